@@ -13,11 +13,14 @@
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_text_field.h"
 
+#include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/settlement/flow/computed_order_price.h"
 #include "pages/settlement/page/settlement_checkout.h"
 #include "provider/provider_scope.h"
 #include "services/mqtt/kelo_mqtt_client.h"
 #include "support/test_support.h"
+
+#include <QLabel>
 
 #include <algorithm>
 
@@ -279,6 +282,79 @@ TEST_F(MemberSale, a_new_customer_registers_from_the_bag_with_the_sms_code_and_i
     EXPECT_EQ(terminal().findText(u"Lily"_s), nullptr) << shown().toStdString();
     EXPECT_EQ(terminal().bagLines(), QStringList{u"茉莉奶绿 |  | x 1"_s});
     terminal().expectSettled(u"after the member let go"_s);
+}
+
+// A member's level changed from the level tile of the member drawer, beside
+// the sale: the drawer's tile and the sale's member read the new level once
+// the store took it; a change the store refuses leaves both on the old one.
+TEST_F(MemberSale, a_level_changed_in_the_drawer_is_the_drawers_and_the_sales_new_level) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    terminal().tapText(u"点击选择客户"_s);
+    for (QChar digit : kMemberMobile) terminal().tapKey(QString(digit));
+    terminal().tapKey(u"确定"_s);
+    ASSERT_TRUE(terminal().waitText(u"取消选择"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the member's details"_s);
+    CheckStandNotifier* sale = terminal().scope()->peek(checkStandNotifierRiver);
+    ASSERT_NE(sale, nullptr);
+    ASSERT_EQ(sale->selectedMemberInfo.levelName, u"金卡会员"_s);
+    auto levelTile = [&]() -> QWidget* {
+        for (QWidget* top : CashierTerminal::windows())
+            for (QWidget* w : top->findChildren<QWidget*>(u"memberAsset-level"_s))
+                if (CashierTerminal::shownAndReachable(w)) return w;
+        return nullptr;
+    };
+    // The drawer's tile, also while a dialog covers it.
+    auto tileReads = [&](const QString& level) {
+        QWidget* tile = nullptr;
+        for (QWidget* top : CashierTerminal::windows())
+            for (QWidget* w : top->findChildren<QWidget*>(u"memberAsset-level"_s))
+                if (w->isVisible()) tile = w;
+        if (!tile) return false;
+        for (QLabel* l : tile->findChildren<QLabel*>())
+            if (l->text() == level) return true;
+        return false;
+    };
+    ASSERT_TRUE(terminal().waitUntil([&] { return tileReads(u"金卡会员"_s); }, u"the level tile"_s)) << shown().toStdString();
+    auto changeTo = [&](const QString& level) {
+        terminal().tap(levelTile(), u"the level tile"_s);
+        ASSERT_TRUE(terminal().waitText(u"选择调整等级"_s)) << shown().toStdString();
+        terminal().tapText(level);
+        terminal().tapText(u"确定"_s);
+        ASSERT_TRUE(terminal().waitText(u"您确定调整会员等级吗？"_s)) << shown().toStdString();
+        terminal().tapText(u"确定"_s);
+    };
+
+    // Refused once by the store: the dialog stays with the store's word.
+    store().backend().addRule({.method = "POST", .path = u"api/member/v1/member/set-level"_s,
+                               .body = Json::object({{u"code"_s, 400101}, {u"msg"_s, u"等级调整失败"_s}}), .times = 1});
+    ASSERT_NO_FATAL_FAILURE(changeTo(u"银卡会员"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"等级调整失败"_s); }, u"the refusal"_s))
+        << terminal().toast().toStdString();
+    EXPECT_NE(terminal().findText(u"选择调整等级"_s), nullptr) << "the dialog stays for another try";
+    EXPECT_EQ((*store().demo().findMember(kMemberId))[u"levelId"].toInt(), 2);
+    EXPECT_EQ(sale->selectedMemberInfo.levelId, 2);
+    EXPECT_TRUE(tileReads(u"金卡会员"_s));
+
+    // Taken: the drawer and the sale read the member again.
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitText(u"您确定调整会员等级吗？"_s)) << shown().toStdString();
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return (*store().demo().findMember(kMemberId))[u"levelId"].toInt() == 3; },
+                                     u"the store's new level"_s));
+    auto levelDialogShown = [] {
+        for (QWidget* top : CashierTerminal::windows())
+            for (QWidget* w : top->findChildren<QWidget*>(u"DialogLevelEdit"_s))
+                if (w->isVisible()) return true;
+        return false;
+    };
+    ASSERT_TRUE(terminal().waitUntil([&] { return !levelDialogShown(); }, u"the dialog closed"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitUntil([&] { return sale->selectedMemberInfo.levelId == 3; }, u"the sale's member read again"_s))
+        << sale->selectedMemberInfo.levelName.toStdString();
+    EXPECT_EQ(sale->selectedMemberInfo.levelName, u"银卡会员"_s);
+    EXPECT_TRUE(terminal().waitUntil([&] { return tileReads(u"银卡会员"_s); }, u"the tile's new level"_s)) << shown().toStdString();
+    terminal().screenshot(u"the_new_level_in_the_drawer"_s);
+    terminal().expectSettled(u"after the level change"_s);
 }
 
 }  // namespace

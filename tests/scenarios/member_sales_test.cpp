@@ -11,6 +11,8 @@
 #include "pages/secondary_screen/secondary_screen_app.h"
 #include "support/sale_steps.h"
 #include "support/test_support.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_radio_group.h"
 
 #include <QApplication>
@@ -222,6 +224,53 @@ TEST_F(MemberSales, a_top_up_paid_with_a_refused_code_tells_the_display_of_the_e
     terminal().closeDialog(u"支付失败，请重新确认客户付款码"_s, u"返回"_s);
     EXPECT_EQ(terminal().route(), u"/customer/member-deposit"_s);
     terminal().expectSettled(u"back on the top-up page"_s);
+}
+
+TEST_F(MemberSales, a_qr_top_up_paid_after_its_dialog_closed_is_not_taken_again_in_cash) {
+    const double balance = member()[u"balance"].toReal();
+    ASSERT_NO_FATAL_FAILURE(openTopUp());
+    const QString depositPay = u"api/store/v1/assistant/member/assistantBalanceOrderPay"_s;
+    const QString depositCheck = u"api/store/v1/assistant/member/assistantCheckBalanceOrder"_s;
+
+    // The QR code shown, then the cashier gives up waiting.
+    terminal().tapText(u"出示收款码"_s);
+    ASSERT_TRUE(test::waitFor([&] { return !store().sent(depositPay).isEmpty(); }, kPatience)) << shown().toStdString();
+    const qint64 qrOrder = demo::DemoStore::body(store().sent(depositPay).first())[u"orderId"].toInt();
+    ASSERT_GT(qrOrder, 0);
+    ASSERT_TRUE(terminal().waitText(u"取消"_s)) << shown().toStdString();
+    terminal().tapText(u"取消"_s);
+    KeloAlertCustom* ask = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (ask = terminal().findShown<KeloAlertCustom>()) != nullptr; },
+                                     u"the cancel question"_s))
+        << shown().toStdString();
+    terminal().tap(ask->footer()->cancelButton(), u"Cancel Collection"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<KeloAlertCustom>() == nullptr && terminal().findText(u"等待完成支付"_s) == nullptr; },
+                                     u"the QR dialog closed"_s))
+        << shown().toStdString();
+    EXPECT_EQ(terminal().route(), u"/customer/member-deposit"_s);
+    ASSERT_DOUBLE_EQ(member()[u"balance"].toReal(), balance) << "paid before the dialog closed";
+
+    // The customer, who had scanned the code, pays it now: the store credits the member.
+    fixture::RecordedRequest channel{.method = "GET", .path = depositCheck,
+                                     .query = u"memberId=%1&orderId=%2&isQuery=true"_s.arg(kMemberId).arg(qrOrder)};
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(store().demo().respond(channel).has_value());
+    const double credited = member()[u"balance"].toReal();
+    ASSERT_GT(credited, balance);
+    const int checksBefore = int(store().sent(depositCheck).size());
+
+    // The cashier, told nothing of it, takes the top-up in cash.
+    terminal().tapText(u"现金支付"_s);
+    ASSERT_TRUE(terminal().waitText(u"找零"_s)) << shown().toStdString();
+    terminal().tapText(u"结算"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == u"支付成功"; }, u"the paid toast"_s))
+        << terminal().toast().toStdString();
+    EXPECT_EQ(store().sent(kDepositSubmit).size(), 1) << "a second top-up order was made";
+    ASSERT_EQ(int(store().sent(depositCheck).size()), checksBefore + 1) << "the QR order's status is asked once";
+    EXPECT_EQ(store().sent(depositCheck).last().queryValue(u"orderId").value_or(QString()), QString::number(qrOrder));
+    EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), credited) << "the member was credited twice";
+    EXPECT_TRUE(displayGot(u"depositPaySuccess"_s)) << displayed.join(u", ").toStdString();
+    terminal().expectSettled(u"back on the menu"_s);
 }
 
 }  // namespace

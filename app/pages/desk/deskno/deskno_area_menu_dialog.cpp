@@ -104,7 +104,9 @@ void DeskAreaMenuDialog::build() {
                                        .labelWidth = kAreaMenuLabelWidth, .margin = QMargins(0, 0, 0, 16)},
                                       modes_, form));
     column->addWidget(form, 1);
-    footer_ = new KeloDialogFooter({.onConfirm = [this] { handlePrinterGoodsAndDeskConfSet(); }}, box);
+    // Until the saved setting is in, Confirm would write the empty initial one
+    // over it and lift every block the area's desks have.
+    footer_ = new KeloDialogFooter({.onConfirm = [this] { handlePrinterGoodsAndDeskConfSet(); }, .confirmDisabled = !loaded_}, box);
     footer_->layout()->setContentsMargins(20, 0, 20, 0);  // the frame has no padding of its own
     column->addWidget(footer_);
     setChild(box);
@@ -123,6 +125,8 @@ void DeskAreaMenuDialog::handlePrinterGoodsAndDeskConfGet() {
     api_.areaMenuGet(storeId, areaId).then(this, [this](const Result<BaseApiModelEx<AreaGetMenuResp>>& r) {
         if (!r || r->code != 0 || !r->data) return;
         setting_ = *r->data;
+        loaded_ = true;
+        footer_->setConfirmDisabled(false);
         if (setting_.goodsType == 1) handleCategoryListGet();
         else if (setting_.goodsType == 2 || setting_.goodsType == 3) handleGoodsListGet();
         rebuild();
@@ -197,7 +201,7 @@ void DeskAreaMenuDialog::openChooser() {
 }
 
 void DeskAreaMenuDialog::handlePrinterGoodsAndDeskConfSet() {
-    if (busy_) return;
+    if (busy_ || !loaded_) return;
     const auto& fb = t().desk.deskno.areaMenu.feedback;
     if (setting_.goodsType == 1 && setting_.categoryId.isEmpty()) return KeloNavigator::showToast(this, fb.selectCategory);
     if ((setting_.goodsType == 2 || setting_.goodsType == 3) && setting_.goodsId.isEmpty())

@@ -38,6 +38,8 @@ public:
     const QList<store_goods::GoodsCategorySelectorListItem>& categoryRows() const { return categories_; }
     const QList<Json::Object>& goodsRows() const { return goods_; }
     bool busy() const { return busy_; }
+    // The saved setting has been read; only then can it be saved over.
+    bool loaded() const { return loaded_; }
     KeloButtonGroup* modes() const { return modes_; }
     KeloButton* chooseButton() const { return choose_; }
     QLabel* countLabel() const { return count_; }
@@ -63,6 +65,7 @@ private:
     QList<store_goods::GoodsCategorySelectorListItem> categories_;
     QList<Json::Object> goods_;
     bool busy_ = false;
+    bool loaded_ = false;
     KeloButtonGroup* modes_ = nullptr;
     QVBoxLayout* body_ = nullptr;
     QPointer<QWidget> box_;

@@ -40,7 +40,10 @@ void installMemberRecordDialogs(ProviderScope& scope) {
             };
         auto show = [context](QWidget* dialog) { return toDialogResult(KeloNavigator::showDialog(context, dialog)); };
         switch (kind) {
-        case MemberAssetKind::level: return openMemberLevelDialog(context, member, {});
+        // Opened by a panel, the new level is read back through the panel's
+        // holder (the drawer's member is the sale's); without a panel the
+        // dialog writes it into the customer page's member.
+        case MemberAssetKind::level: return openMemberLevelDialog(context, member, opener.refresh ? refresh : MemberEditSuccess{});
         case MemberAssetKind::balance:
             return show(new DialogStoreBalance(member.id, refresh, opener.openRecord,
                                                scope && scope->read(accountPermRpProvider)->has(

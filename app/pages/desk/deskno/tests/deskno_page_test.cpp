@@ -458,3 +458,68 @@ TEST_F(DeskNoPageTest, the_area_menu_keeps_both_lists_and_checks_before_saving) 
     EXPECT_TRUE(sent(u"area-set-menu"_s).first().body.contains("\"goodsType\":0"));
     EXPECT_EQ(toast(), u"设置成功"_s);
 }
+
+TEST_F(DeskNoPageTest, the_area_menu_cannot_be_saved_before_its_setting_is_read) {
+    open();
+    const qint64 hall = areas()->state().areaDeskList.first().id;
+    auto goods = await(store_goods::StoreGoodsApi().storeBrandGoodsListGet({{u"pageSize"_s, 2}}));
+    ASSERT_TRUE(goods && goods->data && goods->data->list.size() >= 2);
+    AreaGetMenuResp blocked{.areaId = hall, .goodsType = 3, .storeId = storeId};
+    for (int i = 0; i < 2; ++i)
+        for (const auto& [k, v] : goods->data->list[i])
+            if (k == u"id") blocked.goodsId << v.toInt();
+    ASSERT_TRUE(await(DeskNoManageApi().areaMenuSet(blocked)));
+    showArea(hall);
+
+    const QString readPath = kDesk + u"area-get-menu"_s;
+    const struct {
+        const char* name;
+        fixture::FixtureRule rule;
+        QString told;  // what the cashier is shown, empty when the answer never comes
+    } cases[] = {
+        {"the answer has not come", {.method = "GET", .path = readPath, .action = fixture::FixtureAction::Stall, .times = 1}, {}},
+        {"the store refuses the read",
+         {.method = "GET", .path = readPath, .body = Json::object({{u"code"_s, 500}, {u"msg"_s, u"区域菜单读取失败"_s}}), .times = 1},
+         u"区域菜单读取失败"_s},
+        {"a server error",
+         {.method = "GET", .path = readPath, .status = 500, .rawBody = QByteArray("<html>Internal Server Error</html>"),
+          .contentType = "text/html", .times = 1},
+         u"Http status error [500]"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.addRule(c.rule);
+        backend.clearRequests();
+        navigator->toasts.clear();
+        test::tap(page->areaMenuButton());
+        auto* menu = topDialog<DeskAreaMenuDialog>();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(test::waitFor([&] { return !backend.requestsTo(readPath).isEmpty(); }));
+        if (!c.told.isEmpty()) {
+            ASSERT_TRUE(test::waitFor([&] { return navigator->toasts.join(u' ').contains(c.told); }));
+        }
+        EXPECT_FALSE(menu->loaded());
+        EXPECT_TRUE(menu->footer()->confirmButton()->isButtonDisabled());
+        test::tap(menu->footer()->confirmButton());
+        menu->handlePrinterGoodsAndDeskConfSet();
+        test::spin(std::chrono::milliseconds(50));
+        EXPECT_TRUE(sent(u"area-set-menu"_s).isEmpty()) << "the empty initial setting was sent";
+        EXPECT_EQ(navigator->topRoute(), menu) << "the dialog stays for Cancel";
+        // The blocked goods stay blocked in the store.
+        auto kept = await(DeskNoManageApi().areaMenuGet(storeId, hall));
+        ASSERT_TRUE(kept && kept->data);
+        EXPECT_EQ(kept->data->goodsType, 3);
+        EXPECT_EQ(kept->data->goodsId, blocked.goodsId);
+        test::tap(menu->footer()->cancelButton());
+        ASSERT_TRUE(test::waitFor([&] { return navigator->topRoute() == page.data(); }));
+    }
+    // Read as saved, it can be saved again.
+    test::tap(page->areaMenuButton());
+    auto* menu = topDialog<DeskAreaMenuDialog>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return menu->loaded(); }));
+    EXPECT_FALSE(menu->footer()->confirmButton()->isButtonDisabled());
+    EXPECT_EQ(menu->setting().goodsType, 3);
+    test::tap(menu->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return sent(u"area-set-menu"_s).size() == 1; }));
+}

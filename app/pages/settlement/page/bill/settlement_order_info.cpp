@@ -20,11 +20,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace kelo {
 
@@ -50,6 +52,65 @@ QWidget* printChoice(const QString& text, qreal fontSize, bool checked, int maxL
     QObject::connect(row, &KeloTapArea::tapped, row, [toggle] { toggle(); });
     *boxOut = box;
     return row;
+}
+
+// The question before a booked deposit is refunded: what the refund does, a
+// red reminder to hand back a deposit paid in cash, and whether the refund
+// receipt is printed (ticked at first). Confirm answers that choice as a
+// flag, Cancel 0.
+Future<QVariant> askDepositRefund(QWidget* context, bool paidInCash) {
+    const auto& tr = t().deposit;
+    auto print = std::make_shared<bool>(true);
+    auto alertRef = std::make_shared<QPointer<KeloAlertCustom>>();
+    auto* alert = new KeloAlertCustom({.title = tr.refund.confirmTitle, .height = paidInCash ? 220 : 198, .width = 412},
+                                      {.onConfirm = [alertRef, print] {
+                                          if (*alertRef) KeloNavigator::pop(*alertRef, QVariant(*print));
+                                      }});
+    alert->setObjectName(QStringLiteral("depositRefundConfirm"));
+    *alertRef = alert;
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QLabel* desc = keloLabel(tr.refund.desc, 14, 400, KeloColor::text, content);
+    desc->setWordWrap(true);
+    column->addWidget(desc);
+    if (paidInCash) {
+        column->addSpacing(6);
+        QLabel* notice = keloLabel(tr.refund.cashNotice, 14, 700, KeloColor::danger, content);
+        notice->setObjectName(QStringLiteral("depositRefundCashNotice"));
+        notice->setWordWrap(true);
+        column->addWidget(notice);
+    }
+    column->addSpacing(12);
+    auto* row = new KeloTapArea(content);
+    row->setObjectName(QStringLiteral("depositRefundPrint"));
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    auto* box = new KeloCheckBox2({.checked = true, .size = {14, 14}, .radius = 4, .readOnly = true}, row);
+    box->setObjectName(QStringLiteral("depositRefundPrintBox"));
+    h->addWidget(box, 0, Qt::AlignVCenter);
+    QLabel* label = keloLabel(QStringLiteral(" ") + tr.fields.printRefundTicket, 14, 400, KeloColor::text, row);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    h->addWidget(label, 0, Qt::AlignVCenter);
+    h->addStretch(1);
+    QObject::connect(row, &KeloTapArea::tapped, row, [print, box] {
+        *print = !*print;
+        box->setChecked(*print);
+    });
+    column->addWidget(row);
+    column->addStretch(1);
+    alert->setContentWidget(content);
+    // The sizes fit the Chinese texts; the longer English ones wrap to more
+    // lines, and the question grows by what they need instead of cutting them.
+    QList<QWidget*> chain;
+    for (QWidget* w = content->parentWidget(); w; w = w == alert ? nullptr : w->parentWidget()) chain.prepend(w);
+    for (QWidget* w : chain)
+        if (w->layout()) w->layout()->activate();  // top down, so each lays out in its settled size
+    const int shortfall = column->totalHeightForWidth(content->width()) - content->height();
+    if (shortfall > 0) alert->setFixedHeight(alert->height() + shortfall);
+    return KeloNavigator::showDialog(context, alert);
 }
 
 }  // namespace
@@ -220,17 +281,26 @@ void SettlementOrderInfo::refundDeposit() {
     const auto& tr = t().settlement.orderInfo;
     QPointer<SettlementOrderInfo> self(this);
     auto env = env_;
+    auto refund = [self, env, deposit](const QVariant& r) {
+        if (!self || !r.isValid() || r.isNull()) return;
+        const bool flag = r.typeId() == QMetaType::Bool;
+        if (!flag && r.toInt() == 0) return;
+        // Only the deposit's own question chooses the receipt; otherwise it prints.
+        const bool print = deposit.depositOrderId > 0 && flag ? r.toBool() : true;
+        auto afterRefund = [self, env](bool ok) {
+            if (!ok && self) KeloNavigator::showToast(self, t().settlement.orderInfo.depositRefundFailed);
+            if (env.checkout.request) paymentWayCancel(env.checkout.request->state(), PaymentWay::reserve);
+            env.reconfirm();
+        };
+        if (!env.depositRefund) return afterRefund(false);
+        env.depositRefund(deposit.depositOrderId, deposit.reserveDeskOrderId, print).then(self.data(), afterRefund);
+    };
+    if (deposit.depositOrderId > 0) {
+        askDepositRefund(this, deposit.payType.value_or(0) == 4).then(this, refund);
+        return;
+    }
     showKeloAlert(this, {.title = tr.depositRefundConfirmTitle, .content = tr.depositRefundConfirmContent, .height = 180})
-        .then(this, [self, env, deposit](DialogResult r) {
-            if (!r || *r == 0 || !self) return;
-            auto afterRefund = [self, env](bool ok) {
-                if (!ok && self) KeloNavigator::showToast(self, t().settlement.orderInfo.depositRefundFailed);
-                if (env.checkout.request) paymentWayCancel(env.checkout.request->state(), PaymentWay::reserve);
-                env.reconfirm();
-            };
-            if (!env.depositRefund) return afterRefund(false);
-            env.depositRefund(deposit.depositOrderId, deposit.reserveDeskOrderId, true).then(self.data(), afterRefund);
-        });
+        .then(this, [refund](DialogResult r) { refund(r ? QVariant(int(*r)) : QVariant()); });
 }
 
 QWidget* SettlementOrderInfo::rowsArea() const { return rowsHost_; }

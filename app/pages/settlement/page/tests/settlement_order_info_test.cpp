@@ -3,6 +3,7 @@
 #include "pages/settlement/page/bill/settlement_order_info.h"
 #include "utils/decimal.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_dialog.h"
 
 #include <QLabel>
 
@@ -155,4 +156,97 @@ TEST_F(SettlementOrderInfoTest, screenshot_of_a_bill_with_discounts_and_a_cash_p
         info->rebuild();
     });
     while (stack.routeCount() > 1) stack.pop();
+}
+
+// The deposit row's close icon asks before the booked deposit goes back: a
+// cash deposit is reminded in red to be handed back, and the refund receipt
+// is printed unless the cashier unticks it.
+TEST_F(SettlementOrderInfoTest, a_booked_deposit_is_refunded_after_its_question_with_the_receipt_as_chosen) {
+    struct Refund {
+        qint64 depositOrderId, reserveDeskOrderId;
+        bool print;
+    };
+    QList<Refund> refunds;
+    bool refundOk = true;
+    SettlementEnv e = env();
+    e.depositRefund = [&](qint64 deposit, qint64 reserve, bool print) {
+        refunds << Refund{deposit, reserve, print};
+        return Future<bool>::ready(refundOk);
+    };
+    answer(test::kConfirmPath, confirmAnswer());
+    auto* info = open(e);
+    const struct {
+        const char* name;
+        qint64 payType;
+        bool untick;
+        bool confirm;
+        bool ok;
+    } cases[] = {
+        {"cash, printed", 4, false, true, true},
+        {"online, receipt unticked", 2, true, true, true},
+        {"cancelled", 4, false, false, true},
+        {"the refund fails", 2, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        refunds.clear();
+        refundOk = c.ok;
+        answerWith([&](OrderConfirmModel& m) {
+            m.reserveDeskDepositInfo = {.discountPrice = 50, .join = true, .reserveDeskOrderId = 31, .depositOrderId = 9,
+                                        .payType = c.payType};
+        });
+        info->rebuild();
+        ASSERT_EQ(info->rowWidgets("deposit").size(), 1);
+        auto* row = qobject_cast<SettlementInfoItem*>(info->rowWidgets("deposit").first());
+        ASSERT_NE(row, nullptr);
+        const int confirms = sent(test::kConfirmPath);
+        test::tap(row->closeArea());
+        KeloAlertCustom* ask = nullptr;
+        ASSERT_TRUE(test::waitFor([&] { return (ask = stack.findChild<KeloAlertCustom*>(QStringLiteral("depositRefundConfirm"))) != nullptr; }));
+        EXPECT_EQ(ask->height(), c.payType == 4 ? 220 : 198) << "the Chinese question keeps its size";
+        EXPECT_EQ(ask->width(), 412);
+        auto* notice = ask->findChild<QLabel*>(QStringLiteral("depositRefundCashNotice"));
+        EXPECT_EQ(notice != nullptr, c.payType == 4) << "the red reminder of a cash deposit";
+        auto* box = ask->findChild<KeloCheckBox2*>(QStringLiteral("depositRefundPrintBox"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isChecked());
+        if (c.untick) {
+            test::tap(ask->findChild<KeloTapArea*>(QStringLiteral("depositRefundPrint")));
+            EXPECT_FALSE(box->isChecked());
+        }
+        test::tap(c.confirm ? static_cast<QWidget*>(ask->footer()->confirmButton()) : ask->footer()->cancelButton());
+        ASSERT_TRUE(test::waitFor([&] { return stack.dialogCount() == 0; }));
+        if (!c.confirm) {
+            EXPECT_TRUE(refunds.isEmpty());
+            EXPECT_EQ(sent(test::kConfirmPath), confirms) << "a cancelled question changes nothing";
+            continue;
+        }
+        ASSERT_EQ(refunds.size(), 1);
+        EXPECT_EQ(refunds[0].depositOrderId, 9);
+        EXPECT_EQ(refunds[0].reserveDeskOrderId, 31);
+        EXPECT_EQ(refunds[0].print, !c.untick);
+        // Whatever the refund said, the bill asks the store again.
+        EXPECT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) == confirms + 1; }));
+        if (!c.ok) {
+            EXPECT_TRUE(test::waitFor([&] { return stack.overlay()->isToastVisible() &&
+                                                   stack.overlay()->toastText() == t().settlement.orderInfo.depositRefundFailed; }));
+        }
+    }
+}
+
+TEST_F(SettlementOrderInfoTest, the_deposit_refund_question_in_both_languages) {
+    auto* info = open(env());
+    for (qint64 payType : {4, 2}) {
+        answerWith([&](OrderConfirmModel& m) {
+            m.reserveDeskDepositInfo = {.discountPrice = 50, .join = true, .reserveDeskOrderId = 31, .depositOrderId = 9,
+                                        .payType = payType};
+        });
+        shootBothLanguages(payType == 4 ? QStringLiteral("deposit_refund_cash") : QStringLiteral("deposit_refund_online"), [&] {
+            info->rebuild();
+            auto* row = qobject_cast<SettlementInfoItem*>(info->rowWidgets("deposit").value(0));
+            ASSERT_NE(row, nullptr);
+            test::tap(row->closeArea());
+            ASSERT_TRUE(test::waitFor([&] { return stack.findChild<KeloAlertCustom*>(QStringLiteral("depositRefundConfirm")) != nullptr; }));
+        });
+    }
 }

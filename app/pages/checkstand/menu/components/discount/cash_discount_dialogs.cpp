@@ -224,11 +224,14 @@ void CashDiscountCustomDialog::refreshEntry() {
 void CashDiscountCustomDialog::confirm() {
     const auto& tx = t().checkstand.cashDiscount;
     const bool amount = type_ == kCashDiscountChangePrice;
-    if (entry_.text.isEmpty()) {
+    const double value = entry_.text.toDouble();
+    // A level of 0 out of 10 would make the order free; the add-goods
+    // dialog's own rate refuses it the same way. An amount off of 0 is harmless.
+    if (entry_.text.isEmpty() || (!amount && value <= 0)) {
         KeloNavigator::showToast(this, amount ? tx.invalidReduce : tx.invalidDiscount);
         return;
     }
-    CashDiscountCustomAnswer answer{entry_.text.toDouble(), amount ? qint64(1) : qint64(0)};
+    CashDiscountCustomAnswer answer{value, amount ? qint64(1) : qint64(0)};
     emit answered(answer);
     KeloNavigator::pop(this, 1);
 }

@@ -162,6 +162,14 @@ protected:
         return host;
     }
     GlobalNotifier* global() { return scope.read(globalNotifierRiver); }
+    // One goods of 100 in the bag, listed on the menu.
+    void bagOfOneHundred() {
+        ASSERT_TRUE(addToCart(*scope.read(keloMenuDatabaseProvider), cartGoods(9, cartSpec(1, 100))).ok());
+        GoodsListStruct tile;
+        tile.id = 9;
+        sale()->allGoodsList = {tile};
+        ASSERT_TRUE(await(sale()->shoppingBagListGet()));
+    }
     CheckStandNotifier* sale() { return scope.read(checkStandNotifierRiver); }
     void saveShot(const QString& name) {
         spin(300ms);
@@ -207,11 +215,7 @@ TEST_F(DiscountScreenTest, the_panel_in_both_languages) {
 
 TEST_F(DiscountScreenTest, apply_puts_the_order_discount_on_the_bag_or_says_no_goods_qualify) {
     KeloMenuDatabase* menu = scope.read(keloMenuDatabaseProvider);
-    ASSERT_TRUE(addToCart(*menu, cartGoods(9, cartSpec(1, 100))).ok());
-    GoodsListStruct tile;
-    tile.id = 9;
-    sale()->allGoodsList = {tile};
-    ASSERT_TRUE(await(sale()->shoppingBagListGet()));
+    ASSERT_NO_FATAL_FAILURE(bagOfOneHundred());
     // Only goods 7 qualify for a fourth discount: refused with the toast.
     StoreCashierDiscountItem onlySeven = discount(4, 0, 5, QStringLiteral("只限七号"), QStringLiteral("165DFF"));
     onlySeven.goodsType = 2;
@@ -369,6 +373,38 @@ TEST_F(DiscountScreenTest, the_item_discount_row_marks_the_chosen_one_and_shows_
     EXPECT_TRUE(eight.hasArrows());  // 512
     GoodsCashDiscountSlider none({}, std::nullopt, {});
     EXPECT_EQ(none.height(), 0);
+}
+
+TEST_F(DiscountScreenTest, a_custom_level_of_zero_is_refused_and_leaves_the_order_as_it_was) {
+    KeloMenuDatabase* menu = scope.read(keloMenuDatabaseProvider);
+    ASSERT_NO_FATAL_FAILURE(bagOfOneHundred());
+    QObject receiver;
+    std::optional<bool> applied;
+    customCashDiscountConfig(host).then(&receiver, [&](bool a) { applied = a; });
+    CashDiscountCustomDialog* dialog = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (dialog = find<CashDiscountCustomDialog>(QStringLiteral("cashDiscountCustomDialog"))); }));
+    dialog->discountTypeChange(QStringLiteral("discount"));
+    const struct {
+        const char* keys;
+        bool refused;
+    } entries[] = {{"0", true}, {"0.", true}, {"0.0", true}, {"8", false}};
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.keys);
+        while (!dialog->entryText().isEmpty()) tap(dialog->findChild<QWidget*>(u"key_del"_s));
+        for (QChar k : QString::fromLatin1(e.keys)) tap(dialog->findChild<QWidget*>(u"key_"_s + k));
+        ASSERT_EQ(dialog->entryText(), QString::fromLatin1(e.keys));
+        dialog->confirm();
+        if (!e.refused) break;
+        EXPECT_TRUE(waitFor([&] { return navigator->overlay()->toastText() == t().checkstand.cashDiscount.invalidDiscount; }));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(applied.has_value()) << "the dialog stays open";
+        EXPECT_EQ(menu->cashierDiscountJoinOrder.cashierDiscountId, -1);
+        EXPECT_EQ(menu->cartInfo().totalPrice, 100);
+    }
+    ASSERT_TRUE(waitFor([&] { return applied.has_value(); }));
+    EXPECT_TRUE(*applied);
+    EXPECT_EQ(menu->cashierDiscountJoinOrder.discountValue, 8);
+    EXPECT_TRUE(waitFor([&] { return menu->cartInfo().totalPrice == 80; }));
 }
 
 }  // namespace
