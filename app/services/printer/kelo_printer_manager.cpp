@@ -14,6 +14,7 @@
 #include "utils/device_id.h"
 #include "utils/preference_store.h"
 #include "utils/validators.h"
+#include "utils/clock.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -749,7 +750,7 @@ void KeloPrinterManager::printLogUpload() {
     if (uploading_ || !printLog_ || !env_.uploadPrintLog) return;
     uploading_ = true;
     QPointer<KeloPrinterManager> self(this);
-    printLog_->logsForUpload(QDateTime::currentDateTime()).map([self](const Result<std::vector<DbPrintLog>>& rows) {
+    printLog_->logsForUpload(kelo::Clock::now()).map([self](const Result<std::vector<DbPrintLog>>& rows) {
         if (!self) return 0;
         Json::Array logs;
         if (rows)

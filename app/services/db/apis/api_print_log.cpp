@@ -1,4 +1,5 @@
 #include "services/db/apis/api_print_log.h"
+#include "utils/clock.h"
 
 #include <QSet>
 
@@ -34,7 +35,7 @@ Future<Result<qint64>> PrintLogApi::add(const DbPrintLog& l) {
     c.isFailed = l.isFailed;
     c.code = l.code;
     c.ignored = l.ignored;
-    c.createTime = QDateTime::currentDateTime();
+    c.createTime = kelo::Clock::now();
     return database_->insert<DbPrintLogs>(c);
 }
 
@@ -46,7 +47,7 @@ Future<Result<void>> PrintLogApi::mark(const QString& printRes, const QString& c
     DbPrintLogsCompanion c;
     c.printRes = printRes;
     c.code = code;
-    c.updateTime = QDateTime::currentDateTime();
+    c.updateTime = kelo::Clock::now();
     return database_->update<DbPrintLogs>(DbPrintLogs::id.equals(id), c).map(done);
 }
 
@@ -61,7 +62,7 @@ Future<Result<void>> PrintLogApi::updateAfterPrint(const PrintResponse& response
     c.printRes = response.message;
     c.code = response.code;
     c.isFailed = response.code != kSuccess;
-    c.updateTime = QDateTime::currentDateTime();
+    c.updateTime = kelo::Clock::now();
     const db::ValueSet values = c.values();
     const qint64 id = response.printId;
     // The read and the update run as one job, so nothing slips in between.
