@@ -17,6 +17,7 @@
 
 #include "pages/customer/apis/customer_list_models.h"
 #include "pages/customer/apis/customer_models.h"
+#include "utils/clock.h"
 
 #include <QRegularExpression>
 
@@ -173,7 +174,7 @@ bool isSex(const Json& v) { return v.isNumber() && v.toInt() >= 0 && v.toInt() <
 // A real day of the form yyyy-MM-dd, none after today.
 bool isBirthday(const Json& v) {
     const QDate d = QDate::fromString(v.toString(), u"yyyy-MM-dd"_s);
-    return v.isString() && d.isValid() && d <= QDate::currentDate();
+    return v.isString() && d.isValid() && d <= kelo::Clock::today();
 }
 
 }  // namespace

@@ -42,12 +42,15 @@ constexpr qint64 kFirstPayCodeId = 79001;
 Json::Array& payCodeOrders(DemoStore& store) {
     Json& area = store.area(kArea);
     if (!area.find(kPayCodeOrders)) {
-        // Never before the day's start: the order lists show one business day.
-        const QDateTime dayStart = store.now().date().startOfDay();
+        // Today's: the order lists show one business day.
+        qint64 span = 0;
+        for (const DemoPayCodeOrder& o : kPayCodeSeeds) span = std::max(span, 60LL * o.minutesAgo);
+        const auto at = [&store, span](qint64 secsAgo) { return store.seedTimeToday(secsAgo, span); };
         Json orders = Json::array();
         qint64 id = kFirstPayCodeId;
         for (const DemoPayCodeOrder& o : kPayCodeSeeds) {
-            const QDateTime created = std::max(store.now().addSecs(-60LL * o.minutesAgo), dayStart);
+            const qint64 ago = 60LL * o.minutesAgo;
+            const QDateTime created = at(ago);
             const bool paid = o.state == 40;
             Json order = Json::object();
             order.set(u"id"_s, id);
@@ -56,7 +59,7 @@ Json::Array& payCodeOrders(DemoStore& store) {
             order.set(u"state"_s, o.state);
             order.set(u"createTime"_s, demoStoreTime(created));
             order.set(u"orderTime"_s, demoStoreTime(created));
-            order.set(u"payTime"_s, paid ? demoStoreTime(created.addSecs(20)) : QString());
+            order.set(u"payTime"_s, paid ? demoStoreTime(at(ago - 20)) : QString());
             order.set(u"isPaid"_s, paid);
             for (const char* key : {"payPrice", "shouldPrice", "goodsPrice", "sellPrice"}) order.set(QString::fromLatin1(key), o.price);
             order.set(u"orderIncome"_s, paid ? o.price : 0.0);
@@ -72,7 +75,7 @@ Json::Array& payCodeOrders(DemoStore& store) {
                                                   {u"mobile"_s, QString::fromUtf8(o.mobile)},
                                                   {u"avatar"_s, QString()}}));
             order.set(u"storeInfo"_s, Json::object({{u"id"_s, qint64(2001)}, {u"name"_s, u"演示门店"_s}}));
-            if (o.state == -10) order.set(u"closeTime"_s, demoStoreTime(created.addSecs(900)));
+            if (o.state == -10) order.set(u"closeTime"_s, demoStoreTime(at(ago - 900)));
             orders.append(std::move(order));
             ++id;
         }

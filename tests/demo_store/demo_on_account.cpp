@@ -66,8 +66,9 @@ public:
     }
 
     QString timeAgo(qint64 days, int hour) const {
+        // Never ahead of now: today's 01:12 has not come yet at 00:05.
         const QDateTime now = store_.now();
-        return QDateTime(now.date().addDays(-days), QTime(hour, 12, 0)).toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        return std::min(QDateTime(now.date().addDays(-days), QTime(hour, 12, 0)), now).toString(u"yyyy-MM-dd HH:mm:ss"_s);
     }
 
     void seed() {

@@ -70,10 +70,10 @@ void forEachOrderTime(Json& value, const std::function<void(Json&)>& visit) {
     }
 }
 
-// Moves the seeded orders so the newest is made now and the oldest no
-// earlier than today's start (a run just after midnight moves them less
-// and the newest lands a little ahead).
-void moveToToday(Json::Array& list, const QDateTime& now) {
+// Moves the seeded orders onto the store's today, the newest just before now
+// (what the day so far holds of them, squeezed just after midnight), so a
+// sale made now is the newest order and no seeded one lies ahead of it.
+void moveToToday(Json::Array& list, const DemoStore& store) {
     QDateTime oldest, newest;
     for (Json& record : list)
         forEachOrderTime(record, [&](Json& v) {
@@ -82,11 +82,11 @@ void moveToToday(Json::Array& list, const QDateTime& now) {
             if (!newest.isValid() || at > newest) newest = at;
         });
     if (!newest.isValid()) return;
-    qint64 shift = newest.secsTo(now);
-    const QDateTime dayStart(now.date(), QTime(0, 0));
-    if (oldest.addSecs(shift) < dayStart) shift = oldest.secsTo(dayStart);
+    const qint64 span = oldest.secsTo(newest);
     for (Json& record : list)
-        forEachOrderTime(record, [&](Json& v) { v = QLocale::c().toString(orderTimeOf(v).addSecs(shift), kOrderTimeFormat); });
+        forEachOrderTime(record, [&](Json& v) {
+            v = QLocale::c().toString(store.seedTimeToday(orderTimeOf(v).secsTo(newest), span), kOrderTimeFormat);
+        });
 }
 
 double orderAmountOf(const Json& object, QStringView key) {
@@ -146,7 +146,7 @@ public:
         std::stable_sort(list.toArray().begin(), list.toArray().end(), [](const Json& a, const Json& b) {
             return orderTextOf(a, u"createTime") < orderTextOf(b, u"createTime");
         });
-        moveToToday(list.toArray(), store_.now());
+        moveToToday(list.toArray(), store_);
         area.set(u"list"_s, std::move(list));
         area.set(u"payList"_s, seed[u"payList"].isArray() ? seed[u"payList"] : Json::array());
         area.set(u"deliverList"_s, seed[u"deliverList"].isArray() ? seed[u"deliverList"] : Json::array());

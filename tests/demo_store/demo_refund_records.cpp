@@ -260,12 +260,13 @@ void seedRefundOrders(DemoStore& store) {
         for (const Json& o : seed[u"orders"].toArray()) out.append(o);
         return out;
     }();
-    // Never before the day's start: the orders are today's.
-    const QDateTime dayStart = store.now().date().startOfDay();
-    const auto at = [&store, dayStart](qint64 minutesAgo) {
-        return QLocale::c().toString(std::max(store.now().addSecs(-60 * minutesAgo), dayStart), u"yyyy-MM-dd HH:mm:ss"_s);
+    // The orders are today's: the oldest made 58 minutes before the newest
+    // seeded time (less just after midnight).
+    constexpr qint64 kOldest = 58;
+    const auto at = [&store](qint64 minutesAgo) {
+        return QLocale::c().toString(store.seedTimeToday(60 * minutesAgo, 60 * kOldest), u"yyyy-MM-dd HH:mm:ss"_s);
     };
-    qint64 ago = 58;
+    qint64 ago = kOldest;
     bool added = false;
     for (Json order : orders) {
         const qint64 minutesAgo = ago;

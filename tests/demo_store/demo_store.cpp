@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -129,6 +130,16 @@ Json DemoStore::projected(const Json& record, const Json& shape) {
         out.emplace_back(key, own ? *own : value);
     }
     return Json(std::move(out));
+}
+
+QDateTime DemoStore::seedTimeToday(qint64 secsAgo, qint64 span) const {
+    const QDateTime at = now();
+    const QDateTime dayStart = at.date().startOfDay();
+    const QDateTime newest = std::max(dayStart, at.addSecs(-60));
+    const qint64 room = dayStart.secsTo(newest);
+    secsAgo = std::clamp<qint64>(secsAgo, 0, std::max<qint64>(span, 0));
+    if (span <= room) return newest.addSecs(-secsAgo);
+    return newest.addSecs(-qRound64(double(secsAgo) * double(room) / double(span)));
 }
 
 Json DemoStore::seedData(const QString& file, QStringView pathEnd) const {

@@ -21,6 +21,7 @@
 #include "fixture_backend/fixture_backend.h"
 #include "utils/json/json.h"
 #include "utils/result.h"
+#include "utils/clock.h"
 
 #include <QDateTime>
 #include <QList>
@@ -54,8 +55,9 @@ struct DemoStoreOptions {
     // The loopback address of the demo's LAN receipt printer as its printer
     // list names it (a test gives its own loopback printer another one).
     QString printerAddress = QStringLiteral("127.0.0.1");
-    // The clock of the store (tests pin it).
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    // The clock of the store: the application's own, so a test that sets
+    // it moves the store and the terminal together (a test may pin another).
+    std::function<QDateTime()> now = [] { return kelo::Clock::now(); };
 };
 
 // The payment codes a user can try at the scan dialog (README).
@@ -85,6 +87,13 @@ public:
     const DemoStoreOptions& options() const { return options_; }
     fixture::FixtureBackend& backend() { return backend_; }
     QDateTime now() const { return options_.now(); }
+    // An instant of a seed that means "today so far": `secsAgo` before the
+    // seed's newest entry, in a seed whose oldest entry is `span` seconds
+    // before its newest. The newest is a minute before now; the others keep
+    // their spacing while the day so far holds the span, and are squeezed
+    // toward the day's start (in their order) when it does not, just after
+    // midnight. So none is in the future and none on an earlier day.
+    QDateTime seedTimeToday(qint64 secsAgo, qint64 span) const;
 
     // One area's state (an object, created empty on first use). A change
     // is saved with `changed()`.

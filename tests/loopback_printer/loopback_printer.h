@@ -19,6 +19,7 @@
 //   printer.watchDevice(fifoPath);        // and a FIFO, made when missing
 //   connect(&printer, &LoopbackPrinter::jobWritten, ...);
 #include "utils/result.h"
+#include "utils/clock.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -64,7 +65,7 @@ public:
     const QStringList& files() const { return files_; }
 
     // The clock of the file names (tests pin it).
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    std::function<QDateTime()> now = [] { return kelo::Clock::now(); };
 
 signals:
     // One job was written: its file and its text.

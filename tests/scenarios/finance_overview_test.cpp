@@ -16,6 +16,7 @@
 #include "utils/decimal.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_radio_group.h"
+#include "utils/clock.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -63,7 +64,7 @@ TEST_F(OverallBusinessAndDailyClose, figures_follow_the_period_and_the_daily_clo
     QTest::mouseClick(quick, Qt::LeftButton, {}, quick->segmentRect(2).center());
     ASSERT_TRUE(terminal().waitUntil(
         [&] { return store().sent(overall).size() == 5 && !report->reply()->isFetching(); }, u"the last seven days"_s));
-    const QDate today = QDate::currentDate();
+    const QDate today = kelo::Clock::today();
     const Json previous = store().sent(overall)[3].bodyJson().value();
     EXPECT_EQ(previous[u"time"].at(0).toString(), today.addDays(-7).toString(u"yyyy-MM-dd"_s));
     EXPECT_EQ(previous[u"time"].at(1).toString(), today.addDays(-13).toString(u"yyyy-MM-dd"_s));

@@ -5,10 +5,12 @@
 #include "i18n/translations.h"
 #include "router/navigator.h"
 #include "support/test_support.h"
+#include "utils/clock.h"
 
 #include <gtest/gtest-spi.h>
 
 #include <QDateTime>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -71,6 +73,65 @@ TEST_F(ScenarioHarness, what_a_scenario_leaves_up_fails_it_with_a_picture) {
 
     // Closed as a cashier closes it, the scenario ends settled.
     terminal().closeDialog(u"还开着的对话框"_s, kelo::t().common.confirm);
+}
+
+// The child's clock, as it reads it once started.
+SCENARIO_STEP(read_clock) {
+    Q_UNUSED(terminal);
+    report << Clock::now().toString(Qt::ISODateWithMs);
+}
+
+TEST(ScenarioClock, a_program_starts_at_the_time_asked_for_or_else_at_its_own_fixed_instant) {
+    const QDateTime asked(QDate(2027, 3, 1), QTime(0, 5));
+    struct Case {
+        const char* variable;
+        std::optional<QDateTime> start;
+    } cases[] = {
+        {"2027-03-01T00:05:00", asked},
+        {"2027-03-01T00:05:00.250", asked.addMSecs(250)},
+        {"now", QDateTime()},  // the real time
+        {"midnight", std::nullopt},
+        {"2027-02-30T10:00:00", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variable);
+        EXPECT_EQ(scenarioStartOf(u"scenario_receipt_test"_s, QString::fromLatin1(c.variable)), c.start);
+    }
+    // Unasked, a program always starts at the same one of the fixed instants.
+    QList<QDateTime> fixed;
+    for (const ScenarioInstant& i : scenarioInstants()) fixed << i.start;
+    for (const QString& program : {u"scenario_test"_s, u"scenario_receipt_test"_s, u"scenario_refund_test"_s}) {
+        const std::optional<QDateTime> start = scenarioStartOf(program, {});
+        ASSERT_TRUE(start);
+        EXPECT_TRUE(fixed.contains(*start)) << program.toStdString();
+        EXPECT_EQ(scenarioStartOf(program, {}), start) << program.toStdString();
+    }
+    // The three instants the suite is run at.
+    ASSERT_EQ(fixed.size(), 3);
+    EXPECT_EQ(fixed[0].time(), QTime(0, 5));
+    EXPECT_EQ(fixed[1].time(), QTime(23, 58));
+    EXPECT_EQ(fixed[2].date().day(), 1);
+}
+
+TEST_F(ScenarioTest, the_store_and_the_terminals_run_on_the_programs_clock) {
+    const std::optional<QDateTime> start = scenarioStartOf(
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName(), qEnvironmentVariable("KELO_SCENARIO_CLOCK"));
+    ASSERT_TRUE(start);
+    if (!start->isValid()) GTEST_SKIP() << "run at the real time";
+    // The clock started at the instant and runs on: no scenario takes an hour.
+    const QDateTime now = Clock::now();
+    EXPECT_GE(now, *start);
+    EXPECT_LT(now, start->addSecs(3600));
+    EXPECT_GE(store().demo().now(), now);
+    EXPECT_LT(store().demo().now(), start->addSecs(3600));
+    // A terminal in another process goes on from this one's time.
+    const QDateTime before = Clock::now();
+    std::unique_ptr<ChildTerminal> child = runTerminal(u"read_clock"_s);
+    ASSERT_EQ(child->report().size(), 1) << child->output().toStdString();
+    const QDateTime childNow = QDateTime::fromString(child->report().first(), Qt::ISODateWithMs);
+    EXPECT_GE(childNow, before);
+    EXPECT_LE(childNow, Clock::now());
+    child->quit();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "support/test_support.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_field.h"
+#include "utils/clock.h"
 
 #include <QTest>
 
@@ -225,7 +226,7 @@ TEST_F(OnAccountScenario, a_holder_is_added_orders_are_repaid_in_cash_and_by_qr_
     terminal().tapText(u"确定"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/handover/manage"_s)) << terminal().route().toStdString();
     const Json closed = lastBody(u"api/store/v1/assistant/vazovevPsi/vazovevPsiDaily"_s);
-    EXPECT_EQ(closed[u"date"].toString(), QDate::currentDate().toString(u"yyyy-MM-dd"_s));
+    EXPECT_EQ(closed[u"date"].toString(), kelo::Clock::today().toString(u"yyyy-MM-dd"_s));
     EXPECT_EQ(store().sent(u"api/store/v1/assistant/vazovevPsi/vazovevPsiDaily"_s).size(), 1);
 }
 

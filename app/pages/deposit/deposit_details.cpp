@@ -4,6 +4,7 @@
 #include "i18n/translations.h"
 #include "pages/deposit/deposit_texts.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "utils/clock.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_calendar_filter.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -108,7 +109,7 @@ std::optional<DepositDetailsReq> depositParamsFromQuery(const std::optional<Depo
 }
 
 DepositDetailsReq depositDetailDefaults() {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = kelo::Clock::now();
     DepositDetailsReq r;
     r.timeSpan = {now, now};
     r.time = depositTimeParam(r.timeSpan);

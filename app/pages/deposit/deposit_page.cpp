@@ -6,6 +6,7 @@
 #include "pages/deposit/deposit_texts.h"
 #include "pages/finance/widgets/finance_cards.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "utils/clock.h"
 #include "utils/format/currency_format.h"
 #include "utils/format/date_format.h"
 #include "widgets/business/global_menu.h"
@@ -42,7 +43,7 @@ const QString kBillView = u"CheckstandDepositBill.view"_s;
 // Today, yesterday, the last 7 and the last 30 days, built from now.
 QList<PreSetTimeSpan> depositQuickSpans() {
     const auto& q = t().finance.filter.quick;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = kelo::Clock::now();
     return {{q.today, {now, now}, 0},
             {q.yesterday, {dateTimeFromNowGet(1, now), dateTimeFromNowGet(1, now)}, 1},
             {q.last7Days, {dateTimeFromNowGet(6, now), now}, 7},
@@ -85,7 +86,7 @@ DepositSummaryView::DepositSummaryView(bool canViewDetail, std::function<void(co
     column->addWidget(cardBox_);
     column->addLayout(gridSlot_, 1);
 
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = kelo::Clock::now();
     pager_.params.timeSpan = {now, now};
     pager_.params.time = depositTimeParam(pager_.params.timeSpan);
     rebuildFilter();
@@ -97,7 +98,7 @@ DepositSummaryView::DepositSummaryView(bool canViewDetail, std::function<void(co
 void DepositSummaryView::fetch(std::optional<qint64> page) { pager_.fetch(page); }
 
 void DepositSummaryView::reset() {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = kelo::Clock::now();
     pager_.params.timeSpan = {now, now};
     pager_.params.time = depositTimeParam(pager_.params.timeSpan);
     pager_.params.depositType.reset();

@@ -7,6 +7,7 @@
 #include "pages/order_calling/state/order_calling_state.h"
 #include "pages/order_calling/state/order_calling_texts.h"
 #include "provider/provider_scope.h"
+#include "utils/clock.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_scaffold.h"
@@ -274,7 +275,7 @@ void OrderCallingLs::rebuild() {
     scroll_->show();
     grid_ = OrderCallingGrid::forWindowWidth(windowWidth_);
     const OrderCallingTime* time = scope_.read(orderCallingTimeProvider);
-    const QDateTime now = time && time->now ? time->now() : QDateTime::currentDateTime();
+    const QDateTime now = time && time->now ? time->now() : kelo::Clock::now();
     const int width = int(std::floor(grid_.cardWidth));
     cards_.reserve(list.size());
     QPointer<OrderCallingLsRepository> repo = repo_;

@@ -7,6 +7,7 @@
 #include "pages/save_liquor/widgets/save_liquor_parts.h"
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
+#include "utils/clock.h"
 #include "utils/format/date_format.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_calendar_filter.h"
@@ -350,7 +351,7 @@ SaveLiquorOrderPostpone::SaveLiquorOrderPostpone(ProviderScope* pageScope, QWidg
     QPointer<SaveLiquorDetailRp> detail = detail_;
     const auto line = [detail](int i) { return detail ? detail->operateGoods().value(i) : SaveLiquorRecordGoods{}; };
     const auto& c = tr.columns;
-    const QDateTime today = QDateTime(QDate::currentDate(), QTime(0, 0));
+    const QDateTime today = QDateTime(kelo::Clock::today(), QTime(0, 0));
     QList<KeloTableColumn> columns = workingLineColumns(line, c.goodsName, c.spec, c.remainingQty);
     columns += {
         {.key = u"expireDate"_s, .width = 120, .title = c.expireTime,

@@ -32,6 +32,7 @@
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
+#include "utils/clock.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -171,7 +172,7 @@ void SaveLiquorOrderAdd::rebuild() {
         change(next[i]);
         holder->setGoods(next);
     };
-    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    const QDateTime today(kelo::Clock::today(), QTime(0, 0));
     QList<KeloTableColumn> columns = {
         {.key = u"goodsName"_s, .width = 252, .title = c.goodsName,
          .cellBuilder = [lines](const KeloTableRow& r, int) { return saveLiquorGoodsCell(lines[r.index()].goodsImage, lines[r.index()].goodsName); }},
@@ -346,7 +347,7 @@ void SaveLiquorOrderAdd::handleGoodsListGet(const QStringList& keys) {
                 line.num = 1;
                 line.canSell = defaultSell;
                 line.expireDate = spec.depositExpireDay >= 1
-                                      ? dayTimeGet(QDateTime::currentDateTime().addDays(spec.depositExpireDay))
+                                      ? dayTimeGet(kelo::Clock::now().addDays(spec.depositExpireDay))
                                       : QString();
             }
             line.goodsId = spec.goodsId;

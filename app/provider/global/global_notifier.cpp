@@ -20,6 +20,7 @@
 #include "services/network/kelo_network_observer.h"
 #include "services/printer/kelo_printer_manager.h"
 #include "utils/area_code.h"
+#include "utils/clock.h"
 #include "utils/crash/sentry.h"
 #include "utils/format/currency_format.h"
 #include "utils/preference_store.h"
@@ -93,7 +94,7 @@ Future<Result<void>> asDone(const Future<Result<bool>>& f) {
 }
 
 QString todayRange() {
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = kelo::Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
     return QStringLiteral("[\"") + today + QStringLiteral(" 00:00:00\", \"") + today + QStringLiteral(" 23:59:59\"]");
 }
 

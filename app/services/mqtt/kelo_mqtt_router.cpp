@@ -1,6 +1,7 @@
 #include "services/mqtt/kelo_mqtt_router.h"
 
 #include "utils/area_code.h"
+#include "utils/clock.h"
 #include "utils/crash/log_redaction.h"
 #include "utils/format/date_format.h"
 
@@ -179,7 +180,7 @@ Result<void> KeloMqttRouter::handle(int row, const PushMessage& m, const QString
 }
 
 Result<void> KeloMqttRouter::onOrder(const PushMessage& m) {
-    auto info = MqttNoticeInfo::fromPush(m.payload, QDateTime::currentDateTime());
+    auto info = MqttNoticeInfo::fromPush(m.payload, kelo::Clock::now());
     if (!info) return info.error();
     if (t_.updateNewOrder) t_.updateNewOrder(*info);
     const bool mini = info->channel == 1;

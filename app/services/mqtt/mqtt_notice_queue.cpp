@@ -1,5 +1,6 @@
 #include "services/mqtt/mqtt_notice_queue.h"
 
+#include "utils/clock.h"
 #include "utils/crash/sentry.h"
 #include "utils/format/date_format.h"
 #include "utils/voice/voice_assets.h"
@@ -90,7 +91,7 @@ QString noticeClip(const MqttNoticeInfo& n, const PushVoiceSettings& v) {
 MqttNoticeQueue::MqttNoticeQueue(MqttNoticeSettings settings, MqttNoticeHooks hooks, QObject* parent)
     : QObject(parent), settings_(settings), hooks_(std::move(hooks)) {
     if (!hooks_.sound) hooks_.sound = voiceNoticeSound();
-    if (!hooks_.now) hooks_.now = [] { return QDateTime::currentDateTime(); };
+    if (!hooks_.now) hooks_.now = [] { return kelo::Clock::now(); };
     if (!hooks_.reportWarning) {
         hooks_.reportWarning = [](const Json& data, const QString& message) { sentryCaptureWarning(data, message); };
     }

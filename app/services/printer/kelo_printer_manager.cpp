@@ -15,6 +15,7 @@
 #include "utils/device_id.h"
 #include "utils/preference_store.h"
 #include "utils/validators.h"
+#include "utils/clock.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

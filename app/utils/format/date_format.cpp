@@ -2,6 +2,7 @@
 
 #include "i18n/app_locale.h"
 #include "i18n/locale_settings.h"
+#include "utils/clock.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -45,7 +46,7 @@ Result<QDateTime> parseDateTime(QStringView text) {
 }
 
 QDateTime dateTimeFromNowGet(int days, std::optional<QDateTime> startDate) {
-    const QDateTime start = startDate ? *startDate : QDateTime::currentDateTime();
+    const QDateTime start = startDate ? *startDate : kelo::Clock::now();
     if (days == 0) return start;
     return start.addMSecs(-qint64(days) * 24 * 3600 * 1000);
 }
@@ -97,7 +98,7 @@ QString formatToChineseDateTime(QStringView text, bool showOnlyDate) {
 Result<bool> DateHelper::isSameDay(QStringView text) {
     const Result<QDateTime> dt = parseDateTime(text);
     if (!dt) return dt.error();
-    return dt->date() == QDate::currentDate();
+    return dt->date() == kelo::Clock::today();
 }
 
 QString zeroAdd(QStringView text) {

@@ -5,6 +5,7 @@
 #include "pages/order/api/order_api.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
+#include "utils/clock.h"
 #include "utils/format/date_format.h"
 #include "widgets/business/selector_parts.h"
 #include "widgets/common/kelo_button.h"
@@ -143,7 +144,7 @@ void OrderSelector::showEvent(QShowEvent* event) {
 void OrderSelector::fetchPreselected() {
     QStringList parts;
     for (qint64 id : std::as_const(selected_)) parts << QString::number(id);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = kelo::Clock::now();
     OrderListReq q;
     q.id = u'[' + parts.join(QStringLiteral(", ")) + u']';
     q.page = 1;

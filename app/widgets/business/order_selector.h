@@ -4,6 +4,7 @@
 // one order is chosen. It hands back the chosen id and its record.
 #include "pages/order/models/order_list_models.h"
 #include "router/navigator.h"
+#include "utils/clock.h"
 #include "utils/future.h"
 #include "widgets/business/selector_parts.h"
 
@@ -38,7 +39,7 @@ public:
     // The query the picker starts from and resets to: every filter open, the
     // current day; `storeId` given, it asks for that store's dine-in orders
     // that are paid and not closed.
-    static OrderListReq defaultQuery(std::optional<qint64> storeId, const QDateTime& now = QDateTime::currentDateTime());
+    static OrderListReq defaultQuery(std::optional<qint64> storeId, const QDateTime& now = kelo::Clock::now());
     // The state text of an order row; empty for a state without one.
     static QString orderStateText(const OrderListItem& order);
 

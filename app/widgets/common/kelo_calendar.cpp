@@ -1,6 +1,7 @@
 #include "widgets/common/kelo_calendar.h"
 
 #include "i18n/locale_settings.h"
+#include "utils/clock.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_theme.h"
@@ -23,7 +24,7 @@ bool chinese() { return LocaleSettings::instance().currentLocale() == AppLocale:
 }  // namespace
 
 KeloMonthCalendar::KeloMonthCalendar(const KeloMonthCalendarSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
-    const QDate today = QDate::currentDate();
+    const QDate today = kelo::Clock::today();
     year_ = today.year();
     month_ = today.month();
     setMinimumSize(280, 280);
@@ -177,7 +178,7 @@ void KeloMonthCalendar::paintEvent(QPaintEvent*) {
         p.drawText(QRectF(i * cw, kHeader, cw, kWeekdays), Qt::AlignCenter,
                    chinese() ? QString::fromUtf16(zh[i]) : QString::fromLatin1(en[i]));
 
-    const QDate today = QDate::currentDate();
+    const QDate today = kelo::Clock::today();
     const int days = calendar_.daysInMonth(month_, year_);
     const bool range = spec_.mode == KeloCalendarMode::range && start_.isValid() && end_.isValid() && start_ != end_;
     p.setFont(KeloTheme::font(14));

@@ -3,7 +3,7 @@
 // (QCalendar and QDate). QCalendarWidget picks single days only; the date
 // filter needs ranges and moving limits.
 //
-//   auto* cal = new KeloMonthCalendar({.mode = KeloCalendarMode::range, .maxDate = QDate::currentDate()}, this);
+//   auto* cal = new KeloMonthCalendar({.mode = KeloCalendarMode::range, .maxDate = kelo::Clock::today()}, this);
 //   connect(cal, &KeloMonthCalendar::selectionChanged, this, [](QDate start, QDate end) { ... });
 //
 // Range mode: the first tap starts a range (its end is open, reported as the

@@ -2,6 +2,7 @@
 
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
+#include "utils/clock.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_calendar.h"
 #include "widgets/common/kelo_dialog.h"
@@ -26,7 +27,7 @@ QDateTime atMidnight(QDate day) { return QDateTime(day, QTime(0, 0)); }
 
 QList<QDateTime> pair(const QList<QDateTime>& dates) {
     QList<QDateTime> out = dates;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = kelo::Clock::now();
     while (out.size() < 2) out.append(out.isEmpty() ? now : out.first());
     return out.mid(0, 2);
 }
@@ -153,7 +154,7 @@ void DatePicker::computeWindow() {
     if (dates_[0].date() != dates_[1].date()) return;
     // After the first tap of a range only days within 29 days of it are offered.
     QDateTime max = dates_[0].addDays(29);
-    if (spec_.noFuture) max = std::min(max, QDateTime::currentDateTime());
+    if (spec_.noFuture) max = std::min(max, kelo::Clock::now());
     windowMax_ = max;
     windowMin_ = dates_[1].addDays(-29);
 }
@@ -165,7 +166,7 @@ void DatePicker::applyLimits() {
     else if (windowMax_)
         max = windowMax_->date();
     else if (spec_.noFuture)
-        max = QDate::currentDate();
+        max = kelo::Clock::today();
     std::optional<QDate> min;
     if (spec_.minDate)
         min = spec_.minDate->date();

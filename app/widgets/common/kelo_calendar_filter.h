@@ -8,6 +8,7 @@
 //   auto* when = new KeloCalendarFilter({.dates = {from, to}, .noFuture = true, .type = "range",
 //                                        .rangeLimit = 30}, this);
 //   connect(when, &KeloCalendarFilter::changed, this, [this](const QList<QDateTime>& d) { reload(d[0], d[1]); });
+#include "utils/clock.h"
 #include "widgets/common/kelo_form_select.h"
 
 #include <QDateTime>
@@ -32,7 +33,7 @@ struct PreSetTimeSpan {
 };
 
 // today, yesterday, last 7 days, last 30 days, from `now` (time of day kept).
-QList<PreSetTimeSpan> keloDefaultPresets(const QDateTime& now = QDateTime::currentDateTime());
+QList<PreSetTimeSpan> keloDefaultPresets(const QDateTime& now = kelo::Clock::now());
 // "2024-05-01"
 QString keloDayText(const QDateTime& dateTime);
 

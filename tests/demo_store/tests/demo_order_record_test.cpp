@@ -221,17 +221,25 @@ TEST_F(DemoOrderRecordTest, each_brand_version_has_an_account_with_one_brand_and
     }
 }
 
-TEST_F(DemoOrderRecordTest, the_seeded_orders_are_todays_in_their_main_states_with_their_times_between_them) {
+TEST_F(DemoOrderRecordTest, the_seeded_orders_are_todays_before_now_in_their_main_states_with_their_times_between_them) {
+    // The seed's orders span 56:55 (09:05:18 to 10:02:13); A001 (70001) was
+    // made 573 s before the newest (70002) and paid 7 s after it was made.
     struct Case {
         const char* name;
         QDateTime firstStart;
         QString newest;  // 70002's time
         QString oldest;  // 70006's
+        qint64 makingToNewest;
+        qint64 makingToPaid;
     } cases[] = {
-        {"in the afternoon the newest is made now", QDateTime(QDate(2026, 12, 18), QTime(15, 0, 0)),
-         u"2026-12-18 15:00:00"_s, u"2026-12-18 14:03:05"_s},
-        {"just after midnight the oldest is made at the day's start", QDateTime(QDate(2026, 12, 18), QTime(0, 20, 0)),
-         u"2026-12-18 00:56:55"_s, u"2026-12-18 00:00:00"_s},
+        {"in the afternoon the newest is made a minute ago", QDateTime(QDate(2026, 12, 18), QTime(15, 0, 0)),
+         u"2026-12-18 14:59:00"_s, u"2026-12-18 14:02:05"_s, 573, 7},
+        {"just after midnight the day so far holds them all, squeezed", QDateTime(QDate(2026, 12, 18), QTime(0, 20, 0)),
+         u"2026-12-18 00:19:00"_s, u"2026-12-18 00:00:00"_s, 191, 2},
+        {"in the day's first minute they are all made at its start", QDateTime(QDate(2026, 12, 18), QTime(0, 0, 30)),
+         u"2026-12-18 00:00:00"_s, u"2026-12-18 00:00:00"_s, 0, 0},
+        {"just before midnight they keep their spacing", QDateTime(QDate(2026, 12, 18), QTime(23, 58, 0)),
+         u"2026-12-18 23:57:00"_s, u"2026-12-18 23:00:05"_s, 573, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,6 +247,7 @@ TEST_F(DemoOrderRecordTest, the_seeded_orders_are_todays_in_their_main_states_wi
         backend.clearRules();
         store.reset();
         install();
+        const QString nowText = clock.toString(u"yyyy-MM-dd HH:mm:ss"_s);
         for (qint64 timeType : {1, 5}) {  // by order time and by business date
             // The seven of the order records and, numbered after them, the
             // seven store orders in the refund states; the mall's three
@@ -258,8 +267,13 @@ TEST_F(DemoOrderRecordTest, the_seeded_orders_are_todays_in_their_main_states_wi
                 if (!o.isAfterPay) states.append(o.refundState == 2 ? -20 : o.state);
                 payLater = payLater || (o.isAfterPay && !o.isPaid);
             }
-            for (const OrderListItem& o : all)
+            for (const OrderListItem& o : all) {
                 EXPECT_TRUE(o.createTime.startsWith(u"2026-12-18"_s)) << o.id << " " << o.createTime.toStdString();
+                EXPECT_LT(o.createTime, nowText) << o.id << " is ahead of now";
+                if (!o.payTime.isEmpty()) {
+                    EXPECT_LE(o.payTime, nowText) << o.id << " was paid ahead of now";
+                }
+            }
             for (qsizetype i = 1; i < all.size(); ++i)  // newest first
                 EXPECT_GE(all[i - 1].createTime, all[i].createTime) << all[i].id;
             std::sort(states.begin(), states.end());
@@ -272,8 +286,16 @@ TEST_F(DemoOrderRecordTest, the_seeded_orders_are_todays_in_their_main_states_wi
         EXPECT_EQ(newest.createTime, c.newest);
         EXPECT_EQ(oldest.createTime, c.oldest);
         const auto at = [](const QString& text) { return QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss"_s); };
-        EXPECT_EQ(at(making.createTime).secsTo(at(newest.createTime)), 573);  // 09:52:40 to 10:02:13 in the seed
-        EXPECT_EQ(at(making.createTime).secsTo(at(making.payTime)), 7);
+        EXPECT_EQ(at(making.createTime).secsTo(at(newest.createTime)), c.makingToNewest);
+        EXPECT_EQ(at(making.createTime).secsTo(at(making.payTime)), c.makingToPaid);
+
+        // A sale made now heads today's list.
+        addTeas(1);
+        const auto [code, orderId] = cashSale(12.0, 0.0);
+        ASSERT_EQ(code, 0);
+        const QList<OrderListItem> after = todaysOrders(1);
+        ASSERT_FALSE(after.isEmpty());
+        EXPECT_EQ(after.first().id, orderId) << after.first().createTime.toStdString();
     }
 }
 

@@ -1,10 +1,12 @@
 #include "scenario_test.h"
 
 #include "support/test_support.h"
+#include "utils/clock.h"
 #include "utils/preference_store.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QSocketNotifier>
 
@@ -20,6 +22,7 @@ QMap<QString, Step>& steps() {
 }
 
 constexpr char kStepVariable[] = "KELO_SCENARIO_STEP";
+constexpr char kClockVariable[] = "KELO_SCENARIO_CLOCK";
 constexpr char kHomeVariable[] = "KELO_SCENARIO_HOME";
 constexpr char kApiVariable[] = "KELO_SCENARIO_API";
 constexpr char kReportMark[] = "scenario-report ";
@@ -30,7 +33,53 @@ QString currentTestFilter() {
     return QString::fromLatin1(info->test_suite_name()) + u'.' + QString::fromLatin1(info->name());
 }
 
+// Starts the process's clock once: the store and the terminal of a process
+// read one clock that never jumps back under them.
+void startScenarioClock() {
+    static const bool started = [] {
+        const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        const QString variable = qEnvironmentVariable(kClockVariable);
+        const std::optional<QDateTime> start = scenarioStartOf(program, variable);
+        if (!start) {
+            ADD_FAILURE() << kClockVariable << "=" << variable.toStdString()
+                          << " is no time: give a local time such as 2027-03-14T00:05:00, or now";
+            return false;
+        }
+        if (start->isValid()) Clock::startAt(*start);
+        std::printf("scenario clock: %s\n", qPrintable(Clock::now().toString(Qt::ISODate)));
+        std::fflush(stdout);
+        return true;
+    }();
+    Q_UNUSED(started);
+}
+
 }  // namespace
+
+const QList<ScenarioInstant>& scenarioInstants() {
+    // Just after midnight (the seeded day has barely begun), just before it
+    // (a scenario runs into the next day), and the 1st of a month (the
+    // month's and the week's periods start on that day, the day before is
+    // in the previous month).
+    static const QList<ScenarioInstant> instants{
+        {QStringLiteral("00:05"), QDateTime(QDate(2027, 3, 14), QTime(0, 5))},
+        {QStringLiteral("23:58"), QDateTime(QDate(2027, 6, 17), QTime(23, 58))},
+        {QStringLiteral("the 1st"), QDateTime(QDate(2027, 9, 1), QTime(10, 30))},
+    };
+    return instants;
+}
+
+std::optional<QDateTime> scenarioStartOf(const QString& program, const QString& variable) {
+    if (variable == QLatin1String("now")) return QDateTime();  // the real time: the clock stays as it is
+    if (!variable.isEmpty()) {
+        const QDateTime at = QDateTime::fromString(variable, Qt::ISODateWithMs);
+        if (!at.isValid()) return std::nullopt;
+        return at;
+    }
+    // FNV-1a over the name: the same instant for a program on every machine and run.
+    quint32 hash = 2166136261u;
+    for (const char c : program.toUtf8()) hash = (hash ^ quint8(c)) * 16777619u;
+    return scenarioInstants().at(int(hash % quint32(scenarioInstants().size()))).start;
+}
 
 bool registerStep(const char* name, Step step) {
     steps().insert(QString::fromLatin1(name), std::move(step));
@@ -90,6 +139,7 @@ void ScenarioTest::SetUp() {
         if (!ended || child.exitCode() != 0) ADD_FAILURE() << "the scenario failed in its own process";
         GTEST_SKIP() << "ran in a process of its own";
     }
+    startScenarioClock();
     ASSERT_TRUE(home_.isValid());
     store_ = std::make_unique<ScenarioStore>();
     ASSERT_TRUE(store_->start()) << store_->error().toStdString();
@@ -119,6 +169,8 @@ std::unique_ptr<ChildTerminal> ScenarioTest::runTerminal(const QString& step) {
     env.insert(QLatin1String(kStepVariable), step);
     env.insert(QLatin1String(kHomeVariable), home() + QStringLiteral("/terminal"));
     env.insert(QLatin1String(kApiVariable), store_->apiBase());
+    // The child goes on from this process's time, as the same store sees it.
+    env.insert(QLatin1String(kClockVariable), Clock::now().toString(Qt::ISODateWithMs));
     child->process_->setProcessEnvironment(env);
     child->process_->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ScenarioStep.run")});
     EXPECT_TRUE(child->process_->waitForStarted(10000));
@@ -146,6 +198,7 @@ class ScenarioStepRun : public ::testing::Test {
 void ScenarioStepRun::TestBody() {
     const QString name = qEnvironmentVariable(kStepVariable);
     ASSERT_TRUE(steps().contains(name)) << "no step " << name.toStdString();
+    startScenarioClock();
     CashierTerminal terminal(qEnvironmentVariable(kHomeVariable), qEnvironmentVariable(kApiVariable));
     ASSERT_TRUE(terminal.start());
     QStringList report;

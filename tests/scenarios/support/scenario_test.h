@@ -12,6 +12,8 @@
 #include "cashier_terminal.h"
 #include "scenario_store.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -21,8 +23,24 @@
 #include <functional>
 #include <ostream>
 #include <memory>
+#include <optional>
 
 namespace kelo::scenario {
+
+// The instant a scenario program starts its clock at (kelo::Clock, which the
+// application and the demo store both read): KELO_SCENARIO_CLOCK when set
+// (a local time "2027-03-14T00:05:00", or "now" for the real time), else one
+// of the fixed instants below, chosen by the program's name, so that every
+// program always runs at the same instant and the programs together cover
+// them all. The clock runs on from there at the real rate.
+struct ScenarioInstant {
+    QString name;
+    QDateTime start;
+};
+const QList<ScenarioInstant>& scenarioInstants();
+// The start instant for the program `program` (its file name) under the
+// variable's value `variable`; no value for a value that does not read as a time.
+std::optional<QDateTime> scenarioStartOf(const QString& program, const QString& variable);
 
 // A step run by a child terminal; its report lines go back to the parent.
 using Step = std::function<void(CashierTerminal& terminal, QStringList& report)>;

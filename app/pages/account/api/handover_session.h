@@ -14,6 +14,7 @@
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 #include "services/printer/model/kelo_printer_model.h"
+#include "utils/clock.h"
 #include "utils/seam.h"
 
 #include <QDateTime>
@@ -80,7 +81,7 @@ public:
         if (hooks_.recountOrderStash) hooks_.recountOrderStash();
     }
     QString cashierEquipmentId() const { return hooks_.cashierEquipmentId ? hooks_.cashierEquipmentId() : QString(); }
-    QDateTime now() const { return hooks_.clock ? hooks_.clock() : QDateTime::currentDateTime(); }
+    QDateTime now() const { return hooks_.clock ? hooks_.clock() : kelo::Clock::now(); }
     const HandoverClock& clock() const { return hooks_.clock; }
     const HandoverSignOut& signOut() const { return hooks_.signOut; }
 

@@ -1,6 +1,7 @@
 #include "pages/account/api/handover_state.h"
 
 #include "pages/account/api/handover_api.h"
+#include "utils/clock.h"
 #include "utils/decimal.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,7 @@ namespace kelo {
 
 namespace {
 
-QDateTime nowOf(const HandoverClock& clock) { return clock ? clock() : QDateTime::currentDateTime(); }
+QDateTime nowOf(const HandoverClock& clock) { return clock ? clock() : kelo::Clock::now(); }
 
 // The pending shut-down of the last hand-over (one per process).
 QPointer<QTimer>& shutdownTimer() {

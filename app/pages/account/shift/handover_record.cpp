@@ -7,6 +7,7 @@
 #include "pages/account/shift/handover_amount_sections.h"
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
+#include "utils/clock.h"
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_calendar_filter.h"
@@ -103,7 +104,7 @@ void confirmHandoverReprint(const QWidget* context, qint64 recordId) {
 HandoverFilter::HandoverFilter(const HandoverFilterSpec& spec, QWidget* parent)
     : QWidget(parent), spec_(spec), quick_(spec.initialQuick) {
     setFixedHeight(52);
-    const QDateTime now = spec_.clock ? spec_.clock() : QDateTime::currentDateTime();
+    const QDateTime now = spec_.clock ? spec_.clock() : kelo::Clock::now();
     auto span = [&](int value, int from, int to) {
         options_.append({{}, value, {now.addSecs(-qint64(from) * 24 * 3600), now.addSecs(-qint64(to) * 24 * 3600)}});
     };
@@ -182,7 +183,7 @@ void HandoverFilter::setDates(const QList<QDateTime>& dates) {
 void HandoverFilter::rebuildCalendar() {
     KeloCalendarFilter* old = calendar_;
     QList<QDateTime> dates = spec_.dates;
-    while (dates.size() < 2) dates << (spec_.clock ? spec_.clock() : QDateTime::currentDateTime());
+    while (dates.size() < 2) dates << (spec_.clock ? spec_.clock() : kelo::Clock::now());
     calendar_ = new KeloCalendarFilter({.label = spec_.label ? spec_.label() : QString(),
                                         .dates = dates,
                                         .noFuture = true,

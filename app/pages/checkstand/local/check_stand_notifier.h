@@ -43,6 +43,7 @@
 #include "provider/provider_scope.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
+#include "utils/clock.h"
 
 #include <QDateTime>
 #include <QList>
@@ -182,7 +183,7 @@ public:
     CustomerApi customerApi;
     QPointer<KeloMenuDatabase> menuDatabase;
     CheckStandTimings timings;
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    std::function<QDateTime()> now = [] { return kelo::Clock::now(); };
 
     // Notification and lifecycle
     bool disposed = false;

@@ -6,6 +6,7 @@
 #include "pages/checkstand/models/cashier_discount_models.h"
 #include "pages/checkstand/models/goods_detail_model.h"
 #include "pages/checkstand/models/set_meal_models.h"
+#include "utils/clock.h"
 
 #include <QDateTime>
 #include <QList>
@@ -19,7 +20,7 @@ namespace kelo {
 // True when the discount may be used at `now` (its time window and weekly
 // slots; a slot whose end is before its start runs past midnight).
 bool checkDiscountTimeValid(const StoreCashierDiscountItem& discount,
-                            const QDateTime& now = QDateTime::currentDateTime());
+                            const QDateTime& now = kelo::Clock::now());
 
 // The records of a set meal's chosen parts: "settled" the fixed parts (each
 // `fixedGoodsNum` items), "optional" the selected parts of group

@@ -16,6 +16,7 @@
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 #include "services/db/apis/api_order_stash.h"
+#include "utils/clock.h"
 #include "utils/future.h"
 #include "utils/result.h"
 #include "utils/seam.h"
@@ -60,7 +61,7 @@ struct OrderStashServices {
     std::function<void(const QVariant&)> closeDrawer;
     // Replaces the menu page by the settlement page.
     Seam<void(), "OrderStashServices.openSettlement", "pages/checkstand"> openSettlement;
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    std::function<QDateTime()> now = [] { return kelo::Clock::now(); };
 };
 
 class OrderStashRp : public StateNotifier<std::vector<DbOrderStash>> {

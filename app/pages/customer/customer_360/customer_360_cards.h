@@ -9,6 +9,7 @@
 #include "pages/customer/apis/member_search_model.h"
 #include "pages/customer/customer_360/customer_360_format.h"
 #include "pages/customer/customer_360/state/customer_analysis_store.h"
+#include "utils/clock.h"
 
 #include <QColor>
 #include <QFrame>
@@ -116,7 +117,7 @@ struct CustomerValueLine {
 };
 QList<CustomerValueLine> customerTotalValueLines(const CustomerOperationDetail& detail, const MemberSearchModel& member,
                                                  std::optional<double> registrationMonths, ProviderScope* ref,
-                                                 QDate today = QDate::currentDate());
+                                                 QDate today = kelo::Clock::today());
 QWidget* customerTotalValueCard(const CustomerOperationDetail& detail, const MemberSearchModel& member,
                                 std::optional<double> registrationMonths, QWidget* parent);
 

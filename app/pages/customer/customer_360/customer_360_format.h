@@ -12,6 +12,7 @@
 // Every function that counts days takes today's date, the current date unless
 // a test gives one.
 #include "pages/customer/apis/customer_360_models.h"
+#include "utils/clock.h"
 
 #include <QColor>
 #include <QDate>
@@ -33,7 +34,7 @@ QString customerPercentText(std::optional<double> value);
 
 // Whole days from the date of `time` to today, 0…999999; nothing when the
 // text is not a date-time.
-std::optional<qint64> customerRelativeDays(const std::optional<QString>& time, QDate today = QDate::currentDate());
+std::optional<qint64> customerRelativeDays(const std::optional<QString>& time, QDate today = kelo::Clock::today());
 // Whole days from the date of `from` to the date of `to`, 0…999999.
 std::optional<qint64> customerDaysBetween(const QString& from, const QString& to);
 
@@ -45,7 +46,7 @@ struct CustomerVisitDuration {
     bool operator==(const CustomerVisitDuration&) const = default;
 };
 std::optional<CustomerVisitDuration> customerVisitDuration(const std::optional<QString>& time,
-                                                          QDate today = QDate::currentDate());
+                                                          QDate today = kelo::Clock::today());
 // "-" for nothing; with the natural day label today / yesterday / N days ago /
 // N months ago, else N days / N months (months = days ÷ 30, two decimals).
 QString customerRelativeTimeText(std::optional<qint64> days, bool naturalDayLabel = false);
@@ -82,11 +83,11 @@ struct CustomerLifecycleTimelineItem {
 // The first four stage changes as sent, the latest with how long ago it was
 // entered, the others with their date.
 QList<CustomerLifecycleTimelineItem> buildCustomerLifecycleTimeline(const CustomerOperationDetail& detail,
-                                                                    QDate today = QDate::currentDate());
+                                                                    QDate today = kelo::Clock::today());
 // "3/5" / "3月5日" of a date text; "Entry time unavailable" when unreadable.
 QString customerLifecycleTagDate(const QString& time);
 // "Entered today" / "Entered N days ago"; "Entry time unavailable" when unreadable.
-QString customerRelativeEntryText(const QString& time, QDate today = QDate::currentDate());
+QString customerRelativeEntryText(const QString& time, QDate today = kelo::Clock::today());
 
 // ---- Scores and highlights -------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/customer/lists/member_record_lists.h"
+#include "utils/clock.h"
 #include "utils/decimal.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
@@ -132,7 +133,7 @@ void MemberRecordList::loadMoreIfNear() {
 }
 
 QWidget* makeMemberRecordPanel(CustomerOrderType type, const MemberSearchModel& member, QWidget* parent) {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = kelo::Clock::now();
     auto* host = new QWidget(parent);
     host->setObjectName(u"memberRecordPanel"_s);
     auto* layout = new QVBoxLayout(host);

@@ -15,7 +15,7 @@
 // A filter change or reset made while a page loads is not lost: once that
 // load ends the list starts again from page 1 with the changed request.
 //
-//   auto* req = new BalanceLogReqRp(member, QDateTime::currentDateTime(), this);
+//   auto* req = new BalanceLogReqRp(member, kelo::Clock::now(), this);
 //   auto* list = new BalanceLogRp(req, std::make_shared<CustomerApi>(), this);
 //   list->fetch().then(this, [](bool ok) { ... });
 #include "provider/notifier.h"

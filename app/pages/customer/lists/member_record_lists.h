@@ -12,7 +12,7 @@
 // 30-day range; a reset returns to that range, not to the current day.
 // Each list holds its own client; the holder that owns both ends them.
 //
-//   BalanceLogLists logs(member, QDateTime::currentDateTime(), this);
+//   BalanceLogLists logs(member, kelo::Clock::now(), this);
 //   logs.req->set(u"time"_s, text);   // page 1 again with the new range
 #include "pages/customer/apis/customer_api.h"
 #include "pages/customer/apis/member_search_model.h"

@@ -20,6 +20,7 @@
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
+#include "utils/clock.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -308,7 +309,7 @@ void MemberAddForm::openBirthdayPicker() {
     QPointer<MemberAddForm> self(this);
     WheelDateTimePicker::show(this, {.current = preset.isValid() ? QDateTime(preset, QTime(0, 0)) : QDateTime(),
                                      .earliest = QDateTime(QDate(1900, 1, 1), QTime(0, 0)),
-                                     .latest = QDateTime::currentDateTime(),
+                                     .latest = kelo::Clock::now(),
                                      .language = LocaleSettings::instance().currentLocale(),
                                      .dateOnly = true,
                                      .onConfirm = [self](const QDateTime& v) {
@@ -318,7 +319,7 @@ void MemberAddForm::openBirthdayPicker() {
 
 void MemberAddForm::chooseBirthday(const QDate& date) {
     // The wheels offer the whole present year: a day still to come is today.
-    const QDate day = std::clamp(date, QDate(1900, 1, 1), QDate::currentDate());
+    const QDate day = std::clamp(date, QDate(1900, 1, 1), kelo::Clock::today());
     birthday_ = day.toString(u"yyyy-MM-dd"_s);
     refreshRows();
 }

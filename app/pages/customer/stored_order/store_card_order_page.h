@@ -11,6 +11,7 @@
 #include "pages/customer/customer_info/widgets/member_record_tab.h"
 #include "pages/customer/member_card/state/member_card_payments.h"
 #include "pages/customer/stored_order/store_order_frame.h"
+#include "utils/clock.h"
 
 #include <QDateTime>
 
@@ -39,7 +40,7 @@ public:
 protected:
     StoreCardOrderPage(const QString& name, QWidget* parent) : StoreOrderFrame(name, parent) {
         // Every member's orders: the member filter stays empty.
-        Lists lists(MemberSearchModel{}, QDateTime::currentDateTime(), this);
+        Lists lists(MemberSearchModel{}, kelo::Clock::now(), this);
         req_ = lists.req;
         list_ = lists.list;
         detail_ = lists.detail;

@@ -12,6 +12,7 @@
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
+#include "utils/clock.h"
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_clipboard.h"
@@ -59,7 +60,7 @@ constexpr int kFixedPayOptions = 6;
 StoredOrder::StoredOrder(QWidget* parent) : StoreOrderFrame(u"StoredOrder"_s, parent), api_(std::make_shared<CustomerApi>()) {
     detail_ = new StoredOrderDetailRp(api_, this);
     // Every member's orders: the keyword stays empty.
-    auto lists = StoredOrderLists(MemberSearchModel{}, QDateTime::currentDateTime(), detail_, this, api_);
+    auto lists = StoredOrderLists(MemberSearchModel{}, kelo::Clock::now(), detail_, this, api_);
     req_ = lists.req;
     list_ = lists.list;
     bind(req_, list_, detail_);

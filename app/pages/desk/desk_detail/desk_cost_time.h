@@ -3,6 +3,8 @@
 // when absent or unreadable), in whole minutes rounded up and at least one,
 // as the desk texts write durations ("59 min", "1h 0m"). Empty for an empty
 // or unreadable opening.
+#include "utils/clock.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -11,6 +13,6 @@
 namespace kelo {
 
 QString deskCostTimeGet(const QString& openTime, const std::optional<QString>& endTime = std::nullopt,
-                        const QDateTime& now = QDateTime::currentDateTime());
+                        const QDateTime& now = kelo::Clock::now());
 
 }  // namespace kelo

@@ -4,6 +4,7 @@
 #include "i18n/translations.h"
 #include "pages/desk/desk_detail/desk_cost_time.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "utils/clock.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_theme.h"
@@ -25,7 +26,7 @@ DeskOpenTime::DeskOpenTime(const QString& situation, QWidget* parent, std::funct
     if (ProviderScope* scope = ProviderScope::of(parent ? parent : this)) detail = scope->read(deskDetailRepositoryProvider);
     QString createTime = detail ? detail->state().createTime : QString();
     openTime_ = createTime.size() > 5 ? createTime.mid(5) : QString();
-    elapsed_ = deskCostTimeGet(createTime, std::nullopt, now_ ? now_() : QDateTime::currentDateTime());
+    elapsed_ = deskCostTimeGet(createTime, std::nullopt, now_ ? now_() : kelo::Clock::now());
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 10, 0, situation == QStringLiteral("settlement") ? 10 : 0);
@@ -52,7 +53,7 @@ void DeskOpenTime::read() {
     if (!detail) return;
     const QString createTime = detail->state().createTime;
     openTime_ = createTime.size() > 5 ? createTime.mid(5) : QString();
-    elapsed_ = deskCostTimeGet(createTime, std::nullopt, now_ ? now_() : QDateTime::currentDateTime());
+    elapsed_ = deskCostTimeGet(createTime, std::nullopt, now_ ? now_() : kelo::Clock::now());
     elapsedLabel_->setText(elapsed_);
     retranslate();
 }

@@ -3,6 +3,7 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/desk/widgets/wheel_date_time_picker.h"
+#include "utils/clock.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -54,7 +55,7 @@ SvcFeeWithTimerTimeEditor::SvcFeeWithTimerTimeEditor(const QString& startTime, c
     : KeloDialogLayout(480, 240, nullptr, parent), startTime_(startTime), selectedTime_(startTime),
       submit_(std::move(submit)) {
     setObjectName(u"svcFeeTimerTimeEditor"_s);
-    now_ = now ? now() : QDateTime::currentDateTime();
+    now_ = now ? now() : kelo::Clock::now();
     now_.setTime(QTime(now_.time().hour(), now_.time().minute(), now_.time().second()));
     open_ = parseMoment(openTime);
     if (!open_.isValid()) open_ = now_.addSecs(-31536000);  // an opening that does not read: one year back
@@ -146,7 +147,7 @@ void SvcFeeWithTimerTimeEditor::pickerConfirmed(const QDateTime& value) {
 void SvcFeeWithTimerTimeEditor::openPicker() {
     QPointer<SvcFeeWithTimerTimeEditor> self(this);
     QDateTime current = parseMoment(selectedTime_);
-    if (!current.isValid()) current = QDateTime::currentDateTime();
+    if (!current.isValid()) current = kelo::Clock::now();
     WheelDateTimePicker::show(this, {.current = current,
                                      .earliest = open_,
                                      .latest = now_,

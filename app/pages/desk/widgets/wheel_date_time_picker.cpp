@@ -2,6 +2,7 @@
 
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
+#include "utils/clock.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -135,7 +136,7 @@ WheelDateTimePicker::WheelDateTimePicker(WheelDateTimePickerSpec spec, QWidget* 
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("#wheelDateTimePicker { background: #FFFFFF; border-top-left-radius: 8px;"
                                  " border-top-right-radius: 8px; }"));
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = kelo::Clock::now();
     const QDateTime current = spec_.current.isValid() ? spec_.current : now;
     firstYear_ = spec_.earliest.isValid() ? spec_.earliest.date().year() : current.date().year() - 10;
     int lastYear = spec_.latest.isValid() ? spec_.latest.date().year() : current.date().year() + 10;

@@ -6,6 +6,7 @@
 #include "pages/on_account/on_account.h"
 #include "pages/order/widgets/detail/order_info_item.h"
 #include "router/navigator.h"
+#include "utils/clock.h"
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_calendar_filter.h"
@@ -72,7 +73,7 @@ OnAccountOrderListRp::OnAccountOrderListRp(QObject* parent)
 }
 
 void OnAccountOrderListRp::resetQuery() {
-    const OnAccountRange range = onAccountDefaultRange(QDateTime::currentDateTime());
+    const OnAccountRange range = onAccountDefaultRange(kelo::Clock::now());
     auto& q = pager_.params;
     q.orderNo.clear();
     q.state = -1;

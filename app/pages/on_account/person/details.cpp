@@ -5,6 +5,7 @@
 #include "pages/customer/customer_info/widgets/member_record_tab.h"
 #include "pages/on_account/on_account.h"
 #include "router/navigator.h"
+#include "utils/clock.h"
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_calendar_filter.h"
@@ -86,7 +87,7 @@ OnAccountDetails::OnAccountDetails(const QVariant& personId, QWidget* parent)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     grid_.setEndText([] { return t().onAccount.personDetails.endReached; });
-    const OnAccountRange range = onAccountDefaultRange(QDateTime::currentDateTime());
+    const OnAccountRange range = onAccountDefaultRange(kelo::Clock::now());
     pager_.params.time = range.time;
     pager_.params.timeSpan = range.timeSpan;
 
@@ -216,7 +217,7 @@ void OnAccountDetails::rebuildFilter() {
 }
 
 void OnAccountDetails::reset() {
-    const OnAccountRange range = onAccountDefaultRange(QDateTime::currentDateTime());
+    const OnAccountRange range = onAccountDefaultRange(kelo::Clock::now());
     pager_.params.orderType = -1;
     pager_.params.time = range.time;
     pager_.params.timeSpan = range.timeSpan;

@@ -1,6 +1,7 @@
 #include "pages/on_account/repayment/repayment_state.h"
 
 #include "i18n/translations.h"
+#include "utils/clock.h"
 #include "utils/decimal.h"
 #include "utils/json/model.h"
 #include "widgets/common/kelo_navigator.h"
@@ -97,7 +98,7 @@ OnAccountRepaymentPreviewRp::OnAccountRepaymentPreviewRp(OnAccountRepaymentSubmi
 }
 
 void OnAccountRepaymentPreviewRp::resetRange() {
-    const OnAccountRange range = onAccountDefaultRange(QDateTime::currentDateTime());
+    const OnAccountRange range = onAccountDefaultRange(kelo::Clock::now());
     req.time = range.time;
     req.timeSpan = range.timeSpan;
 }

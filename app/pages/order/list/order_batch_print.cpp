@@ -8,6 +8,7 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
+#include "utils/clock.h"
 #include "utils/json/model.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -98,7 +99,7 @@ OrderBatchPrintLs::OrderBatchPrintLs(const QVariant& arguments, OrderListHolders
     else if (holders_)
         source_ = holders_->req()->current();
     else
-        source_ = OrderListReqRp(0, QDateTime::currentDateTime()).current();
+        source_ = OrderListReqRp(0, kelo::Clock::now()).current();
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, KeloColor::pageGrey);

@@ -6,6 +6,7 @@
 #include "utils/decimal.h"
 #include "services/printer/kelo_printer_manager.h"
 #include "utils/json/model.h"
+#include "utils/clock.h"
 
 #include <QLoggingCategory>
 #include <QScrollBar>
@@ -427,7 +428,7 @@ OrderListHolders::OrderListHolders(ProviderScope* scope, QObject* parent, std::s
     qint64 storeId = 0;
     if (scope_)
         if (StoreId* id = scope_->read(storeIdProvider)) storeId = id->state();
-    req_ = new OrderListReqRp(storeId, now ? now() : QDateTime::currentDateTime(), this);
+    req_ = new OrderListReqRp(storeId, now ? now() : kelo::Clock::now(), this);
     if (scope_) scope_->read(orderListReqRpProvider)->attach(req_);
     detail_ = new OrderDetailRp(this);
     drawerKey_ = scope_ ? scope_->read(orderChildPageDrawerProvider) : new OrderChildPageDrawer(QString(), this);

@@ -7,6 +7,7 @@
 #include "pages/order_calling/state/order_calling_state.h"
 #include "pages/order_calling/state/order_calling_texts.h"
 #include "provider/provider_scope.h"
+#include "utils/clock.h"
 #include "widgets/business/cs_inlet_button.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
@@ -33,7 +34,7 @@ const QColor kPanelGrey{0xF7, 0xF8, 0xFA};
 
 QDateTime noticeNow(ProviderScope* scope) {
     const OrderCallingTime* time = scope ? scope->read(orderCallingTimeProvider) : nullptr;
-    return time && time->now ? time->now() : QDateTime::currentDateTime();
+    return time && time->now ? time->now() : kelo::Clock::now();
 }
 
 // The red count over the inlet's top right corner.

@@ -5,6 +5,7 @@
 #include "services/mqtt/kelo_mqtt_client.h"
 #include "services/mqtt/kelo_mqtt_router.h"
 #include "services/printer/kelo_printer_manager.h"
+#include "utils/clock.h"
 #include "utils/json/model.h"
 
 #include <QLoggingCategory>
@@ -20,7 +21,7 @@ QString callingDay(const QDate& day) { return day.toString(QStringLiteral("yyyy-
 
 QDate callingToday(ProviderScope& scope) {
     const OrderCallingTime* time = scope.read(orderCallingTimeProvider);
-    return (time && time->now ? time->now() : QDateTime::currentDateTime()).date();
+    return (time && time->now ? time->now() : kelo::Clock::now()).date();
 }
 
 
@@ -40,7 +41,7 @@ const Provider<OrderCallingTime> orderCallingTimeProvider{
     "orderCallingTime",
     [](ProviderScope&) {
         return std::make_shared<OrderCallingTime>(OrderCallingTime{
-            [] { return QDateTime::currentDateTime(); },
+            [] { return kelo::Clock::now(); },
             [](int ms, QObject* receiver, std::function<void()> fn) { QTimer::singleShot(ms, receiver, std::move(fn)); }});
     },
     ProviderLife::process};

@@ -10,6 +10,7 @@
 #include "pages/reserve/state/reserve_list_state.h"
 #include "pages/reserve/widgets/pre_form_item.h"
 #include "router/navigator.h"
+#include "utils/clock.h"
 #include "utils/format/currency_format.h"
 #include "utils/format/date_format.h"
 #include "widgets/common/kelo_button.h"
@@ -338,7 +339,7 @@ void ReserveBookingForm::build() {
     fresh.defaultRemark = QList<QString>{};
     fresh.deskName = QString();
     fresh.time = QString();
-    fresh.timeSpan = QList<QDateTime>{QDateTime::currentDateTime(), QDateTime::currentDateTime()};
+    fresh.timeSpan = QList<QDateTime>{kelo::Clock::now(), kelo::Clock::now()};
     form_->setState(fresh);
     settings_ = std::make_shared<ReserveDeskConfirmReqRp>(form_);
     const bool edit = type_ == u"edit";

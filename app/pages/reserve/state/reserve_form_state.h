@@ -4,6 +4,7 @@
 // store's bookable days, slots, areas and quick remarks for the time chosen.
 #include "pages/reserve/api/reserve_api.h"
 #include "provider/notifier.h"
+#include "utils/clock.h"
 #include "utils/future.h"
 
 #include <QDate>
@@ -21,8 +22,8 @@ public:
 
     qint64 seatOptionMin = 0;
     qint64 seatOptionMax = 0;
-    QDate firstDate = QDate::currentDate();
-    QDate lastDate = QDate::currentDate();
+    QDate firstDate = kelo::Clock::today();
+    QDate lastDate = kelo::Clock::today();
     QList<QString> timeList;
     bool loading() const { return loading_; }
 

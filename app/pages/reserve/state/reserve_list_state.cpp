@@ -6,6 +6,7 @@
 #include "pages/reserve/state/reserve_desk_state.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "router/navigator.h"
+#include "utils/clock.h"
 #include "utils/format/date_format.h"
 
 #include <QDateTime>
@@ -31,7 +32,7 @@ ReserveDeskOrderListReq ReserveDeskListReqRp::initialQuery(qint64 storeId, QDate
     q.status = -99;
     q.storeId = storeId;
     q.mobile = QString();
-    const QDateTime now(today, QTime::currentTime());
+    const QDateTime now(today, kelo::Clock::now().time());
     q.timeSpan = QList<QDateTime>{now, now.addDays(6)};
     q.timeText = QString();
     q.week = QString();
@@ -380,7 +381,7 @@ QString reserveDeskTimeText(const QString& reserveTime) {
 
 const Provider<ReserveDeskListReqRp> reserveDeskListReqRpProvider{
     "reserveDeskListReqRpProvider", [](ProviderScope& s) {
-        return std::make_shared<ReserveDeskListReqRp>(s.read(storeIdProvider)->state(), QDate::currentDate());
+        return std::make_shared<ReserveDeskListReqRp>(s.read(storeIdProvider)->state(), kelo::Clock::today());
     }};
 const Provider<ReserveDeskDetailRp> reserveDeskDetailRpProvider{
     "reserveDeskDetailRpProvider", [](ProviderScope& s) {

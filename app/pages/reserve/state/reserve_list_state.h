@@ -8,6 +8,7 @@
 #include "pages/reserve/api/reserve_api.h"
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
+#include "utils/clock.h"
 #include "utils/future.h"
 
 #include <QDate>
@@ -145,7 +146,7 @@ extern const Provider<ReserveDeskDetailRp> reserveDeskDetailRpProvider;
 
 // A scope inside `outer` holding one fresh set of the page's notifiers,
 // attached to `page`.
-ProviderScope* reservePageScope(ProviderScope* outer, QObject* page, QDate today = QDate::currentDate());
+ProviderScope* reservePageScope(ProviderScope* outer, QObject* page, QDate today = kelo::Clock::today());
 
 // The status texts and colours of a booking; "" and no colour outside the table.
 QString reserveDeskStatusText(qint64 status);

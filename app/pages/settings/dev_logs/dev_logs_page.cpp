@@ -6,6 +6,7 @@
 #include "provider/providers.h"
 #include "services/db/kelo_db.h"
 #include "services/printer/model/kelo_printer_model.h"
+#include "utils/clock.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_calendar_filter.h"
@@ -128,7 +129,7 @@ PrintLogs::PrintLogs(std::shared_ptr<PrintLogApi> api, QWidget* parent)
 
 DbPrintLogReq PrintLogs::defaultQuery() {
     DbPrintLogReq q;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = kelo::Clock::now();
     q.startTime = now.addDays(-6);
     q.endTime = now;
     return q;

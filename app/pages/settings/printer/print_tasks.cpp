@@ -5,6 +5,7 @@
 #include "provider/provider_scope.h"
 #include "services/printer/kelo_printer_api.h"
 #include "services/printer/model/kelo_printer_model.h"
+#include "utils/clock.h"
 #include "utils/crash/sentry.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -292,7 +293,7 @@ void PrintTasks::submitTasks(const QList<BrandPrinterTask>& tasks, bool remove) 
 
 void PrintTasks::openOrder(int row) {
     if (row < 0 || row >= tasks_.size()) return;
-    const auto route = printTaskOrderRoute(tasks_[row], QDateTime::currentDateTime());
+    const auto route = printTaskOrderRoute(tasks_[row], kelo::Clock::now());
     if (!route) return;
     if (Navigator* nav = Global::navigator()) nav->pushNamed(route->first, route->second);
 }
@@ -350,7 +351,7 @@ void PrintTasks::refresh() {
         KeloTableColumn order{.key = u"orderNo"_s, .width = 250, .title = tr.printTask.orderNo};
         order.cellBuilder = [this, cell](const KeloTableRow&, int index) -> QWidget* {
             const BrandPrinterTask& task = cell(index);
-            if (!printTaskOrderRoute(task, QDateTime::currentDateTime())) return printTaskCellText(u"-"_s);
+            if (!printTaskOrderRoute(task, kelo::Clock::now())) return printTaskCellText(u"-"_s);
             auto* link = new KeloTapArea;
             link->setObjectName(u"PrintTasksOrderLink"_s);
             auto* h = new QHBoxLayout(link);

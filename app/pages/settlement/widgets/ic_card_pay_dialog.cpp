@@ -3,6 +3,7 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "provider/provider_scope.h"
+#include "utils/clock.h"
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_code_scanner.h"
@@ -37,7 +38,7 @@ bool icOutOfPeriod(const IcCardInfo& card) {
     if (card.startDate.isEmpty() || card.permanent == 1) return false;
     const QDateTime start = QDateTime::fromString(card.startDate + u" 00:00:00", QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QDateTime end = QDateTime::fromString(card.endDate + u" 23:59:59", QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = kelo::Clock::now();
     // A period that does not read as dates is left to the back-end.
     if (!start.isValid() || !end.isValid()) return false;
     return now < start || now > end;

@@ -3,6 +3,7 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "provider/provider_scope.h"
+#include "utils/clock.h"
 #include "utils/format/currency_format.h"
 #include "utils/format/date_format.h"
 #include "widgets/common/kelo_button.h"
@@ -164,7 +165,7 @@ void VazovevDailySettlement::rebuild() {
 }
 
 void VazovevDailySettlement::openDatePicker() {
-    auto* picker = new DatePicker({.dates = {day_, day_}, .singleSelection = true, .maxDate = QDateTime::currentDateTime(),
+    auto* picker = new DatePicker({.dates = {day_, day_}, .singleSelection = true, .maxDate = kelo::Clock::now(),
                                    .type = u"single"_s});
     connect(picker, &DatePicker::confirmed, this, [this](const QList<QDateTime>& dates) {
         if (!dates.isEmpty()) chooseDay(dates.front());
@@ -205,7 +206,7 @@ VazovevDailySettlementRecordsDialog::VazovevDailySettlementRecordsDialog(QWidget
     : KeloDialogLayout(800, 620, nullptr, parent), gridSlot_(new QVBoxLayout), grid_(this, gridSlot_) {
     setObjectName(u"VazovevDailySettlementRecordsDialog"_s);
     grid_.setEndText([] { return t().widgets.listNoMore; });
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = kelo::Clock::now();
     range_ = {now, now};
     setPadding(QMargins());
     auto* box = new QWidget;
@@ -261,7 +262,7 @@ void VazovevDailySettlementRecordsDialog::setRange(const QList<QDateTime>& range
 }
 
 void VazovevDailySettlementRecordsDialog::chooseQuick(int days) {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = kelo::Clock::now();
     quick_ = days;
     range_ = {now.addDays(-(days - 1)), now};
     rebuildFilter();

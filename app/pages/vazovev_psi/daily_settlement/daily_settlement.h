@@ -5,6 +5,7 @@
 // close behind a confirmation, and the closes run, by date range.
 #include "pages/deposit/deposit_texts.h"
 #include "pages/vazovev_psi/daily_settlement/apis/apis.h"
+#include "utils/clock.h"
 #include "widgets/common/kelo_dialog.h"
 
 #include <QDateTime>
@@ -42,7 +43,7 @@ private:
     void rebuild();
     DailySettlementApi api_;
     DailySettlementDataModel data_;
-    QDateTime day_ = QDateTime::currentDateTime();
+    QDateTime day_ = kelo::Clock::now();
     bool busy_ = false;
     quint64 asked_ = 0;
     QVBoxLayout* main_;

@@ -1,11 +1,12 @@
 #include "services/db/apis/api_order_stash.h"
+#include "utils/clock.h"
 
 #include <QDateTime>
 
 namespace kelo {
 
 QString DbOrderStashApi::nowText() {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return kelo::Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 db::Expr DbOrderStashApi::scope() const {

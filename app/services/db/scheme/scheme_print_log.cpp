@@ -1,6 +1,7 @@
 #include "services/db/scheme/scheme_print_log.h"
 
 #include "services/db/db_row.h"
+#include "utils/clock.h"
 
 namespace kelo {
 
@@ -114,7 +115,7 @@ const db::TableInfo& DbPrintLogs::info() {
 
 void DbPrintLogs::applyInsertDefaults(db::ValueSet& values) {
     if (!values.find("create_time")) {
-        values.columns.emplace_back("create_time", db::toSql(std::optional<QDateTime>(QDateTime::currentDateTime())));
+        values.columns.emplace_back("create_time", db::toSql(std::optional<QDateTime>(kelo::Clock::now())));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "utils/format/date_format.h"
 
 #include "i18n/locale_settings.h"
+#include "utils/clock.h"
 
 #include <QTimeZone>
 
@@ -70,10 +71,12 @@ TEST(DateFormat, days_from_now_count_whole_24_hour_days) {
     EXPECT_EQ(dateTimeFromNowGet(-2, start), local(2024, 3, 3, 10, 0));
     EXPECT_EQ(dateTimeFromNowGet(30, start).toMSecsSinceEpoch(), start.toMSecsSinceEpoch() - 30LL * 86'400'000);
 
-    EXPECT_EQ(dayTimeFormNowGet(), QDate::currentDate().toString(u"yyyy-MM-dd"));
-    EXPECT_EQ(dayTimeFormNowGet(1), QDate::currentDate().addDays(-1).toString(u"yyyy-MM-dd"));
-    EXPECT_TRUE(parseDateTime(dayTimeFormNowGet(0, true)));
-    EXPECT_EQ(dayTimeFormNowGet(0, true).size(), 19);
+    // From the application's clock, just after midnight on the 1st.
+    Clock::set(local(2024, 3, 1, 0, 0, 30));
+    EXPECT_EQ(dayTimeFormNowGet(), u"2024-03-01");
+    EXPECT_EQ(dayTimeFormNowGet(1), u"2024-02-29");
+    EXPECT_EQ(dayTimeFormNowGet(0, true), u"2024-03-01 00:00:30");
+    Clock::set(std::nullopt);
 }
 
 TEST(DateFormat, days_between_are_cut_toward_zero) {
@@ -107,14 +110,16 @@ TEST(DateFormat, month_day_form_follows_the_language) {
     locale.setLocale(before);
 }
 
-TEST(DateFormat, same_day_compares_with_the_local_date) {
-    EXPECT_TRUE(*DateHelper::isSameDay(dayTimeFormNowGet(0, true)));
-    EXPECT_TRUE(*DateHelper::isSameDay(dayTimeFormNowGet()));
-    EXPECT_FALSE(*DateHelper::isSameDay(dayTimeFormNowGet(1)));
-    EXPECT_FALSE(*DateHelper::isSameDay(dayTimeFormNowGet(-1)));
+TEST(DateFormat, same_day_compares_with_the_local_date_of_the_clock) {
+    Clock::set(local(2024, 12, 31, 23, 59, 59));
+    EXPECT_TRUE(*DateHelper::isSameDay(u"2024-12-31 00:00:00"));
+    EXPECT_TRUE(*DateHelper::isSameDay(u"2024-12-31"));
+    EXPECT_FALSE(*DateHelper::isSameDay(u"2024-12-30 23:59:59"));
+    EXPECT_FALSE(*DateHelper::isSameDay(u"2025-01-01 00:00:00"));
     // Same month and day, another year.
-    EXPECT_FALSE(*DateHelper::isSameDay(dayTimeGet(QDateTime::currentDateTime().addYears(-1))));
+    EXPECT_FALSE(*DateHelper::isSameDay(u"2023-12-31 12:00:00"));
     EXPECT_FALSE(DateHelper::isSameDay(u"today"));
+    Clock::set(std::nullopt);
 }
 
 TEST(TextHelpers, zero_add_pads_single_characters_only) {

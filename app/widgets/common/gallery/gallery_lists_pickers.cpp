@@ -1,5 +1,6 @@
 // Gallery pages of the pickers: search keyboard, tree select, multi picker,
 // date filter and its dialog.
+#include "utils/clock.h"
 #include "widgets/common/gallery/gallery.h"
 #include "widgets/common/kelo_calendar.h"
 #include "widgets/common/kelo_calendar_filter.h"
@@ -78,7 +79,7 @@ void multiPickerPage() {
 }
 
 void calendarPage() {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = kelo::Clock::now();
     KeloRouteStack* stack = stackWithPage();
     auto* col = static_cast<QVBoxLayout*>(pageOf(stack)->layout());
     col->addWidget(caption(QStringLiteral("KeloCalendarFilter: range / dateOnly / single / with the time-type select / showDash")));
@@ -97,7 +98,7 @@ void calendarPage() {
     settle();
     range->openPicker();
     save(stack, QStringLiteral("lists_date_picker_range"));
-    range->picker()->calendar()->tapDay(QDate::currentDate().addDays(-10));
+    range->picker()->calendar()->tapDay(kelo::Clock::today().addDays(-10));
     save(stack, QStringLiteral("lists_date_picker_first_tap"));
     range->picker()->cancel();
     settle();

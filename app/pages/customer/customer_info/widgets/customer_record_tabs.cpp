@@ -21,6 +21,7 @@
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
+#include "utils/clock.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -793,7 +794,7 @@ QWidget* makeMemberOrderDrawer(QStringView key, QWidget* page) {
 }
 
 QWidget* makeCustomerRecordTab(CustomerOrderType type, const MemberSearchModel& member, QWidget* parent) {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = kelo::Clock::now();
     QWidget* tab = nullptr;
     switch (type) {
     case CustomerOrderType::customer360: return nullptr;

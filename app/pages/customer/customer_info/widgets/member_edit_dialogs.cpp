@@ -8,6 +8,7 @@
 #include "pages/customer/state/customer_info_rp.h"
 #include "pages/desk/widgets/wheel_date_time_picker.h"
 #include "provider/provider_scope.h"
+#include "utils/clock.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
@@ -226,7 +227,7 @@ DialogBirthdayEdit::DialogBirthdayEdit(const QString& birthday, std::optional<qi
 }
 
 QDate DialogBirthdayEdit::pickerStart() const {
-    const QDate today = QDate::currentDate();
+    const QDate today = kelo::Clock::today();
     QDate start = birthdayParts_.size() == 3 ? QDate(birthdayParts_[0], birthdayParts_[1], birthdayParts_[2]) : today;
     if (!start.isValid()) start = today;
     return std::clamp(start, QDate(1900, 1, 1), today);
@@ -236,7 +237,7 @@ void DialogBirthdayEdit::openPicker() {
     QPointer<DialogBirthdayEdit> self(this);
     WheelDateTimePicker::show(this, {.current = QDateTime(pickerStart(), QTime(0, 0)),
                                      .earliest = QDateTime(QDate(1900, 1, 1), QTime(0, 0)),
-                                     .latest = QDateTime::currentDateTime(),
+                                     .latest = kelo::Clock::now(),
                                      .language = LocaleSettings::instance().currentLocale(),
                                      .dateOnly = true,
                                      .onConfirm = [self](const QDateTime& v) {

@@ -17,6 +17,7 @@
 #include "pages/desk/desk_detail/widgets/desk_dining_num_editor.h"
 #include "pages/desk/texts/desk_i18n.h"
 #include "provider/provider_scope.h"
+#include "utils/clock.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_label.h"
@@ -186,7 +187,7 @@ void DeskDetailHeader::refresh() {
     status_->setPalette(pal);
     const std::optional<QString> payTime = order.payTime.size() >= 7 ? std::optional<QString>(order.payTime) : std::nullopt;
     opened_->setText(tx.header.openTimeAndElapsed(order.createTime,
-                                                  deskCostTimeGet(order.createTime, payTime, QDateTime::currentDateTime())));
+                                                  deskCostTimeGet(order.createTime, payTime, kelo::Clock::now())));
     const struct {
         QString label;
         qint64 n;

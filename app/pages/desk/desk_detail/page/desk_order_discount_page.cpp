@@ -39,6 +39,7 @@
 #include "widgets/common/kelo_tabs.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
+#include "utils/clock.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -421,7 +422,7 @@ void DeskOrderDiscountPage::rebuildSelector() {
                 ++count;
             }
             const QString symbol = CurrencyFormat::symbolByRef(&scope);
-            const QDateTime now = sale ? sale->now() : QDateTime::currentDateTime();
+            const QDateTime now = sale ? sale->now() : kelo::Clock::now();
             for (const StoreCashierDiscountItem& d : editedItems_) {
                 if (!d.isValidAt(now)) continue;
                 auto* b = new KeloButton({.type = KeloButtonType::primary,

@@ -8,6 +8,7 @@
 // Confirm stays disabled until a day and a slot are chosen: without them the
 // back-end would receive the date "0-00-" or an empty slot.
 #include "pages/order/models/order_detail_models.h"
+#include "utils/clock.h"
 #include "widgets/common/kelo_dialog.h"
 
 #include <QDate>
@@ -50,7 +51,7 @@ public:
     static QString dateKey(int year, int month, QStringView day);
 
     // `today` stands for the current date (tests give a fixed one).
-    explicit GoodsBookingDialog(const OrderDetailModel& order, QDate today = QDate::currentDate(),
+    explicit GoodsBookingDialog(const OrderDetailModel& order, QDate today = kelo::Clock::today(),
                                 QWidget* parent = nullptr);
 
     int shownYear() const { return shownYear_; }

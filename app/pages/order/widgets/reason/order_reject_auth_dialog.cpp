@@ -2,6 +2,7 @@
 
 #include "i18n/translations.h"
 #include "utils/aes_utils.h"
+#include "utils/clock.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_item.h"
 #include "widgets/common/kelo_label.h"
@@ -81,7 +82,7 @@ void OrderRejectAuthDialog::confirm() {
         KeloNavigator::showToast(this, t().order.authDialog.enterCredentials);
         return;
     }
-    const qint64 now = args_.nowMs ? args_.nowMs() : QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = args_.nowMs ? args_.nowMs() : kelo::Clock::now().toMSecsSinceEpoch();
     const QString key = AESUtils::keySetting();
     const Result<QString> cipher = AESUtils::encrypt(plainText(password, now), key.left(16));
     if (!cipher) {

@@ -5,6 +5,7 @@
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "pages/settlement/page/discount/price_change_dialog.h"
 #include "provider/provider_scope.h"
+#include "utils/clock.h"
 #include "utils/format/currency_format.h"
 #include "utils/number_text.h"
 #include "widgets/common/kelo_button.h"
@@ -179,7 +180,7 @@ void SettlementOperatorDiscount::rebuild() {
     const bool custom = discounts && (store.customSetting.reduceOpen || store.customSetting.discountOpen);
     QList<StoreCashierDiscountItem> ready;
     if (discounts) {
-        const QDateTime now = env_.now ? env_.now() : QDateTime::currentDateTime();
+        const QDateTime now = env_.now ? env_.now() : kelo::Clock::now();
         for (const StoreCashierDiscountItem& d : store.orderDiscountList)
             if (d.isValidAt(now)) ready << d;
     }

@@ -7,6 +7,8 @@
 // "&" ("12&2026-03-05&37102"). It holds the tag in use, not the next one,
 // and restarts at 1 on a new day, for another brand or store, and when the
 // stored value does not read.
+#include "utils/clock.h"
+
 #include <QDate>
 #include <QString>
 
@@ -21,7 +23,7 @@ inline constexpr auto kEatInAutoCode = "KELO_EAT_IN_AUTO_CODE";
 // The tag text of the counter; with `update` the counter advances first.
 // `today` is the local date (tests pass their own).
 QString getAutoCode(const QString& prefix, PreferenceStore* preferences, bool update = false,
-                    QDate today = QDate::currentDate());
+                    QDate today = kelo::Clock::today());
 
 // Left-padded with "0" to four characters; longer texts unchanged.
 QString padPlateNumber(const QString& text);

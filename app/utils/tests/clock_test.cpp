@@ -1,0 +1,55 @@
+#include "utils/clock.h"
+
+#include "support/test_support.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class ClockTest : public ::testing::Test {
+protected:
+    void TearDown() override { kelo::Clock::set(std::nullopt); }
+};
+
+const QDateTime kYearEnd(QDate(2030, 12, 31), QTime(23, 59, 59, 900));
+
+TEST_F(ClockTest, a_frozen_clock_reads_the_same_time_each_time) {
+    kelo::Clock::set(kYearEnd);
+    const QDateTime first = kelo::Clock::now();
+    // Time passes for real; the frozen clock does not follow it.
+    QElapsedTimer real;
+    real.start();
+    ASSERT_TRUE(kelo::test::waitFor([&] { return real.elapsed() >= 30; }));
+    EXPECT_EQ(first, kYearEnd);
+    EXPECT_EQ(kelo::Clock::now(), kYearEnd);
+    EXPECT_EQ(kelo::Clock::today(), kYearEnd.date());
+}
+
+TEST_F(ClockTest, a_started_clock_runs_on_from_its_start_across_midnight_and_the_year_end) {
+    kelo::Clock::startAt(kYearEnd);
+    const QDateTime first = kelo::Clock::now();
+    EXPECT_GE(first, kYearEnd);
+    EXPECT_LT(first, kYearEnd.addSecs(60));
+    ASSERT_TRUE(kelo::test::waitFor([] { return kelo::Clock::today() == QDate(2031, 1, 1); }, 10s))
+        << kelo::Clock::now().toString(Qt::ISODateWithMs).toStdString();
+    EXPECT_GT(kelo::Clock::now(), first);
+}
+
+TEST_F(ClockTest, freezing_a_started_clock_stops_it_and_clearing_gives_the_real_time_back) {
+    kelo::Clock::startAt(kYearEnd);
+    const QDateTime frozen(QDate(2031, 3, 1), QTime(0, 5));
+    kelo::Clock::set(frozen);
+    QElapsedTimer real;
+    real.start();
+    ASSERT_TRUE(kelo::test::waitFor([&] { return real.elapsed() >= 30; }));
+    EXPECT_EQ(kelo::Clock::now(), frozen);
+    kelo::Clock::set(std::nullopt);
+    // Neither the frozen nor the started time: years away from both.
+    EXPECT_GT(qAbs(kelo::Clock::now().daysTo(frozen)), 1);
+}
+
+}  // namespace
