@@ -5,6 +5,7 @@
 #include "i18n/app_locale_service.h"
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
+#include "router/navigator.h"
 #include "kelo_check_stand.h"
 #include "pages/account/api/handover_session.h"
 #include "pages/checkstand/local/order_stash_count.h"
@@ -322,6 +323,11 @@ void wireHandoverSession(ProviderScope* scope) {
 
 void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
     scope->keepOnReset(keloDatabaseProvider);
+    // A save that cannot reach the disk (full, read-only) is told: what the
+    // cashier entered is kept and written once it can be.
+    QObject::connect(prefs, &PreferenceStore::saveFailed, prefs, [](const QString&) {
+        if (Navigator* nav = Global::navigator(); nav && nav->hasState()) nav->showToast(t().feedback.saveFailedKept, 4000);
+    });
     KeloPrinterManager* printer = scope->read(keloPrinterManager);
     PrinterEnvironment& printing = printer->environment();
     printing.database = [scope] { return scope->read(keloDatabaseProvider); };

@@ -8,11 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QStandardPaths>
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -43,10 +46,20 @@ private:
 using DeferredTexts = std::vector<std::pair<QString, std::shared_ptr<DeferredText>>>;
 
 // One thread that writes the file for setStringInBackground. Only the newest
-// state waits: a state replaced before its turn is never written.
+// state waits: a state replaced before its turn is never written. A state
+// that could not be written (a full disk, a folder made read-only) is kept
+// and written again every `kRetryEvery` until it is on the disk or a newer
+// state (or a direct save of the whole store) takes its place.
 class PrefsWriter {
 public:
-    explicit PrefsWriter(QString path) : path_(std::move(path)), thread_([this] { run(); }) {}
+    static constexpr std::chrono::milliseconds kRetryEvery{1000};
+    // Runs on the writer thread after each write that changed the outcome:
+    // false when a write failed after one that worked, true when one worked
+    // after one that failed.
+    using Outcome = std::function<void(bool written, const Error& error)>;
+
+    PrefsWriter(QString path, Outcome outcome)
+        : path_(std::move(path)), outcome_(std::move(outcome)), thread_([this] { run(); }) {}
     ~PrefsWriter() {
         {
             std::lock_guard lock(mutex_);
@@ -67,22 +80,47 @@ public:
             for (auto& d : pendingDeferred_) dropped_.push_back(std::move(d.second));
             pendingDeferred_ = std::move(deferred);
             hasPending_ = true;
+            ++generation_;
+            retry_.reset();
         }
         wake_.notify_all();
     }
-    // Until nothing waits and nothing is being written; the last write's result.
+    // Until nothing waits and nothing is being written (a state waiting for
+    // its retry does not count); the last write's result.
     Result<void> waitIdle() {
         std::unique_lock lock(mutex_);
         idle_.wait(lock, [this] { return !hasPending_ && !writing_; });
         return last_;
+    }
+    // Writes the whole store in place of any state still to be retried, so
+    // the file never goes back to an older one.
+    Result<void> writeDirect(const QByteArray& text) {
+        std::lock_guard file(fileMutex_);
+        {
+            std::lock_guard lock(mutex_);
+            ++generation_;
+            retry_.reset();
+        }
+        Result<void> written = writeFileAtomically(path_, text);
+        record(written);
+        return written;
     }
 
 private:
     void run() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return hasPending_ || stopping_; });
-            if (!hasPending_) return;
+            if (retry_ && !hasPending_ && !stopping_) {
+                wake_.wait_for(lock, kRetryEvery, [this] { return hasPending_ || stopping_; });
+            } else {
+                wake_.wait(lock, [this] { return hasPending_ || stopping_ || retry_; });
+            }
+            if (!hasPending_ && !retry_) return;  // stopping, all written
+            if (!hasPending_) {
+                retryOnce(lock);
+                if (stopping_) return;
+                continue;
+            }
             Json values = std::move(pending_);
             const DeferredTexts deferred = std::move(pendingDeferred_);
             pendingDeferred_.clear();
@@ -90,25 +128,60 @@ private:
             dropped_.clear();
             hasPending_ = false;
             writing_ = true;
+            const quint64 generation = generation_;
             lock.unlock();
             dropped.clear();
             for (const auto& [key, text] : deferred) values.set(key, text->get());
-            Result<void> written = writeFileAtomically(path_, Json::write(values));
-            if (!written) qCWarning(lcPrefs).noquote() << "saving the preferences failed:" << written.error().message;
+            QByteArray text = Json::write(values);
+            Result<void> written = writeAt(generation, text);
             lock.lock();
-            last_ = std::move(written);
+            if (!written && generation == generation_) retry_ = std::move(text);
             writing_ = false;
             idle_.notify_all();
         }
     }
+    // The kept state once more, unless something newer came meanwhile.
+    void retryOnce(std::unique_lock<std::mutex>& lock) {
+        const QByteArray text = *retry_;
+        const quint64 generation = generation_;
+        lock.unlock();
+        const Result<void> written = writeAt(generation, text);
+        lock.lock();
+        if (written && generation == generation_) retry_.reset();
+    }
+    // Writes `text` unless a newer state was submitted or written since.
+    Result<void> writeAt(quint64 generation, const QByteArray& text) {
+        std::lock_guard file(fileMutex_);
+        {
+            std::lock_guard lock(mutex_);
+            if (generation != generation_) return {};
+        }
+        Result<void> written = writeFileAtomically(path_, text);
+        record(written);
+        return written;
+    }
+    void record(const Result<void>& written) {
+        bool changed = false;
+        {
+            std::lock_guard lock(mutex_);
+            changed = bool(written) != bool(last_);
+            last_ = written;
+        }
+        if (!written) qCWarning(lcPrefs).noquote() << "saving the preferences failed:" << written.error().message;
+        if (changed && outcome_) outcome_(bool(written), written ? Error{} : written.error());
+    }
 
     const QString path_;
+    const Outcome outcome_;
     std::mutex mutex_;
+    std::mutex fileMutex_;  // one writer of the file at a time, this thread or a direct save
     std::condition_variable wake_;
     std::condition_variable idle_;
     Json pending_;
     DeferredTexts pendingDeferred_;
     std::vector<std::shared_ptr<DeferredText>> dropped_;
+    std::optional<QByteArray> retry_;  // the newest state, not written yet
+    quint64 generation_ = 0;            // of the newest state submitted or written
     bool hasPending_ = false;
     bool writing_ = false;
     bool stopping_ = false;
@@ -137,15 +210,29 @@ struct PreferenceStore::Impl {
         for (const auto& [key, text] : deferred) values.set(key, text->get());
         deferred.clear();
     }
-    void submitBackground() {
-        if (!writer) writer = std::make_unique<PrefsWriter>(path);
+    void submitBackground(PreferenceStore* q) {
+        if (!writer) {
+            QPointer<PreferenceStore> store(q);
+            writer = std::make_unique<PrefsWriter>(path, [store](bool written, const Error& error) {
+                // Told on the store's own thread.
+                QMetaObject::invokeMethod(
+                    store.data(),
+                    [store, written, error] {
+                        if (!store) return;
+                        if (written) emit store->saveRecovered();
+                        else emit store->saveFailed(error.message);
+                    },
+                    Qt::QueuedConnection);
+            });
+        }
         writer->submit(values, deferred);
     }
 
     Result<void> save() {
         // A background state still waiting would land after this one.
-        if (writer) (void)writer->waitIdle();
-        return writeFileAtomically(path, Json::write(values));
+        if (!writer) return writeFileAtomically(path, Json::write(values));
+        (void)writer->waitIdle();
+        return writer->writeDirect(Json::write(values));
     }
 
     // Applies `change` and writes the file, then tells about the changed keys;
@@ -255,7 +342,7 @@ void PreferenceStore::setStringInBackground(const QString& key, const QString& v
         return;
     }
     d_->values.set(key, value);
-    d_->submitBackground();
+    d_->submitBackground(this);
     emit changed(key);
 }
 
@@ -263,7 +350,7 @@ void PreferenceStore::setStringInBackground(const QString& key, std::function<QS
     d_->dropDeferred(key);
     if (!d_->values.find(key)) d_->values.set(key, QString());  // its place among the keys
     d_->deferred.emplace_back(key, std::make_shared<DeferredText>(std::move(make)));
-    d_->submitBackground();
+    d_->submitBackground(this);
     emit changed(key);
 }
 

@@ -41,8 +41,10 @@ public:
     QStringList getKeys() const;
 
     Result<void> setString(const QString& key, const QString& value);
-    // As setString, but the file is written off the calling thread; a failed
-    // write is logged and the next save writes the whole state again.
+    // As setString, but the file is written off the calling thread. A failed
+    // write keeps the value in the store, says saveFailed and is tried again
+    // every second until it is on the disk (then saveRecovered), or until a
+    // newer save writes the whole state.
     void setStringInBackground(const QString& key, const QString& value);
     // As above for a text that is dear to make (the cart's JSON): `make` runs
     // once, on the writer thread or at the first read of the key, whichever
@@ -60,6 +62,11 @@ public:
 
 signals:
     void changed(const QString& key);
+    // A background save could not be written (a full disk, a read-only
+    // folder): the values stay in memory and are written once it can be.
+    // Said once until a save works again (saveRecovered).
+    void saveFailed(const QString& message);
+    void saveRecovered();
 
 private:
     PreferenceStore();

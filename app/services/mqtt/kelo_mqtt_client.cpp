@@ -271,6 +271,7 @@ Future<MqttConnection*> KeloMqttClient::mqttConnect(const MqttInfoModel& info) {
     o.autoReconnect = true;
     o.retryDelay = settings_.retryDelay;
     o.maxRetryDelay = settings_.maxRetryDelay;
+    o.reconnectDelay = settings_.reconnectDelay;
 
     Promise<MqttConnection*> p;
     pendingConnect_ = p;

@@ -87,6 +87,7 @@ struct KeloMqttSettings {
     int maxConnectionAttempts = 99;
     std::chrono::milliseconds retryDelay{1000};
     std::chrono::milliseconds maxRetryDelay{30000};
+    std::chrono::milliseconds reconnectDelay{500};
     // The check that pushes still arrive, and its wait for the test push.
     std::chrono::milliseconds healthCheckInterval{300000};
     std::chrono::milliseconds testPushWait{30000};

@@ -250,9 +250,13 @@ void MqttConnection::attemptFailed(Failure failure, const QString& error, bool h
         emit connectFailed(failure, error);
         return;
     }
+    // A reconnection tries at a steady short pace: a broker restart lasts
+    // seconds, and a wait grown to half a minute would keep the terminal
+    // away from its print jobs long after the broker is back.
     const auto base = options_.retryDelay.count();
     const int doublings = std::min(attempt_ - 1, 20);
-    const qint64 delay = std::min<qint64>(base << doublings, options_.maxRetryDelay.count());
+    const qint64 delay = reconnecting_ ? qint64(options_.reconnectDelay.count())
+                                       : std::min<qint64>(base << doublings, options_.maxRetryDelay.count());
     retryPending_ = true;
     retryTimer_->start(int(delay));
 }

@@ -5,9 +5,10 @@
 // owns this object (the UI thread) and no library thread exists.
 //
 // Beyond the library it adds what the push client needs: a connect time-out
-// per attempt, at most N attempts per connect, automatic reconnection with a
-// growing wait between attempts (which keeps trying until the broker is
-// back), and a drop when a ping gets no answer.
+// per attempt, at most N attempts per connect with a growing wait between
+// them, automatic reconnection at a short steady pace (which keeps trying
+// until the broker is back, and is back on it within a second), and a drop
+// when a ping gets no answer.
 //
 //   auto* c = new MqttConnection(options, this);
 //   connect(c, &MqttConnection::connected, this, [c] { c->subscribe(topic, 2); });
@@ -46,9 +47,13 @@ struct MqttConnectOptions {
     std::chrono::milliseconds noResponseDisconnect{50000};
     int maxConnectionAttempts = 99;
     bool autoReconnect = true;
-    // The wait before the second attempt; it doubles up to maxRetryDelay.
+    // The wait before the second attempt of a connect; it doubles up to maxRetryDelay.
     std::chrono::milliseconds retryDelay{1000};
     std::chrono::milliseconds maxRetryDelay{30000};
+    // The wait between the attempts of an automatic reconnection: a broker
+    // that restarts is rejoined, and the store's topics subscribed again,
+    // within about this long of its return.
+    std::chrono::milliseconds reconnectDelay{500};
 };
 
 class MqttConnection : public QObject {

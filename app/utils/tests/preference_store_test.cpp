@@ -17,8 +17,10 @@
 #include <limits>
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -336,6 +338,102 @@ TEST_F(PrefsDir, flush_reports_a_background_write_that_failed) {
     store.value()->setStringInBackground(QStringLiteral("cart"), QStringLiteral("1"));
     EXPECT_FALSE(store.value()->flush());
     EXPECT_EQ(store.value()->getString(QStringLiteral("cart")), QStringLiteral("1")) << "kept for the next save";
+}
+
+namespace {
+
+// Makes a folder read-only for this process, as a full or read-only disk is
+// for the writer: no file can be made in it. Root ignores the mode bits, so
+// there the folder is also made immutable. False when neither holds here.
+bool setFolderReadOnly(const QString& folder, bool on) {
+    const QByteArray path = QFile::encodeName(folder);
+    // An immutable folder's mode cannot change: the mode first when setting.
+    if (on && ::chmod(path.constData(), 0555) != 0) return false;
+    if (::geteuid() == 0) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return false;
+        int flags = 0;
+        const bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                         (flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL,
+                          ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+        ::close(fd);
+        if (!set) return false;
+    }
+    if (!on) return ::chmod(path.constData(), 0755) == 0;
+    // The condition holds only if a file really cannot be made there.
+    QFile probe(folder + QStringLiteral("/probe"));
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The bag saved after each add while its folder cannot be written: the
+// store says so once, keeps the bag, and writes it by itself once it can, so
+// a kill after that loses nothing.
+TEST_F(PrefsDir, a_bag_that_cannot_be_saved_is_told_kept_and_saved_once_it_can_be) {
+    const QString folder = dir.filePath(QStringLiteral("store"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/p.json");
+    auto opened = PreferenceStore::open(file);
+    ASSERT_TRUE(opened);
+    PreferenceStore& store = *opened.value();
+    QStringList failures;
+    int recovered = 0;
+    QObject::connect(&store, &PreferenceStore::saveFailed, &store, [&](const QString& m) { failures << m; });
+    QObject::connect(&store, &PreferenceStore::saveRecovered, &store, [&] { ++recovered; });
+    store.setStringInBackground(QStringLiteral("cart"), QStringLiteral("add 1"));
+    ASSERT_TRUE(store.flush());
+    if (!setFolderReadOnly(folder, true)) GTEST_SKIP() << "no read-only folder can be made here";
+    struct Undo {
+        QString folder;
+        ~Undo() { setFolderReadOnly(folder, false); }
+    } undo{folder};
+
+    for (int add = 2; add <= 4; ++add) store.setStringInBackground(QStringLiteral("cart"), QStringLiteral("add %1").arg(add));
+    EXPECT_FALSE(store.flush());
+    ASSERT_TRUE(test::waitFor([&] { return !failures.isEmpty(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(store.getString(QStringLiteral("cart")), QStringLiteral("add 4")) << "kept in memory";
+    // Still failing: told once, not at every try.
+    test::spin(std::chrono::milliseconds(2500));
+    EXPECT_EQ(failures.size(), 1);
+    EXPECT_EQ(recovered, 0);
+    EXPECT_TRUE(readAll(file).contains("add 1"));
+
+    // Room again: written without another save.
+    ASSERT_TRUE(setFolderReadOnly(folder, false));
+    ASSERT_TRUE(test::waitFor([&] { return readAll(file).contains("add 4"); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(test::waitFor([&] { return recovered == 1; }, std::chrono::seconds(5)));
+    EXPECT_EQ(failures.size(), 1);
+    // What a next start reads.
+    EXPECT_EQ(PreferenceStore::open(file).value()->getString(QStringLiteral("cart")), QStringLiteral("add 4"));
+}
+
+// A direct save while a failed background state waits for its retry writes
+// the whole store, and the older state never lands over it.
+TEST_F(PrefsDir, a_direct_save_takes_the_place_of_a_state_waiting_for_its_retry) {
+    const QString folder = dir.filePath(QStringLiteral("store"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/p.json");
+    auto opened = PreferenceStore::open(file);
+    ASSERT_TRUE(opened);
+    PreferenceStore& store = *opened.value();
+    bool failed = false;
+    QObject::connect(&store, &PreferenceStore::saveFailed, &store, [&] { failed = true; });
+    if (!setFolderReadOnly(folder, true)) GTEST_SKIP() << "no read-only folder can be made here";
+    store.setStringInBackground(QStringLiteral("cart"), QStringLiteral("bag"));
+    ASSERT_TRUE(test::waitFor([&] { return failed; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(setFolderReadOnly(folder, false));
+    ASSERT_TRUE(store.setString(QStringLiteral("token"), QStringLiteral("t")));
+    ASSERT_TRUE(store.flush());
+    const QByteArray text = readAll(file);
+    EXPECT_TRUE(text.contains("bag"));
+    EXPECT_TRUE(text.contains("token"));
+    test::spin(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(readAll(file).contains("token")) << "the older state was written over the newer one";
 }
 
 // A burst of background saves killed at random moments: the file always

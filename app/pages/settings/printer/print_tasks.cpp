@@ -278,13 +278,17 @@ void PrintTasks::submitTasks(const QList<BrandPrinterTask>& tasks, bool remove) 
             submitting_ = true;
             refresh();
             const KeloPrinterApi api;
-            (remove ? api.printerTaskDelete(ids) : api.printerTaskReprint(ids)).then(this, [this, remove](bool ok) {
+            (remove ? api.printerTaskDelete(ids) : api.printerTaskReprint(ids)).then(this, [this, ids, remove](bool ok) {
                 submitting_ = false;
                 const auto& tr = t().settings.printer;
                 if (ok) {
                     KeloNavigator::showToast(this, remove ? tr.operationSuccess : tr.printTask.reprintSent);
                     if (remove) return reload();
                     selection_.clear();
+                    // Sent again, a task is no longer a failed one: it leaves
+                    // the failed list now, not at the next load.
+                    if (failedOnly_)
+                        tasks_.removeIf([&ids](const BrandPrinterTask& task) { return ids.contains(task.taskId); });
                 }
                 refresh();
             });
@@ -532,8 +536,31 @@ void PrinterFailedLogNotice::viewDetails() {
     if (Navigator* nav = Global::navigator()) nav->pushNamed(kPrinterFailedLogRoute);
 }
 
+namespace {
+
+// Opens the notice once no dialog is open: over one the cashier is typing in
+// (a price, a name, a pay password) it would take his keys and hide his work.
+void openFailedNoticeWhenFree(QPointer<KeloRouteStack> stack, QSet<qint64> taskIds, Promise<DialogResult> done) {
+    if (stack && stack->dialogCount() > 0) {
+        auto waiting = std::make_shared<QMetaObject::Connection>();
+        *waiting = QObject::connect(stack.data(), &KeloRouteStack::routesChanged, stack.data(), [stack, taskIds, done, waiting] {
+            if (!stack || stack->dialogCount() > 0) return;
+            QObject::disconnect(*waiting);
+            // After the closing dialog has gone and given its focus back.
+            QTimer::singleShot(0, stack.data(), [stack, taskIds, done] { openFailedNoticeWhenFree(stack, taskIds, done); });
+        });
+        return;
+    }
+    toDialogResult(KeloNavigator::showDialog(nullptr, new PrinterFailedLogNotice(taskIds)))
+        .map([done](const DialogResult& r) { return done.resolve(r), 0; });
+}
+
+}  // namespace
+
 Future<DialogResult> showPrinterFailedLogNotice(const QSet<qint64>& taskIds) {
-    return toDialogResult(KeloNavigator::showDialog(nullptr, new PrinterFailedLogNotice(taskIds)));
+    Promise<DialogResult> done;
+    openFailedNoticeWhenFree(KeloRouteStack::primary(), taskIds, done);
+    return done.future();
 }
 
 }  // namespace kelo

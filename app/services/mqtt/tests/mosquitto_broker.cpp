@@ -2,7 +2,9 @@
 
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpSocket>
 #include <QThread>
 
@@ -14,21 +16,19 @@ MosquittoBroker::MosquittoBroker() : port_(freeLoopbackPort()) {
     const QString passwd = dir_.filePath(QStringLiteral("passwd"));
     QProcess::execute(QStringLiteral("mosquitto_passwd"),
                       {QStringLiteral("-b"), QStringLiteral("-c"), passwd, QLatin1String(user), QLatin1String(password)});
+    // The configuration scripts/run starts the demo's broker with, so that
+    // what the tests prove of the broker holds for it too.
     QFile conf(dir_.filePath(QStringLiteral("mosquitto.conf")));
-    if (conf.open(QIODevice::WriteOnly)) {
-        const QString text = QStringLiteral(
-                                 "listener %1 127.0.0.1\n"
-                                 "allow_anonymous false\n"
-                                 "password_file %2\n"
-                                 "persistence true\n"
-                                 "persistence_location %3/\n"
-                                 "log_dest file %3/mosquitto.log\n"
-                                 "log_type all\n"
-                                 "connection_messages true\n"
-                                 "user root\n")
-                                 .arg(port_)
-                                 .arg(passwd, dir_.path());
+    QFile shared(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../../../scripts/mosquitto.conf.in")));
+    if (shared.open(QIODevice::ReadOnly) && conf.open(QIODevice::WriteOnly)) {
+        QString text = QString::fromUtf8(shared.readAll());
+        text.replace(QStringLiteral("@PORT@"), QString::number(port_)).replace(QStringLiteral("@DIR@"), dir_.path());
+        text += QStringLiteral("log_type all\n"
+                               "connection_messages true\n"
+                               "user root\n");
         conf.write(text.toUtf8());
+    } else {
+        qWarning("the broker configuration %s cannot be read", qPrintable(shared.fileName()));
     }
 }
 
@@ -94,8 +94,17 @@ QStringList MosquittoBroker::auth() const {
 
 bool MosquittoBroker::publish(const QString& topic, const QByteArray& payload, int qos, bool retain) const {
     QStringList args = auth();
-    args << QStringLiteral("-t") << topic << QStringLiteral("-m") << QString::fromUtf8(payload) << QStringLiteral("-q")
-         << QString::number(qos);
+    args << QStringLiteral("-t") << topic << QStringLiteral("-q") << QString::number(qos);
+    // A large payload (a print job of thousands of lines) does not fit on a
+    // command line: it goes through a file.
+    if (payload.size() > 64 * 1024) {
+        QFile file(dir_.filePath(QStringLiteral("payload.bin")));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(payload) != payload.size()) return false;
+        file.close();
+        args << QStringLiteral("-f") << file.fileName();
+    } else {
+        args << QStringLiteral("-m") << QString::fromUtf8(payload);
+    }
     if (retain) args << QStringLiteral("-r");
     QProcess p;
     p.start(QStringLiteral("mosquitto_pub"), args);

@@ -37,7 +37,8 @@ public:
     QString log() const;
     int countInLog(const QString& needle) const;
 
-    // mosquitto_pub; true when it exited with 0.
+    // mosquitto_pub; true when it exited with 0. Not from two threads at once
+    // with payloads over 64 KB (they pass through one file).
     bool publish(const QString& topic, const QByteArray& payload, int qos = 1, bool retain = false) const;
     // Starts mosquitto_sub printing "topic payload" lines; the caller waits on it.
     std::unique_ptr<QProcess> subscribe(const QString& topic, int count, int timeoutSeconds) const;

@@ -8,6 +8,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <atomic>
+#include <thread>
+
 namespace kelo {
 namespace {
 
@@ -43,8 +46,7 @@ TEST_F(MqttReliabilityTest, the_will_is_published_when_the_client_process_is_kil
 
 TEST_F(MqttReliabilityTest, ten_broker_restarts_reconnect_resubscribe_and_deliver_what_was_published_meanwhile) {
     KeloMqttSettings s = test::fastSettings();
-    s.retryDelay = std::chrono::milliseconds(1500);  // a window in which the client is away
-    s.maxRetryDelay = std::chrono::milliseconds(1500);
+    s.reconnectDelay = std::chrono::milliseconds(1500);  // a window in which the client is away
     MqttHarness h(broker, s);
     ASSERT_TRUE(h.serveInit());
     int& subscriptions = h.subscriptions;
@@ -87,6 +89,48 @@ TEST_F(MqttReliabilityTest, ten_broker_restarts_reconnect_resubscribe_and_delive
         }
     }
     EXPECT_GE(publishedAway, 8) << "the messages should mostly have waited for the client";
+}
+
+// The broker is away for some seconds (long enough for a growing wait to
+// pass several seconds); once it is back, the client has every topic again
+// within a second, and the QoS 1 jobs published in that second all arrive.
+TEST_F(MqttReliabilityTest, a_restarted_broker_is_rejoined_and_every_topic_subscribed_within_a_second) {
+    KeloMqttSettings s;  // the pace the terminal runs with
+    s.connectTimeout = std::chrono::seconds(3);
+    MqttHarness h(broker, s);
+    ASSERT_TRUE(h.serveInit());
+    ASSERT_TRUE(waitFor([&] { return h.subscriptions == 21; }));
+    const QString topic = h.client->topics().front();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        broker.stop();
+        ASSERT_TRUE(waitFor([&] { return h.client->isReconnecting(); }));
+        test::spin(std::chrono::milliseconds(4500));  // the broker's restart takes a while
+        const int before = h.subscriptions;
+        ASSERT_TRUE(broker.start());
+        QElapsedTimer back;
+        back.start();
+        qint64 subscribedAfter = -1;
+        QMetaObject::Connection watch = QObject::connect(h.client.get(), &KeloMqttClient::topicSubscribed, h.client.get(), [&] {
+            if (subscribedAfter < 0 && h.subscriptions >= before + 21) subscribedAfter = back.elapsed();
+        });
+        // Published meanwhile by another peer, while this loop keeps running.
+        QStringList jobs;
+        for (int i = 0; i < 5; ++i) jobs << QStringLiteral("job-%1-%2").arg(round).arg(i);
+        std::atomic<int> published{0};
+        std::thread publisher([&] {
+            for (const QString& job : jobs) published += broker.publish(topic, job.toUtf8(), 1) ? 1 : 0;
+        });
+        const bool resubscribed = waitFor([&] { return subscribedAfter >= 0; }, std::chrono::seconds(20));
+        publisher.join();
+        QObject::disconnect(watch);
+        ASSERT_TRUE(resubscribed);
+        ASSERT_EQ(published.load(), 5);
+        EXPECT_LT(subscribedAfter, 1000) << "subscribed again only after " << subscribedAfter << " ms";
+        EXPECT_TRUE(waitFor([&] {
+            return std::all_of(jobs.begin(), jobs.end(), [&](const QString& j) { return h.received.contains(topic + QLatin1Char(' ') + j); });
+        }, std::chrono::seconds(5))) << h.received.join(QStringLiteral(" | ")).toStdString();
+    }
 }
 
 TEST_F(MqttReliabilityTest, sign_out_after_a_broker_restart_then_sign_in_leaves_one_connection) {

@@ -5,9 +5,13 @@
 //   - the cost of one job to a loopback printer beyond the pause between
 //     jobs (set to 0 here): <= 20 ms;
 //   - LAN discovery of a loopback /24 with three answering printers and one
-//     that never answers: <= 1.2 s.
+//     that never answers: <= 1.2 s;
+//   - a ticket of 12,000 lines (about 1.7 MB) from its job text to its row's
+//     result on a loopback printer: the longest the UI thread is held in
+//     between (the longest wait of a 1 ms timer, as a tap would wait) <= 50 ms.
 // With --check-budgets the program fails when a budget is exceeded (run it
 // pinned to a quiet core; it is no CTest case).
+#include "../tests/large_print_job.h"
 #include "../tests/loopback_engine.h"
 #include "../tests/print_job_text.h"
 #include "../tests/print_sink.h"
@@ -23,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -147,6 +152,34 @@ void BM_JobToLoopbackPrinter(benchmark::State& state) {
 }
 BENCHMARK(BM_JobToLoopbackPrinter)->UseManualTime()->Iterations(10)->Apply(kelo::bench::withMin);
 
+void BM_LargeJobLongestUiHold(benchmark::State& state) {
+    test::PrintSink sink(u"127.0.63.20"_s, kBenchPort);
+    const QString job = test::largePrintJobText(u"127.0.63.20"_s);
+    EngineRig rig(0ms);
+    for (auto _ : state) {
+        const int before = sink.connections;
+        qint64 longest = 0;
+        QElapsedTimer since;
+        QTimer taps;
+        taps.setTimerType(Qt::PreciseTimer);
+        taps.setInterval(1);
+        QObject::connect(&taps, &QTimer::timeout, &taps, [&] {
+            longest = std::max(longest, since.nsecsElapsed());
+            since.restart();
+        });
+        since.start();
+        taps.start();
+        rig.tasks()->newTask(job);
+        const bool done = spinUntil([&] {
+            return sink.connections == before + 1 && rig.tasks()->idle() && rig.tasks()->queuedIds().isEmpty();
+        }, 60s);
+        taps.stop();
+        state.SetIterationTime(double(longest) / 1e9);
+        if (!done) state.SkipWithError("the job did not print");
+    }
+}
+BENCHMARK(BM_LargeJobLongestUiHold)->UseManualTime()->Iterations(1)->Apply(kelo::bench::withMin);
+
 void BM_LanDiscovery(benchmark::State& state) {
     test::PrintSink a(u"127.0.64.3"_s, kBenchPort), b(u"127.0.64.77"_s, kBenchPort), c(u"127.0.64.250"_s, kBenchPort);
     // Loopback refuses the other addresses at once; a host that never
@@ -173,5 +206,6 @@ int main(int argc, char** argv) {
     return kelo::bench::runWithBudgets(argc, argv,
                                        {{"BM_HundredJobsAccepted", 200.0},
                                         {"BM_JobToLoopbackPrinter", 20.0},
-                                        {"BM_LanDiscovery", 1200.0}});
+                                        {"BM_LanDiscovery", 1200.0},
+                                        {"BM_LargeJobLongestUiHold", 50.0}});
 }

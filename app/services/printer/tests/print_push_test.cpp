@@ -8,6 +8,7 @@
 #include "fake_sysfs.h"
 #include "loopback_engine.h"
 #include "mqtt_test_support.h"
+#include "large_print_job.h"
 #include "print_job_text.h"
 #include "print_sink.h"
 #include "private_cups.h"
@@ -16,7 +17,9 @@
 #include "services/printer/kelo_printer_by_driver.h"
 #include "services/printer/kelo_printer_manager.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +162,40 @@ TEST_F(PrintPushTest, pushed_jobs_print_on_lan_usb_and_driver_printers_with_rows
     for (qsizetype i = 0; i < 4; ++i) printed += logs.at(i).toString().contains(u"PRINT_SUCCESS"_s) ? 1 : 0;
     EXPECT_EQ(printed, 4);
     EXPECT_EQ(logs.at(6).toString(), u"dev-1"_s);
+}
+
+// A pushed ticket of 12,000 lines (about 1.7 MB) goes through the broker,
+// the push client, the engine and a LAN printer while the cashier taps: a
+// 10 ms timer stands for the taps, and no wait between two of its ticks may
+// reach 100 ms, from the push to the row's result.
+TEST_F(PrintPushTest, a_pushed_job_of_twelve_thousand_lines_never_holds_the_ui_thread) {
+    PrintSink tickets(u"127.0.66.20"_s, kPushPort);
+    const QString job = largePrintJobText(u"127.0.66.20"_s);
+    ASSERT_GE(job.toUtf8().size(), 1500000);
+    const QByteArray expected = bytesOf(job);
+    const QString printTopic = topic("kelo-print-");
+    ASSERT_FALSE(printTopic.isEmpty());
+
+    qint64 longest = 0;
+    QElapsedTimer since;
+    QTimer taps;
+    taps.setInterval(10);
+    QObject::connect(&taps, &QTimer::timeout, &taps, [&] { longest = std::max(longest, since.restart()); });
+    since.start();
+    taps.start();
+    ASSERT_TRUE(broker.publish(printTopic, job.toUtf8(), 1));
+    since.restart();  // the publisher ran on this thread
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto all = tickets.jobs.size() == 1 ? rows() : std::vector<DbPrintLog>{};
+            return all.size() == 1 && all[0].code == u"PRINT_SUCCESS";
+        },
+        60s));
+    taps.stop();
+    ASSERT_EQ(tickets.jobs.size(), 1);
+    EXPECT_EQ(tickets.jobs[0].size(), expected.size());
+    EXPECT_TRUE(tickets.jobs[0] == expected) << "the ticket did not arrive byte for byte";
+    EXPECT_LT(longest, 100) << "the UI thread was held for " << longest << " ms";
 }
 
 }  // namespace

@@ -23,7 +23,10 @@
 #include "widgets/common/kelo_tabs.h"
 #include "widgets/common/kelo_text_controller.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QSlider>
 
 #include <gtest/gtest.h>
@@ -486,6 +489,68 @@ TEST_F(PrinterSettingsTest, print_now_reprints_every_failed_task_in_one_request)
     const auto sentReprints = sent(u"api/brand/v1/printer/store/brandPrinterTaskReprint"_s);
     ASSERT_EQ(sentReprints.size(), 1);
     EXPECT_EQ(sentReprints.first().bodyJson().value()[u"taskIds"].size(), 150);
+}
+
+TEST_F(PrinterSettingsTest, a_reprinted_task_leaves_the_failed_list_at_once) {
+    // The back-end still lists both as failed (the reprint has not printed yet).
+    backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterTaskList"_s,
+                     .body = printerEnvelope(Json::object(
+                         {{"count", 2}, {"list", Json::array({printerTaskJson(11, 2, 1), printerTaskJson(12, 2, 1)})}}))});
+    backend.addRule({.method = "POST", .path = u"api/brand/v1/printer/store/brandPrinterTaskReprint"_s, .body = printerEnvelope(Json())});
+    for (const bool failedOnly : {true, false}) {
+        auto* tasks = place(new PrintTasks(failedOnly, host), true);
+        tasks->setFixedSize(1024, 700);
+        ASSERT_TRUE(test::waitFor([&] { return tasks->tasks().size() == 2 && !tasks->loading(); }));
+        const qsizetype loads = sent(u"api/brand/v1/printer/store/brandPrinterTaskList"_s).size();
+        tasks->toggleTask(11, true);
+        tasks->submitTasks(tasks->selectedTasks(), false);
+        ASSERT_TRUE(confirmTop());
+        ASSERT_TRUE(test::waitFor([&] { return !tasks->submitting(); }));
+        QList<qint64> left;
+        for (const BrandPrinterTask& task : tasks->tasks()) left << task.taskId;
+        // The failed list drops it; the list of all tasks keeps it.
+        EXPECT_EQ(left, (failedOnly ? QList<qint64>{12} : QList<qint64>{11, 12})) << failedOnly;
+        EXPECT_EQ(tasks->table()->rowCount(), left.size()) << failedOnly;
+        EXPECT_EQ(sent(u"api/brand/v1/printer/store/brandPrinterTaskList"_s).size(), loads) << "no reload";
+        delete tasks;
+    }
+}
+
+TEST_F(PrinterSettingsTest, the_failed_print_notice_waits_until_no_dialog_is_open) {
+    manager->environment().failedTaskIds = [] { return Future<std::optional<QSet<qint64>>>::ready(QSet<qint64>{31, 32}); };
+    manager->environment().showFailedNotice = [](const QSet<qint64>& ids) { return showPrinterFailedLogNotice(ids); };
+    // A dialog the cashier is typing a price into.
+    auto* editor = new QWidget;
+    editor->setFixedSize(400, 200);
+    auto* price = new QLineEdit(editor);
+    price->setObjectName(u"price"_s);
+    openDialog(editor);
+    price->setFocus();
+    ASSERT_TRUE(test::waitFor([&] { return QApplication::focusWidget() == price; }));
+    QTest::keyClicks(QApplication::focusWidget(), u"12"_s);
+    manager->printFailedLogNoticeLoop();
+    bool shown = false;
+    QObject receiver;
+    manager->handlePrintFailedLogNotice().then(&receiver, [&](bool r) { shown = r; });
+    test::spin(300ms);
+    // Keys typed while the check runs still reach the price.
+    QTest::keyClicks(QApplication::focusWidget(), u".50"_s);
+    EXPECT_EQ(price->text(), u"12.50"_s);
+    EXPECT_EQ(navigator->dialogCount(), 1);
+    EXPECT_EQ(navigator->topRoute(), editor);
+    // A later check does nothing while the first one waits.
+    bool second = true;
+    manager->handlePrintFailedLogNotice().then(&receiver, [&](bool r) { second = r; });
+    test::spin(50ms);
+    EXPECT_FALSE(second);
+    // The cashier closes his dialog: the notice comes.
+    navigator->pop();
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<PrinterFailedLogNotice*>(navigator->topRoute()) != nullptr; }));
+    EXPECT_EQ(qobject_cast<PrinterFailedLogNotice*>(navigator->topRoute())->taskIds(), (QSet<qint64>{31, 32}));
+    EXPECT_EQ(navigator->dialogCount(), 1);
+    navigator->pop();
+    ASSERT_TRUE(test::waitFor([&] { return shown; }));
+    manager->printFailedLogNoticeStop();
 }
 
 TEST_F(PrinterSettingsTest, the_routing_editor_keeps_its_rules_and_saves_once) {

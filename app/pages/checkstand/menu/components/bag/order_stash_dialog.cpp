@@ -105,7 +105,9 @@ void OrderStashDialog::add() {
         .then(this, [self, scope](const Result<void>& parked) {
             if (!self) return;
             self->adding_ = false;
-            if (!parked) return;
+            // Not parked (the database locked or full): the cashier is told,
+            // and the dialog stays with what he typed, to add again.
+            if (!parked) return KeloNavigator::showToast(self, t().checkstand.feedback.stashFailed(parked.error().message));
             scope->read(orderRemarkConfigRpProvider)->restore({});
             KeloNavigator::pop(self, true);
         });

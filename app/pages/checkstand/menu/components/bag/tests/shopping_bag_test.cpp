@@ -1,4 +1,5 @@
 #include "pages/checkstand/components/cs_order_goods.h"
+#include "i18n/translations.h"
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/checkstand/local/tests/cart_test_support.h"
 #include "pages/checkstand/menu/components/bag/bag_actions.h"
@@ -15,6 +16,7 @@
 #include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 #include "pages/checkstand/menu/components/goods_add/goods_dialog_footer.h"
 #include "demo_store/demo_store.h"
+#include "support/sqlite_lock.h"
 #include "pages/checkstand/local/order_remark_config.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
@@ -28,6 +30,7 @@
 #include "provider/global/global_notifier.h"
 #include "utils/json/json.h"
 #include "utils/json/model.h"
+
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_text_controller.h"
 
@@ -588,6 +591,45 @@ TEST_F(BagTest, park_dialog_parks_with_tag_note_and_number) {
     ASSERT_TRUE(test::waitFor([&] { return dialog<OrderStashDialog>() == nullptr; }));
     // The cart is empty and, the tag being a counter one, the next is drawn.
     ASSERT_TRUE(test::waitFor([&] { return lines().isEmpty(); }));
+}
+
+// Another process holds the database's write lock (a long write, a copy
+// tool): the park fails with "database is locked", the cashier is told and
+// the dialog keeps what he typed; once the lock goes, Add parks.
+TEST_F(BagTest, a_park_on_a_locked_database_says_so_and_the_dialog_stays_usable) {
+    if (!test::SqliteLockHolder::available()) GTEST_SKIP() << "no sqlite3 program here";
+    add(1, 10);
+    cash().orderStashAutoNo = false;
+    bag();
+    refresh();
+    ASSERT_TRUE(await(DbOrderStashApi(35, 107, db.get()).getCount()).ok());  // the file exists
+    test::SqliteLockHolder holder(dir.filePath(u"kelo.sqlite"_s));
+    ASSERT_TRUE(holder.hold());
+
+    bag()->goodsList()->park();
+    auto* d = dialog<OrderStashDialog>();
+    ASSERT_NE(d, nullptr);
+    d->numberController()->setText(u"B9"_s);
+    d->remarkController()->setText(u"no ice"_s);
+    d->add();
+    ASSERT_TRUE(test::waitFor([&] { return toast().contains(u"database is locked"_s); }, std::chrono::seconds(20))) << toast().toStdString();
+    EXPECT_TRUE(toast().startsWith(t().checkstand.feedback.stashFailed(QString()))) << toast().toStdString();
+    ASSERT_EQ(dialog<OrderStashDialog>(), d);
+    EXPECT_EQ(d->numberController()->text(), u"B9"_s);
+    EXPECT_EQ(d->remarkController()->text(), u"no ice"_s);
+    EXPECT_FALSE(lines().isEmpty()) << "the sale stays in the bag";
+
+    holder.release();
+    d->add();
+    std::vector<DbOrderStash> rows;
+    ASSERT_TRUE(test::waitFor([&] {
+        rows = await(DbOrderStashApi(35, 107, db.get()).getAll())->list;
+        return !rows.empty();
+    }, std::chrono::seconds(10)));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].number, u"B9"_s);
+    EXPECT_EQ(rows[0].remark, u"no ice"_s);
+    ASSERT_TRUE(test::waitFor([&] { return dialog<OrderStashDialog>() == nullptr; }));
 }
 
 // Orders parked before a restart are counted when the bag is built, so the
