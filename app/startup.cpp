@@ -46,6 +46,7 @@
 #include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_theme.h"
 
+#include <sys/resource.h>
 #include <QApplication>
 #include <QCursor>
 #include <QDateTime>
@@ -121,8 +122,8 @@ private:
 
 // Measurement hooks of scripts/measure-startup: print when the root view has
 // opened its first route in the shown window, when the first goods tile is
-// painted and, after a while, the resident memory and the longest time the
-// event loop was held, then quit.
+// painted and, after a while, the resident memory (now and the highest), the
+// CPU time so far and the longest time the event loop was held, then quit.
 void reportStartupProbe(QWidget* window) {
     if (qEnvironmentVariableIsEmpty("KELO_STARTUP_PROBE")) return;
     QTimer::singleShot(0, window, [] {
@@ -136,8 +137,14 @@ void reportStartupProbe(QWidget* window) {
         if (status.open(QIODevice::ReadOnly)) {
             for (const QByteArray& line : status.readAll().split('\n')) {
                 if (line.startsWith("VmRSS:")) std::printf("idle-rss=%s\n", line.mid(6).trimmed().constData());
+                if (line.startsWith("VmHWM:")) std::printf("peak-rss=%s\n", line.mid(6).trimmed().constData());
             }
         }
+        // The whole run's CPU, every thread's (the network's and the parsers' too).
+        rusage used{};
+        if (getrusage(RUSAGE_SELF, &used) == 0)
+            std::printf("cpu-ms=%.0f\n", (double(used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1e3 +
+                                            double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e3));
         loop->report();
         std::fflush(stdout);
         QCoreApplication::quit();

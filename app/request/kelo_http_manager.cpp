@@ -620,11 +620,16 @@ void KeloHttpManager::parseElsewhere(const std::shared_ptr<Pending>& p, QList<QB
         QByteArray bytes = joined(std::move(chunks), size);
         auto parsed = std::make_shared<ParsedAnswer>();
         std::optional<Json> tree;  // dropped once the answer is on its way
+        const bool large = bytes.size() >= kReturnMemoryFrom;
         parsed->threw = !runCaught("parsing an answer", [&] {
             // A big list answer is parsed a slice of its records per thread:
             // at 50,000 goods the menu's one tree took half a second on one.
             const int threads = bytes.size() >= kSpreadFrom ? std::clamp(QThread::idealThreadCount(), 1, 6) : 1;
             parsed->info = http::readResponseBody(bytes, threads);
+            // The text is not read again: a menu's, tens of megabytes, would
+            // sit beside its tree and the records read from it, the most
+            // memory the load ever takes. One block, it goes at once.
+            bytes = QByteArray();
             if (parsed->info && reader) {
                 // The tree is read and dropped here: the UI thread's messages
                 // need only the code and the text.
@@ -653,12 +658,10 @@ void KeloHttpManager::parseElsewhere(const std::shared_ptr<Pending>& p, QList<QB
             };
             handleInOrder();
         }, Qt::QueuedConnection);
-        // The text goes with its tree, after the answer: the tree of a menu's
-        // answer, tens of megabytes, takes a sixth of a second to free, which
-        // the first goods tile need not wait for. What the allocator keeps of
-        // them afterwards would stay in the process's memory, so it is handed
-        // back.
-        const bool large = bytes.size() >= kReturnMemoryFrom;
+        // The tree goes after the answer: a menu answer's takes a sixth of a
+        // second to free, which the first goods tile need not wait for. What
+        // the allocator keeps of it afterwards would stay in the process's
+        // memory, so it is handed back.
         tree.reset();
         bytes = QByteArray();
         if (large && parsed->read) returnFreedMemory();

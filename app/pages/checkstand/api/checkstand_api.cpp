@@ -4,6 +4,7 @@
 #include "router/navigator.h"
 
 #include <QLoggingCategory>
+#include <QHash>
 #include <QSet>
 #include <QThread>
 
@@ -296,19 +297,29 @@ Future<Result<StoredGoodsDetailBatch>> CheckstandApi::goodsDetailBatchGetStored(
     return KeloHttpManager::instance().requestRead<Result<StoredGoodsDetailBatch>>(
         path, KeloHttpMethod::post, Json(body), {}, true,
         [path](const std::optional<Json>& answer) -> Result<StoredGoodsDetailBatch> {
+            // The details outlive the answer's tree by the menu's life.
+            json::OwnTexts own;
             Result<GoodsDetailBatchInterface> read = readDetailBatchAnswer(path, answer);
             if (!read) return read.error();
             StoredGoodsDetailBatch out;
             out.code = read->code;
             out.msg = read->msg;
-            if (read->data) {
-                out.goodsList.reserve(read->data->goodsList.size());
-                for (const GoodsBatchResp& g : read->data->goodsList)
-                    out.goodsList.append({g.code, g.id, g.code == 0 ? StoredGoodsDetail::of(g.goods) : StoredGoodsDetail{}});
-                QList<StoredGoodsDetail*> texts;
-                texts.reserve(out.goodsList.size());
-                for (StoredGoodsBatchEntry& e : out.goodsList) texts.append(&e.detail);
-                StoredGoodsDetail::packTogether(texts);
+            if (!read->data) return out;
+            // The goods object each detail was read from (an id's first record).
+            QHash<qint64, const Json*> readFrom;
+            if (const Json* list = answer ? (*answer)[u"data"].find(u"goodsList") : nullptr; list && list->isArray())
+                for (const Json& record : list->toArray())
+                    if (const Json* goods = record.find(u"goods"); goods && record[u"id"].isNumber() &&
+                                                                  !readFrom.contains(record[u"id"].toInt()))
+                        readFrom.insert(record[u"id"].toInt(), goods);
+            out.goodsList.reserve(read->data->goodsList.size());
+            for (GoodsBatchResp& g : read->data->goodsList) {
+                StoredGoodsDetail detail;
+                if (g.code == 0) {
+                    const Json* from = readFrom.value(g.id);
+                    detail = from ? StoredGoodsDetail::read(std::move(g.goods), *from) : StoredGoodsDetail::of(g.goods);
+                }
+                out.goodsList.append({g.code, g.id, std::move(detail)});
             }
             return out;
         });

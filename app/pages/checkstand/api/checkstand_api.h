@@ -36,12 +36,12 @@
 namespace kelo {
 
 // A batch of details in the form the menu cache keeps: each goods read,
-// checked and stored (StoredGoodsDetail) where the answer was parsed, so
-// the UI thread only files them.
+// checked and kept (StoredGoodsDetail) where the answer was parsed, so the
+// UI thread only files them.
 struct StoredGoodsBatchEntry {
     qint64 code = 0;
     qint64 id = 0;
-    StoredGoodsDetail detail;  // empty unless code is 0
+    StoredGoodsDetail detail;  // none unless code is 0
 };
 struct StoredGoodsDetailBatch : BaseApiModel {
     QList<StoredGoodsBatchEntry> goodsList;

@@ -257,7 +257,7 @@ Future<bool> KeloMenuDatabase::fetchSetMealParts(const QList<qint64>& setMealIds
     for (qint64 id : setMealIds) {
         auto it = map.constFind(id);
         if (it == map.cend()) continue;
-        for (qint64 part : it->partIds)
+        for (qint64 part : it->partIds())
             if (!map.contains(part) && !missing.contains(part)) missing.append(part);
     }
     if (missing.isEmpty()) return Future<bool>::ready(true);
@@ -299,7 +299,7 @@ Future<bool> KeloMenuDatabase::fetchDetailsNow(const QList<qint64>& ids, int cha
             // One the load's batch brought meanwhile stays (a read copy may point at it).
             if (!hasDetail(channel, g.id)) putDetail(channel, g.id, g.detail);
             if (withParts)
-                for (qint64 part : g.detail.partIds)
+                for (qint64 part : g.detail.partIds())
                     if (!hasDetail(channel, part) && !parts.contains(part)) parts.append(part);
         }
         if (parts.isEmpty()) return done.resolve(true);
@@ -325,15 +325,13 @@ GoodsDetailInterface KeloMenuDatabase::keloGetGoodsDetail(std::optional<qint64> 
                 if (g.productSn.contains(*productSn)) found = &g;
         }
     }
-    // The copy is read from the stored text: callers change it freely.
-    Result<GoodsDetailModel> copy = found ? found->read() : Result<GoodsDetailModel>(Error::type(QString()));
-    if (found && !copy) qCWarning(lcMenuDatabase).noquote() << "a stored detail does not read:" << copy.error().message;
-    if (!copy) {
+    if (!found || !*found) {
         out.code = -1;
         if (productSn) out.msg = t().services.menuDatabase.invalidBarcode;
         return out;
     }
-    out.data = std::move(*copy);
+    // A copy: callers change it freely, its lists detach from the record then.
+    out.data = *found->goods;
     return out;
 }
 
@@ -427,7 +425,6 @@ void KeloMenuDatabase::menuDatabaseClear() {
     menuLoaded_ = false;
     lists_.clear();
     details_.clear();
-    opened_.clear();
     detailsComing_.clear();
     cartInfo_ = CartListModel::empty();
     // The bag goes with the cashier who leaves: the next cashier's sign-in
@@ -458,26 +455,28 @@ void KeloMenuDatabase::forgetSavedCarts() {
 }
 
 void KeloMenuDatabase::setGoodsDetail(int channel, const GoodsDetailModel& detail) {
-    putDetail(channel, detail.id, StoredGoodsDetail::of(detail));
+    StoredGoodsDetail stored = StoredGoodsDetail::of(detail);
+    if (!stored) {
+        qCWarning(lcMenuDatabase).noquote() << "the detail of goods" << detail.id << "does not read back its own writing";
+        return;
+    }
+    putDetail(channel, detail.id, std::move(stored));
 }
 
 void KeloMenuDatabase::putDetail(int channel, qint64 goodsId, StoredGoodsDetail detail) {
-    // A goods the other channel holds with the same text shares its bytes.
+    // A goods the other channel holds read from the same JSON is held once.
     const int other = channel == kTakeAwayChannel ? kDineInChannel : kTakeAwayChannel;
     if (auto o = details_.find(other); o != details_.end())
         if (auto same = o->second.constFind(goodsId); same != o->second.cend() && same->sameAs(detail)) detail = *same;
     details_[channel].insert(goodsId, std::move(detail));
-    if (auto read = opened_.find(channel); read != opened_.end()) read->second.remove(goodsId);
 }
 
 void KeloMenuDatabase::dropDetail(int channel, qint64 goodsId) {
     if (auto it = details_.find(channel); it != details_.end()) it->second.remove(goodsId);
-    if (auto read = opened_.find(channel); read != opened_.end()) read->second.remove(goodsId);
 }
 
 void KeloMenuDatabase::dropDetails(int channel) {
     details_[channel].clear();
-    opened_.erase(channel);
 }
 
 bool KeloMenuDatabase::hasDetail(int channel, qint64 goodsId) const {
@@ -489,15 +488,7 @@ const GoodsDetailModel* KeloMenuDatabase::goodsDetail(int channel, qint64 goodsI
     auto it = details_.find(channel);
     if (it == details_.end()) return nullptr;
     auto d = it->second.constFind(goodsId);
-    if (d == it->second.cend()) return nullptr;
-    QHash<qint64, std::shared_ptr<const GoodsDetailModel>>& read = opened_[channel];
-    if (auto r = read.constFind(goodsId); r != read.cend()) return r->get();
-    Result<GoodsDetailModel> goods = d->read();
-    if (!goods) {
-        qCWarning(lcMenuDatabase).noquote() << "the stored detail of goods" << goodsId << "does not read:" << goods.error().message;
-        return nullptr;
-    }
-    return read.insert(goodsId, std::make_shared<const GoodsDetailModel>(std::move(*goods))).value().get();
+    return d == it->second.cend() ? nullptr : d->goods.get();
 }
 
 void KeloMenuDatabase::setServiceFeeGetFn(std::function<ServiceFeeMap()> fn) { serviceFeeGetFn_ = std::move(fn); }

@@ -108,10 +108,10 @@ public:
     // lists are dropped (the next menu page loads them again).
     void clearMenuData();
 
-    // Goods details of a channel, by goods id. Each is held as its stored
-    // text (StoredGoodsDetail), a goods the two channels offer alike once for
-    // both; goodsDetail reads it on first use and keeps what it read until
-    // the detail changes or leaves, which is as long as the pointer holds.
+    // Goods details of a channel, by goods id. Each is held as the record
+    // read from its answer (StoredGoodsDetail), a goods the two channels
+    // offer alike once for both; the pointer goodsDetail gives holds until
+    // the detail changes or leaves.
     void setGoodsDetail(int channel, const GoodsDetailModel& detail);
     const GoodsDetailModel* goodsDetail(int channel, qint64 goodsId) const;
     int detailCount(int channel) const;
@@ -287,10 +287,7 @@ private:
     int orderType_ = 0;
     std::map<int, GoodsAndCateInterface> lists_;
     std::map<int, QHash<qint64, StoredGoodsDetail>> details_;
-    // The details read so far (goodsDetail), by channel; dropped with theirs.
-    mutable std::map<int, QHash<qint64, std::shared_ptr<const GoodsDetailModel>>> opened_;
-    // Every change of the detail maps goes through these, so the read
-    // details never outlive theirs.
+    // Every change of the detail maps goes through these.
     void putDetail(int channel, qint64 goodsId, StoredGoodsDetail detail);
     void dropDetail(int channel, qint64 goodsId);
     void dropDetails(int channel);

@@ -6,12 +6,16 @@
 //
 // Copies are deep and made by writing the record and reading it back, so
 // every field, client state included, has its key; writer and reader are
-// inverse.
+// inverse. The four large blocks of the cashier's choices (the chosen spec,
+// store discount and coupons) are held apart and shared by a record's
+// copies until one changes them (`SharedOptional`): the menu cache keeps a
+// record per goods, none of which carries them.
 #include "pages/checkstand/models/cashier_discount_models.h"
 #include "pages/checkstand/models/goods_option_models.h"
 #include "pages/checkstand/models/goods_spec_models.h"
 #include "pages/checkstand/models/group_buy_coupon_models.h"
 #include "utils/json/model.h"
+#include "utils/shared_optional.h"
 
 #include <QList>
 #include <QString>
@@ -75,17 +79,17 @@ struct GoodsDetailModel {
     std::optional<QString> goodsKey;           // client: key of the goods within one configuration
     std::optional<QString> selectedOptionStr;  // client: text of the chosen spec and options
     std::optional<double> selectedPrice;
-    std::optional<GoodsDetailSpecData> selectedSpecs;               // client: the chosen spec
+    SharedOptional<GoodsDetailSpecData> selectedSpecs;              // client: the chosen spec
     std::optional<QList<QList<GoodsExtraStruct>>> selectedAttrs;    // client: per unit
     std::optional<QList<QList<GoodsExtraStruct>>> selectedIngreds;  // client: per unit
     std::optional<QList<GoodsExtraStruct>> defaultSelectedAttrs;
     std::optional<QList<GoodsExtraStruct>> defaultSelectedIngreds;
     std::optional<qint64> combineId;                           // client: on a set-meal part, its group's id
-    std::optional<StoreCashierDiscountItem> selectedDiscount;  // client: the store discount chosen
+    SharedOptional<StoreCashierDiscountItem> selectedDiscount;  // client: the store discount chosen
     QList<qint64> categoryIds;                                 // default []
     std::optional<bool> customed;  // client: a part's options are set; none: set when it has no groups
-    std::optional<TiktokVerifySelectedCoupon> selectedTiktokCoupon;
-    std::optional<AssistantSaleMeituanVerifyReqSelectedCouponInfo> selectedMeituanCoupon;
+    SharedOptional<TiktokVerifySelectedCoupon> selectedTiktokCoupon;
+    SharedOptional<AssistantSaleMeituanVerifyReqSelectedCouponInfo> selectedMeituanCoupon;
     std::optional<qint64> storeStatus;              // 0: not available in this store
     std::optional<qint64> joinMemberLevelDiscount;  // 0: the member rate does not apply
     qint64 showStock = 0;

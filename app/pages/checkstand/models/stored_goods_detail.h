@@ -1,37 +1,41 @@
 #pragma once
-// A goods detail as the menu cache holds it: the record's JSON text,
-// compressed, beside the little the cache reads without opening it (the bar
-// codes and a set meal's parts). A detail record takes over 2 KB as a struct
-// before its lists; the text of a 50,000-goods menu takes a fraction of
-// that, and a lookup reads a fresh copy from it (callers change their copy,
-// never the cache). Records of equal text share their bytes, so a goods the
-// two channels offer alike is held once.
+// A goods detail as the menu cache holds it: the record itself, read once
+// where its answer was parsed and never changed after, shared by every
+// holder (the two channels, the batch that brought it). A lookup hands out a
+// copy, which shares the record's texts and lists until the caller changes
+// them (callers change their copy, never the cache). Beside it, a
+// fingerprint of the JSON the record was read from: a goods the two channels
+// offer alike is held once.
 //
-//   StoredGoodsDetail stored = StoredGoodsDetail::of(detail);  // on a worker thread for a batch
-//   Result<GoodsDetailModel> copy = stored.read();
+//   StoredGoodsDetail stored = StoredGoodsDetail::read(std::move(goods), goodsJson);  // where the answer is read
+//   GoodsDetailModel copy = *stored.goods;
 #include "pages/checkstand/models/goods_detail_model.h"
-#include "utils/result.h"
+#include "utils/json/json.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <memory>
 
 namespace kelo {
 
 struct StoredGoodsDetail {
-    QByteArray text;           // the compressed JSON text of the record
-    QList<QString> productSn;  // the bar codes
-    QList<qint64> partIds;     // a set meal's fixed and optional parts, in order, once each
+    std::shared_ptr<const GoodsDetailModel> goods;  // none for a failed entry
+    QList<QString> productSn;                        // the bar codes (the goods', shared): a scan looks through them all
+    quint64 fingerprint = 0;                         // of the JSON the record was read from
 
+    // The record read from `json` (the answer's goods object).
+    static StoredGoodsDetail read(GoodsDetailModel goods, const Json& json);
+    // A record made in code, kept as one read from its own writing would be,
+    // so a lookup gives what the same record from the back-end gives.
     static StoredGoodsDetail of(const GoodsDetailModel& goods);
-    // Moves the texts of a batch into one buffer they share (each text still
-    // its own QByteArray, kept alive by any of them): made while the batch's
-    // answer is parsed, fifty small texts would stay strewn between the
-    // freed nodes of its tree and keep that memory in use.
-    static void packTogether(const QList<StoredGoodsDetail*>& details);
-    Result<GoodsDetailModel> read() const;
-    // Same record: the texts are equal (the rest is read from them).
-    bool sameAs(const StoredGoodsDetail& other) const { return text == other.text; }
+    explicit operator bool() const { return bool(goods); }
+    // A set meal's fixed and optional parts, in order, once each.
+    QList<qint64> partIds() const;
+    // Same record: read from equal JSON.
+    bool sameAs(const StoredGoodsDetail& other) const {
+        return goods && other.goods && fingerprint == other.fingerprint;
+    }
 };
 
 }  // namespace kelo

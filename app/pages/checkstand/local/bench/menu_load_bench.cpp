@@ -7,7 +7,7 @@
 // goods. Figures of a load:
 //   - "menu in": wall time until the first channel's goods list is in (what
 //     the first goods tile waits for; the details follow behind the tiles):
-//     <= 300 ms at 5,000 goods, <= 1,000 ms at 50,000;
+//     <= 300 ms at 5,000 goods, <= 500 ms at 50,000;
 //   - "details in": wall time until the first channel's details are in too
 //     (shown);
 //   - "UI thread": CPU time of the benchmark thread over both channels:
@@ -15,11 +15,14 @@
 //   - "longest gap": the longest time between two turns of the event loop
 //     during the load (a 1 ms timer ticks; a gap is the time between two
 //     ticks): <= 50 ms at 50,000 goods;
+//   - "process CPU": CPU time of the whole process over both channels, every
+//     thread's (the HTTP client's parsers and readers too), shown;
 //   - "resident MB": what the process holds more than before the load, after
 //     both channels are in: <= 130 MB at 5,000 goods, <= 400 MB at 50,000
-//     (the largest of the runs). Each load runs in a fresh process (this
-//     program started again with --load-once N), so no load reuses memory
-//     the allocator kept from an earlier one;
+//     (the largest of the runs); "peak MB": the most the process held at
+//     any time, start-up included: <= 400 MB at 50,000. Each load runs in a
+//     fresh process (this program started again with --load-once N), so no
+//     load reuses memory the allocator kept from an earlier one;
 //   - a goods push of 100 changed goods on the 5,000-goods channel,
 //     rebuilding a 200-line cart: <= 20 ms of UI-thread work, network
 //     excluded (the new details are put in the cache as the batch answer
@@ -76,13 +79,21 @@ double threadCpuMs() {
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
-double residentMb() {
+double processCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// A figure of /proc/self/status in MB ("VmRSS:" now, "VmHWM:" the highest).
+double statusMb(const char* key = "VmRSS:") {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(key)) return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
 }
+double residentMb() { return statusMb(); }
 
 GoodsDetailModel menuGoods(qint64 id, double price) {
     GoodsDetailSpecData s;
@@ -178,8 +189,10 @@ struct LoadedMenu {
     double detailsInMs = 0;  // and its details
     double wallMs = 0;    // both channels in
     double uiMs = 0;
+    double processMs = 0;
     double longestGapMs = 0;
     double residentMb = 0;
+    double peakMb = 0;
     bool loaded = false;
 };
 
@@ -193,6 +206,7 @@ LoadedMenu loadMenu(int count) {
     m.menu = std::make_unique<KeloMenuDatabase>(benchPrefs());
     const auto start = std::chrono::steady_clock::now();
     const double cpu = threadCpuMs();
+    const double processCpu = processCpuMs();
     bool ok = false;
     {
         LoopGapMeter gaps;
@@ -214,12 +228,14 @@ LoadedMenu loadMenu(int count) {
         m.longestGapMs = gaps.longestMs();
     }
     m.uiMs = threadCpuMs() - cpu;
+    m.processMs = processCpuMs() - processCpu;
     m.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     // The answers' last continuations and the released memory settle.
     QEventLoop settle;
     QTimer::singleShot(200, &settle, &QEventLoop::quit);
     settle.exec();
     m.residentMb = residentMb() - before;
+    m.peakMb = statusMb("VmHWM:");
     m.loaded = ok && m.menu->detailCount(KeloMenuDatabase::kTakeAwayChannel) == count &&
                m.menu->detailCount(KeloMenuDatabase::kDineInChannel) == count;
     return m;
@@ -233,7 +249,7 @@ double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(
 
 // The run held against the budget: the fastest, but for memory the largest.
 double held(const std::string& name, const std::vector<double>& v) {
-    return name.ends_with("resident MB") ? *std::max_element(v.begin(), v.end()) : fastest(v);
+    return name.ends_with(" MB") ? *std::max_element(v.begin(), v.end()) : fastest(v);
 }
 
 double median(std::vector<double> v) {
@@ -243,11 +259,12 @@ double median(std::vector<double> v) {
 }
 
 // The figures of one load, as a --load-once process prints them.
-constexpr const char* kLoadFigures = "%lf %lf %lf %lf %lf %lf %d";
+constexpr const char* kLoadFigures = "%lf %lf %lf %lf %lf %lf %lf %lf %d";
 
 int loadOnce(int count) {
     const LoadedMenu m = loadMenu(count);
-    std::printf(kLoadFigures, m.menuInMs, m.detailsInMs, m.wallMs, m.uiMs, m.longestGapMs, m.residentMb, int(m.loaded));
+    std::printf(kLoadFigures, m.menuInMs, m.detailsInMs, m.wallMs, m.uiMs, m.processMs, m.longestGapMs, m.residentMb,
+                m.peakMb, int(m.loaded));
     std::printf("\n");
     return 0;
 }
@@ -262,8 +279,8 @@ LoadedMenu loadMenuApart(int count) {
     if (!child.waitForFinished(300000) || child.exitCode() != 0) return m;
     int loaded = 0;
     const QByteArray out = child.readAllStandardOutput();
-    if (std::sscanf(out.constData(), kLoadFigures, &m.menuInMs, &m.detailsInMs, &m.wallMs, &m.uiMs, &m.longestGapMs,
-                    &m.residentMb, &loaded) == 7)
+    if (std::sscanf(out.constData(), kLoadFigures, &m.menuInMs, &m.detailsInMs, &m.wallMs, &m.uiMs, &m.processMs,
+                    &m.longestGapMs, &m.residentMb, &m.peakMb, &loaded) == 9)
         m.loaded = loaded != 0;
     return m;
 }
@@ -281,14 +298,18 @@ void BM_MenuLoad(benchmark::State& state) {
         state.counters["details_in_ms"] = m.detailsInMs;
         state.counters["ui_ms"] = m.uiMs;
         state.counters["gap_ms"] = m.longestGapMs;
+        state.counters["cpu_ms"] = m.processMs;
         state.counters["rss_MB"] = m.residentMb;
+        state.counters["peak_MB"] = m.peakMb;
         const std::string name = "BM_MenuLoad/" + std::to_string(count);
         keep(name + " menu in", m.menuInMs);
         keep(name + " details in", m.detailsInMs);
         keep(name + " wall", m.wallMs);
         keep(name + " UI thread", m.uiMs);
+        keep(name + " process CPU", m.processMs);
         keep(name + " longest gap", m.longestGapMs);
         keep(name + " resident MB", m.residentMb);
+        keep(name + " peak MB", m.peakMb);
     }
 }
 BENCHMARK(BM_MenuLoad)->Arg(1000)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -348,11 +369,12 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     (void)benchPrefs()->flush();
     const std::map<std::string, double> budgets = {{"BM_MenuLoad/5000 menu in", 300},
-                                                   {"BM_MenuLoad/50000 menu in", 1000},
+                                                   {"BM_MenuLoad/50000 menu in", 500},
                                                    {"BM_MenuLoad/5000 UI thread", 300},
                                                    {"BM_MenuLoad/50000 longest gap", 50},
                                                    {"BM_MenuLoad/5000 resident MB", 130},
                                                    {"BM_MenuLoad/50000 resident MB", 400},
+                                                   {"BM_MenuLoad/50000 peak MB", 400},
                                                    {"BM_GoodsPush UI thread", 20}};
     int over = 0;
     std::printf("%-32s %9s %9s\n", "", "held", "median");

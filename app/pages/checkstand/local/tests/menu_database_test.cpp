@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 #include <set>
 #include <tuple>
@@ -154,35 +156,85 @@ TEST_F(MenuDatabaseTest, a_stored_detail_reads_back_as_given_until_it_is_replace
     EXPECT_EQ(menu->detailCount(2), 1);
 }
 
-TEST(StoredGoodsDetailTest, a_batch_packed_together_reads_back_text_for_text_from_one_buffer) {
-    // Three details (one of them without a detail, as a failed entry is)
-    // share one buffer; each reads back as it was, a change of one leaves
-    // the others, and the last one left still reads once the rest are gone.
-    QList<GoodsDetailModel> goods{cartGoods(1, cartSpec(1, 3)), cartGoods(2, cartSpec(2, 4.5)), cartGoods(3, cartSpec(3, 12))};
-    goods[1].describe = QStringLiteral("加冰");
-    QList<StoredGoodsDetail> stored;
-    for (const GoodsDetailModel& g : goods) stored.append(StoredGoodsDetail::of(g));
-    stored.insert(1, StoredGoodsDetail{});
-    const QList<QByteArray> texts{stored[0].text, stored[1].text, stored[2].text, stored[3].text};
-    QList<StoredGoodsDetail*> batch;
-    for (StoredGoodsDetail& d : stored) batch.append(&d);
-    StoredGoodsDetail::packTogether(batch);
-    for (qsizetype i = 0; i < stored.size(); ++i) EXPECT_EQ(stored[i].text, texts[i]) << i;
-    EXPECT_TRUE(stored[1].text.isNull()) << "an empty entry holds no part of the buffer";
-    EXPECT_EQ(stored[2].text.constData(), stored[0].text.constData() + stored[0].text.size() + 1)
-        << "one buffer, the texts one after the other";
-    EXPECT_EQ(stored[0].text.constData()[stored[0].text.size()], '\0');
-    const char* third = stored[3].text.constData();
-    stored[2].text.append("x");
-    EXPECT_EQ(stored[3].text.constData(), third);
-    EXPECT_EQ(stored[3].text, texts[3]);
-    StoredGoodsDetail last = stored[3];
-    stored.clear();
-    Result<GoodsDetailModel> read = last.read();
-    ASSERT_TRUE(read) << read.error().message.toStdString();
-    EXPECT_EQ(json::toText(*read), json::toText(goods[2]));
-    last.text.append("y");  // the only one left writes where it stands
-    EXPECT_EQ(last.text.size(), texts[3].size() + 1);
+TEST(StoredGoodsDetailTest, records_read_from_equal_json_are_the_same_and_any_difference_keeps_them_apart) {
+    const GoodsDetailModel goods = cartGoods(7, cartSpec(70, 12.5));
+    const Json written = goods.toJson();
+    auto changed = [&written](const std::function<void(Json::Object&)>& change) {
+        Json out = written;
+        change(out.toObject());
+        return out;
+    };
+    auto member = [](Json::Object& o, QStringView key) -> Json& {
+        return std::find_if(o.begin(), o.end(), [key](const Json::Member& m) { return m.first == key; })->second;
+    };
+    const struct {
+        const char* what;
+        Json other;
+        bool same;
+    } cases[] = {
+        {"the same JSON", Json::parse(Json::write(written)).value(), true},
+        {"a name one character longer", changed([&](Json::Object& o) { member(o, u"name") = Json("Goods 77"); }), false},
+        {"an integer written as a real", changed([&](Json::Object& o) { member(o, u"hasSpec") = Json(1.0); }), false},
+        {"a price of another cent",
+         changed([&](Json::Object& o) { member(member(o, u"spec").toArray()[0].toObject(), u"price") = Json(12.51); }), false},
+        {"a key more", changed([](Json::Object& o) { o.emplace_back(QStringLiteral("extra"), Json()); }), false},
+        {"a key less", changed([](Json::Object& o) { o.pop_back(); }), false},
+        {"two keys swapped", changed([](Json::Object& o) { std::swap(o[0], o[1]); }), false},
+        {"a null for an empty text", changed([&](Json::Object& o) { member(o, u"specName") = Json(); }), false},
+    };
+    const StoredGoodsDetail first = StoredGoodsDetail::read(goods, written);
+    for (const auto& c : cases) {
+        const StoredGoodsDetail second = StoredGoodsDetail::read(goods, c.other);
+        EXPECT_EQ(first.sameAs(second), c.same) << c.what;
+        EXPECT_EQ(second.sameAs(first), c.same) << c.what;
+    }
+    EXPECT_FALSE(StoredGoodsDetail{}.sameAs(StoredGoodsDetail{})) << "a failed entry is no record";
+}
+
+TEST(StoredGoodsDetailTest, a_record_made_in_code_reads_as_the_same_record_from_an_answer) {
+    GoodsDetailModel meal = cartGoods(40, cartSpec(1, 18, 0.5), 1);
+    meal.fixedGoods = QList<GoodsDetailModel>{cartGoods(41, cartSpec(2, 3.5)), cartGoods(42, cartSpec(3, 1))};
+    GoodsCombinationStruct group;
+    group.goodsInfo = {cartGoods(43, cartSpec(4, 2)), cartGoods(41, cartSpec(2, 3.5))};
+    meal.appOptionalGoods = QList<GoodsCombinationStruct>{group};
+    meal.productSn = {QStringLiteral("6901234567892")};
+    const StoredGoodsDetail made = StoredGoodsDetail::of(meal);
+    ASSERT_TRUE(made);
+    const Json answer = Json::parse(json::toText(meal)).value();
+    const StoredGoodsDetail read = StoredGoodsDetail::read(GoodsDetailModel::fromJson(answer).value(), answer);
+    EXPECT_EQ(json::toText(*made.goods), json::toText(*read.goods));
+    EXPECT_TRUE(made.sameAs(read));
+    EXPECT_EQ(made.productSn, meal.productSn);
+    EXPECT_EQ(made.partIds(), (QList<qint64>{41, 42, 43})) << "fixed parts, then the groups' parts, each once";
+}
+
+TEST_F(MenuDatabaseTest, a_goods_both_channels_offer_alike_is_held_once_and_one_that_differs_apart) {
+    serveList(3);
+    serveDetails([](qint64) { return 0; });
+    ASSERT_TRUE(await(menu->keloLocalizeInit(0)).ok());
+    ASSERT_TRUE(await(menu->keloLocalizeInit(2)).ok());
+    const GoodsDetailModel* takeAway = menu->goodsDetail(0, 2);
+    ASSERT_NE(takeAway, nullptr);
+    for (qint64 id = 1; id <= 3; ++id) EXPECT_EQ(menu->goodsDetail(0, id), menu->goodsDetail(2, id)) << id;
+
+    // The dine-in channel loads again at another price: its records are its
+    // own, and the take-away ones stay where they were, as they were.
+    price = 3;
+    ASSERT_TRUE(await(menu->keloLocalizeInit(2)).ok());
+    ASSERT_NE(menu->goodsDetail(2, 2), nullptr);
+    EXPECT_NE(menu->goodsDetail(2, 2), takeAway);
+    EXPECT_EQ(menu->goodsDetail(2, 2)->spec->first().price, 3);
+    EXPECT_EQ(menu->goodsDetail(0, 2), takeAway);
+    EXPECT_EQ(takeAway->spec->first().price, 2);
+
+    // A lookup's copy is the caller's: changing it leaves the shared record.
+    menu->orderTypeChange(1);
+    GoodsDetailInterface copy = menu->keloGetGoodsDetail(2);
+    ASSERT_EQ(copy.code, 0);
+    copy.data->spec->first().price = 99;
+    copy.data->productSn.append(QStringLiteral("added"));
+    EXPECT_EQ(menu->goodsDetail(2, 2)->spec->first().price, 3);
+    EXPECT_EQ(menu->goodsDetail(2, 2)->productSn, QList<QString>{QStringLiteral("even")});
 }
 
 TEST_F(MenuDatabaseTest, a_menu_read_on_worker_threads_loads_as_one_read_on_the_ui_thread) {
