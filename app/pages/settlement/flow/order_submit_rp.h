@@ -76,6 +76,7 @@ private:
     void submitFault(PaySituation situation, const QString& error);
     Future<PayStatus> afterSubmit(const OrderSubmitResp& resp, const OrderSubmitRequest& body, PaySituation situation);
     Future<PayStatus> settleOpenOrder(const OpenPayOrder& order);
+    Future<PayStatus> settleLostSubmit(PaySituation situation);
     Future<PayStatus> giveUpOpenOrder(const OpenPayOrder& order, bool checkRefused);
     Future<Result<BaseApiModel>> sendOrderCancel(qint64 orderId);
     void paidAfterAll(qint64 orderId);
@@ -96,6 +97,9 @@ private:
     SettlementApi api_;
     PayStatusPoller poller_;
     OpenPayOrderGuard openOrders_;
+    // A submit whose answer was lost and whose fate is not known yet: no new
+    // submit goes out before the sale's server cart has told it.
+    std::optional<OrderSubmitRequest> unsettledSubmit_;
 
     bool submitBusy_ = false;
     qint64 orderId_ = 0;
