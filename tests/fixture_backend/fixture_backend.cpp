@@ -43,6 +43,7 @@ Result<FixtureAction> actionFromText(const QString& text) {
     if (text == u"stall") return FixtureAction::Stall;
     if (text == u"truncate") return FixtureAction::Truncate;
     if (text == u"stopReading") return FixtureAction::StopReading;
+    if (text == u"oversize") return FixtureAction::Oversize;
     return Error::argument(u"unknown action \"" + text + u'"');
 }
 
@@ -279,6 +280,11 @@ private:
             writeResponse(answer_.body.left(answer_.body.size() / 2), answer_.body.size());
             socket_->flush();
             socket_->disconnectFromHost();
+            state_ = State::Stopped;
+            return;
+        case FixtureAction::Oversize:
+            writeResponse(answer_.body, qsizetype(1) << 40);
+            socket_->flush();
             state_ = State::Stopped;
             return;
         case FixtureAction::Respond:

@@ -43,6 +43,7 @@ enum class FixtureAction {
     Stall,        // keep the connection open and never answer
     Truncate,     // announce the whole body, send half of it, close
     StopReading,  // stop reading the request (its body stays unread) and never answer
+    Oversize,     // announce a body of a terabyte, send the start of it and never more
 };
 
 struct RecordedRequest;

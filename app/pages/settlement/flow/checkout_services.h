@@ -109,6 +109,10 @@ struct CheckoutServices {
     Seam<Future<bool>(const GoodsCartStruct& line), "CheckoutServices.cartGoodsRemove", "pages/settlement">
         cartGoodsRemove;
     Seam<Future<bool>(), "CheckoutServices.shoppingBagListGet", "pages/settlement"> shoppingBagListGet;
+    // Whether the sale's server cart still holds lines (none: it cannot be
+    // told): after a lost submit answer, an emptied cart says the back-end
+    // took the sale.
+    Seam<Future<std::optional<bool>>(), "CheckoutServices.serverCartHoldsLines", "pages/settlement"> serverCartHoldsLines;
     Seam<void(), "CheckoutServices.meituanVerifyReset", "pages/settlement"> meituanVerifyReset;
 };
 

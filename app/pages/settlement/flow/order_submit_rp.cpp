@@ -24,9 +24,10 @@ constexpr qint64 kReverseSubmitRefused = 610021;
 
 PayPollLimits checkoutPollLimits() {
     const auto& tr = t().settlement.runtime;
-    // Ten failed checks stop the poll without a word: the order may be paid
-    // meanwhile, so the dialog keeps waiting until the cashier gives it up.
-    return {3000, 200, 10, tr.orderPayTimeout, std::nullopt};
+    // Ten failed checks tell nothing: the order may be paid meanwhile, so the
+    // dialog keeps waiting until the cashier gives it up, and the poll asks
+    // on every 15 s, so that such a payment is found once the back-end is back.
+    return {3000, 200, 10, tr.orderPayTimeout, std::nullopt, 15000};
 }
 
 qint64 intOf(const Json::Object& map, QStringView key) {
@@ -57,7 +58,11 @@ OrderSubmitRp::OrderSubmitRp(OrderConfirmReqRp& request, OrderConfirmRp& confirm
       dialogs_(dialogs),
       timers_(timers),
       poller_(timers, checkoutPollLimits(), this),
-      openOrders_(services_.preferences ? services_.preferences() : nullptr) {}
+      openOrders_(services_.preferences ? services_.preferences() : nullptr) {
+    connect(&poller_, &PayStatusPoller::slowingDown, this, [this] {
+        report(u"支付状态轮询回调异常"_s, {{u"checkCount"_s, Json(poller_.checksSent())}, {u"orderId"_s, Json(orderId_)}});
+    });
+}
 
 OrderSubmitRp::~OrderSubmitRp() { poller_.cancel(); }
 
@@ -121,6 +126,18 @@ Future<PayStatus> OrderSubmitRp::orderSubmit(PaySituation situation, qint64 reve
     }
     if (submitBusy_) return Future<PayStatus>::ready(PayStatus::loading);
     submitBusy_ = true;
+    if (unsettledSubmit_) {
+        // The last submit's answer was lost: what it did is found out first.
+        Promise<PayStatus> out;
+        settleLostSubmit(situation).then(this, [this, out, situation, reverseOrderId](PayStatus status) {
+            if (status == PayStatus::again) {
+                submit(situation, reverseOrderId).then(this, [out](PayStatus s) { out.resolve(s); });
+                return;
+            }
+            out.resolve(status == PayStatus::loading ? PayStatus::ended : status);
+        });
+        return out.future();
+    }
     const std::optional<OpenPayOrder> open = openOrders_.held();
     if (!open) return submit(situation, reverseOrderId);
     // An earlier order may still be paid: it is settled first.
@@ -170,6 +187,43 @@ Future<PayStatus> OrderSubmitRp::settleOpenOrder(const OpenPayOrder& order, bool
                             << (answer ? u"no payFinish"_s : answer.error().message);
         toast(t().settlement.runtime.payStatusQueryError);
         out.resolve(PayStatus::loading);
+    });
+    return out.future();
+}
+
+// The server cart of a sale whose submit answer was lost. Emptied: the
+// back-end took the sale; one settled by the submit itself is closed up as
+// paid, once (`succeed` or `ended`), and an online one, whose order cannot be
+// paid without its id, ends as failed (the next checkout makes a new order,
+// and nothing of the first was charged). Still holding the lines: nothing was
+// made (`again`: a new submit may go out). Not known: `loading`, nothing is
+// sent, the cashier is told, and the next tap asks again.
+Future<PayStatus> OrderSubmitRp::settleLostSubmit(PaySituation situation) {
+    const OrderSubmitRequest body = *unsettledSubmit_;
+    Promise<PayStatus> out;
+    services_.serverCartHoldsLines().then(this, [this, out, body, situation](const std::optional<bool>& holds) {
+        if (!holds) {
+            qCWarning(lcSubmit) << "what the lost submit did is not known yet";
+            submitBusy_ = false;
+            toast(t().settlement.runtime.networkError);
+            out.resolve(PayStatus::loading);
+            return;
+        }
+        unsettledSubmit_.reset();
+        if (*holds) {
+            out.resolve(PayStatus::again);
+            return;
+        }
+        qCInfo(lcSubmit) << "the lost submit was taken by the back-end";
+        if (body.wechatScanned || body.wechatPrimaryScan) {
+            submitBusy_ = false;
+            toast(t().settlement.runtime.payFailed);
+            out.resolve(PayStatus::failed);
+            return;
+        }
+        OrderSubmitResp taken;
+        taken.payFinish = true;
+        afterSubmit(taken, body, situation).then(this, [out](PayStatus s) { out.resolve(s); });
     });
     return out.future();
 }
@@ -250,10 +304,29 @@ Future<PayStatus> OrderSubmitRp::submit(PaySituation situation, qint64 reverseOr
     Promise<PayStatus> out;
     api_.orderSubmitV2(body).then(this, [this, out, body, situation](const Result<BaseApiModelEx<OrderSubmitResp>>& r) {
         if (!r || (r->code == 0 && !r->data)) {
-            // Unreadable: the order may exist all the same. Nothing is closed
-            // up (the server cart stays), and the next tap confirms afresh.
-            submitFault(situation, r ? u"no data"_s : r.error().message);
-            out.resolve(PayStatus::ended);
+            const QString why = r ? u"no data"_s : r.error().message;
+            // Lost or unreadable: the back-end may have made the order all the
+            // same. A counter sale asks its server cart what became of it
+            // before anything else is sent.
+            const bool counter = confirm_.deskId < 1 && reverseOrderId_ < 1;
+            if (!counter || !services_.serverCartHoldsLines) {
+                // Nothing is closed up (the server cart stays), and the next tap confirms afresh.
+                submitFault(situation, why);
+                out.resolve(PayStatus::ended);
+                return;
+            }
+            qCWarning(lcSubmit).noquote() << "submit answer lost:" << why;
+            if (Navigator* n = Global::navigator()) n->hideLoading();
+            unsettledSubmit_ = body;
+            settleLostSubmit(situation).then(this, [this, out, situation, why](PayStatus status) {
+                if (status == PayStatus::again) {
+                    // Not taken: the cashier was told by the client, and pays again.
+                    submitFault(situation, why);
+                    out.resolve(PayStatus::ended);
+                    return;
+                }
+                out.resolve(status == PayStatus::loading ? PayStatus::ended : status);
+            });
             return;
         }
         if (Navigator* n = Global::navigator()) n->hideLoading();

@@ -79,6 +79,7 @@ private:
     Future<PayStatus> settleOpenOrder(const OpenPayOrder& order, bool sameSale);
     // The sale at the checkout as its held order knows it: the cart lines and the amount.
     QString saleKey() const;
+    Future<PayStatus> settleLostSubmit(PaySituation situation);
     Future<PayStatus> giveUpOpenOrder(const OpenPayOrder& order, bool checkRefused);
     Future<Result<BaseApiModel>> sendOrderCancel(qint64 orderId);
     void paidAfterAll(qint64 orderId);
@@ -99,6 +100,9 @@ private:
     SettlementApi api_;
     PayStatusPoller poller_;
     OpenPayOrderGuard openOrders_;
+    // A submit whose answer was lost and whose fate is not known yet: no new
+    // submit goes out before the sale's server cart has told it.
+    std::optional<OrderSubmitRequest> unsettledSubmit_;
 
     bool submitBusy_ = false;
     qint64 orderId_ = 0;

@@ -21,6 +21,7 @@ void PayStatusPoller::start(Check check, OnEnd onEnd) {
     failures_ = 0;
     sent_ = 0;
     inFlight_ = false;
+    slow_ = false;
     ++poll_;
     timer_ = timers_.repeat(limits_.intervalMs, this, [this] { tick(); });
 }
@@ -30,6 +31,12 @@ void PayStatusPoller::cancel() {
     timer_ = 0;
     ++poll_;  // a late answer of this poll is dropped
     inFlight_ = false;
+    slow_ = false;
+}
+
+void PayStatusPoller::pace(qint64 ms) {
+    if (timer_) timers_.cancel(timer_);
+    timer_ = timers_.repeat(ms, this, [this] { tick(); });
 }
 
 void PayStatusPoller::tick() {
@@ -51,12 +58,25 @@ void PayStatusPoller::answered(quint64 poll, const Result<PayCheckAnswer>& answe
         ++failures_;
         qCWarning(lcPoll) << "pay status check failed" << failures_ << "of" << limits_.maxFailures << ":"
                           << (answer ? QStringLiteral("no payFinish") : answer.error().message);
+        if (failures_ >= limits_.maxFailures && !limits_.failureText && limits_.slowIntervalMs > 0) {
+            if (!slow_) {
+                slow_ = true;
+                pace(limits_.slowIntervalMs);
+                emit slowingDown();
+            }
+            return;
+        }
         if (failures_ >= limits_.maxFailures) {
             std::optional<PayResult> told;
             if (limits_.failureText) told = PayResult{PayStatus::timeout, *limits_.failureText};
             finish(PayPollEnd::failing, std::move(told));
         }
         return;
+    }
+    if (slow_) {
+        // The back-end answers again: the usual pace.
+        slow_ = false;
+        pace(limits_.intervalMs);
     }
     if (*answer->payFinish) {
         finish(PayPollEnd::paid, PayResult{PayStatus::succeed, std::nullopt});

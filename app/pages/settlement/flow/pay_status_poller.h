@@ -33,9 +33,15 @@ struct PayPollLimits {
     int maxUnpaidChecks = 200;  // the next answered check that finds the order unpaid times out
     int maxFailures = 10;       // the poll ends at this many failed checks
     QString timeoutText;        // the message of a time-out
-    // The message of a poll that kept failing; none: it stops silently, as
-    // the order may still be paid and only the cashier can give it up.
+    // The message of a poll that kept failing; none: it does not end on
+    // failures, as the order may still be paid and only the cashier can give
+    // it up.
     std::optional<QString> failureText;
+    // Without a failure text: from the last failure allowed on, the checks go
+    // on at this slower pace (back to the interval once one is answered), so
+    // a payment made while the back-end was away is still found. 0: the poll
+    // stops silently there.
+    qint64 slowIntervalMs = 0;
 };
 
 enum class PayPollEnd {
@@ -64,11 +70,17 @@ public:
     int failureCount() const { return failures_; }
     int checksSent() const { return sent_; }
     bool checking() const { return inFlight_; }
+    bool slowedDown() const { return slow_; }
+
+signals:
+    // The checks keep failing: the poll goes on at the slow pace.
+    void slowingDown();
 
 private:
     void tick();
     void answered(quint64 poll, const Result<PayCheckAnswer>& answer);
     void finish(PayPollEnd end, std::optional<PayResult> result);
+    void pace(qint64 ms);
 
     TimerSource& timers_;
     PayPollLimits limits_;
@@ -77,6 +89,7 @@ private:
     TimerSource::Id timer_ = 0;
     quint64 poll_ = 0;  // which poll an answer belongs to
     bool inFlight_ = false;
+    bool slow_ = false;
     int checkCount_ = 0;
     int failures_ = 0;
     int sent_ = 0;

@@ -237,7 +237,7 @@ TEST_F(OrderSubmitTest, status_answers_that_say_nothing_are_failed_checks_and_ne
     }
 }
 
-TEST_F(OrderSubmitTest, ten_failed_checks_stop_the_poll_silently_and_retry_asks_the_order_first) {
+TEST_F(OrderSubmitTest, ten_failed_checks_slow_the_poll_down_silently_and_retry_asks_the_order_first) {
     request->state().wechatScanned = true;
     confirmed();
     answer(kSubmit, submitted(701, false));
@@ -249,14 +249,16 @@ TEST_F(OrderSubmitTest, ten_failed_checks_stop_the_poll_silently_and_retry_asks_
     for (int i = 0; i < 100 && submit->poller().checksSent() < 10; ++i) runFor(3000);
     const int received = sent(kCheck);  // (Qt may resend a dropped query once; not a check of the poll)
     runFor(60000);
-    // The poll stopped at the tenth failure without a word: the dialog keeps waiting.
-    EXPECT_EQ(submit->poller().checksSent(), 10);
-    EXPECT_EQ(sent(kCheck), received) << "nothing asked after the tenth failure";
-    EXPECT_FALSE(submit->poller().running());
+    // From the tenth failure on the poll asks every 15 s, without a word: the
+    // dialog keeps waiting, and a payment made meanwhile would still be found.
+    EXPECT_EQ(submit->poller().checksSent(), 14);
+    EXPECT_GT(sent(kCheck), received) << "still asking after the tenth failure";
+    EXPECT_TRUE(submit->poller().running());
+    EXPECT_TRUE(submit->poller().slowedDown());
     EXPECT_FALSE(ended) << "nothing was told to the dialog";
     EXPECT_TRUE(routes.routes.isEmpty());
     EXPECT_TRUE(cleared.isEmpty());
-    EXPECT_FALSE(submit->submitBusy());
+    EXPECT_TRUE(submit->submitBusy()) << "the payment is still under way";
     ASSERT_TRUE(submit->openPayOrder());
     EXPECT_EQ(submit->openPayOrder()->orderId, 701);
 

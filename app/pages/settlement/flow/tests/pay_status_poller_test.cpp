@@ -27,6 +27,13 @@ PayPollLimits checkoutLimits() {
     return {3000, 200, 10, QStringLiteral("订单支付超时，请重新收款"), std::nullopt};
 }
 
+// The checkout's own: failures never end it, they slow it down.
+PayPollLimits checkoutSlowLimits() {
+    PayPollLimits l = checkoutLimits();
+    l.slowIntervalMs = 15000;
+    return l;
+}
+
 PayPollLimits reserveLimits() {
     return {3000, 30, 10, QStringLiteral("订单支付超时，请重新收款"), QStringLiteral("网络异常，请检查网络设置")};
 }
@@ -90,8 +97,13 @@ TEST(PayStatusPoller, ends_every_poll_once) {
          PayPollEnd::refused, PayResult{PayStatus::timeout, QStringLiteral("order closed")}, 9000, 3},
         {"one lost answer is only a failed check", checkoutLimits(), [](int n) { return n == 0 ? Reply::lost : Reply::paid; },
          PayPollEnd::paid, PayResult{PayStatus::succeed, {}}, 6000, 2},
-        {"ten lost answers stop the checkout's poll silently", checkoutLimits(), [](int) { return Reply::lost; },
+        {"without a slow pace ten lost answers stop the poll silently", checkoutLimits(), [](int) { return Reply::lost; },
          PayPollEnd::failing, std::nullopt, 30000, 10},
+        {"with it, ten lost answers slow the poll down and a payment made meanwhile is found", checkoutSlowLimits(),
+         [](int n) { return n < 14 ? Reply::lost : n == 14 ? Reply::unpaid : Reply::paid; }, PayPollEnd::paid,
+         PayResult{PayStatus::succeed, {}}, 108000, 16},
+        {"the slow poll still times out on answered checks only", checkoutSlowLimits(),
+         [](int n) { return n < 12 ? Reply::lost : Reply::unpaid; }, PayPollEnd::timedOut, timedOut, 675000, 213},
         {"answers without a pay state are failures too, never reset by answered checks", checkoutLimits(),
          [](int n) { return n % 2 ? Reply::unpaid : Reply::noPayFinish; }, PayPollEnd::failing, std::nullopt, 57000, 19},
         {"failed checks do not shorten the time to pay", checkoutLimits(), [](int n) { return n < 9 ? Reply::lost : Reply::unpaid; },

@@ -61,6 +61,9 @@ void installCartEngineServices(CheckoutServices& services, ProviderScope* scope)
         return sale->cartGoodsRemove(false, args);
     };
     services.shoppingBagListGet = [sale] { return sale ? sale->shoppingBagListGet() : Future<bool>::ready(false); };
+    services.serverCartHoldsLines = [sale] {
+        return sale ? sale->serverCartHoldsLines() : Future<std::optional<bool>>::ready(std::nullopt);
+    };
     // The back-end learns of a desk payment that ended without success; its answer does not matter.
     services.deskOrderPayStatusCancel = [](qint64 deskId) { DeskConsoleApi().deskOrderPayStatusCancel(deskId); };
     services.meituanVerifyReset = [sale, menu] {

@@ -1,0 +1,106 @@
+#pragma once
+// Faults between the terminal and the demo store, made where a broken
+// network, gateway or back-end makes them: in the store's HTTP layer, for the
+// next requests to one path. The terminal is not touched; it meets the fault
+// as it would meet it in a shop.
+//
+//   // The store records the paid order, then its answer is lost.
+//   injectFault(store(), "POST", u"api/store/v1/assistant/order/submit"_s, StoreFault::dropped,
+//               {.storeActs = true});
+//   // The next three confirms answer a gateway's error page.
+//   injectFault(store(), "POST", u"api/store/v1/assistant/order/confirm"_s, StoreFault::http500, {.times = 3});
+#include "scenario_store.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace kelo::scenario {
+
+enum class StoreFault {
+    refusal,     // the back-end's own refusal: an envelope with a non-zero code
+    http404,     // status 404 with a text body
+    http500,     // status 500 with a gateway's HTML page
+    html,        // status 200 with an HTML page
+    truncated,   // the store's answer announced whole and cut half way
+    emptyBody,   // status 200 without a body
+    wrongTypes,  // status 200, an envelope whose values have the wrong types
+    tooLarge,    // a body announced far above what a terminal reads
+    dropped,     // the connection closed without an answer
+    stalled,     // the request read and never answered
+};
+
+struct FaultPlan {
+    int times = 1;           // how many requests meet the fault (-1: every one until cleared)
+    bool storeActs = false;  // the store does the request's work first: only its answer is lost
+};
+
+inline const char* faultName(StoreFault fault) {
+    switch (fault) {
+    case StoreFault::refusal: return "refusal";
+    case StoreFault::http404: return "http404";
+    case StoreFault::http500: return "http500";
+    case StoreFault::html: return "html";
+    case StoreFault::truncated: return "truncated";
+    case StoreFault::emptyBody: return "emptyBody";
+    case StoreFault::wrongTypes: return "wrongTypes";
+    case StoreFault::tooLarge: return "tooLarge";
+    case StoreFault::dropped: return "dropped";
+    case StoreFault::stalled: return "stalled";
+    }
+    return "?";
+}
+
+// The code and text of the refusal fault: a busy back-end's.
+inline constexpr qint64 kFaultRefusalCode = 500100;
+
+inline void injectFault(ScenarioStore& store, const QByteArray& method, const QString& path, StoreFault fault,
+                        FaultPlan plan = {}) {
+    using namespace Qt::StringLiterals;
+    demo::DemoStore* demo = &store.demo();
+    const bool acts = plan.storeActs;
+    fixture::FixtureRule rule{.method = method, .path = path, .times = plan.times};
+    rule.respond = [demo, acts, fault](const fixture::RecordedRequest& r) {
+        fixture::FixtureReply reply;
+        if (acts) {
+            if (auto done = demo->respond(r)) reply = *done;
+        }
+        const QByteArray real = reply.rawBody ? *reply.rawBody : Json::write(reply.body);
+        switch (fault) {
+        case StoreFault::refusal:
+            if (!acts) reply = demo::DemoStore::refuse(kFaultRefusalCode, u"服务繁忙，请稍后再试"_s);
+            break;
+        case StoreFault::http404:
+            reply = {.rawBody = QByteArray("Not Found"), .status = 404};
+            break;
+        case StoreFault::http500:
+            reply = {.rawBody = QByteArray("<html><body><h1>500 Internal Server Error</h1></body></html>"), .status = 500};
+            break;
+        case StoreFault::html:
+            reply = {.rawBody = QByteArray("<!DOCTYPE html><html><body>maintenance</body></html>"), .status = 200};
+            break;
+        case StoreFault::truncated:
+            reply = {.rawBody = real.isEmpty() || real == "null" ? QByteArray(R"({"code":0,"msg":"","data":{"orderId":)") : real,
+                     .action = fixture::FixtureAction::Truncate};
+            break;
+        case StoreFault::emptyBody:
+            reply = {.rawBody = QByteArray(), .status = 200};
+            break;
+        case StoreFault::wrongTypes:
+            reply = {.rawBody = QByteArray(R"({"code":"0","msg":7,"data":[true,"x"]})"), .status = 200};
+            break;
+        case StoreFault::tooLarge:
+            reply = {.rawBody = QByteArray(R"({"code":0,"msg":"","data":")"), .action = fixture::FixtureAction::Oversize};
+            break;
+        case StoreFault::dropped:
+            reply.action = fixture::FixtureAction::Drop;
+            break;
+        case StoreFault::stalled:
+            reply.action = fixture::FixtureAction::Stall;
+            break;
+        }
+        return reply;
+    };
+    store.backend().addRule(std::move(rule));
+}
+
+}  // namespace kelo::scenario
