@@ -132,6 +132,10 @@ TEST_F(PartialRefunds, an_amount_typed_just_before_confirm_is_the_one_refunded) 
 
     KeloFormInput* cash = page->tenderTable()->input(u"refundCash"_s);
     terminal().tap(cash, u"the cash amount"_s);
+    // Whatever the split filled in is deleted first, as the cashier does.
+    terminal().press(cash, Qt::Key_End);
+    for (qsizetype i = cash->text().size(); i > 0; --i) terminal().press(cash, Qt::Key_Backspace);
+    ASSERT_EQ(cash->text(), QString());
     terminal().type(cash, u"1"_s);
     terminal().press(Qt::Key_Return);
     ASSERT_TRUE(terminal().waitUntil([&] { return page->amounts().total == 1; }, u"the first amount taken"_s));

@@ -166,7 +166,12 @@ TEST_F(Refunds, a_cash_amount_typed_just_before_confirm_is_the_one_refunded) {
     KeloFormInput* cash = page->tenders()->input(u"cash"_s);
     ASSERT_NE(cash, nullptr);
     terminal().tap(cash, u"the cash amount"_s);
+    // The split filled the cash with 10: the cashier deletes it first.
+    terminal().press(cash, Qt::Key_End);
+    for (qsizetype i = cash->text().size(); i > 0; --i) terminal().press(cash, Qt::Key_Backspace);
+    ASSERT_EQ(cash->text(), QString());
     terminal().type(cash, u"4"_s);
+    ASSERT_EQ(cash->text(), u"4"_s);
     ASSERT_TRUE(page->tenders()->reportPending()) << "Confirm comes within the pause";
     terminal().tap(page->confirmButton(), u"Confirm at once"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; },

@@ -47,13 +47,13 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
         int zhCurrency;     // Chinese fixed texts with the currency placeholder
     };
     const Expected table[] = {
-        {"account", 186, 20, 4},     {"vazovevPsi", 14, 1, 0},    {"checkstand", 268, 47, 1},
-        {"common", 22, 2, 0},        {"customer", 818, 96, 2},    {"deposit", 103, 1, 0},
-        {"desk", 436, 55, 1},        {"feedback", 20, 6, 0},      {"finance", 733, 18, 80},
+        {"account", 186, 20, 4},     {"vazovevPsi", 14, 1, 0},    {"checkstand", 269, 48, 1},
+        {"common", 22, 2, 0},        {"customer", 818, 96, 2},    {"deposit", 104, 1, 0},
+        {"desk", 436, 55, 1},        {"feedback", 21, 6, 0},      {"finance", 733, 18, 80},
         {"goods", 585, 35, 8},       {"onAccount", 192, 13, 3},   {"order", 628, 41, 12},
         {"orderCalling", 77, 6, 0},  {"reserve", 117, 7, 0},      {"saveLiquor", 106, 6, 0},
-        {"secondaryScreen", 9, 0, 0}, {"services", 40, 18, 0},    {"settings", 615, 24, 1},
-        {"settlement", 318, 35, 0},  {"verify", 36, 6, 0},        {"widgets", 156, 16, 1},
+        {"secondaryScreen", 9, 0, 0}, {"services", 41, 18, 0},    {"settings", 615, 24, 1},
+        {"settlement", 319, 36, 0},  {"verify", 36, 6, 0},        {"widgets", 156, 16, 1},
     };
     QStringList zhOrder, enOrder;
     const auto zh = countRows(detail::chineseRows(), &zhOrder);
@@ -75,8 +75,8 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
     }
     EXPECT_EQ(zhOrder, expectedOrder);
     EXPECT_EQ(enOrder, expectedOrder);
-    EXPECT_EQ(rows, 5479);
-    EXPECT_EQ(parameterised, 453);
+    EXPECT_EQ(rows, 5484);
+    EXPECT_EQ(parameterised, 455);
     EXPECT_EQ(currency, 113);
     EXPECT_EQ(enCurrency, 1);  // deposit.common.currencyUnit alone; the pickers' price header is plain "Price"
     EXPECT_EQ((*TranslationsEn()[u"deposit.common.currencyUnit"]).text(), u"__CURRENCY_SYMBOL__");

@@ -456,6 +456,11 @@ void CashierTerminal::press(Qt::Key key) {
     QCoreApplication::processEvents();
 }
 
+void CashierTerminal::press(QWidget* field, Qt::Key key) {
+    type(field, QString());
+    press(key);
+}
+
 KeloOverlayLayer* CashierTerminal::overlay() const {
     return window() ? window()->findChild<KeloOverlayLayer*>() : nullptr;
 }

@@ -101,6 +101,7 @@ public:
     void type(const QString& text);
     void type(QWidget* field, const QString& text);
     void press(Qt::Key key);
+    void press(QWidget* field, Qt::Key key);
 
     // The loading layer is down within the patience, else a failure with a picture.
     void expectNotLoading(const QString& where, std::chrono::milliseconds patience = kPatience);

@@ -100,13 +100,14 @@ TEST_F(PrinterUsbTest, a_bridge_that_cannot_be_loaded_fails_the_job_and_is_tried
     EXPECT_EQ(reader.drain(), QByteArray("AB"));
 }
 
-// A device that takes nothing: the write gives up after 10 s without
-// progress, and meanwhile the UI thread's timers keep running and another
-// device prints.
+// A device that takes nothing for a while: the job waits for it without a
+// limit of its own (a half-printed ticket failed and reprinted would print
+// twice), meanwhile the UI thread's timers keep running and another device
+// prints, and once the device reads again the job arrives whole, once.
 TEST_F(PrinterUsbTest, a_stalled_device_holds_up_neither_the_ui_thread_nor_another_device) {
     sysfs.printer("1-2", 1, 0x0483, 0x5744);
     KeloPrinterUsb usb(QStringLiteral(USBPIPE_LIBRARY));
-    DeviceReader stalled(sysfs.lpPath(0));  // never drained: the pipe fills up
+    DeviceReader stalled(sysfs.lpPath(0));  // not drained at first: the pipe fills up
     DeviceReader healthy(sysfs.lpPath(1));
     QElapsedTimer clock;
     clock.start();
@@ -114,18 +115,26 @@ TEST_F(PrinterUsbTest, a_stalled_device_holds_up_neither_the_ui_thread_nor_anoth
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
     tick.start(100);
-    Future<PrintResponse> big = usb.usbPrint(job(QByteArray(4 << 20, 'z'), QString::fromStdString(sysfs.lpPath(0)), 5));
+    const QByteArray bytes(4 << 20, 'z');
+    std::optional<PrintResponse> big;
+    usb.usbPrint(job(bytes, QString::fromStdString(sysfs.lpPath(0)), 5)).then(&receiver, [&](const PrintResponse& r) { big = r; });
     const PrintResponse other = await(usb.usbPrint(job("label", QString::fromStdString(sysfs.lpPath(1)), 6)));
     EXPECT_EQ(other.code, u"PRINT_SUCCESS"_s);
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(healthy.drain(), QByteArray("label"));
 
-    const PrintResponse r = await(big, std::chrono::seconds(20));
-    EXPECT_EQ(r.code, u"PRINTER_PRINT_FAILED"_s);
-    EXPECT_EQ(r.message, u"打印失败：数据写入失败"_s);
-    EXPECT_EQ(r.printId, 5);
-    EXPECT_GE(clock.elapsed(), 9000);
-    EXPECT_GT(ticks, 60);
+    ASSERT_TRUE(test::waitFor([&] { return ticks >= 20; })) << "the UI thread's timers run while the device stalls";
+    EXPECT_FALSE(big.has_value()) << "the stalled job waits, it is not given up";
+
+    QByteArray arrived;
+    ASSERT_TRUE(test::waitFor([&] {
+        arrived += stalled.drain();
+        return big.has_value();
+    }, std::chrono::seconds(20))) << "the job ends once the device reads";
+    arrived += stalled.drain();
+    EXPECT_EQ(big->code, u"PRINT_SUCCESS"_s);
+    EXPECT_EQ(big->printId, 5);
+    EXPECT_EQ(arrived.size(), bytes.size()) << "the whole job, once";
 }
 
 }  // namespace

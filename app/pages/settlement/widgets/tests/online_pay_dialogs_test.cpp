@@ -477,9 +477,10 @@ TEST_F(OnlinePayDialogTest, a_lost_pay_answer_keeps_the_dialog_paying_until_the_
     EXPECT_EQ(routes.routes, QStringList{QStringLiteral("replace:/checkstand/menu")});
 }
 
-// Ten status checks that cannot be read stop the poll without a word: the
-// customer may have paid, so the dialog keeps waiting and only the cashier
-// gives the payment up, which cancels the order. Never a second pay call.
+// Ten status checks that cannot be read do not end the poll: it goes on at
+// a slower pace, since the customer may have paid, so the dialog keeps
+// waiting and only the cashier gives the payment up, which cancels the
+// order. Never a second pay call.
 TEST_F(OnlinePayDialogTest, unreadable_status_answers_leave_the_dialog_waiting_until_the_cashier_gives_up) {
     request->state().wechatScanned = true;
     confirmed();
@@ -493,8 +494,8 @@ TEST_F(OnlinePayDialogTest, unreadable_status_answers_leave_the_dialog_waiting_u
     auto* dialog = top<ScanPayDialog>();
     typeCode(dialog, QStringLiteral("134567890123456789"));
     runFor(60000);
-    EXPECT_EQ(sent(kCheck), 10);
-    EXPECT_FALSE(submit->poller().running());
+    EXPECT_GT(sent(kCheck), 10) << "still asking after the tenth failure";
+    EXPECT_TRUE(submit->poller().running());
     EXPECT_EQ(dialog->step(), ScanPayStep::paying);
     EXPECT_EQ(dialog->statusText(), "获取支付结果中，可提醒顾客尽快完成支付…");
     EXPECT_EQ(dialog->resultTitle(), "");
@@ -549,7 +550,8 @@ TEST_F(OnlinePayDialogTest, retry_settles_the_first_order_before_a_new_submit) {
     test::flushDeletes();
 }
 
-// The same for a QR code: the code stays shown after ten unreadable checks.
+// The same for a QR code: the code stays shown after ten unreadable checks,
+// and the poll goes on asking.
 TEST_F(OnlinePayDialogTest, unreadable_status_answers_leave_the_qr_code_shown) {
     request->state().wechatPrimaryScan = true;
     confirmed();
@@ -560,8 +562,8 @@ TEST_F(OnlinePayDialogTest, unreadable_status_answers_leave_the_qr_code_shown) {
     ASSERT_TRUE(test::waitFor([&] { return qobject_cast<QrcodePayDialog*>(stack.topRoute()) != nullptr; }));
     auto* dialog = top<QrcodePayDialog>();
     runFor(60000);
-    EXPECT_EQ(sent(kCheck), 10);
-    EXPECT_FALSE(submit->poller().running());
+    EXPECT_GT(sent(kCheck), 10) << "still asking after the tenth failure";
+    EXPECT_TRUE(submit->poller().running());
     EXPECT_NE(dialog->payStatus(), PayStatus::timeout);
     EXPECT_EQ(dialog->resultView(), nullptr);
     EXPECT_EQ(dialog->codeView()->data(), "weixin://wxpay/abc");
