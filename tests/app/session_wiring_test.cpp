@@ -2,6 +2,7 @@
 // count from the local database, and a whole hand-over whose receipts reach
 // the print engine. Through the route table against the fixture back-end.
 #include "app_test_support.h"
+#include "utils/clock.h"
 #include "pages/account/api/handover_state.h"
 #include "pages/account/shift/handover_detail.h"
 #include "pages/account/shift/handover_manage.h"
@@ -95,7 +96,7 @@ TEST_F(SessionWiringTest, a_handover_hands_its_receipts_to_the_print_engine_once
     const auto arrivedRows = [&] {
         DbPrintLogReq all;
         all.startTime = QDateTime::fromSecsSinceEpoch(0);
-        all.endTime = QDateTime::currentDateTime().addDays(1);
+        all.endTime = Clock::now().addDays(1);
         std::optional<Result<DbPrintLogResp>> page;
         QObject receiver;
         PrintLogApi(kSessionWiringBrand, kSessionWiringStore, files.database.get())

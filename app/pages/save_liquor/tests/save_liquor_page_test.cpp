@@ -4,6 +4,7 @@
 // and its goods, the records drawer, the pickers, and screenshots of every
 // page and dialog in both languages.
 #include "demo_store/demo_store.h"
+#include "support/clock_guard.h"
 #include "pages/account/graphical_code_dialog.h"
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/customer/state/saved_liquor_member.h"
@@ -292,6 +293,8 @@ TEST_F(SaveLiquorPageTest, a_postponement_sends_every_line_with_bottles_and_relo
 }
 
 TEST_F(SaveLiquorPageTest, the_deposit_checks_come_in_order_and_a_stored_deposit_reloads_the_list) {
+    // Two minutes before midnight at February's end: 30 days on lands in March.
+    const test::ClockGuard clock(QDateTime(QDate(2026, 2, 28), QTime(23, 58)));
     SaveLiquorOrderAdd* add = openDeposit();
     ASSERT_NE(add, nullptr);
     auto* req = add->scope()->read(saveLiquorOrderSaveReqProvider);
@@ -303,7 +306,7 @@ TEST_F(SaveLiquorPageTest, the_deposit_checks_come_in_order_and_a_stored_deposit
     ASSERT_TRUE(test::waitFor([&] { return member->member().id == 1001; }));
     add->handleGoodsListGet({u"8001_8101"_s, u"8004_0"_s});
     ASSERT_TRUE(test::waitFor([&] { return req->state().goodsData.size() == 2; }));
-    EXPECT_EQ(req->state().goodsData[0].expireDate, QDate::currentDate().addDays(30).toString(Qt::ISODate)) << "30 days on";
+    EXPECT_EQ(req->state().goodsData[0].expireDate, u"2026-03-30"_s) << "30 days on";
     EXPECT_EQ(req->state().goodsData[1].expireDate, u""_s) << "no keeping days: no date";
     struct Check {
         const char* what;

@@ -2,6 +2,7 @@
 // the global state, against the demo store of the fixture back-end and a real
 // push client.
 #include "global_test_support.h"
+#include "support/clock_guard.h"
 
 #include "pages/account/api/handover_open.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
@@ -67,6 +68,8 @@ protected:
 };
 
 TEST_F(GlobalNotifierTest, sign_in_sends_every_call_in_its_order_and_fills_the_state) {
+    // Half a minute into the 1st: the day meant is the new one.
+    const test::ClockGuard clock(QDateTime(QDate(2026, 3, 1), QTime(0, 0, 30)));
     saveSignIn();
     auto signedIn = signIn();
     ASSERT_TRUE(signedIn.ok()) << signedIn.error().message.toStdString();
@@ -97,7 +100,7 @@ TEST_F(GlobalNotifierTest, sign_in_sends_every_call_in_its_order_and_fills_the_s
     }
     // Today's newest orders, all kinds, for this store.
     const QUrlQuery query(backend.requestsTo(QString::fromLatin1(kOrders)).first().query);
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = QStringLiteral("2026-03-01");
     EXPECT_EQ(query.queryItemValue(QStringLiteral("time"), QUrl::FullyDecoded),
               QStringLiteral("[\"%1 00:00:00\", \"%1 23:59:59\"]").arg(today));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("pageSize")), QStringLiteral("99999"));

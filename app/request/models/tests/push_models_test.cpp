@@ -78,7 +78,7 @@ TEST(PushModels, undecodable_payloads_give_errors_not_models) {
         {R"({"isBook": true})", Error::Kind::Type},
     };
     for (const Case& c : cases) {
-        auto notice = MqttNoticeInfo::fromPush(c.payload, QDateTime::currentDateTime());
+        auto notice = MqttNoticeInfo::fromPush(c.payload, QDateTime(QDate(2026, 3, 1), QTime(0, 0, 30)));
         ASSERT_FALSE(notice) << c.payload.constData();
         EXPECT_EQ(notice.error().kind, c.kind) << c.payload.constData();
         auto calling = readPushPayload<MqttOrderCallingInfo>(c.payload);

@@ -1,5 +1,6 @@
 // The print-log store over a real database file.
 #include "db_test_support.h"
+#include "support/clock_guard.h"
 #include "services/db/apis/api_print_log.h"
 
 #include <algorithm>
@@ -66,7 +67,9 @@ TEST_F(PrintLogApiTest, add_scopes_the_row_and_stamps_it_now) {
     l.printerName = QStringLiteral("-");
     l.createTime = QDateTime::fromSecsSinceEpoch(1);
     l.updateTime = QDateTime::fromSecsSinceEpoch(2);
-    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    // The row is stamped with the application's clock, not the time it was given.
+    const QDateTime at(QDate(2026, 3, 1), QTime(0, 0, 30));
+    const test::ClockGuard clock(at);
     const qint64 id = awaitOk(api().add(l));
     auto row = awaitOk(api().get(id));
     ASSERT_TRUE(row.has_value());
@@ -77,7 +80,7 @@ TEST_F(PrintLogApiTest, add_scopes_the_row_and_stamps_it_now) {
     EXPECT_EQ(row->orderDisplayNo, QStringLiteral("#7"));
     EXPECT_EQ(row->isFailed, std::nullopt);
     EXPECT_EQ(row->updateTime, std::nullopt);
-    EXPECT_GE(row->createTime.toSecsSinceEpoch(), before);
+    EXPECT_EQ(row->createTime.toSecsSinceEpoch(), at.toSecsSinceEpoch());
     EXPECT_FALSE(awaitOk(api().get(id + 1)).has_value());
 }
 

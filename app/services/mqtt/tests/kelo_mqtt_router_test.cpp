@@ -89,6 +89,8 @@ TEST(MqttRouter, rules_that_choose_the_reaction) {
         {"stock of channel 0", 4, R"({"channel":0})", {QStringLiteral("stock 0 items=0")}},
         {"calling type 1 refreshes without a voice", 8, calling(1), {QStringLiteral("callingCount"), QStringLiteral("callingList")}},
         {"calling of another day refreshes the count only", 8, calling(1, "2001-01-01 10:00:00"), {QStringLiteral("callingCount")}},
+        {"calling of the last second before midnight is another day's", 8, calling(1, "2026-02-28 23:59:59"),
+         {QStringLiteral("callingCount")}},
         {"calling type 0 announces without refreshing", 8, calling(0),
          {QStringLiteral("queue type=-3 status=0 delivery=0 price=A09"), start}},
         {"delivery of a platform order", 16, R"({"deliveryType":3,"orderType":5})",

@@ -3,6 +3,7 @@
 // tests and the end-to-end test through the broker.
 #include "services/mqtt/kelo_mqtt_client.h"
 #include "services/mqtt/kelo_mqtt_router.h"
+#include "support/clock_guard.h"
 #include "support/test_support.h"
 
 #include <QDateTime>
@@ -12,11 +13,15 @@
 namespace kelo::test {
 
 inline const QStringList kTopics = KeloMqttClient::topicsFor(12, 34, QStringLiteral("dev-1"));
+// The recorder's clock starts a few seconds into the 1st of a month and runs
+// on, so "today's" pushes never hang on the real date and one from the last
+// second of the month before is another day's.
+inline const QDateTime kRouterStart(QDate(2026, 3, 1), QTime(0, 0, 5));
 
 // Records every reaction as a line "what args".
 class Recorder {
 public:
-    Recorder() : router(targets()) {
+    Recorder() : clock(kRouterStart, ClockGuard::Runs), router(targets()) {
         router.setTopics(kTopics);
         // Every notice switch on, so each notice path can be seen.
         PushVoiceSettings& v = router.voice;
@@ -87,10 +92,11 @@ public:
     QStringList calls;
     QStringList reports;
     Json lastHint;
+    ClockGuard clock;
     KeloMqttRouter router;
 };
 
-inline const QByteArray today = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+inline const QByteArray today = kRouterStart.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
 
 inline QByteArray calling(int type, const QByteArray& createTime = today) {
     return R"({"type":)" + QByteArray::number(type) +

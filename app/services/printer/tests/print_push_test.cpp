@@ -5,6 +5,7 @@
 // task's receipt reaches the fixture back-end once and is then gone, and a
 // pushed log request uploads the rows.
 #include "api_test_support.h"
+#include "utils/clock.h"
 #include "fake_sysfs.h"
 #include "loopback_engine.h"
 #include "mqtt_test_support.h"
@@ -72,7 +73,7 @@ protected:
     std::vector<DbPrintLog> rows() {
         DbPrintLogReq all;
         all.startTime = QDateTime::fromSecsSinceEpoch(0);
-        all.endTime = QDateTime::currentDateTime().addDays(1);
+        all.endTime = Clock::now().addDays(1);
         auto r = await(PrintLogApi(12, 34, db.get()).printLogLsGet(all));
         return r ? r->list : std::vector<DbPrintLog>{};
     }

@@ -6,6 +6,7 @@
 // killed are sent once, by the next start, and never again; and a queue
 // killed half way is finished by the next start, no job printed twice.
 #include "fixture_backend/fixture_backend.h"
+#include "utils/clock.h"
 #include "i18n/locale_settings.h"
 #include "loopback_engine.h"
 #include "print_job_text.h"
@@ -79,7 +80,7 @@ protected:
     PrintTaskProcessor* tasks() { return manager->printTaskProcessor(); }
     std::vector<DbPrintLog> rows() {
         PrintLogApi api(12, 345, db.get());
-        auto r = awaitValue(api.logsForUpload(QDateTime::currentDateTime().addSecs(60)));
+        auto r = awaitValue(api.logsForUpload(Clock::now().addSecs(60)));
         return r ? *r : std::vector<DbPrintLog>{};
     }
     const DbPrintLog* rowWith(const std::vector<DbPrintLog>& all, const QString& marker) {

@@ -12,6 +12,7 @@
 #include "widgets/common/kelo_pagination.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_field.h"
+#include "support/clock_guard.h"
 #include "support/layout_check.h"
 #include "pages/goods/store_goods/editor/kit/goods_cate_selector.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -552,6 +553,8 @@ protected:
 };
 
 TEST_F(OrderSelectorTest, opens_on_the_days_dine_in_orders_with_the_preselected_one_counted) {
+    // Half a minute into the 1st: the day asked for is the new one, not the month that just ended.
+    const test::ClockGuard clock(QDateTime(QDate(2026, 3, 1), QTime(0, 0, 30)));
     serveOrders(41, {orderRow(1, 40, 2), orderRow(2, 20, 2)}, {orderRow(2, 20, 2)}, true);
     QList<qint64> ids{-1};
     QList<OrderListItem> orders;
@@ -562,7 +565,7 @@ TEST_F(OrderSelectorTest, opens_on_the_days_dine_in_orders_with_the_preselected_
          }}));
     waitPages(d, 1);
     const fixture::RecordedRequest pageQuery = pageQueries().first();
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = QStringLiteral("2026-03-01");
     for (const QString& pair : {QStringLiteral("orderType=2"), QStringLiteral("payAndNoClose=1"), QStringLiteral("storeId=9001"),
                                 QStringLiteral("page=1"), QStringLiteral("pageSize=20"), QStringLiteral("noType=-999"),
                                 QStringLiteral("state=-999"), QStringLiteral("timeType=1"), QStringLiteral("isGoodsBooking=0"),
@@ -591,6 +594,8 @@ TEST_F(OrderSelectorTest, opens_on_the_days_dine_in_orders_with_the_preselected_
 }
 
 TEST_F(OrderSelectorTest, a_tick_toggles_one_order_and_filters_keep_the_choice) {
+    // Two minutes before midnight on a month's last day: reset still means this day.
+    const test::ClockGuard clock(QDateTime(QDate(2026, 4, 30), QTime(23, 58)));
     serveOrders(2, {orderRow(1, 40, 2), orderRow(2, 20, 2)}, {});
     auto* d = open<OrderSelector>(new OrderSelector({.selectedIds = {}}));
     waitPages(d, 1);
@@ -621,7 +626,7 @@ TEST_F(OrderSelectorTest, a_tick_toggles_one_order_and_filters_keep_the_choice) 
 
     d->reset();
     waitPages(d, 5);
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = QStringLiteral("2026-04-30");
     EXPECT_TRUE(hasPair(pageQueries().last(), QStringLiteral("time=[\"%1 00:00:00\", \"%1 23:59:59\"]").arg(today)))
         << "reset brings back the current day";
     EXPECT_TRUE(hasPair(pageQueries().last(), QStringLiteral("orderType=2")));

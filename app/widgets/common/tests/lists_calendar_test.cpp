@@ -5,6 +5,7 @@
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_route_stack.h"
 
+#include "support/clock_guard.h"
 #include "support/test_support.h"
 #include "widget_test_util.h"
 
@@ -18,8 +19,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QDate kToday = QDate::currentDate();
-QDateTime day(int daysAgo) { return QDateTime(kToday.addDays(-daysAgo), QTime(10, 30)); }
+// The 1st of a month, two minutes before midnight: the presets and the
+// 30-day windows reach back over the month's turn, and the day's dates at
+// 10:30 already lie behind the clock.
+const QDate kCalendarToday(2026, 3, 1);
+const QDateTime kCalendarNow(kCalendarToday, QTime(23, 58));
+QDateTime day(int daysAgo) { return QDateTime(kCalendarToday.addDays(-daysAgo), QTime(10, 30)); }
 
 struct CalendarFixture {
     KeloRouteStack stack;
@@ -75,6 +80,7 @@ TEST(KeloMonthCalendar, a_range_takes_two_taps_in_any_order_within_the_limits) {
 }
 
 TEST(DatePicker, presets_follow_the_working_dates) {
+    const test::ClockGuard clock(kCalendarNow);
     LocaleSettings::instance().setLocale(AppLocale::zh);
     DatePicker picker({.dates = {day(6), day(0)}});
     ASSERT_EQ(picker.presets().size(), 4);
@@ -84,41 +90,43 @@ TEST(DatePicker, presets_follow_the_working_dates) {
 
     picker.tapPreset(picker.presets()[0]);  // today
     EXPECT_EQ(picker.presetIndex(), 0);
-    EXPECT_EQ(picker.dates()[0].date(), kToday);
-    EXPECT_EQ(picker.calendar()->rangeStart(), kToday);
+    EXPECT_EQ(picker.dates()[0].date(), kCalendarToday);
+    EXPECT_EQ(picker.calendar()->rangeStart(), kCalendarToday);
     EXPECT_EQ(picker.preview()[0], keloDayText(day(0)) + " 00:00");
 
     // Two days of the calendar: no chip unless they make a preset.
-    picker.calendar()->tapDay(kToday.addDays(-3));
-    picker.calendar()->tapDay(kToday.addDays(-2));
+    picker.calendar()->tapDay(kCalendarToday.addDays(-3));
+    picker.calendar()->tapDay(kCalendarToday.addDays(-2));
     EXPECT_EQ(picker.presetIndex(), -1);
-    picker.calendar()->tapDay(kToday.addDays(-1));
-    picker.calendar()->tapDay(kToday.addDays(-1));
+    picker.calendar()->tapDay(kCalendarToday.addDays(-1));
+    picker.calendar()->tapDay(kCalendarToday.addDays(-1));
     EXPECT_EQ(picker.presetIndex(), 1);  // yesterday
-    EXPECT_EQ(picker.dates()[1].date(), kToday.addDays(-1));
+    EXPECT_EQ(picker.dates()[1].date(), kCalendarToday.addDays(-1));
 }
 
 TEST(DatePicker, after_a_first_tap_a_limited_range_offers_29_days_either_side) {
+    const test::ClockGuard clock(kCalendarNow);
     DatePicker picker({.dates = {day(20), day(15)}, .noFuture = true, .rangeLimit = 30});
-    EXPECT_EQ(picker.calendar()->maxDate(), kToday);  // not in the future
+    EXPECT_EQ(picker.calendar()->maxDate(), kCalendarToday);  // not in the future
     EXPECT_EQ(picker.calendar()->minDate(), std::nullopt);
-    picker.calendar()->tapDay(kToday.addDays(-10));
-    EXPECT_EQ(picker.calendar()->minDate(), kToday.addDays(-39));
-    EXPECT_EQ(picker.calendar()->maxDate(), kToday);
-    picker.calendar()->tapDay(kToday.addDays(-40));  // outside the window
-    EXPECT_EQ(picker.dates()[0].date(), kToday.addDays(-10));
-    picker.calendar()->tapDay(kToday.addDays(-30));
-    EXPECT_EQ(picker.dates()[0].date(), kToday.addDays(-30));
-    EXPECT_EQ(picker.dates()[1].date(), kToday.addDays(-10));
+    picker.calendar()->tapDay(kCalendarToday.addDays(-10));
+    EXPECT_EQ(picker.calendar()->minDate(), kCalendarToday.addDays(-39));
+    EXPECT_EQ(picker.calendar()->maxDate(), kCalendarToday);
+    picker.calendar()->tapDay(kCalendarToday.addDays(-40));  // outside the window
+    EXPECT_EQ(picker.dates()[0].date(), kCalendarToday.addDays(-10));
+    picker.calendar()->tapDay(kCalendarToday.addDays(-30));
+    EXPECT_EQ(picker.dates()[0].date(), kCalendarToday.addDays(-30));
+    EXPECT_EQ(picker.dates()[1].date(), kCalendarToday.addDays(-10));
     EXPECT_EQ(picker.calendar()->minDate(), std::nullopt);  // a whole range: no window
 
     // Without a limit there is no window; a hard minimum always wins.
     DatePicker free({.dates = {day(3), day(3)}, .minDate = day(5)});
-    EXPECT_EQ(free.calendar()->minDate(), kToday.addDays(-5));
+    EXPECT_EQ(free.calendar()->minDate(), kCalendarToday.addDays(-5));
     EXPECT_EQ(free.calendar()->maxDate(), std::nullopt);
 }
 
 TEST(KeloCalendarFilter, confirm_reports_the_dates_and_cancel_changes_nothing) {
+    const test::ClockGuard clock(kCalendarNow);
     LocaleSettings::instance().setLocale(AppLocale::zh);
     CalendarFixture f({.dates = {day(6), day(0)}, .noFuture = true, .rangeLimit = 30});
     const QString before = f.filter->fieldText();
@@ -126,7 +134,7 @@ TEST(KeloCalendarFilter, confirm_reports_the_dates_and_cancel_changes_nothing) {
 
     DatePicker* picker = f.open();
     ASSERT_NE(picker, nullptr);
-    picker->calendar()->tapDay(kToday.addDays(-2));
+    picker->calendar()->tapDay(kCalendarToday.addDays(-2));
     picker->cancel();
     ASSERT_TRUE(test::waitFor([&] { return f.stack.dialogCount() == 0; }, 1s));
     EXPECT_EQ(f.filter->fieldText(), before);
@@ -139,19 +147,20 @@ TEST(KeloCalendarFilter, confirm_reports_the_dates_and_cancel_changes_nothing) {
     ASSERT_TRUE(test::waitFor([&] { return f.stack.dialogCount() == 0; }, 1s));
     ASSERT_EQ(f.changed->size(), 1);
     const auto dates = f.changed->at(0).at(0).value<QList<QDateTime>>();
-    EXPECT_EQ(dates[0].date(), kToday.addDays(-1));
+    EXPECT_EQ(dates[0].date(), kCalendarToday.addDays(-1));
     EXPECT_EQ(f.filter->fieldText(), "时间：" + keloDayText(day(1)) + " 00:00 - " + keloDayText(day(1)) + " 23:59");
 }
 
 TEST(KeloCalendarFilter, field_texts_by_type) {
+    const test::ClockGuard clock(kCalendarNow);
     LocaleSettings::instance().setLocale(AppLocale::zh);
     {
         CalendarFixture f({.dates = {day(0), day(0)}, .singleSelection = true, .type = "single"});
         EXPECT_EQ(f.filter->fieldText(), "时间：请选择日期");
         DatePicker* picker = f.open();
         ASSERT_NE(picker, nullptr);
-        picker->calendar()->tapDay(kToday.addDays(-4));
-        EXPECT_EQ(picker->dates()[1].date(), kToday.addDays(-4));
+        picker->calendar()->tapDay(kCalendarToday.addDays(-4));
+        EXPECT_EQ(picker->dates()[1].date(), kCalendarToday.addDays(-4));
         picker->confirm();
         EXPECT_TRUE(f.filter->picked());
         EXPECT_EQ(f.filter->fieldText(), "时间：" + keloDayText(day(4)));
@@ -170,6 +179,7 @@ TEST(KeloCalendarFilter, field_texts_by_type) {
 }
 
 TEST(KeloCalendarFilter, the_time_type_select_widens_for_a_longer_label_as_far_as_the_dates_leave_room) {
+    const test::ClockGuard clock(kCalendarNow);
     struct Case {
         const char* name;
         QStringList labels;

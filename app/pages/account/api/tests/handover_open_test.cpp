@@ -39,7 +39,7 @@ TEST(FindCurrentHandoverShift, the_first_match_wins_and_broken_or_missing_lists_
     EXPECT_EQ(matchAt({shift("a", "08:00:00", "12:00:00"), shift("b", "10:00:00", "14:00:00")}, "11:00:00"), "a");
     EXPECT_EQ(matchAt({shift("bad", "8:00", "12:00:00"), shift("b", "10:00:00", "14:00:00")}, "11:00:00"), "b");
     EXPECT_FALSE(matchAt({}, "11:00:00"));
-    EXPECT_FALSE(findCurrentHandoverShift(std::nullopt, QDateTime::currentDateTime()));
+    EXPECT_FALSE(findCurrentHandoverShift(std::nullopt, QDateTime(QDate(2026, 3, 1), QTime(0, 0, 30))));
 }
 
 class HandoverOpenTest : public BackendTest {

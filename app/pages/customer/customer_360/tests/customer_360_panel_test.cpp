@@ -4,6 +4,7 @@
 // remark that refreshes the drawer's analysis, the panel in the member drawer,
 // and the screens in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "support/clock_guard.h"
 #include "pages/checkstand/models/cart_list_model.h"
 #include "pages/checkstand/models/goods_list_models.h"
 #include "pages/customer/customer_360/customer_360_panel.h"
@@ -28,6 +29,10 @@ namespace c360_panel_test {
 
 const QString kDetailPath = u"api/member/v1/operation/customerOperationDetail"_s;
 const QString kTagsPath = u"api/member/v1/member/detail"_s;
+// Half a minute into the 1st, as the analysis was worked out: the days since
+// a stage began count back over the month's turn.
+const QDate kPanelToday(2026, 3, 1);
+const QDateTime kPanelNow(kPanelToday, QTime(0, 0, 30));
 
 Json ok(const Json& data) { return Json::object({{"code", 0}, {"msg", ""}, {"data", data}}); }
 
@@ -51,7 +56,7 @@ CustomerOperationDetail readyDetail(int entries = 3) {
     d.lifeCycle = 3;
     d.lifeCycleLabel = u"活跃客"_s;
     d.lifeCycleRatio = 23.5;
-    d.lifeCycleTime = QDate::currentDate().addDays(-12).toString(Qt::ISODate);
+    d.lifeCycleTime = kPanelToday.addDays(-12).toString(Qt::ISODate);
     d.rDays = 3;
     d.fCount = 6;
     d.mAmount = 368.5;
@@ -70,7 +75,7 @@ CustomerOperationDetail readyDetail(int entries = 3) {
     d.orderIncome90 = 368.5;
     d.orderCount90 = 6;
     d.retentionMonths = 8;
-    d.firstVisitTime = QDate::currentDate().addDays(-200).toString(Qt::ISODate);
+    d.firstVisitTime = kPanelToday.addDays(-200).toString(Qt::ISODate);
     d.matrixFeature = u"高价值活跃客户"_s;
     d.matrixStrategy = u"保持互动，推荐新品"_s;
     d.hasRemark = true;
@@ -88,7 +93,7 @@ CustomerOperationDetail readyDetail(int entries = 3) {
     for (int i = 0; i < entries; ++i) {
         CustomerLifecycleLog l;
         l.toLifeCycle = stages[i % 6];
-        l.changeTime = QDate::currentDate().addDays(-12 - 20 * i).toString(Qt::ISODate);
+        l.changeTime = kPanelToday.addDays(-12 - 20 * i).toString(Qt::ISODate);
         l.isLatest = i == 0;
         d.lifecycleLogs << l;
     }
@@ -108,6 +113,7 @@ Json tagsJson(int groups, int perGroup) {
 
 class PanelTest : public bag_test::BagScreenTest {
 protected:
+    const test::ClockGuard clock{kPanelNow};
     void SetUp() override {
         BagScreenTest::SetUp();
         backend.addRule({.path = u"api/member/v1/behaviorLabel/brandMemberBehaviorSettingsGet"_s,

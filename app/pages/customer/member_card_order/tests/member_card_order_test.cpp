@@ -4,6 +4,7 @@
 // often Confirm is tapped, a refusal that keeps it open, and screenshots in
 // both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "support/clock_guard.h"
 #include "pages/customer/apis/customer_list_models.h"
 #include "pages/customer/lists/member_order_details.h"
 #include "pages/customer/lists/member_record_lists.h"
@@ -156,6 +157,8 @@ TEST(MemberCardRefund, each_purchase_type_has_its_action_and_lucky_draws_and_upg
 }
 
 TEST_F(MemberCardOrderTest, the_first_load_sends_the_filter_defaults_and_shows_the_first_order) {
+    // Half a minute into the 1st: the last 30 days reach back over February into January.
+    const test::ClockGuard clock(QDateTime(QDate(2026, 3, 1), QTime(0, 0, 30)));
     backend.addRule({.path = kList, .body = page({row(1, 1, 4), row(2, 2, 1)}, 2)});
     answerDetail(detailOf(1, 1));
     MemberCardOrder* p = open();
@@ -169,10 +172,7 @@ TEST_F(MemberCardOrderTest, the_first_load_sends_the_filter_defaults_and_shows_t
     EXPECT_EQ(q.queryValue(u"page"), u"1"_s);
     EXPECT_EQ(q.queryValue(u"pageSize"), u"20"_s);
     EXPECT_FALSE(q.queryValue(u"timeSpan").has_value());
-    const QDate today = QDate::currentDate();
-    EXPECT_EQ(q.queryValue(u"time").value_or(QString()),
-              u"[\""_s + today.addDays(-29).toString(u"yyyy-MM-dd"_s) + u" 00:00:00\", \""_s + today.toString(u"yyyy-MM-dd"_s) +
-                  u" 23:59:59\"]"_s);
+    EXPECT_EQ(q.queryValue(u"time").value_or(QString()), u"[\"2026-01-31 00:00:00\", \"2026-03-01 23:59:59\"]"_s);
     EXPECT_EQ(backend.requestsTo(kDetail).first().queryValue(u"id"), u"1"_s);
     // The card: short number, compact time, and channel 4 as the assistant on this page.
     QWidget* first = p->card(0);

@@ -3,6 +3,7 @@
 // table; several matches are listed; Clear unlinks, empties the server cart
 // and closes the drawer; the refusals.
 #include "i18n/locale_settings.h"
+#include "support/clock_guard.h"
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/checkstand/models/cart_list_model.h"
 #include "pages/checkstand/models/goods_list_models.h"
@@ -670,11 +671,13 @@ TEST_F(MemberAddFormTest, the_level_and_gender_menus_mark_the_choice_and_take_th
 }
 
 TEST_F(MemberAddFormTest, a_picked_birthday_is_written_with_four_and_two_digits) {
+    // Two minutes before midnight at a month's end: a later birthday is cut back to this day.
+    const test::ClockGuard clock(QDateTime(QDate(2026, 2, 28), QTime(23, 58)));
     MemberAddForm* form = openForm(u""_s);
     ASSERT_TRUE(form);
     const QList<std::pair<QDate, QString>> cases = {
         {QDate(1990, 3, 5), u"1990-03-05"_s}, {QDate(2001, 12, 31), u"2001-12-31"_s},
-        {QDate::currentDate().addDays(3), QDate::currentDate().toString(u"yyyy-MM-dd"_s)},
+        {QDate(2026, 3, 3), u"2026-02-28"_s},
     };
     for (const auto& [date, text] : cases) {
         form->chooseBirthday(date);

@@ -3,6 +3,7 @@
 // (sent once however often Confirm is tapped, the order kept chosen), the
 // refund rows by channel, and screenshots in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "support/clock_guard.h"
 #include "pages/customer/apis/customer_list_models.h"
 #include "pages/customer/lists/member_order_details.h"
 #include "pages/customer/lists/member_record_lists.h"
@@ -166,6 +167,8 @@ TEST_F(StoredOrderTest, a_long_column_makes_only_the_cards_in_sight) {
 }
 
 TEST_F(StoredOrderTest, the_first_load_sends_the_filter_defaults_and_shows_the_first_order) {
+    // Half a minute into the 1st: the last 30 days reach back over February into January.
+    const test::ClockGuard clock(QDateTime(QDate(2026, 3, 1), QTime(0, 0, 30)));
     backend.addRule({.path = u"api/member/v1/balance/order"_s, .body = page({row(1, 1, 99), row(2, -2, 1)}, 2)});
     answerDetail(detailOf(1, 1));
     StoredOrder* p = open();
@@ -181,9 +184,7 @@ TEST_F(StoredOrderTest, the_first_load_sends_the_filter_defaults_and_shows_the_f
     EXPECT_FALSE(q.queryValue(u"payType").value_or(QString()).size() > 0);
     EXPECT_FALSE(q.queryValue(u"timeSpan").has_value());
     const QString time = q.queryValue(u"time").value_or(QString());
-    const QDate today = QDate::currentDate();
-    EXPECT_EQ(time, u"[\""_s + today.addDays(-29).toString(u"yyyy-MM-dd"_s) + u" 00:00:00\", \""_s +
-                        today.toString(u"yyyy-MM-dd"_s) + u" 23:59:59\"]"_s);
+    EXPECT_EQ(time, u"[\"2026-01-31 00:00:00\", \"2026-03-01 23:59:59\"]"_s);
     // The card: short number, compact time, and an unknown channel's assistant tag.
     QWidget* first = p->card(0);
     QStringList texts;

@@ -2,6 +2,7 @@
 // following the month, taps and drags moving a wheel with the change
 // callback, out-of-bound moments still offered to the caller, and Confirm.
 #include "i18n/locale_settings.h"
+#include "support/clock_guard.h"
 #include "pages/desk/widgets/wheel_date_time_picker.h"
 #include "support/layout_check.h"
 #include "widgets/common/kelo_theme.h"
@@ -117,9 +118,12 @@ TEST(WheelDateTimePicker, moments_outside_the_bounds_reach_the_caller_and_confir
 }
 
 TEST(WheelDateTimePicker, an_invalid_current_value_starts_at_the_present) {
+    // Half a minute into a new year: the wheels start on its first day, not the old year's last.
+    const QDateTime now(QDate(2026, 1, 1), QTime(0, 0, 30));
+    const test::ClockGuard clock(now);
     WheelDateTimePicker picker({.current = QDateTime(), .earliest = QDateTime(), .latest = QDateTime()});
-    const QDateTime now = QDateTime::currentDateTime();
-    EXPECT_LE(std::abs(picker.value().secsTo(now)), 120);
+    EXPECT_EQ(picker.value().date(), now.date());
+    EXPECT_LE(std::abs(picker.value().secsTo(now)), 60);
     EXPECT_EQ(picker.wheel(0)->count(), 21);  // ten years either side
 }
 

@@ -1,4 +1,5 @@
 #include "order_calling_test_support.h"
+#include "support/clock_guard.h"
 
 namespace kelo::test {
 namespace {
@@ -357,8 +358,10 @@ TEST_F(OrderCallingStateTest, meal_screen_pushes_refresh_the_count_and_todays_li
     (void)count();
     ASSERT_TRUE(awaitValue(client->mqttServeInit(), std::chrono::seconds(20)).value_or(false));
     ASSERT_TRUE(waitFor([&] { return push->subscriptions >= 21; }, std::chrono::seconds(10)));
-    const QString today = QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
-    const QString yesterday = QDateTime::currentDateTime().addDays(-1).toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    // Half a minute into the 1st: an order made ten seconds before midnight is yesterday's.
+    const ClockGuard clock(QDateTime(QDate(2026, 3, 1), QTime(0, 0, 30)));
+    const QString today = u"2026-03-01 00:00:10"_s;
+    const QString yesterday = u"2026-02-28 23:59:50"_s;
     auto payload = [](qint64 type, const QString& createTime) {
         return Json::write(Json::object({{"type", type}, {"orderType", 0}, {"orderChannel", 1}, {"id", 3}, {"code", "A003"},
                                          {"bookTime", ""}, {"createTime", createTime}, {"orderNo", "N3"}, {"mobile", ""}}));

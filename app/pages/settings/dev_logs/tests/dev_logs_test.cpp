@@ -5,6 +5,7 @@
 // filter, Delete at once, Clear keeping the other store's rows); screenshots
 // of the about page and the logs in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "support/clock_guard.h"
 #include "pages/settings/about/about_page.h"
 #include "pages/settings/dev_logs/dev_logs_page.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -24,6 +25,9 @@ namespace {
 
 class DevLogsTest : public bag_test::BagScreenTest {
 protected:
+    // The clock runs on from just after midnight on the 1st, so the rows are
+    // stamped in a new day and month and the past week reaches into February.
+    const test::ClockGuard clock{QDateTime(QDate(2026, 3, 1), QTime(0, 0, 30)), test::ClockGuard::Runs};
     void SetUp() override {
         BagScreenTest::SetUp();
         KeloScale::setScreenSize({1024, 768});
@@ -32,7 +36,7 @@ protected:
     }
     // Rows of brand 35, store 107 (the page's) and of another store.
     void seed(int ours, int others) {
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = Clock::now();
         for (int store : {107, 108}) {
             PrintLogApi api(35, store, db.get());
             for (int i = 0; i < (store == 107 ? ours : others); ++i) {
@@ -117,8 +121,8 @@ TEST_F(DevLogsTest, the_viewer_pages_filters_literally_deletes_and_clears_its_ow
     logs->handleClearAll();
     ASSERT_TRUE(confirmTop());
     ASSERT_TRUE(test::waitFor([&] { return logs->shown().total == 0 && !logs->fetching(); }));
-    const auto other = await(PrintLogApi(35, 108, db.get()).printLogLsGet({.startTime = QDateTime::currentDateTime().addDays(-6),
-                                                                          .endTime = QDateTime::currentDateTime()}));
+    const auto other = await(PrintLogApi(35, 108, db.get()).printLogLsGet({.startTime = Clock::now().addDays(-6),
+                                                                          .endTime = Clock::now()}));
     ASSERT_TRUE(other);
     EXPECT_EQ(other->total, 3);
 }

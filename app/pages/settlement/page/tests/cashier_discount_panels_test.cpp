@@ -313,7 +313,7 @@ TEST_F(CashierDiscountPanelsTest, lines_that_cannot_be_opened_say_why) {
     StoreCashierDiscountItem b = storeDiscount(42, QStringLiteral("B"), {9});
     StoreCashierDiscountItem late = storeDiscount(43, QStringLiteral("C"), {7});
     late.saleTime = 1;  // no window: never valid
-    const auto matched = SingleCashierDiscountConfig::matching({a, b, late}, 7, QDateTime::currentDateTime());
+    const auto matched = SingleCashierDiscountConfig::matching({a, b, late}, 7, QDateTime(QDate(2026, 2, 28), QTime(23, 58)));
     ASSERT_EQ(matched.size(), 1);
     EXPECT_EQ(matched[0].id, 41);
 }

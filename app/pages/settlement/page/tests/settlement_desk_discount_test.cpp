@@ -5,6 +5,7 @@
 // discount whose save fails is not confirmed. Every save is marked as the
 // terminal's own change first.
 #include "settlement_page_test_support.h"
+#include "support/clock_guard.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/menu/components/discount/cash_discount_dialogs.h"
@@ -57,6 +58,8 @@ AssistantCashierDiscountJoinGoods staffDiscount(const QString& md5, qint64 units
 
 class SettlementDeskDiscountTest : public test::SettlementScreenTest {
 protected:
+    // The desk was opened 25 minutes before this instant, just past midnight.
+    const test::ClockGuard clock{QDateTime(QDate(2026, 3, 1), QTime(0, 10))};
     void SetUp() override {
         SettlementScreenTest::SetUp();
         scope.read(settleCartTypeProvider)->set(2);
@@ -70,7 +73,7 @@ protected:
         order.deskOrderId = 70;
         order.state = 3;
         order.diningNum = 4;
-        order.createTime = QDateTime::currentDateTime().addSecs(-25 * 60).toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        order.createTime = Clock::now().addSecs(-25 * 60).toString(u"yyyy-MM-dd HH:mm:ss"_s);
         scope.read(deskDetailRepositoryProvider)->setState(order);
         scope.read(deskDetailRepositoryProvider)->deskId = 7;  // the table its detail page holds
         backend.addRule({.path = kDetailPath, .body = Json::object({{"code", 0}, {"msg", ""}, {"data", order.toJson()}})});

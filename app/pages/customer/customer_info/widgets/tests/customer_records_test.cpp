@@ -4,6 +4,7 @@
 // in their order, the birthday rules, the blacklist tick, a name edit that
 // patches the page's member, and screenshots of each in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "support/clock_guard.h"
 #include "pages/customer/customer_info/widgets/customer_record_tabs.h"
 #include "pages/customer/customer_info/widgets/member_asset_dialogs.h"
 #include "pages/customer/customer_info/widgets/member_order_detail_panels.h"
@@ -158,11 +159,13 @@ TEST_F(CustomerRecordsTest, the_mobile_checks_run_in_their_order) {
 }
 
 TEST_F(CustomerRecordsTest, a_birthday_opens_the_picker_on_its_day_or_today_and_zeros_are_refused) {
+    // Half a minute into the 1st: the day meant is the new one.
+    const test::ClockGuard clock(QDateTime(QDate(2026, 3, 1), QTime(0, 0, 30)));
     EXPECT_EQ(memberBirthdayParts(u"1992-06-18"_s), (QList<int>{1992, 6, 18}));
     EXPECT_TRUE(memberBirthdayParts(u"abc-01-xx"_s).isEmpty());
     EXPECT_TRUE(memberBirthdayParts(QString()).isEmpty());
     auto* odd = open(new DialogBirthdayEdit(u"abc-01-xx"_s, 1001, {}));
-    EXPECT_EQ(odd->pickerStart(), QDate::currentDate());
+    EXPECT_EQ(odd->pickerStart(), QDate(2026, 3, 1));
     closeDialogs();
     auto* zeros = open(new DialogBirthdayEdit(u"0000-00-00"_s, 1001, {}));
     const qsizetype before = backend.requests().size();

@@ -4,6 +4,7 @@
 // reverse checkout or a booking's pre-order allows them. Screenshots in both
 // languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "support/clock_guard.h"
 #include "pages/checkstand/local/tests/cart_test_support.h"
 #include "pages/checkstand/menu/components/bag/bag_desk_slots.h"
 #include "pages/checkstand/menu/components/bag/bag_goods_list.h"
@@ -123,12 +124,10 @@ protected:
         return -1;
     }
     ShoppingBag* bag_ = nullptr;
-    // An hour and a quarter ago, to the minute.
-    const QDateTime opened = [] {
-        QDateTime at = QDateTime::currentDateTime().addSecs(-75 * 60);
-        at.setTime(QTime(at.time().hour(), at.time().minute()));
-        return at;
-    }();
+    // Half an hour into the 1st; the desk was opened an hour and a quarter
+    // before, in the month that just ended.
+    const test::ClockGuard clock{QDateTime(QDate(2026, 3, 1), QTime(0, 30))};
+    const QDateTime opened = Clock::now().addSecs(-75 * 60);
 };
 
 TEST_F(BagDeskTest, confirmed_fee_choice_reprices_the_bag) {

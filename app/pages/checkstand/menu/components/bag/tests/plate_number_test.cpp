@@ -1,4 +1,5 @@
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "support/clock_guard.h"
 #include "pages/checkstand/menu/components/bag/code_plate_dialog.h"
 #include "pages/checkstand/menu/components/bag/order_type_and_code.h"
 #include "pages/checkstand/menu/components/bag/plate_number.h"
@@ -161,7 +162,9 @@ TEST_F(TagTest, start_up_assigns_counter_tags_and_the_default_order_type) {
     cash().selfFetchOrderCodeType = 1;
     cash().eatInOrderCodeType = 1;
     cash().defaultOrderType = 1;
-    (void)prefs->setString(u"KELO_EAT_IN_AUTO_CODE37102"_s, u"6&"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u"&37102"_s);
+    // Just after midnight: the counter drawn this new day is read on, not started again.
+    const test::ClockGuard clock(QDateTime(QDate(2026, 3, 1), QTime(0, 0, 30)));
+    (void)prefs->setString(u"KELO_EAT_IN_AUTO_CODE37102"_s, u"6&2026-03-01&37102"_s);
     auto* header = place(new OrderTypeAndCode({}, host));
     ASSERT_TRUE(test::waitFor([&] { return sale->orderType == 1; }));
     EXPECT_EQ(sale->eatInPlateNumber, u"0006"_s);  // read, not advanced

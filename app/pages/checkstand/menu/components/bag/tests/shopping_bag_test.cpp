@@ -1,4 +1,5 @@
 #include "pages/checkstand/components/cs_order_goods.h"
+#include "support/clock_guard.h"
 #include "i18n/translations.h"
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/checkstand/local/tests/cart_test_support.h"
@@ -550,8 +551,9 @@ TEST_F(BagTest, park_is_refused_with_redeemed_coupons_and_the_tag_moves_on_after
     afterParkTagUpdate(sale.get(), &scope, u"0012"_s);
     EXPECT_EQ(sale->eatInPlateNumber, u"0042"_s);
     EXPECT_TRUE(sale->eatInPlateNumberSaved.isEmpty());
-    const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
-    (void)prefs->setString(u"KELO_EAT_IN_AUTO_CODE12"_s, u"12&"_s + today + u"&12"_s);
+    // Two minutes before midnight: the counter of this day still counts on.
+    const test::ClockGuard clock(QDateTime(QDate(2026, 3, 31), QTime(23, 58)));
+    (void)prefs->setString(u"KELO_EAT_IN_AUTO_CODE12"_s, u"12&2026-03-31&12"_s);
     afterParkTagUpdate(sale.get(), &scope, u"0012"_s);
     EXPECT_EQ(sale->eatInPlateNumber, u"0013"_s);
     // Right after a recall the number is not used up; without a tag nothing is drawn.
