@@ -324,11 +324,6 @@ TEST_F(SaleScreens, a_member_bag_minus_and_remove_reach_the_server_cart) {
         tapAt({terminal().window()->width() - 60, terminal().window()->height() / 2});
     ASSERT_TRUE(test::waitFor([&] { return shownScaffold() && !shownScaffold()->isDrawerOpen(); }, kPatience));
 
-    terminal().tapGoods(u"珍珠奶茶"_s);
-    ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().size() == 1; })) << bag().toStdString();
-    terminal().tapGoods(u"珍珠奶茶"_s);
-    ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().value(0).endsWith(u"x 2"); })) << bag().toStdString();
-
     // The server cart of the member's sale, as the store holds it: its lines' counts
     // (the bookings' pre-order carts beside it are not the sale's).
     const auto serverCounts = [&] {
@@ -340,6 +335,16 @@ TEST_F(SaleScreens, a_member_bag_minus_and_remove_reach_the_server_cart) {
                     for (const Json& line : lines.toArray()) counts << line[u"req"][u"num"].toInt();
         return counts;
     };
+    const auto serverText = [&] {
+        QStringList counts;
+        for (qint64 n : serverCounts()) counts << QString::number(n);
+        return QString(u"; the server cart holds ["_s + counts.join(u", ") + u"]"_s).toStdString();
+    };
+    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().size() == 1; })) << bag().toStdString() << serverText();
+    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().value(0).endsWith(u"x 2"); }))
+        << bag().toStdString() << serverText();
     ASSERT_EQ(serverCounts(), QList<qint64>{2});
 
     struct Case {

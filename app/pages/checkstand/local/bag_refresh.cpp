@@ -95,8 +95,12 @@ Future<bool> CheckStandNotifier::shoppingBagListGet(BagRefreshOptions o) {
     if (o.fromOdrStash) goodsLimitBuyInfo = GoodsLimitBuyInfoInterface{};
     if (!menuDatabase) return Future<bool>::ready(false);
     if (bagRefreshing) {
-        if (o.preOrderCartId) queuedPreOrderRefresh_ = o;
-        return Future<bool>::ready(false);
+        // Asked again meanwhile, the last ask's options hold; a booking's load
+        // is not given up for a plain one.
+        if (!queuedRefresh_ || o.preOrderCartId || !queuedRefresh_->preOrderCartId) queuedRefresh_ = o;
+        Promise<bool> later;
+        queuedRefreshWaiting_ << later;
+        return later.future();
     }
     bagRefreshing = true;
     Promise<bool> done;
@@ -109,7 +113,12 @@ Future<bool> CheckStandNotifier::shoppingBagListGet(BagRefreshOptions o) {
         if (read) self->applyBagAnswer(*answer.data, o);
         done.resolve(read);
         if (!self) return;
-        if (auto queued = std::exchange(self->queuedPreOrderRefresh_, std::nullopt)) (void)self->shoppingBagListGet(*queued);
+        if (auto queued = std::exchange(self->queuedRefresh_, std::nullopt)) {
+            const QList<Promise<bool>> waiting = std::exchange(self->queuedRefreshWaiting_, {});
+            self->shoppingBagListGet(*queued).then(self, [waiting](bool r) {
+                for (const Promise<bool>& p : waiting) p.resolve(r);
+            });
+        }
     };
 
     if (hasMember() || o.preOrderCartId) {

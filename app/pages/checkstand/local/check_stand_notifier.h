@@ -212,9 +212,12 @@ public:
     bool hasBalanceEquityDiscount = false;
     bool bagFromStash = false;
     bool bagRefreshing = false;
-    // A pre-order's load asked for while another refresh runs: run after it,
-    // else the booking's dishes would never reach the bag.
-    std::optional<BagRefreshOptions> queuedPreOrderRefresh_;
+    // A reload asked for while another runs: it runs once after that one, since
+    // the change that asked for it (an add, a count change, a booking's dishes)
+    // may have reached the cart after the running one read it. Those who asked
+    // wait for it.
+    std::optional<BagRefreshOptions> queuedRefresh_;
+    QList<Promise<bool>> queuedRefreshWaiting_;
     GoodsLimitBuyInfoInterface goodsLimitBuyInfo;
     QList<qint64> mustSelectCateIds;
     CateMustSelect cateMustSelect;

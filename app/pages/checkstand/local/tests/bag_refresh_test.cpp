@@ -161,16 +161,29 @@ TEST_F(BagRefreshTest, blank_coupon_objects_on_server_lines_take_nothing_off) {
     EXPECT_EQ(sale->shoppingBagList[1].totalPrice, 44);
 }
 
-TEST_F(BagRefreshTest, a_refresh_while_one_runs_does_nothing_and_the_flag_never_sticks) {
+// A unit added while a reload is on its way lands on the server cart after that
+// reload read it: the reload the add asks for must still read the cart again.
+TEST_F(BagRefreshTest, a_refresh_asked_while_one_runs_reads_the_cart_after_it_and_the_flag_never_sticks) {
     sale->selectedMemberInfo.id = 8;
-    CartListModel cart = CartListModel::empty();
-    cart.list = {serverLine(1, 1)};
-    backend.addRule({.path = kListPath, .body = answer(0, cart.toJson()), .delay = 100ms, .times = 1});
+    CartListModel before = CartListModel::empty();
+    before.list = {serverLine(1, 1)};
+    CartListModel after = CartListModel::empty();
+    after.list = {serverLine(1, 2)};
+    // The newest rule answers first: the slow first read, then the cart with the unit added.
+    backend.addRule({.path = kListPath, .body = answer(0, after.toJson()), .times = 1});
+    backend.addRule({.path = kListPath, .body = answer(0, before.toJson()), .delay = 100ms, .times = 1});
     auto first = sale->shoppingBagListGet();
     EXPECT_TRUE(sale->bagRefreshing);
-    EXPECT_FALSE(await(sale->shoppingBagListGet()));
+    // Asked twice meanwhile: the cart is read once more, not twice.
+    auto second = sale->shoppingBagListGet();
+    auto third = sale->shoppingBagListGet();
     EXPECT_TRUE(await(first));
-    EXPECT_EQ(sale->shoppingBagList.size(), 1);
+    EXPECT_TRUE(await(second));
+    EXPECT_TRUE(await(third));
+    EXPECT_FALSE(sale->bagRefreshing);
+    ASSERT_EQ(sale->shoppingBagList.size(), 1);
+    EXPECT_EQ(sale->shoppingBagList[0].number, 2);
+    EXPECT_EQ(backend.requestsTo(kListPath).size(), 2);
     for (fixture::FixtureAction broken : {fixture::FixtureAction::Drop, fixture::FixtureAction::Truncate}) {
         backend.addRule({.path = kListPath, .action = broken, .times = 1});
         EXPECT_FALSE(await(sale->shoppingBagListGet()));
