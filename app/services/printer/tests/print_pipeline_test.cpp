@@ -5,6 +5,7 @@
 #include "services/db/kelo_db.h"
 #include "services/printer/kelo_print_data_processor.h"
 #include "services/printer/kelo_printer_manager.h"
+#include "support/clock_guard.h"
 #include "support/sqlite_lock.h"
 #include "support/test_support.h"
 #include "utils/clock.h"
@@ -436,11 +437,10 @@ TEST_F(PrintPipelineTest, jobs_a_crash_left_are_taken_up_once_queued_ones_printe
 // another: only a ticket of the last ten minutes of the same day prints; the
 // others end failed, and their back-end task says so.
 TEST_F(PrintPipelineTest, at_a_restart_only_recent_tickets_left_queued_print_and_never_a_hand_over_ticket) {
-    struct ClockReset {
-        ~ClockReset() { Clock::set(std::nullopt); }
-    } clockReset;
     manager.reset();
     const QDate day(2026, 3, 10);
+    // Each case sets the clock itself; the guard gives the real time back.
+    const test::ClockGuard clockGuard(QDateTime(day, QTime(0, 0)));
     struct Case {
         const char* marker;
         QDateTime made;
