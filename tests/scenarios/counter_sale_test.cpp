@@ -4,6 +4,7 @@
 // received, the receipt the printer printed, the order in the order list and
 // what the customer display showed.
 #include "sale_steps.h"
+#include "demo_seed.h"
 #include "scenario_test.h"
 
 #include "pages/goods/remark/goods_remark.h"
@@ -37,13 +38,6 @@ QStringList receiptLines(const QString& job) {
     for (const QString& line : job.split(u'\n'))
         if (const QString s = line.simplified(); !s.isEmpty()) out << s;
     return out;
-}
-
-// The customer display as its own engine runs it on the second screen.
-SecondaryScreenApp* customerDisplay() {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* app = top->findChild<SecondaryScreenApp*>(); app && top->isVisible()) return app;
-    return nullptr;
 }
 
 QStringList displayLines(const SecondaryScreenApp* display) {

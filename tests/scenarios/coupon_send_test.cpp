@@ -3,6 +3,7 @@
 // opening the brand's coupons; two marked (one at a quantity of 2 typed into
 // its field), confirmed twice over; what the store received, and the member's
 // coupons read again with the new ones among them.
+#include "demo_seed.h"
 #include "scenario_test.h"
 
 #include "pages/customer/send_coupon/send_coupon_page.h"
@@ -19,8 +20,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kMemberMobile = u"13800000001"_s;
-constexpr qint64 kMemberId = 1001;
 const QString kCouponSend = u"api/member/v1/member/coupon-send"_s;
 const QString kMemberCoupons = u"api/member/v1/member/coupon"_s;
 

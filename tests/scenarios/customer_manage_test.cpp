@@ -3,6 +3,7 @@
 // service remark added there reaches the store and shows on the card, the
 // balance tab lists the member's balance changes, and Switch Customer goes
 // back to the search; a mobile without a member offers registration instead.
+#include "demo_seed.h"
 #include "scenario_test.h"
 
 #include "pages/customer/member_info/customer_remark_dialog.h"
@@ -14,11 +15,6 @@ namespace kelo::scenario {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// The demo member.
-const QString kMemberMobile = u"13800000001"_s;
-constexpr qint64 kMemberId = 1001;
-const QString kSearchHint = u"请输入客户手机号/后4位数字"_s;
 
 class CustomerManage : public ScenarioTest {
 protected:

@@ -5,6 +5,7 @@
 // screen, Bill, the checkout on the settlement page paid in cash, and the
 // paid table cleared from its screen, back on the panel with the table free.
 // Every step is checked on screen and in what the store received.
+#include "demo_seed.h"
 #include "scenario_test.h"
 
 #include "i18n/translations.h"
@@ -41,14 +42,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr qint64 kBrandId = 1001;
-constexpr qint64 kStoreId = 2001;
-// A01 in the hall: free in the demo store.
-constexpr qint64 kHallTable = 101;
-
-const QString kDeskPanel = u"/desk/panel"_s;
-const QString kMenu = u"/checkstand/menu"_s;
-const QString kDeskDetail = u"/desk/detail"_s;
 const QString kDesk = u"api/store/v1/assistant/desk/"_s;
 
 class TableService : public ScenarioTest {

@@ -8,6 +8,7 @@
 //
 // The dishes sent return to the table's screen, from where Back leads to
 // the panel.
+#include "demo_seed.h"
 #include "scenario_test.h"
 
 #include "pages/desk/desk_console/desk_item.h"
@@ -27,21 +28,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The demo store's brand and store, whose terminal setting is desk mode.
-constexpr qint64 kBrandId = 1001;
-constexpr qint64 kStoreId = 2001;
 // Free tables of the demo store: A01 in the hall (4 seats), V01 a private room.
-constexpr qint64 kHallTable = 101;
 constexpr qint64 kRoomTable = 201;
-
-const QString kDeskPanel = u"/desk/panel"_s;
-const QString kMenu = u"/checkstand/menu"_s;
-const QString kDeskDetail = u"/desk/detail"_s;
-
-Json bodyOf(const fixture::RecordedRequest& request) {
-    auto body = request.bodyJson();
-    return body ? *body : Json();
-}
 
 class DeskMode : public ScenarioTest {
 protected:

@@ -4,6 +4,7 @@
 // the new tables show on the panel once back; the floor manager adds a floor
 // that the store then lists. Every step is checked on screen and in what the
 // store received.
+#include "demo_seed.h"
 #include "scenario_test.h"
 
 #include "support/desk_number_steps.h"
@@ -27,17 +28,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr qint64 kBrandId = 1001;
-constexpr qint64 kStoreId = 2001;
-
-const QString kDeskPanel = u"/desk/panel"_s;
 const QString kDeskNumbers = u"/desk/desk-number"_s;
-const QString kDesk = u"api/store/v1/desk/"_s;
-
-Json bodyOf(const fixture::RecordedRequest& request) {
-    auto body = request.bodyJson();
-    return body ? *body : Json();
-}
 
 class DeskNumbers : public ScenarioTest {
 protected:
@@ -90,7 +81,7 @@ TEST_F(DeskNumbers, a_run_added_from_the_page_shows_on_the_panel_and_a_floor_is_
     terminal().screenshot(u"deskno_batch_preview"_s);
     terminal().tap(batch->footer()->confirmButton(), u"Confirm"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().findShown<DeskNoBatchAddDialog>(); }, u"the batch add closed"_s));
-    const auto sent = store().sent(QString(kDesk + u"store-Batch-Save"_s));
+    const auto sent = store().sent(QString(kDeskApi + u"store-Batch-Save"_s));
     ASSERT_EQ(sent.size(), 1);
     const Json list = bodyOf(sent[0])[u"list"];
     ASSERT_EQ(list.toArray().size(), 11);
@@ -114,7 +105,7 @@ TEST_F(DeskNumbers, a_run_added_from_the_page_shows_on_the_panel_and_a_floor_is_
     terminal().screenshot(u"deskno_floor_manager"_s);
     terminal().tap(floors->footer()->confirmButton(), u"the floor manager's Confirm"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().findShown<DeskFloorManagerDialog>(); }, u"the floor manager closed"_s));
-    const auto added = store().sent(QString(kDesk + u"floor-add"_s));
+    const auto added = store().sent(QString(kDeskApi + u"floor-add"_s));
     ASSERT_EQ(added.size(), 1);
     EXPECT_EQ(bodyOf(added[0])[u"name"].toInt(), 5);
 

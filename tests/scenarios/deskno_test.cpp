@@ -5,6 +5,7 @@
 // and a drag and the order saved, and back on the panel the new table is
 // there and the hall shows its tables in the saved order. Every step is
 // checked on screen and in what the store received.
+#include "demo_seed.h"
 #include "scenario_test.h"
 
 #include "support/desk_number_steps.h"
@@ -28,12 +29,6 @@ namespace kelo::scenario {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr qint64 kBrandId = 1001;
-constexpr qint64 kStoreId = 2001;
-
-const QString kDeskPanel = u"/desk/panel"_s;
-const QString kDesk = u"api/store/v1/desk/"_s;
 
 class DeskNumberTables : public ScenarioTest {
 protected:
@@ -111,7 +106,7 @@ TEST_F(DeskNumberTables, a_table_added_and_the_hall_reordered_show_on_the_panel)
     terminal().screenshot(u"deskno_editor_filled"_s);
     terminal().tap(editor->footer()->confirmButton(), u"the editor's Confirm"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().findShown<DeskNoEditorDialog>(); }, u"the editor closed"_s));
-    const auto created = store().sent(QString(kDesk + u"store-desk-save"_s));
+    const auto created = store().sent(QString(kDeskApi + u"store-desk-save"_s));
     ASSERT_EQ(created.size(), 1);
     EXPECT_EQ(created[0].body,
               QByteArray(R"({"areaId":11,"areaName":null,"holdNum":6,"id":0,"remark":"","status":1,"storeId":null,"title":"A07"})"));

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
 
 namespace kelo::scenario {
 namespace {
@@ -97,15 +98,28 @@ TEST(ScenarioClock, a_program_starts_at_the_time_asked_for_or_else_at_its_own_fi
         SCOPED_TRACE(c.variable);
         EXPECT_EQ(scenarioStartOf(u"scenario_receipt_test"_s, QString::fromLatin1(c.variable)), c.start);
     }
-    // Unasked, a program always starts at the same one of the fixed instants.
+    // Unasked, a scenario always starts at the same one of the fixed instants.
     QList<QDateTime> fixed;
     for (const ScenarioInstant& i : scenarioInstants()) fixed << i.start;
-    for (const QString& program : {u"scenario_test"_s, u"scenario_receipt_test"_s, u"scenario_refund_test"_s}) {
-        const std::optional<QDateTime> start = scenarioStartOf(program, {});
+    for (const QString& scenario : {u"scenario_test"_s, u"scenario_receipt_test"_s, u"scenario_refund_test"_s}) {
+        const std::optional<QDateTime> start = scenarioStartOf(scenario, {});
         ASSERT_TRUE(start);
-        EXPECT_TRUE(fixed.contains(*start)) << program.toStdString();
-        EXPECT_EQ(scenarioStartOf(program, {}), start) << program.toStdString();
+        EXPECT_TRUE(fixed.contains(*start)) << scenario.toStdString();
+        EXPECT_EQ(scenarioStartOf(scenario, {}), start) << scenario.toStdString();
     }
+    // The scenarios share one program, yet each file keeps its own instant,
+    // and the files together run at every one of them.
+    const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
+    QMap<QString, QStringList> filesAt;
+    for (int i = 0; i < all.total_test_suite_count(); ++i)
+        for (int j = 0; j < all.GetTestSuite(i)->total_test_count(); ++j) {
+            const QString scenario = scenarioNameOf(all.GetTestSuite(i)->GetTestInfo(j));
+            if (const std::optional<QDateTime> start = scenarioStartOf(scenario, {}))
+                filesAt[start->toString(Qt::ISODate)] << scenario;
+        }
+    EXPECT_EQ(scenarioNameOf(), u"scenario_harness_test"_s);
+    for (const QDateTime& at : fixed)
+        EXPECT_FALSE(filesAt[at.toString(Qt::ISODate)].isEmpty()) << "no scenario at " << at.toString(Qt::ISODate).toStdString();
     // The three instants the suite is run at.
     ASSERT_EQ(fixed.size(), 3);
     EXPECT_EQ(fixed[0].time(), QTime(0, 5));
@@ -114,8 +128,7 @@ TEST(ScenarioClock, a_program_starts_at_the_time_asked_for_or_else_at_its_own_fi
 }
 
 TEST_F(ScenarioTest, the_store_and_the_terminals_run_on_the_programs_clock) {
-    const std::optional<QDateTime> start = scenarioStartOf(
-        QFileInfo(QCoreApplication::applicationFilePath()).fileName(), qEnvironmentVariable("KELO_SCENARIO_CLOCK"));
+    const std::optional<QDateTime> start = scenarioStartOf(scenarioNameOf(), qEnvironmentVariable("KELO_SCENARIO_CLOCK"));
     ASSERT_TRUE(start);
     if (!start->isValid()) GTEST_SKIP() << "run at the real time";
     // The clock started at the instant and runs on: no scenario takes an hour.

@@ -5,6 +5,7 @@
 // of the brand from the selector and renews a bound one; the coupon tile
 // deletes a coupon; the gift-card tile redeems a card once its tick is set.
 // Each step checks what the cashier sees and the body the demo received.
+#include "demo_seed.h"
 #include "scenario_test.h"
 
 #include "pages/customer/customer_info/widgets/member_assets/member_card_manage.h"
@@ -23,10 +24,6 @@ namespace kelo::scenario {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-const QString kMemberMobile = u"13800000001"_s;
-constexpr qint64 kMemberId = 1001;
-const QString kSearchHint = u"请输入客户手机号/后4位数字"_s;
 
 class MemberAssets : public ScenarioTest {
 protected:

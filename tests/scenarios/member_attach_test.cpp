@@ -6,6 +6,7 @@
 // member chosen and let go on the settlement page, whose order the store
 // prices again each time. Every step is checked on screen and in what the
 // store received.
+#include "demo_seed.h"
 #include "scenario_test.h"
 
 #include "pages/customer/member_lookup/customer_auth_qrcode_rp.h"
@@ -26,23 +27,11 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr qint64 kBrandId = 1001;
-constexpr qint64 kStoreId = 2001;
-// The demo member with balance, found by mobile.
-const QString kMemberMobile = u"13800000001"_s;
-constexpr qint64 kMemberId = 1001;
 // The demo customer who agrees to the authorisation on the customer display.
 const QString kAuthorisedMobile = u"13800000002"_s;
 // A03 in the hall: in service, its dishes ordered.
 constexpr qint64 kServedTable = 103;
 const QString kConfirm = u"api/store/v1/assistant/order/confirm"_s;
-
-// The customer display as its own engine runs it on the second screen.
-SecondaryScreenApp* customerDisplay() {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* app = top->findChild<SecondaryScreenApp*>(); app && top->isVisible()) return app;
-    return nullptr;
-}
 
 class MemberAttach : public ScenarioTest {
 protected:

@@ -5,6 +5,7 @@
 // refunded with its refund rows; the Pay-Code Orders tab lists order type 3
 // with the order centre's detail, and on the Gift Card Orders tab a gift card
 // is refunded whole.
+#include "demo_seed.h"
 #include "scenario_test.h"
 
 #include "pages/customer/gift_card_order/gift_card_order_page.h"
@@ -26,8 +27,6 @@ namespace kelo::scenario {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-const QString kSearchHint = u"请输入客户手机号/后4位数字"_s;
 
 class MemberOrderPages : public ScenarioTest {
 protected:

@@ -4,6 +4,7 @@
 // detail in the page's end drawer, and the name row's dialog stores a new
 // name that the page shows at once and the back-end keeps for the next
 // lookup.
+#include "demo_seed.h"
 #include "scenario_test.h"
 
 #include "pages/customer/customer_info/widgets/member_edit_dialogs.h"
@@ -21,10 +22,9 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // The demo member with an order (70007) in the store's list.
-const QString kMemberMobile = u"13800000002"_s;
-constexpr qint64 kMemberId = 1002;
+const QString kRecordsMemberMobile = u"13800000002"_s;
+constexpr qint64 kRecordsMemberId = 1002;
 const QString kOrderNo = u"202612170958200007"_s;
-const QString kSearchHint = u"请输入客户手机号/后4位数字"_s;
 
 class MemberRecords : public ScenarioTest {
 protected:
@@ -44,7 +44,7 @@ TEST_F(MemberRecords, a_members_goods_order_opens_its_detail_and_a_new_name_is_s
     ASSERT_FALSE(HasFailure());
     terminal().tapText(u"客户管理"_s);
     ASSERT_TRUE(terminal().waitText(kSearchHint)) << shown().toStdString();
-    for (QChar digit : kMemberMobile) terminal().tapKey(QString(digit));
+    for (QChar digit : kRecordsMemberMobile) terminal().tapKey(QString(digit));
     terminal().tapText(u"确定"_s);
     ASSERT_TRUE(terminal().waitText(u"切换会员"_s)) << shown().toStdString();
     ASSERT_TRUE(terminal().waitText(u"李一"_s)) << shown().toStdString();
@@ -54,7 +54,7 @@ TEST_F(MemberRecords, a_members_goods_order_opens_its_detail_and_a_new_name_is_s
     ASSERT_TRUE(terminal().waitText(kOrderNo)) << shown().toStdString();
     const auto listed = store().sent(u"api/order/v1/order/list"_s);
     ASSERT_FALSE(listed.isEmpty());
-    EXPECT_EQ(listed.last().queryValue(u"memberId").value_or(QString()), QString::number(kMemberId));
+    EXPECT_EQ(listed.last().queryValue(u"memberId").value_or(QString()), QString::number(kRecordsMemberId));
     EXPECT_EQ(listed.last().queryValue(u"notCheckStoreId").value_or(QString()), u"true"_s);
     EXPECT_EQ(listed.last().queryValue(u"orderType").value_or(QString()), u"-999"_s);
     EXPECT_EQ(listed.last().queryValue(u"pageSize").value_or(QString()), u"20"_s);
@@ -97,9 +97,9 @@ TEST_F(MemberRecords, a_members_goods_order_opens_its_detail_and_a_new_name_is_s
     const auto edits = store().sent(u"api/member/v1/member/edit-name"_s);
     ASSERT_EQ(edits.size(), 1);
     const Json body = demo::DemoStore::body(edits.first());
-    EXPECT_EQ(body[u"id"].toInt(), kMemberId);
+    EXPECT_EQ(body[u"id"].toInt(), kRecordsMemberId);
     EXPECT_EQ(body[u"name"].toString(), u"李一 Lee"_s);
-    Json* kept = store().demo().findMember(kMemberId);
+    Json* kept = store().demo().findMember(kRecordsMemberId);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ((*kept)[u"name"].toString(), u"李一 Lee"_s);
     terminal().expectSettled(u"after the name edit"_s);

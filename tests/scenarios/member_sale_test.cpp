@@ -5,6 +5,7 @@
 // message, the sale still there to be paid another way. A customer new to
 // the store registered from the same drawer with the SMS code the store
 // sent, taken for the sale and let go again.
+#include "demo_seed.h"
 #include "scenario_test.h"
 
 #include "pages/account/graphical_code_dialog.h"
@@ -28,10 +29,6 @@ namespace kelo::scenario {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// The demo member with balance and a pay password.
-const QString kMemberMobile = QStringLiteral("13800000001");
-constexpr qint64 kMemberId = 1001;
 
 class MemberSale : public ScenarioTest {
 protected:

@@ -6,6 +6,7 @@
 // coupon of the cashier's choice paid by the QR code shown; a top-up paid
 // with a payment code the store refuses. The customer display, on its own
 // engine, is told of each top-up's end.
+#include "demo_seed.h"
 #include "scenario_test.h"
 
 #include "pages/secondary_screen/secondary_screen_app.h"
@@ -23,8 +24,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kMemberMobile = u"13800000001"_s;
-constexpr qint64 kMemberId = 1001;
 const QString kDepositSubmit = u"api/store/v1/assistant/member/assistantMemberSubmitBalance"_s;
 const QString kCardSubmit = u"api/store/v1/assistant/member/assistantMemberCardSubmitOrder"_s;
 const QString kCardPay = u"api/store/v1/assistant/member/assistantMemberCardOrderPay"_s;

@@ -5,6 +5,7 @@
 // chosen line and the cash amount without any authorising account, and the
 // order detail then shows the refund.
 #include "order_list_steps.h"
+#include "demo_seed.h"
 #include "scenario_test.h"
 
 #include "pages/order/refund/partial/order_refund_partial.h"
@@ -18,9 +19,6 @@ namespace kelo::scenario {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr qint64 kPaidOrder = 70004;  // 美式咖啡 10 and 珍珠奶茶 12, paid 22 in cash
-constexpr qint64 kCoffeeLine = kPaidOrder * 100 + 1;
 
 class PartialRefunds : public ScenarioTest {
 protected:

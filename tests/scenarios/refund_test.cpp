@@ -4,6 +4,7 @@
 // cash tender, and the order detail then shows the refund, whose records
 // hold it as a card with its goods, tender and reason.
 #include "order_list_steps.h"
+#include "demo_seed.h"
 #include "scenario_test.h"
 
 #include "pages/order/refund/full_refund_flow.h"
@@ -21,9 +22,6 @@ namespace kelo::scenario {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr qint64 kPaidOrder = 70004;  // 美式咖啡 10 and 珍珠奶茶 12, paid 22 in cash
-constexpr qint64 kCoffeeLine = kPaidOrder * 100 + 1;
 
 class Refunds : public ScenarioTest {
 protected:

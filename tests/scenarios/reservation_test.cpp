@@ -6,6 +6,7 @@
 // the back-end opens its table for the booking and records it seated with
 // finish type 1, the menu serves the table with the pre-order in the bag,
 // and the panel shows the table in use.
+#include "demo_seed.h"
 #include "scenario_test.h"
 #include "side_menu_steps.h"
 
@@ -24,14 +25,11 @@
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_pull_refresh.h"
 
-
 namespace kelo::scenario {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr qint64 kBrandId = 1001;
-constexpr qint64 kStoreId = 2001;
 // V03 is a free private room without bookings; V01 holds tonight's booking with a pre-order.
 constexpr qint64 kFreeRoom = 203;
 constexpr qint64 kBookedRoom = 201;
@@ -39,11 +37,6 @@ constexpr qint64 kTonightsBooking = 1;
 
 const QString kBookings = u"reserve/desk-list"_s;
 const QString kBase = u"/api/application/v1/reserveDesk/"_s;
-
-Json bodyOf(const fixture::RecordedRequest& request) {
-    auto body = request.bodyJson();
-    return body ? *body : Json();
-}
 
 class Reservations : public ScenarioTest {
 protected:

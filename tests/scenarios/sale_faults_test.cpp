@@ -5,6 +5,7 @@
 // lost is recorded and closed up once; a scan payment made while the status
 // checks fail is found.
 #include "sale_steps.h"
+#include "demo_seed.h"
 #include "scenario_test.h"
 #include "store_faults.h"
 
@@ -17,10 +18,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kConfirmPath = u"api/store/v1/assistant/order/confirm"_s;
 const QString kSubmitPath = u"api/store/v1/assistant/order/submit"_s;
-const QString kPayPath = u"api/store/v1/assistant/order/orderPay"_s;
-const QString kStatusPath = u"api/store/v1/assistant/order/check-order-pay"_s;
 const QString kCancelPath = u"api/store/v1/assistant/order/cancel"_s;
 constexpr double kTeaPrice = 12.0;
 

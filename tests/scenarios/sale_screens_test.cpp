@@ -5,6 +5,7 @@
 // feature this build does not have and its way back, the settlement page
 // holding the window and the menu's refresh, and a member's bag whose minus
 // and remove reach the server cart.
+#include "demo_seed.h"
 #include "scenario_test.h"
 #include "support/order_list_steps.h"
 
@@ -30,7 +31,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-constexpr char16_t kConfirmPath[] = u"api/store/v1/assistant/order/confirm";
 constexpr char16_t kCountChangePath[] = u"api/store/v1/assistant/cart/cartAddSub";
 constexpr char16_t kRemovePath[] = u"api/store/v1/assistant/cart/remove";
 constexpr char16_t kCartListPath[] = u"api/store/v1/assistant/cart/get-list-post";
@@ -190,14 +190,14 @@ TEST_F(SaleScreens, a_refused_call_of_the_sale_road_leaves_the_till_usable) {
          [&] {
              // Once, as a store refuses a cart that another till of it emptied meanwhile.
              store().backend().addRule(
-                 {.method = "POST", .path = QString::fromUtf16(kConfirmPath),
+                 {.method = "POST", .path = kConfirmPath,
                   .body = Json::object({{u"code"_s, demo::kEmptyCartCode}, {u"msg"_s, u"购物车为空，请先添加商品"_s}}),
                   .times = 1});
          },
          [&] { terminal().tapText(u"收银"_s); }, u"购物车为空，请先添加商品"_s, nothing},
         {u"the confirm answered by a server error"_s,
          [&] {
-             store().backend().addRule({.method = "POST", .path = QString::fromUtf16(kConfirmPath), .status = 500,
+             store().backend().addRule({.method = "POST", .path = kConfirmPath, .status = 500,
                                         .rawBody = QByteArray("<html>Internal Server Error</html>"),
                                         .contentType = "text/html", .times = 1});
          },

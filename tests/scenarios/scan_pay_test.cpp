@@ -2,6 +2,7 @@
 // status checks, the demo's refused code, and a payment whose answer is lost
 // on the way back (one pay call, then status checks until it is paid).
 #include "sale_steps.h"
+#include "demo_seed.h"
 #include "scenario_test.h"
 
 #include "support/test_support.h"
@@ -13,9 +14,6 @@ namespace kelo::scenario {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-const QString kPayPath = u"api/store/v1/assistant/order/orderPay"_s;
-const QString kStatusPath = u"api/store/v1/assistant/order/check-order-pay"_s;
 
 class ScanPay : public ScenarioTest {
 protected:

@@ -3,6 +3,7 @@
 // sent as the cashier picks it, and the refund of a refundable order reaches
 // the store once however often Confirm is tapped; the list comes back with
 // the refunded order still chosen, now read as refunded.
+#include "demo_seed.h"
 #include "scenario_test.h"
 
 #include "pages/customer/lists/member_order_details.h"
@@ -18,8 +19,6 @@ namespace kelo::scenario {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-const QString kSearchHint = u"请输入客户手机号/后4位数字"_s;
 
 class StoredOrders : public ScenarioTest {
 protected:

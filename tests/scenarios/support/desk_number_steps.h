@@ -8,9 +8,13 @@
 #include "pages/desk/desk_console/desk_item.h"
 #include "pages/desk/deskno/deskno_page.h"
 
+#include <QString>
 #include <QStringList>
 
 namespace kelo::scenario {
+
+// The desk numbers' back-end paths start here.
+inline const QString kDeskApi = QStringLiteral("api/store/v1/desk/");
 
 // The titles of the desk panel's tiles on screen, in their order.
 inline QStringList deskPanelTitles() {

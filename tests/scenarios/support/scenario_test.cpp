@@ -37,9 +37,8 @@ QString currentTestFilter() {
 // read one clock that never jumps back under them.
 void startScenarioClock() {
     static const bool started = [] {
-        const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         const QString variable = qEnvironmentVariable(kClockVariable);
-        const std::optional<QDateTime> start = scenarioStartOf(program, variable);
+        const std::optional<QDateTime> start = scenarioStartOf(scenarioNameOf(), variable);
         if (!start) {
             ADD_FAILURE() << kClockVariable << "=" << variable.toStdString()
                           << " is no time: give a local time such as 2027-03-14T00:05:00, or now";
@@ -68,17 +67,24 @@ const QList<ScenarioInstant>& scenarioInstants() {
     return instants;
 }
 
-std::optional<QDateTime> scenarioStartOf(const QString& program, const QString& variable) {
+std::optional<QDateTime> scenarioStartOf(const QString& scenario, const QString& variable) {
     if (variable == QLatin1String("now")) return QDateTime();  // the real time: the clock stays as it is
     if (!variable.isEmpty()) {
         const QDateTime at = QDateTime::fromString(variable, Qt::ISODateWithMs);
         if (!at.isValid()) return std::nullopt;
         return at;
     }
-    // FNV-1a over the name: the same instant for a program on every machine and run.
+    // FNV-1a over the name: the same instant for a scenario on every machine and run.
     quint32 hash = 2166136261u;
-    for (const char c : program.toUtf8()) hash = (hash ^ quint8(c)) * 16777619u;
+    for (const char c : scenario.toUtf8()) hash = (hash ^ quint8(c)) * 16777619u;
     return scenarioInstants().at(int(hash % quint32(scenarioInstants().size()))).start;
+}
+
+QString scenarioNameOf(const ::testing::TestInfo* test) {
+    if (!test) test = ::testing::UnitTest::GetInstance()->current_test_info();
+    // The name a scenario file's program of its own had: the scenarios keep
+    // the instants they ran at when each file was a program.
+    return QStringLiteral("scenario_") + QFileInfo(QString::fromUtf8(test->file())).completeBaseName();
 }
 
 bool registerStep(const char* name, Step step) {

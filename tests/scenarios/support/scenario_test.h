@@ -27,20 +27,25 @@
 
 namespace kelo::scenario {
 
-// The instant a scenario program starts its clock at (kelo::Clock, which the
+// The instant a scenario starts its clock at (kelo::Clock, which the
 // application and the demo store both read): KELO_SCENARIO_CLOCK when set
 // (a local time "2027-03-14T00:05:00", or "now" for the real time), else one
-// of the fixed instants below, chosen by the program's name, so that every
-// program always runs at the same instant and the programs together cover
-// them all. The clock runs on from there at the real rate.
+// of the fixed instants below, chosen by the scenario's name (its file's:
+// "scenario_receipt_test" for receipt_test.cpp), so that every scenario
+// always runs at the same instant and the scenarios together cover them
+// all, whichever program they are compiled into. The clock runs on from
+// there at the real rate.
 struct ScenarioInstant {
     QString name;
     QDateTime start;
 };
 const QList<ScenarioInstant>& scenarioInstants();
-// The start instant for the program `program` (its file name) under the
-// variable's value `variable`; no value for a value that does not read as a time.
-std::optional<QDateTime> scenarioStartOf(const QString& program, const QString& variable);
+// The start instant for the scenario named `scenario` under the variable's
+// value `variable`; no value for a value that does not read as a time.
+std::optional<QDateTime> scenarioStartOf(const QString& scenario, const QString& variable);
+// The name of the scenario that a test belongs to, from its source file
+// (the running test's when none is given).
+QString scenarioNameOf(const ::testing::TestInfo* test = nullptr);
 
 // A step run by a child terminal; its report lines go back to the parent.
 using Step = std::function<void(CashierTerminal& terminal, QStringList& report)>;

@@ -11,6 +11,7 @@
 #include "pages/reserve/desk_ls/reserve_booking_form.h"
 #include "pages/reserve/desk_ls/reserve_desk_detail.h"
 #include "pages/reserve/desk_ls/reserve_desk_ls.h"
+#include "pages/reserve/state/reserve_desk_state.h"
 #include "pages/reserve/state/reserve_form_state.h"
 #include "pages/reserve/state/reserve_list_state.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -701,21 +702,27 @@ TEST_F(ReservePagesTest, the_form_offers_free_tables_and_a_deposit_booking_goes_
 TEST_F(ReservePagesTest, a_tapped_table_and_area_chip_stay_the_widgets_they_were_and_show_the_choice) {
     ReserveBookingForm* form = openForm();
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(test::waitFor([&] { return form->deskTile(203) && form->deskTile(201); }));
+    // The tiles as they stay: the desks and then their bookings have come
+    // (V01's booking tonight is about to begin at this hour, so its tile
+    // takes no tap; V02 and V03 are free).
+    ReserveDeskListResp* bookings = ProviderScope::of(form)->read(reserveDeskListRespProvider);
+    ASSERT_TRUE(test::waitFor([&] {
+        return form->deskTile(203) && form->deskTile(202) && bookings->bookingOf(201)->id > 0;
+    }));
     auto borderOf = [](QWidget* w) { return w->grab().toImage().pixelColor(w->width() / 2, 0); };
     const QColor chosen(0x53, 0x69, 0xF8);
     QPointer<QWidget> tile = form->deskTile(203);
-    QPointer<QWidget> other = form->deskTile(201);
+    QPointer<QWidget> other = form->deskTile(202);
     EXPECT_NE(borderOf(tile), chosen);
     test::tap(tile);
     ASSERT_TRUE(test::waitFor([&] { return form->booking()->state().deskId == 203; }));
     ASSERT_TRUE(tile);
     EXPECT_EQ(form->deskTile(203), tile.data());
-    EXPECT_EQ(form->deskTile(201), other.data());
+    EXPECT_EQ(form->deskTile(202), other.data());
     EXPECT_EQ(borderOf(tile), chosen);
     EXPECT_NE(borderOf(other), chosen);
     test::tap(other);
-    ASSERT_TRUE(test::waitFor([&] { return form->booking()->state().deskId == 201; }));
+    ASSERT_TRUE(test::waitFor([&] { return form->booking()->state().deskId == 202; }));
     ASSERT_TRUE(tile && other);
     EXPECT_EQ(borderOf(other), chosen);
     EXPECT_NE(borderOf(tile), chosen);
