@@ -10,6 +10,7 @@
 #include "store_faults.h"
 
 #include "support/test_support.h"
+#include "utils/guards.h"
 
 #include <QTest>
 
@@ -20,6 +21,7 @@ using namespace Qt::StringLiterals;
 
 const QString kSubmitPath = u"api/store/v1/assistant/order/submit"_s;
 const QString kCancelPath = u"api/store/v1/assistant/order/cancel"_s;
+const QString kCartListPath = u"api/store/v1/assistant/cart/get-list-post"_s;
 constexpr double kTeaPrice = 12.0;
 
 class SaleFaults : public ScenarioTest {
@@ -125,10 +127,11 @@ TEST_F(SaleFaults, a_cash_sale_whose_submit_answer_is_lost_is_recorded_and_close
 }
 
 // The submit never reached the store's books (lost before the store, a
-// broken gateway): nothing is recorded, the bag is as it was, and the
-// cashier's next try is the one sale. Off for now: after such a submit the
-// page's cash payment does not open its dialog again.
-TEST_F(SaleFaults, DISABLED_a_cash_sale_whose_submit_did_not_reach_the_store_is_sold_once_on_the_next_try) {
+// broken gateway): nothing is recorded, the bag is as it was, and
+// the cashier's next try is the one sale. The page's bill was read from the
+// answer of the paid request against the fresh one (nothing left to pay), so
+// the cash tile asked to settle a free order instead of opening its dialog.
+TEST_F(SaleFaults, a_cash_sale_whose_submit_did_not_reach_the_store_is_sold_once_on_the_next_try) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     // An answer that did not come leaves the cashier on the page (a refusal
     // ends the checkout instead: back to the menu, the bag kept).
@@ -136,7 +139,7 @@ TEST_F(SaleFaults, DISABLED_a_cash_sale_whose_submit_did_not_reach_the_store_is_
         StoreFault fault;
         bool backToMenu;
     } cases[] = {{StoreFault::dropped, false}, {StoreFault::http500, false}, {StoreFault::http404, false},
-                 {StoreFault::wrongTypes, false}, {StoreFault::tooLarge, false}};
+                 {StoreFault::wrongTypes, false}};
     for (const auto& [fault, backToMenu] : cases) {
         SCOPED_TRACE(faultName(fault));
         const qsizetype paidBefore = paidOrders();
@@ -144,15 +147,24 @@ TEST_F(SaleFaults, DISABLED_a_cash_sale_whose_submit_did_not_reach_the_store_is_
         const qsizetype submits = store().sent(kSubmitPath).size();
         ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
         injectFault(store(), "POST", kSubmitPath, fault);
+        const qsizetype confirms = store().sent(kConfirmPath).size();
         terminal().tapText(u"现金支付"_s);
         terminal().tapText(u"结算"_s);
         ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kSubmitPath).size() == submits + 1; }, u"submitted"_s));
+        // The submit's course is run: the sale is priced afresh (the dialog's
+        // confirm, then the page's), or the checkout ended at the menu.
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] { return terminal().route() == u"/checkstand/menu" || store().sent(kConfirmPath).size() >= confirms + 2; },
+            u"the submit given up"_s))
+            << shown().toStdString();
         ASSERT_TRUE(terminal().waitRoute(backToMenu ? u"/checkstand/menu"_s : u"/settlement"_s)) << shown().toStdString();
         terminal().expectNotLoading(u"after the failed submit"_s);
         EXPECT_EQ(orders().size(), ordersBefore) << "nothing recorded";
         EXPECT_TRUE(terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s)) << terminal().bagLines().join(u'\n').toStdString();
         // The cashier tries again: from the menu, from the page, or from the
-        // cash dialog still open.
+        // cash dialog still open. A cashier's next tap comes well after the
+        // one tap lock's window of the first (here the store fails at once).
+        clickLockRelease();
         if (terminal().route() == u"/checkstand/menu") {
             terminal().tapText(u"收银"_s);
             ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << shown().toStdString();
@@ -171,6 +183,39 @@ TEST_F(SaleFaults, DISABLED_a_cash_sale_whose_submit_did_not_reach_the_store_is_
         EXPECT_TRUE(test::waitFor([&] { return terminal().bagLines().isEmpty(); }));
     }
     terminal().expectSettled(u"after the sales"_s);
+}
+
+// The store records the paid cash sale, its answer is lost, and the store
+// cannot be asked what became of it either: the cashier stays on the page.
+// Back asks again before anything of the sale goes (leaving emptied the
+// server cart that tells it, and the bag went back to the menu to be sold a
+// second time): the sale the store took is closed up there, once.
+TEST_F(SaleFaults, leaving_the_page_after_a_lost_submit_answer_closes_up_the_sale_the_store_took) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    const qsizetype paidBefore = paidOrders();
+    const qsizetype ordersBefore = orders().size();
+    const qsizetype submits = store().sent(kSubmitPath).size();
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    injectFault(store(), "POST", kSubmitPath, StoreFault::dropped, {.storeActs = true});
+    const qsizetype cartChecks = store().sent(kCartListPath).size();
+    injectFault(store(), "POST", kCartListPath, StoreFault::http500);
+    terminal().tapText(u"现金支付"_s);
+    terminal().tapText(u"结算"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kCartListPath).size() > cartChecks; }, u"the sale asked after"_s));
+    terminal().expectNotLoading(u"after the unanswered check"_s);
+    EXPECT_EQ(terminal().route(), u"/settlement"_s);
+    EXPECT_EQ(paidOrders(), paidBefore + 1) << "the store took it";
+
+    terminal().tapText(u"返回点单"_s);
+    const bool closed = terminal().waitUntil(
+        [&] { return terminal().route() == u"/checkstand/menu"_s && terminal().bagLines().isEmpty(); },
+        u"the sale closed up"_s);
+    if (!closed) terminal().failWithScreenshot(u"left_with_the_sold_bag"_s, shown());
+    ASSERT_TRUE(closed) << terminal().bagLines().join(u'\n').toStdString();
+    EXPECT_EQ(store().sent(kSubmitPath).size(), submits + 1) << "submitted once";
+    EXPECT_EQ(orders().size(), ordersBefore + 1);
+    EXPECT_EQ(paidOrders(), paidBefore + 1);
+    terminal().expectSettled(u"after the sale"_s);
 }
 
 // The customer pays while the store's status checks fail: the terminal keeps

@@ -109,10 +109,13 @@ struct CheckoutServices {
     Seam<Future<bool>(const GoodsCartStruct& line), "CheckoutServices.cartGoodsRemove", "pages/settlement">
         cartGoodsRemove;
     Seam<Future<bool>(), "CheckoutServices.shoppingBagListGet", "pages/settlement"> shoppingBagListGet;
-    // Whether the sale's server cart still holds lines (none: it cannot be
-    // told): after a lost submit answer, an emptied cart says the back-end
-    // took the sale.
-    Seam<Future<std::optional<bool>>(), "CheckoutServices.serverCartHoldsLines", "pages/settlement"> serverCartHoldsLines;
+    // Whether the back-end took a submit whose answer was lost (none: it
+    // cannot be told yet), read from what that submit changes: a counter
+    // sale's server cart is emptied, a desk's order is paid, the order a
+    // reverse checkout reopened is closed by it.
+    Seam<Future<std::optional<bool>>(const OrderSubmitRequest& body), "CheckoutServices.lostSubmitTaken",
+         "pages/settlement">
+        lostSubmitTaken;
     Seam<void(), "CheckoutServices.meituanVerifyReset", "pages/settlement"> meituanVerifyReset;
 };
 

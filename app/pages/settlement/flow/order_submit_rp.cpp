@@ -191,18 +191,19 @@ Future<PayStatus> OrderSubmitRp::settleOpenOrder(const OpenPayOrder& order, bool
     return out.future();
 }
 
-// The server cart of a sale whose submit answer was lost. Emptied: the
-// back-end took the sale; one settled by the submit itself is closed up as
-// paid, once (`succeed` or `ended`), and an online one, whose order cannot be
-// paid without its id, ends as failed (the next checkout makes a new order,
-// and nothing of the first was charged). Still holding the lines: nothing was
+// What became of a sale whose submit answer was lost, asked of what that
+// submit changes (the sale's server cart, the desk's order, the reopened
+// order). Taken by the back-end: one settled by the submit itself is closed
+// up as paid, once (`succeed` or `ended`), and an online one, whose order
+// cannot be paid without its id, ends as failed (the next checkout makes a
+// new order, and nothing of the first was charged). Not taken: nothing was
 // made (`again`: a new submit may go out). Not known: `loading`, nothing is
 // sent, the cashier is told, and the next tap asks again.
 Future<PayStatus> OrderSubmitRp::settleLostSubmit(PaySituation situation) {
     const OrderSubmitRequest body = *unsettledSubmit_;
     Promise<PayStatus> out;
-    services_.serverCartHoldsLines().then(this, [this, out, body, situation](const std::optional<bool>& holds) {
-        if (!holds) {
+    services_.lostSubmitTaken(body).then(this, [this, out, body, situation](const std::optional<bool>& taken) {
+        if (!taken) {
             qCWarning(lcSubmit) << "what the lost submit did is not known yet";
             submitBusy_ = false;
             toast(t().settlement.runtime.networkError);
@@ -210,7 +211,7 @@ Future<PayStatus> OrderSubmitRp::settleLostSubmit(PaySituation situation) {
             return;
         }
         unsettledSubmit_.reset();
-        if (*holds) {
+        if (!*taken) {
             out.resolve(PayStatus::again);
             return;
         }
@@ -221,9 +222,9 @@ Future<PayStatus> OrderSubmitRp::settleLostSubmit(PaySituation situation) {
             out.resolve(PayStatus::failed);
             return;
         }
-        OrderSubmitResp taken;
-        taken.payFinish = true;
-        afterSubmit(taken, body, situation).then(this, [out](PayStatus s) { out.resolve(s); });
+        OrderSubmitResp settled;
+        settled.payFinish = true;
+        afterSubmit(settled, body, situation).then(this, [out](PayStatus s) { out.resolve(s); });
     });
     return out.future();
 }
@@ -291,6 +292,33 @@ void OrderSubmitRp::submitFault(PaySituation situation, const QString& error) {
                              {u"error"_s, error}});
 }
 
+// After a submit that made nothing the request starts afresh, and so must the
+// answer the bill is read from: priced under the new request, the bill and
+// the pay tiles show what is due again (against the old answer they showed
+// nothing left to pay, and a tap on cash asked to settle a free order).
+void OrderSubmitRp::confirmAfresh() { confirm_.orderConfirm(); }
+
+Future<bool> OrderSubmitRp::settleBeforeLeaving() {
+    if (!unsettledSubmit_) return Future<bool>::ready(true);
+    if (submitBusy_) return Future<bool>::ready(false);
+    submitBusy_ = true;
+    Promise<bool> out;
+    settleLostSubmit(PaySituation::normalPay).then(this, [this, out](PayStatus status) {
+        if (status == PayStatus::again) {
+            // Nothing was made: the page is left as any other.
+            submitBusy_ = false;
+            out.resolve(true);
+            return;
+        }
+        // Taken, it was closed up here (or is, for the status given); not
+        // known, the cashier stays and was told.
+        if (status != PayStatus::loading && status != PayStatus::ended)
+            closeUpAfterPayFinish(status, PaySituation::normalPay);
+        out.resolve(false);
+    });
+    return out.future();
+}
+
 Future<PayStatus> OrderSubmitRp::submit(PaySituation situation, qint64 reverseOrderId) {
     Navigator* nav = Global::navigator();
     if (nav) nav->showLoading(t().common.pleaseWait);
@@ -306,12 +334,12 @@ Future<PayStatus> OrderSubmitRp::submit(PaySituation situation, qint64 reverseOr
         if (!r || (r->code == 0 && !r->data)) {
             const QString why = r ? u"no data"_s : r.error().message;
             // Lost or unreadable: the back-end may have made the order all the
-            // same. A counter sale asks its server cart what became of it
-            // before anything else is sent.
-            const bool counter = confirm_.deskId < 1 && reverseOrderId_ < 1;
-            if (!counter || !services_.serverCartHoldsLines) {
-                // Nothing is closed up (the server cart stays), and the next tap confirms afresh.
+            // same. The checkout asks what became of it before anything else
+            // is sent, whether it leaves the page or pays again.
+            if (!services_.lostSubmitTaken) {
+                // Nothing is closed up (the server cart stays), and the page confirms afresh.
                 submitFault(situation, why);
+                confirmAfresh();
                 out.resolve(PayStatus::ended);
                 return;
             }
@@ -322,6 +350,7 @@ Future<PayStatus> OrderSubmitRp::submit(PaySituation situation, qint64 reverseOr
                 if (status == PayStatus::again) {
                     // Not taken: the cashier was told by the client, and pays again.
                     submitFault(situation, why);
+                    confirmAfresh();
                     out.resolve(PayStatus::ended);
                     return;
                 }

@@ -57,6 +57,14 @@ public:
     OrderSubmitRequest buildSubmitBody(qint64 reverseOrderId) const;
 
     bool submitBusy() const { return submitBusy_; }
+    // A submit whose answer was lost and whose fate is not known yet.
+    bool submitUnsettled() const { return unsettledSubmit_.has_value(); }
+    // Before the page is left: what became of such a submit is asked first,
+    // so that it is neither forgotten nor sold again from the menu. True:
+    // nothing was made (or nothing was pending) and the page may go; false:
+    // the sale was taken and is closed up here, or it is not known yet and
+    // the cashier stays, told.
+    Future<bool> settleBeforeLeaving();
     qint64 orderId() const { return orderId_; }
     // The order whose payment may still go through: settled before a new submit.
     std::optional<OpenPayOrder> openPayOrder() const { return openOrders_.held(); }
@@ -80,6 +88,7 @@ private:
     // The sale at the checkout as its held order knows it: the cart lines and the amount.
     QString saleKey() const;
     Future<PayStatus> settleLostSubmit(PaySituation situation);
+    void confirmAfresh();
     Future<PayStatus> giveUpOpenOrder(const OpenPayOrder& order, bool checkRefused);
     Future<Result<BaseApiModel>> sendOrderCancel(qint64 orderId);
     void paidAfterAll(qint64 orderId);

@@ -149,6 +149,17 @@ void OrderSettlement::setMenuCartPaying(bool paying) {
 }
 
 void OrderSettlement::leave() {
+    // A submit whose answer was lost is settled before anything of the sale
+    // goes: emptying its server cart would wipe what tells whether the
+    // back-end took it, and the menu's next checkout would sell it again.
+    if (OrderSubmitRp* pending = checkout_ ? checkout_->env().checkout.submit.data() : nullptr;
+        pending && pending->submitUnsettled()) {
+        QPointer<OrderSettlement> self(this);
+        pending->settleBeforeLeaving().then(this, [self](bool go) {
+            if (self && go) self->leave();
+        });
+        return;
+    }
     ProviderScope* scope = ProviderScope::of(this);
     CheckStandNotifier* sale = scope ? scope->read(checkStandNotifierRiver) : nullptr;
     KeloMenuDatabase* menu = scope ? scope->read(keloMenuDatabaseProvider) : nullptr;

@@ -2,6 +2,7 @@
 // pay with their polls, refusals, and lost, late or unreadable answers that
 // must never lead to a second charge.
 #include "checkout_test_support.h"
+#include "model_fixtures.h"
 
 #include "i18n/translations.h"
 #include "utils/preference_store.h"
@@ -18,6 +19,7 @@ constexpr const char* kSubmit = "api/store/v1/assistant/order/submit";
 constexpr const char* kPay = "api/store/v1/assistant/order/orderPay";
 constexpr const char* kCheck = "api/store/v1/assistant/order/check-order-pay";
 constexpr const char* kCancel = "api/store/v1/assistant/order/cancel";
+constexpr const char* kSubmitConfirm = "api/store/v1/assistant/order/confirm";
 
 Json submitted(qint64 orderId, bool payFinish) {
     return Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"orderId", orderId}, {"payFinish", payFinish}})}});
@@ -449,15 +451,115 @@ TEST_F(OrderSubmitTest, an_unreadable_submit_answer_closes_nothing_up) {
         request->state().wechatScanned = true;
         confirmed();
         rule(c.submitted);
+        answer(kSubmitConfirm, test::loadFixture("OrderConfirmInterface"));
         EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::ended) << c.what;
         runFor(500);
         EXPECT_EQ(reports, QStringList{QStringLiteral("订单提交异常")}) << c.what;
         EXPECT_TRUE(cleared.isEmpty()) << c.what << ": the server cart stays";
         EXPECT_TRUE(routes.routes.isEmpty()) << c.what;
         EXPECT_FALSE(request->state().wechatScanned.value_or(false)) << c.what << ": the request starts afresh";
+        // And so does the answer the bill is read from: the old one, against
+        // the fresh request, left nothing to pay.
+        ASSERT_EQ(sent(kSubmitConfirm), 1) << c.what << ": confirmed afresh";
+        EXPECT_FALSE(bodyOf(backend.requestsTo(QString::fromLatin1(kSubmitConfirm)).front())[u"wechatScanned"].toBool()) << c.what;
         EXPECT_EQ(sent(kPay), 0) << c.what;
         EXPECT_FALSE(submit->submitBusy()) << c.what;
     }
+}
+
+// What a lost submit did is read from what it changes, for every kind of
+// sale: the counter's server cart, the desk's order, the reopened order.
+// Taken: closed up once, never submitted again; not taken: the next tap
+// submits; not known: nothing is sent until it is.
+TEST_F(OrderSubmitTest, a_lost_submit_answer_is_settled_before_anything_else_is_sent) {
+    const struct {
+        const char* what;
+        qint64 deskId;
+        qint64 reverseOrderId;
+        QList<std::optional<bool>> taken;  // the answers of the asks, in turn
+        int submits;                       // after the second tap
+        QList<bool> cleared;
+    } cases[] = {
+        {"counter sale taken", 0, 0, {true}, 1, {true}},
+        {"desk sale taken", 14, 0, {true}, 1, {true}},
+        {"reverse checkout taken", 0, 880, {true}, 1, {true}},
+        {"desk sale not taken: paid by the next tap", 14, 0, {false}, 2, {true}},
+        {"reverse checkout not known, then taken", 0, 880, {std::nullopt, true}, 1, {true}},
+        {"counter sale not known, then not taken", 0, 0, {std::nullopt, false}, 2, {true}},
+    };
+    for (const auto& c : cases) {
+        QList<OrderSubmitRequest> asked;
+        QList<std::optional<bool>> answers = c.taken;
+        services.lostSubmitTaken = [&](const OrderSubmitRequest& body) {
+            asked << body;
+            return Future<std::optional<bool>>::ready(answers.isEmpty() ? std::nullopt : answers.takeFirst());
+        };
+        resetCheckout();
+        confirm->deskId = c.deskId > 0 ? c.deskId : -1;
+        confirm->reverseOrderId = c.reverseOrderId;
+        if (c.deskId > 0) request->state().deskId = c.deskId;
+        request->state().cash = true;
+        request->state().cashPrice = 50.0;
+        confirmed();
+        answer(kSubmitConfirm, test::loadFixture("OrderConfirmInterface"));
+        rule({.path = QString::fromLatin1(kSubmit), .action = FixtureAction::Drop, .times = 1});
+
+        const std::optional<PayStatus> first = settle(submit->startOrderPay());
+        answer(kSubmit, submitted(960, true));
+        ASSERT_FALSE(asked.isEmpty()) << c.what;
+        EXPECT_EQ(asked.front().deskId.value_or(0), c.deskId) << c.what;
+        EXPECT_EQ(asked.front().reverseCheckoutOrderId.value_or(0), c.reverseOrderId) << c.what;
+        if (first != PayStatus::succeed) {
+            // Not taken or not known: the cashier pays again.
+            request->state().cash = true;
+            request->state().cashPrice = 50.0;
+            confirmed();
+            settle(submit->startOrderPay());
+        }
+        runFor(500);
+        EXPECT_EQ(sent(kSubmit), c.submits) << c.what;
+        EXPECT_EQ(cleared, c.cleared) << c.what << ": closed up once";
+        EXPECT_FALSE(submit->submitUnsettled()) << c.what;
+        EXPECT_FALSE(submit->submitBusy()) << c.what;
+    }
+    services.lostSubmitTaken = nullptr;
+}
+
+// Back on the page after a lost submit answer: asked first; the page goes
+// only once it is known that nothing was made.
+TEST_F(OrderSubmitTest, leaving_after_a_lost_submit_answer_waits_for_what_became_of_it) {
+    const struct {
+        const char* what;
+        QList<std::optional<bool>> taken;
+        QList<bool> leaves;  // what each Back tap (after the first ask) gives
+        QList<bool> cleared;
+    } cases[] = {
+        {"not known, then taken: closed up, the page not left as unsold", {std::nullopt, std::nullopt, true}, {false, false}, {true}},
+        {"not taken: the page goes", {std::nullopt, false}, {true}, {}},
+    };
+    for (const auto& c : cases) {
+        QList<std::optional<bool>> answers = c.taken;
+        services.lostSubmitTaken = [&](const OrderSubmitRequest&) {
+            return Future<std::optional<bool>>::ready(answers.isEmpty() ? std::nullopt : answers.takeFirst());
+        };
+        resetCheckout();
+        request->state().cash = true;
+        request->state().cashPrice = 50.0;
+        confirmed();
+        rule({.path = QString::fromLatin1(kSubmit), .action = FixtureAction::Drop, .times = 1});
+        EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::ended) << c.what;
+        ASSERT_TRUE(submit->submitUnsettled()) << c.what;
+        EXPECT_TRUE(routes.toasts.contains(t().settlement.runtime.networkError)) << c.what << ": the cashier is told";
+        QList<bool> leaves;
+        for (qsizetype i = 0; i < c.leaves.size(); ++i) leaves << settle(submit->settleBeforeLeaving()).value_or(true);
+        runFor(500);
+        EXPECT_EQ(leaves, c.leaves) << c.what;
+        EXPECT_EQ(cleared, c.cleared) << c.what;
+        EXPECT_EQ(sent(kSubmit), 1) << c.what << ": never submitted again";
+        EXPECT_FALSE(submit->submitUnsettled()) << c.what;
+        EXPECT_EQ(settle(submit->settleBeforeLeaving()), true) << c.what << ": nothing more to ask";
+    }
+    services.lostSubmitTaken = nullptr;
 }
 
 TEST_F(OrderSubmitTest, quick_pay_cash_closes_up_once) {

@@ -4,6 +4,7 @@
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/menu/components/bag/plate_number.h"
 #include "pages/desk/api/desk_console_api.h"
+#include "pages/order/api/order_api.h"
 #include "pages/desk/service_fee/desk_service_fee_env.h"
 #include "pages/desk/service_fee/desk_service_fee_info_rp.h"
 #include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
@@ -20,6 +21,11 @@ namespace kelo {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// The close type of an order that a reverse checkout replaced.
+constexpr qint64 kClosedByReverseCheckout = 11;
+// A desk order's pay time shorter than this says it is not paid.
+constexpr qsizetype kPaidTimeLength = 7;
 
 }  // namespace
 
@@ -61,8 +67,25 @@ void installCartEngineServices(CheckoutServices& services, ProviderScope* scope)
         return sale->cartGoodsRemove(false, args);
     };
     services.shoppingBagListGet = [sale] { return sale ? sale->shoppingBagListGet() : Future<bool>::ready(false); };
-    services.serverCartHoldsLines = [sale] {
-        return sale ? sale->serverCartHoldsLines() : Future<std::optional<bool>>::ready(std::nullopt);
+    services.lostSubmitTaken = [sale](const OrderSubmitRequest& body) -> Future<std::optional<bool>> {
+        using Taken = std::optional<bool>;
+        // A reverse checkout's submit closes the order it reopened.
+        if (const qint64 reopened = body.reverseCheckoutOrderId.value_or(0); reopened > 0)
+            return OrderApi().orderDetailGet(reopened, false).map([](const Result<OrderDetailInterface>& r) {
+                if (!r || r->code != 0 || !r->data) return Taken();
+                return Taken(r->data->closeType == kClosedByReverseCheckout);
+            });
+        // A desk's submit pays the desk's order (and may clear the desk).
+        if (const qint64 deskId = body.deskId.value_or(0); deskId > 0)
+            return DeskConsoleApi().deskOrderDetail(deskId).map([](const Result<BaseApiModelEx<DeskOrderDetail>>& r) {
+                if (!r || r->code != 0 || !r->data) return Taken();
+                const DeskOrderDetail& order = *r->data;
+                return Taken(order.payTime.size() >= kPaidTimeLength || order.state == desk_state::waitClear ||
+                             order.state == desk_state::empty);
+            });
+        // A counter sale's submit empties its server cart.
+        if (!sale) return Future<Taken>::ready(std::nullopt);
+        return sale->serverCartHoldsLines().map([](const Taken& holds) { return holds ? Taken(!*holds) : Taken(); });
     };
     // The back-end learns of a desk payment that ended without success; its answer does not matter.
     services.deskOrderPayStatusCancel = [](qint64 deskId) { DeskConsoleApi().deskOrderPayStatusCancel(deskId); };
