@@ -373,8 +373,6 @@ void KeloHttpManager::start(const std::shared_ptr<Pending>& p, const Json& data,
     header("X-Flavor", QByteArrayLiteral("kelo"));
     header("version", versionText());
     header("versionCode", versionCodeText());
-    // Without it Qt sends the system's language, which may contradict X-Lang.
-    header("Accept-Language", currentRequestLang());
     if (hasBody) req.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);

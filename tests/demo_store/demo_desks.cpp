@@ -614,7 +614,12 @@ public:
     // Table deposits: a cash or custom deposit is paid at once; an online
     // one is paid on the third status check after its payment started.
     fixture::FixtureReply depositSubmit(const fixture::RecordedRequest& r) {
-        auto req = DeskDepositSubmitReq::fromJson(DemoStore::body(r));
+        const Json body = DemoStore::body(r);
+        // The print flag is a boolean; 1 or 0 is refused.
+        if (!body[u"needPrint"].isBool()) return DemoStore::refuse(400, u"参数错误：needPrint 应为布尔值"_s);
+        if (!body[u"cash"].isBool()) return DemoStore::refuse(400, u"参数错误：cash 应为布尔值"_s);
+        if (!body[u"deskOrderId"].isInt()) return DemoStore::refuse(400, u"参数错误：deskOrderId 应为整数"_s);
+        auto req = DeskDepositSubmitReq::fromJson(body);
         if (!req) return DemoStore::refuse(400, u"参数错误"_s);
         if (req->price <= 0) return DemoStore::refuse(400, u"订金金额需大于0"_s);
         if (!deskOfOrder(req->deskOrderId)) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);

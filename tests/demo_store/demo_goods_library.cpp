@@ -9,8 +9,8 @@
 // whose ids the add-ons here use. Goods rows keep, beside
 // what the lists answer, the categories, specs, attributes and add-ons that
 // use them, so the linked-goods filters answer. A category name already used
-// in its catalogue is refused (the store's one refused save), as is a change
-// sent with a stale version. Pictures of the seed and uploaded pictures are
+// in its catalogue is refused (the store's one refused save), as is a
+// category change sent with a stale version. Pictures of the seed and uploaded pictures are
 // served from demo/images/ (uploads live for the run only).
 #include "demo_order_steps.h"
 #include "demo_refunds.h"
@@ -55,6 +55,10 @@ std::optional<QList<qint64>> libQueryIds(const fixture::RecordedRequest& r) {
     for (const QString& part : QString(*text).remove(u'[').remove(u']').split(u',', Qt::SkipEmptyParts))
         ids << part.trimmed().toLongLong();
     return ids;
+}
+// A request whose key is missing or of another type than the back-end reads.
+fixture::FixtureReply libMalformed(QStringView key, QStringView type) {
+    return DemoStore::refuse(400, u"参数错误：%1 应为%2"_s.arg(key, type));
 }
 bool libHas(const Json& list, qint64 id) {
     for (const Json& v : list.toArray())
@@ -246,9 +250,14 @@ public:
         store_.changed();
         return DemoStore::ok(Json::object({{u"id"_s, Json(id)}}));
     }
+    // The category is found by its id, whichever catalogue holds it: the
+    // update always says isStoreAddBrand false.
     fixture::FixtureReply categoryUpdate(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
         const Json& data = body[u"data"];
+        if (!data.isObject()) return libMalformed(u"data", u"对象");
+        if (!data[u"id"].isInt()) return libMalformed(u"data.id", u"整数");
+        if (!body[u"isStoreAddBrand"].isBool()) return libMalformed(u"isStoreAddBrand", u"布尔值");
         Json* c = category(intOf(data, u"id"));
         if (!c) return DemoStore::refuse(kLibNotFound, u"分类不存在"_s);
         if (data[u"version"].isNumber() && intOf(data, u"version") != intOf(*c, u"version"))
@@ -728,12 +737,15 @@ public:
         store_.changed();
         return DemoStore::ok(Json::object({{u"id"_s, Json(id)}}));
     }
+    // A rename carries version 0: the terminal keeps no versions of these.
     fixture::FixtureReply ingredientCategoryUpdate(const fixture::RecordedRequest& r) {
         const Json data = DemoStore::body(r)[u"data"];
+        if (!data.isObject()) return libMalformed(u"data", u"对象");
+        if (!data[u"id"].isInt()) return libMalformed(u"data.id", u"整数");
+        if (!data[u"version"].isInt()) return libMalformed(u"data.version", u"整数");
+        if (!data[u"name"].isString()) return libMalformed(u"data.name", u"字符串");
         Json* c = ingredientCategory(intOf(data, u"id"));
         if (!c) return DemoStore::refuse(kLibNotFound, u"分类不存在"_s);
-        if (intOf(data, u"version") != intOf(*c, u"version"))
-            return DemoStore::refuse(kLibStaleVersion, u"分类已被修改，请刷新后重试"_s);
         c->set(u"name"_s, data[u"name"]);
         c->set(u"version"_s, Json(intOf(*c, u"version") + 1));
         store_.changed();

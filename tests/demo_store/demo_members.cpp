@@ -1,8 +1,8 @@
 // The demo store's members: six members to try (README), found by mobile,
 // by member code (the code a member shows from the mini-program, sent as the
 // lookup's qrToken) and by id, the keyword list of the member drawer, the
-// registration with its SMS code (the demo's code is 0123, checked as the
-// text it is; sending it asks for the picture captcha, whose code is always
+// registration with its SMS code (the demo's code is 1357, an integer on
+// the wire, 0 without one; sending it asks for the picture captcha, whose code is always
 // 2468), the member authorisation through a QR code that the demo
 // customer agrees to on the third check (member 1002), the pay password of a
 // balance payment, the desk's member link check and the charge the sale area
@@ -36,7 +36,7 @@ constexpr qint64 kMemberPayPasswordWrong = 104402;
 constexpr qint64 kMemberMobileTaken = 104403;
 constexpr qint64 kMemberSmsCodeWrong = 104405;
 // The SMS code the demo "sends" to every mobile: a leading zero on purpose.
-const QString kDemoSmsCode = QStringLiteral("0123");
+constexpr qint64 kDemoSmsCode = 1357;
 // The code drawn in every captcha picture the demo hands out.
 const QString kDemoCaptchaCode = QStringLiteral("2468");
 constexpr qint64 kCaptchaWrong = 100101;
@@ -183,15 +183,15 @@ public:
 
     fixture::FixtureReply add(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
+        // The code is an integer (0 when the brand asks for none); a text is refused.
+        if (!body[u"code"].isInt()) return DemoStore::refuse(400, u"参数错误：code 应为整数"_s);
         auto req = AssistantMemberAddReq::fromJson(body);
         if (!req || req->mobile.trimmed().isEmpty()) return DemoStore::refuse(400, u"请输入手机号"_s);
         if (byKey(u"mobile", req->mobile.trimmed())) return DemoStore::refuse(kMemberMobileTaken, u"该手机号已是会员"_s);
-        // A code sent for the mobile must come back as the same text: "0123", not 123.
+        // A code sent for the mobile must come back.
         Json* codes = store_.area(u"members").find(u"smsCodes");
         if (const Json* sent = codes ? codes->find(req->mobile.trimmed()) : nullptr) {
-            const Json* code = body.find(u"code");
-            if (!code || !code->isString() || code->toString() != sent->toString())
-                return DemoStore::refuse(kMemberSmsCodeWrong, u"验证码错误"_s);
+            if (body[u"code"].toInt() != sent->toInt()) return DemoStore::refuse(kMemberSmsCodeWrong, u"验证码错误"_s);
         }
         const qint64 id = store_.nextId(u"memberId", 1101);
         MemberSearchModel m = pureMemberInfo();

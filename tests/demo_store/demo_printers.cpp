@@ -218,8 +218,14 @@ void installTasks(DemoStore& store) {
         return taskId;
     };
 
-    // The printer list, paged as asked.
+    // The printer list, paged as asked: page and pageSize are integers the
+    // request must give.
     store.on("GET", u"api/brand/v1/printer/store/brandPrinterList"_s, [&store](const fixture::RecordedRequest& request) {
+        for (const QStringView key : {u"page", u"pageSize"}) {
+            bool integer = false;
+            (void)request.queryValue(key).value_or(QString()).toLongLong(&integer);
+            if (!integer) return DemoStore::refuse(400, u"参数错误：%1 应为整数"_s.arg(key));
+        }
         const Json& all = printers(store);
         return DemoStore::ok(pageOf(all, queryInt(request, u"page", 1), queryInt(request, u"pageSize", 100)));
     });

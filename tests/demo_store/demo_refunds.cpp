@@ -512,6 +512,10 @@ void installRefundRules(DemoStore& store) {
     });
     store.on("POST", u"api/order/v1/refund/calc-refund-data"_s, [&store](const fixture::RecordedRequest& request) {
         const Json body = DemoStore::body(request);
+        // An authorisation, once given, goes with every later calc: texts.
+        for (const QString& key : {u"authAccount"_s, u"authPassword"_s})
+            if (const Json* v = body.find(key); v && !v->isString() && !v->isNull())
+                return DemoStore::refuse(400, u"参数错误：%1 应为字符串"_s.arg(key));
         std::optional<fixture::FixtureReply> refusal;
         Json* order = refundableOrder(store, intOf(body, u"orderId"), refusal);
         if (!order) return *refusal;

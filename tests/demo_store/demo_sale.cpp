@@ -192,8 +192,14 @@ private:
 
     // A change or removal of a line this cart does not hold (the walk-in
     // bag's lines live on the terminal) changes nothing and is no error.
+    // {"channel", "id", "num"}: the line's id and the change, an integer
+    // count of units (negative takes away); a weighed line's change may be a
+    // real weight.
     fixture::FixtureReply countChange(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
+        if (!body[u"channel"].isInt()) return DemoStore::refuse(400, u"参数错误：channel 应为整数"_s);
+        if (!body[u"id"].isInt()) return DemoStore::refuse(400, u"参数错误：id 应为整数"_s);
+        if (!body[u"num"].isNumber()) return DemoStore::refuse(400, u"参数错误：num 应为数字"_s);
         Json& lines = cart(cartKey(r, body));
         const qint64 id = saleNumber(body, u"id");
         auto& list = lines.toArray();
@@ -201,12 +207,14 @@ private:
             if (saleNumber(*it, u"id") != id) continue;
             Json req = (*it)[u"req"];
             bool gone = false;
+            if (saleNumber(req, u"type") != 2 && !body[u"num"].isInt())
+                return DemoStore::refuse(400, u"参数错误：num 应为整数"_s);
             if (saleNumber(req, u"type") == 2) {
                 const double weight = saleAmount(req, u"weightValue") + saleAmount(body, u"num");
                 req.set(u"weightValue"_s, weight);
                 gone = !(weight > 0);
             } else {
-                const qint64 count = saleNumber(req, u"num") + qint64(saleAmount(body, u"num"));
+                const qint64 count = saleNumber(req, u"num") + body[u"num"].toInt();
                 req.set(u"num"_s, count);
                 gone = count < 1;
             }

@@ -183,8 +183,7 @@ TEST_F(HttpClientTest, sends_every_header_in_order) {
     ASSERT_EQ(backend.requests().size(), 1);
     const auto& r = backend.requests().first();
     const QList<QByteArray> ours = {"x-requested-with", "X-Client", "X-Device", "X-Lang", "Authorization",
-                                    "X-Brand",          "X-Store",  "X-Flavor", "version", "versionCode",
-                                    "Accept-Language"};
+                                    "X-Brand",          "X-Store",  "X-Flavor", "version", "versionCode"};
     QList<QByteArray> sent;
     for (const QByteArray& name : r.headerNames())
         if (ours.contains(name)) sent << name;
@@ -195,8 +194,9 @@ TEST_F(HttpClientTest, sends_every_header_in_order) {
     EXPECT_EQ(r.header("X-Client"), "checkstand");
     EXPECT_EQ(r.header("X-Device"), kelo::KeloDeviceId::getDeviceId().toUtf8());
     EXPECT_EQ(r.header("X-Lang"), "zh-CN");
-    EXPECT_EQ(r.header("Accept-Language"), "zh-CN");  // never the system's
-    EXPECT_EQ(r.headerNames().count("Accept-Language"), 1);
+    // The language travels in X-Lang alone; an Accept-Language is the transport's own, never ours.
+    EXPECT_LE(r.headerNames().count("Accept-Language"), 1);
+    EXPECT_NE(r.header("Accept-Language"), "zh-CN");
     EXPECT_EQ(r.header("Authorization"), "tok-secret-1");  // no scheme word
     EXPECT_EQ(r.header("X-Brand"), "12");
     EXPECT_EQ(r.header("X-Store"), "34");
@@ -216,7 +216,7 @@ TEST_F(HttpClientTest, leaves_out_sign_in_headers_that_are_not_saved_and_follows
     EXPECT_FALSE(r.header("X-Brand"));
     EXPECT_FALSE(r.header("X-Store"));
     EXPECT_EQ(r.header("X-Lang"), "en-US");
-    EXPECT_EQ(r.header("Accept-Language"), "en-US");
+    EXPECT_NE(r.header("Accept-Language"), "en-US");
 }
 
 TEST_F(HttpClientTest, path_forms_query_and_body_on_the_wire) {

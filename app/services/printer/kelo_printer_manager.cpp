@@ -913,49 +913,24 @@ void KeloPrinterManager::injectFnForConnTestRollback() {
 
 // ---------------------------------------------------------------- printers
 
+// The first page of 100 printers of this terminal: a store has far fewer.
 Future<bool> KeloPrinterManager::printerLsGet() {
     if (listLoading_) return Future<bool>::ready(false);
     listLoading_ = true;
     Promise<bool> done;
-    printerLsPage(1, std::make_shared<QList<StorePrinterRow>>(), done);
-    return done.future();
-}
-
-// One page of the list after another, until the rows reach the count or a
-// page brings none: a store with more than one page of printers has them all
-// (a printer beyond the first page would be offered as found and added twice).
-void KeloPrinterManager::printerLsPage(qint64 page, std::shared_ptr<QList<StorePrinterRow>> rows, Promise<bool> done) {
     QPointer<KeloPrinterManager> self(this);
     PrinterListReq req;
     req.equipmentNo = cashierEquipmentId_;
     req.storeId = storeId_;
-    req.page = page;
     const auto fetched = env_.printerListGet
                              ? env_.printerListGet(req)
                              : Future<Result<BaseApiModelEx<BrandPrinterListResp>>>::ready(
                                    Error::argument(u"no printer list source"_s));
-    const qint64 pageSize = req.pageSize;
-    fetched.map([self, page, pageSize, rows, done](const Result<BaseApiModelEx<BrandPrinterListResp>>& r) {
+    fetched.map([self, done](const Result<BaseApiModelEx<BrandPrinterListResp>>& r) {
         if (!self) return done.resolve(false), false;
         if (r && r->code == 0) {
-            qsizetype got = 0;
-            qint64 count = 0;
-            if (r->data) {
-                got = r->data->list.size();
-                count = r->data->count;
-                for (StorePrinterRow row : r->data->list) {
-                    if (std::any_of(rows->cbegin(), rows->cend(),
-                                    [&](const StorePrinterRow& seen) { return seen.id == row.id; }))
-                        continue;
-                    rows->append(row);
-                }
-            }
-            if (got > 0 && page * pageSize < count) {
-                self->printerLsPage(page + 1, rows, done);
-                return true;
-            }
             QList<StorePrinterRow> kept;
-            for (StorePrinterRow row : *rows) {
+            for (StorePrinterRow row : r->data ? r->data->list : QList<StorePrinterRow>{}) {
                 if (row.deviceLocation == 3) continue;  // Bluetooth: not on this terminal
                 const auto found = self->printerCache_.constFind(row.ipAddress);
                 row.isConnect = found != self->printerCache_.cend() && found->isConnected;
@@ -970,6 +945,7 @@ void KeloPrinterManager::printerLsPage(qint64 page, std::shared_ptr<QList<StoreP
         done.resolve(true);
         return true;
     });
+    return done.future();
 }
 
 Future<bool> KeloPrinterManager::printerLsConnectInit() {

@@ -362,7 +362,6 @@ private:
     qint64 fallbackPrintId_ = kFallbackPrintIdStart;
     QSet<QString> recoveredStores_;  // "brand.store" of the stores whose unfinished jobs were taken up
     Future<bool> printerLsConnectInit();
-    void printerLsPage(qint64 page, std::shared_ptr<QList<StorePrinterRow>> rows, Promise<bool> done);
     Future<bool> discoverUsbPrinters();
     bool reportUsbScan(const Result<QString>& scanned);
 

@@ -5,6 +5,7 @@
 #include "demo_area_test_support.h"
 #include "pages/deposit/api/deposit_api.h"
 #include "pages/desk/api/desk_console_api.h"
+#include "request/kelo_http_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,26 @@ TEST_F(DemoDeskDepositsTest, cash_at_once_then_refunded_once) {
     EXPECT_EQ(codeOf(DepositApi().refund({.orderId = id, .needPrint = false})), 0);
     EXPECT_FALSE(order(103).depositInfo && order(103).depositInfo->has);
     EXPECT_NE(codeOf(DepositApi().refund({.orderId = id, .needPrint = false})), 0) << "refunded once only";
+}
+
+// The deposit order's print flag is a boolean: 0 or 1 is refused with the
+// reason and no deposit is made.
+TEST_F(DemoDeskDepositsTest, a_print_flag_that_is_not_a_boolean_is_refused) {
+    const qint64 deskOrderId = order(103).deskOrderId;
+    ASSERT_GT(deskOrderId, 0);
+    const DeskDepositSubmitReq req{.cash = true, .contact = u"林"_s, .contactMobile = u"13800000001"_s,
+                                   .deskOrderId = deskOrderId, .needPrint = true, .price = 88, .remark = u""_s, .sex = 1};
+    for (const Json& flag : {Json(qint64(1)), Json(qint64(0)), Json()}) {
+        Json body = req.toJson();
+        body.set(u"needPrint"_s, flag);
+        auto raw = await(KeloHttpManager::instance().request(u"api/store/v1/deposit/submit"_s, KeloHttpMethod::post,
+                                                            body, {}, false));
+        ASSERT_TRUE(raw);
+        EXPECT_EQ((*raw)[u"code"].toInt(), 400) << Json::write(flag).toStdString();
+        EXPECT_TRUE((*raw)[u"msg"].toString().contains(u"needPrint"_s));
+    }
+    EXPECT_FALSE(order(103).depositInfo && order(103).depositInfo->has);
+    EXPECT_GT(submit(deskOrderId, true), 0) << "the boolean is taken";
 }
 
 TEST_F(DemoDeskDepositsTest, online_paid_on_the_third_check) {

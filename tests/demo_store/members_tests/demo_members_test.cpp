@@ -188,30 +188,33 @@ TEST_F(DemoMembersTest, a_registered_member_is_found_and_a_mobile_registers_once
     EXPECT_EQ(codeOf(CustomerApi().memberAdd(taken)), 104403);
 }
 
-TEST_F(DemoMembersTest, a_code_sent_for_a_mobile_must_come_back_as_the_same_text) {
+TEST_F(DemoMembersTest, a_code_sent_for_a_mobile_must_come_back_as_the_same_number) {
     ASSERT_EQ(sendCode(u"13700000011"_s), 0);
     const struct {
         const char* what;
-        QString code;
+        qint64 code;
         qint64 answer;
     } cases[] = {
-        {"no code", QString(), 104405},
-        {"the number without its zero", u"123"_s, 104405},
-        {"another code", u"1234"_s, 104405},
-        {"the code as sent", u"0123"_s, 0},
+        {"no code", 0, 104405},
+        {"another code", 1234, 104405},
+        {"the code sent", 1357, 0},
     };
     for (const auto& c : cases) {
         const AssistantMemberAddReq req{.mobile = u"13700000011"_s, .name = u"短信"_s, .code = c.code, .sex = 2};
         EXPECT_EQ(codeOf(CustomerApi().memberAdd(req)), c.answer) << c.what;
     }
-    // A code as a JSON number is refused too: the back-end reads it as text.
+    // A code as text is refused with the reason: the back-end reads an integer.
     ASSERT_EQ(sendCode(u"13700000012"_s), 0);
-    Json numeric = AssistantMemberAddReq{.mobile = u"13700000012"_s, .code = u"0123"_s}.toJson();
-    numeric.set(u"code"_s, qint64(123));
-    auto raw = await(KeloHttpManager::instance().request(u"api/store/v1/assistant/member/assistantMemberAdd"_s,
-                                                        KeloHttpMethod::post, numeric, {}, false));
-    ASSERT_TRUE(raw);
-    EXPECT_NE((*raw)[u"code"].toInt(), 0);
+    for (const Json& text : {Json(u"1357"_s), Json(u""_s), Json(1357.0)}) {
+        Json body = AssistantMemberAddReq{.mobile = u"13700000012"_s, .code = 1357}.toJson();
+        body.set(u"code"_s, text);
+        auto raw = await(KeloHttpManager::instance().request(u"api/store/v1/assistant/member/assistantMemberAdd"_s,
+                                                            KeloHttpMethod::post, body, {}, false));
+        ASSERT_TRUE(raw);
+        EXPECT_EQ((*raw)[u"code"].toInt(), 400) << Json::write(text).toStdString();
+        EXPECT_TRUE((*raw)[u"msg"].toString().contains(u"code"_s));
+    }
+    EXPECT_EQ(lookup({.mobile = u"13700000012"_s}).first, CustomerApi::kMemberNotFoundCode);
     EXPECT_EQ(lookup({.mobile = u"13700000011"_s}).first, 0);
 }
 

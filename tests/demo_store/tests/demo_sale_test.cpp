@@ -133,6 +133,38 @@ TEST_F(DemoSaleTest, a_confirm_prices_plain_spec_weighed_and_set_meal_lines_with
     EXPECT_EQ(d.goods[0].subOrderGoods.size(), 2);
 }
 
+// A count change takes units off as an integer; a real count is refused
+// with its reason and changes nothing.
+TEST_F(DemoSaleTest, a_count_change_takes_an_integer_number_of_units_off) {
+    addTwoTeas();
+    auto lines = [this] {
+        auto cart = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
+        return cart && cart->data ? cart->data->list : QList<GoodsCartStruct>{};
+    };
+    ASSERT_EQ(lines().size(), 1);
+    const qint64 id = lines().first().id;
+    const struct {
+        const char* what;
+        Json num;
+        qint64 code;
+        qint64 left;
+    } cases[] = {
+        {"a real", Json(-1.0), 400, 2},
+        {"a text", Json(u"-1"_s), 400, 2},
+        {"the integer -1", Json(qint64(-1)), 0, 1},
+    };
+    for (const auto& c : cases) {
+        auto r = await(CheckstandApi().goodsAddMinusFromCart({{u"channel"_s, 0}, {u"id"_s, id}, {u"num"_s, c.num}}));
+        ASSERT_TRUE(r.ok()) << c.what;
+        EXPECT_EQ(r->code, c.code) << c.what;
+        if (c.code != 0) {
+            EXPECT_TRUE(r->msg.contains(u"num"_s)) << r->msg.toStdString();
+        }
+        ASSERT_EQ(lines().size(), 1);
+        EXPECT_EQ(lines().first().number, c.left) << c.what;
+    }
+}
+
 TEST_F(DemoSaleTest, a_confirm_is_refused_for_an_empty_cart_and_an_unknown_member) {
     struct Case {
         const char* name;

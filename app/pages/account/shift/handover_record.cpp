@@ -301,9 +301,10 @@ void HandoverRecordTab::setUp(Query* query, List* list, HandoverSession* session
         .onChange =
             [q, key = spec.rangeKey](const QList<QDateTime>& d) {
                 if (!q || d.size() < 2) return;
-                // The dates first, so the one request that follows carries both forms of the range.
-                q->set(QStringLiteral("date"), QVariantList{d[0], d[1]}, true);
+                // The range text fetches the list (its request still carries
+                // the previous dates); the dates follow without a fetch.
                 q->set(key, handoverRangeText(d[0].date(), d[1].date()));
+                q->set(QStringLiteral("date"), QVariantList{d[0], d[1]}, true);
             },
         .onReset =
             [q] {

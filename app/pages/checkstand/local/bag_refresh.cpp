@@ -469,7 +469,8 @@ Future<BaseApiModel> CheckStandNotifier::cartGoodsCountChange(qint64 position, c
     if (!menuDatabase) return Future<BaseApiModel>::ready(BaseApiModel{-1, QString()});
     qint64 k = 1;
     if (line.startQuantityLimit == 1 && line.number <= line.startQuantity.value_or(0)) k = line.number;
-    const double change = isRequire ? -double(k) : (line.goodsType == 2 ? -line.weightValue : -double(k));
+    const bool byWeight = !isRequire && line.goodsType == 2;
+    const double change = byWeight ? -line.weightValue : -double(k);
     if (line.startQuantityLimit == 1 || line.orderQuantityLimit == 1) {
         const QString message = goodsBuyLimitCheck(line, change);
         if (!message.isEmpty()) {
@@ -482,7 +483,8 @@ Future<BaseApiModel> CheckStandNotifier::cartGoodsCountChange(qint64 position, c
         menuDatabase->keloCartGoodsCountChange(line.goodsCashDiscountInfo, position, line.md5, change, thirdCoupon);
     Json::Object body{{QStringLiteral("channel"), Json(qint64(menuDatabase->channel()))},
                       {QStringLiteral("id"), Json(line.id)},
-                      {QStringLiteral("num"), Json(change)}};
+                      // Units go as the integer -k; only a weight is a real.
+                      {QStringLiteral("num"), byWeight ? Json(change) : Json(-k)}};
     if (isDeskSale()) {
         body.emplace_back(QStringLiteral("deskId"), Json(deskInService.id));
         body.emplace_back(QStringLiteral("cartType"), Json(qint64(2)));

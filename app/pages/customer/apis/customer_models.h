@@ -25,7 +25,7 @@ struct AssistantMemberAddReq {
     QString birthday;
     QString mobile;
     QString name;
-    QString code;  // the SMS code as typed (a leading zero is part of it), "" without one
+    qint64 code = 0;  // the SMS code as a number, 0 without one
     qint64 sex = 2;
     qint64 levelId = 0;
     Json level;

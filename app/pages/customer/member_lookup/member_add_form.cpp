@@ -83,7 +83,8 @@ QString memberGenderLabel(qint64 gender) {
 }
 
 bool isMemberVerifyCode(const QString& code) {
-    static const QRegularExpression digits(QRegularExpression::anchoredPattern(u"[0-9]{4}"_s));
+    // Four digits without a leading zero: the code travels as a number.
+    static const QRegularExpression digits(QRegularExpression::anchoredPattern(u"0|[1-9][0-9]*"_s));
     return code.size() == MemberAddForm::kCodeLength && digits.match(code).hasMatch();
 }
 
@@ -403,8 +404,7 @@ Future<bool> MemberAddForm::add() {
     req.birthday = birthday_;
     req.mobile = mobile_;
     req.name = name_;
-    // The code as typed: "0123" is a code of its own, not 123.
-    req.code = mobileVerify_ ? code_ : QString();
+    req.code = mobileVerify_ ? code_.toLongLong() : 0;
     req.sex = gender_;
     req.levelId = levelId_;
     Promise<bool> done;

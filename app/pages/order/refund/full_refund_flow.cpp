@@ -152,7 +152,6 @@ bool FullRefundFlow::setQuantity(qint64 orderGoodsId, int quantity) {
         if (g.id == orderGoodsId) line = &g;
     const int n = std::clamp(quantity, 0, line ? refundableUnits(*line) : 0);
     Json& entry = params_.find(u"refundData")->toArray()[size_t(*it)];
-    if (entry[u"refundTotal"].toInt() == n) return false;
     entry.set(k("refundTotal"), Json(n));
     entry.set(k("weightValue"), n != 0 && line ? Json(line->weightValue) : Json(0));
     resetTenders(false);
@@ -197,24 +196,24 @@ void FullRefundFlow::setPrintKitchenTicket(bool print) { set(k("orderPrint"), Js
 
 void FullRefundFlow::setReason(const QString& reason) { set(k("refundReason"), Json(reason)); }
 
-Json FullRefundFlow::submissionBody(const std::optional<RefundAuthorisation>& auth) const {
+Json FullRefundFlow::submissionBody() const {
     Json body = params_;
     body.set(k("refundType"), Json(refundType_));
-    if (auth) {
-        body.set(k("authAccount"), Json(auth->account));
-        body.set(k("authPassword"), Json(auth->encryptedPassword));
-    }
     return body;
 }
 
 Future<bool> FullRefundFlow::submit(const std::optional<RefundAuthorisation>& auth) {
+    if (auth) {
+        set(k("authAccount"), Json(auth->account));
+        set(k("authPassword"), Json(auth->encryptedPassword));
+    }
     if (!canSubmit()) return Future<bool>::ready(false);
     submitting_ = true;
     set(k("refundType"), Json(refundType_));
     emit changed();
     Promise<bool> done;
     Future<bool> result = done.future();
-    api_.orderRefundSubmit(submissionBody(auth)).then(this, [this, done](const Result<BaseApiModel>& r) {
+    api_.orderRefundSubmit(submissionBody()).then(this, [this, done](const Result<BaseApiModel>& r) {
         submitting_ = false;
         const bool ok = r && r->code == 0;
         emit changed();

@@ -6,14 +6,14 @@
 //   auto* flow = new FullRefundFlow(orderId, orderType, this);
 //   connect(flow, &FullRefundFlow::changed, this, &Page::rebuild);
 //   flow->start();                      // get-can-refund, then the first calc
-//   flow->setQuantity(lineId, 2);       // one calc per change
+//   flow->setQuantity(lineId, 2);       // one calc per report of a stepper
 //   flow->submit(std::nullopt);         // or with an authorising account
 //
 // Recalculations are numbered: only the answer of the latest one is taken,
 // so a slow answer of an earlier choice never stands over a newer split, and
 // the split may be submitted only while it answers the map as it is now.
-// The authorising account travels with the submission alone, never in the
-// map that later recalculations send.
+// Once an authoriser has signed, the account and the encrypted password stay
+// in the map, so every later calc and submission carries them.
 #include "pages/order/api/order_api.h"
 #include "pages/order/models/order_refund_calc_models.h"
 #include "utils/future.h"
@@ -82,20 +82,21 @@ public:
 
     // get-can-refund, then the first calc; nothing follows a refusal.
     void start();
-    // The quantity of a line, cut into 0..its refundable units. False (and
-    // nothing sent) for an unknown line or when the quantity stays the same.
+    // The quantity of a line, cut into 0..its refundable units, then a calc:
+    // every report sends one, also one that repeats the quantity (a stepper
+    // reports each tap twice). False (and nothing sent) for an unknown line.
     bool setQuantity(qint64 orderGoodsId, int quantity);
     // The cashier's tender amounts, each cut into 0..its cap, then a calc.
     void reportTenders(const RefundTenderReport& report);
     void setRefundType(int type);
     void setPrintKitchenTicket(bool print);
     void setReason(const QString& reason);
-    // submit-refund-data of the map (the authorisation added to that one
-    // request). True on code 0; false at once while one is in flight or no
-    // current split stands.
+    // submit-refund-data of the map (an authorisation is written into the
+    // map first and stays there). True on code 0; false at once while one is
+    // in flight or no current split stands.
     Future<bool> submit(const std::optional<RefundAuthorisation>& auth);
     // The body a submission sends.
-    Json submissionBody(const std::optional<RefundAuthorisation>& auth) const;
+    Json submissionBody() const;
 
 signals:
     // After the info arrived, after every calc answer taken or refused, and

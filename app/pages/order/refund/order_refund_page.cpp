@@ -327,8 +327,7 @@ QWidget* OrderRefundPage::stepperCell(qint64 orderGoodsId) {
 RefundAddMinus* OrderRefundPage::stepperOf(qint64 orderGoodsId) const { return steppers_.value(orderGoodsId).data(); }
 
 void OrderRefundPage::onStep(qint64 orderGoodsId, int value) {
-    // A tap reports twice, and a tap past a bound reports the bound again:
-    // only a report that changes the quantity asks for a new split.
+    // A tap reports twice (its kind, then "change"): each report asks for a split.
     if (!flow_->setQuantity(orderGoodsId, value)) return;
     if (RefundAddMinus* s = stepperOf(orderGoodsId)) s->setRefundTotal(flow_->quantityOf(orderGoodsId));
     refreshFooter();

@@ -179,13 +179,20 @@ TEST_F(HandoverManageTest, records_tab_filters_by_range_and_cashier_and_resets_t
     tab->filter()->calendarChange({now.addDays(-1), now.addDays(-1)});
     EXPECT_EQ(tab->filter()->quickValue(), 1);
     ASSERT_TRUE(test::waitFor([&] { return sent("padCashStoreHandoverRecordsListNew").size() == 2; }));
-    // The one request carries the new dates together with the new range text.
+    // The request carries the new range text with the dates as they were
+    // before the change; the dates follow, for the next request.
     const QString query = sent("padCashStoreHandoverRecordsListNew").last().query;
-    EXPECT_TRUE(query.startsWith(u"date=2026-03-04T09%3A04%3A07.000&date=2026-03-04T09%3A04%3A07.000"
+    EXPECT_TRUE(query.startsWith(u"date=2026-03-05T09%3A04%3A07.000&date=2026-03-05T09%3A04%3A07.000"
                                  u"&handoverTime=%5B%222026-03-04%2000%3A00%3A00%22%2C%20%222026-03-04%2023%3A59%3A59%22%5D"))
         << query.toStdString();
+    ASSERT_TRUE(test::waitFor([&] { return !scope.read(handoverRecordRespRpProvider)->busy(); }));
     tab->filter()->calendarChange({now.addDays(-2), now});
     EXPECT_EQ(tab->filter()->quickValue(), HandoverFilter::quickNone);
+    ASSERT_TRUE(test::waitFor([&] { return sent("padCashStoreHandoverRecordsListNew").size() == 3; }));
+    const QString next = sent("padCashStoreHandoverRecordsListNew").last().query;
+    EXPECT_TRUE(next.startsWith(u"date=2026-03-04T09%3A04%3A07.000&date=2026-03-04T09%3A04%3A07.000"
+                                u"&handoverTime=%5B%222026-03-03%2000%3A00%3A00%22%2C%20%222026-03-05%2023%3A59%3A59%22%5D"))
+        << next.toStdString();
 
     ASSERT_TRUE(test::waitFor([&] { return sent("padCashStoreHandoverStaffList").size() == 1; }));
     test::spin(50ms);

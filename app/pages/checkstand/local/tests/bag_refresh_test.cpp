@@ -270,7 +270,7 @@ TEST_F(BagRefreshTest, taking_units_off_a_line_at_its_start_quantity_takes_all) 
         const qint64 left = menu.cartInfo().list.isEmpty() ? 0 : menu.cartInfo().list[0].number;
         EXPECT_EQ(left, c.left) << c.number;
         const Json body = *backend.requestsTo(kMinusPath).last().bodyJson();
-        EXPECT_EQ(body[u"num"].toReal(), double(c.left - c.number)) << c.number;
+        EXPECT_EQ(body[u"num"], Json(qint64(c.left - c.number))) << "an integer: " << c.number;
     }
 }
 

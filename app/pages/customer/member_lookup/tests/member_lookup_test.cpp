@@ -549,7 +549,7 @@ TEST_F(MemberAddFormTest, add_registers_the_form_and_the_sale_takes_the_new_memb
     const auto adds = backend.requestsTo(kAddPath);
     ASSERT_EQ(adds.size(), 1);
     EXPECT_EQ(QString::fromUtf8(adds.first().body),
-              uR"({"birthday":"1990-03-05","mobile":"13900002222","name":"Li Xiaol","code":"","sex":1,"levelId":3,"level":null})"_s);
+              uR"({"birthday":"1990-03-05","mobile":"13900002222","name":"Li Xiaol","code":0,"sex":1,"levelId":3,"level":null})"_s);
     ASSERT_EQ(backend.requestsTo(kSearchPath).size(), 1);
     EXPECT_EQ(backend.requestsTo(kSearchPath).first().queryValue(u"mobile"), u"13900002222"_s);
     EXPECT_EQ(sale->selectedMemberInfo.id, 91);
@@ -570,6 +570,7 @@ TEST_F(MemberAddFormTest, add_refuses_a_bad_mobile_or_code_and_a_refused_registr
         {u"1390000222"_s, u"1234"_s, tx.invalidMobileForCreate}, {u"10900002222"_s, u"1234"_s, tx.invalidMobileForCreate},
         {u"13900002222"_s, u""_s, tx.codeRequired},              {u"13900002222"_s, u"123"_s, tx.invalidCode},
         {u"13900002222"_s, u"12a4"_s, tx.invalidCode},           {u"13900002222"_s, u"١٢٣٤"_s, tx.invalidCode},
+        {u"13900002222"_s, u"0123"_s, tx.invalidCode},
     };
     for (const Case& c : cases) {
         form->mobileInput()->controller()->setText(c.mobile);
@@ -581,12 +582,12 @@ TEST_F(MemberAddFormTest, add_refuses_a_bad_mobile_or_code_and_a_refused_registr
     }
     EXPECT_TRUE(backend.requestsTo(kAddPath).isEmpty());
     backend.addRule({.path = kAddPath, .body = Json::object({{"code", 3}, {"msg", "code wrong"}, {"data", Json()}})});
-    // Any four digits are a code, a leading zero too, and it travels as typed.
-    form->codeInput()->controller()->setText(u"0123"_s);
-    emit form->codeInput()->changed(u"0123"_s);
+    // Four digits without a leading zero are a code, and it travels as a number.
+    form->codeInput()->controller()->setText(u"1023"_s);
+    emit form->codeInput()->changed(u"1023"_s);
     EXPECT_FALSE(await(form->add()));
     ASSERT_EQ(backend.requestsTo(kAddPath).size(), 1);
-    EXPECT_EQ((*backend.requestsTo(kAddPath).first().bodyJson())[u"code"], Json(u"0123"_s)) << "the code as typed";
+    EXPECT_EQ((*backend.requestsTo(kAddPath).first().bodyJson())[u"code"], Json(qint64(1023))) << "an integer, not a text";
     EXPECT_EQ(drawer->addForm(), form) << "the form stays";
     EXPECT_EQ(sale->selectedMemberInfo.id, 0);
 }

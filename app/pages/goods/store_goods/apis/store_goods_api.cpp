@@ -113,10 +113,10 @@ Future<Result<GoodsCategoryCreateInterface>> StoreGoodsApi::storeCategoryCreate(
                                                         storeGoodsScoped(category, isStoreAddBrand));
 }
 
-Future<Result<BaseApiModelEx<BasePostModel>>> StoreGoodsApi::storeCategoryUpdate(const GoodsCategoryStruct& category,
-                                                                                 bool isStoreAddBrand) const {
+Future<Result<BaseApiModelEx<BasePostModel>>> StoreGoodsApi::storeCategoryUpdate(
+    const GoodsCategoryStruct& category) const {
     return storeGoodsCall<BaseApiModelEx<BasePostModel>>(u"api/goods/v1/category/update"_s, Method::post,
-                                                         storeGoodsScoped(category, isStoreAddBrand));
+                                                         storeGoodsScoped(category, false));
 }
 
 Future<Result<BaseApiModel>> StoreGoodsApi::storeCateDelete(qint64 id) const {
@@ -263,9 +263,8 @@ Future<Result<BaseApiModelEx<BasePostModel>>> StoreGoodsApi::storeIngredientCate
         Json::object({{u"data"_s, std::move(data)}, {u"isStoreAddBrand"_s, Json(isStoreAddBrand)}}));
 }
 
-Future<Result<BaseApiModel>> StoreGoodsApi::storeIngredientCateUpdate(qint64 id, const QString& name,
-                                                                      qint64 version) const {
-    Json data = Json::object({{u"id"_s, Json(id)}, {u"version"_s, Json(version)}, {u"name"_s, Json(name)}});
+Future<Result<BaseApiModel>> StoreGoodsApi::storeIngredientCateUpdate(qint64 id, const QString& name) const {
+    Json data = Json::object({{u"id"_s, Json(id)}, {u"version"_s, Json(0)}, {u"name"_s, Json(name)}});
     return storeGoodsCall<BaseApiModel>(u"api/goods/v1/ingredient-category/update"_s, Method::post,
                                         Json::object({{u"data"_s, std::move(data)}}));
 }

@@ -47,10 +47,9 @@ public:
     Future<Result<BaseApiModelEx<GoodsCateDetailModel>>> storeCateDetailGet(qint64 id) const;
     Future<Result<GoodsCategoryCreateInterface>> storeCategoryCreate(const GoodsCategoryStruct& category,
                                                                      bool isStoreAddBrand) const;
-    // Sends the scope the category is edited in (a brand category's change
-    // sent as the store's would be applied to the wrong catalogue).
-    Future<Result<BaseApiModelEx<BasePostModel>>> storeCategoryUpdate(const GoodsCategoryStruct& category,
-                                                                      bool isStoreAddBrand) const;
+    // The back-end finds the category by its id: the update always goes
+    // with isStoreAddBrand false, whichever catalogue is being edited.
+    Future<Result<BaseApiModelEx<BasePostModel>>> storeCategoryUpdate(const GoodsCategoryStruct& category) const;
     Future<Result<BaseApiModel>> storeCateDelete(qint64 id) const;
     Future<Result<BaseApiModel>> batchSetDisplayOrder(const QList<qint64>& ids) const;
     Future<Result<BaseApiModel>> updateGoodsIdsSort(qint64 categoryId, const QList<qint64>& goodsIds) const;
@@ -88,9 +87,8 @@ public:
         const StoreIngredientsCateLsReq& query) const;
     Future<Result<BaseApiModelEx<BasePostModel>>> storeIngredientCateCreate(const QString& name, qint64 storeId,
                                                                             bool isStoreAddBrand) const;
-    // Sends the category's own version, so a rename over a newer change is
-    // refused instead of silently winning.
-    Future<Result<BaseApiModel>> storeIngredientCateUpdate(qint64 id, const QString& name, qint64 version) const;
+    // A rename goes with version 0: the terminal keeps no versions of add-on categories.
+    Future<Result<BaseApiModel>> storeIngredientCateUpdate(qint64 id, const QString& name) const;
     Future<Result<BaseApiModel>> storeIngredientCateDelete(qint64 id) const;
     Future<Result<BaseApiModel>> storeIngredientCateUpStick(qint64 id) const;
 

@@ -382,7 +382,7 @@ Future<bool> StoreGoodsNotifier::goodsCateCreate() {
 
 Future<bool> StoreGoodsNotifier::goodsCateUpdate() {
     Promise<bool> done;
-    api_.storeCategoryUpdate(goodsCategory, brandScope())
+    api_.storeCategoryUpdate(goodsCategory)
         .then(this, [this, done](const Result<BaseApiModelEx<BasePostModel>>& r) {
             if (!r || r->code != 0) return done.resolve(false);
             goodsCateGet(true).then(this, [this, done](bool) {
@@ -593,10 +593,11 @@ Future<bool> StoreGoodsNotifier::goodsIngredientCateGet() {
     api_.storeIngredientCateLsGet(query).then(
         this, [this, done, brand](const Result<BaseApiModelEx<BaseListModel<GoodsIngredientCategoryListStruct>>>& r) {
             if (!r || r->code != 0 || brand != brandScope()) return done.resolve(false);
-            ingredientCateLs = r->data ? r->data->list : QList<GoodsIngredientCategoryListStruct>{};
+            const QList<GoodsIngredientCategoryListStruct> rows =
+                r->data ? r->data->list : QList<GoodsIngredientCategoryListStruct>{};
             ingredientCateOpts.clear();
             ingredientCateOpts.append({.name = t().common.all, .id = -1, .isStore = std::nullopt, .children = std::nullopt});
-            for (const GoodsIngredientCategoryListStruct& c : std::as_const(ingredientCateLs))
+            for (const GoodsIngredientCategoryListStruct& c : rows)
                 ingredientCateOpts.append({.name = c.name, .id = c.id.value_or(0), .isStore = false, .children = std::nullopt});
             emit changed();
             done.resolve(true);
@@ -656,25 +657,14 @@ Future<bool> StoreGoodsNotifier::ingredientsCateCreate(const QString& name) {
             QList<goods::FilterSubTabOpt> options = ingredientCateOpts;
             options.append({.name = name, .id = id, .isStore = false, .children = std::nullopt});
             ingredientCateOpts = std::move(options);
-            GoodsIngredientCategoryListStruct created;
-            created.id = id;
-            created.name = name;
-            created.version = 1;
-            ingredientCateLs.append(created);
             emit changed();
             done.resolve(true);
         });
     return done.future();
 }
 
-std::optional<qint64> StoreGoodsNotifier::ingredientCateVersion(qint64 id) const {
-    for (const GoodsIngredientCategoryListStruct& c : ingredientCateLs)
-        if (c.id == id) return c.version;
-    return std::nullopt;
-}
-
 Future<bool> StoreGoodsNotifier::ingredientCateUpdate(const QString& name, qint64 id) {
-    return storeGoodsEdit(this, api_.storeIngredientCateUpdate(id, name, ingredientCateVersion(id).value_or(0)),
+    return storeGoodsEdit(this, api_.storeIngredientCateUpdate(id, name),
                           [this] { goodsIngredientCateGet(); });
 }
 

@@ -234,8 +234,6 @@ public:
     QList<goods::FilterSubTabOpt> goodsAttrOpts;
     qint64 ingredientCateId = -1;
     QList<goods::FilterSubTabOpt> ingredientCateOpts;
-    // The add-on categories as loaded (their versions go back with a rename).
-    QList<store_goods::GoodsIngredientCategoryListStruct> ingredientCateLs;
     QString ingredientKeywords;
     qint64 ingredientPage = 1;
     qint64 ingredientTotal = 0;
@@ -265,7 +263,6 @@ private:
     Future<bool> saveOrders(const Rows& requests);
     void rebuildSpecOptions();
     void rebuildAttrOptions();
-    std::optional<qint64> ingredientCateVersion(qint64 id) const;
 
     ProviderScope& scope_;
     store_goods::StoreGoodsApi api_;

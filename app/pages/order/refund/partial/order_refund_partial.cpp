@@ -228,11 +228,12 @@ Json OrderRefundPartial::calcBody() const {
     return body;
 }
 
-RefundPartialSubmitReq OrderRefundPartial::submitRequest(const std::optional<QString>& authAccount,
-                                                         const std::optional<QString>& authPassword) const {
+RefundPartialSubmitReq OrderRefundPartial::submitRequest() const {
     RefundPartialSubmitReq req;
-    req.authAccount = authAccount;
-    req.authPassword = authPassword;
+    if (const Json* account = refundParams_.find(u"authAccount"); account && account->isString())
+        req.authAccount = account->toString();
+    if (const Json* password = refundParams_.find(u"authPassword"); password && password->isString())
+        req.authPassword = password->toString();
     req.orderId = args_.orderId;
     req.partRefundType = partRefundType();
     req.refundAlipayPrice = amounts_.alipay;
@@ -448,7 +449,7 @@ void OrderRefundPartial::confirm() {
     const RefundPermission permission =
         refundPermissionFor(RefundKind::partial, args_.shownOrderType, args_.goodsBooking, perms, authorise);
     if (permission == RefundPermission::direct) {
-        refundSubmit(std::nullopt, std::nullopt).then(this, [this](bool ok) {
+        refundSubmit().then(this, [this](bool ok) {
             if (ok) close(true);
         });
         return;
@@ -457,23 +458,24 @@ void OrderRefundPartial::confirm() {
         partialToast(this, tr.noRefundPermission);
         return;
     }
-    // The authoriser's account goes with this submission only.
+    // The authoriser's account stays in the map: every later calc carries it too.
     showOrderRejectAuthDialog(this, {.isWholeOrder = false,
                                      .onConfirm = [self](const QString& account, const QString& password) {
                                          if (!self) return Future<bool>::ready(false);
-                                         return self->refundSubmit(account, password);
+                                         self->refundParams_.set(u"authAccount"_s, account);
+                                         self->refundParams_.set(u"authPassword"_s, password);
+                                         return self->refundSubmit();
                                      }})
         .then(this, [this](DialogResult r) {
             if (r == 1) close(true);
         });
 }
 
-Future<bool> OrderRefundPartial::refundSubmit(const std::optional<QString>& authAccount,
-                                              const std::optional<QString>& authPassword) {
+Future<bool> OrderRefundPartial::refundSubmit() {
     if (submitting_) return Future<bool>::ready(false);
     submitting_ = true;
     Promise<bool> done;
-    api_.orderPartialRefundSubmit(submitRequest(authAccount, authPassword)).then(this, [this, done](const Result<BaseApiModel>& r) {
+    api_.orderPartialRefundSubmit(submitRequest()).then(this, [this, done](const Result<BaseApiModel>& r) {
         submitting_ = false;
         const bool ok = r && r->code == 0;
         if (ok) partialToast(this, t().order.partialRefund.submitSuccess);

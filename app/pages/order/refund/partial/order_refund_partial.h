@@ -71,9 +71,9 @@ public:
     const Json& refundParams() const { return refundParams_; }
     // The body of the next recalculation.
     Json calcBody() const;
-    // The submission as it would go now, with the authorising account when given.
-    RefundPartialSubmitReq submitRequest(const std::optional<QString>& authAccount = std::nullopt,
-                                         const std::optional<QString>& authPassword = std::nullopt) const;
+    // The submission as it would go now: the authorising account of the map,
+    // null until an authoriser has signed.
+    RefundPartialSubmitReq submitRequest() const;
 
     qint64 partRefundType() const;
     const OrderCanRefundInfoModel& canRefundInfo() const { return canRefundInfo_; }
@@ -123,7 +123,7 @@ private:
     void redraw();
     void updateConfirm();
     void retranslate();
-    Future<bool> refundSubmit(const std::optional<QString>& authAccount, const std::optional<QString>& authPassword);
+    Future<bool> refundSubmit();
     void close(const QVariant& result);
 
     OrderRefundPartialArgs args_;

@@ -1,7 +1,7 @@
 // The full refund page against the fixture back-end on a 1024 × 700 stack:
-// out-of-order calc answers, one calc per stepper tap, Confirm only over a
-// split that answers the current choice, the authorising account only in
-// its submission, the rights by order type, the tender inputs' clamping and
+// out-of-order calc answers, two calcs per stepper tap (one per report),
+// Confirm only over a split that answers the current choice, the authorising
+// account kept in the map for every later request, the rights by order type, the tender inputs' clamping and
 // report timing, the fee notes, the refund type's default and the failure
 // paths; with zh/en screenshots.
 #include "pages/order/refund/order_refund_page.h"
@@ -87,7 +87,7 @@ TEST_F(OrderRefundPageTest, a_late_answer_to_an_earlier_choice_never_stands_over
     serveRefundOrder(backend, o);
     OrderRefundPage* page = open(o);
     ASSERT_NE(page, nullptr);
-    // The first tap's calc answers 600 ms late, after the second tap's.
+    // The first tap's first calc answers 600 ms late, after the others.
     backend.addRule({.method = "POST", .path = kCalcPath, .delay = 600ms, .times = 1,
                      .respond = [o](const fixture::RecordedRequest& r) {
                          return fixture::FixtureReply{.body = calcAnswer(o, bodyOf(r))};
@@ -95,8 +95,8 @@ TEST_F(OrderRefundPageTest, a_late_answer_to_an_earlier_choice_never_stands_over
     tapNow(stepper(page, 11)->plusButton());
     EXPECT_FALSE(page->confirmButton()->isButtonDisabled() == false) << "Confirm waits for the split";
     tapNow(stepper(page, 11)->plusButton());
-    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kCalcPath).size() == 3; }));
-    // The second answer comes first, then the stale one; neither may leave the first split.
+    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kCalcPath).size() == 5; }));
+    // The later answers come first, then the stale one; neither may leave the first split.
     ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent(); }));
     spin(900ms);
     EXPECT_EQ(page->flow()->calc().refundPrice, 24);
@@ -115,7 +115,7 @@ TEST_F(OrderRefundPageTest, a_late_answer_to_an_earlier_choice_never_stands_over
     EXPECT_EQ(sent[0][u"refundType"].toInt(), 1) << "rule 3 starts at refund only";
 }
 
-TEST_F(OrderRefundPageTest, a_stepper_tap_costs_one_calc_and_the_buttons_follow_at_once) {
+TEST_F(OrderRefundPageTest, a_stepper_tap_costs_two_calcs_and_the_buttons_follow_at_once) {
     permit({u"CheckstandOrder.refund"_s});
     RefundOrder o;
     serveRefundOrder(backend, o);
@@ -131,8 +131,9 @@ TEST_F(OrderRefundPageTest, a_stepper_tap_costs_one_calc_and_the_buttons_follow_
     tapNow(s->plusButton());  // refused: one past the bound is never sent
     ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent(); }));
     spin(100ms);
-    ASSERT_EQ(calcBodies().size(), 2);
+    ASSERT_EQ(calcBodies().size(), 3) << "the tap's two reports, each its calc";
     EXPECT_EQ(quantityIn(calcBodies()[1], 12), 1);
+    EXPECT_EQ(calcBodies()[1], calcBodies()[2]) << "both with the same quantity";
     // A fully refunded line has no stepper.
     EXPECT_EQ(page->stepperOf(14), nullptr);
     // The weighed line sends its weight while chosen, the integer 0 after.
@@ -141,15 +142,18 @@ TEST_F(OrderRefundPageTest, a_stepper_tap_costs_one_calc_and_the_buttons_follow_
     tapNow(stepper(page, 13)->minusButton());
     ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent(); }));
     const QList<Json> bodies = calcBodies();
-    ASSERT_EQ(bodies.size(), 4);
+    ASSERT_EQ(bodies.size(), 7);
     const auto weightOf = [](const Json& b) {
         for (const Json& e : b[u"refundData"].toArray())
             if (e[u"orderGoodsId"].toInt() == 13) return e[u"weightValue"];
         return Json();
     };
-    EXPECT_EQ(weightOf(bodies[2]).toReal(), 0.5);
-    EXPECT_TRUE(weightOf(bodies[3]).isInt());
-    EXPECT_EQ(weightOf(bodies[3]).toInt(), 0);
+    EXPECT_EQ(weightOf(bodies[3]).toReal(), 0.5);
+    EXPECT_EQ(weightOf(bodies[4]).toReal(), 0.5);
+    for (const Json& b : {bodies[5], bodies[6]}) {
+        EXPECT_TRUE(weightOf(b).isInt());
+        EXPECT_EQ(weightOf(b).toInt(), 0);
+    }
 }
 
 TEST_F(OrderRefundPageTest, confirm_waits_for_a_split_that_answers_the_choice_and_failures_keep_the_page) {
@@ -178,7 +182,7 @@ TEST_F(OrderRefundPageTest, confirm_waits_for_a_split_that_answers_the_choice_an
     ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kCalcPath).size() == 1; }));
     ASSERT_TRUE(waitFor([&] { return page->stepperOf(11) != nullptr; }));
     tapNow(page->stepperOf(11)->plusButton());
-    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kCalcPath).size() == 2 && !page->flow()->calcPending(); }));
+    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kCalcPath).size() == 3 && !page->flow()->calcPending(); }));
     EXPECT_EQ(page->flow()->refundType(), -1);
     EXPECT_TRUE(page->confirmButton()->isButtonDisabled());
     page->confirm();
@@ -211,7 +215,7 @@ TEST_F(OrderRefundPageTest, confirm_waits_for_a_split_that_answers_the_choice_an
     EXPECT_EQ(sent[0][u"refundReason"].toString(), u"顾客取消"_s);
 }
 
-TEST_F(OrderRefundPageTest, the_authorising_account_travels_with_its_submission_only) {
+TEST_F(OrderRefundPageTest, the_authorising_account_stays_in_the_map_for_every_later_request) {
     qputenv("KELO_AES_KEY", kPageTestKey);
     permit({u"CheckstandOrder.refundPart"_s}, true);
     RefundOrder o;
@@ -234,15 +238,20 @@ TEST_F(OrderRefundPageTest, the_authorising_account_travels_with_its_submission_
     EXPECT_EQ(first[u"authAccount"].toString(), u"boss"_s);
     EXPECT_FALSE(first[u"authPassword"].toString().isEmpty());
     EXPECT_NE(first[u"authPassword"].toString(), u"pass"_s);
-    // Leave the dialog, change the choice: the next calc carries no account.
+    // Leave the dialog, change the choice: the calcs after it carry the account.
     stack.pop();
     tapNow(stepper(page, 11)->plusButton());
-    ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent() && calcBodies().size() == 3; }));
-    for (const Json& body : calcBodies()) {
-        EXPECT_EQ(body.find(u"authAccount"), nullptr);
-        EXPECT_EQ(body.find(u"authPassword"), nullptr);
+    ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent() && calcBodies().size() == 5; }));
+    const QList<Json> calcs = calcBodies();
+    for (int i = 0; i < calcs.size(); ++i) {
+        if (i < 3) {
+            EXPECT_EQ(calcs[i].find(u"authAccount"), nullptr) << "before the authorisation: " << i;
+            continue;
+        }
+        EXPECT_EQ(calcs[i][u"authAccount"], first[u"authAccount"]) << i;
+        EXPECT_EQ(calcs[i][u"authPassword"], first[u"authPassword"]) << i;
     }
-    EXPECT_EQ(page->flow()->params().find(u"authAccount"), nullptr);
+    EXPECT_EQ(page->flow()->params()[u"authAccount"].toString(), u"boss"_s);
     tapNow(page->confirmButton());
     dialog = top<OrderRejectAuthDialog>();
     ASSERT_NE(dialog, nullptr);
@@ -299,7 +308,7 @@ TEST_F(OrderRefundPageTest, the_right_of_the_order_type_submits_else_the_brand_s
     EXPECT_FALSE(page->printRow()->isVisible());
     EXPECT_TRUE(page->deliveryNoteText().contains(t().order.rejectDialog.shippingFee.trimmed()));
     tapNow(stepper(page, 11)->plusButton());
-    ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent() && calcBodies().size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent() && calcBodies().size() == 3; }));
     tapNow(page->confirmButton());
     EXPECT_EQ(toast(), t().order.fullRefund.noRefundPermission);
     spin(100ms);
@@ -333,14 +342,14 @@ TEST_F(OrderRefundPageTest, fee_notes_show_the_fees_refunded_only_with_every_ite
     EXPECT_EQ(page->deliveryNoteText(), fr.deliveryRefundTip(name) + fr.deliveryRefundAmount(name, u"￥5"_s, u"￥0"_s));
     EXPECT_EQ(page->serviceNoteText(), fr.serviceRefundTip + fr.serviceRefundAmount(u"￥3"_s, u"￥0"_s));
     tapNow(stepper(page, 21)->plusButton());
-    ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent() && calcBodies().size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent() && calcBodies().size() == 3; }));
     EXPECT_EQ(page->deliveryNoteText(), fr.deliveryRefundTip(name) + fr.deliveryRefundAmount(name, u"￥5"_s, u"￥0"_s));
     tapNow(stepper(page, 21)->plusButton());
-    ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent() && calcBodies().size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent() && calcBodies().size() == 5; }));
     EXPECT_EQ(page->deliveryNoteText(), fr.deliveryRefundTip(name) + fr.deliveryRefundAmount(name, u"￥5"_s, u"￥5"_s));
     EXPECT_EQ(page->serviceNoteText(), fr.serviceRefundTip + fr.serviceRefundAmount(u"￥3"_s, u"￥3"_s));
     // Every unit chosen: the calc leaves the split to the back-end.
-    const Json all = calcBodies()[2];
+    const Json all = calcBodies()[4];
     for (const char* key : {"refundCashPrice", "refundCustomPrice", "refundIccardPrice", "refundOnAccountPrice",
                             "refundReserveDeskDepositDeductPrice"})
         EXPECT_EQ(all[QString::fromLatin1(key)].toReal(), 0) << key;
@@ -499,7 +508,7 @@ TEST_F(OrderRefundPageTest, the_request_map_never_holds_a_negative_or_capped_ove
     OrderRefundPage* page = open(o);
     ASSERT_NE(page, nullptr);
     tapNow(stepper(page, 11)->plusButton());
-    ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent() && calcBodies().size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent() && calcBodies().size() == 3; }));
     RefundTenderReport bad{.cash = -5, .custom = {{.customPayType = 7, .refundCustomPayPrice = 99}, {.customPayType = 99, .refundCustomPayPrice = 3}},
                            .iccard = 4, .onAccount = 1e10, .deposit = -1, .diyType = 9};
     page->flow()->reportTenders(bad);

@@ -274,7 +274,7 @@ TEST_F(DepositTest, cash_makes_the_deposit_order_reloads_the_table_and_closes_wi
     const Json body = *sent.last().bodyJson();
     EXPECT_EQ(body[u"cash"].toBool(), true);
     EXPECT_EQ(body[u"deskOrderId"].toInt(), 41);
-    EXPECT_EQ(body[u"needPrint"].toBool(), false);
+    EXPECT_EQ(body[u"needPrint"], Json(false)) << "a boolean, not 0";
     EXPECT_EQ(body[u"sex"].toInt(), 1);
     EXPECT_TRUE(body[u"customPayType"].isNull());
     EXPECT_FALSE(backend.requestsTo(kDetail).isEmpty()) << "the table's detail reloaded";
@@ -309,6 +309,7 @@ TEST_F(DepositTest, the_tiles_are_the_allowed_ways_and_the_stores_own_methods_an
     const Json body = *backend.requestsTo(kSubmit).last().bodyJson();
     EXPECT_FALSE(body[u"cash"].toBool());
     EXPECT_EQ(body[u"customPayType"].toInt(), 12);
+    EXPECT_EQ(body[u"needPrint"], Json(true)) << "the print choice starts on; a boolean, not 1";
     EXPECT_DOUBLE_EQ(body[u"price"].toReal(), 60.0);
     // Opened again, the store's methods are read again.
     showDeskDepositSettlementDialog(scene->page, {.amount = 60, .deskOrderId = 41});

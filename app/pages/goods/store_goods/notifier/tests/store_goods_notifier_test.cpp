@@ -352,7 +352,7 @@ TEST_F(StoreGoodsNotifierTest, product_groups_filter_page_and_follow_their_edits
     EXPECT_EQ(goods->combinationStatus, -1);
 }
 
-TEST_F(StoreGoodsNotifierTest, add_on_categories_append_a_created_one_and_send_their_version_back) {
+TEST_F(StoreGoodsNotifierTest, add_on_categories_append_a_created_one_and_a_rename_sends_version_0) {
     backend.addRule({.path = u"api/goods/v1/ingredient-category/get-list"_s, .body = goodsOk(Json::parse(
         R"({"count":1,"list":[{"id":3,"name":"小料","storeId":0,"updateTime":"","version":6}]})").value())});
     ASSERT_TRUE(wait(goods->goodsIngredientCateGet()));
@@ -365,7 +365,32 @@ TEST_F(StoreGoodsNotifierTest, add_on_categories_append_a_created_one_and_send_t
     backend.addRule({.path = u"api/goods/v1/ingredient-category/update"_s, .body = goodsOk(nullptr)});
     ASSERT_TRUE(wait(goods->ingredientCateUpdate(u"小料2"_s, 3)));
     const auto update = backend.requestsTo(u"api/goods/v1/ingredient-category/update").last();
-    EXPECT_EQ(Json::parse(update.body).value(), Json::parse(R"({"data":{"id":3,"version":6,"name":"小料2"}})").value());
+    EXPECT_EQ(Json::parse(update.body).value(), Json::parse(R"({"data":{"id":3,"version":0,"name":"小料2"}})").value())
+        << "the loaded category's version 6 is not sent";
+    ASSERT_TRUE(wait(goods->ingredientCateUpdate(u"奶盖2"_s, 0)));
+    EXPECT_EQ(Json::parse(backend.requestsTo(u"api/goods/v1/ingredient-category/update").last().body).value(),
+              Json::parse(R"({"data":{"id":0,"version":0,"name":"奶盖2"}})").value())
+        << "nor one assumed for the category just created";
+}
+
+// The category editor saves in either catalogue; the update names neither.
+TEST_F(StoreGoodsNotifierTest, a_category_update_goes_with_isStoreAddBrand_false_in_both_scopes) {
+    backend.addRule({.path = u"api/goods/v1/category/get-list"_s, .body = goodsOk(Json::parse(kTree).value())});
+    backend.addRule({.path = u"api/goods/v1/category/update"_s, .body = goodsOk(Json::object({{"id", 31}}))});
+    backend.addRule({.path = u"api/goods/v1/category/create"_s, .body = goodsOk(Json::object({{"id", 32}}))});
+    for (const bool brand : {true, false}) {
+        setBrand(brand);
+        backend.clearRequests();
+        goods->goodsCategory.id = 31;
+        goods->goodsCategory.name = u"茶饮"_s;
+        ASSERT_TRUE(wait(goods->goodsCateUpdate()));
+        const Json update = Json::parse(backend.requestsTo(u"api/goods/v1/category/update").last().body).value();
+        EXPECT_EQ(update[u"isStoreAddBrand"], Json(false)) << "brand scope " << brand;
+        EXPECT_EQ(update[u"data"][u"id"], Json(31));
+        ASSERT_TRUE(wait(goods->goodsCateCreate()));
+        const Json create = Json::parse(backend.requestsTo(u"api/goods/v1/category/create").last().body).value();
+        EXPECT_EQ(create[u"isStoreAddBrand"], Json(brand)) << "a create names its catalogue";
+    }
 }
 
 TEST_F(StoreGoodsNotifierTest, deleting_goods_reloads_the_first_page_and_a_refusal_changes_nothing) {

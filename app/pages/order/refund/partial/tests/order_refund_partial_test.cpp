@@ -251,7 +251,7 @@ TEST_F(OrderRefundPartialTest, the_submission_carries_its_lines_tenders_and_reas
     EXPECT_EQ(toast(), t().order.partialRefund.submitSuccess);
 }
 
-TEST_F(OrderRefundPartialTest, an_authorisers_account_goes_with_its_submission_and_no_later_calc) {
+TEST_F(OrderRefundPartialTest, an_authorisers_account_stays_in_the_map_for_every_later_calc_and_submission) {
     qputenv("KELO_AES_KEY", kPartialTestKey);
     allow({}, true);
     answerNext(u"api/order/v1/refund/submit-part-refund-data"_s, Json::object({{u"code"_s, 1}, {u"msg"_s, u"余额不足"_s}}), 1);
@@ -271,12 +271,12 @@ TEST_F(OrderRefundPartialTest, an_authorisers_account_goes_with_its_submission_a
     EXPECT_NE(submits()[0][u"authPassword"], Json(u"pw"_s)) << "the password goes encrypted";
     EXPECT_EQ(top<OrderRejectAuthDialog>(), dialog) << "a refused submission keeps the dialog";
     while (stack.dialogCount() > 0) stack.pop();
-    // The next calc carries no credentials.
+    // The next calc carries the credentials too.
     tapNow(page->methodButtons()->buttons().at(0));
     ASSERT_TRUE(settle(page));
-    EXPECT_EQ(calcBodies().last().find(u"authAccount"), nullptr);
-    EXPECT_EQ(calcBodies().last().find(u"authPassword"), nullptr);
-    EXPECT_EQ(page->refundParams().find(u"authAccount"), nullptr);
+    EXPECT_EQ(calcBodies().last()[u"authAccount"], Json(u"boss"_s));
+    EXPECT_EQ(calcBodies().last()[u"authPassword"], submits()[0][u"authPassword"]);
+    EXPECT_EQ(page->refundParams()[u"authAccount"], Json(u"boss"_s));
     // A second authorisation that succeeds closes the page with true.
     typeTender(page, u"refundWechat"_s, u"20"_s, true);
     tapNow(page->confirmButton());
