@@ -126,7 +126,8 @@ public:
             r.method = "POST";
             r.path = u"api/store/v1/assistant/cart/add"_s;
             r.body = Json::write(add);
-            (void)store_.respond(r);
+            // The store's own seeding, not a terminal's request: straight to the sale road's rule.
+            if (auto addRule = store_.handlerOf("POST", r.path)) (void)addRule(r);
         }
     }
 

@@ -1,5 +1,7 @@
 #include "demo_store.h"
 
+#include "demo_contract.h"
+
 #include "utils/atomic_file.h"
 
 #include <QDir>
@@ -23,6 +25,9 @@ Result<void> DemoStore::install() {
         if (!loaded) return loaded.error();
     }
     if (auto state = loadState(); !state) return state.error();
+    // Every request is read as the back-end reads it before any rule answers.
+    if (const auto& contracts = requestContracts(); !contracts) return contracts.error();
+    backend_.setRequestCheck(&refusalOf);
     installAccountRules(*this);
     installIcCardRules(*this);
     installSaleRules(*this);
@@ -104,6 +109,7 @@ DemoStore::Handler DemoStore::handlerOf(const QByteArray& method, const QString&
 }
 
 std::optional<fixture::FixtureReply> DemoStore::respond(const fixture::RecordedRequest& request) const {
+    if (auto refusal = refusalOf(request)) return refusal;
     const QString path = fixture::normalizedPath(request.path);
     for (qsizetype i = routes_.size() - 1; i >= 0; --i)
         if ((routes_[i].first.isEmpty() || routes_[i].first == request.method) && routes_[i].second == path)

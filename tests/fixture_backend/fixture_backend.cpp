@@ -251,6 +251,14 @@ private:
         buffer_.remove(0, bodyLength_);
         if (control_) answer_ = backend_->controlAnswer(current_);
         else backend_->record(current_);
+        if (!control_ && answer_.action == FixtureAction::Respond && backend_->check_) {
+            if (std::optional<FixtureReply> refusal = backend_->check_(current_)) {
+                answer_.body = refusal->rawBody ? *refusal->rawBody : Json::write(refusal->body);
+                answer_.status = refusal->status.value_or(200);
+                answer_.contentType = "application/json; charset=utf-8";
+                answer_.respond = nullptr;
+            }
+        }
         if (!control_ && answer_.respond) {
             const FixtureReply reply = answer_.respond(current_);
             answer_.body = reply.rawBody ? *reply.rawBody : Json::write(reply.body);
@@ -408,6 +416,15 @@ void FixtureBackend::record(const RecordedRequest& request) {
 bool FixtureBackend::isControl(const RecordedRequest& request) const {
     return controlEnabled_ && normalizedPath(request.path).startsWith(u"__fixture/");
 }
+
+QList<QPair<QByteArray, QString>> FixtureBackend::routes() const {
+    QList<QPair<QByteArray, QString>> out;
+    out.reserve(rules_.size());
+    for (const FixtureRule& rule : rules_) out.append({rule.method, normalizedPath(rule.path)});
+    return out;
+}
+
+void FixtureBackend::setRequestCheck(RequestCheck check) { check_ = std::move(check); }
 
 FixtureBackend::Answer FixtureBackend::answerFor(const RecordedRequest& request) {
     const QString path = normalizedPath(request.path);

@@ -113,6 +113,15 @@ public:
     void addRule(FixtureRule rule);
     void clearRules();
     int ruleCount() const;
+    // The method (empty: any) and normalised path of every rule, in order.
+    QList<QPair<QByteArray, QString>> routes() const;
+
+    // A check run on every request once its body is read, before the rule
+    // that matched it answers: a reply it gives answers instead (the way a
+    // back-end refuses a malformed request before any handler sees it). A
+    // rule's misbehaviour (drop, stall ...) still wins: it happens first.
+    using RequestCheck = std::function<std::optional<FixtureReply>(const RecordedRequest&)>;
+    void setRequestCheck(RequestCheck check);
 
     // The /__fixture/ control endpoints (for the executable).
     void setControlEnabled(bool enabled);
@@ -142,6 +151,7 @@ private:
     QList<FixtureRule> baseRules_;  // the folders' rules, restored by /__fixture/reset
     QList<RecordedRequest> requests_;
     bool controlEnabled_ = false;
+    RequestCheck check_;
 };
 
 // A loopback port that takes no connection: its listen queue is full, so a

@@ -61,7 +61,7 @@ protected:
         clear.method = "POST";
         clear.path = u"/api/store/v1/assistant/desk/order-clear"_s;
         clear.headers = {{"Content-Type", "application/json"}};
-        clear.body = Json::write(Json::object({{u"deskId"_s, id}, {u"reason"_s, u"另一台收银机清台"_s}}));
+        clear.body = Json::write(Json::object({{u"deskId"_s, id}, {u"remark"_s, u"另一台收银机清台"_s}}));
         auto answer = store().demo().respond(clear);
         ASSERT_TRUE(answer.has_value());
     }

@@ -3,7 +3,8 @@
 // and the store's records read afterwards. A confirm that fails does not
 // leave the bag twice in the server cart; a cash sale whose submit answer is
 // lost is recorded and closed up once; a scan payment made while the status
-// checks fail is found.
+// checks fail is found; a confirm the store cannot read is refused with its
+// message and the sale goes on.
 #include "sale_steps.h"
 #include "demo_seed.h"
 #include "scenario_test.h"
@@ -94,6 +95,29 @@ TEST_F(SaleFaults, a_failed_confirm_leaves_the_server_cart_holding_the_bag_once)
         EXPECT_TRUE(test::waitFor([&] { return terminal().bagLines().isEmpty(); }));
     }
     terminal().expectSettled(u"after the sales"_s);
+}
+
+// A confirm that reaches the store without a key it requires is refused as
+// malformed: the cashier sees the store's code and message, the bag stays,
+// and the next confirm checks out as usual.
+TEST_F(SaleFaults, a_confirm_the_store_cannot_read_shows_its_refusal_and_the_sale_goes_on) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    const qsizetype paidBefore = paidOrders();
+    ASSERT_NO_FATAL_FAILURE(teaInBag());
+    injectFault(store(), "POST", kConfirmPath, StoreFault::malformed);
+    const QString refusal = u"[400] 参数错误：缺少 balanceDiscount"_s;
+    terminal().tapText(u"收银"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast() == refusal; }, u"the store's refusal shown"_s))
+        << terminal().toast().toStdString() << " | " << shown().toStdString();
+    ASSERT_TRUE(backAtMenuAfter(kConfirmPath, 1, u"back at the menu after the refusal"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"after the refusal"_s);
+    EXPECT_TRUE(terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s)) << terminal().bagLines().join(u'\n').toStdString();
+    terminal().tapText(u"收银"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+    ASSERT_TRUE(terminal().waitUntil([&] { return paidOrders() == paidBefore + 1; }, u"the sale paid"_s));
+    EXPECT_DOUBLE_EQ(orders().front()[u"shouldPrice"].toReal(), kTeaPrice);
+    terminal().expectSettled(u"after the sale"_s);
 }
 
 // The store records the paid cash sale, and its answer never reaches the

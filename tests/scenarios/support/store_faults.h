@@ -11,6 +11,10 @@
 //   injectFault(store(), "POST", u"api/store/v1/assistant/order/confirm"_s, StoreFault::http500, {.times = 3});
 #include "scenario_store.h"
 
+#include "demo_store/demo_contract.h"
+
+#include <QUrlQuery>
+
 #include <QByteArray>
 #include <QString>
 
@@ -27,6 +31,7 @@ enum class StoreFault {
     tooLarge,    // a body announced far above what a terminal reads
     dropped,     // the connection closed without an answer
     stalled,     // the request read and never answered
+    malformed,   // the request reaches the store without its first required key: the store refuses it as malformed
 };
 
 struct FaultPlan {
@@ -46,12 +51,34 @@ inline const char* faultName(StoreFault fault) {
     case StoreFault::tooLarge: return "tooLarge";
     case StoreFault::dropped: return "dropped";
     case StoreFault::stalled: return "stalled";
+    case StoreFault::malformed: return "malformed";
     }
     return "?";
 }
 
 // The code and text of the refusal fault: a busy back-end's.
 inline constexpr qint64 kFaultRefusalCode = 500100;
+
+// The request as a broken proxy or an old client would send it: the first
+// key its endpoint requires is gone (from the query of a GET, else the body).
+inline fixture::RecordedRequest withoutFirstRequiredKey(fixture::RecordedRequest request) {
+    const demo::RequestContract* contract = demo::contractFor(request.method, request.path);
+    if (!contract) return request;
+    for (const demo::WireKey& key : contract->keys) {
+        if (!key.required || key.lenient) continue;
+        if (request.method == "GET") {
+            QUrlQuery query(request.query);
+            query.removeAllQueryItems(key.name);
+            request.query = query.toString(QUrl::FullyEncoded);
+        } else {
+            Json body = demo::DemoStore::body(request);
+            body.remove(key.name);
+            request.body = Json::write(body);
+        }
+        break;
+    }
+    return request;
+}
 
 inline void injectFault(ScenarioStore& store, const QByteArray& method, const QString& path, StoreFault fault,
                         FaultPlan plan = {}) {
@@ -96,6 +123,9 @@ inline void injectFault(ScenarioStore& store, const QByteArray& method, const QS
             break;
         case StoreFault::stalled:
             reply.action = fixture::FixtureAction::Stall;
+            break;
+        case StoreFault::malformed:
+            if (auto refused = demo->respond(withoutFirstRequiredKey(r))) reply = *refused;
             break;
         }
         return reply;

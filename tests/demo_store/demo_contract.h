@@ -1,0 +1,89 @@
+#pragma once
+// What the back-end reads from each request: its keys, their types, which of
+// them it requires and which values an enumerated key takes. The demo store
+// checks every request against its endpoint's declaration before any handler
+// runs and refuses a malformed one as the back-end does (the envelope with
+// `kMalformedRequestCode` and a message naming the key), so a client that
+// drifts from the wire format fails where it sends, not three screens later.
+//
+// A declaration is written in a short notation, one endpoint a line of the
+// table (demo_contract_table.cpp):
+//
+//   channel:int id:int num:int deskId:int? cartType:int=2|4? remark:text
+//   goodsList:[id:int specId:int?] order:{id:int} ids:list<int> price:num
+//
+//   int    an integer (a JSON integer; in a query, digits)
+//   num    any number (a JSON integer or real; in a query, a number text)
+//   text   a JSON text (in a query, anything)
+//   bool   true or false
+//   list / list<int|num|text|bool>   a list (of that type)
+//   [k:t ...]   a list of objects with those keys;  {k:t ...}  an object
+//   any    present, of any type
+//   =a|b   the values the key may take (as written on the wire)
+//   ?      optional: absent or null is fine (a required key may not be null)
+//   ~      not checked for now: the client is being brought to the format
+//
+// A GET's keys are its query parameters (an empty value counts as absent, as
+// the back-end's binder reads it); every other method's are its JSON body's.
+// Keys the declaration does not name are ignored, as the back-end ignores them.
+#include "fixture_backend/fixture_backend.h"
+#include "utils/json/json.h"
+#include "utils/result.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace kelo::demo {
+
+// The refusal code of a request the back-end cannot read (the envelope's "code").
+inline constexpr qint64 kMalformedRequestCode = 400;
+
+enum class WireType { Any, Integer, Number, Text, Boolean, List, Object };
+
+struct WireKey {
+    QString name;
+    WireType type = WireType::Any;
+    bool required = true;
+    bool lenient = false;      // "~": accepted as sent
+    QStringList allowed;       // the values it may take; empty: any value of its type
+    WireType entryType = WireType::Any;  // a list's entries
+    QList<WireKey> fields;     // an object's keys, or the keys of a list's object entries
+};
+
+struct RequestContract {
+    QByteArray method;
+    QString path;  // normalised ("api/...")
+    QList<WireKey> keys;
+};
+
+// One line of the table: the endpoint and its keys in the notation above.
+struct ContractLine {
+    const char* method;
+    const char16_t* path;
+    const char16_t* keys;
+};
+const std::vector<ContractLine>& contractTable();
+
+// Reads the notation above; an error names the word it could not read.
+Result<QList<WireKey>> parseWireKeys(QStringView notation);
+
+// Checks one request against its declaration; the error's message is the
+// refusal's message (it names the key and what is wrong with it).
+Result<void> checkRequest(const RequestContract& contract, const fixture::RecordedRequest& request);
+
+// Every declared endpoint, read from the table once; a bad line of the table
+// fails with its endpoint.
+const Result<QList<RequestContract>>& requestContracts();
+// The declaration of method + path; nullptr when the endpoint has none.
+const RequestContract* contractFor(const QByteArray& method, QStringView path);
+
+// The back-end's refusal of a request that fails its declaration, or
+// nothing when it passes (or has no declaration).
+std::optional<fixture::FixtureReply> refusalOf(const fixture::RecordedRequest& request);
+
+}  // namespace kelo::demo

@@ -1,0 +1,574 @@
+// Each endpoint the demo store serves, with the keys the back-end reads from
+// its request (the notation is in demo_contract.h). A key marked "~" is read
+// as sent for now: the client is being brought to the format there.
+#include "demo_contract.h"
+
+namespace kelo::demo {
+
+const std::vector<ContractLine>& contractTable() {
+    static const std::vector<ContractLine> table{
+    // The shift: open check, opening, preview, hand-over, records, staff, the terminal's sign-in and out.
+    {"GET", u"api/store/v1/assistant/handover/padCashStoreCheck", u"storeId:int"},
+    {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverOpenCheck", u""},
+    {"POST", u"api/store/v1/assistant/handover/padCashStoreHandoverOpen", u"pettyCash:num"},
+    {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverPreview", u""},
+    {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverPreviewDetail", u"handoverRecordsId:int"},
+    {"POST", u"api/store/v1/assistant/handover/padCashStoreHandoverNew",
+     u"handoverRecordsId:int isPrint:bool pettyCash:num pettyCashRemark:text submitAmount:num submitAmountRemark:text"},
+    {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsListNew",
+     u"date:list~ handoverTime:text page:int pageSize:int userId:int"},
+    {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsDetailNew", u"recordId:int"},
+    {"POST", u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsPrintNew",
+     u"recordId:int cashierEquipmentId:text"},
+    {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverUnfinishedRecordsList",
+     u"date:list startTime:text? page:int pageSize:int userId:int"},
+    {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverStaffList", u""},
+    {"POST", u"api/store/v1/assistant/handover/padCashStoreLogin", u""},
+    {"POST", u"api/store/v1/assistant/handover/padCashStoreLoginOut", u""},
+    // The checkstand: goods, the server cart, redemption codes.
+    {"GET", u"api/store/v1/assistant/goods/get-list", u"channel:int name:text? memberId:int? deskId:int? desk:int? isEatIn:bool? goodsIds:text?"},
+    {"GET", u"api/store/v1/assistant/goods/get-one", u"channel:int memberId:int? isEatIn:bool? id:int? productSn:text? deskId:int?"},
+    {"POST", u"api/store/v1/assistant/goods/get-batch-one", u"channel:int goodsList:[id:int]"},
+    {"POST", u"api/store/v1/assistant/cart/get-list-post",
+     u"channel:int memberId:int orderType:int=0|2 preOrderCartId:any? deskId:int? cartType:int=2|4? "
+     u"saleDouyinVerifySelectedCoupon:list? saleMeituanVerifySelectedCoupon:list? cashierDiscountJoinOrder:obj? "
+     u"cashierDiscountJoinGoods:list?"},
+    {"POST", u"api/store/v1/assistant/cart/add",
+     u"channel:int goodsId:int num:num weightValue:num? weightUnit:int? price:num specId:int uuid:text attrStruct:list "
+     u"ingredientStruct:list type:int specName:text? md5:text uuidStrForMd5:text randomSalt:any number:int printerId:int "
+     u"isTempGoods:bool notJoinDiscountPrice:num? deskId:int? cartType:int=2|4? waitCall:int? "
+     u"optionalGoodsCart:list? fixedGoodsCart:list?"},
+    {"POST", u"api/store/v1/assistant/cart/batch-add", u"goodsList:[channel:int goodsId:int num:num]"},
+    {"POST", u"api/store/v1/assistant/cart/cartAddSub", u"channel:int id:int num:int~ deskId:int? cartType:int=2?"},
+    {"POST", u"api/store/v1/assistant/cart/remove", u"channel:int id:int deskId:int? cartType:int=2?"},
+    {"POST", u"api/store/v1/assistant/cart/empty-cart", u"channel:int=0 deskId:int? cartType:int?"},
+    {"GET", u"api/store/v1/assistant/cart/check-goods", u"channel:int=0"},
+    {"GET", u"api/store/v1/assistant/cart/get-store-must-plan", u"deskId:int? orderType:int=0|2"},
+    {"GET", u"api/store/v1/assistant/setting/noGoodsSetting", u""},
+    {"GET", u"api/store/v1/assistant/member/assistantMemberCouponVerifyDetail", u"verifyCode:text"},
+    {"POST", u"api/store/v1/assistant/member/assistantMemberCouponConfirmVerify", u"id:int"},
+    {"GET", u"api/application/v1/creditShop/verify-detail", u"verifyCode:text"},
+    {"POST", u"api/application/v1/creditShop/confirm-verify",
+     u"creditShopOrderId:int goods:[attrStruct:any goodsId:int goodsType:int=0 num:int=1 specId:int]"},
+    {"GET", u"api/sale/v1/douyinVerify/saleCertificatePrepare", u"shortUrl:text? code:text? couponType:int=1|-1|0"},
+    {"POST", u"api/sale/v1/meituan/tuangou/meituanCouponPrepare", u"code:text"},
+    // The sale road: confirm, submit, pay, pay status, cancel.
+    {"POST", u"api/store/v1/assistant/order/confirm",
+     u"afterPay:bool? balanceDiscount:bool cash:bool? cashierDiscountJoinGoods:list? "
+     u"cashierDiscountJoinOrder:obj? cashPrice:num? couponId:int couponIds:list<int> "
+     u"customPayPrice:num? customPayType:int? customPayData:list? deskId:int? equity:{card:{cardId:int "
+     u"discount:bool freight:bool} level:{discount:bool freight:bool} selectType:int} "
+     u"exchangeGoodsData:list? freightCouponId:int giveChangePrice:num? isFirst:bool? memberId:int? "
+     u"orderType:int? priceChange:{changePrice:num join:bool}? priceSmall:{join:bool}? "
+     u"reverseCheckoutOrderId:int? orderGoods:list? saleDouyinVerifySelectedCoupon:list? "
+     u"saleDouyinVerifySelectedVoucherCoupon:list? saleMeituanVerifySelectedCoupon:list? "
+     u"saleMeituanVerifySelectedVoucherCoupon:list? usedBalanceVal:num? usedCredit:bool? "
+     u"usedCreditVal:int? wechatPrimaryScan:bool? wechatScanned:bool? isMultiplePay:bool? iccardId:int? "
+     u"iccardPrice:num? reverseCheckoutOrder:bool? bookTime:text? bookingTime:text? "
+     u"orderServiceFeeNew:obj? orderServiceFeeUseNew:bool? reverseAfterOrderId:int? "
+     u"onAccountPersonId:int? onAccountPrice:num? onAccountRemark:text?"},
+    {"POST", u"api/store/v1/assistant/order/submit",
+     u"onAccountPersonId:int? onAccountPrice:num? onAccountRemark:text? afterPay:bool? appid:any? "
+     u"balanceDiscount:bool canUseBalanceAll:bool cash:bool cashierDiscountJoinGoods:list? "
+     u"cashierDiscountJoinOrder:obj? cashierEquipmentId:text? cashPrice:num? couponId:int "
+     u"couponIds:list<int>? customPayPrice:num? customPayType:int? customPayData:[customPayType:int? "
+     u"customPayPrice:num? customPayName:text?]? deskId:int? equity:{card:{cardId:int discount:bool "
+     u"freight:bool} level:{discount:bool freight:bool} selectType:int} exchangeGoodsData:list "
+     u"exchangeGoodsId:int flapper:text? freightCouponId:int giveChangePrice:num? iccardId:int? "
+     u"iccardPrice:num? isMultiplePay:bool memberId:int? needAutoFinish:int? orderGoods:list? "
+     u"orderGoodsRemark:[uuid:text remark:text] orderType:int? payPrint:int? depositPrint:int? "
+     u"priceChange:{changePrice:num join:bool}? priceSmall:{join:bool}? remark:text? "
+     u"reverseCheckoutOrderId:int? saleDouyinVerifySelectedCoupon:list? "
+     u"saleDouyinVerifySelectedVoucherCoupon:list? saleMeituanVerifySelectedCoupon:list? "
+     u"saleMeituanVerifySelectedVoucherCoupon:list? usedBalanceVal:num? usedCredit:bool? "
+     u"usedCreditVal:int? wechatPrice:num wechatPrimaryScan:bool wechatScanned:bool bookTime:text? "
+     u"bookingTime:text? goodsPrinter:[printerId:int goodsId:int] orderServiceFeeNew:obj? "
+     u"autoClearDesk:int thirdPartyCouponVerifyScene:int"},
+    {"POST", u"api/store/v1/assistant/order/cancel",
+     u"closeType:int id:int isPayment:bool? memberId:int? orderPrint:bool? reverseCheckoutOrder:bool? "
+     u"reverseCheckoutOrderGoods:[num:int orderGoodsId:int refundType:int remark:text? md5:text?]? "
+     u"reverseCheckoutReason:text?"},
+    // The account: sign-in, brands and stores, registration, SMS codes.
+    {"POST", u"api/user/v1/login-password",
+     u"mobile:text password:text captchaId:text captchaCode:text captchaSupported:bool=true"},
+    {"POST", u"api/user/v1/login-mobile", u"mobile:text viCode:text"},
+    {"GET", u"api/brand/v1/list", u"page:int pageSize:int"},
+    {"GET", u"api/brand/v1/store-list", u"page:int pageSize:int brandId:int"},
+    {"GET", u"api/brand/v1/create/init", u""},
+    {"POST", u"api/store/v1/assistant/user/register-user",
+     u"industryId:int mobile:text password:text storeName:text viCode:text"},
+    {"POST", u"api/user/v1/set-password", u"password:text confirmPassword:text"},
+    {"GET", u"api/user/v1/get-captcha", u""},
+    {"POST", u"api/user/v1/send-message", u"mobile:text scene:any captchaId:text? captchaCode:text?"},
+    // The loads of the signed-in store.
+    {"GET", u"api/brand/v1/setting/checkstandTemporaryGoodsSettingGet", u""},
+    {"GET", u"api/store/v1/assistant/order/getStoreCashierDiscount", u""},
+    {"GET", u"api/store/v1/store/get-mqtt-key", u""},
+    {"POST", u"api/store/v1/store/storeMqttTest", u"deviceId:text"},
+    {"GET", u"api/store/v1/store/getPerm", u""},
+    {"GET", u"api/store/v1/assistant/user/is-single-store", u""},
+    {"GET", u"api/brand/v1/setting/get", u""},
+    {"GET", u"api/brand/v1/setting/getGoodsSetting", u""},
+    {"GET", u"api/store/v1/assistant/user/get-info", u""},
+    {"GET", u"api/store/v1/store/get", u"id:int"},
+    {"POST", u"api/store/v1/store/store-save-type", u"identify:text value:text"},
+    {"POST", u"api/brand/v1/brand/save-type", u"identify:text value:text"},
+    {"GET", u"api/store/v1/store/get-list", u"pageSize:int=999999"},
+    {"GET", u"api/brand/v1/brandExpressList", u""},
+    {"GET", u"api/common/v1/customer/customer-info", u"brandId:int?"},
+    {"GET", u"api/store/v1/assistant/setting/priceSmallSetting", u""},
+    {"GET", u"api/order/v1/order/goodsBookingOrderCount", u""},
+    {"POST", u"api/common/v1/attach/global-upload", u""},  // a multipart form, no JSON keys
+    // Members: lookup, search, registration, the member code's authorisation.
+    {"GET", u"api/store/v1/assistant/member/assistantMember", u"memberId:int? mobile:text? qrToken:text?"},
+    {"GET", u"api/store/v1/assistant/member/assistantMemberList", u"memberId:int? mobile:text? qrToken:text?"},
+    {"POST", u"api/store/v1/assistant/member/assistantMemberAdd",
+     u"birthday:text mobile:text name:text code:int~ sex:int levelId:int level:any?"},
+    {"POST", u"api/member/v1/member/brandMemberRegisterVerifyCodeSend", u"mobile:text captchaId:text captchaCode:text"},
+    {"POST", u"api/store/v1/assistant/member/assistantMemberAuthQrcode", u""},
+    {"POST", u"api/store/v1/assistant/member/assistantMemberCheckLoginInfo", u"uniqueKey:text"},
+    {"GET", u"api/brand/v1/setting/getLoginDefaultMemberInfo", u""},
+    // The member's profile edits, cards, coupons, points, balance and records.
+    {"POST", u"api/member/v1/member/edit-birthday", u"id:int birthday:text"},
+    {"POST", u"api/member/v1/member/edit-name", u"id:int name:text"},
+    {"POST", u"api/member/v1/member/edit-sex", u"id:int sex:int"},
+    {"POST", u"api/member/v1/member/set-level", u"id:int levelId:int"},
+    {"POST", u"api/member/v1/member/brandMemberChangeMobile", u"id:int mobile:text"},
+    {"POST", u"api/member/v1/member/blacklist-change", u"brandId:int memberId:int state:int"},
+    {"POST", u"api/application/v1/memberCard/manualBindMember", u"memberCardId:int memberId:int isRenew:int=0|1"},
+    {"POST", u"api/application/v1/memberCard/deleteBindMember", u"id:int memberId:int"},
+    {"POST", u"api/member/v1/member/coupon-delete", u"id:int memberId:int"},
+    {"POST", u"api/application/v1/giftCard/memberCardExchange", u"id:int memberId:int"},
+    {"POST", u"api/member/v1/member/credit-send", u"credit:int memberId:int mode:int=0|1 remark:text"},
+    {"POST", u"api/member/v1/member/balance-recharge",
+     u"balance:num memberId:int rechargeBalance:num remark:text storeBalanceCardId:int"},
+    {"POST", u"api/sale/v1/collectionPoint/member/adjust", u"memberId:int adjustType:int=1|2 pointNum:int remark:text"},
+    {"POST", u"api/member/v1/balance/refund", u"id:int"},
+    {"POST", u"api/application/v1/giftCard/refund", u"orderId:int refundPrice:num?"},
+    {"POST", u"api/application/v1/memberCard/memberCardRefund", u"orderId:int refundPrice:num?"},
+    {"GET", u"api/member/v1/level/list", u""},
+    {"GET", u"api/member/v1/storeBalance/member-balance", u"memberId:int page:int pageSize:int"},
+    {"GET", u"api/member/v1/member/brandMemberChangeMobileLog", u"id:int"},
+    {"GET", u"api/sale/v1/collectionPoint/member/current", u"memberId:int"},
+    {"GET", u"api/sale/v1/collectionPoint/member/record", u"memberId:int page:int pageSize:int=20"},
+    {"GET", u"api/member/v1/operation/customerOperationCouponPreview", u"memberId:int"},
+    {"POST", u"api/member/v1/operation/customerOperationCouponSend", u"memberId:int actionCode:text"},
+    {"GET", u"api/member/v1/operation/customerOperationRemarkList", u"memberId:int page:int pageSize:int=10"},
+    {"POST", u"api/member/v1/operation/customerOperationRemarkAdd", u"memberId:int remark:text"},
+    {"POST", u"api/member/v1/operation/customerOperationRemarkDelete", u"id:int"},
+    {"GET", u"api/member/v1/behaviorLabel/brandMemberBehaviorSettingsGet", u""},
+    {"GET", u"api/member/v1/member/CustomerSegmentationGetSetting", u""},
+    {"GET", u"api/member/v1/balance/log", u"page:int pageSize:int memberKeyword:text? time:text? timeSpan:list?"},
+    {"GET", u"api/member/v1/member/coupon-log",
+     u"page:int pageSize:int memberId:int couponType:int? couponName:text? time:text? timeSpan:list?"},
+    {"GET", u"api/member/v1/credit/log", u"page:int pageSize:int memberKeyword:text? time:text? timeSpan:list?"},
+    {"GET", u"api/application/v1/memberCard/manageList", u"memberId:int page:int pageSize:int canUse:int=0|1|2"},
+    {"GET", u"api/member/v1/member/coupon", u"memberId:int page:int pageSize:int state:int=0|1|2"},
+    {"GET", u"api/application/v1/giftCard/memberCard", u"memberId:int page:int pageSize:int exchangeState:int=0|1"},
+    {"GET", u"api/application/v1/memberCard/list", u"title:text? state:int memberId:int page:int pageSize:int"},
+    {"GET", u"api/member/v1/operation/customerOperationDetail", u"memberId:int days:int=0 scene:int=0|1"},
+    {"GET", u"api/member/v1/member/detail", u"id:int"},
+    // The desk console: desks, their orders and operations, deposits, service fees.
+    {"GET", u"api/store/v1/assistant/desk/desk-area", u""},
+    {"GET", u"api/store/v1/assistant/desk/desk-list", u"areaId:int name:text? state:int"},
+    {"GET", u"api/store/v1/assistant/desk/desk-order", u"deskId:int"},
+    {"POST", u"api/store/v1/assistant/desk/order-open",
+     u"deskId:int diningNum:int remark:text reserveDeskOrderId:int memberId:int"},
+    {"POST", u"api/store/v1/assistant/order/add-desk-order",
+     u"cashierDiscountJoinGoods:list? cashierDiscountJoinOrder:obj? deskId:int orderGoodsRemark:[uuid:text remark:text]? "
+     u"remark:text saleDouyinVerifySelectedCoupon:list? saleMeituanVerifySelectedCoupon:list? cashierEquipmentId:text? "
+     u"goodsPrinter:[goodsId:int printerId:int]?"},
+    {"POST", u"api/store/v1/assistant/desk/order-discount-save",
+     u"cashierDiscountJoinGoods:list? cashierDiscountJoinOrder:obj? deskId:int orderGoodsRemark:[uuid:text remark:text]? "
+     u"remark:text saleDouyinVerifySelectedCoupon:list? saleMeituanVerifySelectedCoupon:list? cashierEquipmentId:text? "
+     u"goodsPrinter:[goodsId:int printerId:int]?"},
+    {"POST", u"api/store/v1/assistant/desk/desk-order-set-remark", u"deskId:int remark:text"},
+    {"POST", u"api/store/v1/assistant/desk/edit-dining-num", u"deskId:int diningNum:int"},
+    {"POST", u"api/store/v1/assistant/desk/desk-link-member", u"deskId:int memberId:int"},
+    {"POST", u"api/store/v1/assistant/desk/order-clear", u"deskId:int remark:text print:bool? refundType:int?"},
+    {"POST", u"api/store/v1/assistant/desk/order-transfer", u"deskOrderId:int deskId:int print:bool"},
+    {"POST", u"api/store/v1/assistant/desk/merge-desk", u"aimDeskId:int fromDeskId:int"},
+    {"POST", u"api/store/v1/assistant/desk/orderTransferOfFood", u"deskId:int deskOrderId:int dishId:int ids:list<int>"},
+    {"POST", u"api/store/v1/assistant/desk/refund-goods",
+     u"id:int print:bool refundRemark:text refundTotal:int refundType:int=0|1 refundGoodsDiscount:bool? "
+     u"refundGoodsDouyinCoupon:bool? refundGoodsMeituanCoupon:bool?"},
+    {"GET", u"api/store/v1/assistant/desk/getCallingGoods", u"deskOrderId:int"},
+    {"POST", u"api/store/v1/assistant/desk/startCook", u"deskOrderId:int goods:[goodsId:int specId:int goodsMd5:text]"},
+    {"POST", u"api/store/v1/assistant/desk/order-print",
+     u"kitchenAllPrint:int kitchenPrint:int deskOrderId:int cashierEquipmentId:text"},
+    {"POST", u"api/store/v1/assistant/desk/order-eat-in-customer-order-print",
+     u"deskOrderId:int goodsOrderId:int cashierEquipmentId:text"},
+    {"POST", u"api/store/v1/assistant/desk/order-pre-print", u"deskOrderId:int cashierEquipmentId:text"},
+    {"POST", u"api/store/v1/assistant/desk/order-set-willCheckout", u"deskOrderId:int"},
+    {"POST", u"api/store/v1/assistant/desk/order-cancel-pay", u"deskOrderId:int"},
+    {"POST", u"api/store/v1/assistant/desk/orderPaying", u"deskId:int"},
+    {"POST", u"api/store/v1/assistant/desk/order-pay-fail", u"deskId:int"},
+    {"POST", u"api/store/v1/assistant/desk/order-revoke-order", u"deskOrderId:int"},
+    {"POST", u"api/store/v1/deposit/submit",
+     u"cash:bool contact:text contactMobile:text customPayType:int? deskOrderId:int needPrint:bool~ price:num "
+     u"remark:text sex:int=0|1"},
+    {"POST", u"api/store/v1/deposit/pay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?"},
+    {"GET", u"api/store/v1/deposit/pay/finish", u"orderId:int isQuery:bool?"},
+    {"POST", u"api/store/v1/deposit/refund", u"orderId:int needPrint:int=0|1~"},
+    {"GET", u"api/store/v1/assistant/desk/getSettings", u""},
+    {"GET", u"api/store/v1/assistant/desk/getServiceFee", u"deskId:int? afterOrderId:int?"},
+    {"GET", u"api/store/v1/assistant/desk/getTimerInfo", u"deskId:int? afterOrderId:int?"},
+    {"POST", u"api/store/v1/assistant/desk/startTimer", u"deskId:int"},
+    {"POST", u"api/store/v1/assistant/desk/modifyTimer", u"deskId:int time:text"},
+    {"POST", u"api/store/v1/assistant/desk/saveServiceFee",
+     u"deskId:int serviceType0:{join:bool} serviceType1:{join:bool} serviceType2:{join:bool} serviceType3:{join:bool} "
+     u"serviceType4:{join:bool}"},
+    // Printers: the store's printers, their routing, test prints and print tasks.
+    {"GET", u"api/brand/v1/printer/store/brandPrinterList",
+     u"deviceLocation:int equipmentNo:text? page:int pageSize:int~ storeId:int"},
+    {"GET", u"api/brand/v1/printer/store/brandPrinterGet", u"id:int storeId:int"},
+    {"POST", u"api/brand/v1/printer/store/brandPrinterSave", u"data:obj"},
+    {"POST", u"api/brand/v1/printer/store/brandPrinterDelete", u"id:int storeId:int"},
+    {"POST", u"api/brand/v1/printer/store/brandPrinterChangeStatus", u"id:int storeId:int status:int"},
+    {"POST", u"api/brand/v1/printer/store/brandPrinterNameChange", u"id:int storeId:int name:text"},
+    {"POST", u"api/brand/v1/printer/store/brandPrinterClear", u"id:int storeId:int"},
+    {"GET", u"api/brand/v1/printer/store/brandPrinterGoodsGet", u"printerId:int storeId:int"},
+    {"GET", u"api/brand/v1/printer/store/brandPrinterTaskList",
+     u"page:int pageSize:int printerId:int printType:int status:int orderNo:text? equipmentNo:text"},
+    {"POST", u"api/brand/v1/printer/store/brandPrinterTaskReprint", u"taskIds:list<int>"},
+    {"POST", u"api/brand/v1/printer/store/brandPrinterTaskDelete", u"taskIds:list<int>"},
+    {"POST", u"api/store/v1/store/local-printer-notify", u"taskId:int status:int remark:text?"},
+    {"POST", u"api/brand/v1/printer/store/BrandPrinterLocalTest",
+     u"equipmentNo:text ipAddress:text paperType:int storeId:int type:int deviceLocation:int"},
+    {"POST", u"api/brand/v1/printer/store/brandPrinterGoodsSet", u"printerId:int storeId:int"},
+    // Orders: the lists, the detail, the operations and prints, delivery, pay-later collection.
+    {"GET", u"api/order/v1/order/list",
+     u"activityType:int? allBalanceRefund:int? balancePay:int? balanceRefund:int? cardId:int? "
+     u"deliveryType:int? goodsName:text? id:text? institutionCode:int? memberId:int? memberKeyword:text? "
+     u"memberMobile:text? no:text? noType:int? onlinePay:int? orderChannel:int? orderNoMobile:text? "
+     u"orderKeyword:text? orderKeywordType:int? orderType:int? page:int pageSize:int areaCodeId:int? "
+     u"payType:int? receiveKeyword:text? refundState:int? abnormalType:int? state:int? storeBalanceId:int? "
+     u"storeBalancePay:int? storeBalanceRefund:int? storeId:int? storeUid:int? takeType:int? time:text? "
+     u"timeType:int? notCheckStoreId:bool? isShop:int? vazovevOrderApplyRefund:int? vazovevSource:int? "
+     u"vazovevOutOrderId:text? vazovevEcoOrderId:text? isGoodsBooking:int? payAndNoClose:int?"},
+    {"GET", u"api/application/v1/shop/orderList",
+     u"activityType:int? allBalanceRefund:int? balancePay:int? balanceRefund:int? cardId:int? "
+     u"deliveryType:int? goodsName:text? id:text? institutionCode:int? memberId:int? memberKeyword:text? "
+     u"memberMobile:text? no:text? noType:int? onlinePay:int? orderChannel:int? orderNoMobile:text? "
+     u"orderKeyword:text? orderKeywordType:int? orderType:int? page:int pageSize:int areaCodeId:int? "
+     u"payType:int? receiveKeyword:text? refundState:int? abnormalType:int? state:int? storeBalanceId:int? "
+     u"storeBalancePay:int? storeBalanceRefund:int? storeId:int? storeUid:int? takeType:int? time:text? "
+     u"timeType:int? notCheckStoreId:bool? isShop:int? vazovevOrderApplyRefund:int? vazovevSource:int? "
+     u"vazovevOutOrderId:text? vazovevEcoOrderId:text? isGoodsBooking:int? payAndNoClose:int?"},
+    {"GET", u"api/order/v1/order/detail", u"id:int notCheckStoreId:bool"},
+    {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutStoreGetDeliveryInfo", u"orderId:int"},
+    {"GET", u"api/brand/v1/printer/store/brandPrinterTimesLogList", u"orderId:int"},
+    {"GET", u"api/order/v1/refund/get-can-refund", u"orderId:int"},
+    {"GET", u"api/order/v1/order/send-info", u"id:int"},
+    {"POST", u"api/order/v1/order/accept", u"id:int"},
+    {"POST", u"api/order/v1/order/refusal", u"id:int"},
+    {"POST", u"api/order/v1/order/finish-make", u"id:int"},
+    {"POST", u"api/order/v1/order/cancel",
+     u"id:int closeType:int=2|8 orderPrint:bool? authAccount:text? authPassword:text? refundType:int? isShop:int? "
+     u"refundReason:text?"},
+    {"POST", u"api/application/v1/shop/cancel",
+     u"id:int closeType:int=2|8 orderPrint:bool? authAccount:text? authPassword:text? refundType:int? isShop:int=1 "
+     u"refundReason:text?"},
+    {"POST", u"api/order/v1/order/nullify", u"id:int"},
+    {"POST", u"api/order/v1/order/finish", u"id:int isShop:int?"},
+    {"POST", u"api/application/v1/shop/finish", u"id:int isShop:int=1"},
+    {"POST", u"api/order/v1/order/send",
+     u"id:int deliveryType:int sendOrderLogistic:text? sendOrderMode:int? rodazurededarDeliveryCode:list? "
+     u"isDirectDelivery:int=0|1?"},
+    {"POST", u"api/order/v1/order/express-send", u"expressData:list"},
+    {"POST", u"api/order/v1/order/cancelDelivery", u"orderId:int"},
+    {"POST", u"api/order/v1/order/finish-delivery", u"id:int"},
+    {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutAgreeAndCancelOrder", u"orderId:int type:int=1|2"},
+    {"POST", u"api/order/v1/order/orderPrint",
+     u"id:int cashierEquipmentId:text isNew:int? shopOrderPrint:int=0|1? preOrderPrint:int=0|1? "
+     u"prePrint:int=0|1? orderPrint:int=0|1? kitchenAllPrint:int=0|1? kitchenPrint:int=0|1? "
+     u"labelPrint:int=0|1? weightLabelPrint:int=0|1? printType:int=0|1?"},
+    {"POST", u"api/order/v1/order/orderAfterPayPrint",
+     u"id:int cashierEquipmentId:text isNew:int? shopOrderPrint:int=0|1? preOrderPrint:int=0|1? "
+     u"prePrint:int=0|1? orderPrint:int=0|1? kitchenAllPrint:int=0|1? kitchenPrint:int=0|1? "
+     u"labelPrint:int=0|1? weightLabelPrint:int=0|1? printType:int=0|1? deskOrderId:int"},
+    {"POST", u"api/order/v1/order/batch-print", u"orderIds:list<int> cashierEquipmentId:text"},
+    {"POST", u"api/application/v1/payCode/payCodeOrderPrint", u"orderId:int"},
+    {"GET", u"api/order/v1/order/remark", u"orderId:int"},
+    {"POST", u"api/order/v1/order/submit-remark", u"orderId:int remark:text"},
+    {"POST", u"api/order/v1/order/update-address",
+     u"address:text addressArea:int addressNumber:text mobile:text name:text orderId:int sex:int tag:int"},
+    {"GET", u"api/common/v1/address/province", u""},
+    {"GET", u"api/common/v1/address/city", u"code:int"},
+    {"GET", u"api/common/v1/address/area", u"code:int"},
+    {"POST", u"api/order/v1/order/updateGoodsBookingDate",
+     u"goodsBookingDate:text goodsBookingTimeInterval:text orderId:int"},
+    {"POST", u"api/order/v1/order/orderCalculationDeliveryFee", u"orderId:int dispatchMode:int"},
+    {"POST", u"api/order/v1/order/OrderCalculationRodazurededarDeliveryFee", u"orderId:int"},
+    {"GET", u"api/order/v1/order/delivery-detail", u"orderId:int"},
+    {"GET", u"api/application/v1/araeSelfCode/areaSelfCodeList", u"page:int pageSize:int storeId:int name:text? status:int?"},
+    {"GET", u"api/store/v1/assistant/order/after-pay-info", u"orderId:int"},
+    {"POST", u"api/store/v1/assistant/order/after-pay-collect", u"orderId:int payData:list printReceipt:bool"},
+    {"POST", u"api/order/v1/refund/getFullRefundInfo", u"orderId:int"},
+    // Refunds: the refundable parts, the calculation, full and partial refunds, failed refunds.
+    {"GET", u"api/order/v1/refund/detail-new", u"orderId:int"},
+    {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutGetRefundData", u"orderId:int"},
+    // Sent by the goods refund page (the goods lines in refundData) and by the partial refund page (partRefundGoods).
+    {"POST", u"api/order/v1/refund/calc-refund-data",
+     u"orderId:int refundData:[orderGoodsId:int refundTotal:int weightValue:num]? refundType:int=1|2? refundReason:text "
+     u"refundChannel:int=5? orderPrint:bool refundCashPrice:num? refundIccardPrice:num? refundOnAccountPrice:num? "
+     u"refundReserveDeskDepositDeductPrice:num? refundCustomPrice:num? "
+     u"refundCustomPayData:[customPayType:int refundCustomPayPrice:num]? refundDiyType:int? refundIccard:int? "
+     u"authAccount:text~ authPassword:text~ isShop:int=0|1 partRefund:bool? partRefundGoods:[orderGoodsId:int]? "
+     u"partRefundType:int=0|1?"},
+    {"POST", u"api/order/v1/refund/submit-refund-data",
+     u"orderId:int refundData:[orderGoodsId:int refundTotal:int weightValue:num] refundType:int refundReason:text "
+     u"refundChannel:int=5? orderPrint:bool refundCashPrice:num? refundIccardPrice:num? refundOnAccountPrice:num? "
+     u"refundReserveDeskDepositDeductPrice:num? refundCustomPrice:num? "
+     u"refundCustomPayData:[customPayType:int refundCustomPayPrice:num]? refundDiyType:int? refundIccard:int=0? "
+     u"authAccount:text~ authPassword:text~ isShop:int=0|1"},
+    {"POST", u"api/application/v1/shop/submit-refund-data",
+     u"orderId:int refundData:[orderGoodsId:int refundTotal:int weightValue:num] refundType:int refundReason:text "
+     u"refundChannel:int=5? orderPrint:bool refundCashPrice:num? refundIccardPrice:num? refundOnAccountPrice:num? "
+     u"refundReserveDeskDepositDeductPrice:num? refundCustomPrice:num? "
+     u"refundCustomPayData:[customPayType:int refundCustomPayPrice:num]? refundDiyType:int? refundIccard:int=0? "
+     u"authAccount:text~ authPassword:text~ isShop:int=1"},
+    {"POST", u"api/order/v1/refund/submit-part-refund-data",
+     u"authAccount:text? authPassword:text? orderId:int partRefundType:int=0|1? refundAlipayPrice:num "
+     u"refundBalancePrice:num refundCashPrice:num refundChannel:int=5 refundCustomPrice:num "
+     u"refundCustomPayData:[customPayType:int refundCustomPayPrice:num] refundData:[orderGoodsId:int] "
+     u"refundIccardPrice:num refundOnAccountPrice:num refundReason:text refundWechatPrice:num refundDouyinPrice:num "
+     u"refundUnionPrice:num refundReserveDeskDepositDeductPrice:num"},
+    {"POST", u"api/order/v1/order/retryRefund", u"orderId:int logId:int"},
+    {"POST", u"api/order/v1/order/refundComplete", u"orderId:int logId:int confirmed:bool=true"},
+    // The goods library: goods, categories, specs, attributes, add-ons and their categories, product groups.
+    {"GET", u"api/goods/v1/goods/get", u"id:int"},
+    {"POST", u"api/goods/v1/goods/create", u""},  // the goods record itself, read by its model
+    {"POST", u"api/goods/v1/goods/update", u""},
+    {"POST", u"api/goods/v1/store/goods/store-assistant-goods-sync",
+     u"goodsId:int isRetainPrice:any isRetainStock:bool storeId:int"},
+    {"POST", u"api/goods/v1/store/goods/delete-private-goods", u"data:[goodsId:int storeId:int]"},
+    {"GET", u"api/goods/v1/goods/unit-list", u""},
+    {"GET", u"api/goods/v1/category/get", u"id:int"},
+    {"POST", u"api/goods/v1/category/create", u"data:obj isStoreAddBrand:bool"},
+    {"POST", u"api/goods/v1/category/update", u"data:obj isStoreAddBrand:bool~"},
+    {"POST", u"api/goods/v1/category/delete", u"id:int"},
+    {"POST", u"api/goods/v1/category/batchSetDisplayOrder", u"ids:list<int>"},
+    {"POST", u"api/goods/v1/category/updateGoodsIdsSort", u"id:int goodsIds:list<int>"},
+    {"GET", u"api/goods/v1/spec/get-list", u"page:int=1 pageSize:int storeId:int isStoreAddBrand:bool showBrand:bool?"},
+    {"POST", u"api/goods/v1/spec/create", u"data:obj isStoreAddBrand:bool"},
+    {"POST", u"api/goods/v1/spec/update", u"data:{id:int storeId:int name:text parentId:int}"},
+    {"POST", u"api/goods/v1/spec/delete", u"id:int storeId:int"},
+    {"POST", u"api/goods/v1/spec/set-stick", u"id:int"},
+    {"GET", u"api/goods/v1/attribute/get-list", u"page:int=1 pageSize:int=9999 storeId:int isStoreAddBrand:bool"},
+    {"POST", u"api/goods/v1/attribute/create", u"data:obj isStoreAddBrand:bool"},
+    {"POST", u"api/goods/v1/attribute/update", u"data:{id:int storeId:int name:text}"},
+    {"POST", u"api/goods/v1/attribute/delete", u"id:int storeId:int"},
+    {"POST", u"api/goods/v1/attribute/set-stick", u"id:int"},
+    {"GET", u"api/goods/v1/ingredient/get", u"id:int"},
+    {"POST", u"api/goods/v1/ingredient/create", u"data:obj isStoreAddBrand:bool"},
+    {"POST", u"api/goods/v1/ingredient/update", u"data:obj"},
+    {"POST", u"api/goods/v1/ingredient/delete", u"id:int"},
+    {"POST", u"api/goods/v1/ingredient/set-display-order", u"data:list"},
+    {"POST", u"api/goods/v1/store/ingredient/store-assistant-ingredient-sync", u"id:int storeId:int isRetainStock:bool"},
+    {"POST", u"api/goods/v1/ingredient-category/create", u"data:{name:text storeId:int} isStoreAddBrand:bool"},
+    {"POST", u"api/goods/v1/ingredient-category/update", u"data:{id:int version:int~ name:text}"},
+    {"POST", u"api/goods/v1/ingredient-category/delete", u"id:int"},
+    {"POST", u"api/goods/v1/ingredient-category/set-stick", u"id:int"},
+    {"GET", u"api/goods/v1/combination/get", u"id:int"},
+    {"POST", u"api/goods/v1/combination/create", u""},  // the group record itself
+    {"POST", u"api/goods/v1/combination/update", u""},
+    {"POST", u"api/goods/v1/combination/delete", u"id:int"},
+    {"POST", u"api/goods/v1/combination/change-status", u"ids:list<int> status:int"},
+    // The goods sale control: store goods, add-ons, specs and attributes per channel, stock, prices.
+    {"GET", u"api/goods/v1/store/goods/get-category-list", u"channel:int storeId:int sortType:int=0"},
+    {"POST", u"api/goods/v1/store/goods/set-status", u"channels:list ids:list<int> status:int storeId:int force:any"},
+    {"POST", u"api/goods/v1/store/goods/setSellOffNew", u"storeId:int batchGoodsIds:list channels:list sellOff:any"},
+    {"GET", u"api/goods/v1/store/goods/get-stock", u"storeId:int goodsId:int channel:int"},
+    {"POST", u"api/goods/v1/store/goods/set-stock", u"data:obj"},
+    {"GET", u"api/goods/v1/store/goods/get-price", u"storeId:int goodsId:int channel:int"},
+    {"POST", u"api/goods/v1/store/goods/set-price", u"data:obj"},
+    {"GET", u"api/application/v1/goodsBooking/getSetting", u""},
+    {"GET", u"api/goods/v1/store/spec/get-list", u"page:int pageSize:int storeId:int channel:int"},
+    {"POST", u"api/goods/v1/store/spec/set-status", u"storeId:int specId:int channels:list status:int"},
+    {"GET", u"api/goods/v1/store/attribute/get-list", u"page:int pageSize:int storeId:int channel:int"},
+    {"POST", u"api/goods/v1/store/attribute/set-status", u"storeId:int attributeId:int channels:list status:int"},
+    {"GET", u"api/goods/v1/ingredient-category/get-list", u"page:int pageSize:int storeId:int getAll:any?"},
+    {"POST", u"api/goods/v1/store/ingredient/set-status", u"channels:list ingredientId:int status:int storeId:int"},
+    {"POST", u"api/goods/v1/store/ingredient/setSellOffNew", u"storeId:int ingredientIds:list channels:list sellOff:any"},
+    {"POST", u"api/goods/v1/store/ingredient/set-stock",
+     u"storeId:int channels:list ingredientId:int stockType:int stock:num defaultStock:num isFullOfNextDay:any"},
+    {"POST", u"api/goods/v1/store/ingredient/set-price",
+     u"storeId:int ingredientId:int channels:list openStorePrice:any storePrice:num"},
+    {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutSyncDishStatus", u"goodsId:list<int> ingredientId:list<int>"},
+    // Saved liquor: deposits, take-outs with the SMS code, postponements, records and cabinets.
+    {"POST", u"api/store/v1/assistant/saveLiquor/addOrder",
+     u"cabinetId:int? cabinetNumberId:int? deskId:int? goodsData:list memberId:int orderId:int? remark:text?"},
+    {"POST", u"api/store/v1/assistant/saveLiquor/getLiquor",
+     u"deskId:int? goodsData:list orderId:int remark:text code:text?"},
+    {"POST", u"api/store/v1/assistant/saveLiquor/getLiquorCheck",
+     u"deskId:int? goodsData:list orderId:int remark:text code:text?"},
+    {"POST", u"api/store/v1/assistant/saveLiquor/getLiquorVerifyCode", u"memberId:int captchaId:text captchaCode:text"},
+    {"GET", u"api/store/v1/assistant/saveLiquor/getSetting", u""},
+    {"GET", u"api/store/v1/assistant/saveLiquor/orderDetail", u"id:int"},
+    {"GET", u"api/store/v1/assistant/saveLiquor/orderList", u"memberInfo:text? orderNo:text? page:int pageSize:int"},
+    {"GET", u"api/store/v1/assistant/saveLiquor/orderRecord", u"orderId:int recordType:int=1|2"},
+    {"POST", u"api/store/v1/assistant/saveLiquor/postpone", u"goodsData:list orderId:int"},
+    {"GET", u"api/application/v1/saveLiquor/cabinetList", u"storeId:int isPop:int=1"},
+    {"GET", u"api/application/v1/saveLiquor/cabinetNumberList", u"storeId:int cabinetId:int pageSize:int=9999 state:int=1"},
+    // Named by no screen's request: answered with nothing read.
+    {"GET", u"api/store/v1/assistant/setting/saveLiquorSetting", u""},
+    // Order calling: the board, the status steps, calling again, finishing.
+    {"GET", u"api/application/v1/mealScreen/orderList",
+     u"endTime:text page:int? pageSize:int? startTime:text? status:int=-1|10|20|30|-2 orderType:int=-1|0|1|2|-2? "
+     u"orderChannel:int? keywords:text?"},
+    {"POST", u"api/application/v1/mealScreen/incrementOrderStatus", u"orderId:int"},
+    {"POST", u"api/application/v1/mealScreen/mealScreenCallAgain", u"orderId:int"},
+    {"POST", u"api/application/v1/mealScreen/mealScreenOneClickFinish", u"orderId:list<int> call:bool"},
+    // On-account holders: persons, their records, collected payments, repayments.
+    {"GET", u"api/store/v1/onAccount/details",
+     u"orderType:int? page:int pageSize:int personId:int time:text? timeSpan:list?"},
+    {"GET", u"api/store/v1/onAccount/order-detail", u"orderId:int"},
+    {"GET", u"api/store/v1/onAccount/order-list",
+     u"timeType:int=1|2 orderNo:text? time:text? timeSpan:list? state:int=1|2|-1 page:int pageSize:int"},
+    {"POST", u"api/store/v1/onAccount/person-create",
+     u"amount:num id:int mobile:text name:text openPayPassword:int=0|1 payPassword:text confirmPassword:text remark:text"},
+    {"GET", u"api/store/v1/onAccount/person-detail", u"id:int"},
+    {"POST", u"api/store/v1/onAccount/person-edit",
+     u"amount:num id:int mobile:text name:text openPayPassword:int=0|1 payPassword:text confirmPassword:text remark:text"},
+    {"GET", u"api/store/v1/onAccount/person-list", u"keywords:text? page:int pageSize:int"},
+    {"GET", u"api/store/v1/onAccount/repayment-order-detail", u"orderId:int orderNo:text?"},
+    {"POST", u"api/store/v1/onAccount/repayment-order-refund", u"orderId:int remark:text"},
+    {"GET", u"api/store/v1/onAccount/repayment-preview",
+     u"orderNo:text? personId:int repaymentType:int=1|2 time:text? timeSpan:list?"},
+    {"POST", u"api/store/v1/onAccount/repayment-submit",
+     u"discountPrice:num orderIds:list<int> payType:int personId:int remark:text repaymentPrice:num repaymentType:int=1|2"},
+    // The stock management's daily close.
+    {"POST", u"api/store/v1/assistant/vazovevPsi/vazovevPsiDaily", u"date:text"},
+    {"GET", u"api/store/v1/assistant/vazovevPsi/vazovevPsiDailyGet", u"date:text"},
+    {"GET", u"api/store/v1/assistant/vazovevPsi/vazovevPsiDailyRecord",
+     u"page:int pageSize:int=20 startTime:text? endTime:text?"},
+    // Desk numbers: floors, areas, desks, batch adds, sorting, the areas' menus.
+    {"GET", u"api/store/v1/desk/floor-list", u"storeId:int"},
+    {"POST", u"api/store/v1/desk/floor-add", u"storeId:int name:int"},
+    {"POST", u"api/store/v1/desk/floor-edit", u"storeId:int name:int id:int"},
+    {"POST", u"api/store/v1/desk/floor-delete", u"storeId:int id:int"},
+    {"GET", u"api/store/v1/desk/area-desk", u"storeId:int"},
+    {"POST", u"api/store/v1/desk/area-add", u"floorId:int id:int name:text storeId:int top:bool?"},
+    {"POST", u"api/store/v1/desk/area-edit", u"floorId:int id:int name:text storeId:int top:bool?"},
+    {"POST", u"api/store/v1/desk/area-top", u"storeId:int id:int"},
+    {"POST", u"api/store/v1/desk/area-delete", u"storeId:int id:int"},
+    {"GET", u"api/store/v1/desk/store-desk-list", u"areaId:int page:int pageSize:int storeId:int?"},
+    {"POST", u"api/store/v1/desk/store-desk-save", u"areaId:int areaName:text? holdNum:int? id:int remark:text status:int storeId:int? title:text"},
+    {"POST", u"api/store/v1/desk/store-desk-delete", u"id:int"},
+    {"POST", u"api/store/v1/desk/store-Batch-Save", u"list:[areaId:int areaName:text? holdNum:int? id:int remark:text status:int storeId:int? title:text]"},
+    {"POST", u"api/store/v1/desk/storeDeskBatchSort", u"deskId:list<int>"},
+    {"GET", u"api/store/v1/desk/area-get-menu", u"areaId:int storeId:int"},
+    {"POST", u"api/store/v1/desk/area-set-menu",
+     u"areaId:int categoryId:list<int> goodsId:list<int> goodsType:int storeId:int?"},
+    // Custom pay methods and barcode scales.
+    {"GET", u"api/store/v1/assistant/payment/customPayment", u""},
+    {"POST", u"api/store/v1/assistant/payment/customPaymentSave", u"id:int payType:int state:int=0|1"},
+    {"GET", u"api/store/v1/assistant/payment/storeCustomPaymentAvailable", u""},
+    {"GET", u"api/application/v1/barcodeScale/deviceList", u"storeId:int"},
+    {"POST", u"api/application/v1/barcodeScale/addDevice", u"deviceType:text ipAddress:text name:text id:int?"},
+    {"POST", u"api/application/v1/barcodeScale/editDevice", u"deviceType:text ipAddress:text name:text id:int"},
+    {"POST", u"api/application/v1/barcodeScale/deviceDelete", u"id:int"},
+    {"GET", u"api/application/v1/barcodeScale/goodsList", u"id:int page:int pageSize:int"},
+    {"POST", u"api/application/v1/barcodeScale/addGoods", u"id:int goodsIds:list<int>"},
+    {"POST", u"api/application/v1/barcodeScale/goodsDelete", u"id:int"},
+    {"GET", u"api/application/v1/barcodeScale/hotkeysList", u"id:int"},
+    {"POST", u"api/application/v1/barcodeScale/addHotkey", u"id:int hotKey:text goodsId:int"},
+    {"POST", u"api/application/v1/barcodeScale/hotkeyDelete", u"id:int"},
+    {"POST", u"api/application/v1/barcodeScale/uploadGoods", u"id:int"},
+    {"POST", u"api/application/v1/barcodeScale/uploadHotkeys", u"id:int"},
+    {"POST", u"api/application/v1/barcodeScale/uploadLabel", u"id:int"},
+    // Finance: the daily close and its print, reconciliation settings, the customer display, permissions.
+    {"POST", u"api/store/v1/assistant/data/dailySettlementDataSummary", u"date:text orderChannel:int"},
+    {"POST", u"api/store/v1/assistant/data/dailySettlementDataTurnover", u"date:text orderChannel:int"},
+    {"POST", u"api/store/v1/assistant/data/dailySettlementDataCollection", u"date:text orderChannel:int"},
+    {"POST", u"api/store/v1/assistant/data/dailySettlementDataGoods",
+     u"date:text orderChannel:int goodsRankSortType:int=1|2 goodsOnlyRefundSortType:int=1|2 "
+     u"goodsRefundReturnSortType:int=1|2"},
+    {"POST", u"api/store/v1/assistant/data/dailySettlementPrint",
+     u"date:text orderChannel:int goodsRankSortType:int=1|2 goodsOnlyRefundSortType:int=1|2 "
+     u"goodsRefundReturnSortType:int=1|2"},
+    {"GET", u"api/brand/v1/finance/report-statistics-setting", u""},
+    {"GET", u"api/brand/v1/setting/checkstandSecondScreenSettingGet", u"storeId:int"},
+    {"GET", u"api/brand/v1/manage/managerPrem", u""},
+    {"POST", u"api/brand/v1/finance/report-statistics-setting", u"includeConsumption:bool"},
+    // Member sales: top-ups and member cards at the counter or paid online; the stored orders.
+    {"POST", u"api/store/v1/assistant/member/assistantBalanceOrderPay",
+     u"orderId:int payMethod:int=0|1 payType:int authCode:text?"},
+    {"GET", u"api/store/v1/assistant/member/assistantCheckBalanceOrder", u"memberId:int orderId:int isQuery:bool"},
+    {"GET", u"api/store/v1/assistant/member/assistantMemberBalance", u"memberId:int"},
+    {"GET", u"api/store/v1/assistant/member/assistantMemberCardCheckOrderPay", u"memberId:int orderId:int isQuery:bool"},
+    {"GET", u"api/store/v1/assistant/member/assistantMemberCardDetail", u"id:int memberId:int"},
+    {"GET", u"api/store/v1/assistant/member/assistantMemberCardList", u"memberId:int"},
+    {"POST", u"api/store/v1/assistant/member/assistantMemberCardOrderPay",
+     u"orderId:int payMethod:int=0|1 payType:int authCode:text?"},
+    {"POST", u"api/store/v1/assistant/member/assistantMemberCardSubmitOrder",
+     u"memberId:int memberCardId:int cash:bool isRenew:int=0|1 isPrint:int=0|1 customPayType:int?"},
+    {"GET", u"api/store/v1/assistant/member/assistantMemberCustomBalanceReward", u"memberId:int customBalancePrice:num"},
+    {"POST", u"api/store/v1/assistant/member/assistantMemberSubmitBalance",
+     u"memberId:int id:int cash:bool print:bool customPayType:int? customBalancePrice:num? customRewardMode:int? "
+     u"customBalanceDiyReward:obj?"},
+    {"GET", u"api/member/v1/balance/order-detail", u"id:int"},
+    {"GET", u"api/application/v1/memberCard/orderDetail", u"id:int"},
+    {"GET", u"api/application/v1/giftCard/orderDetail", u"id:int"},
+    {"GET", u"api/member/v1/coupon/list",
+     u"couponType:int effective:int name:text? page:int pageSize:int sendType:int storeId:int"},
+    // Table bookings and activity tickets.
+    {"POST", u"api/application/v1/reserveDesk/reserve-desk-order-cancel", u"orderId:int"},
+    {"POST", u"api/application/v1/reserveDesk/reserve-desk-order-confirm", u"reserveTime:text?"},
+    {"GET", u"api/application/v1/reserveDesk/reserve-desk-order-detail", u"id:int"},
+    {"POST", u"api/application/v1/reserveDesk/reserve-desk-order-finish", u"orderId:int finishType:int"},
+    {"POST", u"api/application/v1/reserveDesk/reserve-desk-order-refund", u"orderId:int"},
+    {"GET", u"api/application/v1/reserveDesk/reserveDeskOrderListDate", u""},
+    {"POST", u"api/application/v1/reserveDesk/reserveDeskStoreDeskList", u"deskId:list<int> reserveTime:text"},
+    {"POST", u"api/application/v1/reserveDesk/reserveDeskStoreDeskOrderGoodsGetNew", u"orderId:int"},
+    {"GET", u"api/application/v1/activityReservation/ticketVerifyDetail", u"ticketNumber:text"},
+    {"POST", u"api/application/v1/activityReservation/ticketConfirmVerify", u"id:int varifyNum:int"},
+    {"GET", u"api/application/v1/activityReservation/ticketRecordList", u"page:int pageSize:int=20"},
+    {"GET", u"api/application/v1/activityReservation/ticketRecordDetail", u"id:int"},
+    {"POST", u"api/application/v1/activityReservation/ticketCancelVerify", u"id:int"},
+    // Expiry labels and the checkout's exchange goods.
+    {"POST", u"api/goods/v1/goods/expiry-label-print",
+     u"ids:list<int> printerId:int paperType:int number:int isTest:bool"},
+    {"POST", u"api/goods/v1/ingredient/expiry-label-print",
+     u"ids:list<int> printerId:int paperType:int number:int isTest:bool"},
+    {"GET", u"api/brand/v1/printer/template/brandPrinterLabelTemplateGet", u"type:int=31 paperType:int"},
+    {"GET", u"api/store/v1/assistant/exchangeGoods/list", u"cartType:int? deskId:int scene:int=0|2 memberId:int"},
+    // Deposit bills: the summary and the bills.
+    {"GET", u"api/brand/v1/finance/deposit-bill-summary",
+     u"time:list timeSpan:list? depositType:int=0|1? dimension:int=1 institutionId:any? page:int pageSize:int=20 "
+     u"storeId:any?"},
+    {"GET", u"api/brand/v1/finance/deposit-bill-list",
+     u"time:list timeSpan:list? timeType:int=1|2|3|4 depositType:int=-1|0|1? state:int=-1|1|2|3? orderNo:text? "
+     u"linkOrderNo:text? payType:int institutionId:any? page:int pageSize:int storeId:int? contactMobile:text?"},
+    // Finance reports: the goods sales reports.
+    {"POST", u"api/brand/v1/report/report-goods-sale-data-goods-comprehensive-aggregate",
+     u"endTime:text goodsId:list<int> isBrand:int optionMarge:int orderChannel:list<int> orderType:list<int> page:int "
+     u"pageSize:int saleType:int sort:text sortType:int startTime:text storeId:list<int>"},
+    {"POST", u"api/brand/v1/report/report-goods-sale-data-goods-option-aggregate",
+     u"endTime:text optionId:list<int>? orderChannel:list<int> orderType:list<int> page:int pageSize:int saleType:int "
+     u"sort:text sortType:int startTime:text statisticalMethod:int storeId:list<int>?"},
+    {"POST", u"api/brand/v1/report/report-goods-sale-data-goods-ingredient",
+     u"endTime:text ingredientId:list<int>? orderChannel:list<int> orderType:list<int> page:int pageSize:int "
+     u"saleType:int sort:text sortType:int startTime:text statisticalMethod:int storeId:list<int>?"},
+    {"POST", u"api/brand/v1/report/report-goods-sale-data-category-aggregate",
+     u"by:int categoryId:list<int>? categoryType:int orderChannel:list<int> orderType:list<int> page:int pageSize:int "
+     u"sortField:int storeId:list<int>? time:list<text>"},
+    {"POST", u"api/brand/v1/report/report-goods-sale-data-goods-refund",
+     u"endTime:text orderChannel:list<int> orderType:list<int> page:int pageSize:int saleType:int sort:text "
+     u"sortType:int startTime:text statisticalMethod:int statisticalPeriod:int storeId:list<int>? subGoodsOption:int"},
+    {"GET", u"api/store/v1/assistant/order/check-order-pay", u"memberId:int orderId:int isQuery:bool"},
+    {"POST", u"api/store/v1/assistant/order/orderPay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?"},
+    {"GET", u"api/store/v1/assistant/reserveDesk/check-order-pay", u"memberId:int orderId:int isQuery:bool"},
+    {"POST", u"api/store/v1/assistant/reserveDesk/order-pay",
+     u"orderId:int payMethod:int=0|1 payType:int authCode:text? memberId:int?"},
+    {"POST", u"api/store/v1/assistant/reserveDesk/order-Payment", u""},
+    {"POST", u"api/store/v1/assistant/member/assistantMemberVerifyPayPassword", u"memberId:int payPassword:text"},
+    {"POST", u"api/application/v1/icCard/card/get", u"cardNo:text price:num"},
+    {"POST", u"api/store/v1/assistant/onAccount/person-verify-password", u"personId:int payPassword:text"},
+    {"GET", u"api/store/v1/assistant/onAccount/person-list", u"keywords:text?"},
+    };
+    return table;
+}
+
+}  // namespace kelo::demo

@@ -1,0 +1,155 @@
+// The demo store reads each request as the back-end does: the key notation,
+// the check of a request against its endpoint's keys (types, required keys,
+// enumerated values, in a query and in a body), the refusal that reaches the
+// app's API as the back-end's envelope, and every endpoint the store serves
+// having its declaration.
+#include "api_test_support.h"
+#include "demo_store/demo_contract.h"
+#include "demo_store/demo_store.h"
+#include "pages/checkstand/api/checkstand_api.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+fixture::RecordedRequest contractRequest(const char* method, const char* query, const char* body) {
+    fixture::RecordedRequest r;
+    r.method = method;
+    r.path = u"/api/x"_s;
+    r.query = QString::fromUtf8(query);
+    r.body = body;
+    return r;
+}
+
+TEST(DemoContractTest, a_request_passes_or_is_refused_naming_the_key) {
+    struct Case {
+        const char* what;
+        const char16_t* keys;
+        const char* method;
+        const char* query;
+        const char* body;
+        const char16_t* refusal;  // nullptr: it passes
+    };
+    const Case cases[] = {
+        {"every type passes but a null required key", u"id:int num:num name:text on:bool ids:list<int> at:{x:int} any", "POST", "",
+         R"({"id":1,"num":2.5,"name":"a","on":false,"ids":[1,2],"at":{"x":3},"any":null,"extra":"x"})", u"参数错误：缺少 any"},
+        {"an unknown key is ignored", u"id:int", "POST", "", R"({"id":1,"more":"x"})", nullptr},
+        {"a real for an integer", u"num:int", "POST", "", R"({"num":-1.0})", u"参数错误：num 应为整数"},
+        {"a text for an integer", u"code:int", "POST", "", R"({"code":"0123"})", u"参数错误：code 应为整数"},
+        {"an integer for a real", u"price:num", "POST", "", R"({"price":5})", nullptr},
+        {"a number for a text", u"name:text", "POST", "", R"({"name":5})", u"参数错误：name 应为文本"},
+        {"a text for a boolean", u"on:bool", "POST", "", R"({"on":"true"})", u"参数错误：on 应为布尔值"},
+        {"a required key missing", u"id:int name:text", "POST", "", R"({"id":1})", u"参数错误：缺少 name"},
+        {"a required key null", u"id:int", "POST", "", R"({"id":null})", u"参数错误：缺少 id"},
+        {"an optional key absent or null", u"id:int? at:text?", "POST", "", R"({"at":null})", nullptr},
+        {"an optional key of the wrong type", u"id:int?", "POST", "", R"({"id":"1"})", u"参数错误：id 应为整数"},
+        {"a known enumerated value", u"type:int=1|2", "POST", "", R"({"type":2})", nullptr},
+        {"an unknown enumerated value", u"type:int=1|2", "POST", "", R"({"type":3})", u"参数错误：type 的值 3 无效"},
+        {"an enumerated text", u"unit:text=kg|g", "POST", "", R"({"unit":"lb"})", u"参数错误：unit 的值 lb 无效"},
+        {"a list entry of the wrong type", u"ids:list<int>", "POST", "", R"({"ids":[1,"2"]})",
+         u"参数错误：ids[1] 应为整数"},
+        {"a list of objects missing a key", u"goodsList:[id:int num:int?]", "POST", "",
+         R"({"goodsList":[{"id":1},{"num":2}]})", u"参数错误：缺少 goodsList[1].id"},
+        {"a list of objects with a text entry", u"goodsList:[id:int]", "POST", "", R"({"goodsList":["1"]})",
+         u"参数错误：goodsList[0] 应为对象"},
+        {"an object's key of the wrong type", u"at:{x:int}", "POST", "", R"({"at":{"x":true}})",
+         u"参数错误：at.x 应为整数"},
+        {"a lenient key of any type, or none", u"num:int~ id:int", "POST", "", R"({"num":"-1.0","id":1})", nullptr},
+        {"a body that is no object", u"id:int", "POST", "", R"([1])", u"参数错误：请求体应为 JSON 对象"},
+        {"an empty body missing its key", u"id:int", "POST", "", "", u"参数错误：缺少 id"},
+        {"a body with no declared keys", u"", "POST", "", "", nullptr},
+        {"query digits for an integer", u"storeId:int page:int?", "GET", "storeId=12&page=-1", "", nullptr},
+        {"a query text for an integer", u"storeId:int", "GET", "storeId=12a", "", u"参数错误：storeId 应为整数"},
+        {"a query real for an integer", u"page:int", "GET", "page=1.0", "", u"参数错误：page 应为整数"},
+        {"a query number", u"amount:num", "GET", "amount=1.5", "", nullptr},
+        {"an empty query value counts as absent", u"id:int", "GET", "id=", "", u"参数错误：缺少 id"},
+        {"an empty optional query value", u"id:int?", "GET", "id=", "", nullptr},
+        {"a query boolean", u"on:bool", "GET", "on=1", "", u"参数错误：on 应为布尔值"},
+        {"a query enumerated value", u"type:int=0|1", "GET", "type=2", "", u"参数错误：type 的值 2 无效"},
+        {"a query's percent-encoded text", u"name:text=张三", "GET", "name=%E5%BC%A0%E4%B8%89", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        auto keys = demo::parseWireKeys(QStringView(c.keys));
+        ASSERT_TRUE(keys.ok()) << c.what << ": " << keys.error().message.toStdString();
+        const demo::RequestContract contract{.method = c.method, .path = u"api/x"_s, .keys = *keys};
+        auto checked = demo::checkRequest(contract, contractRequest(c.method, c.query, c.body));
+        if (!c.refusal) {
+            EXPECT_TRUE(checked.ok()) << c.what << ": " << (checked ? "" : checked.error().message.toStdString());
+            continue;
+        }
+        ASSERT_FALSE(checked.ok()) << c.what;
+        EXPECT_EQ(checked.error().message, QString::fromUtf16(c.refusal)) << c.what;
+    }
+}
+
+TEST(DemoContractTest, a_notation_it_cannot_read_is_an_error) {
+    for (const char16_t* bad : {u"id:integer", u":int", u"ids:list<date>", u"goods:[id:int", u"at:{x:real}"})
+        EXPECT_FALSE(demo::parseWireKeys(QStringView(bad)).ok()) << QString::fromUtf16(bad).toStdString();
+}
+
+TEST(DemoContractTest, the_table_reads_and_declares_each_endpoint_once) {
+    const auto& contracts = demo::requestContracts();
+    ASSERT_TRUE(contracts.ok()) << contracts.error().message.toStdString();
+    std::set<QString> seen;
+    for (const demo::RequestContract& c : *contracts)
+        EXPECT_TRUE(seen.insert(QString::fromLatin1(c.method) + u' ' + c.path).second)
+            << "declared twice: " << c.method.toStdString() << ' ' << c.path.toStdString();
+}
+
+class DemoContractStoreTest : public test::ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+        ASSERT_TRUE(store->install().ok());
+    }
+    std::unique_ptr<demo::DemoStore> store;
+};
+
+// The endpoints still waiting for their declaration are listed in
+// undeclared_requests.txt ("METHOD path" a line); the list only shrinks.
+TEST_F(DemoContractStoreTest, every_endpoint_the_store_serves_is_declared_but_the_listed_ones) {
+    QFile file(QStringLiteral(KELO_UNDECLARED_REQUESTS));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    std::set<QString> waiting;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
+        if (const QString l = line.trimmed(); !l.isEmpty() && !l.startsWith(u'#')) waiting.insert(l);
+    std::set<QString> served;
+    QStringList undeclared, nowDeclared;
+    for (const auto& [method, path] : backend.routes()) {
+        if (path.startsWith(u"demo/")) continue;  // the store's own pictures, no back-end endpoint
+        const QString name = QString::fromLatin1(method.isEmpty() ? QByteArray("*") : method) + u' ' + path;
+        if (!served.insert(name).second) continue;
+        const QList<QByteArray> methods = method.isEmpty() ? QList<QByteArray>{"GET", "POST"} : QList<QByteArray>{method};
+        bool declared = false;
+        for (const QByteArray& m : methods) declared = declared || demo::contractFor(m, path);
+        if (declared && waiting.count(name)) nowDeclared << name;
+        if (!declared && !waiting.count(name)) undeclared << name;
+    }
+    QStringList gone;
+    for (const QString& name : waiting)
+        if (!served.count(name)) gone << name;
+    EXPECT_TRUE(undeclared.isEmpty()) << "served without a declaration:\n  " << undeclared.join(u"\n  "_s).toStdString();
+    EXPECT_TRUE(nowDeclared.isEmpty()) << "declared now; take them off the list:\n  "
+                                       << nowDeclared.join(u"\n  "_s).toStdString();
+    EXPECT_TRUE(gone.isEmpty()) << "no longer served; take them off the list:\n  " << gone.join(u"\n  "_s).toStdString();
+}
+
+TEST_F(DemoContractStoreTest, a_malformed_request_gets_the_refusal_envelope_before_the_rule_answers) {
+    const qsizetype before = backend.requests().size();
+    auto refused = await(CheckstandApi().cartGoodsRemove({{u"channel"_s, Json(0)}, {u"id"_s, Json(u"7"_s)}}));
+    ASSERT_TRUE(refused.ok()) << refused.error().message.toStdString();
+    EXPECT_EQ(refused->code, demo::kMalformedRequestCode);
+    EXPECT_EQ(refused->msg, u"参数错误：id 应为整数"_s);
+    EXPECT_EQ(backend.requests().size(), before + 1);  // the request was read, and answered once
+}
+
+}  // namespace
