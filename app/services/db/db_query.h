@@ -158,16 +158,6 @@ struct Column {
         return Expr(QStringLiteral("UPPER(") + quoted() + QStringLiteral(") LIKE ?"),
                     {QVariant(QLatin1Char('%') + text.toUpper() + QLatin1Char('%'))});
     }
-    // The same contains with every character of the text meant literally
-    // (a "%" or "_" typed into a search is that character).
-    Expr upperContainsLiteral(const QString& text) const {
-        QString escaped = text.toUpper();
-        escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-        escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-        escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-        return Expr(QStringLiteral("UPPER(") + quoted() + QStringLiteral(") LIKE ? ESCAPE '\\'"),
-                    {QVariant(QLatin1Char('%') + escaped + QLatin1Char('%'))});
-    }
     OrderTerm asc() const { return {name, false}; }
     OrderTerm desc() const { return {name, true}; }
     QString quoted() const { return QLatin1Char('"') + QLatin1String(name) + QLatin1Char('"'); }

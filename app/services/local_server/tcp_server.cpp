@@ -141,26 +141,11 @@ void TcpServer::onNewConnection() {
             socket->deleteLater();
             continue;
         }
-        if (clientCount() >= settings_.maxClients && !makeRoom()) {
-            qCWarning(lcLocalServer).noquote() << "Refused connection, too many readers: " + peer;
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
         socket->setParent(this);
         socket->setReadBufferSize(settings_.maxChunkBytes);
-        auto* idle = new QTimer(socket);
-        idle->setSingleShot(true);
-        idle->start(std::min(settings_.silentTimeout, settings_.idleTimeout));
-        Client client{socket, idle, std::make_shared<QStringDecoder>(QStringDecoder::Utf8), {}, false};
-        client.heard.start();
-        clients_.push_back(std::move(client));
+        clients_.push_back(Client{socket, std::make_shared<QStringDecoder>(QStringDecoder::Utf8)});
         qCInfo(lcLocalServer).noquote() << "Connection from " + peer;
 
-        connect(idle, &QTimer::timeout, this, [this, socket] {
-            qCInfo(lcLocalServer) << "Closing idle reader";
-            dropClient(socket);
-        });
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError e) {
             if (e == QAbstractSocket::RemoteHostClosedError) return;  // the end follows as a disconnect
@@ -174,26 +159,9 @@ void TcpServer::onNewConnection() {
     }
 }
 
-bool TcpServer::makeRoom() {
-    // Connections that never spoke go first, each kind the one silent longest.
-    const auto victim = std::min_element(clients_.begin(), clients_.end(), [](const Client& a, const Client& b) {
-        if (a.spoke != b.spoke) return !a.spoke;
-        return a.heard.elapsed() > b.heard.elapsed();
-    });
-    if (victim == clients_.end()) return false;
-    const auto silentMs = std::chrono::duration_cast<std::chrono::milliseconds>(settings_.silentTimeout).count();
-    if (victim->spoke && victim->heard.elapsed() < silentMs) return false;
-    qCInfo(lcLocalServer) << "All reader slots taken: closing the connection silent longest";
-    dropClient(victim->socket);
-    return true;
-}
-
 void TcpServer::onReadyRead(QTcpSocket* socket) {
     const auto it = std::find_if(clients_.begin(), clients_.end(), [socket](const Client& c) { return c.socket == socket; });
     if (it == clients_.end()) return;
-    it->idle->start(settings_.idleTimeout);
-    it->spoke = true;
-    it->heard.restart();
     // Held here: the handler may stop the server, which drops the client.
     const std::shared_ptr<QStringDecoder> decoder = it->decoder;
     QStringDecoder& decode = *decoder;

@@ -4,20 +4,16 @@
 // to `onMessage` as text and is answered with the reply text.
 //
 // The reader sits on the store's LAN, so the server listens only on the
-// terminal's private LAN address (never a public or tunnel address), accepts
-// peers of that address's subnet only and serves a bounded number of readers.
-// Connections that never speak cannot hold the slots against a real reader:
-// they are closed soon, and a newcomer to a full server takes the slot of the
-// connection silent longest (one that never spoke first); a reader that has
-// just spoken keeps its slot. A watchdog starts the server again while it has
-// no listening socket.
+// terminal's private LAN address (never a public or tunnel address) and
+// accepts peers of that address's subnet only: a card number is a payment
+// credential, and nobody beyond the store's LAN may type one in. A watchdog
+// starts the server again while it has no listening socket.
 //
 //   auto address = TcpServer::lanAddress();          // the private LAN address
 //   if (!address.isEmpty()) server.startServer(address, QStringLiteral("FX07_O54_CGR"));
 //   server.onMessage = [](const QString& text) {
 //       if (auto uid = icCardUidFromMessage(text)) lookUp(*uid);
 //   };
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QList>
 #include <QNetworkInterface>
@@ -41,15 +37,6 @@ namespace kelo {
 struct TcpServerSettings {
     quint16 port = 8888;
     std::chrono::milliseconds watchdogInterval = std::chrono::seconds(10);
-    // A reader that sends nothing for this long is disconnected.
-    std::chrono::milliseconds idleTimeout = std::chrono::minutes(5);
-    // A connection that has sent nothing since it came is closed after this
-    // long; a reader that spoke within it counts as speaking when the slots
-    // are full.
-    std::chrono::milliseconds silentTimeout = std::chrono::seconds(30);
-    // Connections held at once; a newcomer beyond them replaces the one silent
-    // longest unless every one is a speaking reader, then it is refused.
-    int maxClients = 8;
     // The subnet prefix of the listening address; when absent it is read from
     // the interface that holds the address (24 when none does).
     std::optional<int> prefixLength;
@@ -104,7 +91,6 @@ private:
     void onReadyRead(QTcpSocket* socket);
     void dropClient(QTcpSocket* socket);
     bool peerAccepted(const QHostAddress& peer) const;
-    bool makeRoom();
     int subnetPrefix() const;
 
     TcpServerSettings settings_;
@@ -115,10 +101,7 @@ private:
     QTimer* watchdog_ = nullptr;
     struct Client {
         QPointer<QTcpSocket> socket;
-        QTimer* idle = nullptr;
         std::shared_ptr<QStringDecoder> decoder;  // keeps a character cut by the chunk's end
-        QElapsedTimer heard;                      // since the last chunk, or the connection
-        bool spoke = false;
     };
     std::vector<Client> clients_;
 };

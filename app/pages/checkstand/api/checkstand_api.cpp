@@ -89,11 +89,10 @@ std::optional<QString> goodsListMessage(const std::optional<Json>& answer) {
     return msg.toString();
 }
 
-// The records of a large goods answer are read one by one: a record that does
-// not read, has no price or spec list, carries a name no goods has, or
-// repeats an id already read is left out with a log line, and the rest of
-// the menu loads. The first few are named, then only counted, so a damaged
-// list of thousands does not flood the log.
+// The records of a batch of details are read one by one: a record that does
+// not read, has no spec list, carries a name no goods has, or repeats an id
+// already read is left out with a log line. The first few are named, then
+// only counted, so a damaged batch of thousands does not flood the log.
 class GoodsRecordSkips {
 public:
     GoodsRecordSkips(const QString& path) : path_(path) {}
@@ -135,19 +134,19 @@ std::optional<std::pair<Json, const Json::Array*>> splitRecords(const Json& answ
     return std::pair<Json, const Json::Array*>{Json(std::move(envelope)), &list->toArray()};
 }
 
-// The goods list: records without a readable entry, a price, a sane name or
-// with an id read before are left out.
+// The goods list, its records read on a few threads when there are many; a
+// record that does not read (its price is required) fails the whole read.
 Result<GoodsAndCateInterface> readGoodsListAnswer(const QString& path, const std::optional<Json>& answer) {
     std::optional<std::pair<Json, const Json::Array*>> split = answer ? splitRecords(*answer, u"list") : std::nullopt;
     if (!split) return readAnswer<GoodsAndCateInterface>(path, answer);
     Result<GoodsAndCateInterface> read = readAnswer<GoodsAndCateInterface>(path, split->first);
     if (!read || !read->data) return read;
     const Json::Array& records = *split->second;
-    // A slice of the records read into goods, and why the others are left out.
+    // A slice of the records read into goods, and the first that does not read.
     struct Slice {
         qsizetype from = 0, to = 0;
         QList<GoodsListStruct> goods;
-        QList<std::pair<qsizetype, QString>> left;  // record index, why
+        std::optional<std::pair<qsizetype, QString>> failed;  // record index, why
     };
     auto readSlice = [&records](Slice& slice) {
         // The goods outlive the tree by the whole menu's life.
@@ -156,14 +155,15 @@ Result<GoodsAndCateInterface> readGoodsListAnswer(const QString& path, const std
         for (qsizetype i = slice.from; i < slice.to; ++i) {
             const Json& record = records[size_t(i)];
             if (!record.isObject() || !record.find(u"minPrice") || !record[u"minPrice"].isNumber()) {
-                slice.left.append({i, QStringLiteral("no price")});
-                continue;
+                slice.failed = {i, QStringLiteral("GoodsListStruct.minPrice: missing")};
+                return;
             }
             Result<GoodsListStruct> goods = GoodsListStruct::fromJson(record);
-            if (!goods) slice.left.append({i, goods.error().message});
-            else if (goods->name.size() > CheckstandApi::kMaxGoodsNameLength)
-                slice.left.append({i, QStringLiteral("a name of %1 characters").arg(goods->name.size())});
-            else slice.goods.append(std::move(*goods));
+            if (!goods) {
+                slice.failed = {i, goods.error().message};
+                return;
+            }
+            slice.goods.append(std::move(*goods));
         }
     };
     // A big list is read on a few threads of their own: reading 50,000
@@ -184,21 +184,18 @@ Result<GoodsAndCateInterface> readGoodsListAnswer(const QString& path, const std
         for (Slice& slice : slices) readers.emplace_back([&readSlice, &slice] { readSlice(slice); });
         for (std::thread& r : readers) r.join();
     }
-    GoodsRecordSkips skips(path);
-    QSet<qint64> seen;
-    seen.reserve(n);
+    for (const Slice& slice : slices) {
+        if (!slice.failed) continue;
+        const QString why = QStringLiteral("GoodsAndCateInterface.data: GoodsAndCateModel.list: [%1]: %2")
+                                .arg(slice.failed->first)
+                                .arg(slice.failed->second);
+        qCWarning(lcCheckstandApi).noquote() << path << "answer unreadable:" << why;
+        return Error::type(why);
+    }
     QList<GoodsListStruct>& list = read->data->list;
     list.reserve(n);
     for (Slice& slice : slices) {
-        for (const auto& [index, why] : slice.left) skips.skip(records[size_t(index)], why);
-        for (GoodsListStruct& goods : slice.goods) {
-            if (seen.contains(goods.id)) {
-                skips.skip(QString::number(goods.id), QStringLiteral("the id is listed before"));
-                continue;
-            }
-            seen.insert(goods.id);
-            list.append(std::move(goods));
-        }
+        for (GoodsListStruct& goods : slice.goods) list.append(std::move(goods));
         slice.goods = {};
     }
     return read;

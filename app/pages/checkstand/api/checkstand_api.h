@@ -51,16 +51,15 @@ class CheckstandApi {
 public:
     // The code of an empty menu (no goods for this channel): never shown.
     static constexpr qint64 kNoGoodsCode = 314004;
-    // A goods of the list or of a batch whose record is left out: longer
-    // names than this, and (a local code) a batch entry that does not read or
+    // A goods of a batch whose record is left out: longer names than this, and (a local code) a batch entry that does not read or
     // cannot be priced, which the menu cache treats as a failed detail.
     static constexpr qsizetype kMaxGoodsNameLength = 1000;
     static constexpr qint64 kUnreadableGoodsCode = -1000;
 
     // GET goods/get-list. The client's messages are off; a non-zero code other
     // than kNoGoodsCode shows the answer's bare "msg" (when it has one) while
-    // showToast is true. A goods record without a price, with a name over
-    // kMaxGoodsNameLength or an id listed before is left out (logged).
+    // showToast is true. A goods record that does not read (a price is
+    // required) fails the read (logged).
     // prepareList runs on the list where the answer was read (a worker
     // thread for a large one), so it may use nothing but the list.
     Future<Result<GoodsAndCateInterface>> goodsAndCateListGet(

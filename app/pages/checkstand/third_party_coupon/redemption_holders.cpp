@@ -32,14 +32,6 @@ Future<bool> CouponVerifyConfig::confirmVerify() {
     return CheckstandApi().couponConfirmVerify({{QStringLiteral("id"), Json(state_.id)}}).map(&confirmedOk);
 }
 
-bool IntegralMallGoodsSelectedAttrs::complete(const CreditShopVerifyDetailResp& order) const {
-    const auto& groups = order.goods.attributeList;
-    if (state().size() != groups.size()) return false;
-    for (const auto& chosen : state())
-        if (!chosen) return false;
-    return true;
-}
-
 MallChosenValues IntegralMallConfig::defaultChoices(const CreditShopVerifyDetailResp& order) {
     MallChosenValues out;
     for (const CreditShopVerifyDetailGoodsExtraList& group : order.goods.attributeList) {

@@ -55,8 +55,6 @@ class IntegralMallGoodsSelectedAttrs : public StateNotifier<MallChosenValues> {
 public:
     using StateNotifier::StateNotifier;
     void set(const MallChosenValues& values) { setState(values); }
-    // Every group has its value.
-    bool complete(const CreditShopVerifyDetailResp& order) const;
 };
 
 class IntegralMallConfig : public Notifier {

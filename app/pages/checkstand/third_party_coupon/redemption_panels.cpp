@@ -490,10 +490,6 @@ void IntegralMallVerifyDetail::confirm() {
     IntegralMallConfig* c = config();
     IntegralMallGoodsSelectedAttrs* picks = chosen();
     if (!c || !picks || footer_->busy() || c->state().goods.stock <= 0) return;
-    if (!picks->complete(c->state())) {
-        KeloNavigator::showToast(this, t().checkstand.couponVerify.detail.chooseOptions);
-        return;
-    }
     runConfirm(this, footer_, c->confirmVerify());
 }
 

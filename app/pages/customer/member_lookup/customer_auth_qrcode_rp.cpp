@@ -94,12 +94,6 @@ void CustomerAuthQrcodeRp::handleAuthorizationCheck(QWidget* context) {
     checks_ = 0;
     QPointer<CustomerAuthQrcodeRp> self(this);
     connect(poll_, &QTimer::timeout, this, [self] {
-        // Nobody agreed in time: the dialog ends as failed.
-        if (self->checks_ >= kMaxChecks) {
-            self->stopPoll();
-            KeloNavigator::showToast(self->context_, t().customer.authQrCode.timedOut);
-            return self->closeDialog(PayStatus::failed);
-        }
         ++self->checks_;
         const QString key = self->state_.uniqueKey;
         CustomerApi().assistantMemberCheckLoginInfo(key).then(

@@ -9,10 +9,9 @@
 //   });
 //
 // While the QR dialog is open the back-end is asked every 3 s whether the
-// customer has agreed, at most 100 times (5 minutes): a customer who walked
-// away does not keep the terminal asking for ever; the dialog then ends as
-// failed with a notice. A refused check ends it at once. An answer that
-// comes after the dialog closed closes nothing.
+// customer has agreed, for as long as the dialog stays open. A refused check
+// ends it at once. An answer that comes after the dialog closed closes
+// nothing.
 #include "pages/customer/apis/customer_models.h"
 #include "pages/settlement/flow/settlement_types.h"
 #include "provider/notifier.h"
@@ -33,7 +32,6 @@ class CustomerAuthQrcodeRp : public Notifier {
     Q_OBJECT
 public:
     static constexpr int kPollMs = 3000;
-    static constexpr int kMaxChecks = 100;
 
     explicit CustomerAuthQrcodeRp(QObject* parent = nullptr);
     ~CustomerAuthQrcodeRp() override;

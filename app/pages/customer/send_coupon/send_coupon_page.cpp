@@ -544,10 +544,6 @@ void SendCoupon::confirm() {
         KeloNavigator::showToast(this, tr.noSelectedToast);
         return;
     }
-    if (marks_.hasEmptyQuantity(loaded)) {
-        KeloNavigator::showToast(this, tr.zeroQuantityToast);
-        return;
-    }
     QPointer<SendCoupon> self(this);
     auto* alert = new KeloAlertCustom({.title = tr.confirmDialog.title, .content = tr.confirmDialog.content, .height = 162},
                                       {.onConfirm = [self] {

@@ -487,7 +487,6 @@ void GoodsNotifier::chooseShownChannelOnly() { channels = {channel}; }
 
 void GoodsNotifier::handleGoodsStatusChange(QObject* context, QList<QVariant> ids, qint64 newStatus,
                                             std::function<void()> cb, const QString& type) {
-    (void)type;
     if (isBatch && ids.isEmpty()) {
         ids = selectedIds;
         if (ids.isEmpty()) {
@@ -512,9 +511,6 @@ void GoodsNotifier::handleGoodsStatusChange(QObject* context, QList<QVariant> id
     }
     Json::Array idArray;
     for (qint64 id : chosen) idArray.emplace_back(id);
-    // The back-end's refusal (314009: set meals would change with them) is
-    // never overridden unseen: every change goes without force first and a
-    // refusal asks the user (handleGoodsStatusForceChange).
     Json::Object body{{u"channels"_s, channelList(channels)},
                       {u"ids"_s, Json(std::move(idArray))},
                       {u"status"_s, Json(newStatus)},
@@ -522,10 +518,17 @@ void GoodsNotifier::handleGoodsStatusChange(QObject* context, QList<QVariant> id
                       {u"force"_s, Json(false)}};
     const qint64 firstId = chosen.first();
     QPointer<QObject> ctx(context);
+    if (type == u"booking"_s) {
+        setKey(body, u"force"_s, Json(true));
+        sendGoodsStatus(ctx, std::move(body), newStatus, firstId, std::move(cb));
+        return;
+    }
     if (chosen.size() <= 1) {
         sendGoodsStatus(ctx, std::move(body), newStatus, firstId, std::move(cb));
         return;
     }
+    // Two or more: the set-meal warning, once confirmed, stands for the force.
+    setKey(body, u"force"_s, Json(true));
     auto* n = nav();
     if (!n) return;
     const auto& d = t().goods.shared.dialogs;

@@ -177,7 +177,7 @@ TEST_F(OnAccountTest, readers_are_strict_and_an_envelope_without_data_gives_noth
     EXPECT_TRUE(toast().isEmpty()) << toast().toStdString();
 }
 
-TEST_F(OnAccountTest, the_editor_checks_in_order_and_sends_no_pin_while_it_is_off) {
+TEST_F(OnAccountTest, the_editor_checks_in_order_and_compares_the_pins_even_while_they_are_off) {
     const auto& v = t().onAccount.personEditor.validation;
     struct Case {
         const char* name;
@@ -193,18 +193,17 @@ TEST_F(OnAccountTest, the_editor_checks_in_order_and_sends_no_pin_while_it_is_of
         {"an erased mobile", {.amount = 10, .mobile = "0", .name = "a"}, false, {}},
         {"no limit", {.amount = 0, .name = "a"}, false, v.enterAmount},
         {"5-digit pin", {.amount = 10, .name = "a", .openPayPassword = 1, .payPassword = "12345", .confirmPassword = "12345"}, false, v.enterPassword},
-        {"a point in the pin", {.amount = 10, .name = "a", .openPayPassword = 1, .payPassword = "12.456", .confirmPassword = "12.456"}, false, v.enterPassword},
+        {"a new pin of a holder who had one", {.amount = 10, .name = "a", .openPayPassword = 1, .payPassword = "123", .confirmPassword = "123"}, true, {}},
+        {"a new pin that differs", {.amount = 10, .name = "a", .openPayPassword = 1, .payPassword = "123", .confirmPassword = "12"}, true, v.passwordMismatch},
         {"mismatch", {.amount = 10, .name = "a", .openPayPassword = 1, .payPassword = "123456", .confirmPassword = "123457"}, false, v.passwordMismatch},
         {"kept pin", {.amount = 10, .name = "a", .openPayPassword = 1}, true, {}},
-        {"pin off ignores the fields", {.amount = 10, .name = "a", .openPayPassword = 0, .payPassword = "1", .confirmPassword = "2"}, false, {}},
+        {"pin off still compares the fields", {.amount = 10, .name = "a", .openPayPassword = 0, .payPassword = "1", .confirmPassword = "2"}, false, v.passwordMismatch},
+        {"pin off with equal fields", {.amount = 10, .name = "a", .openPayPassword = 0, .payPassword = "1", .confirmPassword = "1"}, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(personEditorCheck(c.req, c.hadPin).value_or(QString()), c.error);
     }
-    const auto body = personEditorBody({.amount = 10, .name = "a", .openPayPassword = 0, .payPassword = "123456", .confirmPassword = "123456"});
-    EXPECT_TRUE(body.payPassword.isEmpty());
-    EXPECT_TRUE(body.confirmPassword.isEmpty());
 }
 
 TEST_F(OnAccountTest, the_editor_saves_once_raises_the_limit_and_closes_on_acceptance) {

@@ -46,21 +46,10 @@ std::optional<QString> personEditorCheck(const OnAccountPersonEditReq& req, bool
     if (req.name.isEmpty()) return v.enterPerson;
     if (!req.mobile.isEmpty() && req.mobile != u"0" && req.mobile.size() != 11) return v.mobileLength;
     if (!(req.amount > 0)) return v.enterAmount;
-    if (req.openPayPassword == 1) {
-        const bool digits = std::all_of(req.payPassword.begin(), req.payPassword.end(), [](QChar c) { return c.isDigit(); });
-        // A new PIN is six digits; a kept one may stay empty.
-        if ((!hadPin || !req.payPassword.isEmpty()) && (req.payPassword.size() != 6 || !digits)) return v.enterPassword;
-        if (req.payPassword != req.confirmPassword) return v.passwordMismatch;
-    }
+    // A holder without a PIN needs one; a kept PIN may stay empty.
+    if (req.openPayPassword == 1 && !hadPin && req.payPassword.size() < 6) return v.enterPassword;
+    if (req.payPassword != req.confirmPassword) return v.passwordMismatch;
     return std::nullopt;
-}
-
-OnAccountPersonEditReq personEditorBody(OnAccountPersonEditReq req) {
-    if (req.openPayPassword != 1) {
-        req.payPassword.clear();
-        req.confirmPassword.clear();
-    }
-    return req;
 }
 
 PersonEditorDialog::PersonEditorDialog(OnAccountPersonEditReq req, double minAmount, QWidget* parent)
@@ -239,7 +228,7 @@ void PersonEditorDialog::confirm() {
         return;
     }
     saving_ = true;
-    const OnAccountPersonEditReq body = personEditorBody(req_);
+    const OnAccountPersonEditReq& body = req_;
     OnAccountApi api;
     auto call = body.id < 1 ? api.personCreate(body) : api.personEdit(body);
     QPointer<PersonEditorDialog> self(this);

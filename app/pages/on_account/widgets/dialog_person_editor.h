@@ -23,8 +23,6 @@ class KeloFormInput;
 // The first check that the holder fails, in the editor's order; none when it may be saved.
 // `hadPin`: the holder had a PIN when the editor opened.
 std::optional<QString> personEditorCheck(const OnAccountPersonEditReq& req, bool hadPin);
-// The request as it is sent: no PIN travels while the PIN is off.
-OnAccountPersonEditReq personEditorBody(OnAccountPersonEditReq req);
 
 class PersonEditorDialog : public KeloDialogLayout {
     Q_OBJECT

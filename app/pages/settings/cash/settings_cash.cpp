@@ -305,11 +305,11 @@ void CashNormalSettings::addOptionCards() {
          tiles(&CashSettings::scanPayCodeType,
                {{tr.scanGun, {}, img + u"scan_type.1.png"_s, 1}, {tr.builtInCamera, {}, img + u"scan_type.0.png"_s, 0}},
                [this](qint64 value) {
-                   if (value != 0 || cameraNumGet() >= 1) return true;
-                   // Without a camera the pay codes could not be read at all
-                   // until the next sign-in: the scanner stays.
-                   KeloNavigator::showToast(this, t().settings.cash.normalSettings.noCameraAvailable, 3000);
-                   return false;
+                   // Without a camera the cashier is told; the choice stands
+                   // (the next sign-in puts the scanner back).
+                   if (value == 0 && cameraNumGet() < 1)
+                       KeloNavigator::showToast(this, t().settings.cash.normalSettings.noCameraAvailable, 3000);
+                   return true;
                }));
     card(tr.couponVerifyTitle, tr.couponVerifyDesc,
          tiles(&CashSettings::thirdPartyCouponVerifyScene,

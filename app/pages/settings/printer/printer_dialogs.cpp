@@ -47,8 +47,7 @@ void printerDialogToast(const QWidget* context, const QString& text) { KeloNavig
 
 // ------------------------------------------------------------ connection tester
 
-PrinterConnTester::PrinterConnTester(const BrandPrinterList& printer, PrinterLsRp* printers,
-                                     std::chrono::milliseconds timeout, QWidget* parent)
+PrinterConnTester::PrinterConnTester(const BrandPrinterList& printer, PrinterLsRp* printers, QWidget* parent)
     : KeloDialogLayout(220, 220, nullptr, parent), printer_(printer), printers_(printers) {
     setObjectName(u"PrinterConnTester"_s);
     auto* body = new QWidget;
@@ -86,13 +85,6 @@ PrinterConnTester::PrinterConnTester(const BrandPrinterList& printer, PrinterLsR
         picture_->setPixmap(turned);
     });
     spin_->start();
-    // Without a result the test ends as failed instead of turning forever.
-    timeout_ = new QTimer(this);
-    timeout_->setSingleShot(true);
-    connect(timeout_, &QTimer::timeout, this, [this] {
-        if (status_ == u"loading") setStatus(u"fail"_s);
-    });
-    timeout_->start(timeout);
     setStatus(status_);
     printerTest();
     if (KeloPrinterManager* manager = printers_ ? printers_->manager() : nullptr) {
@@ -124,7 +116,6 @@ void PrinterConnTester::setStatus(const QString& status) {
         return;
     }
     spin_->stop();
-    timeout_->stop();
     picture_->setPixmap(printerDialogPicture(
         u"assets/images/settings/conn."_s + (status_ == u"fail" ? u"fail"_s : u"success"_s) + u".png"_s, 90));
 }

@@ -37,14 +37,12 @@ class KeloTapArea;
 // ------------------------------------------------------------ connection tester
 
 // The test print of one printer: "loading" until the engine reports the
-// job's result ("success" only for a printed job), "fail" on a refused
-// request or when no result came within the time-out.
+// job's result ("success" only for a printed job) or the request is refused
+// ("fail"); without a result it turns until the cashier closes it.
 class PrinterConnTester : public KeloDialogLayout {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kDefaultTimeout{60000};
-    PrinterConnTester(const BrandPrinterList& printer, PrinterLsRp* printers,
-                      std::chrono::milliseconds timeout = kDefaultTimeout, QWidget* parent = nullptr);
+    PrinterConnTester(const BrandPrinterList& printer, PrinterLsRp* printers, QWidget* parent = nullptr);
     ~PrinterConnTester() override;
 
     const QString& status() const { return status_; }
@@ -63,7 +61,6 @@ private:
     KeloDialogHeader* header_;
     QLabel* picture_;
     QVariantAnimation* spin_;
-    QTimer* timeout_;
 };
 
 // ------------------------------------------------------------ name editor

@@ -86,7 +86,7 @@ db::Query PrintLogApi::pageQuery(const DbPrintLogReq& req) const {
     if (req.deviceLocation && *req.deviceLocation >= 0) {
         where = where && DbPrintLogs::deviceLocation.equals(*req.deviceLocation);
     }
-    if (!req.orderNo.isEmpty()) where = where && DbPrintLogs::orderNo.upperContainsLiteral(req.orderNo);
+    if (!req.orderNo.isEmpty()) where = where && DbPrintLogs::orderNo.upperContains(req.orderNo);
     where = where && DbPrintLogs::createTime.between(req.startTime, req.endTime);
     if (req.isFailed) where = where && DbPrintLogs::isFailed.equals(*req.isFailed);
     const int page = std::max(1, req.page);

@@ -155,11 +155,12 @@ TEST_F(PrintLogApiTest, filters_match_as_the_viewer_expects) {
         {"device 2", [](DbPrintLogReq& r) { r.deviceLocation = 2; }, {lower}},
         {"device 3", [](DbPrintLogReq& r) { r.deviceLocation = 3; }, {noOrder}},
         {"order search is a case-insensitive contains", [](DbPrintLogReq& r) { r.orderNo = QStringLiteral("abc1"); }, {upper}},
-        // What the cashier types is matched as typed: "%" and "_" are no wildcards.
-        {"an underscore is itself", [](DbPrintLogReq& r) { r.orderNo = QStringLiteral("b_c"); }, {lower}},
-        {"an underscore matches no other character", [](DbPrintLogReq& r) { r.orderNo = QStringLiteral("a_c"); }, {}},
-        {"a percent matches no run", [](DbPrintLogReq& r) { r.orderNo = QStringLiteral("t%x"); }, {}},
-        {"a lone percent matches nothing here", [](DbPrintLogReq& r) { r.orderNo = QStringLiteral("%"); }, {}},
+        // "%" and "_" typed into the search keep their wildcard meaning.
+        {"an underscore matches itself", [](DbPrintLogReq& r) { r.orderNo = QStringLiteral("b_c"); }, {lower}},
+        {"an underscore matches any one character", [](DbPrintLogReq& r) { r.orderNo = QStringLiteral("a_c"); }, {upper}},
+        {"a percent matches any run", [](DbPrintLogReq& r) { r.orderNo = QStringLiteral("t%x"); }, {upper}},
+        {"a lone percent matches every order number", [](DbPrintLogReq& r) { r.orderNo = QStringLiteral("%"); },
+         {upper, lower, early}},
         {"failed true", [](DbPrintLogReq& r) { r.isFailed = true; }, {upper}},
         {"failed false leaves out rows still waiting", [](DbPrintLogReq& r) { r.isFailed = false; }, {lower, early}},
         {"equal start and end find that second",

@@ -120,45 +120,22 @@ TEST_F(TcpServerTest, refuses_peers_outside_the_subnet_of_its_address) {
     EXPECT_TRUE(test::waitFor([&] { return server->clientCount() == 1; }));
 }
 
-TEST_F(TcpServerTest, a_full_server_gives_the_longest_silent_slot_to_a_new_reader_but_never_a_speaking_one) {
-    settings.maxClients = 2;
+TEST_F(TcpServerTest, serves_every_reader_that_connects_and_closes_none_that_stays_silent) {
     start();
-    Reader quiet(settings.port);
-    ASSERT_TRUE(quiet.connected());
-    ASSERT_TRUE(test::waitFor([&] { return server->clientCount() == 1; }));
-    Reader talker(settings.port);
-    ASSERT_TRUE(talker.connected());
-    talker.send("a");
-    ASSERT_TRUE(test::waitFor([&] { return talker.received == "FX07_O54_CGR"; }));
-
-    // The silent connection makes room; the reader that spoke stays.
-    Reader newcomer(settings.port);
-    ASSERT_TRUE(newcomer.connected());
-    EXPECT_TRUE(quiet.closedByServer());
-    newcomer.send("b");
-    ASSERT_TRUE(test::waitFor([&] { return newcomer.received == "FX07_O54_CGR"; }));
-    EXPECT_EQ(talker.socket.state(), QAbstractSocket::ConnectedState);
-    EXPECT_EQ(server->clientCount(), 2);
-
-    // Both slots hold readers that have just spoken: the next one waits outside.
-    Reader late(settings.port);
-    EXPECT_TRUE(late.closedByServer());
-    EXPECT_EQ(talker.socket.state(), QAbstractSocket::ConnectedState);
-    EXPECT_EQ(newcomer.socket.state(), QAbstractSocket::ConnectedState);
-    EXPECT_EQ(server->clientCount(), 2);
-}
-
-TEST_F(TcpServerTest, a_connection_that_never_speaks_is_closed_long_before_a_reader_that_spoke_goes_idle) {
-    settings.silentTimeout = 300ms;
-    settings.idleTimeout = 5s;
-    start();
-    Reader spoke(settings.port), silent(settings.port);
-    ASSERT_TRUE(spoke.connected() && silent.connected());
-    spoke.send("x");
-    EXPECT_TRUE(silent.closedByServer(2s));
-    test::spin(400ms);
-    EXPECT_EQ(spoke.socket.state(), QAbstractSocket::ConnectedState);
-    EXPECT_EQ(server->clientCount(), 1);
+    Reader silent(settings.port);
+    ASSERT_TRUE(silent.connected());
+    std::vector<std::unique_ptr<Reader>> readers;
+    for (int i = 0; i < 12; ++i) {
+        readers.push_back(std::make_unique<Reader>(settings.port));
+        ASSERT_TRUE(readers.back()->connected());
+    }
+    ASSERT_TRUE(test::waitFor([&] { return server->clientCount() == 13; }));
+    for (auto& r : readers) r->send("a");
+    for (auto& r : readers) ASSERT_TRUE(test::waitFor([&] { return r->received == "FX07_O54_CGR"; }));
+    EXPECT_EQ(silent.socket.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(server->clientCount(), 13);
+    silent.send("late");
+    EXPECT_TRUE(test::waitFor([&] { return silent.received == "FX07_O54_CGR"; }));
 }
 
 TEST_F(TcpServerTest, a_character_split_between_two_reads_reaches_the_handler_whole) {

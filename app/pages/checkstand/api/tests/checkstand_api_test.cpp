@@ -444,9 +444,9 @@ Json withList(Json menu, Json::Array list) {
     return menu;
 }
 
-TEST_F(CheckstandApiTest, bad_goods_records_are_left_out_and_the_rest_of_the_menu_reads) {
-    // Each case spoils one record of a list of good ones: it is left out
-    // with a log line naming its id, and every other record reads.
+TEST_F(CheckstandApiTest, a_goods_record_that_does_not_read_fails_the_list_and_a_bad_detail_is_left_out) {
+    // Each case spoils the record of id 3 in a list of good ones: the read
+    // fails, with one log line naming the record and what does not read.
     const Json golden = test::loadFixture("GoodsAndCateInterface");
     const Json tile = golden[u"data"][u"list"].at(0);
     const Json batchGolden = test::loadFixture("GoodsDetailBatchModel");
@@ -458,32 +458,38 @@ TEST_F(CheckstandApiTest, bad_goods_records_are_left_out_and_the_rest_of_the_men
         const char* named = "id 3";  // the record the log line names
     };
     const Case listCases[] = {
-        {"no price", [](Json& g) { g.remove(u"minPrice"); }, "no price"},
-        {"a null price", [](Json& g) { g.set(QStringLiteral("minPrice"), Json()); }, "no price"},
-        {"a 1 MB name", [](Json& g) { g.set(QStringLiteral("name"), QString(1 << 20, u'a')); }, "a name of 1048576 characters"},
-        {"a repeated id", [](Json& g) { g.set(QStringLiteral("id"), qint64(2)); }, "the id is listed before", "id 2"},
+        {"no price", [](Json& g) { g.remove(u"minPrice"); }, "minPrice"},
+        {"a null price", [](Json& g) { g.set(QStringLiteral("minPrice"), Json()); }, "minPrice"},
         {"a text where a number belongs", [](Json& g) { g.set(QStringLiteral("stock"), QStringLiteral("many")); }, "stock"},
     };
-    for (const Case& c : listCases) {
+    const auto listOf = [&](const std::function<void(Json&)>& spoil) {
         Json::Array list;
         for (qint64 id = 1; id <= 5; ++id) {
             Json g = tile;
             g.set(QStringLiteral("id"), id);
-            if (id == 3) c.spoil(g);
+            if (id == 3) spoil(g);
             list.push_back(std::move(g));
         }
-        answer("api/store/v1/assistant/goods/get-list", withList(golden, std::move(list)));
+        return list;
+    };
+    for (const Case& c : listCases) {
+        answer("api/store/v1/assistant/goods/get-list", withList(golden, listOf(c.spoil)));
         LogCapture log;
         auto r = await(api.goodsAndCateListGet({}));
-        ASSERT_TRUE(r && r->data) << c.what;
-        QList<qint64> ids;
-        for (const GoodsListStruct& g : r->data->list) ids << g.id;
-        EXPECT_EQ(ids, (QList<qint64>{1, 2, 4, 5})) << c.what;
-        EXPECT_EQ(r->data->cateList.size(), golden[u"data"][u"cateList"].size()) << c.what;
+        ASSERT_FALSE(r) << c.what;
+        EXPECT_TRUE(r.error().message.contains(u"list: [2]: "_s)) << r.error().message.toStdString();
+        EXPECT_TRUE(r.error().message.contains(QString::fromLatin1(c.log))) << r.error().message.toStdString();
         ASSERT_EQ(LogCapture::lines().size(), 1) << c.what;
-        const QString line = LogCapture::lines().at(0);
-        EXPECT_TRUE(line.contains(u"left out, "_s + QString::fromLatin1(c.named))) << line.toStdString();
-        EXPECT_TRUE(line.contains(QString::fromLatin1(c.log))) << line.toStdString();
+        EXPECT_TRUE(LogCapture::lines().at(0).endsWith(r.error().message)) << LogCapture::lines().at(0).toStdString();
+    }
+    // A long name and a repeated id are records like any other.
+    for (const auto& spoil : std::vector<std::function<void(Json&)>>{
+             [](Json& g) { g.set(QStringLiteral("name"), QString(1 << 20, u'a')); },
+             [](Json& g) { g.set(QStringLiteral("id"), qint64(2)); }}) {
+        answer("api/store/v1/assistant/goods/get-list", withList(golden, listOf(spoil)));
+        auto r = await(api.goodsAndCateListGet({}));
+        ASSERT_TRUE(r && r->data);
+        EXPECT_EQ(r->data->list.size(), 5);
     }
 
     const Case batchCases[] = {
@@ -528,22 +534,21 @@ TEST_F(CheckstandApiTest, bad_goods_records_are_left_out_and_the_rest_of_the_men
     EXPECT_EQ(twice->data->goodsList.at(0).code, detail[u"code"].toInt());
 }
 
-TEST_F(CheckstandApiTest, a_damaged_list_names_twenty_records_and_counts_the_rest) {
+TEST_F(CheckstandApiTest, a_damaged_list_of_many_records_fails_with_one_log_line) {
     const Json golden = test::loadFixture("GoodsAndCateInterface");
     Json tile = golden[u"data"][u"list"].at(0);
     tile.remove(u"minPrice");
     Json::Array list;
-    for (qint64 id = 1; id <= 500; ++id) {
+    for (qint64 id = 1; id <= 5000; ++id) {
         tile.set(QStringLiteral("id"), id);
         list.push_back(tile);
     }
     answer("api/store/v1/assistant/goods/get-list", withList(golden, std::move(list)));
     LogCapture log;
     auto r = await(api.goodsAndCateListGet({}));
-    ASSERT_TRUE(r && r->data);
-    EXPECT_TRUE(r->data->list.isEmpty());
-    ASSERT_EQ(LogCapture::lines().size(), 21);
-    EXPECT_TRUE(LogCapture::lines().last().contains(u"left out 500 goods records in all"_s)) << LogCapture::lines().last().toStdString();
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.error().message.contains(u"list: [0]: "_s)) << r.error().message.toStdString();
+    EXPECT_EQ(LogCapture::lines().size(), 1);
 }
 
 }  // namespace checkstand_api_test

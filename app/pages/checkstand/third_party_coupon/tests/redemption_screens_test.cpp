@@ -433,7 +433,7 @@ TEST_F(RedemptionScreens, the_points_mall_defaults_choices_and_confirmation_body
     EXPECT_TRUE(waitFor([&] { return sale()->goodsPanelKey == u"goodsList"; }));
 }
 
-TEST_F(RedemptionScreens, the_points_mall_refuses_sold_out_goods_and_a_group_without_a_value) {
+TEST_F(RedemptionScreens, the_points_mall_refuses_sold_out_goods_and_sends_what_is_chosen_after_a_failed_refresh) {
     // Sold out: the confirm button is grey and sends nothing.
     answer(kMallDetail, envelope(mallOrder(0)), 2);
     ASSERT_TRUE(await(scope.read(integralMallConfigProvider)->fetch(u"0012345678"_s)));
@@ -449,7 +449,7 @@ TEST_F(RedemptionScreens, the_points_mall_refuses_sold_out_goods_and_a_group_wit
     flushDeletes();
 
     // The refresh fails: the panel keeps the order with nothing chosen, and
-    // Confirm asks for a value in each group instead of sending none.
+    // Confirm sends no option value; the back-end decides.
     backend.clearRules();
     answer(kMallDetail, refusal());
     answer(kMallDetail, envelope(mallOrder()), 1);  // the latest rule answers first
@@ -459,18 +459,20 @@ TEST_F(RedemptionScreens, the_points_mall_refuses_sold_out_goods_and_a_group_wit
     ASSERT_TRUE(await(scope.read(integralMallConfigProvider)->fetch(u"0012345678"_s)));
     auto* second = showPanel(new IntegralMallVerifyDetail);
     ASSERT_TRUE(waitFor([&] { return second->findChild<QLabel*>(u"redemptionStale"_s)->isVisible(); }));
+    answer(kMallConfirm, refusal());
     second->confirm();
-    spin(50ms);
-    EXPECT_EQ(sent(kMallConfirm), 0);
-    EXPECT_TRUE(nav.toasts.contains(u"请为每个规格选择一项"_s) || toast() == u"请为每个规格选择一项"_s);
+    ASSERT_TRUE(waitFor([&] { return sent(kMallConfirm) == 1; }));
+    EXPECT_EQ(backend.requestsTo(kMallConfirm).last().bodyJson().value()[u"goods"].at(0)[u"attrStruct"], Json::array());
+    ASSERT_TRUE(waitFor([&] { return !second->footer()->busy(); }));
     // A tap then starts from the defaults, so every group has a value.
+    answer(kMallConfirm, Json::object({{"code", 0}, {"msg", "ok"}}));
     tap(second->valueButton(1, 0));
     auto* attrs = scope.read(integralMallGoodsSelectedAttrsProvider);
-    ASSERT_TRUE(waitFor([&] { return attrs->complete(scope.read(integralMallConfigProvider)->state()); }));
+    ASSERT_TRUE(waitFor([&] { return attrs->state().size() == 2; }));
     EXPECT_EQ(attrs->state()[0]->id, 11);
     EXPECT_EQ(attrs->state()[1]->id, 21);
     second->confirm();
-    EXPECT_TRUE(waitFor([&] { return sent(kMallConfirm) == 1; }));
+    EXPECT_TRUE(waitFor([&] { return sent(kMallConfirm) == 2; }));
 }
 
 // ---- the coupon goods lists ----

@@ -787,7 +787,7 @@ TEST_F(MemberAuthTest, a_refused_check_or_the_close_icon_ends_it_without_a_membe
     EXPECT_EQ(keys().count(u"userAuthorization"_s), 2);
 }
 
-TEST_F(MemberAuthTest, nobody_agreeing_ends_after_a_hundred_checks_and_a_broken_picture_still_checks) {
+TEST_F(MemberAuthTest, nobody_agreeing_keeps_checking_until_the_dialog_closes_and_a_broken_picture_still_checks) {
     CustomerAuthQrcodeRp* auth = drawer->selectPanel()->authorization();
     auth->setPollInterval(2);
     // A picture that is not Base64 image data: an empty frame, the checks go on.
@@ -797,16 +797,16 @@ TEST_F(MemberAuthTest, nobody_agreeing_ends_after_a_hundred_checks_and_a_broken_
     QrcodeAuthDialog* shown = waitForDialog();
     ASSERT_TRUE(shown);
     EXPECT_TRUE(shown->picture().isNull());
-    EXPECT_TRUE(test::waitFor([&] { return backend.requestsTo(kCheckPath).size() >= 3; })) << "checking goes on";
+    // Well past any count of checks the dialog stays open and asks on.
+    EXPECT_TRUE(test::waitFor([&] { return backend.requestsTo(kCheckPath).size() >= 150; })) << "checking goes on";
+    EXPECT_TRUE(auth->polling());
+    EXPECT_EQ(dialog<QrcodeAuthDialog>(), shown);
+    EXPECT_FALSE(keys().contains(u"userAuthorizationClose"_s));
+    // The cashier closes it: failed, and the checks stop.
+    test::tap(shown->closeIcon());
     EXPECT_EQ(await(pending), PayStatus::failed);
-    EXPECT_EQ(auth->checksSent(), CustomerAuthQrcodeRp::kMaxChecks);
     EXPECT_FALSE(auth->polling());
-    EXPECT_EQ(toast(), t().customer.authQrCode.timedOut);
-    EXPECT_EQ(dialog<QrcodeAuthDialog>(), nullptr);
     EXPECT_TRUE(keys().contains(u"userAuthorizationClose"_s));
-    test::spin(std::chrono::milliseconds(50));
-    EXPECT_LE(backend.requestsTo(kCheckPath).size(), CustomerAuthQrcodeRp::kMaxChecks) << "no check after the end";
-    EXPECT_EQ(CustomerAuthQrcodeRp::kPollMs * CustomerAuthQrcodeRp::kMaxChecks, 300000) << "about five minutes";
     EXPECT_TRUE(backend.requestsTo(kListPath).isEmpty());
 }
 

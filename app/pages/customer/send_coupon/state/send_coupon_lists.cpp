@@ -84,12 +84,6 @@ int SendCouponMarks::count(const QList<AssistantCouponListItem>& loaded) const {
     return n;
 }
 
-bool SendCouponMarks::hasEmptyQuantity(const QList<AssistantCouponListItem>& loaded) const {
-    for (const AssistantCouponListItem& c : loaded)
-        if (ids_.contains(c.id) && c.total.value_or(1) < 1) return true;
-    return false;
-}
-
 Json::Object SendCouponMarks::body(qint64 memberId, const QList<AssistantCouponListItem>& loaded) const {
     Json::Array coupons;
     for (const AssistantCouponListItem& c : loaded)

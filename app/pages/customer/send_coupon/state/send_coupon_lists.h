@@ -81,8 +81,6 @@ public:
     bool allMarked(const QList<AssistantCouponListItem>& loaded) const;
     // The marked coupons among those loaded.
     int count(const QList<AssistantCouponListItem>& loaded) const;
-    // A marked loaded coupon whose quantity is below 1: nothing is sent then.
-    bool hasEmptyQuantity(const QList<AssistantCouponListItem>& loaded) const;
     // {"memberId", "coupons": [{"couponId", "total"}]}: the marked loaded
     // coupons in list order.
     Json::Object body(qint64 memberId, const QList<AssistantCouponListItem>& loaded) const;

@@ -220,22 +220,26 @@ TEST_F(SendCouponPageTest, the_count_is_what_confirm_sends_and_the_page_closes_w
     EXPECT_EQ(body[u"coupons"].at(1)[u"total"].toInt(), 3);
 }
 
-TEST_F(SendCouponPageTest, an_emptied_quantity_is_refused_and_a_refused_send_keeps_the_page) {
+TEST_F(SendCouponPageTest, an_emptied_quantity_is_sent_as_0_and_a_refused_send_keeps_the_page) {
     open();
     test::tap(page->rowBox(3));
     KeloFormInput* qty = page->rowQuantity(3);
     qty->field()->lineEdit()->selectAll();
     QTest::keyClick(qty->field()->editor(), Qt::Key_Backspace);
     EXPECT_EQ(page->list()->totalOf(3), 0);
+    // The page sends 0 as it stands; the store decides.
+    answerSend(Json::object({{"code", 104001}, {"msg", u"发放数量需大于0"_s}}));
     test::tap(page->confirmButton());
-    EXPECT_EQ(toast(), t().customer.sendCoupon.zeroQuantityToast);
-    EXPECT_EQ(page->confirmDialog(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(tapConfirmDialog());
+    ASSERT_TRUE(test::waitFor([&] { return sends().size() == 1 && page->confirmDialog() == nullptr; }));
+    EXPECT_EQ((*Json::parse(sends().first().body))[u"coupons"].at(0)[u"total"], Json(0));
+    EXPECT_TRUE(test::waitFor([&] { return toast() == u"发放数量需大于0"_s; }));
     QTest::keyClicks(qty->field()->editor(), u"2"_s);
     // The store refuses: the message, the page with its marks and quantities.
     answerSend(Json::object({{"code", 104001}, {"msg", u"优惠券库存不足"_s}}));
     test::tap(page->confirmButton());
     ASSERT_NO_FATAL_FAILURE(tapConfirmDialog());
-    ASSERT_TRUE(test::waitFor([&] { return sends().size() == 1 && page->confirmDialog() == nullptr; }));
+    ASSERT_TRUE(test::waitFor([&] { return sends().size() == 2 && page->confirmDialog() == nullptr; }));
     EXPECT_TRUE(test::waitFor([&] { return toast() == u"优惠券库存不足"_s; }));
     EXPECT_FALSE(result.has_value());
     EXPECT_EQ(page->selectedCountText(), u"1"_s);
@@ -246,7 +250,7 @@ TEST_F(SendCouponPageTest, an_emptied_quantity_is_refused_and_a_refused_send_kee
     ASSERT_NO_FATAL_FAILURE(tapConfirmDialog());
     ASSERT_TRUE(test::waitFor([&] { return result.has_value(); }));
     EXPECT_EQ(result->toInt(), 1);
-    EXPECT_EQ(sends().size(), 2);
+    EXPECT_EQ(sends().size(), 3);
 }
 
 TEST_F(SendCouponPageTest, a_mark_filtered_out_is_neither_counted_nor_sent) {

@@ -73,7 +73,7 @@ void DeskAreaManageRepository::edit(qint64 floorId, qint64 id, const QString& na
     QList<DeskAreaManageItem> rows = itemsOf(floorId);
     for (DeskAreaManageItem& row : rows)
         if (row.id == id) {
-            row.name = name.left(kDeskAreaNameMax);
+            row.name = name;
             row.edit = true;
         }
     publish(floorId, rows);

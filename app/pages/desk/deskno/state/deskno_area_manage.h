@@ -18,7 +18,7 @@
 
 namespace kelo {
 
-// Area names are kept to what the current-area editor allows.
+// The current-area editor's limit of an area name.
 inline constexpr int kDeskAreaNameMax = 12;
 
 struct DeskAreaManageItem {

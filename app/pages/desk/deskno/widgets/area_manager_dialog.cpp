@@ -103,7 +103,7 @@ DeskAreaManagerDialog::DeskAreaManagerDialog(ProviderScope& scope, QWidget* pare
         {.key = u"name"_s, .width = 270, .title = tr.areaName,
          .cellBuilder = [self, nameOf](const KeloTableRow& row, int) -> QWidget* {
              const qint64 id = row.value(u"id"_s).toLongLong();
-             auto* input = new KeloFormInput({.value = nameOf(id), .size = {220, 38}, .maxLength = kDeskAreaNameMax});
+             auto* input = new KeloFormInput({.value = nameOf(id), .size = {220, 38}, .maxLength = 9999});
              input->setObjectName(u"areaNameInput"_s);
              connect(input, &KeloFormInput::changed, input, [self, id](const QString& text) {
                  if (self && self->repo_ && self->floorId_) self->repo_->edit(self->floorId_->state(), id, text);

@@ -303,16 +303,18 @@ TEST_F(GoodsPageTest, the_settings_tab_edits_and_saves_the_whole_model) {
     EXPECT_EQ(setting->rows()[0]->findChildren<KeloSwitch*>().size(), 1);
 }
 
-TEST_F(GoodsPageTest, the_stock_dialog_refuses_unreadable_and_impossible_figures) {
+TEST_F(GoodsPageTest, the_stock_dialogs_store_what_their_parsers_take_and_confirm_checks_nothing) {
     open();
     goods->channels = {0};
+    // The goods dialog: a figure that does not parse stores 0; a negative one,
+    // a decimal one and one above the base are handed on as typed.
     struct Case {
         const char* stock;
-        const char* base;
-        bool sent;
+        Number stored;
     };
-    const Case cases[] = {{"1e3", "20", false}, {"-1", "20", false}, {"1.999", "20", false}, {"", "20", false},
-                          {"abc", "20", false}, {"1234567890", "20", false}, {"21", "20", false}, {"5", "20", true}};
+    const Case cases[] = {{"", Number(qint64(0))},    {"abc", Number(qint64(0))}, {"1e3", Number(qint64(0))},
+                          {"-1", Number(qint64(-1))}, {"1.5", Number(1.5)},       {"21", Number(qint64(21))},
+                          {"5", Number(qint64(5))}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stock);
         std::optional<QList<goods::GoodsStoreGoodsStockData>> handed;
@@ -328,15 +330,41 @@ TEST_F(GoodsPageTest, the_stock_dialog_refuses_unreadable_and_impossible_figures
         dialog->stockInputs()[0]->field()->controller()->setText(QString::fromUtf8(c.stock));
         emit dialog->stockInputs()[0]->field()->changed(QString::fromUtf8(c.stock));
         dialog->confirm();
-        EXPECT_EQ(handed.has_value(), c.sent);
-        if (handed) {
-            EXPECT_EQ(handed->first().stock.toInt(), 5);
-        }
+        ASSERT_TRUE(handed.has_value());
+        EXPECT_EQ(handed->first().stock, c.stored);
+        EXPECT_EQ(handed->first().defaultStock, Number(qint64(20)));
         closeDialogs();
     }
+
+    // The add-on dialog: an emptied box stores 0; a decimal or a text of
+    // letters keeps the last whole number typed.
+    goods::GoodsStoreIngredientListStruct addOn;
+    addOn.name = u"珍珠"_s;
+    addOn.stockType = 1;
+    addOn.stock = 8;
+    addOn.defaultStock = 20;
+    std::optional<goods::GoodsStoreIngredientListStruct> handed;
+    auto* dialog = new DialogIngredientStockEditor(goods, addOn, [&](const auto& edited) { handed = edited; }, {});
+    KeloNavigator::showDialog(host, dialog);
+    test::spin(std::chrono::milliseconds(200));
+    const auto type = [&](int box, const QString& text) {
+        dialog->inputs()[box]->field()->controller()->setText(text);
+        emit dialog->inputs()[box]->field()->changed(text);
+    };
+    type(0, u""_s);
+    EXPECT_EQ(dialog->copy().stock, 0);
+    type(0, u"30"_s);
+    type(0, u"30.5"_s);
+    type(0, u"abc"_s);
+    type(1, u"-2"_s);
+    dialog->confirm();
+    ASSERT_TRUE(handed.has_value());
+    EXPECT_EQ(handed->stock, 30) << "above the base, and the last whole number typed";
+    EXPECT_EQ(handed->defaultStock, -2);
+    closeDialogs();
 }
 
-TEST_F(GoodsPageTest, the_price_dialog_waits_for_its_prices_refuses_bad_ones_and_saves_once) {
+TEST_F(GoodsPageTest, the_price_dialog_waits_for_its_prices_keeps_the_last_parsed_one_and_saves_once) {
     open();
     goods->channels = {0};
     // A fetch that fails leaves Confirm without effect: the empty record is never sent.
@@ -354,14 +382,18 @@ TEST_F(GoodsPageTest, the_price_dialog_waits_for_its_prices_refuses_bad_ones_and
     auto* dialog = new DialogGoodsPriceEditor(goods, 1, true, u"珍珠奶茶"_s, 0, {});
     KeloNavigator::showDialog(host, dialog);
     ASSERT_TRUE(test::waitFor([&] { return dialog->loaded(); }));
-    for (const char* bad : {"-1", "1.999", "abc", "", "1e3", "1234567890"}) {
-        dialog->inputs()[0]->field()->controller()->setText(QString::fromUtf8(bad));
-        emit dialog->inputs()[0]->field()->changed(QString::fromUtf8(bad));
-        dialog->confirm();
-        EXPECT_TRUE(sent(u"api/goods/v1/store/goods/set-price"_s).isEmpty()) << bad;
-    }
-    dialog->inputs()[0]->field()->controller()->setText(u"9.5"_s);
-    emit dialog->inputs()[0]->field()->changed(u"9.5"_s);
+    const auto type = [&](const QString& text) {
+        dialog->inputs()[0]->field()->controller()->setText(text);
+        emit dialog->inputs()[0]->field()->changed(text);
+    };
+    // Any number that parses is taken, a negative one too; a text that does
+    // not parse keeps the last parsed price.
+    type(u"-1"_s);
+    EXPECT_DOUBLE_EQ(dialog->price().storeSpec.at(0).storePrice, -1);
+    type(u"9.5"_s);
+    type(u""_s);
+    type(u"abc"_s);
+    EXPECT_DOUBLE_EQ(dialog->price().storeSpec.at(0).storePrice, 9.5);
     backend.addRule({.path = u"api/goods/v1/store/goods/set-price"_s, .body = bag_test::okBody(),
                      .delay = std::chrono::milliseconds(200)});
     dialog->confirm();

@@ -195,7 +195,8 @@ void DialogGoodsStockEditor::rebuild() {
             body->addLayout(line);
             body->addSpacing(10);
         }
-        auto* stock = getInput(stockTexts_[i], [this, i](const QString& text) { stockTexts_[i] = text; }, true, blocks_);
+        auto* stock = getInput(stockTexts_[i], [this, i](const QString& text) { handleInputValueDeal(i, u"stock"_s, text); },
+                               true, blocks_);
         stock->setObjectName(u"goodsStockInput"_s);
         stockInputs_ << stock;
         QPointer<DialogGoodsStockEditor> self(this);
@@ -215,7 +216,8 @@ void DialogGoodsStockEditor::rebuild() {
                                             .decimalDigits = weighed ? 3 : 2},
                                            blocks_);
             base->setObjectName(u"goodsBaseStockInput"_s);
-            connect(base, &KeloFormInput::changed, this, [this, i](const QString& text) { baseTexts_[i] = text; });
+            connect(base, &KeloFormInput::changed, this,
+                    [this, i](const QString& text) { handleInputValueDeal(i, u"defaultStock"_s, text); });
             baseInputs_ << base;
             body->addLayout(stockSettingLine(blocks_, s.initialStock, base, s.resetNextDay, r.isFullOfNextDay == 1, [self, i] {
                 if (!self) return;
@@ -230,40 +232,51 @@ void DialogGoodsStockEditor::rebuild() {
 }
 
 namespace {
-// A typed stock figure: a whole number from 0 up (weighed goods: up to three
-// decimals); nothing for an empty, negative or unreadable text.
-std::optional<Number> stockFigure(const QString& text, bool weighed) {
+// A typed number: whole or decimal, a sign allowed; nothing for any other text.
+std::optional<Number> typedNumber(const QString& text) {
     const QString trimmed = text.trimmed();
-    static const QRegularExpression whole(u"^[0-9]{1,9}$"_s);
-    static const QRegularExpression decimal(u"^[0-9]{1,9}(\\.[0-9]{1,3})?$"_s);
-    if (!(weighed ? decimal : whole).match(trimmed).hasMatch()) return std::nullopt;
-    if (!trimmed.contains(u'.')) return Number(trimmed.toLongLong());
-    return Number(trimmed.toDouble());
+    static const QRegularExpression whole(u"^[+-]?[0-9]+$"_s);
+    static const QRegularExpression decimal(u"^[+-]?([0-9]+\\.[0-9]*|\\.[0-9]+)$"_s);
+    if (whole.match(trimmed).hasMatch()) {
+        bool ok = false;
+        const qint64 v = trimmed.toLongLong(&ok);
+        return ok ? Number(v) : Number(trimmed.toDouble());
+    }
+    if (decimal.match(trimmed).hasMatch()) return Number(trimmed.toDouble());
+    return std::nullopt;
+}
+
+// A goods stock figure: an empty or unreadable text counts as 0.
+Number goodsStockFigure(const QString& text) { return typedNumber(text).value_or(Number(qint64(0))); }
+
+// An add-on stock figure: a whole number, an empty text counting as 0;
+// nothing for any other text.
+std::optional<qint64> ingredientStockFigure(const QString& text) {
+    if (text.trimmed().isEmpty()) return 0;
+    const auto n = typedNumber(text);
+    if (!n || !n->isInt()) return std::nullopt;
+    return n->toInt();
+}
+
+// A typed store price: a text that does not parse keeps the last one.
+void takeTypedPrice(const QString& text, double& price) {
+    if (const auto n = typedNumber(text)) price = n->toReal();
 }
 }  // namespace
 
-void DialogGoodsStockEditor::confirm() {
-    // Unreadable and negative figures, and more left than the base, are
-    // refused: stored, they would sell what is not there.
-    QList<GoodsStoreGoodsStockData> out = records_;
-    for (int i = 0; i < out.size(); ++i) {
-        if (args_.hasSpec && args_.specId && out[i].specId != *args_.specId) continue;
-        const bool weighed = args_.type == 2;
-        const auto stock = stockFigure(stockTexts_[i], weighed);
-        // The base counts only for limited stock; unlimited keeps what it had.
-        const auto base = out[i].stockType == 1 ? stockFigure(baseTexts_[i], weighed) : std::optional<Number>(out[i].defaultStock);
-        if (!stock || !base) {
-            toastFrom(this, t().goods.bookingStock.enterStock);
-            return;
-        }
-        if (out[i].stockType == 1 && stock->toReal() > base->toReal()) {
-            toastFrom(this, t().goods.bookingStock.enterStock);
-            return;
-        }
-        out[i].stock = *stock;
-        out[i].defaultStock = *base;
+void DialogGoodsStockEditor::handleInputValueDeal(int index, const QString& key, const QString& text) {
+    if (index < 0 || index >= records_.size()) return;
+    if (key == u"stock"_s) {
+        stockTexts_[index] = text;
+        records_[index].stock = goodsStockFigure(text);
+    } else {
+        baseTexts_[index] = text;
+        records_[index].defaultStock = goodsStockFigure(text);
     }
-    if (onConfirm_) onConfirm_(out);
+}
+
+void DialogGoodsStockEditor::confirm() {
+    if (onConfirm_) onConfirm_(records_);
     KeloNavigator::pop(this);
 }
 
@@ -321,7 +334,7 @@ void DialogIngredientStockEditor::rebuild() {
     inputs_.clear();
     const auto& s = t().goods.stockDialog;
     body->addSpacing(6);
-    auto* stock = getInput(stockText_, [this](const QString& text) { stockText_ = text; }, false, body_);
+    auto* stock = getInput(stockText_, [this](const QString& text) { handleInputValueDeal(u"stock"_s, text); }, false, body_);
     inputs_ << stock;
     QPointer<DialogIngredientStockEditor> self(this);
     body->addLayout(stockSettingLine(body_, s.remainingStock, stock, s.unlimited, copy_.stockType == 0, [self] {
@@ -331,7 +344,8 @@ void DialogIngredientStockEditor::rebuild() {
     }));
     if (copy_.stockType == 1) {
         body->addSpacing(20);
-        auto* base = getInput(baseText_, [this](const QString& text) { baseText_ = text; }, false, body_);
+        auto* base = getInput(baseText_, [this](const QString& text) { handleInputValueDeal(u"defaultStock"_s, text); }, false,
+                              body_);
         inputs_ << base;
         body->addLayout(stockSettingLine(body_, s.initialStock, base, s.resetNextDay, copy_.isFullOfNextDay == 1, [self] {
             if (!self) return;
@@ -344,15 +358,14 @@ void DialogIngredientStockEditor::rebuild() {
     body->addStretch(1);
 }
 
+void DialogIngredientStockEditor::handleInputValueDeal(const QString& key, const QString& text) {
+    const bool stock = key == u"stock"_s;
+    (stock ? stockText_ : baseText_) = text;
+    // A text that is not a whole number keeps the last whole-number entry.
+    if (const auto v = ingredientStockFigure(text)) (stock ? copy_.stock : copy_.defaultStock) = *v;
+}
+
 void DialogIngredientStockEditor::confirm() {
-    const auto stock = goodsStockInput(stockText_.trimmed());
-    const auto base = copy_.stockType == 1 ? goodsStockInput(baseText_.trimmed()) : std::optional<qint64>(copy_.defaultStock);
-    if (!stock || !base || (copy_.stockType == 1 && *stock > *base)) {
-        toastFrom(this, t().goods.bookingStock.enterStock);
-        return;
-    }
-    copy_.stock = *stock;
-    copy_.defaultStock = *base;
     if (onConfirm_) onConfirm_(copy_);
     KeloNavigator::pop(this);
 }
@@ -592,7 +605,10 @@ void DialogGoodsPriceEditor::rebuild() {
         line->setSpacing(8);
         line->addWidget(label(p.goodsPrice, body_, 110));
         if (price_.openStorePrice == 1) {
-            auto* input = getInput(texts_.value(i), [this, i](const QString& text) { texts_[i] = text; }, true, body_);
+            auto* input = getInput(texts_.value(i), [this, i](const QString& text) {
+                texts_[i] = text;
+                if (i < price_.storeSpec.size()) takeTypedPrice(text, price_.storeSpec[i].storePrice);
+            }, true, body_);
             input->setObjectName(u"goodsPriceInput"_s);
             inputs_ << input;
             line->addWidget(input);
@@ -614,16 +630,7 @@ void DialogGoodsPriceEditor::rebuild() {
 
 void DialogGoodsPriceEditor::confirm() {
     if (!goods_ || !loaded_ || saving_) return;
-    GoodsStoreGoodsPriceStruct record = price_;
-    if (record.openStorePrice == 1)
-        for (int i = 0; i < record.storeSpec.size(); ++i) {
-            const auto value = goodsPriceInput(texts_.value(i).trimmed());
-            if (!value) {
-                toastFrom(this, t().checkstand.goodsPriceEdit.priceRequired);
-                return;
-            }
-            record.storeSpec[i].storePrice = *value;
-        }
+    const GoodsStoreGoodsPriceStruct record = price_;
     Json::Object data = record.toJson().toObject();
     Json::Array channels;
     for (qint64 c : goods_->channels) channels.emplace_back(c);
@@ -695,7 +702,10 @@ void DialogIngredientPriceEditor::rebuild() {
     line->setSpacing(8);
     line->addWidget(label(p.goodsPrice, body_, 110));
     if (copy_.openStorePrice == 1) {
-        input_ = getInput(text_, [this](const QString& text) { text_ = text; }, true, body_);
+        input_ = getInput(text_, [this](const QString& text) {
+            text_ = text;
+            takeTypedPrice(text, copy_.storePrice);
+        }, true, body_);
         line->addWidget(input_);
         line->addWidget(label(CurrencyFormat::symbolByRef(ProviderScope::of(this)), body_));
         line->addSpacing(12);
@@ -714,14 +724,6 @@ void DialogIngredientPriceEditor::rebuild() {
 
 void DialogIngredientPriceEditor::confirm() {
     if (!goods_ || saving_) return;
-    if (copy_.openStorePrice == 1) {
-        const auto value = goodsPriceInput(text_.trimmed());
-        if (!value) {
-            toastFrom(this, t().checkstand.goodsPriceEdit.priceRequired);
-            return;
-        }
-        copy_.storePrice = *value;
-    }
     Json::Array channels;
     for (qint64 c : goods_->channels) channels.emplace_back(c);
     saving_ = true;

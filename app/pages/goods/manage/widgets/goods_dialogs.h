@@ -24,9 +24,8 @@ class KeloTableModel;
 // ---- stock
 
 // The stock of one goods, a block per spec (only the row's spec when opened
-// from a spec row). Confirm refuses unreadable or negative figures and a
-// remaining stock above the base, with a toast; else it hands every record
-// on and closes.
+// from a spec row). Each typed figure goes into its record as it is typed;
+// Confirm hands every record on and closes.
 class DialogGoodsStockEditor : public KeloDialogLayout {
     Q_OBJECT
 public:
@@ -35,6 +34,8 @@ public:
                            std::function<void(const QList<goods::GoodsStoreGoodsStockData>&)> onConfirm,
                            const QList<qint64>& channelGoodsData, QWidget* parent = nullptr);
     void confirm();
+    // Stores the typed text of record `index` under "stock" or, for any other key, "defaultStock".
+    void handleInputValueDeal(int index, const QString& key, const QString& text);
     const QList<goods::GoodsStoreGoodsStockData>& records() const { return records_; }
     QList<GoodsDialogInput*> stockInputs() const { return stockInputs_; }
     QList<QWidget*> baseInputs() const { return baseInputs_; }
@@ -64,6 +65,7 @@ public:
                                 std::function<void(const goods::GoodsStoreIngredientListStruct&)> onConfirm,
                                 const QList<qint64>& channelGoodsData, QWidget* parent = nullptr);
     void confirm();
+    void handleInputValueDeal(const QString& key, const QString& text);
     const goods::GoodsStoreIngredientListStruct& copy() const { return copy_; }
     QList<GoodsDialogInput*> inputs() const { return inputs_; }
     bool showsChooser() const { return chooser_; }
@@ -95,9 +97,11 @@ void openBookingCurrentStockBatch(QWidget* from, GoodsNotifier* goods);
 
 // ---- prices
 
-// The store prices of one goods per spec: fetched when it opens; Confirm
-// waits for a fetch that succeeded, refuses negative prices and more than
-// two decimals, and saves once at a time. Completes with true after a save.
+// The store prices of one goods per spec: fetched when it opens; a typed
+// price that parses becomes the spec's store price, any other text keeps the
+// last one. Confirm waits for a fetch that succeeded (without the record it
+// would save an empty one) and saves once at a time. Completes with true
+// after a save.
 class DialogGoodsPriceEditor : public KeloDialogLayout {
     Q_OBJECT
 public:

@@ -573,12 +573,6 @@ std::optional<qint64> goodsStockInput(const QString& text) {
     return text.toLongLong();
 }
 
-std::optional<double> goodsPriceInput(const QString& text) {
-    static const QRegularExpression price(u"^[0-9]{1,8}(\\.[0-9]{0,2})?$"_s);
-    if (!price.match(text).hasMatch()) return std::nullopt;
-    return text.toDouble();
-}
-
 Future<DialogResult> showGoodsAlert(const QWidget* from, const AlertSpec& spec, QWidget* content,
                                     std::function<void(KeloAlertCustom*)> prepare) {
     auto* alert = new KeloAlertCustom(spec);

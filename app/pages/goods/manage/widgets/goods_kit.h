@@ -252,11 +252,9 @@ private:
 GoodsDialogInput* getInput(const QString& value, std::function<void(const QString&)> onChanged,
                            bool hasDecimal = false, QWidget* parent = nullptr);
 
-// A number typed into a stock or price field, or nothing when it is not one
-// the field takes: stock is a whole number from 0 to 999,999,999; a price a
-// number from 0 with at most two decimals below 100,000,000.
+// A number typed into a booking stock field, or nothing when it is not one
+// the field takes: a whole number from 0 to 999,999,999.
 std::optional<qint64> goodsStockInput(const QString& text);
-std::optional<double> goodsPriceInput(const QString& text);
 
 // The alert frame of the goods dialogs with a content view under its
 // message; `content` may be null.

@@ -188,35 +188,59 @@ TEST_F(GoodsNotifierTest, putting_on_sale_drops_disabled_goods_and_one_left_goes
     EXPECT_EQ(sent(kStatus).size(), 1);
 }
 
-TEST_F(GoodsNotifierTest, a_refused_batch_asks_before_it_is_forced_in_every_list) {
-    for (const QString& type : {u"sale"_s, u"booking"_s}) {
-        SCOPED_TRACE(type.toStdString());
-        loadRows({goodsRow(1), goodsRow(2), goodsRow(3)});
-        goods->isBatch = true;
-        goods->selectedIds = {1, 2};
-        goods->channels = {0};
-        alerts.alerts.clear();
-        const qsizetype before = sent(kStatus).size();
-        backend.addRule({.path = kStatus, .body = refused(GoodsNotifier::kForceRequired, "套餐内商品将同步下架"), .times = 1});
-        backend.addRule({.path = kList, .body = page({goodsRow(1)}, 1)});
-        // The set-meal warning, confirmed; the back-end refuses; its message, declined.
-        alerts.answers = {1, 0};
-        goods->handleGoodsStatusChange(&receiver, {}, 0, {}, type);
-        waitRequests(kStatus, before + 1);
-        ASSERT_TRUE(waitFor([&] { return alerts.alerts.size() == 2; }));
-        EXPECT_FALSE(lastBody(kStatus)[u"force"].toBool()) << "never forced at once";
-        EXPECT_EQ(alerts.alerts[1].content, u"套餐内商品将同步下架");
-        EXPECT_EQ(sent(kStatus).size(), before + 1) << "declined: nothing forced";
-        EXPECT_TRUE(goods->isBatch) << "a refusal keeps the batch";
+TEST_F(GoodsNotifierTest, a_batch_goes_with_force_after_the_set_meal_warning_and_at_once_in_booking) {
+    loadRows({goodsRow(1), goodsRow(2), goodsRow(3)});
+    goods->isBatch = true;
+    goods->selectedIds = {1, 2};
+    goods->channels = {0};
+    alerts.alerts.clear();
+    backend.addRule({.path = kList, .body = page({goodsRow(1)}, 1)});
+    // The sale list: the set-meal warning, declined, sends nothing.
+    alerts.answers = {0};
+    goods->handleGoodsStatusChange(&receiver, {}, 0, {}, u"sale"_s);
+    ASSERT_TRUE(waitFor([&] { return alerts.alerts.size() == 1; }));
+    EXPECT_EQ(alerts.alerts[0].content, t().goods.notifier.warnings.packageTakeOff);
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_TRUE(sent(kStatus).isEmpty());
+    // Confirmed: sent with force.
+    backend.addRule({.path = kStatus, .body = ok(), .times = 1});
+    alerts.answers = {1};
+    goods->handleGoodsStatusChange(&receiver, {}, 0, {}, u"sale"_s);
+    waitRequests(kStatus, 1);
+    EXPECT_EQ(lastBody(kStatus), Json::parse(R"({"channels":[0],"ids":[1,2],"status":0,"storeId":12,"force":true})").value());
+    ASSERT_TRUE(waitFor([&] { return !goods->isBatch; }));
 
-        // Once more, the refusal confirmed: sent again with force.
-        backend.addRule({.path = kStatus, .body = refused(GoodsNotifier::kForceRequired, "套餐内商品将同步下架"), .times = 1});
-        alerts.answers = {1, 1};
-        goods->handleGoodsStatusChange(&receiver, {}, 0, {}, type);
-        waitRequests(kStatus, before + 3);
-        EXPECT_TRUE(lastBody(kStatus)[u"force"].toBool());
-        goods->batchReset();
-    }
+    // The booking list: no warning, forced at once.
+    goods->isBatch = true;
+    goods->selectedIds = {1, 2};
+    const qsizetype alertsBefore = alerts.alerts.size();
+    backend.addRule({.path = kStatus, .body = ok(), .times = 1});
+    goods->handleGoodsStatusChange(&receiver, {}, 1, {}, u"booking"_s);
+    waitRequests(kStatus, 2);
+    EXPECT_EQ(alerts.alerts.size(), alertsBefore);
+    EXPECT_EQ(lastBody(kStatus), Json::parse(R"({"channels":[0],"ids":[1,2],"status":1,"storeId":12,"force":true})").value());
+}
+
+TEST_F(GoodsNotifierTest, a_refused_change_asks_before_it_is_sent_again_with_force) {
+    loadRows({goodsRow(1)});
+    goods->channels = {0};
+    backend.addRule({.path = kList, .body = page({goodsRow(1)}, 1)});
+    backend.addRule({.path = kStatus, .body = refused(GoodsNotifier::kForceRequired, "套餐内商品将同步下架"), .times = 1});
+    // One goods goes at once without force; the refusal's message, declined.
+    alerts.answers = {0};
+    goods->handleGoodsStatusChange(&receiver, {1}, 0);
+    waitRequests(kStatus, 1);
+    ASSERT_TRUE(waitFor([&] { return alerts.alerts.size() == 1; }));
+    EXPECT_FALSE(lastBody(kStatus)[u"force"].toBool());
+    EXPECT_EQ(alerts.alerts[0].content, u"套餐内商品将同步下架");
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(sent(kStatus).size(), 1) << "declined: nothing forced";
+    // Confirmed: sent again with force.
+    backend.addRule({.path = kStatus, .body = refused(GoodsNotifier::kForceRequired, "套餐内商品将同步下架"), .times = 1});
+    alerts.answers = {1};
+    goods->handleGoodsStatusChange(&receiver, {1}, 0);
+    waitRequests(kStatus, 3);
+    EXPECT_TRUE(lastBody(kStatus)[u"force"].toBool());
 }
 
 TEST_F(GoodsNotifierTest, the_list_codes_on_a_sell_off_are_plain_refusals_that_change_nothing) {

@@ -321,7 +321,7 @@ TEST_F(SettingsPageTest, quick_pay_toggles_every_occurrence_and_the_general_tab_
     EXPECT_EQ(saved.record.quickBuyTypeList, (QList<qint64>{4, 5}));
     EXPECT_TRUE(tab->quickChips().contains(u"整单9折"_s));
 
-    // Without a camera the scanner stays.
+    // Without a camera the cashier is told, and the camera is chosen all the same.
     record().scanPayCodeType = 1;
     auto tiles = tab->findChildren<SettingBigCardItem*>();
     SettingBigCardItem* camera = nullptr;
@@ -329,7 +329,7 @@ TEST_F(SettingsPageTest, quick_pay_toggles_every_occurrence_and_the_general_tab_
         if (t->title() == u"自带相机"_s) camera = t;
     ASSERT_TRUE(camera);
     camera->tap();
-    EXPECT_EQ(record().scanPayCodeType, 1);
+    EXPECT_EQ(record().scanPayCodeType, 0);
     EXPECT_TRUE(toast().startsWith(u"检测到当前设备没有可用的摄像头"_s)) << toast().toStdString();
 
     // Continuous weighing asks first; cancelling changes nothing.

@@ -63,10 +63,6 @@ void PrinterLsRp::editRow(qint64 id, const std::function<void(BrandPrinterList&)
 
 Future<bool> PrinterLsRp::printerSave(BrandPrinter printer) {
     printer.storeId = storeId_;
-    // A cloud printer of a brand without a key (Xprinter, Yilianyun) keeps
-    // none: what the hidden field still held is not sent.
-    if (printer.deviceLocation.value_or(-1) == 0 && (printer.printerBrand == 1 || printer.printerBrand == 3))
-        printer.printerData.key.clear();
     Promise<bool> done;
     api_.printerSave(printer).then(this, [this, done](const Result<BaseApiModel>& r) {
         if (!printerLsOk(r)) return done.resolve(false);

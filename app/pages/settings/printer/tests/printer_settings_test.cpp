@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QSlider>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -382,7 +383,7 @@ TEST_F(PrinterSettingsTest, the_flows_fetch_once_put_the_picked_address_in_and_k
               u"10.9.9.8"_s);
 }
 
-TEST_F(PrinterSettingsTest, the_tester_sends_once_shows_connected_only_for_a_printed_result_and_times_out) {
+TEST_F(PrinterSettingsTest, the_tester_sends_once_shows_connected_only_for_a_printed_result_and_waits_for_it) {
     PrinterLsRp* rp = loaded();
     backend.addRule({.method = "POST", .path = u"api/brand/v1/printer/store/BrandPrinterLocalTest"_s, .body = printerEnvelope(Json())});
     const BrandPrinterList row = rp->state().first();
@@ -405,9 +406,15 @@ TEST_F(PrinterSettingsTest, the_tester_sends_once_shows_connected_only_for_a_pri
     EXPECT_EQ(body[u"ipAddress"].toString(), u"127.0.0.9"_s);
     EXPECT_EQ(body[u"equipmentNo"].toString(), manager->cashierEquipmentId());
 
-    // No result at all: "Connection Failed" after the time-out.
-    auto* silent = openDialog(new PrinterConnTester(row, rp, 200ms));
-    ASSERT_TRUE(test::waitFor([&] { return silent->status() == u"fail"_s; }));
+    // No result yet: the request answered, the tester keeps turning with no
+    // time-out armed, and a result however late still shows.
+    auto* silent = openDialog(new PrinterConnTester(row, rp));
+    ASSERT_TRUE(test::waitFor([&] { return sent(u"api/brand/v1/printer/store/BrandPrinterLocalTest"_s).size() == 4; }));
+    test::flushDeletes();
+    EXPECT_EQ(silent->status(), u"loading"_s);
+    for (const QTimer* timer : silent->findChildren<QTimer*>()) EXPECT_FALSE(timer->isActive());
+    silent->testStatusChange({.code = u"PRINT_SUCCESS"_s});
+    EXPECT_EQ(silent->status(), u"success"_s);
     navigator->pop();
     test::flushDeletes();
     // A refusal: "fail", and a result that still comes sets the state again.

@@ -220,13 +220,12 @@ TEST(SendCouponMarks, the_count_is_what_the_body_sends) {
     EXPECT_EQ(marks.count(loaded), 3);
 }
 
-TEST(SendCouponMarks, an_emptied_quantity_of_a_marked_coupon_is_caught) {
+TEST(SendCouponMarks, an_emptied_quantity_of_a_marked_coupon_is_sent_as_0) {
     QList<AssistantCouponListItem> loaded{sendCoupon(1), sendCoupon(2)};
     loaded[0].total = 0;
     SendCouponMarks marks;
-    EXPECT_FALSE(marks.hasEmptyQuantity(loaded));  // not marked: not sent
-    marks.toggle(2);
-    EXPECT_FALSE(marks.hasEmptyQuantity(loaded));
     marks.toggle(1);
-    EXPECT_TRUE(marks.hasEmptyQuantity(loaded));
+    const Json body(marks.body(7, loaded));
+    ASSERT_EQ(body[u"coupons"].size(), 1);
+    EXPECT_EQ(body[u"coupons"].at(0)[u"total"], Json(0));
 }

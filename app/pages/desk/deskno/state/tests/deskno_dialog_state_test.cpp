@@ -245,7 +245,7 @@ TEST_F(DeskNoDialogStateTest, the_area_manager_holds_every_floor_s_rows_and_one_
     repo->add(21);
     const qint64 first = repo->state().last().id;
     repo->edit(21, first, u"新区域名字很长超过十二个字的名字"_s);
-    EXPECT_EQ(repo->state().last().name, u"新区域名字很长超过十二个"_s);  // bound at 12
+    EXPECT_EQ(repo->state().last().name, u"新区域名字很长超过十二个字的名字"_s);  // the manager keeps it whole
     repo->edit(21, 5, u"大堂"_s);
     repo->set(22);
     EXPECT_EQ(scope.read(currentFloorIdProvider)->state(), 22);
@@ -264,7 +264,7 @@ TEST_F(DeskNoDialogStateTest, the_area_manager_holds_every_floor_s_rows_and_one_
     EXPECT_TRUE(await(repo->editConfirm()));
     EXPECT_EQ(bodies(u"area-edit"_s), QStringList{uR"({"floorId":21,"id":5,"name":"大堂","storeId":9,"top":null})"_s});
     EXPECT_EQ(bodies(u"area-add"_s),
-              (QStringList{uR"({"floorId":21,"id":-1,"name":"新区域名字很长超过十二个","storeId":9,"top":false})"_s,
+              (QStringList{uR"({"floorId":21,"id":-1,"name":"新区域名字很长超过十二个字的名字","storeId":9,"top":false})"_s,
                            uR"({"floorId":22,"id":-1,"name":"天台","storeId":9,"top":true})"_s}));
     EXPECT_EQ(nav.toasts.last(), t().desk.deskno.feedback.success);
 }

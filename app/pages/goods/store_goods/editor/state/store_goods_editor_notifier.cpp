@@ -22,13 +22,6 @@ namespace {
 
 const QString kGoodsEditorBrandKey = u"isStoreAddBrand"_s;
 
-bool goodsEditorDigits(const QString& text, qsizetype length) {
-    if (text.size() != length) return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
-
 }  // namespace
 
 bool goodsEditorBrandScope(const PreferenceStore* prefs) {
@@ -102,12 +95,12 @@ QString storeGoodsSaveCheck(const GoodsStruct& goods) {
     if (goods.name.isEmpty()) message = tr.enterGoodsName;
     else if (goods.categoryList.isEmpty()) message = tr.selectGoodsCategory;
     else if (goods.saleChannel.isEmpty()) message = tr.selectSaleChannel;
-    // 5: a weighed item's codes are digits of their length, or empty (an absent code is empty).
+    // 5: a weighed item's codes are of their length, or empty (an absent code is empty).
     if (type == 2 && !specs.isEmpty()) {
         const QString sn = specs.first().productSn.value_or(QString());
-        if (!sn.isEmpty() && !goodsEditorDigits(sn, 7)) message = tr.productSnLength;
+        if (!sn.isEmpty() && sn.size() != 7) message = tr.productSnLength;
         const QString plu = specs.first().pluCode.value_or(QString());
-        if (!plu.isEmpty() && !goodsEditorDigits(plu, 4)) message = tr.pluCodeLength;
+        if (!plu.isEmpty() && plu.size() != 4) message = tr.pluCodeLength;
     }
     // 6: an add-on group's maximum below its minimum (unless unlimited).
     for (const GoodsExtraList& g : goods.ingredientList.value_or(QList<GoodsExtraList>{}))

@@ -2,8 +2,8 @@
 // second operation refused and nothing sent, the flag cleared after a
 // failure), rename and status editing the engine's own row without a
 // reload, a delete's single "Done", a refused queue clearing that still
-// reloads, every page of a long list, and the key a keyless cloud brand
-// never sends.
+// reloads, every page of a long list, and a saved configuration sent as it
+// stands.
 #include "api_test_support.h"
 #include "pages/settings/printer/state/printer_ls_rp.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -155,7 +155,7 @@ TEST_F(PrinterLsRpTest, every_page_of_a_long_list_is_loaded) {
     EXPECT_TRUE(manager->printerInstanceLsGet(1).isEmpty());
 }
 
-TEST_F(PrinterLsRpTest, a_saved_printer_carries_the_store_and_no_key_for_a_keyless_brand) {
+TEST_F(PrinterLsRpTest, a_saved_printer_carries_the_store_and_its_key_for_every_brand) {
     answerList({printerLsRow(1, 1, u"127.0.0.9"_s, u"Front"_s)});
     PrinterLsRp* rp = built();
     answer("api/brand/v1/printer/store/brandPrinterSave", printerLsOk());
@@ -168,7 +168,7 @@ TEST_F(PrinterLsRpTest, a_saved_printer_carries_the_store_and_no_key_for_a_keyle
         EXPECT_TRUE(await(rp->handlePrinterOperate(PrinterOperateType::add, cloud)));
         const Json data = backend.requestsTo(u"api/brand/v1/printer/store/brandPrinterSave").last().bodyJson().value()[u"data"];
         EXPECT_EQ(data[u"storeId"].toInt(), 345);
-        EXPECT_EQ(data[u"printerData"][u"key"].toString(), brand == 1 || brand == 3 ? QString() : u"secret"_s) << brand;
+        EXPECT_EQ(data[u"printerData"][u"key"].toString(), u"secret"_s) << brand;
     }
     // Refused: false, no "Done", the flag cleared.
     answer("api/brand/v1/printer/store/brandPrinterSave", printerLsRefused());
