@@ -77,36 +77,71 @@ Json finTotal(double w, qint64 channel, qint64 type) {
                        {"discount6", QString::number(finMoney(20 * w * share))}, {"discount10", finMoney(1.5 * w * share)},
                        {"discount12", finMoney(26.5 * w * share)}, {"discount12-1", finMoney(2 * w * share)},
                        {"custom_7", finMoney(10 * w * share)}})}};
-    // Channels and order types: four figures each.
+    // The total row belongs to no one store nor day.
+    for (const char* k : {"city", "date", "organizationName", "storeCode", "storeName"})
+        row.emplace_back(QString::fromLatin1(k), Json(QString()));
+    row.emplace_back(u"goodsCount"_s, n(120));
+    row.emplace_back(u"id"_s, Json(qint64(0)));
+    row.emplace_back(u"storeId"_s, Json(qint64(0)));
+    // Channels and order types: six figures each; the per-order ones from the slice's orders.
+    const auto slice = [&row, m, n, w, share](const QString& prefix, double part) {
+        const qint64 orders = std::llround(35 * part * w * share);
+        const auto per = [orders, w, share, part](double v) {
+            return Json(orders > 0 ? finMoney(v * part * w * share / double(orders)) : 0.0);
+        };
+        row.emplace_back(prefix + u"BeforeUnitPrice"_s, per(1500));
+        row.emplace_back(prefix + u"Discount"_s, m(219.5 * part));
+        row.emplace_back(prefix + u"Income"_s, m(1280.5 * part));
+        row.emplace_back(prefix + u"Turnover"_s, m(1500 * part));
+        row.emplace_back(prefix + u"UnitPrice"_s, per(1280.5));
+        row.emplace_back(prefix + u"ValidOrderCount"_s, n(35 * part));
+    };
     const std::pair<int, double> channels[] = {{10, 0.02}, {11, 0.01}, {12, 0}, {1, 0.3}, {2, 0.1}, {3, 0.5}, {5, 0.05}, {13, 0.02}};
-    for (auto [code, part] : channels) {
-        row.emplace_back(u"channel%1Income"_s.arg(code), m(1280.5 * part));
-        row.emplace_back(u"channel%1Turnover"_s.arg(code), m(1500 * part));
-        row.emplace_back(u"channel%1Discount"_s.arg(code), m(219.5 * part));
-        row.emplace_back(u"channel%1ValidOrderCount"_s.arg(code), n(35 * part));
-    }
+    for (auto [code, part] : channels) slice(u"channel%1"_s.arg(code), part);
     const std::pair<int, double> types[] = {{0, 0.25}, {1, 0.1}, {2, 0.6}, {5, 0.05}, {6, 0}};
-    for (auto [code, part] : types) {
-        row.emplace_back(u"type%1Income"_s.arg(code), m(1280.5 * part));
-        row.emplace_back(u"type%1Turnover"_s.arg(code), m(1500 * part));
-        row.emplace_back(u"type%1Discount"_s.arg(code), m(219.5 * part));
-        row.emplace_back(u"type%1ValidOrderCount"_s.arg(code), n(35 * part));
-    }
+    for (auto [code, part] : types) slice(u"type%1"_s.arg(code), part);
     return Json(std::move(row));
+}
+
+// The report's rows: one for each day of the period, with its store.
+Json finOverallRows(DemoStore& store, const Json& days, qint64 channel, qint64 type) {
+    QDate a = QDate::fromString(days.at(0).toString(), u"yyyy-MM-dd"_s);
+    QDate b = QDate::fromString(days.at(1).toString(), u"yyyy-MM-dd"_s);
+    if (!b.isValid()) b = a;
+    if (b < a) std::swap(a, b);
+    const Json who = store.signedIn ? store.signedIn() : Json::object();
+    Json::Array rows;
+    for (QDate d = a; a.isValid() && d <= b && a.daysTo(d) < 400; d = d.addDays(1)) {
+        Json row = finTotal(finDayWeight(store, d), channel, type);
+        for (auto& [k, v] : row.toObject()) {
+            if (k == u"date") v = Json(d.toString(u"yyyy-MM-dd"_s));
+            if (k == u"id") v = Json(qint64(d.toJulianDay()));
+            if (k == u"storeId") v = who[u"storeId"].isNumber() ? who[u"storeId"] : Json(qint64(1));
+            if (k == u"storeName") v = who[u"storeName"].isString() ? who[u"storeName"] : Json(u"演示门店"_s);
+            if (k == u"storeCode") v = Json(u"S0001"_s);
+            if (k == u"city") v = Json(u"上海市"_s);
+            if (k == u"organizationName") v = Json(u"华东区"_s);
+        }
+        rows.push_back(std::move(row));
+    }
+    return Json(std::move(rows));
 }
 
 fixture::FixtureReply finOverall(DemoStore& store, const fixture::RecordedRequest& r) {
     const Json body = DemoStore::body(r);
     const qint64 channel = body[u"orderChannel"].isNumber() ? body[u"orderChannel"].toInt() : -1;
     if (channel == kFinanceRefusedChannel) return DemoStore::refuse(kFinanceBusyCode, u"报表服务繁忙，请稍后再试"_s);
+    const qint64 type = body[u"orderType"].isNumber() ? body[u"orderType"].toInt() : -1;
     const double w = finRangeWeight(store, body[u"time"]);
+    Json rows = finOverallRows(store, body[u"time"], channel, type);
+    const qint64 count = qint64(rows.toArray().size());
     return DemoStore::ok(Json::object(
-        {{"count", 0},
-         {"list", Json::array()},
+        {{"count", count},
+         {"list", std::move(rows)},
          {"payTypeList", Json(Json::Array{Json::object({{"key", "pos1"}, {"name", "饭卡"}})})},
          {"shopDiscountTypeList", Json(Json::Array{Json::object({{"key", "custom_7"}, {"name", "员工餐"}}),
                                                    Json::object({{"key", "staff"}, {"name", "不计入"}})})},
-         {"total", finTotal(w, channel, body[u"orderType"].isNumber() ? body[u"orderType"].toInt() : -1)}}));
+         {"total", finTotal(w, channel, type)}}));
 }
 
 // ---- daily close
@@ -236,30 +271,44 @@ constexpr qint64 kDailyReceiptPrintType = 1;
 
 Json finPayRow(double w, const char* name, double pay, qint64 count, double refund, qint64 refunds, double total) {
     const double turnover = finMoney((pay - refund) * w);
-    return Json::object({{"name", name}, {"turnover", turnover},
-                         {"turnoverRate", total > 0 ? finMoney(turnover / (total * w) * 100) : 0.0},
-                         {"payPrice", finMoney(pay * w)}, {"payCount", qint64(std::llround(count * w))},
-                         {"refundPrice", finMoney(refund * w)}, {"refundCount", qint64(std::llround(refunds * w))}});
+    return Json::object({{"name", name}, {"payCount", qint64(std::llround(count * w))}, {"payPrice", finMoney(pay * w)},
+                         {"refundCount", qint64(std::llround(refunds * w))}, {"refundPrice", finMoney(refund * w)},
+                         {"turnover", turnover},
+                         {"turnoverRate", total > 0 ? finMoney(turnover / (total * w) * 100) : 0.0}});
 }
 
 Json finBusinessData(double w) {
     const auto m = [w](double v) { return Json(finMoney(v * w)); };
+    const auto n = [w](double v) { return Json(qint64(std::llround(v * w))); };
+    const auto rate = [w](double v) { return Json(w > 0 ? v : 0.0); };
+    const auto compare = [w](double week, double yesterday) {
+        return Json::object({{"weekRate", w > 0 ? week : 0.0}, {"yesterdayRate", w > 0 ? yesterday : 0.0}});
+    };
     const double total = 1300;
+    // 38 paid orders, 2 of them refunded: 36 valid; 1500 before discounts, 1280.5 after.
     return Json::object(
         {{"payTurnover", Json(Json::Array{finPayRow(w, "微信支付", 620, 20, 20, 1, total), finPayRow(w, "支付宝", 200, 5, 0, 0, total),
                                           finPayRow(w, "现金", 180.5, 8, 0, 0, total), finPayRow(w, "余额", 100, 4, 0, 0, total),
                                           finPayRow(w, "银联", 0, 0, 0, 0, total), finPayRow(w, "饭卡", 25, 1, 5.5, 1, total)})},
          {"payTurnoverTotal", finPayRow(w, "", 1125.5, 38, 25.5, 2, total)},
-         {"turnover", Json::object({{"sellPrice", m(1500)}, {"discountPrice", m(219.5)}, {"payPrice", m(1125.5)},
-                                    {"turnoverPrice", m(1100)}, {"refundPrice", m(25.5)},
-                                    {"payCount", qint64(std::llround(38 * w))},
-                                    {"payCountCompare", Json::object({{"weekRate", w > 0 ? -2.5 : 0.0},
-                                                                      {"yesterdayRate", w > 0 ? 12.5 : 0.0}})},
-                                    {"selffetchPrice", m(320)}, {"selffetchRate", w > 0 ? 25.0 : 0.0},
-                                    {"takeoutPrice", m(128)}, {"takeoutRate", w > 0 ? 10.0 : 0.0},
-                                    {"eatinPrice", m(768)}, {"eatinRate", w > 0 ? 60.0 : 0.0},
-                                    {"thirdTakeoutPrice", m(64)}, {"thirdTakeoutRate", w > 0 ? 5.0 : 0.0},
-                                    {"thirdSelffetchPrice", m(0)}, {"thirdSelffetchRate", 0.0}})}});
+         {"turnover", Json::object({{"deliveryPrice", m(35)}, {"deliveryPriceRate", rate(2.33)},
+                                    {"discountAfterUnit", rate(35.57)}, {"discountBeforeUnit", rate(41.67)},
+                                    {"discountPrice", m(219.5)}, {"discountPriceCompare", compare(3.2, -1.5)},
+                                    {"eatinPrice", m(768)}, {"eatinRate", rate(60.0)},
+                                    {"thirdTakeoutPrice", m(64)}, {"thirdTakeoutRate", rate(5.0)},
+                                    {"thirdSelffetchPrice", m(0)}, {"thirdSelffetchRate", 0.0},
+                                    {"goodsPrice", m(1400)}, {"goodsPriceRate", rate(93.33)},
+                                    {"orderDiscountPrice", m(150)}, {"orderDiscountRate", rate(10.0)},
+                                    {"packPrice", m(55)}, {"packPriceRate", rate(3.67)},
+                                    {"payCount", n(38)}, {"payCountCompare", compare(-2.5, 12.5)},
+                                    {"payPrice", m(1125.5)}, {"refundCount", n(2)}, {"refundOrderCount", n(2)},
+                                    {"refundOrderCountCompare", compare(0, 100)}, {"refundPrice", m(25.5)},
+                                    {"refundPriceCount", n(2)}, {"selffetchPrice", m(320)}, {"selffetchRate", rate(25.0)},
+                                    {"sellPrice", m(1500)}, {"servePrice", m(10)}, {"servePriceRate", rate(0.67)},
+                                    {"takeoutPrice", m(128)}, {"takeoutRate", rate(10.0)}, {"turnover", m(1280.5)},
+                                    {"turnoverCompare", compare(-1.8, 6.4)}, {"turnoverPrice", m(1100)},
+                                    {"turnoverReceipts", m(1100)}, {"turnoverReceiptsCompare", compare(-2.1, 5.9)},
+                                    {"validOrderCount", n(36)}, {"validOrderCountCompare", compare(-2.7, 9.1)}})}});
 }
 
 }  // namespace

@@ -147,9 +147,8 @@ struct SliceFigures {
     double income = 0, turnover = 0, discount = 0, orders = 0;
 };
 
-SliceFigures sliceOf(const OverallBusinessListItem& total, const QString& prefix) {
-    return {total.figure(prefix + u"Income"_s), total.figure(prefix + u"Turnover"_s),
-            total.figure(prefix + u"Discount"_s), total.figure(prefix + u"ValidOrderCount"_s)};
+SliceFigures sliceOf(const OverallBusinessFigures& f) {
+    return {f.income, f.turnover, f.discount, double(f.validOrderCount)};
 }
 
 CompositionContent metricComposition(const QList<std::pair<QString, SliceFigures>>& slices,
@@ -178,29 +177,28 @@ CompositionContent metricComposition(const QList<std::pair<QString, SliceFigures
 
 CompositionContent orderTypeComposition(const OverallBusinessListItem& total, OverallBusinessMetric metric) {
     const auto& o = t().finance.shared.orderTypes;
-    return metricComposition({{o.pickup, sliceOf(total, u"type0"_s)},
-                              {o.delivery, sliceOf(total, u"type1"_s)},
-                              {o.dineIn, sliceOf(total, u"type2"_s)},
-                              {o.thirdPartyDelivery, sliceOf(total, u"type5"_s)},
-                              {o.thirdPartyPickup, sliceOf(total, u"type6"_s)}},
+    return metricComposition({{o.pickup, sliceOf(total.orderType(0))},
+                              {o.delivery, sliceOf(total.orderType(1))},
+                              {o.dineIn, sliceOf(total.orderType(2))},
+                              {o.thirdPartyDelivery, sliceOf(total.orderType(5))},
+                              {o.thirdPartyPickup, sliceOf(total.orderType(6))}},
                              metric);
 }
 
 CompositionContent orderSourceComposition(const OverallBusinessListItem& total, OverallBusinessMetric metric) {
     const auto& ch = t().finance.filter.channels;
-    const SliceFigures a = sliceOf(total, u"channel1"_s), b = sliceOf(total, u"channel5"_s),
-                       c = sliceOf(total, u"channel13"_s);
+    const SliceFigures a = sliceOf(total.channel(1)), b = sliceOf(total.channel(5)), c = sliceOf(total.channel(13));
     // Scan-to-order gathers channels 1, 5 and 13.
     const SliceFigures scan{financeDecimalSum({a.income, b.income, c.income}),
                             financeDecimalSum({a.turnover, b.turnover, c.turnover}),
                             financeDecimalSum({a.discount, b.discount, c.discount}),
                             financeDecimalSum({a.orders, b.orders, c.orders})};
     return metricComposition({{t().finance.overallBusiness.compositions.shared.scanOrder, scan},
-                              {ch.cashierPos, sliceOf(total, u"channel3"_s)},
-                              {ch.assistant, sliceOf(total, u"channel2"_s)},
-                              {ch.meituanDelivery, sliceOf(total, u"channel10"_s)},
-                              {ch.elemeDelivery, sliceOf(total, u"channel11"_s)},
-                              {ch.jdDelivery, sliceOf(total, u"channel12"_s)}},
+                              {ch.cashierPos, sliceOf(total.channel(3))},
+                              {ch.assistant, sliceOf(total.channel(2))},
+                              {ch.meituanDelivery, sliceOf(total.channel(10))},
+                              {ch.elemeDelivery, sliceOf(total.channel(11))},
+                              {ch.jdDelivery, sliceOf(total.channel(12))}},
                              metric);
 }
 

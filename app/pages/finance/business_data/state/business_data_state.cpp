@@ -15,10 +15,15 @@ using namespace Qt::StringLiterals;
 
 KELO_JSON_FIELDS(BusinessDataReq, date, orderChannel, orderType)
 KELO_JSON_FIELDS(AssistantTurnoverCompare, weekRate, yesterdayRate)
-KELO_JSON_FIELDS(AssistantTurnoverData, sellPrice, discountPrice, payPrice, turnoverPrice, refundPrice, payCount,
-                 payCountCompare, selffetchPrice, selffetchRate, takeoutPrice, takeoutRate, eatinPrice, eatinRate,
-                 thirdTakeoutPrice, thirdTakeoutRate, thirdSelffetchPrice, thirdSelffetchRate)
-KELO_JSON_FIELDS(AssistantTurnoverPayList, name, turnover, turnoverRate, payPrice, payCount, refundPrice, refundCount)
+KELO_JSON_FIELDS(AssistantTurnoverData, deliveryPrice, deliveryPriceRate, discountAfterUnit, discountBeforeUnit,
+                 discountPrice, discountPriceCompare, eatinPrice, eatinRate, thirdTakeoutPrice, thirdTakeoutRate,
+                 thirdSelffetchPrice, thirdSelffetchRate, goodsPrice, goodsPriceRate, orderDiscountPrice,
+                 orderDiscountRate, packPrice, packPriceRate, payCount, payCountCompare, payPrice, refundCount,
+                 refundOrderCount, refundOrderCountCompare, refundPrice, refundPriceCount, selffetchPrice,
+                 selffetchRate, sellPrice, servePrice, servePriceRate, takeoutPrice, takeoutRate, turnover,
+                 turnoverCompare, turnoverPrice, turnoverReceipts, turnoverReceiptsCompare, validOrderCount,
+                 validOrderCountCompare)
+KELO_JSON_FIELDS(AssistantTurnoverPayList, name, payCount, payPrice, refundCount, refundPrice, turnover, turnoverRate)
 KELO_JSON_FIELDS(BusinessDataResp, payTurnover, payTurnoverTotal, turnover)
 
 Json BusinessDataApi::body(const BusinessDataReq& req) {

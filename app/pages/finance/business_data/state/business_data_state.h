@@ -30,24 +30,39 @@ struct AssistantTurnoverCompare {
     KELO_JSON_MODEL(AssistantTurnoverCompare)
 };
 
-// The figures the page shows; the back-end's other keys are not read.
+// The order figures of the range; every key is required, the page shows
+// some of them.
 struct AssistantTurnoverData {
-    double sellPrice = 0, discountPrice = 0, payPrice = 0, turnoverPrice = 0, refundPrice = 0;
+    double deliveryPrice = 0, deliveryPriceRate = 0, discountAfterUnit = 0, discountBeforeUnit = 0, discountPrice = 0;
+    AssistantTurnoverCompare discountPriceCompare;
+    double eatinPrice = 0, eatinRate = 0, thirdTakeoutPrice = 0, thirdTakeoutRate = 0, thirdSelffetchPrice = 0,
+           thirdSelffetchRate = 0, goodsPrice = 0, goodsPriceRate = 0, orderDiscountPrice = 0, orderDiscountRate = 0,
+           packPrice = 0, packPriceRate = 0;
     qint64 payCount = 0;
     AssistantTurnoverCompare payCountCompare;
-    double selffetchPrice = 0, selffetchRate = 0, takeoutPrice = 0, takeoutRate = 0, eatinPrice = 0, eatinRate = 0,
-           thirdTakeoutPrice = 0, thirdTakeoutRate = 0, thirdSelffetchPrice = 0, thirdSelffetchRate = 0;
+    double payPrice = 0;
+    qint64 refundCount = 0, refundOrderCount = 0;
+    AssistantTurnoverCompare refundOrderCountCompare;
+    double refundPrice = 0;
+    qint64 refundPriceCount = 0;
+    double selffetchPrice = 0, selffetchRate = 0, sellPrice = 0, servePrice = 0, servePriceRate = 0, takeoutPrice = 0,
+           takeoutRate = 0, turnover = 0;
+    AssistantTurnoverCompare turnoverCompare;
+    double turnoverPrice = 0, turnoverReceipts = 0;
+    AssistantTurnoverCompare turnoverReceiptsCompare;
+    qint64 validOrderCount = 0;
+    AssistantTurnoverCompare validOrderCountCompare;
     KELO_JSON_MODEL(AssistantTurnoverData)
 };
 
 struct AssistantTurnoverPayList {
     QString name;
+    qint64 payCount = 0;
+    double payPrice = 0;
+    qint64 refundCount = 0;
+    double refundPrice = 0;
     double turnover = 0;
     double turnoverRate = 0;
-    double payPrice = 0;
-    qint64 payCount = 0;
-    double refundPrice = 0;
-    qint64 refundCount = 0;
     KELO_JSON_MODEL(AssistantTurnoverPayList)
 };
 

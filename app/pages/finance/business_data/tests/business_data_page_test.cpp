@@ -30,12 +30,12 @@ BusinessDataResp day(double pay) {
     r.turnover.payCountCompare = {.weekRate = -2.5, .yesterdayRate = 12.50};
     r.turnover.eatinPrice = 900;
     r.turnover.eatinRate = 70.3;
-    r.payTurnoverTotal = {.name = u""_s, .turnover = pay - 20, .turnoverRate = 100, .payPrice = pay, .payCount = 38,
-                          .refundPrice = 20, .refundCount = 1};
-    r.payTurnover = {{.name = u"微信支付"_s, .turnover = 600, .turnoverRate = 48.6, .payPrice = 620, .payCount = 20,
-                      .refundPrice = 20, .refundCount = 1},
+    r.payTurnoverTotal = {.name = u""_s, .payCount = 38, .payPrice = pay, .refundCount = 1, .refundPrice = 20,
+                          .turnover = pay - 20, .turnoverRate = 100};
+    r.payTurnover = {{.name = u"微信支付"_s, .payCount = 20, .payPrice = 620, .refundCount = 1, .refundPrice = 20,
+                      .turnover = 600, .turnoverRate = 48.6},
                      {.name = u"银联"_s},
-                     {.name = u"现金"_s, .turnover = 180.5, .turnoverRate = 14.6, .payPrice = 180.5, .payCount = 8}};
+                     {.name = u"现金"_s, .payCount = 8, .payPrice = 180.5, .turnover = 180.5, .turnoverRate = 14.6}};
     return r;
 }
 
@@ -67,6 +67,72 @@ protected:
 };
 
 }  // namespace
+
+// The reply's records with every key the back-end sends, in its order.
+TEST(BusinessDataReply, every_key_is_required_read_into_its_field_and_written_back_in_order) {
+    const QStringList compare{u"weekRate"_s, u"yesterdayRate"_s};
+    const QStringList pay{u"name"_s, u"payCount"_s, u"payPrice"_s, u"refundCount"_s, u"refundPrice"_s, u"turnover"_s,
+                          u"turnoverRate"_s};
+    const QStringList figures{
+        u"deliveryPrice"_s, u"deliveryPriceRate"_s, u"discountAfterUnit"_s, u"discountBeforeUnit"_s,
+        u"discountPrice"_s, u"discountPriceCompare"_s, u"eatinPrice"_s, u"eatinRate"_s, u"thirdTakeoutPrice"_s,
+        u"thirdTakeoutRate"_s, u"thirdSelffetchPrice"_s, u"thirdSelffetchRate"_s, u"goodsPrice"_s,
+        u"goodsPriceRate"_s, u"orderDiscountPrice"_s, u"orderDiscountRate"_s, u"packPrice"_s, u"packPriceRate"_s,
+        u"payCount"_s, u"payCountCompare"_s, u"payPrice"_s, u"refundCount"_s, u"refundOrderCount"_s,
+        u"refundOrderCountCompare"_s, u"refundPrice"_s, u"refundPriceCount"_s, u"selffetchPrice"_s,
+        u"selffetchRate"_s, u"sellPrice"_s, u"servePrice"_s, u"servePriceRate"_s, u"takeoutPrice"_s,
+        u"takeoutRate"_s, u"turnover"_s, u"turnoverCompare"_s, u"turnoverPrice"_s, u"turnoverReceipts"_s,
+        u"turnoverReceiptsCompare"_s, u"validOrderCount"_s, u"validOrderCountCompare"_s};
+    ASSERT_EQ(figures.size(), 40);
+    const QStringList integers{u"payCount"_s, u"refundCount"_s, u"refundOrderCount"_s, u"refundPriceCount"_s,
+                               u"validOrderCount"_s};
+    // Each key its own value: a comparison {i, -i}, an integer i, a decimal i + 0.5.
+    Json::Object row;
+    int i = 0;
+    for (const QString& k : figures) {
+        ++i;
+        row.emplace_back(k, k.endsWith(u"Compare") ? Json::object({{"weekRate", double(i)}, {"yesterdayRate", -double(i)}})
+                            : integers.contains(k) ? Json(qint64(i))
+                                                   : Json(i + 0.5));
+    }
+    auto data = AssistantTurnoverData::fromJson(Json(row));
+    ASSERT_TRUE(data.ok()) << data.error().message.toStdString();
+    EXPECT_EQ(data->refundPriceCount, 26);
+    EXPECT_EQ(data->turnoverReceiptsCompare.yesterdayRate, -38);
+    EXPECT_EQ(data->thirdSelffetchRate, 12.5);
+    const Json back = data->toJson();
+    ASSERT_EQ(back.toObject().size(), row.size());
+    for (size_t k = 0; k < row.size(); ++k) {
+        EXPECT_EQ(back.toObject()[k].first, row[k].first);
+        EXPECT_EQ(back.toObject()[k].second, row[k].second) << row[k].first.toStdString();
+    }
+    for (const QString& k : figures) {
+        Json::Object less = row;
+        std::erase_if(less, [&k](const auto& kv) { return kv.first == k; });
+        EXPECT_FALSE(AssistantTurnoverData::fromJson(Json(less)).ok()) << k.toStdString() << " absent";
+        Json::Object null = row;
+        for (auto& [key, v] : null)
+            if (key == k) v = Json();
+        EXPECT_FALSE(AssistantTurnoverData::fromJson(Json(null)).ok()) << k.toStdString() << " null";
+    }
+    // The pay method rows and the comparisons: their keys in order, each required.
+    const auto keysOf = [](const Json& written) {
+        QStringList order;
+        for (const auto& [k, v] : written.toObject()) order << k;
+        return order;
+    };
+    const auto lessOne = [](const Json& written, const QString& k) {
+        Json::Object less = written.toObject();
+        std::erase_if(less, [&k](const auto& kv) { return kv.first == k; });
+        return Json(less);
+    };
+    const Json payRow = AssistantTurnoverPayList{}.toJson(), compareRow = AssistantTurnoverCompare{}.toJson();
+    EXPECT_EQ(keysOf(payRow), pay);
+    EXPECT_EQ(keysOf(compareRow), compare);
+    for (const QString& k : pay) EXPECT_FALSE(AssistantTurnoverPayList::fromJson(lessOne(payRow, k)).ok()) << k.toStdString();
+    for (const QString& k : compare)
+        EXPECT_FALSE(AssistantTurnoverCompare::fromJson(lessOne(compareRow, k)).ok()) << k.toStdString();
+}
 
 TEST(BusinessDataRange, more_than_365_whole_days_is_too_long) {
     const auto at = [](int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0)); };

@@ -49,12 +49,24 @@ OverallBusinessResp busyYear(double scale) {
         r.shopDiscountTypeList << OverallBusinessBillShopDiscountTypeItem{u"custom_%1"_s.arg(i), u"门店优惠%1"_s.arg(i)};
         t.shopDiscountList.emplace_back(u"custom_%1"_s.arg(i), Json((50 + i * 3) * scale));
     }
-    for (int c : kOverallChannelCodes)
-        for (const char* col : {"Income", "Turnover", "Discount", "ValidOrderCount"})
-            t.figures.emplace_back(u"channel%1%2"_s.arg(c).arg(QLatin1StringView(col)), Json((1000 + c * 37) * scale));
-    for (int c : kOverallTypeCodes)
-        for (const char* col : {"Income", "Turnover", "Discount", "ValidOrderCount"})
-            t.figures.emplace_back(u"type%1%2"_s.arg(c).arg(QLatin1StringView(col)), Json((2000 + c * 53) * scale));
+    // Each channel's and order type's figures.
+#define KELO_BENCH_FIGURES(p, base)                                                     \
+    t.p##Income = t.p##Turnover = t.p##Discount = (base) * scale;                       \
+    t.p##ValidOrderCount = qint64((base) * scale);
+    KELO_BENCH_FIGURES(channel10, 1000 + 10 * 37)
+    KELO_BENCH_FIGURES(channel11, 1000 + 11 * 37)
+    KELO_BENCH_FIGURES(channel12, 1000 + 12 * 37)
+    KELO_BENCH_FIGURES(channel1, 1000 + 1 * 37)
+    KELO_BENCH_FIGURES(channel2, 1000 + 2 * 37)
+    KELO_BENCH_FIGURES(channel3, 1000 + 3 * 37)
+    KELO_BENCH_FIGURES(channel5, 1000 + 5 * 37)
+    KELO_BENCH_FIGURES(channel13, 1000 + 13 * 37)
+    KELO_BENCH_FIGURES(type0, 2000 + 0 * 53)
+    KELO_BENCH_FIGURES(type1, 2000 + 1 * 53)
+    KELO_BENCH_FIGURES(type2, 2000 + 2 * 53)
+    KELO_BENCH_FIGURES(type5, 2000 + 5 * 53)
+    KELO_BENCH_FIGURES(type6, 2000 + 6 * 53)
+#undef KELO_BENCH_FIGURES
     return r;
 }
 

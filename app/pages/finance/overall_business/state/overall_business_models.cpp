@@ -13,22 +13,35 @@ KELO_JSON_DEFINE(OverallBusinessReq) {
 KELO_JSON_FIELDS(OverallBusinessBillPayTypeItem, key, name)
 KELO_JSON_FIELDS(OverallBusinessBillShopDiscountTypeItem, key, name)
 
+#define KELO_OVERALL_FIGURE_KEYS(p) \
+    p##BeforeUnitPrice, p##Discount, p##Income, p##Turnover, p##UnitPrice, p##ValidOrderCount
+
 KELO_JSON_DEFINE(OverallBusinessListItem) {
     KELO_FIELDS(aliPrice, douyinPrice);
     KELO_DEFAULTS(unionPrice);
-    KELO_FIELDS(balancePrice, balanceReward, beforeDiningUnitPrice, beforeUnitPrice, cashPrice, creditDiscount,
-                customPrice, deliveryDiscount, deliveryIncome, deliveryTurnover, diningNum, diningUnitPrice, discount,
-                dyGroupDiscount, dyGroupPrice, dyVoucherGroupDiscount, dyVoucherGroupPrice, goodsDiscount, goodsIncome,
-                goodsTurnover, groupDiscount, iccardPrice, income, invalidOrderCount, mtGroupDiscount, mtGroupPrice,
-                mtVoucherGroupDiscount, mtVoucherGroupPrice, onAccountPrice, reserveDeskDepositDeductPrice,
-                orderExpend, packDiscount, packIncome, packTurnover, partNewRefundDeliveryPrice,
-                partNewRefundGoodsPrice, partNewRefundPackPrice, partNewRefundServicePrice, partRefundDeliveryPrice,
-                partRefundGoodsPrice, partRefundPackPrice, partRefundServicePrice, payOrderCount, refundDeliveryCount,
-                refundRefusalCount, refundRorderCount, refundRpriceCountGoods, refundTimeoutCount, serviceDiscount,
-                serviceIncome, serviceTurnover, shopDiscount, shopDiscountList, thirdTakeoutElmDiscountPrice,
+    KELO_FIELDS(balancePrice, balanceReward, beforeDiningUnitPrice, beforeUnitPrice, cashPrice);
+    KELO_FIELDS(KELO_OVERALL_FIGURE_KEYS(channel10), KELO_OVERALL_FIGURE_KEYS(channel11),
+                KELO_OVERALL_FIGURE_KEYS(channel12), KELO_OVERALL_FIGURE_KEYS(channel1),
+                KELO_OVERALL_FIGURE_KEYS(channel2), KELO_OVERALL_FIGURE_KEYS(channel3),
+                KELO_OVERALL_FIGURE_KEYS(channel5), KELO_OVERALL_FIGURE_KEYS(channel13));
+    KELO_FIELDS(city, creditDiscount, customPrice, date, deliveryDiscount, deliveryIncome, deliveryTurnover, diningNum,
+                diningUnitPrice, discount, dyGroupDiscount, dyGroupPrice, dyVoucherGroupDiscount, dyVoucherGroupPrice,
+                goodsCount, goodsDiscount, goodsIncome, goodsTurnover, groupDiscount, iccardPrice, id, income,
+                invalidOrderCount, mtGroupDiscount, mtGroupPrice, mtVoucherGroupDiscount, mtVoucherGroupPrice,
+                onAccountPrice, reserveDeskDepositDeductPrice, orderExpend, organizationName, packDiscount, packIncome,
+                packTurnover, partNewRefundDeliveryPrice, partNewRefundGoodsPrice, partNewRefundPackPrice,
+                partNewRefundServicePrice, partRefundDeliveryPrice, partRefundGoodsPrice, partRefundPackPrice,
+                partRefundServicePrice, payOrderCount, refundDeliveryCount, refundRefusalCount, refundRorderCount,
+                refundRpriceCountGoods, refundTimeoutCount, serviceDiscount, serviceIncome, serviceTurnover,
+                shopDiscount, shopDiscountList, storeCode, storeId, storeName, thirdTakeoutElmDiscountPrice,
                 thirdTakeoutElmPrice, thirdTakeoutJdDiscountPrice, thirdTakeoutJdPrice, thirdTakeoutMtDiscountPrice,
-                thirdTakeoutMtPrice, turnover, unitPrice, validOrderCount, wechatPrice);
+                thirdTakeoutMtPrice, turnover);
+    KELO_FIELDS(KELO_OVERALL_FIGURE_KEYS(type0), KELO_OVERALL_FIGURE_KEYS(type1), KELO_OVERALL_FIGURE_KEYS(type2),
+                KELO_OVERALL_FIGURE_KEYS(type5), KELO_OVERALL_FIGURE_KEYS(type6));
+    KELO_FIELDS(unitPrice, validOrderCount, wechatPrice);
 }
+
+KELO_JSON_FIELDS(OverallBusinessResp, count, list, payTypeList, shopDiscountTypeList, total)
 
 namespace {
 
@@ -50,10 +63,36 @@ const Json* overallFind(const Json::Object& object, const QString& key) {
 
 }  // namespace
 
-double OverallBusinessListItem::figure(const QString& key) const {
-    const Json* v = overallFind(figures, key);
-    return v ? v->toReal() : 0.0;
+#define KELO_OVERALL_FIGURES_OF(p) \
+    OverallBusinessFigures { p##BeforeUnitPrice, p##Discount, p##Income, p##Turnover, p##UnitPrice, p##ValidOrderCount }
+
+OverallBusinessFigures OverallBusinessListItem::channel(int code) const {
+    switch (code) {
+    case 10: return KELO_OVERALL_FIGURES_OF(channel10);
+    case 11: return KELO_OVERALL_FIGURES_OF(channel11);
+    case 12: return KELO_OVERALL_FIGURES_OF(channel12);
+    case 1: return KELO_OVERALL_FIGURES_OF(channel1);
+    case 2: return KELO_OVERALL_FIGURES_OF(channel2);
+    case 3: return KELO_OVERALL_FIGURES_OF(channel3);
+    case 5: return KELO_OVERALL_FIGURES_OF(channel5);
+    case 13: return KELO_OVERALL_FIGURES_OF(channel13);
+    default: return {};
+    }
 }
+
+OverallBusinessFigures OverallBusinessListItem::orderType(int code) const {
+    switch (code) {
+    case 0: return KELO_OVERALL_FIGURES_OF(type0);
+    case 1: return KELO_OVERALL_FIGURES_OF(type1);
+    case 2: return KELO_OVERALL_FIGURES_OF(type2);
+    case 5: return KELO_OVERALL_FIGURES_OF(type5);
+    case 6: return KELO_OVERALL_FIGURES_OF(type6);
+    default: return {};
+    }
+}
+
+#undef KELO_OVERALL_FIGURES_OF
+#undef KELO_OVERALL_FIGURE_KEYS
 
 double OverallBusinessListItem::shopDiscountOf(const QString& key) const {
     const Json* v = overallFind(shopDiscountList, key);
@@ -64,49 +103,6 @@ double OverallBusinessListItem::customPriceOf(const QString& key) const {
     for (const auto& [k, v] : customPrice)
         if (k == key) return v;
     return 0.0;
-}
-
-Result<OverallBusinessResp> OverallBusinessResp::fromJson(const Json& json) {
-    if (!json.isObject()) return Error::type(QStringLiteral("OverallBusinessResp: expected an object"));
-    OverallBusinessResp out;
-    const Json& count = json[u"count"];
-    const Json& list = json[u"list"];
-    if (!count.isNumber()) return Error::type(QStringLiteral("OverallBusinessResp[\"count\"]: expected a number"));
-    if (!list.isArray()) return Error::type(QStringLiteral("OverallBusinessResp[\"list\"]: expected a list"));
-    out.count = count.toInt();
-    const auto readList = [&json](const char16_t* key, auto& into) -> std::optional<Error> {
-        const Json& v = json[QStringView(key)];
-        if (!v.isArray()) return Error::type(QStringLiteral("OverallBusinessResp: expected a list at ") + QString::fromUtf16(key));
-        for (const Json& e : v.toArray()) {
-            auto item = std::remove_reference_t<decltype(into)>::value_type::fromJson(e);
-            if (!item) return item.error();
-            into.append(*item);
-        }
-        return std::nullopt;
-    };
-    if (auto e = readList(u"payTypeList", out.payTypeList)) return *e;
-    if (auto e = readList(u"shopDiscountTypeList", out.shopDiscountTypeList)) return *e;
-    const Json& total = json[u"total"];
-    auto row = OverallBusinessListItem::fromJson(total);
-    if (!row) return row.error();
-    out.total = std::move(*row);
-    // Every channel and order type figure is required as well.
-    static const char* kColumns[] = {"Income", "Turnover", "Discount", "ValidOrderCount"};
-    const auto keep = [&](const QString& key) -> bool {
-        const Json& v = total[key];
-        if (!v.isNumber()) return false;
-        out.total.figures.emplace_back(key, v);
-        return true;
-    };
-    for (int c : kOverallChannelCodes)
-        for (const char* col : kColumns)
-            if (!keep(QStringLiteral("channel%1%2").arg(c).arg(QLatin1StringView(col))))
-                return Error::type(QStringLiteral("OverallBusinessListItem: channel %1 figures missing").arg(c));
-    for (int c : kOverallTypeCodes)
-        for (const char* col : kColumns)
-            if (!keep(QStringLiteral("type%1%2").arg(c).arg(QLatin1StringView(col))))
-                return Error::type(QStringLiteral("OverallBusinessListItem: order type %1 figures missing").arg(c));
-    return out;
 }
 
 }  // namespace kelo

@@ -100,17 +100,6 @@ void OverallBusinessReqRp::reset() {
 
 namespace {
 
-OverallBusinessResp overallBusinessEmptyResp() {
-    OverallBusinessResp resp;
-    for (int c : kOverallChannelCodes)
-        for (const char* col : {"Income", "Turnover", "Discount", "ValidOrderCount"})
-            resp.total.figures.emplace_back(QStringLiteral("channel%1%2").arg(c).arg(QLatin1StringView(col)), Json(0));
-    for (int c : kOverallTypeCodes)
-        for (const char* col : {"Income", "Turnover", "Discount", "ValidOrderCount"})
-            resp.total.figures.emplace_back(QStringLiteral("type%1%2").arg(c).arg(QLatin1StringView(col)), Json(0));
-    return resp;
-}
-
 using OverallReply = Result<BaseApiModelEx<OverallBusinessResp>>;
 
 std::optional<OverallBusinessListItem> overallTotalOf(const OverallReply& r) {
@@ -121,7 +110,7 @@ std::optional<OverallBusinessListItem> overallTotalOf(const OverallReply& r) {
 }  // namespace
 
 OverallBusinessRespRp::OverallBusinessRespRp(OverallBusinessReqRp* req, QObject* parent)
-    : StateNotifier(overallBusinessEmptyResp(), parent), req_(req) {
+    : StateNotifier(OverallBusinessResp{}, parent), req_(req) {
     setParent(parent);
     if (req) req->attach(this);
     fetch();

@@ -165,7 +165,7 @@ TEST_F(OverallBusinessStateTest, a_failed_comparison_gives_no_rate_and_unreadabl
     ASSERT_NE(resp.rate().incomeWeekRate, 0);
     // Yesterday alone: its week comparison fails, its previous day answers.
     Json broken = totalRow(80);
-    broken.toObject().erase(broken.toObject().begin());  // "income" missing
+    std::erase_if(broken.toObject(), [](const auto& kv) { return kv.first == u"income"; });
     const QDateTime y(QDate(2026, 3, 17), QTime(9, 0));
     answer({{u"2026-03-10"_s, Json::object({{"code", 500}, {"msg", "busy"}})},
             {u"2026-03-16"_s, reply(totalRow(100))},
@@ -187,6 +187,88 @@ TEST_F(OverallBusinessStateTest, a_failed_comparison_gives_no_rate_and_unreadabl
         ASSERT_TRUE(test::waitFor([&] { return !resp.isFetching(); }));
         EXPECT_EQ(resp.state().total.income, 200);
     }
+}
+
+namespace {
+
+// A row whose every key holds a value of its own kind, different from the others'.
+Json distinctRow() {
+    Json::Object row;
+    int i = 0;
+    for (const auto& [key, kind] : test::overallRowKeys()) {
+        ++i;
+        row.emplace_back(key, kind == test::RowKey::number    ? Json(i + 0.25)
+                              : kind == test::RowKey::integer ? Json(qint64(i))
+                              : kind == test::RowKey::text    ? Json(u"t%1"_s.arg(i))
+                                                              : Json::object({{"k", double(i)}}));
+    }
+    return Json(std::move(row));
+}
+
+Json without(Json row, const QString& key) {
+    std::erase_if(row.toObject(), [&key](const auto& kv) { return kv.first == key; });
+    return row;
+}
+
+Json with(Json row, const QString& key, Json value) {
+    for (auto& [k, v] : row.toObject())
+        if (k == key) v = value;
+    return row;
+}
+
+}  // namespace
+
+TEST(OverallBusinessRow, every_key_is_read_into_its_own_field_and_written_back_in_order) {
+    const Json row = distinctRow();
+    ASSERT_EQ(row.toObject().size(), 152u);
+    auto item = OverallBusinessListItem::fromJson(row);
+    ASSERT_TRUE(item.ok()) << item.error().message.toStdString();
+    EXPECT_EQ(item->channel13UnitPrice, row[u"channel13UnitPrice"].toReal());
+    EXPECT_EQ(item->type6ValidOrderCount, row[u"type6ValidOrderCount"].toInt());
+    EXPECT_EQ(item->storeName, row[u"storeName"].toString());
+    const Json back = item->toJson();
+    ASSERT_EQ(back.toObject().size(), row.toObject().size());
+    for (size_t k = 0; k < row.toObject().size(); ++k) {
+        EXPECT_EQ(back.toObject()[k].first, row.toObject()[k].first) << "writer order at " << k;
+        EXPECT_EQ(back.toObject()[k].second, row.toObject()[k].second) << row.toObject()[k].first.toStdString();
+    }
+}
+
+TEST(OverallBusinessRow, a_missing_null_or_mistyped_key_fails_the_row_but_union_pay_reads_zero) {
+    const Json row = distinctRow();
+    for (const auto& [key, kind] : test::overallRowKeys()) {
+        const Json wrong = kind == test::RowKey::text ? Json(1.0) : Json(u"1"_s);
+        const auto absent = OverallBusinessListItem::fromJson(without(row, key));
+        const auto null = OverallBusinessListItem::fromJson(with(row, key, Json()));
+        if (key == u"unionPrice") {
+            ASSERT_TRUE(absent.ok() && null.ok());
+            EXPECT_EQ(absent->unionPrice, 0);
+            EXPECT_EQ(null->unionPrice, 0);
+        } else {
+            EXPECT_FALSE(absent.ok()) << key.toStdString() << " absent";
+            EXPECT_FALSE(null.ok()) << key.toStdString() << " null";
+        }
+        EXPECT_FALSE(OverallBusinessListItem::fromJson(with(row, key, wrong)).ok()) << key.toStdString();
+    }
+    // Integers take any number, cut toward zero.
+    auto cut = OverallBusinessListItem::fromJson(with(with(row, u"diningNum"_s, Json(7.9)), u"channel3ValidOrderCount"_s, Json(-2.5)));
+    ASSERT_TRUE(cut.ok());
+    EXPECT_EQ(cut->diningNum, 7);
+    EXPECT_EQ(cut->channel3ValidOrderCount, -2);
+}
+
+TEST(OverallBusinessRow, the_report_rows_are_read_and_a_bad_row_fails_the_reply) {
+    Json data = reply(totalRow(5))[u"data"];
+    Json store = with(distinctRow(), u"storeName"_s, Json(u"一号店"_s));
+    data = with(data, u"list"_s, Json(Json::Array{store}));
+    auto resp = OverallBusinessResp::fromJson(data);
+    ASSERT_TRUE(resp.ok()) << resp.error().message.toStdString();
+    ASSERT_EQ(resp->list.size(), 1);
+    EXPECT_EQ(resp->list[0].storeName, u"一号店"_s);
+    EXPECT_EQ(resp->total.income, 5);
+    EXPECT_FALSE(OverallBusinessResp::fromJson(with(data, u"list"_s, Json(Json::Array{without(store, u"date"_s)}))).ok());
+    for (const char* key : {"count", "list", "payTypeList", "shopDiscountTypeList", "total"})
+        EXPECT_FALSE(OverallBusinessResp::fromJson(without(data, QString::fromLatin1(key))).ok()) << key;
 }
 
 TEST_F(OverallBusinessStateTest, the_sales_mix_shows_for_periods_after_the_cut_over) {
