@@ -563,7 +563,10 @@ QList<CustomTender> customTendersOf(const Json& order) {
                                 realOf(c, u"customPayPrice")};
     if (out.isEmpty() && realOf(order, u"customPayPrice") > 0) {
         const QString name = textOf(order, u"customPayName");
-        out << CustomTender{intOf(order, u"payType"), name.isEmpty() ? payTypeName(0) : name,
+        // The order's pay type names the method, unless it is one of the
+        // tenders of the order's own fields (a split with cash).
+        const qint64 payType = intOf(order, u"payType");
+        out << CustomTender{refunds_area::bucketOf(payType) ? 0 : payType, name.isEmpty() ? payTypeName(0) : name,
                             realOf(order, u"customPayPrice")};
     }
     return out;

@@ -5,6 +5,7 @@
 // open since the start of the day, so the sign-in goes straight to selling;
 // after a hand-over the next sign-in opens a new one.
 #include "demo_order_steps.h"
+#include "demo_refunds.h"
 
 #include "utils/decimal.h"
 
@@ -409,8 +410,9 @@ QList<Tender> tendersOf(const Json& order) {
     static const std::pair<qint64, const char16_t*> others[] = {
         {2, u"wechatPrice"}, {3, u"alipayPrice"}, {1, u"balancePrice"}, {16384, u"iccardPrice"}, {1048576, u"onAccountPrice"}};
     for (const auto& [payType, key] : others) add(payType, payTypeName(payType), order[QStringView(key)].toReal());
-    const QString custom = order[u"customPayName"].toString();
-    add(intOf(order, u"payType"), custom.isEmpty() ? payTypeName(0) : custom, order[u"customPayPrice"].toReal());
+    // The store's own methods, each under its own type: a split with cash
+    // keeps the cash and the method apart.
+    for (const CustomTender& c : customTendersOf(order)) add(c.payType, c.name, c.amount);
     if (out.isEmpty()) {
         // An order that names only its pay type and amount.
         const QString text = order[u"payTypeText"].toString();
