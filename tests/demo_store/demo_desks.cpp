@@ -653,6 +653,7 @@ public:
         if (!record || !(*record)[u"paid"].toBool() || (*record)[u"refunded"].toBool())
             return DemoStore::refuse(400, u"订金不可退"_s);
         record->set(u"refunded"_s, true);
+        record->set(u"refundTime"_s, store_.now().toString(u"yyyy-MM-dd HH:mm:ss"_s));
         if (Json* desk = deskOfOrder((*record)[u"deskOrderId"].toInt())) {
             DeskOrderDetail order = *orderOf(*desk);
             order.depositInfo = DepositInfo{};
@@ -827,6 +828,9 @@ private:
         Json* record = deposits().find(QString::number(id));
         if (!record) return;
         record->set(u"paid"_s, true);
+        // When and by what: the shift counts the deposit among its collections.
+        record->set(u"payType"_s, payType);
+        record->set(u"payTime"_s, store_.now().toString(u"yyyy-MM-dd HH:mm:ss"_s));
         Json* desk = deskOfOrder((*record)[u"deskOrderId"].toInt());
         if (!desk) return;
         DeskOrderDetail order = *orderOf(*desk);

@@ -9,7 +9,8 @@
 //
 // State ("memberSales"): {"orders": [{"orderId", "kind" ("deposit"/"card"),
 // "memberId", "amount", "bonus", "cash", "customPayType", "print", "paid",
-// "refused", "payCalls", "checks", "body"}]}.
+// "refused", "payCalls", "checks", "body", and once paid "payType" and
+// "payTime"}]}.
 #include "demo_store.h"
 
 using namespace Qt::StringLiterals;
@@ -138,6 +139,10 @@ private:
 
     void settle(Json& order) {
         order.set(u"paid"_s, true);
+        // When and by what it was paid: the shift counts it among its collections.
+        const qint64 custom = order[u"customPayType"].toInt();
+        order.set(u"payType"_s, order[u"cash"].toBool() ? 4 : custom != 0 ? custom : 2);
+        order.set(u"payTime"_s, store_.now().toString(u"yyyy-MM-dd HH:mm:ss"_s));
         Json* m = member(order[u"memberId"].toInt());
         if (!m) return;
         if (order[u"kind"].toString() == u"deposit") {
