@@ -148,7 +148,8 @@ struct OtherTake {
     qint64 payType;
     double amount;
     QString payTime;
-    QString refundTime;  // empty: not given back
+    QString refundTime;  // empty: nothing given back
+    double refundAmount = 0;
 };
 
 QList<OtherTake> otherTakes(DemoStore& store) {
@@ -157,14 +158,20 @@ QList<OtherTake> otherTakes(DemoStore& store) {
         if (!o[u"paid"].toBool()) continue;
         const bool card = o[u"kind"].toString() == u"card";
         out << OtherTake{card ? kOutCard : kOutTopUp, card ? u"权益卡"_s : u"储值"_s, intOf(o, u"payType"),
-                         o[u"amount"].toReal(), o[u"payTime"].toString(), QString()};
+                         o[u"amount"].toReal(), o[u"payTime"].toString(), QString(), 0};
     }
     const Json& deposits = store.area(u"deskDeposits")[u"orders"];
     if (deposits.isObject())
         for (const auto& [id, d] : deposits.toObject())
-            if (d[u"paid"].toBool())
+            if (d[u"paid"].toBool()) {
+                // Given back whole, or what was left over when it paid its table's bill.
+                const bool refunded = d[u"refunded"].toBool();
+                const double surplus = d[u"surplusPrice"].toReal();
                 out << OtherTake{kOutDeposit, u"桌台订金"_s, intOf(d, u"payType"), d[u"price"].toReal(),
-                                 d[u"payTime"].toString(), d[u"refunded"].toBool() ? d[u"refundTime"].toString() : QString()};
+                                 d[u"payTime"].toString(),
+                                 refunded ? d[u"refundTime"].toString() : surplus > 0 ? d[u"deductTime"].toString() : QString(),
+                                 refunded ? d[u"price"].toReal() : surplus};
+            }
     return out;
 }
 
@@ -238,10 +245,10 @@ Json figures(DemoStore& store, const Json& shift, const QString& end) {
         }
         if (refundedHere) {
             ++row.refundNum, ++total.refundNum, ++out.refundNum;
-            row.refundPrice = Decimal::add(row.refundPrice, take.amount, 2);
-            total.refundPrice = Decimal::add(total.refundPrice, take.amount, 2);
-            out.refundPrice = Decimal::add(out.refundPrice, take.amount, 2);
-            net = Decimal::subt(net, take.amount, 2);
+            row.refundPrice = Decimal::add(row.refundPrice, take.refundAmount, 2);
+            total.refundPrice = Decimal::add(total.refundPrice, take.refundAmount, 2);
+            out.refundPrice = Decimal::add(out.refundPrice, take.refundAmount, 2);
+            net = Decimal::subt(net, take.refundAmount, 2);
         }
         double PayRow::*field = take.kind == kOutTopUp ? &PayRow::topUpPrice
                                 : take.kind == kOutCard ? &PayRow::cardPrice
