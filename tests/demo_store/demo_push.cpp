@@ -1,4 +1,5 @@
 #include "demo_push.h"
+#include "demo_refunds.h"
 
 #include "services/mqtt/mqtt_connection.h"
 
@@ -185,6 +186,7 @@ QList<PrintInfoItemFromMqtt> pushReceiptItems(const QString& title, const Json& 
     }
     items << pushItem(pushRule());
     items << pushItem(pushColumns(u"商品金额"_s, pushMoney(pushNumber(order, u"goodsPrice"))));
+    if (const double fee = pushNumber(order, u"servicePrice"); fee > 0) items << pushItem(pushColumns(u"服务费"_s, pushMoney(fee)));
     if (const double off = pushNumber(order, u"discountPrice"); off > 0) items << pushItem(pushColumns(u"优惠"_s, u'-' + pushMoney(off)));
     // What the order came to, whatever paid it ("payPrice" is only the
     // part the sale road took in cash or online).
@@ -197,6 +199,17 @@ QList<PrintInfoItemFromMqtt> pushReceiptItems(const QString& title, const Json& 
     if (const double cash = pushNumber(order, u"cashPrice"); cash > 0) items << pushItem(pushColumns(u"现金"_s, pushMoney(cash)));
     if (const double change = pushNumber(order, u"giveChangePrice"); change > 0)
         items << pushItem(pushColumns(u"找零"_s, pushMoney(change)));
+    // Every other tender: online, on account, the store's own methods and
+    // what a table's deposit paid.
+    if (const double online = pushNumber(order, u"wechatPrice"); online > 0)
+        items << pushItem(pushColumns(u"微信支付"_s, pushMoney(online)));
+    if (const double online = pushNumber(order, u"alipayPrice"); online > 0)
+        items << pushItem(pushColumns(u"支付宝"_s, pushMoney(online)));
+    if (const double credit = pushNumber(order, u"onAccountPrice"); credit > 0)
+        items << pushItem(pushColumns(u"挂账"_s, pushMoney(credit)));
+    for (const CustomTender& c : customTendersOf(order)) items << pushItem(pushColumns(c.name, pushMoney(c.amount)));
+    if (const double deposit = pushNumber(order, u"reserveDeskDepositDeductPrice"); deposit > 0)
+        items << pushItem(pushColumns(u"订金"_s, pushMoney(deposit)));
     if (const QString remark = pushText(order, u"remark"); !remark.isEmpty()) items << pushItem(u"备注: "_s + remark);
     items << pushItem(u"谢谢惠顾"_s, 0, 1);
     return items;
