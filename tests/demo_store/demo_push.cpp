@@ -1,10 +1,12 @@
 #include "demo_push.h"
+#include "demo_order_steps.h"
 #include "demo_refunds.h"
 
 #include "services/mqtt/mqtt_connection.h"
 
 
 #include <algorithm>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -278,6 +280,23 @@ QList<PrintInfoFromMqtt> ticketJobs(const QString& title, const QStringList& lin
     for (const PushPrinterUse& use : pushPrintersFor(printers, receiptType(), options))
         out << pushJob(use, none, none, printType, items, options);
     return out;
+}
+
+void pushTicket(DemoStore& store, StoreTicket kind, const QStringList& lines) {
+    if (!store.ticketJobs || !store.printJobs) return;
+    struct Kind {
+        const char16_t* title;
+        KeloPrintTplType type;
+    };
+    static const std::map<StoreTicket, Kind> kinds{
+        {StoreTicket::deposit, {u"订金小票", KeloPrintTplType::deposit}},
+        {StoreTicket::depositRefund, {u"退订金小票", KeloPrintTplType::depositRefund}},
+        {StoreTicket::recharge, {u"储值小票", KeloPrintTplType::recharge}},
+        {StoreTicket::memberCard, {u"权益卡小票", KeloPrintTplType::memberCard}},
+        {StoreTicket::refund, {u"退款小票", KeloPrintTplType::kitchenRefund}},
+    };
+    const Kind& k = kinds.at(kind);
+    store.printJobs(store.ticketJobs(QString::fromUtf16(k.title), lines, KeloPrintTemplate::code(k.type)));
 }
 
 Json storePrinters(DemoStore& store) {

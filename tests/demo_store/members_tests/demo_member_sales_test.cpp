@@ -143,3 +143,37 @@ TEST_F(DemoMemberSalesTest, the_shift_counts_the_cash_of_top_ups_card_sales_and_
     EXPECT_EQ(after.outOrderTotal.refundNum, 1);
     EXPECT_DOUBLE_EQ(after.outOrderTotal.realPayPrice, 249);
 }
+
+// A top-up, a card sold, a table deposit and its refund each print their
+// ticket when the terminal asks for it, and nothing when it does not.
+TEST_F(DemoMemberSalesTest, top_ups_cards_and_deposits_print_their_tickets_when_asked) {
+    QList<QPair<QString, QStringList>> printed;
+    store->ticketJobs = [](const QString& title, const QStringList& lines, qint64) {
+        return QList<Json>{Json::object({{u"title"_s, title}, {u"lines"_s, lines.join(u'|')}})};
+    };
+    store->printJobs = [&printed](const QList<Json>& jobs) {
+        for (const Json& j : jobs) printed << qMakePair(j[u"title"].toString(), j[u"lines"].toString().split(u'|'));
+    };
+    for (bool print : {true, false}) {
+        auto topUp = await(MemberDepositApi().depositOrderSubmit(1001, 301, true, print, 0, 0, 0, std::nullopt));
+        ASSERT_TRUE(topUp && *topUp > 0);
+    }
+    auto card = await(MemberCardApi().cardOrderSubmit(1001, 402, true, false, true, 0));
+    ASSERT_TRUE(card && *card > 0);
+    auto desk = await(DeskConsoleApi().deskOrderDetail(103));
+    ASSERT_TRUE(desk && desk->data);
+    auto deposit = await(DeskConsoleApi().deskDepositSubmit({.cash = true, .contact = u"林"_s, .contactMobile = u"13800000001"_s,
+                                                             .deskOrderId = desk->data->deskOrderId, .needPrint = true,
+                                                             .price = 50, .remark = QString(), .sex = 1}));
+    ASSERT_TRUE(deposit && deposit->code == 0 && deposit->data);
+    ASSERT_EQ(codeOf(DepositApi().refund({.orderId = deposit->data->orderId.value_or(0), .needPrint = 1})), 0);
+
+    QStringList titles;
+    for (const auto& [title, lines] : printed) titles << title;
+    EXPECT_EQ(titles, (QStringList{u"储值小票"_s, u"权益卡小票"_s, u"订金小票"_s, u"退订金小票"_s}));
+    ASSERT_EQ(printed.size(), 4);
+    EXPECT_TRUE(printed[0].second.contains(u"充值金额: 100.00"_s)) << printed[0].second.join(u'|').toStdString();
+    EXPECT_TRUE(printed[1].second.contains(u"权益卡金额: 99.00"_s)) << printed[1].second.join(u'|').toStdString();
+    EXPECT_TRUE(printed[2].second.contains(u"订金: 50.00"_s)) << printed[2].second.join(u'|').toStdString();
+    EXPECT_TRUE(printed[3].second.contains(u"退订金: 50.00"_s)) << printed[3].second.join(u'|').toStdString();
+}

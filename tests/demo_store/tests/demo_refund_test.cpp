@@ -231,11 +231,23 @@ TEST_F(DemoRefundTest, a_split_tender_sale_offers_what_it_was_paid_and_refunds_e
     EXPECT_EQ(full->data->refundDetails[1].refundPayTypeText, u"代金券"_s);
     EXPECT_DOUBLE_EQ(full->data->refundDetails[1].refundPayPrice, 20);
 
+    QStringList printed;
+    store->ticketJobs = [](const QString& title, const QStringList& lines, qint64) {
+        return QList<Json>{Json::object({{u"text"_s, QString(title + u'|' + lines.join(u'|'))}})};
+    };
+    store->printJobs = [&printed](const QList<Json>& jobs) {
+        for (const Json& j : jobs) printed << j[u"text"].toString();
+    };
     const OrderRefundDataCalcModel offer = calc(fullBody(orderId, {2}));
     EXPECT_DOUBLE_EQ(offer.refundPrice, 24);
     EXPECT_DOUBLE_EQ(offer.refundCash, 4);
     EXPECT_DOUBLE_EQ(customOf(offer, 1024), 20);
-    ASSERT_EQ(await(OrderApi().orderRefundSubmit(fullBody(orderId, {2})))->code, 0);
+    ASSERT_EQ(await(OrderApi().orderRefundSubmit(fullBody(orderId, {2}, {{"orderPrint", true}})))->code, 0);
+    // The refund ticket asked for names what went back on each tender.
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_TRUE(printed[0].startsWith(u"退款小票|"_s));
+    for (const QString& line : {u"退款金额: 24.00"_s, u"现金: 4.00"_s, u"代金券: 20.00"_s})
+        EXPECT_TRUE(printed[0].split(u'|').contains(line)) << printed[0].toStdString();
     const OrderRefundInfoModel done = records(orderId);
     ASSERT_EQ(done.refundDetail.size(), 1);
     EXPECT_DOUBLE_EQ(done.refundDetail[0].refundPrice.refundCashPrice, 4);
