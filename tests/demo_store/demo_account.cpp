@@ -23,6 +23,9 @@ namespace {
 // signs in (a terminal that keeps its sign-in does not sign in again).
 const QString kStoreCashierAccount = u"13800000000"_s;
 
+// The store manager's account (installManagerAccountRules).
+const QString kManagerAccount = u"13800000009"_s;
+
 // The user info of a staff member ({userId, userMobile, userName}).
 Json userOf(const Json& staff) {
     return Json::object({{u"avatar"_s, QString()},
@@ -155,6 +158,33 @@ void installAccountRules(DemoStore& store) {
                                    {u"forceUpdate"_s, false}, {u"updateReminder"_s, false}});
         return reply;
     });
+}
+
+void installManagerAccountRules(DemoStore& store) {
+    // The store manager's account: the cashier's permissions and wipe-zero
+    // and the price change besides, and a store that works in shifts (its
+    // sign-in reminds to open one when none is open).
+    auto isManager = [&store] { return store.signedIn && store.signedIn()[u"mobile"].toString() == QStringView(kManagerAccount); };
+    if (const DemoStore::Handler keys = store.handlerOf("GET", u"api/brand/v1/manage/managerPrem"_s))
+        store.on("GET", u"api/brand/v1/manage/managerPrem"_s, [keys, isManager](const fixture::RecordedRequest& r) {
+            fixture::FixtureReply reply = keys(r);
+            Json* data = reply.body.find(u"data");
+            if (!isManager() || !data || !data->isObject()) return reply;
+            Json prem = (*data)[u"prem"].isArray() ? (*data)[u"prem"] : Json::array();
+            for (const char16_t* key : {u"CheckstandPay.zero", u"CheckstandPay.changePrice"}) prem.append(QString::fromUtf16(key));
+            data->set(u"prem"_s, std::move(prem));
+            return reply;
+        });
+    if (const DemoStore::Handler info = store.handlerOf("GET", u"api/store/v1/store/get"_s))
+        store.on("GET", u"api/store/v1/store/get"_s, [info, isManager](const fixture::RecordedRequest& r) {
+            fixture::FixtureReply reply = info(r);
+            Json* data = reply.body.find(u"data");
+            Json* shop = data && data->isObject() ? data->find(u"store") : nullptr;
+            if (!isManager() || !shop || !shop->isObject()) return reply;
+            shop->set(u"handoverState"_s, 1);
+            shop->set(u"handoverOpenRemind"_s, 1);
+            return reply;
+        });
 }
 
 }  // namespace kelo::demo

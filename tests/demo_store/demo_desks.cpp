@@ -17,6 +17,7 @@
 // chosen fees priced, as the confirm lists them). The desk's checkout prices
 // the last three. The records are made and read through the app's own desk
 // models, so an answer is what the app reads.
+#include "demo_order_steps.h"
 #include "demo_store.h"
 
 #include "pages/desk/api/desk_models.h"
@@ -658,6 +659,12 @@ public:
         if (!record || !(*record)[u"paid"].toBool() || (*record)[u"refunded"].toBool())
             return DemoStore::refuse(400, u"订金不可退"_s);
         record->set(u"refunded"_s, true);
+        record->set(u"refundTime"_s, store_.now().toString(u"yyyy-MM-dd HH:mm:ss"_s));
+        if (printAsked(DemoStore::body(r)[u"needPrint"]))
+            pushTicket(store_, StoreTicket::depositRefund,
+                       {u"退订金: "_s + QString::number((*record)[u"price"].toReal(), 'f', 2),
+                        u"联系人: "_s + (*record)[u"contact"].toString() + u' ' + (*record)[u"contactMobile"].toString(),
+                        u"时间: "_s + (*record)[u"refundTime"].toString()});
         if (Json* desk = deskOfOrder((*record)[u"deskOrderId"].toInt())) {
             DeskOrderDetail order = *orderOf(*desk);
             order.depositInfo = DepositInfo{};
@@ -813,6 +820,9 @@ private:
         DeskOrderDetail order;
         std::optional<fixture::FixtureReply> refusal;
     };
+    // A print flag, written as a boolean or as 1.
+    static bool printAsked(const Json& flag) { return flag.isBool() ? flag.toBool() : flag.isNumber() && flag.toInt() == 1; }
+
     Json& deposits() {
         Json& a = store_.area(u"deskDeposits");
         if (!a.find(u"orders")) a.set(u"orders"_s, Json::object());
@@ -832,6 +842,9 @@ private:
         Json* record = deposits().find(QString::number(id));
         if (!record) return;
         record->set(u"paid"_s, true);
+        // When and by what: the shift counts the deposit among its collections.
+        record->set(u"payType"_s, payType);
+        record->set(u"payTime"_s, store_.now().toString(u"yyyy-MM-dd HH:mm:ss"_s));
         Json* desk = deskOfOrder((*record)[u"deskOrderId"].toInt());
         if (!desk) return;
         DeskOrderDetail order = *orderOf(*desk);
@@ -848,6 +861,11 @@ private:
                                         .sex = (*record)[u"sex"].toInt()};
         desk->set(u"order"_s, order.toJson());
         (void)changed(*desk);
+        if (printAsked((*record)[u"needPrint"]))
+            pushTicket(store_, StoreTicket::deposit,
+                       {u"桌台: "_s + (*desk)[u"title"].toString(), u"订金: "_s + QString::number((*record)[u"price"].toReal(), 'f', 2),
+                        u"支付方式: "_s + payTypeText, u"联系人: "_s + (*record)[u"contact"].toString() + u' ' + (*record)[u"contactMobile"].toString(),
+                        u"时间: "_s + order.depositInfo->payTime});
     }
 
     OpenDesk openDesk(qint64 deskId) {

@@ -9,8 +9,9 @@
 //
 // State ("memberSales"): {"orders": [{"orderId", "kind" ("deposit"/"card"),
 // "memberId", "amount", "bonus", "cash", "customPayType", "print", "paid",
-// "refused", "payCalls", "checks", "body"}]}.
-#include "demo_store.h"
+// "refused", "payCalls", "checks", "body", and once paid "payType" and
+// "payTime"}]}.
+#include "demo_order_steps.h"
 
 using namespace Qt::StringLiterals;
 
@@ -138,6 +139,20 @@ private:
 
     void settle(Json& order) {
         order.set(u"paid"_s, true);
+        // When and by what it was paid: the shift counts it among its collections.
+        const qint64 custom = order[u"customPayType"].toInt();
+        order.set(u"payType"_s, order[u"cash"].toBool() ? 4 : custom != 0 ? custom : 2);
+        order.set(u"payTime"_s, store_.now().toString(u"yyyy-MM-dd HH:mm:ss"_s));
+        const Json& body = order[u"body"];
+        const bool topUp = order[u"kind"].toString() == u"deposit";
+        if (topUp ? body[u"print"].toBool() : body[u"isPrint"].toInt() == 1) {
+            const Json* who = member(order[u"memberId"].toInt());
+            QStringList lines{u"会员: "_s + (who ? (*who)[u"mobile"].toString() : QString()),
+                              (topUp ? u"充值金额: "_s : u"权益卡金额: "_s) + QString::number(order[u"amount"].toReal(), 'f', 2)};
+            if (order[u"bonus"].toReal() > 0) lines << u"赠送: "_s + QString::number(order[u"bonus"].toReal(), 'f', 2);
+            lines << u"支付方式: "_s + payTypeName(order[u"payType"].toInt()) << u"时间: "_s + order[u"payTime"].toString();
+            pushTicket(store_, topUp ? StoreTicket::recharge : StoreTicket::memberCard, lines);
+        }
         Json* m = member(order[u"memberId"].toInt());
         if (!m) return;
         if (order[u"kind"].toString() == u"deposit") {

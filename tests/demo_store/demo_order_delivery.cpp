@@ -232,6 +232,11 @@ void installRefundAmounts(DemoStore& store) {
                 details.append(Json::object({{u"refundPayPrice"_s, t.amount}, {u"refundPayTypeText"_s, t.name}}));
                 total = Decimal::add(total, t.amount, 2);
             }
+        // What a table's deposit paid goes back as the deposit.
+        if (const double deposit = (*order)[u"reserveDeskDepositDeductPrice"].toReal(); (*order)[u"isPaid"].toBool() && deposit > 0) {
+            details.append(Json::object({{u"refundPayPrice"_s, deposit}, {u"refundPayTypeText"_s, u"订金"_s}}));
+            total = Decimal::add(total, deposit, 2);
+        }
         qint64 goods = 0;
         for (const Json& line : (*order)[u"goods"].toArray()) goods += std::max<qint64>(1, intOf(line, u"total"));
         return DemoStore::ok(Json::object({{u"refundDeliveryPrice"_s, (*order)[u"deliveryPrice"].toReal()},

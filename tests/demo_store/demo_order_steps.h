@@ -77,6 +77,11 @@ QList<Tender> tendersOf(const Json& order);
 // 16384 prepaid card, 1048576 on account; any other a custom method).
 QString payTypeName(qint64 payType);
 
+// A ticket the back-end renders and pushes to the store's receipt printers
+// when the terminal asked for it (nothing without a printer or a push).
+enum class StoreTicket { deposit, depositRefund, recharge, memberCard, refund };
+void pushTicket(DemoStore& store, StoreTicket kind, const QStringList& lines);
+
 // The name of a delivery kind ("商家配送" for 1, the store's own riders).
 QString deliveryTypeText(qint64 deliveryType);
 

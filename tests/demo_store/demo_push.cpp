@@ -1,9 +1,12 @@
 #include "demo_push.h"
+#include "demo_order_steps.h"
+#include "demo_refunds.h"
 
 #include "services/mqtt/mqtt_connection.h"
 
 
 #include <algorithm>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -185,6 +188,7 @@ QList<PrintInfoItemFromMqtt> pushReceiptItems(const QString& title, const Json& 
     }
     items << pushItem(pushRule());
     items << pushItem(pushColumns(u"商品金额"_s, pushMoney(pushNumber(order, u"goodsPrice"))));
+    if (const double fee = pushNumber(order, u"servicePrice"); fee > 0) items << pushItem(pushColumns(u"服务费"_s, pushMoney(fee)));
     if (const double off = pushNumber(order, u"discountPrice"); off > 0) items << pushItem(pushColumns(u"优惠"_s, u'-' + pushMoney(off)));
     // What the order came to, whatever paid it ("payPrice" is only the
     // part the sale road took in cash or online).
@@ -197,6 +201,17 @@ QList<PrintInfoItemFromMqtt> pushReceiptItems(const QString& title, const Json& 
     if (const double cash = pushNumber(order, u"cashPrice"); cash > 0) items << pushItem(pushColumns(u"现金"_s, pushMoney(cash)));
     if (const double change = pushNumber(order, u"giveChangePrice"); change > 0)
         items << pushItem(pushColumns(u"找零"_s, pushMoney(change)));
+    // Every other tender: online, on account, the store's own methods and
+    // what a table's deposit paid.
+    if (const double online = pushNumber(order, u"wechatPrice"); online > 0)
+        items << pushItem(pushColumns(u"微信支付"_s, pushMoney(online)));
+    if (const double online = pushNumber(order, u"alipayPrice"); online > 0)
+        items << pushItem(pushColumns(u"支付宝"_s, pushMoney(online)));
+    if (const double credit = pushNumber(order, u"onAccountPrice"); credit > 0)
+        items << pushItem(pushColumns(u"挂账"_s, pushMoney(credit)));
+    for (const CustomTender& c : customTendersOf(order)) items << pushItem(pushColumns(c.name, pushMoney(c.amount)));
+    if (const double deposit = pushNumber(order, u"reserveDeskDepositDeductPrice"); deposit > 0)
+        items << pushItem(pushColumns(u"订金"_s, pushMoney(deposit)));
     if (const QString remark = pushText(order, u"remark"); !remark.isEmpty()) items << pushItem(u"备注: "_s + remark);
     items << pushItem(u"谢谢惠顾"_s, 0, 1);
     return items;
@@ -265,6 +280,23 @@ QList<PrintInfoFromMqtt> ticketJobs(const QString& title, const QStringList& lin
     for (const PushPrinterUse& use : pushPrintersFor(printers, receiptType(), options))
         out << pushJob(use, none, none, printType, items, options);
     return out;
+}
+
+void pushTicket(DemoStore& store, StoreTicket kind, const QStringList& lines) {
+    if (!store.ticketJobs || !store.printJobs) return;
+    struct Kind {
+        const char16_t* title;
+        KeloPrintTplType type;
+    };
+    static const std::map<StoreTicket, Kind> kinds{
+        {StoreTicket::deposit, {u"订金小票", KeloPrintTplType::deposit}},
+        {StoreTicket::depositRefund, {u"退订金小票", KeloPrintTplType::depositRefund}},
+        {StoreTicket::recharge, {u"储值小票", KeloPrintTplType::recharge}},
+        {StoreTicket::memberCard, {u"权益卡小票", KeloPrintTplType::memberCard}},
+        {StoreTicket::refund, {u"退款小票", KeloPrintTplType::kitchenRefund}},
+    };
+    const Kind& k = kinds.at(kind);
+    store.printJobs(store.ticketJobs(QString::fromUtf16(k.title), lines, KeloPrintTemplate::code(k.type)));
 }
 
 Json storePrinters(DemoStore& store) {

@@ -498,6 +498,14 @@ void recordRefund(DemoStore& store, Json& order, const Split& s, const Json& bod
     order.set(u"canRefundPartPrice"_s, !all);
     if (all) order.set(u"canRefundOrder"_s, false);
     logOrder(store, order, (partial ? u"部分退款 "_s : u"商品退款 "_s) + textOf(body, u"refundReason").left(40), manager);
+    if (body[u"orderPrint"].toBool()) {
+        QStringList lines{u"订单号: "_s + textOf(order, u"orderNo"), u"退款金额: "_s + QString::number(s.price, 'f', 2)};
+        for (const Left& t : s.tenders)
+            if (const double v = s.byTender.value(t.payType, 0.0); v > 0) lines << t.name + u": "_s + QString::number(v, 'f', 2);
+        if (s.credit > 0) lines << u"退还积分: "_s + QString::number(s.credit);
+        lines << u"原因: "_s + textOf(body, u"refundReason") << u"时间: "_s + storeTime(store);
+        pushTicket(store, StoreTicket::refund, lines);
+    }
     store.changed();
     const Json copy = order;
     emit store.orderChanged(copy);
@@ -567,7 +575,10 @@ QList<CustomTender> customTendersOf(const Json& order) {
                                 realOf(c, u"customPayPrice")};
     if (out.isEmpty() && realOf(order, u"customPayPrice") > 0) {
         const QString name = textOf(order, u"customPayName");
-        out << CustomTender{intOf(order, u"payType"), name.isEmpty() ? payTypeName(0) : name,
+        // The order's pay type names the method, unless it is one of the
+        // tenders of the order's own fields (a split with cash).
+        const qint64 payType = intOf(order, u"payType");
+        out << CustomTender{refunds_area::bucketOf(payType) ? 0 : payType, name.isEmpty() ? payTypeName(0) : name,
                             realOf(order, u"customPayPrice")};
     }
     return out;

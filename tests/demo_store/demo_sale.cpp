@@ -399,6 +399,11 @@ private:
         SaleBill bill;
         Json member;
         Json request;
+        // The deposit the desk holds (its depositInfo; null: none) and what of
+        // it pays the bill, and what is left over to give back.
+        Json deposit;
+        double depositUsed = 0;
+        double depositSurplus = 0;
     };
 
     // The cart (or the desk's order) priced under the request; `request` is
@@ -416,6 +421,16 @@ private:
         const qint64 cardId = saleNumber(p.request, u"iccardId");
         const Json card = cardId > 0 && store_.icCardOf ? store_.icCardOf(cardId) : Json();
         p.bill = billOf(p.lines, p.request, rightsOf(*member), desk ? (*desk)[u"serviceGoods"] : Json(), card);
+        // A deposit collected at the table pays its bill first; what it
+        // holds beyond the bill goes back at the checkout.
+        if (desk)
+            if (const Json& d = (*desk)[u"order"][u"depositInfo"]; d.isObject() && d[u"has"].toBool()) {
+                const double amount = saleAmount(d, u"deposit");
+                p.deposit = d;
+                p.depositUsed = std::min(amount, p.bill.due);
+                p.depositSurplus = std::max(0.0, minus(amount, p.bill.due));
+                p.bill.payPrice = std::max(0.0, minus(p.bill.payPrice, p.depositUsed));
+            }
         return p;
     }
 
@@ -424,7 +439,16 @@ private:
         auto priced = price(r, body);
         if (auto* refused = std::get_if<fixture::FixtureReply>(&priced)) return *refused;
         const Priced& p = std::get<Priced>(priced);
-        return DemoStore::ok(confirmAnswer(p.lines, p.bill, p.request, p.member));
+        Json data = confirmAnswer(p.lines, p.bill, p.request, p.member);
+        if (p.deposit.isObject())
+            data.set(u"reserveDeskDepositInfo"_s,
+                     Json::object({{u"discountPrice"_s, saleAmount(p.deposit, u"deposit")},
+                                   {u"join"_s, true},
+                                   {u"surplusPrice"_s, p.depositSurplus},
+                                   {u"reserveDeskOrderId"_s, 0},
+                                   {u"depositOrderId"_s, saleNumber(p.deposit, u"orderId")},
+                                   {u"payType"_s, saleNumber(p.deposit, u"payType")}}));
+        return DemoStore::ok(std::move(data));
     }
 
     static bool paysOnline(const Json& body) {
@@ -459,6 +483,7 @@ private:
         Json order = orderOf(p, body);
         if (store_.addOrder) order = store_.addOrder(order);
         const qint64 orderId = saleNumber(order, u"id");
+        if (p.depositUsed > 0) useDeposit(p, orderId);
         // A reverse checkout replaces the paid order it reopened: that one is
         // closed now. When it cannot be (closed meanwhile, voided, unknown)
         // the new order is given up as a cancelled checkout would be.
@@ -510,7 +535,7 @@ private:
         const SaleBill& b = p.bill;
         const QString now = QLocale::c().toString(store_.now(), u"yyyy-MM-dd HH:mm:ss"_s);
         const bool cash = body[u"cash"].toBool();
-        const double customPaid = minus(minus(minus(b.due, b.balanceUsed), b.icCardUsed),
+        const double customPaid = minus(minus(minus(minus(b.due, p.depositUsed), b.balanceUsed), b.icCardUsed),
                                         plus(paysOnline(body) ? b.payPrice : 0.0,
                                              cash ? minus(saleAmount(body, u"cashPrice"), saleAmount(body, u"giveChangePrice")) : 0.0));
         qint64 payType = kSalePayTypeCash;
@@ -591,7 +616,9 @@ private:
         order.set(u"shouldPrice"_s, b.due);
         // What the sale road took (cash, online): the order detail adds the
         // balance, the prepaid card and the custom methods to it for "Paid".
-        order.set(u"payPrice"_s, std::max(0.0, minus(minus(b.due, b.balanceUsed), plus(b.icCardUsed, std::max(0.0, customPaid)))));
+        order.set(u"payPrice"_s, std::max(0.0, minus(minus(minus(b.due, p.depositUsed), b.balanceUsed),
+                                                    plus(b.icCardUsed, std::max(0.0, customPaid)))));
+        order.set(u"reserveDeskDepositDeductPrice"_s, p.depositUsed);
         order.set(u"orderIncome"_s, b.due);
         order.set(u"cashPrice"_s, cash ? saleAmount(body, u"cashPrice") : 0.0);
         order.set(u"giveChangePrice"_s, cash ? saleAmount(body, u"giveChangePrice") : 0.0);
@@ -712,6 +739,19 @@ private:
             emit store_.orderChanged(copy);
             emit store_.orderPaid(copy, submit);
         }
+    }
+
+    // The desk's deposit is spent on its order: the deposit record keeps
+    // what paid the bill and the surplus given back with the checkout.
+    void useDeposit(const Priced& p, qint64 orderId) {
+        Json* orders = store_.area(u"deskDeposits").find(u"orders");
+        Json* record = orders ? orders->find(QString::number(saleNumber(p.deposit, u"orderId"))) : nullptr;
+        if (!record) return;
+        record->set(u"deductPrice"_s, p.depositUsed);
+        record->set(u"deductOrderId"_s, orderId);
+        record->set(u"surplusPrice"_s, p.depositSurplus);
+        record->set(u"deductTime"_s, QLocale::c().toString(store_.now(), u"yyyy-MM-dd HH:mm:ss"_s));
+        store_.changed();
     }
 
     // --- Payment ----------------------------------------------------------------

@@ -5,6 +5,7 @@
 // open since the start of the day, so the sign-in goes straight to selling;
 // after a hand-over the next sign-in opens a new one.
 #include "demo_order_steps.h"
+#include "demo_refunds.h"
 
 #include "utils/decimal.h"
 
@@ -82,16 +83,21 @@ struct PayRow {
     double payPrice = 0;
     qint64 refundNum = 0;
     double refundPrice = 0;
+    // Of payPrice: the sales, and what the other business took (net of its refunds).
+    double salesPrice = 0;
+    double topUpPrice = 0;
+    double depositPrice = 0;
+    double cardPrice = 0;
 
     Json toJson(qint64 payType) const {
         return Json::object({{u"allPrice"_s, Decimal::subt(payPrice, refundPrice, 2)},
-                             {u"balancePrice"_s, 0},
-                             {u"reserveDeskPrice"_s, 0},
-                             {u"cardPrice"_s, 0},
+                             {u"balancePrice"_s, topUpPrice},
+                             {u"reserveDeskPrice"_s, depositPrice},
+                             {u"cardPrice"_s, cardPrice},
                              {u"children"_s, Json::array()},
                              {u"name"_s, name},
                              {u"onAccountPrice"_s, 0},
-                             {u"orderPrice"_s, payPrice},
+                             {u"orderPrice"_s, salesPrice},
                              {u"payCodePrice"_s, 0},
                              {u"payNum"_s, payNum},
                              {u"payPrice"_s, payPrice},
@@ -112,6 +118,70 @@ struct TypeRow {
                              {u"validOrderNum"_s, orders}});
     }
 };
+
+// One line of the other business (not a sale).
+struct OutRow {
+    QString name;
+    qint64 payNum = 0;
+    double payPrice = 0;
+    qint64 refundNum = 0;
+    double refundPrice = 0;
+    Json toJson(qint64 type) const {
+        return Json::object({{u"payNum"_s, payNum},
+                             {u"payPrice"_s, payPrice},
+                             {u"realPayPrice"_s, Decimal::subt(payPrice, refundPrice, 2)},
+                             {u"refundNum"_s, refundNum},
+                             {u"refundPrice"_s, refundPrice},
+                             {u"transactionType"_s, type},
+                             {u"transactionTypeText"_s, name}});
+    }
+};
+
+inline constexpr qint64 kOutTopUp = 1;
+inline constexpr qint64 kOutCard = 2;
+inline constexpr qint64 kOutDeposit = 3;
+
+// A collection that is not a sale: a member top-up or card sale, a table deposit.
+struct OtherTake {
+    qint64 kind;
+    QString kindText;
+    qint64 payType;
+    double amount;
+    QString payTime;
+    QString refundTime;  // empty: nothing given back
+    double refundAmount = 0;
+};
+
+QList<OtherTake> otherTakes(DemoStore& store) {
+    QList<OtherTake> out;
+    for (const Json& o : store.area(u"memberSales")[u"orders"].toArray()) {
+        if (!o[u"paid"].toBool()) continue;
+        const bool card = o[u"kind"].toString() == u"card";
+        out << OtherTake{card ? kOutCard : kOutTopUp, card ? u"权益卡"_s : u"储值"_s, intOf(o, u"payType"),
+                         o[u"amount"].toReal(), o[u"payTime"].toString(), QString(), 0};
+    }
+    const Json& deposits = store.area(u"deskDeposits")[u"orders"];
+    if (deposits.isObject())
+        for (const auto& [id, d] : deposits.toObject())
+            if (d[u"paid"].toBool()) {
+                // Given back whole, or what was left over when it paid its table's bill.
+                const bool refunded = d[u"refunded"].toBool();
+                const double surplus = d[u"surplusPrice"].toReal();
+                out << OtherTake{kOutDeposit, u"桌台订金"_s, intOf(d, u"payType"), d[u"price"].toReal(),
+                                 d[u"payTime"].toString(),
+                                 refunded ? d[u"refundTime"].toString() : surplus > 0 ? d[u"deductTime"].toString() : QString(),
+                                 refunded ? d[u"price"].toReal() : surplus};
+            }
+    return out;
+}
+
+// A pay method's name: the store's own methods by theirs.
+QString payMethodName(DemoStore& store, qint64 payType) {
+    const Json methods = store.seedData(u"member_sales.json"_s, u"member_sales/customPayments");
+    for (const Json& m : methods[u"list"].toArray())
+        if (intOf(m, u"payType") == payType) return m[u"name"].toString();
+    return payTypeName(payType);
+}
 
 // The figures of the sales paid (and refunded) from `start` to `end`, as the
 // preview detail and a record's day read them.
@@ -136,7 +206,9 @@ Json figures(DemoStore& store, const Json& shift, const QString& end) {
                 if (paidHere) {
                     ++row.payNum, ++total.payNum;
                     row.payPrice = Decimal::add(row.payPrice, t.amount, 2);
+                    row.salesPrice = Decimal::add(row.salesPrice, t.amount, 2);
                     total.payPrice = Decimal::add(total.payPrice, t.amount, 2);
+                    total.salesPrice = Decimal::add(total.salesPrice, t.amount, 2);
                     turnover = Decimal::add(turnover, t.amount, 2);
                 }
                 if (refundedHere) {
@@ -152,6 +224,46 @@ Json figures(DemoStore& store, const Json& shift, const QString& end) {
             typeTotal.turnover = Decimal::add(typeTotal.turnover, turnover, 2);
         }
     }
+    // The other business of the shift: top-ups, card sales and table
+    // deposits, collected (and deposits given back) in the period.
+    std::map<qint64, OutRow> outs;
+    for (const OtherTake& take : otherTakes(store)) {
+        const bool paidHere = within(take.payTime);
+        const bool refundedHere = within(take.refundTime);
+        if (!paidHere && !refundedHere) continue;
+        PayRow& row = pays[take.payType];
+        if (row.name.isEmpty()) row.name = payMethodName(store, take.payType);
+        OutRow& out = outs[take.kind];
+        out.name = take.kindText;
+        double net = 0;
+        if (paidHere) {
+            ++row.payNum, ++total.payNum, ++out.payNum;
+            row.payPrice = Decimal::add(row.payPrice, take.amount, 2);
+            total.payPrice = Decimal::add(total.payPrice, take.amount, 2);
+            out.payPrice = Decimal::add(out.payPrice, take.amount, 2);
+            net = take.amount;
+        }
+        if (refundedHere) {
+            ++row.refundNum, ++total.refundNum, ++out.refundNum;
+            row.refundPrice = Decimal::add(row.refundPrice, take.refundAmount, 2);
+            total.refundPrice = Decimal::add(total.refundPrice, take.refundAmount, 2);
+            out.refundPrice = Decimal::add(out.refundPrice, take.refundAmount, 2);
+            net = Decimal::subt(net, take.refundAmount, 2);
+        }
+        double PayRow::*field = take.kind == kOutTopUp ? &PayRow::topUpPrice
+                                : take.kind == kOutCard ? &PayRow::cardPrice
+                                                        : &PayRow::depositPrice;
+        row.*field = Decimal::add(row.*field, net, 2);
+        total.*field = Decimal::add(total.*field, net, 2);
+    }
+    Json outList = Json::array();
+    OutRow outSum{.name = u"合计"_s};
+    for (const auto& [kind, row] : outs) {
+        outList.append(row.toJson(kind));
+        outSum.payNum += row.payNum, outSum.refundNum += row.refundNum;
+        outSum.payPrice = Decimal::add(outSum.payPrice, row.payPrice, 2);
+        outSum.refundPrice = Decimal::add(outSum.refundPrice, row.refundPrice, 2);
+    }
     Json payList = Json::array();
     auto netOf = [&](qint64 payType) {
         auto it = pays.find(payType);
@@ -161,13 +273,7 @@ Json figures(DemoStore& store, const Json& shift, const QString& end) {
     Json typeList = Json::array();
     for (const auto& [type, row] : types) typeList.append(row.toJson(type, orderTypeText(type)));
     const double income = Decimal::subt(total.payPrice, total.refundPrice, 2);
-    const Json outTotal = Json::object({{u"payNum"_s, 0},
-                                        {u"payPrice"_s, 0},
-                                        {u"realPayPrice"_s, 0},
-                                        {u"refundNum"_s, 0},
-                                        {u"refundPrice"_s, 0},
-                                        {u"transactionType"_s, 0},
-                                        {u"transactionTypeText"_s, u"合计"_s}});
+    const Json outTotal = outSum.toJson(0);
     return Json::object({
         {u"balancePrice"_s, netOf(1)},
         {u"balanceRewardPrice"_s, 0},
@@ -177,7 +283,7 @@ Json figures(DemoStore& store, const Json& shift, const QString& end) {
         {u"reserveDeskPrice"_s, 0},
         {u"orderTypeList"_s, typeList},
         {u"orderTypeTotal"_s, typeTotal.toJson(0, u"合计"_s)},
-        {u"outOrderList"_s, Json::array()},
+        {u"outOrderList"_s, outList},
         {u"outOrderTotal"_s, outTotal},
         {u"payList"_s, payList},
         {u"payTotal"_s, total.toJson(0)},
@@ -409,8 +515,9 @@ QList<Tender> tendersOf(const Json& order) {
     static const std::pair<qint64, const char16_t*> others[] = {
         {2, u"wechatPrice"}, {3, u"alipayPrice"}, {1, u"balancePrice"}, {16384, u"iccardPrice"}, {1048576, u"onAccountPrice"}};
     for (const auto& [payType, key] : others) add(payType, payTypeName(payType), order[QStringView(key)].toReal());
-    const QString custom = order[u"customPayName"].toString();
-    add(intOf(order, u"payType"), custom.isEmpty() ? payTypeName(0) : custom, order[u"customPayPrice"].toReal());
+    // The store's own methods, each under its own type: a split with cash
+    // keeps the cash and the method apart.
+    for (const CustomTender& c : customTendersOf(order)) add(c.payType, c.name, c.amount);
     if (out.isEmpty()) {
         // An order that names only its pay type and amount.
         const QString text = order[u"payTypeText"].toString();

@@ -57,6 +57,7 @@ Result<void> DemoStore::install() {
     installFinanceRules(*this);
     installSaveLiquorRules(*this);  // after the goods: it answers the deposit's liquor and hands other spec lists on
     installExpiryLabelRules(*this);
+    installManagerAccountRules(*this);  // last: it adds to the account's keys and the store's settings
     return {};
 }
 

@@ -246,6 +246,7 @@ void installPrinterRules(DemoStore& store);
 // The store's floors, areas and desk numbers, kept in the desk console's state.
 void installDeskNumberRules(DemoStore& store);
 void installAccountRules(DemoStore& store);
+void installManagerAccountRules(DemoStore& store);
 void installRefundRules(DemoStore& store);
 void installDepositBillRules(DemoStore& store);
 // After the deposit bills and the sale road: it refunds the bookings' deposit orders and seeds their pre-order carts.

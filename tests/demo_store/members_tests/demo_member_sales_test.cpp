@@ -3,10 +3,13 @@
 // a cash top-up raises the member's balance at once; an online card order is
 // paid at its third status check, and only after its pay call.
 #include "demo_area_test_support.h"
+#include "pages/account/api/handover_api.h"
 #include "pages/customer/apis/customer_api.h"
 #include "pages/customer/member_card/apis/member_card_api.h"
 #include "pages/customer/member_deposit/apis/member_deposit_api.h"
 #include "pages/customer/send_coupon/apis/send_coupon_api.h"
+#include "pages/deposit/api/deposit_api.h"
+#include "pages/desk/api/desk_console_api.h"
 #include "pages/settings/payment/api/payment_api.h"
 
 #include <gtest/gtest.h>
@@ -79,4 +82,98 @@ TEST_F(DemoMemberSalesTest, an_online_card_is_paid_at_the_third_check_after_its_
         finished << (r && r->data && r->data->payFinish);
     }
     EXPECT_EQ(finished, (QList<bool>{false, false, true}));
+}
+
+namespace {
+
+const PadCashStoreHandoverPreviewDetailPayListItem* payRow(const PadCashStoreHandoverPreviewDetailResp& d, qint64 payType) {
+    for (const auto& r : d.payList)
+        if (r.payType == payType) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+// A top-up, a card sold and a table deposit taken at the counter are cash the
+// cashier hands over: the shift counts them by method and as other business;
+// a deposit given back leaves it again.
+TEST_F(DemoMemberSalesTest, the_shift_counts_the_cash_of_top_ups_card_sales_and_table_deposits) {
+    // The open shift's figures as the hand-over page reads them.
+    auto shiftFigures = [this] {
+        auto p = await(HandoverApi().padCashStoreHandoverPreview());
+        EXPECT_TRUE(p && p->code == 0 && p->data);
+        if (!p || !p->data) return PadCashStoreHandoverPreviewDetailResp{};
+        auto d = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(p->data->handoverRecordsId));
+        EXPECT_TRUE(d && d->code == 0 && d->data);
+        return d && d->data ? *d->data : PadCashStoreHandoverPreviewDetailResp{};
+    };
+    const PadCashStoreHandoverPreviewDetailResp before = shiftFigures();
+    auto topUp = await(MemberDepositApi().depositOrderSubmit(1001, 301, true, false, 0, 0, 0, std::nullopt));
+    ASSERT_TRUE(topUp && *topUp > 0);  // 100 (and 20 bonus, not cash)
+    auto card = await(MemberCardApi().cardOrderSubmit(1001, 402, false, false, false, 1024));
+    ASSERT_TRUE(card && *card > 0);  // 99 by the voucher method
+    auto desk = await(DeskConsoleApi().deskOrderDetail(103));
+    ASSERT_TRUE(desk && desk->data);
+    auto kept = await(DeskConsoleApi().deskDepositSubmit({.cash = true, .contact = u"林"_s, .contactMobile = u"13800000001"_s,
+                                                          .deskOrderId = desk->data->deskOrderId, .needPrint = false,
+                                                          .price = 50, .remark = QString(), .sex = 1}));
+    ASSERT_TRUE(kept && kept->code == 0);
+    desk = await(DeskConsoleApi().deskOrderDetail(104));
+    ASSERT_TRUE(desk && desk->data);
+    auto back = await(DeskConsoleApi().deskDepositSubmit({.cash = true, .contact = u"林"_s, .contactMobile = u"13800000001"_s,
+                                                          .deskOrderId = desk->data->deskOrderId, .needPrint = false,
+                                                          .price = 30, .remark = QString(), .sex = 1}));
+    ASSERT_TRUE(back && back->code == 0 && back->data);
+    ASSERT_EQ(codeOf(DepositApi().refund({.orderId = back->data->orderId.value_or(0), .needPrint = false})), 0);
+
+    const PadCashStoreHandoverPreviewDetailResp after = shiftFigures();
+    EXPECT_DOUBLE_EQ(after.cashPrice - before.cashPrice, 150);  // 100 + 50 + 30 - 30
+    EXPECT_DOUBLE_EQ(after.totalIncomePrice - before.totalIncomePrice, 249);
+    const auto* cash = payRow(after, 4);
+    ASSERT_NE(cash, nullptr);
+    EXPECT_DOUBLE_EQ(cash->balancePrice, 100);
+    EXPECT_DOUBLE_EQ(cash->reserveDeskPrice, 50);
+    const auto* voucher = payRow(after, 1024);
+    ASSERT_NE(voucher, nullptr);
+    EXPECT_EQ(voucher->name, u"代金券"_s);
+    EXPECT_DOUBLE_EQ(voucher->cardPrice, 99);
+    EXPECT_DOUBLE_EQ(after.payTotal.allPrice - before.payTotal.allPrice, 249);
+    EXPECT_EQ(after.outOrderList.size(), 3);
+    EXPECT_EQ(after.outOrderTotal.payNum, 4);
+    EXPECT_EQ(after.outOrderTotal.refundNum, 1);
+    EXPECT_DOUBLE_EQ(after.outOrderTotal.realPayPrice, 249);
+}
+
+// A top-up, a card sold, a table deposit and its refund each print their
+// ticket when the terminal asks for it, and nothing when it does not.
+TEST_F(DemoMemberSalesTest, top_ups_cards_and_deposits_print_their_tickets_when_asked) {
+    QList<QPair<QString, QStringList>> printed;
+    store->ticketJobs = [](const QString& title, const QStringList& lines, qint64) {
+        return QList<Json>{Json::object({{u"title"_s, title}, {u"lines"_s, lines.join(u'|')}})};
+    };
+    store->printJobs = [&printed](const QList<Json>& jobs) {
+        for (const Json& j : jobs) printed << qMakePair(j[u"title"].toString(), j[u"lines"].toString().split(u'|'));
+    };
+    for (bool print : {true, false}) {
+        auto topUp = await(MemberDepositApi().depositOrderSubmit(1001, 301, true, print, 0, 0, 0, std::nullopt));
+        ASSERT_TRUE(topUp && *topUp > 0);
+    }
+    auto card = await(MemberCardApi().cardOrderSubmit(1001, 402, true, false, true, 0));
+    ASSERT_TRUE(card && *card > 0);
+    auto desk = await(DeskConsoleApi().deskOrderDetail(103));
+    ASSERT_TRUE(desk && desk->data);
+    auto deposit = await(DeskConsoleApi().deskDepositSubmit({.cash = true, .contact = u"林"_s, .contactMobile = u"13800000001"_s,
+                                                             .deskOrderId = desk->data->deskOrderId, .needPrint = true,
+                                                             .price = 50, .remark = QString(), .sex = 1}));
+    ASSERT_TRUE(deposit && deposit->code == 0 && deposit->data);
+    ASSERT_EQ(codeOf(DepositApi().refund({.orderId = deposit->data->orderId.value_or(0), .needPrint = 1})), 0);
+
+    QStringList titles;
+    for (const auto& [title, lines] : printed) titles << title;
+    EXPECT_EQ(titles, (QStringList{u"储值小票"_s, u"权益卡小票"_s, u"订金小票"_s, u"退订金小票"_s}));
+    ASSERT_EQ(printed.size(), 4);
+    EXPECT_TRUE(printed[0].second.contains(u"充值金额: 100.00"_s)) << printed[0].second.join(u'|').toStdString();
+    EXPECT_TRUE(printed[1].second.contains(u"权益卡金额: 99.00"_s)) << printed[1].second.join(u'|').toStdString();
+    EXPECT_TRUE(printed[2].second.contains(u"订金: 50.00"_s)) << printed[2].second.join(u'|').toStdString();
+    EXPECT_TRUE(printed[3].second.contains(u"退订金: 50.00"_s)) << printed[3].second.join(u'|').toStdString();
 }

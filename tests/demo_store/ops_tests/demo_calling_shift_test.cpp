@@ -366,3 +366,35 @@ TEST_F(DemoShiftStateTest, a_handed_over_shift_and_the_print_tasks_stay_so_after
 }
 
 }  // namespace demo_calling_shift_state_test
+
+namespace demo_calling_shift_test {
+
+// What the demo store answers a request of the application, straight from its rules.
+Json demoAnswer(const demo::DemoStore& store, const char* method, const QString& path, const Json& body = Json::object()) {
+    fixture::RecordedRequest r;
+    r.method = method;
+    r.path = path;
+    r.body = Json::write(body);
+    const auto reply = store.respond(r);
+    return reply ? reply->body : Json();
+}
+
+// The store manager's account may wipe zero and change the price and works
+// in shifts; the cashier's account does neither.
+TEST_F(DemoShiftTest, the_managers_account_has_wipe_zero_price_change_and_shifts) {
+    for (const char* account : {"13800000009", "13800000000"}) {
+        SCOPED_TRACE(account);
+        const bool manager = QLatin1StringView(account) == u"13800000009";
+        (void)demoAnswer(*store, "POST", u"api/user/v1/login-password"_s,
+                         Json::object({{u"mobile"_s, QString::fromLatin1(account)}, {u"password"_s, u"x"_s}}));
+        const Json keys = demoAnswer(*store, "GET", u"api/brand/v1/manage/managerPrem"_s)[u"data"][u"prem"];
+        const auto& list = keys.toArray();
+        for (const char16_t* key : {u"CheckstandPay.zero", u"CheckstandPay.changePrice"})
+            EXPECT_EQ(std::count(list.begin(), list.end(), Json(QString::fromUtf16(key))), manager ? 1 : 0);
+        EXPECT_TRUE(std::count(list.begin(), list.end(), Json(u"CheckstandPay.cashDrawer"_s)) == 1);
+        const Json shop = demoAnswer(*store, "GET", u"api/store/v1/store/get"_s)[u"data"][u"store"];
+        EXPECT_EQ(shop[u"handoverState"].toInt(), manager ? 1 : 0);
+    }
+}
+
+}  // namespace demo_calling_shift_test

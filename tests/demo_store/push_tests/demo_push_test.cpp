@@ -297,3 +297,27 @@ TEST(DemoPushJobs, label_jobs_go_to_usb_printers_only_with_a_device_to_send_them
 }
 
 }  // namespace
+
+// A table's bill paid in part by its deposit, in cash and by one of the
+// store's methods: the receipt lists its service fee and every tender.
+TEST(DemoPushJobs, a_receipt_lists_the_service_fee_and_every_tender) {
+    const Json printers = Json::parse(R"([{"id": 1, "ipAddress": "127.0.0.1", "deviceLocation": 1, "type": 0,
+      "paperType": 1, "status": 1, "printTypeLs": [{"name": "收银小票", "printNum": 1}]}])")
+                              .value();
+    Json order = paidOrder();
+    order.set(u"orderType"_s, 2);
+    order.set(u"servicePrice"_s, 5.0);
+    order.set(u"shouldPrice"_s, 63.0);
+    order.set(u"cashPrice"_s, 23.0);
+    order.set(u"giveChangePrice"_s, 0.0);
+    order.set(u"reserveDeskDepositDeductPrice"_s, 20.0);
+    const Json custom = Json::parse(R"([{"customPayType": 1024, "customPayName": "代金券", "customPayPrice": 20.0}])").value();
+    order.set(u"customPayData"_s, custom);
+    const auto jobs = demo::saleJobs(order, Json::object({{u"cashierEquipmentId"_s, u"EQ-1"_s}}), printers, {});
+    ASSERT_EQ(jobs.size(), 1);
+    QStringList texts;
+    const Json items = Json::parse(jobs[0].body.toUtf8()).value();
+    for (const Json& item : items.toArray()) texts << item[u"value"].toString().simplified();
+    for (const QString& expected : {u"服务费 ￥5.00"_s, u"实收 ￥63.00"_s, u"现金 ￥23.00"_s, u"代金券 ￥20.00"_s, u"订金 ￥20.00"_s})
+        EXPECT_TRUE(texts.contains(expected)) << expected.toStdString() << " in " << texts.join(u'|').toStdString();
+}

@@ -5,7 +5,9 @@
 // tenders, goods and fees, so the next refund offers only what is left.
 #include "api_test_support.h"
 #include "demo_store/demo_store.h"
+#include "pages/checkstand/api/checkstand_api.h"
 #include "pages/order/api/order_api.h"
+#include "pages/settlement/apis/settlement_api.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +200,62 @@ TEST_F(DemoRefundTest, a_partial_refund_of_the_cover_charge_and_of_a_custom_tend
     ASSERT_TRUE(paid.refundCustomData && paid.refundCustomData->size() == 1);
     EXPECT_EQ((*paid.refundCustomData)[0].customPayName, u"员工餐卡"_s);
     EXPECT_DOUBLE_EQ(paid.refundCustom, 12.5);
+}
+
+// A sale of the run paid in cash and with one of the store's own methods (as
+// the checkout sends it: the method in customPayData and in the single
+// fields) is refunded over its two tenders, each in its own row.
+TEST_F(DemoRefundTest, a_split_tender_sale_offers_what_it_was_paid_and_refunds_each_tender_on_its_own) {
+    auto added = await(CheckstandApi().goodsAddToCart(
+        {{u"channel"_s, 0}, {u"goodsId"_s, 1}, {u"num"_s, 2}, {u"weightValue"_s, 0.0}, {u"specId"_s, 10},
+         {u"uuid"_s, u"101:1:10"_s}, {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
+         {u"type"_s, 0}, {u"md5"_s, u"md5-tea"_s}}));  // two pearl milk teas: 24.00
+    ASSERT_TRUE(added.ok() && added->code == 0);
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(OrderConfirmReq::initial());
+    body.cash = true;
+    body.cashPrice = 10.0;
+    body.giveChangePrice = 6.0;
+    body.customPayData = QList<CustomPayItem>{{.customPayType = 1024, .customPayPrice = 20.0, .customPayName = u"代金券"_s}};
+    body.customPayPrice = 20.0;
+    body.customPayType = 1024;
+    auto submitted = await(SettlementApi().orderSubmitV2(body));
+    ASSERT_TRUE(submitted.ok() && submitted->code == 0 && submitted->data) << (submitted ? submitted->msg.toStdString() : "");
+    const qint64 orderId = submitted->data->orderId;
+
+    auto full = await(OrderApi().orderCancelInfoGet(orderId));
+    ASSERT_TRUE(full.ok() && full->data);
+    EXPECT_DOUBLE_EQ(full->data->refundPrice, 24);
+    ASSERT_EQ(full->data->refundDetails.size(), 2);
+    EXPECT_EQ(full->data->refundDetails[0].refundPayTypeText, u"现金"_s);
+    EXPECT_DOUBLE_EQ(full->data->refundDetails[0].refundPayPrice, 4);
+    EXPECT_EQ(full->data->refundDetails[1].refundPayTypeText, u"代金券"_s);
+    EXPECT_DOUBLE_EQ(full->data->refundDetails[1].refundPayPrice, 20);
+
+    QStringList printed;
+    store->ticketJobs = [](const QString& title, const QStringList& lines, qint64) {
+        return QList<Json>{Json::object({{u"text"_s, QString(title + u'|' + lines.join(u'|'))}})};
+    };
+    store->printJobs = [&printed](const QList<Json>& jobs) {
+        for (const Json& j : jobs) printed << j[u"text"].toString();
+    };
+    const OrderRefundDataCalcModel offer = calc(fullBody(orderId, {2}));
+    EXPECT_DOUBLE_EQ(offer.refundPrice, 24);
+    EXPECT_DOUBLE_EQ(offer.refundCash, 4);
+    EXPECT_DOUBLE_EQ(customOf(offer, 1024), 20);
+    ASSERT_EQ(await(OrderApi().orderRefundSubmit(fullBody(orderId, {2}, {{"orderPrint", true}})))->code, 0);
+    // The refund ticket asked for names what went back on each tender.
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_TRUE(printed[0].startsWith(u"退款小票|"_s));
+    for (const QString& line : {u"退款金额: 24.00"_s, u"现金: 4.00"_s, u"代金券: 20.00"_s})
+        EXPECT_TRUE(printed[0].split(u'|').contains(line)) << printed[0].toStdString();
+    const OrderRefundInfoModel done = records(orderId);
+    ASSERT_EQ(done.refundDetail.size(), 1);
+    EXPECT_DOUBLE_EQ(done.refundDetail[0].refundPrice.refundCashPrice, 4);
+    const auto& custom = done.refundDetail[0].refundPrice.refundCustomData;
+    ASSERT_TRUE(custom && custom->size() == 1);
+    EXPECT_EQ((*custom)[0].refundCustomType, u"代金券"_s);
+    EXPECT_DOUBLE_EQ((*custom)[0].refundCustomPrice, 20);
+    EXPECT_DOUBLE_EQ(done.refundPrice, 24);
 }
 
 }  // namespace demo_refund

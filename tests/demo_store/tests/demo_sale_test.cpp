@@ -584,6 +584,69 @@ TEST_F(DemoSaleTest, a_desk_is_paid_from_its_order_with_its_fees_and_saved_disco
     EXPECT_EQ(confirm(req).code, demo::kEmptyCartCode);
 }
 
+// A cash deposit collected at the table pays its bill first: the confirm
+// offers it, the rest is paid in cash (or nothing, when the deposit covers
+// the bill and its surplus goes back), and the order records what the deposit
+// paid, so its refund gives that back as the deposit's.
+TEST_F(DemoSaleTest, a_desks_deposit_pays_its_bill_and_the_surplus_is_given_back) {
+    struct Case {
+        const char* name;
+        qint64 desk;
+        double deposit, used, surplus, rest;
+    } cases[] = {
+        {"a deposit short of the bill", 101, 20, 20, 0, 9},  // 24.00 of teas and the 5.00 fee
+        {"a deposit beyond the bill", 201, 50, 29, 21, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(await(DeskConsoleApi().deskOpen(c.desk, 2, 0, QString(), 0))->code, 0);
+        auto opened = await(DeskConsoleApi().deskOrderDetail(c.desk));
+        ASSERT_TRUE(opened && opened->data);
+        auto deposit = await(DeskConsoleApi().deskDepositSubmit({.cash = true, .contact = u"林"_s, .contactMobile = u"13800000001"_s,
+                                                                 .deskOrderId = opened->data->deskOrderId, .needPrint = false,
+                                                                 .price = c.deposit, .remark = QString(), .sex = 1}));
+        ASSERT_TRUE(deposit && deposit->code == 0);
+        Json::Object line = addRequest(1, 10, 2, u"md5-tea"_s);
+        line.emplace_back(u"deskId"_s, c.desk);
+        line.emplace_back(u"cartType"_s, 2);
+        add(line);
+        DeskOrderAddReq send;
+        send.deskId = c.desk;
+        send.goodsPrinter = QList<AssistantSubmitOrderGoodsPrinter>{};
+        ASSERT_EQ(await(DeskConsoleApi().deskOrderAdd(send))->code, 0);
+
+        OrderConfirmReq req = OrderConfirmReq::initial();
+        req.deskId = c.desk;
+        req.afterPay = true;
+        req.orderType = 2;
+        const OrderConfirmInterface answer = confirm(req);
+        ASSERT_EQ(answer.code, 0) << answer.msg.toStdString();
+        const auto& offered = answer.data->reserveDeskDepositInfo;
+        EXPECT_TRUE(offered.join);
+        EXPECT_DOUBLE_EQ(offered.discountPrice, c.deposit);
+        EXPECT_DOUBLE_EQ(offered.surplusPrice, c.surplus);
+        EXPECT_EQ(offered.payType, 4);
+        EXPECT_DOUBLE_EQ(answer.data->price.payPrice, c.rest);
+
+        OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
+        if (c.rest > 0) {
+            body.cash = true;
+            body.cashPrice = c.rest;
+            body.giveChangePrice = 0.0;
+        }
+        const auto submitted = submit(body);
+        ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
+        EXPECT_TRUE(submitted.data->payFinish);
+        auto order = await(OrderApi().orderDetailGet(submitted.data->orderId, false));
+        ASSERT_TRUE(order && order->data);
+        EXPECT_DOUBLE_EQ(order->data->reserveDeskDepositDeductPrice, c.used);
+        EXPECT_DOUBLE_EQ(order->data->payPrice, c.rest);
+        auto refund = await(OrderApi().orderCancelInfoGet(submitted.data->orderId));
+        ASSERT_TRUE(refund && refund->data);
+        EXPECT_DOUBLE_EQ(refund->data->refundPrice, 29);
+    }
+}
+
 TEST_F(DemoSaleTest, a_member_confirm_takes_the_coupons_and_points_the_request_names) {
     add(addRequest(6, 60, 2, u"md5-mango"_s));  // 18.00, 16.00 for members
     add(addRequest(1, 10, 1, u"md5-tea"_s));    // 12.00 for all

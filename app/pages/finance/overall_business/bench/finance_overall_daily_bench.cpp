@@ -3,9 +3,15 @@
 // types and 50 discount types to its six mix cards drawn <= 300 ms; a metric
 // switch redrawing its card <= 50 ms; the daily close goods tab's three
 // rankings of 500 goods rebuilt and drawn after the reply <= 200 ms; a frame
-// of the fade between report tabs <= 16 ms. With --check-budgets the program
+// of the fade between report tabs <= 16 ms; and over a day of 2,000 demo-store
+// orders, the hand-over preview and the day's overall report, each from the
+// store's answer to the painted page <= 100 ms. With --check-budgets the program
 // fails when a budget is exceeded (run it so on a quiet machine; it is no
 // CTest case). It draws offscreen.
+#include "demo_store/demo_store.h"
+#include "pages/account/api/handover_session.h"
+#include "pages/account/api/handover_state.h"
+#include "pages/account/shift/handover_detail.h"
 #include "pages/finance/daily/daily_summary_page.h"
 #include "pages/finance/overall_business/overall_business_page.h"
 #include "provider/provider_scope.h"
@@ -166,6 +172,107 @@ void BM_TabFadeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TabFadeFrame)->Apply(kelo::bench::withMin)->Iterations(100);
 
+// The demo store of a busy day: 2,000 orders paid since its shift opened,
+// in cash with change, online, by one of the store's methods and split, a
+// tenth of them refunded.
+struct BusyDemoDay {
+    BusyDemoDay() : store(backend, {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR), .now = [] { return now(); }}) {
+        if (!store.install()) std::exit(2);
+        for (int i = 0; i < 2000; ++i) {
+            const QString at = now().addSecs(-20 * (2000 - i)).toString(u"yyyy-MM-dd HH:mm:ss"_s);
+            Json order = Json::object({{u"orderNo"_s, u"2026121800%1"_s.arg(i, 6, 10, QChar(u'0'))},
+                                       {u"code"_s, u"B%1"_s.arg(i)},
+                                       {u"createTime"_s, at},
+                                       {u"payTime"_s, at},
+                                       {u"isPaid"_s, true},
+                                       {u"state"_s, 40},
+                                       {u"orderType"_s, i % 3 == 0 ? 2 : 0},
+                                       {u"payPrice"_s, 20.0 + i % 30},
+                                       {u"goods"_s, Json::array({Json::object({{u"goodsName"_s, u"珍珠奶茶"_s}, {u"total"_s, 1},
+                                                                               {u"subtotal"_s, 20.0 + i % 30}})})}});
+            const double amount = 20.0 + i % 30;
+            switch (i % 4) {
+            case 0: order.set(u"cashPrice"_s, 100.0), order.set(u"giveChangePrice"_s, 100.0 - amount); break;
+            case 1: order.set(u"wechatPrice"_s, amount); break;
+            case 2:
+                order.set(u"customPayData"_s, Json::array({Json::object({{u"customPayType"_s, 1024}, {u"customPayName"_s, u"代金券"_s},
+                                                                         {u"customPayPrice"_s, amount}})}));
+                break;
+            default:
+                order.set(u"cashPrice"_s, amount - 10), order.set(u"giveChangePrice"_s, 0.0);
+                order.set(u"customPayData"_s, Json::array({Json::object({{u"customPayType"_s, 1024}, {u"customPayName"_s, u"代金券"_s},
+                                                                         {u"customPayPrice"_s, 10.0}})}));
+            }
+            if (i % 10 == 9) order.set(u"refundState"_s, 2), order.set(u"refundTime"_s, at);
+            (void)store.addOrder(order);
+        }
+    }
+    static QDateTime now() { return QDateTime(QDate(2026, 12, 18), QTime(23, 0)); }
+    // The store's answer's data to a call, as the HTTP client hands it on.
+    Json data(const char* method, const QString& path, const QString& query = {}, const Json& body = Json::object()) {
+        fixture::RecordedRequest r;
+        r.method = method;
+        r.path = path;
+        r.query = query;
+        r.body = Json::write(body);
+        auto reply = store.respond(r);
+        if (!reply || reply->body[u"code"].toInt() != 0) std::exit(2);
+        return reply->body[u"data"];
+    }
+    fixture::FixtureBackend backend;
+    demo::DemoStore store;
+};
+
+void BM_HandoverPreviewOf2000Orders(benchmark::State& state) {
+    BusyDemoDay day;
+    const QString base = u"api/store/v1/assistant/handover/"_s;
+    const qint64 id = day.data("GET", base + u"padCashStoreHandoverPreview"_s)[u"handoverRecordsId"].toInt();
+    const QByteArray answer = Json::write(day.data("GET", base + u"padCashStoreHandoverPreviewDetail"_s,
+                                                   u"handoverRecordsId=%1"_s.arg(id)));
+    Window w;
+    w.scope.overrideWith(handoverSessionProvider, std::make_shared<HandoverSession>(HandoverSessionHooks{
+                                                      .user = [] { return HandoverSessionUser{.nickname = u"演示收银员"_s}; },
+                                                      .store = [] { return HandoverSessionStore{.name = u"演示门店"_s}; },
+                                                      .clock = [] { return BusyDemoDay::now(); }}));
+    auto* page = new HandoverDetail(QVariant(id));
+    w.show(page);
+    HandoverPreviewDetail* detail = w.scope.read(handoverPreviewDetailProvider);
+    for (auto _ : state) {
+        auto parsed = Json::parse(answer);
+        auto read = parsed ? PadCashStoreHandoverPreviewDetailResp::fromJson(*parsed)
+                           : Result<PadCashStoreHandoverPreviewDetailResp>(parsed.error());
+        if (!read) return state.SkipWithError("unreadable preview");
+        detail->setState(*read);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        page->repaint();
+    }
+    if (detail->state().payTotal.payNum < 2000) state.SkipWithError("the preview lacks the day's orders");
+}
+BENCHMARK(BM_HandoverPreviewOf2000Orders)->Apply(kelo::bench::withMin)->Iterations(20);
+
+void BM_OverallDayOf2000Orders(benchmark::State& state) {
+    BusyDemoDay day;
+    const QString today = BusyDemoDay::now().date().toString(u"yyyy-MM-dd"_s);
+    const QByteArray answer = Json::write(day.data("POST", OverallBusinessApi::kPath, {},
+                                                   Json::object({{u"time"_s, Json::array({today, today})}})));
+    Window w;
+    auto* page = new OverallBusiness;
+    w.show(page);
+    for (auto _ : state) {
+        auto parsed = Json::parse(answer);
+        auto read = parsed ? OverallBusinessResp::fromJson(*parsed) : Result<OverallBusinessResp>(parsed.error());
+        if (!read) return state.SkipWithError("unreadable report");
+        page->reply()->setState(*read);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        page->repaint();
+    }
+}
+BENCHMARK(BM_OverallDayOf2000Orders)->Apply(kelo::bench::withMin)->Iterations(20);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,5 +282,6 @@ int main(int argc, char** argv) {
     kelo::KeloHttpManager::instance().configure({.apiBase = QStringLiteral("http://127.0.0.1:9")});
     return kelo::bench::runWithBudgets(
         argc, argv,
-        {{"BM_OverallReplyToMixes", 300}, {"BM_MetricSwitch", 50}, {"BM_DailyGoodsRankings", 200}, {"BM_TabFadeFrame", 16}});
+        {{"BM_OverallReplyToMixes", 300}, {"BM_MetricSwitch", 50}, {"BM_DailyGoodsRankings", 200}, {"BM_TabFadeFrame", 16},
+         {"BM_HandoverPreviewOf2000Orders", 100}, {"BM_OverallDayOf2000Orders", 100}});
 }
