@@ -8,6 +8,7 @@
 #include "widgets/common/kelo_touch_scroll.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPixmap>
@@ -229,6 +230,7 @@ QWidget* KeloListview::build(int index) {
     if (!w) w = new QWidget;
     w->setParent(viewport());
     built_[index] = w;
+    keyOf_[w] = keyAt(index);
     const int h = measure(w);
     if (!spec_.itemExtent && !measuredAny_ && h > 0 &&
         h != estimate_) {
@@ -248,6 +250,7 @@ void KeloListview::drop(int index) {
     if (it == built_.end()) return;
     QWidget* w = it->second;
     built_.erase(it);
+    keyOf_.erase(w);
     w->hide();
     w->deleteLater();
 }
@@ -382,10 +385,99 @@ void KeloListview::setPadding(const QMargins& padding) {
 }
 
 void KeloListview::reset() {
+    keyOf_.clear();
     std::vector<int> all;
     for (const auto& [i, w] : built_) all.push_back(i);
     for (int i : all) drop(i);
     resetHeights();
+    updateFooter();
+    checkLoadMore(true);
+}
+
+QString KeloListview::keyAt(int index) const {
+    return spec_.itemKey ? spec_.itemKey(index) : QString::number(index);
+}
+
+void KeloListview::updateItems(int count) {
+    count = std::max(0, count);
+    QScrollBar* bar = verticalScrollBar();
+    const int top = bar->value();
+    // The item at the top of the view and how far it is scrolled under it.
+    int anchor = -1;
+    for (const auto& [i, w] : built_)
+        if (itemOffset(i) + heights_[i] > top && (anchor < 0 || i < anchor)) anchor = i;
+    QWidget* anchorWidget = anchor >= 0 ? built_[anchor] : nullptr;
+    const int anchorDelta = anchor >= 0 ? top - itemOffset(anchor) : 0;
+
+    // Where each built widget goes: the common case (nothing moved) checks
+    // only the built items; otherwise every new key is looked up once.
+    std::vector<std::pair<int, QWidget*>> old(built_.begin(), built_.end());
+    std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    bool inPlace = true;
+    for (const auto& [i, w] : old)
+        if (i >= count || keyAt(i) != keyOf_[w]) {
+            inPlace = false;
+            break;
+        }
+    std::unordered_map<int, QWidget*> kept;
+    std::vector<int> keptHeight(count, -1);
+    if (inPlace) {
+        for (const auto& [i, w] : old) kept[i] = w;
+    } else {
+        // Keys may repeat: the n-th widget of a key takes the n-th index of it.
+        QHash<QString, int> first;
+        std::vector<int> next(count, -1);
+        for (int j = count - 1; j >= 0; --j) {
+            const QString k = keyAt(j);
+            auto it = first.find(k);
+            if (it != first.end()) {
+                next[j] = it.value();
+                it.value() = j;
+            } else {
+                first.insert(k, j);
+            }
+        }
+        for (const auto& [i, w] : old) {
+            auto it = first.find(keyOf_[w]);
+            if (it == first.end() || it.value() < 0) {
+                drop(i);
+                continue;
+            }
+            const int j = it.value();
+            it.value() = next[j];
+            kept[j] = w;
+            keptHeight[j] = heights_[i];
+        }
+    }
+    spec_.itemCount = count;
+    if (inPlace) {
+        heights_.resize(count, estimate_);
+    } else {
+        heights_.assign(count, estimate_);
+        for (int j = 0; j < count; ++j)
+            if (keptHeight[j] >= 0) heights_[j] = keptHeight[j];
+    }
+    built_ = std::move(kept);
+    for (auto& [j, w] : built_) keyOf_[w] = keyAt(j);
+    rebuildTree();
+    for (const auto& [j, w] : built_) {
+        if (spec_.itemUpdater) spec_.itemUpdater(w, j);
+        setHeight(j, measure(w));
+    }
+    // The top item stays where the cashier had it.
+    int target = top;
+
+    if (anchorWidget)
+        for (const auto& [j, w] : built_)
+            if (w == anchorWidget) target = itemOffset(j) + anchorDelta;
+    // No layout until the position is set: a range that shrank first would
+    // clamp the old position and drop the kept items on the way.
+    quietScroll_ = true;
+    laying_ = true;
+    bar->setRange(0, std::max(0, contentHeight() - viewport()->height()));
+    bar->setValue(target);
+    laying_ = false;
+    quietScroll_ = false;
     updateFooter();
     checkLoadMore(true);
 }
@@ -411,7 +503,7 @@ void KeloListview::resizeEvent(QResizeEvent* event) {
 
 void KeloListview::scrollContentsBy(int, int) {
     layoutItems();
-    if (!laying_) checkLoadMore(false);
+    if (!laying_ && !quietScroll_) checkLoadMore(false);
 }
 
 bool KeloListview::viewportEvent(QEvent* event) {

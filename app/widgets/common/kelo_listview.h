@@ -15,7 +15,11 @@
 //   list->setLoading(false);
 //
 // Items are built on demand and dropped when they leave the screen, so a list
-// of any length costs only what shows. An item's height is its
+// of any length costs only what shows. When the data changes, updateItems()
+// keeps the widget of every built item whose key (`itemKey`) stays, moves it
+// to its new index and brings it up to date through `itemUpdater`; only the
+// others are built or dropped, and the item at the top of the view stays
+// where it was, so focus, a press and the scroll position survive a reload. An item's height is its
 // heightForWidth() (or sizeHint().height()) at the list's width; items not yet
 // built count `itemExtent` (or the height of the first built item).
 #include <QColor>
@@ -55,6 +59,11 @@ struct KeloListviewSpec {
     // line while loading, else `endText` in 12-pixel grey (with any count).
     bool slimFooter = false;
     std::function<QString()> endText;         // absent: "已经到底了" / "No more"
+    // What identifies item `index` across updateItems() (absent: the index).
+    std::function<QString(int index)> itemKey;
+    // Brings a kept item's widget up to date for its (maybe new) index;
+    // absent: a kept widget stays as it is (it reads its data itself).
+    std::function<void(QWidget* item, int index)> itemUpdater;
 };
 
 // A picture turning once a second, for as long as it is on screen.
@@ -92,7 +101,12 @@ public:
     // scrolled sideways): the footer centres its text there. Negative width:
     // the whole width.
     void setFooterBand(int left, int width);
-    // Drops every built item and builds what shows anew (the data changed).
+    // The data changed (a reload, a page, a patch): `count` items now. Built
+    // items whose key stays keep their widget (moved and updated in place);
+    // the others are dropped, and the view keeps its top item in place.
+    void updateItems(int count);
+    // Drops every built item and builds what shows anew (its items changed
+    // kind; a data change goes through updateItems()).
     void reset();
     // Builds item `index` anew if it is built (its data or height changed).
     void rebuildItem(int index);
@@ -129,6 +143,7 @@ private:
     int indexAt(int contentY) const;
 
     int measure(QWidget* w) const;
+    QString keyAt(int index) const;
     QWidget* build(int index);
     void drop(int index);
     void layoutItems();
@@ -151,6 +166,8 @@ private:
     int lastViewportHeight_ = -1;
     bool laying_ = false;
     bool loadMoreQueued_ = false;
+    bool quietScroll_ = false;                     // a position set by updateItems() asks no page
+    std::unordered_map<QWidget*, QString> keyOf_;  // the key each built widget was built for
 };
 
 struct KeloNoDataSpec {

@@ -82,6 +82,12 @@ public:
         if (box_) box_->setChecked(dialog_->selected_.contains(entry().option.id));
         update();
     }
+    // A kept row shows the entry now at `index` (the same option, maybe moved).
+    void setIndex(int index) {
+        index_ = index;
+        refresh();
+        updateGeometry();
+    }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
@@ -200,7 +206,14 @@ KeloMultiPickerDialog::KeloMultiPickerDialog(const KeloMultiPickerArgs& args, QW
         col->addSpacing(8);
     }
 
-    list_ = new KeloListview({.itemBuilder = [this](int i) { return static_cast<QWidget*>(new KeloMultiPickerRow(this, i)); }},
+    // Rows are keyed by their option, so a search or an unfolded group keeps
+    // the rows that stay and the list where the cashier scrolled it.
+    list_ = new KeloListview({.itemBuilder = [this](int i) { return static_cast<QWidget*>(new KeloMultiPickerRow(this, i)); },
+                              .itemKey = [this](int i) -> QString {
+                                  const Entry& e = entries_[i];
+                                  return QString::number(int(e.kind)) + u':' + e.option.id.toString();
+                              },
+                              .itemUpdater = [](QWidget* w, int i) { static_cast<KeloMultiPickerRow*>(w)->setIndex(i); }},
                              this);
     col->addWidget(list_, 1);
     auto* empty = new KeloElidedLabel(tr.noOptions, KeloTheme::font(14), KeloColor::secondaryText, this);
@@ -400,8 +413,7 @@ void KeloMultiPickerDialog::rebuildEntries() {
     list_->setVisible(!none);
     empty_->setVisible(none);
     footer_->setVisible(!none);
-    list_->setItemCount(int(entries_.size()));
-    list_->reset();
+    list_->updateItems(int(entries_.size()));
     refresh();
 }
 

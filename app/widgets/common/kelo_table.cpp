@@ -55,10 +55,9 @@ class KeloTableRowWidget : public QWidget {
 public:
     KeloTableRowWidget(KeloTable* table, int row) : QWidget(nullptr), table_(table), row_(row) {
         const KeloTableSpec& s = table->spec_;
-        const KeloTableRow rowView(table, row);
-        const qreal pad = s.cellPadding.value_or(12);
         const int cols = int(s.columns.size());
         cells_.resize(cols);
+        inner_.resize(cols);
         for (int c = 0; c < cols; ++c) {
             const KeloTableColumn& col = s.columns[c];
             if (col.key == KeloTableColumn::selectKey) {
@@ -68,32 +67,63 @@ public:
                     lay->setContentsMargins(0, 0, 0, 0);
                     radio_ = new KeloRadioCircle(false, std::nullopt, box);
                     lay->addWidget(radio_, 0, Qt::AlignCenter);
-                    connect(box, &KeloTapArea::tapped, table, [table, row] { table->chooseRow(row); });
+                    connect(box, &KeloTapArea::tapped, table, [this] { table_->chooseRow(row_); });
                     cells_[c] = box;
                 } else {
                     check_ = new KeloCheckbox({.minWidth = int(std::lround(table->columnWidth(c)))}, this);
-                    connect(check_, &KeloCheckbox::changed, table, [table, row](bool) { table->toggleRow(row); });
+                    connect(check_, &KeloCheckbox::changed, table, [this](bool) { table_->toggleRow(row_); });
                     cells_[c] = check_;
                 }
             } else if (col.cellBuilder) {
-                if (QWidget* w = col.cellBuilder(rowView, row)) {
-                    auto* box = new QWidget(this);
-                    auto* lay = new QHBoxLayout(box);
-                    lay->setContentsMargins(int(pad), 0, int(pad), 0);
-                    lay->addWidget(w, 0, cellAlignment(col) | Qt::AlignVCenter);
-                    cells_[c] = box;
-                }
+                buildCell(c);
             }
         }
-        for (const KeloTableColumn& col : s.columns) {
-            if (!col.expandBuilder) continue;
-            if (QWidget* w = col.expandBuilder(rowView, table->contentWidth(), row)) {
-                w->setParent(this);
-                expands_.push_back(w);
-            }
-        }
+        buildExpands();
         refreshSelection();
         setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    int row() const { return row_; }
+    void setRow(int row) { row_ = row; }
+
+    // The row's data changed, or may have (a reset): what shows follows it.
+    // Texts are laid out again at the next paint; a built cell is updated by
+    // its column's cellUpdater, else built anew (it may show data from
+    // outside the model).
+    void refresh() {
+        lines_.clear();
+        {
+            const KeloTableSpec& s = table_->spec_;
+            const KeloTableRow rowView(table_, row_);
+            for (int c = 0; c < int(s.columns.size()); ++c) {
+                const KeloTableColumn& col = s.columns[c];
+                if (!col.cellBuilder || col.key == KeloTableColumn::selectKey) continue;
+                if (inner_[c] && col.cellUpdater && col.cellUpdater(inner_[c], rowView, row_)) continue;
+                if (cells_[c]) {
+                    cells_[c]->hide();
+                    cells_[c]->deleteLater();
+                    cells_[c] = nullptr;
+                    inner_[c] = nullptr;
+                }
+                buildCell(c);
+                if (cells_[c]) cells_[c]->show();
+            }
+            const bool expandable = std::any_of(s.columns.begin(), s.columns.end(),
+                                                [](const KeloTableColumn& col) { return bool(col.expandBuilder); });
+            if (expandable) {
+                for (QWidget* w : expands_) {
+                    w->hide();
+                    w->deleteLater();
+                }
+                expands_.clear();
+                buildExpands();
+                for (QWidget* w : expands_) w->show();
+                updateGeometry();
+            }
+            placeCells();
+        }
+        refreshSelection();
+        update();
     }
 
     void refreshSelection() {
@@ -226,6 +256,30 @@ protected:
     }
 
 private:
+    void buildCell(int c) {
+        const KeloTableColumn& col = table_->spec_.columns[c];
+        const qreal pad = table_->spec_.cellPadding.value_or(12);
+        QWidget* w = col.cellBuilder(KeloTableRow(table_, row_), row_);
+        if (!w) return;
+        auto* box = new QWidget(this);
+        auto* lay = new QHBoxLayout(box);
+        lay->setContentsMargins(int(pad), 0, int(pad), 0);
+        lay->addWidget(w, 0, cellAlignment(col) | Qt::AlignVCenter);
+        cells_[c] = box;
+        inner_[c] = w;
+    }
+
+    void buildExpands() {
+        const KeloTableRow rowView(table_, row_);
+        for (const KeloTableColumn& col : table_->spec_.columns) {
+            if (!col.expandBuilder) continue;
+            if (QWidget* w = col.expandBuilder(rowView, table_->contentWidth(), row_)) {
+                w->setParent(this);
+                expands_.push_back(w);
+            }
+        }
+    }
+
     static int expandHeight(QWidget* w, int width) {
         int h = w->hasHeightForWidth() ? w->heightForWidth(width) : -1;
         if (h < 0) h = w->sizeHint().height();
@@ -235,6 +289,7 @@ private:
     KeloTable* table_;
     int row_;
     std::vector<QWidget*> cells_;
+    std::vector<QWidget*> inner_;   // what cellBuilder made, inside its cell
     std::vector<QWidget*> expands_;
     KeloCheckbox* check_ = nullptr;
     KeloRadioCircle* radio_ = nullptr;
@@ -338,7 +393,14 @@ KeloTable::KeloTable(const KeloTableSpec& spec, QWidget* parent) : QWidget(paren
                               .showFooter = spec_.showFooter,
                               .itemExtent = int(std::lround(spec_.rowHeight)),
                               .slimFooter = spec_.slimFooter,
-                              .endText = spec_.footerEndText},
+                              .endText = spec_.footerEndText,
+                              .itemKey = [this](int i) { return rowKeyOf(i).toString(); },
+                              .itemUpdater =
+                                  [](QWidget* w, int i) {
+                                      auto* row = static_cast<KeloTableRowWidget*>(w);
+                                      row->setRow(i);
+                                      row->refresh();
+                                  }},
                              content_);
     body_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     col->addWidget(body_, 1);
@@ -384,19 +446,9 @@ KeloTable::KeloTable(const KeloTableSpec& spec, QWidget* parent) : QWidget(paren
         connect(model_, &QAbstractItemModel::modelReset, this, &KeloTable::onModelReset);
         connect(model_, &QAbstractItemModel::rowsRemoved, this, &KeloTable::onModelReset);
         connect(model_, &QAbstractItemModel::rowsMoved, this, &KeloTable::onModelReset);
-        connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int) {
-            resolveKeys();
-            if (first < body_->spec().itemCount) {
-                onModelReset();  // inserted in the middle: every row after it moved
-                return;
-            }
-            body_->setItemCount(rowCount());
-            computeAllSelected();
-            rebuildHeader();
-        });
-        connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
-            for (int r = from.row(); r <= to.row(); ++r) body_->rebuildItem(r);
-        });
+        connect(model_, &QAbstractItemModel::rowsInserted, this, &KeloTable::onModelReset);
+        connect(model_, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& from, const QModelIndex& to) { onRowsChanged(from.row(), to.row()); });
     }
 }
 
@@ -603,10 +655,16 @@ void KeloTable::chooseRow(int row) {
 }
 
 void KeloTable::onModelReset() {
+    // Rows are matched by key: the ones that stay keep their widgets.
     resolveKeys();
-    body_->setItemCount(rowCount());
-    body_->reset();
+    body_->updateItems(rowCount());
     computeAllSelected();
+    rebuildHeader();
+}
+
+void KeloTable::onRowsChanged(int from, int to) {
+    for (int r = std::max(0, from); r <= to; ++r)
+        if (auto* w = static_cast<KeloTableRowWidget*>(body_->itemWidget(r))) w->refresh();
 }
 
 QWidget* labelWidgetGet(const QString& text, int width, int height, Qt::Alignment alignment, QWidget* parent) {

@@ -19,7 +19,10 @@
 //   connect(table, &KeloTable::selectChanged, this, [=](const QVariantList& keys) { table->setSelectedKeys(keys); });
 //
 // The body builds only the rows on screen (KeloListview), so 10,000 rows cost
-// what one screen of them costs.
+// what one screen of them costs. A change of the model updates what shows in
+// place: rows are matched by `rowKey`, a row that stays keeps its widget, and
+// only the cells of a row whose values changed are drawn again (a built cell
+// through its column's cellUpdater); a typing, pressed or scrolled row stays.
 #include <QAbstractListModel>
 #include <QColor>
 #include <QFont>
@@ -67,6 +70,10 @@ struct KeloTableColumn {
     QColor titleColor;
     bool flex = false;                      // takes what is left of the table's `width`
     std::function<QWidget*(const KeloTableRow& row, int index)> cellBuilder;
+    // Brings a cell that cellBuilder made up to date when its row's values
+    // changed (false: it cannot, and the cell is built anew). Absent: such a
+    // cell is built anew; a cell the cashier types in wants one.
+    std::function<bool(QWidget* cell, const KeloTableRow& row, int index)> cellUpdater;
     std::function<QWidget*(const KeloTableRow& row, qreal tableWidth, int index)> expandBuilder;
     // The header cell drawn by the caller in place of the title (a title
     // with a tip, say); hidden while it is scrolled under frozen columns.
@@ -179,6 +186,7 @@ private:
     void rebuildHeader();
     void placeTitleCells();
     void onModelReset();
+    void onRowsChanged(int from, int to);
 
     KeloTableSpec spec_;
     QPointer<QAbstractItemModel> model_;

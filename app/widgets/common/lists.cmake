@@ -23,6 +23,7 @@ if(KELO_TESTS)
             tests/kelo_touch_scroll_test.cpp
             tests/kelo_drag_reorder_test.cpp
             tests/kelo_pull_refresh_test.cpp
+            tests/lists_keyed_children_test.cpp
     DEPS kelo_widgets_common Qt6::Test)
 endif()
 

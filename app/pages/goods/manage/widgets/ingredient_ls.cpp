@@ -442,6 +442,11 @@ GoodsOptionValues::GoodsOptionValues(const QString& kind, GoodsNotifier* goods, 
         {.key = u"name"_s, .width = 320, .title = spec ? tr.specValue : t().goods.attribute.value,
          .cellBuilder = [value](const KeloTableRow& r, int) -> QWidget* {
              return goodsCell(keloLabel(value(r).name, 14, 400, KeloColor::text, nullptr));
+         },
+         .cellUpdater = [value](QWidget* cell, const KeloTableRow& r, int) {
+             auto* label = cell->findChild<QLabel*>();
+             if (label) label->setText(value(r).name);
+             return label != nullptr;
          }},
         {.key = u"linked"_s, .width = 120, .title = tr.relatedGoods,
          .cellBuilder = [this](const KeloTableRow& r, int) -> QWidget* {
@@ -450,11 +455,23 @@ GoodsOptionValues::GoodsOptionValues(const QString& kind, GoodsNotifier* goods, 
              b->setObjectName(u"optionLinked"_s);
              connect(b, &KeloTapArea::tapped, this, [this, i = r[kIndex].toInt()] { tapLinked(i); });
              return goodsCell(b);
-         }},
+         },
+         // Rows are keyed by their place in the list: the tap finds the value there.
+         .cellUpdater = [](QWidget*, const KeloTableRow&, int) { return true; }},
         {.key = u"saleStatus"_s, .width = 100, .title = tr.status,
          .cellBuilder = [value](const KeloTableRow& r, int) -> QWidget* {
              const bool on = value(r).saleStatus;
              return goodsCell(keloLabel(goodsSaleStatusText(on), 14, 400, on ? KeloColor::finished : KeloColor::danger, nullptr));
+         },
+         .cellUpdater = [value](QWidget* cell, const KeloTableRow& r, int) {
+             auto* label = cell->findChild<QLabel*>();
+             if (!label) return false;
+             const bool on = value(r).saleStatus;
+             label->setText(goodsSaleStatusText(on));
+             QPalette pal = label->palette();
+             pal.setColor(QPalette::WindowText, on ? KeloColor::finished : KeloColor::danger);
+             label->setPalette(pal);
+             return true;
          }},
         {.key = KeloTableColumn::operateKey, .width = 1, .title = tr.operate, .flex = true,
          .cellBuilder = [this, value](const KeloTableRow& r, int) -> QWidget* {
@@ -464,6 +481,16 @@ GoodsOptionValues::GoodsOptionValues(const QString& kind, GoodsNotifier* goods, 
              b->setObjectName(u"optionOperate"_s);
              connect(b, &KeloTapArea::tapped, this, [this, i = r[kIndex].toInt()] { tapOperate(i); });
              return goodsCell(b, true);
+         },
+         .cellUpdater = [this, value](QWidget* cell, const KeloTableRow& r, int) {
+             auto* b = cell->findChild<KeloButton*>();
+             if (!permitted_ || !b) return false;
+             const bool on = value(r).saleStatus;
+             KeloButtonSpec spec = b->spec();
+             spec.text = goodsSaleStatusText(!on);
+             spec.isOutlineLight = !on;
+             if (spec.text != b->spec().text || spec.isOutlineLight != b->spec().isOutlineLight) b->setSpec(spec);
+             return true;
          }},
     };
     const int windowWidth = window()->width() > 0 ? window()->width() : 1024;

@@ -1,0 +1,109 @@
+#pragma once
+// What a cashier does while the program is busy, for screen tests: type into
+// a field while answers, pushes and timers arrive between the keys; scroll a
+// list and let a reload or a page arrive; open a select and let an answer
+// arrive. Everything goes through the window and the focused widget, never
+// through the screen's state, so a screen that rebuilds the field, the list
+// or the select under the finger fails here.
+//
+//   const auto typed = test::typeWhileBusy(qtyField, u"24"_s, [&](int) { req->setGoods(req->state().goodsData); });
+//   EXPECT_TRUE(typed.focusKept);
+//   EXPECT_EQ(qtyField->text(), u"24"_s);
+//
+// Tests that include it link Qt6::Test.
+#include "support/test_support.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+
+namespace kelo::test {
+
+// Lets what the last input posted run: a layout pass, a shown child, a
+// deferred delete of a widget the screen dropped.
+inline void settleInput() {
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// A tap at the centre of `w`, through its window.
+inline void tapThroughWindow(QWidget* w) {
+    settleInput();
+    QWidget* top = w->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, w->rect().center()));
+    settleInput();
+}
+
+struct Typed {
+    QPointer<QWidget> focused;  // what took the taps' focus
+    bool focusKept = false;     // it kept the focus to the last key
+    int lostAt = -1;            // the key after which it had lost it
+};
+
+// Taps `field`, then types `text` one key at a time into the focused widget,
+// running `between(i)` after key i (an answer, a push, a timer firing) and
+// the event loop after that.
+inline Typed typeWhileBusy(QWidget* field, const QString& text, const std::function<void(int key)>& between = {}) {
+    Typed out;
+    tapThroughWindow(field);
+    out.focused = QApplication::focusWidget();
+    if (!out.focused) return out;
+    out.focusKept = true;
+    for (int i = 0; i < text.size(); ++i) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target) target = out.focused;
+        if (target) QTest::keyClicks(target, text.mid(i, 1));
+        if (between) between(i);
+        settleInput();
+        if (out.focusKept && QApplication::focusWidget() != out.focused) {
+            out.focusKept = false;
+            out.lostAt = i;
+        }
+    }
+    return out;
+}
+
+struct Scrolled {
+    int before = 0;  // where the list was scrolled to
+    int after = 0;   // where it is once the reload arrived
+    bool arrived = false;
+};
+
+// Scrolls `bar` to `to` as a drag would, runs `reload` (which makes an answer
+// or a page come), waits until `arrived()` and reads the position again.
+inline Scrolled scrollThenReload(QScrollBar* bar, int to, const std::function<void()>& reload,
+                                 const std::function<bool()>& arrived = {}) {
+    Scrolled out;
+    settleInput();
+    bar->setValue(to);
+    settleInput();
+    out.before = bar->value();
+    if (reload) reload();
+    out.arrived = arrived ? waitFor(arrived) : true;
+    settleInput();
+    out.after = bar->value();
+    return out;
+}
+
+// Taps `select` open, runs `answer` (an answer arriving while its menu is
+// open) and tells whether `isOpen()` still holds once the answer is shown.
+inline bool selectStaysOpen(QWidget* select, const std::function<bool()>& isOpen, const std::function<void()>& answer,
+                            const std::function<bool()>& arrived = {}) {
+    tapThroughWindow(select);
+    if (!isOpen()) return false;
+    if (answer) answer();
+    if (arrived && !waitFor(arrived)) return false;
+    settleInput();
+    return isOpen();
+}
+
+}  // namespace kelo::test
