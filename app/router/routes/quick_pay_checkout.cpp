@@ -23,7 +23,7 @@ QPointer<SettlementCheckout>& runningCheckout() {
 
 }  // namespace
 
-void installQuickPayCheckout() { QuickPayBar::setPay(&runQuickPayCheckout); }
+void installQuickPayCheckout() { QuickCashWidget::setPay(&runQuickPayCheckout); }
 
 void runQuickPayCheckout(QWidget* from, qint64 type) {
     if (!from) return;

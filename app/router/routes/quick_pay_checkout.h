@@ -13,7 +13,7 @@ class QWidget;
 
 namespace kelo {
 
-// Fills QuickPayBar's pay hook with runQuickPayCheckout.
+// Fills QuickCashWidget's pay hook with runQuickPayCheckout.
 void installQuickPayCheckout();
 
 // One quick pay of `type` (0 scan, 1 QR code, 2 cash, 3 drawer) from `from`,

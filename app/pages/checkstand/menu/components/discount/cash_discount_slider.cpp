@@ -177,7 +177,7 @@ void CashDiscountSlider::rebuild(bool force) {
     }
     show();
     if (quickPayShown) {
-        quickPay_ = new QuickPayBar(!part.isEmpty(), content);
+        quickPay_ = new QuickCashWidget(!part.isEmpty(), content);
         row->addWidget(quickPay_);
     }
     if (tiktok) row->addSpacing(8);

@@ -25,7 +25,7 @@ namespace kelo {
 class CashDiscountItem;
 class CheckStandNotifier;
 class KeloButton;
-class QuickPayBar;
+class QuickCashWidget;
 
 // The buttons of the order discounts valid now, in list order, and the
 // width they want: each button's estimate (at least 80) plus 8, whether or
@@ -56,7 +56,7 @@ public:
 
     // Builds again when what the strip shows changed (or when forced).
     void rebuild(bool force = false);
-    QuickPayBar* quickPayBar() const { return quickPay_; }
+    QuickCashWidget* quickPayBar() const { return quickPay_; }
     KeloButton* customButton() const { return custom_; }
     QList<CashDiscountItem*> discountButtons() const { return discounts_; }
     QWidget* allButton() const { return all_; }
@@ -78,7 +78,7 @@ private:
     QPointer<CheckStandNotifier> sale_;
     QHBoxLayout* outer_;
     QScrollArea* scroll_;
-    QuickPayBar* quickPay_ = nullptr;
+    QuickCashWidget* quickPay_ = nullptr;
     KeloButton* custom_ = nullptr;
     QList<CashDiscountItem*> discounts_;
     KeloTapArea* left_ = nullptr;

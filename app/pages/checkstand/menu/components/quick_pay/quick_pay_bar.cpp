@@ -33,7 +33,7 @@ bool& quickPayingFlag() {
     return flag;
 }
 
-using QuickPayHook = Seam<void(QWidget* from, qint64 type), "QuickPayBar.pay", "pages/checkstand">;
+using QuickPayHook = Seam<void(QWidget* from, qint64 type), "QuickCashWidget.pay", "pages/checkstand">;
 
 QuickPayHook& quickPayHook() {
     static QuickPayHook hook;
@@ -80,18 +80,18 @@ QList<qint64> quickPayTypes(const QuickPayVisibility& v) {
     return shown;
 }
 
-void QuickPayBar::setPay(Pay pay) { quickPayHook() = std::move(pay); }
-bool QuickPayBar::quickPaying() { return quickPayingFlag(); }
+void QuickCashWidget::setPay(Pay pay) { quickPayHook() = std::move(pay); }
+bool QuickCashWidget::quickPaying() { return quickPayingFlag(); }
 
-QuickPayBar::QuickPayBar(bool hasDiscountButtons, QWidget* parent)
+QuickCashWidget::QuickCashWidget(bool hasDiscountButtons, QWidget* parent)
     : QWidget(parent), hasDiscountButtons_(hasDiscountButtons) {
     setObjectName(u"quickPayBar"_s);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     if (ProviderScope* scope = ProviderScope::of(parent)) {
-        connect(scope->read(settleCartTypeProvider), &Notifier::changed, this, &QuickPayBar::rebuild);
-        connect(scope->read(temporaryGoodsSettingRpProvider), &Notifier::changed, this, &QuickPayBar::rebuild);
+        connect(scope->read(settleCartTypeProvider), &Notifier::changed, this, &QuickCashWidget::rebuild);
+        connect(scope->read(temporaryGoodsSettingRpProvider), &Notifier::changed, this, &QuickCashWidget::rebuild);
         QTimer::singleShot(500, this, [this] {
             if (!isVisible()) return;
             if (ProviderScope* s = ProviderScope::of(this)) s->read(temporaryGoodsSettingRpProvider)->fetch();
@@ -100,12 +100,12 @@ QuickPayBar::QuickPayBar(bool hasDiscountButtons, QWidget* parent)
     bindTexts(this, [this](const Translations&) { rebuild(); });
 }
 
-QuickPayBar::~QuickPayBar() {
+QuickCashWidget::~QuickCashWidget() {
     // The flag belongs to a running quick pay; a bar that leaves mid-way clears it.
     if (!buttons_.isEmpty()) quickPayingFlag() = false;
 }
 
-void QuickPayBar::rebuild() {
+void QuickCashWidget::rebuild() {
     ProviderScope* scope = ProviderScope::of(this);
     if (!scope) scope = ProviderScope::of(parentWidget());
     QuickPayVisibility v;
@@ -152,21 +152,21 @@ void QuickPayBar::rebuild() {
     }
 }
 
-void QuickPayBar::tap(qint64 type) {
+void QuickCashWidget::tap(qint64 type) {
     clickLock([this, type] {
         if (type == 5) {
             openTemporaryGoodsAddDialog(this);
             return;
         }
         // Missing required goods: the warning first; Skip pays all the same.
-        QPointer<QuickPayBar> self(this);
+        QPointer<QuickCashWidget> self(this);
         mustGoodsCheckThen(this, [self, type] {
             if (self) self->quickPay(type);
         });
     });
 }
 
-void QuickPayBar::quickPay(qint64 type) {
+void QuickCashWidget::quickPay(qint64 type) {
     ProviderScope* scope = ProviderScope::of(this);
     // The drawer is a printer job, which screens reach only through the hook.
     if (type == 3) {
@@ -180,7 +180,7 @@ void QuickPayBar::quickPay(qint64 type) {
     quickPayingFlag() = true;
     Navigator* nav = Global::navigator();
     if (nav) nav->showLoading(t().checkstand.feedback.pleaseWait);
-    QPointer<QuickPayBar> self(this);
+    QPointer<QuickCashWidget> self(this);
     checkIsCanOrder(scope).then(this, [self, type, nav](bool ok) {
         if (!ok) {
             quickPayingFlag() = false;

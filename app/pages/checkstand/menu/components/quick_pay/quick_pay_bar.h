@@ -27,7 +27,7 @@ struct QuickPayVisibility {
 // The entries shown, in order: a custom item first, the others ascending.
 QList<qint64> quickPayTypes(const QuickPayVisibility& v);
 
-class QuickPayBar : public QWidget {
+class QuickCashWidget : public QWidget {
     Q_OBJECT
 public:
     // What a tap on an entry does once the checks passed (the checkout's quick
@@ -38,8 +38,8 @@ public:
     // Whether a quick pay runs (shared by every bar).
     static bool quickPaying();
 
-    explicit QuickPayBar(bool hasDiscountButtons = false, QWidget* parent = nullptr);
-    ~QuickPayBar() override;
+    explicit QuickCashWidget(bool hasDiscountButtons = false, QWidget* parent = nullptr);
+    ~QuickCashWidget() override;
 
     QList<KeloButton*> buttons() const { return buttons_; }
     QList<qint64> shownTypes() const { return shown_; }

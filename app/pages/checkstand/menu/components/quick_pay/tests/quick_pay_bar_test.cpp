@@ -71,7 +71,7 @@ protected:
 
 TEST_F(QuickPayTest, buttons_divider_and_a_click_lock) {
     cash().quickBuyTypeList = {0, 2, 4};
-    auto* bar = place(new QuickPayBar(true, host));
+    auto* bar = place(new QuickCashWidget(true, host));
     bar->rebuild();
     ASSERT_EQ(bar->buttons().size(), 2);
     EXPECT_EQ(bar->buttons()[0]->width(), 116);
@@ -91,7 +91,7 @@ TEST_F(QuickPayTest, buttons_divider_and_a_click_lock) {
     ASSERT_TRUE(test::waitFor([&] { return dialog<CashPayDialog>() != nullptr; }));
     EXPECT_EQ(confirms(), 1);
     navigator->pop();
-    ASSERT_TRUE(test::waitFor([&] { return !QuickPayBar::quickPaying(); }));
+    ASSERT_TRUE(test::waitFor([&] { return !QuickCashWidget::quickPaying(); }));
 
     (void)menu->keloCartClear(false);
     sale->shoppingBagListGet();
@@ -100,14 +100,14 @@ TEST_F(QuickPayTest, buttons_divider_and_a_click_lock) {
     test::spin(std::chrono::milliseconds(100));
     EXPECT_EQ(confirms(), 1);
     EXPECT_EQ(toast(), t().checkstand.shoppingBag.noGoodsToast);
-    EXPECT_FALSE(QuickPayBar::quickPaying());
+    EXPECT_FALSE(QuickCashWidget::quickPaying());
 }
 
 // Cash opens the quick variant of the cash dialog over a confirm made for a
 // quick cash order; it will not take less than the order.
 TEST_F(QuickPayTest, cash_confirms_a_quick_cash_order_and_asks_for_all_of_it) {
     cash().quickBuyTypeList = {2};
-    auto* bar = place(new QuickPayBar(false, host));
+    auto* bar = place(new QuickCashWidget(false, host));
     bar->rebuild();
     confirmAnswers(0, 10);
     fillBag();
@@ -133,7 +133,7 @@ TEST_F(QuickPayTest, cash_confirms_a_quick_cash_order_and_asks_for_all_of_it) {
 // with the bag as it was, no pay dialog, no layer, the flag cleared.
 TEST_F(QuickPayTest, a_refused_confirm_opens_no_pay_and_keeps_the_bag) {
     cash().quickBuyTypeList = {2};
-    auto* bar = place(new QuickPayBar(false, host));
+    auto* bar = place(new QuickCashWidget(false, host));
     bar->rebuild();
     confirmAnswers(1);
     fillBag();
@@ -143,7 +143,7 @@ TEST_F(QuickPayTest, a_refused_confirm_opens_no_pay_and_keeps_the_bag) {
     test::tap(bar->buttons()[0]);
     ASSERT_TRUE(test::waitFor([&] { return confirms() == 1; }));
     ASSERT_TRUE(test::waitFor([&] { return !menuPage && navigator->currentRoute() == u"/checkstand/menu"_s; }));
-    ASSERT_TRUE(test::waitFor([&] { return !QuickPayBar::quickPaying(); }));
+    ASSERT_TRUE(test::waitFor([&] { return !QuickCashWidget::quickPaying(); }));
     test::spin(std::chrono::milliseconds(100));
     EXPECT_EQ(dialog<CashPayDialog>(), nullptr);
     EXPECT_FALSE(navigator->overlay()->isLoading());
@@ -153,7 +153,7 @@ TEST_F(QuickPayTest, a_refused_confirm_opens_no_pay_and_keeps_the_bag) {
 
 TEST_F(QuickPayTest, screenshot_of_the_bar) {
     cash().quickBuyTypeList = {0, 1, 2, 5};
-    auto* bar = place(new QuickPayBar(false, host));
+    auto* bar = place(new QuickCashWidget(false, host));
     inBothLanguages(u"quick_pay_bar"_s, [&] {
         bar->rebuild();
         test::spin(std::chrono::milliseconds(600));  // the custom-item setting's reload has no answer here
