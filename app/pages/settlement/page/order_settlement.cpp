@@ -78,7 +78,7 @@ void OrderSettlement::build() {
         row->addWidget(new SettlementReverseGoodsLs(extras->reverseContext(), columns));
         row->addWidget(reverseBill);
     } else {
-        goods_ = new SettlementGoodsColumn(checkout_->env(), [this] { leave(); }, columns);
+        goods_ = new SettlementGoodsList(checkout_->env(), [this] { leave(); }, columns);
         bill_ = new SettlementOrderInfo(checkout_->env(), nullptr, columns);
         row->addWidget(goods_);
         row->addWidget(bill_);

@@ -22,14 +22,14 @@ class SettlementOperator;
 class OrderSettlement : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int goodsWidth = SettlementGoodsColumn::kWidth;
+    static constexpr int goodsWidth = SettlementGoodsList::kWidth;
     explicit OrderSettlement(QWidget* parent = nullptr);
     ~OrderSettlement() override;
 
     SettlementCheckout* checkout() const { return checkout_; }
     SettlementOrderInfo* bill() const { return bill_; }
     SettlementOperator* operatorColumn() const { return operator_; }
-    SettlementGoodsColumn* goods() const { return goods_; }
+    SettlementGoodsList* goods() const { return goods_; }
     KeloScaffold* scaffold() const { return scaffold_; }
     MemberDrawer* memberDrawer() const { return memberDrawer_; }
     // Leaves without paying: back to the menu.
@@ -52,7 +52,7 @@ private:
     SettlementCheckout* checkout_ = nullptr;
     KeloScaffold* scaffold_ = nullptr;
     MemberDrawer* memberDrawer_ = nullptr;
-    SettlementGoodsColumn* goods_ = nullptr;
+    SettlementGoodsList* goods_ = nullptr;
     SettlementOrderInfo* bill_ = nullptr;
     SettlementOperator* operator_ = nullptr;
 };

@@ -82,7 +82,7 @@ struct Checkout {
 void BM_RebuildColumns(benchmark::State& state) {
     Checkout c;
     QWidget page;
-    auto* goods = new SettlementGoodsColumn(c.env, {}, &page);
+    auto* goods = new SettlementGoodsList(c.env, {}, &page);
     auto* bill = new SettlementOrderInfo(c.env, nullptr, &page);
     auto* pay = new SettlementOperatorPayment(c.env, &page);
     pay->setFixedWidth(320);

@@ -104,7 +104,7 @@ QHash<QString, QString> serverRemarkMapFromConfirmGoods(const QList<AssistantCon
     return out;
 }
 
-class SettlementGoodsColumn::Impl {
+class SettlementGoodsList::Impl {
 public:
     SettlementEnv env;
     bool deskFees = false;  // a desk's sale, not a reverse checkout
@@ -128,7 +128,7 @@ public:
     int lineCount = 0;
 };
 
-SettlementGoodsColumn::SettlementGoodsColumn(const SettlementEnv& env, std::function<void()> onBack, QWidget* parent)
+SettlementGoodsList::SettlementGoodsList(const SettlementEnv& env, std::function<void()> onBack, QWidget* parent)
     : QWidget(parent), d_(new Impl{.env = env}) {
     setFixedWidth(kWidth);
     setAutoFillBackground(true);
@@ -175,7 +175,7 @@ SettlementGoodsColumn::SettlementGoodsColumn(const SettlementEnv& env, std::func
                                 .size = QSize(96, 32), .fontSize = 13, .fillColor = QColor(0xED, 0x7B, 0x2F)},
                                d_->exchangeBanner);
     now->setObjectName(QStringLiteral("exchangeNow"));
-    connect(now, &KeloButton::tapped, this, &SettlementGoodsColumn::openExchange);
+    connect(now, &KeloButton::tapped, this, &SettlementGoodsList::openExchange);
     banner->addWidget(now, 0, Qt::AlignVCenter);
     column->addWidget(d_->exchangeBanner);
     // The scrolling part: the lines, then the desk's fees, which are as wide as the column.
@@ -183,8 +183,8 @@ SettlementGoodsColumn::SettlementGoodsColumn(const SettlementEnv& env, std::func
     d_->scroll->setFrameShape(QFrame::NoFrame);
     d_->scroll->setWidgetResizable(true);
     keloTouchScroll(d_->scroll);
-    connect(d_->scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &SettlementGoodsColumn::growRows);
-    connect(d_->scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &SettlementGoodsColumn::growRows);
+    connect(d_->scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &SettlementGoodsList::growRows);
+    connect(d_->scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &SettlementGoodsList::growRows);
     auto* content = new QWidget;
     d_->scrollColumn = new QVBoxLayout(content);
     d_->scrollColumn->setContentsMargins(0, 0, 0, 0);
@@ -229,43 +229,43 @@ SettlementGoodsColumn::SettlementGoodsColumn(const SettlementEnv& env, std::func
     f->addWidget(keloLabel(tr.totalGoodsSuffix, 14, 400, KeloColor::text, footer));
     column->addWidget(footer);
     if (env.checkout.confirm) {
-        connect(env.checkout.confirm.data(), &Notifier::changed, this, &SettlementGoodsColumn::rebuild);
+        connect(env.checkout.confirm.data(), &Notifier::changed, this, &SettlementGoodsList::rebuild);
         // A new answer starts the item-discount choice again at the first line that can take one.
-        connect(env.checkout.confirm.data(), &Notifier::changed, this, &SettlementGoodsColumn::openFirstLine);
+        connect(env.checkout.confirm.data(), &Notifier::changed, this, &SettlementGoodsList::openFirstLine);
         if (SettlementThirdPartyCoupon* coupons = env.checkout.confirm->thirdPartyCoupons)
-            connect(coupons, &Notifier::changed, this, &SettlementGoodsColumn::rebuild);
+            connect(coupons, &Notifier::changed, this, &SettlementGoodsList::rebuild);
     }
     // The line opened for an item discount changes only which row is lit: the display is not told again.
     if (env.singleDiscount)
         connect(env.singleDiscount.data(), &Notifier::changed, this, [this] { rebuildRows(false); });
-    if (env.saleChanged) connect(env.saleChanged.data(), &Notifier::changed, this, &SettlementGoodsColumn::rebuild);
+    if (env.saleChanged) connect(env.saleChanged.data(), &Notifier::changed, this, &SettlementGoodsList::rebuild);
     if (d_->deskFees)
         if (Notifier* chosen = settlementChosenFees(ProviderScope::of(this)))
-            connect(chosen, &Notifier::changed, this, &SettlementGoodsColumn::rebuildFees);
+            connect(chosen, &Notifier::changed, this, &SettlementGoodsList::rebuildFees);
     rebuild();
     rebuildFees();
 }
 
-SettlementGoodsColumn::~SettlementGoodsColumn() { delete d_; }
+SettlementGoodsList::~SettlementGoodsList() { delete d_; }
 
-int SettlementGoodsColumn::lineCount() const { return d_->lineCount; }
+int SettlementGoodsList::lineCount() const { return d_->lineCount; }
 
-QList<CsOrderGoods*> SettlementGoodsColumn::rows() const { return d_->rows; }
+QList<CsOrderGoods*> SettlementGoodsList::rows() const { return d_->rows; }
 
-OrderTypeAndCode* SettlementGoodsColumn::orderType() const { return d_->orderType; }
+OrderTypeAndCode* SettlementGoodsList::orderType() const { return d_->orderType; }
 
-QWidget* SettlementGoodsColumn::exchangeBanner() const { return d_->exchangeBanner; }
+QWidget* SettlementGoodsList::exchangeBanner() const { return d_->exchangeBanner; }
 
-QWidget* SettlementGoodsColumn::deskInfo() const { return d_->deskInfo; }
+QWidget* SettlementGoodsList::deskInfo() const { return d_->deskInfo; }
 
-KeloButton* SettlementGoodsColumn::backButton() const { return d_->back; }
+KeloButton* SettlementGoodsList::backButton() const { return d_->back; }
 
-QString SettlementGoodsColumn::itemCountText() const {
+QString SettlementGoodsList::itemCountText() const {
     const auto& tr = t().settlement.goodsList;
     return tr.totalGoodsPrefix + d_->itemCount->text() + tr.totalGoodsSuffix;
 }
 
-void SettlementGoodsColumn::openExchange() {
+void SettlementGoodsList::openExchange() {
     CheckoutSideState* side = d_->env.side();
     if (!side) return;
     const SettlementEnv env = d_->env;
@@ -274,9 +274,9 @@ void SettlementGoodsColumn::openExchange() {
     });
 }
 
-void SettlementGoodsColumn::rebuild() { rebuildRows(true); }
+void SettlementGoodsList::rebuild() { rebuildRows(true); }
 
-void SettlementGoodsColumn::rebuildRows(bool tellDisplay) {
+void SettlementGoodsList::rebuildRows(bool tellDisplay) {
     const OrderConfirmModel* m = d_->env.answer();
     CheckoutSideState* side = d_->env.side();
     d_->exchangeBanner->setVisible(side && !side->exchangeOffers.isEmpty() && !d_->env.deskMode());
@@ -353,7 +353,7 @@ void SettlementGoodsColumn::rebuildRows(bool tellDisplay) {
     placeRows(std::max<qsizetype>(d_->rows.size(), kFirstRows));
 }
 
-void SettlementGoodsColumn::openFirstLine() {
+void SettlementGoodsList::openFirstLine() {
     // The selection starts again; the first line that can take an item
     // discount (a line of the sale, no group-buy coupon, no open item, no
     // add-on deal goods) is opened for it.
@@ -373,7 +373,7 @@ void SettlementGoodsColumn::openFirstLine() {
     }
 }
 
-void SettlementGoodsColumn::placeRows(qsizetype count) {
+void SettlementGoodsList::placeRows(qsizetype count) {
     // Rows of unchanged lines at the same place are kept and stay where they
     // are in the layout: a confirm that changes a few figures of a long order
     // builds and lays out a few rows.
@@ -407,7 +407,7 @@ void SettlementGoodsColumn::placeRows(qsizetype count) {
     }
 }
 
-void SettlementGoodsColumn::growRows() {
+void SettlementGoodsList::growRows() {
     // Near the end of what is built (or while it does not fill the view), the next rows.
     if (d_->rows.size() >= d_->shown.size()) return;
     const QScrollBar* bar = d_->scroll->verticalScrollBar();
@@ -415,7 +415,7 @@ void SettlementGoodsColumn::growRows() {
     placeRows(d_->rows.size() + kMoreRows);
 }
 
-void SettlementGoodsColumn::rebuildFees() {
+void SettlementGoodsList::rebuildFees() {
     const QList<ServiceFeeForRender> fees =
         d_->deskFees ? settlementShownFees(ProviderScope::of(this)) : QList<ServiceFeeForRender>{};
     if (fees == d_->shownFees && d_->fees->layout()->count() == fees.size()) return;

@@ -29,13 +29,13 @@ QHash<QString, QString> serverRemarkMapFromConfirmGoods(const QList<AssistantCon
 
 class CsOrderGoods;
 
-class SettlementGoodsColumn : public QWidget {
+class SettlementGoodsList : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWidth = 360;
 
-    SettlementGoodsColumn(const SettlementEnv& env, std::function<void()> onBack, QWidget* parent = nullptr);
-    ~SettlementGoodsColumn() override;
+    SettlementGoodsList(const SettlementEnv& env, std::function<void()> onBack, QWidget* parent = nullptr);
+    ~SettlementGoodsList() override;
     int lineCount() const;
     // The rows built so far, in the order of the lines: the first screenful,
     // then more as the list is scrolled towards its end.

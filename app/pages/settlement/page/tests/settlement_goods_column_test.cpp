@@ -333,7 +333,7 @@ TEST_F(SettlementGoodsColumnTest, a_long_order_builds_its_rows_as_the_list_is_sc
     }
     answer(test::kConfirmPath, a.toJson());
     OrderSettlement* page = openSettlementPage();
-    SettlementGoodsColumn* column = page->goods();
+    SettlementGoodsList* column = page->goods();
     test::spin(std::chrono::milliseconds(50));
     EXPECT_EQ(column->lineCount(), 40);
     const qsizetype first = column->rows().size();
