@@ -426,7 +426,7 @@ void DeskOrderDiscountPage::rebuildSelector() {
             for (const StoreCashierDiscountItem& d : editedItems_) {
                 if (!d.isValidAt(now)) continue;
                 auto* b = new KeloButton({.type = KeloButtonType::primary,
-                                          .text = cashDiscountOptionName(d, symbol) + u' ' + d.name,
+                                          .text = getCashDiscountOptionName(d, symbol) + u' ' + d.name,
                                           .size = tile,
                                           .fontSize = 14,
                                           .fillColor = cashDiscountColor(d.color.isEmpty() ? u"5369F8"_s : d.color)},

@@ -191,7 +191,7 @@ void CashDiscountList::rebuild() {
         itemColumn->setSpacing(0);
         auto* line = new QHBoxLayout;
         line->setSpacing(16);
-        line->addWidget(new CouponTile(d, cashDiscountOptionName(d, symbol), item));
+        line->addWidget(new CouponTile(d, getCashDiscountOptionName(d, symbol), item));
         auto* name = new KeloElidedLabel(d.name, KeloTheme::font(16, 600), KeloColor::text, item);
         name->setObjectName(QStringLiteral("cashDiscountName"));
         line->addWidget(name, 1);

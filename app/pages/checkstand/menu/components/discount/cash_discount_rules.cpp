@@ -31,7 +31,7 @@ bool narrowChar(QChar c) { return (c >= u'A' && c <= u'z') || c.isDigit(); }
 
 }  // namespace
 
-QString cashDiscountOptionName(const StoreCashierDiscountItem& d, const QString& symbol) {
+QString getCashDiscountOptionName(const StoreCashierDiscountItem& d, const QString& symbol) {
     const auto& tx = t().checkstand.cashDiscount.option;
     if (d.discountType == 0) return tx.discount(Decimal::dropZero(d.discountValue));
     if (d.discountType == 1) return tx.reduce(symbol + Decimal::dropZero(d.discountValue));

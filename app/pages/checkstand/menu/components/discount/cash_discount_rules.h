@@ -6,7 +6,7 @@
 // order discount (store or custom) to the local cart.
 //
 //   auto* item = new CashDiscountItem({.width = 80, .height = 44, .color = discountColor(d),
-//                                      .optionText = cashDiscountOptionName(d, symbol), .name = d.name});
+//                                      .optionText = getCashDiscountOptionName(d, symbol), .name = d.name});
 //   orderCashDiscountConfig(this, discount).then(this, [](bool applied) { ... });
 #include "pages/checkstand/models/cashier_discount_models.h"
 #include "pages/checkstand/models/goods_cart_struct.h"
@@ -23,7 +23,7 @@ namespace kelo {
 
 // The discount's text: "8.5折" / "Pay 8.5/10", the symbol and the amount, or
 // "赠送" / "Free".
-QString cashDiscountOptionName(const StoreCashierDiscountItem& discount, const QString& currencySymbol);
+QString getCashDiscountOptionName(const StoreCashierDiscountItem& discount, const QString& currencySymbol);
 // "0xff" + the six hex digits read as ARGB; a colour that does not read is
 // the accent blue.
 QColor cashDiscountColor(const QString& rgb);

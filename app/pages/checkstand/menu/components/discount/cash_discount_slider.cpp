@@ -46,7 +46,7 @@ OrderDiscountButtons orderCashDiscountBtnGet(QWidget* parent, const QList<StoreC
     const QString symbol = CurrencyFormat::symbolByRef(stripScope(parent));
     for (const StoreCashierDiscountItem& d : discounts) {
         if (!checkDiscountTimeValid(d)) continue;
-        const QString text = cashDiscountOptionName(d, symbol);
+        const QString text = getCashDiscountOptionName(d, symbol);
         const int estimate = orderCashDiscountButtonWidth(text);
         auto* b = new CashDiscountItem({.width = options.btnWidth.value_or(estimate),
                                         .height = options.btnHeight,

@@ -54,7 +54,7 @@ GoodsCashDiscountSlider::GoodsCashDiscountSlider(const QList<StoreCashierDiscoun
     int total = 0;
     for (const StoreCashierDiscountItem& d : discounts_) {
         const bool chosen = chosenId_ && *chosenId_ == d.id;
-        const QString text = cashDiscountOptionName(d, symbol);
+        const QString text = getCashDiscountOptionName(d, symbol);
         const int width = goodsCashDiscountButtonWidth(text, chosen);
         auto* item = new CashDiscountItem({.width = width, .height = 44, .color = cashDiscountColor(d.color),
                                            .optionText = text, .name = d.name, .rightPadding = chosen ? 19 : 0},

@@ -90,7 +90,7 @@ TEST_F(DiscountStripTest, the_width_total_counts_estimates_even_with_a_fixed_wid
     const QString symbol = CurrencyFormat::symbolByRef(&scope);
     int expected = 0;
     for (const auto& d : {storeDiscount(1, 0, 8.5, {}), storeDiscount(2, 1, 5, {})})
-        expected += orderCashDiscountButtonWidth(cashDiscountOptionName(d, symbol)) + 8;
+        expected += orderCashDiscountButtonWidth(getCashDiscountOptionName(d, symbol)) + 8;
     EXPECT_EQ(b.totalWidth, expected);
 }
 

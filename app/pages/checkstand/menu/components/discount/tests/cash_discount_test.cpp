@@ -58,9 +58,9 @@ TEST(CashDiscountRules, option_texts_and_button_widths) {
     for (const auto& c : cases) {
         const StoreCashierDiscountItem d = discount(1, c.type, c.value, QString(), QStringLiteral("FF0000"));
         LocaleSettings::instance().setLocale(AppLocale::zh);
-        EXPECT_EQ(cashDiscountOptionName(d, QStringLiteral("￥")), QString::fromUtf8(c.zh));
+        EXPECT_EQ(getCashDiscountOptionName(d, QStringLiteral("￥")), QString::fromUtf8(c.zh));
         LocaleSettings::instance().setLocale(AppLocale::en);
-        const QString en = cashDiscountOptionName(d, QStringLiteral("￥"));
+        const QString en = getCashDiscountOptionName(d, QStringLiteral("￥"));
         EXPECT_EQ(en, QString::fromUtf8(c.en));
         EXPECT_EQ(orderCashDiscountButtonWidth(en), c.orderWidthEn) << c.en;
     }
