@@ -110,7 +110,7 @@ void BalancePayDialog::confirm() {
         return;
     }
     const qint64 memberId = sale.memberId;
-    showPayPasswordDialog(this, {.verify = [memberId](const QString& password) {
+    showBalancePayPasswordDialog(this, {.verify = [memberId](const QString& password) {
                               return SettlementApi().verifyPayPassword(memberId, password);
                           }})
         .then(this, [this](DialogResult r) {

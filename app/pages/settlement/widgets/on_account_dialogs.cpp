@@ -250,7 +250,7 @@ void OnAccountConfirmDialog::confirm() {
         return;
     }
     const qint64 personId = person_.id;
-    showPayPasswordDialog(this, {.title = t().settlement.onAccountDialog.passwordTitle,
+    showBalancePayPasswordDialog(this, {.title = t().settlement.onAccountDialog.passwordTitle,
                                  .verify = [personId](const QString& password) {
                                      return SettlementApi().personVerifyPassword(password, personId);
                                  }})

@@ -148,7 +148,7 @@ void PayPasswordEntry::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
-PayPasswordDialog::PayPasswordDialog(PayPasswordDialogSpec spec, QWidget* parent)
+BalancePayPasswordDialog::BalancePayPasswordDialog(PayPasswordDialogSpec spec, QWidget* parent)
     : KeypadDialogLayout({.title = spec.title.isEmpty() ? t().settlement.passwordDialog.inputPassword : spec.title,
                           .height = dialogHeight,
                           .onConfirm = [this] { handlePwdConfirm(); },
@@ -169,14 +169,14 @@ PayPasswordDialog::PayPasswordDialog(PayPasswordDialogSpec spec, QWidget* parent
     column->addWidget(error_);
     setContent(content);
     connect(this, &KeypadDialogLayout::key, entry_, &PayPasswordEntry::applyKey);
-    connect(entry_, &PayPasswordEntry::submitted, this, &PayPasswordDialog::handlePwdConfirm);
+    connect(entry_, &PayPasswordEntry::submitted, this, &BalancePayPasswordDialog::handlePwdConfirm);
     keepFocusOn(entry_);
     entry_->setFocus();
 }
 
-QString PayPasswordDialog::errorText() const { return error_->text(); }
+QString BalancePayPasswordDialog::errorText() const { return error_->text(); }
 
-void PayPasswordDialog::handlePwdConfirm() {
+void BalancePayPasswordDialog::handlePwdConfirm() {
     if (checking_ || !spec_.verify) return;
     checking_ = true;
     // Whatever was entered is checked, even nothing.
@@ -190,8 +190,8 @@ void PayPasswordDialog::handlePwdConfirm() {
     });
 }
 
-Future<DialogResult> showPayPasswordDialog(const QWidget* context, PayPasswordDialogSpec spec) {
-    return toDialogResult(KeloNavigator::showDialog(context, new PayPasswordDialog(std::move(spec))));
+Future<DialogResult> showBalancePayPasswordDialog(const QWidget* context, PayPasswordDialogSpec spec) {
+    return toDialogResult(KeloNavigator::showDialog(context, new BalancePayPasswordDialog(std::move(spec))));
 }
 
 }  // namespace kelo

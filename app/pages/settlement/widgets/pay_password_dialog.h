@@ -6,7 +6,7 @@
 // the back-end's message in red and empties the entry, a pass closes the
 // dialog with 1. The member balance and on-account payments use it.
 //
-//   showPayPasswordDialog(this, {.title = tr.inputPassword,
+//   showBalancePayPasswordDialog(this, {.title = tr.inputPassword,
 //                                .verify = [=](const QString& pwd) { return api.verifyPayPassword(id, pwd); }});
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
@@ -76,12 +76,12 @@ struct PayPasswordDialogSpec {
     std::function<Future<Result<BaseApiModel>>(const QString& password)> verify;
 };
 
-class PayPasswordDialog : public KeypadDialogLayout {
+class BalancePayPasswordDialog : public KeypadDialogLayout {
     Q_OBJECT
 public:
     static constexpr int dialogHeight = 520;
 
-    explicit PayPasswordDialog(PayPasswordDialogSpec spec, QWidget* parent = nullptr);
+    explicit BalancePayPasswordDialog(PayPasswordDialogSpec spec, QWidget* parent = nullptr);
     PayPasswordEntry* entry() const { return entry_; }
     QString errorText() const;
     void handlePwdConfirm();
@@ -94,6 +94,6 @@ private:
 };
 
 // Closes with 1 after a passed check; Cancel gives no result.
-Future<DialogResult> showPayPasswordDialog(const QWidget* context, PayPasswordDialogSpec spec);
+Future<DialogResult> showBalancePayPasswordDialog(const QWidget* context, PayPasswordDialogSpec spec);
 
 }  // namespace kelo

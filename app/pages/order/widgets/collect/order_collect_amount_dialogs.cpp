@@ -185,7 +185,7 @@ void OrderCollectBalancePayDialog::confirm() {
     auto ask = args_.askPassword;
     if (!ask)
         ask = [](const QWidget* context, qint64 memberId) {
-            return showPayPasswordDialog(context, {.verify = [memberId](const QString& password) {
+            return showBalancePayPasswordDialog(context, {.verify = [memberId](const QString& password) {
                                              return SettlementApi().verifyPayPassword(memberId, password);
                                          }})
                 .map([](const DialogResult& r) { return r == 1; });

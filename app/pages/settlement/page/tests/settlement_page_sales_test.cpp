@@ -404,9 +404,9 @@ TEST_F(SettlementPageSaleTest, a_member_pays_part_from_the_balance_behind_the_pa
     press(balance, {"2", "5"});
     const int before = sent(test::kConfirmPath);
     confirmTap(balance);
-    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<PayPasswordDialog*>(stack.topRoute()) != nullptr; }))
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<BalancePayPasswordDialog*>(stack.topRoute()) != nullptr; }))
         << "the member has a pay password";
-    auto* password = qobject_cast<PayPasswordDialog*>(stack.topRoute());
+    auto* password = qobject_cast<BalancePayPasswordDialog*>(stack.topRoute());
     EXPECT_EQ(sent(test::kConfirmPath), before) << "nothing recorded before the password";
 
     // A wrong password is shown and keeps the balance out.

@@ -37,9 +37,9 @@ protected:
         showCreditRightDialog(stack.currentPage(), notifiers());
         return shown<CreditRightDialog>();
     }
-    PayPasswordDialog* password() {
-        EXPECT_TRUE(test::waitFor([&] { return qobject_cast<PayPasswordDialog*>(stack.topRoute()) != nullptr; }));
-        return qobject_cast<PayPasswordDialog*>(stack.topRoute());
+    BalancePayPasswordDialog* password() {
+        EXPECT_TRUE(test::waitFor([&] { return qobject_cast<BalancePayPasswordDialog*>(stack.topRoute()) != nullptr; }));
+        return qobject_cast<BalancePayPasswordDialog*>(stack.topRoute());
     }
     QString toast() const { return stack.overlay()->isToastVisible() ? stack.overlay()->toastText() : QString(); }
 };
@@ -139,7 +139,7 @@ TEST_F(MemberPayDialogTest, confirm_records_the_balance_after_the_password_when_
     priced(30, [](OrderConfirmModel& m) { m.balanceData.canDiscountPrice = 100; });
     dialog = openBalance(1);
     confirmTap(dialog);
-    PayPasswordDialog* pwd = password();
+    BalancePayPasswordDialog* pwd = password();
     ASSERT_NE(pwd, nullptr);
     test::tap(pwd->cancelButton());
     test::spin(20ms);
@@ -169,10 +169,10 @@ TEST_F(MemberPayDialogTest, confirm_records_the_balance_after_the_password_when_
 
 TEST_F(MemberPayDialogTest, the_password_takes_six_digits_from_the_keypad_and_the_keyboard) {
     answer(kVerify, Json::object({{"code", 30001}, {"msg", "wrong"}}));
-    showPayPasswordDialog(stack.currentPage(), {.verify = [](const QString& p) {
+    showBalancePayPasswordDialog(stack.currentPage(), {.verify = [](const QString& p) {
                               return SettlementApi().verifyPayPassword(9, p);
                           }});
-    PayPasswordDialog* pwd = password();
+    BalancePayPasswordDialog* pwd = password();
     ASSERT_NE(pwd, nullptr);
     // An empty entry is sent as it is.
     confirmTap(pwd);
@@ -273,7 +273,7 @@ TEST_F(MemberPayDialogTest, screenshots) {
     shootBothLanguages(QStringLiteral("balance_password"), [&] {
         BalancePayDialog* dialog = openBalance(1);
         confirmTap(dialog);
-        PayPasswordDialog* pwd = password();
+        BalancePayPasswordDialog* pwd = password();
         press(pwd, {"1", "2", "3"});
     });
     shootBothLanguages(QStringLiteral("points"), [&] {
