@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 namespace kelo {
 namespace {
 
@@ -87,6 +90,38 @@ TEST(Translations, parameterised_leaves_give_the_same_text_by_path_and_by_key) {
     EXPECT_EQ(zh.common.iosMacHeaderTitle("合盈", "品牌", "门店"), u"「合盈」品牌 - 门店");
     EXPECT_EQ(en.common.iosMacHeaderTitle("KELO", "Brand", "Store"), u"KELO Brand - Store");
     EXPECT_EQ(zh.common.resendIn(60), u"60s 后重新发送");
+}
+
+// Texts whose parameters go by the names the text tables give them.
+TEST(Translations, a_lookup_by_key_takes_the_parameters_by_their_own_names) {
+    struct Case {
+        const char16_t* key;
+        std::pair<QStringView, TextArg> first;
+        std::optional<std::pair<QStringView, TextArg>> second;
+        const char16_t* zh;
+        const char16_t* en;
+    };
+    const Case cases[] = {
+        {u"checkstand.stashDrawer.totalPrice", {u"amount", "¥12"}, {}, u"¥12", u"¥12"},
+        {u"customer.customerDetail.customer360.lifecycleRatio", {u"ratio", "25%"}, {}, u"25%", u"25%"},
+        {u"customer.memberCardOrderDetail.customer", {u"value", "138"}, {}, u"客户：138", u"Customer: 138"},
+        {u"customer.giftCardOrderDetail.customer", {u"value", "138"}, {}, u"客户：138", u"Customer: 138"},
+        {u"customer.storedOrderDetail.customer", {u"value", "138"}, {}, u"客户：138", u"Customer: 138"},
+        {u"order.logisticDialog.option", {u"amount", "¥5"}, {{u"name", "顺丰"}}, u"顺丰(¥5)", u"顺丰 (¥5)"},
+        {u"desk.common.floorArea", {u"floor", 2}, {{u"area", "大厅"}}, u"2楼｜大厅", u"F2 | 大厅"},
+        {u"reserve.add.areaNameWithFloor", {u"floor", 2}, {{u"area", "大厅"}}, u"2楼｜大厅", u"F2 | 大厅"},
+    };
+    const Translations zh;
+    const TranslationsEn en;
+    for (const Case& c : cases) {
+        for (const auto& [root, want] : {std::pair<const Translations*, const char16_t*>{&zh, c.zh}, {&en, c.en}}) {
+            const auto v = (*root)[QStringView(c.key)];
+            ASSERT_TRUE(v && v->isFunction()) << QStringView(c.key).toString().toStdString();
+            const Result<QString> s = c.second ? (*v)({c.first, *c.second}) : (*v)({c.first});
+            ASSERT_TRUE(s.ok()) << QStringView(c.key).toString().toStdString() << ": " << s.error().message.toStdString();
+            EXPECT_EQ(*s, QStringView(want));
+        }
+    }
 }
 
 TEST(Translations, key_lookup_answers_whole_keys_only) {
