@@ -167,8 +167,8 @@ SettlementCheckout::SettlementCheckout(ProviderScope* scope, QObject* parent) : 
 
 void SettlementCheckout::wirePayMethods() {
     // The store's own methods, loaded after the first confirm; their tiles and bill rows follow.
-    customPayments_ = std::make_unique<CustomPaymentListRp>();
-    QPointer<CustomPaymentListRp> methods = customPayments_.get();
+    customPayments_ = std::make_unique<PaymentCustomRp>();
+    QPointer<PaymentCustomRp> methods = customPayments_.get();
     confirm_->fetchCustomPayments = [methods] {
         if (methods) methods->fetch();
     };

@@ -17,7 +17,7 @@ namespace kelo {
 class CheckStandNotifier;
 class KeloMenuDatabase;
 class NavigatorPayDialogs;
-class CustomPaymentListRp;
+class PaymentCustomRp;
 class SettlementPageExtras;
 class SaleExchangeGoodsListRp;
 class SingleCashierDiscountConfig;
@@ -46,7 +46,7 @@ private:
     CheckoutSideState side_;
     std::unique_ptr<SingleCashierDiscountConfig> singleDiscount_;
     std::unique_ptr<SaleExchangeGoodsListRp> exchange_;
-    std::unique_ptr<CustomPaymentListRp> customPayments_;
+    std::unique_ptr<PaymentCustomRp> customPayments_;
     Notifier saleChanged_;
     std::unique_ptr<OrderConfirmReqRp> request_;
     std::unique_ptr<OrderConfirmRp> confirm_;

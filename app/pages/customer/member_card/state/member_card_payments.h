@@ -41,6 +41,14 @@ public:
     Future<bool> fetch();
 };
 
+// The checkout's own list of the store's custom pay methods: the same load,
+// made empty with each checkout, which asks for it once it is open.
+class PaymentCustomRp : public CustomPaymentListRp {
+    Q_OBJECT
+public:
+    using CustomPaymentListRp::CustomPaymentListRp;
+};
+
 // A new value of each that has started loading, as the providers build them.
 std::shared_ptr<SupportPaymentRp> makeSupportPaymentRp();
 std::shared_ptr<CustomPaymentListRp> makeCustomPaymentListRp();

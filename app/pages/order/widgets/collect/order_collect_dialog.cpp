@@ -135,7 +135,7 @@ OrderCollectDialog::OrderCollectDialog(OrderDetailModel order, OrderCollectEnv e
     : KeloDialogLayout(kWidth, kHeight, nullptr, parent), order_(std::move(order)), env_(std::move(env)) {
     entries_.setPayPrice(order_.shouldPrice);
     if (!env_.customPayments) {
-        ownCustomPayments_ = std::make_unique<CustomPaymentListRp>();
+        ownCustomPayments_ = std::make_unique<PaymentCustomRp>();
         env_.customPayments = ownCustomPayments_.get();
     }
     buildScreen();

@@ -187,7 +187,7 @@ private:
     OrderDetailModel order_;
     OrderCollectEnv env_;
     std::unique_ptr<NavigatorPayDialogs> ownDialogs_;
-    std::unique_ptr<CustomPaymentListRp> ownCustomPayments_;
+    std::unique_ptr<PaymentCustomRp> ownCustomPayments_;
     IcCardReaderRelay icCardRelay_;
     std::unique_ptr<IcCardReaderServer> icCardServer_;
     QPointer<KeloRouteStack> stack_;

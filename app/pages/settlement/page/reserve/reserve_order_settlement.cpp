@@ -372,7 +372,7 @@ void ReserveOrderSettlement::build() {
     TimerSource& timers = QtTimerSource::shared();
     booking_ = std::make_unique<ReserveOrderSubmitRp>();
     payWays_ = std::make_unique<DeskPaymentWayRp>();
-    customPayments_ = std::make_unique<CustomPaymentListRp>();
+    customPayments_ = std::make_unique<PaymentCustomRp>();
     request_ = std::make_unique<OrderConfirmReqRp>();
     bill_ = std::make_unique<ComputedOdrPriceRp>(timers);
     dialogs_ = std::make_unique<NavigatorPayDialogs>(services, timers);

@@ -25,7 +25,7 @@ class KeloButton;
 class KeloFlowLayout;
 class KeloScaffold;
 class NavigatorPayDialogs;
-class CustomPaymentListRp;
+class PaymentCustomRp;
 class ReserveOrderSubmitRp;
 class SettlementOperatorBtn;
 class TimerSource;
@@ -35,7 +35,7 @@ class TimerSource;
 struct ReserveOrderEnv {
     QPointer<ReserveOrderSubmitRp> booking;
     QPointer<DeskPaymentWayRp> payWays;
-    QPointer<CustomPaymentListRp> customPayments;
+    QPointer<PaymentCustomRp> customPayments;
     CheckoutNotifiers checkout;  // bill and reserve flow; no request or confirm
     QPointer<CheckStandNotifier> sale;
     Seam<PaySettings(), "ReserveOrderEnv.paySettings", "pages/settlement"> paySettings;
@@ -147,7 +147,7 @@ private:
     QVariant arguments_;
     std::unique_ptr<ReserveOrderSubmitRp> booking_;
     std::unique_ptr<DeskPaymentWayRp> payWays_;
-    std::unique_ptr<CustomPaymentListRp> customPayments_;
+    std::unique_ptr<PaymentCustomRp> customPayments_;
     std::unique_ptr<OrderConfirmReqRp> request_;
     std::unique_ptr<ComputedOdrPriceRp> bill_;
     std::unique_ptr<NavigatorPayDialogs> dialogs_;
