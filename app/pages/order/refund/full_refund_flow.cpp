@@ -208,7 +208,7 @@ Json FullRefundFlow::submissionBody(const std::optional<RefundAuthorisation>& au
 }
 
 Future<bool> FullRefundFlow::submit(const std::optional<RefundAuthorisation>& auth) {
-    if (!canSubmit()) return Future<bool>::ready(false);
+    if (submitting_) return Future<bool>::ready(false);
     submitting_ = true;
     set(k("refundType"), Json(refundType_));
     emit changed();
