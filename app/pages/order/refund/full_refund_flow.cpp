@@ -207,7 +207,7 @@ Future<bool> FullRefundFlow::submit(const std::optional<RefundAuthorisation>& au
         set(k("authAccount"), Json(auth->account));
         set(k("authPassword"), Json(auth->encryptedPassword));
     }
-    if (!canSubmit()) return Future<bool>::ready(false);
+    if (submitting_) return Future<bool>::ready(false);
     submitting_ = true;
     set(k("refundType"), Json(refundType_));
     emit changed();

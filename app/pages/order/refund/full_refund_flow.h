@@ -68,7 +68,6 @@ public:
     // The latest calc answered with success: the split shown is the one of
     // the map as it is now.
     bool splitCurrent() const { return okSeq_ == sent_ && sent_ > 0; }
-    bool canSubmit() const { return splitCurrent() && !submitting_; }
     int calcsSent() const { return int(sent_); }
 
     // The chosen quantity of a line and the most that may be chosen.

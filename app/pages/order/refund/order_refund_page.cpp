@@ -278,7 +278,7 @@ OrderRefundPage::OrderRefundPage(const OrderRefundArgs& args, QWidget* parent)
     cancel_ = new KeloButton({.type = KeloButtonType::outline, .text = t().common.cancel, .size = QSize(100, 44), .fontSize = 16},
                              footer);
     confirm_ = new KeloButton({.type = KeloButtonType::primary, .text = t().common.confirm, .size = QSize(100, 44),
-                               .fontSize = 16, .disabled = true},
+                               .fontSize = 16},
                               footer);
     confirm_->setObjectName(QStringLiteral("orderRefundConfirm"));
     connect(cancel_, &KeloButton::tapped, this, [this] { close(false); });
@@ -451,7 +451,6 @@ void OrderRefundPage::refreshRefundType() {
 void OrderRefundPage::refreshFooter() {
     summary_->setText(t().order.fullRefund.currentRefundSummary(
         QString::number(flow_->selectedTotal()), CurrencyFormat::formatByRef(ProviderScope::of(this), flow_->calc().refundPrice)));
-    confirm_->setButtonDisabled(!flow_->canSubmit());
 }
 
 QString OrderRefundPage::summaryText() const { return summary_->text(); }
@@ -473,7 +472,6 @@ void OrderRefundPage::confirm() {
         confirmWaiting_ = true;
         return;
     }
-    if (!flow_->canSubmit()) return;
     ProviderScope* scope = ProviderScope::of(this);
     QList<QString> perms;
     bool authorisation = false;
@@ -495,8 +493,7 @@ void OrderRefundPage::confirm() {
 void OrderRefundPage::resumeConfirm() {
     if (!confirmWaiting_ || flow_->calcPending()) return;
     confirmWaiting_ = false;
-    // A refused split has been shown by the client; nothing goes out on it.
-    if (flow_->splitCurrent()) confirm();
+    confirm();
 }
 
 void OrderRefundPage::submitDirect() {

@@ -199,7 +199,7 @@ OrderRefundPartial::OrderRefundPartial(const OrderRefundPartialArgs& args, QWidg
     cancel_->setObjectName(QStringLiteral("partialRefundCancel"));
     connect(cancel_, &KeloButton::tapped, this, &OrderRefundPartial::cancel);
     fh->addWidget(cancel_);
-    confirm_ = new KeloButton({.type = KeloButtonType::primary, .size = {120, 48}, .fontSize = 16, .disabled = true}, footer);
+    confirm_ = new KeloButton({.type = KeloButtonType::primary, .size = {120, 48}, .fontSize = 16}, footer);
     confirm_->setObjectName(QStringLiteral("partialRefundConfirm"));
     connect(confirm_, &KeloButton::tapped, this, &OrderRefundPartial::confirm);
     fh->addWidget(confirm_);
@@ -276,7 +276,6 @@ void OrderRefundPartial::calc() {
     if (!loaded_) return;
     const quint64 seq = ++calcSeq_;
     ++calcsInFlight_;
-    updateConfirm();  // Confirm waits for this answer
     api_.orderRefundDataCalc(calcBody()).then(this, [this, seq](const Result<OrderRefundDataCalcInterface>& r) {
         --calcsInFlight_;
         ++calcsAnswered_;
@@ -284,7 +283,6 @@ void OrderRefundPartial::calc() {
         // show, and then submit, a split for lines no longer chosen.
         if (seq != calcSeq_) {
             qCDebug(lcRefundPartial) << "calc answer" << seq << "dropped, latest is" << calcSeq_;
-            updateConfirm();
             emit calcAnswered();
             return;
         }
@@ -416,16 +414,10 @@ void OrderRefundPartial::redraw() {
     // On a repeated answer the table reports its amounts again at once.
     tenders_->setCalc(calcResult_);
     takeAmounts(amounts_);
-    updateConfirm();
-}
-
-void OrderRefundPartial::updateConfirm() {
-    // A submission needs a split the back-end made for the choice now shown.
-    confirm_->setButtonDisabled(!calcSucceeded_ || calcsInFlight_ > 0);
 }
 
 void OrderRefundPartial::confirm() {
-    if (submitting_ || !calcSucceeded_ || calcsInFlight_ > 0) return;
+    if (submitting_) return;
     // An amount typed a moment ago counts: what the fields show is what goes.
     tenders_->flushReport();
     const auto& tr = t().order.partialRefund;

@@ -121,7 +121,6 @@ private:
     void load();
     void calc();
     void redraw();
-    void updateConfirm();
     void retranslate();
     Future<bool> refundSubmit();
     void close(const QVariant& result);

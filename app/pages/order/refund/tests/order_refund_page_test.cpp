@@ -93,7 +93,7 @@ TEST_F(OrderRefundPageTest, a_late_answer_to_an_earlier_choice_never_stands_over
                          return fixture::FixtureReply{.body = calcAnswer(o, bodyOf(r))};
                      }});
     tapNow(stepper(page, 11)->plusButton());
-    EXPECT_FALSE(page->confirmButton()->isButtonDisabled() == false) << "Confirm waits for the split";
+    EXPECT_FALSE(page->confirmButton()->isButtonDisabled()) << "Confirm is never disabled";
     tapNow(stepper(page, 11)->plusButton());
     ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kCalcPath).size() == 5; }));
     // The later answers come first, then the stale one; neither may leave the first split.
@@ -156,7 +156,7 @@ TEST_F(OrderRefundPageTest, a_stepper_tap_costs_two_calcs_and_the_buttons_follow
     }
 }
 
-TEST_F(OrderRefundPageTest, confirm_waits_for_a_split_that_answers_the_choice_and_failures_keep_the_page) {
+TEST_F(OrderRefundPageTest, confirm_stays_enabled_and_a_refused_split_or_submission_keeps_the_page) {
     permit({u"CheckstandOrder.refund"_s});
     RefundOrder o;
     // get-can-refund refused: nothing else is asked.
@@ -169,11 +169,14 @@ TEST_F(OrderRefundPageTest, confirm_waits_for_a_split_that_answers_the_choice_an
     spin(200ms);
     EXPECT_TRUE(backend.requestsTo(kCalcPath).isEmpty());
     EXPECT_EQ(empty->goodsTable()->rowCount(), 0);
-    EXPECT_TRUE(empty->confirmButton()->isButtonDisabled());
+    EXPECT_FALSE(empty->confirmButton()->isButtonDisabled());
+    empty->confirm();
+    EXPECT_TRUE(backend.requestsTo(kSubmitPath).isEmpty()) << "nothing chosen: only the toast";
     stack.pop();
     flushDeletes();
 
-    // Every calc refused: Confirm never opens, nothing is submitted.
+    // Every calc refused: Confirm stays enabled and submits the choice as it
+    // stands; the back-end decides.
     backend.clearRules();
     backend.addRule({.method = "GET", .path = kCanRefundPath, .body = canRefundAnswer(o)});
     backend.addRule({.method = "POST", .path = kCalcPath, .body = Json::object({{"code", 5002}, {"msg", "计算失败"}})});
@@ -184,10 +187,12 @@ TEST_F(OrderRefundPageTest, confirm_waits_for_a_split_that_answers_the_choice_an
     tapNow(page->stepperOf(11)->plusButton());
     ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kCalcPath).size() == 3 && !page->flow()->calcPending(); }));
     EXPECT_EQ(page->flow()->refundType(), -1);
-    EXPECT_TRUE(page->confirmButton()->isButtonDisabled());
+    EXPECT_FALSE(page->confirmButton()->isButtonDisabled());
+    backend.addRule({.method = "POST", .path = kSubmitPath, .body = Json::object({{"code", 6001}, {"msg", "退款失败"}})});
     page->confirm();
-    spin(100ms);
-    EXPECT_TRUE(backend.requestsTo(kSubmitPath).isEmpty());
+    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kSubmitPath).size() == 1; }));
+    EXPECT_EQ(quantityIn(submissions().first(), 11), 1);
+    ASSERT_TRUE(waitFor([&] { return !page->flow()->submitting(); }));
     stack.pop();
     flushDeletes();
 
@@ -201,15 +206,16 @@ TEST_F(OrderRefundPageTest, confirm_waits_for_a_split_that_answers_the_choice_an
     tapNow(stepper(page, 11)->plusButton());
     ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent(); }));
     page->reasonInput()->controller()->setText(u"顾客取消"_s);
+    const qsizetype before = backend.requestsTo(kSubmitPath).size();
     tapNow(page->confirmButton());
     tapNow(page->confirmButton());  // a second quick tap sends nothing more
-    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kSubmitPath).size() == 1 && !page->flow()->submitting(); }));
+    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kSubmitPath).size() == before + 1 && !page->flow()->submitting(); }));
     spin(100ms);
     EXPECT_FALSE(result.has_value());
     EXPECT_EQ(top<OrderRefundPage>(), page);
     tapNow(page->confirmButton());
     ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
-    const QList<Json> sent = submissions();
+    const QList<Json> sent = submissions().mid(before);
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[0], sent[1]);
     EXPECT_EQ(sent[0][u"refundReason"].toString(), u"顾客取消"_s);

@@ -147,7 +147,7 @@ TEST_F(OrderRefundPartialTest, a_late_answer_to_an_older_choice_never_stands_ove
     holdNextCalc(1000);
     tapTick(page->goodsTable(), 0);  // 11 alone: its answer comes last
     tapTick(page->goodsTable(), 1);  // 11 and 12
-    EXPECT_TRUE(page->confirmButton()->isButtonDisabled()) << "Confirm waits while a calc is out";
+    EXPECT_FALSE(page->confirmButton()->isButtonDisabled()) << "Confirm is always enabled";
     ASSERT_TRUE(waitFor([&] { return page->calcsAnswered() >= 4 && page->calcsInFlight() == 0; }, 5s));
     EXPECT_DOUBLE_EQ(page->calcResult().refundPrice, 48) << "the split of 11 and 12, not of 11 alone";
     EXPECT_EQ(page->tenderTable()->refundableFooterText(), t().order.partialRefund.refundableAmountPrefix + u"￥48"_s);
@@ -157,25 +157,21 @@ TEST_F(OrderRefundPartialTest, a_late_answer_to_an_older_choice_never_stands_ove
     typeTender(page, u"refundBalance"_s, u"10"_s, true);
     EXPECT_DOUBLE_EQ(page->amounts().total, 48);
     tapNow(page->confirmButton());
-    ASSERT_TRUE(waitFor([&] { return submits().size() == 1; })) << "Confirm is open again once the late answer is in";
+    ASSERT_TRUE(waitFor([&] { return submits().size() == 1; }));
     EXPECT_EQ(lineIds(submits().first()[u"refundData"]), (QList<qint64>{11, 12}));
     EXPECT_EQ(submits().first()[u"refundCashPrice"], Json(8.0));
 }
 
-TEST_F(OrderRefundPartialTest, confirm_waits_for_a_successful_calc) {
+TEST_F(OrderRefundPartialTest, confirm_is_enabled_before_any_calc_has_succeeded) {
     answerNext(u"api/order/v1/refund/calc-refund-data"_s, Json::object({{u"code"_s, 500}, {u"msg"_s, u"忙"_s}}), 1);
     OrderRefundPartial* page = open();
     ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitFor([&] { return page->calcsAnswered() >= 1 && page->calcsInFlight() == 0; }));
     EXPECT_FALSE(page->calcSucceeded());
-    EXPECT_TRUE(page->confirmButton()->isButtonDisabled());
-    page->confirm();
+    EXPECT_FALSE(page->confirmButton()->isButtonDisabled());
+    // Its own checks still hold: no amount, nothing sent.
     tapNow(page->confirmButton());
-    spin(100ms);
-    EXPECT_TRUE(submits().isEmpty()) << "no submission before a split exists";
-    // The next change recalculates; once that answer is in, Confirm works.
-    page->chooseMethod(0);
-    ASSERT_TRUE(settle(page));
-    EXPECT_TRUE(page->calcSucceeded());
+    EXPECT_TRUE(submits().isEmpty());
     EXPECT_FALSE(page->confirmButton()->isButtonDisabled());
 }
 
@@ -408,7 +404,7 @@ TEST_F(OrderRefundPartialTest, a_failed_load_leaves_the_page_empty_and_sends_no_
     EXPECT_EQ(page->serviceFeeTable(), nullptr);
     EXPECT_EQ(page->deliveryFeeTable(), nullptr);
     EXPECT_EQ(page->methodButtons(), nullptr);
-    EXPECT_TRUE(page->confirmButton()->isButtonDisabled());
+    EXPECT_FALSE(page->confirmButton()->isButtonDisabled());
 }
 
 TEST_F(OrderRefundPartialTest, copying_the_order_number) {
