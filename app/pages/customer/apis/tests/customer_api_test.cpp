@@ -68,10 +68,10 @@ TEST_F(CustomerApiTest, every_method_sends_its_request_and_shows_a_refusal_as_th
         {"GET", "api/store/v1/assistant/member/assistantMemberList", "memberId&mobile=8000&qrToken", "", true,
          [](auto& t, const CustomerApi& a) { return t.codeOf(a.memberListSearch({.mobile = QStringLiteral("8000")})); }},
         {"POST", "api/store/v1/assistant/member/assistantMemberAdd", "",
-         R"({"birthday":"1990-05-01","mobile":"13800138000","name":"A","code":"0123","sex":1,"levelId":7,"level":null})", true,
+         R"({"birthday":"1990-05-01","mobile":"13800138000","name":"A","code":1357,"sex":1,"levelId":7,"level":null})", true,
          [](auto& t, const CustomerApi& a) {
              return t.codeOf(a.memberAdd({.birthday = QStringLiteral("1990-05-01"), .mobile = QStringLiteral("13800138000"),
-                                          .name = QStringLiteral("A"), .code = QStringLiteral("0123"), .sex = 1,
+                                          .name = QStringLiteral("A"), .code = 1357, .sex = 1,
                                           .levelId = 7}));
          }},
         {"POST", "api/member/v1/member/brandMemberRegisterVerifyCodeSend", "",

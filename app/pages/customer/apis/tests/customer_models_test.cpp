@@ -86,9 +86,9 @@ TEST(CustomerModels, request_bodies_carry_every_key_in_order) {
         {"lookup by mobile", AssistantMemberReq{.mobile = QStringLiteral("138")}.toJson(),
          R"({"memberId":null,"mobile":"138","qrToken":null})"},
         {"registration", AssistantMemberAddReq{.birthday = QStringLiteral("1990-05-01"), .mobile = QStringLiteral("13800138000"),
-                                               .name = QStringLiteral("A"), .code = QStringLiteral("0123"), .sex = 1, .levelId = 7}
+                                               .name = QStringLiteral("A"), .code = 1357, .sex = 1, .levelId = 7}
                              .toJson(),
-         R"({"birthday":"1990-05-01","mobile":"13800138000","name":"A","code":"0123","sex":1,"levelId":7,"level":null})"},
+         R"({"birthday":"1990-05-01","mobile":"13800138000","name":"A","code":1357,"sex":1,"levelId":7,"level":null})"},
         {"card bind", MemberCardManualBindReq{.memberCardId = 5, .memberId = 9}.toJson(),
          R"({"memberCardId":5,"memberId":9,"isRenew":0})"},
         {"card refund without a price", MemberCardRefundReq{.orderId = 41}.toJson(),
