@@ -124,6 +124,25 @@ TEST(Translations, a_lookup_by_key_takes_the_parameters_by_their_own_names) {
     }
 }
 
+// Texts that read oddly in English but are the store's own wording, as the
+// screens show them: a record's write-off button, the pay-password radios
+// and the batch put-on question.
+TEST(Translations, english_wordings_kept_as_the_store_writes_them) {
+    using namespace Qt::StringLiterals;
+    const TranslationsEn en;
+    struct Case {
+        QString shown, expected;
+    } const cases[] = {
+        {en.onAccount.personDetails.repaymentAction, u"Repay"_s},
+        {en.onAccount.personEditor.open, u"On"_s},
+        {en.onAccount.personEditor.close, u"Close"_s},
+        {en.goods.shared.dialogs.confirmPutOnCount(1), u"Put on 1 goods?"_s},
+        {en.settings.printer.list.disable, u"Disabled"_s},
+        {en.settings.printer.list.toggleConfirmTitle(en.settings.printer.list.disable), u"Disabled this printer?"_s},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected) << c.expected.toStdString();
+}
+
 TEST(Translations, key_lookup_answers_whole_keys_only) {
     const Translations zh;
     const TranslationsEn en;

@@ -161,11 +161,19 @@ TEST_F(PrinterSettingsTest, cards_follow_the_rows_fallbacks) {
 }
 
 TEST_F(PrinterSettingsTest, a_status_change_edits_its_card_without_a_reload_and_a_second_tap_sends_nothing) {
+    LocaleSettings::instance().setLocale(AppLocale::en);
     auto* list = place(new PrinterList(host), true);
     list->setFixedSize(1024, 700);
     PrinterLsRp* rp = loaded();
     ASSERT_TRUE(test::waitFor([&] { return list->cards().size() == 3; }));
     PrinterCard* first = list->card(1);
+    // The state reads as a state; the toggle names what a tap does ("Disabled" is the store's own word for it).
+    auto texts = [&] {
+        auto* status = qobject_cast<QLabel*>(list->card(1)->part(u"PrinterCardStatus"_s));
+        auto* toggle = qobject_cast<KeloButton*>(list->card(1)->part(u"PrinterCardToggle"_s));
+        return status && toggle ? std::pair{status->text(), toggle->text()} : std::pair<QString, QString>{};
+    };
+    EXPECT_EQ(texts(), std::pair(u"Enabled"_s, u"Disabled"_s));
     backend.addRule({.method = "POST", .path = u"api/brand/v1/printer/store/brandPrinterChangeStatus"_s,
                      .body = printerEnvelope(Json()), .delay = 100ms});
     const qsizetype loads = sent(u"api/brand/v1/printer/store/brandPrinterList"_s).size();
@@ -178,6 +186,7 @@ TEST_F(PrinterSettingsTest, a_status_change_edits_its_card_without_a_reload_and_
     EXPECT_EQ(sent(u"api/brand/v1/printer/store/brandPrinterChangeStatus"_s).size(), 1);
     EXPECT_EQ(sent(u"api/brand/v1/printer/store/brandPrinterList"_s).size(), loads);
     EXPECT_EQ(list->card(1), first) << "the same card, rebuilt in place";
+    EXPECT_EQ(texts(), std::pair(u"Disabled"_s, u"Enable"_s));
     EXPECT_EQ(manager->printerList().first().status, 0);
     EXPECT_FALSE(rp->operating());
 }
