@@ -562,6 +562,20 @@ const std::vector<ContractLine>& contractTable() {
     // Coupons by id, on-account repayment payments.
     {"GET", u"api/member/v1/coupon/list-by-id", u"ids[]:int?"},
     {"POST", u"api/store/v1/assistant/onAccount/order-pay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?"},
+    // The update check, the top-up's pay methods, the member order lists.
+    {"GET", u"api/win-update-json", u"brandId:int currentVersion:text flavor:text=kelo"},
+    {"GET", u"api/store/v1/assistant/member/assistantPayBalancePayment", u"from:int"},
+    {"GET", u"api/member/v1/balance/order",
+     u"time:text? channel:int? endTime:text? requestExport:int? memberKeyword:text? orderNo:text? page:int pageSize:int "
+     u"payType:int? rechargeType:int? refundUserId:int? ruleId:int? startTime:text? state:int? storeBalanceId:int? "
+     u"storeId:int? storeCashierChannel:int? storeInfo:text? timeType:int? userId:int? notCheckStoreId:bool?"},
+    {"GET", u"api/application/v1/memberCard/orderList",
+     u"by:text? cardNo:text? getType:int? keywords:text? memberInfo:text? onlinePay:int orderChannel:int? orderNo:text? "
+     u"page:int pageSize:int payType:int? sort:text? state:int? timeType:int? time:text? title:text? userId:int?"},
+    {"GET", u"api/application/v1/giftCard/orderList",
+     u"cardNo:text? giftCardId:int? giftCardName:text? giftType:int? keywords:text? memberInfo:text? onlinePay:int? "
+     u"orderChannel:int? orderNo:text? page:int pageSize:int payType:int? state:int? storeId:int? timeType:int? "
+     u"time:text? uid:int?"},
     {"GET", u"api/store/v1/assistant/order/check-order-pay", u"memberId:int orderId:int isQuery:bool"},
     {"POST", u"api/store/v1/assistant/order/orderPay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?"},
     {"GET", u"api/store/v1/assistant/reserveDesk/check-order-pay", u"memberId:int orderId:int isQuery:bool"},
