@@ -30,7 +30,7 @@ const std::vector<ContractLine>& contractTable() {
     {"GET", u"api/store/v1/assistant/goods/get-one", u"channel:int memberId:int? isEatIn:bool? id:int? productSn:text? deskId:int?"},
     {"POST", u"api/store/v1/assistant/goods/get-batch-one", u"channel:int goodsList:[id:int]"},
     {"POST", u"api/store/v1/assistant/cart/get-list-post",
-     u"channel:int memberId:int orderType:int=0|2 preOrderCartId:any? deskId:int? cartType:int=2|4? "
+     u"channel:int? memberId:int? orderType:int=0|2? preOrderCartId:any? deskId:int? cartType:int=2|4? "
      u"saleDouyinVerifySelectedCoupon:list? saleMeituanVerifySelectedCoupon:list? cashierDiscountJoinOrder:obj? "
      u"cashierDiscountJoinGoods:list?"},
     {"POST", u"api/store/v1/assistant/cart/add",
@@ -527,6 +527,8 @@ const std::vector<ContractLine>& contractTable() {
     {"GET", u"api/application/v1/activityReservation/ticketRecordList", u"page:int pageSize:int=20"},
     {"GET", u"api/application/v1/activityReservation/ticketRecordDetail", u"id:int"},
     {"POST", u"api/application/v1/activityReservation/ticketCancelVerify", u"id:int"},
+    {"POST", u"api/application/v1/reserveDesk/reserve-desk-order-list",
+     u"endTime:text page:int pageSize:int startTime:text status:int storeId:int mobile:text timeText:text? week:text?"},
     // Expiry labels and the checkout's exchange goods.
     {"POST", u"api/goods/v1/goods/expiry-label-print",
      u"ids:list<int> printerId:int paperType:int number:int isTest:bool"},
@@ -557,6 +559,23 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/brand/v1/report/report-goods-sale-data-goods-refund",
      u"endTime:text orderChannel:list<int> orderType:list<int> page:int pageSize:int saleType:int sort:text "
      u"sortType:int startTime:text statisticalMethod:int statisticalPeriod:int storeId:list<int>? subGoodsOption:int"},
+    // Coupons by id, on-account repayment payments.
+    {"GET", u"api/member/v1/coupon/list-by-id", u"ids[]:int?"},
+    {"POST", u"api/store/v1/assistant/onAccount/order-pay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?"},
+    // The update check, the top-up's pay methods, the member order lists.
+    {"GET", u"api/win-update-json", u"brandId:int currentVersion:text flavor:text=kelo"},
+    {"GET", u"api/store/v1/assistant/member/assistantPayBalancePayment", u"from:int"},
+    {"GET", u"api/member/v1/balance/order",
+     u"time:text? channel:int? endTime:text? requestExport:int? memberKeyword:text? orderNo:text? page:int pageSize:int "
+     u"payType:int? rechargeType:int? refundUserId:int? ruleId:int? startTime:text? state:int? storeBalanceId:int? "
+     u"storeId:int? storeCashierChannel:int? storeInfo:text? timeType:int? userId:int? notCheckStoreId:bool?"},
+    {"GET", u"api/application/v1/memberCard/orderList",
+     u"by:text? cardNo:text? getType:int? keywords:text? memberInfo:text? onlinePay:int orderChannel:int? orderNo:text? "
+     u"page:int pageSize:int payType:int? sort:text? state:int? timeType:int? time:text? title:text? userId:int?"},
+    {"GET", u"api/application/v1/giftCard/orderList",
+     u"cardNo:text? giftCardId:int? giftCardName:text? giftType:int? keywords:text? memberInfo:text? onlinePay:int? "
+     u"orderChannel:int? orderNo:text? page:int pageSize:int payType:int? state:int? storeId:int? timeType:int? "
+     u"time:text? uid:int?"},
     {"GET", u"api/store/v1/assistant/order/check-order-pay", u"memberId:int orderId:int isQuery:bool"},
     {"POST", u"api/store/v1/assistant/order/orderPay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?"},
     {"GET", u"api/store/v1/assistant/reserveDesk/check-order-pay", u"memberId:int orderId:int isQuery:bool"},

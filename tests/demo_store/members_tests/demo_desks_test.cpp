@@ -309,7 +309,11 @@ TEST_F(DemoDeskSaleTest, the_dishes_sent_to_a_desk_are_those_of_its_cart_on_the_
     ASSERT_TRUE(store->cartLines);
     ASSERT_EQ(codeOf(DeskConsoleApi().deskOpen(201, 4, 0, QString(), 0)), 0);
     const Json::Object add{{u"goodsId"_s, 1}, {u"specId"_s, 10}, {u"num"_s, 2},        {u"md5"_s, u"pearl-md5"_s},
-                           {u"uuid"_s, u"pearl"_s}, {u"type"_s, 0}, {u"deskId"_s, 201}};
+                           {u"uuid"_s, u"pearl"_s}, {u"type"_s, 0}, {u"deskId"_s, 201}, {u"cartType"_s, 2},
+                           {u"channel"_s, 0}, {u"weightValue"_s, 0.0}, {u"price"_s, 12.0},
+                           {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
+                           {u"uuidStrForMd5"_s, u"pearl-md5"_s}, {u"randomSalt"_s, u""_s}, {u"number"_s, 0},
+                           {u"printerId"_s, 0}, {u"isTempGoods"_s, false}};
     auto added = await(CheckstandApi().goodsAddToCart(add));
     ASSERT_TRUE(added && added->code == 0) << (added ? added->msg.toStdString() : added.error().message.toStdString());
     DeskOrderAddReq req;

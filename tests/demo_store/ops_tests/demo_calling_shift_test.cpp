@@ -14,6 +14,8 @@
 
 #include <QTemporaryDir>
 
+#include <QUrlQuery>
+
 #include <gtest/gtest.h>
 
 using namespace kelo;
@@ -355,10 +357,17 @@ TEST_F(DemoShiftStateTest, a_handed_over_shift_and_the_print_tasks_stay_so_after
     ASSERT_TRUE(restarted.install().ok());
     const QString handover = u"api/store/v1/assistant/handover/"_s;
     EXPECT_FALSE(dataOf(restarted, "GET", handover + u"padCashStoreHandoverOpenCheck"_s)[u"isOpen"].toBool());
-    const Json records = dataOf(restarted, "GET", handover + u"padCashStoreHandoverRecordsListNew"_s);
+    QUrlQuery all;  // every cashier's records of any day, as the records page asks
+    all.addQueryItem(u"handoverTime"_s, u"[\"2000-01-01 00:00:00\", \"2099-12-31 23:59:59\"]"_s);
+    all.addQueryItem(u"page"_s, u"1"_s);
+    all.addQueryItem(u"pageSize"_s, u"20"_s);
+    all.addQueryItem(u"userId"_s, u"0"_s);
+    const Json records = dataOf(restarted, "GET", handover + u"padCashStoreHandoverRecordsListNew"_s,
+                                all.toString(QUrl::FullyEncoded));
     ASSERT_EQ(records[u"count"].toInt(), 1);
     EXPECT_EQ(records[u"list"].at(0)[u"id"].toInt(), p->data->handoverRecordsId);
-    const Json tasks = dataOf(restarted, "GET", u"api/brand/v1/printer/store/brandPrinterTaskList"_s);
+    const Json tasks = dataOf(restarted, "GET", u"api/brand/v1/printer/store/brandPrinterTaskList"_s,
+                              u"page=1&pageSize=20&printerId=0&printType=-1&status=-1&equipmentNo=T1"_s);
     ASSERT_EQ(tasks[u"count"].toInt(), 46);  // the seed's 45 and this one
     EXPECT_EQ(tasks[u"list"].at(0)[u"taskId"].toInt(), task);
     // The counters go on from where they were.

@@ -42,7 +42,9 @@ protected:
         const Json::Object line{{u"channel"_s, 0},       {u"goodsId"_s, 1},   {u"num"_s, num},
                                 {u"weightValue"_s, 0.0}, {u"specId"_s, 10},   {u"uuid"_s, u"101:1:10"_s},
                                 {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
-                                {u"type"_s, 0},          {u"md5"_s, u"md5-tea"_s}};
+                                {u"type"_s, 0},          {u"md5"_s, u"md5-tea"_s}, {u"price"_s, 12.0},
+                                {u"uuidStrForMd5"_s, u"md5-tea"_s}, {u"randomSalt"_s, u""_s}, {u"number"_s, 0},
+                                {u"printerId"_s, 0},     {u"isTempGoods"_s, false}};
         auto r = await(CheckstandApi().goodsAddToCart(line));
         ASSERT_TRUE(r.ok() && r->code == 0);
     }

@@ -159,7 +159,8 @@ TEST_F(DemoRefundTest, a_partial_refund_of_the_cover_charge_and_of_a_custom_tend
     const qint64 fee = info.refundServiceFee[0].orderGoodsId;
     // The partial calc offers each line at what is left of it.
     const OrderRefundDataCalcModel offer =
-        calc(Json::object({{"orderId", table}, {"partRefund", true}, {"partRefundType", 1},
+        calc(Json::object({{"orderId", table}, {"refundReason", ""}, {"isShop", 0}, {"partRefund", true},
+                           {"partRefundType", 1}, {"orderPrint", true},
                            {"partRefundGoods", Json::array({Json::object({{"orderGoodsId", fee}})})}}));
     EXPECT_DOUBLE_EQ(offer.refundPrice, 6);
     bool offered = false;

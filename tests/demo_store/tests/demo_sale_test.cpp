@@ -26,7 +26,9 @@ Json::Object addRequest(qint64 goodsId, qint64 specId, qint64 num, const QString
     return {{u"channel"_s, 0},         {u"goodsId"_s, goodsId}, {u"num"_s, num},
             {u"weightValue"_s, 0.0},   {u"specId"_s, specId},   {u"uuid"_s, u"101:%1:%2"_s.arg(goodsId).arg(specId)},
             {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
-            {u"type"_s, type},         {u"md5"_s, md5}};
+            {u"type"_s, type},         {u"md5"_s, md5},         {u"price"_s, 0.0},
+            {u"uuidStrForMd5"_s, md5}, {u"randomSalt"_s, u""_s}, {u"number"_s, 0},
+            {u"printerId"_s, 0},       {u"isTempGoods"_s, false}};
 }
 
 class DemoSaleTest : public test::ApiTest {
@@ -220,7 +222,8 @@ TEST_F(DemoSaleTest, one_goods_detail_is_answered_by_id_or_bar_code_and_refused_
         EXPECT_EQ(r->data ? r->data->name : QString(), c.goods);
     }
     // The member price comes with the spec, as the member's sale shows it.
-    auto jasmine = await(CheckstandApi().goodsDetailGet({{u"id"_s, Json(qint64(2))}, {u"memberId"_s, Json(qint64(1001))}}, false));
+    auto jasmine = await(CheckstandApi().goodsDetailGet(
+        {{u"channel"_s, Json(qint64(0))}, {u"id"_s, Json(qint64(2))}, {u"memberId"_s, Json(qint64(1001))}}, false));
     ASSERT_TRUE(jasmine.ok() && jasmine->data && jasmine->data->spec && !jasmine->data->spec->isEmpty());
     EXPECT_TRUE(jasmine->data->spec->first().memberPrice.memberPriceUsable);
     EXPECT_DOUBLE_EQ(jasmine->data->spec->first().memberPrice.memberPrice, 11.0);
@@ -243,7 +246,7 @@ TEST_F(DemoSaleTest, goods_answers_carry_the_member_price_only_for_a_member) {
         EXPECT_DOUBLE_EQ(tile->memberPrice.memberPrice, 11.0);
         EXPECT_DOUBLE_EQ(tile->realPrice.value_or(0), 13.0);
 
-        auto one = await(CheckstandApi().goodsDetailGet({{u"id"_s, 2}, {u"memberId"_s, member}}, false));
+        auto one = await(CheckstandApi().goodsDetailGet({{u"channel"_s, 0}, {u"id"_s, 2}, {u"memberId"_s, member}}, false));
         ASSERT_TRUE(one.ok() && one->data && one->data->spec && !one->data->spec->isEmpty());
         EXPECT_EQ(one->data->spec->first().memberPrice.memberPriceUsable, usable);
     }
@@ -336,7 +339,7 @@ TEST_F(DemoSaleTest, each_payment_ends_as_the_store_says) {
         }
         EXPECT_FALSE(submitted.data->payFinish);
         auto pay = await(SettlementApi().orderPay(
-            {{u"orderId"_s, orderId}, {u"payMethod"_s, 1}, {u"authCode"_s, QString::fromUtf16(c.payCode)}}));
+            {{u"orderId"_s, orderId}, {u"payMethod"_s, 1}, {u"payType"_s, 1}, {u"authCode"_s, QString::fromUtf16(c.payCode)}}));
         ASSERT_TRUE(pay.ok());
         if (c.then == Then::refusedAtPay) {
             EXPECT_EQ(pay->code, demo::kPayRefusedCode);
@@ -418,7 +421,8 @@ TEST_F(DemoSaleTest, a_new_order_is_in_the_order_list_with_the_seeded_ones_and_i
 // and the order's detail (and so on the receipt made from it).
 TEST_F(DemoSaleTest, an_open_item_is_named_by_its_number_and_the_open_item_setting) {
     Json::Object open = addRequest(-100, 3, 1, u"md5-open"_s);
-    open.emplace_back(u"price"_s, 8.0);
+    for (auto& [key, value] : open)
+        if (key == u"price") value = 8.0;
     add(open);
     auto cart = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
     ASSERT_TRUE(cart.ok() && cart->data && cart->data->list.size() == 1);
