@@ -16,7 +16,7 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/store/v1/assistant/handover/padCashStoreHandoverNew",
      u"handoverRecordsId:int isPrint:bool pettyCash:num pettyCashRemark:text submitAmount:num submitAmountRemark:text"},
     {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsListNew",
-     u"date:list~ handoverTime:text page:int pageSize:int userId:int"},
+     u"date:list handoverTime:text page:int pageSize:int userId:int"},
     {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsDetailNew", u"recordId:int"},
     {"POST", u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsPrintNew",
      u"recordId:int cashierEquipmentId:text"},
@@ -39,7 +39,7 @@ const std::vector<ContractLine>& contractTable() {
      u"isTempGoods:bool notJoinDiscountPrice:num? deskId:int? cartType:int=2|4? waitCall:int? "
      u"optionalGoodsCart:list? fixedGoodsCart:list?"},
     {"POST", u"api/store/v1/assistant/cart/batch-add", u"goodsList:[channel:int goodsId:int num:num]"},
-    {"POST", u"api/store/v1/assistant/cart/cartAddSub", u"channel:int id:int num:int~ deskId:int? cartType:int=2?"},
+    {"POST", u"api/store/v1/assistant/cart/cartAddSub", u"channel:int id:int num:num deskId:int? cartType:int=2?"},
     {"POST", u"api/store/v1/assistant/cart/remove", u"channel:int id:int deskId:int? cartType:int=2?"},
     {"POST", u"api/store/v1/assistant/cart/empty-cart", u"channel:int=0 deskId:int? cartType:int?"},
     {"GET", u"api/store/v1/assistant/cart/check-goods", u"channel:int=0"},
@@ -123,7 +123,7 @@ const std::vector<ContractLine>& contractTable() {
     {"GET", u"api/store/v1/assistant/member/assistantMember", u"memberId:int? mobile:text? qrToken:text?"},
     {"GET", u"api/store/v1/assistant/member/assistantMemberList", u"memberId:int? mobile:text? qrToken:text?"},
     {"POST", u"api/store/v1/assistant/member/assistantMemberAdd",
-     u"birthday:text mobile:text name:text code:int~ sex:int levelId:int level:any?"},
+     u"birthday:text mobile:text name:text code:int sex:int levelId:int level:any?"},
     {"POST", u"api/member/v1/member/brandMemberRegisterVerifyCodeSend", u"mobile:text captchaId:text captchaCode:text"},
     {"POST", u"api/store/v1/assistant/member/assistantMemberAuthQrcode", u""},
     {"POST", u"api/store/v1/assistant/member/assistantMemberCheckLoginInfo", u"uniqueKey:text"},
@@ -205,11 +205,11 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/store/v1/assistant/desk/order-pay-fail", u"deskId:int"},
     {"POST", u"api/store/v1/assistant/desk/order-revoke-order", u"deskOrderId:int"},
     {"POST", u"api/store/v1/deposit/submit",
-     u"cash:bool contact:text contactMobile:text customPayType:int? deskOrderId:int needPrint:bool~ price:num "
+     u"cash:bool contact:text contactMobile:text customPayType:int? deskOrderId:int needPrint:bool price:num "
      u"remark:text sex:int=0|1"},
     {"POST", u"api/store/v1/deposit/pay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?"},
     {"GET", u"api/store/v1/deposit/pay/finish", u"orderId:int isQuery:bool?"},
-    {"POST", u"api/store/v1/deposit/refund", u"orderId:int needPrint:int=0|1~"},
+    {"POST", u"api/store/v1/deposit/refund", u"orderId:int needPrint:int=0|1"},
     {"GET", u"api/store/v1/assistant/desk/getSettings", u""},
     {"GET", u"api/store/v1/assistant/desk/getServiceFee", u"deskId:int? afterOrderId:int?"},
     {"GET", u"api/store/v1/assistant/desk/getTimerInfo", u"deskId:int? afterOrderId:int?"},
@@ -220,7 +220,7 @@ const std::vector<ContractLine>& contractTable() {
      u"serviceType4:{join:bool}"},
     // Printers: the store's printers, their routing, test prints and print tasks.
     {"GET", u"api/brand/v1/printer/store/brandPrinterList",
-     u"deviceLocation:int equipmentNo:text? page:int pageSize:int~ storeId:int"},
+     u"deviceLocation:int equipmentNo:text? page:int pageSize:int storeId:int"},
     {"GET", u"api/brand/v1/printer/store/brandPrinterGet", u"id:int storeId:int"},
     {"POST", u"api/brand/v1/printer/store/brandPrinterSave", u"data:obj"},
     {"POST", u"api/brand/v1/printer/store/brandPrinterDelete", u"id:int storeId:int"},
@@ -314,20 +314,20 @@ const std::vector<ContractLine>& contractTable() {
      u"refundChannel:int=5? orderPrint:bool refundCashPrice:num? refundIccardPrice:num? refundOnAccountPrice:num? "
      u"refundReserveDeskDepositDeductPrice:num? refundCustomPrice:num? "
      u"refundCustomPayData:[customPayType:int refundCustomPayPrice:num]? refundDiyType:int? refundIccard:int? "
-     u"authAccount:text~ authPassword:text~ isShop:int=0|1 partRefund:bool? partRefundGoods:[orderGoodsId:int]? "
+     u"authAccount:text? authPassword:text? isShop:int=0|1 partRefund:bool? partRefundGoods:[orderGoodsId:int]? "
      u"partRefundType:int=0|1?"},
     {"POST", u"api/order/v1/refund/submit-refund-data",
      u"orderId:int refundData:[orderGoodsId:int refundTotal:int weightValue:num] refundType:int refundReason:text "
      u"refundChannel:int=5? orderPrint:bool refundCashPrice:num? refundIccardPrice:num? refundOnAccountPrice:num? "
      u"refundReserveDeskDepositDeductPrice:num? refundCustomPrice:num? "
      u"refundCustomPayData:[customPayType:int refundCustomPayPrice:num]? refundDiyType:int? refundIccard:int=0? "
-     u"authAccount:text~ authPassword:text~ isShop:int=0|1"},
+     u"authAccount:text? authPassword:text? isShop:int=0|1"},
     {"POST", u"api/application/v1/shop/submit-refund-data",
      u"orderId:int refundData:[orderGoodsId:int refundTotal:int weightValue:num] refundType:int refundReason:text "
      u"refundChannel:int=5? orderPrint:bool refundCashPrice:num? refundIccardPrice:num? refundOnAccountPrice:num? "
      u"refundReserveDeskDepositDeductPrice:num? refundCustomPrice:num? "
      u"refundCustomPayData:[customPayType:int refundCustomPayPrice:num]? refundDiyType:int? refundIccard:int=0? "
-     u"authAccount:text~ authPassword:text~ isShop:int=1"},
+     u"authAccount:text? authPassword:text? isShop:int=1"},
     {"POST", u"api/order/v1/refund/submit-part-refund-data",
      u"authAccount:text? authPassword:text? orderId:int partRefundType:int=0|1? refundAlipayPrice:num "
      u"refundBalancePrice:num refundCashPrice:num refundChannel:int=5 refundCustomPrice:num "
@@ -346,7 +346,7 @@ const std::vector<ContractLine>& contractTable() {
     {"GET", u"api/goods/v1/goods/unit-list", u""},
     {"GET", u"api/goods/v1/category/get", u"id:int"},
     {"POST", u"api/goods/v1/category/create", u"data:obj isStoreAddBrand:bool"},
-    {"POST", u"api/goods/v1/category/update", u"data:obj isStoreAddBrand:bool~"},
+    {"POST", u"api/goods/v1/category/update", u"data:obj isStoreAddBrand:bool"},
     {"POST", u"api/goods/v1/category/delete", u"id:int"},
     {"POST", u"api/goods/v1/category/batchSetDisplayOrder", u"ids:list<int>"},
     {"POST", u"api/goods/v1/category/updateGoodsIdsSort", u"id:int goodsIds:list<int>"},
@@ -367,7 +367,7 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/goods/v1/ingredient/set-display-order", u"data:list"},
     {"POST", u"api/goods/v1/store/ingredient/store-assistant-ingredient-sync", u"id:int storeId:int isRetainStock:bool"},
     {"POST", u"api/goods/v1/ingredient-category/create", u"data:{name:text storeId:int} isStoreAddBrand:bool"},
-    {"POST", u"api/goods/v1/ingredient-category/update", u"data:{id:int version:int~ name:text}"},
+    {"POST", u"api/goods/v1/ingredient-category/update", u"data:{id:int version:int name:text}"},
     {"POST", u"api/goods/v1/ingredient-category/delete", u"id:int"},
     {"POST", u"api/goods/v1/ingredient-category/set-stick", u"id:int"},
     {"GET", u"api/goods/v1/combination/get", u"id:int"},
