@@ -76,6 +76,8 @@ QList<Tender> tendersOf(const Json& order);
 // The back-end's name of a pay type (1 balance, 2 WeChat, 3 Alipay, 4 cash,
 // 16384 prepaid card, 1048576 on account; any other a custom method).
 QString payTypeName(qint64 payType);
+// The name of a pay type at this store: its own methods by their names.
+QString payMethodName(const DemoStore& store, qint64 payType);
 
 // A ticket the back-end renders and pushes to the store's receipt printers
 // when the terminal asked for it (nothing without a printer or a push).

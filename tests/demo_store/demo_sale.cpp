@@ -17,6 +17,7 @@
 // open order: its dishes as the cart lines they were sent from, its saved
 // discounts and its chosen service fees; the desk cart itself is empty by
 // then, its lines having gone to the table.
+#include "demo_order_steps.h"
 #include "demo_sale_pricing.h"
 #include "demo_store.h"
 
@@ -541,7 +542,12 @@ private:
         qint64 payType = kSalePayTypeCash;
         QString payText = u"现金"_s;
         QString customName;
-        const Json& custom = body[u"customPayData"];
+        // The store records each of its methods by its own name.
+        Json custom = body[u"customPayData"];
+        if (custom.isArray())
+            for (Json& c : custom.toArray())
+                if (c[u"customPayName"].toString().isEmpty())
+                    c.set(u"customPayName"_s, payMethodName(store_, saleNumber(c, u"customPayType")));
         if (custom.isArray() && !custom.toArray().empty()) customName = custom.toArray().front()[u"customPayName"].toString();
         if (paysOnline(body)) {
             payType = kSalePayTypeWechat;

@@ -175,13 +175,6 @@ QList<OtherTake> otherTakes(DemoStore& store) {
     return out;
 }
 
-// A pay method's name: the store's own methods by theirs.
-QString payMethodName(DemoStore& store, qint64 payType) {
-    const Json methods = store.seedData(u"member_sales.json"_s, u"member_sales/customPayments");
-    for (const Json& m : methods[u"list"].toArray())
-        if (intOf(m, u"payType") == payType) return m[u"name"].toString();
-    return payTypeName(payType);
-}
 
 // The figures of the sales paid (and refunded) from `start` to `end`, as the
 // preview detail and a record's day read them.
@@ -505,6 +498,14 @@ void installRecords(DemoStore& store) {
 }
 
 }  // namespace shift_area
+
+// A pay method's name: the store's own methods by theirs.
+QString payMethodName(const DemoStore& store, qint64 payType) {
+    const Json methods = store.seedData(u"member_sales.json"_s, u"member_sales/customPayments");
+    for (const Json& m : methods[u"list"].toArray())
+        if (intOf(m, u"payType") == payType) return m[u"name"].toString();
+    return payTypeName(payType);
+}
 
 QList<Tender> tendersOf(const Json& order) {
     QList<Tender> out;

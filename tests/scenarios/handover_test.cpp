@@ -130,5 +130,77 @@ TEST_F(Handover, the_bag_of_the_cashier_handing_over_is_not_found_by_the_next_ca
     terminal().expectSettled(u"on the next cashier's menu"_s);
 }
 
+// A day of counter sales that must add up: a tea paid in cash, the 20
+// handed over typed on the keypad over the amount proposed (the first key
+// replaces it), and a tea split between the store's voucher method and cash.
+// Each receipt lists its tenders and change to the cent, and the hand-over
+// counts the voucher apart from the cash on its receipt.
+TEST_F(Handover, a_day_of_counter_sales_adds_up_in_the_receipts_and_the_hand_over) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    // The receipts printed, each line with its padding run together.
+    const auto receipts = [&] {
+        QStringList found;
+        for (const QString& job : store().printed())
+            if (job.contains(u"收银小票"_s)) {
+                QStringList lines;
+                for (const QString& line : job.split(u'\n')) lines << line.simplified();
+                found << lines.join(u'\n');
+            }
+        return found;
+    };
+
+    // Cash with change: 20 for a 12.00 tea, 8 back.
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    terminal().tapText(u"现金支付"_s);
+    terminal().tapKey(u"2"_s);
+    terminal().tapKey(u"0"_s);
+    EXPECT_TRUE(terminal().waitText(u"8"_s)) << shown().toStdString();
+    terminal().tapText(u"结算"_s);
+    terminal().expectNotLoading(u"after the cash payment"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return receipts().size() == 1; }, u"the first receipt"_s))
+        << store().printed().join(u"\n---\n").toStdString();
+    for (const QString& line : {u"实收 ￥12.00"_s, u"现金 ￥20.00"_s, u"找零 ￥8.00"_s})
+        EXPECT_TRUE(receipts()[0].split(u'\n').contains(line)) << line.toStdString() << " not in\n" << receipts()[0].toStdString();
+
+    // Split: 5 by the voucher method, the 7 left in cash.
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    terminal().tapText(u"代金券"_s);
+    terminal().tapKey(u"5"_s);
+    terminal().tapText(u"确定"_s);
+    terminal().expectNotLoading(u"after the voucher"_s);
+    ASSERT_TRUE(terminal().waitText(u"-￥5"_s)) << shown().toStdString();
+    terminal().tapText(u"现金支付"_s);
+    terminal().tapText(u"结算"_s);
+    terminal().expectNotLoading(u"after the split payment"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return receipts().size() == 2; }, u"the second receipt"_s))
+        << store().printed().join(u"\n---\n").toStdString();
+    for (const QString& line : {u"实收 ￥12.00"_s, u"现金 ￥7.00"_s, u"代金券 ￥5.00"_s})
+        EXPECT_TRUE(receipts()[1].split(u'\n').contains(line)) << line.toStdString() << " not in\n" << receipts()[1].toStdString();
+
+    // The hand-over: the voucher is a method of its own on its receipt.
+    terminal().tapText(u"员工账号"_s);
+    terminal().tapText(u"交接班"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/handover/manage"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the hand-over page"_s);
+    terminal().tapText(u"开始交班"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the hand-over detail"_s);
+    terminal().screenshot(u"day_of_trade_handover"_s);
+    terminal().tapText(u"确认交班"_s);
+    terminal().tapText(u"交班并退出"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString();
+    const auto handover = [&] {
+        for (const QString& job : store().printed())
+            if (job.contains(u"交班单"_s)) return job;
+        return QString();
+    };
+    ASSERT_TRUE(terminal().waitUntil([&] { return !handover().isEmpty(); }, u"the hand-over receipt"_s));
+    EXPECT_TRUE(handover().contains(u"代金券：5.00"_s)) << handover().toStdString();
+    terminal().expectSettled(u"on the sign-in page"_s);
+}
+
 }  // namespace
 }  // namespace kelo::scenario

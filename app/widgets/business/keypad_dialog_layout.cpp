@@ -91,15 +91,26 @@ KeypadAmountField::KeypadAmountField(const KeypadAmountFieldSpec& spec, QWidget*
     row->addWidget(field_);
     // The first key after the field gains the focus replaces what shows. The
     // selection is made once the editor has handled its own focus event,
-    // which would otherwise place the caret over it.
+    // which would otherwise place the caret over it; a key that comes before
+    // that (the tap that gave the focus) makes it first.
+    controller_->selectAll();
     connect(field_, &KeloTextField::focusChanged, controller_, [this](bool focused) {
-        if (focused) QTimer::singleShot(0, controller_, [this] { controller_->selectAll(); });
+        if (!focused) return;
+        selectPending_ = true;
+        QTimer::singleShot(0, controller_, [this] { selectShown(); });
     });
+}
+
+void KeypadAmountField::selectShown() {
+    if (!selectPending_) return;
+    selectPending_ = false;
+    controller_->selectAll();
 }
 
 QString KeypadAmountField::text() const { return controller_->text(); }
 
 void KeypadAmountField::applyKey(const QString& keyText, KeloKeyboardKeyType keyType) {
+    selectShown();
     std::optional<Number> max;
     if (max_) max = Number(*max_);
     doubleInsertByKeloKeypad(*controller_, keyType, keyText, {.callback = [this] {

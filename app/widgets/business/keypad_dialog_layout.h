@@ -107,10 +107,14 @@ signals:
     void amountChanged(double amount);
 
 private:
+    // Selects the whole text if the focus came and its selection is not made yet.
+    void selectShown();
+
     KeloTextController* controller_;
     KeloTextField* field_;
     double amount_ = 0;
     std::optional<double> max_;
+    bool selectPending_ = false;
 };
 
 }  // namespace kelo

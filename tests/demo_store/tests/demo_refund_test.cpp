@@ -205,7 +205,7 @@ TEST_F(DemoRefundTest, a_partial_refund_of_the_cover_charge_and_of_a_custom_tend
 
 // A sale of the run paid in cash and with one of the store's own methods (as
 // the checkout sends it: the method in customPayData and in the single
-// fields) is refunded over its two tenders, each in its own row.
+// fields) is refunded over its two tenders, each in its own row under its name.
 TEST_F(DemoRefundTest, a_split_tender_sale_offers_what_it_was_paid_and_refunds_each_tender_on_its_own) {
     auto added = await(CheckstandApi().goodsAddToCart(
         {{u"channel"_s, 0}, {u"goodsId"_s, 1}, {u"num"_s, 2}, {u"weightValue"_s, 0.0}, {u"specId"_s, 10},
@@ -216,7 +216,8 @@ TEST_F(DemoRefundTest, a_split_tender_sale_offers_what_it_was_paid_and_refunds_e
     body.cash = true;
     body.cashPrice = 10.0;
     body.giveChangePrice = 6.0;
-    body.customPayData = QList<CustomPayItem>{{.customPayType = 1024, .customPayPrice = 20.0, .customPayName = u"代金券"_s}};
+    // The checkout names the method by its type only; the store knows its name.
+    body.customPayData = QList<CustomPayItem>{{.customPayType = 1024, .customPayPrice = 20.0, .customPayName = QString()}};
     body.customPayPrice = 20.0;
     body.customPayType = 1024;
     auto submitted = await(SettlementApi().orderSubmitV2(body));

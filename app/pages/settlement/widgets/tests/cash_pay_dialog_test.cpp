@@ -105,6 +105,26 @@ TEST_F(CashPayDialogTest, keys_and_quick_amounts_set_the_cash_and_the_change) {
     }
 }
 
+// The tap that brings the focus back to the field is the first key: it
+// replaces the amount proposed, also before the field's own selection is made.
+TEST_F(CashPayDialogTest, the_key_that_brings_the_focus_back_replaces_the_proposal) {
+    checkout(20, 30.0);  // 50 due
+    CashPayDialog* dialog = openCash();
+    ASSERT_NE(dialog, nullptr);
+    QWidget* editor = dialog->amountField()->field()->editor();
+    ASSERT_TRUE(test::waitFor([&] { return editor->hasFocus(); }));
+    dialog->cancelButton()->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(editor->hasFocus());
+    editor->setFocus();  // the press of the key's tap, whose release comes at once
+    emit dialog->key(QStringLiteral("1"), KeloKeyboardKeyType::singleNum);
+    emit dialog->key(QStringLiteral("0"), KeloKeyboardKeyType::singleNum);
+    emit dialog->key(QStringLiteral("0"), KeloKeyboardKeyType::singleNum);
+    EXPECT_EQ(dialog->amountField()->text(), QStringLiteral("100"));
+    EXPECT_EQ(dialog->changeText(), QStringLiteral("50"));
+    test::tap(dialog->cancelButton());
+}
+
 TEST_F(CashPayDialogTest, cash_that_covers_the_rest_pays_with_the_change_and_less_is_recorded) {
     answer(test::kConfirmPath, confirmAnswer());
     answer(test::kSubmitPath, submitted(901));
