@@ -406,7 +406,17 @@ void StoreNormalGoodsLs::rebuildTable() {
                         const auto& a = t().goods.storeGoods.shared.actions;
                         if (canEdit) actions.append({a.edit, [self, id] { if (self) self->editGoods(id); }});
                         if (canDelete) actions.append({a.delete_, [self, id, name] { if (self) self->deleteGoods(id, name); }});
-                        return storeGoodsActions(actions);
+                        QWidget* cell = storeGoodsActions(actions);
+                        cell->setProperty("goodsId", id);
+                        cell->setProperty("goodsName", name);
+                        return cell;
+                    },
+                    // The actions of the same goods stay (a tap under way on
+                    // them ends as a tap); the sort arrows follow the place.
+                    .cellUpdater = [rowOf, sort](QWidget* cell, const KeloTableRow&, int index) {
+                        const Json::Object* row = rowOf(index);
+                        return !sort && row && cell->property("goodsId").toLongLong() == normalRowInt(*row, u"id") &&
+                               cell->property("goodsName").toString() == normalRowText(*row, u"name");
                     }});
     const int width = std::max(600, window()->width() - 376);
     table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 38,
