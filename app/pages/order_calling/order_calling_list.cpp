@@ -15,6 +15,7 @@
 #include "widgets/common/kelo_touch_scroll.h"
 
 #include <QMouseEvent>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -112,11 +113,17 @@ OrderCallingItem::OrderCallingItem(const MealScreenOrderListItem& order, int wid
     : QWidget(parent), order_(order) {
     setObjectName(QStringLiteral("OrderCallingItem"));
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setOrder(order, width, now);
+}
+
+void OrderCallingItem::setOrder(const MealScreenOrderListItem& order, int width, QDateTime now) {
+    order_ = order;
     primary_ = orderCallingPrimaryActionText(order.orderType, order.status);
     secondary_ = orderCallingSecondaryActionText(order.status);
     takeType_ = orderCallingTakeTypeText(order.bookTime, order.takeType);
     time_ = callingTimeLine(order, now);
     setFixedSize(width, order.status < 35 ? heightWithButtons : heightWithoutButtons);
+    update();
 }
 
 QColor OrderCallingItem::background() const { return order_.takeType != 0 ? kBooked : KeloColor::white; }
@@ -259,11 +266,15 @@ void OrderCallingLs::rebuild() {
     if (!repo_) return;
     shownVersion_ = repo_->listVersion();
     const QList<MealScreenOrderListItem>& list = repo_->state().list;
-    qDeleteAll(cards_);
+    // An order's card stays across a reload (a press on it, the board's
+    // scroll position); cards of orders that left are dropped.
+    QHash<qint64, OrderCallingItem*> kept;
+    for (OrderCallingItem* card : std::as_const(cards_)) kept.insert(card->order().id, card);
     cards_.clear();
     delete empty_;
     empty_ = nullptr;
     if (list.isEmpty()) {
+        qDeleteAll(kept);
         scroll_->hide();
         empty_ = new KeloNoData({.text = t().orderCalling.empty.orders, .image = QStringLiteral("assets/images/order/empty.order.png"),
                                  .imageSize = {90, 100}},
@@ -280,6 +291,11 @@ void OrderCallingLs::rebuild() {
     cards_.reserve(list.size());
     QPointer<OrderCallingLsRepository> repo = repo_;
     for (const MealScreenOrderListItem& order : list) {
+        if (OrderCallingItem* card = kept.take(order.id)) {
+            card->setOrder(order, width, now);
+            cards_ << card;
+            continue;
+        }
         auto* card = new OrderCallingItem(order, width, now, content_);
         connect(card, &OrderCallingItem::primaryTapped, this, [repo](const MealScreenOrderListItem& o) {
             if (repo) repo->callingOrderStatusChange(o.id, o.orderType, o.status);
@@ -293,6 +309,10 @@ void OrderCallingLs::rebuild() {
             if (KeloScaffold* scaffold = KeloScaffold::of(this)) scaffold->openDrawer();
         });
         cards_ << card;
+    }
+    for (OrderCallingItem* gone : std::as_const(kept)) {
+        gone->hide();
+        gone->deleteLater();
     }
     layOut();
 }

@@ -48,6 +48,8 @@ public:
     static constexpr int buttonHeight = 38;
 
     OrderCallingItem(const MealScreenOrderListItem& order, int width, QDateTime now, QWidget* parent = nullptr);
+    // The same card showing the order as it is now.
+    void setOrder(const MealScreenOrderListItem& order, int width, QDateTime now);
 
     const MealScreenOrderListItem& order() const { return order_; }
     QString primaryText() const { return primary_; }

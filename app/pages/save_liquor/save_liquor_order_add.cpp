@@ -41,6 +41,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace kelo {
 
 using namespace Qt::StringLiterals;
@@ -57,13 +59,24 @@ QWidget* liquorChoice(const QString& text, const QString& button, const QString&
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    if (!text.isEmpty()) row->addWidget(saveLiquorText(text, 14, 400, KeloColor::text, box));
+    auto* shown = saveLiquorText(text, 14, 400, KeloColor::text, box);
+    shown->setObjectName(name + u"Text"_s);
+    shown->setVisible(!text.isEmpty());
+    row->addWidget(shown);
     auto* b = new KeloButton({.text = button, .size = {liquorChoiceWidth(), 38}, .fontSize = 14}, box);
     b->setObjectName(name);
     QObject::connect(b, &KeloTapArea::tapped, box, std::move(onTap));
     row->addWidget(b);
     row->addStretch(1);
     return box;
+}
+
+// The chosen value a liquorChoice shows now (none: only its button).
+void setLiquorChoiceText(QWidget* choice, const QString& name, const QString& text) {
+    auto* shown = choice ? choice->findChild<QLabel*>(name + u"Text"_s) : nullptr;
+    if (!shown) return;
+    if (shown->text() != text) shown->setText(text);
+    shown->setVisible(!text.isEmpty());
 }
 
 void liquorAddToast(const QWidget* context, const QString& text) { KeloNavigator::showToast(context, text); }
@@ -115,15 +128,8 @@ SaveLiquorOrderAdd::SaveLiquorOrderAdd(ProviderScope* pageScope, QWidget* parent
     scope_->read(saveLiquorGetSettingProvider)->fetch();
 }
 
-void SaveLiquorOrderAdd::rebuild() {
-    if (!req_) return;
-    if (form_) {
-        form_->hide();
-        form_->deleteLater();
-    }
+void SaveLiquorOrderAdd::buildForm() {
     const auto& tr = t().saveLiquor.add;
-    const SaveLiquorOrderCreateReq& req = req_->state();
-    const MemberSearchModel member = scope_->read(saveLiquorCustomerInfoRpProvider)->member();
     auto* form = new QWidget;
     form_ = form;
     auto* column = new QVBoxLayout(form);
@@ -138,7 +144,9 @@ void SaveLiquorOrderAdd::rebuild() {
     bandRow->setSpacing(8);
     bandRow->addWidget(new KeloIconView(KeloIcon::order1, 16, KeloColor::accent, band));
     bandRow->addWidget(saveLiquorText(tr.relatedOrder, 14, 600, KeloColor::text, band));
-    if (!req_->relatedOrderText.isEmpty()) bandRow->addWidget(saveLiquorText(req_->relatedOrderText, 14, 400, KeloColor::text, band));
+    relatedText_ = saveLiquorText(QString(), 14, 400, KeloColor::text, band);
+    relatedText_->hide();
+    bandRow->addWidget(relatedText_);
     bandRow->addStretch(1);
     auto* link = (saveLiquorLink(tr.selectOrder, u"saveLiquorSelectOrder"_s, band));
     connect(link, &KeloTapArea::tapped, this, &SaveLiquorOrderAdd::openOrderSelector);
@@ -148,86 +156,130 @@ void SaveLiquorOrderAdd::rebuild() {
 
     const auto addRow = [&](const QString& label, QWidget* content, int height, bool required) {
         column->addWidget(new SaveLiquorFormItem(label, content, height, required, form));
+        return content;
     };
-    addRow(tr.selectCustomerLabel,
-           liquorChoice(member.id != 0 ? member.nickname + u"  "_s + member.mobile : QString(), tr.selectCustomerButton,
-                        u"saveLiquorSelectCustomer"_s, [this] { openMemberDrawer(); }),
-           50, true);
-    addRow(tr.consumeDesk, liquorChoice(req_->deskText, tr.selectDesk, u"saveLiquorAddDesk"_s, [this] { openDeskSelector(); }),
-           50, false);
-    addRow(t().saveLiquor.shared.cabinet,
-           liquorChoice(req_->cabinetText, tr.selectCabinet, u"saveLiquorAddCabinet"_s, [this] { openCabinetSelector(); }),
-           50, false);
+    customerChoice_ = addRow(tr.selectCustomerLabel,
+                             liquorChoice(QString(), tr.selectCustomerButton, u"saveLiquorSelectCustomer"_s,
+                                          [this] { openMemberDrawer(); }),
+                             50, true);
+    deskChoice_ = addRow(tr.consumeDesk,
+                         liquorChoice(QString(), tr.selectDesk, u"saveLiquorAddDesk"_s, [this] { openDeskSelector(); }), 50,
+                         false);
+    cabinetChoice_ = addRow(t().saveLiquor.shared.cabinet,
+                            liquorChoice(QString(), tr.selectCabinet, u"saveLiquorAddCabinet"_s,
+                                         [this] { openCabinetSelector(); }),
+                            50, false);
     addRow(tr.saveRemark, saveLiquorRemarkBox(remark_, tr.enterRemark, u"saveLiquorAddRemark"_s, 4), 132, false);
     addRow(tr.goodsSection, liquorChoice(QString(), tr.selectGoods, u"saveLiquorSelectGoods"_s, [this] { openGoodsSelector(); }),
            50, true);
 
-    // The goods lines.
-    const QList<SaveLiquorOrderGoods> lines = req.goodsData;
+    // The goods lines, keyed by goods and spec: a line's cells read it by its
+    // key, so typing in one line survives every change of the request.
     const auto& c = tr.columns;
     QPointer<SaveLiquorOrderSaveReq> holder = req_;
-    const auto edit = [holder](int i, const std::function<void(SaveLiquorOrderGoods&)>& change) {
-        if (!holder || i >= holder->state().goodsData.size()) return;
-        QList<SaveLiquorOrderGoods> next = holder->state().goodsData;
-        change(next[i]);
-        holder->setGoods(next);
+    const auto lineOf = [holder](const KeloTableRow& r) {
+        const QString key = r[u"key"_s].toString();
+        if (holder)
+            for (const SaveLiquorOrderGoods& g : holder->state().goodsData)
+                if (saveLiquorLineKey(g.goodsId, g.optionId) == key) return g;
+        return SaveLiquorOrderGoods{};
     };
-    const QDateTime today(kelo::Clock::today(), QTime(0, 0));
+    // A change of one line (false: the line is as it was, nothing to send on).
+    const auto edit = [holder](const QString& key, const std::function<bool(SaveLiquorOrderGoods&)>& change) {
+        if (!holder) return;
+        QList<SaveLiquorOrderGoods> next = holder->state().goodsData;
+        for (SaveLiquorOrderGoods& g : next)
+            if (saveLiquorLineKey(g.goodsId, g.optionId) == key) {
+                if (change(g)) holder->setGoods(next);
+                return;
+            }
+    };
+    const auto keep = [](QWidget*, const KeloTableRow&, int) { return true; };
     QList<KeloTableColumn> columns = {
         {.key = u"goodsName"_s, .width = 252, .title = c.goodsName,
-         .cellBuilder = [lines](const KeloTableRow& r, int) { return saveLiquorGoodsCell(lines[r.index()].goodsImage, lines[r.index()].goodsName); }},
+         .cellBuilder = [lineOf](const KeloTableRow& r, int) {
+             const SaveLiquorOrderGoods g = lineOf(r);
+             return saveLiquorGoodsCell(g.goodsImage, g.goodsName);
+         },
+         .cellUpdater = keep},
         {.key = u"optionName"_s, .width = 140, .title = c.spec,
-         .cellBuilder = [lines](const KeloTableRow& r, int) {
-             const SaveLiquorOrderGoods& g = lines[r.index()];
+         .cellBuilder = [lineOf](const KeloTableRow& r, int) {
+             const SaveLiquorOrderGoods g = lineOf(r);
              return saveLiquorTextCell(g.optionId < 1 ? u"-"_s : g.optionName);
-         }},
+         },
+         .cellUpdater = keep},
         {.key = u"num"_s, .width = 160, .title = c.qty,
-         .cellBuilder = [lines, edit](const KeloTableRow& r, int) -> QWidget* {
-             const int i = r.index();
-             auto* input = new KeloFormInput({.value = QString::number(lines[i].num), .size = {100, 38},
+         .cellBuilder = [lineOf, edit](const KeloTableRow& r, int) -> QWidget* {
+             const SaveLiquorOrderGoods g = lineOf(r);
+             const QString key = r[u"key"_s].toString();
+             auto* input = new KeloFormInput({.value = QString::number(g.num), .size = {100, 38},
                                               .keyboardType = KeloInputType::number, .integerMode = true,
                                               .min = Number(0), .max = Number(kLiquorMaxQty), .maxLength = 4});
-             input->setObjectName(u"saveLiquorAddQty_"_s + saveLiquorLineKey(lines[i].goodsId, lines[i].optionId));
-             QObject::connect(input, &KeloFormInput::changed, input, [edit, i](const QString& text) {
+             input->setObjectName(u"saveLiquorAddQty_"_s + key);
+             QObject::connect(input, &KeloFormInput::changed, input, [edit, key](const QString& text) {
                  const qint64 qty = saveLiquorClampedQty(text, kLiquorMaxQty);
-                 // Kept without rebuilding the table under the cashier's finger.
-                 edit(i, [qty](SaveLiquorOrderGoods& g) { g.num = qty; });
+                 edit(key, [qty](SaveLiquorOrderGoods& line) { return std::exchange(line.num, qty) != qty; });
              });
              return saveLiquorCell(input);
+         },
+         // What the cashier types is the line's quantity: the field changes
+         // only when the quantity was changed elsewhere.
+         .cellUpdater = [lineOf](QWidget* cell, const KeloTableRow& r, int) {
+             auto* input = cell->findChild<KeloFormInput*>();
+             if (!input) return false;
+             const qint64 num = lineOf(r).num;
+             if (saveLiquorClampedQty(input->text(), kLiquorMaxQty) != num) input->controller()->setText(QString::number(num));
+             return true;
          }},
         {.key = u"expireDate"_s, .width = 160, .title = c.expireTime,
-         .cellBuilder = [lines, edit, today](const KeloTableRow& r, int) -> QWidget* {
-             const int i = r.index();
-             const QDate date = QDate::fromString(lines[i].expireDate, Qt::ISODate);
+         .cellBuilder = [lineOf, edit](const KeloTableRow& r, int) -> QWidget* {
+             const SaveLiquorOrderGoods g = lineOf(r);
+             const QString key = r[u"key"_s].toString();
+             const QDateTime today(kelo::Clock::today(), QTime(0, 0));
+             const QDate date = QDate::fromString(g.expireDate, Qt::ISODate);
              const QDateTime shown(date.isValid() ? date : today.date(), QTime(0, 0));
              auto* field = new KeloCalendarFilter({.label = u" "_s, .dates = {shown, shown}, .singleSelection = true,
                                                    .hasValue = date.isValid(), .width = 120, .minDate = today,
                                                    .type = u"single"_s, .dateOnly = true});
-             field->setObjectName(u"saveLiquorAddDate_"_s + saveLiquorLineKey(lines[i].goodsId, lines[i].optionId));
-             QObject::connect(field, &KeloCalendarFilter::changed, field, [edit, i](const QList<QDateTime>& dates) {
+             field->setObjectName(u"saveLiquorAddDate_"_s + key);
+             field->setProperty("day", g.expireDate);
+             QObject::connect(field, &KeloCalendarFilter::changed, field, [edit, key, field](const QList<QDateTime>& dates) {
                  if (dates.isEmpty()) return;
                  const QString day = dayTimeGet(dates.first());
-                 edit(i, [day](SaveLiquorOrderGoods& g) { g.expireDate = day; });
+                 field->setProperty("day", day);
+                 edit(key, [day](SaveLiquorOrderGoods& line) { return std::exchange(line.expireDate, day) != day; });
              });
              return saveLiquorCell(field);
+         },
+         // A date set elsewhere shows anew; the one picked here stays.
+         .cellUpdater = [lineOf](QWidget* cell, const KeloTableRow& r, int) {
+             auto* field = cell->findChild<KeloCalendarFilter*>();
+             return field && field->property("day").toString() == lineOf(r).expireDate;
          }},
         {.key = u"canSell"_s, .width = 120, .title = c.saleable, .align = u"end"_s,
-         .cellBuilder = [lines, edit](const KeloTableRow& r, int) -> QWidget* {
-             const int i = r.index();
+         .cellBuilder = [lineOf, edit](const KeloTableRow& r, int) -> QWidget* {
+             const QString key = r[u"key"_s].toString();
              auto* cell = new QWidget;
              auto* row = new QHBoxLayout(cell);
              row->setContentsMargins(12, 0, 12, 0);
              row->addStretch(1);
-             auto* sw = new KeloSwitch({.value = lines[i].canSell == 1}, cell);
-             QObject::connect(sw, &KeloSwitch::changed, sw, [edit, i](bool on) {
-                 edit(i, [on](SaveLiquorOrderGoods& g) { g.canSell = on ? 1 : 0; });
+             auto* sw = new KeloSwitch({.value = lineOf(r).canSell == 1}, cell);
+             QObject::connect(sw, &KeloSwitch::changed, sw, [edit, key](bool on) {
+                 edit(key, [on](SaveLiquorOrderGoods& line) { return std::exchange(line.canSell, on ? 1 : 0) != (on ? 1 : 0); });
              });
              row->addWidget(sw);
              return cell;
+         },
+         .cellUpdater = [lineOf](QWidget* cell, const KeloTableRow& r, int) {
+             auto* sw = cell->findChild<KeloSwitch*>();
+             if (!sw) return false;
+             const bool on = lineOf(r).canSell == 1;
+             if (sw->value() != on) sw->setValue(on);
+             return true;
          }},
         {.key = u"colOperate"_s, .width = 120, .title = c.operate, .align = u"end"_s,
-         .cellBuilder = [lines, holder, tr](const KeloTableRow& r, int) -> QWidget* {
-             const QString key = saveLiquorLineKey(lines[r.index()].goodsId, lines[r.index()].optionId);
+         .cellBuilder = [holder, tr](const KeloTableRow& r, int) -> QWidget* {
+             const QString key = r[u"key"_s].toString();
              auto* cell = new QWidget;
              auto* row = new QHBoxLayout(cell);
              row->setContentsMargins(12, 0, 12, 0);
@@ -243,30 +295,44 @@ void SaveLiquorOrderAdd::rebuild() {
              });
              row->addWidget(b);
              return cell;
-         }},
+         },
+         .cellUpdater = keep},
     };
     for (KeloTableColumn& col : columns) col.titleFont = KeloTheme::font(14, 600);
-    auto* model = new KeloTableModel;
-    QList<QVariantMap> rows;
-    for (const SaveLiquorOrderGoods& g : lines) rows.append({{u"key"_s, saveLiquorLineKey(g.goodsId, g.optionId)}});
-    model->setRows(rows);
     auto* tableBox = new QWidget(form);
     auto* tl = new QHBoxLayout(tableBox);
     tl->setContentsMargins(112, 0, 20, 0);
-    auto* table = new KeloTable({.columns = columns, .data = model, .rowKey = u"key"_s, .headerHeight = 38,
+    goodsModel_ = new KeloTableModel(tableBox);
+    goodsTable_ = new KeloTable({.columns = columns, .data = goodsModel_, .rowKey = u"key"_s, .headerHeight = 38,
                                  .headerColor = KeloColor::gridHeader, .headerTextColor = KeloColor::text,
                                  .rowHeight = 70, .cellPadding = 0, .horizontalScroll = true,
-                                 .height = 38 + 70.0 * lines.size(), .width = 892, .hideRowDivider = false,
-                                 .frozenColumns = 1},
+                                 .height = 38, .width = 892, .hideRowDivider = false, .frozenColumns = 1},
                                 tableBox);
-    table->setObjectName(u"saveLiquorAddGoods"_s);
-    model->setParent(table);
-    table->setFixedSize(892, int(lines.size() * 70 + 62));
-    tl->addWidget(table, 0, Qt::AlignLeft);
+    goodsTable_->setObjectName(u"saveLiquorAddGoods"_s);
+    tl->addWidget(goodsTable_, 0, Qt::AlignLeft);
     tl->addStretch(1);
     column->addWidget(tableBox);
     column->addStretch(1);
     rows_->addWidget(form);
+}
+
+void SaveLiquorOrderAdd::rebuild() {
+    // What the request and the member show now, in the widgets there are.
+    if (!req_) return;
+    if (!form_) buildForm();
+    const SaveLiquorOrderCreateReq& req = req_->state();
+    const MemberSearchModel member = scope_->read(saveLiquorCustomerInfoRpProvider)->member();
+    relatedText_->setText(req_->relatedOrderText);
+    relatedText_->setVisible(!req_->relatedOrderText.isEmpty());
+    setLiquorChoiceText(customerChoice_, u"saveLiquorSelectCustomer"_s,
+                        member.id != 0 ? member.nickname + u"  "_s + member.mobile : QString());
+    setLiquorChoiceText(deskChoice_, u"saveLiquorAddDesk"_s, req_->deskText);
+    setLiquorChoiceText(cabinetChoice_, u"saveLiquorAddCabinet"_s, req_->cabinetText);
+    QList<QVariantMap> rows;
+    for (const SaveLiquorOrderGoods& g : req.goodsData) rows.append({{u"key"_s, saveLiquorLineKey(g.goodsId, g.optionId)}});
+    const int lines = int(rows.size());
+    goodsModel_->setRows(std::move(rows));
+    goodsTable_->setFixedSize(892, lines * 70 + 62);
 }
 
 void SaveLiquorOrderAdd::openMemberDrawer() {

@@ -20,6 +20,8 @@ namespace kelo {
 
 class KeloButton;
 class KeloScaffold;
+class KeloTable;
+class KeloTableModel;
 class KeloTextController;
 class ProviderScope;
 class SaveLiquorOrderSaveReq;
@@ -47,6 +49,7 @@ public:
     void confirm();
 
 private:
+    void buildForm();
     void rebuild();
     ProviderScope* scope_;
     KeloScaffold* scaffold_;
@@ -55,6 +58,12 @@ private:
     KeloButton* confirm_ = nullptr;
     QVBoxLayout* rows_;
     QPointer<QWidget> form_;
+    QLabel* relatedText_ = nullptr;
+    QWidget* customerChoice_ = nullptr;
+    QWidget* deskChoice_ = nullptr;
+    QWidget* cabinetChoice_ = nullptr;
+    KeloTable* goodsTable_ = nullptr;
+    KeloTableModel* goodsModel_ = nullptr;
     int goodsAsk_ = 0;  // only the last goods choice fills the lines
 };
 

@@ -113,6 +113,22 @@ private:
     QColor color_;
 };
 
+// Under its field, or above it when the window's bottom would cut it off
+// (a field low on the screen); where neither fits, moved to stay on screen.
+void placeMenu(QWidget* menu, const QWidget* anchor) {
+    menu->adjustSize();
+    const QPoint below = anchor->mapToGlobal(QPoint(-kShadow, anchor->height() + 4 - kShadow));
+    const QWidget* window = anchor->window();
+    const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+    QPoint at = below;
+    if (below.y() + menu->height() - kShadow > area.bottom() + 1) {
+        const QPoint above = anchor->mapToGlobal(QPoint(-kShadow, -4 - menu->height() + kShadow));
+        at = above.y() + kShadow >= area.top() ? above
+                                              : QPoint(below.x(), std::max(area.top() - kShadow, area.bottom() + 1 + kShadow - menu->height()));
+    }
+    menu->move(at);
+}
+
 }  // namespace
 
 class KeloSelectMenu : public QWidget {
@@ -262,7 +278,7 @@ void KeloFormSelect::openMenu() {
     menu_ = menu;
     open_ = true;
     refresh();
-    menu->move(mapToGlobal(QPoint(-kShadow, height() + 4 - kShadow)));
+    placeMenu(menu, this);
     menu->show();
 }
 
@@ -284,7 +300,7 @@ QWidget* showKeloMenu(QWidget* anchor, const QList<KeloMenuEntry>& entries, int 
         });
     }
     menu->finish();
-    menu->move(anchor->mapToGlobal(QPoint(-kShadow, anchor->height() + 4 - kShadow)));
+    placeMenu(menu, anchor);
     menu->show();
     return menu;
 }

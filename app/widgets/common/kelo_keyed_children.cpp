@@ -38,7 +38,9 @@ void KeloKeyedChildren::update(const QStringList& keys, const Make& make, const 
     for (auto it = pool.begin(); it != pool.end(); ++it)
         for (QWidget* w : std::as_const(*it)) {
             if (layout_) layout_->removeWidget(w);
+            // Out of its parent at once, so no look-up finds it until it is deleted.
             w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
             ++lastDropped_;
         }

@@ -100,7 +100,10 @@ public:
                 if (!col.cellBuilder || col.key == KeloTableColumn::selectKey) continue;
                 if (inner_[c] && col.cellUpdater && col.cellUpdater(inner_[c], rowView, row_)) continue;
                 if (cells_[c]) {
+                    // Out of the row at once: until it is deleted a look-up
+                    // by name would find the old cell before the new one.
                     cells_[c]->hide();
+                    cells_[c]->setParent(nullptr);
                     cells_[c]->deleteLater();
                     cells_[c] = nullptr;
                     inner_[c] = nullptr;
@@ -113,6 +116,7 @@ public:
             if (expandable) {
                 for (QWidget* w : expands_) {
                     w->hide();
+                    w->setParent(nullptr);
                     w->deleteLater();
                 }
                 expands_.clear();
@@ -446,7 +450,17 @@ KeloTable::KeloTable(const KeloTableSpec& spec, QWidget* parent) : QWidget(paren
         connect(model_, &QAbstractItemModel::modelReset, this, &KeloTable::onModelReset);
         connect(model_, &QAbstractItemModel::rowsRemoved, this, &KeloTable::onModelReset);
         connect(model_, &QAbstractItemModel::rowsMoved, this, &KeloTable::onModelReset);
-        connect(model_, &QAbstractItemModel::rowsInserted, this, &KeloTable::onModelReset);
+        connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int) {
+            if (first < body_->spec().itemCount) {
+                onModelReset();  // inserted in the middle: the rows after it moved
+                return;
+            }
+            // A page appended: the rows shown stay as they are.
+            resolveKeys();
+            body_->setItemCount(rowCount());
+            computeAllSelected();
+            rebuildHeader();
+        });
         connect(model_, &QAbstractItemModel::dataChanged, this,
                 [this](const QModelIndex& from, const QModelIndex& to) { onRowsChanged(from.row(), to.row()); });
     }

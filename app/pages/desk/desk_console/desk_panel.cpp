@@ -41,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QHash>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -215,6 +216,14 @@ DeskAreaItem::DeskAreaItem(qint64 id, const QString& label, bool selected, QWidg
     setFixedSize(width, 38);
 }
 
+void DeskAreaItem::setLabel(const QString& label, bool selected) {
+    if (label == label_ && selected == selected_) return;
+    label_ = label;
+    selected_ = selected;
+    setFixedSize(id_ == -1 ? 92 : int(std::ceil(stringWidth(label, 14) + 40)), 38);
+    update();
+}
+
 void DeskAreaItem::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -315,11 +324,11 @@ void DeskAreaStrip::rebuild() {
     DeskPanelAreaLs* holder = scope_.read(deskPanelAreaLsProvider);
     const DeskListForConsoleReq& q = scope_.read(deskPanelDeskLsReqProvider)->state();
     const DeskAreaListValue& v = holder->state();
-    // Hidden at once: until they are deleted the old tabs would show through the new ones.
-    for (DeskAreaItem* i : std::as_const(items_)) {
-        i->hide();
-        i->deleteLater();
-    }
+    // An area's tab stays across a change of the query (a press begun on it
+    // goes on); only the tabs of areas that went are dropped, hidden at once
+    // so they do not show through until they are deleted.
+    QHash<qint64, DeskAreaItem*> kept;
+    for (DeskAreaItem* i : std::as_const(items_)) kept.insert(i->id(), i);
     items_.clear();
     error_->setVisible(v.phase == DeskAreaListValue::Phase::error);
     error_->setText(v.error);
@@ -333,7 +342,13 @@ void DeskAreaStrip::rebuild() {
         const AssistantAreaItem& a = areas[i];
         // The "All" entry's label is made now, in the language of the moment.
         const QString label = a.id == -1 ? deskAreaNameValueText(-1, 0, {}) : deskAreaNameValueText(a.id, a.floorName, a.name);
-        auto* item = new DeskAreaItem(a.id, label, a.id == q.areaId, content_);
+        DeskAreaItem* item = kept.take(a.id);
+        if (item) {
+            item->setLabel(label, a.id == q.areaId);
+            item->disconnect(this);
+        } else {
+            item = new DeskAreaItem(a.id, label, a.id == q.areaId, content_);
+        }
         item->move(x, 10);
         item->show();
         x += item->width() + (i + 1 == areas.size() ? 0 : 8);
@@ -351,6 +366,10 @@ void DeskAreaStrip::rebuild() {
             if (DeskPanelAreaLs* h = scope_.peek(deskPanelAreaLsProvider))
                 h->scrollItemToCenter(i, KeloScale::screenSize().width(), isVisible());
         });
+    }
+    for (DeskAreaItem* gone : std::as_const(kept)) {
+        gone->hide();
+        gone->deleteLater();
     }
     content_->resize(x + margin, kHeight);
     left_->setVisible(arrows);

@@ -66,6 +66,8 @@ public:
     qint64 id() const { return id_; }
     bool selected() const { return selected_; }
     QString label() const { return label_; }
+    // The tab of the same area, with its label and mark now.
+    void setLabel(const QString& label, bool selected);
 
 signals:
     void tapped();

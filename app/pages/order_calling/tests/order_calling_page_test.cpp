@@ -1,4 +1,5 @@
 #include "order_calling_screen_support.h"
+#include "support/cashier.h"
 
 #include "i18n/locale_settings.h"
 #include "pages/order_calling/order_calling_detail_drawer.h"
@@ -160,6 +161,27 @@ TEST_F(OrderCallingPageTest, buttons_step_the_order_or_call_it_again_and_a_card_
     EXPECT_EQ(query(sent(kOrderDetailPath).first(), "id"), u"3");
     EXPECT_TRUE(page->scaffold()->isDrawerOpen());
     EXPECT_TRUE(qobject_cast<OrderCallingDetailDrawer*>(page->scaffold()->drawer()));
+}
+
+TEST_F(OrderCallingPageTest, a_press_on_a_card_ends_as_a_tap_across_a_reload_of_the_board) {
+    serveMix();
+    backend.addRule({.method = "GET", .path = kOrderDetailPath, .body = detailOf(30, 0)});
+    OrderCalling* page = openBoard();
+    ASSERT_TRUE(page);
+    QPointer<OrderCallingItem> third = card(page, 3);
+    ASSERT_TRUE(third);
+    QWidget* window = third->window();
+    const QPoint at = third->mapTo(window, third->bodyRect().center());
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+    // A push reloads the board while the finger is down.
+    const qsizetype lists = sent(kCallingListPath).size();
+    repo()->fetch();
+    ASSERT_TRUE(waitFor([&] { return sent(kCallingListPath).size() > lists && !repo()->loading; }));
+    test::settleInput();
+    ASSERT_TRUE(third) << "the card under the finger was made anew";
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(waitFor([&] { return sent(kOrderDetailPath).size() == 1; }));
+    EXPECT_EQ(query(sent(kOrderDetailPath).first(), "id"), u"3");
 }
 
 TEST_F(OrderCallingPageTest, filters_send_their_query_and_refresh_puts_them_back) {

@@ -4,6 +4,7 @@
 // and its goods, the records drawer, the pickers, and screenshots of every
 // page and dialog in both languages.
 #include "demo_store/demo_store.h"
+#include "support/cashier.h"
 #include "support/clock_guard.h"
 #include "pages/account/graphical_code_dialog.h"
 #include "pages/checkstand/components/tests/bag_test_support.h"
@@ -348,6 +349,39 @@ TEST_F(SaveLiquorPageTest, the_deposit_checks_come_in_order_and_a_stored_deposit
     EXPECT_EQ(body.value(u"goodsData"_s).toArray().size(), 2);
     ASSERT_TRUE(test::waitFor([&] { return sent(u"orderList"_s).size() > listed; })) << "page 1 again";
     EXPECT_EQ(sent(u"orderList"_s).last().queryValue(u"page"), u"1"_s);
+}
+
+TEST_F(SaveLiquorPageTest, a_quantity_typed_on_the_deposit_form_lands_whole_while_answers_arrive) {
+    SaveLiquorOrderAdd* add = openDeposit();
+    ASSERT_NE(add, nullptr);
+    auto* req = add->scope()->read(saveLiquorOrderSaveReqProvider);
+    auto* member = add->scope()->read(saveLiquorCustomerInfoRpProvider);
+    auto* settings = add->scope()->read(saveLiquorGetSettingProvider);
+    add->handleGoodsListGet({u"8001_8101"_s, u"8004_0"_s});
+    ASSERT_TRUE(test::waitFor([&] { return req->state().goodsData.size() == 2; }));
+    QPointer<KeloFormInput> qty;
+    ASSERT_TRUE(test::waitFor([&] { return (qty = add->findChild<KeloFormInput*>(u"saveLiquorAddQty_8004_0"_s)) != nullptr; }));
+    qty->controller()->setText(QString());
+    test::settleInput();
+    // Between the keys: the member's answer, then the store's settings.
+    const std::function<void()> answers[] = {
+        [&] {
+            const qsizetype asked = backend.requests().size();
+            member->memberSearch(u"13800000001"_s);
+            ASSERT_TRUE(test::waitFor([&] { return member->member().id == 1001 && backend.requests().size() > asked; }));
+        },
+        [&] {
+            bool answered = false;
+            settings->fetch().then(add, [&](bool) { answered = true; });
+            ASSERT_TRUE(test::waitFor([&] { return answered; }));
+        },
+    };
+    const auto typed = test::typeWhileBusy(qty, u"24"_s, [&](int key) { answers[key](); });
+    ASSERT_TRUE(qty) << "the quantity field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(qty->text(), u"24"_s);
+    EXPECT_EQ(req->state().goodsData[1].num, 24);
+    EXPECT_EQ(req->state().goodsData[0].num, 1) << "the other line kept its quantity";
 }
 
 TEST_F(SaveLiquorPageTest, a_related_order_brings_its_member_and_table_which_stay_when_it_is_cleared) {

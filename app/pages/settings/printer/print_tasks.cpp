@@ -302,122 +302,148 @@ void PrintTasks::openOrder(int row) {
     if (Navigator* nav = Global::navigator()) nav->pushNamed(route->first, route->second);
 }
 
-void PrintTasks::refresh() {
+void PrintTasks::buildTable() {
     const auto& tr = t().settings.printer;
-    // The table is made anew from the tasks and the selection.
-    if (table_) {
-        table_->deleteLater();
-        table_ = nullptr;
-    }
-    if (empty_) {
-        empty_->deleteLater();
-        empty_ = nullptr;
-    }
+    auto cell = [this](int index) -> const BrandPrinterTask& { return tasks_[index]; };
+    QList<KeloTableColumn> columns;
+    KeloTableColumn select{.key = u"selected"_s, .width = 50};
+    select.titleBuilder = [this]() -> QWidget* {
+        int on = 0;
+        for (const BrandPrinterTask& task : std::as_const(tasks_)) on += selection_.contains(task.taskId) ? 1 : 0;
+        auto* box = new KeloCheckbox({.checked = on > 0 && on == tasks_.size(), .disabled = submitting_,
+                                      .indeterminate = on > 0 && on < tasks_.size()});
+        box->setObjectName(u"PrintTasksAll"_s);
+        connect(box, &KeloCheckbox::changed, this, [this](bool v) { toggleAll(v); });
+        return box;
+    };
+    select.cellBuilder = [this, cell](const KeloTableRow&, int index) -> QWidget* {
+        const qint64 id = cell(index).taskId;
+        auto* box = new KeloCheckbox({.checked = selection_.contains(id), .disabled = submitting_});
+        box->setObjectName(u"PrintTasksRowBox"_s);
+        connect(box, &KeloCheckbox::changed, this, [this, id](bool v) { toggleTask(id, v); });
+        return box;
+    };
+    // A tick changes the box in place: a press on it or the next box stays.
+    select.cellUpdater = [this, cell](QWidget* w, const KeloTableRow&, int index) {
+        auto* box = static_cast<KeloCheckbox*>(w);
+        const qint64 id = cell(index).taskId;
+        box->disconnect(this);
+        connect(box, &KeloCheckbox::changed, this, [this, id](bool v) { toggleTask(id, v); });
+        box->setChecked(selection_.contains(id));
+        box->setCheckboxDisabled(submitting_);
+        return true;
+    };
+    columns << select;
+    auto textColumn = [&](const QString& key, qreal width, const QString& title,
+                          std::function<QString(const BrandPrinterTask&)> text, bool wrap = false) {
+        KeloTableColumn c{.key = key, .width = width, .title = title};
+        c.cellBuilder = [cell, text, wrap](const KeloTableRow&, int index) -> QWidget* {
+            return printTaskCellText(text(cell(index)), KeloColor::text, wrap);
+        };
+        columns << c;
+    };
+    textColumn(u"createTime"_s, 200, tr.printTask.time, [](const BrandPrinterTask& t) { return t.createTime; });
+    KeloTableColumn order{.key = u"orderNo"_s, .width = 250, .title = tr.printTask.orderNo};
+    order.cellBuilder = [this, cell](const KeloTableRow&, int index) -> QWidget* {
+        const BrandPrinterTask& task = cell(index);
+        if (!printTaskOrderRoute(task, kelo::Clock::now())) return printTaskCellText(u"-"_s);
+        auto* link = new KeloTapArea;
+        link->setObjectName(u"PrintTasksOrderLink"_s);
+        auto* h = new QHBoxLayout(link);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto* text = new KeloElidedLabel(task.orderNo.trimmed(), KeloTheme::font(14), KeloColor::accent, link);
+        text->setProperty("keloElides", true);
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        h->addWidget(text);
+        connect(link, &KeloTapArea::tapped, this, [this, index] { openOrder(index); });
+        return link;
+    };
+    columns << order;
+    textColumn(u"orderChannel"_s, 120, tr.printTask.source, [](const BrandPrinterTask& t) { return t.orderChannelText; });
+    textColumn(u"orderDisplayNo"_s, 180, tr.printTask.tableOrderCode, [](const BrandPrinterTask& t) { return t.orderDisplayNo; });
+    textColumn(u"printType"_s, 120, tr.printTask.receiptType, [](const BrandPrinterTask& t) { return t.printTypeText; });
+    textColumn(u"printerName"_s, 130, tr.printTask.printerName, [](const BrandPrinterTask& t) { return t.printerName; }, true);
+    KeloTableColumn status{.key = u"status"_s, .width = 90, .title = tr.printTask.status};
+    status.cellBuilder = [cell](const KeloTableRow&, int index) -> QWidget* {
+        const BrandPrinterTask& task = cell(index);
+        const auto& tt = t().settings.printer.printTask;
+        switch (task.status) {
+        case 0: return printTaskCellText(t().services.printer.printQueued, KeloColor::text, true);
+        case 1: return new KeloElidedLabel(tt.statusSuccess, KeloTheme::font(14), KeloColor::finished);
+        case 2: return new KeloElidedLabel(tt.statusFailed, KeloTheme::font(14), KeloColor::danger);
+        default: return printTaskCellText(task.statusText);
+        }
+    };
+    columns << status;
+    textColumn(u"remark"_s, 220, tr.printTask.remark, [](const BrandPrinterTask& t) { return t.remark; }, true);
+    KeloTableColumn operate{.key = u"operate"_s, .width = 140, .title = tr.failedLog.operate};
+    operate.cellBuilder = [this, cell](const KeloTableRow&, int index) -> QWidget* {
+        const BrandPrinterTask task = cell(index);
+        auto* box = new QWidget;
+        auto* h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(12);
+        auto link = [&](const QString& name, const QString& text, const QColor& color, bool remove) {
+            auto* l = new KeloTapArea(box);
+            l->setObjectName(name);
+            l->setMinimumHeight(44);
+            auto* lh = new QHBoxLayout(l);
+            lh->setContentsMargins(0, 0, 0, 0);
+            auto* label = keloLabel(text, 14, 400, color, l);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            lh->addWidget(label);
+            connect(l, &KeloTapArea::tapped, this, [this, task, remove] {
+                if (!submitting_) submitTasks({task}, remove);
+            });
+            h->addWidget(l);
+        };
+        if (printTaskCanDelete(task)) link(u"PrintTasksRowDelete"_s, t().settings.printer.printTask.delete_, KeloColor::danger, true);
+        link(u"PrintTasksRowReprint"_s, t().settings.printer.printTask.reprint, KeloColor::accent, false);
+        h->addStretch(1);
+        return box;
+    };
+    columns << operate;
+    table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"key"_s, .headerHeight = 50, .rowHeight = 82,
+                            .horizontalScroll = true, .frozenColumns = 1},
+                           tableArea_);
+    table_->setObjectName(u"PrintTasksTable"_s);
+    tableSlot_->addWidget(table_, 1);
+}
+
+void PrintTasks::refresh() {
+    // The table and the empty states are made once: a tick, a page or a
+    // submit changes what they show, and the table stays where it was scrolled.
     QList<QVariantMap> rows;
-    for (int i = 0; i < tasks_.size(); ++i) rows << QVariantMap{{u"key"_s, i}};
+    for (int i = 0; i < tasks_.size(); ++i) rows << QVariantMap{{u"key"_s, tasks_[i].taskId}};
+    if (!tasks_.isEmpty() && !table_) buildTable();
     rows_->setRows(rows);
-    if (tasks_.isEmpty()) {
-        if (loading_) empty_ = keloLabel(t().common.pleaseWait, 14, 400, KeloColor::secondaryText, tableArea_);
-        else empty_ = new KeloNoData({.text = loadFailed_ ? t().feedback.networkError : QString()}, tableArea_);
-        empty_->setObjectName(u"PrintTasksEmpty"_s);
-        tableSlot_->addWidget(empty_, 1, Qt::AlignCenter);
-    } else {
-        const bool busy = submitting_;
-        auto cell = [this](int index) -> const BrandPrinterTask& { return tasks_[index]; };
-        QList<KeloTableColumn> columns;
-        KeloTableColumn select{.key = u"selected"_s, .width = 50};
-        select.titleBuilder = [this, busy]() -> QWidget* {
+    if (table_) {
+        table_->setVisible(!tasks_.isEmpty());
+        if (auto* all = table_->findChild<KeloCheckbox*>(u"PrintTasksAll"_s)) {
             int on = 0;
             for (const BrandPrinterTask& task : std::as_const(tasks_)) on += selection_.contains(task.taskId) ? 1 : 0;
-            auto* box = new KeloCheckbox({.checked = on > 0 && on == tasks_.size(), .disabled = busy,
-                                          .indeterminate = on > 0 && on < tasks_.size()});
-            box->setObjectName(u"PrintTasksAll"_s);
-            connect(box, &KeloCheckbox::changed, this, [this](bool v) { toggleAll(v); });
-            return box;
-        };
-        select.cellBuilder = [this, cell, busy](const KeloTableRow&, int index) -> QWidget* {
-            const qint64 id = cell(index).taskId;
-            auto* box = new KeloCheckbox({.checked = selection_.contains(id), .disabled = busy});
-            box->setObjectName(u"PrintTasksRowBox"_s);
-            connect(box, &KeloCheckbox::changed, this, [this, id](bool v) { toggleTask(id, v); });
-            return box;
-        };
-        columns << select;
-        auto textColumn = [&](const QString& key, qreal width, const QString& title,
-                              std::function<QString(const BrandPrinterTask&)> text, bool wrap = false) {
-            KeloTableColumn c{.key = key, .width = width, .title = title};
-            c.cellBuilder = [cell, text, wrap](const KeloTableRow&, int index) -> QWidget* {
-                return printTaskCellText(text(cell(index)), KeloColor::text, wrap);
-            };
-            columns << c;
-        };
-        textColumn(u"createTime"_s, 200, tr.printTask.time, [](const BrandPrinterTask& t) { return t.createTime; });
-        KeloTableColumn order{.key = u"orderNo"_s, .width = 250, .title = tr.printTask.orderNo};
-        order.cellBuilder = [this, cell](const KeloTableRow&, int index) -> QWidget* {
-            const BrandPrinterTask& task = cell(index);
-            if (!printTaskOrderRoute(task, kelo::Clock::now())) return printTaskCellText(u"-"_s);
-            auto* link = new KeloTapArea;
-            link->setObjectName(u"PrintTasksOrderLink"_s);
-            auto* h = new QHBoxLayout(link);
-            h->setContentsMargins(0, 0, 0, 0);
-            auto* text = new KeloElidedLabel(task.orderNo.trimmed(), KeloTheme::font(14), KeloColor::accent, link);
-            text->setProperty("keloElides", true);
-            text->setAttribute(Qt::WA_TransparentForMouseEvents);
-            h->addWidget(text);
-            connect(link, &KeloTapArea::tapped, this, [this, index] { openOrder(index); });
-            return link;
-        };
-        columns << order;
-        textColumn(u"orderChannel"_s, 120, tr.printTask.source, [](const BrandPrinterTask& t) { return t.orderChannelText; });
-        textColumn(u"orderDisplayNo"_s, 180, tr.printTask.tableOrderCode, [](const BrandPrinterTask& t) { return t.orderDisplayNo; });
-        textColumn(u"printType"_s, 120, tr.printTask.receiptType, [](const BrandPrinterTask& t) { return t.printTypeText; });
-        textColumn(u"printerName"_s, 130, tr.printTask.printerName, [](const BrandPrinterTask& t) { return t.printerName; }, true);
-        KeloTableColumn status{.key = u"status"_s, .width = 90, .title = tr.printTask.status};
-        status.cellBuilder = [cell](const KeloTableRow&, int index) -> QWidget* {
-            const BrandPrinterTask& task = cell(index);
-            const auto& tt = t().settings.printer.printTask;
-            switch (task.status) {
-            case 0: return printTaskCellText(t().services.printer.printQueued, KeloColor::text, true);
-            case 1: return new KeloElidedLabel(tt.statusSuccess, KeloTheme::font(14), KeloColor::finished);
-            case 2: return new KeloElidedLabel(tt.statusFailed, KeloTheme::font(14), KeloColor::danger);
-            default: return printTaskCellText(task.statusText);
-            }
-        };
-        columns << status;
-        textColumn(u"remark"_s, 220, tr.printTask.remark, [](const BrandPrinterTask& t) { return t.remark; }, true);
-        KeloTableColumn operate{.key = u"operate"_s, .width = 140, .title = tr.failedLog.operate};
-        operate.cellBuilder = [this, cell, busy](const KeloTableRow&, int index) -> QWidget* {
-            const BrandPrinterTask task = cell(index);
-            auto* box = new QWidget;
-            auto* h = new QHBoxLayout(box);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->setSpacing(12);
-            auto link = [&](const QString& name, const QString& text, const QColor& color, bool remove) {
-                auto* l = new KeloTapArea(box);
-                l->setObjectName(name);
-                l->setMinimumHeight(44);
-                auto* lh = new QHBoxLayout(l);
-                lh->setContentsMargins(0, 0, 0, 0);
-                auto* label = keloLabel(text, 14, 400, color, l);
-                label->setAttribute(Qt::WA_TransparentForMouseEvents);
-                lh->addWidget(label);
-                connect(l, &KeloTapArea::tapped, this, [this, task, remove, busy] {
-                    if (!busy) submitTasks({task}, remove);
-                });
-                h->addWidget(l);
-            };
-            if (printTaskCanDelete(task)) link(u"PrintTasksRowDelete"_s, t().settings.printer.printTask.delete_, KeloColor::danger, true);
-            link(u"PrintTasksRowReprint"_s, t().settings.printer.printTask.reprint, KeloColor::accent, false);
-            h->addStretch(1);
-            return box;
-        };
-        columns << operate;
-        table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"key"_s, .headerHeight = 50, .rowHeight = 82,
-                                .horizontalScroll = true, .frozenColumns = 1},
-                               tableArea_);
-        table_->setObjectName(u"PrintTasksTable"_s);
-        tableSlot_->addWidget(table_, 1);
+            all->setChecked(on > 0 && on == tasks_.size());
+            all->setIndeterminate(on > 0 && on < tasks_.size());
+            all->setCheckboxDisabled(submitting_);
+        }
     }
+    if (!waiting_) {
+        waiting_ = keloLabel(t().common.pleaseWait, 14, 400, KeloColor::secondaryText, tableArea_);
+        waiting_->setObjectName(u"PrintTasksEmpty"_s);
+        tableSlot_->addWidget(waiting_, 1, Qt::AlignCenter);
+        noData_ = new KeloNoData({}, tableArea_);
+        noData_->setObjectName(u"PrintTasksEmpty"_s);
+        tableSlot_->addWidget(noData_, 1, Qt::AlignCenter);
+        failedData_ = new KeloNoData({.text = t().feedback.networkError}, tableArea_);
+        failedData_->setObjectName(u"PrintTasksEmpty"_s);
+        tableSlot_->addWidget(failedData_, 1, Qt::AlignCenter);
+    }
+    const bool none = tasks_.isEmpty();
+    waiting_->setVisible(none && loading_);
+    noData_->setVisible(none && !loading_ && !loadFailed_);
+    failedData_->setVisible(none && !loading_ && loadFailed_);
+    empty_ = !none ? nullptr : loading_ ? waiting_ : loadFailed_ ? failedData_ : noData_;
+    const auto& tr = t().settings.printer;
     loadMore_->setVisible(hasMore_ && !tasks_.isEmpty());
     loadMore_->setButtonDisabled(loading_);
     loadMore_->setText(loading_ ? t().common.pleaseWait : tr.printTask.loadMore);

@@ -74,6 +74,7 @@ protected:
 
 private:
     void buildFilters();
+    void buildTable();
     void refresh();
 
     bool failedOnly_;
@@ -95,7 +96,10 @@ private:
     QWidget* filters_ = nullptr;
     KeloTable* table_ = nullptr;
     KeloTableModel* rows_;
-    QWidget* empty_ = nullptr;
+    QWidget* empty_ = nullptr;  // the empty state showing (none while tasks show)
+    QWidget* waiting_ = nullptr;
+    QWidget* noData_ = nullptr;
+    QWidget* failedData_ = nullptr;
     QWidget* tableArea_;
     QVBoxLayout* tableSlot_;
     KeloButton* loadMore_;

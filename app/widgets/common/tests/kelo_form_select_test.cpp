@@ -205,3 +205,27 @@ TEST_F(ValueEditorTest, cancel_closes_with_0_and_the_length_is_limited) {
     ASSERT_TRUE(test::waitFor([&] { return done; }, 1s));
     EXPECT_EQ(result, 0);
 }
+
+TEST(KeloFormSelect, a_menu_that_would_pass_the_bottom_opens_above_its_field) {
+    QWidget window;
+    std::vector<KeloFormSelect*> selects;
+    for (int y : {20, 700}) {
+        auto* select = new KeloFormSelect({.options = kinds(), .value = 1, .size = {200, 40}}, &window);
+        select->move(20, y);
+        selects.push_back(select);
+    }
+    test::showWindow(&window, {1024, 768});
+    for (KeloFormSelect* select : selects) {
+        select->openMenu();
+        QWidget* menu = select->menu();
+        ASSERT_NE(menu, nullptr);
+        const QRect field(select->mapToGlobal(QPoint(0, 0)), select->size());
+        const QRect shown(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+        const QRect screen(window.mapToGlobal(QPoint(0, 0)), window.size());
+        EXPECT_TRUE(screen.contains(shown.adjusted(8, 8, -8, -8))) << "on screen at field y " << select->y();
+        if (select->y() > 400) EXPECT_LT(shown.bottom() - 8, field.top()) << "above the low field";
+        else EXPECT_GT(shown.top() + 8, field.bottom()) << "under the high field";
+        select->closeMenu();
+        test::flushDeletes();
+    }
+}

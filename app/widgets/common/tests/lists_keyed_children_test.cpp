@@ -218,6 +218,12 @@ TEST(KeloTable, typing_in_a_cell_survives_reloads_between_the_keys) {
     EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
     EXPECT_EQ(field->text(), u"24"_s);
     EXPECT_EQ(builds, built) << "no cell was made again";
+    // A page appended leaves the rows shown alone.
+    model.appendRows(numberedRows(5, 900));
+    test::settleInput();
+    EXPECT_EQ(builds, built);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(table.rowCount(), 37);
 }
 
 TEST(KeloMultiPicker, a_search_and_an_unfolded_group_keep_the_list_where_it_was_scrolled) {

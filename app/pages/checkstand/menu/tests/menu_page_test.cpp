@@ -12,6 +12,7 @@
 #include "widgets/business/start_work_dialog.h"
 #include "widgets/common/kelo_button.h"
 #include "menu_test_support.h"
+#include "support/cashier.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -137,6 +138,27 @@ TEST_F(MenuPage, a_category_of_two_thousand_goods_builds_only_the_tiles_on_scree
     // Building and scrolling read the menu's goods in place: a copy of a
     // 50,000-goods list held the screen for tens of milliseconds.
     EXPECT_TRUE(g->goods().isSharedWith(sale()->allGoodsList));
+}
+
+TEST_F(MenuPage, a_press_on_a_category_button_ends_as_a_tap_across_a_change_of_the_sale) {
+    serveDemo();
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    GoodsCategoryFilter* filter = page->goodsList()->categoryFilter();
+    ASSERT_TRUE(test::waitFor([&] { return filter->mainButtons().size() > 1 && filter->mainButton(1); }));
+    test::settleInput();
+    QPointer<KeloButton> second = filter->mainButton(1);
+    const qint64 id = filter->categories()[1].id.value_or(0);
+    ASSERT_NE(sale()->currentCateId, id);
+    QWidget* window = second->window();
+    const QPoint at = second->mapTo(window, second->rect().center());
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+    // The sale changes while the finger is down (a push, a timer).
+    emit sale()->changed();
+    test::settleInput();
+    ASSERT_TRUE(second) << "the button under the finger was made anew";
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(test::waitFor([&] { return sale()->currentCateId == id; }));
 }
 
 TEST_F(MenuPage, the_category_bar_makes_its_buttons_as_they_come_into_view) {

@@ -2,6 +2,7 @@
 // states, the keyword search hiding strip, totals and bar, the area strip's
 // arrows, the status filters, Quick Pay, leaving; screenshots in zh and en.
 #include "desk_panel_test_support.h"
+#include "support/cashier.h"
 
 #include "pages/desk/desk_console/desk_item.h"
 #include "pages/desk/desk_console/desk_status_bar.h"
@@ -80,6 +81,25 @@ TEST_F(DeskPanelTest, status_filter_and_area_taps_reload_with_their_query) {
     test::tap(panel->areaStrip()->items()[1]);  // the selected area again: reload, no scroll
     settle(50);
     EXPECT_EQ(deskLoads().size(), before + 1);
+}
+
+TEST_F(DeskPanelTest, a_press_on_an_area_tab_ends_as_a_tap_across_a_change_of_the_query) {
+    DeskPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    QPointer<DeskAreaItem> area = panel->areaStrip()->items()[1];
+    QWidget* window = area->window();
+    const QPoint at = area->mapTo(window, area->rect().center());
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+    // The query changes while the finger is down (a status chosen, a push).
+    ProviderScope* scope = ProviderScope::of(panel);
+    ASSERT_NE(scope, nullptr);
+    scope->read(deskPanelDeskLsReqProvider)->set(u"state"_s, 2);
+    test::settleInput();
+    ASSERT_TRUE(area) << "the tab under the finger was made anew";
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
+    settle(50);
+    EXPECT_EQ(deskLoads().last().queryValue(u"areaId"), u"11"_s);
+    EXPECT_TRUE(panel->areaStrip()->items()[1]->selected());
 }
 
 TEST_F(DeskPanelTest, a_keyword_search_hides_strip_totals_and_bar_until_cleared) {

@@ -108,7 +108,10 @@ void StoreNormalGoodsLs::open() {
     if (goods_->brandScope())
         if (ProviderScope* scope = ProviderScope::of(this)) scope->read(globalNotifierRiver)->getGoodsSettingFn();
     connect(goods_, &Notifier::changed, this, &StoreNormalGoodsLs::rebuild);
-    bindTexts(this, [this](const Translations&) { rebuild(); });
+    bindTexts(this, [this](const Translations&) {
+        barMode_ = -1;  // its texts are the language's
+        rebuild();
+    });
 }
 
 void StoreNormalGoodsLs::rebuild() {
@@ -194,6 +197,18 @@ void StoreNormalGoodsLs::selectCategory(const goods::FilterSubTabOpt& option) {
 // ---- the search and filter bar
 
 void StoreNormalGoodsLs::rebuildBar() {
+    // The bar is made when its mode (sorting or filtering) or the language
+    // changes; a state change sets its texts, so a search being typed, its
+    // focus and the on-screen keyboard stay.
+    const int mode = goods_->sortState ? 1 : 0;
+    if (search_ && barMode_ == mode) {
+        if (typeBox_) static_cast<StoreGoodsMenuBox*>(typeBox_)->setText(goodsTypeFilterText(chosenType_));
+        if (stateBox_) static_cast<StoreGoodsMenuBox*>(stateBox_)->setText(goodsStatusFilterText(chosenState_, goods_->brandScope()));
+        // What is typed is the keyword already; a reset clears it here.
+        if (!goods_->sortState && search_->text() != goods_->goodsKeywords) search_->setText(goods_->goodsKeywords);
+        return;
+    }
+    barMode_ = mode;
     auto* row = static_cast<QHBoxLayout*>(bar_->layout());
     while (QLayoutItem* item = row->takeAt(0)) {
         if (item->widget()) item->widget()->deleteLater();
@@ -391,7 +406,17 @@ void StoreNormalGoodsLs::rebuildTable() {
                         const auto& a = t().goods.storeGoods.shared.actions;
                         if (canEdit) actions.append({a.edit, [self, id] { if (self) self->editGoods(id); }});
                         if (canDelete) actions.append({a.delete_, [self, id, name] { if (self) self->deleteGoods(id, name); }});
-                        return storeGoodsActions(actions);
+                        QWidget* cell = storeGoodsActions(actions);
+                        cell->setProperty("goodsId", id);
+                        cell->setProperty("goodsName", name);
+                        return cell;
+                    },
+                    // The actions of the same goods stay (a tap under way on
+                    // them ends as a tap); the sort arrows follow the place.
+                    .cellUpdater = [rowOf, sort](QWidget* cell, const KeloTableRow&, int index) {
+                        const Json::Object* row = rowOf(index);
+                        return !sort && row && cell->property("goodsId").toLongLong() == normalRowInt(*row, u"id") &&
+                               cell->property("goodsName").toString() == normalRowText(*row, u"name");
                     }});
     const int width = std::max(600, window()->width() - 376);
     table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 38,

@@ -75,6 +75,7 @@ private:
     QWidget* typeBox_ = nullptr;
     QWidget* stateBox_ = nullptr;
     StoreGoodsSearchBox* search_ = nullptr;
+    int barMode_ = -1;  // what the bar was made for: 0 filtering, 1 sorting
     QWidget* reset_ = nullptr;
     QWidget* bottom_ = nullptr;
     qint64 chosenType_ = -1;

@@ -5,6 +5,7 @@
 // stale answers, the notice's one reprint, the routing editor's rules and
 // the device list; screenshots of every screen in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "support/cashier.h"
 #include "pages/settings/printer/print_tasks.h"
 #include "pages/settings/printer/printer_config_editor.h"
 #include "pages/settings/printer/printer_dialogs.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
 
@@ -492,6 +494,42 @@ TEST_F(PrinterSettingsTest, the_task_list_pages_by_count_drops_stale_answers_and
               u"[\"2026-12-13 00:00:00\", \"2026-12-19 23:59:59\"]"_s);
     booking.orderNo = u" test "_s;
     EXPECT_FALSE(printTaskOrderRoute(booking, now));
+}
+
+TEST_F(PrinterSettingsTest, the_task_table_stays_where_it_was_scrolled_across_a_tick_and_a_page) {
+    backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterTaskList"_s,
+                     .respond = [](const fixture::RecordedRequest& r) {
+                         const qint64 page = r.queryValue(u"page").value_or(u"1"_s).toLongLong();
+                         Json::Array rows;
+                         for (qint64 i = (page - 1) * 20; i < std::min<qint64>(45, page * 20); ++i)
+                             rows.push_back(printerTaskJson(i + 1, 2, 2));
+                         return fixture::FixtureReply{.body = printerEnvelope(Json::object({{"count", 45}, {"list", Json(std::move(rows))}}))};
+                     }});
+    auto* tasks = place(new PrintTasks(false, host), true);
+    tasks->setFixedSize(1024, 700);
+    ASSERT_TRUE(test::waitFor([&] { return tasks->tasks().size() == 20; }));
+    tasks->loadTasks();
+    ASSERT_TRUE(test::waitFor([&] { return tasks->tasks().size() == 40 && !tasks->loading(); }));
+    QPointer<KeloTable> table = tasks->table();
+    ASSERT_TRUE(table);
+    // Scrolled to task 21, the cashier ticks its box.
+    const auto ticked = test::scrollThenReload(table->scrollController(), 82 * 20, [&] {
+        QWidget* row = table->rowWidget(20);
+        ASSERT_NE(row, nullptr);
+        test::tapThroughWindow(row->findChild<KeloCheckbox*>(u"PrintTasksRowBox"_s));
+    });
+    EXPECT_EQ(tasks->selectedTasks().size(), 1);
+    ASSERT_TRUE(table) << "the table was made anew";
+    EXPECT_EQ(tasks->table(), table.data());
+    EXPECT_EQ(ticked.after, ticked.before);
+    // Load More brings the last page.
+    const auto paged = test::scrollThenReload(table->scrollController(), table->scrollController()->value(),
+                                              [&] { test::tapThroughWindow(tasks->loadMoreButton()); },
+                                              [&] { return tasks->tasks().size() == 45 && !tasks->loading(); });
+    ASSERT_TRUE(paged.arrived);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(paged.after, paged.before);
+    EXPECT_TRUE(table->rowWidget(20)->findChild<KeloCheckbox*>(u"PrintTasksRowBox"_s)->isChecked()) << "the tick stays";
 }
 
 TEST_F(PrinterSettingsTest, print_now_reprints_every_failed_task_in_one_request) {

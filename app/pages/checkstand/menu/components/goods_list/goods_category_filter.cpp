@@ -1,5 +1,6 @@
 #include "pages/checkstand/menu/components/goods_list/goods_category_filter.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/menu/menu_sale_ops.h"
@@ -16,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QHash>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -163,6 +165,10 @@ GoodsCategoryFilter::GoodsCategoryFilter(GoodsCategoryFilterArgs args, QWidget* 
         mainRow_->horizontalScrollBar()->setValue(int(std::lround(v.toDouble())));
     });
     rebuildOnSaleChange(this, [this] { rebuild(); });
+    // The kept buttons take the new language's names ("全部" → "All").
+    onLocaleChanged(this, [this](const Translations&) {
+        if (isVisible()) rebuild();
+    });
 }
 
 GoodsCategoryFilter::~GoodsCategoryFilter() = default;
@@ -213,23 +219,29 @@ void GoodsCategoryFilter::makeNearButtons() {
     }
 }
 
-KeloButton* GoodsCategoryFilter::makeMainButton(qsizetype i) {
+KeloButtonSpec GoodsCategoryFilter::mainButtonSpec(qsizetype i) const {
     const GoodsCategoryListStruct& c = shown_[i];
     const bool selected = c.id.value_or(0) == highlightedId_;
     const QFont labelFont = KeloTheme::font(14, 600);
-    auto* b = new KeloButton({.type = selected ? KeloButtonType::primary : KeloButtonType::outline,
-                              .text = keloElide(labelFont, c.name, mainButtonWidth_ - 16),
-                              .size = {mainButtonWidth_, 38},
-                              .fontSize = 14,
-                              .fontWeight = 600,
-                              .padding = QMargins(8, 0, 8, 0),
-                              .badgeCount = int(c.shoppingBagNum.value_or(0))},
-                             mainContent_);
-    b->setObjectName(u"cateKey" + QString::number(c.id.value_or(0)));
+    return {.type = selected ? KeloButtonType::primary : KeloButtonType::outline,
+            .text = keloElide(labelFont, c.name, mainButtonWidth_ - 16),
+            .size = {mainButtonWidth_, 38},
+            .fontSize = 14,
+            .fontWeight = 600,
+            .padding = QMargins(8, 0, 8, 0),
+            .badgeCount = int(c.shoppingBagNum.value_or(0))};
+}
+
+KeloButton* GoodsCategoryFilter::makeMainButton(qsizetype i) {
+    auto* b = new KeloButton(mainButtonSpec(i), mainContent_);
+    const qint64 id = shown_[i].id.value_or(0);
+    b->setObjectName(u"cateKey" + QString::number(id));
     b->setProperty("keloElides", true);
-    const qint64 id = c.id.value_or(0);
-    connect(b, &KeloTapArea::tapped, this, [this, id, i] {
-        if (i < shown_.size() && shown_[i].id.value_or(0) == id) select(shown_[i], i);
+    b->setProperty("cateId", id);
+    // The tap finds the category by id: the button stays when the list moves.
+    connect(b, &KeloTapArea::tapped, this, [this, id] {
+        for (qsizetype k = 0; k < shown_.size(); ++k)
+            if (shown_[k].id.value_or(0) == id) return select(shown_[k], k);
     });
     b->setGeometry(mainSlot(i));
     b->show();
@@ -281,14 +293,30 @@ void GoodsCategoryFilter::rebuild() {
             if (c.id.value_or(0) == mainId) highlightedId_ = mainId;
     }
 
-    // Main buttons: their places now, the buttons as they come near the shown part.
+    // Main buttons: their places now. A category's button stays across a
+    // change of the sale (a press or a drag begun on it goes on); the
+    // others are made as they come near the shown part.
+    QHash<qint64, KeloButton*> kept;
     for (KeloButton* b : std::as_const(mainButtons_))
-        if (b) b->deleteLater();
+        if (b) kept.insert(b->property("cateId").toLongLong(), b);
     mainButtons_ = QList<KeloButton*>(shown_.size(), nullptr);
     mainButtonWidth_ = int(std::floor(geometry_.buttonWidth));
     const int contentWidth = int(std::ceil(geometry_.rowWidth));
     const int rowsHeight = int(std::ceil(geometry_.rowsHeight));
     mainPerLine_ = std::max(1, (std::max(contentWidth, 1) + 8) / (mainButtonWidth_ + 8));
+    for (qsizetype i = 0; i < shown_.size(); ++i) {
+        auto it = kept.find(shown_[i].id.value_or(0));
+        if (it == kept.end()) continue;
+        KeloButton* b = it.value();
+        kept.erase(it);
+        const KeloButtonSpec spec = mainButtonSpec(i);
+        const KeloButtonSpec& was = b->spec();
+        if (spec.type != was.type || spec.text != was.text || spec.size != was.size || spec.badgeCount != was.badgeCount)
+            b->setSpec(spec);
+        b->setGeometry(mainSlot(i));
+        mainButtons_[i] = b;
+    }
+    for (KeloButton* b : std::as_const(kept)) b->deleteLater();
     mainContent_->setFixedSize(std::max(contentWidth, 1), 12 + rowsHeight);
     mainRow_->setFixedHeight(16 + rowsHeight);
     mainRow_->setFixedWidth(int(std::floor(geometry_.available)));

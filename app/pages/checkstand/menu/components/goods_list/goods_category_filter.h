@@ -27,6 +27,7 @@ namespace kelo {
 
 class CheckStandNotifier;
 class KeloButton;
+struct KeloButtonSpec;
 
 // The quantity in the bag of a category's goods: a category without children
 // sums the lines of its own goods; one with children sums the lines of its
@@ -95,6 +96,7 @@ private:
     void start();
     // Makes the main buttons whose places lie near the row's shown part.
     void makeNearButtons();
+    KeloButtonSpec mainButtonSpec(qsizetype index) const;
     KeloButton* makeMainButton(qsizetype index);
     QRect mainSlot(qsizetype index) const;
     void scrollItemToCenter(qint64 index);

@@ -17,6 +17,7 @@
 #include "pages/goods/store_goods/widgets/store_goods_spec.h"
 #include "pages/goods/store_goods/widgets/store_goods_values_creator.h"
 #include "pages/goods/store_goods/widgets/store_normal_goods.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 #include "widgets/common/kelo_panel_transition.h"
 #include "widgets/business/tests/business_test_support.h"
@@ -168,6 +169,25 @@ TEST_F(StoreGoodsPageTest, a_tab_switch_slides_to_a_panel_that_is_current_at_onc
     EXPECT_EQ(library->findChildren<PanelTransition*>().size(), 1) << "a slide plays over the switch";
     EXPECT_EQ(PanelTransition::kDurationMs, 300);
     EXPECT_TRUE(waitFor([&] { return library->findChildren<PanelTransition*>().isEmpty(); })) << "and ends";
+}
+
+TEST_F(StoreGoodsPageTest, the_search_bar_keeps_what_is_typed_while_the_list_answers) {
+    StoreGoods* library = openLibrary(true);
+    auto* tab = qobject_cast<StoreNormalGoodsLs*>(library->panel());
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(waitFor([&] { return tab->table() && tab->table()->rowCount() > 0 && !goods->goodsLoading; }));
+    idle();
+    QPointer<StoreGoodsSearchBox> search = tab->searchBox();
+    ASSERT_TRUE(search);
+    // Between the keys the list and the categories answer again.
+    const auto typed = test::typeWhileBusy(search->field(), u"cola"_s, [&](int key) {
+        if (key % 2 == 0) goods->goodsCateGet();
+        else emit goods->changed();
+        waitFor([&] { return !goods->goodsLoading; });
+    });
+    ASSERT_TRUE(search) << "the search bar was made anew";
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(search->text(), u"cola"_s);
 }
 
 TEST_F(StoreGoodsPageTest, an_account_without_the_rights_sees_dashes_and_no_buttons) {
