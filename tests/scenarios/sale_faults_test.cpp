@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 const QString kSubmitPath = u"api/store/v1/assistant/order/submit"_s;
 const QString kCancelPath = u"api/store/v1/assistant/order/cancel"_s;
-const QString kCartListPath = u"api/store/v1/assistant/cart/get-list-post"_s;
+const QString kFaultsCartListPath = u"api/store/v1/assistant/cart/get-list-post"_s;
 constexpr double kTeaPrice = 12.0;
 
 class SaleFaults : public ScenarioTest {
@@ -221,11 +221,11 @@ TEST_F(SaleFaults, leaving_the_page_after_a_lost_submit_answer_closes_up_the_sal
     const qsizetype submits = store().sent(kSubmitPath).size();
     ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
     injectFault(store(), "POST", kSubmitPath, StoreFault::dropped, {.storeActs = true});
-    const qsizetype cartChecks = store().sent(kCartListPath).size();
-    injectFault(store(), "POST", kCartListPath, StoreFault::http500);
+    const qsizetype cartChecks = store().sent(kFaultsCartListPath).size();
+    injectFault(store(), "POST", kFaultsCartListPath, StoreFault::http500);
     terminal().tapText(u"现金支付"_s);
     terminal().tapText(u"结算"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kCartListPath).size() > cartChecks; }, u"the sale asked after"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kFaultsCartListPath).size() > cartChecks; }, u"the sale asked after"_s));
     terminal().expectNotLoading(u"after the unanswered check"_s);
     EXPECT_EQ(terminal().route(), u"/settlement"_s);
     EXPECT_EQ(paidOrders(), paidBefore + 1) << "the store took it";
