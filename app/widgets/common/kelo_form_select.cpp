@@ -84,7 +84,7 @@ void KeloFormSelectLayout::paintEvent(QPaintEvent*) {
 
 namespace {
 
-constexpr int kShadow = 8;  // room for the shadow around the menu
+constexpr int kMenuShadow = 8;  // room for the shadow around the menu
 
 // One entry: text 14 on at most two lines, ending with "…" when longer.
 class MenuEntry : public KeloTapArea {
@@ -121,7 +121,7 @@ public:
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_DeleteOnClose);
         auto* outer = new QVBoxLayout(this);
-        outer->setContentsMargins(kShadow, kShadow, kShadow, kShadow);
+        outer->setContentsMargins(kMenuShadow, kMenuShadow, kMenuShadow, kMenuShadow);
         panel_ = new QWidget(this);
         panel_->setObjectName(QStringLiteral("kelo_select_menu"));
         panel_->setStyleSheet(QStringLiteral("#kelo_select_menu { background: white; border-radius: 4px; }"));
@@ -262,7 +262,7 @@ void KeloFormSelect::openMenu() {
     menu_ = menu;
     open_ = true;
     refresh();
-    menu->move(mapToGlobal(QPoint(-kShadow, height() + 4 - kShadow)));
+    menu->move(mapToGlobal(QPoint(-kMenuShadow, height() + 4 - kMenuShadow)));
     menu->show();
 }
 
@@ -284,7 +284,7 @@ QWidget* showKeloMenu(QWidget* anchor, const QList<KeloMenuEntry>& entries, int 
         });
     }
     menu->finish();
-    menu->move(anchor->mapToGlobal(QPoint(-kShadow, anchor->height() + 4 - kShadow)));
+    menu->move(anchor->mapToGlobal(QPoint(-kMenuShadow, anchor->height() + 4 - kMenuShadow)));
     menu->show();
     return menu;
 }
