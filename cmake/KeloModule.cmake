@@ -21,7 +21,7 @@
 # time on CI's two cores, but put files side by side that never shared a
 # unit, and their file-local names must then be unique too (see
 # docs/build.md).
-set(KELO_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch")
+set(KELO_UNITY_BATCH_SIZE 32 CACHE STRING "Source files per unity batch")
 
 set(KELO_TRANSPORT_LIBS Qt6::Network Qt6::Sql Qt6::SerialPort mosquitto Cups::Cups)
 set(KELO_PCH_CORE ${CMAKE_CURRENT_LIST_DIR}/pch_core.h)

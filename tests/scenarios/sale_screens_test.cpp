@@ -11,6 +11,7 @@
 
 #include "pages/on_account/on_account.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/customer/member_lookup/member_drawer.h"
 #include "pages/order_calling/notice/order_calling_notice.h"
 #include "provider/provider_scope.h"
 #include "router/routes/kelo_routes.h"
@@ -124,6 +125,22 @@ protected:
         for (const QChar digit : mobile) terminal().tapKey(QString(digit));
         terminal().tapText(u"确定"_s);
         terminal().expectNotLoading(u"after the member search"_s);
+    }
+
+    // Taking a member on goes on after its search: the menu read again at
+    // the member's prices (its tiles made anew) and the bag posted to the
+    // member's server cart. A goods tile tapped meanwhile is gone before its
+    // details come, and its add with it: the cashier goes on once the
+    // drawer has done.
+    bool memberTakenOn() {
+        CheckStandNotifier* sale = terminal().scope()->read(checkStandNotifierRiver);
+        return terminal().waitUntil([&] {
+            if (!sale->hasMember()) return false;
+            for (QWidget* top : CashierTerminal::windows())
+                for (MemberDrawer* drawer : top->findChildren<MemberDrawer*>())
+                    if (drawer->busy()) return false;
+            return true;
+        }, u"the member taken on"_s);
     }
 
     // Taps the main window at `at` (window coordinates), outside any widget
@@ -317,6 +334,7 @@ TEST_F(SaleScreens, a_member_bag_minus_and_remove_reach_the_server_cart) {
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(attachMember(u"13800000001"_s));
     ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(memberTakenOn());
     terminal().screenshot(u"member_attached"_s);
     // The member drawer closes on its own once the member is chosen, else by
     // the dimmed page beside it.
@@ -343,7 +361,12 @@ TEST_F(SaleScreens, a_member_bag_minus_and_remove_reach_the_server_cart) {
     terminal().tapGoods(u"珍珠奶茶"_s);
     ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().size() == 1; })) << bag().toStdString() << serverText();
     terminal().tapGoods(u"珍珠奶茶"_s);
-    ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().value(0).endsWith(u"x 2"); }))
+    // The bag takes no minus while it is read again from the server cart
+    // (each add reads it again, and so did the member's attaching): the
+    // taps below wait until it has been read.
+    CheckStandNotifier* sale = terminal().scope()->read(checkStandNotifierRiver);
+    ASSERT_TRUE(test::waitFor([&] { return !sale->bagRefreshing && terminal().bagLines().value(0).endsWith(u"x 2"); },
+                              kPatience))
         << bag().toStdString() << serverText();
     ASSERT_EQ(serverCounts(), QList<qint64>{2});
 
@@ -375,7 +398,6 @@ TEST_F(SaleScreens, a_member_bag_minus_and_remove_reach_the_server_cart) {
             << c.name.toStdString() << " did not reach the server cart";
         EXPECT_TRUE(test::waitFor([&] { return serverCounts() == c.serverAfter; }, kPatience));
         // The bag is read again from the server cart: the line stays as changed.
-        CheckStandNotifier* sale = terminal().scope()->read(checkStandNotifierRiver);
         EXPECT_TRUE(test::waitFor([&] {
             return store().sent(QString::fromUtf16(kCartListPath)).size() > lists && !sale->bagRefreshing &&
                    terminal().bagLines().size() == c.serverAfter.size();

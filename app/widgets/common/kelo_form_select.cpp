@@ -84,7 +84,7 @@ void KeloFormSelectLayout::paintEvent(QPaintEvent*) {
 
 namespace {
 
-constexpr int kShadow = 8;  // room for the shadow around the menu
+constexpr int kMenuShadow = 8;  // room for the shadow around the menu
 
 // One entry: text 14 on at most two lines, ending with "…" when longer.
 class MenuEntry : public KeloTapArea {
@@ -117,14 +117,14 @@ private:
 // (a field low on the screen); where neither fits, moved to stay on screen.
 void placeMenu(QWidget* menu, const QWidget* anchor) {
     menu->adjustSize();
-    const QPoint below = anchor->mapToGlobal(QPoint(-kShadow, anchor->height() + 4 - kShadow));
+    const QPoint below = anchor->mapToGlobal(QPoint(-kMenuShadow, anchor->height() + 4 - kMenuShadow));
     const QWidget* window = anchor->window();
     const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
     QPoint at = below;
-    if (below.y() + menu->height() - kShadow > area.bottom() + 1) {
-        const QPoint above = anchor->mapToGlobal(QPoint(-kShadow, -4 - menu->height() + kShadow));
-        at = above.y() + kShadow >= area.top() ? above
-                                              : QPoint(below.x(), std::max(area.top() - kShadow, area.bottom() + 1 + kShadow - menu->height()));
+    if (below.y() + menu->height() - kMenuShadow > area.bottom() + 1) {
+        const QPoint above = anchor->mapToGlobal(QPoint(-kMenuShadow, -4 - menu->height() + kMenuShadow));
+        at = above.y() + kMenuShadow >= area.top() ? above
+                                              : QPoint(below.x(), std::max(area.top() - kMenuShadow, area.bottom() + 1 + kMenuShadow - menu->height()));
     }
     menu->move(at);
 }
@@ -137,7 +137,7 @@ public:
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_DeleteOnClose);
         auto* outer = new QVBoxLayout(this);
-        outer->setContentsMargins(kShadow, kShadow, kShadow, kShadow);
+        outer->setContentsMargins(kMenuShadow, kMenuShadow, kMenuShadow, kMenuShadow);
         panel_ = new QWidget(this);
         panel_->setObjectName(QStringLiteral("kelo_select_menu"));
         panel_->setStyleSheet(QStringLiteral("#kelo_select_menu { background: white; border-radius: 4px; }"));

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kPullIcon = 22;
 constexpr int kSpinner = 24;
-constexpr int kShadow = 3;  // room around the disc for its shadow
+constexpr int kDiscShadow = 3;  // room around the disc for its shadow
 const QColor kPullShadow = QColor::fromRgba(0x1F000000);
 
 // The margins an area keeps around its viewport are readable only from the
@@ -48,7 +48,7 @@ KeloPullRefresh::KeloPullRefresh(QAbstractScrollArea* area, Refresh refresh, int
     setObjectName(QStringLiteral("keloPullRefresh"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
-    setFixedSize(discSize + 2 * kShadow, discSize + 2 * kShadow);
+    setFixedSize(discSize + 2 * kDiscShadow, discSize + 2 * kDiscShadow);
     spinner_->move((width() - kSpinner) / 2, (height() - kSpinner) / 2);
     spinner_->hide();
     hide();
@@ -160,16 +160,16 @@ void KeloPullRefresh::place() {
         top = pull_ < threshold_ ? hidden + travel * pull_ / threshold_
                                  : view.top() + restTop + std::min((pull_ - threshold_) / 3, discSize);
     }
-    move(view.left() + (view.width() - width()) / 2, top - kShadow);
+    move(view.left() + (view.width() - width()) / 2, top - kDiscShadow);
 }
 
 void KeloPullRefresh::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc(kShadow, kShadow, discSize, discSize);
+    const QRectF disc(kDiscShadow, kDiscShadow, discSize, discSize);
     p.setPen(Qt::NoPen);
     p.setBrush(kPullShadow);
-    p.drawEllipse(disc.adjusted(-kShadow + 1, -kShadow + 2, kShadow - 1, kShadow));
+    p.drawEllipse(disc.adjusted(-kDiscShadow + 1, -kDiscShadow + 2, kDiscShadow - 1, kDiscShadow));
     p.setBrush(KeloColor::white);
     p.setPen(QPen(KeloColor::fieldBorder, 1));
     p.drawEllipse(disc.adjusted(0.5, 0.5, -0.5, -0.5));
