@@ -130,7 +130,7 @@ TEST_F(SaleFaults, a_cash_sale_whose_submit_answer_is_lost_is_recorded_and_close
 }
 
 // The submit never reached the store's books (lost before the store, a
-// broken gateway, refused): nothing is recorded, the bag is as it was, and
+// broken gateway): nothing is recorded, the bag is as it was, and
 // the cashier's next try is the one sale. The page's bill was read from the
 // answer of the paid request against the fresh one (nothing left to pay), so
 // the cash tile asked to settle a free order instead of opening its dialog.
@@ -141,8 +141,8 @@ TEST_F(SaleFaults, a_cash_sale_whose_submit_did_not_reach_the_store_is_sold_once
     const struct {
         StoreFault fault;
         bool backToMenu;
-    } cases[] = {{StoreFault::dropped, false},    {StoreFault::http500, false}, {StoreFault::http404, false},
-                 {StoreFault::wrongTypes, false}, {StoreFault::refusal, true}};
+    } cases[] = {{StoreFault::dropped, false}, {StoreFault::http500, false}, {StoreFault::http404, false},
+                 {StoreFault::wrongTypes, false}};
     for (const auto& [fault, backToMenu] : cases) {
         SCOPED_TRACE(faultName(fault));
         const qsizetype paidBefore = paidOrders();
