@@ -88,9 +88,11 @@ protected:
 };
 
 // The deposit asked for as a table opens goes to that table's order only.
-// The new table A01's order cannot be read: the form is not offered for an
-// order it does not know (before, it took whatever order the desk detail
-// held), the cashier is told, and the served table V02 gets no deposit.
+// The cashier has just been at the served table V02 (its screen held V02's
+// order). The new table A01's order cannot be read: the form is not offered
+// for an order it does not know (before, it took whatever order the desk
+// detail held, V02's), the cashier is told, and V02 gets no deposit.
+// (V02 is served: its tile opens its screen, not the open dialog.)
 TEST_F(TableService, a_deposit_asked_as_a_table_opens_goes_to_no_order_but_that_tables) {
     constexpr qint64 kServedTable = 202;  // V02, served, with its own deposit of 200
     ASSERT_NO_FATAL_FAILURE(startTerminal(false));
@@ -99,6 +101,17 @@ TEST_F(TableService, a_deposit_asked_as_a_table_opens_goes_to_no_order_but_that_
     ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
 
     DeskDetailRepository* held = terminal().scope()->read(deskDetailRepositoryProvider);
+    const qint64 servedOrder = storeDesk(kServedTable)[u"order"][u"deskOrderId"].toInt();
+    ASSERT_GT(servedOrder, 0) << Json::write(storeDesk(kServedTable)).toStdString();
+    DeskItem* v02 = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (v02 = tile(u"V02"_s)) != nullptr; }, kPatience)) << shown().toStdString();
+    terminal().tap(v02, u"the tile of V02"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return held->state().deskOrderId == servedOrder; }, u"V02's order held"_s));
+    ASSERT_TRUE(waitScreenWith(u"deskDetailBack"_s));
+    terminal().expectNotLoading(u"on V02's screen"_s);
+    tapOnScreen(u"deskDetailBack"_s, u"the table screen's Back"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
 
     DeskItem* a01 = nullptr;
     ASSERT_TRUE(test::waitFor([&] { return (a01 = tile(u"A01"_s)) != nullptr; }, kPatience)) << shown().toStdString();

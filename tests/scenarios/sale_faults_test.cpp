@@ -11,6 +11,7 @@
 #include "store_faults.h"
 
 #include "support/test_support.h"
+#include "i18n/translations.h"
 #include "utils/guards.h"
 
 #include <QTest>
@@ -240,6 +241,66 @@ TEST_F(SaleFaults, leaving_the_page_after_a_lost_submit_answer_closes_up_the_sal
     EXPECT_EQ(orders().size(), ordersBefore + 1);
     EXPECT_EQ(paidOrders(), paidBefore + 1);
     terminal().expectSettled(u"after the sale"_s);
+}
+
+// A scan payment goes through at the store while every status check's answer
+// is lost, and its order cannot be cancelled (the store took the money): the
+// order stays held. The cashier goes back, a second tea makes it another
+// sale, and pays it in cash. The held order is asked first and found paid:
+// the cashier is told of the earlier order's payment, and the sale at the
+// checkout is submitted as itself (it was closed up as paid, unsubmitted).
+TEST_F(SaleFaults, a_late_payment_of_an_earlier_order_is_told_and_the_next_sale_is_sold_as_itself) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    const qsizetype paidBefore = paidOrders();
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    // The store answers each status check, and the answer is lost while `checksLost`.
+    bool checksLost = true;
+    store().backend().addRule({.method = "GET",
+                               .path = kStatusPath,
+                               .respond = [this, &checksLost](const fixture::RecordedRequest& r) {
+                                   fixture::FixtureReply reply = *store().demo().respond(r);
+                                   if (checksLost) reply = {.rawBody = QByteArray("<html>502</html>"), .status = 502};
+                                   return reply;
+                               }});
+    terminal().tapText(u"扫码支付"_s);
+    ASSERT_TRUE(terminal().waitText(u"请使用扫码枪/小白盒扫描付款码"_s)) << shown().toStdString();
+    KeloCodeScanner* scanner = readingCodeScanner();
+    if (!scanner) terminal().failWithScreenshot(u"scanner_not_reading"_s, u"the scan dialog's scanner has no focus"_s);
+    ASSERT_NE(scanner, nullptr);
+    QTest::keyClicks(scanner, u"130000000000000001"_s);
+    QTest::keyClick(scanner, Qt::Key_Return);
+    ASSERT_TRUE(terminal().waitUntil([&] { return paidOrders() == paidBefore + 1; }, u"paid at the store"_s, 60s));
+    const Json earlier = orders().front();
+    // The cashier gives the payment up: the store will not cancel a paid order.
+    terminal().tapText(u"取消支付"_s);
+    ASSERT_TRUE(terminal().waitText(u"等待完成支付"_s)) << shown().toStdString();
+    terminal().tapText(u"取消收款"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(kCancelPath).isEmpty(); }, u"the cancel asked"_s));
+    terminal().expectNotLoading(u"after the refused cancel"_s);
+    checksLost = false;
+
+    terminal().tapText(u"返回点单"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << shown().toStdString();
+    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 2"_s); }))
+        << terminal().bagLines().join(u'\n').toStdString();
+    terminal().tapText(u"收银"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the settlement page"_s);
+    const qsizetype submits = store().sent(kSubmitPath).size();
+    terminal().tapText(u"现金支付"_s);
+    terminal().tapText(u"结算"_s);
+    EXPECT_TRUE(terminal().waitUntil(
+        [&] { return terminal().toast() == t().settlement.runtime.earlierOrderPaid(QString::number(earlier[u"id"].toInt())); },
+        u"the earlier order's payment told"_s))
+        << shown().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return paidOrders() == paidBefore + 2; }, u"the second sale paid"_s))
+        << shown().toStdString();
+    EXPECT_EQ(store().sent(kSubmitPath).size(), submits + 1) << "submitted as itself";
+    EXPECT_DOUBLE_EQ(orders().front()[u"shouldPrice"].toReal(), 2 * kTeaPrice);
+    EXPECT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << shown().toStdString();
+    EXPECT_TRUE(test::waitFor([&] { return terminal().bagLines().isEmpty(); }));
+    terminal().expectSettled(u"after the second sale"_s);
 }
 
 // The customer pays while the store's status checks fail: the terminal keeps

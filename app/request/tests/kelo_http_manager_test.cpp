@@ -446,6 +446,21 @@ TEST_F(HttpClientTest, an_answer_body_beyond_the_bound_ends_the_call_with_a_loca
     EXPECT_TRUE(reports.isEmpty());
 }
 
+// A gateway that announces a body far beyond any answer and then sends a few
+// bytes of it: the call ends at once with the local error, it does not wait
+// for bytes that will never come.
+TEST_F(HttpClientTest, an_answer_announced_beyond_the_bound_ends_the_call_at_once) {
+    configure({.receiveTimeout = 60s});
+    backend.addRule({.path = QStringLiteral("api/announced"), .rawBody = QByteArray(R"({"code":0,"msg":"","data":")"),
+                     .action = kelo::fixture::FixtureAction::Oversize});
+    for (KeloHttpMethod method : {KeloHttpMethod::get, KeloHttpMethod::post}) {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(codeOf(call("api/announced", method, Json::object({{"orderId", 7}}))), 414);
+        EXPECT_LT(clock.elapsed(), 10000) << "no wait for the receive time-out";
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Transport failures
 

@@ -30,6 +30,8 @@ constexpr const char* kGoodsDetail = "api/store/v1/assistant/goods/get-one";
 constexpr const char* kEmptyCart = "api/store/v1/assistant/cart/empty-cart";
 constexpr const char* kCartList = "api/store/v1/assistant/cart/get-list-post";
 constexpr const char* kMember = "api/store/v1/assistant/member/assistantMember";
+constexpr const char* kBatchAdd = "api/store/v1/assistant/cart/batch-add";
+constexpr const char* kCancel = "api/store/v1/assistant/order/cancel";
 constexpr qint64 kMaxAnswer = 64 * 1024;
 
 struct FailureKind {
@@ -38,6 +40,8 @@ struct FailureKind {
     // The HTTP client reads an empty answer as nothing and tells nobody; the
     // screen stays usable all the same.
     bool told = true;
+    // Each call of this kind waits out the client's receive time-out.
+    bool slow = false;
 };
 
 const std::vector<FailureKind>& failureKinds() {
@@ -66,6 +70,10 @@ const std::vector<FailureKind>& failureKinds() {
              return FixtureRule{.path = p,
                                 .rawBody = "{\"code\":0,\"msg\":\"" + QByteArray(int(kMaxAnswer) * 2, 'x') + "\"}"};
          }},
+        // The back-end reads the request and never answers: the client's
+        // receive time-out ends the call.
+        {"never answering", [](const QString& p) { return FixtureRule{.path = p, .action = FixtureAction::Stall}; },
+         true, true},
     };
     return kinds;
 }
@@ -188,6 +196,19 @@ TEST_F(SaleRoadTest, a_failed_confirm_submit_pay_or_status_check_leaves_the_scre
              answer(kSubmit, submitted);
              return settlePay(submit->orderSubmit());
          }},
+        // The scan dialog closed unpaid: the order's cancel fails; the
+        // order stays the checkout's, so the cashier may give it up again.
+        {"cancel", kCancel, true,
+         [&, this] {
+             request->state().wechatScanned = true;
+             confirmed();
+             answer(kSubmit, submitted);
+             dialogs.closeScanWithoutResult = true;
+             const std::optional<PayStatus> cancelled = settlePay(submit->orderSubmit());
+             dialogs.closeScanWithoutResult = false;
+             EXPECT_EQ(submit->orderId(), 904) << "the order is still to be cancelled";
+             return cancelled;
+         }},
         {"status", kCheck, true,
          [&, this] {
              request->state().wechatScanned = true;
@@ -199,6 +220,9 @@ TEST_F(SaleRoadTest, a_failed_confirm_submit_pay_or_status_check_leaves_the_scre
     };
     for (const Call& call : calls)
         for (const FailureKind& kind : failureKinds()) {
+            // A status check that is never answered is one more failed check
+            // (the kinds above); ten of them would only wait out ten time-outs.
+            if (kind.slow && call.failing == kCheck) continue;
             const std::string what = std::string(call.name) + ", " + kind.name;
             openSettlement();
             rule(kind.rule(QString::fromLatin1(call.failing)));
@@ -236,6 +260,22 @@ TEST_F(SaleRoadTest, failed_cart_goods_and_member_calls_leave_the_menu_usable) {
              delete tile;
          }},
         {"cart empty", kEmptyCart, [this] { sale()->cartGoodsEmpty({.removeOnline = true}); }},
+        // The checkout's post of the bag to the server cart.
+        {"cart add", kBatchAdd,
+         [this] {
+             answer(kEmptyCart, Json::object({{"code", 0}, {"msg", "ok"}}));
+             GoodsCartStruct line;
+             line.goodsId = 100;
+             line.reqParams = Json::Object{{QStringLiteral("goodsId"), Json(100)}, {QStringLiteral("num"), Json(1)}};
+             CartListModel cart;
+             cart.list = {line};
+             menu.setCartInfo(cart);
+             std::optional<bool> posted;
+             sale()->localizeCash().then(&receiver, [&](bool ok) { posted = ok; });
+             EXPECT_TRUE(test::waitFor([&] { return posted.has_value(); }, 20s));
+             EXPECT_EQ(posted, false) << "the checkout does not go on";
+             menu.setCartInfo({});
+         }},
         {"cart list", kCartList, [this] { sale()->shoppingBagListGet(); }},
         {"member search", kMember,
          [this] { sale()->memberSearch(QStringLiteral("13800000000"), std::nullopt, std::nullopt); }},

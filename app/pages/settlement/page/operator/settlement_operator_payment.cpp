@@ -154,38 +154,56 @@ void SettlementOperatorPayment::rebuild() {
     for (const CustomPayment& c : methods) customNames << c.name;
     if (tiles == tiles_ && !buttons_.isEmpty() && property("keloCustomNames").toStringList() == customNames) return;
     setProperty("keloCustomNames", QStringList(customNames));
-    tiles_ = tiles;
-    qDeleteAll(buttons_);
-    buttons_.clear();
+    // The tiles that stay keep their buttons (a custom method's name is set
+    // anew): an answer that comes while the cashier presses a tile must not
+    // take the tile from under the finger. Only tiles that went are deleted.
+    QList<SettlementOperatorBtn*> buttons;
+    QList<SettlementOperatorBtn*> old = buttons_;
+    const QList<PayTile> oldTiles = tiles_;
+    for (SettlementOperatorBtn* b : std::as_const(old)) flow_->removeWidget(b);
     const auto& tr = t().settlement.payment;
-    for (const PayTile& tile : tiles_) {
-        SettlementOperatorBtnSpec spec{.iconColor = KeloColor::onPrimary, .backgroundColor = tileBlue};
-        switch (tile.kind) {
-            case PayTileKind::scan: spec.icon = KeloIcon::scanPay, spec.label = tr.scanPay; break;
-            case PayTileKind::qr: spec.icon = KeloIcon::payQr, spec.label = tr.showPayCode; break;
-            case PayTileKind::cash: spec.icon = KeloIcon::payBalance, spec.label = tr.cashPay; break;
-            case PayTileKind::balance: spec.icon = KeloIcon::wallet, spec.label = tr.balancePay; break;
-            case PayTileKind::icCard: spec.icon = KeloIcon::icCard, spec.label = tr.icCardPay; break;
-            case PayTileKind::meituan:
-                spec.label = tr.meituanVerify;
-                spec.image = platformPicture(QStringLiteral("assets/images/settlement/payment.meituan.png"));
-                break;
-            case PayTileKind::tiktok:
-                spec.label = tr.tiktokVerify;
-                spec.image = platformPicture(QStringLiteral("assets/images/settlement/payment.douyin.png"));
-                break;
-            case PayTileKind::onAccount: spec.icon = KeloIcon::onAccount, spec.label = tr.onAccountPay; break;
-            case PayTileKind::custom:
-                spec.label = methods[tile.customIndex].name;
-                spec.backgroundColor = customFill;
-                break;
+    for (const PayTile& tile : tiles) {
+        SettlementOperatorBtn* button = nullptr;
+        for (qsizetype j = 0; j < oldTiles.size() && !button; ++j)
+            if (old[j] && oldTiles[j] == tile) std::swap(button, old[j]);
+        if (button) {
+            if (tile.kind == PayTileKind::custom) button->setLabel(methods[tile.customIndex].name);
+        } else {
+            SettlementOperatorBtnSpec spec{.iconColor = KeloColor::onPrimary, .backgroundColor = tileBlue};
+            switch (tile.kind) {
+                case PayTileKind::scan: spec.icon = KeloIcon::scanPay, spec.label = tr.scanPay; break;
+                case PayTileKind::qr: spec.icon = KeloIcon::payQr, spec.label = tr.showPayCode; break;
+                case PayTileKind::cash: spec.icon = KeloIcon::payBalance, spec.label = tr.cashPay; break;
+                case PayTileKind::balance: spec.icon = KeloIcon::wallet, spec.label = tr.balancePay; break;
+                case PayTileKind::icCard: spec.icon = KeloIcon::icCard, spec.label = tr.icCardPay; break;
+                case PayTileKind::meituan:
+                    spec.label = tr.meituanVerify;
+                    spec.image = platformPicture(QStringLiteral("assets/images/settlement/payment.meituan.png"));
+                    break;
+                case PayTileKind::tiktok:
+                    spec.label = tr.tiktokVerify;
+                    spec.image = platformPicture(QStringLiteral("assets/images/settlement/payment.douyin.png"));
+                    break;
+                case PayTileKind::onAccount: spec.icon = KeloIcon::onAccount, spec.label = tr.onAccountPay; break;
+                case PayTileKind::custom:
+                    spec.label = methods[tile.customIndex].name;
+                    spec.backgroundColor = customFill;
+                    break;
+            }
+            spec.onTap = [this, tile] { tap(tile); };
+            button = new SettlementOperatorBtn(spec, this);
+            button->setProperty("keloElides", true);
         }
-        spec.onTap = [this, tile] { tap(tile); };
-        auto* button = new SettlementOperatorBtn(spec, this);
-        button->setProperty("keloElides", true);
         flow_->addWidget(button);
-        buttons_ << button;
+        buttons << button;
     }
+    for (SettlementOperatorBtn* gone : std::as_const(old))
+        if (gone) {
+            gone->hide();
+            gone->deleteLater();
+        }
+    tiles_ = tiles;
+    buttons_ = buttons;
 }
 
 SettlementOperatorBtn* SettlementOperatorPayment::tileButton(PayTileKind kind) const {

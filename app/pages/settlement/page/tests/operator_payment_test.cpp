@@ -3,6 +3,7 @@
 #include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "pages/settlement/page/operator/settlement_operator_payment.h"
 #include "pages/checkstand/third_party_coupon/third_party_coupon_verify.h"
+#include "pages/settlement/widgets/cash_pay_dialog.h"
 #include "pages/settlement/widgets/coupon_verify_dialogs.h"
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_dialog.h"
@@ -113,6 +114,34 @@ TEST_F(OperatorPaymentTest, tiles_are_blue_squares_or_pale_ones_for_the_store_me
     EXPECT_EQ(b[4]->squareText(), QStringLiteral("银行卡转账"));
     EXPECT_EQ(b[1]->x() - b[0]->x(), 60 + 26);
     EXPECT_EQ(b[4]->y(), b[3]->y() + b[3]->height() + 12) << "the fifth tile starts the second row of a 320 panel";
+}
+
+// The store's methods (or a new answer) come while the cashier presses a
+// tile: the tiles that stay keep their buttons, so the press ends as a tap
+// on the same tile (the panel made every button anew, and the tap was lost).
+TEST_F(OperatorPaymentTest, tiles_that_stay_keep_their_buttons_and_a_tap_in_progress_lands) {
+    priced(30);
+    SettlementOperatorPayment* panel = open();
+    SettlementOperatorBtn* cash = panel->tileButton(K::cash);
+    ASSERT_NE(cash, nullptr);
+    QPointer<SettlementOperatorBtn> pressed(cash);
+    const QPoint at = cash->rect().center();
+    QTest::mousePress(cash, Qt::LeftButton, {}, at);
+    methods = {{.id = 1, .name = QStringLiteral("银行卡转账"), .payType = 7}};
+    panel->rebuild();
+    test::flushDeletes();
+    ASSERT_TRUE(pressed) << "the pressed tile was made anew";
+    EXPECT_EQ(panel->tileButton(K::cash), cash);
+    EXPECT_EQ(kinds(panel->tiles()), (QList<K>{K::scan, K::qr, K::cash, K::icCard, K::custom}));
+    QTest::mouseRelease(cash, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(test::waitFor([&] { return qobject_cast<CashPayDialog*>(stack.topRoute()) != nullptr; }))
+        << "the cash dialog opens";
+    // A custom method renamed keeps its tile too, with the new name.
+    SettlementOperatorBtn* custom = panel->tileButton(K::custom);
+    methods = {{.id = 1, .name = QStringLiteral("支票"), .payType = 7}};
+    panel->rebuild();
+    EXPECT_EQ(panel->tileButton(K::custom), custom);
+    EXPECT_EQ(custom->label(), QStringLiteral("支票"));
 }
 
 TEST_F(OperatorPaymentTest, the_group_buy_tiles_show_their_built_in_pictures) {
