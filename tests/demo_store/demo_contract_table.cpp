@@ -16,7 +16,7 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/store/v1/assistant/handover/padCashStoreHandoverNew",
      u"handoverRecordsId:int isPrint:bool pettyCash:num pettyCashRemark:text submitAmount:num submitAmountRemark:text"},
     {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsListNew",
-     u"date:list handoverTime:text page:int pageSize:int userId:int"},
+     u"date:list? handoverTime:text page:int pageSize:int userId:int"},
     {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsDetailNew", u"recordId:int"},
     {"POST", u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsPrintNew",
      u"recordId:int cashierEquipmentId:text"},

@@ -395,7 +395,9 @@ TEST_F(DemoShiftTest, the_managers_account_has_wipe_zero_price_change_and_shifts
         SCOPED_TRACE(account);
         const bool manager = QLatin1StringView(account) == u"13800000009";
         (void)demoAnswer(*store, "POST", u"api/user/v1/login-password"_s,
-                         Json::object({{u"mobile"_s, QString::fromLatin1(account)}, {u"password"_s, u"x"_s}}));
+                         Json::object({{u"mobile"_s, QString::fromLatin1(account)}, {u"password"_s, u"x"_s},
+                                       {u"captchaId"_s, u""_s}, {u"captchaCode"_s, u""_s},
+                                       {u"captchaSupported"_s, true}}));
         const Json keys = demoAnswer(*store, "GET", u"api/brand/v1/manage/managerPrem"_s)[u"data"][u"prem"];
         const auto& list = keys.toArray();
         for (const char16_t* key : {u"CheckstandPay.zero", u"CheckstandPay.changePrice"})

@@ -210,7 +210,8 @@ TEST_F(DemoRefundTest, a_split_tender_sale_offers_what_it_was_paid_and_refunds_e
     auto added = await(CheckstandApi().goodsAddToCart(
         {{u"channel"_s, 0}, {u"goodsId"_s, 1}, {u"num"_s, 2}, {u"weightValue"_s, 0.0}, {u"specId"_s, 10},
          {u"uuid"_s, u"101:1:10"_s}, {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
-         {u"type"_s, 0}, {u"md5"_s, u"md5-tea"_s}}));  // two pearl milk teas: 24.00
+         {u"type"_s, 0}, {u"md5"_s, u"md5-tea"_s}, {u"price"_s, 12}, {u"uuidStrForMd5"_s, u"md5-tea"_s},
+         {u"randomSalt"_s, u""_s}, {u"number"_s, 0}, {u"printerId"_s, 0}, {u"isTempGoods"_s, false}}));  // two pearl milk teas: 24.00
     ASSERT_TRUE(added.ok() && added->code == 0);
     OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(OrderConfirmReq::initial());
     body.cash = true;

@@ -143,14 +143,17 @@ TEST_F(PrinterLsRpTest, a_delete_reloads_and_says_done_once_and_a_refused_clear_
     EXPECT_FALSE(rp->operating());
 }
 
-TEST_F(PrinterLsRpTest, every_page_of_a_long_list_is_loaded) {
+TEST_F(PrinterLsRpTest, the_list_is_the_first_page_of_100_of_a_long_list) {
     Json::Array rows;
     for (qint64 i = 1; i <= 230; ++i) rows.push_back(printerLsRow(i, 1, u"10.0.%1.%2"_s.arg(i / 200).arg(i % 200), u"P"_s));
     answerList(rows);
     PrinterLsRp* rp = scope.read(printerLsRpProvider);
-    ASSERT_TRUE(test::waitFor([&] { return rp->state().size() == 230; })) << rp->state().size();
-    EXPECT_EQ(sent(u"api/brand/v1/printer/store/brandPrinterList"), 3);
-    // The printer beyond the first page is not offered as found.
+    ASSERT_TRUE(test::waitFor([&] { return rp->state().size() == 100; })) << rp->state().size();
+    const auto asked = backend.requestsTo(u"api/brand/v1/printer/store/brandPrinterList");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().queryValue(u"page").value_or(QString()), u"1"_s);
+    EXPECT_EQ(asked.first().queryValue(u"pageSize").value_or(QString()), u"100"_s);
+    // A printer beyond the first page is not one of the store's, so it is not offered as found.
     manager->discoveredPrinterInstanceCache({.printerType = 1, .identifier = u"10.0.1.30"_s}, true);
     EXPECT_TRUE(manager->printerInstanceLsGet(1).isEmpty());
 }

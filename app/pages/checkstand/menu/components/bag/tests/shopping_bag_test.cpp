@@ -451,7 +451,9 @@ TEST_F(BagMemberTest, minus_and_delete_change_the_members_server_cart) {
         const Json::Object add{{u"channel"_s, 0}, {u"goodsId"_s, goods}, {u"num"_s, num}, {u"weightValue"_s, 0.0},
                                {u"specId"_s, spec}, {u"uuid"_s, u"107:%1:%2------"_s.arg(goods).arg(spec)},
                                {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
-                               {u"type"_s, 0}, {u"md5"_s, u"md5-%1"_s.arg(goods)}, {u"memberId"_s, 1002}};
+                               {u"type"_s, 0}, {u"md5"_s, u"md5-%1"_s.arg(goods)}, {u"memberId"_s, 1002},
+                               {u"price"_s, 12}, {u"uuidStrForMd5"_s, u"md5-%1"_s.arg(goods)}, {u"randomSalt"_s, u""_s},
+                               {u"number"_s, 0}, {u"printerId"_s, 0}, {u"isTempGoods"_s, false}};
         auto r = await(CheckstandApi().goodsAddToCart(add));
         ASSERT_TRUE(r.ok() && r->code == 0);
     }
