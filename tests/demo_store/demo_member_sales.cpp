@@ -5,7 +5,7 @@
 // for its pay call and turns paid at its third status check; one paid with the
 // refused payment code (kRefusedPayCode) is refused at its first check. A paid top-up
 // raises the member's balance by its amount and bonus; a paid card counts
-// one more card.
+// one more card and credits the bonus balance and points of its own detail.
 //
 // State ("memberSales"): {"orders": [{"orderId", "kind" ("deposit"/"card"),
 // "memberId", "amount", "bonus", "cash", "customPayType", "print", "paid",
@@ -63,6 +63,13 @@ public:
         return DemoStore::refuse(kSaleRefused, u"权益卡不存在"_s);
     }
 
+    // Each card answers its own price and perks.
+    fixture::FixtureReply cardDetail(const fixture::RecordedRequest& r) const {
+        const Json detail = cardDetailOf(r.queryValue(u"id").value_or(QString()).toLongLong());
+        if (detail.isNull()) return DemoStore::refuse(kSaleRefused, u"权益卡不存在"_s);
+        return DemoStore::ok(detail);
+    }
+
     fixture::FixtureReply pay(const fixture::RecordedRequest& r, QStringView kind) {
         const Json b = DemoStore::body(r);
         Json* order = orderOf(b[u"orderId"].toInt(), kind);
@@ -100,6 +107,10 @@ private:
         for (const Json& t : info[u"list"].toArray())
             if (t[u"id"].toInt() == id) return t;
         return Json();
+    }
+
+    Json cardDetailOf(qint64 id) const {
+        return id > 0 ? seed(QString(u"member_sales/cardDetail/"_s + QString::number(id))) : Json();
     }
 
     Json* member(qint64 id) { return id > 0 && store_.findMember ? store_.findMember(id) : nullptr; }
@@ -160,6 +171,11 @@ private:
             m->set(u"balance"_s, balance);
         } else {
             m->set(u"cardNum"_s, (*m)[u"cardNum"].toInt() + 1);
+            const Json perks = cardDetailOf(body[u"memberCardId"].toInt());
+            if (perks[u"giveBalanceState"].toInt() == 1)
+                m->set(u"balance"_s, (*m)[u"balance"].toReal() + perks[u"giveBalanceValue"].toReal());
+            if (perks[u"giveCreditState"].toInt() == 1)
+                m->set(u"credit"_s, (*m)[u"credit"].toInt() + perks[u"giveCreditValue"].toInt());
         }
     }
 
@@ -178,6 +194,7 @@ void installMemberSaleRules(DemoStore& store) {
     store.on("POST", base + u"assistantMemberSubmitBalance", [sales](const auto& r) { return sales->submitDeposit(r); });
     store.on("POST", base + u"assistantBalanceOrderPay", [sales](const auto& r) { return sales->pay(r, u"deposit"); });
     store.on("GET", base + u"assistantCheckBalanceOrder", [sales](const auto& r) { return sales->check(r, u"deposit"); });
+    store.on("GET", base + u"assistantMemberCardDetail", [sales](const auto& r) { return sales->cardDetail(r); });
     store.on("POST", base + u"assistantMemberCardSubmitOrder", [sales](const auto& r) { return sales->submitCard(r); });
     store.on("POST", base + u"assistantMemberCardOrderPay", [sales](const auto& r) { return sales->pay(r, u"card"); });
     store.on("GET", base + u"assistantMemberCardCheckOrderPay", [sales](const auto& r) { return sales->check(r, u"card"); });

@@ -89,28 +89,30 @@ KeypadAmountField::KeypadAmountField(const KeypadAmountFieldSpec& spec, QWidget*
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(field_);
-    // The first key after the field gains the focus replaces what shows. The
-    // selection is made once the editor has handled its own focus event,
-    // which would otherwise place the caret over it; a key that comes before
-    // that (the tap that gave the focus) makes it first.
+    // The shown amount is selected from the start too.
     controller_->selectAll();
-    connect(field_, &KeloTextField::focusChanged, controller_, [this](bool focused) {
+    selection_ = new KeypadFocusSelection(field_, controller_);
+}
+
+KeypadFocusSelection::KeypadFocusSelection(KeloTextField* field, KeloTextController* controller)
+    : QObject(controller), controller_(controller) {
+    connect(field, &KeloTextField::focusChanged, this, [this](bool focused) {
         if (!focused) return;
-        selectPending_ = true;
-        QTimer::singleShot(0, controller_, [this] { selectShown(); });
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] { beforeKey(); });
     });
 }
 
-void KeypadAmountField::selectShown() {
-    if (!selectPending_) return;
-    selectPending_ = false;
+void KeypadFocusSelection::beforeKey() {
+    if (!pending_) return;
+    pending_ = false;
     controller_->selectAll();
 }
 
 QString KeypadAmountField::text() const { return controller_->text(); }
 
 void KeypadAmountField::applyKey(const QString& keyText, KeloKeyboardKeyType keyType) {
-    selectShown();
+    selection_->beforeKey();
     std::optional<Number> max;
     if (max_) max = Number(*max_);
     doubleInsertByKeloKeypad(*controller_, keyType, keyText, {.callback = [this] {

@@ -82,6 +82,22 @@ private:
     KeloButton* confirm_;
 };
 
+// Selects a keypad field's whole text whenever it gains the focus, so that the
+// first key replaces what shows (a preset or a current value). The selection is
+// made once the editor has handled its own focus event and the tap that gave
+// it, which would otherwise place the caret over it; a key that comes before
+// that calls beforeKey() and makes it first. Owned by the controller.
+class KeypadFocusSelection : public QObject {
+public:
+    KeypadFocusSelection(KeloTextField* field, KeloTextController* controller);
+    // Selects the whole text if the focus came and its selection is not made yet.
+    void beforeKey();
+
+private:
+    KeloTextController* controller_;
+    bool pending_ = false;
+};
+
 struct KeypadAmountFieldSpec {
     double initial = 0;  // shown without trailing fraction zeros
     qreal fontSize = 20;
@@ -107,14 +123,11 @@ signals:
     void amountChanged(double amount);
 
 private:
-    // Selects the whole text if the focus came and its selection is not made yet.
-    void selectShown();
-
     KeloTextController* controller_;
     KeloTextField* field_;
+    KeypadFocusSelection* selection_;
     double amount_ = 0;
     std::optional<double> max_;
-    bool selectPending_ = false;
 };
 
 }  // namespace kelo

@@ -52,6 +52,37 @@ TEST_F(DemoMemberSalesTest, the_seed_reads_with_the_apps_own_readers) {
     EXPECT_TRUE(detail && detail->data);
 }
 
+// Each card answers its own price and perks, and a card sold credits the
+// perks of that card: the silver card is not the gold one's ¥199.
+TEST_F(DemoMemberSalesTest, a_card_sold_charges_and_credits_that_cards_own_detail) {
+    struct Case {
+        qint64 card;
+        double price;
+        qint64 balanceState;
+        double bonusBalance;
+        qint64 bonusPoints;
+    } cases[] = {{401, 199, 1, 20, 100}, {402, 99, 0, 0, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card);
+        auto detail = await(MemberCardApi().memberCardDetailGet(c.card, 1001));
+        ASSERT_TRUE(detail && detail->code == 0 && detail->data);
+        EXPECT_EQ(detail->data->id, c.card);
+        EXPECT_DOUBLE_EQ(detail->data->price, c.price);
+        EXPECT_EQ(detail->data->giveBalanceState, c.balanceState);
+        EXPECT_EQ(detail->data->giveCreditValue, c.bonusPoints);
+        auto before = await(CustomerApi().memberSearch({.memberId = 1001}, false));
+        ASSERT_TRUE(before && before->data);
+        auto id = await(MemberCardApi().cardOrderSubmit(1001, c.card, true, false, false, 0));
+        ASSERT_TRUE(id && *id > 0);
+        auto after = await(CustomerApi().memberSearch({.memberId = 1001}, false));
+        ASSERT_TRUE(after && after->data);
+        EXPECT_DOUBLE_EQ(after->data->balance - before->data->balance, c.bonusBalance);
+        EXPECT_EQ(after->data->credit - before->data->credit, c.bonusPoints);
+    }
+    auto unknown = await(MemberCardApi().memberCardDetailGet(499, 1001));
+    EXPECT_FALSE(unknown && unknown->code == 0 && unknown->data);
+}
+
 TEST_F(DemoMemberSalesTest, a_cash_top_up_is_paid_at_once_and_raises_the_balance) {
     const double before = balanceOf(1001);
     auto id = await(MemberDepositApi().depositOrderSubmit(1001, 301, true, true, 0, 0, 0, std::nullopt));

@@ -7,6 +7,7 @@
 #include "services/weighing/weighing_scale.h"
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
+#include "widgets/business/keypad_dialog_layout.h"
 #include "widgets/common/kelo_add_minus.h"
 #include "widgets/common/kelo_flow_layout.h"
 #include "widgets/common/kelo_icon.h"
@@ -281,10 +282,10 @@ void GoodsPriceAndCount::refreshTexts() {
 
 void GoodsPriceAndCount::watchFocus(KeloTextField* field, const QString& key) {
     QPointer<KeloTextField> guard(field);
+    selections_.insert(key, new KeypadFocusSelection(field, field->controller()));
     connect(field, &KeloTextField::focusChanged, this, [this, guard, key](bool has) {
         if (!guard) return;
         if (has) {
-            guard->controller()->selectAll();
             focusReport(key, true);
             return;
         }
@@ -319,6 +320,7 @@ void GoodsPriceAndCount::pressKey(const QString& key) {
 void GoodsPriceAndCount::insert(const QString& field, const QString& key) {
     KeloTextController* ctrl = controllerOf(field);
     if (!ctrl) return;
+    if (KeypadFocusSelection* selection = selections_.value(field)) selection->beforeKey();
     const KeypadEdit edit{ctrl->text(), ctrl->selection().base, ctrl->selection().extent};
     std::optional<KeypadResult> r;
     if (field == countField) r = quantityKeyInsert(edit, key, values_.maxCount);

@@ -29,6 +29,7 @@ namespace kelo {
 class CheckStandNotifier;
 class KeloAddAndMinus;
 class KeloKeyboardKey;
+class KeypadFocusSelection;
 class KeloTextController;
 class KeloTextField;
 class ProviderScope;
@@ -145,6 +146,7 @@ private:
     KeloTextController* discountCtrl_ = nullptr;
     QMap<QString, QWidget*> reduceBoxes_;
     QMap<QString, KeloKeyboardKey*> keys_;
+    QMap<QString, KeypadFocusSelection*> selections_;  // the typed fields', owned by their controllers
     QWidget* keypadBox_ = nullptr;
 };
 

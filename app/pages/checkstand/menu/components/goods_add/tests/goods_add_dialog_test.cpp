@@ -15,6 +15,7 @@
 #include "widgets/common/kelo_add_minus.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_keypad.h"
+#include "widgets/common/kelo_text_field.h"
 
 #include <QLabel>
 
@@ -198,6 +199,29 @@ TEST_F(GoodsAddDialogTest, the_keypad_types_the_quantity_into_the_sale_state) {
     test::tap(panel->stepper()->plusButton());
     settle();
     EXPECT_EQ(sale->goodsCount, 14);
+}
+
+// The current amount off shows selected once the field has the focus, so the
+// first key replaces it (3 then "2" is 2, not 23), whether the tap on the field
+// or a keypad key comes first.
+TEST_F(GoodsAddDialogTest, the_first_key_replaces_the_current_amount_off) {
+    for (const bool tapField : {true, false}) {
+        SCOPED_TRACE(tapField);
+        QWidget host;
+        auto* panel = new GoodsPriceAndCount(&scope, {.plainPrice = 12, .salePrice = 9, .reduceAmount = 3, .showReduction = true}, &host);
+        test::showWindow(&host, {400, 500});
+        KeloTextField* field = panel->reduceInput();
+        ASSERT_NE(field, nullptr);
+        ASSERT_EQ(field->controller()->text(), QStringLiteral("3"));
+        if (tapField) {
+            test::tap(field->editor(), {2, field->editor()->height() / 2});  // on the left of the right-aligned text
+            ASSERT_TRUE(test::waitFor([&] { return panel->activeField() == GoodsPriceAndCount::reduceField; }));
+        } else {
+            field->editor()->setFocus();  // the press of the key's tap, whose release comes at once
+        }
+        test::tap(panel->keypadKey(QStringLiteral("2")));
+        EXPECT_EQ(field->controller()->text(), QStringLiteral("2"));
+    }
 }
 
 // The toast stands wholly on screen, over the dialog (the dialog's barrier
