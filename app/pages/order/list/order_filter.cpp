@@ -12,6 +12,7 @@
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -152,6 +153,9 @@ OrderFilter::OrderFilter(OrderListHolders* holders, const QString& kind, QWidget
     tabRow_ = new QHBoxLayout(tabs);
     tabRow_->setContentsMargins(12, 10, 16, 10);
     tabRow_->setSpacing(12);
+    tabRow_->addStretch(1);
+    // Kept across republishes of the query: a tab may be under a finger.
+    tabKids_ = new KeloKeyedChildren(tabRow_, this, 1);
     topRow->addWidget(filterSideways(tabs, kTopHeight, top), 1);
     column->addWidget(top);
 
@@ -159,6 +163,9 @@ OrderFilter::OrderFilter(OrderListHolders* holders, const QString& kind, QWidget
     row_ = new QHBoxLayout(rowHost_);
     row_->setContentsMargins(16, 7, 16, 7);
     row_->setSpacing(12);
+    row_->addStretch(1);
+    // Kept across republishes: a select may be open, a box pressed.
+    rowKids_ = new KeloKeyedChildren(row_, this);
     column->addWidget(filterSideways(rowHost_, kRowHeight, this));
 
     if (holders_) {
@@ -213,13 +220,6 @@ void OrderFilter::rebuild() {
 }
 
 void OrderFilter::rebuildTabs() {
-    // Rebuilt from a tap of one of them: the old ones go after the tap returns.
-    for (KeloButton* b : tabs_) {
-        b->hide();
-        b->deleteLater();
-    }
-    tabs_.clear();
-    while (QLayoutItem* item = tabRow_->takeAt(0)) delete item;
     if (!holders_) return;
     ProviderScope* scope = holders_->scope();
     const AccountPermRp* perms = scope ? scope->read(accountPermRpProvider) : nullptr;
@@ -243,17 +243,33 @@ void OrderFilter::rebuildTabs() {
         {tr.mallOrders, view && mall && !isBooking(), isShop == 1, QStringLiteral("isShop"), 1},
         {tr.thirdPartyTakeout, !isBooking(), q.orderType == -2, QStringLiteral("orderType"), -2},
     };
-    tabRow_->addStretch(1);
-    for (const Tab& tab : list) {
-        if (!tab.shown) continue;
-        auto* b = new KeloButton({.type = tab.current ? KeloButtonType::primary : KeloButtonType::outline,
-                                  .text = tab.text, .size = {115, 40}, .fontSize = 14, .fontWeight = 700});
-        connect(b, &KeloButton::tapped, this, [this, key = tab.key, value = tab.value] {
-            if (holders_) holders_->req()->set(key, value);
+    QList<Tab> shown;
+    QStringList keys;
+    for (const Tab& tab : list)
+        if (tab.shown) {
+            shown << tab;
+            keys << tab.key + u':' + QString::number(tab.value);
+        }
+    auto specOf = [](const Tab& tab) {
+        return KeloButtonSpec{.type = tab.current ? KeloButtonType::primary : KeloButtonType::outline,
+                              .text = tab.text, .size = {115, 40}, .fontSize = 14, .fontWeight = 700};
+    };
+    tabKids_->update(
+        keys,
+        [&](int i) {
+            auto* b = new KeloButton(specOf(shown[i]));
+            connect(b, &KeloButton::tapped, this, [this, key = shown[i].key, value = shown[i].value] {
+                if (holders_) holders_->req()->set(key, value);
+            });
+            return b;
+        },
+        [&](QWidget* w, int i) {
+            auto* b = static_cast<KeloButton*>(w);
+            const KeloButtonSpec spec = specOf(shown[i]);
+            if (b->spec().type != spec.type || b->text() != spec.text) b->setSpec(spec);
         });
-        tabs_ << b;
-        tabRow_->addWidget(b);
-    }
+    tabs_.clear();
+    for (QWidget* w : tabKids_->children()) tabs_ << static_cast<KeloButton*>(w);
 }
 
 void OrderFilter::rebuildRow() {
@@ -261,14 +277,33 @@ void OrderFilter::rebuildRow() {
     refundRequest_ = nullptr;
     reset_ = nullptr;
     search_ = nullptr;
-    while (QLayoutItem* item = row_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
+    // Each control of the row, keyed by what it is and what it offers: a
+    // control whose key stays is kept and only shows the query's new value.
+    struct Entry {
+        QString key;
+        QString control;  // its name in controls_, "" for none
+        std::function<QWidget*()> make;
+        std::function<void(QWidget*)> update;
+    };
+    QList<Entry> entries;
+    auto place = [&] {
+        QStringList keys;
+        for (const Entry& e : entries) keys << e.key;
+        rowKids_->update(
+            keys, [&](int i) { return entries[i].make(); },
+            [&](QWidget* w, int i) {
+                if (entries[i].update) entries[i].update(w);
+            });
+        for (int i = 0; i < entries.size(); ++i)
+            if (!entries[i].control.isEmpty()) controls_.append({entries[i].control, rowKids_->at(i)});
+        refundRequest_ = qobject_cast<KeloButton*>(rowKids_->child(QStringLiteral("refundRequest")));
+        reset_ = qobject_cast<KeloButton*>(rowKids_->child(QStringLiteral("reset")));
+        search_ = rowKids_->child(QStringLiteral("search"));
+    };
+    if (!holders_) {
+        place();
+        return;
     }
-    if (!holders_) return;
     OrderListReqRp* req = holders_->req();
     const OrderListReq& q = req->state();
     const qint64 isShop = q.isShop.value_or(0);
@@ -282,40 +317,40 @@ void OrderFilter::rebuildRow() {
         // English labels run longer: the field grows to its longest option (the row scrolls).
         int width = selectSize.width();
         const QFont font = KeloTheme::font(14);
-        for (const auto& o : options) width = std::max(width, keloTextWidth(font, o.label) + 12 + 12 + 10 + 10);
-        auto* s = new KeloFormSelect({.options = options, .value = QVariant(value), .size = {width, selectSize.height()},
-                                      .menuWidth = std::max(160, width), .allValue = allValue, .fontSize = 14,
-                                      .resetOnValueChange = true});
-        s->setObjectName(key);
-        connect(s, &KeloFormSelect::changed, this, [this, setKey](const QVariant& v, const QVariant&) {
-            if (holders_) holders_->req()->set(setKey, v);
-        });
-        controls_.append({key, s});
-        row_->addWidget(s);
+        QString offers = key;
+        for (const auto& o : options) {
+            width = std::max(width, keloTextWidth(font, o.label) + 12 + 12 + 10 + 10);
+            offers += u'|' + o.label + u'=' + o.value.toString();
+        }
+        entries.append(
+            {offers, key,
+             [this, options, value, allValue, setKey, key, width, selectSize] {
+                 auto* s = new KeloFormSelect({.options = options, .value = QVariant(value),
+                                               .size = {width, selectSize.height()}, .menuWidth = std::max(160, width),
+                                               .allValue = allValue, .fontSize = 14, .resetOnValueChange = true});
+                 s->setObjectName(key);
+                 connect(s, &KeloFormSelect::changed, this, [this, setKey](const QVariant& v, const QVariant&) {
+                     if (holders_) holders_->req()->set(setKey, v);
+                 });
+                 return s;
+             },
+             [value](QWidget* w) { static_cast<KeloFormSelect*>(w)->setValue(QVariant(value)); }});
     };
 
     if (third) {
         const GlobalNotifier* global = scope ? scope->read(globalNotifierRiver) : nullptr;
-        refundRequest_ = new KeloButton({.type = q.vazovevOrderApplyRefund.value_or(0) == 1 ? KeloButtonType::primary
-                                                                                            : KeloButtonType::outline,
-                                         .text = tf.refundRequest, .size = {100, 38}, .fontSize = 14,
-                                         .badgeCount = global ? int(global->refundRequestCount) : 0});
-        refundRequest_->setObjectName(QStringLiteral("orderRefundRequest"));
-        connect(refundRequest_, &KeloButton::tapped, this, [this] {
-            if (!holders_) return;
-            if (ProviderScope* s = holders_->scope()) s->read(globalNotifierRiver)->refundRequestCount = 0;
-            OrderListReqRp* r = holders_->req();
-            const qint64 was = r->current().vazovevOrderApplyRefund.value_or(0);
-            r->set(QStringLiteral("vazovevOrderApplyRefund"), was == 1 ? 0 : 1, true);
-            r->set(QStringLiteral("page"), 1);
-        });
-        row_->addWidget(refundRequest_);
+        const KeloButtonSpec spec{
+            .type = q.vazovevOrderApplyRefund.value_or(0) == 1 ? KeloButtonType::primary : KeloButtonType::outline,
+            .text = tf.refundRequest, .size = {100, 38}, .fontSize = 14,
+            .badgeCount = global ? int(global->refundRequestCount) : 0};
+        entries.append({QStringLiteral("refundRequest"), {}, [this, spec] { return makeRefundRequest(spec); },
+                        [spec](QWidget* w) { static_cast<KeloButton*>(w)->setSpec(spec); }});
     }
-    if (isShop == 0 && booking == 0 && !third) {
-        auto* area = new OrderAreaPickupCodeFilter(holders_, rowHost_);
-        controls_.append({QStringLiteral("areaPickupCode"), area});
-        row_->addWidget(area);
-    }
+    if (isShop == 0 && booking == 0 && !third)
+        entries.append({QStringLiteral("areaPickupCode"), QStringLiteral("areaPickupCode"),
+                        [this] { return new OrderAreaPickupCodeFilter(holders_, rowHost_); },
+                        [](QWidget* w) { static_cast<OrderAreaPickupCodeFilter*>(w)->refresh(); }});
+
     QList<KeloFormSelectOption> statuses;
     if (isShop == 0) {
         statuses = filterSelectOptions(req->statusListGet());
@@ -382,11 +417,54 @@ void OrderFilter::rebuildRow() {
         timeTypes = {{tt.orderTime, QVariant(qint64(1))},   {tt.payTime, QVariant(qint64(2))},
                      {tt.bookingTime, QVariant(qint64(4))}, {tt.refundTime, QVariant(qint64(3))},
                      {tt.businessDate, QVariant(qint64(5))}};
-    auto* calendar = new KeloCalendarFilter({.dates = q.timeSpan.value_or(QList<QDateTime>{}),
+    const QList<QDateTime> dates = q.timeSpan.value_or(QList<QDateTime>{});
+    QString calendarKey = QStringLiteral("calendar%1%2:%3").arg(isShop).arg(booking).arg(q.timeType);
+    for (const auto& o : timeTypes) calendarKey += u'|' + o.label;
+    entries.append({calendarKey, QStringLiteral("calendar"),
+                    [this, dates, timeTypes, isShop, booking, timeType = q.timeType] {
+                        return makeCalendar(dates, timeTypes, timeType, isShop, booking);
+                    },
+                    [dates](QWidget* w) {
+                        auto* calendar = static_cast<KeloCalendarFilter*>(w);
+                        if (calendar->dates() != dates) calendar->setDates(dates);
+                    }});
+    entries.append({QStringLiteral("search"), {}, [this] { return makeSearchButton(); }, {}});
+    const QString resetText = tf.reset;
+    entries.append({QStringLiteral("reset"), {},
+                    [this, resetText] {
+                        auto* reset = new KeloButton({.type = KeloButtonType::outline, .text = resetText,
+                                                      .size = {80, 38}, .fontSize = 14, .isOutlineLight = true});
+                        reset->setObjectName(QStringLiteral("orderReset"));
+                        connect(reset, &KeloButton::tapped, this, [this] {
+                            if (holders_) holders_->req()->reset();
+                        });
+                        return reset;
+                    },
+                    [resetText](QWidget* w) { static_cast<KeloButton*>(w)->setText(resetText); }});
+    place();
+}
+
+KeloButton* OrderFilter::makeRefundRequest(const KeloButtonSpec& spec) {
+    auto* button = new KeloButton(spec);
+    button->setObjectName(QStringLiteral("orderRefundRequest"));
+    connect(button, &KeloButton::tapped, this, [this] {
+        if (!holders_) return;
+        if (ProviderScope* s = holders_->scope()) s->read(globalNotifierRiver)->refundRequestCount = 0;
+        OrderListReqRp* r = holders_->req();
+        const qint64 was = r->current().vazovevOrderApplyRefund.value_or(0);
+        r->set(QStringLiteral("vazovevOrderApplyRefund"), was == 1 ? 0 : 1, true);
+        r->set(QStringLiteral("page"), 1);
+    });
+    return button;
+}
+
+QWidget* OrderFilter::makeCalendar(const QList<QDateTime>& dates, const QList<KeloFormSelectOption>& timeTypes,
+                                   qint64 timeType, qint64 isShop, qint64 booking) {
+    auto* calendar = new KeloCalendarFilter({.dates = dates,
                                              .width = 380,
                                              .timeTypeOptions = timeTypes,
-                                             .timeTypeValue = QVariant(q.timeType),
-                                             .dateOnly = q.timeType == 5});
+                                             .timeTypeValue = QVariant(timeType),
+                                             .dateOnly = timeType == 5});
     calendar->setObjectName(QStringLiteral("calendar%1%2").arg(isShop).arg(booking));
     // The kit's time-type select is 98 wide whatever the language; longer
     // English labels are cut there until the kit lets it grow.
@@ -394,17 +472,18 @@ void OrderFilter::rebuildRow() {
     connect(calendar, &KeloCalendarFilter::timeTypeChanged, this, [this](const QVariant& v) {
         if (holders_) holders_->req()->set(QStringLiteral("timeType"), v);
     });
-    connect(calendar, &KeloCalendarFilter::changed, this, [this](const QList<QDateTime>& dates) {
-        if (!holders_ || dates.isEmpty()) return;
+    connect(calendar, &KeloCalendarFilter::changed, this, [this](const QList<QDateTime>& picked) {
+        if (!holders_ || picked.isEmpty()) return;
         OrderListReqRp* r = holders_->req();
-        r->set(QStringLiteral("time"), orderListTimeText(dates.first().date(), dates.last().date()), true);
+        r->set(QStringLiteral("time"), orderListTimeText(picked.first().date(), picked.last().date()), true);
         QVariantList list;
-        for (const QDateTime& d : dates) list.append(d);
+        for (const QDateTime& d : picked) list.append(d);
         r->set(QStringLiteral("timeSpan"), list);
     });
-    controls_.append({QStringLiteral("calendar"), calendar});
-    row_->addWidget(calendar);
+    return calendar;
+}
 
+QWidget* OrderFilter::makeSearchButton() {
     auto* search = new KeloTapArea;
     search->setObjectName(QStringLiteral("orderSearchButton"));
     search->setFixedSize(38, 38);
@@ -415,17 +494,7 @@ void OrderFilter::rebuildRow() {
     search->setStyleSheet(QStringLiteral("#orderSearchButton{border:1px solid #E5E6EB;border-radius:4px;}"));
     search->setAttribute(Qt::WA_StyledBackground);
     connect(search, &KeloTapArea::tapped, this, &OrderFilter::openSearch);
-    search_ = search;
-    row_->addWidget(search);
-
-    reset_ = new KeloButton({.type = KeloButtonType::outline, .text = tf.reset, .size = {80, 38}, .fontSize = 14,
-                             .isOutlineLight = true});
-    reset_->setObjectName(QStringLiteral("orderReset"));
-    connect(reset_, &KeloButton::tapped, this, [this] {
-        if (holders_) holders_->req()->reset();
-    });
-    row_->addWidget(reset_);
-    row_->addStretch(1);
+    return search;
 }
 
 void OrderFilter::openSearch() {

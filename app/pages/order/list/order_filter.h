@@ -4,9 +4,12 @@
 // button (platform takeout), the pickup-code filter, the selects, the date
 // range with its time type, the search and the reset. Every control writes
 // into the list query, which restarts the list from page 1. The bar keeps no
-// state: it is rebuilt from the query whenever that is published.
+// state: it shows the query whenever that is published, keeping every
+// control that stays (a select may be open, a tab pressed).
 #include "widgets/common/kelo_tap_area.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -21,6 +24,9 @@ class GlobalNotifier;
 class KeloButton;
 class KeloFormSelect;
 class KeloIconView;
+class KeloKeyedChildren;
+struct KeloButtonSpec;
+struct KeloFormSelectOption;
 class OrderListHolders;
 
 // The new-order notice of the title cell: 120 × 40, the counter of new (or,
@@ -79,6 +85,10 @@ private:
     void rebuild();
     void rebuildTabs();
     void rebuildRow();
+    KeloButton* makeRefundRequest(const KeloButtonSpec& spec);
+    QWidget* makeCalendar(const QList<QDateTime>& dates, const QList<KeloFormSelectOption>& timeTypes, qint64 timeType,
+                          qint64 isShop, qint64 booking);
+    QWidget* makeSearchButton();
     bool isBooking() const { return kind_ == u"booking"; }
 
     QPointer<OrderListHolders> holders_;
@@ -88,9 +98,11 @@ private:
     QHBoxLayout* titleRow_;
     OrderNewOrderNotice* notice_ = nullptr;
     QHBoxLayout* tabRow_;
+    KeloKeyedChildren* tabKids_;
     QList<KeloButton*> tabs_;
     QWidget* rowHost_;
     QHBoxLayout* row_;
+    KeloKeyedChildren* rowKids_;
     KeloButton* refundRequest_ = nullptr;
     KeloButton* reset_ = nullptr;
     QWidget* search_ = nullptr;

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QMouseEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -182,6 +183,12 @@ OrderItemCard::OrderItemCard(const OrderListItem& row, bool selected, QWidget* p
 
 void OrderItemCard::setSelected(bool selected) {
     if (selected_ == selected) return;
+    selected_ = selected;
+    update();
+}
+
+void OrderItemCard::setRow(const OrderListItem& row, bool selected) {
+    row_ = row;
     selected_ = selected;
     update();
 }
@@ -425,7 +432,9 @@ OrderList::OrderList(OrderListHolders* holders, std::optional<qint64> orderType,
     setFixedWidth(kWidth);
     stack_ = new QStackedLayout(this);
     list_ = new KeloListview({.padding = QMargins(12, 12, 12, 12), .itemBuilder = [this](int i) { return buildEntry(i); },
-                              .itemExtent = OrderItemCard::kSize.height() + 8},
+                              .itemExtent = OrderItemCard::kSize.height() + 8,
+                              .itemKey = [this](int i) { return entryKey(i); },
+                              .itemUpdater = [this](QWidget* w, int i) { updateEntry(w, i); }},
                              this);
     list_->setObjectName(QStringLiteral("orderListKey"));
     empty_ = new KeloNoData({.text = t().order.list.empty,
@@ -471,7 +480,11 @@ OrderList::OrderList(OrderListHolders* holders, std::optional<qint64> orderType,
     connect(list_->scrollController(), &QScrollBar::valueChanged, this, [this] {
         if (openRow_) openRow_->setOpen(false);
     });
-    onLocaleChanged(this, [this](const Translations&) { rebuild(); });
+    // The banner and the void action take their texts when they are made.
+    onLocaleChanged(this, [this](const Translations&) {
+        rebuild();
+        list_->reset();
+    });
     rebuild();
 }
 
@@ -512,8 +525,41 @@ void OrderList::rebuild() {
     const int rows = holders_ ? int(holders_->list()->state().size()) : 0;
     stack_->setCurrentIndex(rows == 0 ? 1 : 0);
     if (rows == 0) return;
-    list_->setItemCount(bannerCount() + rows + 1);
-    list_->reset();
+    // A page, a patch or a new query: the cards of orders that stay are kept
+    // (one may be swiped open or pressed).
+    list_->updateItems(bannerCount() + rows + 1);
+}
+
+QString OrderList::entryKey(int index) const {
+    if (!holders_) return QString::number(index);
+    const auto& rows = holders_->list()->state();
+    const int banner = bannerCount();
+    if (banner && index == 0) {
+        const OrderListReq& q = holders_->req()->state();
+        return QStringLiteral("banner:%1:%2").arg(q.timeType).arg((*q.timeSpan)[0].date().toString(Qt::ISODate));
+    }
+    const int r = index - banner;
+    if (r >= rows.size()) return QStringLiteral("footer");
+    const OrderListItem& row = rows[r];
+    // The void action is made with the row: whether it is offered, and its
+    // colour, are part of what the row is.
+    ProviderScope* scope = holders_->scope();
+    const AccountPermRp* perms = scope ? scope->read(accountPermRpProvider) : nullptr;
+    const bool offer = orderCanOfferNullify(row, perms && perms->has(QStringLiteral("CheckstandOrder.nullify")));
+    return QStringLiteral("order:%1:%2:%3").arg(row.id).arg(int(offer)).arg(int(row.isNullify == 1));
+}
+
+void OrderList::updateEntry(QWidget* item, int index) {
+    if (!holders_) return;
+    if (auto* footer = qobject_cast<QLabel*>(item); footer && footer->objectName() == u"orderListFooter") {
+        footer->setText(footerText());
+        return;
+    }
+    auto* swipe = item->findChild<OrderSwipeRow*>();
+    const int r = index - bannerCount();
+    const auto& rows = holders_->list()->state();
+    if (!swipe || r < 0 || r >= rows.size()) return;
+    swipe->card()->setRow(rows[r], holders_->detail()->orderId() == rows[r].id);
 }
 
 QWidget* OrderList::buildEntry(int index) {
@@ -552,7 +598,13 @@ QWidget* OrderList::buildEntry(int index) {
         if (openRow_ && openRow_ != opened) openRow_->setOpen(false);
         openRow_ = opened;
     });
-    connect(swipe, &OrderSwipeRow::nullifyTapped, this, [this, r] { nullifyRow(r); });
+    // The row may have moved since it was made: its index is looked up on the tap.
+    connect(swipe, &OrderSwipeRow::nullifyTapped, this, [this, id] {
+        if (!holders_) return;
+        const auto& rows = holders_->list()->state();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].id == id) nullifyRow(i);
+    });
     auto* wrap = new QWidget;
     auto* v = new QVBoxLayout(wrap);
     v->setContentsMargins(0, 0, 0, 8);

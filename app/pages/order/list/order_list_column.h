@@ -42,6 +42,9 @@ public:
     qint64 orderId() const { return row_.id; }
     bool isSelected() const { return selected_; }
     void setSelected(bool selected);
+    // The row's new data (a patch or a reload): the card stays, it may be
+    // under a finger.
+    void setRow(const OrderListItem& row, bool selected);
     QColor borderColor() const;
     QColor fillColor() const;
     // The texts as drawn, in line order (for tests).
@@ -113,6 +116,8 @@ protected:
 private:
     void rebuild();
     QWidget* buildEntry(int index);
+    QString entryKey(int index) const;
+    void updateEntry(QWidget* item, int index);
     int bannerCount() const;
 
     QPointer<OrderListHolders> holders_;

@@ -56,13 +56,14 @@ public:
     bool isLoading() const { return loading_; }
     // The box text for the query's chosen points.
     QString boxText() const;
+    // Shows the query's chosen points again (the query was published).
+    void refresh();
 
 protected:
     void onTap() override;
 
 private:
     Future<bool> load();
-    void refresh();
     QPointer<OrderListHolders> holders_;
     QList<KeloMultiPickerOption> options_;
     bool loading_ = false;

@@ -2,6 +2,8 @@
 // new-order notice, on the order list page.
 #include "order_list_test_support.h"
 
+#include "support/cashier.h"
+
 #include "pages/order/list/order_search.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_calendar_filter.h"
@@ -103,6 +105,26 @@ TEST_F(OrderFilterTest, a_pay_code_query_has_no_refund_status_select) {
     settle();
     EXPECT_EQ(page->filter()->control(QStringLiteral("abnormalType")), nullptr);
     EXPECT_EQ(lastParam("abnormalType"), QStringLiteral("-1"));
+}
+
+TEST_F(OrderFilterTest, an_open_select_and_the_tabs_stay_while_the_first_page_arrives) {
+    // The first page comes late: the cashier opens a select meanwhile, and
+    // the answer (with its pay and delivery options) republishes the query.
+    answerList(listReply({orderRow(1)}, 1, 0, Json::array({Json::object({{"name", "现金"}, {"payType", 4}})})),
+               std::chrono::milliseconds(1500));
+    auto* page = open<OrderLs>(QStringLiteral("/order-list"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->holders()->req()->payList().isEmpty()) << "the first page is still on its way";
+    OrderFilter* f = page->filter();
+    QPointer<KeloButton> tab = f->tabs().value(0);
+    QPointer<KeloFormSelect> select = qobject_cast<KeloFormSelect*>(f->control(QStringLiteral("abnormalType")));
+    ASSERT_NE(select, nullptr);
+    EXPECT_TRUE(test::selectStaysOpen(
+        select, [&] { return select && select->isOpen(); }, {},
+        [&] { return !page->holders()->req()->payList().isEmpty(); }));
+    EXPECT_EQ(f->control(QStringLiteral("abnormalType")), select.data());
+    EXPECT_EQ(f->tabs().value(0), tab.data()) << "the tabs are kept";
+    EXPECT_EQ(optionTexts(f->control(QStringLiteral("payMethod"))), (QStringList{"全部", "现金"}));
 }
 
 TEST_F(OrderFilterTest, the_refund_request_button_toggles_and_clears_its_counter) {

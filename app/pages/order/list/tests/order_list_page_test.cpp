@@ -1,6 +1,8 @@
 // The order centre page and its list column against the fixture back-end.
 #include "order_list_test_support.h"
 
+#include "support/cashier.h"
+
 #include "pages/order/detail/order_child_page_drawer.h"
 #include "pages/order/detail/order_detail_rp.h"
 #include "pages/order/dialogs/order_nullify_dialog.h"
@@ -13,6 +15,7 @@
 #include "widgets/common/kelo_scaffold.h"
 
 #include <QBuffer>
+#include <QSignalSpy>
 #include <QScrollBar>
 
 using namespace kelo;
@@ -223,6 +226,45 @@ TEST_F(OrderListPageTest, an_open_row_slides_open_and_closes_when_the_list_moves
     page->list()->listView()->scrollController()->setValue(40);
     EXPECT_FALSE(row->isOpen()) << "closed by the scroll";
     EXPECT_TRUE(test::waitFor([&] { return row->card()->x() == 0; }));
+}
+
+TEST_F(OrderListPageTest, a_press_on_a_card_lands_while_a_reload_a_patch_or_a_new_query_arrives) {
+    QList<OrderListItem> rows;
+    for (int i = 1; i <= 6; ++i) rows << orderRow(i);
+    OrderLs* page = openList(rows, 6);
+    struct Case {
+        const char* what;
+        qint64 pressed;
+        std::function<void()> arrive;
+    };
+    const QList<Case> cases = {
+        {"a reload of page one", 2, [&] { (void)page->holders()->list()->reFetch(); }},
+        {"a patch of another order", 3, [&] { page->holders()->list()->orderUpdate(std::nullopt, 5, 40); }},
+        {"a new query", 4, [&] { page->holders()->req()->set(QStringLiteral("state"), 40); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(test::waitFor([&] { return !page->holders()->detail()->loading(); }));
+        QPointer<OrderItemCard> pressed = card(page, c.pressed);
+        ASSERT_NE(pressed, nullptr);
+        QWidget* top = pressed->window();
+        const QPoint at = pressed->mapTo(top, pressed->rect().center());
+        test::settleInput();
+        QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+        test::settleInput();
+        QSignalSpy arrived(page->holders()->list(), &Notifier::changed);
+        c.arrive();
+        // Until the answer of any request it made is shown (a first page
+        // selects its first order: that detail too).
+        ASSERT_TRUE(test::waitFor([&] {
+            return !arrived.isEmpty() && !page->holders()->list()->loading() && !page->holders()->detail()->loading();
+        }));
+        test::settleInput();
+        QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+        test::settleInput();
+        EXPECT_EQ(card(page, c.pressed), pressed.data()) << "the card under the finger is kept";
+        EXPECT_EQ(page->holders()->detail()->orderId(), c.pressed) << "the press became a tap";
+    }
 }
 
 TEST_F(OrderListPageTest, cards_show_codes_and_short_texts_whole) {

@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kelo {
@@ -80,52 +81,90 @@ void OrderDetail::resizeEvent(QResizeEvent* event) {
 }
 
 void OrderDetail::rebuild() {
-    if (body_) {
-        body_->hide();
-        body_->deleteLater();
-    }
-    left_ = right_ = nullptr;
-    leftScroll_ = rightScroll_ = nullptr;
-    rightContent_ = nullptr;
-    body_ = new QWidget(this);
-    layout()->addWidget(body_);
     const qint64 id = rp_ ? rp_->orderId() : 0;
     if (id == 0) {
-        auto* centre = new QVBoxLayout(body_);
-        centre->addStretch(1);
-        centre->addWidget(new KeloNoData({.text = t().order.detail.empty,
-                                          .textFont = KeloTheme::font(16),
-                                          .textColor = KeloColor::secondaryText,
-                                          .image = QStringLiteral("assets/images/order/empty.order_detail.png"),
-                                          .imageSize = {130, 130},
-                                          .spacing = 16},
-                                         body_),
-                          0, Qt::AlignHCenter);
-        centre->addStretch(1);
-        body_->show();
+        if (body_) body_->hide();
+        left_ = right_ = nullptr;
+        rightContent_ = nullptr;
+        shownId_ = 0;
+        if (!empty_) {
+            empty_ = new QWidget(this);
+            auto* centre = new QVBoxLayout(empty_);
+            centre->addStretch(1);
+            empty_->setObjectName(QStringLiteral("orderDetailEmpty"));
+            centre->addStretch(1);
+            layout()->addWidget(empty_);
+        }
+        // Its text is taken when made: made again for a new language.
+        auto* centre = static_cast<QVBoxLayout*>(empty_->layout());
+        if (QLayoutItem* old = centre->count() == 3 ? centre->takeAt(1) : nullptr) {
+            if (QWidget* picture = old->widget()) {
+                picture->hide();
+                picture->deleteLater();
+            }
+            delete old;
+        }
+        centre->insertWidget(1,
+                             new KeloNoData({.text = t().order.detail.empty,
+                                             .textFont = KeloTheme::font(16),
+                                             .textColor = KeloColor::secondaryText,
+                                             .image = QStringLiteral("assets/images/order/empty.order_detail.png"),
+                                             .imageSize = {130, 130},
+                                             .spacing = 16},
+                                            empty_),
+                             0, Qt::AlignHCenter);
+        empty_->show();
         return;
     }
+    if (empty_) empty_->hide();
     const std::optional<OrderDetailModel>& detail = rp_->orderDetail();
     const bool platform = isPlatformOrderDetail(detail);
     const QWidget* w = window();
     builtWidth_ = w && w != this ? w->width() : -1;
     const int paneWidth = std::max(200, (builtWidth_ > 0 ? builtWidth_ : 1024) - 664);
 
-    auto* row = new QHBoxLayout(body_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    if (!body_) {
+        // The two panes stay for the page's life: a change of the order
+        // (a reprint, a guest opened) must not throw the cashier back to
+        // the top of the goods.
+        body_ = new QWidget(this);
+        layout()->addWidget(body_);
+        auto* row = new QHBoxLayout(body_);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        leftScroll_ = detailScroll(new QWidget, body_);
+        leftScroll_->setObjectName(QStringLiteral("orderDetailLeft"));
+        leftScroll_->setFixedWidth(leftWidth);
+        row->addWidget(leftScroll_);
+        auto* line = new QWidget(body_);
+        line->setFixedWidth(1);
+        line->setAutoFillBackground(true);
+        QPalette pal = line->palette();
+        pal.setColor(QPalette::Window, kSeparatorLine);
+        line->setPalette(pal);
+        row->addWidget(line);
+        rightScroll_ = detailScroll(new QWidget, body_);
+        rightScroll_->setObjectName(QStringLiteral("orderDetailRightScroll"));
+        row->addWidget(rightScroll_, 1, Qt::AlignTop);
+        for (QScrollArea* pane : {leftScroll_, rightScroll_})
+            connect(pane->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this, pane](int, int max) {
+                // The goods come in a few lines at a time: the place the
+                // cashier was at is taken again once there is room for it.
+                int& wanted = pane == leftScroll_ ? leftWanted_ : rightWanted_;
+                if (wanted < 0) return;
+                pane->verticalScrollBar()->setValue(std::min(wanted, max));
+                if (max >= wanted) wanted = -1;
+            });
+    }
+    // The same order again keeps where each pane was; another starts at the top.
+    const bool same = id == shownId_;
+    leftWanted_ = same ? leftScroll_->verticalScrollBar()->value() : -1;
+    rightWanted_ = same ? rightScroll_->verticalScrollBar()->value() : -1;
+    shownId_ = id;
+
     left_ = buildLeft(platform);
-    leftScroll_ = detailScroll(left_, body_);
-    leftScroll_->setObjectName(QStringLiteral("orderDetailLeft"));
-    leftScroll_->setFixedWidth(leftWidth);
-    row->addWidget(leftScroll_);
-    auto* line = new QWidget(body_);
-    line->setFixedWidth(1);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, kSeparatorLine);
-    line->setPalette(pal);
-    row->addWidget(line);
+    if (QWidget* old = leftScroll_->takeWidget()) old->deleteLater();
+    leftScroll_->setWidget(left_);
 
     ProviderScope* scope = ProviderScope::of(this);
     OrderDetailRightContext context{.rp = rp_, .drawerKey = drawerKey_, .priceState = &priceState_,
@@ -134,12 +173,15 @@ void OrderDetail::rebuild() {
                                     .width = paneWidth - 33};  // less the margins and the line
     rightContent_ = new OrderDetailRight(detail, rp_->thirdDeliveryInfo(), platform, context);
     right_ = rightContent_;
-    rightScroll_ = detailScroll(right_, body_);
-    rightScroll_->setObjectName(QStringLiteral("orderDetailRightScroll"));
+    if (QWidget* old = rightScroll_->takeWidget()) old->deleteLater();
+    rightScroll_->setWidget(right_);
     // As high as asked, but never past the room the host gives (a shorter
     // window than the one the height was set for).
     rightScroll_->setFixedHeight(std::min(rightHeight(), std::max(0, height())));
-    row->addWidget(rightScroll_, 1, Qt::AlignTop);
+    for (QScrollArea* pane : {leftScroll_, rightScroll_}) {
+        const int wanted = pane == leftScroll_ ? leftWanted_ : rightWanted_;
+        pane->verticalScrollBar()->setValue(std::max(0, wanted));
+    }
     body_->show();
 }
 

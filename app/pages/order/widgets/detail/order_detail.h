@@ -3,8 +3,8 @@
 // customer, item count, desk, cashier, paid amount, goods list or QR-pay
 // section, note, service fees, delivery) and the right pane (order
 // information and price panel) side by side, both scrolling by drag. It shows
-// what the order detail state has loaded and is rebuilt whenever that state
-// changes; it sends no request but the member lookup behind the customer's
+// what the order detail state has loaded and shows it anew in its two kept
+// panes whenever that state changes; it sends no request but the member lookup behind the customer's
 // mobile number. The host page places the operator bar under it.
 //
 //   column->addWidget(new OrderDetail(holders->detail(), holders->drawerKey(), std::nullopt, body), 1);
@@ -58,6 +58,10 @@ private:
     QScrollArea* rightScroll_ = nullptr;
     class OrderDetailRight* rightContent_ = nullptr;
     int builtWidth_ = -1;
+    QWidget* empty_ = nullptr;  // the picture without an order
+    qint64 shownId_ = 0;
+    int leftWanted_ = -1;  // where a pane goes back to as its content grows
+    int rightWanted_ = -1;
 };
 
 }  // namespace kelo

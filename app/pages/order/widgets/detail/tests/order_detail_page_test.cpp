@@ -17,6 +17,7 @@
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 #include "utils/guards.h"
 #include "widgets/common/kelo_listview.h"
@@ -378,6 +379,58 @@ TEST_F(OrderDetailPageTest, a_timed_fee_s_details_open_the_desk_timer_dialog_rea
     EXPECT_FALSE(dialog->editAction());
     EXPECT_TRUE(dialog->rowTexts().join(u'\n').contains(QStringLiteral("2026-12-17 10:00:00")))
         << dialog->rowTexts().join(u'\n').toStdString();
+}
+
+TEST_F(OrderDetailPageTest, the_goods_stay_where_they_were_scrolled_when_the_order_loads_again_or_a_guest_opens) {
+    // A group order of many guests: a long left pane.
+    Json::Array guests;
+    const Json guest = orderDetailJson().find(u"spliceOrderDish")->toArray().front();
+    for (int i = 0; i < 40; ++i) {
+        Json g = guest;
+        g.set(QStringLiteral("dishId"), i + 1);
+        g.set(QStringLiteral("isCreater"), i == 0 ? 1 : 0);
+        g.set(QStringLiteral("nickname"), QStringLiteral("Guest %1").arg(i));
+        guests.push_back(g);
+    }
+    load({{"isSpliceOrder", Json(1)}, {"spliceOrderDish", Json(std::move(guests))}});
+    auto complete = [&] {
+        auto* list = find<OrderDetailGoods>(QStringLiteral("orderDetailGoods"));
+        return list && list->complete();
+    };
+    ASSERT_TRUE(waitFor(complete));
+    QPointer<QScrollArea> pane = page->leftScroll();
+    ASSERT_TRUE(pane);
+    QScrollBar* bar = pane->verticalScrollBar();
+    ASSERT_TRUE(waitFor([&] {
+        settleInput();
+        return bar->maximum() > 400;
+    }));
+
+    // A reprint loads the same order again.
+    const int requests = detailRequests();
+    const auto reloaded = scrollThenReload(
+        bar, 400, [&] { (void)rp.fetch(70001); },
+        [&] { return detailRequests() > requests && !rp.loading() && complete(); });
+    ASSERT_TRUE(reloaded.arrived);
+    EXPECT_EQ(page->leftScroll(), pane.data()) << "the pane is kept";
+    EXPECT_EQ(reloaded.after, reloaded.before);
+
+    // A guest opened by a tap.
+    const auto heads = page->leftPane()->findChildren<KeloTapArea*>(QStringLiteral("splitSubtotalHead"));
+    ASSERT_GT(heads.size(), 20);
+    KeloTapArea* head = heads[20];
+    // Scrolled so that the guest's head stands near the top of the pane.
+    bar->setValue(head->mapTo(pane->widget(), QPoint(0, 0)).y() - 10);
+    settleInput();
+    const int at = bar->value();
+    ASSERT_GT(at, 0);
+    clickLockRelease();
+    tapThroughWindow(head);
+    ASSERT_TRUE(waitFor([&] { return rp.orderDetail() && rp.orderDetail()->spliceOrderDish[20].isExpanded.value_or(false); }));
+    ASSERT_TRUE(waitFor(complete));
+    settleInput();
+    EXPECT_EQ(page->leftScroll(), pane.data());
+    EXPECT_EQ(pane->verticalScrollBar()->value(), at);
 }
 
 TEST_F(OrderDetailPageTest, a_long_order_is_painted_with_its_first_lines_and_the_rest_follow_in_order) {
