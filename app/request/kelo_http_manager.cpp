@@ -453,7 +453,20 @@ void KeloHttpManager::watch(const std::shared_ptr<Pending>& p) {
     });
     // Every sign of the answer restarts the receive time-out.
     auto answering = [enter] { enter(Phase::Receiving); };
-    connect(reply, &QNetworkReply::metaDataChanged, this, answering);
+    // A body announced beyond the bound is given up as its headers come: Qt
+    // reports the progress of the first bytes only once more come, and a
+    // gateway that announces a huge body and sends no more would hold the call.
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, answering, weak] {
+        answering();
+        auto s = weak.lock();
+        if (!s || s->done || !s->reply || s->tooLarge) return;
+        bool known = false;
+        const qint64 announced = s->reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && announced > options_.maxAnswerBytes) {
+            s->tooLarge = true;
+            s->reply->abort();  // finished() follows
+        }
+    });
     connect(reply, &QNetworkReply::readyRead, this, [this, answering, weak] {
         answering();
         auto s = weak.lock();

@@ -164,7 +164,7 @@ TEST_F(SaleFaults, a_cash_sale_whose_submit_did_not_reach_the_store_is_sold_once
         StoreFault fault;
         bool backToMenu;
     } cases[] = {{StoreFault::dropped, false}, {StoreFault::http500, false}, {StoreFault::http404, false},
-                 {StoreFault::wrongTypes, false}};
+                 {StoreFault::wrongTypes, false}, {StoreFault::tooLarge, false}};
     for (const auto& [fault, backToMenu] : cases) {
         SCOPED_TRACE(faultName(fault));
         const qsizetype paidBefore = paidOrders();

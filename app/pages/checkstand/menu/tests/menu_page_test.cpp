@@ -289,6 +289,34 @@ TEST_F(MenuPage, a_tap_on_a_plain_goods_adds_it_and_the_bubble_counts_it) {
     EXPECT_EQ(sale()->shoppingBagList.size(), before);
 }
 
+// The grid makes its tiles anew (the menu read again, here a change of
+// category and back) while the tapped goods' details are on their way: the
+// tap still adds the goods.
+TEST_F(MenuPage, a_tap_whose_tile_is_made_anew_before_the_details_come_still_adds) {
+    GoodsListStruct tea = tileGoods(1, u"茉莉奶绿"_s, 12);
+    serveMenu({tea}, {category(1, u"饮品"_s, {1}), category(2, u"烘焙"_s, {})});
+    // A slow back-end: the details come well after the grid was made anew.
+    backend.addRule({.path = u"api/store/v1/assistant/goods/get-batch-one"_s, .delay = std::chrono::milliseconds(1500),
+                     .respond = [tea](const fixture::RecordedRequest&) {
+                         return fixture::FixtureReply{.body = envelope(Json::object(
+                             {{"goodsList", Json::array({Json::object(
+                                                {{"code", 0}, {"id", 1}, {"goods", detailOf(tea).toJson()}})})}}))};
+                     }});
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    GoodsListWrapper* g = grid(page);
+    ASSERT_TRUE(test::waitFor([&] { return g->tileAt(0) != nullptr; }));
+    QPointer<GoodsItem> tapped(g->tileAt(0));
+    test::tap(g->viewport(), tapped->geometry().center());
+    ASSERT_TRUE(navigator->overlay()->isLoading());
+    sale()->currentCateSet(sale()->cateList[1], 1);
+    sale()->currentCateSet(sale()->cateList[0], 0);
+    ASSERT_TRUE(test::waitFor([&] { return tapped.isNull() && g->tileAt(0); }));
+    ASSERT_TRUE(navigator->overlay()->isLoading()) << "the details came before the tiles were made anew";
+    EXPECT_TRUE(test::waitFor([&] { return bagPieces() == 1; })) << bagPieces();
+    EXPECT_TRUE(test::waitFor([&] { return !navigator->overlay()->isLoading(); }));
+}
+
 // The order-calling inlet opens its drawer over the dimmed page (the drawer
 // of its key is in place before the scaffold opens), and a tap on the dimmed
 // page closes it again.

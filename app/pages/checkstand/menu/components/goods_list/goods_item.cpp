@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <QPointer>
+#include <algorithm>
 #include <exception>
 
 Q_LOGGING_CATEGORY(lcGoodsTile, "kelo.checkstand.tile")
@@ -165,7 +167,11 @@ void goodsTileAddToCart(QWidget* from, const GoodsListStruct& goods) {
     const qint64 goodsId = goods.id;
     const qint64 specId = goods.specId.value_or(0);
     const Json hint = Json::object({{"goodsId", goodsId}, {"specId", specId}});
-    QPointer<QWidget> self(from);
+    // The tile may be made anew before the details come (the menu read again
+    // at member prices once a member is attached): the add is the sale's, and
+    // the dialog opens from the nearest of the tile's widgets still there.
+    QList<QPointer<QWidget>> anchors;
+    for (QWidget* w = from; w; w = w->parentWidget()) anchors.append(w);
     QPointer<CheckStandNotifier> saleRef(sale);
     try {
         GoodsDetailQuery query;
@@ -174,10 +180,10 @@ void goodsTileAddToCart(QWidget* from, const GoodsListStruct& goods) {
         // Answered on the sale, not the tile: the grid may make its tiles anew
         // meanwhile, and the loading layer must go all the same.
         sale->handleGoodsDetailGet(goods.cateIds, sale->selectedMemberInfo.id, query)
-            .then(sale, [self, saleRef, goods, hint](const GoodsDetailGetRes& res) {
+            .then(sale, [anchors, saleRef, goods, hint](const GoodsDetailGetRes& res) {
                 if (Navigator* n = Global::navigator()) n->hideLoading();
                 try {
-                    if (res.resp.code != 0 || !self || !saleRef) return;
+                    if (res.resp.code != 0 || !saleRef) return;
                     if (res.canQuickAdd) {
                         // No dialog to close: without a callback the add would go back a route.
                         saleRef->quickAddToShoppingBag({.cb = [](const BaseApiModel&) {}});
@@ -188,8 +194,11 @@ void goodsTileAddToCart(QWidget* from, const GoodsListStruct& goods) {
                         saleToast(t().checkstand.goodsPanel.allSpecsDisabled);
                         return;
                     }
+                    const auto anchor = std::ranges::find_if(anchors, [](const QPointer<QWidget>& w) { return !w.isNull(); });
+                    // Nothing of the page is left: the cashier has gone elsewhere.
+                    if (anchor == anchors.end()) return;
                     if (goods.startQuantityLimit == 1) saleRef->goodsCount = goods.startQuantity;
-                    openGoodsAddDialog(self, {.mode = GoodsAddDialogMode::add, .specId = goods.specId.value_or(0)});
+                    openGoodsAddDialog(*anchor, {.mode = GoodsAddDialogMode::add, .specId = goods.specId.value_or(0)});
                 } catch (const std::exception& e) {
                     sentryCaptureError(QStringLiteral("checkstand goods detail get failed"), e, hint);
                 }
