@@ -257,6 +257,23 @@ void KeloFormSelect::setValue(const QVariant& value) {
     matchValue();
 }
 
+void KeloFormSelect::setOptions(const QList<KeloFormSelectOption>& options) {
+    spec_.options = options;
+    bool kept = false;
+    for (const KeloFormSelectOption& o : std::as_const(spec_.options))
+        if (o.value == selected_.value) {
+            selected_ = o;
+            kept = true;
+        }
+    if (kept) refresh();
+    else matchValue();
+    if (!menu_) return;
+    // The open menu lists what was there: show the new entries in its place.
+    menu_->close();
+    delete menu_;
+    openMenu();
+}
+
 void KeloFormSelect::openMenu() {
     if (spec_.disabled || menu_) return;
     const int width = spec_.menuWidth.value_or(this->width());

@@ -128,6 +128,10 @@ public:
 
     // The parent's new value; re-selects only with resetOnValueChange.
     void setValue(const QVariant& value);
+    // New options in place (an answer that brings them, a language switch):
+    // the choice stays when its value is among them, an open menu stays open
+    // and shows them.
+    void setOptions(const QList<KeloFormSelectOption>& options);
     const KeloFormSelectOption& selected() const { return selected_; }
     bool isOpen() const { return open_; }
     KeloFormSelectLayout* layoutField() const { return field_; }

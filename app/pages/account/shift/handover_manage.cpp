@@ -125,6 +125,39 @@ void AccountHandover::rebuild() {
     const PadCashStoreHandoverPreviewResp& p = preview_->state();
     const auto& tr = t().account.handover;
     const QDateTime now = session_->now();
+    const HandoverSessionUser shownUser = session_->user();
+    // What the column shows but the running end time: an answer or a session
+    // change that leaves it alone keeps the column (its scroll position and a
+    // press on a reminder link), and only the end time moves on.
+    const QStringList shown{shownUser.avatar,
+                            shownUser.nickname,
+                            shownUser.mobile,
+                            session_->store().name,
+                            tr.manage.currentDateLine(now.date().year(), now.date().month(), now.date().day()),
+                            tr.manage.start,
+                            QString::number(p.handoverRecordsId),
+                            QString::number(p.handoverType),
+                            p.startTime,
+                            QString::number(p.cashierIncomePrice, 'g', 17),
+                            QString::number(p.nonCashierIncomePrice, 'g', 17),
+                            QString::number(int(p.isCrossDay)),
+                            QString::number(p.unsettledOrderNum),
+                            QString::number(p.unacceptedOrderNum),
+                            QString::number(session_->orderStashCount())};
+    if (content_ && shown == shown_) {
+        if (!noShift_) {
+            endTime_ = now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+            if (endLabel_) endLabel_->setText(endTime_);
+        }
+    } else {
+        shown_ = shown;
+        rebuildColumn(p, now);
+    }
+    rebuildBar(p);
+}
+
+void AccountHandover::rebuildColumn(const PadCashStoreHandoverPreviewResp& p, const QDateTime& now) {
+    const auto& tr = t().account.handover;
     delete content_;
     content_ = new QWidget;
     content_->setFixedWidth(kManageColumnWidth);
@@ -194,7 +227,8 @@ void AccountHandover::rebuild() {
         startCol->addWidget(manageText(p.startTime, 14, 400, KeloColor::text, shift));
         auto* endCol = new QVBoxLayout;
         endCol->addWidget(manageText(tr.manage.end, 12, 400, KeloColor::secondaryText, shift), 0, Qt::AlignRight);
-        endCol->addWidget(manageText(endTime_, 14, 400, KeloColor::text, shift), 0, Qt::AlignRight);
+        endLabel_ = manageText(endTime_, 14, 400, KeloColor::text, shift);
+        endCol->addWidget(endLabel_, 0, Qt::AlignRight);
         ends->addLayout(startCol);
         ends->addStretch(1);
         ends->addLayout(endCol);
@@ -259,27 +293,28 @@ void AccountHandover::rebuild() {
     }
     v->addStretch(1);
     column_->addWidget(content_, 0, Qt::AlignHCenter);
+}
 
-    // The bottom bar; no button is ever disabled.
-    while (QLayoutItem* item = bar_->takeAt(0)) {
-        delete item->widget();
-        delete item;
+void AccountHandover::rebuildBar(const PadCashStoreHandoverPreviewResp& p) {
+    const auto& tr = t().account.handover;
+
+    // The bottom bar, made once: an answer changes its texts, so a press on
+    // a button that spans the answer still taps. No button is ever disabled.
+    recordsId_ = p.handoverRecordsId;
+    const QString recordText = p.notHandedNum > 0 ? tr.manage.viewRecordWithPending(p.notHandedNum) : tr.manage.viewRecord;
+    const QString actionText = recordsId_ > 0 ? tr.manage.startHandover : tr.manage.startWork;
+    if (recordButton_) {
+        if (recordButton_->text() != recordText) recordButton_->setText(recordText);
+        if (actionButton_->text() != actionText) actionButton_->setText(actionText);
+        return;
     }
-    recordButton_ = new KeloButton({.type = KeloButtonType::outline,
-                                    .text = p.notHandedNum > 0 ? tr.manage.viewRecordWithPending(p.notHandedNum)
-                                                               : tr.manage.viewRecord,
-                                    .size = kManageBarButton,
-                                    .fontSize = 16});
+    recordButton_ = new KeloButton({.type = KeloButtonType::outline, .text = recordText, .size = kManageBarButton, .fontSize = 16});
     connect(recordButton_, &KeloButton::tapped, this, [this] {
         if (ProviderScope* s = ProviderScope::of(this)) s->read(handoverPageKeyProvider)->setState(QStringLiteral("record"));
     });
-    const qint64 recordsId = p.handoverRecordsId;
-    actionButton_ = new KeloButton({.type = KeloButtonType::primary,
-                                    .text = recordsId > 0 ? tr.manage.startHandover : tr.manage.startWork,
-                                    .size = kManageBarButton,
-                                    .fontSize = 16});
-    connect(actionButton_, &KeloButton::tapped, this, [this, recordsId] {
-        if (recordsId > 0) manageGo(QStringLiteral("/handover/detail"), recordsId);
+    actionButton_ = new KeloButton({.type = KeloButtonType::primary, .text = actionText, .size = kManageBarButton, .fontSize = 16});
+    connect(actionButton_, &KeloButton::tapped, this, [this] {
+        if (recordsId_ > 0) manageGo(QStringLiteral("/handover/detail"), recordsId_);
         else openShift();
     });
     bar_->addStretch(1);

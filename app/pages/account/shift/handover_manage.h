@@ -12,8 +12,10 @@
 
 #include <chrono>
 
+class QDateTime;
 class QGraphicsOpacityEffect;
 class QHBoxLayout;
+class QLabel;
 class QVariantAnimation;
 class QVBoxLayout;
 
@@ -24,6 +26,7 @@ class HandoverPreview;
 class HandoverSession;
 class KeloButton;
 class KeloScaffold;
+struct PadCashStoreHandoverPreviewResp;
 
 class AccountHandover : public QWidget {
     Q_OBJECT
@@ -47,6 +50,8 @@ public:
 
 private:
     void rebuild();
+    void rebuildColumn(const PadCashStoreHandoverPreviewResp& p, const QDateTime& now);
+    void rebuildBar(const PadCashStoreHandoverPreviewResp& p);
     void openShift();
 
     QPointer<HandoverPreview> preview_;
@@ -56,6 +61,9 @@ private:
     QHBoxLayout* bar_;
     KeloButton* recordButton_ = nullptr;
     KeloButton* actionButton_ = nullptr;
+    qint64 recordsId_ = 0;
+    QStringList shown_;
+    QPointer<QLabel> endLabel_;
     QStringList reminders_;
     QList<QPair<QString, QWidget*>> links_;
     QString dateLine_;

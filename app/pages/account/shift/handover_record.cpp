@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <cmath>
 #include <QVBoxLayout>
 
 namespace kelo {
@@ -249,34 +250,40 @@ public:
         setFixedSize(130, 38);
         auto* h = new QHBoxLayout(this);
         h->setContentsMargins(0, 0, 0, 0);
-        rebuild(0);
-        onLocaleChanged(this, [this](const Translations&) { rebuild(userId_); });
+        // Made once: the cashier's choice, an answer or a reset change what it
+        // shows, so an open menu and a tap in it survive them.
+        select_ = new KeloFormSelect({.options = options(), .value = QVariant::fromValue(qint64(0)), .size = {130, 38},
+                                      .resetOnValueChange = true},
+                                     this);
+        QObject::connect(select_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
+            if (onChange_) onChange_(v.toLongLong());
+        });
+        h->addWidget(select_);
+        onLocaleChanged(this, [this](const Translations&) { select_->setOptions(options()); });
         // The staff are asked once per visit of the tab; a failed answer leaves "all" alone.
         HandoverApi().padCashStoreHandoverStaffListGet().then(
             this, [this](const Result<BaseApiModelEx<PadCashStoreHandoverStaffListResp>>& r) {
                 if (!r || r->code != 0 || !r->data) return;
                 staff_ = r->data->list;
-                rebuild(userId_);
+                select_->setOptions(options());
             });
     }
     KeloFormSelect* select() const { return select_; }
     int optionCount() const { return int(staff_.size()) + 1; }
-    // Made anew whenever the query's cashier changes, so a reset shows "all" again.
-    void rebuild(qint64 userId) {
+    // The query's cashier: a reset shows "all" again.
+    void setUserId(qint64 userId) {
         userId_ = userId;
-        delete select_;
-        KeloFormSelectSpec spec{.value = QVariant::fromValue(userId), .size = {130, 38}};
-        spec.options.append({allLabel_ ? allLabel_() : QString(), QVariant::fromValue(qint64(0))});
-        for (const PadCashStoreHandoverStaffListItem& s : staff_) spec.options.append({s.userName, QVariant::fromValue(s.userId)});
-        select_ = new KeloFormSelect(spec, this);
-        QObject::connect(select_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
-            if (onChange_) onChange_(v.toLongLong());
-        });
-        layout()->addWidget(select_);
+        select_->setValue(QVariant::fromValue(userId));
     }
     qint64 userId() const { return userId_; }
 
 private:
+    QList<KeloFormSelectOption> options() const {
+        QList<KeloFormSelectOption> out{{allLabel_ ? allLabel_() : QString(), QVariant::fromValue(qint64(0))}};
+        for (const PadCashStoreHandoverStaffListItem& s : staff_) out.append({s.userName, QVariant::fromValue(s.userId)});
+        return out;
+    }
+
     std::function<QString()> allLabel_;
     std::function<void(qint64)> onChange_;
     QList<PadCashStoreHandoverStaffListItem> staff_;
@@ -334,11 +341,15 @@ void HandoverRecordTab::setUp(Query* query, List* list, HandoverSession* session
 
     connect(list, &Notifier::changed, this, &HandoverRecordTab::rebuildTable);
     // The table's headers and cells carry texts of the language they were made in.
-    onLocaleChanged(this, [this](const Translations&) { rebuildTable(); });
+    onLocaleChanged(this, [this](const Translations&) {
+        remake_ = true;
+        rebuildTable();
+        remake_ = false;
+    });
     connect(query, &Notifier::changed, this, [this, q] {
         if (!q) return;
         filter_->setDates(q->state().date);
-        if (staff_->userId() != q->state().userId) staff_->rebuild(q->state().userId);
+        if (staff_->userId() != q->state().userId) staff_->setUserId(q->state().userId);
     });
 }
 
@@ -364,11 +375,11 @@ HandoverRecord::HandoverRecord(QWidget* parent) : HandoverRecordTab(parent) {
 }
 
 void HandoverRecord::rebuildTable() {
-    staffTable_ = nullptr;
-    table_ = nullptr;
     if (!list_) return;
     const QList<PadCashStoreHandoverRecordsListNewItem>& list = list_->state();
     if (list.isEmpty()) {
+        staffTable_ = nullptr;
+        table_ = nullptr;
         showTable(nullptr);
         return;
     }
@@ -390,8 +401,18 @@ void HandoverRecord::rebuildTable() {
                       CurrencyFormat::formatByRef(scope, Number(r.nonCashierIncomePrice))},
                      {QStringLiteral("extremely"), r.extremely}});
     }
-    rows_->setRows(rows);
     const qreal height = qreal(rows.size()) * 50 + 50;
+    if (table_ && staffTable_ && !remake_) {
+        // The tables stay, so a sideways drag or a press that spans the
+        // answer goes on; their rows are matched by id.
+        rows_->setRows(rows);
+        staffTable_->setFixedHeight(int(std::lround(height)));
+        table_->setFixedHeight(int(std::lround(height)));
+        return;
+    }
+    staffTable_ = nullptr;
+    table_ = nullptr;
+    rows_->setRows(rows);
     auto* box = new QWidget(this);
     auto* h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 0, 0);

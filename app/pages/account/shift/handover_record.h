@@ -123,6 +123,9 @@ protected:
     QWidget* tableBox_ = nullptr;
     KeloTableModel* rows_;
     bool placeholder_ = true;
+    // Set while a language switch makes the tables anew (their headers carry
+    // the texts of the language they were made in).
+    bool remake_ = false;
 };
 
 class HandoverRecord : public HandoverRecordTab {

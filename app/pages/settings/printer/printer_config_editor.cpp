@@ -17,6 +17,7 @@
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_item.h"
 #include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
@@ -727,9 +728,24 @@ PrinterDeviceManager::PrinterDeviceManager(const QList<QString>& deviceIds, cons
     column->addWidget(head);
     auto* scroll = printerScrollArea(body);
     auto* content = new QWidget;
-    list_ = new QVBoxLayout(content);
-    list_->setContentsMargins(20, 0, 20, 12);
-    list_->setSpacing(0);
+    auto* list = new QVBoxLayout(content);
+    list->setContentsMargins(20, 0, 20, 12);
+    list->setSpacing(0);
+    auto* rowsBox = new QVBoxLayout;
+    rowsBox->setContentsMargins(0, 0, 0, 0);
+    rowsBox->setSpacing(0);
+    list->addLayout(rowsBox);
+    // The rows are keyed by their id: a row the cashier types in keeps its
+    // field (and the focus) when the footer and the links catch up.
+    rowsView_ = new KeloKeyedChildren(rowsBox, this);
+    list->addSpacing(12);
+    auto* add = new KeloButton({.type = KeloButtonType::dotted, .text = u"+ "_s + tr.addCashierDevice.trimmed(), .size = {740, 44},
+                                .fontSize = 14},
+                               content);
+    add->setObjectName(u"PrinterDeviceAdd"_s);
+    connect(add, &KeloButton::tapped, this, &PrinterDeviceManager::add);
+    list->addWidget(add);
+    list->addStretch(1);
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
     auto* footer = new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, body);
@@ -788,52 +804,47 @@ void PrinterDeviceManager::rebuild() {
     shownCount_ = validCount_;
     const auto& tr = t().settings.printer.deviceManager;
     count_->setText(tr.addedSummary(qint64(shownCount_)));
-    delete listBox_;
-    listBox_ = new QWidget;
-    auto* v = new QVBoxLayout(listBox_);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    QHash<qint64, KeloFormInput*> inputs;
-    for (const AddedDevice& d : std::as_const(rows_)) {
-        auto* row = new QWidget(listBox_);
-        row->setObjectName(u"PrinterDeviceRow"_s);
-        row->setFixedHeight(60);
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(12, 0, 12, 0);
-        h->setSpacing(12);
-        auto* input = new KeloFormInput({.value = d.deviceId, .size = {490, 38}, .maxLength = 9999}, row);
-        input->setObjectName(u"PrinterDeviceInput"_s);
-        const qint64 id = d.id;
-        connect(input, &KeloFormInput::changed, this, [this, id](const QString& text) { type(id, text); });
-        inputs.insert(id, input);
-        h->addWidget(input);
-        h->addStretch(1);
-        auto link = [&](const QString& name, const QString& text, std::function<void()> act) {
-            auto* l = new KeloTapArea(row);
-            l->setObjectName(name);
-            l->setMinimumHeight(44);
-            auto* lh = new QHBoxLayout(l);
-            lh->setContentsMargins(0, 0, 0, 0);
-            auto* label = keloLabel(text, 14, 400, KeloColor::accent, l);
-            label->setAttribute(Qt::WA_TransparentForMouseEvents);
-            lh->addWidget(label);
-            connect(l, &KeloTapArea::tapped, this, std::move(act));
-            h->addWidget(l);
-        };
-        if (d.deviceId.isEmpty()) link(u"PrinterDeviceAddCurrent"_s, tr.addCurrentDevice.trimmed(), [this, id] { addCurrent(id); });
-        link(u"PrinterDeviceDelete"_s, tr.delete_.trimmed(), [this, id] { remove(id); });
-        v->addWidget(row);
-    }
-    inputs_ = inputs;
-    v->addSpacing(12);
-    auto* add = new KeloButton({.type = KeloButtonType::dotted, .text = u"+ "_s + tr.addCashierDevice.trimmed(), .size = {740, 44},
-                                .fontSize = 14},
-                               listBox_);
-    add->setObjectName(u"PrinterDeviceAdd"_s);
-    connect(add, &KeloButton::tapped, this, &PrinterDeviceManager::add);
-    v->addWidget(add);
-    list_->insertWidget(0, listBox_);
-    list_->addStretch(1);
+    QStringList keys;
+    for (const AddedDevice& d : std::as_const(rows_)) keys << QString::number(d.id);
+    rowsView_->update(
+        keys,
+        [this, &tr](int i) {
+            const qint64 id = rows_[i].id;
+            auto* row = new QWidget;
+            row->setObjectName(u"PrinterDeviceRow"_s);
+            row->setFixedHeight(60);
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(12, 0, 12, 0);
+            h->setSpacing(12);
+            auto* input = new KeloFormInput({.value = rows_[i].deviceId, .size = {490, 38}, .maxLength = 9999}, row);
+            input->setObjectName(u"PrinterDeviceInput"_s);
+            connect(input, &KeloFormInput::changed, this, [this, id](const QString& text) { type(id, text); });
+            inputs_.insert(id, input);
+            h->addWidget(input);
+            h->addStretch(1);
+            auto link = [&](const QString& name, const QString& text, std::function<void()> act) {
+                auto* l = new KeloTapArea(row);
+                l->setObjectName(name);
+                l->setMinimumHeight(44);
+                auto* lh = new QHBoxLayout(l);
+                lh->setContentsMargins(0, 0, 0, 0);
+                auto* label = keloLabel(text, 14, 400, KeloColor::accent, l);
+                label->setAttribute(Qt::WA_TransparentForMouseEvents);
+                lh->addWidget(label);
+                connect(l, &KeloTapArea::tapped, this, std::move(act));
+                h->addWidget(l);
+                return l;
+            };
+            link(u"PrinterDeviceAddCurrent"_s, tr.addCurrentDevice.trimmed(), [this, id] { addCurrent(id); })
+                ->setVisible(rows_[i].deviceId.isEmpty());
+            link(u"PrinterDeviceDelete"_s, tr.delete_.trimmed(), [this, id] { remove(id); });
+            return row;
+        },
+        [this](QWidget* row, int i) {
+            const AddedDevice& d = rows_[i];
+            if (auto* input = inputs_.value(d.id); input && input->text() != d.deviceId) input->controller()->setText(d.deviceId);
+            if (auto* current = row->findChild<KeloTapArea*>(u"PrinterDeviceAddCurrent"_s)) current->setVisible(d.deviceId.isEmpty());
+        });
 }
 
 }  // namespace kelo

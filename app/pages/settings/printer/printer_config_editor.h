@@ -25,6 +25,7 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloFormInput;
+class KeloKeyedChildren;
 class KeloTable;
 class KeloTableModel;
 
@@ -178,8 +179,7 @@ private:
     std::function<void(const QList<QString>&)> onConfirm_;
     QTimer* inputDebounce_;
     QHash<qint64, KeloFormInput*> inputs_;
-    QVBoxLayout* list_;
-    QWidget* listBox_ = nullptr;
+    KeloKeyedChildren* rowsView_;
     QLabel* count_;
 };
 

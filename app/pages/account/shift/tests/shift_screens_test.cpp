@@ -12,8 +12,10 @@
 #include "pages/account/shift/handover_record.h"
 #include "pages/account/shift/record_detail.h"
 #include "shift_test_support.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -21,10 +23,12 @@
 #include <QLabel>
 #include <functional>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QWheelEvent>
 
 using namespace kelo;
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 namespace shift_test {
 
@@ -131,6 +135,89 @@ TEST_F(ShiftScreensTest, every_column_of_the_records_is_reached_by_drag_and_by_w
     test::drag(area->viewport(), QPoint(100, 70), QPoint(580, 70));
     EXPECT_TRUE(test::waitFor([&] { return bar->value() < bar->maximum() - 100; })) << bar->value();
     saveShot(QStringLiteral("shift_records_scrolled"));
+}
+
+TEST_F(ShiftScreensTest, an_answer_to_the_records_keeps_the_table_where_it_was_scrolled_sideways) {
+    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+    ASSERT_NE(page, nullptr);
+    test::tap(page->tabButtons().at(1));
+    auto* records = qobject_cast<HandoverRecord*>(page->current());
+    ASSERT_NE(records, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return records->table() != nullptr && records->table()->rowCount() > 0; }));
+    QPointer<KeloTable> table = records->table();
+    QAbstractScrollArea* area = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        auto* link = table->findChild<KeloTapArea*>(QStringLiteral("viewDetail"));
+        return link && (area = sideways(link)) != nullptr;
+    }));
+    QScrollBar* bar = area->horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    test::settleInput();
+    const int before = bar->value();
+    ASSERT_GT(before, 0);
+    auto* list = scope.read(handoverRecordRespRpProvider);
+    QSignalSpy answered(list, &Notifier::changed);
+    list->fetch();
+    ASSERT_TRUE(test::waitFor([&] { return answered.count() > 0; }));
+    test::settleInput();
+    ASSERT_TRUE(table) << "the table was made anew under the finger";
+    EXPECT_EQ(records->table(), table.data());
+    EXPECT_EQ(bar->value(), before);
+    EXPECT_GT(table->rowCount(), 0);
+}
+
+TEST_F(ShiftScreensTest, the_staff_select_stays_open_through_its_answer_and_stays_itself_through_a_choice) {
+    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+    ASSERT_NE(page, nullptr);
+    test::tap(page->tabButtons().at(1));
+    auto* records = qobject_cast<HandoverRecord*>(page->current());
+    ASSERT_NE(records, nullptr);
+    QPointer<KeloFormSelect> select = records->staffSelect();
+    // The staff list arrives while its menu is open (or has already).
+    EXPECT_TRUE(test::selectStaysOpen(
+        select, [&] { return select && select->isOpen(); }, {},
+        [&] { return select && select->menuTexts() == QStringList{u"交班人"_s, u"演示收银员"_s}; }));
+    ASSERT_TRUE(select);
+    ASSERT_TRUE(select->menu());
+    const QList<KeloTapArea*> entries = select->menu()->findChildren<KeloTapArea*>();
+    ASSERT_EQ(entries.size(), 2);
+    test::tap(entries.at(1));
+    ASSERT_TRUE(test::waitFor([&] { return sent("padCashStoreHandoverRecordsListNew").last().query.endsWith(u"userId=3001"); }));
+    test::settleInput();
+    ASSERT_TRUE(select) << "the select was made anew from inside its own tap";
+    EXPECT_EQ(records->staffSelect(), select.data());
+    EXPECT_EQ(select->selected().label, u"演示收银员"_s);
+    records->filter()->resetTapped();
+    ASSERT_TRUE(test::waitFor([&] { return select && select->selected().label == u"交班人"_s; }));
+    EXPECT_EQ(records->staffSelect(), select.data());
+}
+
+TEST_F(ShiftScreensTest, a_press_on_start_handover_that_spans_a_preview_answer_still_taps) {
+    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+    ASSERT_NE(page, nullptr);
+    auto* overview = qobject_cast<AccountHandover*>(page->current());
+    ASSERT_NE(overview, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return overview->actionButton()->text() == u"开始交班"_s; }));
+    QPointer<KeloButton> button = overview->actionButton();
+    // A text of the overview column, which the answer must leave in place too.
+    QPointer<QLabel> typeLine;
+    for (QLabel* l : overview->findChildren<QLabel*>())
+        if (l->text() == overview->typeLine()) typeLine = l;
+    ASSERT_TRUE(typeLine);
+    test::settleInput();
+    QWidget* top = button->window();
+    const QPoint at = button->mapTo(top, button->rect().center());
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+    auto* preview = scope.read(handoverPreviewProvider);
+    QSignalSpy answered(preview, &Notifier::changed);
+    preview->fetch();
+    ASSERT_TRUE(test::waitFor([&] { return answered.count() > 0; }));
+    test::settleInput();
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+    test::settleInput();
+    EXPECT_TRUE(button) << "the button was made anew under the finger";
+    EXPECT_TRUE(typeLine) << "the overview column was made anew";
+    EXPECT_EQ(navigator->currentRouteName(), "/handover/detail");
 }
 
 TEST_F(ShiftScreensTest, the_handover_detail_and_its_dialogs) {

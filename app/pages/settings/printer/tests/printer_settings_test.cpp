@@ -673,6 +673,28 @@ TEST_F(PrinterSettingsTest, the_device_list_counts_filled_rows_and_refuses_an_em
     EXPECT_EQ(handed, (QList<QString>{u"dev-7"_s}));
 }
 
+TEST_F(PrinterSettingsTest, a_device_id_typed_across_the_footer_catching_up_keeps_its_field_and_every_key) {
+    auto* devices = openDialog(new PrinterDeviceManager({u"A1"_s, u""_s}, u"dev-7"_s, {}));
+    QPointer<KeloFormInput> field = devices->input(2);
+    ASSERT_TRUE(field);
+    // The footer and the row links catch up a second after a key: let that
+    // happen between the keys, as it does when the cashier pauses.
+    const auto typed = test::typeWhileBusy(field, u"d9x"_s, [&](int key) {
+        if (key == 0) {
+            ASSERT_TRUE(test::waitFor([&] { return devices->shownCount() == 2; }));
+        }
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field.data(), devices->input(2));
+    EXPECT_EQ(field->text(), u"d9x"_s);
+    ASSERT_TRUE(test::waitFor([&] { return devices->devices()[1].deviceId == u"d9x"_s && devices->shownCount() == 2; }));
+    // A filled row no longer offers this device's id.
+    auto* row = field->parentWidget();
+    auto* current = row->findChild<QWidget*>(u"PrinterDeviceAddCurrent"_s);
+    EXPECT_TRUE(current == nullptr || current->isHidden());
+}
+
 TEST_F(PrinterSettingsTest, screenshots_of_every_screen_in_both_languages) {
     backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterTaskList"_s,
                      .body = printerEnvelope(Json::object({{"count", 3}, {"list", Json::array({printerTaskJson(1, 2, 1), printerTaskJson(2, 1, 1),
