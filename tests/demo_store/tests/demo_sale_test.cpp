@@ -651,6 +651,64 @@ TEST_F(DemoSaleTest, a_desks_deposit_pays_its_bill_and_the_surplus_is_given_back
     }
 }
 
+// A group-buy coupon redeemed into a sale pays its unit of the goods: the
+// bag's server cart and the checkout both take it off, and the checkout
+// reports each platform's part.
+TEST_F(DemoSaleTest, group_buy_coupons_on_lines_come_off_the_cart_and_the_checkout) {
+    add(addRequest(6, 60, 2, u"md5-mango"_s));  // 16.00 each for members
+    add(addRequest(1, 10, 1, u"md5-tea"_s));    // 12.00
+    AssistantSaleMeituanVerifyReqSelectedCouponInfo meituan;
+    meituan.code = u"MT-1"_s;
+    meituan.md5 = u"md5-mango"_s;
+    meituan.meituanCouponId = 51;
+    meituan.title = u"芒果券"_s;
+    TiktokVerifySelectedCoupon douyin;
+    douyin.md5 = u"md5-tea"_s;
+    douyin.skuId = u"sku-1"_s;
+    douyin.title = u"奶茶券"_s;
+    douyin.verifyToken = u"tok"_s;
+    douyin.encryptedCode = u"enc-1"_s;
+    struct Case {
+        const char* name;
+        int meituanUnits;  // selections of the mango line
+        bool douyinOnTea;
+        double meituanOff;
+        double douyinOff;
+        double payPrice;
+    };
+    const Case cases[] = {
+        {"no coupon", 0, false, 0, 0, 44.0},
+        {"one Meituan unit", 1, false, 16.0, 0, 28.0},
+        {"Meituan for both units", 2, false, 32.0, 0, 12.0},
+        {"more selections than units", 3, false, 32.0, 0, 12.0},
+        {"Douyin on the tea", 0, true, 0, 12.0, 32.0},
+        {"one of each", 1, true, 16.0, 12.0, 16.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderConfirmReq req = OrderConfirmReq::initial();
+        req.memberId = kMember;
+        req.saleMeituanVerifySelectedCoupon = QList<AssistantSaleMeituanVerifyReqSelectedCouponInfo>(c.meituanUnits, meituan);
+        if (c.douyinOnTea) req.saleDouyinVerifySelectedCoupon = QList<TiktokVerifySelectedCoupon>{douyin};
+        const OrderConfirmInterface answer = confirm(req);
+        ASSERT_EQ(answer.code, 0) << answer.msg.toStdString();
+        const OrderConfirmModel& d = *answer.data;
+        EXPECT_DOUBLE_EQ(d.saleMeituanVerifyInfo.discountPrice, c.meituanOff);
+        EXPECT_EQ(d.saleMeituanVerifyInfo.selectedCouponInfo.size(), std::min(c.meituanUnits, 2));
+        EXPECT_DOUBLE_EQ(d.saleDouyinVerifyInfo.discountPrice, c.douyinOff);
+        EXPECT_DOUBLE_EQ(d.price.payPrice, c.payPrice);
+
+        Json::Object list{{u"channel"_s, 0}, {u"memberId"_s, kMember}, {u"orderType"_s, 0}};
+        const Json written = req.toJson();
+        for (const char16_t* key : {u"saleMeituanVerifySelectedCoupon", u"saleDouyinVerifySelectedCoupon"})
+            if (written[key].isArray()) list.emplace_back(QString::fromUtf16(key), written[key]);
+        auto cart = await(CheckstandApi().cartListPost(list));
+        ASSERT_TRUE(cart.ok() && cart->data);
+        EXPECT_DOUBLE_EQ(cart->data->totalPrice, c.payPrice);
+        EXPECT_DOUBLE_EQ(cart->data->preferentialAmount, 4.0 + c.meituanOff + c.douyinOff);
+    }
+}
+
 TEST_F(DemoSaleTest, a_member_confirm_takes_the_coupons_and_points_the_request_names) {
     add(addRequest(6, 60, 2, u"md5-mango"_s));  // 18.00, 16.00 for members
     add(addRequest(1, 10, 1, u"md5-tea"_s));    // 12.00 for all
