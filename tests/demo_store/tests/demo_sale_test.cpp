@@ -56,6 +56,18 @@ protected:
     // Two pearl milk teas: 24.00.
     void addTwoTeas() { add(addRequest(1, 10, 2, u"md5-tea"_s)); }
 
+    // Two pearl milk teas into an open desk's cart, sent to its order.
+    void sendTwoTeasTo(qint64 desk) {
+        Json::Object line = addRequest(1, 10, 2, u"md5-tea"_s);
+        line.emplace_back(u"deskId"_s, desk);
+        line.emplace_back(u"cartType"_s, 2);
+        add(line);
+        DeskOrderAddReq send;
+        send.deskId = desk;
+        send.goodsPrinter = QList<AssistantSubmitOrderGoodsPrinter>{};
+        ASSERT_EQ(await(DeskConsoleApi().deskOrderAdd(send))->code, 0);
+    }
+
     OrderConfirmInterface confirm(const OrderConfirmReq& req) {
         auto r = await(SettlementApi().orderConfirmV2(req));
         EXPECT_TRUE(r.ok()) << (r ? "" : r.error().message.toStdString());
@@ -610,14 +622,7 @@ TEST_F(DemoSaleTest, a_desks_deposit_pays_its_bill_and_the_surplus_is_given_back
                                                                  .deskOrderId = opened->data->deskOrderId, .needPrint = false,
                                                                  .price = c.deposit, .remark = QString(), .sex = 1}));
         ASSERT_TRUE(deposit && deposit->code == 0);
-        Json::Object line = addRequest(1, 10, 2, u"md5-tea"_s);
-        line.emplace_back(u"deskId"_s, c.desk);
-        line.emplace_back(u"cartType"_s, 2);
-        add(line);
-        DeskOrderAddReq send;
-        send.deskId = c.desk;
-        send.goodsPrinter = QList<AssistantSubmitOrderGoodsPrinter>{};
-        ASSERT_EQ(await(DeskConsoleApi().deskOrderAdd(send))->code, 0);
+        sendTwoTeasTo(c.desk);
 
         OrderConfirmReq req = OrderConfirmReq::initial();
         req.deskId = c.desk;
@@ -707,6 +712,30 @@ TEST_F(DemoSaleTest, group_buy_coupons_on_lines_come_off_the_cart_and_the_checko
         EXPECT_DOUBLE_EQ(cart->data->totalPrice, c.payPrice);
         EXPECT_DOUBLE_EQ(cart->data->preferentialAmount, 4.0 + c.meituanOff + c.douyinOff);
     }
+}
+
+// A booking seated at its table brings its paid deposit: the table's order
+// holds it as a reserved table's deposit, and the checkout offers it with
+// the booking's id.
+TEST_F(DemoSaleTest, a_seated_booking_s_deposit_is_on_its_table_s_bill) {
+    ASSERT_EQ(await(DeskConsoleApi().deskOpen(201, 6, 0, QString(), 1))->code, 0);  // booking 1: 100.00 paid
+    auto opened = await(DeskConsoleApi().deskOrderDetail(201));
+    ASSERT_TRUE(opened && opened->data && opened->data->depositInfo);
+    EXPECT_TRUE(opened->data->depositInfo->has);
+    EXPECT_DOUBLE_EQ(opened->data->depositInfo->deposit, 100.0);
+    EXPECT_EQ(opened->data->depositInfo->depositType, 0);
+    sendTwoTeasTo(201);
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    req.deskId = 201;
+    req.afterPay = true;
+    req.orderType = 2;
+    const OrderConfirmInterface answer = confirm(req);
+    ASSERT_EQ(answer.code, 0) << answer.msg.toStdString();
+    const auto& offered = answer.data->reserveDeskDepositInfo;
+    EXPECT_TRUE(offered.join);
+    EXPECT_DOUBLE_EQ(offered.discountPrice, 100.0);
+    EXPECT_EQ(offered.reserveDeskOrderId, 1);
+    EXPECT_DOUBLE_EQ(answer.data->price.payPrice, 0.0);
 }
 
 TEST_F(DemoSaleTest, a_member_confirm_takes_the_coupons_and_points_the_request_names) {
