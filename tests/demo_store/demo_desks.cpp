@@ -43,6 +43,7 @@ constexpr qint64 kDeskNotOpen = 300202;
 constexpr qint64 kDeskUnknown = 300203;
 constexpr qint64 kDeskCartEmpty = 300204;
 constexpr qint64 kDeskPaid = 300205;
+constexpr qint64 kDeskBookingDepositBase = 90000;  // a booking's deposit order: this plus the booking id
 constexpr qint64 kDeskMemberUnknown = 104401;
 
 // V02 is seeded as a table well into its meal: a dish held back, a dish
@@ -314,6 +315,7 @@ public:
         const qint64 guests = std::max<qint64>(1, body[u"diningNum"].toInt());
         DeskOrderDetail order = newOrder(*desk, store_.nextId(u"deskOrderId", 30001), guests, std::max<qint64>(0, memberId),
                                          body[u"remark"].toString());
+        bookingDeposit(order, body[u"reserveDeskOrderId"].toInt());
         desk->set(u"order"_s, order.toJson());
         // The fees a desk takes by itself are chosen at once.
         Json join = Json::object();
@@ -835,6 +837,32 @@ private:
             if (order && deskOrderId > 0 && order->deskOrderId == deskOrderId) return &d;
         }
         return nullptr;
+    }
+
+    // A booking seated at its table brings its paid deposit, not yet
+    // refunded, to the table's order as a reserved table's deposit (its
+    // deposit order numbered as the reservations area numbers it).
+    void bookingDeposit(DeskOrderDetail& order, qint64 bookingId) {
+        if (bookingId <= 0) return;
+        const Json& bookings = store_.area(u"reservations")[u"bookings"];
+        if (!bookings.isArray()) return;
+        for (const Json& b : bookings.toArray()) {
+            if (b[u"id"].toInt() != bookingId) continue;
+            const double deposit = b[u"deposit"].toReal();
+            if (deposit <= 0 || !b[u"depositPaid"].toBool() || b[u"isRefund"].toBool()) return;
+            order.depositInfo = DepositInfo{.contact = b[u"contact"].toString(),
+                                            .contactMobile = b[u"mobile"].toString(),
+                                            .deposit = deposit,
+                                            .depositType = 0,
+                                            .has = true,
+                                            .orderId = kDeskBookingDepositBase + bookingId,
+                                            .payTime = order.createTime,
+                                            .payType = b[u"payType"].toInt(),
+                                            .payTypeText = b[u"payTypeText"].toString(),
+                                            .remark = b[u"remark"].toString(),
+                                            .sex = b[u"sex"].toInt()};
+            return;
+        }
     }
 
     // The deposit is on its table's order from now on.

@@ -446,7 +446,10 @@ private:
                      Json::object({{u"discountPrice"_s, saleAmount(p.deposit, u"deposit")},
                                    {u"join"_s, true},
                                    {u"surplusPrice"_s, p.depositSurplus},
-                                   {u"reserveDeskOrderId"_s, 0},
+                                   // A reserved table's deposit is its booking's.
+                                   {u"reserveDeskOrderId"_s, saleNumber(p.deposit, u"depositType") == 0
+                                                                 ? saleNumber(p.deposit, u"orderId") - 90000
+                                                                 : 0},
                                    {u"depositOrderId"_s, saleNumber(p.deposit, u"orderId")},
                                    {u"payType"_s, saleNumber(p.deposit, u"payType")}}));
         return DemoStore::ok(std::move(data));

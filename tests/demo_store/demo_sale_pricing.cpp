@@ -416,7 +416,27 @@ SaleBill billOf(const QList<Json>& lines, const Json& request, const SaleMember&
             }
         bill.lineDiscounts.append(off);
         bill.itemDiscount = pricePlus(bill.itemDiscount, off);
-        lineNet.push_back(priceMinus(f.total, off));
+        // A redeemed group-buy coupon pays its unit of the line (the add-ons
+        // stay to pay); one selection per unit, never more units than the line has.
+        double groupBuy = 0;
+        if (!md5.isEmpty() && !f.weighed) {
+            const double perUnit = std::max(0.0, priceMinus(f.unit, priceReal(line, u"ingredientPrice")));
+            qint64 left = qint64(f.quantity);
+            auto redeem = [&](const Json& selections, double& taken, Json& used) {
+                if (!selections.isArray()) return;
+                for (const Json& c : selections.toArray()) {
+                    if (left <= 0 || priceText(c, u"md5") != md5) continue;
+                    const double unitOff = std::min(perUnit, priceMinus(priceMinus(f.total, off), groupBuy));
+                    taken = pricePlus(taken, unitOff);
+                    groupBuy = pricePlus(groupBuy, unitOff);
+                    used.append(c);
+                    --left;
+                }
+            };
+            redeem(request[u"saleMeituanVerifySelectedCoupon"], bill.meituanOff, bill.meituanUsed);
+            redeem(request[u"saleDouyinVerifySelectedCoupon"], bill.douyinOff, bill.douyinUsed);
+        }
+        lineNet.push_back(priceMinus(priceMinus(f.total, off), groupBuy));
         afterItems = pricePlus(afterItems, lineNet.back());
     }
     for (auto& [id, block] : itemBlocks) bill.cashierDiscountGoods.append(std::move(block));
@@ -537,6 +557,18 @@ Json confirmAnswer(const QList<Json>& lines, const SaleBill& bill, const Json& r
                                        {u"subPrice"_s, bill.due},
                                        {u"totalPrice"_s, pricePlus(bill.goodsPrice, bill.packPrice)}}));
     data.set(u"cashierDiscountGoods"_s, bill.cashierDiscountGoods);
+    data.set(u"saleMeituanVerifyInfo"_s,
+             Json::object({{u"discountPrice"_s, bill.meituanOff}, {u"selectedCouponInfo"_s, bill.meituanUsed}}));
+    // Douyin's result lists its coupons in the voucher record's keys.
+    Json douyin = Json::array();
+    for (const Json& c : bill.douyinUsed.toArray()) {
+        Json echoed = Json::object();
+        for (const char16_t* key : {u"encryptedCode", u"md5", u"skuId", u"title", u"verifyToken", u"couponNo", u"certificateId"})
+            echoed.set(QString::fromUtf16(key), c[key]);
+        douyin.append(std::move(echoed));
+    }
+    data.set(u"saleDouyinVerifyInfo"_s,
+             Json::object({{u"discountPrice"_s, bill.douyinOff}, {u"selectedCouponInfo"_s, std::move(douyin)}}));
     Json joins = Json::array();
     if (request[u"cashierDiscountJoinGoods"].isArray())
         for (const Json& e : request[u"cashierDiscountJoinGoods"].toArray()) {
@@ -641,7 +673,10 @@ Json cartAnswer(const QList<Json>& lines, const SaleBill& bill) {
             }
     }
     const double beforeOrder = pricePlus(
-        pricePlus(priceMinus(bill.goodsPrice, pricePlus(bill.memberSaving, bill.itemDiscount)), bill.packPrice), bill.serviceFee);
+        pricePlus(priceMinus(bill.goodsPrice, pricePlus(pricePlus(bill.memberSaving, bill.itemDiscount),
+                                                       pricePlus(bill.meituanOff, bill.douyinOff))),
+                  bill.packPrice),
+        bill.serviceFee);
     data.set(u"beforeCashierDiscountOrderPrice"_s, beforeOrder);
     data.set(u"cashierDiscountGoods"_s, bill.cashierDiscountGoods);
     data.set(u"cashierDiscountOrder"_s, bill.cashierDiscountOrder);

@@ -70,6 +70,10 @@ struct SaleBill {
     double couponOff = 0;       // the member coupons the request names
     double pointsOff = 0;       // the points the request spends
     double priceChangeOff = 0;  // the price override
+    double meituanOff = 0;      // the Meituan group-buy coupons on lines
+    double douyinOff = 0;       // the Douyin group-buy coupons on lines
+    Json meituanUsed = Json::array();  // the Meituan selections that took something off
+    Json douyinUsed = Json::array();   // the Douyin selections that took something off
     double wipeOff = 0;         // the wipe-zero
     double packPrice = 0;
     double serviceFee = 0;      // a desk's chosen service fees
@@ -95,12 +99,15 @@ struct SaleBill {
     Json serviceGoods;           // the fees as the confirm lists them; null: none
 
     double preferential() const {
-        return memberSaving + itemDiscount + orderDiscount + couponOff + pointsOff + priceChangeOff + wipeOff;
+        return memberSaving + itemDiscount + meituanOff + douyinOff + orderDiscount + couponOff + pointsOff +
+               priceChangeOff + wipeOff;
     }
 };
 
 // The bill of priced lines under a request (its "cashierDiscountJoinGoods",
-// "cashierDiscountJoinOrder", "couponId" / "couponIds", "usedCredit" /
+// "cashierDiscountJoinOrder", "saleMeituanVerifySelectedCoupon" and
+// "saleDouyinVerifySelectedCoupon" (each selection pays one unit of the line
+// of its md5, add-ons aside, before the order discount), "couponId" / "couponIds", "usedCredit" /
 // "usedCreditVal", "priceChange", "priceSmall", "balanceDiscount",
 // "usedBalanceVal", "cash", "cashPrice", "giveChangePrice", "customPayData" /
 // "customPayPrice") for the member (none: value-initialised). Discounts come

@@ -56,6 +56,18 @@ protected:
     // Two pearl milk teas: 24.00.
     void addTwoTeas() { add(addRequest(1, 10, 2, u"md5-tea"_s)); }
 
+    // Two pearl milk teas into an open desk's cart, sent to its order.
+    void sendTwoTeasTo(qint64 desk) {
+        Json::Object line = addRequest(1, 10, 2, u"md5-tea"_s);
+        line.emplace_back(u"deskId"_s, desk);
+        line.emplace_back(u"cartType"_s, 2);
+        add(line);
+        DeskOrderAddReq send;
+        send.deskId = desk;
+        send.goodsPrinter = QList<AssistantSubmitOrderGoodsPrinter>{};
+        ASSERT_EQ(await(DeskConsoleApi().deskOrderAdd(send))->code, 0);
+    }
+
     OrderConfirmInterface confirm(const OrderConfirmReq& req) {
         auto r = await(SettlementApi().orderConfirmV2(req));
         EXPECT_TRUE(r.ok()) << (r ? "" : r.error().message.toStdString());
@@ -610,14 +622,7 @@ TEST_F(DemoSaleTest, a_desks_deposit_pays_its_bill_and_the_surplus_is_given_back
                                                                  .deskOrderId = opened->data->deskOrderId, .needPrint = false,
                                                                  .price = c.deposit, .remark = QString(), .sex = 1}));
         ASSERT_TRUE(deposit && deposit->code == 0);
-        Json::Object line = addRequest(1, 10, 2, u"md5-tea"_s);
-        line.emplace_back(u"deskId"_s, c.desk);
-        line.emplace_back(u"cartType"_s, 2);
-        add(line);
-        DeskOrderAddReq send;
-        send.deskId = c.desk;
-        send.goodsPrinter = QList<AssistantSubmitOrderGoodsPrinter>{};
-        ASSERT_EQ(await(DeskConsoleApi().deskOrderAdd(send))->code, 0);
+        sendTwoTeasTo(c.desk);
 
         OrderConfirmReq req = OrderConfirmReq::initial();
         req.deskId = c.desk;
@@ -649,6 +654,88 @@ TEST_F(DemoSaleTest, a_desks_deposit_pays_its_bill_and_the_surplus_is_given_back
         ASSERT_TRUE(refund && refund->data);
         EXPECT_DOUBLE_EQ(refund->data->refundPrice, 29);
     }
+}
+
+// A group-buy coupon redeemed into a sale pays its unit of the goods: the
+// bag's server cart and the checkout both take it off, and the checkout
+// reports each platform's part.
+TEST_F(DemoSaleTest, group_buy_coupons_on_lines_come_off_the_cart_and_the_checkout) {
+    add(addRequest(6, 60, 2, u"md5-mango"_s));  // 16.00 each for members
+    add(addRequest(1, 10, 1, u"md5-tea"_s));    // 12.00
+    AssistantSaleMeituanVerifyReqSelectedCouponInfo meituan;
+    meituan.code = u"MT-1"_s;
+    meituan.md5 = u"md5-mango"_s;
+    meituan.meituanCouponId = 51;
+    meituan.title = u"芒果券"_s;
+    TiktokVerifySelectedCoupon douyin;
+    douyin.md5 = u"md5-tea"_s;
+    douyin.skuId = u"sku-1"_s;
+    douyin.title = u"奶茶券"_s;
+    douyin.verifyToken = u"tok"_s;
+    douyin.encryptedCode = u"enc-1"_s;
+    struct Case {
+        const char* name;
+        int meituanUnits;  // selections of the mango line
+        bool douyinOnTea;
+        double meituanOff;
+        double douyinOff;
+        double payPrice;
+    };
+    const Case cases[] = {
+        {"no coupon", 0, false, 0, 0, 44.0},
+        {"one Meituan unit", 1, false, 16.0, 0, 28.0},
+        {"Meituan for both units", 2, false, 32.0, 0, 12.0},
+        {"more selections than units", 3, false, 32.0, 0, 12.0},
+        {"Douyin on the tea", 0, true, 0, 12.0, 32.0},
+        {"one of each", 1, true, 16.0, 12.0, 16.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderConfirmReq req = OrderConfirmReq::initial();
+        req.memberId = kMember;
+        req.saleMeituanVerifySelectedCoupon = QList<AssistantSaleMeituanVerifyReqSelectedCouponInfo>(c.meituanUnits, meituan);
+        if (c.douyinOnTea) req.saleDouyinVerifySelectedCoupon = QList<TiktokVerifySelectedCoupon>{douyin};
+        const OrderConfirmInterface answer = confirm(req);
+        ASSERT_EQ(answer.code, 0) << answer.msg.toStdString();
+        const OrderConfirmModel& d = *answer.data;
+        EXPECT_DOUBLE_EQ(d.saleMeituanVerifyInfo.discountPrice, c.meituanOff);
+        EXPECT_EQ(d.saleMeituanVerifyInfo.selectedCouponInfo.size(), std::min(c.meituanUnits, 2));
+        EXPECT_DOUBLE_EQ(d.saleDouyinVerifyInfo.discountPrice, c.douyinOff);
+        EXPECT_DOUBLE_EQ(d.price.payPrice, c.payPrice);
+
+        Json::Object list{{u"channel"_s, 0}, {u"memberId"_s, kMember}, {u"orderType"_s, 0}};
+        const Json written = req.toJson();
+        for (const char16_t* key : {u"saleMeituanVerifySelectedCoupon", u"saleDouyinVerifySelectedCoupon"})
+            if (written[key].isArray()) list.emplace_back(QString::fromUtf16(key), written[key]);
+        auto cart = await(CheckstandApi().cartListPost(list));
+        ASSERT_TRUE(cart.ok() && cart->data);
+        EXPECT_DOUBLE_EQ(cart->data->totalPrice, c.payPrice);
+        EXPECT_DOUBLE_EQ(cart->data->preferentialAmount, 4.0 + c.meituanOff + c.douyinOff);
+    }
+}
+
+// A booking seated at its table brings its paid deposit: the table's order
+// holds it as a reserved table's deposit, and the checkout offers it with
+// the booking's id.
+TEST_F(DemoSaleTest, a_seated_booking_s_deposit_is_on_its_table_s_bill) {
+    ASSERT_EQ(await(DeskConsoleApi().deskOpen(201, 6, 0, QString(), 1))->code, 0);  // booking 1: 100.00 paid
+    auto opened = await(DeskConsoleApi().deskOrderDetail(201));
+    ASSERT_TRUE(opened && opened->data && opened->data->depositInfo);
+    EXPECT_TRUE(opened->data->depositInfo->has);
+    EXPECT_DOUBLE_EQ(opened->data->depositInfo->deposit, 100.0);
+    EXPECT_EQ(opened->data->depositInfo->depositType, 0);
+    sendTwoTeasTo(201);
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    req.deskId = 201;
+    req.afterPay = true;
+    req.orderType = 2;
+    const OrderConfirmInterface answer = confirm(req);
+    ASSERT_EQ(answer.code, 0) << answer.msg.toStdString();
+    const auto& offered = answer.data->reserveDeskDepositInfo;
+    EXPECT_TRUE(offered.join);
+    EXPECT_DOUBLE_EQ(offered.discountPrice, 100.0);
+    EXPECT_EQ(offered.reserveDeskOrderId, 1);
+    EXPECT_DOUBLE_EQ(answer.data->price.payPrice, 0.0);
 }
 
 TEST_F(DemoSaleTest, a_member_confirm_takes_the_coupons_and_points_the_request_names) {

@@ -309,9 +309,16 @@ Future<Result<BaseApiModel>> CheckStandNotifier::batchAddToCart(const std::optio
             goods.push_back(Json());
             continue;
         }
-        Json::Object req = *it->reqParams;
-        if (preOrderCartId) req.emplace_back(QStringLiteral("preOrderCartId"), Json(*preOrderCartId));
-        goods.push_back(Json(std::move(req)));
+        Json req(*it->reqParams);
+        if (preOrderCartId) req.set(QStringLiteral("preOrderCartId"), Json(*preOrderCartId));
+        // At a served table every line goes to the table's cart: lines read
+        // back from a booking's pre-order cart carry no table of their own,
+        // and would land in the counter's cart, leaving the table's empty.
+        else if (isDeskSale() && !deskInService.isPreOrder.value_or(false)) {
+            req.set(QStringLiteral("deskId"), Json(deskInService.id));
+            req.set(QStringLiteral("cartType"), Json(qint64(2)));
+        }
+        goods.push_back(std::move(req));
     }
     return checkstandApi.goodsBatchAddToCart(Json::Object{{QStringLiteral("goodsList"), Json(std::move(goods))}});
 }

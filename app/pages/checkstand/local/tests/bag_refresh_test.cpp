@@ -224,6 +224,36 @@ TEST_F(BagRefreshTest, the_local_lines_are_posted_in_the_order_they_were_added) 
     EXPECT_FALSE(await(sale->localizeCash()));
 }
 
+// A booking seated at its table brings its pre-order into the bag; sending the
+// table's order posts those lines to the table's cart, not the counter's (the
+// table's order would find its cart empty). A pre-order still being filled
+// goes to its own cart.
+TEST_F(BagRefreshTest, lines_read_from_a_pre_order_cart_are_posted_to_the_served_table) {
+    serveCart({serverLine(1, 2), serverLine(2, 1)}, 60);
+    ASSERT_TRUE(await(sale->shoppingBagListGet({.fromOdrStash = true, .preOrderCartId = QStringLiteral("pre-7")})));
+    ASSERT_EQ(menu.cartInfo().list.size(), 2);
+    backend.addRule({.path = kBatchPath, .body = answer(0)});
+    sale->deskInService.id = 7;
+    ASSERT_EQ(await(sale->batchAddToCart())->code, 0);
+    sale->deskInService.isPreOrder = true;
+    ASSERT_EQ(await(sale->batchAddToCart(QStringLiteral("pre-7")))->code, 0);
+    const auto posted = backend.requestsTo(kBatchPath);
+    ASSERT_EQ(posted.size(), 2);
+    const Json::Array toTable = (*posted[0].bodyJson())[u"goodsList"].toArray();
+    const Json::Array toBooking = (*posted[1].bodyJson())[u"goodsList"].toArray();
+    ASSERT_EQ(toTable.size(), 2u);
+    ASSERT_EQ(toBooking.size(), 2u);
+    for (const Json& line : toTable) {
+        EXPECT_EQ(line[u"deskId"].toInt(), 7);
+        EXPECT_EQ(line[u"cartType"].toInt(), 2);
+        EXPECT_EQ(line.find(u"preOrderCartId"), nullptr);
+    }
+    for (const Json& line : toBooking) {
+        EXPECT_EQ(line[u"preOrderCartId"].toString(), QStringLiteral("pre-7"));
+        EXPECT_EQ(line.find(u"cartType"), nullptr);
+    }
+}
+
 // What an earlier checkout posted is gone before the bag is posted again, so
 // the server cart holds the bag once; a server cart that cannot be emptied
 // posts nothing on top of it.
