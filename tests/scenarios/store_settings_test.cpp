@@ -10,8 +10,15 @@
 #include "pages/settings/hardware/barcode_scale/barcode_scale_manage.h"
 #include "pages/settings/models/cash_settings.h"
 #include "scale_sink/scale_sink.h"
+#include "support/layout_check.h"
 #include "support/test_support.h"
 #include "utils/preference_store.h"
+#include "i18n/translations.h"
+#include "pages/checkstand/menu/components/bag/shopping_bag.h"
+#include "pages/checkstand/menu/utils_bar.h"
+#include "widgets/business/inlet_entries.h"
+#include "pages/settings/display/settings_display.h"
+#include "pages/settings/widgets/settings_cards.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,6 +26,7 @@
 #include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_form_item.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_icon_glyph.h"
@@ -183,6 +191,92 @@ TEST_F(StoreSettings, general_sets_a_shortcut_a_notice_the_store_phone_and_loads
         if (CashierTerminal::shownAndReachable(b)) close = b;
     terminal().tap(close, u"the goods dialog's close icon"_s);
     terminal().expectSettled(u"after the upload"_s);
+}
+
+// The fixed texts of the Chinese table that the English one does not share:
+// any of them painted after the switch is a widget that kept its old text.
+QSet<QString> languageSwitchChineseOnly() {
+    const auto fixedTexts = [](const detail::KeyTable& table) {
+        QSet<QString> texts;
+        for (const detail::TextRowSpan& part : table.parts())
+            for (qsizetype i = 0; i < part.size; ++i)
+                if (!part.rows[i].tpl && !part.rows[i].text.empty()) texts.insert(detail::view(part.rows[i].text).toString());
+        return texts;
+    };
+    // The demo store's own category "套餐" reads like a text of the table; the store wrote it.
+    return fixedTexts(detail::chineseKeyTable()) - fixedTexts(detail::englishKeyTable()) - QSet<QString>{u"套餐"_s};
+}
+
+// What `root` paints of the Chinese texts.
+QStringList languageSwitchChineseLeft(QWidget* root) {
+    static const QSet<QString> chinese = languageSwitchChineseOnly();
+    QStringList left;
+    for (const QString& text : test::paintedTexts(root))
+        if (chinese.contains(text) || chinese.contains(text.simplified())) left << text;
+    return left;
+}
+
+TEST_F(StoreSettings, english_chosen_in_the_display_settings_reaches_the_menu_page_and_the_bag) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    // A line in the bag, so that the bag shows its rows in the new language too.
+    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().size() == 1; }, u"the line in the bag"_s));
+
+    WindowsTitleBarContainer* bar = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; },
+                                     u"the title bar"_s));
+    WindowsTitleBarMenuItem* general = bar->item(u"/settings"_s);
+    ASSERT_NE(general, nullptr);
+    bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->maximum());
+    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(general); }, u"General in view"_s));
+    terminal().tap(general, u"the title bar's General"_s);
+    terminal().tapText(u"显示设置"_s);
+    SettingsPicker* picker = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            SettingsDisplay* page = visible<SettingsDisplay>();
+            picker = page ? page->findChild<SettingsPicker*>() : nullptr;
+            return picker && CashierTerminal::shownAndReachable(picker);
+        },
+        u"the language choice"_s));
+    terminal().tap(picker, u"the language choice"_s);
+    // The menu's entries are painted rows; the finger goes to the row of English.
+    QWidget* choices = picker->menu();
+    ASSERT_NE(choices, nullptr);
+    const QStringList entries = keloMenuTexts(choices);
+    const int english = int(entries.indexOf(u"English"_s));
+    ASSERT_GE(english, 0) << entries.join(u" | "_s).toStdString();
+    const QPoint row(choices->width() / 2, choices->height() * (2 * english + 1) / (2 * int(entries.size())));
+    QTest::mouseClick(choices->window()->windowHandle(), Qt::LeftButton, {}, choices->mapTo(choices->window(), row));
+    ASSERT_TRUE(terminal().waitText(u"Display Settings"_s)) << shown().toStdString();
+    ASSERT_EQ(t().locale(), AppLocale::en);
+
+    // Back to the menu page through the title bar, as the cashier goes.
+    ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; },
+                                     u"the settings' title bar"_s));
+    WindowsTitleBarMenuItem* menuEntry = bar->item(kMenu);
+    ASSERT_NE(menuEntry, nullptr);
+    bar->featureRow()->horizontalScrollBar()->setValue(0);
+    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(menuEntry); }, u"Menu in view"_s));
+    terminal().tap(menuEntry, u"the title bar's menu entry"_s);
+    ShoppingBag* bag = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            bag = terminal().findShown<ShoppingBag>();
+            return bag && terminal().findShown<UtilsBar>() && terminal().findShown<GoodsSearchWidget>();
+        },
+        u"the menu page"_s));
+    terminal().expectNotLoading(u"the menu page"_s);
+
+    // The title bar's captions and the category bar's first entry.
+    for (const QString& caption : {u"Search"_s, u"Goods"_s, u"Sync"_s, u"Staff"_s, u"All"_s})
+        EXPECT_TRUE(test::showsText(terminal().window(), caption)) << caption.toStdString();
+    EXPECT_EQ(languageSwitchChineseLeft(terminal().window()), QStringList()) << "on the menu page";
+    EXPECT_TRUE(test::showsText(bag, u"珍珠奶茶"_s));  // the store's own name stays as the store wrote it
+    EXPECT_EQ(languageSwitchChineseLeft(bag), QStringList()) << "in the bag";
+
+    terminal().expectSettled(u"the menu in English"_s);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "widgets/business/account_info.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/account/api/handover_open.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -81,6 +82,7 @@ AccountSnapshot AccountSnapshot::read(ProviderScope* scope) {
 AccountInfoWidget::AccountInfoWidget(QWidget* parent)
     : CsInletButton(KeloIcon::usr, QStringLiteral("light"), t().widgets.inletButtons.account, parent) {
     setObjectName(QStringLiteral("AccountInfoWidget"));
+    onLocaleChanged(this, [this](const Translations& tr) { setCaption(tr.widgets.inletButtons.account); });
     connect(this, &KeloTapArea::tapped, this, [this] { showAccountInfoDialog(this); });
 }
 

@@ -67,6 +67,7 @@ private:
 GoodsSearchWidget::GoodsSearchWidget(QWidget* parent)
     : CsInletButton(KeloIcon::search, QStringLiteral("dark"), t().widgets.inletButtons.search, parent) {
     setObjectName(QStringLiteral("GoodsSearchWidget"));
+    onLocaleChanged(this, [this](const Translations& tr) { setCaption(tr.widgets.inletButtons.search); });
     connect(this, &KeloTapArea::tapped, this, [this] {
         ProviderScope* scope = ProviderScope::of(this);
         if (CheckStandNotifier* sale = scope ? scope->read(checkStandNotifierRiver) : nullptr)
@@ -77,18 +78,21 @@ GoodsSearchWidget::GoodsSearchWidget(QWidget* parent)
 GoodsManageWidget::GoodsManageWidget(QWidget* parent)
     : CsInletButton(KeloIcon::goods, QStringLiteral("dark"), t().widgets.inletButtons.goodsManage, parent) {
     setObjectName(QStringLiteral("GoodsManageWidget"));
+    onLocaleChanged(this, [this](const Translations& tr) { setCaption(tr.widgets.inletButtons.goodsManage); });
     connect(this, &KeloTapArea::tapped, this, [] { replaceAllBy(QStringLiteral("/goods/manage")); });
 }
 
 FinanceWidget::FinanceWidget(QWidget* parent)
     : CsInletButton(KeloIcon::finance, QStringLiteral("dark"), t().widgets.inletButtons.finance, parent) {
     setObjectName(QStringLiteral("FinanceWidget"));
+    onLocaleChanged(this, [this](const Translations& tr) { setCaption(tr.widgets.inletButtons.finance); });
     connect(this, &KeloTapArea::tapped, this, [] { replaceAllBy(QStringLiteral("/finance2")); });
 }
 
 GoodsDataSyncWidget::GoodsDataSyncWidget(QWidget* parent)
     : CsInletButton(KeloIcon::dataSync2, QStringLiteral("light"), t().widgets.inletButtons.dataSync, parent) {
     setObjectName(QStringLiteral("GoodsDataSyncWidget"));
+    onLocaleChanged(this, [this](const Translations& tr) { setCaption(tr.widgets.inletButtons.dataSync); });
     connect(this, &KeloTapArea::tapped, this, [this] {
         KeloNavigator::showDialog(this, new GoodsDataSyncResDialog, {.barrierDismissible = true});
     });

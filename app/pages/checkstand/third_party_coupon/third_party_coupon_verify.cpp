@@ -116,6 +116,7 @@ Future<QVariant> thirdPartyCouponVerifyButtonClick(const QWidget* context, Third
 ThirdPartyCouponVerifyWidget::ThirdPartyCouponVerifyWidget(QWidget* parent)
     : CsInletButton(KeloIcon::qrCode, QStringLiteral("light"), t().widgets.inletButtons.verify, parent) {
     setObjectName(QStringLiteral("ThirdPartyCouponVerifyWidget"));
+    onLocaleChanged(this, [this](const Translations& tr) { setCaption(tr.widgets.inletButtons.verify); });
     connect(this, &KeloTapArea::tapped, this, [this] { thirdPartyCouponVerifyButtonClick(this); });
 }
 

@@ -605,8 +605,7 @@ void DeskPanel::build() {
         if (Navigator* nav = Global::navigator()) nav->pushNamed(u"/desk/desk-number"_s);
     });
     row->addWidget(tables);
-    auto* goods = new GoodsManageWidget(header_);
-    row->addWidget(goods);
+    row->addWidget(new GoodsManageWidget(header_));
     // Shown while the account holds a finance key; the keys can change.
     auto* financeEntry = new FinanceWidget(header_);
     row->addWidget(financeEntry);
@@ -620,21 +619,16 @@ void DeskPanel::build() {
     connect(perms, &Notifier::changed, financeEntry, showFinance);
     row->addWidget(new OrderCallingNoticeWidget(header_));
     row->addWidget(new NetworkCheckerWidget(header_));
-    auto* sync = new GoodsDataSyncWidget(header_);
-    row->addWidget(sync);
-    auto* account = new AccountInfoWidget(header_);
-    row->addWidget(account);
-    // The entries take their captions when built; a language switch gives them the new ones.
-    bindTexts(this, [actions, reserve, tables, goods, financeEntry, sync, account](const Translations& tr) {
+    row->addWidget(new GoodsDataSyncWidget(header_));
+    row->addWidget(new AccountInfoWidget(header_));
+    // The desk's own entries take their captions when built; a language switch gives them the new
+    // ones (the shared entries follow it by themselves).
+    bindTexts(this, [actions, reserve, tables](const Translations& tr) {
         actions->setText(tr.desk.detail.header.operationMenu.title);
         // Icon, label and the arrow after it.
         actions->setFixedWidth(QFontMetrics(KeloTheme::font(14)).horizontalAdvance(actions->text()) + 16 + 3 + 28 + 18);
         reserve->setCaption(tr.widgets.inletButtons.reserveDesk);
         tables->setCaption(tr.widgets.inletButtons.deskManage);
-        goods->setCaption(tr.widgets.inletButtons.goodsManage);
-        financeEntry->setCaption(tr.widgets.inletButtons.finance);
-        sync->setCaption(tr.widgets.inletButtons.dataSync);
-        account->setCaption(tr.widgets.inletButtons.account);
     });
     column->addWidget(header_);
 

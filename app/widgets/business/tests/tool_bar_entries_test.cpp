@@ -26,6 +26,7 @@
 
 using namespace kelo;
 using namespace business_test;
+using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
@@ -111,6 +112,27 @@ TEST(CsInletButton, styles_only_change_the_colours) {
         test::tap(b);
         EXPECT_EQ(taps, 1) << c.type << ": every style runs its action";
     }
+}
+
+// The entries stay on the tool bars across a language switch: the same
+// widgets paint the new language's captions.
+TEST(CsInletButton, kept_entries_take_the_new_language_s_captions) {
+    QWidget host;
+    auto* row = new QHBoxLayout(&host);
+    const QList<CsInletButton*> entries{new GoodsSearchWidget, new GoodsManageWidget, new FinanceWidget,
+                                        new GoodsDataSyncWidget, new AccountInfoWidget};
+    for (CsInletButton* entry : entries) row->addWidget(entry);
+    test::showWindow(&host, {400, 60});
+    const QStringList zh{u"搜索"_s, u"商品管理"_s, u"财务数据"_s, u"数据同步"_s, u"员工账号"_s};
+    const QStringList en{u"Search"_s, u"Goods"_s, u"Finance"_s, u"Sync"_s, u"Staff"_s};
+    for (int i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i]->caption(), zh[i]);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    for (int i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i]->caption(), en[i]) << entries[i]->objectName().toStdString();
+        EXPECT_TRUE(test::showsText(entries[i], en[i]));
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    for (int i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i]->caption(), zh[i]);
 }
 
 TEST_F(EntriesTest, network_status_follows_each_link_event_with_one_check) {
