@@ -6,6 +6,7 @@
 // paid table cleared from its screen, back on the panel with the table free.
 // Every step is checked on screen and in what the store received.
 #include "demo_seed.h"
+#include "sale_steps.h"
 #include "scenario_test.h"
 
 #include "i18n/translations.h"
@@ -330,13 +331,10 @@ TEST_F(TableService, a_table_goes_from_open_through_dishes_bill_and_checkout_to_
     // The paying notice goes out beside the settlement page, not before it.
     EXPECT_TRUE(terminal().waitUntil([&] { return store().sent(QString(kDesk + u"orderPaying"_s)).size() == 1; },
                                      u"the table's paying notice"_s));
-    terminal().tapText(u"现金支付"_s);
-    terminal().tapText(u"结算"_s);
-    terminal().expectNotLoading(u"after the cash payment"_s);
+    // The table's ¥50 cash deposit pays the ¥30 bill; the ¥20 over is handed back.
+    ASSERT_NO_FATAL_FAILURE(settleWithNothingDue(terminal()));
     ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(u"api/store/v1/assistant/order/submit"_s).isEmpty(); },
                                      u"order submitted"_s));
-    const QByteArray submit = store().sent(u"api/store/v1/assistant/order/submit"_s).last().body;
-    EXPECT_TRUE(submit.contains(R"("cash":true)")) << submit.toStdString();
 
     // Back on the table's screen, paid: Clear empties the table.
     ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();

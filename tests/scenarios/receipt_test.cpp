@@ -30,9 +30,10 @@ TEST_F(Receipt, the_cash_sale_prints_its_receipt_and_is_in_the_order_list) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
-    // Cash of 50 for the 12 due: the amount in the field cleared, 50 typed.
+    // Cash of 50 for the 12 due: the proposed 12 is selected, one delete
+    // clears it, then 50 is typed.
     terminal().tapText(u"现金支付"_s);
-    for (int i = 0; i < 2; ++i) terminal().tapKey(u"del"_s);  // "12"
+    terminal().tapKey(u"del"_s);
     terminal().tapKey(u"5"_s);
     terminal().tapKey(u"0"_s);
     ASSERT_TRUE(terminal().waitText(u"38"_s)) << shown().toStdString();

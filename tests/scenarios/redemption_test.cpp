@@ -90,7 +90,9 @@ TEST_F(Redemption, a_douyin_combo_coupon_is_redeemed_at_the_menu_and_paid_with_t
     terminal().tapText(u"收银"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
     terminal().expectNotLoading(u"on the settlement page"_s);
-    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+    // The coupon pays the whole tea: nothing is left to pay.
+    ASSERT_NO_FATAL_FAILURE(settleWithNothingDue(terminal()));
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
     const auto submits = store().sent(u"api/store/v1/assistant/order/submit");
     ASSERT_EQ(submits.size(), 1);
     const Json body = submits[0].bodyJson().value();

@@ -97,7 +97,7 @@ KeypadAmountField::KeypadAmountField(const KeypadAmountFieldSpec& spec, QWidget*
 KeypadFocusSelection::KeypadFocusSelection(KeloTextField* field, KeloTextController* controller)
     : QObject(controller), controller_(controller) {
     connect(field, &KeloTextField::focusChanged, this, [this](bool focused) {
-        if (!focused) return;
+        if (!focused || (!typed_.isNull() && controller_->text() == typed_)) return;
         pending_ = true;
         QTimer::singleShot(0, this, [this] { beforeKey(); });
     });
@@ -107,6 +107,11 @@ void KeypadFocusSelection::beforeKey() {
     if (!pending_) return;
     pending_ = false;
     controller_->selectAll();
+}
+
+void KeypadFocusSelection::afterKey() {
+    typed_ = controller_->text();
+    pending_ = false;
 }
 
 QString KeypadAmountField::text() const { return controller_->text(); }
@@ -119,6 +124,7 @@ void KeypadAmountField::applyKey(const QString& keyText, KeloKeyboardKeyType key
         amount_ = keloNumberOrZero(controller_->text()).toReal();
         emit amountChanged(amount_);
     }, .max = max});
+    selection_->afterKey();
 }
 
 }  // namespace kelo

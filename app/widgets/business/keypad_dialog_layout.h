@@ -92,9 +92,14 @@ public:
     KeypadFocusSelection(KeloTextField* field, KeloTextController* controller);
     // Selects the whole text if the focus came and its selection is not made yet.
     void beforeKey();
+    // Notes what the cashier's key made of the text: a focus that comes back
+    // to a text the cashier typed (a keypad that takes the focus on each key)
+    // selects nothing, so the next key goes after it.
+    void afterKey();
 
 private:
     KeloTextController* controller_;
+    QString typed_;
     bool pending_ = false;
 };
 
@@ -115,6 +120,8 @@ public:
     QString text() const;
     KeloTextField* field() const { return field_; }
     KeloTextController* controller() const { return controller_; }
+    // For a dialog that applies its keys by a rule of its own: around each key.
+    KeypadFocusSelection* selection() const { return selection_; }
 
     // One keypad key, by the two-decimal rule, within the maximum if one was given.
     void applyKey(const QString& keyText, kelo::KeloKeyboardKeyType keyType);

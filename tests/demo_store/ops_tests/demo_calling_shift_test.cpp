@@ -379,10 +379,12 @@ TEST_F(DemoShiftStateTest, a_handed_over_shift_and_the_print_tasks_stay_so_after
 namespace demo_calling_shift_test {
 
 // What the demo store answers a request of the application, straight from its rules.
-Json demoAnswer(const demo::DemoStore& store, const char* method, const QString& path, const Json& body = Json::object()) {
+Json demoAnswer(const demo::DemoStore& store, const char* method, const QString& path, const Json& body = Json::object(),
+                const QString& query = {}) {
     fixture::RecordedRequest r;
     r.method = method;
     r.path = path;
+    r.query = query;
     r.body = Json::write(body);
     const auto reply = store.respond(r);
     return reply ? reply->body : Json();
@@ -403,7 +405,7 @@ TEST_F(DemoShiftTest, the_managers_account_has_wipe_zero_price_change_and_shifts
         for (const char16_t* key : {u"CheckstandPay.zero", u"CheckstandPay.changePrice"})
             EXPECT_EQ(std::count(list.begin(), list.end(), Json(QString::fromUtf16(key))), manager ? 1 : 0);
         EXPECT_TRUE(std::count(list.begin(), list.end(), Json(u"CheckstandPay.cashDrawer"_s)) == 1);
-        const Json shop = demoAnswer(*store, "GET", u"api/store/v1/store/get"_s)[u"data"][u"store"];
+        const Json shop = demoAnswer(*store, "GET", u"api/store/v1/store/get"_s, Json::object(), u"id=2001"_s)[u"data"][u"store"];
         EXPECT_EQ(shop[u"handoverState"].toInt(), manager ? 1 : 0);
     }
 }

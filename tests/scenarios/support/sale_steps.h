@@ -35,6 +35,15 @@ inline KeloCodeScanner* readingCodeScanner() {
     return scanner;
 }
 
+// Nothing left to pay (a coupon or a deposit covers the bill): the cash tile
+// asks to settle at once.
+inline void settleWithNothingDue(CashierTerminal& terminal) {
+    using namespace Qt::StringLiterals;
+    terminal.tapText(u"现金支付"_s);
+    terminal.tapText(u"立即结账"_s);
+    terminal.expectNotLoading(u"after settling"_s);
+}
+
 inline void payDueInCash(CashierTerminal& terminal) {
     using namespace Qt::StringLiterals;
     terminal.tapText(u"现金支付"_s);

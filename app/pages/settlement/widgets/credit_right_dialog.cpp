@@ -74,7 +74,9 @@ CreditRightDialog::CreditRightDialog(CheckoutNotifiers checkout, QWidget* parent
 }
 
 void CreditRightDialog::creditChangeInsert(const QString& keyText, KeloKeyboardKeyType) {
+    field_->selection()->beforeKey();
     intInsertByKeloKeypad({}, *field_->controller(), keyText, {.max = Number(maxPoints_)});
+    field_->selection()->afterKey();
     bool ok = false;
     const qint64 value = field_->controller()->text().toLongLong(&ok);
     points_ = ok ? value : 0;

@@ -329,6 +329,7 @@ void GoodsPriceAndCount::insert(const QString& field, const QString& key) {
     else if (field == discountField) r = reductionKeyInsert(edit, key, 1, 10);
     if (!r) return;
     ctrl->setValue({r->text, KeloTextSelection::collapsed(r->caret)});
+    if (KeypadFocusSelection* selection = selections_.value(field)) selection->afterKey();
 }
 
 void GoodsPriceAndCount::weightTextChanged(const QString& text) {

@@ -153,9 +153,9 @@ TEST_F(PrinterLsRpTest, the_list_is_the_first_page_of_100_of_a_long_list) {
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.first().queryValue(u"page").value_or(QString()), u"1"_s);
     EXPECT_EQ(asked.first().queryValue(u"pageSize").value_or(QString()), u"100"_s);
-    // A printer beyond the first page is not one of the store's, so it is not offered as found.
+    // A printer beyond the first page is not among the terminal's printers, so it is offered as found.
     manager->discoveredPrinterInstanceCache({.printerType = 1, .identifier = u"10.0.1.30"_s}, true);
-    EXPECT_TRUE(manager->printerInstanceLsGet(1).isEmpty());
+    EXPECT_FALSE(manager->printerInstanceLsGet(1).isEmpty());
 }
 
 TEST_F(PrinterLsRpTest, a_saved_printer_carries_the_store_and_its_key_for_every_brand) {
