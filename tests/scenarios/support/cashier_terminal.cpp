@@ -339,11 +339,15 @@ void CashierTerminal::tap(QWidget* w, const QString& what, std::chrono::millisec
         return;
     }
     QWidget* top = w->window();
-    // The field tapped is the one the cashier types into next.
-    if (QWidget* input = inputOf(w)) lastField_ = input;
+    // The field tapped is the one the cashier types into next. A tap on the
+    // field that already holds the window's focus may change nothing shown.
+    QWidget* input = inputOf(w);
+    if (input) lastField_ = input;
+    const bool focusedAlready = input && top->focusWidget() == input;
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, w->rect().center()));
     QCoreApplication::processEvents();
-    if (!test::waitFor([&] { return screenImage() != before; }, patience))
+    if (!test::waitFor([&] { return screenImage() != before; }, focusedAlready ? std::chrono::milliseconds(0) : patience) &&
+        !focusedAlready)
         failWithScreenshot(QStringLiteral("tap_changed_nothing"), QStringLiteral("a tap on ") + what +
                                                                      QStringLiteral(" changed nothing on screen"));
 }
