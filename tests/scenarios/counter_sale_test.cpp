@@ -19,6 +19,7 @@
 #include "pages/checkstand/menu/components/goods_add/goods_options_wrapper.h"
 #include "pages/checkstand/menu/components/goods_add/goods_price_and_count.h"
 #include "pages/secondary_screen/secondary_screen_app.h"
+#include "pages/settlement/widgets/cash_pay_dialog.h"
 #include "provider/provider_scope.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_label.h"
@@ -215,8 +216,11 @@ TEST_F(CounterSale, sign_in_fill_the_bag_and_pay_cash_with_change) {
 
     // Cash: the amount due stands in the field; the cashier clears it and
     // types the 200 handed over, 57.5 back.
+    // The proposal shows selected, so one delete may clear it whole.
     terminal().tapText(u"现金支付"_s);
-    for (int i = 0; i < 5; ++i) terminal().tapKey(u"del"_s);  // "142.5"
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<CashPayDialog>() != nullptr; }, u"the cash dialog"_s));
+    for (int i = 0; i < 5 && !terminal().findShown<CashPayDialog>()->amountField()->text().isEmpty(); ++i)
+        terminal().tapKey(u"del"_s);  // "142.5"
     terminal().tapKey(u"2"_s);
     terminal().tapKey(u"0"_s);
     terminal().tapKey(u"0"_s);
