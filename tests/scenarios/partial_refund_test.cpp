@@ -36,9 +36,7 @@ protected:
     }
 };
 
-// Off for now: the tap on the refund's cash amount shows no change on
-// screen, so the harness fails the tap; the cause is not found yet.
-TEST_F(PartialRefunds, DISABLED_the_coffee_of_a_paid_order_is_refunded_by_specific_items_and_the_detail_shows_it) {
+TEST_F(PartialRefunds, the_coffee_of_a_paid_order_is_refunded_by_specific_items_and_the_detail_shows_it) {
     prepareStore();
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
@@ -112,9 +110,7 @@ TEST_F(PartialRefunds, DISABLED_the_coffee_of_a_paid_order_is_refunded_by_specif
 // (reported at once), types a 5 behind it and taps Confirm within the
 // pause. The 15 on screen is what the request carries and what the store
 // records.
-// Off for now: the tap on the refund's cash amount shows no change on
-// screen, so the harness fails the tap; the cause is not found yet.
-TEST_F(PartialRefunds, DISABLED_an_amount_typed_just_before_confirm_is_the_one_refunded) {
+TEST_F(PartialRefunds, an_amount_typed_just_before_confirm_is_the_one_refunded) {
     prepareStore();
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());

@@ -158,8 +158,10 @@ TEST_F(Refunds, a_cash_amount_typed_just_before_confirm_is_the_one_refunded) {
         return page && page->flow()->splitCurrent() && page->stepperOf(kCoffeeLine);
     }, u"the refund page with its first split"_s)) << shown().toStdString();
     terminal().tap(page->stepperOf(kCoffeeLine)->plusButton(), u"the coffee's plus"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return page->flow()->splitCurrent() && page->flow()->selectedTotal() == 1; },
-                                     u"the split of one coffee"_s));
+    // The cashier waits for the amounts to become editable (a part of the order).
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        return page->flow()->splitCurrent() && page->flow()->selectedTotal() == 1 && page->tenders()->editable();
+    }, u"the split of one coffee"_s));
     EXPECT_DOUBLE_EQ(page->flow()->calc().refundCash, 10) << "the store fills the cash first";
 
     KeloFormInput* cash = page->tenders()->input(u"cash"_s);

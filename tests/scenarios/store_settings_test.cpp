@@ -128,6 +128,8 @@ TEST_F(StoreSettings, general_sets_a_shortcut_a_notice_the_store_phone_and_loads
     terminal().tapText(u"021-00000000"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return visible<KeloFormValueEditor>() != nullptr; }, u"the phone editor"_s));
     terminal().tap(visible<KeloFormValueEditor>()->input(), u"the phone field"_s);
+    // The field takes the focus with its text selected: the cashier goes to its end to add digits.
+    terminal().press(Qt::Key_End);
     terminal().type(u"88"_s);
     terminal().tapText(u"确定"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(u"api/store/v1/store/store-save-type").isEmpty(); },

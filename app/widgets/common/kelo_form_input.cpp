@@ -96,6 +96,13 @@ void KeloFormInput::setValue(const std::optional<QString>& value) {
     controller()->setText(value.value_or(QString()));
 }
 
+void KeloFormInput::setReadOnly(bool readOnly) {
+    if (spec_.readOnly == readOnly) return;
+    spec_.readOnly = readOnly;
+    field_->setReadOnly(readOnly);
+    update();
+}
+
 QString KeloFormInput::counterText() const {
     if (!counter_) return {};
     return QStringLiteral("%1/%2").arg(text().size()).arg(spec_.maxLength);

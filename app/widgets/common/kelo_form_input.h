@@ -72,6 +72,11 @@ public:
     // The parent's new value: replaces the text only with syncValue, and only
     // when it differs from the previous value.
     void setValue(const std::optional<QString>& value);
+    // A field that becomes editable or read-only keeps its focus and text.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return spec_.readOnly; }
+    // The highest number a decimal or integer field takes (a new cap).
+    void setMax(std::optional<Number> max) { spec_.max = max; }
 
 signals:
     // Every edit: the text, or in integer and decimal mode the clamped

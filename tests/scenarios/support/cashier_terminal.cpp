@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScroller>
 #include <QPointer>
 #include <QTest>
 #include <QTextEdit>
@@ -344,12 +345,59 @@ void CashierTerminal::tap(QWidget* w, const QString& what, std::chrono::millisec
     QWidget* input = inputOf(w);
     if (input) lastField_ = input;
     const bool focusedAlready = input && top->focusWidget() == input;
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, w->rect().center()));
+    const QPoint at = w->mapTo(top, w->rect().center());
+    // What reached the widgets during the tap, for the message of a tap that changed nothing.
+    struct TapEvents : QObject {
+        QStringList log;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            const auto t = e->type();
+            if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::FocusIn ||
+                t == QEvent::FocusOut || t == QEvent::MouseButtonDblClick || t == QEvent::WindowActivate ||
+                t == QEvent::WindowDeactivate || t == QEvent::ScrollPrepare)
+                log << QString::number(int(t)) + u'>' + QString::fromLatin1(o->metaObject()->className());
+            return false;
+        }
+    } events;
+    qApp->installEventFilter(&events);
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();
-    if (!test::waitFor([&] { return screenImage() != before; }, focusedAlready ? std::chrono::milliseconds(0) : patience) &&
-        !focusedAlready)
-        failWithScreenshot(QStringLiteral("tap_changed_nothing"), QStringLiteral("a tap on ") + what +
-                                                                     QStringLiteral(" changed nothing on screen"));
+    qApp->removeEventFilter(&events);
+    // A field the tap gave the focus to took the tap, even where nothing
+    // shows it: the offscreen platform activates every window it shows (the
+    // customer display's too), and an inactive window draws no focused field.
+    const auto fieldTook = [&] { return input && top->focusWidget() == input && !top->isActiveWindow(); };
+    if (!test::waitFor([&] { return screenImage() != before || fieldTook(); },
+                       focusedAlready ? std::chrono::milliseconds(0) : patience) &&
+        !focusedAlready) {
+        // What stood under the finger and where the focus went tell a tap
+        // that reached another widget from one that was swallowed.
+        const auto name = [](QWidget* x) {
+            return x ? QString::fromLatin1(x->metaObject()->className()) + u'#' + x->objectName() : QStringLiteral("none");
+        };
+        QWidget* under = top->childAt(at);
+        QWidget* focus = QApplication::focusWidget();
+        QStringList scrolling;
+        for (QWidget* p = under; p; p = p->parentWidget())
+            if (QScroller::hasScroller(p) && QScroller::scroller(p)->state() != QScroller::Inactive)
+                scrolling << name(p) + u'=' + QString::number(int(QScroller::scroller(p)->state()));
+        failWithScreenshot(QStringLiteral("tap_changed_nothing"),
+                           QStringLiteral("a tap on ") + what + QStringLiteral(" changed nothing on screen (under the finger: ") +
+                               name(under) + QStringLiteral("; focus: ") + name(focus) +
+                               QStringLiteral("; scrollers not at rest: ") + scrolling.join(u", ") +
+                               QStringLiteral("; popup: ") + name(QApplication::activePopupWidget()) +
+                               QStringLiteral("; modal: ") + name(QApplication::activeModalWidget()) +
+                               QStringLiteral("; grabber: ") + name(QWidget::mouseGrabber()) +
+                               QStringLiteral("; active window: ") + name(QApplication::activeWindow()) +
+                               (QApplication::activeWindow() == top ? QStringLiteral(" (the one tapped)")
+                                                                    : QStringLiteral(" (another)")) +
+                               QStringLiteral(" focus window ") +
+                               (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName() + u'@' +
+                                    QString::number(QGuiApplication::focusWindow()->geometry().x()) + u'x' +
+                                    QString::number(QGuiApplication::focusWindow()->geometry().width())
+                                                               : QStringLiteral("none")) +
+                               QStringLiteral("; window tapped: ") + name(top) + QStringLiteral("; events: ") +
+                               events.log.join(u' ') + u')');
+    }
 }
 
 void CashierTerminal::tapText(const QString& text) {

@@ -34,8 +34,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScroller>
-#include <QScrollerProperties>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
@@ -105,15 +103,8 @@ OrderRefundPage::OrderRefundPage(const OrderRefundArgs& args, QWidget* parent)
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    keloTouchScroll(scroll_);
-    // The goods table scrolls inside the page: the page's own scroller hands
-    // a press on at once, or the table's would never see a tap on a stepper.
-    {
-        QScroller* outer = QScroller::scroller(scroll_->viewport());
-        QScrollerProperties props = outer->scrollerProperties();
-        props.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
-        outer->setScrollerProperties(props);
-    }
+    // The goods table scrolls inside the page.
+    keloTouchScrollHandPressOn(scroll_);
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("orderRefundBody"));
     auto* column = new QVBoxLayout(body);

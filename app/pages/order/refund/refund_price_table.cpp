@@ -6,6 +6,7 @@
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
@@ -93,13 +94,14 @@ RefundPriceTable::RefundPriceTable(QWidget* parent) : QWidget(parent), debounce_
     body_->setContentsMargins(0, 0, 0, 0);
     body_->setSpacing(0);
     column->addLayout(body_);
+    keyed_ = new KeloKeyedChildren(body_, this);
     column->addStretch(1);
     bindTexts(this, [this](const Translations& tr) {
         const auto& f = tr.order.fullRefund;
         header_[0]->setText(f.paymentMethodColumn);
         header_[1]->setText(CurrencyFormat::runtimeCurrencyText(f.refundableAmountColumn, data_.symbol));
         header_[2]->setText(CurrencyFormat::runtimeCurrencyText(f.refundAmountColumn, data_.symbol));
-        if (hasData_) rebuildRows();
+        if (hasData_) showRows();
     });
 }
 
@@ -150,21 +152,11 @@ void RefundPriceTable::setData(const RefundPriceTableData& data) {
         depositMax_ = std::min(c.refundPrice, c.canRefundReserveDeskDepositDeductPrice);
     }
     if (first || wasEditable != editable() || !sameTenders(oldRows, customRows_)) {
-        rebuildRows();
+        showRows();
+        writeInputs();
         return;
     }
-    rows_[QStringLiteral("total")]->setAmounts(c.refundablePrice, c.refundPrice);
-    rows_[QStringLiteral("balance")]->setAmounts(c.canRefundBalancePrice, balance_);
-    rows_[QStringLiteral("wechat")]->setAmounts(c.canRefundWechatPrice, wechat_);
-    rows_[QStringLiteral("alipay")]->setAmounts(c.canRefundAlipayPrice, alipay_);
-    rows_[QStringLiteral("douyin")]->setAmounts(c.canRefundDouyinPrice, douyin_);
-    rows_[QStringLiteral("unionPay")]->setAmounts(c.canRefundUnionPrice, union_);
-    rows_[QStringLiteral("iccard")]->setAmounts(c.canRefundIccardPrice, iccard_);
-    rows_[kCash]->setAmounts(c.canRefundCashPrice, cash_);
-    for (const RefundCustomPayItem& t : customRows_)
-        rows_[kCustomPrefix + QString::number(t.customPayType)]->setAmounts(t.canRefundPrice, custom_.value(t.customPayType));
-    rows_[kOnAccount]->setAmounts(c.canRefundOnAccountPrice, onAccount_);
-    rows_[kDeposit]->setAmounts(c.canRefundReserveDeskDepositDeductPrice, deposit_);
+    showRows();
     if (!same) writeInputs();
 }
 
@@ -187,37 +179,58 @@ KeloFormInput* RefundPriceTable::makeInput(const QString& key, double value) {
     return in;
 }
 
-void RefundPriceTable::rebuildRows() {
+void RefundPriceTable::showRows() {
     const auto& tr = t().order;
     const auto& types = tr.common.paymentTypes;
     const OrderRefundDataCalcModel& c = data_.calc;
-    for (RefundPriceTableItem* r : std::as_const(rows_)) delete r;
+    struct Row {
+        QString key;
+        RefundPriceTableItemSpec spec;
+        bool input = false;
+    };
+    QList<Row> rows{
+        {QStringLiteral("total"), {.label = tr.fullRefund.total, .refundable = c.refundablePrice, .refund = c.refundPrice,
+                                   .bold = true, .alwaysShow = true}},
+        {QStringLiteral("balance"), {.label = types.balance, .refundable = c.canRefundBalancePrice, .refund = balance_}},
+        {QStringLiteral("wechat"), {.label = types.wechat, .refundable = c.canRefundWechatPrice, .refund = wechat_}},
+        {QStringLiteral("alipay"), {.label = types.alipay, .refundable = c.canRefundAlipayPrice, .refund = alipay_}},
+        {QStringLiteral("douyin"), {.label = types.douyin, .refundable = c.canRefundDouyinPrice, .refund = douyin_}},
+        {QStringLiteral("unionPay"), {.label = types.unionPay, .refundable = c.canRefundUnionPrice, .refund = union_}},
+        {QStringLiteral("iccard"), {.label = types.iccard, .refundable = c.canRefundIccardPrice, .refund = iccard_}},
+        {kCash, {.label = types.cash, .refundable = c.canRefundCashPrice, .refund = cash_}, true},
+    };
+    for (const RefundCustomPayItem& t : customRows_)
+        rows << Row{kCustomPrefix + QString::number(t.customPayType),
+                    {.label = t.payTypeText, .refundable = t.canRefundPrice, .refund = custom_.value(t.customPayType)},
+                    true};
+    rows << Row{kOnAccount, {.label = types.onAccount, .refundable = c.canRefundOnAccountPrice, .refund = onAccount_}, true}
+         << Row{kDeposit,
+                {.label = types.deposit, .refundable = c.canRefundReserveDeskDepositDeductPrice, .refund = deposit_},
+                true};
+    QStringList keys;
+    for (const Row& r : rows) keys << r.key;
+    keyed_->update(
+        keys,
+        [&](int i) -> QWidget* {
+            RefundPriceTableItemSpec spec = rows[i].spec;
+            if (rows[i].input) spec.input = makeInput(rows[i].key, spec.refund);
+            auto* row = new RefundPriceTableItem(spec, this);
+            row->setProperty("tenderKey", rows[i].key);
+            return row;
+        },
+        [&](QWidget* w, int i) {
+            auto* row = static_cast<RefundPriceTableItem*>(w);
+            row->setLabel(rows[i].spec.label);
+            row->setAmounts(rows[i].spec.refundable, rows[i].spec.refund);
+            if (auto* in = qobject_cast<KeloFormInput*>(row->input())) in->setReadOnly(!editable());
+        });
     rows_.clear();
     inputs_.clear();
-    auto add = [this](const QString& key, RefundPriceTableItemSpec spec) {
-        auto* row = new RefundPriceTableItem(spec, this);
-        row->setProperty("tenderKey", key);
-        rows_.insert(key, row);
-        body_->addWidget(row);
-    };
-    add(QStringLiteral("total"), {.label = tr.fullRefund.total, .refundable = c.refundablePrice, .refund = c.refundPrice,
-                                  .bold = true, .alwaysShow = true});
-    add(QStringLiteral("balance"), {.label = types.balance, .refundable = c.canRefundBalancePrice, .refund = balance_});
-    add(QStringLiteral("wechat"), {.label = types.wechat, .refundable = c.canRefundWechatPrice, .refund = wechat_});
-    add(QStringLiteral("alipay"), {.label = types.alipay, .refundable = c.canRefundAlipayPrice, .refund = alipay_});
-    add(QStringLiteral("douyin"), {.label = types.douyin, .refundable = c.canRefundDouyinPrice, .refund = douyin_});
-    add(QStringLiteral("unionPay"), {.label = types.unionPay, .refundable = c.canRefundUnionPrice, .refund = union_});
-    add(QStringLiteral("iccard"), {.label = types.iccard, .refundable = c.canRefundIccardPrice, .refund = iccard_});
-    add(kCash, {.label = types.cash, .refundable = c.canRefundCashPrice, .input = makeInput(kCash, cash_)});
-    for (const RefundCustomPayItem& t : customRows_) {
-        const QString key = kCustomPrefix + QString::number(t.customPayType);
-        add(key, {.label = t.payTypeText, .refundable = t.canRefundPrice,
-                  .input = makeInput(key, custom_.value(t.customPayType))});
+    for (const Row& r : rows) {
+        auto* row = static_cast<RefundPriceTableItem*>(keyed_->child(r.key));
+        rows_.insert(r.key, row);
+        if (auto* in = qobject_cast<KeloFormInput*>(row->input())) inputs_.insert(r.key, in);
     }
-    add(kOnAccount, {.label = types.onAccount, .refundable = c.canRefundOnAccountPrice,
-                     .input = makeInput(kOnAccount, onAccount_)});
-    add(kDeposit, {.label = types.deposit, .refundable = c.canRefundReserveDeskDepositDeductPrice,
-                   .input = makeInput(kDeposit, deposit_)});
 }
 
 void RefundPriceTable::writeInputs() {

@@ -24,6 +24,7 @@ namespace kelo {
 
 class KeloFormInput;
 class RefundPriceTableItem;
+class KeloKeyedChildren;
 
 struct RefundPriceTableData {
     OrderRefundDataCalcModel calc;
@@ -69,7 +70,9 @@ signals:
     void reported(const RefundTenderReport& report);
 
 private:
-    void rebuildRows();
+    // Shows the rows of the tenders there are, keeping the widget of every
+    // tender that stays (a field being typed in keeps its focus and text).
+    void showRows();
     void typed(const QString& key, const QString& text);
     void done(const QString& key, const QString& text);
     void store(const QString& key, double value);
@@ -89,6 +92,7 @@ private:
     QTimer* debounce_;
     QLabel* header_[3];
     QVBoxLayout* body_;
+    KeloKeyedChildren* keyed_ = nullptr;
     QHash<QString, RefundPriceTableItem*> rows_;
     QHash<QString, KeloFormInput*> inputs_;
 };

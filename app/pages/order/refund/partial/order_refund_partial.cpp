@@ -96,7 +96,8 @@ OrderRefundPartial::OrderRefundPartial(const OrderRefundPartialArgs& args, QWidg
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    keloTouchScroll(scroll_);
+    // The goods table scrolls inside the page.
+    keloTouchScrollHandPressOn(scroll_);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("partialRefundContent"));
     auto* col = new QVBoxLayout(content);

@@ -7,6 +7,8 @@
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_keyed_children.h"
+#include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
 
@@ -64,6 +66,7 @@ PartialRefundTenderTable::PartialRefundTenderTable(QWidget* parent) : QWidget(pa
     rowsBox_->setContentsMargins(0, 0, 0, 0);
     rowsBox_->setSpacing(0);
     v->addLayout(rowsBox_);
+    keyed_ = new KeloKeyedChildren(rowsBox_, this);
 
     auto* foot = new QWidget(this);
     foot->setObjectName(QStringLiteral("tenderTableFoot"));
@@ -97,7 +100,7 @@ void PartialRefundTenderTable::retranslate() {
     headRefund_->setText(CurrencyFormat::runtimeCurrencyText(tr.refundAmountColumn, sym));
     footRefundable_->setText(tr.refundableAmountPrefix + CurrencyFormat::format(refundPrice_, {.symbol = sym}));
     footRefund_->setText(tr.refundAmountPrefix + CurrencyFormat::format(tenders_.enteredTotal(), {.symbol = sym}));
-    rebuildRows();
+    showRows();
 }
 
 void PartialRefundTenderTable::setCalc(const OrderRefundDataCalcModel& calc) {
@@ -113,33 +116,49 @@ void PartialRefundTenderTable::setCalc(const OrderRefundDataCalcModel& calc) {
     retranslate();
 }
 
-void PartialRefundTenderTable::rebuildRows() {
-    for (const QPointer<RefundPriceTableItem>& r : rows_) {
-        if (!r) continue;
-        r->hide();
-        r->deleteLater();
-    }
+void PartialRefundTenderTable::showRows() {
+    const QList<PartialRefundTenderRow> rows = tenders_.rows();
+    QStringList keys;
+    for (const PartialRefundTenderRow& row : rows) keys << row.key;
+    keyed_->update(
+        keys,
+        [&](int i) -> QWidget* {
+            const PartialRefundTenderRow& row = rows[i];
+            auto* input = new KeloFormInput({.value = Decimal::dropZero(Number(row.amount)),
+                                             .size = {RefundPriceTableItem::kRefundWidth, 36},
+                                             .keyboardType = KeloInputType::numberDecimal,
+                                             .decimalMode = true,
+                                             .min = Number(0.0),
+                                             .max = Number(row.refundable),
+                                             .textColor = KeloColor::danger,
+                                             .textAlign = Qt::AlignRight});
+            input->setObjectName(row.key);
+            const QString key = row.key;
+            connect(input, &KeloFormInput::changed, this, [this, key](const QString& v) { typed(key, v); });
+            connect(input, &KeloFormInput::submitted, this, [this, key](const QString& v) { doneTyping(key, v); });
+            return new RefundPriceTableItem({.label = row.label, .refundable = row.refundable, .input = input}, this);
+        },
+        [&](QWidget* w, int i) {
+            const PartialRefundTenderRow& row = rows[i];
+            auto* item = static_cast<RefundPriceTableItem*>(w);
+            item->setLabel(row.label);
+            item->setAmounts(row.refundable, 0);
+            auto* input = static_cast<KeloFormInput*>(item->input());
+            input->setMax(Number(row.refundable));
+            const QString held = Decimal::dropZero(Number(row.amount));
+            if (input->text() != held) {
+                writing_ = true;
+                input->controller()->setValue({held, KeloTextSelection::collapsed(int(held.size()))});
+                writing_ = false;
+            }
+        });
     rows_.clear();
     inputs_.clear();
-    order_.clear();
-    for (const PartialRefundTenderRow& row : tenders_.rows()) {
-        auto* input = new KeloFormInput({.value = Decimal::dropZero(Number(row.amount)),
-                                         .size = {RefundPriceTableItem::kRefundWidth, 36},
-                                         .keyboardType = KeloInputType::numberDecimal,
-                                         .decimalMode = true,
-                                         .min = Number(0.0),
-                                         .max = Number(row.refundable),
-                                         .textColor = KeloColor::danger,
-                                         .textAlign = Qt::AlignRight});
-        input->setObjectName(row.key);
-        const QString key = row.key;
-        connect(input, &KeloFormInput::changed, this, [this, key](const QString& v) { typed(key, v); });
-        connect(input, &KeloFormInput::submitted, this, [this, key](const QString& v) { doneTyping(key, v); });
-        auto* item = new RefundPriceTableItem({.label = row.label, .refundable = row.refundable, .input = input}, this);
-        rowsBox_->addWidget(item);
+    order_ = keys;
+    for (const QString& key : keys) {
+        auto* item = static_cast<RefundPriceTableItem*>(keyed_->child(key));
         rows_.insert(key, item);
-        inputs_.insert(key, input);
-        order_ << key;
+        inputs_.insert(key, static_cast<KeloFormInput*>(item->input()));
     }
 }
 

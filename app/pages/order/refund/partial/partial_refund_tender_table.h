@@ -23,6 +23,7 @@ class QVBoxLayout;
 
 namespace kelo {
 
+class KeloKeyedChildren;
 
 class PartialRefundTenderTable : public QWidget {
     Q_OBJECT
@@ -49,7 +50,10 @@ signals:
     void amountsChanged(const PartialRefundAmounts& amounts);
 
 private:
-    void rebuildRows();
+    // Shows a row for each tender, keeping the widget of every tender that
+    // stays: a field being typed in keeps its focus; its text follows the
+    // held amount.
+    void showRows();
     void typed(const QString& key, const QString& text);
     void doneTyping(const QString& key, const QString& text);
     void report();
@@ -61,6 +65,7 @@ private:
     bool writing_ = false;
     QTimer timer_;
     QVBoxLayout* rowsBox_;
+    KeloKeyedChildren* keyed_ = nullptr;
     QLabel* headPay_;
     QLabel* headRefundable_;
     QLabel* headRefund_;

@@ -23,6 +23,7 @@
 #include "widgets/common/kelo_text_field.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 using namespace kelo;
 using namespace kelo::test;
@@ -461,6 +462,7 @@ TEST_F(OrderRefundPageTest, tender_inputs_are_open_only_while_part_of_the_order_
         int selected, ordered;
         bool editable;
     };
+    QPointer<KeloFormInput> cash;
     for (const Case& c : {Case{0, 5, false}, Case{5, 5, false}, Case{2, 5, true}}) {
         table->setData({.calc = calc, .selectedTotal = c.selected, .orderedTotal = c.ordered, .symbol = u"￥"_s});
         for (const char* key : {"cash", "onAccount", "reserveDeskDepositDeduct"}) {
@@ -468,6 +470,9 @@ TEST_F(OrderRefundPageTest, tender_inputs_are_open_only_while_part_of_the_order_
             ASSERT_NE(in, nullptr);
             EXPECT_EQ(!in->field()->lineEdit()->isReadOnly(), c.editable) << key << " " << c.selected;
         }
+        // A field opening or closing is the same widget: a tap on it just then is not lost.
+        if (!cash) cash = table->input(u"cash"_s);
+        EXPECT_EQ(table->input(u"cash"_s), cash.data()) << c.selected;
     }
     QList<RefundTenderReport> reports;
     QObject::connect(table, &RefundPriceTable::reported, &receiver, [&](const RefundTenderReport& r) { reports << r; });

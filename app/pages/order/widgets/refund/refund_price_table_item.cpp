@@ -62,6 +62,10 @@ void RefundPriceTableItem::setAmounts(double refundable, double refund) {
     applyVisibility();
 }
 
+void RefundPriceTableItem::setLabel(const QString& label) {
+    if (label_->text() != label) label_->setText(label);
+}
+
 void RefundPriceTableItem::applyVisibility() {
     // Hidden explicitly, so a parent shown later does not bring an empty row back.
     if (!shown_) {

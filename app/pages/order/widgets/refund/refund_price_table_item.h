@@ -35,6 +35,8 @@ public:
 
     // New figures for the same row (a recalculation); the input stays.
     void setAmounts(double refundable, double refund);
+    // The tender's name again (a language switch).
+    void setLabel(const QString& label);
 
     // Whether the row takes space: something is refundable, or it is always shown.
     bool shown() const { return shown_; }

@@ -11,6 +11,7 @@
 #include "widgets/common/kelo_clipboard.h"
 #include "widgets/common/kelo_text_controller.h"
 
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -354,6 +355,12 @@ TEST_F(OrderRefundPartialTest, a_repeated_answer_keeps_the_typed_amounts_held_as
     EXPECT_EQ(page->tenderTable()->input(u"refundCash"_s)->text(), u"0"_s);
     EXPECT_DOUBLE_EQ(page->amounts().total, 0);
     EXPECT_EQ(page->tenderTable()->refundFooterText(), t().order.partialRefund.refundAmountPrefix + u"￥0"_s);
+    // A new split that keeps a tender keeps its field: the one the cashier may be tapping.
+    const QPointer<KeloFormInput> cash = page->tenderTable()->input(u"refundCash"_s);
+    tapTick(page->goodsTable(), 1);
+    ASSERT_TRUE(settle(page));
+    ASSERT_TRUE(cash);
+    EXPECT_EQ(page->tenderTable()->input(u"refundCash"_s), cash.data());
 }
 
 TEST_F(OrderRefundPartialTest, tender_inputs_report_after_a_pause_or_at_once_on_done) {
