@@ -129,11 +129,12 @@ protected:
 
 TEST_F(PrintJobsRestart, only_the_recent_queued_receipt_prints_again_and_the_one_being_sent_is_reported_to_no_one) {
     enum { recent, old, handover, sending };
+    const qint64 receipt = KeloPrintTemplate::code(KeloPrintTplType::eatIn);
     std::vector<LeftJob> jobs{
-        {u"重启前两分钟的小票"_s, 4, kPrintQueued, 2},
-        {u"重启前十一分钟的小票"_s, 4, kPrintQueued, 11},
+        {u"重启前两分钟的小票"_s, receipt, kPrintQueued, 2},
+        {u"重启前十一分钟的小票"_s, receipt, kPrintQueued, 11},
         {u"重启前一分钟的交班小票"_s, PrintInfoFromMqtt::kHandoverPrintType, kPrintQueued, 1},
-        {u"被打断的小票"_s, 4, kPrinting, 1},
+        {u"被打断的小票"_s, receipt, kPrinting, 1},
     };
     ASSERT_NO_FATAL_FAILURE(seed(jobs));
     ASSERT_NO_FATAL_FAILURE(startTerminal());
