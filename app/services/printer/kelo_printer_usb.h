@@ -4,8 +4,9 @@
 // ("DriverName:..."). The bridge is loaded by name on first use and
 // kept (a failed load is retried at the next use); one job is open, one
 // write, close. Bridge calls run on worker threads, never on the UI thread,
-// so a printer that stops reading holds up only its own job; the bridge
-// itself gives up a write that makes no progress for 10 s.
+// so a printer that stops reading holds up only its own job. The bridge
+// writes a job in one blocking request with no time limit of its own: a job
+// given up half printed would be printed again.
 //
 //   KeloPrinterUsb usb;
 //   usb.usbPrint({bytes, 2, u"/dev/usb/lp0"_s, {}, u"esc"_s, printId, {}})
