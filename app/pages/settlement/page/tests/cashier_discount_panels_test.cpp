@@ -140,7 +140,8 @@ TEST_F(CashierDiscountPanelsTest, custom_and_ready_made_order_discounts_need_the
 TEST_F(CashierDiscountPanelsTest, a_press_on_a_discount_button_survives_an_answer_and_applies_that_discount) {
     // The order confirmed again after a discount stays unpaid: no payment stands in the next one's way.
     answer(test::kConfirmPath, unpaidConfirm().toJson());
-    const QList<StoreCashierDiscountItem> items{storeDiscount(31, QStringLiteral("单品八折")), storeDiscount(32, QStringLiteral("单品九折"))};
+    const QList<StoreCashierDiscountItem> items{storeDiscount(31, QStringLiteral("单品八折")),
+                                                storeDiscount(32, QStringLiteral("单品九折"))};
     config.open(0, line(), items, true);
     struct Case {
         const char* name;

@@ -393,11 +393,12 @@ TEST_F(SettlementGoodsColumnTest, a_new_answer_keeps_the_rows_the_scroll_and_a_p
     };
     OrderConfirmRp* confirmRp = page->checkout()->env().checkout.confirm;
     ASSERT_NE(confirmRp, nullptr);
-    const auto scrolled = test::scrollThenReload(bar, bar->maximum() / 2, [&] { confirmRp->setState(priced(2)); },
-                                                 [&] { return counts("x 2"); });
+    const auto scrolled = test::scrollThenReload(
+        bar, bar->maximum() / 2, [&] { confirmRp->setState(priced(2)); }, [&] { return counts("x 2"); });
     ASSERT_TRUE(scrolled.arrived);
     EXPECT_EQ(scrolled.after, scrolled.before) << "the list stays where it was scrolled";
-    for (int i = 0; i < rows.size(); ++i) ASSERT_EQ(column->rows().value(i), rows[i].data()) << "row " << i << " is kept";
+    for (int i = 0; i < rows.size(); ++i)
+        ASSERT_EQ(column->rows().value(i), rows[i].data()) << "row " << i << " is kept";
 
     // The first row wholly in view is pressed while the next answer arrives.
     CsOrderGoods* target = nullptr;

@@ -91,7 +91,8 @@ QList<AppBookItem> longDays() {
         times << bookItem(at, {bookItem(at), bookItem(QStringLiteral("%1:30").arg(h, 2, 10, QLatin1Char('0')))});
     }
     return {bookItem(QStringLiteral("2026-12-18"), times),
-            bookItem(QStringLiteral("2026-12-19"), {bookItem(QStringLiteral("10:00"), {bookItem(QStringLiteral("10:15"))})})};
+            bookItem(QStringLiteral("2026-12-19"),
+                     {bookItem(QStringLiteral("10:00"), {bookItem(QStringLiteral("10:15"))})})};
 }
 
 SaleExchangeGoodsListItem exchangeOffer(qint64 goodsId) {
@@ -128,10 +129,12 @@ TEST_F(SettlementKeepsPlaceTest, a_new_confirm_answer_keeps_the_bill_scrolled_an
     QScrollBar* bar = scroll->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 60) << "the bill is longer than its column";
     const int builds = info->rebuildCount();
-    const auto scrolled = test::scrollThenReload(bar, bar->maximum() - 20, [&] { longBill(1); }, [&] {
-        return info->rebuildCount() > builds &&
-               valueOf(info->rowWidgets(QStringLiteral("goodsCashierDiscount")).value(0)) == QStringLiteral("-￥2");
-    });
+    const auto scrolled = test::scrollThenReload(
+        bar, bar->maximum() - 20, [&] { longBill(1); },
+        [&] {
+            return info->rebuildCount() > builds &&
+                   valueOf(info->rowWidgets(QStringLiteral("goodsCashierDiscount")).value(0)) == QStringLiteral("-￥2");
+        });
     ASSERT_TRUE(scrolled.arrived);
     EXPECT_EQ(scrolled.after, scrolled.before) << "the bill stays where the cashier scrolled it";
     ASSERT_FALSE(fold.isNull()) << "the folding row is kept";
@@ -174,7 +177,8 @@ TEST_F(SettlementKeepsPlaceTest, the_booking_columns_stay_open_and_scrolled_thro
     test::flushDeletes();
 
     // The drop-down stays open while the answer arrives.
-    EXPECT_TRUE(test::selectStaysOpen(selector, [&] { return selector->isOpen(); }, [&] { confirm->setState(a); }));
+    EXPECT_TRUE(test::selectStaysOpen(
+        selector, [&] { return selector->isOpen(); }, [&] { confirm->setState(a); }));
     BookingTimePicker* picker = selector->picker();
     ASSERT_NE(picker, nullptr);
     QPointer<QWidget> days = picker->dayColumn();
@@ -219,7 +223,8 @@ TEST_F(SettlementKeepsPlaceTest, a_count_tap_in_the_offer_dialog_keeps_the_tiles
     QPointer<QWidget> plus = tiles[1]->stepper()->plusButton();
     pressAcross(plus, [&] {
         tiles[0]->plus();
-        ASSERT_TRUE(test::waitFor([&] { return tiles[0] && tiles[0]->stepper()->shownValue() == QStringLiteral("1"); }));
+        ASSERT_TRUE(
+            test::waitFor([&] { return tiles[0] && tiles[0]->stepper()->shownValue() == QStringLiteral("1"); }));
     });
     ASSERT_TRUE(test::waitFor([&] { return dialog->working()[1].num.value_or(0) == 1; })) << "the press counted";
     EXPECT_EQ(dialog->working()[0].num.value_or(0), 1);
@@ -232,7 +237,8 @@ TEST_F(SettlementKeepsPlaceTest, a_count_tap_in_the_offer_dialog_keeps_the_tiles
     QScrollBar* bar = scroll->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     const auto scrolled = test::scrollThenReload(
-        bar, bar->maximum(), [&] { tiles[11]->plus(); }, [&] { return tiles[11] && tiles[11]->stepper()->shownValue() == QStringLiteral("1"); });
+        bar, bar->maximum(), [&] { tiles[11]->plus(); },
+        [&] { return tiles[11] && tiles[11]->stepper()->shownValue() == QStringLiteral("1"); });
     ASSERT_TRUE(scrolled.arrived);
     EXPECT_EQ(scrolled.after, scrolled.before);
     clickLockRelease();

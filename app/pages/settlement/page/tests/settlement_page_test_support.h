@@ -83,7 +83,8 @@ protected:
         clickLockRelease();
         QList<QPointer<QWidget>> viewports;
         for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-            if (auto* area = qobject_cast<QAbstractScrollArea*>(p); area && area->property("keloTouchScroll").toBool()) {
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(p);
+                area && area->property("keloTouchScroll").toBool()) {
                 QScroller::ungrabGesture(area->viewport());
                 viewports << area->viewport();
             }
