@@ -9,6 +9,7 @@
 #include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
 #include "utils/decimal.h"
+#include "utils/json/model.h"
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_image.h"
@@ -473,6 +474,53 @@ CsOrderGoodsItem::CsOrderGoodsItem(const GoodsCartStruct& goods, const CsOrderGo
     setPalette(pal);
 }
 
+QByteArray CsOrderGoodsItem::lookOf(const GoodsCartStruct& goods, const CsOrderGoodsArgs& args) {
+    // The figures only the amount and the count show are left out.
+    GoodsCartStruct g = goods;
+    if (g.goodsId != -100) g.number = 0;  // an open item shows its excluded amount by its count
+    g.weightValue = 0;
+    g.totalPrice = 0;
+    g.unitPrice = 0;
+    g.realPrice.reset();
+    g.selfUnitPrice.reset();
+    g.discountPrice.reset();
+    g.goodsUnitPrice.reset();
+    QByteArray key = json::toText(g);
+    key += '|' + args.from.toUtf8() + '|' + QByteArray::number(args.index) + '|' + QByteArray::number(args.reverseStatus) +
+           '|' + char('0' + args.selectable.value_or(false)) + char('0' + args.showRemark.value_or(false)) +
+           char('0' + args.remarkEditable.value_or(true)) + char('0' + bool(args.remarkMap)) + char('0' + bool(args.orderUnit)) +
+           char('0' + args.orderUnit.value_or(false)) + '|' + args.currencySymbol.toUtf8();
+    if (args.remarkMap) {
+        // Only the entries of this line and its parts.
+        QStringList uuids{goods.uuid};
+        for (const GoodsCartStruct& part : goods.subCartItem.value_or(QList<GoodsCartStruct>{})) uuids << part.uuid;
+        for (const QString& uuid : std::as_const(uuids))
+            key += QByteArray(1, '|') + char('0' + args.remarkMap->contains(uuid)) + args.remarkMap->value(uuid).toUtf8();
+    }
+    for (const auto& c : args.chosenTiktok) key += '|' + json::toText(c);
+    for (const auto& c : args.chosenMeituan) key += '|' + json::toText(c);
+    return key;
+}
+
+bool CsOrderGoodsItem::showFigures(const GoodsCartStruct& goods, const CsOrderGoodsArgs& args) {
+    if (lookOf(goods, args) != lookOf(goods_, args_)) return false;
+    goods_ = goods;
+    args_ = args;
+    bool orderUnit = args.orderUnit.value_or(false);
+    if (interactive_ && !args.orderUnit)
+        if (ProviderScope* scope = ProviderScope::of(this))
+            orderUnit = scope->read(globalNotifierRiver)->unNumberedGoodsConfig.orderUnit;
+    if (auto* amount = findChild<QLabel*>(QStringLiteral("lineAmount"), Qt::FindDirectChildrenOnly)) {
+        const QString text = lineMoney(args, this, lineAmount(goods, args.from));
+        if (amount->text() != text) amount->setText(text);
+    }
+    if (auto* count = findChild<QLabel*>(QStringLiteral("lineCount"), Qt::FindDirectChildrenOnly)) {
+        const QString text = countText(goods, interactive_, orderUnit).trimmed();
+        if (count->text() != text) count->setText(text);
+    }
+    return true;
+}
+
 void CsOrderGoodsItem::onTap() {
     if (args_.onTap) args_.onTap();
 }
@@ -516,7 +564,8 @@ CsOrderGoods::CsOrderGoods(const GoodsCartStruct& goods, CsOrderGoodsArgs args, 
 bool CsOrderGoods::event(QEvent* event) {
     if (event->type() == QEvent::ParentChange && !sale_) {
         attach();
-        rebuild();
+        // The view made before the sale was found is made again for it.
+        if (sale_ && sale_->currentEditingCartIndex != shownIndex_) rebuild(true);
     }
     return QWidget::event(event);
 }
@@ -531,9 +580,32 @@ void CsOrderGoods::attach() {
     });
 }
 
-void CsOrderGoods::rebuild() {
+void CsOrderGoods::showLine(const GoodsCartStruct& goods, CsOrderGoodsArgs args) {
+    const qint64 index = sale_ ? sale_->currentEditingCartIndex : -1;
+    if (item_ && item_->highlighted() == litAt(args, index) && item_->showFigures(goods, args)) {
+        goods_ = goods;
+        args_ = std::move(args);
+        shownIndex_ = index;
+        return;
+    }
+    goods_ = goods;
+    args_ = std::move(args);
+    shownIndex_ = -2;  // made again below
+    rebuild(true);
+}
+
+bool CsOrderGoods::litAt(const CsOrderGoodsArgs& args, qint64 editingIndex) {
+    return args.selectable.value_or(false) && args.index == editingIndex;
+}
+
+void CsOrderGoods::rebuild(bool always) {
     const qint64 index = sale_ ? sale_->currentEditingCartIndex : -1;
     if (item_ && index == shownIndex_) return;
+    // Another line being edited changes only the rows whose highlight it changes.
+    if (item_ && !always && item_->highlighted() == litAt(args_, index)) {
+        shownIndex_ = index;
+        return;
+    }
     shownIndex_ = index;
     delete item_;
     item_ = new CsOrderGoodsItem(goods_, args_, true, int(index), this);

@@ -68,6 +68,13 @@ public:
     static QColor discountColor(const QString& color);
 
     bool highlighted() const { return highlighted_; }
+    // What the view is made of apart from its amount and count: two lines
+    // with the same look differ only in those two labels.
+    static QByteArray lookOf(const GoodsCartStruct& goods, const CsOrderGoodsArgs& args);
+    // The line with new figures and arguments (the tap, the removal): the
+    // amount and count change in place. False when the line looks otherwise
+    // different, which needs a view of its own.
+    bool showFigures(const GoodsCartStruct& goods, const CsOrderGoodsArgs& args);
 
 signals:
     // The close icon of the item cash discount, before the default removal.
@@ -94,13 +101,21 @@ public:
     CsOrderGoods(const GoodsCartStruct& goods, CsOrderGoodsArgs args, QWidget* parent = nullptr);
 
     CsOrderGoodsItem* item() const { return item_; }
+    // The line again after a new answer: new figures go into the view there
+    // is, so a press on the line survives; only a line that looks otherwise
+    // different (a tag, a coupon, a remark more or less) gets a new view.
+    // The highlight follows the line being edited.
+    void showLine(const GoodsCartStruct& goods, CsOrderGoodsArgs args);
 
 protected:
     bool event(QEvent* event) override;
 
 private:
     void attach();
-    void rebuild();
+    // A new view when there is none or its highlight changed (`always`: in any case).
+    void rebuild(bool always = false);
+    // Whether a row of `args` is highlighted while `editingIndex` is the line being edited.
+    static bool litAt(const CsOrderGoodsArgs& args, qint64 editingIndex);
 
     GoodsCartStruct goods_;
     CsOrderGoodsArgs args_;

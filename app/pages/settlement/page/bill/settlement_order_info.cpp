@@ -10,6 +10,7 @@
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_navigator.h"
@@ -37,7 +38,7 @@ constexpr int kTopBottomMargin = 20;
 
 // A check box with a label that a tap on either toggles.
 QWidget* printChoice(const QString& text, qreal fontSize, bool checked, int maxLines, const std::function<void()>& toggle,
-                     KeloCheckbox** boxOut) {
+                     KeloCheckbox** boxOut, QLabel** labelOut) {
     auto* row = new KeloTapArea;
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
@@ -51,6 +52,7 @@ QWidget* printChoice(const QString& text, qreal fontSize, bool checked, int maxL
     h->addWidget(label, 0, Qt::AlignVCenter);
     QObject::connect(row, &KeloTapArea::tapped, row, [toggle] { toggle(); });
     *boxOut = box;
+    *labelOut = label;
     return row;
 }
 
@@ -127,6 +129,13 @@ SettlementOrderInfo::SettlementOrderInfo(SettlementEnv env, QWidget* refundInfo,
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     keloTouchScroll(scroll_);
+    rowsHost_ = new QWidget;
+    auto* rowColumn = new QVBoxLayout(rowsHost_);
+    rowColumn->setContentsMargins(kSideMargin, kTopBottomMargin, kSideMargin, kTopBottomMargin);
+    rowColumn->setSpacing(0);
+    rowColumn->addStretch(1);
+    rowKeyed_ = new KeloKeyedChildren(rowColumn, this);
+    scroll_->setWidget(rowsHost_);
     column->addWidget(scroll_, 1);
     if (refundInfo) {
         refundInfo->setParent(frame);
@@ -145,6 +154,25 @@ SettlementOrderInfo::SettlementOrderInfo(SettlementEnv env, QWidget* refundInfo,
     footerLeft_ = new QWidget(footer_);
     auto* left = new QHBoxLayout(footerLeft_);
     left->setContentsMargins(0, 0, 0, 0);
+    // Each choice toggles the side state the page holds at the tap.
+    receiptChoice_ = printChoice(QString(), 16, false, 1, [this] {
+        if (CheckoutSideState* side = env_.side()) {
+            side->payPrint = CheckoutSideState::toggled(side->payPrint);
+            receiptBox_->setChecked(side->payPrint == 1);
+            env_.announce();
+        }
+    }, &receiptBox_, &receiptLabel_);
+    depositChoice_ = printChoice(QString(), 14, false, 2, [this] {
+        if (CheckoutSideState* side = env_.side()) {
+            side->depositPrint = CheckoutSideState::toggled(side->depositPrint);
+            depositBox_->setChecked(side->depositPrint == 1);
+            env_.announce();
+        }
+    }, &depositBox_, &depositLabel_);
+    receiptChoice_->setParent(footerLeft_);
+    depositChoice_->setParent(footerLeft_);
+    left->addWidget(receiptChoice_);
+    left->addWidget(depositChoice_);
     f->addWidget(footerLeft_, 0, Qt::AlignVCenter);
     f->addStretch(1);
     remainingTitle_ = keloLabel(QString(), 16, 700, KeloColor::text, footer_);
@@ -326,54 +354,56 @@ void SettlementOrderInfo::rebuild() {
     if (env_.customPayments) in.customPayments = env_.customPayments();
     rows_ = billRows(in, actions());
 
-    auto* host = new QWidget;
-    auto* col = new QVBoxLayout(host);
-    col->setContentsMargins(kSideMargin, kTopBottomMargin, kSideMargin, kTopBottomMargin);
-    col->setSpacing(0);
-    shown_.clear();
-    const int inner = columnWidth - 2 * kSideMargin;
-    for (const BillRow& r : rows_) {
-        QWidget* w = nullptr;
-        if (r.key == u"discountCaption") {
-            w = new KeloCutLine({.width = separatorWidth, .margin = QMargins(0, 20, 0, 30), .text = r.item.title});
-        } else if (r.key == u"dueLine") {
-            w = new KeloCutLine({.width = separatorWidth, .margin = QMargins(0, 10, 0, 20)});
-        } else if (r.folding) {
-            w = new SettlementInfoItemWithSubItems(*r.folding, host);
-        } else {
-            w = new SettlementInfoItem(r.item, host);
-        }
-        w->setParent(host);
-        w->setMaximumWidth(inner);
-        col->addWidget(w);
-        shown_.append({r.key, w});
+    // The rows by key and shape: a new answer, request or sale changes the
+    // figures of the rows there are, so the scroll, the folds and a press stay.
+    QStringList keys;
+    keys.reserve(rows_.size());
+    for (const BillRow& r : std::as_const(rows_)) {
+        if (r.key == u"discountCaption") keys << r.key + u'|' + r.item.title;
+        else if (r.key == u"dueLine") keys << r.key;
+        else if (r.folding) keys << r.key + QStringLiteral("|fold|") + SettlementInfoItem::shapeOf(SettlementInfoItemWithSubItems::mainSpec(*r.folding));
+        else keys << r.key + u'|' + SettlementInfoItem::shapeOf(r.item);
     }
-    col->addStretch(1);
-    rowsHost_ = host;
-    scroll_->setWidget(host);  // the previous rows go with their widget
+    const int inner = columnWidth - 2 * kSideMargin;
+    QWidget* host = rowsHost_;
+    rowKeyed_->update(
+        keys,
+        [&, this, host](int i) -> QWidget* {
+            const BillRow& r = rows_[i];
+            QWidget* w = nullptr;
+            if (r.key == u"discountCaption") {
+                w = new KeloCutLine({.width = separatorWidth, .margin = QMargins(0, 20, 0, 30), .text = r.item.title}, host);
+            } else if (r.key == u"dueLine") {
+                w = new KeloCutLine({.width = separatorWidth, .margin = QMargins(0, 10, 0, 20)}, host);
+            } else if (r.folding) {
+                w = new SettlementInfoItemWithSubItems(*r.folding, host);
+            } else {
+                w = new SettlementInfoItem(r.item, host);
+            }
+            w->setMaximumWidth(inner);
+            return w;
+        },
+        [this](QWidget* w, int i) {
+            const BillRow& r = rows_[i];
+            if (r.folding) static_cast<SettlementInfoItemWithSubItems*>(w)->show(*r.folding);
+            else if (auto* item = qobject_cast<SettlementInfoItem*>(w)) item->show(r.item);
+        });
+    shown_.clear();
+    for (int i = 0; i < rowKeyed_->count(); ++i) shown_.append({rows_[i].key, rowKeyed_->at(i)});
 
-    // The footer.
+    // The footer: the receipt choice (the deposit's at a desk with a surplus) is made once and follows the state.
     const ComputedOrderPrice price = in.price;
     const auto& tr = t().settlement.orderInfo;
-    delete footerLeft_->layout()->takeAt(0);
-    qDeleteAll(footerLeft_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    printBox_ = nullptr;
     CheckoutSideState* side = env_.side();
-    auto env = env_;
-    if (!env_.deskMode()) {
-        footerLeft_->layout()->addWidget(printChoice(tr.printReceipt, 16, side && side->payPrint == 1, 1, [env, side] {
-            if (!side) return;
-            side->payPrint = CheckoutSideState::toggled(side->payPrint);
-            env.announce();
-        }, &printBox_));
-    } else if (price.depositSurplusPrice > 0) {
-        footerLeft_->layout()->addWidget(printChoice(t().deposit.refund.printTicketWithDiff, 14,
-                                                     side && side->depositPrint == 1, 2, [env, side] {
-            if (!side) return;
-            side->depositPrint = CheckoutSideState::toggled(side->depositPrint);
-            env.announce();
-        }, &printBox_));
-    }
+    const bool receipt = !env_.deskMode();
+    const bool deposit = env_.deskMode() && price.depositSurplusPrice > 0;
+    receiptChoice_->setVisible(receipt);
+    depositChoice_->setVisible(deposit);
+    receiptLabel_->setText(tr.printReceipt);
+    depositLabel_->setText(t().deposit.refund.printTicketWithDiff);
+    receiptBox_->setChecked(side && side->payPrint == 1);
+    depositBox_->setChecked(side && side->depositPrint == 1);
+    printBox_ = receipt ? receiptBox_ : deposit ? depositBox_ : nullptr;
     remainingTitle_->setText(tr.remainingPay);
     const double figure = remainingFigure(price);
     const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));

@@ -4,7 +4,8 @@
 // payment with its close icon), an optional refund block, and the footer
 // with the receipt choice and what remains to pay. It rebuilds from the
 // confirm answer, the request and the computed amounts, and tells the
-// customer display the prices at every rebuild that has an answer.
+// customer display the prices at every rebuild that has an answer. The rows
+// are kept by key and updated in place, so the scroll and the folds stay.
 #include "pages/settlement/page/bill/settlement_bill_rows.h"
 #include "pages/settlement/page/settlement_env.h"
 
@@ -18,6 +19,7 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloCheckbox;
+class KeloKeyedChildren;
 class SettlementHeader;
 
 class SettlementOrderInfo : public QWidget {
@@ -51,11 +53,18 @@ private:
     SettlementEnv env_;
     QScrollArea* scroll_;
     QWidget* rowsHost_ = nullptr;
+    KeloKeyedChildren* rowKeyed_ = nullptr;  // the rows, keyed by bill key and shape
     QList<BillRow> rows_;
     QList<std::pair<QString, QWidget*>> shown_;
     QWidget* footer_;
     QWidget* footerLeft_ = nullptr;
     KeloCheckbox* printBox_ = nullptr;
+    QWidget* receiptChoice_ = nullptr;
+    QWidget* depositChoice_ = nullptr;
+    KeloCheckbox* receiptBox_ = nullptr;
+    KeloCheckbox* depositBox_ = nullptr;
+    QLabel* receiptLabel_ = nullptr;
+    QLabel* depositLabel_ = nullptr;
     QLabel* remainingTitle_;
     QLabel* remainingSymbol_;
     QLabel* remainingFigure_;

@@ -4,6 +4,7 @@
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
 
@@ -151,8 +152,44 @@ SettlementInfoItem::SettlementInfoItem(const SettlementInfoItemSpec& spec, QWidg
         auto* icon = new KeloIconView(KeloIcon::closeCircle, closeIconSize, closeColor, close_);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         icon->move((closeTapSize - closeIconSize) / 2, (closeTapSize - closeIconSize) / 2);
-        auto action = spec.onDelete;
-        connect(close_, &KeloTapArea::tapped, this, [action] { action(); });
+        // The action the row shows now (show() replaces it), copied: it may confirm again and so replace itself.
+        connect(close_, &KeloTapArea::tapped, this, [this] {
+            const std::function<void()> action = spec_.onDelete;
+            if (action) action();
+        });
+    }
+}
+
+QString SettlementInfoItem::shapeOf(const SettlementInfoItemSpec& spec) {
+    if (isZero(spec.value) && !spec.showWhenZero) return QStringLiteral("empty");
+    QString out;
+    const auto glyph = [](const std::optional<KeloGlyph>& g) { return g ? QString::number(qulonglong(*g)) : QStringLiteral("-"); };
+    out += glyph(spec.prefixIcon) + u',' + glyph(spec.suffixIcon) + u',' + QString::number(spec.suffixIconSize) + u',';
+    out += QString::number(spec.height) + u',' + QString::number(spec.bottomSpacing) + u',' + QString::number(spec.titleFontSize) +
+           u',' + QString::number(spec.valueFontSize) + u',';
+    out += QChar(u'0' + int(bool(spec.subTitle))) + QChar(u'0' + int(bool(spec.onDelete))) + QChar(u'0' + int(spec.highlight)) +
+           QChar(u'0' + int(spec.valueBold)) + QChar(u'0' + int(bool(spec.titleWidget))) +
+           QChar(u'0' + int(bool(spec.valueWidget))) + u',' + (spec.color.isValid() ? spec.color.name() : QString());
+    return out;
+}
+
+void SettlementInfoItem::show(const SettlementInfoItemSpec& spec) {
+    // Only what a row of the same shape can differ in: the texts, the amount and the actions.
+    spec_.title = spec.title;
+    spec_.subTitle = spec.subTitle;
+    spec_.value = spec.value;
+    spec_.isMinus = spec.isMinus;
+    spec_.onDelete = spec.onDelete;
+    spec_.showWhenZero = spec.showWhenZero;
+    if (empty_) return;
+    if (title_ && title_->text() != spec.title) title_->setText(spec.title);
+    if (subTitle_ && spec.subTitle) {
+        const QString sub = QStringLiteral("  ") + *spec.subTitle;
+        if (subTitle_->text() != sub) subTitle_->setText(sub);
+    }
+    if (value_) {
+        const QString text = amountText(spec.value, spec.isMinus, CurrencyFormat::symbolByRef(ProviderScope::of(this)));
+        if (value_->text() != text) value_->setText(text);
     }
 }
 
@@ -166,6 +203,22 @@ void SettlementInfoItem::resizeEvent(QResizeEvent* event) {
     close_->raise();
 }
 
+SettlementInfoItemSpec SettlementInfoItemWithSubItems::mainSpec(const SettlementInfoItemWithSubItemsSpec& spec) {
+    return {.height = 20, .bottomSpacing = 8, .prefixIcon = spec.icon, .title = spec.title, .value = spec.value,
+            .isMinus = true, .onDelete = spec.onDelete};
+}
+
+namespace {
+
+SettlementInfoItemSpec settlementSubSpec(const SettlementSubItemInfo& sub) {
+    SettlementItemValue value;
+    if (sub.value) value = *sub.value;
+    return {.height = 20, .bottomSpacing = 2, .title = sub.title, .value = value, .isMinus = true, .onDelete = sub.onDelete,
+            .showWhenZero = true, .color = SettlementInfoItem::subTitleColor};
+}
+
+}  // namespace
+
 SettlementInfoItemWithSubItems::SettlementInfoItemWithSubItems(const SettlementInfoItemWithSubItemsSpec& spec,
                                                                QWidget* parent)
     : QWidget(parent) {
@@ -175,9 +228,7 @@ SettlementInfoItemWithSubItems::SettlementInfoItemWithSubItems(const SettlementI
     mainArea_ = new KeloTapArea(this);
     auto* mainLayout = new QVBoxLayout(mainArea_);
     mainLayout->setContentsMargins(0, 0, 0, 0);
-    main_ = new SettlementInfoItem({.height = 20, .bottomSpacing = 8, .prefixIcon = spec.icon, .title = spec.title,
-                                    .value = spec.value, .isMinus = true, .onDelete = spec.onDelete},
-                                   mainArea_);
+    main_ = new SettlementInfoItem(mainSpec(spec), mainArea_);
     mainLayout->addWidget(main_);
     if (main_->isEmptyRow()) mainArea_->setFixedHeight(0);
     column->addWidget(mainArea_);
@@ -187,17 +238,9 @@ SettlementInfoItemWithSubItems::SettlementInfoItemWithSubItems(const SettlementI
     auto* subColumn = new QVBoxLayout(subs_);
     subColumn->setContentsMargins(0, 0, 0, 0);
     subColumn->setSpacing(0);
-    for (const SettlementSubItemInfo& sub : spec.subItems) {
-        SettlementItemValue value;
-        if (sub.value) value = *sub.value;
-        auto* r = new SettlementInfoItem({.height = 20, .bottomSpacing = 2, .title = sub.title, .value = value,
-                                          .isMinus = true, .onDelete = sub.onDelete, .showWhenZero = true,
-                                          .color = SettlementInfoItem::subTitleColor},
-                                         subs_);
-        subColumn->addWidget(r);
-        subRows_ << r;
-    }
+    subKeyed_ = new KeloKeyedChildren(subColumn, this);
     column->addWidget(subs_);
+    showSubs(spec.subItems);
 
     auto* arrow = new FoldArrow(this);
     arrow->move(arrowLeft, 0);
@@ -209,6 +252,28 @@ SettlementInfoItemWithSubItems::SettlementInfoItemWithSubItems(const SettlementI
         turn_ = v.toReal();
         arrow->setTurn(turn_);
     });
+}
+
+void SettlementInfoItemWithSubItems::showSubs(const QList<SettlementSubItemInfo>& subs) {
+    // Sub-rows by place and shape: a new answer's figures go into the rows there are.
+    QStringList keys;
+    QList<SettlementInfoItemSpec> specs;
+    for (const SettlementSubItemInfo& sub : subs) {
+        specs << settlementSubSpec(sub);
+        keys << SettlementInfoItem::shapeOf(specs.last());
+    }
+    subKeyed_->update(
+        keys, [&, this](int i) -> QWidget* { return new SettlementInfoItem(specs[i], subs_); },
+        [&](QWidget* w, int i) { static_cast<SettlementInfoItem*>(w)->show(specs[i]); });
+    subRows_.clear();
+    for (QWidget* w : subKeyed_->children()) subRows_ << static_cast<SettlementInfoItem*>(w);
+}
+
+void SettlementInfoItemWithSubItems::show(const SettlementInfoItemWithSubItemsSpec& spec) {
+    // The fold stays as the cashier left it.
+    main_->show(mainSpec(spec));
+    showSubs(spec.subItems);
+    QMetaObject::invokeMethod(this, &SettlementInfoItemWithSubItems::placeArrow, Qt::QueuedConnection);
 }
 
 void SettlementInfoItemWithSubItems::resizeEvent(QResizeEvent* event) {

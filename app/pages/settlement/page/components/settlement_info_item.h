@@ -35,6 +35,7 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloElidedLabel;
+class KeloKeyedChildren;
 class ProviderScope;
 
 // No value, an amount, or a text shown unchanged.
@@ -72,6 +73,12 @@ public:
     static constexpr int closeTapSize = 30;
 
     explicit SettlementInfoItem(const SettlementInfoItemSpec& spec, QWidget* parent = nullptr);
+
+    // What a row is made of beyond its texts and amount (icons, sizes, a
+    // close icon, emptiness): rows of one shape are brought up to date by show().
+    static QString shapeOf(const SettlementInfoItemSpec& spec);
+    // The texts, amount and actions of `spec`, which has this row's shape.
+    void show(const SettlementInfoItemSpec& spec);
 
     // True when the value is the number 0 (never for a text).
     static bool isZero(const SettlementItemValue& value);
@@ -124,6 +131,12 @@ public:
 
     explicit SettlementInfoItemWithSubItems(const SettlementInfoItemWithSubItemsSpec& spec, QWidget* parent = nullptr);
 
+    // The main row's spec: its shape is the folding row's shape.
+    static SettlementInfoItemSpec mainSpec(const SettlementInfoItemWithSubItemsSpec& spec);
+    // A new answer's figures for the same kind of row: the main row and
+    // sub-rows update in place, the fold stays.
+    void show(const SettlementInfoItemWithSubItemsSpec& spec);
+
     bool isExpanded() const { return expanded_; }
     SettlementInfoItem* mainRow() const { return main_; }
     QList<SettlementInfoItem*> subRows() const { return subRows_; }
@@ -138,10 +151,12 @@ protected:
 private:
     // 100 from the left; after a title that runs longer, which then gives way to it before the amount.
     void placeArrow();
+    void showSubs(const QList<SettlementSubItemInfo>& subs);
 
     SettlementInfoItem* main_;
     KeloTapArea* mainArea_;
     QWidget* subs_;
+    KeloKeyedChildren* subKeyed_ = nullptr;
     QList<SettlementInfoItem*> subRows_;
     QWidget* arrow_;
     QVariantAnimation* turnAnimation_;

@@ -12,6 +12,7 @@
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_flow_layout.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_navigator.h"
@@ -160,16 +161,29 @@ int SettlementOperatorDiscount::buttonsHeight(int usable, int count) {
 SettlementOperatorDiscount::SettlementOperatorDiscount(SettlementEnv env, int width, QWidget* parent)
     : QWidget(parent), env_(std::move(env)), width_(width) {
     setFixedWidth(width);
+    // Built once; each answer shows or hides the section and keeps the button of every choice that stays.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    section_ = new QWidget(this);
+    auto* inner = new QVBoxLayout(section_);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(0);
+    inner->addSpacing(10);
+    inner->addWidget(new KeloCutLine({.width = width_, .margin = QMargins(0, 20, 0, 20), .text = t().settlement.discount.sectionTitle},
+                                     section_));
+    buttonsHost_ = new QWidget(section_);
+    auto* flow = new KeloFlowLayout(buttonsHost_, kButtonGap, kButtonGap);
+    flow->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(buttonsHost_);
+    column->addWidget(section_);
+    buttons_ = new KeloKeyedChildren(flow, this);
     if (env_.checkout.confirm)
         connect(env_.checkout.confirm.data(), &Notifier::changed, this, &SettlementOperatorDiscount::rebuild);
     rebuild();
 }
 
 void SettlementOperatorDiscount::rebuild() {
-    delete layout();
-    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    drop_ = change_ = custom_ = nullptr;
-    store_.clear();
     const OrderConfirmModel* m = env_.answer();
     const QStringList perms = env_.permissions ? env_.permissions() : QStringList{};
     const bool drop = m && m->priceSmall.open && perms.contains(QStringLiteral("CheckstandPay.zero"));
@@ -184,45 +198,70 @@ void SettlementOperatorDiscount::rebuild() {
         for (const StoreCashierDiscountItem& d : store.orderDiscountList)
             if (d.isValidAt(now)) ready << d;
     }
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    if (!drop && !change && !custom && ready.isEmpty()) return;  // an empty section takes no space
+    ready_ = ready;
     const auto& tr = t().settlement.discount;
-    column->addSpacing(10);
-    column->addWidget(new KeloCutLine({.width = width_, .margin = QMargins(0, 20, 0, 20), .text = tr.sectionTitle}, this));
-    auto* buttons = new QWidget(this);
-    auto* flow = new KeloFlowLayout(buttons, kButtonGap, kButtonGap);
-    flow->setContentsMargins(0, 0, 0, 0);
     const int w = int(std::floor(buttonWidth(width_)));
-    if (custom) {
-        custom_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.custom, .size = QSize(w, kButtonHeight),
-                                  .fontSize = 14},
-                                 buttons);
-        connect(custom_, &KeloButton::tapped, this, &SettlementOperatorDiscount::openCustom);
-        flow->addWidget(custom_);
-    }
-    if (drop) {
-        drop_ = new KeloButton({.text = tr.drop, .size = QSize(w, kButtonHeight), .fontSize = 14}, buttons);
-        connect(drop_, &KeloButton::tapped, this, &SettlementOperatorDiscount::openDrop);
-        flow->addWidget(drop_);
-    }
-    if (change) {
-        change_ = new KeloButton({.text = tr.change, .size = QSize(w, kButtonHeight), .fontSize = 14}, buttons);
-        connect(change_, &KeloButton::tapped, this, &SettlementOperatorDiscount::openChange);
-        flow->addWidget(change_);
-    }
-    for (const StoreCashierDiscountItem& d : ready) {
-        auto* b = new KeloButton({.type = KeloButtonType::primary, .text = d.name, .size = QSize(w, kButtonHeight),
-                                  .fontSize = 14, .fillColor = cashDiscountColor(d.color)},
-                                 buttons);
-        b->setProperty("keloElides", true);
-        connect(b, &KeloButton::tapped, this, [this, d] { applyStore(d); });
-        flow->addWidget(b);
-        store_ << b;
-    }
-    buttons->setFixedHeight(buttonsHeight(width_, flow->count()));
-    column->addWidget(buttons);
+    QStringList keys;
+    if (custom) keys << QStringLiteral("custom");
+    if (drop) keys << QStringLiteral("drop");
+    if (change) keys << QStringLiteral("change");
+    for (const StoreCashierDiscountItem& d : ready) keys << QStringLiteral("store:") + QString::number(d.id);
+    const auto storeSpec = [w](const StoreCashierDiscountItem& d) {
+        return KeloButtonSpec{.type = KeloButtonType::primary, .text = d.name, .size = QSize(w, kButtonHeight),
+                              .fontSize = 14, .fillColor = cashDiscountColor(d.color)};
+    };
+    const int fixed = int(keys.size() - ready.size());
+    buttons_->update(
+        keys,
+        [&, this](int i) -> QWidget* {
+            const QString& key = keys[i];
+            KeloButton* b = nullptr;
+            if (key == u"custom") {
+                b = new KeloButton({.type = KeloButtonType::primary, .text = tr.custom, .size = QSize(w, kButtonHeight),
+                                    .fontSize = 14},
+                                   buttonsHost_);
+                connect(b, &KeloButton::tapped, this, &SettlementOperatorDiscount::openCustom);
+            } else if (key == u"drop") {
+                b = new KeloButton({.text = tr.drop, .size = QSize(w, kButtonHeight), .fontSize = 14}, buttonsHost_);
+                connect(b, &KeloButton::tapped, this, &SettlementOperatorDiscount::openDrop);
+            } else if (key == u"change") {
+                b = new KeloButton({.text = tr.change, .size = QSize(w, kButtonHeight), .fontSize = 14}, buttonsHost_);
+                connect(b, &KeloButton::tapped, this, &SettlementOperatorDiscount::openChange);
+            } else {
+                b = new KeloButton(storeSpec(ready[i - fixed]), buttonsHost_);
+                b->setProperty("keloElides", true);
+                // The discount as the latest answer offers it, looked up at the tap.
+                const qint64 id = ready[i - fixed].id;
+                connect(b, &KeloButton::tapped, this, [this, id] {
+                    for (const StoreCashierDiscountItem& d : std::as_const(ready_))
+                        if (d.id == id) return applyStore(d);
+                });
+            }
+            if (section_->isVisible()) b->show();
+            return b;
+        },
+        [&](QWidget* child, int i) {
+            auto* b = static_cast<KeloButton*>(child);
+            if (i < fixed) {
+                const QString& key = keys[i];
+                b->setText(key == u"custom" ? QString(tr.custom) : key == u"drop" ? QString(tr.drop) : QString(tr.change));
+                return;
+            }
+            const KeloButtonSpec next = storeSpec(ready[i - fixed]);
+            if (b->text() != next.text || b->spec().fillColor != next.fillColor) {
+                KeloButtonSpec spec = b->spec();
+                spec.text = next.text;
+                spec.fillColor = next.fillColor;
+                b->setSpec(spec);
+            }
+        });
+    drop_ = qobject_cast<KeloButton*>(buttons_->child(QStringLiteral("drop")));
+    change_ = qobject_cast<KeloButton*>(buttons_->child(QStringLiteral("change")));
+    custom_ = qobject_cast<KeloButton*>(buttons_->child(QStringLiteral("custom")));
+    store_.clear();
+    for (int i = fixed; i < buttons_->count(); ++i) store_ << static_cast<KeloButton*>(buttons_->at(i));
+    buttonsHost_->setFixedHeight(buttonsHeight(width_, buttons_->count()));
+    section_->setVisible(!keys.isEmpty());  // an empty section takes no space
 }
 
 void SettlementOperatorDiscount::openCustom() {

@@ -13,6 +13,7 @@
 namespace kelo {
 
 class KeloButton;
+class KeloKeyedChildren;
 
 // The cents the wipe-zero would take off `due`, read digit by digit from its
 // shortest text: the whole fraction for `priceType` 0, else only a second
@@ -67,6 +68,10 @@ public:
 private:
     SettlementEnv env_;
     int width_;
+    QWidget* section_ = nullptr;
+    QWidget* buttonsHost_ = nullptr;
+    KeloKeyedChildren* buttons_ = nullptr;  // custom, drop, change, then "store:<id>" in the store's order
+    QList<StoreCashierDiscountItem> ready_;
     KeloButton* drop_ = nullptr;
     KeloButton* change_ = nullptr;
     KeloButton* custom_ = nullptr;

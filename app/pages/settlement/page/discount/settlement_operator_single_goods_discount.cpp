@@ -8,6 +8,7 @@
 #include "router/navigator.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_flow_layout.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_lines.h"
 
 #include <QPointer>
@@ -43,50 +44,81 @@ AssistantCashierDiscountJoinGoods singleGoodsDiscountJoin(const StoreCashierDisc
 SettlementOperatorSingleGoodsDiscount::SettlementOperatorSingleGoodsDiscount(SettlementEnv env, int width, QWidget* parent)
     : QWidget(parent), env_(std::move(env)), width_(width) {
     setFixedWidth(width);
+    // Built once; the opened line shows or hides the section and keeps the button of every choice that stays.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    section_ = new QWidget(this);
+    auto* inner = new QVBoxLayout(section_);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(0);
+    inner->addSpacing(10);
+    inner->addWidget(new KeloCutLine({.width = width_, .margin = QMargins(0, 20, 0, 20),
+                                      .text = t().settlement.discount.singleGoodsSectionTitle},
+                                     section_));
+    buttonsHost_ = new QWidget(section_);
+    auto* flow = new KeloFlowLayout(buttonsHost_, kItemButtonGap, kItemButtonGap);
+    flow->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(buttonsHost_);
+    column->addWidget(section_);
+    buttons_ = new KeloKeyedChildren(flow, this);
     if (env_.singleDiscount)
         connect(env_.singleDiscount.data(), &Notifier::changed, this, &SettlementOperatorSingleGoodsDiscount::rebuild);
     rebuild();
 }
 
 void SettlementOperatorSingleGoodsDiscount::rebuild() {
-    delete layout();
-    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    custom_ = nullptr;
-    items_.clear();
-    busy_ = false;  // a rebuild starts a fresh application
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    busy_ = false;  // a new state starts a fresh application
     SingleCashierDiscountConfig* config = env_.singleDiscount;
-    if (!config || config->index() < 0) return;
+    const bool open = config && config->index() >= 0;
     const SettlementCashierDiscounts store = env_.cashierDiscounts ? env_.cashierDiscounts() : SettlementCashierDiscounts{};
-    const bool custom = (config->isStoreGoods() || store.reduceOpen) && config->line().goodsType != kWeighedGoods;
-    if (!custom && config->items().isEmpty()) return;
-    const auto& tr = t().settlement.discount;
-    column->addSpacing(10);
-    column->addWidget(new KeloCutLine({.width = width_, .margin = QMargins(0, 20, 0, 20), .text = tr.singleGoodsSectionTitle}, this));
-    auto* buttons = new QWidget(this);
-    auto* flow = new KeloFlowLayout(buttons, kItemButtonGap, kItemButtonGap);
-    flow->setContentsMargins(0, 0, 0, 0);
+    const bool custom = open && (config->isStoreGoods() || store.reduceOpen) && config->line().goodsType != kWeighedGoods;
+    shownItems_ = open ? config->items() : QList<StoreCashierDiscountItem>{};
+    QStringList keys;
+    if (custom) keys << QStringLiteral("custom");
+    for (const StoreCashierDiscountItem& d : std::as_const(shownItems_)) keys << QStringLiteral("item:") + QString::number(d.id);
+    const int fixed = custom ? 1 : 0;
     const int w = int(std::floor(SettlementOperatorDiscount::buttonWidth(width_)));
-    if (custom) {
-        custom_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.custom, .size = QSize(w, kItemButtonHeight),
-                                  .fontSize = 14},
-                                 buttons);
-        connect(custom_, &KeloButton::tapped, this, &SettlementOperatorSingleGoodsDiscount::openCustom);
-        flow->addWidget(custom_);
-    }
-    for (const StoreCashierDiscountItem& d : config->items()) {
-        auto* b = new KeloButton({.type = KeloButtonType::primary, .text = d.name, .size = QSize(w, kItemButtonHeight),
-                                  .fontSize = 14, .fillColor = cashDiscountColor(d.color)},
-                                 buttons);
-        b->setProperty("keloElides", true);
-        connect(b, &KeloButton::tapped, this, [this, d] { itemTap(d); });
-        flow->addWidget(b);
-        items_ << b;
-    }
-    buttons->setFixedHeight(SettlementOperatorDiscount::buttonsHeight(width_, flow->count()));
-    column->addWidget(buttons);
+    const auto itemSpec = [w](const StoreCashierDiscountItem& d) {
+        return KeloButtonSpec{.type = KeloButtonType::primary, .text = d.name, .size = QSize(w, kItemButtonHeight),
+                              .fontSize = 14, .fillColor = cashDiscountColor(d.color)};
+    };
+    buttons_->update(
+        keys,
+        [&, this](int i) -> QWidget* {
+            KeloButton* b = nullptr;
+            if (i < fixed) {
+                b = new KeloButton({.type = KeloButtonType::primary, .text = t().settlement.discount.custom,
+                                    .size = QSize(w, kItemButtonHeight), .fontSize = 14},
+                                   buttonsHost_);
+                connect(b, &KeloButton::tapped, this, &SettlementOperatorSingleGoodsDiscount::openCustom);
+            } else {
+                b = new KeloButton(itemSpec(shownItems_[i - fixed]), buttonsHost_);
+                b->setProperty("keloElides", true);
+                // The discount as the line's latest choices offer it, looked up at the tap.
+                const qint64 id = shownItems_[i - fixed].id;
+                connect(b, &KeloButton::tapped, this, [this, id] {
+                    for (const StoreCashierDiscountItem& d : std::as_const(shownItems_))
+                        if (d.id == id) return itemTap(d);
+                });
+            }
+            return b;
+        },
+        [&](QWidget* child, int i) {
+            auto* b = static_cast<KeloButton*>(child);
+            if (i < fixed) return b->setText(t().settlement.discount.custom);
+            const KeloButtonSpec next = itemSpec(shownItems_[i - fixed]);
+            if (b->text() == next.text && b->spec().fillColor == next.fillColor) return;
+            KeloButtonSpec spec = b->spec();
+            spec.text = next.text;
+            spec.fillColor = next.fillColor;
+            b->setSpec(spec);
+        });
+    custom_ = qobject_cast<KeloButton*>(buttons_->child(QStringLiteral("custom")));
+    items_.clear();
+    for (int i = fixed; i < buttons_->count(); ++i) items_ << static_cast<KeloButton*>(buttons_->at(i));
+    buttonsHost_->setFixedHeight(SettlementOperatorDiscount::buttonsHeight(width_, buttons_->count()));
+    section_->setVisible(!keys.isEmpty());  // an empty section takes no space
 }
 
 void SettlementOperatorSingleGoodsDiscount::openCustom() {

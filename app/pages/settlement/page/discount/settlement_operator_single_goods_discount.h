@@ -12,6 +12,7 @@
 namespace kelo {
 
 class KeloButton;
+class KeloKeyedChildren;
 
 // The item discount a line gets from a store or custom discount item.
 AssistantCashierDiscountJoinGoods singleGoodsDiscountJoin(const StoreCashierDiscountItem& item, const GoodsCartStruct& line);
@@ -35,6 +36,10 @@ private:
     SettlementEnv env_;
     int width_;
     bool busy_ = false;
+    QWidget* section_ = nullptr;
+    QWidget* buttonsHost_ = nullptr;
+    KeloKeyedChildren* buttons_ = nullptr;  // custom, then "item:<id>" in the line's order
+    QList<StoreCashierDiscountItem> shownItems_;
     KeloButton* custom_ = nullptr;
     QList<KeloButton*> items_;
 };

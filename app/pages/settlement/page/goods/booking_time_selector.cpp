@@ -3,6 +3,7 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
@@ -57,6 +58,15 @@ public:
         setProperty("keloElides", true);
     }
     const QString& label() const { return label_; }
+    int index() const { return index_; }
+    // The entry at `index` now: a kept row follows the list in place.
+    void show(const QString& label, bool highlighted, int index) {
+        index_ = index;
+        if (label == label_ && highlighted == highlighted_) return;
+        label_ = label;
+        highlighted_ = highlighted;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -72,6 +82,49 @@ protected:
 private:
     QString label_;
     bool highlighted_;
+    int index_ = 0;
+};
+
+// One column of the drop-down, made once: its rows are keyed by their
+// labels, so a new answer or a day tap keeps the rows that stay and the
+// place the column is scrolled to.
+class BookingColumn : public QScrollArea {
+public:
+    BookingColumn(std::function<void(int)> onTap, int width, QWidget* parent)
+        : QScrollArea(parent), onTap_(std::move(onTap)) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        keloTouchScroll(this);
+        auto* host = new QWidget;
+        auto* col = new QVBoxLayout(host);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(0);
+        col->addStretch(1);
+        rows_ = new KeloKeyedChildren(col, this);
+        setWidget(host);
+        if (width > 0) setFixedWidth(width);
+    }
+    void show(const QStringList& labels, int highlighted) {
+        QWidget* host = widget();
+        rows_->update(
+            labels,
+            [&, this, host](int i) -> QWidget* {
+                auto* r = new BookingRow(labels[i], i == highlighted, host);
+                r->show(labels[i], i == highlighted, i);
+                connect(r, &KeloTapArea::tapped, this, [this, r] {
+                    if (onTap_) onTap_(r->index());
+                });
+                if (host->isVisible()) r->QWidget::show();
+                return r;
+            },
+            [&](QWidget* w, int i) { static_cast<BookingRow*>(w)->show(labels[i], i == highlighted, i); });
+        setFixedHeight(std::min(BookingTimePicker::maxColumnHeight,
+                                int(std::max<qsizetype>(1, labels.size())) * BookingTimePicker::itemHeight));
+    }
+
+private:
+    std::function<void(int)> onTap_;
+    KeloKeyedChildren* rows_;
 };
 
 }  // namespace
@@ -197,7 +250,7 @@ void BookingTimeSelector::hideOverlay() {
 }
 
 void BookingTimeSelector::rebuildPickerLater() {
-    // The tapped row goes with the rebuild: not while its own tap runs.
+    // After the tap has run: a row that is no longer listed goes with the update.
     QPointer<BookingTimePicker> picker = picker_;
     QTimer::singleShot(0, this, [picker] {
         if (picker) picker->rebuildPanel();
@@ -247,17 +300,27 @@ BookingTimePicker::BookingTimePicker(BookingTimeSelector* selector, QWidget* win
     panel_->setStyleSheet(QStringLiteral("#bookingPanel{background:white;border:1px solid #E5E6EB;border-radius:8px;}"));
     const QPoint origin = selector->mapTo(window, QPoint(0, selector->height()));
     panel_->move(origin.x() + 12, origin.y() - 12);
-    rebuildPanel();
-}
-
-void BookingTimePicker::rebuildPanel() {
-    if (!selector_) return;
-    delete panel_->layout();
-    qDeleteAll(panel_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    days_ = times_ = minutes_ = nullptr;
+    // The three columns are made once; rebuildPanel brings their entries up to date.
     auto* row = new QHBoxLayout(panel_);
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(0);
+    QPointer<BookingTimeSelector> sel = selector_;
+    days_ = new BookingColumn([sel](int i) { if (sel) sel->dayTap(i); }, kDayColumnWidth, panel_);
+    times_ = new BookingColumn([sel](int i) { if (sel) sel->timeTap(i); }, 0, panel_);
+    minutes_ = new BookingColumn([sel](int i) { if (sel) sel->minuteTap(i); }, 0, panel_);
+    row->addWidget(days_, 0, Qt::AlignTop);
+    row->addWidget(times_, 1, Qt::AlignTop);
+    row->addWidget(minutes_, 1, Qt::AlignTop);
+    rebuildPanel();
+}
+
+bool BookingTimePicker::showsDays() const { return !days_->isHidden(); }
+bool BookingTimePicker::showsMinutes() const { return !minutes_->isHidden(); }
+QWidget* BookingTimePicker::dayColumn() const { return showsDays() ? days_ : nullptr; }
+QWidget* BookingTimePicker::minuteColumn() const { return showsMinutes() ? minutes_ : nullptr; }
+
+void BookingTimePicker::rebuildPanel() {
+    if (!selector_) return;
     const OrderConfirmModel* m = selector_->env_.answer();
     const QList<AppBookItem> days = m ? (selector_->type() == BookingTimeType::selfFetch ? m->store.selffetchBookData
                                                                                        : m->store.eatInBookData)
@@ -269,53 +332,26 @@ void BookingTimePicker::rebuildPanel() {
     const QString today = textsOf(selector_->type()).today;
     const bool showDays = days.size() > 1 || (days.size() == 1 && days.first().key != today);
     const qint64 precision = selector_->precision();
-    QPointer<BookingTimeSelector> sel = selector_;
-    auto column = [&](const QStringList& labels, int highlighted, std::function<void(int)> onTap, int width) {
-        auto* scroll = new QScrollArea(panel_);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        keloTouchScroll(scroll);
-        auto* host = new QWidget;
-        auto* col = new QVBoxLayout(host);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(0);
-        for (int i = 0; i < labels.size(); ++i) {
-            auto* r = new BookingRow(labels[i], i == highlighted, host);
-            connect(r, &KeloTapArea::tapped, panel_, [onTap, i] { onTap(i); });
-            col->addWidget(r);
-        }
-        col->addStretch(1);
-        scroll->setWidget(host);
-        scroll->setFixedHeight(std::min(maxColumnHeight, int(std::max<qsizetype>(1, labels.size())) * itemHeight));
-        if (width > 0) scroll->setFixedWidth(width);
-        return scroll;
-    };
     QStringList dayLabels, timeLabels, minuteLabels;
     for (const AppBookItem& d : days) dayLabels << bookingDayLabel(d, selector_->type());
     for (const AppBookItem& x : times) timeLabels << x.key;
     for (const AppBookItem& x : minutes) minuteLabels << x.key;
-    if (showDays) {
-        days_ = column(dayLabels, std::clamp(selector_->dayIndex_, 0, int(days.size()) - 1),
-                       [sel](int i) { if (sel) sel->dayTap(i); }, kDayColumnWidth);
-        row->addWidget(days_, 0, Qt::AlignTop);
-    }
-    times_ = column(timeLabels, times.isEmpty() ? -1 : std::clamp(selector_->timeIndex_, 0, int(times.size()) - 1),
-                    [sel](int i) { if (sel) sel->timeTap(i); }, 0);
-    row->addWidget(times_, 1, Qt::AlignTop);
-    if (precision == 0) {
-        minutes_ = column(minuteLabels, -1, [sel](int i) { if (sel) sel->minuteTap(i); }, 0);
-        row->addWidget(minutes_, 1, Qt::AlignTop);
-    }
+    static_cast<BookingColumn*>(days_)->show(showDays ? dayLabels : QStringList{},
+                                             std::clamp(selector_->dayIndex_, 0, int(days.size()) - 1));
+    days_->setVisible(showDays);
+    static_cast<BookingColumn*>(times_)->show(
+        timeLabels, times.isEmpty() ? -1 : std::clamp(selector_->timeIndex_, 0, int(times.size()) - 1));
+    static_cast<BookingColumn*>(minutes_)->show(precision == 0 ? minuteLabels : QStringList{}, -1);
+    minutes_->setVisible(precision == 0);
     int h = 0;
     for (QWidget* c : {days_, times_, minutes_})
-        if (c) h = std::max(h, c->maximumHeight());
+        if (!c->isHidden()) h = std::max(h, c->maximumHeight());
     panel_->setFixedSize(panelWidth, h + 2);
     // Kept inside the window.
     QPoint at = panel_->pos();
     at.setY(std::min(at.y(), height() - panel_->height() - 8));
     at.setX(std::min(at.x(), width() - panelWidth - 8));
     panel_->move(at);
-    for (QWidget* w : panel_->findChildren<QWidget*>()) w->show();
     if (panel_->layout()) panel_->layout()->activate();
 }
 

@@ -75,11 +75,12 @@ public:
     BookingTimePicker(BookingTimeSelector* selector, QWidget* window);
     QWidget* panel() const { return panel_; }
     // The columns shown: the day column only for several days or one not named today.
-    bool showsDays() const { return days_ != nullptr; }
-    bool showsMinutes() const { return minutes_ != nullptr; }
-    QWidget* dayColumn() const { return days_; }
+    bool showsDays() const;
+    bool showsMinutes() const;
+    // The columns (scroll areas); a column not shown gives nullptr.
+    QWidget* dayColumn() const;
     QWidget* timeColumn() const { return times_; }
-    QWidget* minuteColumn() const { return minutes_; }
+    QWidget* minuteColumn() const;
     void rebuildPanel();
 
 protected:

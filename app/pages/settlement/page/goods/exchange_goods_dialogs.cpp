@@ -9,6 +9,7 @@
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_flow_layout.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -115,11 +116,11 @@ ExchangeGoodsItem::ExchangeGoodsItem(SaleExchangeGoodsListItem offer, int width,
     auto* name = new KeloElidedLabel(offer_.goodsName, KeloTheme::font(14, 600), KeloColor::text, this);
     name->setProperty("keloElides", true);
     column->addWidget(name);
-    if (!spec.isEmpty()) {
-        auto* specLabel = new KeloElidedLabel(spec, KeloTheme::font(12, 400), KeloColor::secondaryText, this);
-        specLabel->setProperty("keloElides", true);
-        column->addWidget(specLabel);
-    }
+    // Always there, hidden while empty: a chosen value shows in the same tile.
+    spec_ = new KeloElidedLabel(spec, KeloTheme::font(12, 400), KeloColor::secondaryText, this);
+    spec_->setProperty("keloElides", true);
+    spec_->setVisible(!spec.isEmpty());
+    column->addWidget(spec_);
     column->addStretch(1);
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(6);
@@ -142,6 +143,14 @@ ExchangeGoodsItem::ExchangeGoodsItem(SaleExchangeGoodsListItem offer, int width,
         if (kind == u"add") plus();
         else minus();
     });
+}
+
+void ExchangeGoodsItem::show(const SaleExchangeGoodsListItem& offer) {
+    offer_ = offer;
+    const QString spec = exchangeTileSpecText(offer_);
+    if (spec_->text() != spec) spec_->setText(spec);
+    spec_->setVisible(!spec.isEmpty());
+    stepper_->setValue(int(offer_.num.value_or(0)));
 }
 
 void ExchangeGoodsItem::plus() {
@@ -178,6 +187,23 @@ ExchangeGoodsDialog::ExchangeGoodsDialog(CheckoutSideState* side, QWidget* paren
     scroll->setWidgetResizable(true);
     keloTouchScroll(scroll);
     grid_ = new QWidget;
+    auto* grid = new QGridLayout(grid_);
+    grid->setContentsMargins(20, 4, 20, 12);
+    grid->setHorizontalSpacing(kExchangeGap);
+    grid->setVerticalSpacing(kExchangeGap);
+    tiles_ = new KeloKeyedChildren(grid, this);
+    // Two tiles a row; a tile is moved only when its cell changed.
+    tiles_->setPlacer([](QLayout* layout, const QList<QWidget*>& tiles) {
+        auto* g = static_cast<QGridLayout*>(layout);
+        for (int i = 0; i < tiles.size(); ++i) {
+            const int at = g->indexOf(tiles[i]);
+            int row = -1, col = -1, rowSpan = 0, colSpan = 0;
+            if (at >= 0) g->getItemPosition(at, &row, &col, &rowSpan, &colSpan);
+            if (row == i / 2 && col == i % 2) continue;
+            if (at >= 0) g->removeWidget(tiles[i]);
+            g->addWidget(tiles[i], i / 2, i % 2, Qt::AlignTop);
+        }
+    });
     scroll->setWidget(grid_);
     column->addWidget(scroll, 1);
     footer_ = new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, body);
@@ -192,24 +218,31 @@ ExchangeGoodsDialog::ExchangeGoodsDialog(CheckoutSideState* side, QWidget* paren
 }
 
 void ExchangeGoodsDialog::rebuild() {
-    delete grid_->layout();
-    qDeleteAll(grid_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    items_.clear();
-    auto* grid = new QGridLayout(grid_);
-    grid->setContentsMargins(20, 4, 20, 12);
-    grid->setHorizontalSpacing(kExchangeGap);
-    grid->setVerticalSpacing(kExchangeGap);
+    // A count tap changes its tile in place: the tiles, the scroll and a press on another stepper stay.
+    QStringList keys;
+    for (const SaleExchangeGoodsListItem& o : std::as_const(working_))
+        keys << QString::number(o.goodsId) + u':' + QString::number(o.specId);
     const int tileWidth = (dialogSize.width() - 40 - kExchangeGap) / 2;
-    for (int i = 0; i < working_.size(); ++i) {
-        QPointer<ExchangeGoodsDialog> self(this);
-        auto* item = new ExchangeGoodsItem(working_[i], tileWidth, [self, i](const SaleExchangeGoodsListItem& changed) {
+    QPointer<ExchangeGoodsDialog> self(this);
+    tiles_->update(
+        keys,
+        [&, this](int i) -> QWidget* {
+            auto* tile = new ExchangeGoodsItem(working_[i], tileWidth, {}, grid_);
+            return tile;
+        },
+        [this](QWidget* w, int i) { static_cast<ExchangeGoodsItem*>(w)->show(working_[i]); });
+    items_.clear();
+    for (int i = 0; i < tiles_->count(); ++i) {
+        auto* tile = static_cast<ExchangeGoodsItem*>(tiles_->at(i));
+        // The tile reports into the offer at its place now.
+        tile->setChanged([self, i](const SaleExchangeGoodsListItem& changed) {
             if (!self || i >= self->working_.size()) return;
             self->working_[i] = changed;
             QMetaObject::invokeMethod(self.data(), [self] { if (self) self->rebuild(); }, Qt::QueuedConnection);
-        }, grid_);
-        grid->addWidget(item, i / 2, i % 2, Qt::AlignTop);
-        items_ << item;
+        });
+        items_ << tile;
     }
+    auto* grid = static_cast<QGridLayout*>(grid_->layout());
     grid->setRowStretch(int((working_.size() + 1) / 2), 1);
 }
 
@@ -232,7 +265,7 @@ ExchangeGoodsAddDialog::ExchangeGoodsAddDialog(SaleExchangeGoodsListItem offer,
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
-    rebuild();
+    build();
 }
 
 double ExchangeGoodsAddDialog::total() const {
@@ -240,13 +273,10 @@ double ExchangeGoodsAddDialog::total() const {
     return r ? *r : 0;
 }
 
-void ExchangeGoodsAddDialog::rebuild() {
-    delete body_->layout();
-    qDeleteAll(body_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    chips_.clear();
+void ExchangeGoodsAddDialog::build() {
+    // Made once: a key, a chip or a step changes the figures and marks in place.
     const auto& tr = t().settlement.exchangeGoodsAdd;
     ProviderScope* scope = ProviderScope::of(this);
-    const QString symbol = CurrencyFormat::symbolByRef(scope);
     auto* column = new QVBoxLayout(body_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -270,8 +300,7 @@ void ExchangeGoodsAddDialog::rebuild() {
         flow->setContentsMargins(0, 0, 0, 8);
         for (int i = 0; i < chips.size(); ++i) {
             auto* chip = new KeloButton({.type = KeloButtonType::outline, .text = chips[i].first, .size = QSize(-1, 36),
-                                         .fontSize = 14, .isOutlineLight = chips[i].second,
-                                         .backgroundColor = chips[i].second ? KeloColor::accentLight : QColor()},
+                                         .fontSize = 14},
                                         host);
             chip->setFixedWidth(std::max(72, keloTextWidth(KeloTheme::font(14, 400), chips[i].first) + 32));
             if (tap) connect(chip, &KeloButton::tapped, this, [tap, i] { tap(i); });
@@ -280,20 +309,22 @@ void ExchangeGoodsAddDialog::rebuild() {
         }
         opt->addWidget(host);
     };
-    if (offer_.specId >= 1) chipRow(t().settlement.exchangeGoods.spec, {{offer_.specName, true}}, {});
-    const QList<GoodsExtraStruct> chosen = offer_.selectedAttrs.value_or(QList<GoodsExtraStruct>{});
+    if (offer_.specId >= 1) {
+        chipRow(t().settlement.exchangeGoods.spec, {{offer_.specName, true}}, {});
+        chipValueIds_ << std::nullopt;
+    }
     for (const GoodsExtraList& group : offer_.attributeList) {
         QList<std::pair<QString, bool>> chips;
         for (const GoodsExtraStruct& v : group.values) {
-            const bool on = std::any_of(chosen.begin(), chosen.end(), [&](const auto& c) { return c.id == v.id; });
-            chips << std::pair{v.name, on};
+            chips << std::pair{v.name, false};
+            chipValueIds_ << v.id;
         }
         const qint64 groupId = group.id;
         const QList<GoodsExtraStruct> values = group.values;
         chipRow(group.name, chips, [this, values, groupId](int i) {
             // Sold-out values may be chosen too.
             exchangeAttrSelect(offer_, values[i], groupId);
-            QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+            refresh();
         });
     }
     opt->addStretch(1);
@@ -320,20 +351,21 @@ void ExchangeGoodsAddDialog::rebuild() {
     qty->addWidget(plain(tr.quantity, 14, 400, KeloColor::secondaryText, countBox));
     qty->addStretch(1);
     const int limit = int(exchangeLimit(offer_));
-    auto* stepper = new KeloAddAndMinus({.value = int(count_), .max = std::max(1, limit), .min = 1, .showValue = true}, countBox);
-    connect(stepper, &KeloAddAndMinus::changed, this, [this, limit](const QString& kind, int value) {
+    stepper_ = new KeloAddAndMinus({.value = int(count_), .max = std::max(1, limit), .min = 1, .showValue = true}, countBox);
+    connect(stepper_, &KeloAddAndMinus::changed, this, [this, limit](const QString& kind, int value) {
         if (kind == u"change") count_ = value;
         else if (kind == u"add") count_ = std::min<qint64>(count_ + 1, std::max(1, limit));
         else count_ = std::max<qint64>(1, count_ - 1);
         replaceOnKey_ = false;
-        QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+        refresh();
     });
-    qty->addWidget(stepper);
+    qty->addWidget(stepper_);
     cb->addLayout(qty);
     auto* sub = new QHBoxLayout;
     sub->addWidget(plain(tr.subtotal, 14, 400, KeloColor::secondaryText, countBox));
     sub->addStretch(1);
-    sub->addWidget(plain(symbol + Decimal::dropZero(Number(total())), 16, 600, KeloColor::danger, countBox));
+    subtotal_ = plain(QString(), 16, 600, KeloColor::danger, countBox);
+    sub->addWidget(subtotal_);
     cb->addLayout(sub);
     right->addWidget(countBox);
     QWidget* keys = priceBox(214, body_);
@@ -359,10 +391,11 @@ void ExchangeGoodsAddDialog::rebuild() {
     footer->setSpacing(12);
     auto* sum = new QVBoxLayout;
     sum->setSpacing(2);
-    sum->addWidget(plain(symbol + u' ' + Decimal::dropZero(Number(total())), 24, 600, KeloColor::danger, body_));
-    auto* selected = new KeloElidedLabel(exchangeSelectedText(offer_), KeloTheme::font(12, 400), KeloColor::secondaryText, body_);
-    selected->setProperty("keloElides", true);
-    sum->addWidget(selected);
+    total_ = plain(QString(), 24, 600, KeloColor::danger, body_);
+    sum->addWidget(total_);
+    selected_ = new KeloElidedLabel(exchangeSelectedText(offer_), KeloTheme::font(12, 400), KeloColor::secondaryText, body_);
+    selected_->setProperty("keloElides", true);
+    sum->addWidget(selected_);
     footer->addLayout(sum, 1);
     delete_ = nullptr;
     if (received_ >= 1) {
@@ -374,6 +407,26 @@ void ExchangeGoodsAddDialog::rebuild() {
     connect(confirm_, &KeloButton::tapped, this, &ExchangeGoodsAddDialog::confirm);
     footer->addWidget(confirm_);
     column->addLayout(footer);
+    refresh();
+}
+
+void ExchangeGoodsAddDialog::refresh() {
+    const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));
+    stepper_->setValue(int(count_));
+    subtotal_->setText(symbol + Decimal::dropZero(Number(total())));
+    total_->setText(symbol + u' ' + Decimal::dropZero(Number(total())));
+    selected_->setText(exchangeSelectedText(offer_));
+    // The spec's chip is always marked; a value's while it is chosen.
+    const QList<GoodsExtraStruct> chosen = offer_.selectedAttrs.value_or(QList<GoodsExtraStruct>{});
+    for (int i = 0; i < chips_.size() && i < chipValueIds_.size(); ++i) {
+        const std::optional<qint64>& id = chipValueIds_[i];
+        const bool on = !id || std::any_of(chosen.begin(), chosen.end(), [&](const auto& c) { return c.id == *id; });
+        KeloButtonSpec spec = chips_[i]->spec();
+        if (spec.isOutlineLight == on) continue;
+        spec.isOutlineLight = on;
+        spec.backgroundColor = on ? KeloColor::accentLight : QColor();
+        chips_[i]->setSpec(spec);
+    }
 }
 
 void ExchangeGoodsAddDialog::key(const QString& k) {
@@ -381,7 +434,7 @@ void ExchangeGoodsAddDialog::key(const QString& k) {
     const QString text = exchangeCountKey(QString::number(count_), k, exchangeLimit(offer_), replaceOnKey_);
     replaceOnKey_ = false;
     count_ = text.toLongLong();
-    QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+    refresh();
 }
 
 void ExchangeGoodsAddDialog::confirm() {

@@ -15,11 +15,15 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
+
 namespace kelo {
 
 class KeloAddAndMinus;
 class KeloButton;
 class KeloDialogFooter;
+class KeloElidedLabel;
+class KeloKeyedChildren;
 
 // The most pieces of an offer: its own limit when between 1 and the stock, else the stock.
 qint64 exchangeLimit(const SaleExchangeGoodsListItem& offer);
@@ -40,12 +44,17 @@ public:
     ExchangeGoodsItem(SaleExchangeGoodsListItem offer, int width, std::function<void(const SaleExchangeGoodsListItem&)> changed,
                       QWidget* parent = nullptr);
     KeloAddAndMinus* stepper() const { return stepper_; }
+    const SaleExchangeGoodsListItem& offer() const { return offer_; }
+    // The offer as it stands now: its values and count, in this tile.
+    void show(const SaleExchangeGoodsListItem& offer);
+    void setChanged(std::function<void(const SaleExchangeGoodsListItem&)> changed) { changed_ = std::move(changed); }
     void plus();
     void minus();
 
 private:
     SaleExchangeGoodsListItem offer_;
     std::function<void(const SaleExchangeGoodsListItem&)> changed_;
+    KeloElidedLabel* spec_ = nullptr;
     KeloAddAndMinus* stepper_ = nullptr;
 };
 
@@ -66,6 +75,7 @@ private:
     QList<SaleExchangeGoodsListItem> working_;
     QList<ExchangeGoodsItem*> items_;
     QWidget* grid_ = nullptr;
+    KeloKeyedChildren* tiles_ = nullptr;  // one tile an offer, keyed by goods and spec
     KeloDialogFooter* footer_ = nullptr;
 };
 
@@ -87,7 +97,9 @@ public:
     void remove();
 
 private:
-    void rebuild();
+    void build();
+    // The count, the totals, the chosen text and the chips' marks, in place.
+    void refresh();
 
     SaleExchangeGoodsListItem offer_;
     std::function<void(const SaleExchangeGoodsListItem&)> done_;
@@ -98,6 +110,11 @@ private:
     KeloButton* delete_ = nullptr;
     KeloButton* confirm_ = nullptr;
     QList<KeloButton*> chips_;
+    QList<std::optional<qint64>> chipValueIds_;  // per chip: its value, none for the spec's
+    KeloAddAndMinus* stepper_ = nullptr;
+    QLabel* subtotal_ = nullptr;
+    QLabel* total_ = nullptr;
+    KeloElidedLabel* selected_ = nullptr;
 };
 
 Future<QVariant> showExchangeGoodsDialog(const QWidget* context, CheckoutSideState* side);

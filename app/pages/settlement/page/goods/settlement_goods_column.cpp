@@ -20,6 +20,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -34,6 +35,8 @@
 #include <QVBoxLayout>
 
 namespace kelo {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -85,7 +88,7 @@ void collectServerRemarks(const QList<AssistantConfirmOrderGoods>& goods, QHash<
     }
 }
 
-// What a shown row is made from: a row whose key is unchanged is kept.
+// What a shown row is made from: a row whose key is unchanged is left as it is.
 QByteArray settlementRowKey(const GoodsCartStruct& line, const CsOrderGoodsArgs& args, const QString& remark) {
     QByteArray key = json::toText(line);
     key += '|' + QByteArray::number(args.index) + '|' + char('0' + args.selectable.value_or(false)) +
@@ -116,10 +119,14 @@ public:
     QList<GoodsCartStruct> shown;
     QList<CsOrderGoodsArgs> shownArgs;
     QList<QByteArray> shownKeys;
+    QList<QString> shownIds;  // which line each is: its uuid, else its md5, else the deal goods
+    KeloKeyedChildren* rowKeyed = nullptr;
     QList<CsOrderGoods*> rows;
-    QList<QByteArray> rowKeys;
+    QHash<CsOrderGoods*, QByteArray> rowKeys;  // what each built row shows now
     QWidget* fees = nullptr;   // the desk's chosen fees after the lines
     QList<ServiceFeeForRender> shownFees;
+    KeloKeyedChildren* feeKeyed = nullptr;
+    QHash<qint64, std::pair<ServiceFeeForRender, int>> feeVersions;  // the last fee of an id and how often it changed
     QWidget* exchangeBanner = nullptr;
     OrderTypeAndCode* orderType = nullptr;
     QWidget* deskInfo = nullptr;
@@ -194,12 +201,14 @@ SettlementGoodsList::SettlementGoodsList(const SettlementEnv& env, std::function
     auto* lineColumn = new QVBoxLayout(d_->lines);
     lineColumn->setContentsMargins(0, 0, 0, 0);
     lineColumn->setSpacing(0);
+    d_->rowKeyed = new KeloKeyedChildren(lineColumn, this);
     d_->scrollColumn->addWidget(d_->lines);
     d_->fees = new QWidget(content);
     d_->fees->setObjectName(QStringLiteral("settlementDeskFees"));
     auto* feeColumn = new QVBoxLayout(d_->fees);
     feeColumn->setContentsMargins(0, 0, 0, 0);
     feeColumn->setSpacing(0);
+    d_->feeKeyed = new KeloKeyedChildren(feeColumn, this);
     d_->fees->hide();
     d_->scrollColumn->addWidget(d_->fees);
     d_->scrollColumn->addStretch(1);
@@ -316,6 +325,8 @@ void SettlementGoodsList::rebuildRows(bool tellDisplay) {
     const qint64 editing = scope ? scope->read(checkStandNotifierRiver)->currentEditingCartIndex : -1;
     QList<CsOrderGoodsArgs> allArgs;
     QList<QByteArray> keys;
+    QList<QString> ids;
+    ids.reserve(shown.size());
     allArgs.reserve(shown.size());
     keys.reserve(shown.size());
     for (const GoodsCartStruct& line : std::as_const(shown)) {
@@ -344,10 +355,14 @@ void SettlementGoodsList::rebuildRows(bool tellDisplay) {
         const bool lit = bagIndex >= 0 && bagIndex == editing;
         keys << settlementRowKey(line, args, remarks ? remarks->value(line.uuid) : QString()) + char('0' + lit);
         allArgs << args;
+        if (!line.uuid.isEmpty()) ids << u"uuid:"_s + line.uuid;
+        else if (!line.md5.isEmpty()) ids << u"md5:"_s + line.md5;
+        else ids << u"deal:"_s + QString::number(line.goodsId) + u':' + line.specName;
     }
     d_->shown = shown;
     d_->shownArgs = allArgs;
     d_->shownKeys = keys;
+    d_->shownIds = ids;
     d_->lineCount = int(shown.size());
     // As many rows as were built before (at least a screenful), the rest as the list is scrolled.
     placeRows(std::max<qsizetype>(d_->rows.size(), kFirstRows));
@@ -374,37 +389,35 @@ void SettlementGoodsList::openFirstLine() {
 }
 
 void SettlementGoodsList::placeRows(qsizetype count) {
-    // Rows of unchanged lines at the same place are kept and stay where they
-    // are in the layout: a confirm that changes a few figures of a long order
-    // builds and lays out a few rows.
+    // The rows are keyed by their line: a confirm that changes the figures of
+    // a long order writes them into the rows there are, so the scroll and a
+    // press on a row stay; a row changes its view only when its line looks
+    // otherwise different.
     count = std::min(count, d_->shown.size());
-    auto* column = static_cast<QVBoxLayout*>(d_->lines->layout());
+    QStringList keys;
+    keys.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) keys << d_->shownIds[i];
+    d_->rowKeyed->update(
+        keys,
+        [this](int i) -> QWidget* {
+            auto* row = new CsOrderGoods(d_->shown[i], d_->shownArgs[i], d_->lines);
+            row->setObjectName(QStringLiteral("settlementGoodsLine"));
+            // A row made after the column is shown is not shown with it.
+            if (d_->lines->isVisible()) row->show();
+            return row;
+        },
+        [this](QWidget* w, int i) {
+            auto* row = static_cast<CsOrderGoods*>(w);
+            if (d_->rowKeys.value(row) != d_->shownKeys[i]) row->showLine(d_->shown[i], d_->shownArgs[i]);
+        });
+    d_->rows.clear();
+    QHash<CsOrderGoods*, QByteArray> rowKeys;
     for (qsizetype i = 0; i < count; ++i) {
-        CsOrderGoods* old = i < d_->rows.size() ? d_->rows[i] : nullptr;
-        if (old && d_->rowKeys[i] == d_->shownKeys[i]) continue;
-        auto* row = new CsOrderGoods(d_->shown[i], d_->shownArgs[i], d_->lines);
-        row->setObjectName(QStringLiteral("settlementGoodsLine"));
-        // A row made after the column is shown is not shown with it.
-        if (d_->lines->isVisible()) row->show();
-        if (old) {
-            delete column->replaceWidget(old, row);
-            old->hide();
-            old->deleteLater();
-            d_->rows[i] = row;
-            d_->rowKeys[i] = d_->shownKeys[i];
-        } else {
-            column->addWidget(row);
-            d_->rows << row;
-            d_->rowKeys << d_->shownKeys[i];
-        }
+        auto* row = static_cast<CsOrderGoods*>(d_->rowKeyed->at(int(i)));
+        d_->rows << row;
+        rowKeys.insert(row, d_->shownKeys[i]);
     }
-    while (d_->rows.size() > count) {
-        CsOrderGoods* old = d_->rows.takeLast();
-        d_->rowKeys.removeLast();
-        column->removeWidget(old);
-        old->hide();
-        old->deleteLater();
-    }
+    d_->rowKeys = std::move(rowKeys);
 }
 
 void SettlementGoodsList::growRows() {
@@ -418,16 +431,23 @@ void SettlementGoodsList::growRows() {
 void SettlementGoodsList::rebuildFees() {
     const QList<ServiceFeeForRender> fees =
         d_->deskFees ? settlementShownFees(ProviderScope::of(this)) : QList<ServiceFeeForRender>{};
-    if (fees == d_->shownFees && d_->fees->layout()->count() == fees.size()) return;
+    if (fees == d_->shownFees && d_->feeKeyed->count() == fees.size()) return;
     d_->shownFees = fees;
-    while (QLayoutItem* item = d_->fees->layout()->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
+    // A fee's row stays while the fee is unchanged; a changed fee gets a new row (a row only shows).
+    QStringList keys;
+    for (const ServiceFeeForRender& fee : fees) {
+        auto& [last, version] = d_->feeVersions[fee.id];
+        if (!(last == fee)) {
+            last = fee;
+            ++version;
         }
-        delete item;
+        keys << QString::number(fee.id) + u'#' + QString::number(version);
     }
-    for (const ServiceFeeForRender& fee : fees) d_->fees->layout()->addWidget(new DeskServiceFeeInShoppingBag(fee, d_->fees));
+    d_->feeKeyed->update(keys, [this, &fees](int i) -> QWidget* {
+        auto* row = new DeskServiceFeeInShoppingBag(fees[i], d_->fees);
+        if (d_->fees->isVisible()) row->show();
+        return row;
+    });
     d_->fees->setVisible(!fees.isEmpty());
 }
 

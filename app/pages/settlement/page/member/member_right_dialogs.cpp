@@ -6,6 +6,7 @@
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_listview.h"
@@ -344,6 +345,32 @@ RightGridDialog::RightGridDialog(const QString& title, CheckoutNotifiers checkou
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     keloTouchScroll(scroll_);
+    // Made once: the grid of tiles, or the empty text while there are none.
+    host_ = new QWidget;
+    auto* hostColumn = new QVBoxLayout(host_);
+    hostColumn->setContentsMargins(0, 0, 0, 0);
+    hostColumn->setSpacing(0);
+    gridHost_ = new QWidget(host_);
+    auto* grid = new QGridLayout(gridHost_);
+    grid->setContentsMargins((dialogWidth - 2 * RightTile::tileWidth - kGridGap) / 2, 4, 0, 12);
+    grid->setHorizontalSpacing(kGridGap);
+    grid->setVerticalSpacing(kGridGap);
+    grid->setColumnStretch(2, 1);
+    hostColumn->addWidget(gridHost_, 1);
+    tileKeyed_ = new KeloKeyedChildren(grid, this);
+    // Two tiles a row; a tile moves only when its cell changed.
+    tileKeyed_->setPlacer([](QLayout* layout, const QList<QWidget*>& tiles) {
+        auto* g = static_cast<QGridLayout*>(layout);
+        for (int i = 0; i < tiles.size(); ++i) {
+            const int at = g->indexOf(tiles[i]);
+            int row = -1, col = -1, rowSpan = 0, colSpan = 0;
+            if (at >= 0) g->getItemPosition(at, &row, &col, &rowSpan, &colSpan);
+            if (row == i / 2 && col == i % 2) continue;
+            if (at >= 0) g->removeWidget(tiles[i]);
+            g->addWidget(tiles[i], i / 2, i % 2, Qt::AlignLeft | Qt::AlignTop);
+        }
+    });
+    scroll_->setWidget(host_);
     column->addWidget(scroll_, 1);
     footer_ = new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, body);
     footer_->setContentsMargins(0, 0, 20, 0);
@@ -358,31 +385,43 @@ RightGridDialog::RightGridDialog(const QString& title, CheckoutNotifiers checkou
 }
 
 void RightGridDialog::rebuild() {
-    tiles_.clear();
-    auto* host = new QWidget;
+    // The tiles by place, brought up to date in place: an answer or a tap
+    // keeps the scroll and a press on a tile.
     const QList<RightTile::Content> items = contents();
-    if (items.isEmpty()) {
-        auto* column = new QVBoxLayout(host);
+    if (!emptyBox_) {
+        emptyBox_ = new QWidget(host_);
+        auto* column = new QVBoxLayout(emptyBox_);
         column->addStretch(1);
-        column->addWidget(new KeloNoData({.text = emptyText()}, host), 0, Qt::AlignCenter);
+        column->addWidget(new KeloNoData({.text = emptyText()}, emptyBox_), 0, Qt::AlignCenter);
         column->addStretch(1);
-    } else {
-        auto* grid = new QGridLayout(host);
-        grid->setContentsMargins((dialogWidth - 2 * RightTile::tileWidth - kGridGap) / 2, 4, 0, 12);
-        grid->setHorizontalSpacing(kGridGap);
-        grid->setVerticalSpacing(kGridGap);
-        for (int i = 0; i < items.size(); ++i) {
-            auto* tile = new RightTile(items[i], host);
-            connect(tile, &KeloTapArea::tapped, this, [this, i] { tap(i); });
-            grid->addWidget(tile, i / 2, i % 2, Qt::AlignLeft | Qt::AlignTop);
-            tiles_ << tile;
-        }
-        grid->setColumnStretch(2, 1);
-        grid->setRowStretch(int((items.size() + 1) / 2), 1);
+        static_cast<QVBoxLayout*>(host_->layout())->addWidget(emptyBox_, 1);
     }
-    const int y = scroll_->verticalScrollBar() ? scroll_->verticalScrollBar()->value() : 0;
-    scroll_->setWidget(host);
-    if (scroll_->verticalScrollBar()) scroll_->verticalScrollBar()->setValue(y);
+    QStringList keys;
+    for (int i = 0; i < items.size(); ++i) keys << QString::number(i);
+    tileKeyed_->update(
+        keys,
+        [&, this](int i) -> QWidget* {
+            auto* tile = new RightTile(items[i], gridHost_);
+            connect(tile, &KeloTapArea::tapped, this, [this, i] { tap(i); });
+            return tile;
+        },
+        [&](QWidget* w, int i) { static_cast<RightTile*>(w)->show(items[i]); });
+    tiles_.clear();
+    for (QWidget* w : tileKeyed_->children()) tiles_ << static_cast<RightTile*>(w);
+    auto* grid = static_cast<QGridLayout*>(gridHost_->layout());
+    const int stretchRow = int((items.size() + 1) / 2);
+    if (stretchRow != stretchRow_) {
+        grid->setRowStretch(stretchRow_, 0);
+        grid->setRowStretch(stretchRow, 1);
+        stretchRow_ = stretchRow;
+    }
+    gridHost_->setVisible(!items.isEmpty());
+    emptyBox_->setVisible(items.isEmpty());
+}
+
+void RightTile::show(const Content& content) {
+    content_ = content;
+    update();
 }
 
 MemberRightCardDialog::MemberRightCardDialog(CheckoutNotifiers checkout, QWidget* parent)

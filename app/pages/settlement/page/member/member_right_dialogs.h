@@ -20,6 +20,7 @@ class QScrollArea;
 namespace kelo {
 
 class KeloDialogFooter;
+class KeloKeyedChildren;
 
 // "<goodsId>_<specId>" of an order line, "<goodsId>_<optionId>" of a coupon's goods.
 QString couponGoodsKey(qint64 goodsId, qint64 specOrOption);
@@ -80,6 +81,8 @@ public:
     };
     explicit RightTile(Content content, QWidget* parent = nullptr);
     const Content& content() const { return content_; }
+    // Another answer's or choice's content, in this tile.
+    void show(const Content& content);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -110,6 +113,11 @@ protected:
 
 private:
     class QScrollArea* scroll_ = nullptr;
+    QWidget* host_ = nullptr;
+    QWidget* gridHost_ = nullptr;
+    QWidget* emptyBox_ = nullptr;  // made at the first rebuild, with the dialog's empty text
+    KeloKeyedChildren* tileKeyed_ = nullptr;
+    int stretchRow_ = 0;
     KeloDialogFooter* footer_ = nullptr;
     QList<RightTile*> tiles_;
 };

@@ -22,6 +22,7 @@
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_flow_layout.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
@@ -138,11 +139,6 @@ SettlementReserveDeskInfo::SettlementReserveDeskInfo(ReserveOrderEnv env, std::f
 
 void SettlementReserveDeskInfo::rebuild() {
     if (env_.booking) env_.booking->pageContext = this;
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    valueLabels_.clear();
     const ReserveDeskOrderDetailRp booking = env_.booking ? env_.booking->state() : ReserveDeskOrderDetailRp{};
     const auto& tr = t().settlement.reserveDeskInfo;
     const ReserveTimeParts time = reserveTimeParts(booking.reserveTime);
@@ -159,6 +155,26 @@ void SettlementReserveDeskInfo::rebuild() {
         {tr.contactLabel, booking.contact},
         {tr.mobileLabel, booking.mobile},
     };
+    // The note: at most two lines of 160, the last cut with "…".
+    const QString remark = reserveRemarkText(booking);
+    const QString noteText = keloWrapLines(KeloTheme::font(14, 400), remark, remarkWidth, 2).join(u'\n');
+    // A form: the rows are made once per language; a new booking sets their values.
+    const AppLocale locale = LocaleSettings::instance().currentLocale();
+    if (valueLabels_.size() == rows.size() + 1 && builtLocale_ == locale) {
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (valueLabels_[i]->text() != rows[i].second) valueLabels_[i]->setText(rows[i].second);
+        QLabel* note = valueLabels_.last();
+        if (note->text() != noteText) note->setText(noteText);
+        note->setToolTip(remark);
+        note->setProperty("keloFullText", remark);
+        return;
+    }
+    while (QLayoutItem* item = rows_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    valueLabels_.clear();
+    builtLocale_ = locale;
     auto valueLabel = [this](const QString& text) {
         QLabel* label = keloLabel(text, 14, 400, KeloColor::text, nullptr);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -166,9 +182,7 @@ void SettlementReserveDeskInfo::rebuild() {
         return label;
     };
     for (const auto& [label, value] : rows) rows_->addWidget(new PreFormItem({.label = label, .value = valueLabel(value)}, block_));
-    // The note: at most two lines of 160, the last cut with "…".
-    const QString remark = reserveRemarkText(booking);
-    QLabel* note = valueLabel(keloWrapLines(KeloTheme::font(14, 400), remark, remarkWidth, 2).join(u'\n'));
+    QLabel* note = valueLabel(noteText);
     note->setFixedWidth(remarkWidth);
     note->setToolTip(remark);
     note->setProperty("keloElides", true);
@@ -219,11 +233,16 @@ SettlementReserveDeskOrderInfo::SettlementReserveDeskOrderInfo(ReserveOrderEnv e
 
 void SettlementReserveDeskOrderInfo::rebuild() {
     const double deposit = env_.booking ? env_.booking->state().deposit : 0;
-    delete due_;
-    due_ = new SettlementInfoItem({.height = 28, .bottomSpacing = 10, .title = t().settlement.orderInfo.needPay,
-                                   .value = deposit, .highlight = true, .valueBold = true, .titleFontSize = 16,
-                                   .valueFontSize = 20, .showWhenZero = true});
-    body_->insertWidget(0, due_);
+    const SettlementInfoItemSpec due{.height = 28, .bottomSpacing = 10, .title = t().settlement.orderInfo.needPay,
+                                     .value = deposit, .highlight = true, .valueBold = true, .titleFontSize = 16,
+                                     .valueFontSize = 20, .showWhenZero = true};
+    // Made once; a new booking or language changes its title and amount.
+    if (auto* row = qobject_cast<SettlementInfoItem*>(due_)) {
+        row->show(due);
+    } else {
+        due_ = new SettlementInfoItem(due);
+        body_->insertWidget(0, due_);
+    }
     remainingTitle_->setText(t().settlement.reserveDeskOrderInfo.remaining);
     // Always the whole deposit: a part payment is not taken off here.
     symbol_->setText(CurrencyFormat::symbolByRef(ProviderScope::of(this)));
@@ -239,6 +258,7 @@ SettlementReserveOperatorPayment::SettlementReserveOperatorPayment(ReserveOrderE
     setFixedWidth(width);
     flow_ = new KeloFlowLayout(this, SettlementOperatorPayment::tileGap, SettlementOperatorPayment::rowGap);
     flow_->setContentsMargins(0, 0, 0, 0);
+    tileKeyed_ = new KeloKeyedChildren(flow_, this);
     if (env_.payWays) connect(env_.payWays.data(), &Notifier::changed, this, &SettlementReserveOperatorPayment::rebuild);
     if (env_.customPayments)
         connect(env_.customPayments.data(), &Notifier::changed, this, &SettlementReserveOperatorPayment::rebuild);
@@ -246,32 +266,59 @@ SettlementReserveOperatorPayment::SettlementReserveOperatorPayment(ReserveOrderE
 }
 
 void SettlementReserveOperatorPayment::rebuild() {
-    qDeleteAll(tiles_);
-    tiles_.clear();
+    // The tiles by way (a custom method by its id): an answer that comes
+    // while the cashier presses a tile keeps the tile under the finger.
     const ReserveOrderPaymentResp ways = env_.payWays ? env_.payWays->state() : ReserveOrderPaymentResp{};
     const PaySettings pay = env_.paySettings ? env_.paySettings() : PaySettings{};
     const auto& tr = t().settlement.payment;
-    auto add = [this](SettlementOperatorBtnSpec spec) {
-        auto* tile = new SettlementOperatorBtn(spec, this);
-        tile->setProperty("keloElides", true);
-        flow_->addWidget(tile);
-        tiles_ << tile;
-    };
     const QColor blue = SettlementOperatorPayment::tileBlue;
-    if (ways.paymentWay.contains(kReserveWayScan) && pay.isScanPayEnabled)
-        add({.icon = KeloIcon::scanPay, .iconColor = KeloColor::onPrimary, .label = tr.scanPay, .backgroundColor = blue,
-             .onTap = [this] { thirdPaymentPay(QStringLiteral("wechatScanned")); }});
-    if (ways.paymentWay.contains(kReserveWayQr) && pay.isPaymentCodeEnabled)
-        add({.icon = KeloIcon::payQr, .iconColor = KeloColor::onPrimary, .label = tr.showPayCode, .backgroundColor = blue,
-             .onTap = [this] { thirdPaymentPay(QStringLiteral("wechatPrimaryScan")); }});
-    if (ways.paymentWay.contains(kReserveWayCash))
-        add({.icon = KeloIcon::payBalance, .iconColor = KeloColor::onPrimary, .label = tr.cashPay, .backgroundColor = blue,
-             .onTap = [this] { showCashPayDialog(this, env_.checkout, {.isReserveOrder = true}); }});
-    const QList<CustomPayment> methods = env_.customPayments ? env_.customPayments->state() : QList<CustomPayment>{};
-    for (const CustomPayment& method : methods)
-        add({.label = method.name, .backgroundColor = SettlementOperatorPayment::customFill, .onTap = [this, method] {
-                 showCustomPayDialog(this, env_.checkout, {.payment = method, .isReserveOrder = true});
-             }});
+    methods_ = env_.customPayments ? env_.customPayments->state() : QList<CustomPayment>{};
+    QStringList keys;
+    QList<SettlementOperatorBtnSpec> specs;
+    if (ways.paymentWay.contains(kReserveWayScan) && pay.isScanPayEnabled) {
+        keys << QStringLiteral("scan");
+        specs << SettlementOperatorBtnSpec{.icon = KeloIcon::scanPay, .iconColor = KeloColor::onPrimary, .label = tr.scanPay,
+                                           .backgroundColor = blue,
+                                           .onTap = [this] { thirdPaymentPay(QStringLiteral("wechatScanned")); }};
+    }
+    if (ways.paymentWay.contains(kReserveWayQr) && pay.isPaymentCodeEnabled) {
+        keys << QStringLiteral("qr");
+        specs << SettlementOperatorBtnSpec{.icon = KeloIcon::payQr, .iconColor = KeloColor::onPrimary, .label = tr.showPayCode,
+                                           .backgroundColor = blue,
+                                           .onTap = [this] { thirdPaymentPay(QStringLiteral("wechatPrimaryScan")); }};
+    }
+    if (ways.paymentWay.contains(kReserveWayCash)) {
+        keys << QStringLiteral("cash");
+        specs << SettlementOperatorBtnSpec{.icon = KeloIcon::payBalance, .iconColor = KeloColor::onPrimary, .label = tr.cashPay,
+                                           .backgroundColor = blue,
+                                           .onTap = [this] { showCashPayDialog(this, env_.checkout, {.isReserveOrder = true}); }};
+    }
+    for (const CustomPayment& method : std::as_const(methods_)) {
+        keys << QStringLiteral("custom:") + QString::number(method.id);
+        const qint64 id = method.id;
+        // The method as the latest list has it, looked up at the tap.
+        specs << SettlementOperatorBtnSpec{.label = method.name, .backgroundColor = SettlementOperatorPayment::customFill,
+                                           .onTap = [this, id] {
+                                               for (const CustomPayment& m : std::as_const(methods_))
+                                                   if (m.id == id) {
+                                                       showCustomPayDialog(this, env_.checkout, {.payment = m, .isReserveOrder = true});
+                                                       return;
+                                                   }
+                                           }};
+    }
+    tileKeyed_->update(
+        keys,
+        [&, this](int i) -> QWidget* {
+            auto* tile = new SettlementOperatorBtn(specs[i], this);
+            tile->setProperty("keloElides", true);
+            return tile;
+        },
+        [&](QWidget* w, int i) {
+            auto* tile = static_cast<SettlementOperatorBtn*>(w);
+            if (tile->label() != specs[i].label) tile->setLabel(specs[i].label);
+        });
+    tiles_.clear();
+    for (QWidget* w : tileKeyed_->children()) tiles_ << static_cast<SettlementOperatorBtn*>(w);
 }
 
 QStringList SettlementReserveOperatorPayment::captions() const {

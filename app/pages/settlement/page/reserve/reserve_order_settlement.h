@@ -6,6 +6,8 @@
 // right. The payment itself, its dialogs and the closing of the page after
 // success belong to the reservation's pay flow; the page loads the data,
 // shows it and starts that flow. Without an argument map nothing is loaded.
+#include "i18n/app_locale.h"
+#include "pages/settlement/apis/custom_payment.h"
 #include "pages/settlement/flow/reserve_order_pay_rp.h"
 #include "pages/settlement/widgets/checkout_notifiers.h"
 #include "utils/seam.h"
@@ -23,6 +25,7 @@ namespace kelo {
 class CheckStandNotifier;
 class KeloButton;
 class KeloFlowLayout;
+class KeloKeyedChildren;
 class KeloScaffold;
 class NavigatorPayDialogs;
 class PaymentCustomRp;
@@ -60,6 +63,7 @@ private:
     QVBoxLayout* rows_ = nullptr;
     KeloButton* back_ = nullptr;
     QList<QLabel*> valueLabels_;
+    AppLocale builtLocale_;  // the language the rows were made in
 };
 
 class SettlementReserveDeskOrderInfo : public QWidget {
@@ -101,6 +105,8 @@ private:
     ReserveOrderEnv env_;
     KeloFlowLayout* flow_;
     QList<SettlementOperatorBtn*> tiles_;
+    KeloKeyedChildren* tileKeyed_ = nullptr;  // "scan", "qr", "cash", then "custom:<id>"
+    QList<CustomPayment> methods_;
     bool busy_ = false;
 };
 

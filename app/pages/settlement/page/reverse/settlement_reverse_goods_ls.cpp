@@ -5,6 +5,7 @@
 #include "pages/settlement/page/bill/settlement_order_info.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -51,6 +52,19 @@ SettlementReverseGoodsLs::SettlementReverseGoodsLs(SettlementReverseContext cont
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     keloTouchScroll(scroll_);
+    // Made once: the rows of the lines, then the desk's fees.
+    auto* host = new QWidget;
+    auto* col = new QVBoxLayout(host);
+    col->setContentsMargins(12, 0, 12, 12);
+    col->setSpacing(0);
+    feeSlot_ = new QWidget(host);
+    auto* fees = new QVBoxLayout(feeSlot_);
+    fees->setContentsMargins(0, 0, 0, 0);
+    fees->setSpacing(0);
+    col->addWidget(feeSlot_);
+    col->addStretch(1);
+    rowKeyed_ = new KeloKeyedChildren(col, this);
+    scroll_->setWidget(host);
     column->addWidget(scroll_, 1);
 
     footer_ = new QWidget(this);
@@ -101,11 +115,11 @@ void SettlementReverseGoodsLs::rebuild() {
     deskTitle_->setText(desk);
     deskTitle_->setVisible(!desk.isEmpty());
 
-    auto* host = new QWidget;
-    auto* col = new QVBoxLayout(host);
-    col->setContentsMargins(12, 0, 12, 12);
-    col->setSpacing(0);
-    rows_ = 0;
+    // The rows by line: a change of the selection or the refund brings the
+    // rows there are up to date, so the list stays where it was scrolled.
+    QWidget* host = scroll_->widget();
+    QStringList keys;
+    QList<CsOrderGoodsArgs> allArgs;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const qint64 index = i;
         CsOrderGoodsArgs args;
@@ -114,13 +128,20 @@ void SettlementReverseGoodsLs::rebuild() {
         args.index = int(i);
         args.reverseStatus = SettlementReverseCheckout::tagOf(lines[i]);
         args.onTap = [this, index] { select(index); };
-        col->addWidget(new CsOrderGoods(lines[i], args, host));
-        ++rows_;
+        allArgs << args;
+        keys << (lines[i].md5.isEmpty() ? u"uuid:"_s + lines[i].uuid : u"md5:"_s + lines[i].md5);
     }
+    rowKeyed_->update(
+        keys, [&](int i) -> QWidget* { return new CsOrderGoods(lines[i], allArgs[i], host); },
+        [&](QWidget* w, int i) { static_cast<CsOrderGoods*>(w)->showLine(lines[i], allArgs[i]); });
+    rows_ = rowKeyed_->count();
+    // The fees only show: they are made again from the state.
+    qDeleteAll(feeSlot_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     if (context_.serviceFeeRows)
-        if (QWidget* fees = context_.serviceFeeRows(host)) col->addWidget(fees);
-    col->addStretch(1);
-    scroll_->setWidget(host);
+        if (QWidget* fees = context_.serviceFeeRows(feeSlot_)) {
+            fees->setParent(feeSlot_);
+            feeSlot_->layout()->addWidget(fees);
+        }
     rebuildFooter();
 
     // Nothing selected: the first line that can be returned is.

@@ -16,6 +16,7 @@ class QScrollArea;
 namespace kelo {
 
 class KeloButton;
+class KeloKeyedChildren;
 class SettlementHeader;
 
 class SettlementReverseGoodsLs : public QWidget {
@@ -52,6 +53,8 @@ private:
     KeloButton* addButton_;
     QLabel* total_;
     int rows_ = 0;
+    KeloKeyedChildren* rowKeyed_ = nullptr;  // the lines' rows, by md5
+    QWidget* feeSlot_ = nullptr;
     bool pending_ = false;
 };
 

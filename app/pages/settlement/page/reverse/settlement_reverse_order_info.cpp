@@ -12,6 +12,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -378,19 +379,20 @@ void SettlementReverseOrderInfo::rebuildRefundBlock() {
     const bool refunded = context_.refunded();
     refundBlock_->setVisible(!refunded);
     if (refunded) return;
-    auto* lay = static_cast<QVBoxLayout*>(refundRows_->layout());
-    while (QLayoutItem* item = lay->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
     const QList<AssistantConfirmOrderReverseCheckoutOrderPayInfo> pays =
         context_.state ? context_.state->oldCart.payInfoLs : QList<AssistantConfirmOrderReverseCheckoutOrderPayInfo>{};
     double paid = 0;
     for (const auto& p : pays) paid = Decimal::add(paid, p.payPrice, 2);
-    lay->addWidget(new SettlementInfoItem({.title = t().settlement.reverse.paidAmount, .value = paid},
-                                          refundRows_));
-    for (const auto& p : pays)
-        lay->addWidget(new SettlementInfoItem({.title = p.payTypeText, .value = p.payPrice}, refundRows_));
+    // The paid total, then each payment; rows of the same shape take the new figures in place.
+    QList<SettlementInfoItemSpec> specs{{.title = t().settlement.reverse.paidAmount, .value = paid}};
+    for (const auto& p : pays) specs << SettlementInfoItemSpec{.title = p.payTypeText, .value = p.payPrice};
+    QStringList keys;
+    for (qsizetype i = 0; i < specs.size(); ++i)
+        keys << (i == 0 ? QStringLiteral("paid|") : QStringLiteral("pay|")) + SettlementInfoItem::shapeOf(specs[i]);
+    if (!refundKeyed_) refundKeyed_ = new KeloKeyedChildren(refundRows_->layout(), this);
+    refundKeyed_->update(
+        keys, [&, this](int i) -> QWidget* { return new SettlementInfoItem(specs[i], refundRows_); },
+        [&](QWidget* w, int i) { static_cast<SettlementInfoItem*>(w)->show(specs[i]); });
 }
 
 void SettlementReverseOrderInfo::confirmReturn() {

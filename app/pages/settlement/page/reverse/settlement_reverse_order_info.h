@@ -18,6 +18,7 @@ namespace kelo {
 class KeloButton;
 class KeloButtonGroup;
 class KeloCheckBox2;
+class KeloKeyedChildren;
 class OrderRemarkInput;
 class KeloTapArea;
 class KeloTextController;
@@ -110,6 +111,7 @@ private:
     SettlementOrderInfo* bill_;
     QWidget* refundBlock_;
     QWidget* refundRows_ = nullptr;
+    KeloKeyedChildren* refundKeyed_ = nullptr;  // the paid total and the payments
     KeloButton* refundButton_;
     QWidget* panel_;
     QLabel* goodsName_;

@@ -134,6 +134,53 @@ TEST_F(CashierDiscountPanelsTest, custom_and_ready_made_order_discounts_need_the
     }
 }
 
+// A press begun on a discount button while an answer arrives (a confirm
+// for the order section, the opened line again for the item section) ends
+// as the tap it began: the buttons of the choices that stay are kept.
+TEST_F(CashierDiscountPanelsTest, a_press_on_a_discount_button_survives_an_answer_and_applies_that_discount) {
+    // The order confirmed again after a discount stays unpaid: no payment stands in the next one's way.
+    answer(test::kConfirmPath, unpaidConfirm().toJson());
+    const QList<StoreCashierDiscountItem> items{storeDiscount(31, QStringLiteral("单品八折")),
+                                                storeDiscount(32, QStringLiteral("单品九折"))};
+    config.open(0, line(), items, true);
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> make;
+        std::function<QList<KeloButton*>(QWidget*)> buttons;
+        std::function<void()> answer;
+        const QList<qint64>* applied;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {"order discount", [this] { return new SettlementOperatorDiscount(env(), 320, nullptr); },
+         [](QWidget* w) { return static_cast<SettlementOperatorDiscount*>(w)->storeButtons(); },
+         [this] {
+             OrderConfirmInterface a;
+             a.data = OrderConfirmModel{};
+             a.data->price.goodsPrice = 30;
+             confirm->setState(a);
+         },
+         &appliedStore, 12},
+        {"item discount", [this] { return new SettlementOperatorSingleGoodsDiscount(env(), 320, nullptr); },
+         [](QWidget* w) { return static_cast<SettlementOperatorSingleGoodsDiscount*>(w)->itemButtons(); },
+         [this, items] { config.open(0, line(), items, true); }, &itemApplied, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* panel = place(c.make());
+        const QList<KeloButton*> before = c.buttons(panel);
+        ASSERT_EQ(before.size(), 2);
+        QPointer<KeloButton> pressed = before[1];
+        pressAcross(pressed, c.answer);
+        EXPECT_FALSE(pressed.isNull()) << "the pressed button is kept";
+        EXPECT_EQ(c.buttons(panel), before) << "so is every other";
+        EXPECT_TRUE(test::waitFor([&] { return c.applied->contains(c.expected); })) << "the press ends as its tap";
+        test::waitFor([&] { return sent(test::kConfirmPath) > 0; });
+        stack.pop();
+        test::flushDeletes();
+    }
+}
+
 TEST_F(CashierDiscountPanelsTest, the_order_discount_gate_names_the_obstacle_in_order) {
     struct Case {
         const char* name;

@@ -10,6 +10,7 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include "provider/app_wide/settle_cart_type.h"
 #include "widgets/common/kelo_button.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
@@ -349,6 +350,73 @@ TEST_F(SettlementGoodsColumnTest, a_long_order_builds_its_rows_as_the_list_is_sc
     column->rebuild();
     EXPECT_EQ(column->rows().first(), top.data()) << "an unchanged line keeps its row";
     EXPECT_EQ(column->rows().size(), 40);
+    stack.removeRouteOf(page);
+    test::flushDeletes();
+}
+
+// A new answer with other figures for every line writes them into the rows
+// there are: the list stays where the cashier scrolled it, and a press on a
+// row that spans the answer ends as the tap it began.
+TEST_F(SettlementGoodsColumnTest, a_new_answer_keeps_the_rows_the_scroll_and_a_press_on_a_row) {
+    sale->shoppingBagList.clear();
+    const auto priced = [&](qint64 total) {
+        OrderConfirmInterface a = OrderConfirmInterface::fromJson(confirmAnswer()).value();
+        a.data->goods.clear();
+        for (int i = 0; i < 30; ++i) {
+            const QByteArray md5 = "m" + QByteArray::number(i);
+            a.data->goods << settlement_goods_column_test::confirmed(md5.constData(), "Milk tea", total);
+        }
+        return a;
+    };
+    for (int i = 0; i < 30; ++i) {
+        const QByteArray md5 = "m" + QByteArray::number(i);
+        GoodsCartStruct line = cartLine(i + 1, md5.constData(), "Milk tea");
+        line.uuid = u"uuid-"_s + QString::number(i);
+        sale->shoppingBagList << line;
+    }
+    answer(test::kConfirmPath, priced(1).toJson());
+    OrderSettlement* page = openSettlementPage();
+    SettlementGoodsList* column = page->goods();
+    auto* scroll = column->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] {
+        bar->setValue(bar->maximum());
+        return column->rows().size() == 30;
+    }));
+    QList<QPointer<CsOrderGoods>> rows;
+    for (CsOrderGoods* row : column->rows()) rows << row;
+    const auto counts = [&](const char* text) {
+        for (CsOrderGoods* row : column->rows())
+            if (row->item()->findChild<QLabel*>(u"lineCount"_s)->text() != QString::fromLatin1(text)) return false;
+        return true;
+    };
+    OrderConfirmRp* confirmRp = page->checkout()->env().checkout.confirm;
+    ASSERT_NE(confirmRp, nullptr);
+    const auto scrolled = test::scrollThenReload(
+        bar, bar->maximum() / 2, [&] { confirmRp->setState(priced(2)); }, [&] { return counts("x 2"); });
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.after, scrolled.before) << "the list stays where it was scrolled";
+    for (int i = 0; i < rows.size(); ++i)
+        ASSERT_EQ(column->rows().value(i), rows[i].data()) << "row " << i << " is kept";
+
+    // The first row wholly in view is pressed while the next answer arrives.
+    CsOrderGoods* target = nullptr;
+    for (CsOrderGoods* row : column->rows())
+        if (row->mapTo(scroll->widget(), QPoint()).y() >= bar->value()) {
+            target = row;
+            break;
+        }
+    ASSERT_NE(target, nullptr);
+    QPointer<CsOrderGoodsItem> item = target->item();
+    QSignalSpy taps(item.data(), &KeloTapArea::tapped);
+    pressAcross(item, [&] {
+        confirmRp->setState(priced(3));
+        ASSERT_TRUE(test::waitFor([&] { return counts("x 3"); }));
+        EXPECT_FALSE(item.isNull()) << "the view under the finger is kept";
+    });
+    // The tap opens the line, whose row is then lit (a view of its own).
+    EXPECT_EQ(taps.size(), 1) << "the press ends as its tap";
     stack.removeRouteOf(page);
     test::flushDeletes();
 }

@@ -6,7 +6,10 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/settlement/page/order_settlement.h"
 #include "pages/settlement/page/settlement_checkout.h"
+#include "support/cashier.h"
 
+#include <QAbstractScrollArea>
+#include <QScroller>
 #include <QVBoxLayout>
 
 namespace kelo::test {
@@ -70,6 +73,32 @@ protected:
         line.totalPrice = 25;
         line.uuid = QStringLiteral("uuid-1");
         return line;
+    }
+    // Presses `w` through its window, runs `between` (an answer arriving
+    // while the finger is down) and lets go where it pressed. A screen that
+    // makes the widget under the finger anew loses the tap. The finger stays
+    // still, so the touch scrolling over `w` is left out of the press (it
+    // would hold the press back to see whether it becomes a drag).
+    static void pressAcross(QWidget* w, const std::function<void()>& between) {
+        clickLockRelease();
+        QList<QPointer<QWidget>> viewports;
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(p);
+                area && area->property("keloTouchScroll").toBool()) {
+                QScroller::ungrabGesture(area->viewport());
+                viewports << area->viewport();
+            }
+        test::settleInput();
+        QWidget* top = w->window();
+        const QPoint at = w->mapTo(top, w->rect().center());
+        QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+        test::settleInput();
+        if (between) between();
+        test::settleInput();
+        QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+        test::settleInput();
+        for (const QPointer<QWidget>& v : std::as_const(viewports))
+            if (v) QScroller::grabGesture(v, QScroller::LeftMouseButtonGesture);
     }
     void removeShotPage() {
         if (shotPage_) stack.removeRouteOf(shotPage_);
