@@ -1,6 +1,7 @@
 #include "pages/settings/display/settings_display.h"
 
 #include "i18n/app_locale_service.h"
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/settings/widgets/settings_cards.h"
 
@@ -12,21 +13,25 @@ using namespace Qt::StringLiterals;
 
 SettingsDisplay::SettingsDisplay(QWidget* parent) : QWidget(parent) {
     setObjectName(u"SettingsDisplay"_s);
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(0);
-    connect(&AppLocaleService::instance(), &AppLocaleService::changed, this, &SettingsDisplay::rebuild);
-    rebuild();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    picker_ = new SettingsPicker(QVariant(), QString(), {}, [](const QVariant& chosen) {
+        const int i = chosen.toInt();
+        AppLocaleService::instance().setMode(i == 0 ? AppLocaleMode::system : i == 2 ? AppLocaleMode::en : AppLocaleMode::zh);
+    });
+    headline_ = new SettingsCardHeadline(QString(), nullptr, this);
+    language_ = new SettingsCardItem({.trailing = picker_}, this);
+    column->addWidget(headline_);
+    column->addWidget(language_);
+    column->addStretch(1);
+    // A new language sets the texts; a new mode (following the system that
+    // speaks the same language) only the choice.
+    connect(&AppLocaleService::instance(), &AppLocaleService::changed, this, &SettingsDisplay::refresh);
+    bindTexts(this, [this](const Translations&) { refresh(); });
 }
 
-void SettingsDisplay::rebuild() {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+void SettingsDisplay::refresh() {
     const auto& tr = t();
     const SettingsPicker::Options options{{AppLocaleMode::system.index(), tr.common.followSystem},
                                           {AppLocaleMode::zh.index(), tr.common.chinese},
@@ -35,13 +40,9 @@ void SettingsDisplay::rebuild() {
     QString label;
     for (const auto& [value, text] : options)
         if (value.toInt() == current) label = text;
-    picker_ = new SettingsPicker(current, label, options, [](const QVariant& chosen) {
-        const int i = chosen.toInt();
-        AppLocaleService::instance().setMode(i == 0 ? AppLocaleMode::system : i == 2 ? AppLocaleMode::en : AppLocaleMode::zh);
-    });
-    column_->addWidget(new SettingsCardHeadline(tr.settings.display.headline, nullptr, this));
-    column_->addWidget(new SettingsCardItem({.label = tr.settings.display.languageLabel, .trailing = picker_}, this));
-    column_->addStretch(1);
+    picker_->setChoices(current, label, options);
+    headline_->setTitle(tr.settings.display.headline);
+    language_->setLabel(tr.settings.display.languageLabel);
 }
 
 }  // namespace kelo

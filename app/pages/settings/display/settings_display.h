@@ -1,13 +1,14 @@
 #pragma once
 // The display page: the application's language (follow the system, Chinese,
 // English), handed to the language service, which stores it and switches
-// every text at once.
+// every text at once. The page is built once; a switch sets its texts and the
+// choice in place.
 #include <QWidget>
-
-class QVBoxLayout;
 
 namespace kelo {
 
+class SettingsCardHeadline;
+class SettingsCardItem;
 class SettingsPicker;
 
 class SettingsDisplay : public QWidget {
@@ -17,9 +18,10 @@ public:
     SettingsPicker* picker() const { return picker_; }
 
 private:
-    void rebuild();
+    void refresh();
 
-    QVBoxLayout* column_;
+    SettingsCardHeadline* headline_ = nullptr;
+    SettingsCardItem* language_ = nullptr;
     SettingsPicker* picker_ = nullptr;
 };
 

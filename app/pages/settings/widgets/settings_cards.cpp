@@ -57,6 +57,10 @@ SettingsCardHeadline::SettingsCardHeadline(const QString& title, KeloTabs* tabs,
 
 QString SettingsCardHeadline::title() const { return title_ ? title_->text() : QString(); }
 
+void SettingsCardHeadline::setTitle(const QString& title) {
+    if (title_) title_->setText(title);
+}
+
 void SettingsCardHeadline::paintEvent(QPaintEvent*) { paintBottomDivider(this); }
 
 SettingsCardTitle::SettingsCardTitle(const QString& title, QWidget* parent) : QWidget(parent) {
@@ -117,6 +121,8 @@ SettingsCardItem::SettingsCardItem(const SettingsCardItemSpec& spec, QWidget* pa
 }
 
 QString SettingsCardItem::label() const { return label_->text(); }
+
+void SettingsCardItem::setLabel(const QString& label) { label_->setText(label); }
 QString SettingsCardItem::valueText() const { return value_ ? value_->text() : QString(); }
 
 void SettingsCardItem::paintEvent(QPaintEvent*) {
@@ -173,6 +179,12 @@ SettingsPicker::SettingsPicker(const QVariant& value, const QString& label, cons
 }
 
 QString SettingsPicker::label() const { return label_->text(); }
+
+void SettingsPicker::setChoices(const QVariant& value, const QString& label, const Options& options) {
+    value_ = value;
+    options_ = options;
+    label_->setText(label);
+}
 
 void SettingsPicker::open() {
     QList<KeloMenuEntry> entries;

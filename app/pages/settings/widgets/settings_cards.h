@@ -39,6 +39,7 @@ class SettingsCardHeadline : public QWidget {
 public:
     explicit SettingsCardHeadline(const QString& title, KeloTabs* tabs = nullptr, QWidget* parent = nullptr);
     QString title() const;
+    void setTitle(const QString& title);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -73,6 +74,7 @@ class SettingsCardItem : public QWidget {
 public:
     explicit SettingsCardItem(const SettingsCardItemSpec& spec, QWidget* parent = nullptr);
     QString label() const;
+    void setLabel(const QString& label);
     QString valueText() const;               // empty when the value area shows no text
     QWidget* trailing() const { return trailing_; }  // nullptr when a value text stands instead
     QLabel* labelView() const { return label_; }
@@ -131,6 +133,8 @@ public:
     SettingsPicker(const QVariant& value, const QString& label, const Options& options,
                    std::function<void(const QVariant&)> onChange, int itemWidth = 150, QWidget* parent = nullptr);
     QString label() const;
+    // The choice and the entries anew (a language switch): the picker stays.
+    void setChoices(const QVariant& value, const QString& label, const Options& options);
     void open();
     QWidget* menu() const { return menu_; }
 

@@ -1,8 +1,9 @@
 // The settings page against the fixture back-end: the shell's menu and its
 // store fetch, the store information with its saves and hours text, the
 // payments with their saves, the four cash tabs over the terminal's record,
-// the display language and the hardware page, and screenshots of each in
+// the display language (switched in place) and the hardware page, and screenshots of each in
 // both languages.
+#include "i18n/app_locale_service.h"
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/settings/cash/cash_cards.h"
 #include "pages/settings/cash/settings_cash.h"
@@ -486,4 +487,37 @@ TEST_F(SettingsPageTest, screenshots_of_every_settings_page_in_both_languages) {
         static_cast<SettingsHardware*>(page->page())->chooseDevice();
         test::spin(std::chrono::milliseconds(300));
     });
+}
+
+// A language switch from the display page sets its texts and its choice on
+// the widgets it has: the picker the cashier just used stays.
+TEST_F(SettingsPageTest, the_display_page_follows_a_language_switch_in_place) {
+    AppLocaleService& service = AppLocaleService::instance();
+    service.setSystemLanguageSource([] { return u"zh"_s; });
+    (void)service.setMode(AppLocaleMode::zh);
+    SettingsDisplay display;
+    test::showWindow(&display, {600, 300});
+    QPointer<SettingsPicker> picker = display.picker();
+    QPointer<SettingsCardHeadline> headline = display.findChild<SettingsCardHeadline*>();
+    QPointer<SettingsCardItem> row = display.findChild<SettingsCardItem*>();
+    ASSERT_TRUE(picker && headline && row);
+    struct Case {
+        AppLocaleMode mode;
+        QString headline, label, choice;
+    } cases[] = {
+        {AppLocaleMode::en, u"Display Settings"_s, u"Language"_s, u"English"_s},
+        {AppLocaleMode::system, u"显示设置"_s, u"选择语言"_s, u"跟随系统"_s},
+        {AppLocaleMode::zh, u"显示设置"_s, u"选择语言"_s, u"简体中文"_s},
+    };
+    for (const Case& c : cases) {
+        (void)service.setMode(c.mode);
+        EXPECT_TRUE(test::waitFor([&] { return picker && picker->label() == c.choice; }))
+            << c.choice.toStdString() << ": " << (picker ? picker->label().toStdString() : "the picker is gone");
+        test::flushDeletes();
+        ASSERT_TRUE(picker && headline && row) << c.choice.toStdString() << ": the page's widgets stay";
+        EXPECT_EQ(display.picker(), picker.data());
+        EXPECT_EQ(headline->title(), c.headline);
+        EXPECT_EQ(row->label(), c.label);
+        EXPECT_TRUE(picker->isVisible());
+    }
 }
