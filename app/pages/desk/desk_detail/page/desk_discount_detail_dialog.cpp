@@ -10,6 +10,7 @@
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,8 +65,7 @@ DeskDiscountDetailDialog::DeskDiscountDetailDialog(qint64 orderId, QWidget* pare
     auto* scroll = new QScrollArea(body);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(scroll);
     rows_ = new QWidget;
     rows_->setObjectName(u"deskDiscountDetailRows"_s);
     new QVBoxLayout(rows_);

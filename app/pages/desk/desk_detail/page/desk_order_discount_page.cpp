@@ -39,6 +39,7 @@
 #include "widgets/common/kelo_tabs.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
 #include "utils/clock.h"
 
 #include <QHBoxLayout>
@@ -237,7 +238,7 @@ QWidget* DeskOrderDiscountPage::leftColumn() {
     auto* scroll = new QScrollArea(left);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(scroll);
     auto* list = new QWidget;
     list->setObjectName(u"deskDiscountRows"_s);
     auto* rows = new QVBoxLayout(list);

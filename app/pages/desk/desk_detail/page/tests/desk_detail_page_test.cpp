@@ -51,6 +51,7 @@
 #include "widgets/common/tests/widget_test_util.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -703,6 +704,28 @@ TEST_F(DeskOrderDiscountTest, screenshots_of_both_tabs) {
         test::flushDeletes();
         scope.invalidate(deskOrderCartLsRepoProvider);
     }
+}
+
+TEST_F(DeskOrderDiscountTest, the_rows_scroll_by_a_finger_without_a_desktop_bar_and_a_drag_edits_no_row) {
+    QList<GoodsCartStruct> rows;
+    for (int i = 0; i < 20; ++i) rows << cartRow(u"r%1"_s.arg(i), 7, 1, 5);
+    serveCart(rows);
+    DeskOrderDiscountPage* page = openDiscount();
+    ASSERT_TRUE(test::waitFor([&] { return page->editedIndex() == 0 && find(page, u"deskDiscountRow:19"_s); }));
+    auto* scroll = qobject_cast<QScrollArea*>(find(page, u"deskDiscountRows"_s)->parentWidget()->parentWidget());
+    ASSERT_TRUE(scroll);
+    ASSERT_TRUE(test::waitFor([&] { return scroll->verticalScrollBar()->maximum() > 200; }))
+        << scroll->verticalScrollBar()->maximum();
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "no desktop scroll bar";
+    const QRect view = scroll->viewport()->rect();
+    backend.clearRequests();
+    test::drag(scroll->viewport(), {view.center().x(), view.bottom() - 10}, {view.center().x(), view.top() + 10});
+    EXPECT_TRUE(test::waitFor([&] { return scroll->verticalScrollBar()->value() > 100; }))
+        << scroll->verticalScrollBar()->value();
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "no desktop scroll bar";
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(page->editedIndex(), 0) << "a drag is no tap on a row";
+    EXPECT_TRUE(backend.requestsTo(u"api/store/v1/assistant/goods/get-one"_s).isEmpty());
 }
 
 }  // namespace desk_detail_page_test

@@ -1,6 +1,7 @@
 // The discount detail of a table's linked order: which kinds show and with
 // what, the coupon row summed as decimals, the dialog filled from the order
-// detail it reads as it opens, and its screenshots in both languages.
+// detail it reads as it opens, a long list scrolled by a finger, and its
+// screenshots in both languages.
 #include "api_test_support.h"
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
@@ -11,6 +12,8 @@
 #include "widgets/common/tests/widget_test_util.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,35 @@ TEST_F(DeskDiscountDetailDialogTest, reads_the_linked_order_and_shows_its_rows_a
         test::flushDeletes();
     }
     LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+TEST_F(DeskDiscountDetailDialogTest, a_long_list_scrolls_by_a_finger_without_a_desktop_bar) {
+    KeloScale::setScreenSize({1024, 768});
+    OrderDetailModel order = richOrder();
+    for (int i = 0; i < 16; ++i) order.cashierGoodsDiscount.append({1, u"Dish %1 off"_s.arg(i)});
+    backend.addRule({.path = u"api/order/v1/order/detail"_s,
+                     .body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", order.toJson()}})});
+    test::RecordingNavigator nav([](const QString&, const QVariant&) { return new QWidget; });
+    nav.pushPage(new QWidget, u"/desk/detail"_s);
+    test::showWindow(&nav, {1024, 768});
+    (void)showDeskDiscountDetailDialog(nav.currentPage(), 5501);
+    DeskDiscountDetailDialog* d = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (d = nav.findChild<DeskDiscountDetailDialog*>()) && d->isLoaded(); }));
+    auto* rows = d->findChild<QWidget*>(u"deskDiscountDetailRows"_s);
+    ASSERT_TRUE(rows);
+    auto* scroll = qobject_cast<QScrollArea*>(rows->parentWidget()->parentWidget());
+    ASSERT_TRUE(scroll);
+    ASSERT_TRUE(test::waitFor([&] { return scroll->isVisible() && scroll->verticalScrollBar()->maximum() > 100; }))
+        << scroll->verticalScrollBar()->maximum();
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    const QRect view = scroll->viewport()->rect();
+    test::drag(scroll->viewport(), {view.center().x(), view.bottom() - 10}, {view.center().x(), view.top() + 10});
+    EXPECT_TRUE(test::waitFor([&] { return scroll->verticalScrollBar()->value() > 40; }))
+        << scroll->verticalScrollBar()->value();
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "no desktop scroll bar";
+    nav.pop();
+    test::spin(std::chrono::milliseconds(300));
+    test::flushDeletes();
 }
 
 }  // namespace desk_discount_detail_test
