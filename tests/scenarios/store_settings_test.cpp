@@ -5,6 +5,7 @@
 // back-end), and on the hardware page a LAN barcode scale added, which takes
 // its label, and goods chosen for it and uploaded into it.
 #include "scenario_test.h"
+#include "side_menu_steps.h"
 
 #include "pages/settings/cash/settings_cash.h"
 #include "pages/settings/hardware/barcode_scale/barcode_scale_manage.h"
@@ -218,7 +219,7 @@ QStringList languageSwitchChineseLeft(QWidget* root) {
     return left;
 }
 
-TEST_F(StoreSettings, english_chosen_in_the_display_settings_reaches_the_menu_page_and_the_bag) {
+TEST_F(StoreSettings, english_chosen_in_the_display_settings_reaches_the_menu_page_the_bag_and_the_side_menu) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
     // A line in the bag, so that the bag shows its rows in the new language too.
@@ -254,6 +255,21 @@ TEST_F(StoreSettings, english_chosen_in_the_display_settings_reaches_the_menu_pa
     ASSERT_TRUE(terminal().waitText(u"Display Settings"_s)) << shown().toStdString();
     ASSERT_EQ(t().locale(), AppLocale::en);
 
+    // The settings page stayed through the switch, and so did its side menu.
+    {
+        GlobalMenu* kept = openSideMenu(terminal());
+        ASSERT_NE(kept, nullptr);
+        ASSERT_TRUE(terminal().waitUntil([&] { return !kept->items().isEmpty() && !kept->versionLine().isEmpty(); },
+                                         u"the settings' side menu"_s));
+        EXPECT_EQ(languageSwitchChineseLeft(kept), QStringList()) << "in the settings' side menu";
+        // The dimmed page beside it closes it.
+        KeloScaffold* frame = KeloScaffold::of(kept);
+        ASSERT_NE(frame, nullptr);
+        const QPoint beside(terminal().window()->width() - 60, terminal().window()->height() / 2);
+        QTest::mouseClick(terminal().window()->windowHandle(), Qt::LeftButton, {}, beside);
+        ASSERT_TRUE(terminal().waitUntil([&] { return !frame->isDrawerOpen(); }, u"the side menu closed"_s));
+    }
+
     // Back to the menu page through the title bar, as the cashier goes.
     ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; },
                                      u"the settings' title bar"_s));
@@ -277,6 +293,16 @@ TEST_F(StoreSettings, english_chosen_in_the_display_settings_reaches_the_menu_pa
     EXPECT_EQ(languageSwitchChineseLeft(terminal().window()), QStringList()) << "on the menu page";
     EXPECT_TRUE(test::showsText(bag, u"珍珠奶茶"_s));  // the store's own name stays as the store wrote it
     EXPECT_EQ(languageSwitchChineseLeft(bag), QStringList()) << "in the bag";
+
+    // The side menu the page keeps, drawn in by a finger: its card, its
+    // tiles and its version line, once the checks it makes on opening came back.
+    GlobalMenu* side = openSideMenu(terminal());
+    ASSERT_NE(side, nullptr);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !side->items().isEmpty() && !side->versionLine().isEmpty(); },
+                                     u"the side menu's tiles"_s));
+    test::spin(std::chrono::milliseconds(300));
+    EXPECT_EQ(languageSwitchChineseLeft(side), QStringList()) << "in the side menu";
+    EXPECT_EQ(languageSwitchChineseLeft(terminal().window()), QStringList()) << "with the side menu open";
 
     terminal().expectSettled(u"the menu in English"_s);
 }

@@ -28,20 +28,30 @@ inline void swipeAcross(CashierTerminal& terminal, QPoint from, QPoint to) {
     QCoreApplication::processEvents();
 }
 
-// Opens the side menu and taps its entry of `route` (the page is not waited for).
-inline void tapSideMenuEntry(CashierTerminal& terminal, const QString& route) {
+// Draws the side menu in with a swipe from the left edge; gives it once it
+// stands open, nullptr (and a failure) when it never does.
+inline GlobalMenu* openSideMenu(CashierTerminal& terminal) {
     using namespace Qt::StringLiterals;
     test::waitFor([&] { return terminal.window()->findChild<GlobalMenu*>() != nullptr; }, kPatience);
     const int y = terminal.window()->height() / 2;
     swipeAcross(terminal, {4, y}, {320, y + 6});
     GlobalMenu* menu = nullptr;
-    ASSERT_TRUE(terminal.waitUntil(
+    const bool open = terminal.waitUntil(
         [&] {
             menu = terminal.findShown<GlobalMenu>();
             KeloScaffold* frame = menu ? KeloScaffold::of(menu) : nullptr;
             return menu && frame && frame->isDrawerOpen() && menu->geometry().left() == 0;
         },
-        u"the side menu"_s));
+        u"the side menu"_s);
+    EXPECT_TRUE(open) << "the side menu did not open";
+    return open ? menu : nullptr;
+}
+
+// Opens the side menu and taps its entry of `route` (the page is not waited for).
+inline void tapSideMenuEntry(CashierTerminal& terminal, const QString& route) {
+    using namespace Qt::StringLiterals;
+    GlobalMenu* menu = openSideMenu(terminal);
+    ASSERT_NE(menu, nullptr);
     GlobalMenuItem* tile = menu->item(route);
     ASSERT_NE(tile, nullptr) << "no side menu entry " << route.toStdString() << ": "
                              << terminal.shownTexts().join(u" | "_s).toStdString();
