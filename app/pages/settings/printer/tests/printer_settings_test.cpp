@@ -556,10 +556,14 @@ TEST_F(PrinterSettingsTest, a_reprinted_task_leaves_the_failed_list_at_once) {
         tasks->setFixedSize(1024, 700);
         ASSERT_TRUE(test::waitFor([&] { return tasks->tasks().size() == 2 && !tasks->loading(); }));
         const qsizetype loads = sent(u"api/brand/v1/printer/store/brandPrinterTaskList"_s).size();
+        const qsizetype reprints = sent(u"api/brand/v1/printer/store/brandPrinterTaskReprint"_s).size();
         tasks->toggleTask(11, true);
         tasks->submitTasks(tasks->selectedTasks(), false);
         ASSERT_TRUE(confirmTop());
-        ASSERT_TRUE(test::waitFor([&] { return !tasks->submitting(); }));
+        // Until the reprint has gone out the submission may not have begun yet.
+        ASSERT_TRUE(test::waitFor([&] {
+            return sent(u"api/brand/v1/printer/store/brandPrinterTaskReprint"_s).size() > reprints && !tasks->submitting();
+        }));
         QList<qint64> left;
         for (const BrandPrinterTask& task : tasks->tasks()) left << task.taskId;
         // The failed list drops it; the list of all tasks keeps it.
