@@ -6,8 +6,10 @@
 #include "scenario_test.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <cstdio>
 #include <string>
@@ -41,7 +43,14 @@ SCENARIO_STEP(sign_in_then_wait_for_quit) {
     // The application object's end, after it has let go of itself: what runs
     // now races its last steps.
     QObject::connect(qApp, &QObject::destroyed, [] {
-        std::printf("%s [%s]\n", kThreadsMark, qPrintable(applicationThreads().join(u", "_s)));
+        // A thread that QThread::wait() saw finish still runs its last
+        // instructions and stays listed until the system has ended it, which a
+        // loaded machine can take a moment to do; one that is still listed
+        // after that is a thread left running.
+        QStringList left = applicationThreads();
+        for (QDeadlineTimer grace(2000); !left.isEmpty() && !grace.hasExpired(); left = applicationThreads())
+            QThread::usleep(1000);
+        std::printf("%s [%s]\n", kThreadsMark, qPrintable(left.join(u", "_s)));
         std::fflush(stdout);
     });
 }

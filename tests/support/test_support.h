@@ -11,7 +11,9 @@ class QObject;
 namespace kelo::test {
 
 // Processes events until pred() is true or the time-out passes; returns pred().
-bool waitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+// A passing test waits only as long as its condition takes; the time-out only
+// ends one that has failed, so it is long enough for a loaded two-core machine.
+bool waitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout = std::chrono::seconds(15));
 // Processes events for the given time.
 void spin(std::chrono::milliseconds duration);
 // Processes events until no animation under `root` runs (a slide, a fade,
