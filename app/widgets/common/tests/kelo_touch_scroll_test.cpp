@@ -137,12 +137,17 @@ TEST_F(TouchScrollTest, a_press_shows_the_pressed_look_at_once_and_a_drag_from_i
             << what << ": " << area->verticalScrollBar()->value();
         EXPECT_FALSE(looksPressed(start)) << what << ": a drag lets the press go";
         QTest::mouseRelease(win, Qt::LeftButton, {}, to);
-        kelo::test::spin(50ms);
+        // The finger is off once the scroller no longer follows it (a
+        // click, had there been one, came with the release).
+        QScroller* scroller = QScroller::scroller(area->viewport());
+        EXPECT_TRUE(kelo::test::waitFor([&] {
+            return scroller->state() != QScroller::Pressed && scroller->state() != QScroller::Dragging;
+        })) << what;
         EXPECT_EQ(clicked, -1) << what << ": a drag is no tap";
         EXPECT_FALSE(looksPressed(start)) << what << ": after the drag";
         EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << what;
         // The flick at rest before the next kind.
-        QScroller::scroller(area->viewport())->stop();
+        scroller->stop();
     }
 }
 
