@@ -6,13 +6,16 @@ namespace kelo {
 
 void KeloTapArea::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    held_ = true;
     pressed_ = true;
     update();
 }
 
 void KeloTapArea::mouseMoveEvent(QMouseEvent* event) {
     const bool inside = rect().contains(event->position().toPoint());
-    if (pressed_ != inside && (event->buttons() & Qt::LeftButton)) {
+    // Only the press that is held: one let go (a scroller that took the
+    // finger for a drag) does not come back as the finger moves on.
+    if (held_ && pressed_ != inside && (event->buttons() & Qt::LeftButton)) {
         pressed_ = inside;
         update();
     }
@@ -21,6 +24,7 @@ void KeloTapArea::mouseMoveEvent(QMouseEvent* event) {
 void KeloTapArea::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
     const bool hit = pressed_ && rect().contains(event->position().toPoint());
+    held_ = false;
     pressed_ = false;
     update();
     if (!hit || !acceptsTap()) return;

@@ -25,7 +25,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool pressed_ = false;
+    bool held_ = false;     // between a press and its release
+    bool pressed_ = false;  // held, and the finger over the area
 };
 
 }  // namespace kelo

@@ -3,7 +3,10 @@
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QScroller>
 #include <QScrollerProperties>
@@ -49,6 +52,51 @@ private:
     QAbstractScrollArea* area_;
 };
 
+// The widget the last left press went to, for every touch-scrolled area:
+// the scroller hands the press on at once and, once the finger drags, this
+// takes it back from that widget.
+class TouchScrollPressTracker : public QObject {
+public:
+    static TouchScrollPressTracker& instance() {
+        static auto* tracker = [] {
+            auto* t = new TouchScrollPressTracker(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(t);
+            return t;
+        }();
+        return *tracker;
+    }
+
+    // A drag took over in `viewport`: a press held by a widget inside it is
+    // let go far off the widget, so it shows no pressed look and no click.
+    void cancelIn(QWidget* viewport) {
+        QWidget* target = target_;
+        if (!target || !viewport->isAncestorOf(target)) return;
+        target_ = nullptr;
+        const QPointF away(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX);
+        QMouseEvent release(QEvent::MouseButtonRelease, away, away, away, Qt::LeftButton,
+                            QGuiApplication::mouseButtons() & ~Qt::LeftButton, QGuiApplication::keyboardModifiers());
+        // Straight to the widget: sent through the application, the
+        // scroller's own gesture would take it for the finger lifting and
+        // end the drag it just started.
+        static_cast<QObject*>(target)->event(&release);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || !watched->isWidgetType()) return false;
+        if (type == QEvent::MouseButtonPress) target_ = static_cast<QWidget*>(watched);
+        else if (watched == target_) target_ = nullptr;
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    QPointer<QWidget> target_;
+};
+
 }  // namespace
 
 void keloTouchScroll(QAbstractScrollArea* area) {
@@ -65,7 +113,18 @@ void keloTouchScroll(QAbstractScrollArea* area) {
                           QVariant::fromValue(QScrollerProperties::OvershootWhenScrollable));
     props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
                           QVariant::fromValue(QScrollerProperties::OvershootWhenScrollable));
+    // A press reaches the content at once, so a button under the finger
+    // looks pressed as it is touched; the scroller would otherwise hold it
+    // back for a while in case it turns into a drag. A drag past the start
+    // distance still takes over: the scroller then lets the press go away
+    // from the button, which therefore is not clicked.
+    props.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
     scroller->setScrollerProperties(props);
+    TouchScrollPressTracker::instance();
+    QWidget* viewport = area->viewport();
+    QObject::connect(scroller, &QScroller::stateChanged, viewport, [viewport](QScroller::State state) {
+        if (state == QScroller::Dragging) TouchScrollPressTracker::instance().cancelIn(viewport);
+    });
     area->viewport()->installEventFilter(new TouchScrollWheelPassOn(area));
     new KeloScrollIndicator(area, Qt::Vertical);
     new KeloScrollIndicator(area, Qt::Horizontal);

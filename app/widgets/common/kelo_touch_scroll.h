@@ -8,8 +8,9 @@
 //   auto* scroll = new QScrollArea(page);
 //   keloTouchScroll(scroll);
 //
-// Taps on the content still reach its buttons: a press that does not turn
-// into a drag is handed on.
+// Taps on the content still reach its buttons: a press is handed on at once
+// (the button shows its pressed look as it is touched); when it turns into a
+// drag the press is let go off the button, so the drag clicks nothing.
 #include <QWidget>
 
 class QAbstractScrollArea;

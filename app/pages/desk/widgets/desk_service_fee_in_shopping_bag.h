@@ -3,7 +3,8 @@
 // bag in desk mode, the settlement list): the blue "Svc" tag, the fee's
 // name and amount, its rule and how many times it applies. A fee that does
 // not apply stays listed, faded and struck through. The row shows what the
-// fee state priced; it computes nothing.
+// fee state priced; it computes nothing. A list whose fees change shows the
+// new figures in the rows it has (showFee).
 #include "pages/desk/models/desk_service_fee_models.h"
 
 #include <QStringList>
@@ -18,6 +19,8 @@ public:
 
     explicit DeskServiceFeeInShoppingBag(const ServiceFeeForRender& fee, QWidget* parent = nullptr);
 
+    // The row now shows `fee` (its height follows its rule's lines).
+    void showFee(const ServiceFeeForRender& fee);
     const ServiceFeeForRender& fee() const { return fee_; }
     bool isInvalid() const { return fee_.invalid.value_or(false); }
     // What the row draws, as drawn (elided where the row elides).

@@ -8,9 +8,11 @@
 #include "pages/desk/service_fee/desk_service_fee_info_rp.h"
 #include "pages/desk/widgets/desk_open_time.h"
 #include "pages/desk/widgets/desk_service_fee_btn.h"
+#include "pages/desk/widgets/desk_service_fee_in_shopping_bag.h"
 #include "pages/settlement/flow/payment_selection_rules.h"
 #include "pages/settlement/page/discount/settlement_operator_discount.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_keyed_children.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -54,6 +56,23 @@ QList<ServiceFeeForRender> settlementShownFees(ProviderScope* scope) {
     for (const ServiceFeeForRender& fee : scope->read(selectedDeskServiceFeeRpProvider)->state())
         if (fee.join) out << fee;
     return out;
+}
+
+void settlementShowFeeRows(KeloKeyedChildren& keyed, QWidget* holder, const QList<ServiceFeeForRender>& fees) {
+    // A fee is known by its kind and id (each kind numbers its own).
+    QStringList keys;
+    keys.reserve(fees.size());
+    for (const ServiceFeeForRender& fee : fees) keys << QString::number(fee.serviceType) + u':' + QString::number(fee.id);
+    keyed.update(
+        keys,
+        [holder, &fees](int i) -> QWidget* {
+            auto* row = new DeskServiceFeeInShoppingBag(fees[i], holder);
+            // A row made after the holder is shown is not shown with it.
+            if (holder->isVisible()) row->show();
+            return row;
+        },
+        [&fees](QWidget* row, int i) { static_cast<DeskServiceFeeInShoppingBag*>(row)->showFee(fees[i]); });
+    holder->setVisible(!fees.isEmpty());
 }
 
 QWidget* settlementDeskOpenTime(QWidget* parent) {

@@ -15,6 +15,7 @@ namespace kelo {
 class DeskDiningNumEditor;
 class DeskNoInfoCard;
 class DeskServiceFeeBtn;
+class KeloKeyedChildren;
 class ProviderScope;
 
 // The desk's card and, at the right, its party size; a new party size
@@ -36,6 +37,11 @@ private:
 Notifier* settlementChosenFees(ProviderScope* scope);
 // The chosen fees listed among the goods: those joined to the desk.
 QList<ServiceFeeForRender> settlementShownFees(ProviderScope* scope);
+// The fees' rows in `holder`, whose layout `keyed` keeps, one per fee: the
+// row of a fee that stays shows its new figures in place, so a change of
+// the choice or of the prices leaves the list where it was scrolled. The
+// holder shows only while there are fees.
+void settlementShowFeeRows(KeloKeyedChildren& keyed, QWidget* holder, const QList<ServiceFeeForRender>& fees);
 
 // True when the fee selector may open; otherwise shows the notice whose
 // confirm takes every payment back (and confirms the order again).

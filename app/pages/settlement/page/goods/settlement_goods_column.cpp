@@ -6,7 +6,6 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "pages/checkstand/menu/components/bag/order_type_and_code.h"
 #include "pages/desk/desk_detail/desk_order_shopping_bag_ls.h"
-#include "pages/desk/widgets/desk_service_fee_in_shopping_bag.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "pages/settlement/page/discount/single_cashier_discount_config.h"
 #include "pages/settlement/page/goods/booking_time_selector.h"
@@ -126,7 +125,6 @@ public:
     QWidget* fees = nullptr;   // the desk's chosen fees after the lines
     QList<ServiceFeeForRender> shownFees;
     KeloKeyedChildren* feeKeyed = nullptr;
-    QHash<qint64, std::pair<ServiceFeeForRender, int>> feeVersions;  // the last fee of an id and how often it changed
     QWidget* exchangeBanner = nullptr;
     OrderTypeAndCode* orderType = nullptr;
     QWidget* deskInfo = nullptr;
@@ -433,22 +431,7 @@ void SettlementGoodsList::rebuildFees() {
         d_->deskFees ? settlementShownFees(ProviderScope::of(this)) : QList<ServiceFeeForRender>{};
     if (fees == d_->shownFees && d_->feeKeyed->count() == fees.size()) return;
     d_->shownFees = fees;
-    // A fee's row stays while the fee is unchanged; a changed fee gets a new row (a row only shows).
-    QStringList keys;
-    for (const ServiceFeeForRender& fee : fees) {
-        auto& [last, version] = d_->feeVersions[fee.id];
-        if (!(last == fee)) {
-            last = fee;
-            ++version;
-        }
-        keys << QString::number(fee.id) + u'#' + QString::number(version);
-    }
-    d_->feeKeyed->update(keys, [this, &fees](int i) -> QWidget* {
-        auto* row = new DeskServiceFeeInShoppingBag(fees[i], d_->fees);
-        if (d_->fees->isVisible()) row->show();
-        return row;
-    });
-    d_->fees->setVisible(!fees.isEmpty());
+    settlementShowFeeRows(*d_->feeKeyed, d_->fees, fees);
 }
 
 }  // namespace kelo

@@ -28,8 +28,6 @@ struct SettlementReverseContext {
     std::function<Future<bool>(qint64 nextOpenItemNo)> addGoods;
     // The line loaded as the sale's line being edited (its item discounts).
     std::function<void(QWidget* from, qint64 index, const GoodsCartStruct& line, bool busy)> editLine;
-    // The table's chosen service fees as rows under the lines; empty: none.
-    std::function<QWidget*(QWidget* parent)> serviceFeeRows;
 
     bool refunded() const { return state && state->refund.isRefunded; }
     SettlementReverseInfo start() const { return info ? info->reverseInfo() : SettlementReverseInfo{}; }

@@ -4,6 +4,8 @@
 #include "pages/checkstand/components/cs_order_goods.h"
 #include "pages/settlement/page/bill/settlement_order_info.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
+#include "pages/settlement/page/goods/settlement_desk_fee.h"
+#include "provider/provider_scope.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
@@ -52,18 +54,26 @@ SettlementReverseGoodsLs::SettlementReverseGoodsLs(SettlementReverseContext cont
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     keloTouchScroll(scroll_);
-    // Made once: the rows of the lines, then the desk's fees.
+    // Made once: the rows of the lines, then the desk's fees, as wide as the column.
     auto* host = new QWidget;
     auto* col = new QVBoxLayout(host);
-    col->setContentsMargins(12, 0, 12, 12);
+    col->setContentsMargins(0, 0, 0, 12);
     col->setSpacing(0);
-    feeSlot_ = new QWidget(host);
-    auto* fees = new QVBoxLayout(feeSlot_);
-    fees->setContentsMargins(0, 0, 0, 0);
-    fees->setSpacing(0);
-    col->addWidget(feeSlot_);
+    lines_ = new QWidget(host);
+    auto* lineColumn = new QVBoxLayout(lines_);
+    lineColumn->setContentsMargins(12, 0, 12, 0);
+    lineColumn->setSpacing(0);
+    rowKeyed_ = new KeloKeyedChildren(lineColumn, this);
+    col->addWidget(lines_);
+    fees_ = new QWidget(host);
+    fees_->setObjectName(u"reverseServiceFees"_s);
+    auto* feeColumn = new QVBoxLayout(fees_);
+    feeColumn->setContentsMargins(0, 0, 0, 0);
+    feeColumn->setSpacing(0);
+    feeKeyed_ = new KeloKeyedChildren(feeColumn, this);
+    fees_->hide();
+    col->addWidget(fees_);
     col->addStretch(1);
-    rowKeyed_ = new KeloKeyedChildren(col, this);
     scroll_->setWidget(host);
     column->addWidget(scroll_, 1);
 
@@ -106,7 +116,10 @@ SettlementReverseGoodsLs::SettlementReverseGoodsLs(SettlementReverseContext cont
         connect(&context_.state->preRefund, &Notifier::changed, this, later);
         connect(&context_.state->refund, &Notifier::changed, this, later);
     }
+    if (Notifier* chosen = settlementChosenFees(ProviderScope::of(this)))
+        connect(chosen, &Notifier::changed, this, &SettlementReverseGoodsLs::rebuildFees);
     rebuild();
+    rebuildFees();
 }
 
 void SettlementReverseGoodsLs::rebuild() {
@@ -117,7 +130,6 @@ void SettlementReverseGoodsLs::rebuild() {
 
     // The rows by line: a change of the selection or the refund brings the
     // rows there are up to date, so the list stays where it was scrolled.
-    QWidget* host = scroll_->widget();
     QStringList keys;
     QList<CsOrderGoodsArgs> allArgs;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -132,16 +144,9 @@ void SettlementReverseGoodsLs::rebuild() {
         keys << (lines[i].md5.isEmpty() ? u"uuid:"_s + lines[i].uuid : u"md5:"_s + lines[i].md5);
     }
     rowKeyed_->update(
-        keys, [&](int i) -> QWidget* { return new CsOrderGoods(lines[i], allArgs[i], host); },
+        keys, [&](int i) -> QWidget* { return new CsOrderGoods(lines[i], allArgs[i], lines_); },
         [&](QWidget* w, int i) { static_cast<CsOrderGoods*>(w)->showLine(lines[i], allArgs[i]); });
     rows_ = rowKeyed_->count();
-    // The fees only show: they are made again from the state.
-    qDeleteAll(feeSlot_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    if (context_.serviceFeeRows)
-        if (QWidget* fees = context_.serviceFeeRows(feeSlot_)) {
-            fees->setParent(feeSlot_);
-            feeSlot_->layout()->addWidget(fees);
-        }
     rebuildFooter();
 
     // Nothing selected: the first line that can be returned is.
@@ -157,6 +162,10 @@ void SettlementReverseGoodsLs::rebuild() {
             break;
         }
     }
+}
+
+void SettlementReverseGoodsLs::rebuildFees() {
+    settlementShowFeeRows(*feeKeyed_, fees_, settlementShownFees(ProviderScope::of(this)));
 }
 
 void SettlementReverseGoodsLs::rebuildFooter() {

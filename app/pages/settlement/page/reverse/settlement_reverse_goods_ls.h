@@ -2,6 +2,9 @@
 // The goods column of a reverse checkout, 360 wide: the final cart's lines
 // tagged as added, returned or voided, the table's service fees, and the
 // footer with the count and the Return / Undo Return and Add Item buttons.
+// The fees are the table's chosen ones (the desk's fee holder that the
+// reverse checkout fills with the paid order's fees), as rows like those
+// of the ordinary settlement list, kept while the choice changes.
 // Tapping a paid line selects it for a return; the first selectable line is
 // selected by itself while none is. Before the refund the cashier may
 // return paid lines and leave; after it only added lines change, and the
@@ -37,10 +40,13 @@ public:
     KeloButton* returnButton() const { return returnButton_; }
     KeloButton* addButton() const { return addButton_; }
     QLabel* totalLabel() const { return total_; }
+    // The holder of the fee rows, shown while there are fees.
+    QWidget* feeRows() const { return fees_; }
     SettlementHeader* header() const { return header_; }
 
 private:
     void rebuildFooter();
+    void rebuildFees();
     void tapReturn();
     void tapAdd();
 
@@ -54,7 +60,9 @@ private:
     QLabel* total_;
     int rows_ = 0;
     KeloKeyedChildren* rowKeyed_ = nullptr;  // the lines' rows, by md5
-    QWidget* feeSlot_ = nullptr;
+    QWidget* lines_ = nullptr;  // the lines' rows, 12 in from the sides
+    QWidget* fees_ = nullptr;
+    KeloKeyedChildren* feeKeyed_ = nullptr;  // the fee rows, by fee
     bool pending_ = false;
 };
 

@@ -1,7 +1,10 @@
 // The reverse checkout's columns of the settlement page against the fixture
 // back-end: the tagged lines and the footer, the return panel and its
-// stepper, the refund block and the refund dialog, with screenshots.
+// stepper, the refund block and the refund dialog, the table's chosen
+// service fees under the lines, with screenshots.
 #include "settlement_page_test_support.h"
+#include "pages/checkstand/components/cs_order_goods.h"
+#include "pages/desk/widgets/desk_service_fee_in_shopping_bag.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
 #include "pages/settlement/page/bill/settlement_order_info.h"
@@ -103,6 +106,22 @@ protected:
         test::flushDeletes();
         shotPage_ = page;
         test::spin(std::chrono::milliseconds(50));
+    }
+
+    static ServiceFeeForRender fee(qint64 id, const QString& name, double price, qint64 diners, bool chosen = true) {
+        return {.id = id, .name = name, .ruleText = u"每位 per guest"_s, .price = price, .diningNum = diners, .join = chosen};
+    }
+    // The table's fees as the desk's fee holder has them: a cover charge and
+    // a minimum spend chosen, a rate offered but not chosen.
+    void chosenFees(double coverPrice = 6, qint64 diners = 2) {
+        scope.read(selectedDeskServiceFeeRpProvider)
+            ->setState({fee(11, u"茶位费 Cover"_s, coverPrice, diners), fee(12, u"低消 Minimum"_s, 30, 1),
+                        fee(13, u"服务费 Rate"_s, 4.2, 1, false)});
+    }
+    QList<DeskServiceFeeInShoppingBag*> feeRows() const {
+        QList<DeskServiceFeeInShoppingBag*> rows = goods->findChildren<DeskServiceFeeInShoppingBag*>();
+        std::sort(rows.begin(), rows.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+        return rows;
     }
 
     KeloMenuDatabase menu;
@@ -319,6 +338,63 @@ TEST_F(ReversePageTest, the_refund_block_sums_the_payments_and_the_dialog_sends_
     ASSERT_TRUE(test::waitFor([&] { return !bill->refundBlock()->isVisibleTo(bill); })) << "no refund block after the refund";
 }
 
+TEST_F(ReversePageTest, the_chosen_fees_show_under_the_lines_and_a_change_of_them_keeps_their_rows) {
+    paidOrder();
+    showColumns();
+    EXPECT_FALSE(goods->feeRows()->isVisibleTo(goods)) << "no fee chosen, no fee rows";
+    EXPECT_TRUE(goods->findChildren<DeskServiceFeeInShoppingBag*>().isEmpty());
+
+    chosenFees();
+    QList<DeskServiceFeeInShoppingBag*> rows = feeRows();
+    ASSERT_EQ(rows.size(), 2) << "only the chosen fees";
+    EXPECT_EQ(rows[0]->fee().name, u"茶位费 Cover");
+    EXPECT_EQ(rows[1]->fee().name, u"低消 Minimum");
+    ASSERT_TRUE(test::waitFor([&] { return rows[0]->isVisible() && rows[1]->isVisible(); }));
+    QWidget* lastLine = nullptr;
+    for (CsOrderGoods* l : goods->findChildren<CsOrderGoods*>())
+        if (!lastLine || l->y() > lastLine->y()) lastLine = l;
+    ASSERT_NE(lastLine, nullptr);
+    const QWidget* content = goods->feeRows()->parentWidget();
+    EXPECT_GE(rows[0]->mapTo(content, QPoint()).y(), lastLine->mapTo(content, QPoint(0, lastLine->height())).y())
+        << "the fees come after the lines";
+    EXPECT_EQ(rows[0]->mapTo(goods, QPoint()).x(), 0) << "a fee row is as wide as the column";
+    EXPECT_EQ(rows[0]->width(), SettlementReverseGoodsLs::columnWidth);
+
+    // The holder prices the fees again (more diners), the cart changes, the
+    // choice drops one fee: the rows there are stay and show the new figures.
+    const QPointer<DeskServiceFeeInShoppingBag> cover = rows[0], minimum = rows[1];
+    chosenFees(9, 3);
+    reverse->newCart.setState({line(u"n"_s, u"加的菜 Added"_s, 2, 6)});
+    ASSERT_TRUE(test::waitFor([&] { return goods->rowCount() == 5; })) << "the added line is listed";
+    rows = feeRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], cover.data()) << "the same row, not a new one";
+    EXPECT_EQ(rows[1], minimum.data());
+    EXPECT_EQ(cover->priceText(), u"9");
+    EXPECT_EQ(cover->countText(), u"3");
+
+    scope.read(selectedDeskServiceFeeRpProvider)->setState({fee(12, u"低消 Minimum"_s, 30, 1)});
+    rows = feeRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0], minimum.data());
+    test::flushDeletes();
+    EXPECT_TRUE(cover.isNull()) << "the dropped fee's row goes";
+    scope.read(selectedDeskServiceFeeRpProvider)->setState({});
+    EXPECT_FALSE(goods->feeRows()->isVisibleTo(goods));
+}
+
+TEST_F(ReversePageTest, screenshot_of_the_reverse_goods_with_the_chosen_fees) {
+    paidOrder();
+    chosenFees();
+    confirmed(96);
+    shootBothLanguages(u"reverse_goods_with_service_fees"_s, [&] {
+        removeShotPage();
+        showColumns();
+        EXPECT_TRUE(test::waitFor([&] { return feeRows().size() == 2 && feeRows().last()->isVisible(); }));
+    });
+    removeShotPage();
+}
+
 TEST_F(ReversePageTest, screenshots_of_the_reverse_columns_the_return_panel_and_the_refund_dialog) {
     paidOrder();
     reverse->newCart.setState({line(u"n"_s, u"加的菜 Added"_s, 2, 6)});
@@ -449,6 +525,13 @@ TEST_F(ReversePageTest, the_old_orders_fees_reach_the_desks_fee_holders_and_the_
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(selected->situation, u"orderReverse"_s);
     ASSERT_EQ(selected->state().size(), 2);
+    // The page's goods column lists them under the lines.
+    auto* column = page->findChild<SettlementReverseGoodsLs*>();
+    ASSERT_NE(column, nullptr);
+    QStringList listed;
+    for (const DeskServiceFeeInShoppingBag* row : column->findChildren<DeskServiceFeeInShoppingBag*>()) listed << row->fee().name;
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{u"Order"_s, u"Rate"_s}));
     // The rate fee is priced on the reverse checkout's final cart.
     double finalTotal = 0;
     for (const GoodsCartStruct& l : state->finalCart.state())

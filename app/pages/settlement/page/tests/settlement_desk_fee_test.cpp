@@ -7,6 +7,7 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/menu/components/bag/desk_headers.h"
 #include "pages/checkstand/menu/components/bag/order_type_and_code.h"
+#include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
 #include "pages/desk/widgets/desk_service_fee_in_shopping_bag.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/desk_order_goods_ls_for_render.h"
@@ -203,6 +204,18 @@ TEST_F(SettlementDeskFeeTest, the_fees_joined_to_the_desk_are_listed_after_the_l
             // Once the column has laid out the latest build.
             EXPECT_TRUE(test::waitFor([&] { return fees->mapTo(page->goods(), QPoint()).y() >= linesBottom(); }))
                 << "the fees come after the lines: " << fees->mapTo(page->goods(), QPoint()).y() << " < " << linesBottom();
+            // The fees priced again: the rows there are show the new amounts.
+            SelectedDeskServiceFeeRp* chosen = scope.read(selectedDeskServiceFeeRpProvider);
+            const QList<DeskServiceFeeInShoppingBag*> before = page->goods()->findChildren<DeskServiceFeeInShoppingBag*>();
+            QList<ServiceFeeForRender> repriced = chosen->state();
+            for (ServiceFeeForRender& f : repriced) f.price += 1;
+            chosen->setState(repriced);
+            EXPECT_EQ(page->goods()->findChildren<DeskServiceFeeInShoppingBag*>(), before) << "the same rows";
+            for (DeskServiceFeeInShoppingBag* row : before)
+                for (const ServiceFeeForRender& f : repriced)
+                    if (f.id == row->fee().id) {
+                        EXPECT_EQ(row->fee().price, f.price) << row->fee().name.toStdString();
+                    }
         }
         stack.removeRouteOf(page);
         test::flushDeletes();
