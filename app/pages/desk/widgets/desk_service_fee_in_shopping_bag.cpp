@@ -52,6 +52,13 @@ DeskServiceFeeInShoppingBag::DeskServiceFeeInShoppingBag(const ServiceFeeForRend
     bindTexts(this, [this](const Translations&) { update(); });
 }
 
+void DeskServiceFeeInShoppingBag::showFee(const ServiceFeeForRender& fee) {
+    if (fee == fee_) return;
+    fee_ = fee;
+    relayout();
+    update();
+}
+
 QString DeskServiceFeeInShoppingBag::priceText() const { return Decimal::dropZero(fee_.price); }
 
 QString DeskServiceFeeInShoppingBag::countText() const { return QString::number(fee_.diningNum); }

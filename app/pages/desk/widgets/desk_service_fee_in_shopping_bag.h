@@ -19,6 +19,8 @@ public:
     explicit DeskServiceFeeInShoppingBag(const ServiceFeeForRender& fee, QWidget* parent = nullptr);
 
     const ServiceFeeForRender& fee() const { return fee_; }
+    // The row with the fee's new figures, drawn again in place.
+    void showFee(const ServiceFeeForRender& fee);
     bool isInvalid() const { return fee_.invalid.value_or(false); }
     // What the row draws, as drawn (elided where the row elides).
     QString nameText() const;
