@@ -20,6 +20,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_route_stack.h"
@@ -64,6 +65,14 @@ GlobalMenuItem::GlobalMenuItem(const FeatureEntry& entry, std::optional<qint64> 
     : KeloTapArea(parent), entry_(entry), badge_(badgeCount), selected_(selected) {
     setObjectName(QStringLiteral("GlobalMenuItem"));
     setFixedSize(tileSize);
+}
+
+void GlobalMenuItem::showEntry(const FeatureEntry& entry, std::optional<qint64> badgeCount, bool selected) {
+    if (entry == entry_ && badgeCount == badge_ && selected == selected_) return;
+    entry_ = entry;
+    badge_ = badgeCount;
+    selected_ = selected;
+    update();
 }
 
 QString GlobalMenuItem::badgeText() const { return badge_ && *badge_ > 0 ? QString::number(*badge_) : QString(); }
@@ -179,6 +188,19 @@ GlobalMenu::GlobalMenu(QWidget* parent) : QWidget(parent) {
     gridLayout_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     gridArea_->setWidget(grid_);
     column->addWidget(gridArea_, 1);
+    tiles_ = new KeloKeyedChildren(gridLayout_, this);
+    // Three to a row; only a tile whose cell changed moves.
+    tiles_->setPlacer([](QLayout* layout, const QList<QWidget*>& tiles) {
+        auto* grid = static_cast<QGridLayout*>(layout);
+        for (int n = 0; n < tiles.size(); ++n) {
+            const int at = grid->indexOf(tiles[n]);
+            int row = -1, col = -1, rows = 0, cols = 0;
+            if (at >= 0) grid->getItemPosition(at, &row, &col, &rows, &cols);
+            if (row == n / 3 && col == n % 3) continue;
+            if (at >= 0) grid->removeWidget(tiles[n]);
+            grid->addWidget(tiles[n], n / 3, n % 3);
+        }
+    });
 
     version_ = new KeloTapArea(this);
     version_->setFixedHeight(40);
@@ -291,18 +313,31 @@ void GlobalMenu::rebuild() {
     shift_->setText(tr.widgets.accountInfo.startWorkTime(open.isOpen ? open.openTime : QString()));
     startWork_->setVisible(!open.isOpen);
 
-    for (GlobalMenuItem* i : items_) delete i;
-    items_.clear();
+    // The tiles by route: a tile that stays keeps its widget (and a press on
+    // it) and takes its new title, badge and highlight.
     const QString host = hostRoute();
-    int n = 0;
-    for (const FeatureEntry& e : featureEntries(featureConditions(scope))) {
-        const std::optional<qint64> badge = e.route == kOrderBookingRoute ? std::optional<qint64>(bookingCount_) : std::nullopt;
-        auto* tile = new GlobalMenuItem(e, badge, !host.isEmpty() && e.route == host, grid_);
-        connect(tile, &KeloTapArea::tapped, this, [this, e] { tapTile(e); });
-        gridLayout_->addWidget(tile, n / 3, n % 3);
-        tile->show();
-        items_ << tile;
-        ++n;
+    const QList<FeatureEntry> entries = featureEntries(featureConditions(scope));
+    QStringList keys;
+    for (const FeatureEntry& e : entries) keys << e.route;
+    const auto badgeOf = [this](const FeatureEntry& e) {
+        return e.route == kOrderBookingRoute ? std::optional<qint64>(bookingCount_) : std::nullopt;
+    };
+    tiles_->update(
+        keys,
+        [&](int i) -> QWidget* {
+            const FeatureEntry& e = entries[i];
+            auto* tile = new GlobalMenuItem(e, badgeOf(e), !host.isEmpty() && e.route == host, grid_);
+            connect(tile, &KeloTapArea::tapped, this, [this, tile] { tapTile(tile->entry()); });
+            return tile;
+        },
+        [&](QWidget* w, int i) {
+            const FeatureEntry& e = entries[i];
+            static_cast<GlobalMenuItem*>(w)->showEntry(e, badgeOf(e), !host.isEmpty() && e.route == host);
+        });
+    items_.clear();
+    for (QWidget* w : tiles_->children()) {
+        items_ << static_cast<GlobalMenuItem*>(w);
+        w->show();
     }
 }
 

@@ -30,6 +30,7 @@ class KeloButton;
 class KeloElidedLabel;
 class KeloGlyphButton;
 class KeloImage;
+class KeloKeyedChildren;
 
 // One tile of the grid.
 class GlobalMenuItem : public KeloTapArea {
@@ -43,6 +44,8 @@ public:
     bool isSelected() const { return selected_; }
     // The badge's text, "" when none is shown.
     QString badgeText() const;
+    // The tile with its entry's new title, badge and highlight, drawn again in place.
+    void showEntry(const FeatureEntry& entry, std::optional<qint64> badgeCount, bool selected);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -101,6 +104,7 @@ private:
     QScrollArea* gridArea_;
     QWidget* grid_;
     QGridLayout* gridLayout_;
+    KeloKeyedChildren* tiles_;  // by route
     QList<GlobalMenuItem*> items_;
     KeloTapArea* version_;
     KeloElidedLabel* versionText_;

@@ -14,6 +14,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_listview.h"
@@ -123,49 +124,20 @@ QWidget* AccountHandover::reminderLink(const QString& route) const {
 void AccountHandover::rebuild() {
     if (!preview_ || !session_) return;
     const PadCashStoreHandoverPreviewResp& p = preview_->state();
-    const auto& tr = t().account.handover;
-    const QDateTime now = session_->now();
-    const HandoverSessionUser shownUser = session_->user();
-    // What the column shows but the running end time: an answer or a session
-    // change that leaves it alone keeps the column (its scroll position and a
-    // press on a reminder link), and only the end time moves on.
-    const QStringList shown{shownUser.avatar,
-                            shownUser.nickname,
-                            shownUser.mobile,
-                            session_->store().name,
-                            tr.manage.currentDateLine(now.date().year(), now.date().month(), now.date().day()),
-                            tr.manage.start,
-                            QString::number(p.handoverRecordsId),
-                            QString::number(p.handoverType),
-                            p.startTime,
-                            QString::number(p.cashierIncomePrice, 'g', 17),
-                            QString::number(p.nonCashierIncomePrice, 'g', 17),
-                            QString::number(int(p.isCrossDay)),
-                            QString::number(p.unsettledOrderNum),
-                            QString::number(p.unacceptedOrderNum),
-                            QString::number(session_->orderStashCount())};
-    if (content_ && shown == shown_) {
-        if (!noShift_) {
-            endTime_ = now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-            if (endLabel_) endLabel_->setText(endTime_);
-        }
-    } else {
-        shown_ = shown;
-        rebuildColumn(p, now);
-    }
+    // The cards are made once and take every answer, session change and
+    // language in place: the column keeps its scroll position and a press on
+    // a reminder link that spans the answer still taps.
+    if (!content_) buildColumn();
+    updateColumn(p, session_->now());
     rebuildBar(p);
 }
 
-void AccountHandover::rebuildColumn(const PadCashStoreHandoverPreviewResp& p, const QDateTime& now) {
-    const auto& tr = t().account.handover;
-    delete content_;
+void AccountHandover::buildColumn() {
     content_ = new QWidget;
     content_->setFixedWidth(kManageColumnWidth);
     auto* v = new QVBoxLayout(content_);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(12);
-    reminders_.clear();
-    links_.clear();
 
     // The user card.
     auto* user = new HandoverCard(content_);
@@ -173,126 +145,199 @@ void AccountHandover::rebuildColumn(const PadCashStoreHandoverPreviewResp& p, co
     auto* uh = new QHBoxLayout(user);
     uh->setContentsMargins(20, 0, 20, 0);
     uh->setSpacing(12);
-    const HandoverSessionUser who = session_->user();
-    uh->addWidget(new KeloImage({.thumb = who.avatar,
-                                 .defaultImg = QStringLiteral("assets/images/common/default.admin.png"),
-                                 .width = 56,
-                                 .height = 56,
-                                 .radius = 28},
-                                user));
+    avatar_ = new KeloImage({.defaultImg = QStringLiteral("assets/images/common/default.admin.png"),
+                             .width = 56,
+                             .height = 56,
+                             .radius = 28},
+                            user);
+    uh->addWidget(avatar_);
     auto* names = new QVBoxLayout;
     names->addStretch(1);
-    names->addWidget(manageText(who.nickname, 16, 600, KeloColor::text, user));
-    names->addWidget(manageText(who.mobile, 14, 400, KeloColor::secondaryText, user));
+    nickname_ = manageText(QString(), 16, 600, KeloColor::text, user);
+    mobile_ = manageText(QString(), 14, 400, KeloColor::secondaryText, user);
+    names->addWidget(nickname_);
+    names->addWidget(mobile_);
     names->addStretch(1);
     uh->addLayout(names, 1);
     auto* right = new QVBoxLayout;
-    dateLine_ = tr.manage.currentDateLine(now.date().year(), now.date().month(), now.date().day());
     right->addStretch(1);
-    right->addWidget(manageText(dateLine_, 14, 400, KeloColor::text, user), 0, Qt::AlignRight);
-    right->addWidget(manageText(session_->store().name, 14, 400, KeloColor::secondaryText, user), 0, Qt::AlignRight);
+    date_ = manageText(QString(), 14, 400, KeloColor::text, user);
+    store_ = manageText(QString(), 14, 400, KeloColor::secondaryText, user);
+    right->addWidget(date_, 0, Qt::AlignRight);
+    right->addWidget(store_, 0, Qt::AlignRight);
     right->addStretch(1);
     uh->addLayout(right);
     v->addWidget(user);
 
+    // No shift: the empty card (its picture and text, made for the language shown).
+    emptyCard_ = new HandoverCard(content_);
+    emptyCard_->setObjectName(QStringLiteral("handoverNoShift"));
+    emptyCard_->setFixedHeight(200);
+    new QVBoxLayout(emptyCard_);
+    v->addWidget(emptyCard_);
+
+    // The open shift: its type, the time line, start and end, the takings.
+    shiftCard_ = new HandoverCard(content_);
+    shiftCard_->setObjectName(QStringLiteral("handoverShiftCard"));
+    auto* sv = new QVBoxLayout(shiftCard_);
+    sv->setContentsMargins(20, 16, 20, 16);
+    sv->setSpacing(10);
+    type_ = manageText(QString(), 14, 600, KeloColor::text, shiftCard_);
+    sv->addWidget(type_);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(4);
+    line->addWidget(new ManageTimeDot(true, shiftCard_));
+    line->addWidget(new KeloCutLine({.width = kManageColumnWidth - 40 - 28, .margin = QMargins(0, 5, 0, 5),
+                                      .color = KeloColor::accent},
+                                     shiftCard_),
+                    1);
+    line->addWidget(new ManageTimeDot(false, shiftCard_));
+    sv->addLayout(line);
+    auto* ends = new QHBoxLayout;
+    auto* startCol = new QVBoxLayout;
+    startCaption_ = manageText(QString(), 12, 400, KeloColor::secondaryText, shiftCard_);
+    start_ = manageText(QString(), 14, 400, KeloColor::text, shiftCard_);
+    startCol->addWidget(startCaption_);
+    startCol->addWidget(start_);
+    auto* endCol = new QVBoxLayout;
+    endCaption_ = manageText(QString(), 12, 400, KeloColor::secondaryText, shiftCard_);
+    endLabel_ = manageText(QString(), 14, 400, KeloColor::text, shiftCard_);
+    endCol->addWidget(endCaption_, 0, Qt::AlignRight);
+    endCol->addWidget(endLabel_, 0, Qt::AlignRight);
+    ends->addLayout(startCol);
+    ends->addStretch(1);
+    ends->addLayout(endCol);
+    sv->addLayout(ends);
+    income_ = new HandoverIncomeOverview(0, 0, shiftCard_);
+    sv->addWidget(income_);
+    v->addWidget(shiftCard_);
+
+    // The reminders inform; they never block the hand-over.
+    reminderCard_ = new HandoverCard(content_);
+    reminderCard_->setObjectName(QStringLiteral("handoverReminders"));
+    auto* cv = new QVBoxLayout(reminderCard_);
+    cv->setContentsMargins(20, 16, 20, 16);
+    cv->setSpacing(12);
+    reminderRows_ = new KeloKeyedChildren(cv, this);
+    v->addWidget(reminderCard_);
+    v->addStretch(1);
+    column_->addWidget(content_, 0, Qt::AlignHCenter);
+}
+
+void AccountHandover::updateColumn(const PadCashStoreHandoverPreviewResp& p, const QDateTime& now) {
+    const auto& tr = t().account.handover;
+    const HandoverSessionUser who = session_->user();
+    if (avatar_->spec().thumb != std::optional<QString>(who.avatar)) avatar_->setThumb(who.avatar);
+    nickname_->setText(who.nickname);
+    mobile_->setText(who.mobile);
+    dateLine_ = tr.manage.currentDateLine(now.date().year(), now.date().month(), now.date().day());
+    date_->setText(dateLine_);
+    store_->setText(session_->store().name);
+
     noShift_ = p.handoverRecordsId <= 0;
+    emptyCard_->setVisible(noShift_);
+    shiftCard_->setVisible(!noShift_);
     if (noShift_) {
-        auto* empty = new HandoverCard(content_);
-        empty->setFixedHeight(200);
-        auto* eh = new QVBoxLayout(empty);
-        eh->addWidget(new KeloNoData({.text = tr.manage.notStarted}, empty), 0, Qt::AlignCenter);
-        v->addWidget(empty);
+        auto* none = emptyCard_->findChild<KeloNoData*>();
+        if (!none || none->text() != tr.manage.notStarted) {
+            delete none;
+            emptyCard_->layout()->addWidget(new KeloNoData({.text = tr.manage.notStarted}, emptyCard_));
+            emptyCard_->layout()->setAlignment(emptyCard_->findChild<KeloNoData*>(), Qt::AlignCenter);
+        }
         typeLine_.clear();
         endTime_.clear();
     } else {
-        auto* shift = new HandoverCard(content_);
-        auto* sv = new QVBoxLayout(shift);
-        sv->setContentsMargins(20, 16, 20, 16);
-        sv->setSpacing(10);
         typeLine_ = tr.common.handoverTypeLine(p.handoverType == 1 ? tr.common.handoverByShift : tr.common.handoverByPerson);
-        sv->addWidget(manageText(typeLine_, 14, 600, KeloColor::text, shift));
-        auto* line = new QHBoxLayout;
-        line->setSpacing(4);
-        line->addWidget(new ManageTimeDot(true, shift));
-        line->addWidget(new KeloCutLine({.width = kManageColumnWidth - 40 - 28, .margin = QMargins(0, 5, 0, 5),
-                                          .color = KeloColor::accent},
-                                         shift),
-                        1);
-        line->addWidget(new ManageTimeDot(false, shift));
-        sv->addLayout(line);
+        type_->setText(typeLine_);
+        startCaption_->setText(tr.manage.start);
+        start_->setText(p.startTime);
+        endCaption_->setText(tr.manage.end);
         endTime_ = now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-        auto* ends = new QHBoxLayout;
-        auto* startCol = new QVBoxLayout;
-        startCol->addWidget(manageText(tr.manage.start, 12, 400, KeloColor::secondaryText, shift));
-        startCol->addWidget(manageText(p.startTime, 14, 400, KeloColor::text, shift));
-        auto* endCol = new QVBoxLayout;
-        endCol->addWidget(manageText(tr.manage.end, 12, 400, KeloColor::secondaryText, shift), 0, Qt::AlignRight);
-        endLabel_ = manageText(endTime_, 14, 400, KeloColor::text, shift);
-        endCol->addWidget(endLabel_, 0, Qt::AlignRight);
-        ends->addLayout(startCol);
-        ends->addStretch(1);
-        ends->addLayout(endCol);
-        sv->addLayout(ends);
-        auto* income = new HandoverIncomeOverview(p.cashierIncomePrice, p.nonCashierIncomePrice, shift);
-        sv->addWidget(income);
-        v->addWidget(shift);
+        endLabel_->setText(endTime_);
+        income_->setData(p.cashierIncomePrice, p.nonCashierIncomePrice);
+    }
 
-        // The reminders inform; they never block the hand-over.
-        struct Reminder {
-            QString title, content, link, route;
-        };
-        QList<Reminder> items;
-        if (p.isCrossDay) items.append({tr.manage.crossDayReminderTitle, tr.manage.crossDayReminderContent, {}, {}});
+    struct Reminder {
+        QString key, title, content, link, route;
+    };
+    QList<Reminder> items;
+    if (!noShift_) {
+        if (p.isCrossDay) items.append({QStringLiteral("crossDay"), tr.manage.crossDayReminderTitle, tr.manage.crossDayReminderContent, {}, {}});
         if (p.unsettledOrderNum > 0)
-            items.append({tr.manage.unsettledOrderReminderTitle, tr.manage.unsettledOrderReminderContent(p.unsettledOrderNum),
-                          tr.manage.viewDesk, QStringLiteral("/desk/panel")});
+            items.append({QStringLiteral("unsettled"), tr.manage.unsettledOrderReminderTitle,
+                          tr.manage.unsettledOrderReminderContent(p.unsettledOrderNum), tr.manage.viewDesk,
+                          QStringLiteral("/desk/panel")});
         if (p.unacceptedOrderNum > 0)
-            items.append({tr.manage.unacceptedOrderReminderTitle,
+            items.append({QStringLiteral("unaccepted"), tr.manage.unacceptedOrderReminderTitle,
                           tr.manage.unacceptedOrderReminderContent(p.unacceptedOrderNum), tr.manage.goAcceptOrder,
                           QStringLiteral("/order-list")});
         if (const int stash = session_->orderStashCount(); stash > 0)
-            items.append({tr.manage.stashReminderTitle, tr.manage.stashReminderContent(stash), tr.manage.goProcess,
-                          QStringLiteral("/checkstand/menu")});
-        if (!items.isEmpty()) {
-            auto* card = new HandoverCard(content_);
-            auto* cv = new QVBoxLayout(card);
-            cv->setContentsMargins(20, 16, 20, 16);
-            cv->setSpacing(12);
-            for (const Reminder& r : items) {
-                reminders_ << r.title;
-                auto* head = new QHBoxLayout;
-                head->setSpacing(8);
-                auto* dot = new QWidget(card);
-                dot->setFixedSize(8, 8);
-                dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(kManageReminderDot.name()));
-                head->addWidget(dot);
-                head->addWidget(manageText(r.title, 14, 700, KeloColor::text, card), 1);
-                cv->addLayout(head);
-                auto* body = new QHBoxLayout;
-                body->setContentsMargins(16, 0, 0, 0);
-                auto* text = new KeloParagraph(r.content, KeloTheme::font(12), KeloColor::secondaryText, 18, card);
-                if (r.route.isEmpty()) {
-                    // At most two lines, cut with an ellipsis.
-                    const QStringList lines = keloWrapLines(KeloTheme::font(12), r.content, kManageColumnWidth - 56, 2);
-                    text->setText(lines.join(QString()));
-                }
-                body->addWidget(text, 1);
-                if (!r.route.isEmpty()) {
-                    auto* link = new KeloTapArea(card);
-                    auto* lh = new QHBoxLayout(link);
-                    lh->setContentsMargins(0, 0, 0, 0);
-                    lh->addWidget(manageText(r.link, 12, 400, KeloColor::accent, link));
-                    connect(link, &KeloTapArea::tapped, this, [route = r.route] { manageGo(route); });
-                    links_.append({r.route, link});
-                    body->addWidget(link, 0, Qt::AlignTop);
-                }
-                cv->addLayout(body);
-            }
-            v->addWidget(card);
-        }
+            items.append({QStringLiteral("stash"), tr.manage.stashReminderTitle, tr.manage.stashReminderContent(stash),
+                          tr.manage.goProcess, QStringLiteral("/checkstand/menu")});
     }
-    v->addStretch(1);
-    column_->addWidget(content_, 0, Qt::AlignHCenter);
+    reminders_.clear();
+    QStringList keys;
+    for (const Reminder& r : items) {
+        reminders_ << r.title;
+        keys << r.key;
+    }
+    // A reminder's text, cut to two lines when it has no link.
+    const auto content = [](const Reminder& r) {
+        if (!r.route.isEmpty()) return r.content;
+        return keloWrapLines(KeloTheme::font(12), r.content, kManageColumnWidth - 56, 2).join(QString());
+    };
+    reminderRows_->update(
+        keys,
+        [&](int i) -> QWidget* {
+            const Reminder& r = items[i];
+            auto* row = new QWidget(reminderCard_);
+            row->setObjectName(u"handoverReminder:" + r.key);
+            auto* rv = new QVBoxLayout(row);
+            rv->setContentsMargins(0, 0, 0, 0);
+            rv->setSpacing(12);
+            auto* head = new QHBoxLayout;
+            head->setSpacing(8);
+            auto* dot = new QWidget(row);
+            dot->setFixedSize(8, 8);
+            dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(kManageReminderDot.name()));
+            head->addWidget(dot);
+            QLabel* title = manageText(r.title, 14, 700, KeloColor::text, row);
+            title->setObjectName(QStringLiteral("reminderTitle"));
+            head->addWidget(title, 1);
+            rv->addLayout(head);
+            auto* body = new QHBoxLayout;
+            body->setContentsMargins(16, 0, 0, 0);
+            auto* text = new KeloParagraph(content(r), KeloTheme::font(12), KeloColor::secondaryText, 18, row);
+            text->setObjectName(QStringLiteral("reminderText"));
+            body->addWidget(text, 1);
+            if (!r.route.isEmpty()) {
+                auto* link = new KeloTapArea(row);
+                link->setObjectName(QStringLiteral("reminderLink"));
+                auto* lh = new QHBoxLayout(link);
+                lh->setContentsMargins(0, 0, 0, 0);
+                QLabel* linkText = manageText(r.link, 12, 400, KeloColor::accent, link);
+                linkText->setObjectName(QStringLiteral("reminderLinkText"));
+                lh->addWidget(linkText);
+                connect(link, &KeloTapArea::tapped, this, [route = r.route] { manageGo(route); });
+                body->addWidget(link, 0, Qt::AlignTop);
+            }
+            rv->addLayout(body);
+            return row;
+        },
+        [&](QWidget* row, int i) {
+            const Reminder& r = items[i];
+            if (auto* title = row->findChild<QLabel*>(QStringLiteral("reminderTitle")); title && title->text() != r.title)
+                title->setText(r.title);
+            if (auto* text = row->findChild<KeloParagraph*>(QStringLiteral("reminderText")); text && text->text() != content(r))
+                text->setText(content(r));
+            if (auto* linkText = row->findChild<QLabel*>(QStringLiteral("reminderLinkText")); linkText && linkText->text() != r.link)
+                linkText->setText(r.link);
+        });
+    links_.clear();
+    for (int i = 0; i < items.size(); ++i)
+        if (!items[i].route.isEmpty())
+            if (QWidget* row = reminderRows_->at(i)) links_.append({items[i].route, row->findChild<QWidget*>(QStringLiteral("reminderLink"))});
+    reminderCard_->setVisible(!items.isEmpty());
 }
 
 void AccountHandover::rebuildBar(const PadCashStoreHandoverPreviewResp& p) {

@@ -23,8 +23,11 @@ namespace kelo {
 
 class HandoverPageKey;
 class HandoverPreview;
+class HandoverIncomeOverview;
 class HandoverSession;
 class KeloButton;
+class KeloImage;
+class KeloKeyedChildren;
 class KeloScaffold;
 struct PadCashStoreHandoverPreviewResp;
 
@@ -50,7 +53,9 @@ public:
 
 private:
     void rebuild();
-    void rebuildColumn(const PadCashStoreHandoverPreviewResp& p, const QDateTime& now);
+    // The column's cards, once; updateColumn() brings them up to date in place.
+    void buildColumn();
+    void updateColumn(const PadCashStoreHandoverPreviewResp& p, const QDateTime& now);
     void rebuildBar(const PadCashStoreHandoverPreviewResp& p);
     void openShift();
 
@@ -58,11 +63,24 @@ private:
     QPointer<HandoverSession> session_;
     QVBoxLayout* column_;
     QWidget* content_ = nullptr;
+    KeloImage* avatar_ = nullptr;
+    QLabel* nickname_ = nullptr;
+    QLabel* mobile_ = nullptr;
+    QLabel* date_ = nullptr;
+    QLabel* store_ = nullptr;
+    QWidget* emptyCard_ = nullptr;
+    QWidget* shiftCard_ = nullptr;
+    QLabel* type_ = nullptr;
+    QLabel* startCaption_ = nullptr;
+    QLabel* start_ = nullptr;
+    QLabel* endCaption_ = nullptr;
+    HandoverIncomeOverview* income_ = nullptr;
+    QWidget* reminderCard_ = nullptr;
+    KeloKeyedChildren* reminderRows_ = nullptr;  // by kind and route
     QHBoxLayout* bar_;
     KeloButton* recordButton_ = nullptr;
     KeloButton* actionButton_ = nullptr;
     qint64 recordsId_ = 0;
-    QStringList shown_;
     QPointer<QLabel> endLabel_;
     QStringList reminders_;
     QList<QPair<QString, QWidget*>> links_;

@@ -507,10 +507,10 @@ NotHandover::NotHandover(QWidget* parent) : HandoverRecordTab(parent) {
 }
 
 void NotHandover::rebuildTable() {
-    table_ = nullptr;
     if (!list_ || !session_) return;
     const QList<PadCashStoreHandoverUnfinishedRecordsListItem>& list = list_->state();
     if (list.isEmpty()) {
+        table_ = nullptr;
         showTable(nullptr);
         return;
     }
@@ -526,6 +526,15 @@ void NotHandover::rebuildTable() {
                      {QStringLiteral("startTime"), r.startTime},
                      {QStringLiteral("duration"), r.duration}});
     }
+    const qreal height = qreal(rows.size()) * 36 + 42;
+    if (table_ && !remake_) {
+        // The table stays, so a scroll or a press that spans the answer goes
+        // on; its rows are matched by id.
+        rows_->setRows(rows);
+        table_->setFixedHeight(int(std::lround(height)));
+        return;
+    }
+    table_ = nullptr;
     rows_->setRows(rows);
     const qreal width = handoverScreenWidth() - 24;
     const qreal col = width / 5;
@@ -548,7 +557,7 @@ void NotHandover::rebuildTable() {
                             .headerHeight = 40,
                             .headerFontSize = 12,
                             .rowHeight = 36,
-                            .height = qreal(rows.size()) * 36 + 42,
+                            .height = height,
                             .width = width},
                            this);
     showTable(table_);

@@ -430,14 +430,13 @@ QWidget* MemberInfoCard::buildAssetsRow() {
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(0);
-    const auto d = detail();
-    const double balance = d && d->balance ? *d->balance : member_.balance;
+    const QStringList figures = assetFigures();
     const QList<std::tuple<std::optional<EquityType>, QString, QString>> items = {
-        {EquityType::balance, Decimal::dropZero(Number(balance)), tr.balance},
-        {EquityType::credit, Decimal::dropZero(Number(member_.credit)), tr.credit},
-        {EquityType::coupon, Decimal::dropZero(Number(member_.couponNum)), tr.coupon},
-        {EquityType::card, Decimal::dropZero(Number(member_.cardNum)), tr.card},
-        {std::nullopt, Decimal::dropZero(Number(member_.giftCardAllNum)), tr.giftCard},  // a gift card does nothing here
+        {EquityType::balance, figures[0], tr.balance},
+        {EquityType::credit, figures[1], tr.credit},
+        {EquityType::coupon, figures[2], tr.coupon},
+        {EquityType::card, figures[3], tr.card},
+        {std::nullopt, figures[4], tr.giftCard},  // a gift card does nothing here
     };
     line->addStretch(1);
     for (const auto& [kind, figure, caption] : items) {
@@ -455,6 +454,42 @@ QWidget* MemberInfoCard::buildAssetsRow() {
         assetValues_ << value;
     }
     return row;
+}
+
+QStringList MemberInfoCard::assetFigures() const {
+    const auto d = detail();
+    const double balance = d && d->balance ? *d->balance : member_.balance;
+    return {Decimal::dropZero(Number(balance)), Decimal::dropZero(Number(member_.credit)),
+            Decimal::dropZero(Number(member_.couponNum)), Decimal::dropZero(Number(member_.cardNum)),
+            Decimal::dropZero(Number(member_.giftCardAllNum))};
+}
+
+void MemberInfoCard::showMember(const MemberSearchModel& member, bool canChange) {
+    const bool tapChanged = canChange != spec_.canChange;
+    spec_.canChange = canChange;
+    if (tapChanged) {
+        if (acceptsTap()) setCursor(Qt::PointingHandCursor);
+        else unsetCursor();
+    }
+    const MemberSearchModel previous = member_;
+    member_ = member;
+    spec_.member = member;
+    if (builds_ > 0 && !tapChanged && sameRecord(previous, member)) return;
+    // Apart from its figures the member is as shown: the figures change in place.
+    const auto withoutFigures = [](MemberSearchModel m) {
+        m.balance = m.credit = 0;
+        m.couponNum = m.cardNum = m.giftCardAllNum = 0;
+        return m;
+    };
+    const QStringList figures = assetFigures();
+    if (builds_ > 0 && !tapChanged && member.id >= 1 && previous.id == member.id &&
+        sameRecord(withoutFigures(previous), withoutFigures(member)) && assetValues_.size() == figures.size()) {
+        for (qsizetype i = 0; i < figures.size(); ++i)
+            if (assetValues_[i]) assetValues_[i]->setText(figures[i]);
+        update();
+        return;
+    }
+    build();
 }
 
 void MemberInfoCard::slideToggle() {

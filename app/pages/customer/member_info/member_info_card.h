@@ -108,6 +108,12 @@ public:
     // The width the name may take before it is cut.
     int nameLimit() const;
 
+    // Another answer for the card's member (a card that does not follow its
+    // holder): the same member with other figures changes them in place, so
+    // a press on the card or an asset survives; a member that looks otherwise
+    // different gets new content in the same card.
+    void showMember(const MemberSearchModel& member, bool canChange);
+
     // The buttons' and the handle's actions (tests call them as taps do).
     void openMemberCard();
     void openTopUp();
@@ -128,6 +134,8 @@ private:
     void clearContent();
     QWidget* buildMemberRow(int height, bool squareCorner);
     QWidget* buildAssetsRow();
+    // The asset figures in tile order: balance, points, coupons, member cards, gift cards.
+    QStringList assetFigures() const;
     void updateTag();
     int computeHeight(int lines) const;
     void applyHeight(int height, bool animate);

@@ -56,6 +56,7 @@ void DeskServiceFeeInShoppingBag::showFee(const ServiceFeeForRender& fee) {
     if (fee == fee_) return;
     fee_ = fee;
     relayout();
+    update();
 }
 
 QString DeskServiceFeeInShoppingBag::priceText() const { return Decimal::dropZero(fee_.price); }

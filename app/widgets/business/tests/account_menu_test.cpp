@@ -14,6 +14,9 @@
 #include "widgets/common/kelo_scaffold.h"
 #include "support/layout_check.h"
 
+#include <QRegularExpression>
+#include <QTest>
+
 using namespace kelo;
 using namespace business_test;
 using namespace std::chrono_literals;
@@ -190,6 +193,67 @@ TEST_F(AccountMenuTest, tiles_open_the_named_route_and_refuse_to_leave_a_douyin_
     test::tap(menu->item(QStringLiteral("/goods/manage")));
     test::flushDeletes();
     EXPECT_EQ(scope.read(checkStandNotifierRiver)->currentRoute, QString());
+}
+
+TEST_F(AccountMenuTest, a_change_while_a_tile_is_pressed_keeps_the_tile_and_the_press_opens_its_page) {
+    // Each change makes the menu show itself again; the finger is already on
+    // the tile, so the tile must be the same widget when it lifts.
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the shift opens", [&] { setShift(true, QStringLiteral("2024-05-01 08:00:00")); }},
+        {"the saved-liquor switch", [&] { scope.read(saveLiquorSwitchRpProvider)->setState(1); }},
+        {"the language", [&] { LocaleSettings::instance().setLocale(AppLocale::en); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        signIn({"CheckstandOrder.view"}, 1);
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        GlobalMenu* menu = openMenu(QStringLiteral("/checkstand/menu"));
+        QPointer<GlobalMenuItem> tile = menu->item(QStringLiteral("/goods/manage"));
+        ASSERT_NE(tile, nullptr);
+        const QList<GlobalMenuItem*> before = menu->items();
+        QWidget* top = tile->window();
+        const QPoint at = tile->mapTo(top, tile->rect().center());
+        QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+        c.change();
+        test::spin(50ms);
+        ASSERT_TRUE(tile) << "the pressed tile was made anew";
+        EXPECT_EQ(menu->item(QStringLiteral("/goods/manage")), tile.data());
+        for (GlobalMenuItem* i : before) {
+            if (menu->items().contains(i)) {
+                EXPECT_EQ(menu->item(i->entry().route), i);
+            }
+        }
+        QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+        test::flushDeletes();
+        EXPECT_EQ(navigator->currentRouteName(), "/goods/manage") << "the press that spanned the change is a tap";
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+TEST_F(AccountMenuTest, a_language_switch_retitles_every_kept_tile_and_line) {
+    signIn({"CheckstandOrder.view", "CheckstandSettings.view", "CheckstandOrderBooking.view"}, 1);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    GlobalMenu* menu = openMenu(QStringLiteral("/checkstand/menu"));
+    const QList<GlobalMenuItem*> zhTiles = menu->items();
+    ASSERT_FALSE(zhTiles.isEmpty());
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::spin(50ms);
+    EXPECT_EQ(menu->items(), zhTiles) << "the tiles are kept";
+    const QList<FeatureEntry> english = featureEntries(featureConditions(&scope));
+    ASSERT_EQ(menu->items().size(), english.size());
+    const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    for (int i = 0; i < english.size(); ++i) {
+        EXPECT_EQ(menu->items()[i]->entry().title, english[i].title) << english[i].route.toStdString();
+        EXPECT_FALSE(menu->items()[i]->entry().title.contains(han)) << english[i].route.toStdString();
+    }
+    EXPECT_FALSE(menu->versionLine().contains(han)) << menu->versionLine().toStdString();
+    EXPECT_FALSE(menu->shiftLine().contains(han)) << menu->shiftLine().toStdString();
+    EXPECT_FALSE(menu->handoverButton()->text().contains(han));
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 TEST_F(AccountMenuTest, version_line_names_a_newer_version_and_opens_the_updater) {

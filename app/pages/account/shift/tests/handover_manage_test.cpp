@@ -2,15 +2,19 @@
 // fixture back-end's demo store.
 #include "i18n/locale_settings.h"
 #include "pages/account/api/handover_state.h"
+#include "pages/account/shift/handover_amount_sections.h"
 #include "pages/account/shift/handover_manage.h"
 #include "pages/account/shift/handover_record.h"
 #include "shift_test_support.h"
 #include "widgets/business/start_work_dialog.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_calendar_filter.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
+
+#include <QScrollArea>
 
 using namespace kelo;
 using namespace std::chrono_literals;
@@ -25,9 +29,15 @@ Json previewWith(std::initializer_list<std::pair<const char*, Json>> changes) {
                       {"storeName", ""},           {"temporaryOrderNum", 0}, {"totalIncomePrice", 0},
                       {"unacceptedOrderNum", 0},   {"unsettledOrderNum", 0}, {"userAvatar", ""},
                       {"userMobile", ""},          {"userName", ""},         {"handoverType", 2}};
-    for (const auto& [key, value] : changes)
+    for (const auto& [key, value] : changes) {
+        bool found = false;
         for (auto& [k, v] : data)
-            if (k == QLatin1StringView(key)) v = value;
+            if (k == QLatin1StringView(key)) {
+                v = value;
+                found = true;
+            }
+        if (!found) data.push_back({QString::fromLatin1(key), value});
+    }
     return Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json(data)}});
 }
 
@@ -104,6 +114,71 @@ TEST_F(HandoverManageTest, reminders_follow_their_order_and_their_links_open_rou
     ASSERT_TRUE(test::waitFor([&] { return !preview()->state().isCrossDay; }));
     EXPECT_TRUE(overview(page)->reminderTitles().isEmpty());
     EXPECT_EQ(overview(page)->recordButton()->text(), "查看交班记录");
+}
+
+TEST_F(HandoverManageTest, an_answer_while_a_reminder_link_is_pressed_keeps_the_cards_and_the_press_opens_its_route) {
+    answerPreview(previewWith({{"isCrossDay", true}, {"unsettledOrderNum", 2}, {"unacceptedOrderNum", 3}}));
+    int stash = 4;
+    useSession({.orderStashCount = [&stash] { return stash; }});
+    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+    ASSERT_TRUE(test::waitFor([&] { return preview()->state().unsettledOrderNum == 2; }));
+    AccountHandover* o = overview(page);
+    // Each change reaches the overview while the finger is on a link; the
+    // cards stay and take the new figures, and the lifted finger taps.
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        QString route;
+        QString reminderText;  // what the link's reminder says then ("": unchanged)
+    };
+    const Case cases[] = {
+        {"another unsettled count", [&] {
+             answerPreview(previewWith({{"isCrossDay", true}, {"unsettledOrderNum", 5}, {"unacceptedOrderNum", 3}}));
+             preview()->fetch();
+         }, QStringLiteral("/desk/panel"), t().account.handover.manage.unsettledOrderReminderContent(5)},
+        {"another parked count", [&] {
+             stash = 6;
+             scope.read(handoverSessionProvider)->publish();
+         }, QStringLiteral("/checkstand/menu"), t().account.handover.manage.stashReminderContent(6)},
+        {"the takings", [&] {
+             answerPreview(previewWith({{"isCrossDay", true}, {"unsettledOrderNum", 5}, {"unacceptedOrderNum", 3},
+                                        {"cashierIncomePrice", 88}}));
+             preview()->fetch();
+         }, QStringLiteral("/order-list"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<QWidget> link = o->reminderLink(c.route);
+        ASSERT_NE(link, nullptr);
+        for (QWidget* p = link->parentWidget(); p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(link, 0, 0);
+        QCoreApplication::processEvents();
+        QPointer<QWidget> shift = o->findChild<QWidget*>(QStringLiteral("handoverShiftCard"));
+        const int sentBefore = int(sent("padCashStoreHandoverPreview").size());
+        QWidget* top = link->window();
+        const QPoint at = link->mapTo(top, link->rect().center());
+        QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+        c.change();
+        test::waitFor([&] { return int(sent("padCashStoreHandoverPreview").size()) > sentBefore; }, 300ms);
+        test::spin(50ms);
+        ASSERT_TRUE(link) << "the pressed link was made anew";
+        EXPECT_EQ(o->reminderLink(c.route), link.data());
+        EXPECT_TRUE(shift) << "the shift card was made anew";
+        if (!c.reminderText.isEmpty()) {
+            auto* text = link->parentWidget()->findChild<KeloParagraph*>(QStringLiteral("reminderText"));
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->text(), c.reminderText);
+        }
+        QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(navigator->currentRouteName(), c.route) << "the press that spanned the answer is a tap";
+        navigator->pop();
+        ASSERT_EQ(navigator->currentRouteName(), "/handover/manage");
+    }
+    EXPECT_EQ(o->reminderTitles(), (QStringList{"跨结算日交班提醒", "未结算订单提醒", "未接单订单提醒", "未处理挂单提醒"}));
+    auto* incomes = o->findChild<HandoverIncomeOverview*>();
+    ASSERT_NE(incomes, nullptr);
+    EXPECT_TRUE(incomes->amountTexts().at(1).contains(u"88")) << incomes->amountTexts().join(u',').toStdString();
 }
 
 TEST_F(HandoverManageTest, without_a_shift_open_shift_asks_the_preview_again_only_after_a_confirmed_dialog) {
@@ -239,6 +314,35 @@ TEST_F(HandoverManageTest, unfinished_tab_offers_unlimited_and_reads_the_store_t
     ASSERT_TRUE(test::waitFor([&] { return sent("padCashStoreHandoverUnfinishedRecordsList").size() == 3; }));
     EXPECT_TRUE(sent("padCashStoreHandoverUnfinishedRecordsList").last().query.contains(u"startTime="));
     EXPECT_EQ(tab->filter()->calendar()->fieldText(), "开班时间：2026-03-05 - 2026-03-05");
+}
+
+TEST_F(HandoverManageTest, an_answer_of_the_unfinished_tab_keeps_its_table_and_the_rows_that_stay) {
+    const auto listOf = [](std::initializer_list<qint64> ids) {
+        Json::Array rows;
+        for (qint64 id : ids)
+            rows.push_back(Json::object({{"duration", "2天"}, {"handoverMode", 1}, {"id", id}, {"startTime", "2024-05-18 09:00:00"},
+                                         {"userAvatar", ""}, {"userId", id}, {"userMobile", "13800000000"},
+                                         {"userName", QStringLiteral("收银员%1").arg(id)}}));
+        return Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"count", qint64(ids.size())}, {"list", Json(rows)}})}});
+    };
+    backend.addRule({.path = endpoint("padCashStoreHandoverUnfinishedRecordsList"), .body = listOf({1, 2})});
+    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+    test::tap(page->tabButtons().at(2));
+    auto* tab = qobject_cast<NotHandover*>(page->current());
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return tab->table() && tab->table()->rowCount() == 2; }));
+    QPointer<KeloTable> table = tab->table();
+    QPointer<QWidget> second = table->rowWidget(1);
+    ASSERT_NE(second, nullptr);
+
+    backend.addRule({.path = endpoint("padCashStoreHandoverUnfinishedRecordsList"), .body = listOf({2, 3, 4})});
+    scope.read(handoverUnfinishedRecordsReqRpProvider)->set(QStringLiteral("userId"), 7);
+    ASSERT_TRUE(test::waitFor([&] { return table && table->rowCount() == 3; }));
+    EXPECT_EQ(tab->table(), table.data()) << "the table stays";
+    EXPECT_TRUE(second) << "the row of a shift that stays keeps its widget";
+    EXPECT_EQ(table->rowWidget(0), second.data());
+    EXPECT_EQ(table->cellText(2, QStringLiteral("userName")), "收银员4（13800000000）");
+    EXPECT_GE(table->height(), 3 * 36 + 42) << "the table grew with its rows";
 }
 
 TEST_F(HandoverManageTest, empty_lists_show_the_placeholder_and_a_failed_list_keeps_its_rows) {

@@ -1,7 +1,9 @@
 #include "pages/desk/desk_detail/page/desk_order_discount_page.h"
 
 #include "i18n/translations.h"
+#include "i18n/locale_settings.h"
 #include "pages/checkstand/components/cs_order_goods.h"
+#include "pages/checkstand/local/goods_options.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/menu/components/bag/order_cash_discount_name.h"
 #include "pages/checkstand/menu/components/discount/cash_discount_dialogs.h"
@@ -28,9 +30,11 @@
 #include "router/navigator.h"
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
+#include "utils/json/model.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_flow_layout.h"
 #include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
@@ -159,7 +163,6 @@ void DeskOrderDiscountPage::refresh() {
     refreshRows();
     refreshTotals();
     // After every change the first row that may take an item discount is the edited one.
-    edited_ = -1;
     const QList<GoodsCartStruct>& rows = scope_->read(deskOrderGoodsLsForRenderProvider)->goodsLs();
     qint64 first = -1;
     for (qsizetype i = 0; i < rows.size(); ++i)
@@ -167,7 +170,12 @@ void DeskOrderDiscountPage::refresh() {
             first = i;
             break;
         }
-    rebuildSelector();
+    // While it is still the line the tiles were made for, they stay (and a
+    // press on one) until its discounts are read again; else none shows.
+    const bool sameLine = edited_ >= 0 && edited_ == first && rows[first].md5 == editedLine_.md5 &&
+                          rows[first].uuid == editedLine_.uuid;
+    if (!sameLine) edited_ = -1;
+    updateSelector();
     if (first >= 0) editRow(first, false);
 }
 
@@ -246,6 +254,7 @@ QWidget* DeskOrderDiscountPage::leftColumn() {
     rows->setSpacing(0);
     rows->addStretch(1);
     rowsList_ = list;
+    rowKeyed_ = new KeloKeyedChildren(rows, this);
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
 
@@ -310,48 +319,65 @@ QWidget* DeskOrderDiscountPage::leftColumn() {
 
 void DeskOrderDiscountPage::refreshRows() {
     ProviderScope& scope = *scope_;
-    auto* rows = static_cast<QVBoxLayout*>(rowsList_->layout());
-    while (rows->count() > 1) {
-        QLayoutItem* item = rows->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
+    // The rows by line, then the fees by id: a re-pricing brings the rows
+    // there are up to date, so the list stays where it was scrolled and a
+    // press on a row survives the answer.
     const QList<GoodsCartStruct> goods = scope.read(deskOrderGoodsLsForRenderProvider)->goodsLs();
     QPointer<DeskOrderCartLsRepo> cart = scope.read(deskOrderCartLsRepoProvider);
+    QList<ServiceFeeForRender> fees;
+    if (SelectedDeskServiceFeeRp* chosen = scope.peek(selectedDeskServiceFeeRpProvider))
+        for (const ServiceFeeForRender& fee : chosen->state())
+            if (fee.join) fees << fee;
+    QStringList keys;
+    QList<CsOrderGoodsArgs> args;
     for (qsizetype i = 0; i < goods.size(); ++i) {
         const GoodsCartStruct line = goods[i];
-        auto* item = new CsOrderGoods(line,
-                                      {.from = u"deskDiscount"_s,
-                                       .onTap = [this, i] { editRow(i, true); },
-                                       .onCashDiscountRemove =
-                                           [cart, line] {
-                                               if (cart) cart->singleDiscountRemove(line);
-                                           },
-                                       .selectable = true,
-                                       .index = int(i)},
-                                      rowsList_);
-        item->setObjectName(u"deskDiscountRow:"_s + QString::number(i));
-        rows->insertWidget(int(i), item);
+        keys << (line.md5.isEmpty() ? u"goods:uuid:"_s + line.uuid : u"goods:md5:"_s + line.md5);
+        args << CsOrderGoodsArgs{.from = u"deskDiscount"_s,
+                                 .onTap = [this, i] { editRow(i, true); },
+                                 .onCashDiscountRemove =
+                                     [cart, line] {
+                                         if (cart) cart->singleDiscountRemove(line);
+                                     },
+                                 .selectable = true,
+                                 .index = int(i)};
     }
-    int at = int(goods.size());
-    if (SelectedDeskServiceFeeRp* fees = scope.peek(selectedDeskServiceFeeRpProvider))
-        for (const ServiceFeeForRender& fee : fees->state()) {
-            if (!fee.join) continue;
+    for (const ServiceFeeForRender& fee : fees) keys << u"fee:"_s + QString::number(fee.id);
+    const int goodsCount = int(goods.size());
+    rowKeyed_->update(
+        keys,
+        [&](int i) -> QWidget* {
+            if (i < goodsCount) {
+                auto* item = new CsOrderGoods(goods[i], args[i], rowsList_);
+                item->setObjectName(u"deskDiscountRow:"_s + QString::number(i));
+                return item;
+            }
+            const ServiceFeeForRender& fee = fees[i - goodsCount];
             auto* item = new DeskServiceFeeInShoppingBag(fee, rowsList_);
             item->setObjectName(u"deskDiscountFee:"_s + QString::number(fee.id));
-            rows->insertWidget(at++, item);
-        }
+            return item;
+        },
+        [&](QWidget* w, int i) {
+            if (i < goodsCount) {
+                static_cast<CsOrderGoods*>(w)->showLine(goods[i], args[i]);
+                w->setObjectName(u"deskDiscountRow:"_s + QString::number(i));
+                return;
+            }
+            static_cast<DeskServiceFeeInShoppingBag*>(w)->showFee(fees[i - goodsCount]);
+        });
     // The whole-order chip follows the discount in force.
-    auto* wholeLine = static_cast<QHBoxLayout*>(wholeRow_->layout());
-    delete wholeChip_;
-    auto* chip = new OrderCashDiscountName(cart->state().oldCashierDiscountJoinOrder,
-                                           [cart] {
-                                               if (cart) cart->wholeDiscountDelete();
-                                           },
-                                           wholeRow_);
-    chip->setObjectName(u"deskDiscountWhole"_s);
-    wholeLine->insertWidget(0, chip);
-    wholeChip_ = chip;
+    if (!wholeChip_) {
+        auto* wholeLine = static_cast<QHBoxLayout*>(wholeRow_->layout());
+        wholeChip_ = new OrderCashDiscountName(cart->state().oldCashierDiscountJoinOrder,
+                                               [cart] {
+                                                   if (cart) cart->wholeDiscountDelete();
+                                               },
+                                               wholeRow_);
+        wholeChip_->setObjectName(u"deskDiscountWhole"_s);
+        wholeLine->insertWidget(0, wholeChip_);
+    } else {
+        wholeChip_->setDiscount(cart->state().oldCashierDiscountJoinOrder);
+    }
 }
 
 void DeskOrderDiscountPage::refreshTotals() {
@@ -372,117 +398,143 @@ void DeskOrderDiscountPage::refreshTotals() {
 
 void DeskOrderDiscountPage::selectTab(const QString& tab) {
     tab_ = tab;
-    rebuildSelector();
+    updateSelector();
 }
 
-void DeskOrderDiscountPage::rebuildSelector() {
-    if (!selector_ || !scope_) return;
-    ProviderScope& scope = *scope_;
-    const auto& tx = t().desk.discount.selector;
-    delete selector_->layout();
-    qDeleteAll(selector_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    busy_ = false;  // a new build starts with free tiles
-    auto* column = new QVBoxLayout(selector_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* title = keloLabel(tx.drawerTitle, 18, 600, KeloColor::text, selector_);
-    title->setObjectName(u"deskDiscountTitle"_s);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFixedHeight(56);
-    title->setStyleSheet(u"border-bottom: 1px solid #E7E7E7;"_s);
-    column->addWidget(title);
-    auto* tabs = new KeloTabs({.options = {{.label = tx.singleTab, .value = u"single"_s}, {.label = tx.wholeTab, .value = u"whole"_s}},
-                               .value = tab_,
-                               .height = 56},
-                              selector_);
-    tabs->setObjectName(u"deskDiscountTabs"_s);
-    connect(tabs, &KeloTabs::changed, this, [this](const QVariant& v) {
+void DeskOrderDiscountPage::buildSelector() {
+    selectorColumn_ = new QVBoxLayout(selector_);
+    selectorColumn_->setContentsMargins(0, 0, 0, 0);
+    selectorColumn_->setSpacing(0);
+    title_ = keloLabel(QString(), 18, 600, KeloColor::text, selector_);
+    title_->setObjectName(u"deskDiscountTitle"_s);
+    title_->setAlignment(Qt::AlignCenter);
+    title_->setFixedHeight(56);
+    title_->setStyleSheet(u"border-bottom: 1px solid #E7E7E7;"_s);
+    selectorColumn_->addWidget(title_);
+    tabs_ = new KeloTabs({.options = {{.value = u"single"_s}, {.value = u"whole"_s}}, .value = tab_, .height = 56}, selector_);
+    tabs_->setObjectName(u"deskDiscountTabs"_s);
+    connect(tabs_, &KeloTabs::changed, this, [this](const QVariant& v) {
         const QString tab = v.toString();
         QTimer::singleShot(0, this, [this, tab] { selectTab(tab); });
     });
-    column->addWidget(tabs);
+    selectorColumn_->addWidget(tabs_);
+    tiles_ = new QWidget(selector_);
+    tiles_->setObjectName(u"deskDiscountTiles"_s);
+    auto* flow = new KeloFlowLayout(tiles_, 12, 12);
+    flow->setContentsMargins(12, 12, 12, 12);
+    tileKeyed_ = new KeloKeyedChildren(flow, this);
+    selectorColumn_->addWidget(tiles_);
+    // The empty view goes between the tiles and this stretch when there are none.
+    selectorColumn_->addStretch(1);
+    const auto retext = [this](const Translations& tr) {
+        const auto& tx = tr.desk.discount.selector;
+        title_->setText(tx.drawerTitle);
+        tabs_->setOptions({{.label = tx.singleTab, .value = u"single"_s}, {.label = tx.wholeTab, .value = u"whole"_s}});
+        tabs_->setValue(tab_);
+    };
+    retext(t());
+    onLocaleChanged(this, [this, retext](const Translations& tr) {
+        retext(tr);
+        updateSelector();
+    });
+}
+
+void DeskOrderDiscountPage::updateSelector() {
+    if (!selector_ || !scope_) return;
+    if (!tiles_) buildSelector();
+    ProviderScope& scope = *scope_;
+    const auto& tx = t().desk.discount.selector;
+    busy_ = false;  // tiles of a new state are free
+    tabs_->setValue(tab_);
 
     const double w = deskDiscountTileWidth(KeloScale::screenSize().width());
     const QSize tile(int(std::floor(w)), kTileHeight);
-    auto* area = new QWidget(selector_);
-    tiles_ = area;
-    area->setObjectName(u"deskDiscountTiles"_s);
-    auto* flow = new KeloFlowLayout(area, 12, 12);
-    flow->setContentsMargins(12, 12, 12, 12);
     GlobalNotifier* global = scope.read(globalNotifierRiver);
     CheckStandNotifier* sale = scope.read(checkStandNotifierRiver);
-    int count = 0;
+    // One key per tile: a tile whose discount stays the same keeps its widget
+    // (and a press on it); a changed discount is a new tile.
+    QStringList keys;
+    QList<StoreCashierDiscountItem> discounts;  // by tile, empty for the custom tiles
+    const auto add = [&](const QString& key, const StoreCashierDiscountItem& d = {}) {
+        keys << key;
+        discounts << d;
+    };
     if (tab_ == u"single") {
         if (edited_ >= 0) {
             const bool reduceOpen = global && global->cashReduceOpen;
-            if ((editedStoreGoods_ || reduceOpen) && editedLine_.goodsType != kWeighedGoods) {
-                auto* custom = new KeloButton({.type = KeloButtonType::primary, .text = tx.customDiscount, .size = tile, .fontSize = 14}, area);
-                custom->setObjectName(u"deskDiscountCustomItem"_s);
-                connect(custom, &KeloButton::tapped, this, &DeskOrderDiscountPage::customItem);
-                flow->addWidget(custom);
-                ++count;
-            }
-            const QString symbol = CurrencyFormat::symbolByRef(&scope);
+            if ((editedStoreGoods_ || reduceOpen) && editedLine_.goodsType != kWeighedGoods)
+                add(u"customItem:"_s + tx.customDiscount);
             const QDateTime now = sale ? sale->now() : kelo::Clock::now();
-            for (const StoreCashierDiscountItem& d : editedItems_) {
-                if (!d.isValidAt(now)) continue;
-                auto* b = new KeloButton({.type = KeloButtonType::primary,
-                                          .text = getCashDiscountOptionName(d, symbol) + u' ' + d.name,
-                                          .size = tile,
-                                          .fontSize = 14,
-                                          .fillColor = cashDiscountColor(d.color.isEmpty() ? u"5369F8"_s : d.color)},
-                                         area);
-                b->setObjectName(u"deskDiscountItem:"_s + QString::number(d.id));
-                connect(b, &KeloButton::tapped, this, [this, d] { itemTap(d); });
-                flow->addWidget(b);
-                ++count;
-            }
-        }
-        if (count == 0) {
-            delete area;
-            tiles_ = nullptr;
-            column->addWidget(emptyView(tx.emptySingle, selector_), 1);
-            return;
+            for (const StoreCashierDiscountItem& d : editedItems_)
+                if (d.isValidAt(now)) add(u"item:"_s + QString::fromUtf8(json::toText(d)), d);
         }
     } else {
         const StoreCashierDiscountCustom custom = global ? global->cashDiscountCustom : StoreCashierDiscountCustom{};
-        if (custom.reduceOpen || custom.discountOpen) {
-            auto* b = new KeloButton({.type = KeloButtonType::primary, .text = tx.customDiscount, .size = tile, .fontSize = 14}, area);
+        if (custom.reduceOpen || custom.discountOpen) add(u"customWhole:"_s + tx.customDiscount);
+        for (const StoreCashierDiscountItem& d : global ? global->orderDiscountList : QList<StoreCashierDiscountItem>{})
+            if (checkDiscountTimeValid(d)) add(u"order:"_s + QString::fromUtf8(json::toText(d)), d);
+    }
+    const QString symbol = CurrencyFormat::symbolByRef(&scope);
+    QPointer<DeskOrderDiscountPage> self(this);
+    // The order check, then the discount staged on the table's cart; the
+    // tile itself never applies it to the counter's cart.
+    auto check = [self](const StoreCashierDiscountItem& d) -> Future<bool> {
+        if (!self || !self->scope_) return Future<bool>::ready(false);
+        CheckStandNotifier* s = self->scope_->read(checkStandNotifierRiver);
+        QList<qint64> ids;
+        for (const GoodsCartStruct& row : self->scope_->read(deskOrderGoodsLsForRenderProvider)->goodsLs()) ids << row.goodsId;
+        if (s && s->orderDiscountVerify(d.goodsIds.value_or(QList<qint64>{}), d.goodsType.value_or(1), ids))
+            return Future<bool>::ready(false);
+        (void)orderCashDiscountConfig(self, d, true);
+        return Future<bool>::ready(false);
+    };
+    tileKeyed_->update(keys, [&](int i) -> QWidget* {
+        const QString& key = keys[i];
+        const StoreCashierDiscountItem& d = discounts[i];
+        if (key.startsWith(u"customItem:")) {
+            auto* custom = new KeloButton({.type = KeloButtonType::primary, .text = tx.customDiscount, .size = tile, .fontSize = 14}, tiles_);
+            custom->setObjectName(u"deskDiscountCustomItem"_s);
+            connect(custom, &KeloButton::tapped, this, &DeskOrderDiscountPage::customItem);
+            return custom;
+        }
+        if (key.startsWith(u"item:")) {
+            auto* b = new KeloButton({.type = KeloButtonType::primary,
+                                      .text = getCashDiscountOptionName(d, symbol) + u' ' + d.name,
+                                      .size = tile,
+                                      .fontSize = 14,
+                                      .fillColor = cashDiscountColor(d.color.isEmpty() ? u"5369F8"_s : d.color)},
+                                     tiles_);
+            b->setObjectName(u"deskDiscountItem:"_s + QString::number(d.id));
+            connect(b, &KeloButton::tapped, this, [this, d] { itemTap(d); });
+            return b;
+        }
+        if (key.startsWith(u"customWhole:")) {
+            auto* b = new KeloButton({.type = KeloButtonType::primary, .text = tx.customDiscount, .size = tile, .fontSize = 14}, tiles_);
             b->setObjectName(u"deskDiscountCustomWhole"_s);
             connect(b, &KeloButton::tapped, this, [this] { (void)customCashDiscountConfig(this, true); });
-            flow->addWidget(b);
-            ++count;
+            return b;
         }
-        QPointer<DeskOrderDiscountPage> self(this);
-        // The order check, then the discount staged on the table's cart; the
-        // tile itself never applies it to the counter's cart.
-        auto check = [self](const StoreCashierDiscountItem& d) -> Future<bool> {
-            if (!self || !self->scope_) return Future<bool>::ready(false);
-            CheckStandNotifier* s = self->scope_->read(checkStandNotifierRiver);
-            QList<qint64> ids;
-            for (const GoodsCartStruct& row : self->scope_->read(deskOrderGoodsLsForRenderProvider)->goodsLs()) ids << row.goodsId;
-            if (s && s->orderDiscountVerify(d.goodsIds.value_or(QList<qint64>{}), d.goodsType.value_or(1), ids))
-                return Future<bool>::ready(false);
-            (void)orderCashDiscountConfig(self, d, true);
-            return Future<bool>::ready(false);
-        };
-        const OrderDiscountButtons buttons = orderCashDiscountBtnGet(
-            area, global ? global->orderDiscountList : QList<StoreCashierDiscountItem>{}, check,
-            {.btnHeight = kTileHeight, .btnWidth = tile.width()});
-        for (CashDiscountItem* b : buttons.buttons) {
-            b->setObjectName(u"deskDiscountOrder:"_s + b->spec().name);
-            flow->addWidget(b);
-            ++count;
-        }
-        if (count == 0) {
-            delete area;
-            tiles_ = nullptr;
-            column->addWidget(emptyView(tx.emptyWhole, selector_), 1);
-            return;
-        }
+        const OrderDiscountButtons made = orderCashDiscountBtnGet(tiles_, {d}, check, {.btnHeight = kTileHeight, .btnWidth = tile.width()});
+        if (made.buttons.isEmpty()) return nullptr;
+        made.buttons.first()->setObjectName(u"deskDiscountOrder:"_s + made.buttons.first()->spec().name);
+        return made.buttons.first();
+    });
+
+    // No tile: the tab's empty view, made for its text (it takes no input).
+    const bool none = keys.isEmpty();
+    tiles_->setVisible(!none);
+    const QString emptyText = tab_ == u"single" ? tx.emptySingle : tx.emptyWhole;
+    auto* shownEmpty = empty_ ? empty_->findChild<KeloNoData*>() : nullptr;
+    if (empty_ && (!none || !shownEmpty || shownEmpty->text() != emptyText)) {
+        delete empty_;
+        empty_ = nullptr;
     }
-    column->addWidget(area);
-    column->addStretch(1);
+    if (none && !empty_) {
+        empty_ = emptyView(emptyText, selector_);
+        selectorColumn_->insertWidget(selectorColumn_->indexOf(tiles_) + 1, empty_, 1);
+    }
+    // The stretch below gives way to the empty view.
+    selectorColumn_->setStretch(selectorColumn_->count() - 1, none ? 0 : 1);
 }
 
 void DeskOrderDiscountPage::editRow(qint64 index, bool withLoading) {
@@ -514,7 +566,7 @@ void DeskOrderDiscountPage::editRow(qint64 index, bool withLoading) {
             self->editedItems_ = SingleCashierDiscountConfig::matching(
                 global ? global->goodsDiscountList : QList<StoreCashierDiscountItem>{}, line.goodsId, saleRef->now());
             for (CsOrderGoods* row : self->findChildren<CsOrderGoods*>()) row->update();
-            self->rebuildSelector();
+            self->updateSelector();
         });
 }
 

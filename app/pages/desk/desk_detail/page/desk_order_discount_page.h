@@ -22,9 +22,13 @@
 #include <QWidget>
 
 class QLabel;
+class QVBoxLayout;
 
 namespace kelo {
 
+class KeloKeyedChildren;
+class KeloTabs;
+class OrderCashDiscountName;
 class ProviderScope;
 
 // The tile width of the selector for a screen `screenWidth` wide: the room
@@ -58,7 +62,9 @@ private:
     void refresh();
     void refreshRows();
     void refreshTotals();
-    void rebuildSelector();
+    // The selector's frame (title, tabs, tiles), once; updateSelector() brings it up to date.
+    void buildSelector();
+    void updateSelector();
     QWidget* leftColumn();
     void itemTap(const StoreCashierDiscountItem& discount);
     void customItem();
@@ -76,10 +82,16 @@ private:
     QWidget* loadingView_ = nullptr;
     QPointer<QWidget> content_;
     QPointer<QWidget> selector_;
-    QPointer<QWidget> tiles_;
+    QVBoxLayout* selectorColumn_ = nullptr;
+    QLabel* title_ = nullptr;
+    KeloTabs* tabs_ = nullptr;
+    QWidget* tiles_ = nullptr;
+    KeloKeyedChildren* tileKeyed_ = nullptr;  // "customItem", "item:<discount>", "customWhole", "order:<discount>"
+    QPointer<QWidget> empty_;
     QWidget* rowsList_ = nullptr;
+    KeloKeyedChildren* rowKeyed_ = nullptr;  // "goods:<md5 or uuid>", then "fee:<id>"
     QWidget* wholeRow_ = nullptr;
-    QPointer<QWidget> wholeChip_;
+    OrderCashDiscountName* wholeChip_ = nullptr;
     QLabel* count_ = nullptr;
     QLabel* total_ = nullptr;
     QLabel* saved_ = nullptr;

@@ -144,27 +144,31 @@ void SettlementOperator::refreshMember() {
     // The same member refreshed with other assets: the back-end prices the order anew.
     if (sameMember && card_ && member.id > 0) env_.reconfirm();
     shownMember_ = member;
-    delete card_;
     // The member may not change during a reverse checkout that has not refunded yet.
     const bool reverseLocked =
         env_.reverseMode && env_.reverseMode() && !(env_.reverseRefundConfirmed && env_.reverseRefundConfirmed());
-    QPointer<SettlementOperator> self(this);
-    // The member's strategies for the checkout, above the assets that stay shown.
-    card_ = new MemberInfoCard({.member = member, .width = width_, .radius = 0, .canChange = !reverseLocked,
-                                .from = MemberDrawerFrom::right,
-                                .onAsset = [self](EquityType kind) {
-                                    if (self) openMemberRight(self, self->env_, kind);
-                                },
-                                .openDrawer = [self](MemberDrawerFrom) {
-                                    if (KeloScaffold* page = self ? KeloScaffold::of(self) : nullptr) page->openEndDrawer();
-                                },
-                                .fromPath = QStringLiteral("/settlement"),
-                                .onMemberCardBought = [self] { if (self) self->env_.reconfirm(); },
-                                .showStrategy = true,
-                                .strategyScene = CustomerStrategyScene::settlement,
-                                .alwaysShowAssets = true},
-                               this);
-    cardSlot_->addWidget(card_);
+    // The card stays: a press on it or on an asset spans the answer.
+    if (card_) {
+        card_->showMember(member, !reverseLocked);
+    } else {
+        QPointer<SettlementOperator> self(this);
+        // The member's strategies for the checkout, above the assets that stay shown.
+        card_ = new MemberInfoCard({.member = member, .width = width_, .radius = 0, .canChange = !reverseLocked,
+                                    .from = MemberDrawerFrom::right,
+                                    .onAsset = [self](EquityType kind) {
+                                        if (self) openMemberRight(self, self->env_, kind);
+                                    },
+                                    .openDrawer = [self](MemberDrawerFrom) {
+                                        if (KeloScaffold* page = self ? KeloScaffold::of(self) : nullptr) page->openEndDrawer();
+                                    },
+                                    .fromPath = QStringLiteral("/settlement"),
+                                    .onMemberCardBought = [self] { if (self) self->env_.reconfirm(); },
+                                    .showStrategy = true,
+                                    .strategyScene = CustomerStrategyScene::settlement,
+                                    .alwaysShowAssets = true},
+                                   this);
+        cardSlot_->addWidget(card_);
+    }
     // The rights section goes with the member.
     if (member.id > 0 && !rights_) {
         rights_ = new SettlementOperatorMemberRights(env_, width_ - 2 * kBodyMargin, this);

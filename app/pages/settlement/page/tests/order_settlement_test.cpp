@@ -245,6 +245,68 @@ TEST_F(OrderSettlementTest, the_member_card_and_rights_follow_the_sales_member) 
     EXPECT_EQ(column->memberRights(), nullptr);
 }
 
+TEST_F(OrderSettlementTest, a_member_answer_while_the_card_is_pressed_keeps_the_card_and_its_assets) {
+    answer(test::kConfirmPath, confirmAnswer());
+    CheckStandNotifier* sale = scope.read(checkStandNotifierRiver);
+    OrderSettlement* page = openPage();
+    SettlementOperator* column = page->operatorColumn();
+    MemberSearchModel member = pureMemberInfo();
+    member.id = 5001;
+    member.name = QStringLiteral("李四");
+    member.balance = 20;
+    sale->selectedMemberInfo = member;
+    emit sale->changed();
+    QPointer<MemberInfoCard> card = column->memberCard();
+    ASSERT_EQ(card->assetTiles().size(), 5);
+    const auto figureOf = [](QWidget* tile) {
+        for (QLabel* l : tile->findChildren<QLabel*>())
+            if (l->objectName() != u"memberCardAssetCaption") return l->text();
+        return QString();
+    };
+    // The finger is on an asset when the member's new figures come: the card
+    // and the asset stay, their figure changes under the finger.
+    struct Case {
+        const char* what;
+        std::function<void(MemberSearchModel&)> change;
+        int tile;
+        QString figure;
+    };
+    const Case cases[] = {
+        {"the balance", [](MemberSearchModel& m) { m.balance = 35.5; }, 0, QStringLiteral("35.5")},
+        {"the points", [](MemberSearchModel& m) { m.credit = 120; }, 1, QStringLiteral("120")},
+        {"the coupons", [](MemberSearchModel& m) { m.couponNum = 4; }, 2, QStringLiteral("4")},
+        {"the member cards", [](MemberSearchModel& m) { m.cardNum = 2; }, 3, QStringLiteral("2")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<KeloTapArea> tile = card->assetTiles()[c.tile];
+        QWidget* top = tile->window();
+        const QPoint at = tile->mapTo(top, tile->rect().center());
+        QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+        c.change(sale->selectedMemberInfo);
+        emit sale->changed();
+        test::flushDeletes();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(card) << "the card was made anew";
+        EXPECT_EQ(column->memberCard(), card.data());
+        ASSERT_TRUE(tile) << "the pressed asset was made anew";
+        EXPECT_EQ(card->assetTiles()[c.tile], tile.data());
+        EXPECT_EQ(figureOf(tile), c.figure);
+        // Lifted beside the card: no asset opens, the next case starts clean.
+        QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, QPoint(2, 2));
+        QCoreApplication::processEvents();
+    }
+    // Another member: the same card shows them.
+    sale->selectedMemberInfo.id = 5002;
+    sale->selectedMemberInfo.name = QStringLiteral("王五");
+    emit sale->changed();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(column->memberCard(), card.data());
+    ASSERT_NE(card->nameLabel(), nullptr);
+    EXPECT_EQ(card->nameLabel()->text(), QStringLiteral("王五"));
+    EXPECT_EQ(card->member().id, 5002);
+}
+
 TEST_F(OrderSettlementTest, screenshot_of_the_page_with_a_member) {
     answer(test::kConfirmPath, confirmAnswer());
     MemberSearchModel member = pureMemberInfo();

@@ -9,6 +9,7 @@
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
 #include "utils/format/date_format.h"
+#include "utils/json/model.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
@@ -104,6 +105,13 @@ void OrderCashDiscountName::refresh() {
     chip_ = chip;
     static_cast<QHBoxLayout*>(layout())->addWidget(chip, 0, Qt::AlignLeft);
     show();
+}
+
+void OrderCashDiscountName::setDiscount(std::optional<AssistantCashierDiscountJoinOrder> discount) {
+    // Without one the chip reads the menu cache's, which may have changed.
+    if (discount && discount_ && json::toText(*discount) == json::toText(*discount_)) return;
+    discount_ = std::move(discount);
+    refresh();
 }
 
 void OrderCashDiscountName::remove() {

@@ -27,6 +27,9 @@ public:
 
     QWidget* chip() const { return chip_; }
     void refresh();
+    // Another discount in force: the chip is made again only when it differs,
+    // so a press on its close icon survives an answer that leaves it as it is.
+    void setDiscount(std::optional<AssistantCashierDiscountJoinOrder> discount);
 
 private:
     void remove();

@@ -728,6 +728,73 @@ TEST_F(DeskOrderDiscountTest, the_rows_scroll_by_a_finger_without_a_desktop_bar_
     EXPECT_TRUE(backend.requestsTo(u"api/store/v1/assistant/goods/get-one"_s).isEmpty());
 }
 
+TEST_F(DeskOrderDiscountTest, a_repricing_while_a_tile_is_pressed_keeps_the_rows_the_scroll_and_the_tile) {
+    QList<GoodsCartStruct> rows;
+    for (int i = 0; i < 20; ++i) rows << cartRow(u"r%1"_s.arg(i), 7, 1, 5);
+    serveCart(rows);
+    global()->goodsDiscountList = {storeDiscount(31, u"Tea off"_s, {7})};
+    DeskOrderDiscountPage* page = openDiscount();
+    ASSERT_TRUE(test::waitFor([&] { return page->findChild<QWidget*>(u"deskDiscountItem:31"_s) != nullptr; }));
+    auto* scroll = qobject_cast<QScrollArea*>(find(page, u"deskDiscountRows"_s)->parentWidget()->parentWidget());
+    ASSERT_TRUE(scroll);
+    ASSERT_TRUE(test::waitFor([&] { return scroll->verticalScrollBar()->maximum() > 200; }));
+    scroll->verticalScrollBar()->setValue(150);
+    QList<QPointer<QWidget>> rowWidgets;
+    for (int i = 0; i < 20; ++i) rowWidgets << find(page, u"deskDiscountRow:"_s + QString::number(i));
+    QPointer<QWidget> tabs = find(page, u"deskDiscountTabs"_s);
+    QPointer<QWidget> tile = find(page, u"deskDiscountItem:31"_s);
+    QPointer<QWidget> whole = find(page, u"deskDiscountWhole"_s);
+
+    // The finger goes down on the tile, then the cart is priced again.
+    QWidget* top = tile->window();
+    const QPoint at = tile->mapTo(top, tile->rect().center());
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+    backend.clearRequests();
+    (void)scope.read(deskOrderCartLsRepoProvider)->fetch(false);
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kCart).size() == 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(u"api/store/v1/assistant/goods/get-one"_s).size() == 1; }))
+        << "the answer was shown and the first row edited again";
+    test::spin(std::chrono::milliseconds(50));
+
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(rowWidgets[i]) << "row " << i << " was made anew";
+        EXPECT_EQ(find(page, u"deskDiscountRow:"_s + QString::number(i)), rowWidgets[i].data()) << i;
+    }
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 150) << "the rows stay where they were scrolled";
+    EXPECT_TRUE(tabs) << "the tabs were made anew";
+    EXPECT_TRUE(whole) << "the whole-order chip was made anew";
+    ASSERT_TRUE(tile) << "the pressed tile was made anew";
+    EXPECT_EQ(find(page, u"deskDiscountItem:31"_s), tile.data());
+
+    // The finger lifts: the press that spanned the answer applies the discount.
+    backend.clearRequests();
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kCart).size() >= 1; }));
+    const Json sent = (*backend.requestsTo(kCart).first().bodyJson())[u"cashierDiscountJoinGoods"];
+    ASSERT_EQ(sent.toArray().size(), 1);
+    EXPECT_EQ(sent.toArray()[0][u"cashierDiscountId"].toInt(), 31);
+}
+
+TEST_F(DeskOrderDiscountTest, a_language_switch_retitles_the_kept_selector) {
+    serveCart({cartRow(u"b"_s, 7, 2, 10)});
+    global()->orderDiscountList.clear();
+    global()->cashDiscountCustom.reduceOpen = false;
+    global()->cashDiscountCustom.discountOpen = false;
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    DeskOrderDiscountPage* page = openDiscount();
+    test::spin(std::chrono::milliseconds(100));
+    page->selectTab(u"whole"_s);
+    QPointer<QWidget> tabs = find(page, u"deskDiscountTabs"_s);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_TRUE(tabs);
+    EXPECT_EQ(find(page, u"deskDiscountTitle"_s)->property("text").toString(), t().desk.discount.selector.drawerTitle);
+    auto* none = page->findChild<KeloNoData*>(u"deskDiscountEmpty"_s);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->text(), t().desk.discount.selector.emptyWhole);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
 }  // namespace desk_detail_page_test
 
 namespace desk_detail_page_test {

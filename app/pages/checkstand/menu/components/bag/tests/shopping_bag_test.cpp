@@ -16,6 +16,8 @@
 #include "pages/checkstand/api/checkstand_api.h"
 #include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 #include "pages/checkstand/menu/components/goods_add/goods_dialog_footer.h"
+#include "pages/checkstand/menu/components/search/goods_search_input.h"
+#include "support/cashier.h"
 #include "demo_store/demo_store.h"
 #include "support/sqlite_lock.h"
 #include "pages/checkstand/local/order_remark_config.h"
@@ -34,8 +36,10 @@
 
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_text_field.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <tuple>
 
@@ -146,6 +150,50 @@ TEST_F(BagTest, a_count_change_rebuilds_only_its_row_and_the_display_gets_every_
     // Nothing changed: no row is built again.
     bag()->goodsList()->rebuild();
     EXPECT_EQ(bag()->goodsList()->rows(), after);
+}
+
+TEST_F(BagTest, two_hundred_changes_while_the_cashier_types_keep_the_focus_the_text_and_the_bag_scrolled) {
+    sale->orderType = 0;
+    for (qint64 id = 1; id <= 24; ++id) add(id, 5 + id);
+    // The goods search field beside the bag, as on the menu page's search panel.
+    auto* search = new KeloTextController(QString(), host);
+    auto* input = place(new GoodsSearchInput(search, GoodsSearchInput::defaultWidth, host));
+    bag();
+    refresh();
+    ASSERT_EQ(bag()->goodsList()->rows().size(), 24);
+    QScrollBar* bar = bag()->goodsList()->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 300; })) << bar->maximum();
+    bar->setValue(300);
+    test::settleInput();
+    ASSERT_EQ(bar->value(), 300);
+    const QList<BagSwipeRow*> rowsBefore = bag()->goodsList()->rows();
+
+    // Twenty pushes after each of the ten keys: the sale tells its screens it
+    // changed, the bag is read again, and now and then a line's count moves
+    // (the last line, below what shows).
+    int pushes = 0;
+    const QString typed = u"milk123456"_s;
+    const auto flood = [&](int) {
+        for (int n = 0; n < 20; ++n, ++pushes) {
+            if (n % 2 == 0) emit sale->changed();
+            else (void)sale->shoppingBagListGet();
+            if (n == 10) {
+                const qsizetype last = lines().size() - 1;
+                (void)menu->keloCartGoodsCountChange(std::nullopt, last, lines()[last].md5, 1, false);
+            }
+        }
+        QCoreApplication::processEvents();
+    };
+    const test::Typed result = test::typeWhileBusy(input->field(), typed, flood);
+    refresh();
+    EXPECT_EQ(pushes, 200);
+    EXPECT_TRUE(result.focusKept) << "the field lost the focus after key " << result.lostAt;
+    EXPECT_EQ(search->text(), typed);
+    EXPECT_EQ(bar->value(), 300) << "the bag stays where it was scrolled";
+    const QList<BagSwipeRow*> rowsAfter = bag()->goodsList()->rows();
+    ASSERT_EQ(rowsAfter.size(), 24);
+    for (int i = 0; i < 23; ++i) EXPECT_EQ(rowsAfter[i], rowsBefore[i]) << "row " << i << " was made anew";
+    EXPECT_EQ(lines().last().number, 11) << "every count change reached the bag";
 }
 
 TEST_F(BagTest, minus_lowers_removes_and_waits_for_the_reload) {
