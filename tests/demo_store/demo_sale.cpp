@@ -553,6 +553,11 @@ private:
         QString customName;
         // The store records each of its methods by its own name.
         Json custom = body[u"customPayData"];
+        // The single method of the older form is one item of the list.
+        if ((!custom.isArray() || custom.toArray().empty()) && saleNumber(body, u"customPayType") > 0 && customPaid > 0)
+            custom = Json::array({Json::object({{u"customPayType"_s, saleNumber(body, u"customPayType")},
+                                                {u"customPayPrice"_s, customPaid},
+                                                {u"customPayName"_s, QString()}})});
         if (custom.isArray())
             for (Json& c : custom.toArray())
                 if (c[u"customPayName"].toString().isEmpty())
@@ -706,8 +711,9 @@ private:
         return order;
     }
 
-    // The coupons a sale took, as the order detail shows them: one as the
-    // coupon, several in the list.
+    // The coupons a sale took, as the order detail shows them: every one in
+    // the list (the detail's coupon rows and total are the list's), a single
+    // one also as the coupon.
     static Json couponRecord(const Priced& p) {
         Json used = Json::array();
         for (qsizetype i = 0; i < p.bill.couponsUsed.size(); ++i)
@@ -716,7 +722,7 @@ private:
                     used.append(Json::object({{u"discountPrice"_s, p.bill.couponAmounts.value(i)}, {u"name"_s, c[u"name"]}}));
         const bool one = used.size() == 1;
         return Json::object({{u"coupon"_s, one ? used.toArray().front() : Json::object({{u"discountPrice"_s, 0.0}, {u"name"_s, QString()}})},
-                             {u"coupons"_s, one ? Json::array() : used},
+                             {u"coupons"_s, used},
                              {u"freight"_s, Json::object({{u"discountPrice"_s, 0.0}, {u"name"_s, QString()}})},
                              {u"joinCoupon"_s, !p.bill.couponsUsed.isEmpty()},
                              {u"joinFreight"_s, false}});

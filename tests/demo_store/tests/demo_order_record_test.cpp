@@ -9,6 +9,7 @@
 #include "pages/checkstand/api/checkstand_api.h"
 #include "pages/order/api/order_api.h"
 #include "pages/order/api/order_calling_api.h"
+#include "pages/settlement/apis/custom_pay_item.h"
 #include "pages/settlement/apis/settlement_api.h"
 #include "request/api/base_api.h"
 
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 using namespace kelo;
 using namespace Qt::StringLiterals;
@@ -455,6 +457,55 @@ TEST_F(DemoOrderRecordTest, an_order_refunded_in_full_is_closed_and_leaves_the_c
     EXPECT_EQ(d.state, -10);
     EXPECT_EQ(d.refundState, 2);
     EXPECT_FALSE(onBoard());
+}
+
+// A store method is on the order by its own name, sent as the list's item
+// or in the older single form (its type and amount only).
+TEST_F(DemoOrderRecordTest, a_store_method_is_on_the_order_by_its_name_in_either_form) {
+    for (const bool single : {false, true}) {
+        SCOPED_TRACE(single ? "the single form" : "the list");
+        addTeas(1);
+        OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(OrderConfirmReq::initial());
+        if (single) {
+            body.customPayType = 1024;
+            body.customPayPrice = 12.0;
+            body.customPayData = QList<CustomPayItem>{};
+        } else {
+            body.customPayData = QList<CustomPayItem>{{.customPayType = 1024, .customPayPrice = 12.0, .customPayName = {}}};
+        }
+        auto r = await(SettlementApi().orderSubmitV2(body));
+        ASSERT_TRUE(r.ok() && r->code == 0 && r->data) << (r ? r->msg.toStdString() : r.error().message.toStdString());
+        const OrderDetailModel d = detailOf(r->data->orderId);
+        for (const auto& [data, name, price] :
+             {std::tuple{d.customPayData, d.customPayName, d.customPayPrice},
+              std::tuple{d.incomePriceInfo.customPayData, d.incomePriceInfo.customPayName, d.incomePriceInfo.customPayPrice}}) {
+            const QList<CustomPayItem> items = customPayItems(data, name, price);
+            ASSERT_EQ(items.size(), 1);
+            EXPECT_EQ(items[0].customPayName, u"代金券"_s);
+            EXPECT_DOUBLE_EQ(items[0].customPayPrice, 12.0);
+        }
+    }
+}
+
+// A member's coupon and points are both on the detail: the coupon in the
+// list the coupon rows and total are read from.
+TEST_F(DemoOrderRecordTest, a_members_coupon_and_points_are_both_on_the_detail) {
+    addTeas(3);  // 36.00
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    req.memberId = 1001;  // coupon 7001: 5 off from 30; 1500 points
+    req.couponIds = {7001};
+    req.usedCredit = true;
+    req.usedCreditVal = 500;  // 5.00
+    const auto [code, orderId] = cashSale(26.0, 0.0, std::nullopt, req);
+    ASSERT_EQ(code, 0);
+    const OrderDetailModel d = detailOf(orderId);
+    EXPECT_DOUBLE_EQ(d.discountPrice, 10.0);
+    EXPECT_TRUE(d.coupon.joinCoupon);
+    ASSERT_EQ(d.coupon.coupons.size(), 1);
+    EXPECT_DOUBLE_EQ(d.coupon.coupons[0].discountPrice, 5.0);
+    EXPECT_FALSE(d.coupon.coupons[0].name.isEmpty());
+    EXPECT_TRUE(d.credit.join);
+    EXPECT_DOUBLE_EQ(d.credit.discountPrice, 5.0);
 }
 
 }  // namespace demo_record
