@@ -219,6 +219,58 @@ void installPrints(DemoStore& store) {
     });
 }
 
+// The tenders of a collection, added to the order as a sale records them:
+// cash with its change, the balance, the prepaid card, on account, and each
+// store method by its own name. Returns what the tenders other than cash took.
+double recordCollected(const DemoStore& store, Json& order, const Json& payData) {
+    double others = 0;
+    auto add = [&order](const QString& key, double v) { order.set(key, Decimal::add(order[key].toReal(), v, 2)); };
+    Json custom = order[u"customPayData"].isArray() ? order[u"customPayData"] : Json::array();
+    for (const Json& part : payData.toArray()) {
+        const qint64 payType = intOf(part, u"payType");
+        const double price = part[u"price"].toReal();
+        if (payType != 4) others = Decimal::add(others, price, 2);
+        switch (payType) {
+        case 1:
+            add(u"balancePrice"_s, price);
+            order.set(u"balance"_s, Json::object({{u"balance"_s, order[u"balancePrice"].toReal()},
+                                                  {u"balanceReward"_s, 0.0},
+                                                  {u"discountPrice"_s, order[u"balancePrice"].toReal()},
+                                                  {u"joinBalance"_s, true},
+                                                  {u"name"_s, u"余额"_s}}));
+            break;
+        case 4:
+            add(u"cashPrice"_s, price);
+            add(u"giveChangePrice"_s, part[u"giveChangePrice"].toReal());
+            break;
+        case 16384:
+            add(u"iccardPrice"_s, price);
+            order.set(u"iccardInfo"_s, Json::object({{u"name"_s, u"预付卡"_s}, {u"price"_s, order[u"iccardPrice"].toReal()}}));
+            break;
+        case 1048576: add(u"onAccountPrice"_s, price); break;
+        default: {
+            bool merged = false;
+            for (Json& c : custom.toArray())
+                if (intOf(c, u"customPayType") == payType) {
+                    c.set(u"customPayPrice"_s, Decimal::add(c[u"customPayPrice"].toReal(), price, 2));
+                    merged = true;
+                }
+            if (!merged)
+                custom.append(Json::object({{u"customPayType"_s, payType},
+                                            {u"customPayPrice"_s, price},
+                                            {u"customPayName"_s, payMethodName(store, payType)}}));
+            add(u"customPayPrice"_s, price);
+            break;
+        }
+        }
+    }
+    if (!custom.toArray().empty()) {
+        order.set(u"customPayName"_s, custom.toArray().front()[u"customPayName"]);
+        order.set(u"customPayData"_s, std::move(custom));
+    }
+    return others;
+}
+
 void installCollect(DemoStore& store) {
     store.on("GET", u"api/store/v1/assistant/order/after-pay-info"_s, [&store](const fixture::RecordedRequest& request) {
         const qint64 orderId = queryInt(request, u"orderId", 0);
@@ -244,7 +296,10 @@ void installCollect(DemoStore& store) {
         Json* order = orderOfBody(store, body);
         if (!order) return refuseNoSuchOrder();
         if (!owesPayLater(*order)) return DemoStore::refuse(kNotCollectable, u"订单无需收款"_s);
-        const double due = (*order)[u"payPrice"].toReal();
+        // What the order owed when its collection began: its "payPrice"
+        // then tells what the cash and online part is.
+        if (!(*order)[u"collectDue"].isNumber()) order->set(u"collectDue"_s, (*order)[u"payPrice"].toReal());
+        const double due = (*order)[u"collectDue"].toReal();
         double paid = 0;
         double balance = 0;
         for (const Json& part : body[u"payData"].toArray()) {
@@ -260,6 +315,11 @@ void installCollect(DemoStore& store) {
         }
         // What was taken offline stays on the order; the rest is paid online.
         order->set(u"collectedPrice"_s, Decimal::add((*order)[u"collectedPrice"].toReal(), paid, 2));
+        // The sale road's part is what the cash and online take; the other
+        // tenders are on the order under their own keys.
+        const double others = Decimal::add((*order)[u"collectedOthers"].toReal(), recordCollected(store, *order, body[u"payData"]), 2);
+        order->set(u"collectedOthers"_s, others);
+        order->set(u"payPrice"_s, std::max(0.0, Decimal::subt(due, others, 2)));
         const bool finished = (*order)[u"collectedPrice"].toReal() >= due;
         if (finished) {
             const Json& first = body[u"payData"].at(0);
@@ -267,7 +327,7 @@ void installCollect(DemoStore& store) {
             order->set(u"isPaid"_s, true);
             order->set(u"payTime"_s, storeTime(store));
             order->set(u"payType"_s, payType);
-            order->set(u"payTypeText"_s, payTypeName(payType));
+            order->set(u"payTypeText"_s, payMethodName(store, payType));
             logOrder(store, *order, u"收款"_s);
             store.changed();
             const Json copy = *order;

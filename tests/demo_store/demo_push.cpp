@@ -3,6 +3,7 @@
 #include "demo_refunds.h"
 
 #include "services/mqtt/mqtt_connection.h"
+#include "utils/decimal.h"
 
 
 #include <algorithm>
@@ -182,7 +183,9 @@ QList<PrintInfoItemFromMqtt> pushReceiptItems(const QString& title, const Json& 
                                           const DemoPushOptions& options) {
     QList<PrintInfoItemFromMqtt> items = pushOrderHead(title, order, submit, options);
     for (const Json& line : pushList(order, u"goods")) {
-        items << pushItem(pushColumns(pushLineName(line) + u' ' + pushQuantity(line), pushMoney(pushNumber(line, u"subtotal"))));
+        // The line at its own amount: its discount is in the order's "优惠".
+        const double amount = Decimal::add(pushNumber(line, u"subtotal"), pushNumber(line, u"discountPrice"), 2);
+        items << pushItem(pushColumns(pushLineName(line) + u' ' + pushQuantity(line), pushMoney(amount)));
         for (const Json& part : pushList(line, u"subGoods")) items << pushItem(u"  - "_s + pushLineName(part) + u' ' + pushQuantity(part));
         if (const QString remark = pushText(line, u"remark"); !remark.isEmpty()) items << pushItem(u"  备注: "_s + remark);
     }

@@ -31,6 +31,9 @@ namespace refunds_area {
 inline constexpr qint64 kTooMany = 40904;      // more units than are left to refund
 inline constexpr qint64 kNothingLeft = 40905;  // the refund exceeds what the tenders can give back
 inline constexpr qint64 kDeliveryLine = -9001;
+// The close type of an order refunded in full (one of those the detail
+// shows with its refund information).
+inline constexpr qint64 kRefundedCloseType = 5;
 
 const QStringList kPresetReasons{u"菜品质量问题"_s, u"顾客不想要了"_s, u"上错菜"_s, u"出餐太慢"_s};
 
@@ -378,7 +381,9 @@ Json* refundableOrder(DemoStore& store, qint64 orderId, std::optional<fixture::F
         refusal = refuseNoSuchOrder();
         return nullptr;
     }
-    if (!(*order)[u"isPaid"].toBool() || intOf(*order, u"state") == kStateClosed) {
+    // One closed by its refunds still answers: with nothing left to give back.
+    const bool closedUnrefunded = intOf(*order, u"state") == kStateClosed && intOf(*order, u"closeType") != kRefundedCloseType;
+    if (!(*order)[u"isPaid"].toBool() || closedUnrefunded) {
         refusal = refuseState(u"退款"_s);
         return nullptr;
     }
@@ -497,6 +502,15 @@ void recordRefund(DemoStore& store, Json& order, const Split& s, const Json& bod
     order.set(u"canRefund"_s, !all);
     order.set(u"canRefundPartPrice"_s, !all);
     if (all) order.set(u"canRefundOrder"_s, false);
+    // Nothing left of it: the order is closed as refunded, and so leaves the
+    // calling board whatever stage of making it was at.
+    const bool closes = all && intOf(order, u"state") != kStateClosed;
+    if (closes) {
+        order.set(u"closeType"_s, kRefundedCloseType);
+        order.set(u"closeTime"_s, storeTime(store));
+        order.set(u"canReverseCheckout"_s, false);
+        order.set(u"state"_s, kStateClosed);
+    }
     logOrder(store, order, (partial ? u"部分退款 "_s : u"商品退款 "_s) + textOf(body, u"refundReason").left(40), manager);
     if (body[u"orderPrint"].toBool()) {
         QStringList lines{u"订单号: "_s + textOf(order, u"orderNo"), u"退款金额: "_s + QString::number(s.price, 'f', 2)};
@@ -509,6 +523,7 @@ void recordRefund(DemoStore& store, Json& order, const Split& s, const Json& bod
     store.changed();
     const Json copy = order;
     emit store.orderChanged(copy);
+    if (closes) emit store.callingChanged();
 }
 
 void installRefundRules(DemoStore& store) {

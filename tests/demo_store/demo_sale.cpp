@@ -47,6 +47,10 @@ constexpr qint64 kSalePayTypeBalance = 3;
 constexpr qint64 kSalePayTypeCash = 4;
 constexpr qint64 kSalePayTypeCustom = 5;
 constexpr qint64 kSalePayTypeIcCard = 16384;
+// The order type of a meal eaten in, and the channel of the orders the
+// checkstand takes (the order list's source "收银POS").
+constexpr qint64 kSaleOrderTypeDineIn = 2;
+constexpr qint64 kSaleChannelCheckstand = 3;
 
 qint64 saleNumber(const Json& object, QStringView key) {
     const Json& v = object[key];
@@ -405,6 +409,7 @@ private:
         Json deposit;
         double depositUsed = 0;
         double depositSurplus = 0;
+        bool atDesk = false;  // the checkout of a table's order
     };
 
     // The cart (or the desk's order) priced under the request; `request` is
@@ -418,6 +423,7 @@ private:
         const Json* desk = checkoutDesk(body);
         p.request = desk ? withDeskDiscounts(body, *desk) : body;
         p.lines = desk ? deskLines(*desk, memberId) : pricedLines(cartKey(r, body), memberId);
+        p.atDesk = desk != nullptr;
         if (p.lines.isEmpty()) return DemoStore::refuse(kEmptyCartCode, u"购物车为空，请先添加商品"_s);
         const qint64 cardId = saleNumber(p.request, u"iccardId");
         const Json card = cardId > 0 && store_.icCardOf ? store_.icCardOf(cardId) : Json();
@@ -547,6 +553,11 @@ private:
         QString customName;
         // The store records each of its methods by its own name.
         Json custom = body[u"customPayData"];
+        // The single method of the older form is one item of the list.
+        if ((!custom.isArray() || custom.toArray().empty()) && saleNumber(body, u"customPayType") > 0 && customPaid > 0)
+            custom = Json::array({Json::object({{u"customPayType"_s, saleNumber(body, u"customPayType")},
+                                                {u"customPayPrice"_s, customPaid},
+                                                {u"customPayName"_s, QString()}})});
         if (custom.isArray())
             for (Json& c : custom.toArray())
                 if (c[u"customPayName"].toString().isEmpty())
@@ -602,8 +613,10 @@ private:
         order.set(u"createTime"_s, now);
         order.set(u"orderTime"_s, now);
         order.set(u"payTime"_s, QString());
-        order.set(u"orderType"_s, saleNumber(body, u"orderType"));
-        order.set(u"orderChannel"_s, 1);
+        // A table's order is eaten in, whatever the checkout sent for the
+        // counter's own eat-in / takeout choice.
+        order.set(u"orderType"_s, p.atDesk ? kSaleOrderTypeDineIn : saleNumber(body, u"orderType"));
+        order.set(u"orderChannel"_s, kSaleChannelCheckstand);
         order.set(u"orderChannelText"_s, u"收银台"_s);
         order.set(u"state"_s, 0);
         order.set(u"isPaid"_s, false);
@@ -620,6 +633,24 @@ private:
                                              {u"join"_s, b.pointsUsed > 0},
                                              {u"name"_s, u"积分"_s},
                                              {u"credit"_s, b.pointsUsed}}));
+        // Every discount the bill took, each under its own key, so that the
+        // detail's rows add up to its total discount.
+        order.set(u"memberPriceDiscountInfo"_s, Json::object({{u"discountPrice"_s, b.memberSaving},
+                                                              {u"joinDiscount"_s, b.memberSaving > 0 ? 1 : 0},
+                                                              {u"name"_s, u"会员价"_s}}));
+        Json itemDiscounts = Json::array();
+        for (const Json& d : b.cashierDiscountGoods.toArray())
+            itemDiscounts.append(Json::object({{u"discount"_s, d[u"discountPrice"]}, {u"name"_s, d[u"name"]}}));
+        order.set(u"cashierGoodsDiscount"_s, std::move(itemDiscounts));
+        order.set(u"cashierOrderDiscount"_s,
+                  Json::object({{u"discount"_s, b.orderDiscount},
+                                {u"name"_s, b.cashierDiscountOrder.isObject() ? b.cashierDiscountOrder[u"name"] : Json(QString())}}));
+        order.set(u"saleMeituanVerifyInfo"_s, Json::object({{u"discountPrice"_s, b.meituanOff},
+                                                            {u"meituanVerifyCouponInfo"_s, Json::array()},
+                                                            {u"meituanVerifyType"_s, 0}}));
+        order.set(u"saleDouyinVerifyInfo"_s, Json::object({{u"discountPrice"_s, b.douyinOff},
+                                                           {u"douyinVerifyCouponInfo"_s, Json::array()},
+                                                           {u"douyinVerifyType"_s, 0}}));
         order.set(u"smallPriceDiscount"_s, b.wipeOff);
         order.set(u"changePriceDiscount"_s, b.priceChangeOff);
         order.set(u"shouldPrice"_s, b.due);
@@ -680,8 +711,9 @@ private:
         return order;
     }
 
-    // The coupons a sale took, as the order detail shows them: one as the
-    // coupon, several in the list.
+    // The coupons a sale took, as the order detail shows them: every one in
+    // the list (the detail's coupon rows and total are the list's), a single
+    // one also as the coupon.
     static Json couponRecord(const Priced& p) {
         Json used = Json::array();
         for (qsizetype i = 0; i < p.bill.couponsUsed.size(); ++i)
@@ -690,7 +722,7 @@ private:
                     used.append(Json::object({{u"discountPrice"_s, p.bill.couponAmounts.value(i)}, {u"name"_s, c[u"name"]}}));
         const bool one = used.size() == 1;
         return Json::object({{u"coupon"_s, one ? used.toArray().front() : Json::object({{u"discountPrice"_s, 0.0}, {u"name"_s, QString()}})},
-                             {u"coupons"_s, one ? Json::array() : used},
+                             {u"coupons"_s, used},
                              {u"freight"_s, Json::object({{u"discountPrice"_s, 0.0}, {u"name"_s, QString()}})},
                              {u"joinCoupon"_s, !p.bill.couponsUsed.isEmpty()},
                              {u"joinFreight"_s, false}});
@@ -718,7 +750,9 @@ private:
             for (const Json& part : line[u"subCartItem"].toArray())
                 parts.append(detailLine(part, saleAmount(part, u"unitPrice"), saleAmount(part, u"totalPrice"), 0));
         item.set(u"subGoods"_s, std::move(parts));
-        item.set(u"subtotal"_s, total);
+        // What the line came to after its own discount: with the discount
+        // it is the line's amount again.
+        item.set(u"subtotal"_s, minus(total, discount));
         item.set(u"total"_s, line[u"num"]);
         item.set(u"weightValue"_s, line[u"weightValue"]);
         item.set(u"unitPrice"_s, unit);

@@ -6,6 +6,7 @@
 // paid table cleared from its screen, back on the panel with the table free.
 // Every step is checked on screen and in what the store received.
 #include "demo_seed.h"
+#include "order_list_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
 
@@ -35,6 +36,8 @@
 #include "utils/preference_store.h"
 #include "widgets/business/inlet_entries.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_tap_area.h"
 
 #include <QLabel>
 
@@ -353,6 +356,48 @@ TEST_F(TableService, a_table_goes_from_open_through_dishes_bill_and_checkout_to_
                                            u"A01 free on the panel"_s);
     EXPECT_TRUE(free);
     terminal().screenshot(u"table_cleared"_s);
+
+    // The table's order is a dine-in order of the checkstand: listed under
+    // the order list's dine-in tab and under the source "收银POS".
+    const QList<Json*> orders = store().demo().allOrders();
+    ASSERT_FALSE(orders.isEmpty());
+    const qint64 orderId = (*orders.front())[u"id"].toInt();
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list"_s);
+    terminal().tapText(u"堂食"_s);
+    terminal().expectNotLoading(u"on the dine-in tab"_s);
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), orderId));
+    EXPECT_TRUE(terminal().waitUntil(
+        [&] {
+            const QStringList texts = terminal().shownTexts();
+            return std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith(u"收银台 | 堂食 | "_s); });
+        },
+        u"the dine-in order's summary"_s))
+        << shown().toStdString();
+    KeloFormSelect* source = nullptr;
+    for (QWidget* top : CashierTerminal::windows())
+        for (KeloFormSelect* select : top->findChildren<KeloFormSelect*>(u"orderSource"_s))
+            if (CashierTerminal::shownAndReachable(select)) source = select;
+    ASSERT_NE(source, nullptr) << shown().toStdString();
+    terminal().tap(source, u"the source select"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return source->menu() != nullptr; }, u"the sources' menu"_s));
+    const qsizetype at = source->menuTexts().indexOf(u"收银POS"_s);
+    ASSERT_GE(at, 0) << source->menuTexts().join(u", ").toStdString();
+    const QList<KeloTapArea*> entries = source->menu()->findChildren<KeloTapArea*>();
+    ASSERT_GT(entries.size(), at);
+    terminal().tap(entries.at(at), u"the source 收银POS"_s);
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            const auto sent = store().sent(u"api/order/v1/order/list"_s);
+            return !sent.isEmpty() && sent.last().queryValue(u"orderChannel").value_or(QString()) == u"3"_s;
+        },
+        u"the list under the source"_s));
+    terminal().expectNotLoading(u"under the source"_s);
+    const auto lists = store().sent(u"api/order/v1/order/list"_s);
+    ASSERT_FALSE(lists.isEmpty());
+    EXPECT_EQ(lists.last().queryValue(u"orderChannel").value_or(QString()), u"3"_s);
+    EXPECT_EQ(lists.last().queryValue(u"orderType").value_or(QString()), u"2"_s);
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), orderId));
     terminal().expectSettled(u"at the end"_s);
 }
 

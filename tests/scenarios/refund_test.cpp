@@ -5,7 +5,15 @@
 // hold it as a card with its goods, tender and reason.
 #include "order_list_steps.h"
 #include "demo_seed.h"
+#include "sale_steps.h"
 #include "scenario_test.h"
+
+#include "pages/order/widgets/detail/order_detail_price_info.h"
+#include "pages/order_calling/order_calling_list.h"
+#include "pages/settlement/page/components/settlement_info_item.h"
+#include "widgets/common/kelo_radio_group.h"
+
+#include <QTest>
 
 #include "pages/order/refund/full_refund_flow.h"
 #include "pages/order/refund/order_refund_page.h"
@@ -246,6 +254,95 @@ TEST_F(Refunds, the_whole_mall_order_with_its_shipping_and_points_goes_back_thro
     drawer->closeDrawer();
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<RefundInfoDrawer>() == nullptr; }, u"closed"_s));
     terminal().expectSettled(u"after the mall refund"_s);
+}
+
+// A tea paid 5 by the store's voucher method and the rest in cash: the
+// order's price panel names the voucher on both of its tabs; the order waits
+// on the calling board while it is made, and once refunded in full it is
+// closed and leaves the board.
+TEST_F(Refunds, a_voucher_paid_sale_names_its_voucher_and_leaves_the_calling_board_once_refunded_in_full) {
+    grantRefundRight();
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    terminal().tapText(u"代金券"_s);
+    terminal().tapKey(u"5"_s);
+    terminal().tapText(u"确定"_s);
+    terminal().expectNotLoading(u"after the voucher"_s);
+    ASSERT_TRUE(terminal().waitText(u"-￥5"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+    ASSERT_FALSE(HasFailure());
+    const QList<Json*> orders = store().demo().allOrders();
+    ASSERT_FALSE(orders.isEmpty());
+    const qint64 orderId = (*orders.front())[u"id"].toInt();
+    const QString orderNo = (*orders.front())[u"orderNo"].toString();
+
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list"_s);
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), orderId));
+    ASSERT_TRUE(terminal().waitText(orderNo)) << shown().toStdString();
+    terminal().expectNotLoading(u"after the order's detail"_s);
+    // The panel's shown rows as "title = amount".
+    auto priceRows = [&] {
+        QStringList out;
+        if (auto* panel = terminal().findShown<OrderDetailPriceInfo>())
+            for (SettlementInfoItem* row : panel->findChildren<SettlementInfoItem*>())
+                if (row->isVisible() && !row->isEmptyRow()) out << row->title() + u" = "_s + row->valueText();
+        return out;
+    };
+    // The revenue tab, then the payment tab (the strip's second box).
+    for (const auto& [index, tab] : {std::pair{0, PriceInfoType::businessIncome}, std::pair{1, PriceInfoType::payInfo}}) {
+        auto* panel = terminal().findShown<OrderDetailPriceInfo>();
+        ASSERT_NE(panel, nullptr) << shown().toStdString();
+        QWidget* top = panel->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, panel->tabs()->mapTo(top, panel->tabs()->boxRect(index).center()));
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                auto* p = terminal().findShown<OrderDetailPriceInfo>();
+                return p && p->shownType() == tab;
+            },
+            u"the price tab"_s));
+        const bool named = terminal().waitUntil([&] { return priceRows().contains(u"代金券 = ￥5"_s); }, u"the voucher's row"_s);
+        EXPECT_TRUE(named) << index << ": " << priceRows().join(u" | ").toStdString();
+        for (const QString& row : priceRows()) EXPECT_FALSE(row.startsWith(u" = "_s)) << index << ": " << row.toStdString();
+    }
+
+    auto onBoard = [&] {
+        for (QWidget* top : CashierTerminal::windows())
+            for (OrderCallingItem* card : top->findChildren<OrderCallingItem*>())
+                if (card->isVisible() && card->order().orderNo == orderNo) return true;
+        return false;
+    };
+    terminal().tapText(u"叫号"_s);
+    terminal().expectNotLoading(u"on the calling screen"_s);
+    ASSERT_TRUE(test::waitFor(onBoard, kPatience)) << "the order being made is not on the calling board";
+
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list again"_s);
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), orderId));
+    ASSERT_TRUE(terminal().waitText(orderNo)) << shown().toStdString();
+    terminal().expectNotLoading(u"before the refund"_s);
+    terminal().tapText(u"退款"_s);
+    OrderRefundPage* page = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        page = terminal().findShown<OrderRefundPage>();
+        return page && page->flow()->splitCurrent() && page->stepperOf(orderId * 100 + 1);
+    }, u"the refund page with its first split"_s)) << shown().toStdString();
+    terminal().tap(page->stepperOf(orderId * 100 + 1)->plusButton(), u"the tea's plus"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return page->flow()->splitCurrent() && page->flow()->selectedTotal() == 1; },
+                                     u"the split of the tea"_s));
+    terminal().tapText(u"顾客不想要了"_s);
+    ASSERT_NO_FATAL_FAILURE(confirmAndClose(page));
+    ASSERT_EQ(store().sent(u"api/order/v1/refund/submit-refund-data").size(), 1);
+    ASSERT_TRUE(terminal().waitUntil([&] { return (*store().demo().findOrder(orderId))[u"state"].toInt() == -10; },
+                                     u"the refunded order closed"_s));
+
+    terminal().tapText(u"叫号"_s);
+    terminal().expectNotLoading(u"on the calling screen after the refund"_s);
+    const bool gone = test::waitFor([&] { return !onBoard(); }, kPatience);
+    if (!gone) terminal().failWithScreenshot(u"refunded_still_on_the_board"_s, u"the refunded order is still on the calling board"_s);
+    EXPECT_TRUE(gone);
+    terminal().expectSettled(u"after the full refund"_s);
 }
 
 }  // namespace

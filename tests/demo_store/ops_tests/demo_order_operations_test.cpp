@@ -189,7 +189,7 @@ TEST_F(DemoOpsTest, a_print_request_is_passed_on_for_each_order_it_names) {
 
 TEST_F(DemoOpsTest, a_pay_later_order_is_collected_offline_at_once_or_left_for_the_online_rest) {
     const std::initializer_list<Json::Member> payLater = {
-        {u"isAfterPay"_s, true}, {u"isPaid"_s, false}, {u"payPrice"_s, 88.5}, {u"payTime"_s, u""_s}};
+        {u"isAfterPay"_s, true}, {u"isPaid"_s, false}, {u"payPrice"_s, 88.5}, {u"payTime"_s, u""_s}, {u"cashPrice"_s, 0.0}};
     addOrder(1, 20, payLater);
     addOrder(2, 20, payLater);
     addOrder(3, 40);  // paid at the counter
@@ -220,6 +220,10 @@ TEST_F(DemoOpsTest, a_pay_later_order_is_collected_offline_at_once_or_left_for_t
     ASSERT_EQ(paid.size(), 1);
     EXPECT_EQ(paid.at(0).at(1).value<Json>()[u"payPrint"].toInt(), 1);
     EXPECT_EQ(collect(1, Json::array())->code, demo::kNotCollectable);  // nothing owed any more
+    // The cash stays on the order as a sale's does.
+    EXPECT_DOUBLE_EQ(order(1)[u"cashPrice"].toReal(), 100);
+    EXPECT_DOUBLE_EQ(order(1)[u"giveChangePrice"].toReal(), 11.5);
+    EXPECT_DOUBLE_EQ(order(1)[u"payPrice"].toReal(), 88.5);
 
     // A custom tender of 50: the rest is paid online.
     const auto part = collect(2, Json::array({Json::object({{u"payType"_s, 2001}, {u"price"_s, 50}})}));
@@ -227,6 +231,14 @@ TEST_F(DemoOpsTest, a_pay_later_order_is_collected_offline_at_once_or_left_for_t
     EXPECT_EQ(part->code, 0);
     EXPECT_FALSE(part->data->payFinish);
     EXPECT_FALSE(order(2)[u"isPaid"].toBool());
+    // The method is on the order by its own name; what is left is the online part.
+    const Json& custom = order(2)[u"customPayData"];
+    ASSERT_EQ(custom.size(), 1);
+    EXPECT_EQ(custom.at(0)[u"customPayType"].toInt(), 2001);
+    EXPECT_DOUBLE_EQ(custom.at(0)[u"customPayPrice"].toReal(), 50);
+    EXPECT_EQ(custom.at(0)[u"customPayName"].toString(), demo::payMethodName(*store, 2001));
+    EXPECT_FALSE(custom.at(0)[u"customPayName"].toString().isEmpty());
+    EXPECT_DOUBLE_EQ(order(2)[u"payPrice"].toReal(), 38.5);
     EXPECT_EQ(collect(2, Json::array({Json::object({{u"payType"_s, 2001}, {u"price"_s, 90}})}))->code,
               demo::kAmountMismatch);
     EXPECT_EQ(collect(3, Json::array())->code, demo::kNotCollectable);

@@ -8,6 +8,8 @@
 #include "pages/account/api/handover_api.h"
 #include "pages/checkstand/api/checkstand_api.h"
 #include "pages/order/api/order_api.h"
+#include "pages/order/api/order_calling_api.h"
+#include "pages/settlement/apis/custom_pay_item.h"
 #include "pages/settlement/apis/settlement_api.h"
 #include "request/api/base_api.h"
 
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 using namespace kelo;
 using namespace Qt::StringLiterals;
@@ -361,6 +364,148 @@ TEST_F(DemoOrderRecordTest, a_reverse_checkout_closes_the_order_it_replaces_and_
         EXPECT_EQ(cart->data->list.size(), 1);
         ASSERT_TRUE(await(CheckstandApi().cartGoodsEmpty()).ok());
     }
+}
+
+// A sale's detail names every discount it took, each under its own key, so
+// that they add up to its total discount; and each line's amount is its
+// own price times its count, its discount apart.
+TEST_F(DemoOrderRecordTest, a_sales_detail_carries_each_discount_it_took_and_its_lines_come_to_their_own_amounts) {
+    addTeas(6);  // 72.00
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    AssistantCashierDiscountJoinGoods item = AssistantCashierDiscountJoinGoods::none();
+    item.cashierDiscountId = 7;
+    item.name = u"单品9折"_s;
+    item.discountType = 0;
+    item.discountValue = 9;
+    item.md5 = u"md5-tea"_s;
+    item.goodsNum = 6;
+    req.cashierDiscountJoinGoods = QList<AssistantCashierDiscountJoinGoods>{item};  // 7.20 off
+    AssistantCashierDiscountJoinOrder order = AssistantCashierDiscountJoinOrder::none();
+    order.cashierDiscountId = 41;
+    order.name = u"整单95折"_s;
+    order.discountType = 0;
+    order.discountValue = 9.5;
+    req.cashierDiscountJoinOrder = order;  // 3.24 off the 64.80 left
+    const auto [code, orderId] = cashSale(70.0, 8.44, std::nullopt, req);
+    ASSERT_EQ(code, 0);
+    const OrderDetailModel d = detailOf(orderId);
+    EXPECT_DOUBLE_EQ(d.discountPrice, 10.44);
+    EXPECT_DOUBLE_EQ(d.shouldPrice, 61.56);
+    ASSERT_EQ(d.cashierGoodsDiscount.size(), 1);
+    EXPECT_EQ(d.cashierGoodsDiscount[0].name, u"单品9折"_s);
+    EXPECT_DOUBLE_EQ(d.cashierGoodsDiscount[0].discount, 7.2);
+    EXPECT_EQ(d.cashierOrderDiscount.name, u"整单95折"_s);
+    EXPECT_DOUBLE_EQ(d.cashierOrderDiscount.discount, 3.24);
+    EXPECT_DOUBLE_EQ(d.incomePriceInfo.cashierOrderDiscount.discount, 3.24);
+    ASSERT_EQ(d.incomePriceInfo.cashierGoodsDiscount.size(), 1);
+    ASSERT_EQ(d.goods.size(), 1);
+    EXPECT_DOUBLE_EQ(d.goods[0].unitPrice, 12.0);
+    EXPECT_DOUBLE_EQ(d.goods[0].discountPrice, 7.2);
+    EXPECT_DOUBLE_EQ(d.goods[0].subtotal + d.goods[0].discountPrice, 72.0);
+}
+
+// The checkstand's sales are the order list's source "收银POS" (3).
+TEST_F(DemoOrderRecordTest, the_checkstands_sales_are_found_under_its_own_source) {
+    addTeas(1);
+    const auto [code, orderId] = cashSale(12.0, 0.0);
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(detailOf(orderId).orderChannel, 3);
+    for (const qint64 channel : {qint64(3), qint64(1)}) {
+        OrderListReq query;
+        query.timeType = 1;
+        query.timeSpan = QList<QDateTime>{clock, clock};
+        query.pageSize = 50;
+        query.orderChannel = channel;
+        auto r = await(OrderApi().orderListGetV2(query));
+        ASSERT_TRUE(r.ok() && r->data);
+        const bool listed = std::any_of(r->data->list.begin(), r->data->list.end(),
+                                        [id = orderId](const OrderListItem& o) { return o.id == id; });
+        EXPECT_EQ(listed, channel == 3) << "source " << channel;
+    }
+}
+
+// An order refunded in full is closed: it leaves the calling board, where
+// it was being made.
+TEST_F(DemoOrderRecordTest, an_order_refunded_in_full_is_closed_and_leaves_the_calling_board) {
+    addTeas(2);
+    const auto [code, orderId] = cashSale(24.0, 0.0);
+    ASSERT_EQ(code, 0);
+    auto onBoard = [this, id = orderId] {
+        OrderCallingLsReq query;
+        query.startTime = clock.date().toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s;
+        query.endTime = clock.date().toString(u"yyyy-MM-dd"_s) + u" 23:59:59"_s;
+        auto r = await(OrderCallingApi().orderCallingLsGet(query));
+        EXPECT_TRUE(r.ok() && r->data);
+        if (!r || !r->data) return false;
+        return std::any_of(r->data->list.begin(), r->data->list.end(),
+                           [id](const MealScreenOrderListItem& o) { return o.id == id; }) ||
+               r->data->makingOrderId.contains(id);
+    };
+    ASSERT_TRUE(onBoard());
+    auto info = await(OrderApi().orderCanRefundInfoGet(orderId));
+    ASSERT_TRUE(info.ok() && info->data);
+    Json lines = Json::array();
+    for (const CanRefundGoods& g : info->data->refundGoods)
+        lines.append(Json::object({{u"orderGoodsId"_s, g.id}, {u"refundTotal"_s, 2}, {u"weightValue"_s, 0.0}}));
+    auto sent = await(OrderApi().orderRefundSubmit(
+        Json::object({{u"orderId"_s, orderId}, {u"refundData"_s, lines}, {u"refundType"_s, 1},
+                      {u"refundReason"_s, u"顾客不想要了"_s}, {u"refundChannel"_s, 5}, {u"orderPrint"_s, false},
+                      {u"refundDiyType"_s, 0}, {u"isShop"_s, 0}})));
+    ASSERT_TRUE(sent.ok());
+    ASSERT_EQ(sent->code, 0) << sent->msg.toStdString();
+    const OrderDetailModel d = detailOf(orderId);
+    EXPECT_EQ(d.state, -10);
+    EXPECT_EQ(d.refundState, 2);
+    EXPECT_FALSE(onBoard());
+}
+
+// A store method is on the order by its own name, sent as the list's item
+// or in the older single form (its type and amount only).
+TEST_F(DemoOrderRecordTest, a_store_method_is_on_the_order_by_its_name_in_either_form) {
+    for (const bool single : {false, true}) {
+        SCOPED_TRACE(single ? "the single form" : "the list");
+        addTeas(1);
+        OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(OrderConfirmReq::initial());
+        if (single) {
+            body.customPayType = 1024;
+            body.customPayPrice = 12.0;
+            body.customPayData = QList<CustomPayItem>{};
+        } else {
+            body.customPayData = QList<CustomPayItem>{{.customPayType = 1024, .customPayPrice = 12.0, .customPayName = {}}};
+        }
+        auto r = await(SettlementApi().orderSubmitV2(body));
+        ASSERT_TRUE(r.ok() && r->code == 0 && r->data) << (r ? r->msg.toStdString() : r.error().message.toStdString());
+        const OrderDetailModel d = detailOf(r->data->orderId);
+        for (const auto& [data, name, price] :
+             {std::tuple{d.customPayData, d.customPayName, d.customPayPrice},
+              std::tuple{d.incomePriceInfo.customPayData, d.incomePriceInfo.customPayName, d.incomePriceInfo.customPayPrice}}) {
+            const QList<CustomPayItem> items = customPayItems(data, name, price);
+            ASSERT_EQ(items.size(), 1);
+            EXPECT_EQ(items[0].customPayName, u"代金券"_s);
+            EXPECT_DOUBLE_EQ(items[0].customPayPrice, 12.0);
+        }
+    }
+}
+
+// A member's coupon and points are both on the detail: the coupon in the
+// list the coupon rows and total are read from.
+TEST_F(DemoOrderRecordTest, a_members_coupon_and_points_are_both_on_the_detail) {
+    addTeas(3);  // 36.00
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    req.memberId = 1001;  // coupon 7001: 5 off from 30; 1500 points
+    req.couponIds = {7001};
+    req.usedCredit = true;
+    req.usedCreditVal = 500;  // 5.00
+    const auto [code, orderId] = cashSale(26.0, 0.0, std::nullopt, req);
+    ASSERT_EQ(code, 0);
+    const OrderDetailModel d = detailOf(orderId);
+    EXPECT_DOUBLE_EQ(d.discountPrice, 10.0);
+    EXPECT_TRUE(d.coupon.joinCoupon);
+    ASSERT_EQ(d.coupon.coupons.size(), 1);
+    EXPECT_DOUBLE_EQ(d.coupon.coupons[0].discountPrice, 5.0);
+    EXPECT_FALSE(d.coupon.coupons[0].name.isEmpty());
+    EXPECT_TRUE(d.credit.join);
+    EXPECT_DOUBLE_EQ(d.credit.discountPrice, 5.0);
 }
 
 }  // namespace demo_record

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace kelo;
@@ -653,6 +654,39 @@ TEST_F(DemoSaleTest, a_desks_deposit_pays_its_bill_and_the_surplus_is_given_back
         auto refund = await(OrderApi().orderCancelInfoGet(submitted.data->orderId));
         ASSERT_TRUE(refund && refund->data);
         EXPECT_DOUBLE_EQ(refund->data->refundPrice, 29);
+    }
+}
+
+// A table's order is eaten in: checked out at the table without the
+// counter's eat-in choice (no order type sent), it is recorded as dine-in
+// and found under the order list's dine-in tab.
+TEST_F(DemoSaleTest, a_tables_order_is_recorded_as_dine_in) {
+    ASSERT_EQ(await(DeskConsoleApi().deskOpen(101, 2, 0, QString(), 0))->code, 0);
+    sendTwoTeasTo(101);
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    req.deskId = 101;
+    req.afterPay = true;
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
+    body.cash = true;
+    body.cashPrice = 29.0;  // 24.00 of teas and the 5.00 fee
+    body.giveChangePrice = 0.0;
+    const auto submitted = submit(body);
+    ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
+    const qint64 orderId = submitted.data->orderId;
+    auto order = await(OrderApi().orderDetailGet(orderId, false));
+    ASSERT_TRUE(order && order->data);
+    EXPECT_EQ(order->data->orderType, 2);
+    for (const qint64 type : {qint64(2), qint64(0)}) {
+        OrderListReq query;
+        query.timeType = 1;
+        query.timeSpan = QList<QDateTime>{kNow, kNow};
+        query.pageSize = 50;
+        query.orderType = type;
+        auto r = await(OrderApi().orderListGetV2(query));
+        ASSERT_TRUE(r.ok() && r->data);
+        const bool listed = std::any_of(r->data->list.begin(), r->data->list.end(),
+                                        [orderId](const OrderListItem& o) { return o.id == orderId; });
+        EXPECT_EQ(listed, type == 2) << "order type " << type;
     }
 }
 
