@@ -914,3 +914,84 @@ TEST_F(DemoSaleTest, a_prepaid_card_pays_its_part_of_a_sale_and_is_charged_once)
 }
 
 }  // namespace
+
+namespace {
+
+// A back-office call of the goods sale control, answered by the store's own rules.
+Json backOffice(demo::DemoStore& store, const QString& path, const Json& body) {
+    fixture::RecordedRequest r{.method = "POST", .path = path, .body = Json::write(body)};
+    r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+    auto reply = store.respond(r);
+    return reply ? reply->body : Json();
+}
+
+}  // namespace
+
+// What the goods sale control changes is what the menu of that channel
+// answers and what its cart is priced at; the other channel keeps its own.
+TEST_F(DemoSaleTest, the_menu_sells_the_store_price_the_sold_off_spec_and_the_goods_off_sale_of_the_control) {
+    QSignalSpy changed(store.get(), &demo::DemoStore::goodsChanged);
+    // Mango pomelo sago at 17.50 on pickup; the medium americano sold off today; jasmine milk green off sale.
+    EXPECT_EQ(backOffice(*store, u"api/goods/v1/store/goods/set-price"_s, Json::parse(R"({"data": {"goodsId": 6,
+                  "openStorePrice": 1, "storeSpec": [{"specId": 60, "storePrice": 17.5}], "channels": [0]}})").value())[u"code"].toInt(), 0);
+    EXPECT_EQ(backOffice(*store, u"api/goods/v1/store/goods/setSellOffNew"_s, Json::parse(R"({"storeId": 2001, "batchGoodsIds": ["8:81"],
+                  "sellOff": 1, "channels": [0]})").value())[u"code"].toInt(), 0);
+    EXPECT_EQ(backOffice(*store, u"api/goods/v1/store/goods/set-status"_s, Json::parse(R"({"storeId": 2001, "ids": [2], "status": 0,
+                  "force": false, "channels": [0]})").value())[u"code"].toInt(), 0);
+    ASSERT_EQ(changed.size(), 3);
+    EXPECT_EQ(changed[0][0].value<QList<qint64>>(), QList<qint64>({6}));
+    EXPECT_EQ(changed[1][0].value<QList<qint64>>(), QList<qint64>({8}));
+    EXPECT_EQ(changed[2][0].value<QList<qint64>>(), QList<qint64>({2}));
+
+    const struct {
+        qint64 channel;
+        double sagoPrice;
+        bool mediumSoldOut;
+        bool jasmineOnMenu;
+    } cases[] = {{0, 17.5, true, false}, {2, 18.0, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channel);
+        auto list = await(CheckstandApi().goodsAndCateListGet({{u"channel"_s, c.channel}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
+        ASSERT_TRUE(list.ok() && list->data);
+        bool jasmine = false;
+        for (const auto& tile : list->data->list) {
+            if (tile.id == 6) {
+                EXPECT_DOUBLE_EQ(tile.minPrice, c.sagoPrice);
+            }
+            jasmine = jasmine || tile.id == 2;
+        }
+        EXPECT_EQ(jasmine, c.jasmineOnMenu);
+        // A push names the goods: the list of those goods only.
+        auto pushed = await(CheckstandApi().goodsAndCateListGet({{u"channel"_s, c.channel}, {u"goodsIds"_s, u"6,8"_s}}, false));
+        ASSERT_TRUE(pushed.ok() && pushed->data);
+        EXPECT_EQ(pushed->data->list.size(), 2);
+
+        auto batch = await(CheckstandApi().goodsDetailBatchGet(
+            {{u"channel"_s, c.channel}, {u"goodsList"_s, Json::array({Json::object({{u"id"_s, 6}}), Json::object({{u"id"_s, 8}}),
+                                                                     Json::object({{u"id"_s, 2}})})}}));
+        ASSERT_TRUE(batch.ok() && batch->data);
+        ASSERT_EQ(batch->data->goodsList.size(), 3);
+        EXPECT_EQ(batch->data->goodsList[2].code == 0, c.jasmineOnMenu);
+        for (const auto& entry : batch->data->goodsList) {
+            if (entry.code != 0 || !entry.goods.spec) continue;
+            for (const auto& spec : *entry.goods.spec) {
+                if (spec.specId == 60) {
+                    EXPECT_DOUBLE_EQ(spec.price, c.sagoPrice);
+                }
+                if (spec.specId == 81) {
+                    EXPECT_EQ(spec.isSoldOut(), c.mediumSoldOut);
+                }
+                if (spec.specId == 82) {
+                    EXPECT_FALSE(spec.isSoldOut());
+                }
+            }
+        }
+    }
+
+    // The cart of the pickup menu is priced at the store price: two cups 35.00.
+    Json::Object sago = addRequest(6, 60, 2, u"md5-sago"_s);
+    add(sago);
+    auto cart = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
+    ASSERT_TRUE(cart.ok() && cart->data);
+    EXPECT_DOUBLE_EQ(cart->data->totalPrice, 35.0);
+}
