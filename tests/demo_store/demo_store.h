@@ -173,6 +173,9 @@ public:
     // values give them back); fails, changing nothing, for an unknown member
     // or one who has too little (the message says which).
     std::function<Result<void>(qint64 memberId, double balance, qint64 points)> chargeMember;
+    // The coupon sending: gives a member `sheets` sheets of the brand coupon
+    // `couponId` in the member's own list (false for an unknown member or coupon).
+    std::function<bool(qint64 memberId, qint64 couponId, qint64 sheets)> giveCoupons;
     // The sale area: the lines of a server cart (its list, each line as the
     // cart list answers it), of the desk's cart when deskId > 0, else of the
     // member's (0: no member). The desk order add makes a batch of them.
