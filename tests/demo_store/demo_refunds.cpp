@@ -52,11 +52,12 @@ struct Bucket {
     const char16_t* recordKey;  // the amount of a refund record
     int diyType;                // the code of the cashier's edit of it, else -1
 };
+constexpr qint64 kRefundBalancePayType = 1;
 const Bucket kBuckets[] = {
     {4, u"canRefundCashPrice", u"refundCash", u"refundCashPrice", u"refundCashPrice", 0},
     {2, u"canRefundWechatPrice", u"refundWechat", u"refundWechatPrice", u"refundWechatPrice", -1},
     {3, u"canRefundAlipayPrice", u"refundAlipay", u"refundAlipayPrice", u"refundAlipayPrice", -1},
-    {1, u"canRefundBalancePrice", u"refundBalance", u"refundBalancePrice", u"refundBalancePrice", -1},
+    {kRefundBalancePayType, u"canRefundBalancePrice", u"refundBalance", u"refundBalancePrice", u"refundBalancePrice", -1},
     {16384, u"canRefundIccardPrice", u"refundIccard", u"refundIccardPrice", u"refundIccardPrice", -1},
     {1048576, u"canRefundOnAccountPrice", u"refundOnAccount", u"refundOnAccountPrice", u"refundOnAccountPrice", 2},
     {kDepositPayType, u"canRefundReserveDeskDepositDeductPrice", u"refundReserveDeskDepositDeduct",
@@ -557,6 +558,14 @@ void installRefundRules(DemoStore& store) {
             const Split s = composeRefund(*order, asked);
             if (!(s.price > 0)) return DemoStore::refuse(kNothingLeft, u"没有可退款的金额"_s);
             recordRefund(store, *order, s, asked, manager);
+            // The member's own tenders go back to the member: the balance
+            // share of the refund and the points of its points discount.
+            const qint64 memberId = intOf((*order)[u"buyInfo"], u"memberId") > 0 ? intOf((*order)[u"buyInfo"], u"memberId")
+                                                                                 : intOf((*order)[u"memberInfo"], u"id");
+            const double balance = s.byTender.value(kRefundBalancePayType, 0.0);
+            if (memberId > 0 && store.chargeMember && (balance > 0 || s.credit > 0))
+                (void)store.chargeMember(memberId, -balance, -s.credit);
+            store.changed();
             return DemoStore::ok();
         };
     };

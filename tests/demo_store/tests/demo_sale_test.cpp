@@ -7,6 +7,7 @@
 #include "pages/desk/api/desk_console_api.h"
 #include "pages/order/api/order_api.h"
 #include "pages/settlement/apis/settlement_api.h"
+#include "utils/decimal.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -994,4 +995,41 @@ TEST_F(DemoSaleTest, the_menu_sells_the_store_price_the_sold_off_spec_and_the_go
     auto cart = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
     ASSERT_TRUE(cart.ok() && cart->data);
     EXPECT_DOUBLE_EQ(cart->data->totalPrice, 35.0);
+}
+
+// A member's sale of two cups with a coupon, points and the balance: the
+// refund of one cup gives the member back what its calc offered of the
+// balance and of the points.
+TEST_F(DemoSaleTest, a_refund_of_one_of_two_cups_gives_the_member_back_the_balance_and_points_it_offers) {
+    add(addRequest(6, 60, 2, u"md5-mango"_s));
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    req.memberId = kMember;
+    req.couponId = 7001;
+    req.usedCredit = true;
+    req.usedCreditVal = 500;
+    const double due = confirm(req).data->price.payPrice;
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
+    body.balanceDiscount = true;
+    body.usedBalanceVal = due;
+    const auto submitted = submit(body);
+    ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
+    const qint64 orderId = submitted.data->orderId;
+    const auto [balanceBefore, pointsBefore] = balanceAndPoints(*store, kMember);
+
+    auto info = await(OrderApi().orderCanRefundInfoGet(orderId));
+    ASSERT_TRUE(info && info->data && !info->data->refundGoods.isEmpty());
+    const Json refund = Json::object({{"orderId", orderId},
+                                      {"refundData", Json::array({Json::object({{"orderGoodsId", info->data->refundGoods[0].id},
+                                                                                {"refundTotal", 1}, {"weightValue", 0.0}})})},
+                                      {"refundType", 1}, {"refundReason", "顾客不想要了"}, {"refundChannel", 5},
+                                      {"orderPrint", false}, {"refundDiyType", 0}, {"isShop", 0}});
+    auto offered = await(OrderApi().orderRefundDataCalc(refund));
+    ASSERT_TRUE(offered && offered->code == 0 && offered->data);
+    EXPECT_GT(offered->data->refundCredit, 0);
+    EXPECT_GT(offered->data->refundBalance, 0.0);
+    auto sent = await(OrderApi().orderRefundSubmit(refund));
+    ASSERT_TRUE(sent && sent->code == 0) << (sent ? sent->msg.toStdString() : "");
+    const auto [balanceAfter, pointsAfter] = balanceAndPoints(*store, kMember);
+    EXPECT_EQ(pointsAfter - pointsBefore, offered->data->refundCredit);
+    EXPECT_DOUBLE_EQ(Decimal::subt(balanceAfter, balanceBefore, 2), offered->data->refundBalance);
 }
