@@ -100,7 +100,8 @@ QList<Left> tendersLeft(const Json& order) {
 
 // The points discount of the order: its share of the goods and what is left of it.
 struct Credit {
-    double rate = 0;  // discount / goods value
+    double rate = 0;        // discount / goods value
+    double couponRate = 0;  // the coupons' discount / goods value: money the goods were never paid
     double leftPrice = 0;
     qint64 leftPoints = 0;
     qint64 points = 0;
@@ -112,6 +113,11 @@ Credit creditOf(const Json& order, const RefundTally& done) {
     const Json& credit = order[u"credit"];
     for (const Json& g : order[u"goods"].toArray()) c.goodsValue = Decimal::add(c.goodsValue, realOf(g, u"subtotal"), 2);
     const double discount = credit.isObject() ? realOf(credit, u"discountPrice") : 0.0;
+    if (const Json& coupon = order[u"coupon"]; coupon.isObject() && coupon[u"joinCoupon"].toBool() && c.goodsValue > 0) {
+        double off = realOf(coupon[u"coupon"], u"discountPrice");
+        for (const Json& one : coupon[u"coupons"].toArray()) off = Decimal::add(off, realOf(one, u"discountPrice"), 2);
+        c.couponRate = std::min(1.0, off / c.goodsValue);
+    }
     if (discount <= 0 || c.goodsValue <= 0) return c;
     c.rate = discount / c.goodsValue;
     c.points = intOf(credit, u"credit");
@@ -120,10 +126,14 @@ Credit creditOf(const Json& order, const RefundTally& done) {
     return c;
 }
 
-// What a line was paid in money (its value less its points share).
-double lineMoney(const Json& line, const Credit& credit) {
-    return Decimal::subt(realOf(line, u"subtotal"), Decimal::multi(realOf(line, u"subtotal"), credit.rate, 2), 2);
+// What goods of `value` were paid in money: less their points and coupon shares.
+double moneyOf(double value, const Credit& credit) {
+    return Decimal::subt(Decimal::subt(value, Decimal::multi(value, credit.rate, 2), 2),
+                         Decimal::multi(value, credit.couponRate, 2), 2);
 }
+
+// What a line was paid in money.
+double lineMoney(const Json& line, const Credit& credit) { return moneyOf(realOf(line, u"subtotal"), credit); }
 
 // The refund a request composes, and its split.
 struct Split {
@@ -187,7 +197,7 @@ Split composeRefund(const Json& order, const Json& body) {
             const double value = Decimal::multi(unitPrice(g), double(n), 2);
             goodsValue = Decimal::add(goodsValue, value, 2);
             // The last units take what is left of the line.
-            refund = n == left ? moneyLeft : std::min(moneyLeft, Decimal::subt(value, Decimal::multi(value, credit.rate, 2), 2));
+            refund = n == left ? moneyLeft : std::min(moneyLeft, moneyOf(value, credit));
             if (n > 0) s.lineRefund.insert(id, refund);
             if (n < left) everything = false;
         }

@@ -1025,8 +1025,10 @@ TEST_F(DemoSaleTest, a_refund_of_one_of_two_cups_gives_the_member_back_the_balan
                                       {"orderPrint", false}, {"refundDiyType", 0}, {"isShop", 0}});
     auto offered = await(OrderApi().orderRefundDataCalc(refund));
     ASSERT_TRUE(offered && offered->code == 0 && offered->data);
-    EXPECT_GT(offered->data->refundCredit, 0);
-    EXPECT_GT(offered->data->refundBalance, 0.0);
+    // 2 x 16.00 member price, less the 5.00 coupon and 500 points (5.00): 22.00 paid, a cup 11.00 and 250 points.
+    EXPECT_DOUBLE_EQ(due, 22.0);
+    EXPECT_EQ(offered->data->refundCredit, 250);
+    EXPECT_DOUBLE_EQ(offered->data->refundBalance, 11.0);
     auto sent = await(OrderApi().orderRefundSubmit(refund));
     ASSERT_TRUE(sent && sent->code == 0) << (sent ? sent->msg.toStdString() : "");
     const auto [balanceAfter, pointsAfter] = balanceAndPoints(*store, kMember);
