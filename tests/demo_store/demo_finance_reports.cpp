@@ -10,8 +10,9 @@
 // keeps the rows of the chosen categories. Refunds come by refund type, some
 // with their type only as a Chinese label. A range that starts after today
 // has no sales: every report answers its empty state. Hourly sales has a
-// slot per hour, the night hours empty and one hour with a negative
-// revenue (a refund larger than its sales).
+// slot per hour, the night hours and today's hours not yet begun (by the
+// store's clock) empty, and one hour with a negative revenue (a refund
+// larger than its sales).
 #include "demo_store.h"
 
 #include <QDateTime>
@@ -46,6 +47,14 @@ qint64 finDaysOf(const DemoStore& store, const Json& body) {
     if (body[u"time"].isArray()) return finDays(store, body[u"time"].at(0).toString(), body[u"time"].at(1).toString());
     if (body[u"date"].isArray()) return finDays(store, body[u"date"].at(0).toString(), body[u"date"].at(1).toString());
     return finDays(store, body[u"startTime"].toString(), body[u"endTime"].toString());
+}
+
+// Whether the body's range reaches today (its end is today or later).
+bool finReachesToday(const DemoStore& store, const Json& body) {
+    const Json& range = body[u"time"].isArray() ? body[u"time"] : body[u"date"];
+    const QString end = range.isArray() ? range.at(1).toString() : body[u"endTime"].toString();
+    const QDate to = QDate::fromString(end.left(10), u"yyyy-MM-dd"_s);
+    return to.isValid() && to >= store.now().date();
 }
 
 // A handler's answer's "data" for a GET (the catalogue's lists).
@@ -367,16 +376,20 @@ public:
     fixture::FixtureReply hourly(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
         const qint64 days = finDaysOf(store_, body);
+        // Today counts only the hours begun by the store's clock.
+        const bool today = days > 0 && finReachesToday(store_, body);
+        const int hourNow = store_.now().time().hour();
         Json::Array list;
         qint64 orders = 0, quantity = 0;
         double amount = 0, income = 0;
         for (int h = 0; h < 24; ++h) {
             // Closed at night: those hours are empty.
             const bool open = h >= 9 && h <= 21;
-            const qint64 n = open ? days * (4 + ((h - 9) * 7) % 13) : 0;
+            const qint64 hourDays = today && h > hourNow ? days - 1 : days;
+            const qint64 n = open ? hourDays * (4 + ((h - 9) * 7) % 13) : 0;
             const double sales = finRound(n * 18.5);
             // A refund larger than the hour's sales leaves its revenue below zero.
-            const double revenue = h == 21 && days ? -36.0 : finRound(sales * 0.92);
+            const double revenue = h == 21 && hourDays ? -36.0 : finRound(sales * 0.92);
             Json slot = Json::object({{u"orderNum"_s, Json(n)}, {u"salesAmount"_s, Json(sales)},
                                       {u"salesQuantity"_s, Json(n * 2)},
                                       {u"timeBucket"_s, Json(u"%1:00 - %2:00"_s.arg(h, 2, 10, QChar(u'0')).arg(h + 1, 2, 10, QChar(u'0')))}});

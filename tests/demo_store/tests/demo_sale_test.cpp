@@ -1035,3 +1035,37 @@ TEST_F(DemoSaleTest, a_refund_of_one_of_two_cups_gives_the_member_back_the_balan
     EXPECT_EQ(pointsAfter - pointsBefore, offered->data->refundCredit);
     EXPECT_DOUBLE_EQ(Decimal::subt(balanceAfter, balanceBefore, 2), offered->data->refundBalance);
 }
+
+// Hourly sales follow the store's clock: today's hours not yet begun are
+// empty (at one in the morning the whole day is), earlier days are whole.
+TEST(DemoHourlySales, todays_hours_not_yet_begun_have_no_sales) {
+    const struct {
+        QTime now;
+        QString from;
+        qint64 busyHours;  // slots with orders
+        qint64 firstEmptyOpenHour;
+    } cases[] = {{QTime(1, 0), u"2026-12-18"_s, 0, 9},
+                 {QTime(12, 30), u"2026-12-18"_s, 4, 13},
+                 {QTime(1, 0), u"2026-12-17"_s, 13, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now.toString().toStdString() + " from " + c.from.toStdString());
+        fixture::FixtureBackend backend;
+        demo::DemoStore store(backend, {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+                                        .now = [at = c.now] { return QDateTime(QDate(2026, 12, 18), at); }});
+        ASSERT_TRUE(store.install().ok());
+        fixture::RecordedRequest r{.method = "POST", .path = u"api/store/v1/assistant/data/goodsTimeTurnover"_s,
+                                   .body = Json::write(Json::object({{"date", Json::array({c.from, u"2026-12-18"_s})},
+                                                                     {"orderChannel", -1}, {"orderType", -1}}))};
+        const auto reply = store.respond(r);
+        ASSERT_TRUE(reply);
+        const Json& list = reply->body[u"data"][u"list"];
+        ASSERT_EQ(list.size(), 24);
+        qint64 busy = 0;
+        for (const Json& slot : list.toArray()) busy += slot[u"orderNum"].toInt() > 0 ? 1 : 0;
+        EXPECT_EQ(busy, c.busyHours);
+        if (c.firstEmptyOpenHour >= 0) {
+            EXPECT_EQ(list.toArray()[size_t(c.firstEmptyOpenHour)][u"orderNum"].toInt(), 0);
+            EXPECT_EQ(list.toArray()[size_t(c.firstEmptyOpenHour)][u"salesAmount"].toReal(), 0.0);
+        }
+    }
+}
