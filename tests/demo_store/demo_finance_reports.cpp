@@ -503,9 +503,20 @@ public:
             else
                 for (const QString& floor : {u"一楼"_s, u"二楼"_s}) rows << row(u""_s, u""_s, floor, rows.size() + 1, 20);
         }
+        // The total row sums what adds up and takes its unit prices from the sums.
         Json page = finPage(rows, body, {}, 0, row(u""_s, u""_s, u""_s, 0, 0),
                             {u"turnover"_s, u"actualIncome"_s, u"orderDiscountPrice"_s, u"openTableNum"_s,
-                             u"diningNum"_s, u"serviceFeeIncome"_s});
+                             u"diningNum"_s, u"serviceFeeIncome"_s, u"standardDiningNum"_s, u"orderCount"_s,
+                             u"orderPayPrice"_s, u"orderReceivablePrice"_s, u"orderSellPrice"_s, u"refundCount"_s,
+                             u"refundPrice"_s, u"servePrice"_s});
+        if (Json* total = page.find(u"total")) {
+            const double sales = (*total)[u"turnover"].toReal(), income = (*total)[u"actualIncome"].toReal();
+            const double open = (*total)[u"openTableNum"].toReal(), guests = (*total)[u"diningNum"].toReal();
+            total->set(u"afterDiscountDeskUnitPrice"_s, Json(open > 0 ? finRound(income / open) : 0.0));
+            total->set(u"beforeDiscountDeskUnitPrice"_s, Json(open > 0 ? finRound(sales / open) : 0.0));
+            total->set(u"afterDiscountDiningUnitPrice"_s, Json(guests > 0 ? finRound(income / guests) : 0.0));
+            total->set(u"beforeDiscountDiningUnitPrice"_s, Json(guests > 0 ? finRound(sales / guests) : 0.0));
+        }
         page.set(u"totalDeskNum"_s, Json(qint64(40)));
         return DemoStore::ok(std::move(page));
     }

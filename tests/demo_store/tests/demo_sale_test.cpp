@@ -1069,3 +1069,29 @@ TEST(DemoHourlySales, todays_hours_not_yet_begun_have_no_sales) {
         }
     }
 }
+
+// The table and area summary's total row is the sum of its rows, for every
+// figure that adds up, and its unit prices come from those sums.
+TEST(DemoDeskTurnover, the_total_row_sums_its_rows) {
+    fixture::FixtureBackend backend;
+    demo::DemoStore store(backend, {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR), .now = [] { return kNow; }});
+    ASSERT_TRUE(store.install().ok());
+    for (const qint64 dimension : {1, 2, 3}) {
+        SCOPED_TRACE(dimension);
+        fixture::RecordedRequest r{.method = "POST", .path = u"api/brand/v1/finance/area-desk-turnover-list"_s,
+                                   .body = Json::write(Json::object({{"time", Json::array({u"2026-12-18"_s, u"2026-12-18"_s})},
+                                                                     {"dimension", dimension}, {"page", 1}, {"pageSize", 100}}))};
+        const auto reply = store.respond(r);
+        ASSERT_TRUE(reply);
+        const Json& data = reply->body[u"data"];
+        ASSERT_FALSE(data[u"list"].toArray().empty());
+        for (const char16_t* key : {u"standardDiningNum", u"diningNum", u"orderCount", u"turnover", u"orderPayPrice"}) {
+            double sum = 0;
+            for (const Json& row : data[u"list"].toArray()) sum += row[key].toReal();
+            EXPECT_DOUBLE_EQ(data[u"total"][key].toReal(), sum) << QString::fromUtf16(key).toStdString();
+        }
+        const Json& total = data[u"total"];
+        EXPECT_DOUBLE_EQ(total[u"beforeDiscountDiningUnitPrice"].toReal(),
+                         std::round(total[u"turnover"].toReal() / total[u"diningNum"].toReal() * 100) / 100);
+    }
+}
