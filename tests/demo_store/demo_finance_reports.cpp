@@ -130,7 +130,7 @@ public:
             {u"refundOnlyPrice"_s, Json(45.0 * k)}, {u"refundOnlyOriginalPrice"_s, Json(45.0 * k)},
             {u"refundPrice"_s, Json(126.0 * k)}, {u"refundPriceCompare"_s, compare(-8, 0)},
             {u"selffetchCount"_s, Json(64 * days)}, {u"selffetchRate"_s, Json(days ? 26.7 : 0.0)},
-            {u"sellCount"_s, Json(240 * days)}, {u"sellCountCompare"_s, compare(6.25, -2.5)},
+            {u"sellCount"_s, Json(itemsSold(days))}, {u"sellCountCompare"_s, compare(6.25, -2.5)},
             {u"sellPrice"_s, Json(finRound(2186.4 * k))}, {u"sellPriceCompare"_s, compare(9.8, 1.2)},
             {u"takeoutCount"_s, Json(40 * days)}, {u"takeoutRate"_s, Json(days ? 16.7 : 0.0)},
             {u"thirdTakeoutCount"_s, Json(18 * days)}, {u"thirdTakeoutRate"_s, Json(days ? 7.5 : 0.0)},
@@ -181,12 +181,9 @@ public:
                              {u"totalRate"_s, Json(n ? 2.2 : 0.0)}});
     }
 
-    fixture::FixtureReply goodsReport(const fixture::RecordedRequest& r) {
-        const Json body = DemoStore::body(r);
-        const qint64 days = finDaysOf(store_, body);
-        const QList<qint64> chosen = finIds(body, u"goodsId");
-        const bool merged = body[u"optionMarge"].toInt() != 0;
-        const qint64 saleType = body[u"saleType"].toInt();
+    // The goods report's rows, each rate its share of the rows' sum (so a
+    // total row holds 100 %).
+    QList<Json> goodsRows(qint64 days, const QList<qint64>& chosen, bool merged, qint64 saleType) {
         QList<Json> rows;
         qint64 seed = 0;
         if (days > 0)
@@ -197,6 +194,32 @@ public:
                 else
                     for (const QString& spec : {u"中杯"_s, u"大杯"_s}) rows << goodsRow(id, name, spec, seed + spec.size(), days, saleType);
             }
+        for (const auto& [key, rate] : {std::pair{u"saleNum", u"saleRate"}, {u"salePrice", u"salePriceRate"},
+                                        {u"revenuePrice", u"revenuePriceRate"}, {u"discountPrice", u"discountPriceRate"},
+                                        {u"total", u"totalRate"}}) {
+            double sum = 0;
+            for (const Json& row : rows) sum += row[key].toReal();
+            for (Json& row : rows) row.set(QString::fromUtf16(rate), Json(sum > 0 ? finRound(100.0 * row[key].toReal() / sum) : 0.0));
+        }
+        return rows;
+    }
+    // The items sold in the range: the goods report's count, which the overview's card shows.
+    qint64 itemsSold(qint64 days) {
+        qint64 n = 0;
+        for (const Json& row : goodsRows(days, {}, true, 0)) n += row[u"saleNum"].toInt();
+        return n;
+    }
+
+    fixture::FixtureReply goodsReport(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const qint64 days = finDaysOf(store_, body);
+        const QList<qint64> chosen = finIds(body, u"goodsId");
+        const bool merged = body[u"optionMarge"].toInt() != 0;
+        const qint64 saleType = body[u"saleType"].toInt();
+        QList<Json> rows = goodsRows(days, chosen, merged, saleType);
+        const qint64 sold = itemsSold(days);
+        for (Json& row : rows)
+            row.set(u"salesKCount"_s, Json(sold > 0 ? finRound(row[u"saleNum"].toReal() * 1000.0 / double(sold)) : 0.0));
         static const QHash<QString, QString> fields{{u"sale_num"_s, u"saleNum"_s}, {u"sale_price"_s, u"salePrice"_s},
                                                     {u"revenue_price"_s, u"revenuePrice"_s}, {u"total"_s, u"total"_s},
                                                     {u"refund_total"_s, u"refundTotal"_s},
@@ -205,6 +228,9 @@ public:
         Json total = goodsRow(0, u""_s, u""_s, 0, 0, saleType);
         total.set(u"goodsName"_s, Json(u""_s));
         total.set(u"relevanceOrderNum"_s, Json(qint64(rows.size())));
+        if (!rows.isEmpty())
+            for (const char16_t* rate : {u"saleRate", u"salePriceRate", u"revenuePriceRate", u"discountPriceRate", u"totalRate"})
+                total.set(QString::fromUtf16(rate), Json(100.0));
         return DemoStore::ok(finPage(rows, body, fields.value(body[u"sort"].toString()), body[u"sortType"].toInt(),
                                      total,
                                      {u"saleNum"_s, u"salePrice"_s, u"discountPrice"_s, u"revenuePrice"_s, u"total"_s,

@@ -1095,3 +1095,31 @@ TEST(DemoDeskTurnover, the_total_row_sums_its_rows) {
                          std::round(total[u"turnover"].toReal() / total[u"diningNum"].toReal() * 100) / 100);
     }
 }
+
+// The goods report agrees with the overview: the cards' items are the
+// table's, each row's rates are its share and the total row's are 100 %.
+TEST(DemoGoodsSales, the_table_and_the_cards_count_the_same_items_and_the_rates_are_shares) {
+    fixture::FixtureBackend backend;
+    demo::DemoStore store(backend, {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR), .now = [] { return kNow; }});
+    ASSERT_TRUE(store.install().ok());
+    auto post = [&](const QString& path, const Json& body) {
+        fixture::RecordedRequest r{.method = "POST", .path = path, .body = Json::write(body)};
+        const auto reply = store.respond(r);
+        return reply ? reply->body[u"data"] : Json();
+    };
+    const Json overview = post(u"api/store/v1/assistant/data/goodsTurnoverData"_s,
+                               Json::object({{"startTime", u"2026-12-18"_s}, {"endTime", u"2026-12-18"_s}}));
+    const Json table = post(u"api/brand/v1/report/report-goods-sale-data-goods-comprehensive-aggregate"_s,
+                            Json::parse(R"({"endTime": "2026-12-18", "goodsId": [], "isBrand": 0, "optionMarge": 1,
+                                "orderChannel": [], "orderType": [], "page": 1, "pageSize": 100, "saleType": 0, "sort": "",
+                                "sortType": 0, "startTime": "2026-12-18", "storeId": []})").value());
+    ASSERT_FALSE(table[u"list"].toArray().empty());
+    EXPECT_EQ(overview[u"sellCount"].toInt(), table[u"total"][u"saleNum"].toInt());
+    double shares = 0;
+    for (const Json& row : table[u"list"].toArray()) {
+        EXPECT_NEAR(row[u"saleRate"].toReal(), 100.0 * row[u"saleNum"].toReal() / table[u"total"][u"saleNum"].toReal(), 0.005);
+        shares += row[u"salePriceRate"].toReal();
+    }
+    EXPECT_NEAR(shares, 100.0, 0.5);
+    EXPECT_DOUBLE_EQ(table[u"total"][u"saleRate"].toReal(), 100.0);
+}
