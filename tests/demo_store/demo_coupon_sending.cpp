@@ -85,6 +85,26 @@ public:
         return {.body = Json::object({{u"code"_s, 0}, {u"msg"_s, u"ok"_s}})};
     }
 
+    // Sheets given without a send (a member card's purchase gift): the
+    // member's list and the coupon's stock, as a send counts them.
+    bool give(qint64 memberId, qint64 couponId, qint64 sheets) {
+        Json* member = store_.findMember ? store_.findMember(memberId) : nullptr;
+        Json c = couponOf(couponId);
+        // A card's gift may name a coupon of the store's member coupon list.
+        const Json memberCoupons = store_.seedData(u"member_sales.json"_s, u"api/member/v1/coupon/list");
+        if (c.isNull())
+            for (const Json& own : memberCoupons[u"list"].toArray())
+                if (own[u"id"].toInt() == couponId) c = own;
+        if (!member || c.isNull() || sheets < 1) return false;
+        Json& given = givenCounts();
+        const QString key = QString::number(couponId);
+        given.set(key, given[key].toInt() + sheets);
+        for (qint64 i = 0; i < sheets; ++i) giveSheet(*member, c);
+        member->set(u"couponNum"_s, qint64((*member)[u"coupons"].size()));
+        store_.changed();
+        return true;
+    }
+
 private:
     // One sheet of brand coupon `c` in the member's own list, in the form of
     // its seeded coupons (money in yuan, a discount as its tenths).
@@ -167,6 +187,9 @@ private:
 
 void installCouponSendingRules(DemoStore& store) {
     auto sending = std::make_shared<CouponSending>(store);
+    store.giveCoupons = [sending](qint64 memberId, qint64 couponId, qint64 sheets) {
+        return sending->give(memberId, couponId, sheets);
+    };
     store.on("GET", u"api/member/v1/coupon/list"_s, [sending](const auto& r) { return sending->list(r); });
     store.on("POST", u"api/member/v1/member/coupon-send"_s, [sending](const auto& r) { return sending->send(r); });
 }

@@ -10,8 +10,9 @@
 // keeps the rows of the chosen categories. Refunds come by refund type, some
 // with their type only as a Chinese label. A range that starts after today
 // has no sales: every report answers its empty state. Hourly sales has a
-// slot per hour, the night hours empty and one hour with a negative
-// revenue (a refund larger than its sales).
+// slot per hour, the night hours and today's hours not yet begun (by the
+// store's clock) empty, and one hour with a negative revenue (a refund
+// larger than its sales).
 #include "demo_store.h"
 
 #include <QDateTime>
@@ -46,6 +47,14 @@ qint64 finDaysOf(const DemoStore& store, const Json& body) {
     if (body[u"time"].isArray()) return finDays(store, body[u"time"].at(0).toString(), body[u"time"].at(1).toString());
     if (body[u"date"].isArray()) return finDays(store, body[u"date"].at(0).toString(), body[u"date"].at(1).toString());
     return finDays(store, body[u"startTime"].toString(), body[u"endTime"].toString());
+}
+
+// Whether the body's range reaches today (its end is today or later).
+bool finReachesToday(const DemoStore& store, const Json& body) {
+    const Json& range = body[u"time"].isArray() ? body[u"time"] : body[u"date"];
+    const QString end = range.isArray() ? range.at(1).toString() : body[u"endTime"].toString();
+    const QDate to = QDate::fromString(end.left(10), u"yyyy-MM-dd"_s);
+    return to.isValid() && to >= store.now().date();
 }
 
 // A handler's answer's "data" for a GET (the catalogue's lists).
@@ -121,7 +130,7 @@ public:
             {u"refundOnlyPrice"_s, Json(45.0 * k)}, {u"refundOnlyOriginalPrice"_s, Json(45.0 * k)},
             {u"refundPrice"_s, Json(126.0 * k)}, {u"refundPriceCompare"_s, compare(-8, 0)},
             {u"selffetchCount"_s, Json(64 * days)}, {u"selffetchRate"_s, Json(days ? 26.7 : 0.0)},
-            {u"sellCount"_s, Json(240 * days)}, {u"sellCountCompare"_s, compare(6.25, -2.5)},
+            {u"sellCount"_s, Json(itemsSold(days))}, {u"sellCountCompare"_s, compare(6.25, -2.5)},
             {u"sellPrice"_s, Json(finRound(2186.4 * k))}, {u"sellPriceCompare"_s, compare(9.8, 1.2)},
             {u"takeoutCount"_s, Json(40 * days)}, {u"takeoutRate"_s, Json(days ? 16.7 : 0.0)},
             {u"thirdTakeoutCount"_s, Json(18 * days)}, {u"thirdTakeoutRate"_s, Json(days ? 7.5 : 0.0)},
@@ -172,12 +181,9 @@ public:
                              {u"totalRate"_s, Json(n ? 2.2 : 0.0)}});
     }
 
-    fixture::FixtureReply goodsReport(const fixture::RecordedRequest& r) {
-        const Json body = DemoStore::body(r);
-        const qint64 days = finDaysOf(store_, body);
-        const QList<qint64> chosen = finIds(body, u"goodsId");
-        const bool merged = body[u"optionMarge"].toInt() != 0;
-        const qint64 saleType = body[u"saleType"].toInt();
+    // The goods report's rows, each rate its share of the rows' sum (so a
+    // total row holds 100 %).
+    QList<Json> goodsRows(qint64 days, const QList<qint64>& chosen, bool merged, qint64 saleType) {
         QList<Json> rows;
         qint64 seed = 0;
         if (days > 0)
@@ -188,6 +194,32 @@ public:
                 else
                     for (const QString& spec : {u"中杯"_s, u"大杯"_s}) rows << goodsRow(id, name, spec, seed + spec.size(), days, saleType);
             }
+        for (const auto& [key, rate] : {std::pair{u"saleNum", u"saleRate"}, {u"salePrice", u"salePriceRate"},
+                                        {u"revenuePrice", u"revenuePriceRate"}, {u"discountPrice", u"discountPriceRate"},
+                                        {u"total", u"totalRate"}}) {
+            double sum = 0;
+            for (const Json& row : rows) sum += row[key].toReal();
+            for (Json& row : rows) row.set(QString::fromUtf16(rate), Json(sum > 0 ? finRound(100.0 * row[key].toReal() / sum) : 0.0));
+        }
+        return rows;
+    }
+    // The items sold in the range: the goods report's count, which the overview's card shows.
+    qint64 itemsSold(qint64 days) {
+        qint64 n = 0;
+        for (const Json& row : goodsRows(days, {}, true, 0)) n += row[u"saleNum"].toInt();
+        return n;
+    }
+
+    fixture::FixtureReply goodsReport(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const qint64 days = finDaysOf(store_, body);
+        const QList<qint64> chosen = finIds(body, u"goodsId");
+        const bool merged = body[u"optionMarge"].toInt() != 0;
+        const qint64 saleType = body[u"saleType"].toInt();
+        QList<Json> rows = goodsRows(days, chosen, merged, saleType);
+        const qint64 sold = itemsSold(days);
+        for (Json& row : rows)
+            row.set(u"salesKCount"_s, Json(sold > 0 ? finRound(row[u"saleNum"].toReal() * 1000.0 / double(sold)) : 0.0));
         static const QHash<QString, QString> fields{{u"sale_num"_s, u"saleNum"_s}, {u"sale_price"_s, u"salePrice"_s},
                                                     {u"revenue_price"_s, u"revenuePrice"_s}, {u"total"_s, u"total"_s},
                                                     {u"refund_total"_s, u"refundTotal"_s},
@@ -196,6 +228,9 @@ public:
         Json total = goodsRow(0, u""_s, u""_s, 0, 0, saleType);
         total.set(u"goodsName"_s, Json(u""_s));
         total.set(u"relevanceOrderNum"_s, Json(qint64(rows.size())));
+        if (!rows.isEmpty())
+            for (const char16_t* rate : {u"saleRate", u"salePriceRate", u"revenuePriceRate", u"discountPriceRate", u"totalRate"})
+                total.set(QString::fromUtf16(rate), Json(100.0));
         return DemoStore::ok(finPage(rows, body, fields.value(body[u"sort"].toString()), body[u"sortType"].toInt(),
                                      total,
                                      {u"saleNum"_s, u"salePrice"_s, u"discountPrice"_s, u"revenuePrice"_s, u"total"_s,
@@ -367,16 +402,20 @@ public:
     fixture::FixtureReply hourly(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
         const qint64 days = finDaysOf(store_, body);
+        // Today counts only the hours begun by the store's clock.
+        const bool today = days > 0 && finReachesToday(store_, body);
+        const int hourNow = store_.now().time().hour();
         Json::Array list;
         qint64 orders = 0, quantity = 0;
         double amount = 0, income = 0;
         for (int h = 0; h < 24; ++h) {
             // Closed at night: those hours are empty.
             const bool open = h >= 9 && h <= 21;
-            const qint64 n = open ? days * (4 + ((h - 9) * 7) % 13) : 0;
+            const qint64 hourDays = today && h > hourNow ? days - 1 : days;
+            const qint64 n = open ? hourDays * (4 + ((h - 9) * 7) % 13) : 0;
             const double sales = finRound(n * 18.5);
             // A refund larger than the hour's sales leaves its revenue below zero.
-            const double revenue = h == 21 && days ? -36.0 : finRound(sales * 0.92);
+            const double revenue = h == 21 && hourDays ? -36.0 : finRound(sales * 0.92);
             Json slot = Json::object({{u"orderNum"_s, Json(n)}, {u"salesAmount"_s, Json(sales)},
                                       {u"salesQuantity"_s, Json(n * 2)},
                                       {u"timeBucket"_s, Json(u"%1:00 - %2:00"_s.arg(h, 2, 10, QChar(u'0')).arg(h + 1, 2, 10, QChar(u'0')))}});
@@ -490,9 +529,20 @@ public:
             else
                 for (const QString& floor : {u"一楼"_s, u"二楼"_s}) rows << row(u""_s, u""_s, floor, rows.size() + 1, 20);
         }
+        // The total row sums what adds up and takes its unit prices from the sums.
         Json page = finPage(rows, body, {}, 0, row(u""_s, u""_s, u""_s, 0, 0),
                             {u"turnover"_s, u"actualIncome"_s, u"orderDiscountPrice"_s, u"openTableNum"_s,
-                             u"diningNum"_s, u"serviceFeeIncome"_s});
+                             u"diningNum"_s, u"serviceFeeIncome"_s, u"standardDiningNum"_s, u"orderCount"_s,
+                             u"orderPayPrice"_s, u"orderReceivablePrice"_s, u"orderSellPrice"_s, u"refundCount"_s,
+                             u"refundPrice"_s, u"servePrice"_s});
+        if (Json* total = page.find(u"total")) {
+            const double sales = (*total)[u"turnover"].toReal(), income = (*total)[u"actualIncome"].toReal();
+            const double open = (*total)[u"openTableNum"].toReal(), guests = (*total)[u"diningNum"].toReal();
+            total->set(u"afterDiscountDeskUnitPrice"_s, Json(open > 0 ? finRound(income / open) : 0.0));
+            total->set(u"beforeDiscountDeskUnitPrice"_s, Json(open > 0 ? finRound(sales / open) : 0.0));
+            total->set(u"afterDiscountDiningUnitPrice"_s, Json(guests > 0 ? finRound(income / guests) : 0.0));
+            total->set(u"beforeDiscountDiningUnitPrice"_s, Json(guests > 0 ? finRound(sales / guests) : 0.0));
+        }
         page.set(u"totalDeskNum"_s, Json(qint64(40)));
         return DemoStore::ok(std::move(page));
     }

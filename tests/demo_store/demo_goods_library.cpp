@@ -547,10 +547,55 @@ public:
         row.set(u"detail"_s, std::move(detail));
         if (libBodyBrandScope(body)) row.set(u"status"_s, Json(intOf(data, u"status")));
         else row.set(u"disabled"_s, Json(intOf(data, u"status") == 1 ? 0 : 1));
+        // A store goods saved with its sync goes on sale on the channels it names.
+        if (!libBodyBrandScope(body) && intOf(body, u"isSync") == 1) {
+            Json channels = Json::array();
+            const Json& sync = body[u"syncChannel"];
+            for (const auto& [key, channel] : {std::pair{u"selffetch", 0}, {u"takeout", 1}, {u"eatIn", 2}, {u"booking", 3}})
+                if (intOf(sync, key) == 1) channels.append(channel);
+            row.set(u"saleChannels"_s, std::move(channels));
+        } else if (g && (*g)[u"saleChannels"].isArray()) {
+            row.set(u"saleChannels"_s, (*g)[u"saleChannels"]);
+        }
         if (create) listOf(u"goods").append(std::move(row));
         else *g = std::move(row);
+        if (create) putOnSale(id);
         store_.changed();
         return DemoStore::ok(Json::object({{u"id"_s, Json(id)}}));
+    }
+    // The store's sync of a saved store goods: its menus and its row of the
+    // sales list take the saved record.
+    fixture::FixtureReply goodsSync(const fixture::RecordedRequest& r) {
+        putOnSale(intOf(DemoStore::body(r), u"goodsId"));
+        return DemoStore::ok();
+    }
+    void putOnSale(qint64 id) {
+        const Json* g = goods(id);
+        if (!g || !(*g)[u"saleChannels"].isArray() || (*g)[u"saleChannels"].toArray().empty()) return;
+        QList<qint64> sales, menus;
+        for (const Json& c : (*g)[u"saleChannels"].toArray()) {
+            sales << c.toInt();
+            if (c.toInt() == 0 || c.toInt() == 2) menus << c.toInt();
+        }
+        Json detail = saleDetailOf((*g)[u"detail"]);
+        detail.set(u"isTempGoods"_s, Json(false));
+        detail.set(u"categoryIds"_s, (*g)[u"categoryIds"].isArray() ? (*g)[u"categoryIds"] : Json::array());
+        const double price = detail[u"spec"].toArray().front()[u"price"].toReal();
+        Json saleChannels = Json::array();
+        for (qint64 c : sales) saleChannels.append(c);
+        const Json row = Json::object({{"goodsId", Json(id)}, {"name", (*g)[u"name"]}, {"thumb", Json(textOf(*g, u"thumb"))},
+                                       {"type", Json(100)}, {"hasSpec", Json(0)}, {"createStoreId", Json(kLibStoreId)},
+                                       {"brandGoodsStatus", Json(1)}, {"status", Json(1)}, {"disabled", Json(0)},
+                                       {"categoryId", Json(0)}, {"category", Json::array()}, {"saleChannel", std::move(saleChannels)},
+                                       {"saleMethod", Json(0)}, {"specIds", Json::array()}, {"attributeIds", Json::array()},
+                                       {"ingredientIds", Json::array()},
+                                       {"allSpec", Json::array({Json::object({{"specId", Json(0)}, {"specName", Json(QString())},
+                                                                              {"name", Json(QString())}, {"price", Json(price)},
+                                                                              {"sellOff", Json(0)}, {"stock", Json(0)},
+                                                                              {"defaultStock", Json(0)}, {"stockType", Json(0)}})})}});
+        if (store_.addSaleGoods) store_.addSaleGoods(row, sales);
+        if (store_.addMenuGoods) store_.addMenuGoods(detail, menus);
+        emit store_.goodsChanged({id});
     }
 
     // ---- specs and attributes (the same shape, each in its own list)
@@ -904,7 +949,7 @@ void installGoodsLibraryRules(DemoStore& store) {
     get(g + u"goods/get"_s, [area](R r) { return area->goodsGet(r); });
     post(g + u"goods/create"_s, [area](R r) { return area->goodsSave(r, true); });
     post(g + u"goods/update"_s, [area](R r) { return area->goodsSave(r, false); });
-    post(g + u"store/goods/store-assistant-goods-sync"_s, [](R) { return DemoStore::ok(); });
+    post(g + u"store/goods/store-assistant-goods-sync"_s, [area](R r) { return area->goodsSync(r); });
     post(g + u"store/goods/delete-private-goods"_s, [area](R r) { return area->goodsDelete(r); });
     get(g + u"goods/unit-list"_s, [](R) {
         return DemoStore::ok(Json::object({{u"list"_s, Json::array({Json(u"杯"_s), Json(u"份"_s), Json(u"个"_s), Json(u"斤"_s)})}}));

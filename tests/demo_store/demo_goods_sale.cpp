@@ -156,11 +156,82 @@ Json stockRows(const Json& goods, qint64 channel, const Json& seed, const Json& 
     return Json(std::move(rows));
 }
 
+// A menu goods as the channel's state sells it: the detail's specs take
+// the store's prices and a sold-off spec has no stock left; the goods list's
+// entry takes the prices of its specs and no stock once every spec is sold
+// off. Goods the control does not hold stay as they are.
+bool sellAs(const Json& state, Json& goods) {
+    const qint64 id = intOf(goods, u"id");
+    const Json* own = nullptr;
+    for (const Json& g : state[u"goods"].toArray())
+        if (intOf(g, u"goodsId") == id) own = &g;
+    if (!own) return true;
+    if (intOf(*own, u"status") != 1) return false;
+    const Json::Array& specs = (*own)[u"allSpec"].toArray();
+    auto specOf = [&](qint64 specId) -> const Json* {
+        for (const Json& s : specs)
+            if (intOf(s, u"specId") == specId) return &s;
+        return specs.size() == 1 ? &specs.front() : nullptr;
+    };
+    if (Json* detailSpecs = goods.find(u"spec"); detailSpecs && detailSpecs->isArray()) {
+        for (Json& s : detailSpecs->toArray()) {
+            const Json* sold = specOf(intOf(s, u"specId"));
+            if (!sold) continue;
+            s.set(u"price"_s, Json((*sold)[u"price"].toReal()));
+            if (intOf(*sold, u"sellOff") != 0) {
+                s.set(u"stockType"_s, Json(1));
+                s.set(u"stock"_s, Json(0.0));
+            }
+        }
+        return true;
+    }
+    if (specs.empty()) return true;
+    double low = specs.front()[u"price"].toReal(), high = low;
+    bool allSold = true;
+    for (const Json& s : specs) {
+        low = std::min(low, s[u"price"].toReal());
+        high = std::max(high, s[u"price"].toReal());
+        allSold = allSold && intOf(s, u"sellOff") != 0;
+    }
+    goods.set(u"minPrice"_s, Json(low));
+    goods.set(u"maxPrice"_s, Json(high));
+    goods.set(u"realPrice"_s, Json(low));
+    if (allSold) goods.set(u"stock"_s, Json(0));
+    return true;
+}
+
+// The goods ids a change names.
+QList<qint64> changedGoods(const Json& body) {
+    QList<qint64> ids = ints(body[u"ids"]);
+    for (const Json& key : body[u"batchGoodsIds"].toArray()) ids << key.toString().section(u':', 0, 0).toLongLong();
+    if (const qint64 one = intOf(body, u"goodsId"); one > 0) ids << one;
+    QList<qint64> unique;
+    for (qint64 id : ids)
+        if (!unique.contains(id)) unique << id;
+    return unique;
+}
+
 }  // namespace
 
 void installGoodsSaleRules(DemoStore& store) {
     const Json seed = store.seedData(u"goods_sale.json"_s, u"demo/seed/goods_sale");
     if (seed.isNull()) return;
+
+    // The menu sells what the control keeps: the pickup menu (0) and the
+    // dine-in menu (2) are those channels' goods.
+    store.sellGoods = [&store, seed](qint64 channel, Json& goods) {
+        return sellAs(channelState(store, seed, channel), goods);
+    };
+    // A goods the store made joins the sales list of its channels (a sync
+    // of it again replaces its row).
+    store.addSaleGoods = [&store, seed](const Json& row, const QList<qint64>& channels) {
+        for (qint64 c : channels) {
+            Json::Array& goods = arr(channelState(store, seed, c), u"goods"_s);
+            std::erase_if(goods, [&](const Json& g) { return intOf(g, u"goodsId") == intOf(row, u"goodsId"); });
+            goods.push_back(row);
+        }
+        store.changed();
+    };
 
     // The account's keys of the goods pages join the seed's.
     const DemoStore::Handler keys = store.handlerOf("GET", u"api/brand/v1/manage/managerPrem"_s);
@@ -236,6 +307,7 @@ void installGoodsSaleRules(DemoStore& store) {
             for (qint64 id : ids)
                 if (Json* g = goodsById(state, id)) g->set(u"status"_s, Json(status));
         });
+        emit store.goodsChanged(ids);
         return DemoStore::ok();
     });
 
@@ -252,6 +324,7 @@ void installGoodsSaleRules(DemoStore& store) {
                     if (specId == 0 || intOf(s, u"specId") == specId) s.set(u"sellOff"_s, Json(mark));
             }
         });
+        emit store.goodsChanged(changedGoods(body));
         return DemoStore::ok();
     });
 
@@ -367,6 +440,7 @@ void installGoodsSaleRules(DemoStore& store) {
                         s.set(u"price"_s, own ? row[u"storePrice"] : s[u"brandPrice"]);
                     }
         });
+        emit store.goodsChanged(changedGoods(data));
         return DemoStore::ok();
     });
 

@@ -5,7 +5,8 @@
 // for its pay call and turns paid at its third status check; one paid with the
 // refused payment code (kRefusedPayCode) is refused at its first check. A paid top-up
 // raises the member's balance by its amount and bonus; a paid card counts
-// one more card and credits the bonus balance and points of its own detail.
+// one more card and credits the bonus balance, points and coupons of its own
+// detail.
 //
 // State ("memberSales"): {"orders": [{"orderId", "kind" ("deposit"/"card"),
 // "memberId", "amount", "bonus", "cash", "customPayType", "print", "paid",
@@ -176,6 +177,10 @@ private:
                 m->set(u"balance"_s, (*m)[u"balance"].toReal() + perks[u"giveBalanceValue"].toReal());
             if (perks[u"giveCreditState"].toInt() == 1)
                 m->set(u"credit"_s, (*m)[u"credit"].toInt() + perks[u"giveCreditValue"].toInt());
+            // The purchase's coupon gift: each listed coupon, its number of sheets.
+            if (perks[u"giveCouponState"].toInt() == 1 && store_.giveCoupons)
+                for (const Json& gift : perks[u"giveCoupons"].toArray())
+                    store_.giveCoupons(order[u"memberId"].toInt(), gift[u"couponId"].toInt(), gift[u"num"].toInt());
         }
     }
 

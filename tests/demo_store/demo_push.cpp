@@ -336,6 +336,15 @@ DemoPush::DemoPush(DemoStore& store, DemoPushOptions options, QObject* parent)
     connect(&store_, &DemoStore::orderChanged, this, &DemoPush::onOrderChanged);
     connect(&store_, &DemoStore::deskChanged, this, &DemoPush::onDeskChanged);
     connect(&store_, &DemoStore::callingChanged, this, &DemoPush::onCallingChanged);
+    // A goods change goes to the terminals' menus, which refetch the goods named.
+    connect(&store_, &DemoStore::goodsChanged, this, [this](const QList<qint64>& goodsIds) {
+        Json ids = Json::array();
+        for (qint64 id : goodsIds) ids.append(id);
+        publish(topic(u"kelo-goodsUpdate-"), Json::write(Json::object({{u"allUpdate"_s, false},
+                                                                        {u"goodsIds"_s, std::move(ids)},
+                                                                        {u"categoryUpdate"_s, false},
+                                                                        {u"goodsListUpdate"_s, false}})));
+    });
     connect(&store_, &DemoStore::orderPrintAsked, this, [this](const Json& order, const Json&) {
         publishJobs(reprintJobs(order, storePrinters(store_), options_));
     });

@@ -8,7 +8,8 @@
 //   label printers; each with the sale's lines.
 // - A new-order event for each new order, an order-status event when an
 //   order changes, a desk event when a desk changes, an order-calling event
-//   when the calling board changes.
+//   when the calling board changes, a goods update when the goods sale
+//   control changes goods of the menu.
 // - The test push the push client asks for in its health check.
 //
 //   kelo::demo::DemoPush push(store);   // after store.install(): its rules win over the seed's

@@ -55,11 +55,12 @@ struct Bucket {
     const char16_t* recordKey;  // the amount of a refund record
     int diyType;                // the code of the cashier's edit of it, else -1
 };
+constexpr qint64 kRefundBalancePayType = 1;
 const Bucket kBuckets[] = {
     {4, u"canRefundCashPrice", u"refundCash", u"refundCashPrice", u"refundCashPrice", 0},
     {2, u"canRefundWechatPrice", u"refundWechat", u"refundWechatPrice", u"refundWechatPrice", -1},
     {3, u"canRefundAlipayPrice", u"refundAlipay", u"refundAlipayPrice", u"refundAlipayPrice", -1},
-    {1, u"canRefundBalancePrice", u"refundBalance", u"refundBalancePrice", u"refundBalancePrice", -1},
+    {kRefundBalancePayType, u"canRefundBalancePrice", u"refundBalance", u"refundBalancePrice", u"refundBalancePrice", -1},
     {16384, u"canRefundIccardPrice", u"refundIccard", u"refundIccardPrice", u"refundIccardPrice", -1},
     {1048576, u"canRefundOnAccountPrice", u"refundOnAccount", u"refundOnAccountPrice", u"refundOnAccountPrice", 2},
     {kDepositPayType, u"canRefundReserveDeskDepositDeductPrice", u"refundReserveDeskDepositDeduct",
@@ -102,7 +103,8 @@ QList<Left> tendersLeft(const Json& order) {
 
 // The points discount of the order: its share of the goods and what is left of it.
 struct Credit {
-    double rate = 0;  // discount / goods value
+    double rate = 0;        // discount / goods value
+    double couponRate = 0;  // the coupons' discount / goods value: money the goods were never paid
     double leftPrice = 0;
     qint64 leftPoints = 0;
     qint64 points = 0;
@@ -114,6 +116,11 @@ Credit creditOf(const Json& order, const RefundTally& done) {
     const Json& credit = order[u"credit"];
     for (const Json& g : order[u"goods"].toArray()) c.goodsValue = Decimal::add(c.goodsValue, realOf(g, u"subtotal"), 2);
     const double discount = credit.isObject() ? realOf(credit, u"discountPrice") : 0.0;
+    if (const Json& coupon = order[u"coupon"]; coupon.isObject() && coupon[u"joinCoupon"].toBool() && c.goodsValue > 0) {
+        double off = realOf(coupon[u"coupon"], u"discountPrice");
+        for (const Json& one : coupon[u"coupons"].toArray()) off = Decimal::add(off, realOf(one, u"discountPrice"), 2);
+        c.couponRate = std::min(1.0, off / c.goodsValue);
+    }
     if (discount <= 0 || c.goodsValue <= 0) return c;
     c.rate = discount / c.goodsValue;
     c.points = intOf(credit, u"credit");
@@ -122,10 +129,14 @@ Credit creditOf(const Json& order, const RefundTally& done) {
     return c;
 }
 
-// What a line was paid in money (its value less its points share).
-double lineMoney(const Json& line, const Credit& credit) {
-    return Decimal::subt(realOf(line, u"subtotal"), Decimal::multi(realOf(line, u"subtotal"), credit.rate, 2), 2);
+// What goods of `value` were paid in money: less their points and coupon shares.
+double moneyOf(double value, const Credit& credit) {
+    return Decimal::subt(Decimal::subt(value, Decimal::multi(value, credit.rate, 2), 2),
+                         Decimal::multi(value, credit.couponRate, 2), 2);
 }
+
+// What a line was paid in money.
+double lineMoney(const Json& line, const Credit& credit) { return moneyOf(realOf(line, u"subtotal"), credit); }
 
 // The refund a request composes, and its split.
 struct Split {
@@ -189,7 +200,7 @@ Split composeRefund(const Json& order, const Json& body) {
             const double value = Decimal::multi(unitPrice(g), double(n), 2);
             goodsValue = Decimal::add(goodsValue, value, 2);
             // The last units take what is left of the line.
-            refund = n == left ? moneyLeft : std::min(moneyLeft, Decimal::subt(value, Decimal::multi(value, credit.rate, 2), 2));
+            refund = n == left ? moneyLeft : std::min(moneyLeft, moneyOf(value, credit));
             if (n > 0) s.lineRefund.insert(id, refund);
             if (n < left) everything = false;
         }
@@ -572,6 +583,14 @@ void installRefundRules(DemoStore& store) {
             const Split s = composeRefund(*order, asked);
             if (!(s.price > 0)) return DemoStore::refuse(kNothingLeft, u"没有可退款的金额"_s);
             recordRefund(store, *order, s, asked, manager);
+            // The member's own tenders go back to the member: the balance
+            // share of the refund and the points of its points discount.
+            const qint64 memberId = intOf((*order)[u"buyInfo"], u"memberId") > 0 ? intOf((*order)[u"buyInfo"], u"memberId")
+                                                                                 : intOf((*order)[u"memberInfo"], u"id");
+            const double balance = s.byTender.value(kRefundBalancePayType, 0.0);
+            if (memberId > 0 && store.chargeMember && (balance > 0 || s.credit > 0))
+                (void)store.chargeMember(memberId, -balance, -s.credit);
+            store.changed();
             return DemoStore::ok();
         };
     };

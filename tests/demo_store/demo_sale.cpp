@@ -42,6 +42,9 @@ const QString kSaleCartPath = u"api/store/v1/assistant/cart/"_s;
 const QString kSaleOrderPath = u"api/store/v1/assistant/order/"_s;
 const QString kSaleGoodsPath = u"api/store/v1/assistant/goods/"_s;
 
+// A goods of a batch of details that its channel has off sale.
+constexpr qint64 kOffSaleCode = 314002;
+
 constexpr qint64 kSalePayTypeWechat = 1;
 constexpr qint64 kSalePayTypeBalance = 3;
 constexpr qint64 kSalePayTypeCash = 4;
@@ -75,6 +78,10 @@ public:
     // The rules hold the area; it lives as long as the last of them.
     static void install(DemoStore& store) {
         auto area = std::make_shared<SaleArea>(store);
+        // A change of the goods sale control reprices the menus from then on.
+        QObject::connect(&store, &DemoStore::goodsChanged, &store, [weak = std::weak_ptr<SaleArea>(area)] {
+            if (auto held = weak.lock()) held->sold_.clear();
+        });
         using Method = fixture::FixtureReply (SaleArea::*)(const fixture::RecordedRequest&);
         const struct {
             const char* method;
@@ -106,6 +113,7 @@ public:
         if (area->goodsBatch_.isObject())
             store.on("POST", kSaleGoodsPath + u"get-batch-one",
                      [area](const fixture::RecordedRequest& r) { return area->goodsBatch(r); });
+        store.addMenuGoods = [area](const Json& detail, const QList<qint64>& channels) { area->addGoods(detail, channels); };
         // The desks area makes a desk's batch of dishes from its cart (a
         // terminal's own cart is known by its device, not by a member).
         store.cartLines = [area](qint64 memberId, qint64 deskId) {
@@ -150,7 +158,7 @@ private:
         const Json& lines = cart(key);
         out.reserve(lines.size());
         for (auto it = lines.toArray().rbegin(); it != lines.toArray().rend(); ++it) {
-            auto line = pricedCartLine(menu_, (*it)[u"req"], saleNumber(*it, u"id"), memberId);
+            auto line = pricedCartLine(menuOf((*it)[u"req"]), (*it)[u"req"], saleNumber(*it, u"id"), memberId);
             if (line) out.append(std::move(*line));
         }
         return out;
@@ -159,7 +167,7 @@ private:
     // Adds one request to a cart: merged into the line of the same identity
     // (weighed goods never merge), else a new line.
     std::optional<QString> addTo(Json& lines, const Json& req) {
-        if (auto priced = pricedCartLine(menu_, req, 0, 0); !priced) return priced.error().message;
+        if (auto priced = pricedCartLine(menuOf(req), req, 0, 0); !priced) return priced.error().message;
         const QString md5 = req[u"md5"].isString() ? req[u"md5"].toString() : QString();
         const bool weighed = saleNumber(req, u"type") == 2;
         if (!md5.isEmpty() && !weighed)
@@ -250,7 +258,7 @@ private:
     fixture::FixtureReply checkGoods(const fixture::RecordedRequest& r) {
         Json gone = Json::array();
         for (const Json& line : cart(cartKey(r, Json::object())).toArray())
-            if (!pricedCartLine(menu_, line[u"req"], saleNumber(line, u"id"), 0)) {
+            if (!pricedCartLine(menuOf(line[u"req"]), line[u"req"], saleNumber(line, u"id"), 0)) {
                 Json stub = DemoStore::answerTemplate(u"cart_line");
                 stub.set(u"goodsId"_s, saleNumber(line[u"req"], u"goodsId"));
                 stub.set(u"id"_s, saleNumber(line, u"id"));
@@ -287,15 +295,74 @@ private:
     // The goods list: the member's prices for a list asked with a member (the
     // sale's own list once a member is on it), none for the menu's load or a
     // desk's list without a member.
+    // A list asked with "goodsIds" (a push's refetch) holds those goods only;
+    // goods the channel has off sale are not on it.
     fixture::FixtureReply goodsList(const fixture::RecordedRequest& r) {
-        return {.body = queryMember(r) > 0 ? goodsList_ : goodsListWithoutMember_};
+        Json body = queryMember(r) > 0 ? goodsList_ : goodsListWithoutMember_;
+        if (!store_.sellGoods) return {.body = std::move(body)};
+        const qint64 channel = r.queryValue(u"channel").value_or(QString()).toLongLong();
+        QList<qint64> only;
+        for (const QString& id : r.queryValue(u"goodsIds").value_or(QString()).split(u',', Qt::SkipEmptyParts))
+            only << id.trimmed().toLongLong();
+        Json* data = body.find(u"data");
+        Json* list = data ? data->find(u"list") : nullptr;
+        if (!list || !list->isArray()) return {.body = std::move(body)};
+        Json kept = Json::array();
+        Json tiles = *list;
+        for (const Json& added : addedGoods(channel)) tiles.append(added[u"tile"]);
+        for (const Json& tile : tiles.toArray()) {
+            if (!only.isEmpty() && !only.contains(saleNumber(tile, u"id"))) continue;
+            Json sold = tile;
+            if (store_.sellGoods(channel, sold)) kept.append(std::move(sold));
+        }
+        data->set(u"count"_s, qint64(kept.size()));
+        data->set(u"list"_s, std::move(kept));
+        return {.body = std::move(body)};
     }
 
     // The details behind the menu: loaded with no member, so with no member price.
     fixture::FixtureReply goodsBatch(const fixture::RecordedRequest& r) {
         const auto body = r.bodyJson();
         const bool member = body && saleNumber(*body, u"memberId") > 0;
-        return {.body = member ? goodsBatch_ : goodsBatchWithoutMember_};
+        Json answer = member ? goodsBatch_ : goodsBatchWithoutMember_;
+        if (!store_.sellGoods || !body) return {.body = std::move(answer)};
+        // The goods asked for, each as the channel sells it; one off sale
+        // is refused on its own.
+        QList<qint64> asked;
+        for (const Json& one : (*body)[u"goodsList"].toArray()) asked << saleNumber(one, u"id");
+        const qint64 channel = saleNumber(*body, u"channel");
+        Json* data = answer.find(u"data");
+        Json* list = data ? data->find(u"goodsList") : nullptr;
+        if (!list || !list->isArray()) return {.body = std::move(answer)};
+        Json out = Json::array();
+        Json entries = *list;
+        for (const Json& added : addedGoods(channel))
+            entries.append(Json::object({{u"code"_s, 0}, {u"id"_s, added[u"detail"][u"id"]}, {u"goods"_s, added[u"detail"]}}));
+        // In the order asked (every goods when none is named).
+        QList<const Json*> chosen;
+        for (qint64 id : asked)
+            for (const Json& entry : entries.toArray())
+                if (saleNumber(entry, u"id") == id) {
+                    chosen.append(&entry);
+                    break;
+                }
+        if (asked.isEmpty())
+            for (const Json& entry : entries.toArray()) chosen.append(&entry);
+        for (const Json* one : chosen) {
+            const Json& entry = *one;
+            Json goods = entry[u"goods"];
+            if (store_.sellGoods(channel, goods)) {
+                Json kept = entry;
+                kept.set(u"goods"_s, std::move(goods));
+                out.append(std::move(kept));
+            } else {
+                Json refused = entry;
+                refused.set(u"code"_s, kOffSaleCode);
+                out.append(std::move(refused));
+            }
+        }
+        data->set(u"goodsList"_s, std::move(out));
+        return {.body = std::move(answer)};
     }
 
     // One goods' detail, by id or bar code, as the menu has it. The terminal
@@ -304,7 +371,8 @@ private:
     fixture::FixtureReply goodsDetail(const fixture::RecordedRequest& r) {
         const qint64 id = r.queryValue(u"id").value_or(QString()).toLongLong();
         const QString code = r.queryValue(u"productSn").value_or(QString()).trimmed();
-        const Json* goods = id > 0 ? menu_.detail(id) : menu_.detailByCode(code);
+        const DemoMenu& menu = menuFor(r.queryValue(u"channel").value_or(QString()).toLongLong());
+        const Json* goods = id > 0 ? menu.detail(id) : menu.detailByCode(code);
         // A custom item the checkstand just saved is off the menu but sold all the same.
         if (!goods && id > 0 && store_.tempGoodsDetail)
             if (Json temp = store_.tempGoodsDetail(id); temp.isObject()) return DemoStore::ok(withoutMemberPrices(temp));
@@ -351,7 +419,7 @@ private:
             // after it was sent gets the member price; one without a request
             // keeps its amounts.
             const qint64 id = saleNumber(kept, u"id");
-            auto line = kept[u"reqParams"].isObject() ? pricedCartLine(menu_, kept[u"reqParams"], id, memberId)
+            auto line = kept[u"reqParams"].isObject() ? pricedCartLine(menuOf(kept[u"reqParams"]), kept[u"reqParams"], id, memberId)
                                                       : Result<Json>(kept);
             if (line) out.append(std::move(*line));
         }
@@ -874,7 +942,58 @@ private:
     }
 
     DemoStore& store_;
+    // The menu as a channel sells it (the goods sale control's prices,
+    // sold-off specs and goods off sale), made on first use after a change.
+    const DemoMenu& menuFor(qint64 channel) {
+        if (!store_.sellGoods) return menu_;
+        auto found = sold_.find(channel);
+        if (found == sold_.end()) {
+            DemoMenu menu = menu_;
+            for (const Json& added : addedGoods(channel)) menu.add(added[u"detail"], added[u"tile"]);
+            found = sold_.emplace(channel, menu.sold([this, channel](Json& goods) { return store_.sellGoods(channel, goods); }))
+                        .first;
+        }
+        return found->second;
+    }
+
+    // The goods the store made for itself, on the menu of a channel:
+    // {"detail", "tile", "channels"} each.
+    QList<Json> addedGoods(qint64 channel) {
+        QList<Json> out;
+        for (const Json& added : store_.area(u"sale")[u"menuGoods"].toArray())
+            for (const Json& c : added[u"channels"].toArray())
+                if (c.toInt() == channel) out.append(added);
+        return out;
+    }
+
+    // A goods of the store's own joins the menus: its tile made from the
+    // detail in the shape of the seed's tiles.
+    void addGoods(const Json& detail, const QList<qint64>& channels) {
+        const Json& seedList = goodsList_[u"data"][u"list"];
+        Json tile = seedList.isArray() && !seedList.toArray().empty() ? seedList.toArray().front() : Json::object();
+        const Json& spec = detail[u"spec"].toArray().empty() ? Json() : detail[u"spec"].toArray().front();
+        const double price = saleAmount(spec, u"price");
+        for (const auto& [key, value] : std::initializer_list<std::pair<const char16_t*, Json>>{
+                 {u"id", detail[u"id"]}, {u"name", detail[u"name"]}, {u"cateIds", detail[u"categoryIds"]},
+                 {u"hasSpec", Json(0)}, {u"minPrice", Json(price)}, {u"maxPrice", Json(price)}, {u"realPrice", Json(price)},
+                 {u"specId", spec[u"specId"]}, {u"stock", Json(999)}, {u"type", detail[u"type"]}, {u"unit", detail[u"unit"]},
+                 {u"thumb", Json(QString())}, {u"productSns", Json::array()}, {u"goodsCodes", Json::array()},
+                 {u"memberPrice", Json::object({{u"memberPrice"_s, 0}, {u"memberPriceUsable"_s, false}, {u"disableShow"_s, true}})}})
+            tile.set(QString::fromUtf16(key), value);
+        Json on = Json::array();
+        for (qint64 c : channels) on.append(c);
+        Json& sale = store_.area(u"sale");
+        Json list = sale[u"menuGoods"].isArray() ? sale[u"menuGoods"] : Json::array();
+        std::erase_if(list.toArray(), [&](const Json& e) { return saleNumber(e[u"detail"], u"id") == saleNumber(detail, u"id"); });
+        list.append(Json::object({{u"detail"_s, detail}, {u"tile"_s, std::move(tile)}, {u"channels"_s, std::move(on)}}));
+        sale.set(u"menuGoods"_s, std::move(list));
+        sold_.clear();
+        store_.changed();
+    }
+    const DemoMenu& menuOf(const Json& request) { return menuFor(saleNumber(request, u"channel")); }
+
     DemoMenu menu_;
+    std::map<qint64, DemoMenu> sold_;
     Json goodsList_;
     Json goodsListWithoutMember_;
     Json goodsBatch_;

@@ -272,6 +272,25 @@ DemoMenu DemoMenu::fromSeedFolder(const QString& folder) {
     return menu;
 }
 
+DemoMenu DemoMenu::sold(const std::function<bool(Json& goods)>& sell) const {
+    DemoMenu out;
+    out.openItemName_ = openItemName_;
+    for (const auto& [id, goods] : details_) {
+        Json copy = goods;
+        if (sell(copy)) out.details_.emplace(id, std::move(copy));
+    }
+    for (const auto& [id, tile] : tiles_) {
+        Json copy = tile;
+        if (sell(copy)) out.tiles_.emplace(id, std::move(copy));
+    }
+    return out;
+}
+
+void DemoMenu::add(const Json& detail, const Json& tile) {
+    details_[priceInt(detail, u"id")] = detail;
+    tiles_[priceInt(tile, u"id")] = tile;
+}
+
 const Json* DemoMenu::detail(qint64 goodsId) const {
     auto found = details_.find(goodsId);
     return found == details_.end() ? nullptr : &found->second;

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <map>
 
 namespace kelo::demo {
@@ -29,6 +30,12 @@ public:
     // The name of the store's open-item setting (checkstand.json's answer),
     // which names every open item; empty when the seed has none.
     const QString& openItemName() const { return openItemName_; }
+    // The menu as one channel sells it now: each detail and goods-list
+    // entry passed through `sell`, which changes it in place or answers
+    // false for goods off sale (they leave this menu).
+    DemoMenu sold(const std::function<bool(Json& goods)>& sell) const;
+    // Puts a goods on the menu (or replaces it): its detail and its tile.
+    void add(const Json& detail, const Json& tile);
 
 private:
     QString openItemName_;

@@ -157,10 +157,25 @@ public:
     // The goods library: a custom item the checkstand saved (a temporary
     // goods) as the sale's goods detail answers it; null for another id.
     std::function<Json(qint64 goodsId)> tempGoodsDetail;
+    // The goods sale control: a menu goods (its detail, with "spec", or its
+    // entry of the goods list) as sales channel `channel` sells it now: the
+    // store's prices of its specs, a sold-off spec without stock; false when
+    // the channel has the goods off sale. Without it the menu is the seed's.
+    std::function<bool(qint64 channel, Json& goods)> sellGoods;
+    // A goods the store made for itself (the goods library's save with its
+    // sync to the store): the sale area puts its detail (as the batch
+    // answers it) on the menus of `channels` (0 pickup, 2 dine-in) and the
+    // goods sale control lists its row (as the control's goods list answers
+    // it) on the channels of the sales list (0..3).
+    std::function<void(const Json& detail, const QList<qint64>& channels)> addMenuGoods;
+    std::function<void(const Json& row, const QList<qint64>& channels)> addSaleGoods;
     // The members area: takes balance and points off a member (negative
     // values give them back); fails, changing nothing, for an unknown member
     // or one who has too little (the message says which).
     std::function<Result<void>(qint64 memberId, double balance, qint64 points)> chargeMember;
+    // The coupon sending: gives a member `sheets` sheets of the brand coupon
+    // `couponId` in the member's own list (false for an unknown member or coupon).
+    std::function<bool(qint64 memberId, qint64 couponId, qint64 sheets)> giveCoupons;
     // The sale area: the lines of a server cart (its list, each line as the
     // cart list answers it), of the desk's cart when deskId > 0, else of the
     // member's (0: no member). The desk order add makes a batch of them.
@@ -209,6 +224,9 @@ signals:
     void orderPrintAsked(const kelo::Json& order, const kelo::Json& request);
     // The print-task list asked for a task to be printed again.
     void printTaskReprint(const kelo::Json& task);
+    // Goods of the menu changed (price, sell-off, on or off sale, a goods
+    // added): the terminals refetch them.
+    void goodsChanged(const QList<qint64>& goodsIds);
 
 private:
     Result<void> loadState();

@@ -1,5 +1,6 @@
-// The goods page reached from the side menu: a two-spec goods marked sold
-// out for today on pickup and delivery (a key "goodsId:specId" per spec), an
+// The goods page reached from the side menu: two specs of a goods marked sold
+// out for today on pickup and delivery (a key "goodsId:specId" per spec), which
+// the store pushes to the terminal's menu, an
 // add-on put off sale on the sales tab, and a goods data sync item turned on
 // in the settings, which saves the store's whole goods permissions; back at
 // the counter, a bag line gets a quick remark that the order carries.
@@ -54,12 +55,12 @@ TEST_F(GoodsSale, a_spec_goods_sold_out_on_two_channels_an_add_on_off_sale_and_a
     ASSERT_FALSE(HasFailure());
     terminal().tapText(u"商品管理"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s)) << terminal().route().toStdString();
-    ASSERT_TRUE(terminal().waitText(u"珍珠奶茶"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"美式咖啡"_s)) << shown().toStdString();
     ASSERT_TRUE(terminal().waitText(u"大杯"_s)) << shown().toStdString();
     terminal().expectNotLoading(u"on the sold-out tab"_s);
 
-    // Both specs of the milk tea, today, pickup and delivery.
-    for (const auto& [spec, specName] : {std::pair{"1:11", u"中杯"}, std::pair{"1:12", u"大杯"}}) {
+    // Two specs of the americano, today, pickup and delivery.
+    for (const auto& [spec, specName] : {std::pair{"8:81", u"中杯"}, std::pair{"8:82", u"大杯"}}) {
         const qsizetype before = store().sent(u"api/goods/v1/store/goods/setSellOffNew"_s).size();
         ASSERT_NO_FATAL_FAILURE(tapOnRow(QString::fromUtf16(specName), u"估清"_s));
         ASSERT_TRUE(terminal().waitText(u"估清类型"_s)) << shown().toStdString();
@@ -74,6 +75,18 @@ TEST_F(GoodsSale, a_spec_goods_sold_out_on_two_channels_an_add_on_off_sale_and_a
         ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"估清类型"_s) == nullptr; }, u"the dialog closed"_s));
     }
     terminal().screenshot(u"goods_sold_out"_s);
+    // The store pushes the change and the terminal's pickup menu fetches the americano again.
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            for (const auto& sent : store().sent(u"api/store/v1/assistant/goods/get-batch-one"_s)) {
+                const auto body = sent.bodyJson();
+                if (body && (*body)[u"channel"].toInt() == 0 &&
+                    (*body)[u"goodsList"] == Json::array({Json::object({{u"id"_s, 8}})}))
+                    return true;
+            }
+            return false;
+        },
+        u"the menu's refetch of the sold-off goods"_s));
 
     // The add-on on sale goes off sale on the sales tab.
     terminal().tapText(u"商品售卖"_s);

@@ -53,7 +53,8 @@ TEST_F(DemoMemberSalesTest, the_seed_reads_with_the_apps_own_readers) {
 }
 
 // Each card answers its own price and perks, and a card sold credits the
-// perks of that card: the silver card is not the gold one's ¥199.
+// perks of that card: the silver card is not the gold one's ¥199, and only
+// the gold one gives its two coupons.
 TEST_F(DemoMemberSalesTest, a_card_sold_charges_and_credits_that_cards_own_detail) {
     struct Case {
         qint64 card;
@@ -61,7 +62,14 @@ TEST_F(DemoMemberSalesTest, a_card_sold_charges_and_credits_that_cards_own_detai
         qint64 balanceState;
         double bonusBalance;
         qint64 bonusPoints;
-    } cases[] = {{401, 199, 1, 20, 100}, {402, 99, 0, 0, 50}};
+        qint64 couponSheets;  // of coupon 601 (满50减10元券)
+    } cases[] = {{401, 199, 1, 20, 100, 2}, {402, 99, 0, 0, 50, 0}};
+    auto sheetsOf601 = [&] {
+        qint64 n = 0;
+        if (const Json* m = store->findMember(1001))
+            for (const Json& c : (*m)[u"coupons"].toArray()) n += c[u"couponId"].toInt() == 601 ? 1 : 0;
+        return n;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.card);
         auto detail = await(MemberCardApi().memberCardDetailGet(c.card, 1001));
@@ -72,12 +80,15 @@ TEST_F(DemoMemberSalesTest, a_card_sold_charges_and_credits_that_cards_own_detai
         EXPECT_EQ(detail->data->giveCreditValue, c.bonusPoints);
         auto before = await(CustomerApi().memberSearch({.memberId = 1001}, false));
         ASSERT_TRUE(before && before->data);
+        const qint64 sheetsBefore = sheetsOf601();
         auto id = await(MemberCardApi().cardOrderSubmit(1001, c.card, true, false, false, 0));
         ASSERT_TRUE(id && *id > 0);
         auto after = await(CustomerApi().memberSearch({.memberId = 1001}, false));
         ASSERT_TRUE(after && after->data);
         EXPECT_DOUBLE_EQ(after->data->balance - before->data->balance, c.bonusBalance);
         EXPECT_EQ(after->data->credit - before->data->credit, c.bonusPoints);
+        EXPECT_EQ(sheetsOf601() - sheetsBefore, c.couponSheets);
+        EXPECT_EQ(after->data->couponNum - before->data->couponNum, c.couponSheets);
     }
     auto unknown = await(MemberCardApi().memberCardDetailGet(499, 1001));
     EXPECT_FALSE(unknown && unknown->code == 0 && unknown->data);

@@ -4,8 +4,11 @@
 // another type is refused with its name and changes nothing.
 #include "api_test_support.h"
 #include "demo_store/demo_store.h"
+#include "pages/checkstand/api/checkstand_api.h"
 #include "pages/goods/store_goods/apis/store_goods_api.h"
 #include "request/kelo_http_manager.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -77,4 +80,51 @@ TEST_F(DemoGoodsLibraryTest, an_add_on_category_rename_carries_version_0) {
     for (const Json& c : store->area(u"goodsLibrary")[u"ingredientCategories"].toArray()) names << c[u"name"].toString();
     EXPECT_TRUE(names.contains(u"加料"_s)) << names.join(u',').toStdString();
     EXPECT_FALSE(names.contains(u"小料"_s)) << names.join(u',').toStdString();
+}
+
+// A store goods saved with its sync to pickup and dine-in is on those menus
+// (list, details, cart price) and in their sales lists, and not on delivery's;
+// the terminals are told which goods changed.
+TEST_F(DemoGoodsLibraryTest, a_store_goods_saved_with_its_sync_reaches_the_menus_it_names) {
+    QSignalSpy changed(store.get(), &demo::DemoStore::goodsChanged);
+    StoreGoodsStructReq req;
+    req.data.name = u"桂花乌龙"_s;
+    req.data.status = 1;
+    req.data.type = 0;
+    req.data.unit = u"杯"_s;
+    req.data.categoryList = {11};
+    store_goods::GoodsDetailSpecData spec;
+    spec.price = Json(16.0);
+    req.data.spec = QList<store_goods::GoodsDetailSpecData>{spec};
+    req.isSync = 1;
+    req.syncChannel = {.selffetch = 1, .takeout = 0, .eatIn = 1, .booking = 0};
+    auto created = await(StoreGoodsApi().storeGoodsCreate(req));
+    ASSERT_TRUE(created && created->code == 0 && created->data) << (created ? created->msg.toStdString() : "");
+    const qint64 id = created->data->id;
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].value<QList<qint64>>(), QList<qint64>({id}));
+
+    for (const auto& [channel, onMenu] : {std::pair{0, true}, {2, true}}) {
+        SCOPED_TRACE(channel);
+        auto list = await(CheckstandApi().goodsAndCateListGet({{u"channel"_s, channel}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
+        ASSERT_TRUE(list && list->data);
+        const auto tile = std::find_if(list->data->list.begin(), list->data->list.end(), [&](const auto& t) { return t.id == id; });
+        ASSERT_EQ(tile != list->data->list.end(), onMenu);
+        EXPECT_DOUBLE_EQ(tile->minPrice, 16.0);
+        auto batch = await(CheckstandApi().goodsDetailBatchGet({{u"channel"_s, channel}, {u"goodsList"_s, Json::array({Json::object({{u"id"_s, id}})})}}));
+        ASSERT_TRUE(batch && batch->data);
+        ASSERT_EQ(batch->data->goodsList.size(), 1);
+        EXPECT_EQ(batch->data->goodsList[0].code, 0);
+        EXPECT_EQ(batch->data->goodsList[0].goods.name, u"桂花乌龙"_s);
+    }
+    // The sales list of pickup lists it; delivery's does not.
+    for (const auto& [channel, listed] : {std::pair{0, true}, {1, false}}) {
+        fixture::RecordedRequest r{.method = "GET", .path = u"api/goods/v1/store/goods/get-list"_s,
+                                   .query = u"channel=%1&storeId=2001&page=1&pageSize=50"_s.arg(channel)};
+        const auto reply = store->respond(r);
+        ASSERT_TRUE(reply);
+        bool found = false;
+        for (const Json& row : reply->body[u"data"][u"list"].toArray()) found = found || row[u"goodsId"].toInt() == id;
+        EXPECT_EQ(found, listed) << channel;
+    }
 }

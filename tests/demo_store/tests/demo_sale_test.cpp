@@ -7,6 +7,7 @@
 #include "pages/desk/api/desk_console_api.h"
 #include "pages/order/api/order_api.h"
 #include "pages/settlement/apis/settlement_api.h"
+#include "utils/decimal.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -948,3 +949,211 @@ TEST_F(DemoSaleTest, a_prepaid_card_pays_its_part_of_a_sale_and_is_charged_once)
 }
 
 }  // namespace
+
+namespace {
+
+// A back-office call of the goods sale control, answered by the store's own rules.
+Json backOffice(demo::DemoStore& store, const QString& path, const Json& body) {
+    fixture::RecordedRequest r{.method = "POST", .path = path, .body = Json::write(body)};
+    r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+    auto reply = store.respond(r);
+    return reply ? reply->body : Json();
+}
+
+}  // namespace
+
+// What the goods sale control changes is what the menu of that channel
+// answers and what its cart is priced at; the other channel keeps its own.
+TEST_F(DemoSaleTest, the_menu_sells_the_store_price_the_sold_off_spec_and_the_goods_off_sale_of_the_control) {
+    QSignalSpy changed(store.get(), &demo::DemoStore::goodsChanged);
+    // Mango pomelo sago at 17.50 on pickup; the medium americano sold off today; jasmine milk green off sale.
+    EXPECT_EQ(backOffice(*store, u"api/goods/v1/store/goods/set-price"_s, Json::parse(R"({"data": {"goodsId": 6,
+                  "openStorePrice": 1, "storeSpec": [{"specId": 60, "storePrice": 17.5}], "channels": [0]}})").value())[u"code"].toInt(), 0);
+    EXPECT_EQ(backOffice(*store, u"api/goods/v1/store/goods/setSellOffNew"_s, Json::parse(R"({"storeId": 2001, "batchGoodsIds": ["8:81"],
+                  "sellOff": 1, "channels": [0]})").value())[u"code"].toInt(), 0);
+    EXPECT_EQ(backOffice(*store, u"api/goods/v1/store/goods/set-status"_s, Json::parse(R"({"storeId": 2001, "ids": [2], "status": 0,
+                  "force": false, "channels": [0]})").value())[u"code"].toInt(), 0);
+    ASSERT_EQ(changed.size(), 3);
+    EXPECT_EQ(changed[0][0].value<QList<qint64>>(), QList<qint64>({6}));
+    EXPECT_EQ(changed[1][0].value<QList<qint64>>(), QList<qint64>({8}));
+    EXPECT_EQ(changed[2][0].value<QList<qint64>>(), QList<qint64>({2}));
+
+    const struct {
+        qint64 channel;
+        double sagoPrice;
+        bool mediumSoldOut;
+        bool jasmineOnMenu;
+    } cases[] = {{0, 17.5, true, false}, {2, 18.0, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channel);
+        auto list = await(CheckstandApi().goodsAndCateListGet({{u"channel"_s, c.channel}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
+        ASSERT_TRUE(list.ok() && list->data);
+        bool jasmine = false;
+        for (const auto& tile : list->data->list) {
+            if (tile.id == 6) {
+                EXPECT_DOUBLE_EQ(tile.minPrice, c.sagoPrice);
+            }
+            jasmine = jasmine || tile.id == 2;
+        }
+        EXPECT_EQ(jasmine, c.jasmineOnMenu);
+        // A push names the goods: the list of those goods only.
+        auto pushed = await(CheckstandApi().goodsAndCateListGet({{u"channel"_s, c.channel}, {u"goodsIds"_s, u"6,8"_s}}, false));
+        ASSERT_TRUE(pushed.ok() && pushed->data);
+        EXPECT_EQ(pushed->data->list.size(), 2);
+
+        auto batch = await(CheckstandApi().goodsDetailBatchGet(
+            {{u"channel"_s, c.channel}, {u"goodsList"_s, Json::array({Json::object({{u"id"_s, 6}}), Json::object({{u"id"_s, 8}}),
+                                                                     Json::object({{u"id"_s, 2}})})}}));
+        ASSERT_TRUE(batch.ok() && batch->data);
+        ASSERT_EQ(batch->data->goodsList.size(), 3);
+        EXPECT_EQ(batch->data->goodsList[2].code == 0, c.jasmineOnMenu);
+        for (const auto& entry : batch->data->goodsList) {
+            if (entry.code != 0 || !entry.goods.spec) continue;
+            for (const auto& spec : *entry.goods.spec) {
+                if (spec.specId == 60) {
+                    EXPECT_DOUBLE_EQ(spec.price, c.sagoPrice);
+                }
+                if (spec.specId == 81) {
+                    EXPECT_EQ(spec.isSoldOut(), c.mediumSoldOut);
+                }
+                if (spec.specId == 82) {
+                    EXPECT_FALSE(spec.isSoldOut());
+                }
+            }
+        }
+    }
+
+    // The cart of the pickup menu is priced at the store price: two cups 35.00.
+    Json::Object sago = addRequest(6, 60, 2, u"md5-sago"_s);
+    add(sago);
+    auto cart = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
+    ASSERT_TRUE(cart.ok() && cart->data);
+    EXPECT_DOUBLE_EQ(cart->data->totalPrice, 35.0);
+}
+
+// A member's sale of two cups with a coupon, points and the balance: the
+// refund of one cup gives the member back what its calc offered of the
+// balance and of the points.
+TEST_F(DemoSaleTest, a_refund_of_one_of_two_cups_gives_the_member_back_the_balance_and_points_it_offers) {
+    add(addRequest(6, 60, 2, u"md5-mango"_s));
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    req.memberId = kMember;
+    req.couponId = 7001;
+    req.usedCredit = true;
+    req.usedCreditVal = 500;
+    const double due = confirm(req).data->price.payPrice;
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
+    body.balanceDiscount = true;
+    body.usedBalanceVal = due;
+    const auto submitted = submit(body);
+    ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
+    const qint64 orderId = submitted.data->orderId;
+    const auto [balanceBefore, pointsBefore] = balanceAndPoints(*store, kMember);
+
+    auto info = await(OrderApi().orderCanRefundInfoGet(orderId));
+    ASSERT_TRUE(info && info->data && !info->data->refundGoods.isEmpty());
+    const Json refund = Json::object({{"orderId", orderId},
+                                      {"refundData", Json::array({Json::object({{"orderGoodsId", info->data->refundGoods[0].id},
+                                                                                {"refundTotal", 1}, {"weightValue", 0.0}})})},
+                                      {"refundType", 1}, {"refundReason", "顾客不想要了"}, {"refundChannel", 5},
+                                      {"orderPrint", false}, {"refundDiyType", 0}, {"isShop", 0}});
+    auto offered = await(OrderApi().orderRefundDataCalc(refund));
+    ASSERT_TRUE(offered && offered->code == 0 && offered->data);
+    // 2 x 16.00 member price, less the 5.00 coupon and 500 points (5.00): 22.00 paid, a cup 11.00 and 250 points.
+    EXPECT_DOUBLE_EQ(due, 22.0);
+    EXPECT_EQ(offered->data->refundCredit, 250);
+    EXPECT_DOUBLE_EQ(offered->data->refundBalance, 11.0);
+    auto sent = await(OrderApi().orderRefundSubmit(refund));
+    ASSERT_TRUE(sent && sent->code == 0) << (sent ? sent->msg.toStdString() : "");
+    const auto [balanceAfter, pointsAfter] = balanceAndPoints(*store, kMember);
+    EXPECT_EQ(pointsAfter - pointsBefore, offered->data->refundCredit);
+    EXPECT_DOUBLE_EQ(Decimal::subt(balanceAfter, balanceBefore, 2), offered->data->refundBalance);
+}
+
+// Hourly sales follow the store's clock: today's hours not yet begun are
+// empty (at one in the morning the whole day is), earlier days are whole.
+TEST(DemoHourlySales, todays_hours_not_yet_begun_have_no_sales) {
+    const struct {
+        QTime now;
+        QString from;
+        qint64 busyHours;  // slots with orders
+        qint64 firstEmptyOpenHour;
+    } cases[] = {{QTime(1, 0), u"2026-12-18"_s, 0, 9},
+                 {QTime(12, 30), u"2026-12-18"_s, 4, 13},
+                 {QTime(1, 0), u"2026-12-17"_s, 13, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now.toString().toStdString() + " from " + c.from.toStdString());
+        fixture::FixtureBackend backend;
+        demo::DemoStore store(backend, {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+                                        .now = [at = c.now] { return QDateTime(QDate(2026, 12, 18), at); }});
+        ASSERT_TRUE(store.install().ok());
+        fixture::RecordedRequest r{.method = "POST", .path = u"api/store/v1/assistant/data/goodsTimeTurnover"_s,
+                                   .body = Json::write(Json::object({{"date", Json::array({c.from, u"2026-12-18"_s})},
+                                                                     {"orderChannel", -1}, {"orderType", -1}}))};
+        const auto reply = store.respond(r);
+        ASSERT_TRUE(reply);
+        const Json& list = reply->body[u"data"][u"list"];
+        ASSERT_EQ(list.size(), 24);
+        qint64 busy = 0;
+        for (const Json& slot : list.toArray()) busy += slot[u"orderNum"].toInt() > 0 ? 1 : 0;
+        EXPECT_EQ(busy, c.busyHours);
+        if (c.firstEmptyOpenHour >= 0) {
+            EXPECT_EQ(list.toArray()[size_t(c.firstEmptyOpenHour)][u"orderNum"].toInt(), 0);
+            EXPECT_EQ(list.toArray()[size_t(c.firstEmptyOpenHour)][u"salesAmount"].toReal(), 0.0);
+        }
+    }
+}
+
+// The table and area summary's total row is the sum of its rows, for every
+// figure that adds up, and its unit prices come from those sums.
+TEST(DemoDeskTurnover, the_total_row_sums_its_rows) {
+    fixture::FixtureBackend backend;
+    demo::DemoStore store(backend, {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR), .now = [] { return kNow; }});
+    ASSERT_TRUE(store.install().ok());
+    for (const qint64 dimension : {1, 2, 3}) {
+        SCOPED_TRACE(dimension);
+        fixture::RecordedRequest r{.method = "POST", .path = u"api/brand/v1/finance/area-desk-turnover-list"_s,
+                                   .body = Json::write(Json::object({{"time", Json::array({u"2026-12-18"_s, u"2026-12-18"_s})},
+                                                                     {"dimension", dimension}, {"page", 1}, {"pageSize", 100}}))};
+        const auto reply = store.respond(r);
+        ASSERT_TRUE(reply);
+        const Json& data = reply->body[u"data"];
+        ASSERT_FALSE(data[u"list"].toArray().empty());
+        for (const char16_t* key : {u"standardDiningNum", u"diningNum", u"orderCount", u"turnover", u"orderPayPrice"}) {
+            double sum = 0;
+            for (const Json& row : data[u"list"].toArray()) sum += row[key].toReal();
+            EXPECT_DOUBLE_EQ(data[u"total"][key].toReal(), sum) << QString::fromUtf16(key).toStdString();
+        }
+        const Json& total = data[u"total"];
+        EXPECT_DOUBLE_EQ(total[u"beforeDiscountDiningUnitPrice"].toReal(),
+                         std::round(total[u"turnover"].toReal() / total[u"diningNum"].toReal() * 100) / 100);
+    }
+}
+
+// The goods report agrees with the overview: the cards' items are the
+// table's, each row's rates are its share and the total row's are 100 %.
+TEST(DemoGoodsSales, the_table_and_the_cards_count_the_same_items_and_the_rates_are_shares) {
+    fixture::FixtureBackend backend;
+    demo::DemoStore store(backend, {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR), .now = [] { return kNow; }});
+    ASSERT_TRUE(store.install().ok());
+    auto post = [&](const QString& path, const Json& body) {
+        fixture::RecordedRequest r{.method = "POST", .path = path, .body = Json::write(body)};
+        const auto reply = store.respond(r);
+        return reply ? reply->body[u"data"] : Json();
+    };
+    const Json overview = post(u"api/store/v1/assistant/data/goodsTurnoverData"_s,
+                               Json::object({{"startTime", u"2026-12-18"_s}, {"endTime", u"2026-12-18"_s}}));
+    const Json table = post(u"api/brand/v1/report/report-goods-sale-data-goods-comprehensive-aggregate"_s,
+                            Json::parse(R"({"endTime": "2026-12-18", "goodsId": [], "isBrand": 0, "optionMarge": 1,
+                                "orderChannel": [], "orderType": [], "page": 1, "pageSize": 100, "saleType": 0, "sort": "",
+                                "sortType": 0, "startTime": "2026-12-18", "storeId": []})").value());
+    ASSERT_FALSE(table[u"list"].toArray().empty());
+    EXPECT_EQ(overview[u"sellCount"].toInt(), table[u"total"][u"saleNum"].toInt());
+    double shares = 0;
+    for (const Json& row : table[u"list"].toArray()) {
+        EXPECT_NEAR(row[u"saleRate"].toReal(), 100.0 * row[u"saleNum"].toReal() / table[u"total"][u"saleNum"].toReal(), 0.005);
+        shares += row[u"salePriceRate"].toReal();
+    }
+    EXPECT_NEAR(shares, 100.0, 0.5);
+    EXPECT_DOUBLE_EQ(table[u"total"][u"saleRate"].toReal(), 100.0);
+}
