@@ -204,7 +204,9 @@ TEST_F(MemberAssets, the_balance_dialog_tips_its_frozen_part_on_a_tap_and_its_to
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(terminal().waitUntil([&] { return dialog->frozenTip()->isVisible(); }, u"the frozen marker"_s));
     terminal().tap(dialog->frozenTip(), u"the frozen marker"_s);
-    ASSERT_TRUE(terminal().waitText(u"冻结余额次日可用"_s)) << shown().toStdString();
+    // The tip bubble draws its words itself, in the top layer.
+    ASSERT_TRUE(terminal().waitUntil([&] { return dialog->frozenTip()->isBubbleShown(); }, u"the frozen tip"_s));
+    ASSERT_TRUE(test::showsText(dialog->frozenTip()->bubble(), u"冻结余额次日可用"_s));
     terminal().screenshot(u"the_frozen_tip"_s);
 
     ASSERT_NE(dialog->topUpButton(), nullptr) << "the demo's cashier may top up";
@@ -215,7 +217,8 @@ TEST_F(MemberAssets, the_balance_dialog_tips_its_frozen_part_on_a_tap_and_its_to
     terminal().tapText(u"现金支付"_s);
     ASSERT_TRUE(terminal().waitText(u"找零"_s)) << shown().toStdString();
     terminal().tapText(u"结算"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/customer/manage"_s)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DialogStoreBalance>() == dialog; },
+                                     u"back at the balance dialog"_s));
     // The first tier: 100 and its bonus of 20, 20 of it frozen till tomorrow.
     ASSERT_TRUE(terminal().waitUntil([&] { return dialog->accounts().totalBalance == balance + 120; },
                                      u"the accounts read again"_s))
@@ -224,6 +227,8 @@ TEST_F(MemberAssets, the_balance_dialog_tips_its_frozen_part_on_a_tap_and_its_to
     EXPECT_DOUBLE_EQ(dialog->accounts().frozenBalance, 40);
     terminal().screenshot(u"the_balance_after_the_top_up"_s);
     ASSERT_NO_FATAL_FAILURE(closeDialog(dialog, u"the balance dialog's close mark"_s));
+    // The tile follows the member's analysis, asked again with the member.
+    ASSERT_TRUE(terminal().waitText(QString::number(balance + 120))) << shown().toStdString();
 }
 
 }  // namespace

@@ -411,6 +411,9 @@ void MemberAssetsPanel::openAsset(MemberAssetKind kind) {
 
 Future<bool> MemberAssetsPanel::refreshMember(qint64 memberId) {
     if (spec_.member.id != memberId) return Future<bool>::ready(false);
+    // The balance tile reads the analysis: it is asked again with the member.
+    if (ProviderScope* scope = ProviderScope::of(this))
+        scope->read(customerAnalysisProvider)->invalidateOperationDetail(memberId, spec_.scene);
     if (spec_.onRefresh) {
         spec_.onRefresh();
         return Future<bool>::ready(true);

@@ -1822,3 +1822,35 @@ TEST_F(MemberAssetsPanelTest, screenshots) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every tile's tap opens its asset's dialog, the collect-points one with the
+// standing the tile shows.
+TEST_F(MemberAssetsPanelTest, a_tap_on_each_tile_opens_its_assets_dialog) {
+    scope.read(accountPermRpProvider)->setState({u"CheckstandCustomer.editBalance"_s, u"CheckstandCustomer.editIntegral"_s});
+    QList<MemberAssetKind> opened;
+    std::optional<MemberCollectInfoResp> standing;
+    scope.read(memberAssetDialogsProvider)->setState({.open = [&](const QWidget*, MemberAssetKind kind, const MemberSearchModel&,
+                                                                 const MemberAssetContext& opener) {
+        opened << kind;
+        standing = opener.collect;
+        return Future<DialogResult>::ready(DialogResult(0));
+    }});
+    answerCollect(7, 3, 10);
+    answerAnalysis(std::nullopt);
+    MemberSearchModel m = wang();
+    m.id = 600;
+    MemberAssetsPanel* p = panel(m);
+    ASSERT_TRUE(test::waitFor([&] { return p->tiles().size() == 7; }));
+    QCoreApplication::processEvents();
+    for (KeloTapArea* tile : p->tiles()) test::tap(tile);
+    EXPECT_EQ(opened, (QList<MemberAssetKind>{MemberAssetKind::level, MemberAssetKind::balance, MemberAssetKind::credit,
+                                              MemberAssetKind::coupon, MemberAssetKind::card, MemberAssetKind::gift,
+                                              MemberAssetKind::collect}));
+    ASSERT_TRUE(standing);
+    EXPECT_EQ(standing->currentPointNum, 3);
+    scope.read(memberAssetDialogsProvider)->setState({});
+}
+
+}  // namespace
