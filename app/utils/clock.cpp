@@ -1,6 +1,13 @@
 #include "utils/clock.h"
+#include "utils/clock_timer.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+
+#include <limits>
+#include <map>
+#include <vector>
 
 namespace kelo {
 
@@ -14,7 +21,80 @@ ClockSetting& clockSetting() {
     static ClockSetting setting;
     return setting;
 }
+
+bool clockFrozen() {
+    const ClockSetting& s = clockSetting();
+    return s.start && !s.running.isValid();
+}
+
+struct ClockTimer {
+    QDateTime due;
+    QPointer<QObject> context;
+    std::function<void()> fn;
+    QPointer<QTimer> timer;  // armed while the clock runs; none while it is frozen
+};
+
+std::map<quint64, ClockTimer>& clockTimers() {
+    static std::map<quint64, ClockTimer> timers;
+    return timers;
+}
+
+void fireClockTimer(quint64 id) {
+    auto& timers = clockTimers();
+    auto it = timers.find(id);
+    if (it == timers.end()) return;
+    ClockTimer entry = std::move(it->second);
+    timers.erase(it);
+    if (entry.timer) entry.timer->deleteLater();
+    if (!entry.context) return;
+    QMetaObject::invokeMethod(entry.context, std::move(entry.fn), Qt::QueuedConnection);
+}
+
+// Due now: queued; else a real timer for what is left, unless the clock stands still.
+void armClockTimer(quint64 id) {
+    auto& timers = clockTimers();
+    auto it = timers.find(id);
+    if (it == timers.end()) return;
+    ClockTimer& entry = it->second;
+    if (entry.timer) {
+        entry.timer->stop();
+        entry.timer->deleteLater();
+        entry.timer = nullptr;
+    }
+    if (!entry.context) {
+        timers.erase(it);
+        return;
+    }
+    const qint64 left = Clock::now().msecsTo(entry.due);
+    if (left <= 0) return fireClockTimer(id);
+    if (clockFrozen()) return;
+    auto* timer = new QTimer(entry.context.data());
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, timer, [id] { fireClockTimer(id); });
+    timer->start(int(qMin<qint64>(left, std::numeric_limits<int>::max())));
+    entry.timer = timer;
+}
+
+void clockMoved() {
+    std::vector<quint64> ids;
+    for (const auto& [id, entry] : clockTimers()) ids.push_back(id);
+    for (quint64 id : ids) armClockTimer(id);
+}
 }  // namespace
+
+void clockSingleShot(int ms, QObject* context, std::function<void()> fn) {
+    if (!context || !fn) return;
+    static quint64 next = 0;
+    const quint64 id = ++next;
+    clockTimers()[id] = ClockTimer{.due = Clock::now().addMSecs(ms), .context = context, .fn = std::move(fn), .timer = nullptr};
+    armClockTimer(id);
+}
+
+int clockTimersWaiting() {
+    int n = 0;
+    for (const auto& [id, entry] : clockTimers()) n += entry.context ? 1 : 0;
+    return n;
+}
 
 QDateTime Clock::now() {
     const ClockSetting& s = clockSetting();
@@ -27,12 +107,14 @@ void Clock::set(std::optional<QDateTime> fixed) {
     ClockSetting& s = clockSetting();
     s.start = std::move(fixed);
     s.running.invalidate();
+    clockMoved();
 }
 
 void Clock::startAt(const QDateTime& start) {
     ClockSetting& s = clockSetting();
     s.start = start;
     s.running.start();
+    clockMoved();
 }
 
 }  // namespace kelo

@@ -120,14 +120,19 @@ public:
         if (!m) return DemoStore::refuse(kEditMemberMissing, u"会员不存在"_s);
         const double total = (*m)[u"balance"].toReal();
         const double bonus = m->find(u"rewardBalance") ? (*m)[u"rewardBalance"].toReal() : 0.0;
+        // The frozen part of a top-up counts in the total but is spent only from the next day.
+        const double frozen = m->find(u"frozenBalance") ? (*m)[u"frozenBalance"].toReal() : 0.0;
         MemberStoreBalanceListModel answer;
         answer.balance = total;
         answer.totalBalance = total;
+        answer.frozenBalance = frozen;
         answer.memberBalanceStoreApply = true;
         answer.memberBalanceData.name = u"会员储值卡"_s;
         answer.memberBalanceData.totalBalance = total;
         answer.memberBalanceData.balance = total - bonus;
         answer.memberBalanceData.rewardBalance = bonus;
+        answer.memberBalanceData.frozenBalance = frozen;
+        answer.memberBalanceData.totalFrozenBalance = frozen;
         answer.memberBalanceData.rechargeTime = (*m)[u"createTime"].toString();
         return DemoStore::ok(answer.toJson());
     }

@@ -11,6 +11,11 @@
 
 #include "pages/customer/apis/customer_list_models.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
 using namespace Qt::StringLiterals;
 
 namespace kelo::demo {
@@ -132,6 +137,45 @@ const DemoMemberCardOrder kCardOrders[] = {
     {9503, "月享卡", 29.9, "微信支付", 1, 1, "续卡", 1, "微信小程序", "13800000002", 20},
     {9504, "年享卡", 199.0, "现金", 1, 2, "手动添加", 6, "系统后台", "13800000003", 60},
     {9505, "周享卡", 0.0, "", 1, 6, "幸运大抽奖", 1, "微信小程序", "13800000004", 100}};
+
+// The cards' faces: the month card a picture of the store's, the others a
+// colour of their own; each its text colour as the back-end writes it (an
+// rgba() text or a hex one).
+struct DemoCardFace {
+    qint64 orderId;
+    qint64 thumbType;  // 1 a picture
+    const char* thumb;
+    const char* colour;
+    const char* fontColor;
+};
+const QString kCardFacePrefix = u"demo/images/member-card/"_s;
+const DemoCardFace kCardFaces[] = {{9501, 1, "month.png", "", "rgba(255, 255, 255, 1)"},
+                                   {9502, 0, "", "#0F7B6C", "#FFF4D6"},
+                                   {9503, 1, "month.png", "", "rgba(255, 255, 255, 1)"},
+                                   {9504, 0, "", "#272E3B", "rgba(247, 181, 0, 1)"},
+                                   {9505, 0, "", "ED7B2F", ""}};
+
+// The month card's picture: a warm diagonal gradient with a pale band.
+QByteArray cardFacePicture() {
+    QImage image(560, 280, QImage::Format_RGB32);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g(0, 0, 560, 280);
+        g.setColorAt(0, QColor(0xC8, 0x55, 0x3D));
+        g.setColorAt(1, QColor(0xF2, 0x8F, 0x3B));
+        p.fillRect(image.rect(), g);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 40));
+        p.drawEllipse(QRect(360, -120, 320, 320));
+        p.drawEllipse(QRect(430, 170, 200, 200));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 // The store's gift-card orders: member 1001's cash card (refundable) and
 // refunded combo card, another member's coupon card. State 10 done, -10
@@ -291,6 +335,9 @@ fixture::FixtureReply giftDetail(DemoStore& store, qint64 id) {
     d.payTime = hoursBefore(store, o->hoursAgo);
     d.storeName = u"演示门店"_s;
     if (o->channel == 3) d.userName = u"演示收银员"_s;
+    // The coffee card has a picture, the others their colour.
+    d.styleType = o->id == 9401 ? 1 : 0;
+    d.giftCardImage = o->id == 9401 ? kCardFacePrefix + u"month.png"_s : o->id == 9402 ? u"#E34D59"_s : u"#00A870"_s;
     if (o->giftType == 2) d.giftContent.cashAmount = o->price;
     if (o->giftType == 1) d.giftContent.couponNum = 5;
     if (o->giftType == 4) {
@@ -335,6 +382,13 @@ fixture::FixtureReply cardDetail(DemoStore& store, qint64 id) {
         d.createUserMobile = u"13700000000"_s;
     }
     d.stateText = state == 1 ? u"已完成"_s : u"退款成功"_s;
+    for (const DemoCardFace& f : kCardFaces) {
+        if (f.orderId != o->id) continue;
+        d.memberCardThumbType = f.thumbType;
+        d.memberCardThumb = f.thumbType == 1 ? kCardFacePrefix + QString::fromLatin1(f.thumb) : QString();
+        d.memberCardThumbDefault = QString::fromLatin1(f.colour);
+        d.memberCardFontColor = QString::fromLatin1(f.fontColor);
+    }
     if (o->getType == 2) {
         d.effectiveType = 1;
         d.effectiveDate = store.now().addDays(365).toString(u"yyyy-MM-dd"_s);
@@ -420,6 +474,13 @@ fixture::FixtureReply storedDetail(DemoStore& store, qint64 id) {
     d.memberInfo.mobile = kRecordsMobile;
     d.storeData.name = u"演示门店"_s;
     d.userName = u"演示收银员"_s;
+    // The rule "充100送10": ten of bonus balance, two coupons and 100 points.
+    if (o->id == 9601) {
+        d.reward.balanceReward = {.join = true, .value = 10};
+        d.reward.couponReward = {.join = true, .value = {CouponRewardItem{.id = 601, .num = 2, .name = u"满30减5元"_s},
+                                                           CouponRewardItem{.id = 602, .num = 1, .name = u"全场9折"_s}}};
+        d.reward.creditReward = {.join = true, .value = 100};
+    }
     if (d.state == -2) {
         d.refundTime = hoursBefore(store, o->hoursAgo > 100 ? o->hoursAgo - 2 : 0);
         d.refundChannel = 3;
@@ -460,6 +521,7 @@ void installMemberRecordRules(DemoStore& store) {
     store.on("GET", u"api/member/v1/balance/order-detail"_s, [s](const auto& r) { return storedDetail(*s, queryId(r)); });
     store.on("POST", u"api/application/v1/memberCard/memberCardRefund"_s, [s](const auto& r) { return cardRefund(*s, r); });
     store.on("POST", u"api/application/v1/giftCard/refund"_s, [s](const auto& r) { return giftRefund(*s, r); });
+    store.on("GET", kCardFacePrefix + u"month.png"_s, [](const auto&) { return fixture::FixtureReply{.rawBody = cardFacePicture()}; });
 }
 
 }  // namespace kelo::demo

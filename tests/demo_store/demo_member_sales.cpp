@@ -170,6 +170,9 @@ private:
         if (order[u"kind"].toString() == u"deposit") {
             const double balance = (*m)[u"balance"].toReal() + order[u"amount"].toReal() + order[u"bonus"].toReal();
             m->set(u"balance"_s, balance);
+            // A tier's frozen part is spent only from the next day.
+            const double frozen = tierOf(body[u"id"].toInt())[u"frozenPrice"].toReal();
+            if (frozen > 0) m->set(u"frozenBalance"_s, (m->find(u"frozenBalance") ? (*m)[u"frozenBalance"].toReal() : 0.0) + frozen);
         } else {
             m->set(u"cardNum"_s, (*m)[u"cardNum"].toInt() + 1);
             const Json perks = cardDetailOf(body[u"memberCardId"].toInt());

@@ -44,10 +44,11 @@ constexpr qint64 kCaptchaWrong = 100101;
 constexpr qint64 kAuthAgreedOnCheck = 3;
 const QString kAuthMobile = QStringLiteral("13800000002");
 
-// The six demo members (1005 returning, 1006 silent). Only 1001 has a pay password; its digest is of
+// The six demo members (1005 returning, 1006 silent). 1001 holds 20 of its
+// balance frozen (a top-up of yesterday's evening). Only 1001 has a pay password; its digest is of
 // "<salt>:<password>" (the password is in the README, not here).
 constexpr char kMemberSeed[] = R"([
-  {"avatar": "", "balance": 200.0, "birthday": "1992-06-18", "couponNum": 2, "createTime": "2024-03-01 10:00:00",
+  {"avatar": "", "balance": 200.0, "frozenBalance": 20.0, "birthday": "1992-06-18", "couponNum": 2, "createTime": "2024-03-01 10:00:00",
    "credit": 1500, "id": 1001, "levelName": "金卡会员", "mobile": "13800000001", "name": "张小满", "nickname": "小满",
    "sex": 1, "canBalance": true, "levelId": 2, "memberCycleText": "活跃客", "cardNum": 0, "giftCardAllNum": 0,
    "openPayPassword": 1, "fromChannelText": "小程序", "fromStoreName": "演示门店", "joinBlacklist": 0,

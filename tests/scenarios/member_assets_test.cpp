@@ -5,9 +5,12 @@
 // of the brand from the selector and renews a bound one; the coupon tile
 // deletes a coupon; the gift-card tile redeems a card once its tick is set.
 // Each step checks what the cashier sees and the body the demo received.
+// The balance tile's dialog shows the frozen part's tip on a tap and its Top
+// Up opens the top-up page; a cash top-up there reads the accounts again.
 #include "demo_seed.h"
 #include "scenario_test.h"
 
+#include "pages/customer/customer_info/widgets/member_asset_dialogs.h"
 #include "pages/customer/customer_info/widgets/member_assets/member_card_manage.h"
 #include "pages/customer/customer_info/widgets/member_assets/member_collect_dialogs.h"
 #include "pages/customer/customer_info/widgets/member_assets/member_coupon_manage.h"
@@ -17,6 +20,7 @@
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_popup.h"
 #include "widgets/common/kelo_tabs.h"
 #include "widgets/common/kelo_text_field.h"
 
@@ -179,6 +183,52 @@ TEST_F(MemberAssets, collect_points_cards_coupons_and_gift_cards_change_through_
     terminal().screenshot(u"the_redeemed_gift_card"_s);
     ASSERT_NO_FATAL_FAILURE(closeDialog(terminal().findShown<DialogGiftManage>(), u"the gift-card dialog's close mark"_s));
     terminal().expectSettled(u"after the asset dialogs"_s);
+}
+
+TEST_F(MemberAssets, the_balance_dialog_tips_its_frozen_part_on_a_tap_and_its_top_up_reads_the_accounts_again) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    terminal().tapText(u"客户管理"_s);
+    ASSERT_TRUE(terminal().waitText(kSearchHint)) << shown().toStdString();
+    for (QChar digit : kMemberMobile) terminal().tapKey(QString(digit));
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitText(u"切换会员"_s)) << shown().toStdString();
+    const Json* seeded = store().demo().findMember ? store().demo().findMember(kMemberId) : nullptr;
+    ASSERT_NE(seeded, nullptr);
+    const double balance = (*seeded)[u"balance"].toReal();
+
+    ASSERT_TRUE(test::waitFor([&] { return tile(u"balance"_s) != nullptr; }, kPatience)) << shown().toStdString();
+    terminal().tap(tile(u"balance"_s), u"the balance tile"_s);
+    ASSERT_TRUE(terminal().waitText(u"余额信息"_s)) << shown().toStdString();
+    auto* dialog = terminal().findShown<DialogStoreBalance>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(terminal().waitUntil([&] { return dialog->frozenTip()->isVisible(); }, u"the frozen marker"_s));
+    terminal().tap(dialog->frozenTip(), u"the frozen marker"_s);
+    // The tip bubble draws its words itself, in the top layer.
+    ASSERT_TRUE(terminal().waitUntil([&] { return dialog->frozenTip()->isBubbleShown(); }, u"the frozen tip"_s));
+    ASSERT_TRUE(test::showsText(dialog->frozenTip()->bubble(), u"冻结余额次日可用"_s));
+    terminal().screenshot(u"the_frozen_tip"_s);
+
+    ASSERT_NE(dialog->topUpButton(), nullptr) << "the demo's cashier may top up";
+    const qsizetype loads = store().sent(u"api/member/v1/storeBalance/member-balance"_s).size();
+    terminal().tap(dialog->topUpButton(), u"Top Up"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/customer/member-deposit"_s)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"现金支付"_s)) << shown().toStdString();
+    terminal().tapText(u"现金支付"_s);
+    ASSERT_TRUE(terminal().waitText(u"找零"_s)) << shown().toStdString();
+    terminal().tapText(u"结算"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DialogStoreBalance>() == dialog; },
+                                     u"back at the balance dialog"_s));
+    // The first tier: 100 and its bonus of 20, 20 of it frozen till tomorrow.
+    ASSERT_TRUE(terminal().waitUntil([&] { return dialog->accounts().totalBalance == balance + 120; },
+                                     u"the accounts read again"_s))
+        << dialog->accounts().totalBalance;
+    EXPECT_EQ(store().sent(u"api/member/v1/storeBalance/member-balance"_s).size(), loads + 1);
+    EXPECT_DOUBLE_EQ(dialog->accounts().frozenBalance, 40);
+    terminal().screenshot(u"the_balance_after_the_top_up"_s);
+    ASSERT_NO_FATAL_FAILURE(closeDialog(dialog, u"the balance dialog's close mark"_s));
+    // The tile follows the member's analysis, asked again with the member.
+    ASSERT_TRUE(terminal().waitText(QString::number(balance + 120))) << shown().toStdString();
 }
 
 }  // namespace

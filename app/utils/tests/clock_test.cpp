@@ -1,7 +1,9 @@
 #include "utils/clock.h"
+#include "utils/clock_timer.h"
 
 #include "support/test_support.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -50,6 +52,53 @@ TEST_F(ClockTest, freezing_a_started_clock_stops_it_and_clearing_gives_the_real_
     kelo::Clock::set(std::nullopt);
     // Neither the frozen nor the started time: years away from both.
     EXPECT_GT(qAbs(kelo::Clock::now().daysTo(frozen)), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A clock timer follows the clock, not the wall: frozen, it waits for the
+// clock to be set to its instant; set past it, it comes once.
+TEST_F(ClockTest, a_clock_timer_on_a_frozen_clock_comes_when_the_clock_reaches_its_instant) {
+    kelo::Clock::set(kYearEnd);
+    QObject context;
+    int calls = 0;
+    kelo::clockSingleShot(5000, &context, [&] { ++calls; });
+    EXPECT_EQ(kelo::clockTimersWaiting(), 1);
+    kelo::Clock::set(kYearEnd.addMSecs(4999));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0) << "a millisecond early";
+    kelo::Clock::set(kYearEnd.addSecs(6));
+    ASSERT_TRUE(kelo::test::waitFor([&] { return calls == 1; }));
+    kelo::Clock::set(kYearEnd.addSecs(60));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1) << "once";
+    EXPECT_EQ(kelo::clockTimersWaiting(), 0);
+}
+
+TEST_F(ClockTest, a_clock_timer_whose_context_has_gone_never_calls) {
+    kelo::Clock::set(kYearEnd);
+    int calls = 0;
+    {
+        QObject context;
+        kelo::clockSingleShot(5000, &context, [&] { ++calls; });
+    }
+    kelo::Clock::set(kYearEnd.addSecs(10));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(kelo::clockTimersWaiting(), 0);
+}
+
+TEST_F(ClockTest, a_clock_timer_on_a_running_clock_comes_after_its_time) {
+    kelo::Clock::startAt(kYearEnd);
+    QObject context;
+    bool called = false;
+    QElapsedTimer real;
+    real.start();
+    kelo::clockSingleShot(40, &context, [&] { called = true; });
+    ASSERT_TRUE(kelo::test::waitFor([&] { return called; }));
+    EXPECT_GE(real.elapsed(), 35);
 }
 
 }  // namespace

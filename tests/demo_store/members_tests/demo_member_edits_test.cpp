@@ -4,10 +4,13 @@
 // lookup, a mobile held by another member refused, the stored value and
 // points adjusted within what the member holds, and the member's assets:
 // cards bound, renewed and deleted, a coupon deleted, a gift card redeemed
-// once, collect points added and deducted within their limits.
+// once, collect points added and deducted within their limits; the card
+// orders' faces and a top-up's rewards.
 #include "demo_area_test_support.h"
 
 #include "pages/customer/apis/customer_api.h"
+
+#include <QImage>
 
 namespace kelo::test {
 namespace {
@@ -49,6 +52,50 @@ TEST_F(DemoMemberEditsTest, the_members_card_and_top_up_orders_and_their_details
     auto top = await(api.balanceOrderDetail(stored->data->list[0].id));
     ASSERT_TRUE(top && top->code == 0 && top->data);
     EXPECT_TRUE(top->data->canRefund);
+}
+
+// The card orders carry faces of both kinds (a picture the store serves, a
+// colour) with their text colours; the top-up of the rule "充100送10" its rewards.
+TEST_F(DemoMemberEditsTest, card_orders_have_their_faces_and_a_top_up_its_rewards) {
+    struct Face {
+        qint64 id;
+        qint64 thumbType;
+        QString thumb, colour, ink;
+    };
+    const QList<Face> faces{{9501, 1, u"demo/images/member-card/month.png"_s, QString(), u"rgba(255, 255, 255, 1)"_s},
+                            {9502, 0, QString(), u"#0F7B6C"_s, u"#FFF4D6"_s}};
+    for (const Face& f : faces) {
+        auto card = await(api.memberCardOrderDetailGet(f.id));
+        ASSERT_TRUE(card && card->code == 0 && card->data) << f.id;
+        EXPECT_EQ(card->data->memberCardThumbType, f.thumbType) << f.id;
+        EXPECT_EQ(card->data->memberCardThumb, f.thumb) << f.id;
+        EXPECT_EQ(card->data->memberCardThumbDefault, f.colour) << f.id;
+        EXPECT_EQ(card->data->memberCardFontColor, f.ink) << f.id;
+    }
+    const auto picture = store->handlerOf("GET", u"demo/images/member-card/month.png"_s);
+    ASSERT_TRUE(picture);
+    const fixture::FixtureReply reply = picture(fixture::RecordedRequest{});
+    ASSERT_TRUE(reply.rawBody);
+    EXPECT_FALSE(QImage::fromData(*reply.rawBody).isNull()) << "the face the card names is a picture";
+    auto gift = await(api.giftCardOrderDetailGet(9401));
+    ASSERT_TRUE(gift && gift->code == 0 && gift->data);
+    EXPECT_EQ(gift->data->styleType, 1);
+    EXPECT_EQ(gift->data->giftCardImage, u"demo/images/member-card/month.png"_s);
+
+    auto top = await(api.balanceOrderDetail(9601));
+    ASSERT_TRUE(top && top->code == 0 && top->data);
+    const BalanceItemReward& r = top->data->reward;
+    EXPECT_TRUE(r.balanceReward.join);
+    EXPECT_DOUBLE_EQ(r.balanceReward.value, 10);
+    ASSERT_TRUE(r.couponReward.join);
+    ASSERT_EQ(r.couponReward.value.size(), 2);
+    EXPECT_EQ(r.couponReward.value[0].name.value_or(QString()), u"满30减5元"_s);
+    EXPECT_EQ(r.couponReward.value[0].num, 2);
+    EXPECT_TRUE(r.creditReward.join);
+    EXPECT_EQ(r.creditReward.value, 100);
+    auto plain = await(api.balanceOrderDetail(9602));
+    ASSERT_TRUE(plain && plain->data);
+    EXPECT_FALSE(plain->data->reward.anyJoined()) << "the rule without rewards";
 }
 
 TEST_F(DemoMemberEditsTest, a_top_up_order_refunded_from_the_store_page_reads_refunded_and_is_refused_a_second_time) {
@@ -109,6 +156,8 @@ TEST_F(DemoMemberEditsTest, stored_value_and_points_move_within_what_the_member_
     ASSERT_TRUE(accounts && accounts->code == 0 && accounts->data);
     EXPECT_TRUE(accounts->data->memberBalanceStoreApply);
     EXPECT_EQ(accounts->data->memberBalanceData.totalBalance, 200.0);
+    EXPECT_EQ(accounts->data->frozenBalance, 20.0) << "a part of the last top-up is spent from tomorrow";
+    EXPECT_EQ(accounts->data->memberBalanceData.totalFrozenBalance, 20.0);
     EXPECT_EQ(codeOf(api.balanceRecharge({.balance = 10, .memberId = 1001, .rechargeBalance = 20, .remark = u"补录"_s})), 0);
     EXPECT_EQ(lookup(1001).balance, 230.0);
     EXPECT_NE(codeOf(api.balanceRecharge({.balance = -11, .memberId = 1001, .rechargeBalance = 0, .remark = u"多扣"_s})), 0);

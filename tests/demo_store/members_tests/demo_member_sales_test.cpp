@@ -101,6 +101,11 @@ TEST_F(DemoMemberSalesTest, a_cash_top_up_is_paid_at_once_and_raises_the_balance
     EXPECT_GT(*id, 0);
     // 100 with the first-top-up bonus of 20.
     EXPECT_DOUBLE_EQ(balanceOf(1001), before + 120);
+    // The tier's frozen 20 joins the 20 the member held frozen.
+    auto accounts = await(CustomerApi().memberStoreBalanceListGet({.memberId = 1001, .page = 1, .pageSize = 10}));
+    ASSERT_TRUE(accounts && accounts->code == 0 && accounts->data);
+    EXPECT_DOUBLE_EQ(accounts->data->frozenBalance, 40);
+    EXPECT_DOUBLE_EQ(accounts->data->memberBalanceData.totalFrozenBalance, 40);
     // A custom amount outside the rule is refused.
     auto refused = await(MemberDepositApi().depositOrderSubmit(1001, 0, true, true, 0, 5, 0, std::nullopt));
     ASSERT_TRUE(refused);

@@ -7,11 +7,14 @@
 #include "pages/customer/customer_360/customer_strategy_actions.h"
 #include "pages/customer/state/customer_info_rp.h"
 #include "pages/customer/state/member_holder.h"
+#include "pages/secondary_screen/api/second_screen_utils.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "utils/clock_timer.h"
 #include "utils/decimal.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -32,12 +35,38 @@ const QColor kOverviewFill{0xEE, 0xF0, 0xFE};
 const QColor kButtonGrey{0xC9, 0xCD, 0xD4};
 const QColor kNoStageFill{0xED, 0x7B, 0x2F};
 
-// A box of one colour with rounded corners (the asset tiles).
+// An asset tile: its name with an arrow, 10 below it the figure ("-" when
+// there is none), on a grey box with rounded corners.
 class OverviewTile : public KeloTapArea {
 public:
-    using KeloTapArea::KeloTapArea;
+    explicit OverviewTile(QWidget* parent) : KeloTapArea(parent) {
+        setFixedHeight(MemberAssetsPanel::kTileHeight);
+        auto* v = new QVBoxLayout(this);
+        v->setContentsMargins(kSide, 12, kSide, 12);
+        v->setSpacing(10);
+        auto* head = new QHBoxLayout;
+        head->setSpacing(0);
+        label_ = new KeloElidedLabel(QString(), KeloTheme::font(14, 600), KeloColor::text, this);
+        label_->setObjectName(u"memberAssetLabel"_s);
+        head->addWidget(label_, 1);
+        head->addWidget(new KeloIconView(KeloIcon::chevronRight, 16, KeloColor::secondaryText, this));
+        value_ = keloLabel(QString(), 12, 600, KeloColor::accent, this);
+        v->addLayout(head);
+        v->addWidget(value_);
+        for (QWidget* w : findChildren<QWidget*>()) w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void showTexts(const QString& label, const QString& value) {
+        label_->setText(label);
+        fitLabel();
+        value_->setText(value.isEmpty() ? u"-"_s : value);
+    }
+    QLabel* value() const { return value_; }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        KeloTapArea::resizeEvent(event);
+        fitLabel();
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -45,7 +74,21 @@ protected:
         p.setBrush(KeloColor::softFill);
         p.drawRoundedRect(QRectF(rect()), 4, 4);
     }
+
+private:
+    // Three tiles a row leave an English name ("Collect Points") about 70
+    // wide beside its arrow: it is drawn a little smaller rather than cut.
+    void fitLabel() {
+        const int room = width() - 2 * kSide - 16;
+        if (room > 0) label_->setFont(keloFitFont(KeloTheme::font(14, 600), label_->text(), room, 9));
+    }
+    static constexpr int kSide = 10;
+
+    KeloElidedLabel* label_;
+    QLabel* value_;
 };
+
+const char* const kAssetNames[] = {"level", "balance", "credit", "coupon", "card", "gift", "collect"};
 
 }  // namespace
 
@@ -189,15 +232,27 @@ void MemberOverviewCard::openSalePage(bool topUp) {
     const MemberSalePages& pages = scope->read(memberSalePagesProvider)->state();
     const MemberSalePages::Open open = topUp ? pages.deposit.function() : pages.memberCard.function();
     if (!open) return;
+    // The customer display leaves its busy screen for the sale page.
+    scope->read(secondScreenUtils)->sendDataToSecondScreen(u"closeBusy"_s);
     const qint64 memberId = spec_.member.id;
     const auto start = savedBrandAndStore(scope);
-    MemberHolder holder = MemberHolder::of(scope, spec_.fromPath);
+    const MemberHolder holder = MemberHolder::of(scope, spec_.fromPath);
     QPointer<MemberOverviewCard> self(this);
-    open(this, memberId, spec_.fromPath).then(this, [self, holder, memberId, start, topUp](const QVariant& result) {
-        // Read the member again only while this card's member, store and brand are still the current ones.
-        if (!self || holder.memberId() != memberId || savedBrandAndStore(ProviderScope::of(self)) != start) return;
-        const bool paid = topUp ? isMemberDepositSuccess(result) : result.toString() == u"success";
-        if (paid) (void)holder.memberSearch(std::nullopt, std::nullopt, memberId);
+    QPointer<ProviderScope> scopeRef(scope);
+    // This card's member, store and brand are still the current ones.
+    auto isCurrent = [self, scopeRef, holder, memberId, start] {
+        return self && scopeRef && holder.memberId() == memberId && savedBrandAndStore(scopeRef) == start;
+    };
+    open(this, memberId, spec_.fromPath).then(scope, [isCurrent, holder, memberId, topUp](const QVariant& result) {
+        const bool paid = topUp ? isMemberDepositSuccess(result)
+                                : result.typeId() == QMetaType::QString && result.toString() == u"success";
+        if (!paid || !isCurrent()) return;
+        (void)holder.memberSearch(std::nullopt, std::nullopt, memberId);
+        // The sale's member once more when the top-up has settled at the back-end.
+        if (!topUp || holder.kind() != MemberHolderKind::sale) return;
+        clockSingleShot(MemberOverviewCard::kTopUpRecheckMs, holder.context(), [holder, memberId, isCurrent] {
+            if (isCurrent()) (void)holder.memberSearch(std::nullopt, std::nullopt, memberId);
+        });
     });
 }
 
@@ -217,9 +272,34 @@ MemberAssetsPanel::MemberAssetsPanel(const MemberAssetsSpec& spec, QWidget* pare
     grid_->setContentsMargins(0, 0, 0, 0);
     grid_->setHorizontalSpacing(8);
     grid_->setVerticalSpacing(8);
-    rebuild();
+    for (int c = 0; c < kPerRow; ++c) grid_->setColumnStretch(c, 1);
+    tiles_ = new KeloKeyedChildren(grid_, this);
+    // Three to a row; a tile moves only when its place changed.
+    tiles_->setPlacer([](QLayout* layout, const QList<QWidget*>& tiles) {
+        auto* g = static_cast<QGridLayout*>(layout);
+        for (int i = 0; i < tiles.size(); ++i) {
+            const int at = g->indexOf(tiles[i]);
+            int row = -1, col = -1, rowSpan = 0, colSpan = 0;
+            if (at >= 0) g->getItemPosition(at, &row, &col, &rowSpan, &colSpan);
+            if (row == i / kPerRow && col == i % kPerRow) continue;
+            if (at >= 0) g->removeWidget(tiles[i]);
+            g->addWidget(tiles[i], i / kPerRow, i % kPerRow);
+        }
+    });
+    watchDetail();
+    refresh();
     loadCollect();
-    bindTexts(this, [this](const Translations&) { rebuild(); });
+    bindTexts(this, [this](const Translations&) { refresh(); });
+}
+
+void MemberAssetsPanel::watchDetail() {
+    if (detail_) disconnect(detail_.get(), nullptr, this, nullptr);
+    detail_.reset();
+    if (spec_.member.id <= 0) return;
+    ProviderScope* scope = ProviderScope::of(parentWidget() ? parentWidget() : this);
+    if (!scope) return;
+    detail_ = scope->read(customerAnalysisProvider)->operationDetail(spec_.member.id, spec_.scene);
+    connect(detail_.get(), &Notifier::changed, this, &MemberAssetsPanel::refresh);
 }
 
 void MemberAssetsPanel::setMember(const MemberSearchModel& member) {
@@ -227,9 +307,10 @@ void MemberAssetsPanel::setMember(const MemberSearchModel& member) {
     spec_.member = member;
     if (other) {
         collect_.reset();
+        watchDetail();
         loadCollect();
     }
-    rebuild();
+    refresh();
 }
 
 void MemberAssetsPanel::loadCollect() {
@@ -237,22 +318,34 @@ void MemberAssetsPanel::loadCollect() {
     if (spec_.member.id <= 0) return;
     QPointer<MemberAssetsPanel> self(this);
     CustomerApi().memberCollectInfoGet(spec_.member.id).then(this, [self, serial](const auto& r) {
-        if (!self || serial != self->collectSerial_ || !r || r->code != 0 || !r->data) return;
+        // An answer for a member the panel no longer shows is dropped.
+        if (!self || serial != self->collectSerial_ || !r || r->code != 0) return;
         self->collect_ = r->data;
-        self->rebuild();
+        self->refresh();
     });
 }
 
-QString MemberAssetsPanel::tileValue(MemberAssetKind kind) const {
-    const qsizetype i = kinds_.indexOf(kind);
-    return i < 0 ? QString() : values_[i]->text();
+bool MemberAssetsPanel::hasCollect() const { return collect_ && collect_->activityId != 0; }
+
+double MemberAssetsPanel::shownBalance() const {
+    // The analysis carries the balance the back-end counts now; until it
+    // has come (or when it failed) the member's own.
+    if (detail_ && detail_->hasValue() && detail_->value().balance) return *detail_->value().balance;
+    return spec_.member.balance;
 }
 
-void MemberAssetsPanel::rebuild() {
-    for (KeloTapArea* tile : std::as_const(tiles_)) tile->deleteLater();
-    tiles_.clear();
-    kinds_.clear();
-    values_.clear();
+QList<KeloTapArea*> MemberAssetsPanel::tiles() const {
+    QList<KeloTapArea*> out;
+    for (QWidget* w : tiles_->children()) out << static_cast<KeloTapArea*>(w);
+    return out;
+}
+
+QString MemberAssetsPanel::tileValue(MemberAssetKind kind) const {
+    auto* tile = static_cast<OverviewTile*>(tiles_->child(QString::fromLatin1(kAssetNames[int(kind)])));
+    return tile ? tile->value()->text() : QString();
+}
+
+void MemberAssetsPanel::refresh() {
     const auto& a = t().customer.memberInfoCard.assets;
     const MemberSearchModel& m = spec_.member;
     struct TileText {
@@ -261,38 +354,28 @@ void MemberAssetsPanel::rebuild() {
         QString value;
     };
     QList<TileText> texts{{MemberAssetKind::level, a.level, m.levelName},
-                          {MemberAssetKind::balance, a.balance, Decimal::dropZero(m.balance)},
-                          {MemberAssetKind::credit, a.credit, QString::number(m.credit)},
-                          {MemberAssetKind::coupon, a.coupon, QString::number(m.couponNum)},
-                          {MemberAssetKind::card, a.card, QString::number(m.cardNum)},
-                          {MemberAssetKind::gift, a.giftCard, QString::number(m.giftCardAllNum)}};
-    if (collect_)
+                          {MemberAssetKind::balance, a.balance, Decimal::dropZero(Number(shownBalance()))},
+                          {MemberAssetKind::credit, a.credit, Decimal::dropZero(Number(m.credit))},
+                          {MemberAssetKind::coupon, a.coupon, Decimal::dropZero(Number(m.couponNum))},
+                          {MemberAssetKind::card, a.card, Decimal::dropZero(Number(m.cardNum))},
+                          {MemberAssetKind::gift, a.giftCard, Decimal::dropZero(Number(m.giftCardAllNum))}};
+    // No activity (id 0) is no tile.
+    if (hasCollect())
         texts.append({MemberAssetKind::collect, t().customer.memberDrawer.detail.collectTitle,
                       u"%1/%2"_s.arg(collect_->currentPointNum).arg(collect_->targetPointNum)});
-    static const char* const names[] = {"level", "balance", "credit", "coupon", "card", "gift", "collect"};
-    for (int i = 0; i < texts.size(); ++i) {
-        auto* tile = new OverviewTile(this);
-        tile->setObjectName(u"memberAsset-"_s + QString::fromLatin1(names[int(texts[i].kind)]));
-        tile->setFixedHeight(kTileHeight);
-        auto* v = new QVBoxLayout(tile);
-        v->setContentsMargins(12, 12, 12, 12);
-        v->setSpacing(10);
-        auto* head = new QHBoxLayout;
-        head->setSpacing(0);
-        QLabel* label = keloLabel(texts[i].label, 14, 600, KeloColor::text, tile);
-        head->addWidget(label, 1);
-        head->addWidget(new KeloIconView(KeloIcon::chevronRight, 16, KeloColor::secondaryText, tile));
-        QLabel* value = keloLabel(texts[i].value.isEmpty() ? u"-"_s : texts[i].value, 12, 600, KeloColor::accent, tile);
-        for (QWidget* w : tile->findChildren<QWidget*>()) w->setAttribute(Qt::WA_TransparentForMouseEvents);
-        v->addLayout(head);
-        v->addWidget(value);
-        const MemberAssetKind kind = texts[i].kind;
-        connect(tile, &KeloTapArea::tapped, this, [this, kind] { openAsset(kind); });
-        grid_->addWidget(tile, i / 2, i % 2);
-        tiles_ << tile;
-        kinds_ << kind;
-        values_ << value;
-    }
+    QStringList keys;
+    for (const TileText& tt : std::as_const(texts)) keys << QString::fromLatin1(kAssetNames[int(tt.kind)]);
+    tiles_->update(
+        keys,
+        [this, &texts](int i) -> QWidget* {
+            auto* tile = new OverviewTile(this);
+            tile->setObjectName(u"memberAsset-"_s + QString::fromLatin1(kAssetNames[int(texts[i].kind)]));
+            const MemberAssetKind kind = texts[i].kind;
+            connect(tile, &KeloTapArea::tapped, this, [this, kind] { openAsset(kind); });
+            tile->showTexts(texts[i].label, texts[i].value);
+            return tile;
+        },
+        [&texts](QWidget* w, int i) { static_cast<OverviewTile*>(w)->showTexts(texts[i].label, texts[i].value); });
 }
 
 void MemberAssetsPanel::openAsset(MemberAssetKind kind) {
@@ -305,7 +388,7 @@ void MemberAssetsPanel::openAsset(MemberAssetKind kind) {
         KeloNavigator::showToast(this, t().customer.memberInfoCard.noPermission);
         return;
     }
-    if (kind == MemberAssetKind::collect && !collect_) return;
+    if (kind == MemberAssetKind::collect && !hasCollect()) return;
     const auto& open = scope->read(memberAssetDialogsProvider)->state().open;
     if (!open) return;
     QPointer<MemberAssetsPanel> self(this);
@@ -328,6 +411,9 @@ void MemberAssetsPanel::openAsset(MemberAssetKind kind) {
 
 Future<bool> MemberAssetsPanel::refreshMember(qint64 memberId) {
     if (spec_.member.id != memberId) return Future<bool>::ready(false);
+    // The balance tile reads the analysis: it is asked again with the member.
+    if (ProviderScope* scope = ProviderScope::of(this))
+        scope->read(customerAnalysisProvider)->invalidateOperationDetail(memberId, spec_.scene);
     if (spec_.onRefresh) {
         spec_.onRefresh();
         return Future<bool>::ready(true);

@@ -41,6 +41,7 @@ class QLabel;
 namespace kelo {
 
 class KeloButton;
+class KeloKeyedChildren;
 
 // The asset dialogs of a member (level, balance, points, coupons, member
 // cards, gift cards, collect points), given by the member-record screens.
@@ -76,6 +77,9 @@ class MemberOverviewCard : public QWidget {
 public:
     static constexpr int kWidth = 336;
     static constexpr int kHeight = 60;
+    // A top-up for the sale's member reads the member once more this much
+    // later (on the settable clock), when the back-end has counted it.
+    static constexpr int kTopUpRecheckMs = 5000;
     explicit MemberOverviewCard(const MemberOverviewSpec& spec, QWidget* parent = nullptr);
 
     QString nameText() const;
@@ -85,7 +89,9 @@ public:
     KeloTapArea* levelTag() const { return level_; }
     KeloButton* memberCardButton() const { return cardButton_; }
     KeloButton* topUpButton() const { return topUpButton_; }
-    // The buttons' taps (tests call them as taps do).
+    // The buttons' taps (tests call them as taps do): "closeBusy" to the
+    // customer display, the sale page, and after a paid sale the member read
+    // again through the holder of the card's route.
     void openSalePage(bool topUp);
 
 protected:
@@ -118,30 +124,34 @@ class MemberAssetsPanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kTileHeight = 72;
+    static constexpr int kPerRow = 3;
     explicit MemberAssetsPanel(const MemberAssetsSpec& spec, QWidget* parent = nullptr);
 
     // Another member: the collect-points activity is dropped and read again.
+    // The tiles stay and show the new figures.
     void setMember(const MemberSearchModel& member);
     // The tiles in their order, and the value each shows.
-    QList<KeloTapArea*> tiles() const { return tiles_; }
+    QList<KeloTapArea*> tiles() const;
     QString tileValue(MemberAssetKind kind) const;
-    bool hasCollect() const { return collect_.has_value(); }
+    // The member takes part in a collect-points activity (its id is not 0).
+    bool hasCollect() const;
     // A tile's tap (tests call it as a tap does).
     void openAsset(MemberAssetKind kind);
 
 private:
     void loadCollect();
-    void rebuild();
+    void watchDetail();
+    void refresh();
+    double shownBalance() const;
     // The opener's way, else the customer page's member read again by id.
     Future<bool> refreshMember(qint64 memberId);
 
     MemberAssetsSpec spec_;
+    std::shared_ptr<OperationDetailValue> detail_;
     std::optional<MemberCollectInfoResp> collect_;
     int collectSerial_ = 0;
     QGridLayout* grid_ = nullptr;
-    QList<KeloTapArea*> tiles_;
-    QList<MemberAssetKind> kinds_;
-    QList<QLabel*> values_;
+    KeloKeyedChildren* tiles_ = nullptr;
 };
 
 }  // namespace kelo

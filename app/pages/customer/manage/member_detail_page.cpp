@@ -88,6 +88,16 @@ QLabel* detailSectionTitle(QWidget* parent) { return keloLabel(QString(), 14, 60
 
 }  // namespace
 
+QString customerPageSexText(qint64 sex) {
+    const auto& tr = t().customer.sexEdit;
+    switch (sex) {
+    case 0: return tr.male;
+    case 1: return tr.female;
+    case 2: return tr.secret;
+    default: return {};
+    }
+}
+
 // --- Record area --------------------------------------------------------------
 
 CustomerRecordArea::CustomerRecordArea(QWidget* parent) : QWidget(parent) {
@@ -259,7 +269,8 @@ CustomerMemberDetail::CustomerMemberDetail(QWidget* parent) : QWidget(parent) {
     QLabel* infoTitle = detailSectionTitle(content);
     column->addWidget(infoTitle);
     basic_ = new MemberBasicRows({.valueWidth = kInfoValueWidth - 20, .rowNamePrefix = u"customerDetailRow-"_s,
-                                  .emptyStore = u"-"_s},
+                                  .emptyStore = u"-"_s,
+                                  .sexText = customerPageSexText},
                                  content);
     basic_->setObjectName(u"customerDetailInfo"_s);
     connect(basic_, &MemberBasicRows::tapped, this, &CustomerMemberDetail::openEdit);

@@ -29,6 +29,10 @@ class KeloTapArea;
 class MemberAssetsPanel;
 class MemberOverviewCard;
 
+// The gender as the customer page writes it: male, female, prefer not to
+// say; any other value nothing.
+QString customerPageSexText(qint64 sex);
+
 // The record area: the tab strip and the panel of the tab shown.
 class CustomerRecordArea : public QWidget {
     Q_OBJECT

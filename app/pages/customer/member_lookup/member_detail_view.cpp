@@ -111,7 +111,7 @@ void MemberBasicRows::setMember(const MemberSearchModel& m, const std::function<
                              labels.registerTime, labels.store,  labels.sourceChannel, tx.blacklist.memberLabel};
     const QStringList texts{m.name,
                             m.mobile,
-                            memberGenderLabel(m.sex),
+                            spec_.sexText ? spec_.sexText(m.sex) : memberGenderLabel(m.sex),
                             m.birthday,
                             m.createTime,
                             m.fromStoreName.isEmpty() ? spec_.emptyStore : m.fromStoreName,

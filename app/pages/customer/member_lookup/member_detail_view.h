@@ -48,6 +48,9 @@ struct MemberBasicRowsSpec {
     int valueWidth = 174;
     QString rowNamePrefix;  // a row's name: the prefix and the field's key
     QString emptyStore;     // shown for a member without a store
+    // The gender's text; none: the drawer's, where any other value reads
+    // "Prefer not to say".
+    std::function<QString(qint64 sex)> sexText;
 };
 
 class MemberBasicRows : public QWidget {

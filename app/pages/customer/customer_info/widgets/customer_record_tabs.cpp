@@ -15,6 +15,7 @@
 #include "utils/format/currency_format.h"
 #include "utils/number_text.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_icon.h"
@@ -664,6 +665,9 @@ MemberOrderDetailView giftCardView(MemberOrderDrawerSource* source, ProviderScop
     v.leftLines = {tr.customer(d.memberMobile), tr.cardType(d.giftTypeText)};
     v.cardName = d.giftCardName;
     v.cardNo = d.cardNo;
+    // Style 1: the address of the card's picture; otherwise its colour.
+    if (d.styleType == 1) v.cardPicture = d.giftCardImage;
+    else v.cardColor = keloHexColor(d.giftCardImage, QColor());
     v.orderNo = d.orderNo;
     v.rows = {{tr.purchaseTime, d.payTime}, {tr.purchaseChannel, d.orderChannelText}};
     if (!d.storeName.isEmpty()) v.rows.append({tr.store, d.storeName});
@@ -698,6 +702,10 @@ MemberOrderDetailView memberCardView(MemberOrderDrawerSource* source, ProviderSc
     v.cardName = d.memberCardTitle;
     v.cardLine = tr.validUntil(d.expireTime);
     v.cardNo = d.memberCardNo;
+    if (d.memberCardThumbType == 1) v.cardPicture = d.memberCardThumb;
+    else v.cardColor = keloHexColor(d.memberCardThumbDefault, QColor());
+    // The card's own text colour for all three texts (none sent: the defaults).
+    if (d.fontColor.argb != 0) v.cardInk = QColor::fromRgba(d.fontColor.argb);
     v.orderNo = d.orderNo;
     v.rows = {{tr.purchaseType, d.getTypeText},
               {tr.purchaseTime, d.payTime},
@@ -731,6 +739,14 @@ MemberOrderDetailView storedView(MemberOrderDrawerSource* source, ProviderScope*
     v.stateColor = d.state == 1 ? KeloColor::finished : KeloColor::danger;
     v.leftLines = {tr.customer(d.memberInfo.mobile),
                    tr.type(d.storeBalanceData.id != 0 ? tr.storeStoredValueCard : tr.memberStoredValueCard)};
+    const BalanceItemReward& reward = d.reward;
+    if (reward.couponReward.join)
+        for (const CouponRewardItem& c : reward.couponReward.value)
+            v.rewards.append({u"coupon"_s, c.name.value_or(QString()), u"x "_s + QString::number(c.num)});
+    if (reward.balanceReward.join)
+        v.rewards.append({u"balance"_s, tr.balance, CurrencyFormat::formatByRef(scope, Number(reward.balanceReward.value))});
+    if (reward.creditReward.join)
+        v.rewards.append({u"points"_s, tr.points, QString::number(reward.creditReward.value) + tr.points});
     v.orderNo = d.orderNo;
     v.rows = {{tr.rechargeTime, d.payTime},
               {tr.rechargeChannel, d.channelText},

@@ -4,6 +4,9 @@
 
 #include "i18n/translations.h"
 #include "pages/customer/apis/customer_api.h"
+#include "pages/customer/member_info/member_sale_pages.h"
+#include "pages/customer/state/member_holder.h"
+#include "pages/secondary_screen/api/second_screen_utils.h"
 #include "provider/provider_scope.h"
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
@@ -12,8 +15,10 @@
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_popup.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
@@ -371,8 +376,90 @@ void DialogBalanceEdit::confirm() {
 
 // --- The balance dialog -------------------------------------------------------------
 
+namespace {
+
+// One stored-value account (320 × 157): its name, the total with the frozen
+// part, principal and bonus, the last top-up and the edit icon. Kept while
+// its account stays and shown again after each load.
+class BalanceAccountCard : public QWidget {
+public:
+    BalanceAccountCard(std::function<void(const StoreBalanceMemberBalanceStruct&)> onEdit, QWidget* parent)
+        : QWidget(parent), onEdit_(std::move(onEdit)) {
+        setObjectName(u"storeBalanceCard"_s);
+        setFixedSize(320, 157);
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(u"#storeBalanceCard{background:#F7F8FA;border-radius:6px;}"_s);
+        auto* v = new QVBoxLayout(this);
+        v->setContentsMargins(16, 12, 16, 10);
+        name_ = new KeloElidedLabel(QString(), KeloTheme::font(14, 600), KeloColor::text, this);
+        v->addWidget(name_);
+        auto* amounts = new QHBoxLayout;
+        auto* left = new QVBoxLayout;
+        total_ = keloLabel(QString(), 24, 600, KeloColor::text, this);
+        left->addWidget(total_);
+        frozen_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
+        frozen_->setObjectName(u"storeBalanceCardFrozen"_s);
+        left->addWidget(frozen_);
+        amounts->addLayout(left, 1);
+        auto* right = new QVBoxLayout;
+        principal_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
+        principal_->setAlignment(Qt::AlignRight);
+        bonus_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
+        bonus_->setAlignment(Qt::AlignRight);
+        right->addWidget(principal_);
+        right->addWidget(bonus_);
+        amounts->addLayout(right);
+        v->addLayout(amounts);
+        auto* line = new QWidget(this);
+        line->setFixedHeight(1);
+        line->setObjectName(u"storeBalanceCut"_s);
+        line->setStyleSheet(u"#storeBalanceCut{border-top:1px dashed #E5E6EB;}"_s);
+        line->setAttribute(Qt::WA_StyledBackground);
+        v->addWidget(line);
+        auto* foot = new QHBoxLayout;
+        latest_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
+        foot->addWidget(latest_, 1);
+        auto* edit = new KeloTapArea(this);
+        edit->setObjectName(u"storeBalanceEdit"_s);
+        edit->setFixedSize(28, 28);
+        auto* ev = new QVBoxLayout(edit);
+        ev->setContentsMargins(0, 0, 0, 0);
+        ev->addWidget(new KeloIconView(KeloIcon::edit, 16, KeloColor::accent, edit), 0, Qt::AlignCenter);
+        connect(edit, &KeloTapArea::tapped, this, [this] {
+            if (onEdit_) onEdit_(account_);
+        });
+        foot->addWidget(edit);
+        v->addLayout(foot);
+    }
+
+    void showAccount(const StoreBalanceMemberBalanceStruct& a) {
+        account_ = a;
+        const auto& tr = t().customer.balanceDialog;
+        name_->setText(a.name);
+        total_->setText(CurrencyFormat::symbolByRef(ProviderScope::of(this)) + Decimal::dropZero(a.totalBalance));
+        frozen_->setVisible(a.totalFrozenBalance != 0);
+        frozen_->setText(tr.frozenBalance + u' ' + withSymbol(this, a.totalFrozenBalance));
+        principal_->setText(tr.capital + u' ' + Decimal::dropZero(a.balance));
+        bonus_->setText(tr.rewardBalance + u' ' + withSymbol(this, a.rewardBalance));
+        latest_->setText(tr.latestRecharge(a.rechargeTime));
+    }
+
+private:
+    std::function<void(const StoreBalanceMemberBalanceStruct&)> onEdit_;
+    StoreBalanceMemberBalanceStruct account_;
+    KeloElidedLabel* name_;
+    QLabel* total_;
+    QLabel* frozen_;
+    QLabel* principal_;
+    QLabel* bonus_;
+    QLabel* latest_;
+};
+
+}  // namespace
+
 DialogStoreBalance::DialogStoreBalance(qint64 memberId, std::function<Future<bool>()> onRefresh,
-                                       std::function<void(CustomerOrderType)> onNavigate, bool showHistory, QWidget* parent)
+                                       std::function<void(CustomerOrderType)> onNavigate, bool showHistory, bool showTopUp,
+                                       QWidget* parent)
     : KeloDialogLayout(360, 502, nullptr, parent),
       memberId_(memberId),
       onRefresh_(std::move(onRefresh)),
@@ -387,11 +474,26 @@ DialogStoreBalance::DialogStoreBalance(qint64 memberId, std::function<Future<boo
     total_->setObjectName(u"storeBalanceTotal"_s);
     head->addWidget(total_);
     head->addSpacing(8);
-    frozen_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
+    // The frozen part with its warning icon; a tap shows or hides the tip
+    // (a touch screen has no hover).
+    auto* marker = new QWidget;
+    auto* mh = new QHBoxLayout(marker);
+    mh->setContentsMargins(0, 0, 0, 0);
+    mh->setSpacing(2);
+    frozen_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, marker);
     frozen_->setObjectName(u"storeBalanceFrozen"_s);
-    frozen_->setToolTip(tr.frozenBalanceTips);
-    head->addWidget(frozen_);
+    mh->addWidget(frozen_);
+    mh->addWidget(new KeloIconView(KeloIcon::warning, 12, KeloColor::secondaryText, marker));
+    frozenTip_ = new KeloPopup(marker, tr.frozenBalanceTips, 140, true, true, this);
+    frozenTip_->setObjectName(u"storeBalanceFrozenTip"_s);
+    head->addWidget(frozenTip_);
     head->addStretch(1);
+    if (showTopUp) {
+        topUp_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.recharge, .size = {64, 32}, .fontSize = 14}, this);
+        topUp_->setObjectName(u"storeBalanceTopUp"_s);
+        connect(topUp_, &KeloTapArea::tapped, this, &DialogStoreBalance::openTopUp);
+        head->addWidget(topUp_);
+    }
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -399,9 +501,11 @@ DialogStoreBalance::DialogStoreBalance(qint64 memberId, std::function<Future<boo
     keloTouchScroll(scroll);
     auto* content = new QWidget;
     list_ = new QVBoxLayout(content);
-    list_->setContentsMargins(20, 12, 20, 12);
+    // Two accounts fit under the row with its 32-high Top Up; more scroll.
+    list_->setContentsMargins(20, 10, 20, 10);
     list_->setSpacing(12);
     list_->addStretch(1);
+    cards_ = new KeloKeyedChildren(list_, this);
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
     auto* bar = new QWidget(this);
@@ -425,6 +529,8 @@ DialogStoreBalance::DialogStoreBalance(qint64 memberId, std::function<Future<boo
     load();
 }
 
+QList<QWidget*> DialogStoreBalance::cards() const { return cards_->children(); }
+
 void DialogStoreBalance::load() {
     QPointer<DialogStoreBalance> self(this);
     CustomerApi().memberStoreBalanceListGet({.memberId = memberId_, .page = 1, .pageSize = 10}).then(this, [self](const auto& r) {
@@ -436,74 +542,57 @@ void DialogStoreBalance::load() {
 
 void DialogStoreBalance::rebuild() {
     total_->setText(withSymbol(this, accounts_.totalBalance));
-    frozen_->setVisible(accounts_.frozenBalance != 0);
+    frozenTip_->setVisible(accounts_.frozenBalance != 0);
     frozen_->setText(t().customer.balanceDialog.frozenBalance + u' ' + withSymbol(this, accounts_.frozenBalance));
-    for (QWidget* c : std::as_const(cards_)) c->deleteLater();
-    cards_.clear();
     QList<StoreBalanceMemberBalanceStruct> shown;
-    if (accounts_.memberBalanceStoreApply) shown << accounts_.memberBalanceData;
-    shown << accounts_.list;
-    const auto& tr = t().customer.balanceDialog;
-    for (const StoreBalanceMemberBalanceStruct& a : shown) {
-        auto* card = new QWidget(list_->parentWidget());
-        card->setObjectName(u"storeBalanceCard"_s);
-        card->setFixedSize(320, 157);
-        card->setAttribute(Qt::WA_StyledBackground);
-        card->setStyleSheet(u"#storeBalanceCard{background:#F7F8FA;border-radius:6px;}"_s);
-        auto* v = new QVBoxLayout(card);
-        v->setContentsMargins(16, 12, 16, 10);
-        v->addWidget(keloLabel(a.name, 14, 600, KeloColor::text, card));
-        auto* amounts = new QHBoxLayout;
-        auto* left = new QVBoxLayout;
-        left->addWidget(keloLabel(CurrencyFormat::symbolByRef(ProviderScope::of(this)) + Decimal::dropZero(a.totalBalance), 24,
-                                  600, KeloColor::text, card));
-        if (a.totalFrozenBalance != 0)
-            left->addWidget(keloLabel(tr.frozenBalance + u' ' + withSymbol(this, a.totalFrozenBalance), 12, 400,
-                                      KeloColor::secondaryText, card));
-        amounts->addLayout(left, 1);
-        auto* right = new QVBoxLayout;
-        auto* p = keloLabel(tr.capital + u' ' + Decimal::dropZero(a.balance), 12, 400, KeloColor::secondaryText, card);
-        p->setAlignment(Qt::AlignRight);
-        auto* b = keloLabel(tr.rewardBalance + u' ' + withSymbol(this, a.rewardBalance), 12, 400, KeloColor::secondaryText, card);
-        b->setAlignment(Qt::AlignRight);
-        right->addWidget(p);
-        right->addWidget(b);
-        amounts->addLayout(right);
-        v->addLayout(amounts);
-        auto* line = new QWidget(card);
-        line->setFixedHeight(1);
-        line->setObjectName(u"storeBalanceCut"_s);
-        line->setStyleSheet(u"#storeBalanceCut{border-top:1px dashed #E5E6EB;}"_s);
-        line->setAttribute(Qt::WA_StyledBackground);
-        v->addWidget(line);
-        auto* foot = new QHBoxLayout;
-        foot->addWidget(keloLabel(tr.latestRecharge(a.rechargeTime), 12, 400, KeloColor::secondaryText, card), 1);
-        auto* edit = new KeloTapArea(card);
-        edit->setObjectName(u"storeBalanceEdit"_s);
-        edit->setFixedSize(28, 28);
-        auto* ev = new QVBoxLayout(edit);
-        ev->setContentsMargins(0, 0, 0, 0);
-        ev->addWidget(new KeloIconView(KeloIcon::edit, 16, KeloColor::accent, edit), 0, Qt::AlignCenter);
-        connect(edit, &KeloTapArea::tapped, this, [this, a] { openEdit(a); });
-        foot->addWidget(edit);
-        v->addLayout(foot);
-        list_->insertWidget(int(cards_.size()), card);
-        cards_ << card;
+    QStringList keys;
+    if (accounts_.memberBalanceStoreApply) {
+        shown << accounts_.memberBalanceData;
+        keys << u"member"_s;
     }
+    for (const StoreBalanceMemberBalanceStruct& a : std::as_const(accounts_.list)) {
+        shown << a;
+        keys << (a.id ? u"store-"_s + QString::number(*a.id) : u"store-"_s + a.name);
+    }
+    cards_->update(
+        keys,
+        [this, &shown](int i) -> QWidget* {
+            auto* card = new BalanceAccountCard([this](const StoreBalanceMemberBalanceStruct& a) { openEdit(a); },
+                                                list_->parentWidget());
+            card->showAccount(shown[i]);
+            return card;
+        },
+        [&shown](QWidget* w, int i) { static_cast<BalanceAccountCard*>(w)->showAccount(shown[i]); });
+}
+
+void DialogStoreBalance::openTopUp() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    const MemberSalePages::Open open = scope->read(memberSalePagesProvider)->state().deposit.function();
+    if (!open) return;
+    // The customer display leaves its busy screen for the top-up page.
+    scope->read(secondScreenUtils)->sendDataToSecondScreen(u"closeBusy"_s);
+    QPointer<DialogStoreBalance> self(this);
+    open(this, memberId_, QString::fromLatin1(kCustomerManageRoute)).then(this, [self](const QVariant& result) {
+        // A page closed without paying changes nothing.
+        if (!self || !isMemberDepositSuccess(result)) return;
+        self->refreshThenLoad();
+    });
+}
+
+void DialogStoreBalance::refreshThenLoad() {
+    if (!onRefresh_) return load();
+    QPointer<DialogStoreBalance> self(this);
+    onRefresh_().then(this, [self](bool) {
+        if (self) self->load();
+    });
 }
 
 void DialogStoreBalance::openEdit(const StoreBalanceMemberBalanceStruct& card) {
     QPointer<DialogStoreBalance> self(this);
     toDialogResult(KeloNavigator::showDialog(this, new DialogBalanceEdit(memberId_, card)))
         .then(this, [self](DialogResult r) {
-            if (!self || r != 1) return;
-            if (!self->onRefresh_) {
-                self->load();
-                return;
-            }
-            self->onRefresh_().then(self, [self](bool) {
-                if (self) self->load();
-            });
+            if (self && r == 1) self->refreshThenLoad();
         });
 }
 

@@ -24,6 +24,8 @@ namespace kelo {
 
 class KeloButton;
 class KeloFormInput;
+class KeloKeyedChildren;
+class KeloPopup;
 class KeloTextField;
 
 // The signed request of a balance adjustment (mode 1 add, -1 deduct).
@@ -116,19 +118,27 @@ private:
     MemberAdjustDirection* direction_ = nullptr;
 };
 
+// The balance dialog. With `showTopUp` (the user may top up) its Top Up
+// opens the top-up page for the member; a paid top-up, like an adjustment,
+// reads the member (onRefresh) and then the accounts again.
 class DialogStoreBalance : public KeloDialogLayout {
     Q_OBJECT
 public:
     DialogStoreBalance(qint64 memberId, std::function<Future<bool>()> onRefresh,
-                       std::function<void(CustomerOrderType)> onNavigate, bool showHistory, QWidget* parent = nullptr);
+                       std::function<void(CustomerOrderType)> onNavigate, bool showHistory, bool showTopUp = false,
+                       QWidget* parent = nullptr);
     const MemberStoreBalanceListModel& accounts() const { return accounts_; }
-    QList<QWidget*> cards() const { return cards_; }
+    QList<QWidget*> cards() const;
+    KeloButton* topUpButton() const { return topUp_; }
+    KeloPopup* frozenTip() const { return frozenTip_; }
     void load();
     void openEdit(const StoreBalanceMemberBalanceStruct& card);
+    void openTopUp();
     void navigateToCustomerOrder(CustomerOrderType type);
 
 private:
     void rebuild();
+    void refreshThenLoad();
 
     qint64 memberId_;
     std::function<Future<bool>()> onRefresh_;
@@ -136,8 +146,10 @@ private:
     MemberStoreBalanceListModel accounts_;
     QLabel* total_ = nullptr;
     QLabel* frozen_ = nullptr;
+    KeloPopup* frozenTip_ = nullptr;
+    KeloButton* topUp_ = nullptr;
     QVBoxLayout* list_ = nullptr;
-    QList<QWidget*> cards_;
+    KeloKeyedChildren* cards_ = nullptr;
 };
 
 }  // namespace kelo

@@ -9,7 +9,9 @@
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -18,6 +20,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -51,6 +54,80 @@ QWidget* scrolled(QWidget* content, QWidget* parent) {
     keloTouchScroll(scroll);
     scroll->setWidget(content);
     return scroll;
+}
+
+// The card face (280 × 140, corners 4): the colour or the light fill under
+// the picture, scaled to cover.
+class MemberCardFace : public QWidget {
+public:
+    MemberCardFace(const MemberOrderDetailView& v, QWidget* parent) : QWidget(parent), fill_(v.cardColor) {
+        setObjectName(u"memberOrderCardFace"_s);
+        setFixedSize(280, 140);
+        const bool picture = !v.cardPicture.isEmpty();
+        if (picture) fill_ = QColor(0xF6, 0xF7, 0xFF);
+        // The default picture is opaque: drawn faint, the card's own colour shows through it.
+        auto* back = new KeloImage({.thumb = picture ? v.cardPicture : QString::fromLatin1(kDefaultFace),
+                                    .defaultImg = QString::fromLatin1(picture ? kDefaultFace : KeloImage::defaultImage),
+                                    .width = 280,
+                                    .height = 140,
+                                    .radius = 4,
+                                    .fit = KeloBoxFit::cover,
+                                    .exactSize = true,
+                                    .opacity = picture || !fill_.isValid() ? 1.0 : 0.2},
+                                   this);
+        back->setObjectName(u"memberOrderCardPicture"_s);
+        back->setAttribute(Qt::WA_TransparentForMouseEvents);
+        back->setGeometry(0, 0, 280, 140);
+        auto* fv = new QVBoxLayout(this);
+        fv->setContentsMargins(20, 20, 20, 20);
+        const QColor ink = v.cardInk.isValid() ? v.cardInk : KeloColor::text;
+        const QColor numberInk = v.cardInk.isValid() ? v.cardInk : KeloColor::secondaryText;
+        auto* name = keloLabel(v.cardName, 14, 600, ink, this);
+        name->setObjectName(u"memberOrderCardName"_s);
+        name->setWordWrap(true);
+        name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2);
+        fv->addWidget(name);
+        if (!v.cardLine.isEmpty()) fv->addWidget(keloLabel(v.cardLine, 12, 400, ink, this));
+        fv->addStretch(1);
+        fv->addWidget(new KeloDottedLine(240, this));
+        auto* no = keloLabel(u"No."_s + v.cardNo, 12, 400, numberInk, this);
+        no->setObjectName(u"memberOrderCardNo"_s);
+        fv->addWidget(no);
+    }
+    QColor fill() const { return fill_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!fill_.isValid()) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill_);
+        p.drawRoundedRect(QRectF(rect()), 4, 4);
+    }
+
+private:
+    static constexpr auto kDefaultFace = "assets/images/member_card/default_bg.png";
+    QColor fill_;
+};
+
+// One reward of a top-up: its icon, its name and at the right end its figure.
+QWidget* rewardRow(const MemberOrderDetailView::Reward& r, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    row->setObjectName(u"memberOrderReward-"_s + r.kind);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 2, 0, 2);
+    h->setSpacing(6);
+    const KeloGlyph icon = r.kind == u"coupon" ? KeloIcon::coupon : r.kind == u"balance" ? KeloIcon::balance : KeloIcon::credit;
+    h->addWidget(new KeloIconView(icon, 16, KeloColor::accent, row));
+    auto* name = new KeloElidedLabel(r.name, KeloTheme::font(14, 400), KeloColor::text, row);
+    name->setFixedWidth(140);
+    h->addWidget(name);
+    h->addStretch(1);
+    auto* value = keloLabel(r.value, 14, 400, KeloColor::text, row);
+    value->setObjectName(u"memberOrderRewardValue"_s);
+    h->addWidget(value);
+    return row;
 }
 
 }  // namespace
@@ -109,21 +186,18 @@ void MemberOrderDetailPanel::rebuild() {
     head->addWidget(keloLabel(view_.stateText, 16, 600, view_.stateColor, left));
     lv->addLayout(head);
     for (const QString& line : std::as_const(view_.leftLines)) lv->addWidget(keloLabel(line, 14, 400, KeloColor::text, left));
-    if (!view_.cardName.isEmpty()) {
-        auto* face = new QWidget(left);
-        face->setObjectName(u"memberOrderCardFace"_s);
-        face->setFixedSize(280, 140);
-        face->setAttribute(Qt::WA_StyledBackground);
-        face->setStyleSheet(u"#memberOrderCardFace{background:#F6F7FF;border-radius:4px;}"_s);
-        auto* fv = new QVBoxLayout(face);
-        fv->setContentsMargins(20, 20, 20, 20);
-        auto* name = keloLabel(view_.cardName, 14, 600, KeloColor::text, face);
-        name->setWordWrap(true);
-        fv->addWidget(name);
-        if (!view_.cardLine.isEmpty()) fv->addWidget(keloLabel(view_.cardLine, 12, 400, KeloColor::text, face));
-        fv->addStretch(1);
-        fv->addWidget(keloLabel(u"No."_s + view_.cardNo, 12, 400, KeloColor::secondaryText, face));
-        lv->addWidget(face);
+    if (!view_.cardName.isEmpty()) lv->addWidget(new MemberCardFace(view_, left));
+    if (!view_.rewards.isEmpty()) {
+        const auto& tr = t().customer.storedOrderDetail;
+        auto* caption = new KeloCutLine({.width = 280,
+                                         .margin = QMargins(0, 10, 0, 10),
+                                         .text = tr.rewardDetails,
+                                         .textFont = KeloTheme::font(12, 400),
+                                         .textColor = KeloColor::secondaryText},
+                                        left);
+        caption->setObjectName(u"memberOrderRewardCaption"_s);
+        lv->addWidget(caption);
+        for (const auto& reward : std::as_const(view_.rewards)) lv->addWidget(rewardRow(reward, left));
     }
     lv->addStretch(1);
     auto* leftScroll = scrolled(left, content);

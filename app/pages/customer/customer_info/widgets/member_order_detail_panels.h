@@ -32,6 +32,20 @@ struct MemberOrderDetailView {
     QColor stateColor;
     QStringList leftLines;  // "客户：…", "卡类型：…"
     QString cardName, cardLine, cardNo;  // the card face; no name: none
+    // The face: a picture (its address), else a colour under the default
+    // card picture; the texts in `cardInk` when it is valid (a member card's
+    // own text colour), else in the default colours.
+    QString cardPicture;
+    QColor cardColor;
+    QColor cardInk;
+    // A top-up's reward details (coupons, bonus balance, points); none: no
+    // reward section.
+    struct Reward {
+        QString kind;  // "coupon", "balance", "points"
+        QString name;
+        QString value;
+    };
+    QList<Reward> rewards;
     QString orderNo;
     QList<std::pair<QString, QString>> rows;
     QString payType;

@@ -45,9 +45,10 @@ void installMemberRecordDialogs(ProviderScope& scope) {
         // dialog writes it into the customer page's member.
         case MemberAssetKind::level: return openMemberLevelDialog(context, member, opener.refresh ? refresh : MemberEditSuccess{});
         case MemberAssetKind::balance:
-            return show(new DialogStoreBalance(member.id, refresh, opener.openRecord,
-                                               scope && scope->read(accountPermRpProvider)->has(
-                                                            QStringLiteral("CheckstandCustomer.storedOrder"))));
+            return show(new DialogStoreBalance(
+                member.id, refresh, opener.openRecord,
+                scope && scope->read(accountPermRpProvider)->has(QStringLiteral("CheckstandCustomer.storedOrder")),
+                scope && scope->read(accountPermRpProvider)->has(QStringLiteral("CheckstandCustomer.stored"))));
         case MemberAssetKind::credit: return show(new DialogCreditEdit(member.id, member.credit));
         case MemberAssetKind::card: return show(new DialogCardManage(member.id, refresh, opener.fromPath));
         case MemberAssetKind::coupon: return show(new DialogCouponManage(member.id, refresh));

@@ -426,3 +426,22 @@ TEST_F(CustomerManageTest, the_chosen_record_tab_is_scrolled_into_sight) {
             << int(type) << " at " << strip->horizontalScrollBar()->value();
     }
 }
+
+namespace {
+
+// The customer page writes a gender it does not know as nothing (the drawer
+// says "Prefer not to say" for it).
+TEST_F(CustomerManageTest, the_gender_row_shows_nothing_for_a_value_it_does_not_know) {
+    const auto& tr = t().customer.sexEdit;
+    const QList<std::pair<qint64, QString>> cases{{0, tr.male}, {1, tr.female}, {2, tr.secret}, {3, QString()}, {-1, QString()}};
+    for (const auto& [sex, text] : cases) {
+        EXPECT_EQ(customerPageSexText(sex), text) << sex;
+        MemberSearchModel m = pageMember(5, u"13800000005"_s, u"王小明"_s);
+        m.sex = sex;
+        CustomerManage* page = open(CustomerManageNavigation{m, CustomerOrderType::customer360})->page();
+        ASSERT_NE(page->detail(), nullptr);
+        EXPECT_EQ(page->detail()->rowValue(MemberEditField::sex), text) << sex;
+    }
+}
+
+}  // namespace

@@ -9,7 +9,10 @@
 #include "pages/checkstand/models/goods_list_models.h"
 #include "pages/customer/member_lookup/member_drawer.h"
 #include "pages/account/graphical_code_dialog.h"
+#include "pages/customer/apis/customer_360_models.h"
+#include "pages/customer/apis/customer_api.h"
 #include "pages/customer/customer_info/member_overview.h"
+#include "utils/clock_timer.h"
 #include "pages/customer/member_info/customer_remark_dialog.h"
 #include "pages/customer/state/customer_page_keys.h"
 #include "pages/customer/member_info/member_info_card.h"
@@ -37,6 +40,7 @@
 #include "widgets/common/kelo_text_controller.h"
 
 #include <QBuffer>
+#include <QGridLayout>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
@@ -1617,6 +1621,236 @@ TEST_F(RemarkDialogTest, screenshots) {
         test::spin(std::chrono::milliseconds(100));
         EXPECT_TRUE(d->remarks().isEmpty());
     });
+}
+
+}  // namespace
+
+// --- The overview card's sale buttons and the assets panel -----------------------
+
+namespace {
+
+const QDateTime kOverviewClock(QDate(2026, 12, 28), QTime(10, 0));
+
+// A paid top-up from the overview card reads the sale's member at once and,
+// when the settable clock is 5 s on, once more, but only while that member,
+// store and brand are still the current ones; a card bought reads it once.
+TEST_F(MemberCardSaleTest, the_overview_card_reads_the_member_after_a_paid_sale_and_once_more_5_s_on) {
+    struct Case {
+        const char* name;
+        bool topUp;
+        QVariant result;
+        bool otherStoreMeanwhile;
+        int readsAtOnce;
+        int readsLater;
+    };
+    const QList<Case> cases{
+        {"top-up paid in cash", true, QVariant(u"success"_s), false, 1, 2},
+        {"top-up paid online", true, QVariant(int(PayStatus::succeed)), false, 1, 2},
+        {"top-up not paid", true, QVariant(u"fail"_s), false, 0, 0},
+        {"top-up, another store by then", true, QVariant(u"success"_s), true, 1, 1},
+        {"card bought", false, QVariant(u"success"_s), false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::ClockGuard clock(kOverviewClock);
+        sale->selectedMemberInfo = member();
+        closing = Promise<QVariant>();
+        backend.clearRequests();
+        messages.clear();
+        auto* card = new MemberOverviewCard({.member = member(), .scene = 1, .fromPath = u"/checkstand/menu"_s}, host);
+        place(card);
+        KeloButton* button = c.topUp ? card->topUpButton() : card->memberCardButton();
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(button->isVisible());
+        test::tap(button);
+        EXPECT_EQ(keys(), QStringList{u"closeBusy"_s}) << "the customer display leaves its busy screen";
+        EXPECT_EQ(openedPages.last(), (c.topUp ? u"deposit:88:/checkstand/menu"_s : u"card:88:/checkstand/menu"_s));
+        closing.resolve(c.result);
+        ASSERT_TRUE(test::waitFor([&] { return lookups() == c.readsAtOnce; }));
+        EXPECT_EQ(clockTimersWaiting(), c.readsLater > c.readsAtOnce || c.otherStoreMeanwhile ? 1 : 0);
+        const std::optional<qint64> store = prefs->getInt(u"KELO_STORE_ID"_s);
+        if (c.otherStoreMeanwhile) (void)prefs->setInt(u"KELO_STORE_ID"_s, 108);
+        Clock::set(kOverviewClock.addMSecs(MemberOverviewCard::kTopUpRecheckMs - 1));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(clockTimersWaiting(), c.readsLater > c.readsAtOnce || c.otherStoreMeanwhile ? 1 : 0) << "not yet";
+        Clock::set(kOverviewClock.addMSecs(MemberOverviewCard::kTopUpRecheckMs));
+        ASSERT_TRUE(test::waitFor([&] { return clockTimersWaiting() == 0 && lookups() == c.readsLater; }));
+        // Anything sent by now has reached the back-end before this answer.
+        (void)await(CustomerApi().memberCollectInfoGet(1));
+        EXPECT_EQ(lookups(), c.readsLater);
+        for (const auto& r : backend.requestsTo(kSearchPath)) EXPECT_EQ(r.queryValue(u"memberId"), u"88"_s);
+        if (store) (void)prefs->setInt(u"KELO_STORE_ID"_s, *store);
+        delete card;
+    }
+}
+
+// The assets: three tiles a row, the balance of the member's analysis when
+// it carries one, and the collect-points tile only for a real activity.
+class MemberAssetsPanelTest : public MemberDrawerTest {
+protected:
+    MemberAssetsPanel* panel(const MemberSearchModel& m) {
+        auto* p = new MemberAssetsPanel({.member = m, .scene = 1, .fromPath = u"/checkstand/menu"_s}, host);
+        p->setFixedWidth(336);
+        place(p);
+        return p;
+    }
+    void answerCollect(qint64 activityId, qint64 current, qint64 target) {
+        MemberCollectInfoResp info;
+        info.activityId = activityId;
+        info.activityName = u"集点送奶茶"_s;
+        info.currentPointNum = current;
+        info.targetPointNum = target;
+        backend.addRule({.path = u"api/sale/v1/collectionPoint/member/current"_s, .body = memberEnvelope(info.toJson())});
+    }
+    void answerAnalysis(std::optional<double> balance, int code = 0) {
+        CustomerOperationDetail detail;
+        detail.balance = balance;
+        backend.addRule({.path = u"api/member/v1/operation/customerOperationDetail"_s,
+                         .body = Json::object({{"code", code}, {"msg", "busy"}, {"data", code == 0 ? detail.toJson() : Json()}})});
+    }
+};
+
+TEST_F(MemberAssetsPanelTest, the_tiles_stand_three_to_a_row_and_a_collect_activity_adds_a_third_row) {
+    struct Case {
+        const char* name;
+        qint64 activityId;
+        bool collect;
+    };
+    const QList<Case> cases{{"an activity", 7, true}, {"no activity (id 0)", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerCollect(c.activityId, 3, 10);
+        answerAnalysis(std::nullopt);
+        MemberSearchModel m = wang();
+        m.id = 200 + c.activityId;
+        MemberAssetsPanel* p = panel(m);
+        ASSERT_TRUE(test::waitFor([&] {
+            return !backend.requestsTo(u"api/sale/v1/collectionPoint/member/current"_s).isEmpty();
+        }));
+        (void)await(CustomerApi().memberCollectInfoGet(1));
+        ASSERT_TRUE(test::waitFor([&] { return p->hasCollect() == c.collect && p->tiles().size() == (c.collect ? 7 : 6); }));
+        auto* grid = qobject_cast<QGridLayout*>(p->layout());
+        ASSERT_TRUE(grid);
+        const QList<KeloTapArea*> tiles = p->tiles();
+        for (int i = 0; i < tiles.size(); ++i) {
+            int row = -1, col = -1, rs = 0, cs = 0;
+            grid->getItemPosition(grid->indexOf(tiles[i]), &row, &col, &rs, &cs);
+            EXPECT_EQ(row, i / 3) << i;
+            EXPECT_EQ(col, i % 3) << i;
+        }
+        EXPECT_EQ(p->tileValue(MemberAssetKind::collect), c.collect ? u"3/10"_s : QString());
+        if (c.collect) {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(tiles[6]->width(), tiles[0]->width()) << "the row's other two places stay empty";
+        }
+        delete p;
+    }
+}
+
+TEST_F(MemberAssetsPanelTest, the_balance_tile_shows_the_analysis_balance_else_the_members_own) {
+    struct Case {
+        const char* name;
+        std::optional<double> balance;
+        int code;
+        QString shown;
+    };
+    const QList<Case> cases{{"the analysis carries a balance", 88.8, 0, u"88.8"_s},
+                            {"the analysis has none", std::nullopt, 0, u"12.5"_s},
+                            {"the analysis failed", 1.0, 500, u"12.5"_s}};
+    qint64 id = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerCollect(0, 0, 0);
+        answerAnalysis(c.balance, c.code);
+        MemberSearchModel m = wang();
+        m.id = ++id;
+        MemberAssetsPanel* p = panel(m);
+        EXPECT_EQ(p->tileValue(MemberAssetKind::balance), u"12.5"_s) << "the member's own while the analysis loads";
+        ASSERT_TRUE(test::waitFor([&] {
+            return !backend.requestsTo(u"api/member/v1/operation/customerOperationDetail"_s).isEmpty();
+        }));
+        (void)await(CustomerApi().memberCollectInfoGet(1));
+        ASSERT_TRUE(test::waitFor([&] { return p->tileValue(MemberAssetKind::balance) == c.shown; }))
+            << p->tileValue(MemberAssetKind::balance).toStdString();
+        backend.clearRequests();
+        delete p;
+    }
+}
+
+TEST_F(MemberAssetsPanelTest, a_new_reading_of_the_member_keeps_the_tiles_and_shows_the_new_figures) {
+    answerCollect(0, 0, 0);
+    answerAnalysis(std::nullopt);
+    MemberSearchModel m = wang();
+    m.id = 400;
+    MemberAssetsPanel* p = panel(m);
+    const QList<KeloTapArea*> before = p->tiles();
+    ASSERT_EQ(before.size(), 6);
+    m.credit = 45;
+    m.couponNum = 0;
+    p->setMember(m);
+    test::flushDeletes();
+    EXPECT_EQ(p->tiles(), before) << "the same tiles, none made anew";
+    EXPECT_EQ(p->tileValue(MemberAssetKind::credit), u"45"_s);
+    EXPECT_EQ(p->tileValue(MemberAssetKind::coupon), u"0"_s);
+}
+
+TEST_F(MemberAssetsPanelTest, screenshots) {
+    page->hide();  // the card and tiles alone, as the detail's column holds them
+    answerCollect(7, 3, 10);
+    CustomerOperationDetail detail;
+    detail.balance = 188.5;
+    backend.addRule({.path = u"api/member/v1/operation/customerOperationDetail"_s, .body = memberEnvelope(detail.toJson())});
+    MemberSearchModel m = detailed();
+    m.id = 500;
+    m.canBalance = true;
+    m.memberCycleText = u"活跃客"_s;
+    m.cardNum = 1;
+    m.giftCardAllNum = 3;
+    auto* column = new QWidget(host);
+    column->setObjectName(u"overviewShot"_s);
+    column->setFixedWidth(360);
+    auto* v = new QVBoxLayout(column);
+    v->setContentsMargins(12, 12, 12, 12);
+    v->setSpacing(12);
+    v->addWidget(new MemberOverviewCard({.member = m, .scene = 1, .fromPath = u"/checkstand/menu"_s}, column));
+    auto* p = new MemberAssetsPanel({.member = m, .scene = 1, .fromPath = u"/checkstand/menu"_s}, column);
+    p->setFixedWidth(336);
+    v->addWidget(p);
+    place(column);
+    ASSERT_TRUE(test::waitFor([&] { return p->hasCollect() && p->tileValue(MemberAssetKind::balance) == u"188.5"_s; }));
+    inBothLanguages(u"member_overview_assets"_s, [&] { QCoreApplication::processEvents(); });
+}
+
+}  // namespace
+
+namespace {
+
+// Every tile's tap opens its asset's dialog, the collect-points one with the
+// standing the tile shows.
+TEST_F(MemberAssetsPanelTest, a_tap_on_each_tile_opens_its_assets_dialog) {
+    scope.read(accountPermRpProvider)->setState({u"CheckstandCustomer.editBalance"_s, u"CheckstandCustomer.editIntegral"_s});
+    QList<MemberAssetKind> opened;
+    std::optional<MemberCollectInfoResp> standing;
+    scope.read(memberAssetDialogsProvider)->setState({.open = [&](const QWidget*, MemberAssetKind kind, const MemberSearchModel&,
+                                                                 const MemberAssetContext& opener) {
+        opened << kind;
+        standing = opener.collect;
+        return Future<DialogResult>::ready(DialogResult(0));
+    }});
+    answerCollect(7, 3, 10);
+    answerAnalysis(std::nullopt);
+    MemberSearchModel m = wang();
+    m.id = 600;
+    MemberAssetsPanel* p = panel(m);
+    ASSERT_TRUE(test::waitFor([&] { return p->tiles().size() == 7; }));
+    QCoreApplication::processEvents();
+    for (KeloTapArea* tile : p->tiles()) test::tap(tile);
+    EXPECT_EQ(opened, (QList<MemberAssetKind>{MemberAssetKind::level, MemberAssetKind::balance, MemberAssetKind::credit,
+                                              MemberAssetKind::coupon, MemberAssetKind::card, MemberAssetKind::gift,
+                                              MemberAssetKind::collect}));
+    ASSERT_TRUE(standing);
+    EXPECT_EQ(standing->currentPointNum, 3);
+    scope.read(memberAssetDialogsProvider)->setState({});
 }
 
 }  // namespace

@@ -9,6 +9,13 @@
 #include "pages/customer/customer_info/widgets/member_asset_dialogs.h"
 #include "pages/customer/customer_info/widgets/member_order_detail_panels.h"
 #include "pages/customer/lists/member_order_details.h"
+#include "pages/customer/member_info/member_sale_pages.h"
+#include "pages/settlement/flow/settlement_types.h"
+#include "support/picture_bytes.h"
+#include "utils/format/currency_format.h"
+#include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_popup.h"
+#include "widgets/common/kelo_theme.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "pages/customer/customer_info/widgets/member_edit_dialogs.h"
 #include "pages/customer/customer_info/widgets/member_record_tab.h"
@@ -22,6 +29,7 @@
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -603,6 +611,316 @@ TEST_F(CustomerRecordsTest, order_panel_screenshots) {
             drawer->setFixedHeight(768);
             place(drawer, true);
         });
+    for (QWidget* w : host->findChildren<QWidget*>(u"memberOrderDrawer"_s)) delete w;
+}
+
+}  // namespace customer_records_test
+
+namespace customer_records_test {
+
+// --- The balance dialog's Top Up and frozen tip ---------------------------------
+
+class BalanceTopUpTest : public CustomerRecordsTest {
+protected:
+    void SetUp() override {
+        CustomerRecordsTest::SetUp();
+        backend.addRule({.path = u"api/member/v1/storeBalance/member-balance"_s, .body = storeBalances()});
+        auto pages = std::make_shared<StateNotifier<MemberSalePages>>();
+        pages->setState({.deposit = [this](const QWidget*, qint64 id, const QString& from) {
+            opened << QString::number(id) + u':' + from;
+            return closing.future();
+        }});
+        scope.overrideWith(memberSalePagesProvider, pages);
+    }
+    int loads() const { return int(backend.requestsTo(u"api/member/v1/storeBalance/member-balance").size()); }
+    QStringList opened;
+    Promise<QVariant> closing;
+};
+
+TEST_F(BalanceTopUpTest, top_up_shows_only_with_the_right_and_a_paid_top_up_reads_the_member_then_the_accounts) {
+    {
+        auto* plain = open(new DialogStoreBalance(1001, {}, {}, true, false));
+        EXPECT_EQ(plain->topUpButton(), nullptr) << "without CheckstandCustomer.stored";
+        ASSERT_TRUE(test::waitFor([&] { return plain->cards().size() == 2; }));
+        closeDialogs();
+    }
+    struct Case {
+        const char* name;
+        QVariant result;
+        bool readAgain;
+    };
+    const QList<Case> cases{{"paid in cash", QVariant(u"success"_s), true},
+                            {"paid online", QVariant(int(PayStatus::succeed)), true},
+                            {"closed unpaid", QVariant(), false},
+                            {"failed", QVariant(u"fail"_s), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.clearRequests();
+        messages.clear();
+        closing = Promise<QVariant>();
+        int refreshed = 0;
+        auto* d = open(new DialogStoreBalance(
+            1001,
+            [&]() -> Future<bool> {
+                ++refreshed;
+                return Future<bool>::ready(true);
+            },
+            {}, true, true));
+        ASSERT_TRUE(test::waitFor([&] { return d->cards().size() == 2; }));
+        const QList<QWidget*> cardsBefore = d->cards();
+        ASSERT_TRUE(d->topUpButton());
+        EXPECT_EQ(d->topUpButton()->spec().text, t().customer.balanceDialog.recharge);
+        test::tap(d->topUpButton());
+        EXPECT_EQ(keys(), QStringList{u"closeBusy"_s}) << "the customer display leaves its busy screen";
+        EXPECT_EQ(opened.last(), u"1001:/customer/manage"_s);
+        closing.resolve(c.result);
+        if (c.readAgain) {
+            ASSERT_TRUE(test::waitFor([&] { return loads() == 2; }));
+            EXPECT_EQ(refreshed, 1) << "the member first, then the accounts";
+            ASSERT_TRUE(test::waitFor([&] { return d->cards().size() == 2; }));
+            EXPECT_EQ(d->cards(), cardsBefore) << "the accounts' cards stay and show the new figures";
+        } else {
+            (void)await(CustomerApi().memberCollectInfoGet(1));
+            EXPECT_EQ(loads(), 1);
+            EXPECT_EQ(refreshed, 0);
+        }
+        closeDialogs();
+    }
+}
+
+TEST_F(BalanceTopUpTest, a_tap_on_the_frozen_marker_shows_and_hides_its_tip) {
+    auto* d = open(new DialogStoreBalance(1001, {}, {}, false, true));
+    ASSERT_TRUE(test::waitFor([&] { return d->cards().size() == 2; }));
+    KeloPopup* tip = d->frozenTip();
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(tip->isVisible()) << "a frozen part of 20";
+    EXPECT_TRUE(test::showsText(tip, t().customer.balanceDialog.frozenBalance + u' ' +
+                                         CurrencyFormat::formatByRef(ProviderScope::of(host), Number(20.0))));
+    EXPECT_FALSE(tip->isBubbleShown());
+    test::tap(tip);
+    EXPECT_TRUE(test::waitFor([&] { return tip->isBubbleShown(); })) << "a touch screen has no hover";
+    EXPECT_TRUE(test::showsText(tip->bubble(), t().customer.balanceDialog.frozenBalanceTips));
+    test::tap(tip);
+    EXPECT_TRUE(test::waitFor([&] { return !tip->isBubbleShown(); }));
+    closeDialogs();
+    // No frozen part: no marker.
+    MemberStoreBalanceListModel none;
+    none.totalBalance = 10;
+    backend.addRule({.path = u"api/member/v1/storeBalance/member-balance"_s, .body = envelope(none.toJson())});
+    auto* plain = open(new DialogStoreBalance(1001, {}, {}, false, true));
+    (void)await(CustomerApi().memberCollectInfoGet(1));
+    ASSERT_TRUE(test::waitFor([&] { return plain->accounts().totalBalance == 10; }));
+    EXPECT_FALSE(plain->frozenTip()->isVisible());
+    closeDialogs();
+}
+
+TEST_F(BalanceTopUpTest, screenshots) {
+    inBothLanguages(u"balance_dialog_top_up"_s, [&] {
+        closeDialogs();
+        auto* d = open(new DialogStoreBalance(1001, {}, {}, true, true));
+        test::waitFor([&] { return d->cards().size() == 2; });
+    });
+    inBothLanguages(u"balance_dialog_frozen_tip"_s, [&] {
+        closeDialogs();
+        auto* d = open(new DialogStoreBalance(1001, {}, {}, true, true));
+        test::waitFor([&] { return d->cards().size() == 2; });
+        test::tap(d->frozenTip());
+        test::waitFor([&] { return d->frozenTip()->isBubbleShown(); });
+    });
+    closeDialogs();
+}
+
+// --- The order panels' card faces and a top-up's rewards ----------------------------
+
+Json memberCardJson(const MemberCardOrderDetailModel& card) {
+    Json j = card.toJson();
+    for (const char* key : {"createUserId", "memberCardId", "orderChannel", "refundChannel", "refundStoreId", "refundUserId"})
+        j.set(QString::fromLatin1(key), qint64(0));
+    j.set(u"storeCode"_s, u"S2001"_s);
+    return envelope(j);
+}
+
+MemberCardOrderDetailModel faceCard(qint64 thumbType, const QString& thumb, const QString& colour, const QString& ink) {
+    MemberCardOrderDetailModel card;
+    card.id = 9501;
+    card.orderNo = u"MC202612180001"_s;
+    card.memberCardTitle = u"黄金权益卡"_s;
+    card.memberCardNo = u"MC0001"_s;
+    card.memberMobile = u"13800000001"_s;
+    card.state = 1;
+    card.stateText = u"已完成"_s;
+    card.expireTime = u"2027-12-18 23:59:59"_s;
+    card.memberCardThumbType = thumbType;
+    card.memberCardThumb = thumb;
+    card.memberCardThumbDefault = colour;
+    card.memberCardFontColor = ink;
+    return card;
+}
+
+TEST_F(CustomerRecordsTest, a_member_card_face_has_its_picture_or_its_colour_and_its_text_colour) {
+    const QByteArray red = test::pngBytes(QColor(0xE0, 0x10, 0x10), {280, 140});
+    const KeloImageBackend before = KeloImage::backend();
+    KeloImage::setBackend({.fetch = [&](const QUrl&) { return Future<Result<QByteArray>>::ready(Result<QByteArray>(red)); }});
+    struct Case {
+        const char* name;
+        MemberCardOrderDetailModel card;
+        QString picture;
+        QColor colour;
+        QColor ink;
+    };
+    const QList<Case> cases{
+        {"a picture, white text", faceCard(1, u"http://127.0.0.1:9/face.png"_s, u"#0F7B6C"_s, u"rgba(255, 255, 255, 1)"_s),
+         u"http://127.0.0.1:9/face.png"_s, QColor(), QColor(255, 255, 255)},
+        {"a colour, cream text", faceCard(0, QString(), u"#0F7B6C"_s, u"#FFF4D6"_s), QString(), QColor(0x0F, 0x7B, 0x6C),
+         QColor(0xFF, 0xF4, 0xD6)},
+        {"a colour without #, no text colour", faceCard(0, QString(), u"ED7B2F"_s, QString()), QString(),
+         QColor(0xED, 0x7B, 0x2F), QColor()},
+        {"nothing readable", faceCard(0, QString(), u"blue"_s, QString()), QString(), QColor(), QColor()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.addRule({.path = u"api/application/v1/memberCard/orderDetail"_s, .body = memberCardJson(c.card)});
+        auto* cards = new MemberCardOrderDetailRp(std::make_shared<CustomerApi>(), host);
+        ASSERT_TRUE(await(cards->fetch(9501)));
+        scope.read(memberOrderDrawerSourceProvider)->memberCard = cards;
+        for (QWidget* w : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete w;
+        QWidget* drawer = makeMemberOrderDrawer(memberOrderDrawer::memberCard, host);
+        drawer->setFixedHeight(768);
+        place(drawer, true);
+        auto* panel = drawer->findChild<MemberOrderDetailPanel*>();
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->view().cardPicture, c.picture);
+        EXPECT_EQ(panel->view().cardColor, c.colour);
+        EXPECT_EQ(panel->view().cardInk, c.ink);
+        QWidget* face = drawer->findChild<QWidget*>(u"memberOrderCardFace"_s);
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->size(), QSize(280, 140));
+        auto* no = face->findChild<QLabel*>(u"memberOrderCardNo"_s);
+        ASSERT_TRUE(no);
+        EXPECT_EQ(no->palette().color(QPalette::WindowText), c.ink.isValid() ? c.ink : KeloColor::secondaryText);
+        if (!c.picture.isEmpty()) {
+            ASSERT_TRUE(test::waitFor([&] {
+                auto* picture = face->findChild<KeloImage*>(u"memberOrderCardPicture"_s);
+                return picture && picture->state() == KeloImage::State::shown;
+            }));
+            ASSERT_TRUE(test::waitForAnimationsAtRest(face)) << "the picture fades in";
+            EXPECT_EQ(face->grab().toImage().pixelColor(140, 70), QColor(0xE0, 0x10, 0x10)) << "the picture covers the face";
+        }
+        for (QWidget* w : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete w;
+        delete cards;
+    }
+    KeloImage::setBackend(before);
+}
+
+BalanceOrderDetailResp rewardedTopUp() {
+    BalanceOrderDetailResp topUp;
+    topUp.id = 9601;
+    topUp.orderNo = u"CZ202612180001"_s;
+    topUp.payPrice = 100;
+    topUp.payTypeText = u"现金"_s;
+    topUp.ruleName = u"充100送10"_s;
+    topUp.state = 1;
+    topUp.stateText = u"充值成功"_s;
+    topUp.memberInfo.mobile = u"13800000001"_s;
+    return topUp;
+}
+
+TEST_F(CustomerRecordsTest, a_top_up_lists_its_joined_rewards_under_their_caption) {
+    const QString ten = CurrencyFormat::formatByRef(ProviderScope::of(host), Number(10.0));
+    const auto& tr = t().customer.storedOrderDetail;
+    struct Case {
+        const char* name;
+        BalanceItemReward reward;
+        QStringList rows;  // "kind|name|value"
+    };
+    BalanceItemReward all;
+    all.couponReward = {.join = true, .value = {CouponRewardItem{.id = 1, .num = 2, .name = u"满30减5元"_s},
+                                                CouponRewardItem{.id = 2, .num = 1, .name = std::nullopt}}};
+    all.balanceReward = {.join = true, .value = 10};
+    all.creditReward = {.join = true, .value = 20};
+    BalanceItemReward notJoined = all;
+    notJoined.couponReward.join = false;
+    notJoined.balanceReward.join = false;
+    notJoined.creditReward.join = false;
+    BalanceItemReward pointsOnly;
+    pointsOnly.creditReward = {.join = true, .value = 20};
+    const QList<Case> cases{
+        {"every kind", all,
+         {u"coupon|满30减5元|x 2"_s, u"coupon||x 1"_s, u"balance|"_s + tr.balance + u'|' + ten,
+          u"points|"_s + tr.points + u"|20"_s + tr.points}},
+        {"none joined", notJoined, {}},
+        {"points only", pointsOnly, {u"points|"_s + tr.points + u"|20"_s + tr.points}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BalanceOrderDetailResp topUp = rewardedTopUp();
+        topUp.reward = c.reward;
+        backend.addRule({.path = u"api/member/v1/balance/order-detail"_s, .body = envelope(topUp.toJson())});
+        MemberOrderDrawerSource* source = scope.read(memberOrderDrawerSourceProvider);
+        ASSERT_TRUE(await(source->stored->fetch(9601)));
+        source->storedIndex->setState(0);
+        for (QWidget* w : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete w;
+        QWidget* drawer = makeMemberOrderDrawer(memberOrderDrawer::stored, host);
+        drawer->setFixedHeight(768);
+        place(drawer, true);
+        auto* panel = drawer->findChild<MemberOrderDetailPanel*>();
+        ASSERT_TRUE(panel);
+        QStringList rows;
+        for (const auto& r : panel->view().rewards) rows << r.kind + u'|' + r.name + u'|' + r.value;
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(drawer->findChild<QWidget*>(u"memberOrderRewardCaption"_s) != nullptr, !c.rows.isEmpty());
+        int shown = 0;
+        for (QWidget* w : drawer->findChildren<QWidget*>())
+            if (w->objectName().startsWith(u"memberOrderReward-"_s)) ++shown;
+        EXPECT_EQ(shown, c.rows.size());
+    }
+    for (QWidget* w : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete w;
+}
+
+TEST_F(CustomerRecordsTest, card_face_and_reward_screenshots) {
+    const QByteArray warm = test::pngBytes(QColor(0xC8, 0x55, 0x3D), {280, 140});
+    const KeloImageBackend before = KeloImage::backend();
+    KeloImage::setBackend({.fetch = [&](const QUrl&) { return Future<Result<QByteArray>>::ready(Result<QByteArray>(warm)); }});
+    const struct {
+        const char* name;
+        MemberCardOrderDetailModel card;
+    } faces[] = {{"member_card_face_picture", faceCard(1, u"http://127.0.0.1:9/face.png"_s, QString(), u"rgba(255, 255, 255, 1)"_s)},
+                 {"member_card_face_colour", faceCard(0, QString(), u"#0F7B6C"_s, u"#FFF4D6"_s)}};
+    for (const auto& f : faces) {
+        backend.addRule({.path = u"api/application/v1/memberCard/orderDetail"_s, .body = memberCardJson(f.card)});
+        auto* cards = new MemberCardOrderDetailRp(std::make_shared<CustomerApi>(), host);
+        ASSERT_TRUE(await(cards->fetch(9501)));
+        scope.read(memberOrderDrawerSourceProvider)->memberCard = cards;
+        inBothLanguages(QString::fromLatin1(f.name), [&] {
+            for (QWidget* w : host->findChildren<QWidget*>(u"memberOrderDrawer"_s)) delete w;
+            QWidget* drawer = makeMemberOrderDrawer(memberOrderDrawer::memberCard, host);
+            drawer->setFixedHeight(768);
+            place(drawer, true);
+            test::waitFor([&] {
+                auto* picture = drawer->findChild<KeloImage*>(u"memberOrderCardPicture"_s);
+                return picture && picture->state() != KeloImage::State::loading;
+            });
+            test::waitForAnimationsAtRest(drawer);
+        });
+        for (QWidget* w : host->findChildren<QWidget*>(u"memberOrderDrawer"_s)) delete w;
+        delete cards;
+    }
+    KeloImage::setBackend(before);
+    BalanceOrderDetailResp topUp = rewardedTopUp();
+    topUp.reward.couponReward = {.join = true, .value = {CouponRewardItem{.id = 1, .num = 2, .name = u"满30减5元"_s},
+                                                       CouponRewardItem{.id = 2, .num = 1, .name = u"全场9折"_s}}};
+    topUp.reward.balanceReward = {.join = true, .value = 10};
+    topUp.reward.creditReward = {.join = true, .value = 100};
+    backend.addRule({.path = u"api/member/v1/balance/order-detail"_s, .body = envelope(topUp.toJson())});
+    MemberOrderDrawerSource* source = scope.read(memberOrderDrawerSourceProvider);
+    ASSERT_TRUE(await(source->stored->fetch(9601)));
+    source->storedIndex->setState(0);
+    inBothLanguages(u"stored_order_rewards"_s, [&] {
+        for (QWidget* w : host->findChildren<QWidget*>(u"memberOrderDrawer"_s)) delete w;
+        QWidget* drawer = makeMemberOrderDrawer(memberOrderDrawer::stored, host);
+        drawer->setFixedHeight(768);
+        place(drawer, true);
+    });
     for (QWidget* w : host->findChildren<QWidget*>(u"memberOrderDrawer"_s)) delete w;
 }
 
