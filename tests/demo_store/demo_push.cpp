@@ -479,3 +479,5 @@ void DemoPush::onCallingChanged() {
 }
 
 }  // namespace kelo::demo
+
+#include "moc_demo_push.cpp"

@@ -362,3 +362,5 @@ void CustomerMemberDetail::openLevels() {
 }
 
 }  // namespace kelo
+
+#include "moc_member_detail_page.cpp"

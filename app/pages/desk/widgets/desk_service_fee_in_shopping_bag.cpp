@@ -132,3 +132,5 @@ void DeskServiceFeeInShoppingBag::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_desk_service_fee_in_shopping_bag.cpp"

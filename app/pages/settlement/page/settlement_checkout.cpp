@@ -429,3 +429,5 @@ void SettlementCheckout::setPayContext(QWidget* context) {
 }
 
 }  // namespace kelo
+
+#include "moc_settlement_checkout.cpp"

@@ -219,3 +219,5 @@ void MemberOrderDetailPanel::operate() {
 }
 
 }  // namespace kelo
+
+#include "moc_member_order_detail_panels.cpp"

@@ -191,3 +191,5 @@ Future<QVariant> showDeskDishServeDialog(const QWidget* context, qint64 deskOrde
 }
 
 }  // namespace kelo
+
+#include "moc_desk_dish_serve_dialog.cpp"

@@ -452,3 +452,5 @@ void SettlementGoodsList::rebuildFees() {
 }
 
 }  // namespace kelo
+
+#include "moc_settlement_goods_column.cpp"
