@@ -56,3 +56,5 @@ KeloCheckStand::KeloCheckStand(ProviderScope* scope, QWidget* parent) : QWidget(
 KeloCheckStand::~KeloCheckStand() = default;
 
 }  // namespace kelo
+
+#include "moc_kelo_check_stand.cpp"

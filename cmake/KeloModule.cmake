@@ -82,6 +82,81 @@ function(kelo_precompiled_headers)
   endif()
 endfunction()
 
+# The moc output of a module compiles inside its unity batches: each source
+# that implements a QObject header ends with that header's moc output
+# (`#include "moc_<name>.cpp"`), and AUTOMOC then leaves the header out of the
+# module's moc unit (mocs_compilation.cpp). Compiled there, the output parsed
+# the module's headers once more outside the batch that had parsed them (29 %
+# of the build's compile time, see docs/build.md). Runs at the end of the
+# module's folder, so sources added later with target_sources count too. A
+# QObject header without a source of its own may have its moc output included
+# by another source of its folder; when every header's output is included the
+# moc unit is empty and skips the precompiled header.
+set(_KELO_MOC_MACROS "^[ \t]*(Q_OBJECT|Q_GADGET|Q_GADGET_EXPORT|Q_NAMESPACE|Q_NAMESPACE_EXPORT)([^A-Za-z0-9_]|$)")
+function(_kelo_moc_inside target)
+  get_target_property(_srcs ${target} SOURCES)
+  set(_headers "")
+  set(_cpps "")
+  foreach(src IN LISTS _srcs)
+    if(src MATCHES "_autogen/|\\$<")
+      continue()
+    endif()
+    get_filename_component(_abs "${src}" ABSOLUTE)
+    if(_abs MATCHES "\\.h$")
+      list(APPEND _headers "${_abs}")
+    elseif(_abs MATCHES "\\.cpp$")
+      list(APPEND _cpps "${_abs}")
+      string(REGEX REPLACE "\\.cpp$" ".h" _h "${_abs}")
+      if(EXISTS "${_h}")
+        list(APPEND _headers "${_h}")
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _headers)
+  set(_left "")
+  foreach(h IN LISTS _headers)
+    if(NOT EXISTS "${h}")
+      # Generated at build time: its moc output may still go to the moc unit.
+      list(APPEND _left "${h}")
+      continue()
+    endif()
+    file(STRINGS "${h}" _m REGEX "${_KELO_MOC_MACROS}" LIMIT_COUNT 1)
+    if(NOT _m)
+      continue()
+    endif()
+    get_filename_component(_name "${h}" NAME_WE)
+    get_filename_component(_dir "${h}" DIRECTORY)
+    if("${_dir}/${_name}.cpp" IN_LIST _cpps)
+      file(STRINGS "${_dir}/${_name}.cpp" _inc REGEX "^#include \"moc_${_name}\\.cpp\"")
+      if(NOT _inc)
+        message(FATAL_ERROR "${_dir}/${_name}.cpp implements a QObject header: end it with "
+          "#include \"moc_${_name}.cpp\" (its moc output then compiles in the unity batch, see docs/build.md)")
+      endif()
+    else()
+      # Included by another source of the folder, or left to the moc unit.
+      set(_found OFF)
+      foreach(c IN LISTS _cpps)
+        get_filename_component(_cdir "${c}" DIRECTORY)
+        if(_cdir STREQUAL _dir)
+          file(STRINGS "${c}" _inc REGEX "^#include \"moc_${_name}\\.cpp\"")
+          if(_inc)
+            set(_found ON)
+            break()
+          endif()
+        endif()
+      endforeach()
+      if(NOT _found)
+        list(APPEND _left "${h}")
+      endif()
+    endif()
+  endforeach()
+  if(NOT _left)
+    get_target_property(_bin ${target} BINARY_DIR)
+    set_source_files_properties(${_bin}/${target}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+
 function(kelo_module)
   cmake_parse_arguments(M "UI;TRANSPORT;AUTO;SHARED" "NAME" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   if(M_AUTO)
@@ -124,6 +199,8 @@ function(kelo_module)
   else()
     target_precompile_headers(${M_NAME} REUSE_FROM kelo_pch_core)
   endif()
+  # A deferred call reads its arguments when it runs, so the name goes in now.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _kelo_moc_inside [[${M_NAME}]])")
 endfunction()
 
 # See KELO_TEST_DEBUG_INFO in the top-level CMakeLists.txt.

@@ -169,3 +169,5 @@ Future<bool> AppLocaleService::syncToViceScreen() {
 }
 
 }  // namespace kelo
+
+#include "moc_app_locale_service.cpp"

@@ -83,3 +83,5 @@ QMetaObject::Connection bindTexts(const LocaleSettings& settings, QObject* recei
 }
 
 }  // namespace kelo
+
+#include "moc_locale_settings.cpp"

@@ -90,3 +90,7 @@ void ProviderScope::warnMissing(const char* name) {
 }
 
 }  // namespace kelo
+
+#include "moc_provider_scope.cpp"
+// The notifiers' base has no source of its own; its moc output compiles here.
+#include "moc_notifier.cpp"

@@ -839,3 +839,5 @@ void KeloHttpManager::showMessage(const QString& path, qint64 code, const QStrin
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_http_manager.cpp"

@@ -426,3 +426,5 @@ Result<std::unique_ptr<PreferenceStore>> safeInitPrefs(const QString& path, cons
 }
 
 }  // namespace kelo
+
+#include "moc_preference_store.cpp"

@@ -46,3 +46,5 @@ bool KeloTextInputFocusNode::isMarked(const QObject* input) {
 }
 
 }  // namespace kelo
+
+#include "moc_text_input_binding.cpp"

@@ -491,3 +491,5 @@ void DemoPush::onCallingChanged() {
 }
 
 }  // namespace kelo::demo
+
+#include "moc_demo_push.cpp"

@@ -176,3 +176,5 @@ Json DemoStore::body(const fixture::RecordedRequest& request) {
 }
 
 }  // namespace kelo::demo
+
+#include "moc_demo_store.cpp"

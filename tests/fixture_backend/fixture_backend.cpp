@@ -524,3 +524,5 @@ quint16 BlackHoleListener::port() const { return server_->serverPort(); }
 QString BlackHoleListener::baseUrl() const { return u"http://127.0.0.1:" + QString::number(port()); }
 
 }  // namespace kelo::fixture
+
+#include "moc_fixture_backend.cpp"

@@ -291,3 +291,5 @@ void LoopbackPrinter::finish(const QByteArray& bytes) {
 }
 
 }  // namespace kelo::loopback
+
+#include "moc_loopback_printer.cpp"

@@ -69,3 +69,5 @@ void ScaleSink::accept(QTcpServer* server) {
 }
 
 }  // namespace kelo::loopback
+
+#include "moc_scale_sink.cpp"

@@ -111,3 +111,5 @@ void LanguageSwitcher::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 }  // namespace kelo
+
+#include "moc_language_switcher.cpp"

@@ -242,3 +242,5 @@ void AccountLogin::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace kelo
+
+#include "moc_account_login.cpp"

@@ -328,3 +328,5 @@ void AccountNotifier::accountNotifierInit() {
 }
 
 }  // namespace kelo
+
+#include "moc_account_notifier.cpp"

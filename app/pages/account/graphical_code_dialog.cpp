@@ -135,3 +135,5 @@ Future<DialogResult> showGraphicalCodeDialog(const QWidget* context, GraphicalCo
 }
 
 }  // namespace kelo
+
+#include "moc_graphical_code_dialog.cpp"

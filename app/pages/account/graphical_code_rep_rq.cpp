@@ -33,3 +33,5 @@ QByteArray GraphicalCodeRepRq::pictureBytes(const QString& imageData) {
 }
 
 }  // namespace kelo
+
+#include "moc_graphical_code_rep_rq.cpp"

@@ -575,3 +575,5 @@ Future<QVariant> showDepositRefundDialog(const QWidget* context, const DepositDe
 }
 
 }  // namespace kelo
+
+#include "moc_deposit_details.cpp"

@@ -362,3 +362,5 @@ void DepositPage::rebuild() {
 }
 
 }  // namespace kelo
+
+#include "moc_deposit_page.cpp"

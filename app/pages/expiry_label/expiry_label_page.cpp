@@ -602,3 +602,5 @@ void ExpiryLabelPage::showPrinterSelector() {
 }
 
 }  // namespace kelo
+
+#include "moc_expiry_label_page.cpp"

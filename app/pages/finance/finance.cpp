@@ -187,3 +187,5 @@ void Finance::showBody() {
 }
 
 }  // namespace kelo
+
+#include "moc_finance.cpp"

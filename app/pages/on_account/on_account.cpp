@@ -363,3 +363,5 @@ void OnAccount::rebuild() {
 }
 
 }  // namespace kelo
+
+#include "moc_on_account.cpp"

@@ -27,3 +27,5 @@ OrderBookingLs::OrderBookingLs(const QVariant& arguments, QWidget* parent)
 }
 
 }  // namespace kelo
+
+#include "moc_order_booking_ls.cpp"

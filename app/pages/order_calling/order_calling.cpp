@@ -443,3 +443,5 @@ void OrderCalling::showDrawer() {
 }
 
 }  // namespace kelo
+
+#include "moc_order_calling.cpp"

@@ -361,3 +361,5 @@ void OrderCallingDetailDrawer::finishOne() {
 }
 
 }  // namespace kelo
+
+#include "moc_order_calling_detail_drawer.cpp"

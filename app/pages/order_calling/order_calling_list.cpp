@@ -336,3 +336,5 @@ void OrderCallingLs::layOut() {
 }
 
 }  // namespace kelo
+
+#include "moc_order_calling_list.cpp"

@@ -145,3 +145,5 @@ void SaveLiquorOperateLogDrawer::rebuildTable() {
 }
 
 }  // namespace kelo
+
+#include "moc_save_liquor_log_drawer.cpp"

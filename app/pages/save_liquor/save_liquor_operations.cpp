@@ -608,3 +608,5 @@ void SaveLiquorSmsCodeDialog::handleCodeConfirm() {
 }
 
 }  // namespace kelo
+
+#include "moc_save_liquor_operations.cpp"

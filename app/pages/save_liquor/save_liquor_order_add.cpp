@@ -651,3 +651,5 @@ SaveLiquorPickerDialog* SaveLiquorDeskSelectorDialog(SaveLiquorOrderSaveReq* req
 }
 
 }  // namespace kelo
+
+#include "moc_save_liquor_order_add.cpp"

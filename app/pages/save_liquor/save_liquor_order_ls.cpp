@@ -529,3 +529,5 @@ void SaveLiquorOrderLs::openLogs() {
 }
 
 }  // namespace kelo
+
+#include "moc_save_liquor_order_ls.cpp"

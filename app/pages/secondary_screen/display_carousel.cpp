@@ -74,3 +74,5 @@ void DisplayCarousel::place(qreal progress) {
 }
 
 }  // namespace kelo
+
+#include "moc_display_carousel.cpp"

@@ -68,3 +68,5 @@ DisplayCartRow::DisplayCartRow(const GoodsCartStruct& line, const DisplayCartRow
 }
 
 }  // namespace kelo
+
+#include "moc_display_cart_row.cpp"

@@ -46,3 +46,5 @@ void buildDisplayEngine(DualviewEngineRegistry* registry) {
 }
 
 }  // namespace kelo
+
+#include "moc_display_engine.cpp"

@@ -327,3 +327,5 @@ QWidget* SecondaryScreenApp::buildAuthorization(qreal k, int width) {
 }
 
 }  // namespace kelo
+
+#include "moc_secondary_screen_app.cpp"

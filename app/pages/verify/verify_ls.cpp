@@ -117,3 +117,5 @@ void VerifyLs::refresh() {
 }
 
 }  // namespace kelo
+
+#include "moc_verify_ls.cpp"

@@ -661,3 +661,5 @@ void VerifyRecordDetail::confirmCancel(QWidget* dialog) {
 }
 
 }  // namespace kelo
+
+#include "moc_verify_views.cpp"

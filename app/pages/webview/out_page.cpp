@@ -167,3 +167,5 @@ void OutPage::showUnavailable(const QString& why) {
 }
 
 }  // namespace kelo
+
+#include "moc_out_page.cpp"

@@ -62,3 +62,5 @@ void SettleCartType::set(qint64 type, bool temporary) {
 }
 
 }  // namespace kelo
+
+#include "moc_settle_cart_type.cpp"

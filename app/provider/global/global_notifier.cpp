@@ -636,3 +636,5 @@ void GlobalNotifier::cancelPendingShutdown() {
 }
 
 }  // namespace kelo
+
+#include "moc_global_notifier.cpp"

@@ -183,3 +183,5 @@ void VerificationCodeTimer::stopTimer() {
 }
 
 }  // namespace kelo
+
+#include "moc_sms_code_send.cpp"

@@ -73,3 +73,5 @@ void KeloPageNavigator::showLoading(const QString& text) { KeloRouteStack::showL
 void KeloPageNavigator::hideLoading() { KeloRouteStack::hideLoading(); }
 
 }  // namespace kelo
+
+#include "moc_kelo_page_navigator.cpp"

@@ -239,3 +239,5 @@ void NotFoundPage::updateActions() {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_routes.cpp"

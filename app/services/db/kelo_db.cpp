@@ -388,3 +388,5 @@ void KeloDatabase::close() {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_db.cpp"

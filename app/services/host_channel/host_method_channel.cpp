@@ -64,3 +64,5 @@ Future<Result<Json>> HostMethodChannel::receiveCall(const QString& method, const
 }
 
 }  // namespace kelo
+
+#include "moc_host_method_channel.cpp"

@@ -233,3 +233,5 @@ std::optional<QString> icCardUidFromMessage(const QString& text) {
 }
 
 }  // namespace kelo
+
+#include "moc_tcp_server.cpp"

@@ -482,3 +482,5 @@ void KeloMqttClient::mqttDisConnect() {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_mqtt_client.cpp"

@@ -358,3 +358,5 @@ void KeloMqttRouter::uploadNext(const PushMessage& m, QString ip, QList<std::pai
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_mqtt_router.cpp"

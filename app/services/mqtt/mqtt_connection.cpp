@@ -484,3 +484,5 @@ void MqttConnection::onLogCb(mosquitto*, void* obj, int, const char* text) {
 }
 
 }  // namespace kelo
+
+#include "moc_mqtt_connection.cpp"

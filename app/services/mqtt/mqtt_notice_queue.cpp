@@ -288,3 +288,5 @@ void MqttNoticeQueue::bookTick() {
 }
 
 }  // namespace kelo
+
+#include "moc_mqtt_notice_queue.cpp"

@@ -98,3 +98,5 @@ void SystemConnectivitySource::refresh() {
 Future<ConnectivityReport> SystemConnectivitySource::checkConnectivity() { return Future<ConnectivityReport>::ready(current()); }
 
 }  // namespace kelo
+
+#include "moc_connectivity_source.cpp"

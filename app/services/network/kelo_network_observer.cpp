@@ -130,3 +130,5 @@ void KeloNetworkObserver::onReport(const ConnectivityReport& report) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_network_observer.cpp"

@@ -105,3 +105,5 @@ void UsbDeviceWatcher::rescan() {
 }
 
 }  // namespace kelo
+
+#include "moc_device_manager.cpp"

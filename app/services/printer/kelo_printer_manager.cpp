@@ -1320,3 +1320,5 @@ Future<bool> KeloPrinterManager::handlePrintFailedLogNotice() {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_printer_manager.cpp"

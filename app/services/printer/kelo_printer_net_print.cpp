@@ -289,3 +289,5 @@ Future<PrintResponse> KeloPrinterNetPrint::netPrint(const QString& ip, const QBy
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_printer_net_print.cpp"

@@ -202,3 +202,5 @@ Future<QList<KeloPrinterInstance>> KeloPrinterUsb::driverPrinters() {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_printer_usb.cpp"

@@ -240,3 +240,5 @@ Future<BarcodeScaleResponse> barcodeScaleNetUpload(const QString& address, const
 }  // namespace kelo
 
 #include "kelo_dh_net_scale.moc"
+
+#include "moc_kelo_dh_net_scale.cpp"

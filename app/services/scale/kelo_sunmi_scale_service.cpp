@@ -78,3 +78,5 @@ Future<Result<void>> KeloSunmiScaleService::sunmiScaleDispose() {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_sunmi_scale_service.cpp"

@@ -126,3 +126,5 @@ void WeighingScale::reportReleaseFailure(const QString& error) {
 }
 
 }  // namespace kelo
+
+#include "moc_weighing_scale.cpp"

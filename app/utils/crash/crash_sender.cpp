@@ -67,3 +67,5 @@ void CrashSender::onFinished(QNetworkReply* reply, const QString& file) {
 }
 
 }  // namespace kelo::crash
+
+#include "moc_crash_sender.cpp"

@@ -114,3 +114,5 @@ void VoicePlayer::end(bool ok, const QString& error) {
 }
 
 }  // namespace kelo
+
+#include "moc_voice_player.cpp"

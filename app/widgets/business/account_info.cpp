@@ -218,3 +218,5 @@ void showLogoutDialog(const QWidget* context) {
 }
 
 }  // namespace kelo
+
+#include "moc_account_info.cpp"

@@ -60,3 +60,5 @@ void CsInletButton::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_cs_inlet_button.cpp"

@@ -426,3 +426,5 @@ void GlobalMenuButton::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_global_menu.cpp"

@@ -248,3 +248,5 @@ Future<QVariant> showGoodsSelector(const QWidget* context, GoodsSelectorSpec spe
 }
 
 }  // namespace kelo
+
+#include "moc_goods_selector.cpp"

@@ -177,3 +177,5 @@ void GoodsDataSyncResDialog::setStatus(const QString& status) {
 }
 
 }  // namespace kelo
+
+#include "moc_inlet_entries.cpp"

@@ -326,3 +326,5 @@ void newVersionGet(const QWidget* context, const QString& version, const QString
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_app_updater.cpp"

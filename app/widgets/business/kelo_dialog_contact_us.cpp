@@ -77,3 +77,5 @@ Future<DialogResult> showKeloDialogContactUs(const QWidget* context) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_dialog_contact_us.cpp"

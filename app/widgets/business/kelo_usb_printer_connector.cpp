@@ -161,3 +161,5 @@ Future<std::optional<KeloPrinterType>> showKeloUsbPrinterConnector(const QWidget
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_usb_printer_connector.cpp"

@@ -85,3 +85,5 @@ void KeloVersionAndUpdate::afterCheck(const Result<CheckNewVersionModel>& r) {
 void KeloVersionAndUpdate::onTap() { newVersionGet(this, result_.version, result_.downloadUrl); }
 
 }  // namespace kelo
+
+#include "moc_kelo_version_and_update.cpp"

@@ -128,3 +128,5 @@ void KeypadAmountField::applyKey(const QString& keyText, KeloKeyboardKeyType key
 }
 
 }  // namespace kelo
+
+#include "moc_keypad_dialog_layout.cpp"

@@ -115,3 +115,5 @@ void NetworkInfoDialog::rebuild() {
 }
 
 }  // namespace kelo
+
+#include "moc_network_checker.cpp"

@@ -178,3 +178,5 @@ void NewOrderNoticeWidget::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_new_order_notice.cpp"

@@ -307,3 +307,5 @@ Future<QVariant> showOrderSelector(const QWidget* context, OrderSelectorSpec spe
 }
 
 }  // namespace kelo
+
+#include "moc_order_selector.cpp"

@@ -209,3 +209,5 @@ void selectorApplyRows(KeloTableModel* model, QList<QVariantMap> rows) {
 }
 
 }  // namespace kelo
+
+#include "moc_selector_parts.cpp"

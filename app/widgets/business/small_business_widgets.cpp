@@ -131,3 +131,5 @@ void CashierDiscountTag::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_small_business_widgets.cpp"

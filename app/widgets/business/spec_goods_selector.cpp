@@ -366,3 +366,5 @@ Future<QVariant> showSpecGoodsSelector(const QWidget* context, SpecGoodsSelector
 }
 
 }  // namespace kelo
+
+#include "moc_spec_goods_selector.cpp"

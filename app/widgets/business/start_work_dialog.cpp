@@ -79,3 +79,5 @@ Future<DialogResult> showStartWorkDialog(const QWidget* context) {
 }
 
 }  // namespace kelo
+
+#include "moc_start_work_dialog.cpp"

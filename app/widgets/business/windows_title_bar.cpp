@@ -481,3 +481,5 @@ WindowsTitleBarOnlyClose::WindowsTitleBarOnlyClose(QWidget* parent) : QWidget(pa
 }
 
 }  // namespace kelo
+
+#include "moc_windows_title_bar.cpp"

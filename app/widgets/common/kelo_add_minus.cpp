@@ -161,3 +161,5 @@ void KeloAddAndMinus::refresh() {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_add_minus.cpp"

@@ -387,3 +387,5 @@ void KeloIconButton::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_button.cpp"

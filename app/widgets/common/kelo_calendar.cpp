@@ -215,3 +215,5 @@ void KeloMonthCalendar::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_calendar.cpp"

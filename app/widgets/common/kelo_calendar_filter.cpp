@@ -368,3 +368,5 @@ void KeloCalendarFilter::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_calendar_filter.cpp"

@@ -288,3 +288,5 @@ void KeloSwitch::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_checkbox.cpp"

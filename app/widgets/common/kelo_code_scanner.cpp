@@ -171,3 +171,5 @@ CameraEmpty::CameraEmpty(QWidget* parent) : QWidget(parent) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_code_scanner.cpp"

@@ -385,3 +385,5 @@ Future<DialogResult> showKeloIosAlert(const QWidget* context, const KeloIosAlert
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_dialog.cpp"

@@ -316,3 +316,5 @@ void KeloDragReorder::endDrag() {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_drag_reorder.cpp"

@@ -81,3 +81,5 @@ void KeloDrawerHeader::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_drawer_header.cpp"

@@ -92,3 +92,5 @@ bool KeloFloatingAnchor::eventFilter(QObject*, QEvent* event) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_floating.cpp"

@@ -132,3 +132,5 @@ void KeloFormInput::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_form_input.cpp"

@@ -93,3 +93,5 @@ void KeloFormValueEditor::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_form_item.cpp"

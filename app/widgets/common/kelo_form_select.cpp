@@ -371,3 +371,5 @@ void KeloFormSelect::choose(int index) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_form_select.cpp"

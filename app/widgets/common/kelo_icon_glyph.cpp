@@ -63,3 +63,5 @@ void KeloGlyphButton::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_icon_glyph.cpp"

@@ -413,3 +413,5 @@ Future<QVariant> KeloImagePreviewer::openPreview() {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_image.cpp"

@@ -210,3 +210,5 @@ void KeloKeyboard::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_keyboard.cpp"

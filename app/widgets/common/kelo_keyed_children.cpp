@@ -81,3 +81,5 @@ void KeloKeyedChildren::place() {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_keyed_children.cpp"

@@ -263,3 +263,5 @@ void KeloNumericKeypad::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_keypad.cpp"

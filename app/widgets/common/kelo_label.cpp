@@ -157,3 +157,5 @@ void KeloParagraph::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_label.cpp"

@@ -70,3 +70,5 @@ QColor keloHexColor(const QString& text, const QColor& fallback) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_lines.cpp"

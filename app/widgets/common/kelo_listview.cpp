@@ -572,3 +572,5 @@ void KeloPageLoading::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_listview.cpp"

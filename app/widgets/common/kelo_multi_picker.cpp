@@ -467,3 +467,5 @@ Future<std::optional<QVariantList>> KeloMultiPicker::show(const QWidget* context
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_multi_picker.cpp"

@@ -167,3 +167,5 @@ void KeloPagination::rebuildPages() {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_pagination.cpp"

@@ -115,3 +115,5 @@ void PanelTransition::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_panel_transition.cpp"

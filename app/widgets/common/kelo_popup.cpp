@@ -133,3 +133,5 @@ void KeloPopup::fadeTo(qreal target, int fullDurationMs) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_popup.cpp"

@@ -202,3 +202,5 @@ void KeloPullRefresh::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_pull_refresh.cpp"

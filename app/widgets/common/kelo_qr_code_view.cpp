@@ -40,3 +40,5 @@ void KeloQrCodeView::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_qr_code_view.cpp"

@@ -246,3 +246,5 @@ void KeloButtonRadioGroup::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_radio_group.cpp"

@@ -95,3 +95,5 @@ void KeloDialogRemarkInput::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_remark_input.cpp"

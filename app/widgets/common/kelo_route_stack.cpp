@@ -431,3 +431,5 @@ KeloRouteStack* KeloRouteStack::of(const QWidget* w) {
 KeloRouteStack* KeloRouteStack::primary() { return dynamic_cast<KeloRouteStack*>(Global::navigator()); }
 
 }  // namespace kelo
+
+#include "moc_kelo_route_stack.cpp"

@@ -273,3 +273,5 @@ KeloScaffold* KeloScaffold::of(const QWidget* w) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_scaffold.cpp"

@@ -138,3 +138,5 @@ void ShakeAnimationWidget::onFinished() {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_shake.cpp"

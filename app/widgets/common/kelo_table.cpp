@@ -744,3 +744,5 @@ QVariant KeloTableModel::data(const QModelIndex& index, int role) const {
 QHash<int, QByteArray> KeloTableModel::roleNames() const { return roles_; }
 
 }  // namespace kelo
+
+#include "moc_kelo_table.cpp"

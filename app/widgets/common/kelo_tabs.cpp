@@ -107,3 +107,5 @@ void KeloTabs::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_tabs.cpp"

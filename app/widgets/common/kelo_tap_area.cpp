@@ -33,3 +33,5 @@ void KeloTapArea::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_tap_area.cpp"

@@ -27,3 +27,5 @@ void KeloTextController::setValue(const KeloTextEditingValue& value) {
 void KeloTextController::selectAll() { setSelection(KeloTextSelection::range(0, int(value_.text.size()))); }
 
 }  // namespace kelo
+
+#include "moc_kelo_text_controller.cpp"

@@ -338,3 +338,5 @@ bool KeloTextField::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_text_field.cpp"

@@ -73,3 +73,5 @@ void TextInputLayout::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_text_input_layout.cpp"

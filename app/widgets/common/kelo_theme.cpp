@@ -101,3 +101,5 @@ qreal KeloScale::sp(qreal designFontSize) { return designFontSize * scaleText();
 int KeloScale::r(qreal designRadius) { return int(std::lround(designRadius * scaleText())); }
 
 }  // namespace kelo
+
+#include "moc_kelo_theme.cpp"

@@ -194,3 +194,5 @@ void KeloScrollIndicator::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_touch_scroll.cpp"

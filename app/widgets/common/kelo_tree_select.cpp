@@ -214,3 +214,5 @@ void KeloFormTreeSelect::setPath(const QList<KeloFormSelectOption>& path) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_tree_select.cpp"

@@ -209,3 +209,5 @@ void KeloTreeSerialTable::setItem(const KeloTreeSerialTableItem& item) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_tree_serial_table.cpp"

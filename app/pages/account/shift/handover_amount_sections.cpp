@@ -715,3 +715,5 @@ void HandoverOrderColumns::rebuild() {
 }
 
 }  // namespace kelo
+
+#include "moc_handover_amount_sections.cpp"

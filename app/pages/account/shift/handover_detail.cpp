@@ -373,3 +373,5 @@ void HandoverDetail::confirmHandover() {
 }
 
 }  // namespace kelo
+
+#include "moc_handover_detail.cpp"

@@ -507,3 +507,5 @@ void HandoverManage::showKey() {
 }
 
 }  // namespace kelo
+
+#include "moc_handover_manage.cpp"

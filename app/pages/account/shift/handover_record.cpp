@@ -564,3 +564,5 @@ void NotHandover::rebuildTable() {
 }
 
 }  // namespace kelo
+
+#include "moc_handover_record.cpp"

@@ -201,3 +201,5 @@ void RecordDetail::showNote(bool pettyCash) {
 }
 
 }  // namespace kelo
+
+#include "moc_record_detail.cpp"

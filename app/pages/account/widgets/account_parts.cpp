@@ -89,3 +89,5 @@ KeloButtonSpec accountPrimarySpec(bool ready, const QString& text, QSize size) {
 }
 
 }  // namespace kelo
+
+#include "moc_account_parts.cpp"

@@ -248,3 +248,5 @@ void StoreChooseCard::loginToMenu() {
 }
 
 }  // namespace kelo
+
+#include "moc_brand_card.cpp"

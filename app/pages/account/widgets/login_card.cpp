@@ -175,3 +175,5 @@ void LoginCard::submitLogin() {
 }
 
 }  // namespace kelo
+
+#include "moc_login_card.cpp"

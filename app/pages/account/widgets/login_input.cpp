@@ -158,3 +158,5 @@ void LoginInput::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_login_input.cpp"

@@ -213,3 +213,5 @@ LoginRegisterAndContact::LoginRegisterAndContact(QWidget* parent)
 }
 
 }  // namespace kelo
+
+#include "moc_login_pieces.cpp"

@@ -87,3 +87,5 @@ void PwdSetCard::calcSubmitState() {
 }
 
 }  // namespace kelo
+
+#include "moc_pwdset_card.cpp"

@@ -205,3 +205,5 @@ Future<DialogResult> showUsrExistDialog(const QWidget* context) {
 }
 
 }  // namespace kelo
+
+#include "moc_register_card.cpp"

@@ -613,3 +613,5 @@ void CsOrderGoods::rebuild(bool always) {
 }
 
 }  // namespace kelo
+
+#include "moc_cs_order_goods.cpp"

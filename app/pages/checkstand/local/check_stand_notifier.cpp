@@ -143,3 +143,5 @@ void CheckStandNotifier::updateCateAndGoodsForMenuDatabase(bool force) {
 }
 
 }  // namespace kelo
+
+#include "moc_check_stand_notifier.cpp"

@@ -699,3 +699,5 @@ void KeloMenuDatabase::syncCartInfoAfterMqttUpdate() {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_menu_database.cpp"

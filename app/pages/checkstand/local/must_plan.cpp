@@ -230,3 +230,5 @@ void MustPlanRp::checkRequired() {
 }
 
 }  // namespace kelo
+
+#include "moc_must_plan.cpp"

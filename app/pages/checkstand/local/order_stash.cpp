@@ -351,3 +351,5 @@ Future<bool> OrderStashRp::orderStashListClear() {
 }
 
 }  // namespace kelo
+
+#include "moc_order_stash.cpp"

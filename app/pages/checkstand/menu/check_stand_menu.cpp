@@ -528,3 +528,5 @@ void CheckStandMenu::afterBuild() {
 }
 
 }  // namespace kelo
+
+#include "moc_check_stand_menu.cpp"

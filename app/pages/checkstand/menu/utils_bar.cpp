@@ -112,3 +112,5 @@ void UtilsBar::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_utils_bar.cpp"

@@ -177,3 +177,5 @@ void CouponVerifyGoodsLs::dropCoupon() {
 }
 
 }  // namespace kelo
+
+#include "moc_coupon_goods_lists.cpp"

@@ -37,3 +37,5 @@ void NullQrCameraView::paintEvent(QPaintEvent*) {
 QrCameraView* createQrCameraView(int side, QWidget* parent) { return new NullQrCameraView(side, parent); }
 
 }  // namespace kelo
+
+#include "moc_qr_camera_view.cpp"

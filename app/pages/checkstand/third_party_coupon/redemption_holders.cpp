@@ -93,3 +93,5 @@ void redemptionPanelGoBack(QWidget* from, const ProviderBase& holder) {
 }
 
 }  // namespace kelo
+
+#include "moc_redemption_holders.cpp"

@@ -496,3 +496,5 @@ void IntegralMallVerifyDetail::confirm() {
 void IntegralMallVerifyDetail::goBack() { redemptionPanelGoBack(this, integralMallConfigProvider); }
 
 }  // namespace kelo
+
+#include "moc_redemption_panels.cpp"

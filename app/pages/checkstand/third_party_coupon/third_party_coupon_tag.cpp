@@ -48,3 +48,5 @@ void ThirdPartyCouponTag::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_third_party_coupon_tag.cpp"

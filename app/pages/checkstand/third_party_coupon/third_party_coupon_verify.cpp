@@ -432,3 +432,5 @@ Future<QVariant> showThirdPartyCouponCodeInputDialog(const QWidget* context, Thi
 }
 
 }  // namespace kelo
+
+#include "moc_third_party_coupon_verify.cpp"

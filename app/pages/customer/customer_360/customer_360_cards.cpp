@@ -850,3 +850,5 @@ void CustomerTagsCard::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_customer_360_cards.cpp"

@@ -204,3 +204,5 @@ void Customer360Panel::rebuild() {
 }
 
 }  // namespace kelo
+
+#include "moc_customer_360_panel.cpp"

@@ -199,3 +199,5 @@ void CustomerLifecycleChart::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_customer_lifecycle_diagram.cpp"

@@ -304,3 +304,5 @@ void CustomerStrategyCard::openRecharge() {
 }
 
 }  // namespace kelo
+
+#include "moc_customer_strategy_card.cpp"

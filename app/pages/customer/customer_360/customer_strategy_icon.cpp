@@ -76,3 +76,5 @@ void KeloCustomerStrategyIcon::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_customer_strategy_icon.cpp"

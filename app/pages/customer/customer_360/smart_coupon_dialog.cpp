@@ -440,3 +440,5 @@ Future<bool> showCustomerSmartCouponDialog(const QWidget* context, const QList<C
 }
 
 }  // namespace kelo
+
+#include "moc_smart_coupon_dialog.cpp"

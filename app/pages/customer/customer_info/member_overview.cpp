@@ -426,3 +426,5 @@ Future<bool> MemberAssetsPanel::refreshMember(qint64 memberId) {
 }
 
 }  // namespace kelo
+
+#include "moc_member_overview.cpp"

@@ -231,3 +231,5 @@ QWidget* makeMemberRecordPanel(CustomerOrderType type, const MemberSearchModel& 
 }
 
 }  // namespace kelo
+
+#include "moc_member_record_panels.cpp"

@@ -56,3 +56,5 @@ bool MemberScanLayer::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace kelo
+
+#include "moc_member_scan_layer.cpp"

@@ -374,3 +374,5 @@ void MemberSelect::openResultDialog() {
 }
 
 }  // namespace kelo
+
+#include "moc_member_select.cpp"

@@ -188,3 +188,5 @@ void GiftCardOrder::refund(QWidget* alert) {
 }
 
 }  // namespace kelo
+
+#include "moc_gift_card_order_page.cpp"

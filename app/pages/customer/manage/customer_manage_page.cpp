@@ -214,3 +214,5 @@ CustomerManageEntry::CustomerManageEntry(const std::optional<CustomerManageNavig
 }
 
 }  // namespace kelo
+
+#include "moc_customer_manage_page.cpp"

@@ -373,3 +373,5 @@ void CustomerMemberDetail::openLevels() {
 }
 
 }  // namespace kelo
+
+#include "moc_member_detail_page.cpp"

@@ -508,3 +508,5 @@ void MemberCardPage::refreshTiles() {
 }
 
 }  // namespace kelo
+
+#include "moc_member_card_page.cpp"

@@ -309,3 +309,5 @@ void MemberCardOrder::tapAction() {
 }
 
 }  // namespace kelo
+
+#include "moc_member_card_order_page.cpp"

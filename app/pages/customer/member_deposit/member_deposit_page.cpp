@@ -526,3 +526,5 @@ void MemberDeposit::build() {
 }
 
 }  // namespace kelo
+
+#include "moc_member_deposit_page.cpp"

@@ -462,3 +462,5 @@ void GiftCouponDialog::rebuildBody() {
 }
 
 }  // namespace kelo
+
+#include "moc_member_deposit_rewards.cpp"

@@ -511,3 +511,5 @@ GiftCreditDialog::GiftCreditDialog(MemberDepositNotifier* deposit, QWidget* pare
 }
 
 }  // namespace kelo
+
+#include "moc_member_sale_widgets.cpp"

@@ -291,3 +291,5 @@ Future<DialogResult> showCustomerOperationRemarkDialog(const QWidget* context, q
 }
 
 }  // namespace kelo
+
+#include "moc_customer_remark_dialog.cpp"

@@ -568,3 +568,5 @@ void MemberInfoCard::openRemark() {
 }
 
 }  // namespace kelo
+
+#include "moc_member_info_card.cpp"

@@ -229,3 +229,5 @@ Future<QVariant> showCustomerStrategyActionDialog(const QWidget* context, qint64
 }
 
 }  // namespace kelo
+
+#include "moc_member_info_strip.cpp"

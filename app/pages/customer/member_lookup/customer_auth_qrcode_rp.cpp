@@ -174,3 +174,5 @@ void QrcodeAuthDialog::rebuild() {
 }
 
 }  // namespace kelo
+
+#include "moc_customer_auth_qrcode_rp.cpp"

@@ -430,3 +430,5 @@ void MemberAddForm::cancel() {
 }
 
 }  // namespace kelo
+
+#include "moc_member_add_form.cpp"

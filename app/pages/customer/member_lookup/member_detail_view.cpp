@@ -286,3 +286,5 @@ Future<bool> MemberDetailView::refreshMember() {
 }
 
 }  // namespace kelo
+
+#include "moc_member_detail_view.cpp"

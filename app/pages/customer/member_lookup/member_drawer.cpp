@@ -427,3 +427,5 @@ void MemberDrawer::closeDrawer() {
 }
 
 }  // namespace kelo
+
+#include "moc_member_drawer.cpp"

@@ -392,3 +392,5 @@ Future<bool> MemberSelectPanel::chooseMember(std::optional<qint64> memberId, con
 }
 
 }  // namespace kelo
+
+#include "moc_member_select_panel.cpp"

@@ -134,3 +134,5 @@ PayCodeOrder::PayCodeOrder(QWidget* parent) : QWidget(parent) {
 void PayCodeOrder::resetAll() { holders_->req()->reset(false, false, kOrderType); }
 
 }  // namespace kelo
+
+#include "moc_paycode_order_page.cpp"

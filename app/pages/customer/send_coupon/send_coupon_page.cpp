@@ -574,3 +574,5 @@ void SendCoupon::send() {
 }
 
 }  // namespace kelo
+
+#include "moc_send_coupon_page.cpp"

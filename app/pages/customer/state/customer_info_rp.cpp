@@ -128,3 +128,5 @@ const Provider<CustomerInfoRp> customerInfoRpProvider{"customerInfoRpProvider", 
 }};
 
 }  // namespace kelo
+
+#include "moc_customer_info_rp.cpp"

@@ -85,3 +85,5 @@ const Provider<SaveLiquorCustomerInfoRp> saveLiquorCustomerInfoRpProvider{
     }};
 
 }  // namespace kelo
+
+#include "moc_saved_liquor_member.cpp"

@@ -308,3 +308,5 @@ QList<MemberRecordOption> storeOrderPayOptions(const QString& title, qint64 all,
 }
 
 }  // namespace kelo
+
+#include "moc_store_order_frame.cpp"

@@ -252,3 +252,5 @@ void StoredOrder::tapRefund() {
 }
 
 }  // namespace kelo
+
+#include "moc_stored_order_page.cpp"

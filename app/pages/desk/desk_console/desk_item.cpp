@@ -162,3 +162,5 @@ void DeskItem::paintEvent(QPaintEvent*) {
 void DeskItem::onTap() { runDeskOpenFlow(this); }
 
 }  // namespace kelo
+
+#include "moc_desk_item.cpp"

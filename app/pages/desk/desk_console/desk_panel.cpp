@@ -700,3 +700,5 @@ void DeskPanel::leave() {
 }
 
 }  // namespace kelo
+
+#include "moc_desk_panel.cpp"

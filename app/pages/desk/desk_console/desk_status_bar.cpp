@@ -156,3 +156,5 @@ void DeskStatusBar::quickPay() {
 }
 
 }  // namespace kelo
+
+#include "moc_desk_status_bar.cpp"

@@ -23,3 +23,5 @@ std::shared_ptr<DeskDetailHooks> DeskDetailHooks::defaults(ProviderScope& scope)
 }
 
 }  // namespace kelo
+
+#include "moc_desk_detail_hooks.cpp"

@@ -395,3 +395,5 @@ Future<bool> DeskDetailRepository::cancelRollback() {
 }
 
 }  // namespace kelo
+
+#include "moc_desk_detail_repository.cpp"

@@ -43,3 +43,5 @@ void DeskInService::reset() {
 }
 
 }  // namespace kelo
+
+#include "moc_desk_in_service.cpp"

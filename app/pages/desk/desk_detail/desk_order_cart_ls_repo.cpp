@@ -273,3 +273,5 @@ void DeskOrderCartLsRepo::wholeDiscountDelete() {
 }
 
 }  // namespace kelo
+
+#include "moc_desk_order_cart_ls_repo.cpp"

@@ -371,3 +371,5 @@ void DeskAreaMenuDialog::rebuild() {
 }
 
 }  // namespace kelo
+
+#include "moc_deskno_area_menu_dialog.cpp"

@@ -230,3 +230,5 @@ void DeskNoEditorDialog::askDelete() {
 }
 
 }  // namespace kelo
+
+#include "moc_deskno_editor_dialog.cpp"

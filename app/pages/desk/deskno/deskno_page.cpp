@@ -395,3 +395,5 @@ void DeskNoManage::openAdd() {
 }
 
 }  // namespace kelo
+
+#include "moc_deskno_page.cpp"

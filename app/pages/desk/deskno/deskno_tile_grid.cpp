@@ -339,3 +339,5 @@ void DeskNoTileGrid::paintEvent(QPaintEvent* event) {
 }
 
 }  // namespace kelo
+
+#include "moc_deskno_tile_grid.cpp"

@@ -55,3 +55,5 @@ std::shared_ptr<DeskServiceFeeEnv> DeskServiceFeeEnv::fromScope(ProviderScope& s
 }
 
 }  // namespace kelo
+
+#include "moc_desk_service_fee_env.cpp"

@@ -176,3 +176,5 @@ void watchDeskServiceFee(ProviderScope& scope, QObject* watcher) {
 }
 
 }  // namespace kelo
+
+#include "moc_desk_service_fee_info_rp.cpp"

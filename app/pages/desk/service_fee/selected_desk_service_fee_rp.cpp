@@ -306,3 +306,5 @@ Future<bool> SelectedDeskServiceFeeRp::modifyServiceFeeTimerStartTime(const QStr
 }
 
 }  // namespace kelo
+
+#include "moc_selected_desk_service_fee_rp.cpp"

@@ -66,3 +66,5 @@ void DeskOpenTime::retranslate() {
 QString DeskOpenTime::lineText() const { return prefix_->text() + elapsedLabel_->text(); }
 
 }  // namespace kelo
+
+#include "moc_desk_open_time.cpp"

@@ -94,3 +94,5 @@ void DeskServiceFeeBtn::openSelector() {
 }
 
 }  // namespace kelo
+
+#include "moc_desk_service_fee_btn.cpp"

@@ -139,3 +139,5 @@ void DeskServiceFeeInShoppingBag::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_desk_service_fee_in_shopping_bag.cpp"

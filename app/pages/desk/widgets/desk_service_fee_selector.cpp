@@ -290,3 +290,5 @@ void DeskServiceFeeSelector::openDetails(const ServiceFeeForRender& fee) {
 }
 
 }  // namespace kelo
+
+#include "moc_desk_service_fee_selector.cpp"

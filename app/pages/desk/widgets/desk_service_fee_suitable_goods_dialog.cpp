@@ -152,3 +152,5 @@ void DeskServiceFeeSuitableGoodsDialog::addLine(QVBoxLayout* into, const GoodsCa
 }
 
 }  // namespace kelo
+
+#include "moc_desk_service_fee_suitable_goods_dialog.cpp"

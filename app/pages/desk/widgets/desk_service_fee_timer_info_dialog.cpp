@@ -200,3 +200,5 @@ void DeskServiceFeeTimerInfoDialog::build() {
 }
 
 }  // namespace kelo
+
+#include "moc_desk_service_fee_timer_info_dialog.cpp"

@@ -169,3 +169,5 @@ void SvcFeeWithTimerTimeEditor::confirm() {
 }
 
 }  // namespace kelo
+
+#include "moc_svc_fee_timer_time_editor.cpp"

@@ -244,3 +244,5 @@ void WheelDateTimePicker::confirm() {
 }
 
 }  // namespace kelo
+
+#include "moc_wheel_date_time_picker.cpp"

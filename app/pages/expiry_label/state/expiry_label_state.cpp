@@ -405,3 +405,5 @@ void ExpiryLabelPrintRp::print(const QList<ExpiryLabelGoods>& rows, bool isTest)
 }
 
 }  // namespace kelo
+
+#include "moc_expiry_label_state.cpp"

@@ -207,3 +207,5 @@ void BusinessData::replyChanged() {
 }
 
 }  // namespace kelo
+
+#include "moc_business_data_page.cpp"

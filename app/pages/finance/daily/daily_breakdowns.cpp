@@ -349,3 +349,5 @@ void DailyBreakdownCard::setBreakdown(const DailyBreakdown& breakdown) {
 void DailyBreakdownCard::paintEvent(QPaintEvent*) { paintFinanceCardFrame(this); }
 
 }  // namespace kelo
+
+#include "moc_daily_breakdowns.cpp"

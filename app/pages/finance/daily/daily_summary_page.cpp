@@ -429,3 +429,5 @@ void DailySummary::refreshSection() {
 }
 
 }  // namespace kelo
+
+#include "moc_daily_summary_page.cpp"

@@ -288,3 +288,5 @@ void DeskSummary::showEvent(QShowEvent* event) {
 }
 
 }  // namespace kelo
+
+#include "moc_desk_summary.cpp"

@@ -236,3 +236,5 @@ void GoodsSummary::showEvent(QShowEvent* event) {
 }
 
 }  // namespace kelo
+
+#include "moc_goods_summary.cpp"

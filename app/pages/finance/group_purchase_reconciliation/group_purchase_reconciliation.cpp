@@ -318,3 +318,5 @@ void GroupPurchaseReconciliation::showEvent(QShowEvent* event) {
 }
 
 }  // namespace kelo
+
+#include "moc_group_purchase_reconciliation.cpp"

@@ -216,3 +216,5 @@ void OverallBusiness::replyChanged() {
 }
 
 }  // namespace kelo
+
+#include "moc_overall_business_page.cpp"

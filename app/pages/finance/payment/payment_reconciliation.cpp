@@ -463,3 +463,5 @@ void PaymentReconciliation::showEvent(QShowEvent* event) {
 }
 
 }  // namespace kelo
+
+#include "moc_payment_reconciliation.cpp"

@@ -360,3 +360,5 @@ void TimeSpanSummary::showEvent(QShowEvent* event) {
 }
 
 }  // namespace kelo
+
+#include "moc_time_span_summary.cpp"

@@ -324,3 +324,5 @@ FinanceTableCard::FinanceTableCard(const FinanceTableCardData& header, const QLi
 void FinanceTableCard::paintEvent(QPaintEvent*) { paintFinanceCardFrame(this); }
 
 }  // namespace kelo
+
+#include "moc_finance_cards.cpp"

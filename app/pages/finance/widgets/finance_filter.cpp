@@ -275,3 +275,5 @@ void FinanceFilter::tapReset() {
 }
 
 }  // namespace kelo
+
+#include "moc_finance_filter.cpp"

@@ -99,3 +99,5 @@ void FinanceTitleWithRefresher::tapRefresh() {
 }
 
 }  // namespace kelo
+
+#include "moc_finance_title.cpp"

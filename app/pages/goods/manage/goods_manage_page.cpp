@@ -661,3 +661,5 @@ void GoodsManage::showEvent(QShowEvent* event) {
 }
 
 }  // namespace kelo
+
+#include "moc_goods_manage_page.cpp"

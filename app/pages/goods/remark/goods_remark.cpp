@@ -276,3 +276,5 @@ void GoodsTag::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_goods_remark.cpp"

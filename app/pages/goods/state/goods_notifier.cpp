@@ -819,3 +819,5 @@ Future<bool> GoodsBookingSettingRp::fetch() {
 }
 
 }  // namespace kelo
+
+#include "moc_goods_notifier.cpp"

@@ -178,3 +178,5 @@ void StoreGoods::mountPanel() {
 }
 
 }  // namespace kelo
+
+#include "moc_store_goods_manage.cpp"

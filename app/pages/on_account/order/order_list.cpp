@@ -405,3 +405,5 @@ void DialogOnAccountRefund::confirm() {
 }
 
 }  // namespace kelo
+
+#include "moc_order_list.cpp"

@@ -406,3 +406,5 @@ void OnAccountOrderDetailsDialog::refresh() {
 }
 
 }  // namespace kelo
+
+#include "moc_details.cpp"

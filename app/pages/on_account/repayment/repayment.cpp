@@ -664,3 +664,5 @@ void OnAccountRepaymentOrderDialog::rebuildList() {
 }
 
 }  // namespace kelo
+
+#include "moc_repayment.cpp"

@@ -175,3 +175,5 @@ bool OnAccountRepaymentState::canPay(const QWidget* context) const {
 }
 
 }  // namespace kelo
+
+#include "moc_repayment_state.cpp"

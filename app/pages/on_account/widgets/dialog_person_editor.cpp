@@ -240,3 +240,5 @@ void PersonEditorDialog::confirm() {
 }
 
 }  // namespace kelo
+
+#include "moc_dialog_person_editor.cpp"

@@ -360,3 +360,5 @@ void OrderDetailRp::toggleExpansion(qint64 dishId) {
 }
 
 }  // namespace kelo
+
+#include "moc_order_detail_rp.cpp"

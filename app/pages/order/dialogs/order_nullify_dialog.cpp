@@ -142,3 +142,5 @@ Future<DialogResult> showOrderNullifyDialog(const QWidget* context, const OrderL
 }
 
 }  // namespace kelo
+
+#include "moc_order_nullify_dialog.cpp"

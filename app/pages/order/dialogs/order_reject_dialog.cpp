@@ -239,3 +239,5 @@ Future<DialogResult> showOrderRejectDialog(const QWidget* context, OrderRejectDi
 }
 
 }  // namespace kelo
+
+#include "moc_order_reject_dialog.cpp"

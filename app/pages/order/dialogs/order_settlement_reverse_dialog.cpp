@@ -167,3 +167,5 @@ Future<DialogResult> showOrderSettlementReverseDialog(const QWidget* context, Or
 }
 
 }  // namespace kelo
+
+#include "moc_order_settlement_reverse_dialog.cpp"

@@ -316,3 +316,5 @@ void OrderBatchPrintLs::print(const Json::Object& choice) {
 }
 
 }  // namespace kelo
+
+#include "moc_order_batch_print.cpp"

@@ -504,3 +504,5 @@ void OrderFilter::openSearch() {
 }
 
 }  // namespace kelo
+
+#include "moc_order_filter.cpp"

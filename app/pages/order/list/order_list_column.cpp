@@ -638,3 +638,5 @@ void OrderList::nullifyRow(int index) {
 }
 
 }  // namespace kelo
+
+#include "moc_order_list_column.cpp"

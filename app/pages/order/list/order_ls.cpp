@@ -139,3 +139,5 @@ OrderLs::OrderLs(const QVariant& arguments, QWidget* parent)
 }
 
 }  // namespace kelo
+
+#include "moc_order_ls.cpp"

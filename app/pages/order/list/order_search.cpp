@@ -191,3 +191,5 @@ void OrderAreaPickupCodeFilter::onTap() {
 }
 
 }  // namespace kelo
+
+#include "moc_order_search.cpp"

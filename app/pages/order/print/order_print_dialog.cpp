@@ -227,3 +227,5 @@ PayCodeOrderPrintDialog::PayCodeOrderPrintDialog(qint64 orderId, std::function<v
 }
 
 }  // namespace kelo
+
+#include "moc_order_print_dialog.cpp"

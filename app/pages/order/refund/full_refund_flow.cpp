@@ -223,3 +223,5 @@ Future<bool> FullRefundFlow::submit(const std::optional<RefundAuthorisation>& au
 }
 
 }  // namespace kelo
+
+#include "moc_full_refund_flow.cpp"

@@ -526,3 +526,5 @@ Future<bool> openFullRefundPage(const QWidget* context, const OrderRefundArgs& a
 }
 
 }  // namespace kelo
+
+#include "moc_order_refund_page.cpp"

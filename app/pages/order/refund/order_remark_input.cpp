@@ -136,3 +136,5 @@ void OrderRemarkInput::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_order_remark_input.cpp"

@@ -156,3 +156,5 @@ void RefundAddMinus::refreshButtons() {
 }
 
 }  // namespace kelo
+
+#include "moc_refund_add_minus.cpp"

@@ -223,3 +223,5 @@ void RefundOrderInfo::retranslate() {
 }
 
 }  // namespace kelo
+
+#include "moc_refund_order_info.cpp"

@@ -315,3 +315,5 @@ double RefundPriceTable::enteredTotal() const {
 }
 
 }  // namespace kelo
+
+#include "moc_refund_price_table.cpp"

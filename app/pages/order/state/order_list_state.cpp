@@ -462,3 +462,5 @@ QString orderCashierEquipmentId(ProviderScope* scope) {
 }
 
 }  // namespace kelo
+
+#include "moc_order_list_state.cpp"

@@ -70,3 +70,5 @@ void OrderClampedText::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_order_clamped_text.cpp"

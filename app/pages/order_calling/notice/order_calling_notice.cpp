@@ -458,3 +458,5 @@ void OrderCallingNoticeDrawer::finishAll() {
 }
 
 }  // namespace kelo
+
+#include "moc_order_calling_notice.cpp"

@@ -386,3 +386,5 @@ QString orderCallingScopeText(bool history) {
 }
 
 }  // namespace kelo
+
+#include "moc_order_calling_state.cpp"

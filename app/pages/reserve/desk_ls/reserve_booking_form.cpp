@@ -918,3 +918,5 @@ Future<QVariant> openReserveBookingForm(QWidget* context, const QString& type, q
 }
 
 }  // namespace kelo
+
+#include "moc_reserve_booking_form.cpp"

@@ -494,3 +494,5 @@ void ReserveDeskOperator::seatDesk(qint64 bookingId, qint64 deskId, qint64 seats
 }
 
 }  // namespace kelo
+
+#include "moc_reserve_desk_detail.cpp"

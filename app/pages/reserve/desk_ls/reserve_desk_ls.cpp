@@ -526,3 +526,5 @@ QWidget* ReserveDeskLs::cardOf(qint64 bookingId) const {
 }
 
 }  // namespace kelo
+
+#include "moc_reserve_desk_ls.cpp"

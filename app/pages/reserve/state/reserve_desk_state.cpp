@@ -45,3 +45,5 @@ Future<bool> reserveDepositRefund(qint64 depositOrderId, qint64 bookingId, qint6
 }
 
 }  // namespace kelo
+
+#include "moc_reserve_desk_state.cpp"

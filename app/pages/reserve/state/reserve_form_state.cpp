@@ -159,3 +159,5 @@ QString reserveBookingCheck(const ReserveDeskOrderCreateReq& req, const ReserveD
 }
 
 }  // namespace kelo
+
+#include "moc_reserve_form_state.cpp"

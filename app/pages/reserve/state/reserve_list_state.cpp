@@ -417,3 +417,5 @@ ProviderScope* reservePageScope(ProviderScope* outer, QObject* page, QDate today
 }
 
 }  // namespace kelo
+
+#include "moc_reserve_list_state.cpp"

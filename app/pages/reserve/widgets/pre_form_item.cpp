@@ -41,3 +41,5 @@ void PreFormItem::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_pre_form_item.cpp"

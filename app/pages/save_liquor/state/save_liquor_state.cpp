@@ -361,3 +361,5 @@ QString saveLiquorDeskText(qint64 floor, const QString& area, const QString& tit
 }
 
 }  // namespace kelo
+
+#include "moc_save_liquor_state.cpp"

@@ -135,3 +135,5 @@ std::shared_ptr<void> DualviewClient::listenStatus(StatusListener listener) {
 }
 
 }  // namespace kelo
+
+#include "moc_dualview_client.cpp"

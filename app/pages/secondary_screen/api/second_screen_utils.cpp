@@ -141,3 +141,5 @@ void SecondScreenUtils::dispose() {
 }
 
 }  // namespace kelo
+
+#include "moc_second_screen_utils.cpp"

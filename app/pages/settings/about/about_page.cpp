@@ -227,3 +227,5 @@ void AboutPage::tapTerms() {
 void AboutPage::copyDeviceId() { KeloClipboard::copy(this, deviceId_, t().settings.aboutUs.copySuccess); }
 
 }  // namespace kelo
+
+#include "moc_about_page.cpp"

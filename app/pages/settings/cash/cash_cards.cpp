@@ -202,3 +202,5 @@ void SettingsBtnItem::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_cash_cards.cpp"

@@ -763,3 +763,5 @@ void SettingsCash::chooseTab(const QString& key) {
 }
 
 }  // namespace kelo
+
+#include "moc_settings_cash.cpp"

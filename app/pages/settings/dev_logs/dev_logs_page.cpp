@@ -379,3 +379,5 @@ DevLogsPage::DevLogsPage(QWidget* parent) : QWidget(parent) {
 }
 
 }  // namespace kelo
+
+#include "moc_dev_logs_page.cpp"

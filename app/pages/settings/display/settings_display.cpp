@@ -46,3 +46,5 @@ void SettingsDisplay::refresh() {
 }
 
 }  // namespace kelo
+
+#include "moc_settings_display.cpp"

@@ -229,3 +229,5 @@ void SettingsHardware::choosePort() {
 }
 
 }  // namespace kelo
+
+#include "moc_settings_hardware.cpp"

@@ -252,3 +252,7 @@ void Settings::showPage(SettingsPageType type) {
 }
 
 }  // namespace kelo
+
+#include "moc_settings_layout.cpp"
+// The developer-logs switch is declared in a header alone; its moc output compiles here.
+#include "moc_dev_logs_open.cpp"

@@ -169,3 +169,5 @@ void SettingsPayment::rebuild() {
 }
 
 }  // namespace kelo
+
+#include "moc_settings_payment.cpp"

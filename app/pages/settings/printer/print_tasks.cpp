@@ -590,3 +590,5 @@ Future<DialogResult> showPrinterFailedLogNotice(const QSet<qint64>& taskIds) {
 }
 
 }  // namespace kelo
+
+#include "moc_print_tasks.cpp"

@@ -848,3 +848,5 @@ void PrinterDeviceManager::rebuild() {
 }
 
 }  // namespace kelo
+
+#include "moc_printer_config_editor.cpp"

@@ -536,3 +536,5 @@ void PrinterPicker::next() {
 }
 
 }  // namespace kelo
+
+#include "moc_printer_dialogs.cpp"

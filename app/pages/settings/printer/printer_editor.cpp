@@ -567,3 +567,5 @@ void PrinterEditor::askDelete() {
 }
 
 }  // namespace kelo
+
+#include "moc_printer_editor.cpp"

@@ -641,3 +641,5 @@ void SettingsPrinterManage::chooseTab(const QString& tab) {
 }
 
 }  // namespace kelo
+
+#include "moc_printer_manage.cpp"

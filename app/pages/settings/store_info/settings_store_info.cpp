@@ -220,3 +220,5 @@ void SettingsStoreInfo::replaceLogo() {
 }
 
 }  // namespace kelo
+
+#include "moc_settings_store_info.cpp"

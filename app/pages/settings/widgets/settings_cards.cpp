@@ -240,3 +240,5 @@ QVBoxLayout* SettingsScrollPage::restart(const QString& title) {
 }
 
 }  // namespace kelo
+
+#include "moc_settings_cards.cpp"

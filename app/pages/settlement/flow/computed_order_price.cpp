@@ -123,3 +123,5 @@ bool ComputedOdrPriceRp::canCheckout() const {
 }
 
 }  // namespace kelo
+
+#include "moc_computed_order_price.cpp"

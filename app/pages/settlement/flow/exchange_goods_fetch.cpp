@@ -21,3 +21,5 @@ Future<bool> SaleExchangeGoodsListRp::fetch(qint64 cartType, qint64 deskId, bool
 }
 
 }  // namespace kelo
+
+#include "moc_exchange_goods_fetch.cpp"

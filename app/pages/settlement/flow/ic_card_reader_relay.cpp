@@ -18,3 +18,5 @@ void IcCardReaderRelay::deliver(const QString& text) const {
 }
 
 }  // namespace kelo
+
+#include "moc_ic_card_reader_relay.cpp"

@@ -27,3 +27,5 @@ void IcCardReaderServer::stop() {
 }
 
 }  // namespace kelo
+
+#include "moc_ic_card_reader_server.cpp"

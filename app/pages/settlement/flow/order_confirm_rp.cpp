@@ -257,3 +257,5 @@ void OrderConfirmRp::foldBack(OrderConfirmInterface& answer) {
 }
 
 }  // namespace kelo
+
+#include "moc_order_confirm_rp.cpp"

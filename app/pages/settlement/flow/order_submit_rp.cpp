@@ -772,3 +772,5 @@ Future<bool> OrderSubmitRp::deskOrderPayStatusCancel() {
 }
 
 }  // namespace kelo
+
+#include "moc_order_submit_rp.cpp"

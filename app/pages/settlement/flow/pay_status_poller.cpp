@@ -95,3 +95,5 @@ void PayStatusPoller::finish(PayPollEnd end, std::optional<PayResult> result) {
 }
 
 }  // namespace kelo
+
+#include "moc_pay_status_poller.cpp"

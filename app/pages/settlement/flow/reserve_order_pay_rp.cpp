@@ -242,3 +242,5 @@ void ReserveOrderPayRp::autoBack(PayStatus payStatus) {
 }
 
 }  // namespace kelo
+
+#include "moc_reserve_order_pay_rp.cpp"

@@ -633,3 +633,5 @@ int SettlementReverseCheckout::tagOf(const GoodsCartStruct& line) {
 }
 
 }  // namespace kelo
+
+#include "moc_settlement_reverse_checkout.cpp"

@@ -20,3 +20,5 @@ void SettlementReverseOrderInfoRp::reverseInfoClear(OrderConfirmRp* confirm) {
 }
 
 }  // namespace kelo
+
+#include "moc_settlement_reverse_order_info.cpp"

@@ -240,3 +240,5 @@ void SettlementThirdPartyCoupon::meituanCouponDel() {
 }
 
 }  // namespace kelo
+
+#include "moc_settlement_third_party_coupon.cpp"

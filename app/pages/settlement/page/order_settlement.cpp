@@ -195,3 +195,5 @@ void OrderSettlement::leave() {
 }
 
 }  // namespace kelo
+
+#include "moc_order_settlement.cpp"

@@ -16,6 +16,7 @@
 #include "pages/settlement/page/discount/single_cashier_discount_config.h"
 #include "pages/settlement/page/member/settlement_operator_member_rights.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
+#include "pages/settings/hardware/state/ic_card_reader_settings.h"
 #include "pages/settlement/widgets/balance_pay_dialog.h"
 #include "pages/settlement/widgets/coupon_verify_dialogs.h"
 #include "pages/settlement/widgets/ic_card_pay_dialog.h"
@@ -429,3 +430,5 @@ void SettlementCheckout::setPayContext(QWidget* context) {
 }
 
 }  // namespace kelo
+
+#include "moc_settlement_checkout.cpp"

@@ -133,3 +133,5 @@ Future<QVariant> showBalancePayDialog(const QWidget* context, CheckoutNotifiers 
 }
 
 }  // namespace kelo
+
+#include "moc_balance_pay_dialog.cpp"

@@ -135,3 +135,5 @@ Future<QVariant> showCashPayDialog(const QWidget* context, CheckoutNotifiers che
 }
 
 }  // namespace kelo
+
+#include "moc_cash_pay_dialog.cpp"

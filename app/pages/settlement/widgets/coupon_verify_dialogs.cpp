@@ -160,3 +160,5 @@ Future<QVariant> showMeituanCouponVerifyDialog(const QWidget* context, CheckoutN
 }
 
 }  // namespace kelo
+
+#include "moc_coupon_verify_dialogs.cpp"

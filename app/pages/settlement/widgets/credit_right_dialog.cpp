@@ -114,3 +114,5 @@ Future<QVariant> showCreditRightDialog(const QWidget* context, CheckoutNotifiers
 }
 
 }  // namespace kelo
+
+#include "moc_credit_right_dialog.cpp"

@@ -95,3 +95,5 @@ Future<QVariant> showCustomPayDialog(const QWidget* context, CheckoutNotifiers c
 }
 
 }  // namespace kelo
+
+#include "moc_custom_pay_dialog.cpp"

@@ -264,3 +264,5 @@ Future<QVariant> showIcCardPayDialog(const QWidget* context, CheckoutNotifiers c
 }
 
 }  // namespace kelo
+
+#include "moc_ic_card_pay_dialog.cpp"

@@ -319,3 +319,5 @@ Future<bool> runOnAccountPayment(const QWidget* context, CheckoutNotifiers check
 }
 
 }  // namespace kelo
+
+#include "moc_on_account_dialogs.cpp"

@@ -214,3 +214,5 @@ Future<bool> askMeituanCancel(const QWidget* context, const QString& firstLine) 
 }
 
 }  // namespace kelo
+
+#include "moc_pay_dialog_parts.cpp"

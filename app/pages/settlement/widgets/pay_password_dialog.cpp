@@ -195,3 +195,5 @@ Future<DialogResult> showBalancePayPasswordDialog(const QWidget* context, PayPas
 }
 
 }  // namespace kelo
+
+#include "moc_pay_password_dialog.cpp"

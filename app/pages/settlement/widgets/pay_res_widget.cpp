@@ -223,3 +223,5 @@ Future<std::optional<PayStatus>> showPayResDialog(const QWidget* context, PayDia
 }
 
 }  // namespace kelo
+
+#include "moc_pay_res_widget.cpp"

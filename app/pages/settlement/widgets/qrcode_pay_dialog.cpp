@@ -260,3 +260,5 @@ Future<std::optional<PayStatus>> showQrcodePayDialog(const QWidget* context, Pay
 }
 
 }  // namespace kelo
+
+#include "moc_qrcode_pay_dialog.cpp"

@@ -511,3 +511,5 @@ Future<std::optional<PayStatus>> showScanPayDialog(const QWidget* context, PayDi
 }
 
 }  // namespace kelo
+
+#include "moc_scan_pay_dialog.cpp"

@@ -332,3 +332,5 @@ void VazovevDailySettlementRecordsDialog::refreshGrid() {
 }
 
 }  // namespace kelo
+
+#include "moc_daily_settlement.cpp"

@@ -147,3 +147,5 @@ Future<bool> TicketVerifyRecordRp::load() {
 }
 
 }  // namespace kelo
+
+#include "moc_verify_holders.cpp"

@@ -41,3 +41,5 @@ Future<Result<void>> AppUpdateCheck::verify(const QString& path) const {
 }
 
 }  // namespace kelo
+
+#include "moc_app_update_check.cpp"

@@ -102,3 +102,5 @@ void DetachedProcess::finish() {
 }
 
 }  // namespace kelo
+
+#include "moc_detached_process.cpp"

@@ -104,3 +104,5 @@ bool KeloWindowService::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_window_service.cpp"

@@ -50,3 +50,5 @@ Future<bool> NetworkNotifier::update(bool noLoading) {
 QString joinedNetworkIps(const QStringList& ips) { return ips.join(QStringLiteral(" | ")); }
 
 }  // namespace kelo
+
+#include "moc_network_status.cpp"

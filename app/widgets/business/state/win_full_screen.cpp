@@ -26,3 +26,5 @@ void WinFullScreen::dropWatcher(QObject* watcher) {
 }
 
 }  // namespace kelo
+
+#include "moc_win_full_screen.cpp"

@@ -320,3 +320,5 @@ void KeloUpdateClient::install(AppUpdateCheck* check) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_update_client.cpp"

@@ -173,3 +173,5 @@ void KeloImageLoader::trimCache() {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_image_loader.cpp"

@@ -116,3 +116,5 @@ bool CustomerAnalysisStore::watchesOperationDetail(qint64 memberId, qint64 scene
 }
 
 }  // namespace kelo
+
+#include "moc_customer_analysis_store.cpp"

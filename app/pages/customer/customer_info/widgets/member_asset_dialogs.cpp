@@ -603,3 +603,5 @@ void DialogStoreBalance::navigateToCustomerOrder(CustomerOrderType type) {
 }
 
 }  // namespace kelo
+
+#include "moc_member_asset_dialogs.cpp"

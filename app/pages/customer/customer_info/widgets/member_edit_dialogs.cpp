@@ -655,3 +655,5 @@ Future<DialogResult> openMemberEditDialog(const QWidget* context, MemberEditFiel
 }
 
 }  // namespace kelo
+
+#include "moc_member_edit_dialogs.cpp"

@@ -293,3 +293,5 @@ void MemberOrderDetailPanel::operate() {
 }
 
 }  // namespace kelo
+
+#include "moc_member_order_detail_panels.cpp"

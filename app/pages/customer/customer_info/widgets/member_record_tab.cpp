@@ -264,3 +264,5 @@ QWidget* memberRecordOrderLink(const QString& orderNo, std::function<void()> ope
 }
 
 }  // namespace kelo
+
+#include "moc_member_record_tab.cpp"

@@ -39,3 +39,5 @@ std::shared_ptr<CustomPaymentListRp> makeCustomPaymentListRp() {
 }
 
 }  // namespace kelo
+
+#include "moc_member_card_payments.cpp"

@@ -142,3 +142,5 @@ std::shared_ptr<MemberCard> makeMemberCard(ProviderScope& scope) {
 }
 
 }  // namespace kelo
+
+#include "moc_member_card_state.cpp"

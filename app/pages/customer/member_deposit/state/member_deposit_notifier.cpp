@@ -360,3 +360,5 @@ void MemberDepositNotifier::handleDepositPayStatusCheck(PayCheckCallback checkCb
 }
 
 }  // namespace kelo
+
+#include "moc_member_deposit_notifier.cpp"

@@ -361,3 +361,5 @@ void MemberSalePayFlow::forgetUnpaidOrder() {
 }
 
 }  // namespace kelo
+
+#include "moc_member_sale_pay_flow.cpp"

@@ -196,3 +196,5 @@ void DeskPanelAreaLs::scrollItemToCenter(int index, double screenWidth, bool con
 }
 
 }  // namespace kelo
+
+#include "moc_desk_panel_state.cpp"

@@ -203,3 +203,5 @@ const Provider<DeskStatusUpdater> deskStatusUpdater{
     ProviderLife::process};
 
 }  // namespace kelo
+
+#include "moc_desk_status_updater.cpp"

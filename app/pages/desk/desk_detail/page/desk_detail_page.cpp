@@ -336,3 +336,5 @@ void DeskDetailPage::rebuild() {
 }
 
 }  // namespace kelo
+
+#include "moc_desk_detail_page.cpp"

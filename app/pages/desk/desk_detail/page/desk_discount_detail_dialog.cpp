@@ -121,3 +121,5 @@ Future<QVariant> showDeskDiscountDetailDialog(const QWidget* context, qint64 ord
 }
 
 }  // namespace kelo
+
+#include "moc_desk_discount_detail_dialog.cpp"

@@ -666,3 +666,5 @@ void deskOpenOrderDiscount(QWidget* detailPage) {
 }
 
 }  // namespace kelo
+
+#include "moc_desk_order_discount_page.cpp"

@@ -103,3 +103,5 @@ Future<QVariant> showDeskOrderPrintDialog(const QWidget* context) {
 }
 
 }  // namespace kelo
+
+#include "moc_desk_order_print_dialog.cpp"

@@ -175,3 +175,5 @@ Future<std::optional<qint64>> showConsumerNumSelectorDialog(const QWidget* conte
 }
 
 }  // namespace kelo
+
+#include "moc_consumer_num_selector_dialog.cpp"

@@ -179,3 +179,5 @@ Future<std::optional<DeskClearReason>> showDeskClearDialog(const QWidget* contex
 }
 
 }  // namespace kelo
+
+#include "moc_desk_clear_reason_dialog.cpp"

@@ -84,3 +84,5 @@ DeskConflictSelectorDialog::DeskConflictSelectorDialog(const ReserveDeskStoreDes
 }
 
 }  // namespace kelo
+
+#include "moc_desk_conflict_selector_dialog.cpp"

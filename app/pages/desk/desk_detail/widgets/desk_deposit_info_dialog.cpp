@@ -243,3 +243,5 @@ Future<QVariant> showDeskDepositInfoDialog(const QWidget* context, const Deposit
 }
 
 }  // namespace kelo
+
+#include "moc_desk_deposit_info_dialog.cpp"

@@ -141,3 +141,5 @@ Future<std::optional<double>> showDeskDepositCustomPayDialog(const QWidget* cont
 }
 
 }  // namespace kelo
+
+#include "moc_desk_deposit_pay_dialogs.cpp"

@@ -452,3 +452,5 @@ Future<QVariant> showDeskDepositSettlementDialog(const QWidget* context, const D
 }
 
 }  // namespace kelo
+
+#include "moc_desk_deposit_settlement_dialog.cpp"

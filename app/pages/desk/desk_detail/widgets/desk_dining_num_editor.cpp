@@ -78,3 +78,5 @@ void DeskDiningNumEditor::open() {
 }
 
 }  // namespace kelo
+
+#include "moc_desk_dining_num_editor.cpp"

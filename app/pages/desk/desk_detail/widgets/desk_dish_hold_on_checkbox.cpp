@@ -51,3 +51,5 @@ void DeskDishHoldOnCheckbox::toggle() {
 }
 
 }  // namespace kelo
+
+#include "moc_desk_dish_hold_on_checkbox.cpp"

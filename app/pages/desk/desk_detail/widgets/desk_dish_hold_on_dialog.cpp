@@ -200,3 +200,5 @@ Future<QVariant> showDeskDishHoldOnDialog(const QWidget* context, const QList<Go
 }
 
 }  // namespace kelo
+
+#include "moc_desk_dish_hold_on_dialog.cpp"

@@ -136,3 +136,5 @@ QWidget* deskDishRule(QWidget* parent) {
 }
 
 }  // namespace kelo
+
+#include "moc_desk_dish_rows.cpp"

@@ -8,6 +8,7 @@
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -191,3 +192,5 @@ Future<QVariant> showDeskDishServeDialog(const QWidget* context, qint64 deskOrde
 }
 
 }  // namespace kelo
+
+#include "moc_desk_dish_serve_dialog.cpp"

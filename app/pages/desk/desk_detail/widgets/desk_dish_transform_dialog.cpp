@@ -179,3 +179,5 @@ Future<QVariant> showDeskDishTransformDialog(const QWidget* context, const QList
 }
 
 }  // namespace kelo
+
+#include "moc_desk_dish_transform_dialog.cpp"

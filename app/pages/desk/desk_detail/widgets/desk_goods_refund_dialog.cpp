@@ -168,3 +168,5 @@ Future<QVariant> showDeskGoodsRefundDialog(const QWidget* context, const Assista
 }
 
 }  // namespace kelo
+
+#include "moc_desk_goods_refund_dialog.cpp"

@@ -182,3 +182,5 @@ void loadDeskRemarkPresets(QObject* receiver, std::function<void(const DeskRemar
 }
 
 }  // namespace kelo
+
+#include "moc_desk_note_input.cpp"

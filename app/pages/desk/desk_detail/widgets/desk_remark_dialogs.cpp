@@ -118,3 +118,5 @@ Future<QVariant> showDeskOrderRemarkDialog(const QWidget* context) {
 }
 
 }  // namespace kelo
+
+#include "moc_desk_remark_dialogs.cpp"

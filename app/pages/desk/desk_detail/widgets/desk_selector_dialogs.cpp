@@ -496,3 +496,5 @@ Future<std::optional<qint64>> showDeskSelectorDialog(const QWidget* context) {
 }
 
 }  // namespace kelo
+
+#include "moc_desk_selector_dialogs.cpp"

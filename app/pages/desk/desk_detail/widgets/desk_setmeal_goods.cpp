@@ -63,3 +63,5 @@ DeskDetailSetmealGoods::DeskDetailSetmealGoods(const QList<AssistantAddGoodsItem
 }
 
 }  // namespace kelo
+
+#include "moc_desk_setmeal_goods.cpp"

@@ -363,3 +363,5 @@ Future<QVariant> showOpenDeskDepositDialog(const QWidget* context, qint64 deskOr
 }
 
 }  // namespace kelo
+
+#include "moc_open_desk_deposit_dialog.cpp"

@@ -374,3 +374,5 @@ Future<QVariant> showOpenDeskDialog(const QWidget* context, const QString& title
 }
 
 }  // namespace kelo
+
+#include "moc_open_desk_dialog.cpp"

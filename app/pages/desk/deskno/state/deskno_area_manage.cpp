@@ -214,3 +214,5 @@ Future<bool> DeskAreaManageRepository::editConfirm() {
 }
 
 }  // namespace kelo
+
+#include "moc_deskno_area_manage.cpp"

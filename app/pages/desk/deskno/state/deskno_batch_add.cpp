@@ -111,3 +111,5 @@ Future<bool> DeskNoBatchAdd::deskNoSubmit() {
 void DeskNoBatchAdd::forceUpdate() { setState(rows_); }
 
 }  // namespace kelo
+
+#include "moc_deskno_batch_add.cpp"

@@ -161,3 +161,5 @@ CurrentFloorId::CurrentFloorId(ProviderScope& scope) : StateNotifier(-1) {
 }
 
 }  // namespace kelo
+
+#include "moc_deskno_floor_ls.cpp"

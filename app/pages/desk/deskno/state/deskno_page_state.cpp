@@ -242,3 +242,5 @@ int deskNoPageWatcherCount(ProviderScope& scope) {
 }
 
 }  // namespace kelo
+
+#include "moc_deskno_page_state.cpp"

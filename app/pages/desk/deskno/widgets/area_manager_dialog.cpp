@@ -226,3 +226,5 @@ void DeskAreaManagerDialog::confirm() {
 }
 
 }  // namespace kelo
+
+#include "moc_area_manager_dialog.cpp"

@@ -332,3 +332,5 @@ void DeskNoBatchAddDialog::goBack() {
 }
 
 }  // namespace kelo
+
+#include "moc_batch_add_dialog.cpp"

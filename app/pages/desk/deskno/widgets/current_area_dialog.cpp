@@ -100,3 +100,5 @@ void CurrentAreaEditorDialog::confirm() {
 }
 
 }  // namespace kelo
+
+#include "moc_current_area_dialog.cpp"

@@ -123,3 +123,5 @@ void DeskFloorManagerDialog::confirm() {
 }
 
 }  // namespace kelo
+
+#include "moc_floor_manager_dialog.cpp"

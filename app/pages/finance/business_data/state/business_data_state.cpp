@@ -98,3 +98,5 @@ void BusinessDataReport::fetch() {
 }
 
 }  // namespace kelo
+
+#include "moc_business_data_state.cpp"

@@ -168,3 +168,5 @@ void DailySummaryReport::dailySummaryPrint() {
 }
 
 }  // namespace kelo
+
+#include "moc_daily_summary_state.cpp"

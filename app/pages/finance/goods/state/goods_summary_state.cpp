@@ -470,3 +470,5 @@ void GoodsSummaryState::showTab(int index) {
 }
 
 }  // namespace kelo
+
+#include "moc_goods_summary_state.cpp"

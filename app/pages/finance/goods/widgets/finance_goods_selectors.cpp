@@ -366,3 +366,5 @@ Future<bool> GoodsCateSelector::load() {
 }
 
 }  // namespace kelo::finance
+
+#include "moc_finance_goods_selectors.cpp"

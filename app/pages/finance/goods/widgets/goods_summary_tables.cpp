@@ -611,3 +611,5 @@ QWidget* makeGoodsRefundTable(GoodsRefundSummaryRp* rp, QWidget* parent) {
 }
 
 }  // namespace kelo
+
+#include "moc_goods_summary_tables.cpp"

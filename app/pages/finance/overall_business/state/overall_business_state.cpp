@@ -181,3 +181,5 @@ void OverallBusinessRespRp::finish(const OverallBusinessReq& req, const OverallR
 }
 
 }  // namespace kelo
+
+#include "moc_overall_business_state.cpp"

@@ -193,3 +193,5 @@ void KeloDoughnutChart::moveEvent(QMoveEvent* event) {
 }
 
 }  // namespace kelo
+
+#include "moc_kelo_doughnut_chart.cpp"

@@ -223,3 +223,5 @@ void OverallBusinessCompositionCard::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_overall_business_composition_card.cpp"

@@ -173,3 +173,5 @@ void OverallBusinessTreeTable::setItem(const KeloTreeTableItem& item) {
 }
 
 }  // namespace kelo
+
+#include "moc_overall_business_tree_table.cpp"

@@ -613,3 +613,5 @@ void openGoodsBookingStockEditor(QWidget* from, GoodsNotifier* goods, const Good
 }
 
 }  // namespace kelo
+
+#include "moc_goods_booking_stock_dialog.cpp"

@@ -971,3 +971,5 @@ Future<DialogResult> openGoodsCorrelation(QWidget* from, GoodsNotifier* goods, c
 }
 
 }  // namespace kelo
+
+#include "moc_goods_dialogs.cpp"

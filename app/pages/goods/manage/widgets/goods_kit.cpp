@@ -701,3 +701,5 @@ bool goodsPermitted(const QWidget* from, const QString& key) {
 }
 
 }  // namespace kelo
+
+#include "moc_goods_kit.cpp"

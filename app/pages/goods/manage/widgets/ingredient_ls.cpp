@@ -552,3 +552,5 @@ void GoodsOptionValues::tapOperate(int row) {
 }
 
 }  // namespace kelo
+
+#include "moc_ingredient_ls.cpp"

@@ -710,3 +710,5 @@ void NormalGoodsLs::batchCurrentStock() {
 }
 
 }  // namespace kelo
+
+#include "moc_normal_goods_ls.cpp"

@@ -358,3 +358,5 @@ void installStoreGoodsEditorHooks() {
 }
 
 }  // namespace kelo
+
+#include "moc_store_goods_editor.cpp"

@@ -992,3 +992,5 @@ void StoreGoodsNotifier::ingredientPosition(const QString& name) {
 }
 
 }  // namespace kelo
+
+#include "moc_notifier_store_goods.cpp"

@@ -105,3 +105,5 @@ void DialogGoodsAdd::choose(int index) {
 }
 
 }  // namespace kelo
+
+#include "moc_dialog_goods_add.cpp"

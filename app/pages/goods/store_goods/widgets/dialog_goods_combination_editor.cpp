@@ -371,3 +371,5 @@ void DialogGoodsCombinationEditor::takeGoods(const QList<GoodsSpecMapList>& reco
 }
 
 }  // namespace kelo
+
+#include "moc_dialog_goods_combination_editor.cpp"

@@ -519,3 +519,5 @@ void DialogGoodsCombinationAdd::create() {
 }
 
 }  // namespace kelo
+
+#include "moc_dialog_goods_combination_selector.cpp"

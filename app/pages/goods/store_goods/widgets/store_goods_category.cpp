@@ -458,3 +458,5 @@ void StoreGoodsCategoryEditor::submit() {
 }
 
 }  // namespace kelo
+
+#include "moc_store_goods_category.cpp"

@@ -202,3 +202,5 @@ void StoreGoodsCombination::deleteGroup(qint64 id) {
 }
 
 }  // namespace kelo
+
+#include "moc_store_goods_combination.cpp"

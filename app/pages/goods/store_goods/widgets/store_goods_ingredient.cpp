@@ -293,3 +293,5 @@ void StoreGoodsIngredient::openCreator(std::optional<qint64> id) {
 }
 
 }  // namespace kelo
+
+#include "moc_store_goods_ingredient.cpp"

@@ -314,3 +314,5 @@ QWidget* storeGoodsMoveIcons(qsizetype index, qsizetype count, std::function<voi
 }
 
 }  // namespace kelo
+
+#include "moc_store_goods_kit.cpp"

@@ -303,3 +303,5 @@ void StoreGoodsSpec::pinGroup(qint64 id, qsizetype index) {
 }
 
 }  // namespace kelo
+
+#include "moc_store_goods_spec.cpp"

@@ -170,3 +170,5 @@ void StoreGoodsValuesCreator::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_store_goods_values_creator.cpp"

@@ -479,3 +479,5 @@ void StoreNormalGoodsLs::newGoods() {
 }
 
 }  // namespace kelo
+
+#include "moc_store_normal_goods.cpp"

@@ -492,3 +492,5 @@ Future<bool> openPartialRefundPage(const QWidget* context, const OrderRefundPart
 }
 
 }  // namespace kelo
+
+#include "moc_order_refund_partial.cpp"

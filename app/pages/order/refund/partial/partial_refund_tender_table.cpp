@@ -199,3 +199,5 @@ void PartialRefundTenderTable::report() {
 }
 
 }  // namespace kelo
+
+#include "moc_partial_refund_tender_table.cpp"

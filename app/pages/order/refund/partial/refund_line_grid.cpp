@@ -104,3 +104,5 @@ qreal RefundLineGrid::columnWidth(const QString& key) const {
 }
 
 }  // namespace kelo
+
+#include "moc_refund_line_grid.cpp"

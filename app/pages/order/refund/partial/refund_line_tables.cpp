@@ -329,3 +329,5 @@ void PartialRefundDeliveryFeeTable::rebuild() {
 }
 
 }  // namespace kelo
+
+#include "moc_refund_line_tables.cpp"

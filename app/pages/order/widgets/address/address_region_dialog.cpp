@@ -194,3 +194,5 @@ Future<std::optional<AddressRegionResult>> showAddressRegionDialog(const QWidget
 }
 
 }  // namespace kelo
+
+#include "moc_address_region_dialog.cpp"

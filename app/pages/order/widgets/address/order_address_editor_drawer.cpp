@@ -248,3 +248,5 @@ void OrderAddressEditorDrawer::submit() {
 }
 
 }  // namespace kelo
+
+#include "moc_order_address_editor_drawer.cpp"

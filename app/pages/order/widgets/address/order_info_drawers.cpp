@@ -183,3 +183,5 @@ QWidget* orderDetailDrawerFor(QStringView key, OrderDetailRp* detail) {
 }
 
 }  // namespace kelo
+
+#include "moc_order_info_drawers.cpp"

@@ -239,3 +239,5 @@ Future<QVariant> showOrderCollectCustomPayDialog(const QWidget* context, OrderCo
 }
 
 }  // namespace kelo
+
+#include "moc_order_collect_amount_dialogs.cpp"

@@ -988,3 +988,5 @@ Future<QVariant> showOrderCollectDialog(const QWidget* context, const OrderDetai
 }
 
 }  // namespace kelo
+
+#include "moc_order_collect_dialog.cpp"

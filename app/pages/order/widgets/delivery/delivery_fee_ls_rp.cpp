@@ -39,3 +39,5 @@ void DeliveryFeeLsRp::set(OrderCalculationDeliveryFeeInterface state) {
 }
 
 }  // namespace kelo
+
+#include "moc_delivery_fee_ls_rp.cpp"

@@ -87,3 +87,5 @@ void DeliveryNoteBox::updateCounter() {
 }
 
 }  // namespace kelo
+
+#include "moc_delivery_form_parts.cpp"

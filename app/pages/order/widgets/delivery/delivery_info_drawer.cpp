@@ -232,3 +232,5 @@ void DeliveryInfoDrawer::rebuild() {
 }
 
 }  // namespace kelo
+
+#include "moc_delivery_info_drawer.cpp"

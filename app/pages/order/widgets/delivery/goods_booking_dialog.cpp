@@ -362,3 +362,5 @@ Future<bool> showGoodsBookingDialog(const QWidget* context, const OrderDetailMod
 }
 
 }  // namespace kelo
+
+#include "moc_goods_booking_dialog.cpp"

@@ -156,3 +156,5 @@ Future<DialogResult> showRirUdEvorFreightDialog(const QWidget* context,
 }
 
 }  // namespace kelo
+
+#include "moc_logistic_selector.cpp"

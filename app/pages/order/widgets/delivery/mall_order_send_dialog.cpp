@@ -180,3 +180,5 @@ Future<DialogResult> showMallOrderSendDialog(const QWidget* context, const Order
 }
 
 }  // namespace kelo
+
+#include "moc_mall_order_send_dialog.cpp"

@@ -372,3 +372,5 @@ Future<DialogResult> showOrderDeliveryDialog(const QWidget* context, OrderDelive
 }
 
 }  // namespace kelo
+
+#include "moc_order_delivery_dialog.cpp"

@@ -312,3 +312,5 @@ void OrderDetail::openCustomerManage() {
 }
 
 }  // namespace kelo
+
+#include "moc_order_detail.cpp"

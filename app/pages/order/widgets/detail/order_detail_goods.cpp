@@ -262,3 +262,5 @@ void OrderDetailGoods::buildRows(int count) {
 }
 
 }  // namespace kelo
+
+#include "moc_order_detail_goods.cpp"

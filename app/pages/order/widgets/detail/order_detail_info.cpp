@@ -410,3 +410,5 @@ DeliveryInfo::DeliveryInfo(const QString& method, double fee, double subsidy, bo
 }
 
 }  // namespace kelo
+
+#include "moc_order_detail_info.cpp"

@@ -98,3 +98,5 @@ void OrderDetailPriceInfo::rebuild() {
 }
 
 }  // namespace kelo
+
+#include "moc_order_detail_price_info.cpp"

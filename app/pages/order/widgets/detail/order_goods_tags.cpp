@@ -47,3 +47,5 @@ void CartGoodsTag::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_order_goods_tags.cpp"

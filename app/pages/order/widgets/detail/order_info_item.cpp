@@ -94,3 +94,5 @@ OrderCountTag::OrderCountTag(qint64 count, QWidget* parent) : QWidget(parent) {
 QString OrderCountTag::text() const { return label_->text(); }
 
 }  // namespace kelo
+
+#include "moc_order_info_item.cpp"

@@ -370,3 +370,5 @@ void OrderOperator::print() {
 }
 
 }  // namespace kelo
+
+#include "moc_order_operator.cpp"

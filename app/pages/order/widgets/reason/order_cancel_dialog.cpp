@@ -59,3 +59,5 @@ Future<DialogResult> showOrderCancelDialog(const QWidget* context, std::function
 }
 
 }  // namespace kelo
+
+#include "moc_order_cancel_dialog.cpp"

@@ -106,3 +106,5 @@ Future<DialogResult> showOrderRejectAuthDialog(const QWidget* context, OrderReje
 }
 
 }  // namespace kelo
+
+#include "moc_order_reject_auth_dialog.cpp"

@@ -190,3 +190,5 @@ Future<DialogResult> showOrderRemarkDialog(const QWidget* context, qint64 orderI
 }
 
 }  // namespace kelo
+
+#include "moc_order_remark_dialog.cpp"

@@ -176,3 +176,5 @@ void showRefundExceptionDialog(const QWidget* context, RefundExceptionSpec spec)
 }
 
 }  // namespace kelo
+
+#include "moc_refund_exception_dialog.cpp"

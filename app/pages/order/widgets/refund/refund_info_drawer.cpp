@@ -576,3 +576,5 @@ bool openRefundInfoDrawer(const QWidget* context, qint64 orderId) {
 }
 
 }  // namespace kelo
+
+#include "moc_refund_info_drawer.cpp"

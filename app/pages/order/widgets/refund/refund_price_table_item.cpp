@@ -83,3 +83,5 @@ QString RefundPriceTableItem::refundableText() const { return refundable_->text(
 QString RefundPriceTableItem::refundText() const { return refund_ ? refund_->text() : QString(); }
 
 }  // namespace kelo
+
+#include "moc_refund_price_table_item.cpp"

@@ -374,3 +374,5 @@ RefundDeliveryFeeTable::RefundDeliveryFeeTable(const QString& name, double amoun
 }
 
 }  // namespace kelo
+
+#include "moc_refund_record_tables.cpp"

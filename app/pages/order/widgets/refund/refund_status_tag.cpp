@@ -74,3 +74,5 @@ void RefundStatusTag::leaveEvent(QEvent* event) {
 }
 
 }  // namespace kelo
+
+#include "moc_refund_status_tag.cpp"

@@ -425,3 +425,5 @@ void ThirdTakeoutOrderRefundApplyInfoDrawer::storeStep(qint64 refundType, bool o
 }
 
 }  // namespace kelo
+
+#include "moc_third_takeout_refund_apply_drawer.cpp"

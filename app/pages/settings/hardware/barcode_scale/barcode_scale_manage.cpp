@@ -563,3 +563,5 @@ void BarcodeScaleHotkeysDialog::askDelete(qint64 recordId) {
 void BarcodeScaleHotkeysDialog::upload() { rp_->handleBarcodeScaleUploadHotkeys(id_, ipAddress_); }
 
 }  // namespace kelo
+
+#include "moc_barcode_scale_manage.cpp"

@@ -45,3 +45,5 @@ void IcCardReaderSettingsRp::set(qint64 keyboardInputType) {
 }
 
 }  // namespace kelo
+
+#include "moc_ic_card_reader_settings.cpp"

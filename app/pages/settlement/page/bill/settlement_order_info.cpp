@@ -417,3 +417,5 @@ void SettlementOrderInfo::rebuild() {
 }
 
 }  // namespace kelo
+
+#include "moc_settlement_order_info.cpp"

@@ -35,3 +35,5 @@ void SettlementBorderedColumn::resizeEvent(QResizeEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_settlement_bordered_column.cpp"

@@ -340,3 +340,5 @@ void SettlementHeader::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_settlement_info_item.cpp"

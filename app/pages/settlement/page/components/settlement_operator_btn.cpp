@@ -97,3 +97,5 @@ void SettlementOperatorBtn::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_settlement_operator_btn.cpp"

@@ -56,3 +56,5 @@ Future<std::optional<QString>> showPriceChangeDialog(const QWidget* context, con
 }
 
 }  // namespace kelo
+
+#include "moc_price_change_dialog.cpp"

@@ -346,3 +346,5 @@ void SettlementOperatorDiscount::openDrop() {
 }
 
 }  // namespace kelo
+
+#include "moc_settlement_operator_discount.cpp"

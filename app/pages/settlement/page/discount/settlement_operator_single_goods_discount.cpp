@@ -190,3 +190,5 @@ void SettlementOperatorSingleGoodsDiscount::handleDiscountItemClick(const StoreC
 }
 
 }  // namespace kelo
+
+#include "moc_settlement_operator_single_goods_discount.cpp"

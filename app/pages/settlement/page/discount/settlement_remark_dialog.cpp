@@ -115,3 +115,5 @@ void showSettlementRemarkDialog(const QWidget* context, const QString& remark, c
 }
 
 }  // namespace kelo
+
+#include "moc_settlement_remark_dialog.cpp"

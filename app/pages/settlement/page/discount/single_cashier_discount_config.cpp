@@ -52,3 +52,5 @@ void SingleCashierDiscountConfig::clearMatchedGoodsCashDiscountList() {
 }
 
 }  // namespace kelo
+
+#include "moc_single_cashier_discount_config.cpp"

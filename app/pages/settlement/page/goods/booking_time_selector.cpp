@@ -366,3 +366,5 @@ bool BookingTimePicker::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace kelo
+
+#include "moc_booking_time_selector.cpp"

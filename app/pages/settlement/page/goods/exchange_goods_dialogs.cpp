@@ -459,3 +459,5 @@ Future<QVariant> showExchangeGoodsAddDialog(const QWidget* context, const SaleEx
 }
 
 }  // namespace kelo
+
+#include "moc_exchange_goods_dialogs.cpp"

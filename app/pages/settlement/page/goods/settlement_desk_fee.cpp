@@ -98,3 +98,5 @@ SettlementDeskFeeRow::SettlementDeskFeeRow(const SettlementEnv& env, QWidget* pa
 }
 
 }  // namespace kelo
+
+#include "moc_settlement_desk_fee.cpp"

@@ -435,3 +435,5 @@ void SettlementGoodsList::rebuildFees() {
 }
 
 }  // namespace kelo
+
+#include "moc_settlement_goods_column.cpp"

@@ -541,3 +541,5 @@ Future<QVariant> showCouponsRightDialog(const QWidget* context, CheckoutNotifier
 }
 
 }  // namespace kelo
+
+#include "moc_member_right_dialogs.cpp"

@@ -165,3 +165,5 @@ KeloIconButton* SettlementOperatorMemberRights::tile(EquityType kind) const {
 }
 
 }  // namespace kelo
+
+#include "moc_settlement_operator_member_rights.cpp"

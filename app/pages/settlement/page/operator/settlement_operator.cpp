@@ -180,3 +180,5 @@ void SettlementOperator::refreshMember() {
 }
 
 }  // namespace kelo
+
+#include "moc_settlement_operator.cpp"

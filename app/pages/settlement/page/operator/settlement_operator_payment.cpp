@@ -448,3 +448,5 @@ void SettlementOperatorPayment::couponFound(bool meituan) {
 }
 
 }  // namespace kelo
+
+#include "moc_settlement_operator_payment.cpp"

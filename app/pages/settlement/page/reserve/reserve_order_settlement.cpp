@@ -483,3 +483,5 @@ void ReserveOrderSettlement::open() {
 void ReserveOrderSettlement::close() { KeloNavigator::pop(this); }
 
 }  // namespace kelo
+
+#include "moc_reserve_order_settlement.cpp"

@@ -23,3 +23,5 @@ QString reserveRemarkText(const ReserveDeskOrderDetailRp& booking) {
 }
 
 }  // namespace kelo
+
+#include "moc_reserve_order_submit_rp.cpp"

@@ -224,3 +224,5 @@ void SettlementPageExtras::startIcCardReader() {
 }
 
 }  // namespace kelo
+
+#include "moc_settlement_page_extras.cpp"

@@ -226,3 +226,5 @@ void SettlementReverseGoodsLs::leave() {
 }
 
 }  // namespace kelo
+
+#include "moc_settlement_reverse_goods_ls.cpp"

@@ -433,3 +433,5 @@ void SettlementReverseOrderInfo::openRefundDialog() {
 }
 
 }  // namespace kelo
+
+#include "moc_settlement_reverse_order_info.cpp"

@@ -123,3 +123,5 @@ void BagDeskFeeSlot::sync() {
 }
 
 }  // namespace kelo
+
+#include "moc_bag_desk_slots.cpp"

@@ -478,3 +478,5 @@ void BagGoodsList::editLine(qint64 position, const GoodsCartStruct& line) {
 }
 
 }  // namespace kelo
+
+#include "moc_bag_goods_list.cpp"

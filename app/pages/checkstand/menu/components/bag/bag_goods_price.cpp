@@ -367,3 +367,5 @@ void BagGoodsPrice::verifyPlateNumber() {
 }
 
 }  // namespace kelo
+
+#include "moc_bag_goods_price.cpp"

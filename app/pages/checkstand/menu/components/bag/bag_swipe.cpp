@@ -201,3 +201,5 @@ bool BagSwipeGroup::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace kelo
+
+#include "moc_bag_swipe.cpp"

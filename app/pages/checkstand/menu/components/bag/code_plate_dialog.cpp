@@ -82,3 +82,5 @@ Future<std::optional<QString>> showCodePlateDialog(const QWidget* context, const
 }
 
 }  // namespace kelo
+
+#include "moc_code_plate_dialog.cpp"

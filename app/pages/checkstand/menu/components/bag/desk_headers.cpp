@@ -190,3 +190,5 @@ void ReverseAddGoods::back() {
 }
 
 }  // namespace kelo
+
+#include "moc_desk_headers.cpp"

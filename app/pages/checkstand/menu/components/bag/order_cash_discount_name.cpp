@@ -125,3 +125,5 @@ void OrderCashDiscountName::remove() {
 }
 
 }  // namespace kelo
+
+#include "moc_order_cash_discount_name.cpp"

@@ -142,3 +142,5 @@ void afterParkTagUpdate(CheckStandNotifier* sale, ProviderScope* scope, const QS
 }
 
 }  // namespace kelo
+
+#include "moc_order_stash_dialog.cpp"

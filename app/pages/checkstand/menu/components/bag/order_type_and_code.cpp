@@ -295,3 +295,5 @@ void OrderTypeAndCode::editCode() {
 }
 
 }  // namespace kelo
+
+#include "moc_order_type_and_code.cpp"

@@ -155,3 +155,5 @@ void ShoppingBag::buildHeader() {
 }
 
 }  // namespace kelo
+
+#include "moc_shopping_bag.cpp"

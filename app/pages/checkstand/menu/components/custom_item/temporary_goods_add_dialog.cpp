@@ -519,3 +519,5 @@ Future<DialogResult> openTemporaryGoodsAddDialog(const QWidget* from) {
 }
 
 }  // namespace kelo
+
+#include "moc_temporary_goods_add_dialog.cpp"

@@ -338,3 +338,5 @@ Future<std::optional<QString>> openCashDiscountReasonDialog(QWidget* from, const
 }
 
 }  // namespace kelo
+
+#include "moc_cash_discount_dialogs.cpp"

@@ -217,3 +217,5 @@ void CashDiscountList::rebuild() {
 }
 
 }  // namespace kelo
+
+#include "moc_cash_discount_list.cpp"

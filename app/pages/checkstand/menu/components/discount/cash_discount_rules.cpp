@@ -270,3 +270,5 @@ Future<bool> customCashDiscountConfig(QWidget* from, bool isFromDeskOrderDiscoun
 }
 
 }  // namespace kelo
+
+#include "moc_cash_discount_rules.cpp"

@@ -259,3 +259,5 @@ void CashDiscountSlider::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_cash_discount_slider.cpp"

@@ -107,3 +107,5 @@ GoodsCashDiscountSlider::GoodsCashDiscountSlider(const QList<StoreCashierDiscoun
 void GoodsCashDiscountSlider::scrollBy(int dx) { cashDiscountRowScroll(scroll_, dx); }
 
 }  // namespace kelo
+
+#include "moc_goods_cash_discount_slider.cpp"

@@ -432,3 +432,5 @@ Future<DialogResult> openPopularGoodsSelector(const QWidget* from, bool switchTo
 }
 
 }  // namespace kelo
+
+#include "moc_popular_goods_selector_dialog.cpp"

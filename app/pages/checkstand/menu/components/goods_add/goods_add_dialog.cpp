@@ -326,3 +326,5 @@ Future<DialogResult> openGoodsAddDialog(const QWidget* from, const GoodsAddDialo
 }
 
 }  // namespace kelo
+
+#include "moc_goods_add_dialog.cpp"

@@ -187,3 +187,5 @@ void GoodsAttrIngredientsDialog::confirm() {
 }
 
 }  // namespace kelo
+
+#include "moc_goods_attr_ingredients_dialog.cpp"

@@ -363,3 +363,5 @@ void GoodsDialogFooter::pressOverride() {
 }
 
 }  // namespace kelo
+
+#include "moc_goods_dialog_footer.cpp"

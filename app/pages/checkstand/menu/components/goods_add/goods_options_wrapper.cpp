@@ -285,3 +285,5 @@ void GoodsOptionsWrapper::scrollTo(QWidget* anchor) {
 }
 
 }  // namespace kelo
+
+#include "moc_goods_options_wrapper.cpp"

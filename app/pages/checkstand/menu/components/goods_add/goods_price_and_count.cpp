@@ -423,3 +423,5 @@ void GoodsPriceAndCount::releaseScale() {
 }
 
 }  // namespace kelo
+
+#include "moc_goods_price_and_count.cpp"

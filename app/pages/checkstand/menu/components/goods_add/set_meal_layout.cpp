@@ -538,3 +538,5 @@ void SetMealGroupView::scrollToSection() {
 }
 
 }  // namespace kelo
+
+#include "moc_set_meal_layout.cpp"

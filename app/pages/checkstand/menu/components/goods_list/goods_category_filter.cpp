@@ -408,3 +408,5 @@ void GoodsCategoryFilter::scrollItemToCenter(qint64 index) {
 }
 
 }  // namespace kelo
+
+#include "moc_goods_category_filter.cpp"

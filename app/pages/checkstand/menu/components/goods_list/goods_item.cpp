@@ -605,3 +605,5 @@ void NewGoodsCreateButton::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_goods_item.cpp"

@@ -361,3 +361,5 @@ void GoodsList::onSwipe(bool left) {
 }
 
 }  // namespace kelo
+
+#include "moc_goods_list.cpp"

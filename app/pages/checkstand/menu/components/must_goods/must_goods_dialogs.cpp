@@ -208,3 +208,5 @@ void mustGoodsCheckThen(QWidget* from, std::function<void()> proceed) {
 }
 
 }  // namespace kelo
+
+#include "moc_must_goods_dialogs.cpp"

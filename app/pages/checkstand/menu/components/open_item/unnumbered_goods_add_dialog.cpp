@@ -568,3 +568,5 @@ void editUnNumberedGoodsLine(QWidget* from, qint64 position, const GoodsCartStru
 }
 
 }  // namespace kelo
+
+#include "moc_unnumbered_goods_add_dialog.cpp"

@@ -124,3 +124,5 @@ Future<DialogResult> openGoodsPriceEditDialog(const QWidget* from) {
 }
 
 }  // namespace kelo
+
+#include "moc_goods_price_edit_dialog.cpp"

@@ -201,3 +201,5 @@ void QuickCashWidget::quickPay(qint64 type) {
 }
 
 }  // namespace kelo
+
+#include "moc_quick_pay_bar.cpp"

@@ -148,3 +148,5 @@ Future<ScanOutcome> GoodsAddOrOrderScanner::scanResResolve(const QString& code) 
 }
 
 }  // namespace kelo
+
+#include "moc_goods_add_or_order_scanner.cpp"

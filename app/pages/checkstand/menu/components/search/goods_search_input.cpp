@@ -46,3 +46,5 @@ void GoodsSearchInput::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace kelo
+
+#include "moc_goods_search_input.cpp"

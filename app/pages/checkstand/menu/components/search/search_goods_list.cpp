@@ -213,3 +213,5 @@ void SearchGoodsList::redraw() {
 }
 
 }  // namespace kelo
+
+#include "moc_search_goods_list.cpp"

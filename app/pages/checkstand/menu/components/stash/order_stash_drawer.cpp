@@ -298,3 +298,5 @@ Future<QVariant> showOrderStashDrawer(const QWidget* context) {
 }
 
 }  // namespace kelo
+
+#include "moc_order_stash_drawer.cpp"

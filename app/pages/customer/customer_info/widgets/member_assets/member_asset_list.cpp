@@ -240,3 +240,5 @@ void MemberAssetListDialog::rebuildTable(QList<KeloTableColumn> columns, const P
 }
 
 }  // namespace kelo
+
+#include "moc_member_asset_list.cpp"

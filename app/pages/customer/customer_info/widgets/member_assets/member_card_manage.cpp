@@ -477,3 +477,5 @@ void DialogMemberCardSelector::showAddConfirm() {
 }
 
 }  // namespace kelo
+
+#include "moc_member_card_manage.cpp"

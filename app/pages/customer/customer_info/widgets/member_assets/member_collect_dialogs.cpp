@@ -384,3 +384,5 @@ void DialogCollectEdit::confirm() {
 }
 
 }  // namespace kelo
+
+#include "moc_member_collect_dialogs.cpp"

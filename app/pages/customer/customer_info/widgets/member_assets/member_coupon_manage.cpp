@@ -156,3 +156,5 @@ void DialogCouponManage::openSendCoupon() {
 }
 
 }  // namespace kelo
+
+#include "moc_member_coupon_manage.cpp"

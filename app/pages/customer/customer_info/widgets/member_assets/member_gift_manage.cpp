@@ -172,3 +172,5 @@ void DialogGiftExchange::handleConfirm() {
 }
 
 }  // namespace kelo
+
+#include "moc_member_gift_manage.cpp"

@@ -293,3 +293,5 @@ void GoodsCateSelector::confirm() {
 }
 
 }  // namespace kelo::store_goods
+
+#include "moc_goods_cate_selector.cpp"

@@ -523,3 +523,5 @@ QWidget* goodsSelectorCheckboxList(int count, std::function<QString(int)> label,
 
 }  // namespace store_goods
 }  // namespace kelo
+
+#include "moc_goods_editor_kit.cpp"

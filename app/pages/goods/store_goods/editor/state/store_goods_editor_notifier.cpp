@@ -318,3 +318,5 @@ Future<qint64> StoreGoodsEditorNotifier::handleStoreGoodsSubmit(const QString& e
 }
 
 }  // namespace kelo
+
+#include "moc_store_goods_editor_notifier.cpp"

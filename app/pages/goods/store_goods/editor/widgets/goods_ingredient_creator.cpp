@@ -261,3 +261,5 @@ void IngredientSyncDialog::confirm() {
 }
 
 }  // namespace kelo
+
+#include "moc_goods_ingredient_creator.cpp"

@@ -478,3 +478,5 @@ void GoodsIngredientSelector::rebuild() {
 }
 
 }  // namespace kelo
+
+#include "moc_goods_option_selectors.cpp"

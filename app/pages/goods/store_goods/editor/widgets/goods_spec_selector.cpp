@@ -267,3 +267,5 @@ void GoodsSpecSelector::rebuild() {
 }
 
 }  // namespace kelo
+
+#include "moc_goods_spec_selector.cpp"

@@ -333,3 +333,5 @@ void StoreGoodsBasicEditor::pickPicture() {
 }
 
 }  // namespace kelo
+
+#include "moc_store_goods_basic_editor.cpp"

@@ -427,3 +427,5 @@ void StoreGoodsOptionalGoodsEditor::rebuild() {
 }
 
 }  // namespace kelo
+
+#include "moc_store_goods_combo_editors.cpp"

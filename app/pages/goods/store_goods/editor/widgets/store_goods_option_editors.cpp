@@ -439,3 +439,5 @@ void StoreGoodsIngredientEditor::applySelected(const QList<GoodsExtraList>& grou
 }
 
 }  // namespace kelo
+
+#include "moc_store_goods_option_editors.cpp"

@@ -496,3 +496,5 @@ void StoreGoodsSpecEditor::openSelector() {
 }
 
 }  // namespace kelo
+
+#include "moc_store_goods_spec_editor.cpp"

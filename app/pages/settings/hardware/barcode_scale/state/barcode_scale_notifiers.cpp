@@ -326,3 +326,5 @@ Future<bool> BarcodeScaleHotkeysLsRp::handleBarcodeScaleUploadHotkeys(qint64 id,
 }
 
 }  // namespace kelo
+
+#include "moc_barcode_scale_notifiers.cpp"
