@@ -117,8 +117,11 @@ Credit creditOf(const Json& order, const RefundTally& done) {
     for (const Json& g : order[u"goods"].toArray()) c.goodsValue = Decimal::add(c.goodsValue, realOf(g, u"subtotal"), 2);
     const double discount = credit.isObject() ? realOf(credit, u"discountPrice") : 0.0;
     if (const Json& coupon = order[u"coupon"]; coupon.isObject() && coupon[u"joinCoupon"].toBool() && c.goodsValue > 0) {
-        double off = realOf(coupon[u"coupon"], u"discountPrice");
+        // The list holds every coupon the sale took; an order recorded with a
+        // single coupon and an empty list has it only as the coupon.
+        double off = 0;
         for (const Json& one : coupon[u"coupons"].toArray()) off = Decimal::add(off, realOf(one, u"discountPrice"), 2);
+        if (coupon[u"coupons"].toArray().empty()) off = realOf(coupon[u"coupon"], u"discountPrice");
         c.couponRate = std::min(1.0, off / c.goodsValue);
     }
     if (discount <= 0 || c.goodsValue <= 0) return c;
