@@ -190,17 +190,7 @@ GlobalMenu::GlobalMenu(QWidget* parent) : QWidget(parent) {
     column->addWidget(gridArea_, 1);
     tiles_ = new KeloKeyedChildren(gridLayout_, this);
     // Three to a row; only a tile whose cell changed moves.
-    tiles_->setPlacer([](QLayout* layout, const QList<QWidget*>& tiles) {
-        auto* grid = static_cast<QGridLayout*>(layout);
-        for (int n = 0; n < tiles.size(); ++n) {
-            const int at = grid->indexOf(tiles[n]);
-            int row = -1, col = -1, rows = 0, cols = 0;
-            if (at >= 0) grid->getItemPosition(at, &row, &col, &rows, &cols);
-            if (row == n / 3 && col == n % 3) continue;
-            if (at >= 0) grid->removeWidget(tiles[n]);
-            grid->addWidget(tiles[n], n / 3, n % 3);
-        }
-    });
+    tiles_->setPlacer(KeloKeyedChildren::gridPlacer(3));
 
     version_ = new KeloTapArea(this);
     version_->setFixedHeight(40);

@@ -1,6 +1,7 @@
 #include "widgets/common/kelo_keyed_children.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QHash>
 #include <QLayout>
 
@@ -8,6 +9,20 @@ namespace kelo {
 
 KeloKeyedChildren::KeloKeyedChildren(QLayout* layout, QObject* parent, int first)
     : QObject(parent), layout_(layout), first_(first) {}
+
+KeloKeyedChildren::Placer KeloKeyedChildren::gridPlacer(int perRow, Qt::Alignment alignment) {
+    return [perRow, alignment](QLayout* layout, const QList<QWidget*>& children) {
+        auto* grid = static_cast<QGridLayout*>(layout);
+        for (int i = 0; i < children.size(); ++i) {
+            const int at = grid->indexOf(children[i]);
+            int row = -1, col = -1, rowSpan = 0, colSpan = 0;
+            if (at >= 0) grid->getItemPosition(at, &row, &col, &rowSpan, &colSpan);
+            if (row == i / perRow && col == i % perRow) continue;
+            if (at >= 0) grid->removeWidget(children[i]);
+            grid->addWidget(children[i], i / perRow, i % perRow, alignment);
+        }
+    };
+}
 
 QList<QWidget*> KeloKeyedChildren::children() const {
     QList<QWidget*> out;

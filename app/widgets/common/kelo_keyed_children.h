@@ -42,6 +42,9 @@ public:
     void update(const QStringList& keys, const Make& make, const Update& update = {});
     // For a layout that is no box layout: puts the children where they go.
     void setPlacer(Placer placer) { placer_ = std::move(placer); }
+    // The placer of a QGridLayout filled row by row, `perRow` to a row; a
+    // child moves only when its cell changed.
+    static Placer gridPlacer(int perRow, Qt::Alignment alignment = {});
 
     int count() const { return int(children_.size()); }
     const QStringList& keys() const { return keys_; }

@@ -275,17 +275,7 @@ MemberAssetsPanel::MemberAssetsPanel(const MemberAssetsSpec& spec, QWidget* pare
     for (int c = 0; c < kPerRow; ++c) grid_->setColumnStretch(c, 1);
     tiles_ = new KeloKeyedChildren(grid_, this);
     // Three to a row; a tile moves only when its place changed.
-    tiles_->setPlacer([](QLayout* layout, const QList<QWidget*>& tiles) {
-        auto* g = static_cast<QGridLayout*>(layout);
-        for (int i = 0; i < tiles.size(); ++i) {
-            const int at = g->indexOf(tiles[i]);
-            int row = -1, col = -1, rowSpan = 0, colSpan = 0;
-            if (at >= 0) g->getItemPosition(at, &row, &col, &rowSpan, &colSpan);
-            if (row == i / kPerRow && col == i % kPerRow) continue;
-            if (at >= 0) g->removeWidget(tiles[i]);
-            g->addWidget(tiles[i], i / kPerRow, i % kPerRow);
-        }
-    });
+    tiles_->setPlacer(KeloKeyedChildren::gridPlacer(kPerRow));
     watchDetail();
     refresh();
     loadCollect();

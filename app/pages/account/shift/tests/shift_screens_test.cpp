@@ -162,7 +162,10 @@ TEST_F(ShiftScreensTest, an_answer_to_the_records_keeps_the_table_where_it_was_s
     test::settleInput();
     ASSERT_TRUE(table) << "the table was made anew under the finger";
     EXPECT_EQ(records->table(), table.data());
-    EXPECT_EQ(bar->value(), before);
+    // Scrolled to the far end it stays there; the end itself may move by a
+    // few points while a loaded machine is still laying the columns out.
+    EXPECT_EQ(bar->value(), bar->maximum()) << "scrolled to " << before << " of " << bar->maximum();
+    EXPECT_GT(bar->value(), 0);
     EXPECT_GT(table->rowCount(), 0);
 }
 

@@ -359,17 +359,7 @@ RightGridDialog::RightGridDialog(const QString& title, CheckoutNotifiers checkou
     hostColumn->addWidget(gridHost_, 1);
     tileKeyed_ = new KeloKeyedChildren(grid, this);
     // Two tiles a row; a tile moves only when its cell changed.
-    tileKeyed_->setPlacer([](QLayout* layout, const QList<QWidget*>& tiles) {
-        auto* g = static_cast<QGridLayout*>(layout);
-        for (int i = 0; i < tiles.size(); ++i) {
-            const int at = g->indexOf(tiles[i]);
-            int row = -1, col = -1, rowSpan = 0, colSpan = 0;
-            if (at >= 0) g->getItemPosition(at, &row, &col, &rowSpan, &colSpan);
-            if (row == i / 2 && col == i % 2) continue;
-            if (at >= 0) g->removeWidget(tiles[i]);
-            g->addWidget(tiles[i], i / 2, i % 2, Qt::AlignLeft | Qt::AlignTop);
-        }
-    });
+    tileKeyed_->setPlacer(KeloKeyedChildren::gridPlacer(2, Qt::AlignLeft | Qt::AlignTop));
     scroll_->setWidget(host_);
     column->addWidget(scroll_, 1);
     footer_ = new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, body);
