@@ -12,6 +12,7 @@
 // call. The daily close print pushes the receipt to the store's receipt
 // printers as the back-end does.
 #include "demo_finance_day.h"
+#include "demo_refunds.h"
 #include "demo_store.h"
 
 #include "utils/decimal.h"
@@ -112,7 +113,7 @@ double finNet(const FinLedger& l, qint64 payType) {
 constexpr qint64 kPayBalance = 1, kPayWechat = 2, kPayAlipay = 3, kPayCash = 4, kPayIcCard = 16384,
                  kPayOnAccount = 1048576;
 bool finCustomPay(qint64 payType) {
-    return payType != kPayBalance && payType != kPayWechat && payType != kPayAlipay && payType != kPayCash &&
+    return payType != kDepositPayType && payType != kPayBalance && payType != kPayWechat && payType != kPayAlipay && payType != kPayCash &&
            payType != kPayIcCard && payType != kPayOnAccount;
 }
 QString finCustomKey(qint64 payType) { return u"pay%1"_s.arg(payType); }
@@ -136,7 +137,7 @@ Json finLedgerTotal(const FinLedger& l, qint64 channel, qint64 type) {
         {u"cashPrice", Json(finNet(l, kPayCash))}, {u"balancePrice", Json(finNet(l, kPayBalance))},
         {u"iccardPrice", Json(finNet(l, kPayIcCard))}, {u"onAccountPrice", Json(finNet(l, kPayOnAccount))},
         {u"douyinPrice", Json(0.0)}, {u"unionPrice", Json(0.0)}, {u"balanceReward", Json(0.0)},
-        {u"reserveDeskDepositDeductPrice", Json(0.0)}, {u"creditDiscount", Json(0.0)},
+        {u"reserveDeskDepositDeductPrice", Json(finNet(l, kDepositPayType))}, {u"creditDiscount", Json(0.0)},
         {u"goodsTurnover", Json(l.goods)}, {u"goodsDiscount", Json(goodsDiscount)}, {u"goodsIncome", Json(l.goodsIncome())},
         // Refunds not given back on lines come off the fees, as packaging.
         {u"packTurnover", Json(l.pack)}, {u"packDiscount", Json(l.feeRefund())},
@@ -428,8 +429,9 @@ Json finLedgerSummary(const FinLedger& l) {
     Json out = finDailySummary(0);
     qint64 back = 0;
     for (const FinGoodsLine& g : l.lines) back += g.refundNum;
-    const double nonCollected = Decimal::add(Decimal::add(finNet(l, kPayBalance), finNet(l, kPayIcCard), 2),
-                                             finNet(l, kPayOnAccount), 2);
+    double nonCollected = 0;
+    for (qint64 payType : {kPayBalance, kPayIcCard, kPayOnAccount, kDepositPayType})
+        nonCollected = Decimal::add(nonCollected, finNet(l, payType), 2);
     const double collected = Decimal::subt(l.income(), nonCollected, 2);
     const auto cash = l.tenders.find(kPayCash);
     const double cashIn = cash == l.tenders.end() ? 0.0 : cash->second.pay;
@@ -442,7 +444,8 @@ Json finLedgerSummary(const FinLedger& l) {
         {u"goodsOnlyRefundCount", Json(qint64(0))}, {u"goodsRefundCount", Json(back)},
         {u"goodsRefundReturnCount", Json(back)}, {u"goodsSalesCount", Json(l.itemsSold)},
         {u"iccardPrice", Json(finNet(l, kPayIcCard))}, {u"nonCollectionPrice", Json(nonCollected)},
-        {u"onAccountPrice", Json(finNet(l, kPayOnAccount))}, {u"reserveDeskDepositDeductPrice", Json(0.0)},
+        {u"onAccountPrice", Json(finNet(l, kPayOnAccount))},
+        {u"reserveDeskDepositDeductPrice", Json(finNet(l, kDepositPayType))},
         {u"totalCollectionPrice", Json(collected)}, {u"turnoverCollectionPrice", Json(collected)},
         {u"turnoverDiscount", Json(l.discount())}, {u"turnoverDiscountRate", Json(finRate(l.discount(), l.turnover()))},
         {u"turnoverIncome", Json(l.income())}, {u"turnoverOtherCollectionPrice", Json(0.0)},

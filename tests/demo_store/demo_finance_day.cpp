@@ -71,7 +71,10 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
                      delivery = realOf(order, u"deliveryPrice");
         const double sales = add(add(goods, pack), add(service, delivery));
         // What the tenders brought in, and what each gave back.
-        const QList<Tender> tenders = tendersOf(order);
+        QList<Tender> tenders = tendersOf(order);
+        // A booking's deposit taken off the bill pays its share as a tender of its own.
+        if (const double deposit = realOf(order, u"reserveDeskDepositDeductPrice"); deposit > 0)
+            tenders << Tender{kDepositPayType, u"订金"_s, deposit};
         double paid = 0;
         for (const Tender& t : tenders) paid = add(paid, t.amount);
         const RefundTally tally = refundTallyOf(order);

@@ -16,6 +16,7 @@
 // payment reconciliation answer the days that have orders (today among
 // them, demo_finance_day.h) from the orders, the other days as above.
 #include "demo_finance_day.h"
+#include "demo_refunds.h"
 #include "demo_store.h"
 
 #include "utils/decimal.h"
@@ -231,10 +232,13 @@ public:
 
     // The goods report's rows, each rate its share of the rows' sum (so a
     // total row holds 100 %).
-    QList<Json> goodsRows(qint64 days, const QList<qint64>& chosen, bool merged, qint64 saleType, const FinLedger& ledger) {
+    QList<Json> goodsRows(qint64 days, const QList<qint64>& chosen, bool merged, qint64 saleType, const FinLedger& ledger,
+                          bool orderDays) {
         QList<Json> rows;
         qint64 seed = 0;
-        if (days > 0)
+        // The catalogue's goods are listed for a range with sales, those
+        // not sold in it at 0.
+        if (days > 0 || orderDays)
             for (const auto& [id, name] : goods()) {
                 ++seed;
                 if (!chosen.isEmpty() && !chosen.contains(id)) continue;
@@ -246,8 +250,9 @@ public:
         if (saleType != 2)
             for (const FinGoodsLine& g : ledger.lines) {
                 if (!chosen.isEmpty() && !chosen.contains(g.goodsId)) continue;
+                // Into the goods' (first) row: by id, else by name (a seeded line names only its goods).
                 auto it = std::find_if(rows.begin(), rows.end(), [&](const Json& row) {
-                    return merged && g.goodsId && row[u"goodsId"].toInt() == g.goodsId;
+                    return g.goodsId ? row[u"goodsId"].toInt() == g.goodsId : row[u"goodsName"].toString() == g.name;
                 });
                 if (it == rows.end()) {
                     Json row = goodsRow(g.goodsId, g.name, u""_s, 0, 0, saleType);
@@ -286,7 +291,7 @@ public:
     // The items sold in the range: the goods report's count, which the overview's card shows.
     qint64 itemsSold(qint64 days, const FinLedger& ledger) {
         qint64 n = 0;
-        for (const Json& row : goodsRows(days, {}, true, 0, ledger)) n += row[u"saleNum"].toInt();
+        for (const Json& row : goodsRows(days, {}, true, 0, ledger, false)) n += row[u"saleNum"].toInt();
         return n;
     }
 
@@ -297,7 +302,7 @@ public:
         const QList<qint64> chosen = finIds(body, u"goodsId");
         const bool merged = body[u"optionMarge"].toInt() != 0;
         const qint64 saleType = body[u"saleType"].toInt();
-        QList<Json> rows = goodsRows(days, chosen, merged, saleType, ledger);
+        QList<Json> rows = goodsRows(days, chosen, merged, saleType, ledger, days < finDaysOf(store_, body));
         const qint64 sold = itemsSold(days, ledger);
         for (Json& row : rows)
             row.set(u"salesKCount"_s, Json(sold > 0 ? finRound(row[u"saleNum"].toReal() * 1000.0 / double(sold)) : 0.0));
@@ -690,7 +695,7 @@ public:
                                : netOf(ledger, payType);
         };
         for (const auto& [payType, t] : ledger.tenders) {
-                const bool spending = payType == 1 || payType == 16384 || payType == 1048576;
+                const bool spending = payType == 1 || payType == 16384 || payType == 1048576 || payType == kDepositPayType;
                 if (spending && !included) continue;
                 const double net = netFor(payType);
                 if (net == 0) continue;
@@ -730,7 +735,8 @@ public:
         return DemoStore::ok(Json::object(
             {{u"balancePrice"_s, Json(Decimal::add(finRound(180.0 * days * share), netFor(1), 2))},
              {u"iccardPrice"_s, Json(Decimal::add(finRound(45.0 * days * share), netFor(16384), 2))},
-             {u"onAccountPrice"_s, Json(netFor(1048576))}, {u"reserveDeskDepositDeductPrice"_s, Json(finRound(30.0 * days * share))},
+             {u"onAccountPrice"_s, Json(netFor(1048576))},
+             {u"reserveDeskDepositDeductPrice"_s, Json(Decimal::add(finRound(30.0 * days * share), netFor(kDepositPayType), 2))},
              {u"payCodeBalancePrice"_s, Json(finRound(20.0 * days * share))}, {u"onlinePayData"_s, Json(std::move(online))},
              {u"payData"_s, Json(std::move(pay))}, {u"payList"_s, Json(std::move(list))}, {u"payListTotal"_s, total},
              {u"verifyCoupon"_s, Json::object({{u"couponDiscountPrice"_s, Json(0.0)}, {u"couponRealPrice"_s, Json(0.0)},
