@@ -695,16 +695,16 @@ public:
                                : netOf(ledger, payType);
         };
         for (const auto& [payType, t] : ledger.tenders) {
-                const bool spending = payType == 1 || payType == 16384 || payType == 1048576 || payType == kDepositPayType;
-                if (spending && !included) continue;
-                const double net = netFor(payType);
-                if (net == 0) continue;
-                Json row = item(t.name, 0, 0, 0, 0, {});
-                row.set(u"orderPrice"_s, Json(net));
-                row.set(u"allPrice"_s, Json(net));
-                list.push_back(row);
-                total.set(u"orderPrice"_s, Json(Decimal::add(total[u"orderPrice"].toReal(), net, 2)));
-                total.set(u"allPrice"_s, Json(Decimal::add(total[u"allPrice"].toReal(), net, 2)));
+            const bool spending = payType == 1 || payType == 16384 || payType == 1048576 || payType == kDepositPayType;
+            if (spending && !included) continue;
+            const double net = netFor(payType);
+            if (net == 0) continue;
+            Json row = item(t.name, 0, 0, 0, 0, {});
+            row.set(u"orderPrice"_s, Json(net));
+            row.set(u"allPrice"_s, Json(net));
+            list.push_back(row);
+            total.set(u"orderPrice"_s, Json(Decimal::add(total[u"orderPrice"].toReal(), net, 2)));
+            total.set(u"allPrice"_s, Json(Decimal::add(total[u"allPrice"].toReal(), net, 2)));
         }
         const double all = total[u"allPrice"].toReal();
         const double order = total[u"orderPrice"].toReal();

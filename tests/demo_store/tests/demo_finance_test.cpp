@@ -171,4 +171,32 @@ TEST_F(DemoFinanceTest, an_earlier_day_with_orders_answers_from_them) {
     EXPECT_EQ(summary[u"validOrderCount"].toInt(), 1);
 }
 
+TEST_F(DemoFinanceTest, a_deposit_taken_off_the_bill_pays_its_share_without_being_a_discount) {
+    // A dish of 40: a booking's deposit of 30 taken off, 10 in cash.
+    Json booked = sale(kToday + u" 13:00:00"_s, Json::array({line(14, "套餐", 1, 40)}), 40, 0, {{u"cashPrice"_s, Json(10.0)}});
+    booked.set(u"reserveDeskDepositDeductPrice"_s, 30.0);
+    const Day before = today();
+    store->addOrder(booked);
+    const Day after = today();
+    EXPECT_DOUBLE_EQ(after.turnover - before.turnover, 40);
+    EXPECT_DOUBLE_EQ(after.discount - before.discount, 0);
+    EXPECT_DOUBLE_EQ(after.income - before.income, 40);
+    EXPECT_DOUBLE_EQ(after.cash - before.cash, 10);
+    const Json range = Json::array({kToday, kToday});
+    const Json overall = post(u"api/brand/v1/finance/business-turnover-list"_s,
+                              Json::object({{"time", range}, {"page", 1}, {"pageSize", 20}}))[u"total"];
+    EXPECT_DOUBLE_EQ(overall[u"reserveDeskDepositDeductPrice"].toReal(), 30);
+    const Json summary = post(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s,
+                              Json::object({{"date", kToday}, {"orderChannel", -1}}));
+    EXPECT_DOUBLE_EQ(summary[u"reserveDeskDepositDeductPrice"].toReal(), 30);
+    EXPECT_DOUBLE_EQ(summary[u"nonCollectionPrice"].toReal(), 30);
+    // Counted into the collections only while the setting says so.
+    for (const bool included : {true, false}) {
+        const Json bill = post(u"api/brand/v1/finance/business-overview-pay-bill"_s,
+                               Json::object({{"time", range}, {"transactionType", -1}, {"balanceAndIccard", included}}));
+        EXPECT_DOUBLE_EQ(bill[u"reserveDeskDepositDeductPrice"].toReal(), 30);
+        EXPECT_DOUBLE_EQ(bill[u"payListTotal"][u"orderPrice"].toReal(), included ? 67 : 37) << included;
+    }
+}
+
 }  // namespace demo_finance
