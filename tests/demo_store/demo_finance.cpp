@@ -1,17 +1,26 @@
 // The demo store's finance reports I: overall business, business data,
 // daily close and its print.
 //
-// A day's figures follow its date (a busier weekend), so the comparisons
+// Today (by the store's clock), a day after it, and an earlier day with
+// paid sales answer from the orders (demo_finance_day.h), so a sale made now
+// shows in every report at once and the reports agree to the cent. An
+// earlier day without orders keeps its made-up history: a day's figures
+// follow its date (a busier weekend), so the comparisons
 // with yesterday and last week move; a day after today has no sales (the
 // mixes' empty state). Revenue comes in nine means of payment and a custom
 // one, more than six slices. The Alipay H5 channel (9) is refused, a failed
 // call. The daily close print pushes the receipt to the store's receipt
 // printers as the back-end does.
+#include "demo_finance_day.h"
+#include "demo_refunds.h"
 #include "demo_store.h"
+
+#include "utils/decimal.h"
 
 #include <QDate>
 
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -26,18 +35,6 @@ constexpr qint64 kFinanceBusyCode = 500100;
 double finDayWeight(const DemoStore& store, QDate day) {
     if (!day.isValid() || day > store.now().date()) return 0;
     return 1.0 + (day.dayOfWeek() >= 6 ? 0.5 : 0.0) + (day.day() % 5) * 0.1;
-}
-
-// The weight of a range of days, in either order (the previous period comes later day first).
-double finRangeWeight(const DemoStore& store, const Json& days) {
-    QDate a = QDate::fromString(days.at(0).toString(), u"yyyy-MM-dd"_s);
-    QDate b = QDate::fromString(days.at(1).toString(), u"yyyy-MM-dd"_s);
-    if (!a.isValid()) return 0;
-    if (!b.isValid()) b = a;
-    if (b < a) std::swap(a, b);
-    double w = 0;
-    for (QDate d = a; d <= b && a.daysTo(d) < 400; d = d.addDays(1)) w += finDayWeight(store, d);
-    return w;
 }
 
 double finMoney(double v) { return std::round(v * 100) / 100; }
@@ -103,6 +100,106 @@ Json finTotal(double w, qint64 channel, qint64 type) {
     return Json(std::move(row));
 }
 
+
+double finRatio(double a, double b) { return b > 0 ? Decimal::div(a, b, 2) : 0.0; }
+double finRate(double a, double b) { return b > 0 ? Decimal::div(Decimal::multi(a, 100), b, 2) : 0.0; }
+
+// A tender's revenue in the ledger: what it brought in less what it gave back.
+double finNet(const FinLedger& l, qint64 payType) {
+    const auto it = l.tenders.find(payType);
+    return it == l.tenders.end() ? 0.0 : Decimal::subt(it->second.pay, it->second.refund, 2);
+}
+
+constexpr qint64 kPayBalance = 1, kPayWechat = 2, kPayAlipay = 3, kPayCash = 4, kPayIcCard = 16384,
+                 kPayOnAccount = 1048576;
+bool finCustomPay(qint64 payType) {
+    return payType != kDepositPayType && payType != kPayBalance && payType != kPayWechat && payType != kPayAlipay && payType != kPayCash &&
+           payType != kPayIcCard && payType != kPayOnAccount;
+}
+QString finCustomKey(qint64 payType) { return u"pay%1"_s.arg(payType); }
+
+// The overall business row of a ledger, on the keys of the made-up one.
+Json finLedgerTotal(const FinLedger& l, qint64 channel, qint64 type) {
+    Json row = finTotal(0, channel, type);
+    const double turnover = l.turnover(), income = l.income();
+    const qint64 valid = l.validOrders;
+    Json custom = Json::object();
+    for (const auto& [payType, t] : l.tenders)
+        if (finCustomPay(payType)) custom.set(finCustomKey(payType), Json(finNet(l, payType)));
+    const double goodsDiscount = Decimal::add(l.orderDiscount, l.goodsRefund, 2);
+    const std::pair<const char16_t*, Json> figures[] = {
+        {u"income", Json(income)}, {u"turnover", Json(turnover)}, {u"discount", Json(l.discount())},
+        {u"shopDiscount", Json(l.orderDiscount)}, {u"groupDiscount", Json(0.0)}, {u"orderExpend", Json(l.refund)},
+        {u"beforeUnitPrice", Json(finRatio(turnover, double(valid)))}, {u"unitPrice", Json(finRatio(income, double(valid)))},
+        {u"diningNum", Json(l.guests)}, {u"beforeDiningUnitPrice", Json(finRatio(turnover, double(l.guests)))},
+        {u"diningUnitPrice", Json(finRatio(income, double(l.guests)))},
+        {u"aliPrice", Json(finNet(l, kPayAlipay))}, {u"wechatPrice", Json(finNet(l, kPayWechat))},
+        {u"cashPrice", Json(finNet(l, kPayCash))}, {u"balancePrice", Json(finNet(l, kPayBalance))},
+        {u"iccardPrice", Json(finNet(l, kPayIcCard))}, {u"onAccountPrice", Json(finNet(l, kPayOnAccount))},
+        {u"douyinPrice", Json(0.0)}, {u"unionPrice", Json(0.0)}, {u"balanceReward", Json(0.0)},
+        {u"reserveDeskDepositDeductPrice", Json(finNet(l, kDepositPayType))}, {u"creditDiscount", Json(0.0)},
+        {u"goodsTurnover", Json(l.goods)}, {u"goodsDiscount", Json(goodsDiscount)}, {u"goodsIncome", Json(l.goodsIncome())},
+        // Refunds not given back on lines come off the fees, as packaging.
+        {u"packTurnover", Json(l.pack)}, {u"packDiscount", Json(l.feeRefund())},
+        {u"packIncome", Json(Decimal::subt(l.pack, l.feeRefund(), 2))},
+        {u"deliveryTurnover", Json(l.delivery)}, {u"deliveryDiscount", Json(0.0)}, {u"deliveryIncome", Json(l.delivery)},
+        {u"serviceTurnover", Json(l.service)}, {u"serviceDiscount", Json(0.0)}, {u"serviceIncome", Json(l.service)},
+        {u"partRefundGoodsPrice", Json(l.refundOnly)}, {u"partRefundPackPrice", Json(0.0)},
+        {u"partNewRefundGoodsPrice", Json(l.refundPart)}, {u"partNewRefundPackPrice", Json(0.0)},
+        {u"validOrderCount", Json(valid)}, {u"payOrderCount", Json(l.payOrders)},
+        {u"invalidOrderCount", Json(l.payOrders - valid)}, {u"refundRefusalCount", Json(qint64(0))},
+        {u"refundRorderCount", Json(l.payOrders - valid)}, {u"refundRpriceCountGoods", Json(l.refundOrders)},
+        {u"customPrice", custom}, {u"shopDiscountList", Json::object()}, {u"goodsCount", Json(l.itemsSold)}};
+    for (const auto& [key, value] : figures) row.set(QString::fromUtf16(key), value);
+    for (const auto& [name, slices] : {std::pair{u"channel", &l.channels}, std::pair{u"type", &l.types}})
+        for (const auto& [code, s] : *slices) {
+            const QString prefix = QString::fromUtf16(name) + QString::number(code);
+            if (!row.find(QString(prefix + u"Turnover"_s))) continue;  // a slice the report has no column for
+            row.set(prefix + u"BeforeUnitPrice"_s, Json(finRatio(s.turnover, double(s.orders))));
+            row.set(prefix + u"Discount"_s, Json(s.discount));
+            row.set(prefix + u"Income"_s, Json(s.income));
+            row.set(prefix + u"Turnover"_s, Json(s.turnover));
+            row.set(prefix + u"UnitPrice"_s, Json(finRatio(s.income, double(s.orders))));
+            row.set(prefix + u"ValidOrderCount"_s, Json(s.orders));
+        }
+    return row;
+}
+
+// Sums the figures of two answers of one shape (a made-up day and the
+// orders' days of a range); texts and lists keep the first's.
+Json finSum(Json a, const Json& b) {
+    if (a.isObject() && b.isObject()) {
+        for (const auto& [key, value] : b.toObject()) {
+            if (Json* mine = a.find(key)) *mine = finSum(*mine, value);
+            else a.set(key, value);
+        }
+        return a;
+    }
+    if (a.isNumber() && b.isNumber()) {
+        if (a.isInt() && b.isInt()) return Json(a.toInt() + b.toInt());
+        return Json(Decimal::add(a.toReal(), b.toReal(), 2));
+    }
+    return a;
+}
+
+QDate finDate(const Json& v) { return QDate::fromString(v.toString().left(10), u"yyyy-MM-dd"_s); }
+
+// The days of a range from its two ends, in order.
+std::pair<QDate, QDate> finSpan(const Json& days) {
+    QDate a = finDate(days.at(0)), b = finDate(days.at(1));
+    if (!b.isValid()) b = a;
+    if (b < a) std::swap(a, b);
+    return {a, b};
+}
+
+// The weight of the range's made-up days (those that do not answer from the orders).
+double finMadeUpWeight(DemoStore& store, QDate a, QDate b) {
+    double w = 0;
+    for (QDate d = a; a.isValid() && d <= b && a.daysTo(d) < 400; d = d.addDays(1))
+        if (!finFromOrders(store, d)) w += finDayWeight(store, d);
+    return w;
+}
+
 // The report's rows: one for each day of the period, with its store.
 Json finOverallRows(DemoStore& store, const Json& days, qint64 channel, qint64 type) {
     QDate a = QDate::fromString(days.at(0).toString(), u"yyyy-MM-dd"_s);
@@ -112,7 +209,8 @@ Json finOverallRows(DemoStore& store, const Json& days, qint64 channel, qint64 t
     const Json who = store.signedIn ? store.signedIn() : Json::object();
     Json::Array rows;
     for (QDate d = a; a.isValid() && d <= b && a.daysTo(d) < 400; d = d.addDays(1)) {
-        Json row = finTotal(finDayWeight(store, d), channel, type);
+        Json row = finFromOrders(store, d) ? finLedgerTotal(finLedger(store, d, d, channel, type), channel, type)
+                                           : finTotal(finDayWeight(store, d), channel, type);
         for (auto& [k, v] : row.toObject()) {
             if (k == u"date") v = Json(d.toString(u"yyyy-MM-dd"_s));
             if (k == u"id") v = Json(qint64(d.toJulianDay()));
@@ -132,16 +230,29 @@ fixture::FixtureReply finOverall(DemoStore& store, const fixture::RecordedReques
     const qint64 channel = body[u"orderChannel"].isNumber() ? body[u"orderChannel"].toInt() : -1;
     if (channel == kFinanceRefusedChannel) return DemoStore::refuse(kFinanceBusyCode, u"报表服务繁忙，请稍后再试"_s);
     const qint64 type = body[u"orderType"].isNumber() ? body[u"orderType"].toInt() : -1;
-    const double w = finRangeWeight(store, body[u"time"]);
+    const auto [a, b] = finSpan(body[u"time"]);
+    const double w = finMadeUpWeight(store, a, b);
+    const FinLedger ledger = finLedger(store, a, b, channel, type);
     Json rows = finOverallRows(store, body[u"time"], channel, type);
     const qint64 count = qint64(rows.toArray().size());
+    Json::Array payTypes{Json::object({{"key", "pos1"}, {"name", "饭卡"}})};
+    for (const auto& [payType, t] : ledger.tenders)
+        if (finCustomPay(payType)) payTypes.push_back(Json::object({{u"key"_s, finCustomKey(payType)}, {u"name"_s, t.name}}));
+    Json total = finLedgerTotal(ledger, channel, type);
+    if (w > 0) total = finSum(finTotal(w, channel, type), total);
+    // The unit prices of the sums, not their sum.
+    const double valid = total[u"validOrderCount"].toReal(), guests = total[u"diningNum"].toReal();
+    total.set(u"beforeUnitPrice"_s, Json(finRatio(total[u"turnover"].toReal(), valid)));
+    total.set(u"unitPrice"_s, Json(finRatio(total[u"income"].toReal(), valid)));
+    total.set(u"beforeDiningUnitPrice"_s, Json(finRatio(total[u"turnover"].toReal(), guests)));
+    total.set(u"diningUnitPrice"_s, Json(finRatio(total[u"income"].toReal(), guests)));
     return DemoStore::ok(Json::object(
         {{"count", count},
          {"list", std::move(rows)},
-         {"payTypeList", Json(Json::Array{Json::object({{"key", "pos1"}, {"name", "饭卡"}})})},
+         {"payTypeList", Json(std::move(payTypes))},
          {"shopDiscountTypeList", Json(Json::Array{Json::object({{"key", "custom_7"}, {"name", "员工餐"}}),
                                                    Json::object({{"key", "staff"}, {"name", "不计入"}})})},
-         {"total", finTotal(w, channel, type)}}));
+         {"total", std::move(total)}}));
 }
 
 // ---- daily close
@@ -311,38 +422,231 @@ Json finBusinessData(double w) {
                                     {"validOrderCount", n(36)}, {"validOrderCountCompare", compare(-2.7, 9.1)}})}});
 }
 
+
+// ---- the daily close and business data of the order days
+
+Json finLedgerSummary(const FinLedger& l) {
+    Json out = finDailySummary(0);
+    qint64 back = 0;
+    for (const FinGoodsLine& g : l.lines) back += g.refundNum;
+    double nonCollected = 0;
+    for (qint64 payType : {kPayBalance, kPayIcCard, kPayOnAccount, kDepositPayType})
+        nonCollected = Decimal::add(nonCollected, finNet(l, payType), 2);
+    const double collected = Decimal::subt(l.income(), nonCollected, 2);
+    const auto cash = l.tenders.find(kPayCash);
+    const double cashIn = cash == l.tenders.end() ? 0.0 : cash->second.pay;
+    const double cashBack = cash == l.tenders.end() ? 0.0 : cash->second.refund;
+    const std::pair<const char16_t*, Json> figures[] = {
+        {u"balancePrice", Json(finNet(l, kPayBalance))}, {u"cashPrice", Json(cashIn)},
+        {u"cashRealPrice", Json(Decimal::subt(cashIn, cashBack, 2))}, {u"cashRefundPrice", Json(cashBack)},
+        {u"discountAfterAveragePrice", Json(finRatio(l.income(), double(l.validOrders)))},
+        {u"discountBeforeAveragePrice", Json(finRatio(l.turnover(), double(l.validOrders)))},
+        {u"goodsOnlyRefundCount", Json(qint64(0))}, {u"goodsRefundCount", Json(back)},
+        {u"goodsRefundReturnCount", Json(back)}, {u"goodsSalesCount", Json(l.itemsSold)},
+        {u"iccardPrice", Json(finNet(l, kPayIcCard))}, {u"nonCollectionPrice", Json(nonCollected)},
+        {u"onAccountPrice", Json(finNet(l, kPayOnAccount))},
+        {u"reserveDeskDepositDeductPrice", Json(finNet(l, kDepositPayType))},
+        {u"totalCollectionPrice", Json(collected)}, {u"turnoverCollectionPrice", Json(collected)},
+        {u"turnoverDiscount", Json(l.discount())}, {u"turnoverDiscountRate", Json(finRate(l.discount(), l.turnover()))},
+        {u"turnoverIncome", Json(l.income())}, {u"turnoverOtherCollectionPrice", Json(0.0)},
+        {u"turnoverTotal", Json(l.turnover())}, {u"validOrderCount", Json(l.validOrders)}};
+    for (const auto& [key, value] : figures) out.set(QString::fromUtf16(key), value);
+    return out;
+}
+
+Json finLedgerTurnover(const FinLedger& l) {
+    Json out = finDailyTurnover(0);
+    const double discount = l.discount();
+    const auto part = [discount](const char* name, double price, Json children = Json::array()) {
+        return Json::object({{"children", std::move(children)}, {"name", name}, {"price", price},
+                             {"rate", finRate(price, discount)}});
+    };
+    out.set(u"discountCompose"_s, Json(Json::Array{part("订单优惠", l.orderDiscount), part("支付优惠", 0),
+                                                   part("订单支出", l.refund)}));
+    Json::Array income;
+    for (const auto& [payType, t] : l.tenders)
+        income.push_back(Json::object({{u"children"_s, Json::array()}, {u"name"_s, t.name}, {u"num"_s, t.payCount},
+                                       {u"price"_s, finNet(l, payType)}}));
+    out.set(u"turnoverIncomeCompose"_s, Json(std::move(income)));
+    const double goodsDiscount = Decimal::add(l.orderDiscount, l.goodsRefund, 2);
+    out.set(u"salesItemCompose"_s,
+            Json::object({{"deliveryDiscount", 0.0}, {"deliveryIncome", l.delivery}, {"deliveryTurnover", l.delivery},
+                          {"goodsDiscount", goodsDiscount}, {"goodsIncome", l.goodsIncome()}, {"goodsTurnover", l.goods},
+                          {"packDiscount", l.feeRefund()}, {"packIncome", Decimal::subt(l.pack, l.feeRefund(), 2)},
+                          {"packTurnover", l.pack}, {"serviceDiscount", 0.0}, {"serviceIncome", l.service},
+                          {"serviceTurnover", l.service}}));
+    Json& types = *out.find(u"orderTypeCompose");
+    for (const auto& [code, s] : l.types) {
+        const QString prefix = u"type%1"_s.arg(code);
+        if (!types.find(QString(prefix + u"Turnover"_s))) continue;
+        types.set(prefix + u"BeforeUnitPrice"_s, Json(finRatio(s.turnover, double(s.orders))));
+        types.set(prefix + u"Discount"_s, Json(s.discount));
+        types.set(prefix + u"Income"_s, Json(s.income));
+        types.set(prefix + u"Turnover"_s, Json(s.turnover));
+        types.set(prefix + u"UnitPrice"_s, Json(finRatio(s.income, double(s.orders))));
+        types.set(prefix + u"ValidOrderCount"_s, Json(s.orders));
+    }
+    return out;
+}
+
+Json finLedgerCollectionItem(const QString& name, double price, qint64 num) {
+    Json item = finCollectionItem(0, "", 0, 0);
+    item.set(u"name"_s, Json(name));
+    item.set(u"allPrice"_s, Json(price));
+    item.set(u"orderPrice"_s, Json(price));
+    item.set(u"num"_s, Json(num));
+    return item;
+}
+
+Json finLedgerCollection(const FinLedger& l) {
+    Json::Array list;
+    double all = 0;
+    qint64 num = 0;
+    for (const auto& [payType, t] : l.tenders) {
+        list.push_back(finLedgerCollectionItem(t.name, finNet(l, payType), t.payCount));
+        all = Decimal::add(all, finNet(l, payType), 2);
+        num += t.payCount;
+    }
+    return Json::object({{"payList", Json(std::move(list))}, {"payListTotal", finLedgerCollectionItem(u"合计"_s, all, num)}});
+}
+
+Json finLedgerGoods(const FinLedger& l, const Json& body) {
+    const auto list = [&](qint64 sortType, bool refunds) {
+        QList<std::pair<QString, std::pair<qint64, double>>> rows;
+        for (const FinGoodsLine& g : l.lines) {
+            if (refunds && g.refundNum == 0) continue;
+            rows << std::pair{g.name, refunds ? std::pair{g.refundNum, g.refund} : std::pair{g.num + g.refundNum, g.sale}};
+        }
+        std::stable_sort(rows.begin(), rows.end(), [sortType](const auto& a, const auto& b) {
+            return sortType == 2 ? a.second.second > b.second.second : a.second.first > b.second.first;
+        });
+        Json::Array out;
+        for (const auto& [name, v] : rows)
+            out.push_back(Json::object({{u"name"_s, name}, {u"num"_s, v.first}, {u"price"_s, v.second}}));
+        return Json(std::move(out));
+    };
+    qint64 back = 0;
+    for (const FinGoodsLine& g : l.lines) back += g.refundNum;
+    return Json::object(
+        {{"goodsOnlyRefund", Json::array()},
+         {"goodsRank", list(body[u"goodsRankSortType"].toInt(), false)},
+         {"goodsRefundReturn", list(body[u"goodsRefundReturnSortType"].toInt(), true)},
+         {"goodsSummary", Json::object({{"goodsDiscountPrice", Decimal::add(l.orderDiscount, l.goodsRefund, 2)},
+                                        {"goodsIncomePrice", l.goodsIncome()}, {"goodsOnlyRefundCount", qint64(0)},
+                                        {"goodsOrderCount", l.payOrders}, {"goodsRefundReturnCount", back},
+                                        {"goodsSalesCount", l.itemsSold}, {"goodsSalesPrice", l.goods}})}});
+}
+
+QStringList finLedgerReceipt(const FinLedger& l, const Json& body) {
+    const auto money = [](double v) { return QString::number(v, 'f', 2); };
+    const Json summary = finLedgerSummary(l);
+    return {u"营业日期：%1"_s.arg(body[u"date"].toString()),
+            u"营业额：%1"_s.arg(money(l.turnover())),
+            u"优惠金额：%1"_s.arg(money(l.discount())),
+            u"营业收入：%1"_s.arg(money(l.income())),
+            u"有效订单：%1"_s.arg(l.validOrders),
+            u"总收款：%1"_s.arg(money(summary[u"totalCollectionPrice"].toReal())),
+            u"现金收款：%1"_s.arg(money(summary[u"cashRealPrice"].toReal()))};
+}
+
+Json finLedgerBusinessData(const FinLedger& l) {
+    Json out = finBusinessData(0);
+    const double income = l.income();
+    Json::Array rows;
+    for (const auto& [payType, t] : l.tenders) {
+        const double net = finNet(l, payType);
+        rows.push_back(Json::object({{u"name"_s, t.name}, {u"payCount"_s, t.payCount}, {u"payPrice"_s, t.pay},
+                                     {u"refundCount"_s, t.refundCount}, {u"refundPrice"_s, t.refund},
+                                     {u"turnover"_s, net}, {u"turnoverRate"_s, finRate(net, income)}}));
+    }
+    qint64 refunds = 0;
+    for (const auto& [payType, t] : l.tenders) refunds += t.refundCount;
+    out.set(u"payTurnover"_s, Json(std::move(rows)));
+    out.set(u"payTurnoverTotal"_s,
+            Json::object({{u"name"_s, QString()}, {u"payCount"_s, l.payOrders}, {u"payPrice"_s, l.paid()},
+                          {u"refundCount"_s, refunds}, {u"refundPrice"_s, l.refund}, {u"turnover"_s, income},
+                          {u"turnoverRate"_s, income > 0 ? 100.0 : 0.0}}));
+    Json& t = *out.find(u"turnover");
+    const auto typeIncome = [&l](std::initializer_list<qint64> codes) {
+        double v = 0;
+        for (qint64 c : codes)
+            if (const auto it = l.types.find(c); it != l.types.end()) v = Decimal::add(v, it->second.income, 2);
+        return v;
+    };
+    const double selffetch = typeIncome({0, 6}), takeout = typeIncome({1}), eatin = typeIncome({2}),
+                 thirdTakeout = typeIncome({5});
+    const std::pair<const char16_t*, double> figures[] = {
+        {u"sellPrice", l.turnover()}, {u"discountPrice", l.discount()}, {u"orderDiscountPrice", l.orderDiscount},
+        {u"orderDiscountRate", finRate(l.orderDiscount, l.turnover())},
+        {u"payPrice", l.paid()}, {u"refundPrice", l.refund}, {u"turnover", income}, {u"turnoverPrice", income},
+        {u"turnoverReceipts", income}, {u"goodsPrice", l.goods}, {u"goodsPriceRate", finRate(l.goods, l.turnover())},
+        {u"packPrice", l.pack}, {u"packPriceRate", finRate(l.pack, l.turnover())}, {u"servePrice", l.service},
+        {u"servePriceRate", finRate(l.service, l.turnover())}, {u"deliveryPrice", l.delivery},
+        {u"deliveryPriceRate", finRate(l.delivery, l.turnover())},
+        {u"discountBeforeUnit", finRatio(l.turnover(), double(l.validOrders))},
+        {u"discountAfterUnit", finRatio(income, double(l.validOrders))},
+        {u"selffetchPrice", selffetch}, {u"selffetchRate", finRate(selffetch, income)},
+        {u"takeoutPrice", takeout}, {u"takeoutRate", finRate(takeout, income)},
+        {u"eatinPrice", eatin}, {u"eatinRate", finRate(eatin, income)},
+        {u"thirdTakeoutPrice", thirdTakeout}, {u"thirdTakeoutRate", finRate(thirdTakeout, income)},
+        {u"thirdSelffetchPrice", 0.0}, {u"thirdSelffetchRate", 0.0}};
+    for (const auto& [key, value] : figures) t.set(QString::fromUtf16(key), Json(value));
+    for (const auto& [key, value] : {std::pair{u"payCount", l.payOrders}, std::pair{u"refundCount", refunds},
+                                     std::pair{u"refundOrderCount", l.refundOrders}, std::pair{u"refundPriceCount", refunds},
+                                     std::pair{u"validOrderCount", l.validOrders}})
+        t.set(QString::fromUtf16(key), Json(value));
+    return out;
+}
+
 }  // namespace
 
 void installFinanceRules(DemoStore& store) {
     using R = const fixture::RecordedRequest&;
     store.on("POST", u"api/brand/v1/finance/business-turnover-list"_s, [&store](R r) { return finOverall(store, r); });
     const QString base = u"api/store/v1/assistant/data/"_s;
-    const auto daily = [&store](Json (*make)(double)) {
-        return [&store, make](R r) {
+    // The day of the daily close, from the orders when it has them.
+    const auto dayLedger = [&store](const Json& body) -> std::optional<FinLedger> {
+        const QDate day = finDate(body[u"date"]);
+        if (!finFromOrders(store, day)) return std::nullopt;
+        const qint64 channel = body[u"orderChannel"].isNumber() ? body[u"orderChannel"].toInt() : -1;
+        return finLedger(store, day, day, channel);
+    };
+    const auto daily = [&store, dayLedger](Json (*make)(double), Json (*fromOrders)(const FinLedger&)) {
+        return [&store, make, fromOrders, dayLedger](R r) {
             const Json body = DemoStore::body(r);
             if (body[u"orderChannel"].toInt() == kFinanceRefusedChannel)
                 return DemoStore::refuse(kFinanceBusyCode, u"报表服务繁忙，请稍后再试"_s);
+            if (const auto ledger = dayLedger(body)) return DemoStore::ok(fromOrders(*ledger));
             return DemoStore::ok(make(finDailyWeight(store, body)));
         };
     };
-    store.on("POST", base + u"dailySettlementDataSummary"_s, daily(&finDailySummary));
-    store.on("POST", base + u"dailySettlementDataTurnover"_s, daily(&finDailyTurnover));
-    store.on("POST", base + u"dailySettlementDataCollection"_s, daily(&finDailyCollection));
-    store.on("POST", base + u"dailySettlementDataGoods"_s, [&store](R r) {
+    store.on("POST", base + u"dailySettlementDataSummary"_s, daily(&finDailySummary, &finLedgerSummary));
+    store.on("POST", base + u"dailySettlementDataTurnover"_s, daily(&finDailyTurnover, &finLedgerTurnover));
+    store.on("POST", base + u"dailySettlementDataCollection"_s, daily(&finDailyCollection, &finLedgerCollection));
+    store.on("POST", base + u"dailySettlementDataGoods"_s, [&store, dayLedger](R r) {
         const Json body = DemoStore::body(r);
+        if (const auto ledger = dayLedger(body)) return DemoStore::ok(finLedgerGoods(*ledger, body));
         return DemoStore::ok(finDailyGoods(finDailyWeight(store, body), body));
     });
     store.on("POST", base + u"assistantBusinessData"_s, [&store](R r) {
         const Json body = DemoStore::body(r);
         const qint64 channel = body[u"orderChannel"].isNumber() ? body[u"orderChannel"].toInt() : -1;
         if (channel == kFinanceRefusedChannel) return DemoStore::refuse(kFinanceBusyCode, u"报表服务繁忙，请稍后再试"_s);
-        return DemoStore::ok(finBusinessData(finRangeWeight(store, body[u"date"]) * (channel == -1 ? 1.0 : 0.3)));
+        const auto [a, b] = finSpan(body[u"date"]);
+        const qint64 type = body[u"orderType"].isNumber() ? body[u"orderType"].toInt() : -1;
+        Json data = finLedgerBusinessData(finLedger(store, a, b, channel, type));
+        if (const double w = finMadeUpWeight(store, a, b); w > 0)
+            data = finSum(finBusinessData(w * (channel == -1 ? 1.0 : 0.3)), data);
+        return DemoStore::ok(std::move(data));
     });
     // The back-end renders the receipt and pushes it to the store's printers.
-    store.on("POST", base + u"dailySettlementPrint"_s, [&store](R r) {
+    store.on("POST", base + u"dailySettlementPrint"_s, [&store, dayLedger](R r) {
         const Json body = DemoStore::body(r);
+        const auto ledger = dayLedger(body);
         if (store.ticketJobs && store.printJobs)
-            store.printJobs(store.ticketJobs(u"日结小票"_s, finDailyReceipt(finDailyWeight(store, body), body),
+            store.printJobs(store.ticketJobs(u"日结小票"_s,
+                                             ledger ? finLedgerReceipt(*ledger, body)
+                                                    : finDailyReceipt(finDailyWeight(store, body), body),
                                              kDailyReceiptPrintType));
         return DemoStore::ok();
     });

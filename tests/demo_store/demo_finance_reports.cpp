@@ -12,8 +12,14 @@
 // has no sales: every report answers its empty state. Hourly sales has a
 // slot per hour, the night hours and today's hours not yet begun (by the
 // store's clock) empty, and one hour with a negative revenue (a refund
-// larger than its sales).
+// larger than its sales). The goods overview, the goods report and the
+// payment reconciliation answer the days that have orders (today among
+// them, demo_finance_day.h) from the orders, the other days as above.
+#include "demo_finance_day.h"
+#include "demo_refunds.h"
 #include "demo_store.h"
+
+#include "utils/decimal.h"
 
 #include <QDateTime>
 
@@ -57,6 +63,31 @@ bool finReachesToday(const DemoStore& store, const Json& body) {
     return to.isValid() && to >= store.now().date();
 }
 
+// The body's range: its first and last day.
+std::pair<QDate, QDate> finRangeOf(const Json& body) {
+    const Json& range = body[u"time"].isArray() ? body[u"time"] : body[u"date"];
+    const QString start = range.isArray() ? range.at(0).toString() : body[u"startTime"].toString();
+    const QString end = range.isArray() ? range.at(1).toString() : body[u"endTime"].toString();
+    QDate a = QDate::fromString(start.left(10), u"yyyy-MM-dd"_s), b = QDate::fromString(end.left(10), u"yyyy-MM-dd"_s);
+    if (!b.isValid()) b = a;
+    if (b < a) std::swap(a, b);
+    return {a, b};
+}
+
+// The range's days before today that have no orders: the made-up ones.
+qint64 finMadeUpDays(DemoStore& store, const Json& body) {
+    const auto [a, b] = finRangeOf(body);
+    qint64 n = 0;
+    for (QDate d = a; a.isValid() && d <= b && a.daysTo(d) < 400; d = d.addDays(1))
+        if (!finFromOrders(store, d)) ++n;
+    return n;
+}
+
+FinLedger finLedgerOf(DemoStore& store, const Json& body) {
+    const auto [a, b] = finRangeOf(body);
+    return finLedger(store, a, b);
+}
+
 // A handler's answer's "data" for a GET (the catalogue's lists).
 Json finCatalogue(DemoStore& store, const QString& path, const QString& query) {
     DemoStore::Handler h = store.handlerOf("GET", path);
@@ -67,6 +98,8 @@ Json finCatalogue(DemoStore& store, const QString& path, const QString& query) {
     r.query = query;
     return h(r).body[u"data"];
 }
+
+double finRound(double v) { return std::round(v * 100) / 100; }
 
 // Page `page` of `rows` sorted by `field` (1 ascending, 2 descending), with
 // the totals of the numeric fields of `sums`.
@@ -84,7 +117,7 @@ Json finPage(QList<Json> rows, const Json& body, const QString& sortField, qint6
             sum += r[key].toReal();
             integral = integral && r[key].isInt();
         }
-        total.set(key, integral ? Json(qint64(sum)) : Json(sum));
+        total.set(key, integral ? Json(qint64(std::llround(sum))) : Json(finRound(sum)));
     }
     const qint64 page = std::max<qint64>(1, body[u"page"].toInt());
     const qint64 size = std::max<qint64>(1, body[u"pageSize"].toInt());
@@ -93,8 +126,6 @@ Json finPage(QList<Json> rows, const Json& body, const QString& sortField, qint6
     return Json::object({{u"count"_s, Json(qint64(rows.size()))}, {u"list"_s, Json(std::move(list))},
                          {u"total"_s, std::move(total)}});
 }
-
-double finRound(double v) { return std::round(v * 100) / 100; }
 
 class FinanceReportsArea {
 public:
@@ -112,7 +143,9 @@ public:
     }
 
     fixture::FixtureReply overview(const fixture::RecordedRequest& r) {
-        const qint64 days = finDaysOf(store_, DemoStore::body(r));
+        const Json body = DemoStore::body(r);
+        const qint64 days = finMadeUpDays(store_, body);
+        const FinLedger ledger = finLedgerOf(store_, body);
         auto compare = [](double y, double w) { return Json::object({{u"weekRate"_s, w}, {u"yesterdayRate"_s, y}}); };
         const double k = double(days);
         Json::Object o{
@@ -130,12 +163,28 @@ public:
             {u"refundOnlyPrice"_s, Json(45.0 * k)}, {u"refundOnlyOriginalPrice"_s, Json(45.0 * k)},
             {u"refundPrice"_s, Json(126.0 * k)}, {u"refundPriceCompare"_s, compare(-8, 0)},
             {u"selffetchCount"_s, Json(64 * days)}, {u"selffetchRate"_s, Json(days ? 26.7 : 0.0)},
-            {u"sellCount"_s, Json(itemsSold(days))}, {u"sellCountCompare"_s, compare(6.25, -2.5)},
+            {u"sellCount"_s, Json(itemsSold(days, ledger))}, {u"sellCountCompare"_s, compare(6.25, -2.5)},
             {u"sellPrice"_s, Json(finRound(2186.4 * k))}, {u"sellPriceCompare"_s, compare(9.8, 1.2)},
             {u"takeoutCount"_s, Json(40 * days)}, {u"takeoutRate"_s, Json(days ? 16.7 : 0.0)},
             {u"thirdTakeoutCount"_s, Json(18 * days)}, {u"thirdTakeoutRate"_s, Json(days ? 7.5 : 0.0)},
             {u"thirdSelffetchCount"_s, Json(6 * days)}, {u"thirdSelffetchRate"_s, Json(days ? 2.5 : 0.0)}};
-        return DemoStore::ok(Json(std::move(o)));
+        Json out(std::move(o));
+        // The order days' goods: sales, discount (with what was given back)
+        // and revenue as the goods report's rows sum them.
+        const double discount = Decimal::add(ledger.orderDiscount, ledger.goodsRefund, 2);
+        const auto plus = [&out](const QString& key, double v) {
+            out.set(key, Json(Decimal::add(out[key].toReal(), v, 2)));
+        };
+        plus(u"sellPrice"_s, ledger.goods);
+        plus(u"discountPrice"_s, discount);
+        plus(u"payPrice"_s, ledger.goodsIncome());
+        plus(u"goodsPayPrice"_s, ledger.goodsIncome());
+        plus(u"refundPrice"_s, ledger.goodsRefund);
+        qint64 back = 0;
+        for (const FinGoodsLine& g : ledger.lines) back += g.refundNum;
+        out.set(u"refundGoodsCount"_s, Json(out[u"refundGoodsCount"].toInt() + back));
+        out.set(u"refundCount"_s, Json(out[u"refundCount"].toInt() + ledger.refundOrders));
+        return DemoStore::ok(std::move(out));
     }
 
     // One goods row of the comprehensive report.
@@ -183,16 +232,52 @@ public:
 
     // The goods report's rows, each rate its share of the rows' sum (so a
     // total row holds 100 %).
-    QList<Json> goodsRows(qint64 days, const QList<qint64>& chosen, bool merged, qint64 saleType) {
+    QList<Json> goodsRows(qint64 days, const QList<qint64>& chosen, bool merged, qint64 saleType, const FinLedger& ledger,
+                          bool orderDays) {
         QList<Json> rows;
         qint64 seed = 0;
-        if (days > 0)
+        // The catalogue's goods are listed for a range with sales, those
+        // not sold in it at 0.
+        if (days > 0 || orderDays)
             for (const auto& [id, name] : goods()) {
                 ++seed;
                 if (!chosen.isEmpty() && !chosen.contains(id)) continue;
                 if (merged) rows << goodsRow(id, name, u""_s, seed, days, saleType);
                 else
                     for (const QString& spec : {u"中杯"_s, u"大杯"_s}) rows << goodsRow(id, name, spec, seed + spec.size(), days, saleType);
+            }
+        // The order days' goods, added to the goods' row (or a row of their own).
+        if (saleType != 2)
+            for (const FinGoodsLine& g : ledger.lines) {
+                if (!chosen.isEmpty() && !chosen.contains(g.goodsId)) continue;
+                // Into the goods' (first) row: by id, else by name (a seeded line names only its goods).
+                auto it = std::find_if(rows.begin(), rows.end(), [&](const Json& row) {
+                    return g.goodsId ? row[u"goodsId"].toInt() == g.goodsId : row[u"goodsName"].toString() == g.name;
+                });
+                if (it == rows.end()) {
+                    Json row = goodsRow(g.goodsId, g.name, u""_s, 0, 0, saleType);
+                    for (const char16_t* k : {u"discountPrice", u"revenuePrice", u"salePrice"}) row.set(QString::fromUtf16(k), Json(0.0));
+                    rows << row;
+                    it = rows.end() - 1;
+                }
+                Json& row = *it;
+                const auto plus = [&row](const char16_t* key, double v) {
+                    row.set(QString::fromUtf16(key), Json(Decimal::add(row[QStringView(key)].toReal(), v, 2)));
+                };
+                const auto count = [&row](const char16_t* key, qint64 v) {
+                    row.set(QString::fromUtf16(key), Json(row[QStringView(key)].toInt() + v));
+                };
+                plus(u"salePrice", g.sale);
+                plus(u"discountPrice", Decimal::add(g.discount, g.refund, 2));
+                plus(u"revenuePrice", g.revenue());
+                count(u"saleNum", g.num);
+                count(u"refundTotal", g.refundNum);
+                count(u"refundAllTotalNum", g.refundNum);
+                count(u"total", g.num + g.refundNum);
+                count(u"relevanceOrderNum", g.orders);
+                const qint64 n = row[u"saleNum"].toInt();
+                row.set(u"discountBeforeAveragePrice"_s, Json(n ? finRound(row[u"salePrice"].toReal() / n) : 0.0));
+                row.set(u"discountAfterAveragePrice"_s, Json(n ? finRound(row[u"revenuePrice"].toReal() / n) : 0.0));
             }
         for (const auto& [key, rate] : {std::pair{u"saleNum", u"saleRate"}, {u"salePrice", u"salePriceRate"},
                                         {u"revenuePrice", u"revenuePriceRate"}, {u"discountPrice", u"discountPriceRate"},
@@ -204,20 +289,21 @@ public:
         return rows;
     }
     // The items sold in the range: the goods report's count, which the overview's card shows.
-    qint64 itemsSold(qint64 days) {
+    qint64 itemsSold(qint64 days, const FinLedger& ledger) {
         qint64 n = 0;
-        for (const Json& row : goodsRows(days, {}, true, 0)) n += row[u"saleNum"].toInt();
+        for (const Json& row : goodsRows(days, {}, true, 0, ledger, false)) n += row[u"saleNum"].toInt();
         return n;
     }
 
     fixture::FixtureReply goodsReport(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
-        const qint64 days = finDaysOf(store_, body);
+        const qint64 days = finMadeUpDays(store_, body);
+        const FinLedger ledger = finLedgerOf(store_, body);
         const QList<qint64> chosen = finIds(body, u"goodsId");
         const bool merged = body[u"optionMarge"].toInt() != 0;
         const qint64 saleType = body[u"saleType"].toInt();
-        QList<Json> rows = goodsRows(days, chosen, merged, saleType);
-        const qint64 sold = itemsSold(days);
+        QList<Json> rows = goodsRows(days, chosen, merged, saleType, ledger, days < finDaysOf(store_, body));
+        const qint64 sold = itemsSold(days, ledger);
         for (Json& row : rows)
             row.set(u"salesKCount"_s, Json(sold > 0 ? finRound(row[u"saleNum"].toReal() * 1000.0 / double(sold)) : 0.0));
         static const QHash<QString, QString> fields{{u"sale_num"_s, u"saleNum"_s}, {u"sale_price"_s, u"salePrice"_s},
@@ -562,7 +648,7 @@ public:
 
     fixture::FixtureReply reconciliation(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
-        const qint64 days = finDaysOf(store_, body);
+        const qint64 days = finMadeUpDays(store_, body);
         const qint64 type = body[u"transactionType"].toInt();
         const bool included = body[u"balanceAndIccard"].toBool();
         // Dine-in 1, takeaway 2, top-ups 3: each a share of the day.
@@ -591,6 +677,35 @@ public:
             // Refunds paid back come as negative amounts: left out of the mixes.
             item(u"退款"_s, -56, 0, 0, 0, {})};
         Json total = item(u""_s, 1544 + 180 * spend, 500, 99, 100, {});
+        if (days == 0) list.clear();
+        // The order days: each tender's collections net of its refunds; the
+        // stored-value, prepaid-card and on-account spending only when counted in.
+        // Dine-in is the dine-in orders, takeaway every other.
+        const auto [from, to] = finRangeOf(body);
+        const FinLedger ledger = finLedger(store_, from, to);
+        const FinLedger dineIn = finLedger(store_, from, to, -1, 2);
+        const auto netOf = [](const FinLedger& l, qint64 payType) {
+            const auto it = l.tenders.find(payType);
+            return it == l.tenders.end() ? 0.0 : Decimal::subt(it->second.pay, it->second.refund, 2);
+        };
+        const auto netFor = [&](qint64 payType) {
+            return type == 3   ? 0.0
+                   : type == 1 ? netOf(dineIn, payType)
+                   : type == 2 ? Decimal::subt(netOf(ledger, payType), netOf(dineIn, payType), 2)
+                               : netOf(ledger, payType);
+        };
+        for (const auto& [payType, t] : ledger.tenders) {
+            const bool spending = payType == 1 || payType == 16384 || payType == 1048576 || payType == kDepositPayType;
+            if (spending && !included) continue;
+            const double net = netFor(payType);
+            if (net == 0) continue;
+            Json row = item(t.name, 0, 0, 0, 0, {});
+            row.set(u"orderPrice"_s, Json(net));
+            row.set(u"allPrice"_s, Json(net));
+            list.push_back(row);
+            total.set(u"orderPrice"_s, Json(Decimal::add(total[u"orderPrice"].toReal(), net, 2)));
+            total.set(u"allPrice"_s, Json(Decimal::add(total[u"allPrice"].toReal(), net, 2)));
+        }
         const double all = total[u"allPrice"].toReal();
         const double order = total[u"orderPrice"].toReal();
         auto compare = [](double yes, double week) {
@@ -618,8 +733,10 @@ public:
         for (const auto& [key, name] : {std::pair{1, u"堂食"_s}, std::pair{2, u"外卖"_s}, std::pair{3, u"会员充值"_s}})
             types.push_back(Json::object({{u"key"_s, Json(key)}, {u"name"_s, Json(name)}}));
         return DemoStore::ok(Json::object(
-            {{u"balancePrice"_s, Json(finRound(180.0 * days * share))}, {u"iccardPrice"_s, Json(finRound(45.0 * days * share))},
-             {u"onAccountPrice"_s, Json(0.0)}, {u"reserveDeskDepositDeductPrice"_s, Json(finRound(30.0 * days * share))},
+            {{u"balancePrice"_s, Json(Decimal::add(finRound(180.0 * days * share), netFor(1), 2))},
+             {u"iccardPrice"_s, Json(Decimal::add(finRound(45.0 * days * share), netFor(16384), 2))},
+             {u"onAccountPrice"_s, Json(netFor(1048576))},
+             {u"reserveDeskDepositDeductPrice"_s, Json(Decimal::add(finRound(30.0 * days * share), netFor(kDepositPayType), 2))},
              {u"payCodeBalancePrice"_s, Json(finRound(20.0 * days * share))}, {u"onlinePayData"_s, Json(std::move(online))},
              {u"payData"_s, Json(std::move(pay))}, {u"payList"_s, Json(std::move(list))}, {u"payListTotal"_s, total},
              {u"verifyCoupon"_s, Json::object({{u"couponDiscountPrice"_s, Json(0.0)}, {u"couponRealPrice"_s, Json(0.0)},

@@ -3,10 +3,12 @@
 // today's figures against yesterday and last week; the last seven days are
 // compared with the seven before; the source mix is switched to orders and a
 // row opened; and the daily close, after its question, is printed on the
-// store's receipt printer.
+// store's receipt printer. A tea of 12 sold in cash meanwhile raises
+// today's turnover and revenue by its 12.
 #include "scenario_test.h"
 
 #include "finance_steps.h"
+#include "sale_steps.h"
 #include "pages/finance/daily/daily_summary_page.h"
 #include "pages/finance/finance.h"
 #include "pages/finance/overall_business/overall_business_page.h"
@@ -120,6 +122,51 @@ TEST_F(OverallBusinessAndDailyClose, figures_follow_the_period_and_the_daily_clo
                                      u"the print toast"_s));
     terminal().screenshot(u"daily_close_printed"_s);
     terminal().expectSettled(u"after the daily close"_s);
+}
+
+TEST_F(OverallBusinessAndDailyClose, a_tea_sold_in_cash_raises_todays_turnover_by_its_price) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    // Today's figures as the report shows them, once fetched after `asked` calls.
+    const QString overall = u"api/brand/v1/finance/business-turnover-list"_s;
+    const auto todays = [&](qsizetype asked) {
+        OverallBusiness* report = nullptr;
+        const bool shownNow = terminal().waitUntil(
+            [&] {
+                report = terminal().findShown<OverallBusiness>();
+                return report && store().sent(overall).size() >= asked + 3 && !report->reply()->isFetching() &&
+                       !report->reply()->refreshTime().isEmpty();
+            },
+            u"the overall business figures"_s);
+        EXPECT_TRUE(shownNow) << shown().toStdString();
+        return shownNow ? report->reply()->state().total : OverallBusinessListItem{};
+    };
+    ASSERT_NO_FATAL_FAILURE(openFinanceFromSideMenu(terminal()));
+    const OverallBusinessListItem before = todays(0);
+    ASSERT_FALSE(HasFailure());
+
+    ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), u"/checkstand/menu"_s));
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+
+    // Again, from the menu's own finance button this time.
+    const qsizetype asked = store().sent(overall).size();
+    terminal().tapText(u"财务数据"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/finance2"_s)) << terminal().route().toStdString();
+    const OverallBusinessListItem after = todays(asked);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_DOUBLE_EQ(Decimal::subt(after.turnover, before.turnover, 2), 12.0);
+    EXPECT_DOUBLE_EQ(Decimal::subt(after.income, before.income, 2), 12.0);
+    EXPECT_DOUBLE_EQ(Decimal::subt(after.cashPrice, before.cashPrice, 2), 12.0);
+    EXPECT_EQ(after.validOrderCount, before.validOrderCount + 1);
+    // The turnover card shows the new figure.
+    OverallBusiness* report = terminal().findShown<OverallBusiness>();
+    ASSERT_NE(report, nullptr);
+    auto* card = qobject_cast<FinanceDataCompareCard*>(report->overview()->cards().value(0));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->value(), Decimal::dropZero(Number(after.income)));
+    terminal().screenshot(u"overall_business_after_a_sale"_s);
+    terminal().expectSettled(u"after the second look"_s);
 }
 
 }  // namespace

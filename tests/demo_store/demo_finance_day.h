@@ -1,0 +1,80 @@
+#pragma once
+// What the finance reports read of the store's orders: the paid sales of a
+// range of days, their tenders, refunds and goods, so every report of a day
+// that has orders answers from them and they agree to the cent. A day
+// before today without orders keeps its made-up history (the reports'
+// files).
+//
+// Sales are what the lines and fees came to before discounts; the order
+// discount is sales less what the tenders brought in; every refund is an
+// order expense taken off the revenue (so revenue = tenders − refunds); an
+// order refunded whole is no valid order.
+#include "demo_store.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <map>
+
+namespace kelo::demo {
+
+struct FinTender {
+    QString name;
+    double pay = 0;
+    qint64 payCount = 0;
+    double refund = 0;
+    qint64 refundCount = 0;
+};
+
+struct FinGoodsLine {
+    qint64 goodsId = 0;
+    QString name;
+    qint64 num = 0;        // units sold less units given back
+    qint64 refundNum = 0;  // units given back
+    double sale = 0;       // before discounts
+    double discount = 0;   // its share of the orders' discounts
+    double refund = 0;     // given back on it
+    qint64 orders = 0;
+    double revenue() const;
+};
+
+struct FinSlice {
+    double turnover = 0;
+    double discount = 0;
+    double income = 0;
+    qint64 orders = 0;
+};
+
+struct FinLedger {
+    qint64 payOrders = 0;      // paid sales
+    qint64 validOrders = 0;    // less those refunded whole
+    qint64 refundOrders = 0;   // with any refund
+    qint64 guests = 0;         // an order without a guest count is one guest
+    double goods = 0, pack = 0, service = 0, delivery = 0;
+    double orderDiscount = 0;  // sales less what the tenders brought in
+    double refund = 0;         // every refund: the order expense
+    double refundOnly = 0, refundReturn = 0, refundPart = 0;
+    double goodsRefund = 0;    // the part of the refunds given back on lines
+    std::map<qint64, FinTender> tenders;  // by pay type (a deposit taken off the bill under kDepositPayType)
+    std::map<qint64, FinSlice> types;     // by order type
+    std::map<qint64, FinSlice> channels;  // by order channel
+    QList<FinGoodsLine> lines;            // by goods, in the order first sold
+    qint64 itemsSold = 0;                 // units sold less units given back
+
+    double turnover() const;   // sales
+    double discount() const;   // order discount + order expense
+    double income() const;     // sales − discount
+    double paid() const;       // what the tenders brought in
+    double goodsIncome() const;
+    double feeRefund() const;  // refunds not given back on lines (fees)
+};
+
+// Whether the reports of `day` answer from the orders: today and after (by
+// the store's clock), and an earlier day that has a paid sale.
+bool finFromOrders(DemoStore& store, QDate day);
+// The paid sales of the days from..to (either order); `channel` and `type`
+// -1 for every one.
+FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel = -1, qint64 type = -1);
+
+}  // namespace kelo::demo

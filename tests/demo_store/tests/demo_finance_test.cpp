@@ -1,0 +1,202 @@
+// The demo store's finance reports of a day with orders: every report sums
+// the same orders (a refund taken off as an order expense), so they agree to
+// the cent, and a sale made now raises each by exactly its amount.
+#include "demo_store/demo_store.h"
+#include "fixture_backend/fixture_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace demo_finance {
+
+const QString kToday = u"2026-12-18"_s;
+
+Json line(qint64 goodsId, const char* name, qint64 units, double subtotal) {
+    return Json::object({{"goodsId", goodsId}, {"goodsName", name}, {"total", units}, {"subtotal", subtotal}});
+}
+
+// A paid counter sale of today: its lines, packaging and tenders.
+Json sale(const QString& time, Json lines, double goods, double pack, const Json::Object& tenders) {
+    double paid = 0;
+    Json order = Json::object({{"isPaid", true}, {"isShop", 0}, {"state", 40}, {"orderType", 0}, {"orderChannel", 1},
+                               {"payTime", time}, {"createTime", time}, {"goods", lines}, {"goodsList", lines},
+                               {"goodsPrice", goods}, {"packPrice", pack}, {"servicePrice", 0.0}, {"deliveryPrice", 0.0}});
+    for (const auto& [key, value] : tenders) {
+        order.set(key, value);
+        paid += key == u"giveChangePrice" ? -value.toReal() : value.toReal();
+    }
+    order.set(u"payPrice"_s, paid);
+    return order;
+}
+
+class DemoFinanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store = std::make_unique<demo::DemoStore>(
+            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+                                            .now = [] { return QDateTime(QDate(2026, 12, 18), QTime(15, 0)); }});
+        ASSERT_TRUE(store->install().ok());
+        // A small day in place of the seed's: 2 milk teas (28) with packaging
+        // 2 paid 27 in cash (50 handed over, 23 back: a discount of 3), and a
+        // lemon tea of 20 paid by WeChat and refunded whole.
+        store->area(u"orders").set(u"list"_s, Json::array());
+        store->addOrder(sale(kToday + u" 10:00:00"_s, Json::array({line(11, "招牌奶茶", 2, 28)}), 28, 2,
+                             {{u"cashPrice"_s, Json(50.0)}, {u"giveChangePrice"_s, Json(23.0)}}));
+        Json refunded = sale(kToday + u" 11:00:00"_s, Json::array({line(12, "柠檬茶", 1, 20)}), 20, 0,
+                             {{u"wechatPrice"_s, Json(20.0)}});
+        refunded.set(u"refundState"_s, 2);
+        refunded.set(u"state"_s, -10);
+        store->addOrder(refunded);
+        // An order of yesterday and an unpaid one count in no report of today.
+        store->addOrder(sale(u"2026-12-17 18:00:00"_s, Json::array({line(11, "招牌奶茶", 1, 14)}), 14, 0,
+                             {{u"cashPrice"_s, Json(14.0)}}));
+        Json unpaid = sale(kToday + u" 12:00:00"_s, Json::array({line(11, "招牌奶茶", 1, 14)}), 14, 0, {});
+        unpaid.set(u"isPaid"_s, false);
+        store->addOrder(unpaid);
+    }
+
+    Json post(const QString& path, const Json& body) {
+        fixture::RecordedRequest r;
+        r.method = "POST";
+        r.path = path;
+        r.body = Json::write(body);
+        const auto reply = store->respond(r);
+        EXPECT_TRUE(reply.has_value()) << path.toStdString();
+        if (!reply) return Json();
+        EXPECT_EQ(reply->body[u"code"].toInt(), 0) << path.toStdString() << " " << reply->body[u"msg"].toString().toStdString();
+        return reply->body[u"data"];
+    }
+
+    // Today's figures of every report that shows the day's money.
+    struct Day {
+        double turnover, discount, income, cash, goodsTurnover, goodsIncome, itemsSold;
+        double mixSales, mixRevenue, mixPayTotal;
+        double closeTurnover, closeIncome, closeDiscount, closeGoodsIncome, closeCollected, closeGoodsSales;
+        double goodsSale, goodsRevenue, goodsUnits, overviewSell, overviewPay;
+        double reconciled;
+    };
+    Day today() {
+        const Json range = Json::array({kToday, kToday});
+        const Json overall = post(u"api/brand/v1/finance/business-turnover-list"_s,
+                                  Json::object({{"time", range}, {"page", 1}, {"pageSize", 20}}))[u"total"];
+        const Json mix = post(u"api/store/v1/assistant/data/assistantBusinessData"_s, Json::object({{"date", range}}));
+        const Json close = Json::object({{"date", kToday}, {"orderChannel", -1}});
+        const Json summary = post(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s, close);
+        const Json turnover = post(u"api/store/v1/assistant/data/dailySettlementDataTurnover"_s, close);
+        const Json collection = post(u"api/store/v1/assistant/data/dailySettlementDataCollection"_s, close);
+        Json goodsBody = close;
+        for (const char* k : {"goodsRankSortType", "goodsOnlyRefundSortType", "goodsRefundReturnSortType"}) goodsBody.set(QString::fromLatin1(k), 1);
+        const Json closeGoods = post(u"api/store/v1/assistant/data/dailySettlementDataGoods"_s, goodsBody);
+        const Json goods = post(u"api/brand/v1/report/report-goods-sale-data-goods-comprehensive-aggregate"_s,
+                                Json::object({{"startTime", kToday}, {"endTime", kToday}, {"goodsId", Json::array()},
+                                              {"isBrand", 0}, {"optionMarge", 1}, {"orderChannel", Json::array()},
+                                              {"orderType", Json::array()}, {"page", 1}, {"pageSize", 20},
+                                              {"saleType", 0}, {"sort", ""}, {"sortType", 0}, {"storeId", Json::array()}}))[u"total"];
+        const Json overview = post(u"api/store/v1/assistant/data/goodsTurnoverData"_s, Json::object({{"date", range}}));
+        const Json bill = post(u"api/brand/v1/finance/business-overview-pay-bill"_s,
+                               Json::object({{"time", range}, {"transactionType", -1}, {"balanceAndIccard", true}}));
+        const auto n = [](const Json& v) { return v.toReal(); };
+        return Day{n(overall[u"turnover"]), n(overall[u"discount"]), n(overall[u"income"]), n(overall[u"cashPrice"]),
+                   n(overall[u"goodsTurnover"]), n(overall[u"goodsIncome"]), n(overall[u"goodsCount"]),
+                   n(mix[u"turnover"][u"sellPrice"]), n(mix[u"turnover"][u"turnover"]), n(mix[u"payTurnoverTotal"][u"turnover"]),
+                   n(summary[u"turnoverTotal"]), n(summary[u"turnoverIncome"]), n(summary[u"turnoverDiscount"]),
+                   n(turnover[u"salesItemCompose"][u"goodsIncome"]), n(collection[u"payListTotal"][u"allPrice"]),
+                   n(closeGoods[u"goodsSummary"][u"goodsSalesPrice"]),
+                   n(goods[u"salePrice"]), n(goods[u"revenuePrice"]), n(goods[u"saleNum"]),
+                   n(overview[u"sellPrice"]), n(overview[u"payPrice"]), n(bill[u"payListTotal"][u"orderPrice"])};
+    }
+
+    fixture::FixtureBackend backend;
+    std::unique_ptr<demo::DemoStore> store;
+};
+
+TEST_F(DemoFinanceTest, every_report_of_today_sums_the_same_orders) {
+    const Day d = today();
+    // Sales 50 (goods 48, packaging 2); discount 3 plus the refund of 20; revenue 27, all cash.
+    EXPECT_DOUBLE_EQ(d.turnover, 50);
+    EXPECT_DOUBLE_EQ(d.discount, 23);
+    EXPECT_DOUBLE_EQ(d.income, 27);
+    EXPECT_DOUBLE_EQ(d.cash, 27);
+    EXPECT_DOUBLE_EQ(d.goodsTurnover, 48);
+    EXPECT_DOUBLE_EQ(d.goodsIncome, 25);
+    EXPECT_DOUBLE_EQ(d.itemsSold, 2);
+    // The sales mix, the daily close and the goods reports say the same.
+    EXPECT_DOUBLE_EQ(d.mixSales, d.turnover);
+    EXPECT_DOUBLE_EQ(d.mixRevenue, d.income);
+    EXPECT_DOUBLE_EQ(d.mixPayTotal, d.income);
+    EXPECT_DOUBLE_EQ(d.closeTurnover, d.turnover);
+    EXPECT_DOUBLE_EQ(d.closeIncome, d.income);
+    EXPECT_DOUBLE_EQ(d.closeDiscount, d.discount);
+    EXPECT_DOUBLE_EQ(d.closeGoodsIncome, d.goodsIncome);
+    EXPECT_DOUBLE_EQ(d.closeCollected, d.income);
+    EXPECT_DOUBLE_EQ(d.closeGoodsSales, d.goodsTurnover);
+    EXPECT_DOUBLE_EQ(d.goodsSale, d.goodsTurnover);
+    EXPECT_DOUBLE_EQ(d.goodsRevenue, d.goodsIncome);
+    EXPECT_DOUBLE_EQ(d.goodsUnits, d.itemsSold);
+    EXPECT_DOUBLE_EQ(d.overviewSell, d.goodsTurnover);
+    EXPECT_DOUBLE_EQ(d.overviewPay, d.goodsIncome);
+    EXPECT_DOUBLE_EQ(d.reconciled, d.income);
+}
+
+TEST_F(DemoFinanceTest, a_sale_made_now_raises_each_report_by_its_amount) {
+    const Day before = today();
+    store->addOrder(sale(kToday + u" 14:59:00"_s, Json::array({line(13, "柠檬水", 1, 12)}), 12, 0,
+                         {{u"cashPrice"_s, Json(20.0)}, {u"giveChangePrice"_s, Json(8.0)}}));
+    const Day after = today();
+    const struct {
+        const char* what;
+        double before, after, raise;
+    } cases[] = {
+        {"overall sales", before.turnover, after.turnover, 12},     {"overall revenue", before.income, after.income, 12},
+        {"overall cash", before.cash, after.cash, 12},             {"overall discount", before.discount, after.discount, 0},
+        {"sales mix revenue", before.mixRevenue, after.mixRevenue, 12},
+        {"daily close revenue", before.closeIncome, after.closeIncome, 12},
+        {"daily close collected", before.closeCollected, after.closeCollected, 12},
+        {"goods sales", before.goodsSale, after.goodsSale, 12},    {"goods revenue", before.goodsRevenue, after.goodsRevenue, 12},
+        {"goods units", before.goodsUnits, after.goodsUnits, 1},   {"goods overview", before.overviewSell, after.overviewSell, 12},
+        {"payment reconciliation", before.reconciled, after.reconciled, 12},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(c.after - c.before, c.raise) << c.what;
+}
+
+TEST_F(DemoFinanceTest, an_earlier_day_with_orders_answers_from_them) {
+    const Json day = Json::object({{"date", u"2026-12-17"_s}, {"orderChannel", -1}});
+    const Json summary = post(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s, day);
+    EXPECT_DOUBLE_EQ(summary[u"turnoverTotal"].toReal(), 14);
+    EXPECT_DOUBLE_EQ(summary[u"turnoverIncome"].toReal(), 14);
+    EXPECT_EQ(summary[u"validOrderCount"].toInt(), 1);
+}
+
+TEST_F(DemoFinanceTest, a_deposit_taken_off_the_bill_pays_its_share_without_being_a_discount) {
+    // A dish of 40: a booking's deposit of 30 taken off, 10 in cash.
+    Json booked = sale(kToday + u" 13:00:00"_s, Json::array({line(14, "套餐", 1, 40)}), 40, 0, {{u"cashPrice"_s, Json(10.0)}});
+    booked.set(u"reserveDeskDepositDeductPrice"_s, 30.0);
+    const Day before = today();
+    store->addOrder(booked);
+    const Day after = today();
+    EXPECT_DOUBLE_EQ(after.turnover - before.turnover, 40);
+    EXPECT_DOUBLE_EQ(after.discount - before.discount, 0);
+    EXPECT_DOUBLE_EQ(after.income - before.income, 40);
+    EXPECT_DOUBLE_EQ(after.cash - before.cash, 10);
+    const Json range = Json::array({kToday, kToday});
+    const Json overall = post(u"api/brand/v1/finance/business-turnover-list"_s,
+                              Json::object({{"time", range}, {"page", 1}, {"pageSize", 20}}))[u"total"];
+    EXPECT_DOUBLE_EQ(overall[u"reserveDeskDepositDeductPrice"].toReal(), 30);
+    const Json summary = post(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s,
+                              Json::object({{"date", kToday}, {"orderChannel", -1}}));
+    EXPECT_DOUBLE_EQ(summary[u"reserveDeskDepositDeductPrice"].toReal(), 30);
+    EXPECT_DOUBLE_EQ(summary[u"nonCollectionPrice"].toReal(), 30);
+    // Counted into the collections only while the setting says so.
+    for (const bool included : {true, false}) {
+        const Json bill = post(u"api/brand/v1/finance/business-overview-pay-bill"_s,
+                               Json::object({{"time", range}, {"transactionType", -1}, {"balanceAndIccard", included}}));
+        EXPECT_DOUBLE_EQ(bill[u"reserveDeskDepositDeductPrice"].toReal(), 30);
+        EXPECT_DOUBLE_EQ(bill[u"payListTotal"][u"orderPrice"].toReal(), included ? 67 : 37) << included;
+    }
+}
+
+}  // namespace demo_finance
