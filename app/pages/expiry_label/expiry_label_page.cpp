@@ -368,6 +368,20 @@ QWidget* ExpiryLabelPage::buildTablePanel() {
     placeholder_->setAlignment(Qt::AlignCenter);
     placeholder_->setTextFormat(Qt::PlainText);
     col->addWidget(placeholder_, 1);
+    loadingIndicator_ = new QWidget;
+    loadingIndicator_->setObjectName(u"expiry-loading"_s);
+    auto* loadingBox = new QVBoxLayout(loadingIndicator_);
+    loadingBox->addWidget(new KeloSpinningPicture(u"assets/images/common/list_loading.png"_s, {40, 40}), 0, Qt::AlignCenter);
+    loadingIndicator_->hide();
+    col->addWidget(loadingIndicator_, 1);
+    loadMoreRow_ = new QWidget;
+    loadMoreRow_->setObjectName(u"expiry-load-more"_s);
+    loadMoreRow_->setFixedHeight(36);
+    auto* moreBox = new QHBoxLayout(loadMoreRow_);
+    moreBox->setContentsMargins(0, 0, 0, 0);
+    moreBox->addWidget(new KeloSpinningPicture(u"assets/images/common/list_loading.png"_s, {20, 20}), 0, Qt::AlignCenter);
+    loadMoreRow_->hide();
+    col->addWidget(loadMoreRow_);
     footer_ = keloLabel(tr.empty.noMore, 12, 400, KeloColor::secondaryText, nullptr);
     footer_->setAlignment(Qt::AlignCenter);
     footer_->setFixedHeight(36);
@@ -467,8 +481,10 @@ void ExpiryLabelPage::onListChanged() {
 
     const bool empty = s.list.isEmpty();
     table_->setVisible(!empty);
-    placeholder_->setVisible(empty);
-    placeholder_->setText(s.isLoading ? t().common.pleaseWait : !s.errorMessage.isEmpty() ? s.errorMessage : tr.empty.noGoods);
+    placeholder_->setVisible(empty && !s.isLoading);
+    placeholder_->setText(!s.errorMessage.isEmpty() ? s.errorMessage : tr.empty.noGoods);
+    loadingIndicator_->setVisible(empty && s.isLoading);
+    loadMoreRow_->setVisible(!empty && s.isLoadingMore && s.hasMore);
     footer_->setVisible(!s.hasMore && !empty && !s.isLoading);
 }
 

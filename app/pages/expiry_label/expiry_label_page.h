@@ -94,6 +94,10 @@ public:
     KeloButton* startButton() const { return start_; }
     KeloButton* testButton() const { return test_; }
     QLabel* placeholder() const { return placeholder_; }
+    // The turning picture in the table's place while the first page loads.
+    QWidget* loadingIndicator() const { return loadingIndicator_; }
+    // The row with the small turning picture under the rows while a further page loads.
+    QWidget* loadMoreRow() const { return loadMoreRow_; }
     ExpiryLabelPreview* preview() const { return preview_; }
     QWidget* previewLoading() const { return previewLoading_; }
 
@@ -122,6 +126,8 @@ private:
     KeloTableModel* rows_ = nullptr;
     KeloTable* table_ = nullptr;
     QLabel* placeholder_ = nullptr;
+    QWidget* loadingIndicator_ = nullptr;
+    QWidget* loadMoreRow_ = nullptr;
     QLabel* footer_ = nullptr;
     bool tableForGoods_ = true;
     QList<qint64> shownIds_;

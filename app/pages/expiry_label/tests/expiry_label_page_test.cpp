@@ -17,6 +17,9 @@
 #include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
+#include "support/layout_check.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_field.h"
 
 #include <QFontMetrics>
@@ -100,6 +103,48 @@ TEST_F(ExpiryLabelPageTest, both_trees_come_before_the_first_page_and_pages_foll
     page_->listState()->toggleSelectAll(true);
     EXPECT_TRUE(list().allVisibleSelected());
     EXPECT_EQ(list().selectedGoods().size(), 28);
+}
+
+TEST_F(ExpiryLabelPageTest, the_first_page_loads_under_a_spinner_and_a_further_one_under_the_load_more_row) {
+    open();
+    // A first page on its way (no rows yet): the turning picture in the table's place, no text, no footer.
+    const ExpiryLabelState loaded = list();
+    ExpiryLabelState first = loaded;
+    first.list.clear();
+    first.isLoading = true;
+    page_->listState()->setState(first);
+    EXPECT_TRUE(page_->loadingIndicator()->isVisible());
+    auto* spinner = page_->loadingIndicator()->findChild<KeloSpinningPicture*>();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isSpinning());
+    EXPECT_FALSE(page_->placeholder()->isVisible());
+    EXPECT_FALSE(page_->loadMoreRow()->isVisible());
+    EXPECT_FALSE(page_->table()->isVisible());
+    // Answered empty: the text again, the spinner gone.
+    first.isLoading = false;
+    page_->listState()->setState(first);
+    EXPECT_FALSE(page_->loadingIndicator()->isVisible());
+    EXPECT_TRUE(page_->placeholder()->isVisible());
+    EXPECT_EQ(page_->placeholder()->text(), t().goods.expiryLabel.empty.noGoods);
+    page_->listState()->setState(loaded);
+    ASSERT_TRUE(test::waitFor([&] { return list().list.size() == 20 && !list().isLoading; }));
+    EXPECT_FALSE(page_->loadingIndicator()->isVisible());
+    EXPECT_FALSE(page_->loadMoreRow()->isVisible());
+    EXPECT_TRUE(page_->table()->isVisible());
+    // A further page: the rows stay, the small spinner row sits under them.
+    page_->listState()->loadMore();
+    ASSERT_TRUE(list().isLoadingMore);
+    EXPECT_TRUE(page_->table()->isVisible());
+    EXPECT_EQ(page_->table()->rowCount(), 20);
+    ASSERT_TRUE(page_->loadMoreRow()->isVisible());
+    EXPECT_EQ(page_->loadMoreRow()->height(), 36);
+    auto* small = page_->loadMoreRow()->findChild<KeloSpinningPicture*>();
+    ASSERT_NE(small, nullptr);
+    EXPECT_TRUE(small->isSpinning());
+    EXPECT_FALSE(page_->loadingIndicator()->isVisible());
+    ASSERT_TRUE(test::waitFor([&] { return list().list.size() == 28 && !list().isLoadingMore; }));
+    EXPECT_FALSE(page_->loadMoreRow()->isVisible());
+    EXPECT_FALSE(list().hasMore);
 }
 
 TEST_F(ExpiryLabelPageTest, typing_sends_one_trimmed_request_and_the_addon_tab_drops_keyword_and_category) {
@@ -443,6 +488,17 @@ TEST_F(ExpiryLabelPageTest, screenshots_of_the_page_and_the_printer_selector) {
         const QFontMetrics metrics(label->font());
         for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), test->width()) << line.toStdString();
         EXPECT_LE(2 * metrics.height(), test->height());
+    });
+    // A further page on its way: the rows with the small spinner row under them.
+    inBothLanguages(u"expiry_label_loading_more"_s, [&] {
+        open();
+        // Held in the state of a page on its way, so that the picture catches it.
+        ExpiryLabelState more = list();
+        more.isLoadingMore = true;
+        page_->listState()->setState(more);
+        ASSERT_TRUE(page_->loadMoreRow()->isVisible());
+        QCoreApplication::processEvents();
+        test::expectLayoutClean(page_->loadMoreRow()->parentWidget(), u"expiry label loading more"_s);
     });
     inBothLanguages(u"expiry_label_page_40x60"_s, [&] {
         open();

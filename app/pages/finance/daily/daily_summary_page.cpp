@@ -29,6 +29,11 @@ using namespace Qt::StringLiterals;
 
 // ---- overview
 
+namespace {
+// The cash card and the card of income that was not collected carry more figures than the others' room.
+constexpr int kCashAndNonCollectionCardHeight = 155;
+}  // namespace
+
 DailySummaryTotalOverview::DailySummaryTotalOverview(DailySummaryReport* report, QWidget* parent)
     : QWidget(parent), report_(report) {
     setObjectName(u"DailySummaryTotalOverview"_s);
@@ -56,9 +61,9 @@ void DailySummaryTotalOverview::rebuild() {
     title_->setUpdateTime(report_->updateTime());
     qDeleteAll(cards_);
     cards_.clear();
-    const auto card = [this](QList<FinanceDataCardData> items) {
+    const auto card = [this](QList<FinanceDataCardData> items, int height = FinanceDataCardSpec{}.height) {
         FinanceDataCardData main = items.takeFirst();
-        auto* c = new FinanceDataCard({.main = main, .items = items}, cardBox_);
+        auto* c = new FinanceDataCard({.main = main, .items = items, .height = height}, cardBox_);
         cards_ << c;
         cardBox_->layout()->addWidget(c);
     };
@@ -78,12 +83,14 @@ void DailySummaryTotalOverview::rebuild() {
           {m.otherCollection, tip.otherCollection.tips, financeDropZero(s.turnoverOtherCollectionPrice)}});
     card({{m.cashCollectionYuan, tip.cashCollection.tips, financeDropZero(s.cashRealPrice)},
           {m.collect, tip.collect.tips, financeDropZero(s.cashPrice)},
-          {m.cashOut, tip.cashOut.tips, financeDropZero(s.cashRefundPrice)}});
+          {m.cashOut, tip.cashOut.tips, financeDropZero(s.cashRefundPrice)}},
+         kCashAndNonCollectionCardHeight);
     card({{m.nonCollectionInIncome, tip.nonCollectionInIncome.tips, financeDropZero(s.nonCollectionPrice)},
           {m.balancePrincipal, tip.balancePrincipal.tips, financeDropZero(s.balancePrice)},
           {m.onAccountConsumption, tip.onAccountConsumption.tips, financeDropZero(s.onAccountPrice)},
           {m.prepaidCard, tip.prepaidCard.tips, financeDropZero(s.iccardPrice)},
-          {m.depositConsumption, tip.depositConsumption.tips, financeDropZero(s.reserveDeskDepositDeductPrice)}});
+          {m.depositConsumption, tip.depositConsumption.tips, financeDropZero(s.reserveDeskDepositDeductPrice)}},
+         kCashAndNonCollectionCardHeight);
 }
 
 // ---- payments table

@@ -85,6 +85,16 @@ PrintTasks::PrintTasks(bool failedOnly, QWidget* parent) : QWidget(parent), fail
     loadMore_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(loadMore_, &KeloButton::tapped, this, &PrintTasks::loadTasks);
     column_->addWidget(loadMore_);
+    // While a further page loads, the load-more row is the kit's spinner, as high as the button.
+    loadMoreSpinner_ = new QWidget(this);
+    loadMoreSpinner_->setObjectName(u"PrintTasksLoadMoreSpinner"_s);
+    loadMoreSpinner_->setFixedHeight(36);
+    auto* spinnerRow = new QHBoxLayout(loadMoreSpinner_);
+    spinnerRow->setContentsMargins(0, 0, 0, 0);
+    spinnerRow->addWidget(new KeloSpinningPicture(u"assets/images/common/list_loading.png"_s, {20, 20}, loadMoreSpinner_), 0,
+                          Qt::AlignCenter);
+    loadMoreSpinner_->hide();
+    column_->addWidget(loadMoreSpinner_);
     endText_ = keloLabel(tr.reachedEnd, 14, 400, KeloColor::secondaryText, this);
     endText_->setAlignment(Qt::AlignCenter);
     column_->addWidget(endText_);
@@ -428,7 +438,7 @@ void PrintTasks::refresh() {
         }
     }
     if (!waiting_) {
-        waiting_ = keloLabel(t().common.pleaseWait, 14, 400, KeloColor::secondaryText, tableArea_);
+        waiting_ = new KeloSpinningPicture(u"assets/images/common/list_loading.png"_s, {40, 40}, tableArea_);
         waiting_->setObjectName(u"PrintTasksEmpty"_s);
         tableSlot_->addWidget(waiting_, 1, Qt::AlignCenter);
         noData_ = new KeloNoData({}, tableArea_);
@@ -443,10 +453,8 @@ void PrintTasks::refresh() {
     noData_->setVisible(none && !loading_ && !loadFailed_);
     failedData_->setVisible(none && !loading_ && loadFailed_);
     empty_ = !none ? nullptr : loading_ ? waiting_ : loadFailed_ ? failedData_ : noData_;
-    const auto& tr = t().settings.printer;
-    loadMore_->setVisible(hasMore_ && !tasks_.isEmpty());
-    loadMore_->setButtonDisabled(loading_);
-    loadMore_->setText(loading_ ? t().common.pleaseWait : tr.printTask.loadMore);
+    loadMore_->setVisible(hasMore_ && !tasks_.isEmpty() && !loading_);
+    loadMoreSpinner_->setVisible(hasMore_ && !tasks_.isEmpty() && loading_);
     endText_->setVisible(!hasMore_ && !tasks_.isEmpty());
     bool anyDeletable = false, selectedDeletable = false;
     for (const BrandPrinterTask& task : std::as_const(tasks_)) {

@@ -66,6 +66,8 @@ public:
     KeloButton* reprintButton() const { return reprint_; }
     KeloButton* deleteButton() const { return delete_; }
     KeloButton* loadMoreButton() const { return loadMore_; }
+    // The turning picture in the load-more row while a further page loads.
+    QWidget* loadMoreSpinner() const { return loadMoreSpinner_; }
     QWidget* filterBar() const { return filters_; }
     QWidget* emptyView() const { return empty_; }
 
@@ -103,6 +105,7 @@ private:
     QWidget* tableArea_;
     QVBoxLayout* tableSlot_;
     KeloButton* loadMore_;
+    QWidget* loadMoreSpinner_;
     QLabel* endText_;
     KeloButton* delete_;
     KeloButton* reprint_;

@@ -21,6 +21,7 @@
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_panel_transition.h"
 #include "widgets/common/kelo_tabs.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
@@ -626,6 +627,8 @@ SettingsPrinterManage::SettingsPrinterManage(QWidget* parent) : QWidget(parent) 
 }
 
 void SettingsPrinterManage::chooseTab(const QString& tab) {
+    static const QStringList order{u"printer"_s, u"printTask"_s, u"printLog"_s};
+    const QString before = content_ ? tab_ : QString();
     tab_ = tab;
     tabs_->setValue(tab);
     // A tab's content is made anew each time it is chosen.
@@ -634,10 +637,15 @@ void SettingsPrinterManage::chooseTab(const QString& tab) {
     else if (tab == u"printTask") next = new PrintTasks(false);
     else if (tab == u"printLog") next = new PrintTasks(true);
     if (!next) return;
-    stack_->addWidget(next);
-    stack_->setCurrentWidget(next);
-    if (content_) content_->deleteLater();
+    QWidget* old = content_;
     content_ = next;
+    if (!old) {
+        stack_->addWidget(next);
+        stack_->setCurrentWidget(next);
+        return;
+    }
+    // The horizontal shared axis: a tab to the left of the one left slides in from the left.
+    PanelTransition::replace(stack_, old, next, {.reverse = order.indexOf(tab) < order.indexOf(before)});
 }
 
 }  // namespace kelo

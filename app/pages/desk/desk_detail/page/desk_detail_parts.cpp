@@ -27,6 +27,7 @@
 #include "pages/desk/widgets/desk_service_fee_selector.h"
 #include "router/navigator.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
@@ -719,7 +720,8 @@ QWidget* deskOrderList(QWidget* page) {
     QPointer<QWidget> pageRef(page);
     items->push_back([pageRef]() -> QWidget* { return pageRef ? orderListItem(deskNoteAndDepositRow(pageRef, true), false, false) : new QWidget; });
     const qint64 state = order.state;
-    const bool orderUnit = false;
+    // The store's open-item setting says whether quantities carry the sales unit.
+    const bool orderUnit = pageScope(page)->read(globalNotifierRiver)->unNumberedGoodsConfig.orderUnit;
     for (const AssistantAddGoodsOrder& batch : order.addGoodsOrder) {
         items->push_back([pageRef, batch, state]() -> QWidget* {
             return pageRef ? orderListItem(addOrderHead(pageRef, batch, state), true) : new QWidget;

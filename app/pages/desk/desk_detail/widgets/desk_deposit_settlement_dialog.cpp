@@ -14,6 +14,7 @@
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
 #include "utils/cash_box/cash_box.h"
+#include "utils/crash/sentry.h"
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -81,7 +82,7 @@ void DeskDepositPayPoller::tick() {
             if (++failures_ < kMaxFailures) return;
             stop();
             unfinished_ = 0;
-            qCWarning(lcDeskDeposit) << t().deposit.settlement.payStatusPollingError << r.error().message;
+            sentryCaptureError(t().deposit.settlement.payStatusPollingError, r.error(), Json::object({{u"orderId"_s, req_.orderId}}));
             return;
         }
         if (r->code != 0) {
@@ -261,7 +262,7 @@ Future<qint64> DeskDepositSettlementDialog::submitDepositOrder(bool cash, std::o
     QPointer<DeskDepositSettlementDialog> self(this);
     DeskConsoleApi().deskDepositSubmit(req).then(this, [this, promise](const auto& r) mutable {
         if (!r) {
-            qCWarning(lcDeskDeposit) << t().deposit.settlement.submitOrderError << r.error().message;
+            sentryCaptureError(t().deposit.settlement.submitOrderError, r.error());
             return promise.resolve(0);
         }
         if (r->code != 0) return promise.resolve(0);
@@ -311,7 +312,7 @@ Future<PayResult> DeskDepositSettlementDialog::depositOrderPay(const Json::Objec
     return DeskConsoleApi().deskDepositPayment(request).map([self](const Result<OrderPayInterface>& r) -> PayResult {
         if (!self) return {PayStatus::failed, std::nullopt};
         if (!r) {
-            qCWarning(lcDeskDeposit) << t().deposit.settlement.payOrderError << r.error().message;
+            sentryCaptureError(t().deposit.settlement.payOrderError, r.error());
             self->busy_ = false;
             return {PayStatus::failed, t().deposit.settlement.payError};
         }

@@ -1,6 +1,7 @@
 #include "pages/desk/desk_detail/widgets/desk_setmeal_goods.h"
 
 #include "pages/desk/desk_detail/widgets/desk_dish_rows.h"
+#include "pages/goods/remark/goods_remark.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
 
@@ -51,11 +52,11 @@ DeskDetailSetmealGoods::DeskDetailSetmealGoods(const QList<AssistantAddGoodsItem
         }
         const QString remark = part.remark.trimmed();
         if (!remark.isEmpty()) {
-            QLabel* note = keloLabel(part.remark, 12, 400, greyColor, this);
+            // The goods remark line ("Note:" and the remark), only shown here.
+            auto* note = new GoodsRemark({.maxWidth = kRemarkWidth, .marginTop = 0, .editable = false,
+                                          .remark = part.remark, .maxLines = kRemarkLines, .textColor = greyColor},
+                                         this);
             note->setObjectName(u"setmealPartRemark"_s);
-            note->setWordWrap(true);
-            note->setMaximumWidth(kRemarkWidth);
-            note->setMaximumHeight(note->fontMetrics().lineSpacing() * kRemarkLines);
             column->addWidget(note);
         }
         if (!options.isEmpty() || !remark.isEmpty()) column->addSpacing(6);

@@ -6,6 +6,7 @@
 #include "pages/finance/tests/finance_report_test.h"
 #include "pages/finance/widgets/finance_cards.h"
 #include "pages/finance/widgets/finance_filter.h"
+#include "support/layout_check.h"
 #include "utils/clock.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_tabs.h"
@@ -161,6 +162,10 @@ TEST(DailyBreakdowns, serials_skip_hidden_rows_and_shares_and_totals_take_their_
 TEST_F(DailySummaryPageTest, the_summary_cards_the_tabs_and_the_goods_sorts) {
     DailySummary* page = open();
     ASSERT_EQ(page->overview()->cards().size(), 6);
+    // The cash card and the five-figure card take the taller height; the rest the cards' own.
+    QList<int> heights;
+    for (QWidget* c : page->overview()->cards()) heights << c->height();
+    EXPECT_EQ(heights, (QList<int>{135, 135, 135, 135, 155, 155}));
     EXPECT_EQ(page->filter()->quickValue(), 0);
     ASSERT_EQ(page->cards().size(), 4);
     EXPECT_EQ(page->cards()[0]->totalText(), u"780.5"_s);
@@ -208,6 +213,11 @@ TEST_F(DailySummaryPageTest, screenshots_of_every_tab_the_print_question_and_the
             test::spin(std::chrono::milliseconds(300));
         });
     };
+    // The summary cards at the top: the two taller ones beside the others.
+    shoot(u"daily_overview"_s, [](DailySummary* page) {
+        QCoreApplication::processEvents();
+        test::expectLayoutClean(page->overview(), u"daily overview"_s);
+    });
     shoot(u"daily_turnover"_s, [](DailySummary* page) {
         page->scroller()->verticalScrollBar()->setValue(330);
         page->cards()[1]->tables()[0]->toggle();

@@ -6,6 +6,7 @@
 // the device list; screenshots of every screen in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "support/cashier.h"
+#include "support/layout_check.h"
 #include "pages/settings/printer/print_tasks.h"
 #include "pages/settings/printer/printer_config_editor.h"
 #include "pages/settings/printer/printer_dialogs.h"
@@ -19,7 +20,9 @@
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_panel_transition.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tabs.h"
 #include "widgets/common/kelo_text_controller.h"
@@ -30,6 +33,7 @@
 #include <QTest>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -530,6 +534,89 @@ TEST_F(PrinterSettingsTest, the_task_table_stays_where_it_was_scrolled_across_a_
     ASSERT_TRUE(table);
     EXPECT_EQ(paged.after, paged.before);
     EXPECT_TRUE(table->rowWidget(20)->findChild<KeloCheckbox*>(u"PrintTasksRowBox"_s)->isChecked()) << "the tick stays";
+}
+
+TEST_F(PrinterSettingsTest, loading_shows_the_kits_spinner_first_in_the_table_then_in_the_load_more_row) {
+    backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterTaskList"_s, .delay = 800ms,
+                     .respond = [](const fixture::RecordedRequest& r) {
+                         const qint64 page = r.queryValue(u"page").value_or(u"1"_s).toLongLong();
+                         Json::Array rows;
+                         for (qint64 i = (page - 1) * 20; i < std::min<qint64>(45, page * 20); ++i)
+                             rows.push_back(printerTaskJson(i + 1, 2, 2));
+                         return fixture::FixtureReply{.body = printerEnvelope(Json::object({{"count", 45}, {"list", Json(std::move(rows))}}))};
+                     }});
+    // Each page is answered late enough for the picture of the spinner row to be taken.
+    for (AppLocale locale : locales()) {
+        SCOPED_TRACE(lang(locale).toStdString());
+        LocaleSettings::instance().setLocale(locale);
+        auto* tasks = place(new PrintTasks(false, host), true);
+        tasks->setFixedSize(1024, 700);
+        ASSERT_TRUE(test::waitFor([&] { return tasks->loading(); }));
+        // The first page: the table's place holds the turning picture, no caption.
+        auto* first = qobject_cast<KeloSpinningPicture*>(tasks->emptyView());
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_TRUE(first->isSpinning());
+        for (QLabel* l : tasks->findChildren<QLabel*>()) {
+            if (l->isVisible()) {
+                EXPECT_NE(l->text(), t().common.pleaseWait);
+            }
+        }
+        ASSERT_TRUE(test::waitFor([&] { return tasks->tasks().size() == 20 && !tasks->loading(); }));
+        EXPECT_EQ(tasks->emptyView(), nullptr);
+        EXPECT_TRUE(tasks->loadMoreButton()->isVisible());
+        EXPECT_FALSE(tasks->loadMoreSpinner()->isVisible());
+        // A further page: the load-more row turns into the spinner, and back.
+        test::tapThroughWindow(tasks->loadMoreButton());
+        ASSERT_TRUE(tasks->loading());
+        EXPECT_FALSE(tasks->loadMoreButton()->isVisible());
+        ASSERT_TRUE(tasks->loadMoreSpinner()->isVisible());
+        auto* more = tasks->loadMoreSpinner()->findChild<KeloSpinningPicture*>();
+        ASSERT_NE(more, nullptr);
+        EXPECT_TRUE(more->isSpinning());
+        EXPECT_EQ(tasks->loadMoreSpinner()->height(), 36);
+        QCoreApplication::processEvents();
+        test::expectLayoutClean(tasks, u"print tasks loading more"_s);
+        shot(u"print_tasks_loading_more_"_s + lang(locale));
+        ASSERT_TRUE(test::waitFor([&] { return tasks->tasks().size() == 40 && !tasks->loading(); }));
+        EXPECT_TRUE(tasks->loadMoreButton()->isVisible());
+        EXPECT_FALSE(tasks->loadMoreSpinner()->isVisible());
+        EXPECT_EQ(tasks->loadMoreButton()->text(), t().settings.printer.printTask.loadMore);
+        delete tasks;
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+TEST_F(PrinterSettingsTest, the_tabs_slide_on_the_shared_axis_for_300_ms_the_way_they_were_chosen) {
+    backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterTaskList"_s,
+                     .body = printerEnvelope(Json::object({{"count", 0}, {"list", Json::array()}}))});
+    loaded();
+    auto* page = place(new SettingsPrinterManage(host), true);
+    page->setFixedSize(1024, 768);
+    auto* stack = page->findChild<QStackedWidget*>();
+    ASSERT_NE(stack, nullptr);
+    EXPECT_TRUE(stack->findChildren<PanelTransition*>().isEmpty()) << "the first tab shows without a slide";
+    EXPECT_EQ(PanelTransition::kDurationMs, 300);
+    struct Step {
+        const char* tab;
+        const char* shows;
+        bool reverse;
+    } steps[] = {{"printTask", "PrintTasks", false}, {"printLog", "PrinterFailedLog", false}, {"printer", "PrinterList", true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.tab);
+        QPointer<QWidget> before = page->content();
+        page->chooseTab(QString::fromLatin1(step.tab));
+        ASSERT_TRUE(page->content());
+        EXPECT_EQ(page->content()->objectName(), QString::fromLatin1(step.shows));
+        EXPECT_EQ(stack->currentWidget(), page->content()) << "the new tab takes taps at once";
+        QPointer<PanelTransition> slide = stack->findChild<PanelTransition*>();
+        ASSERT_TRUE(slide) << "a slide plays over the switch";
+        EXPECT_EQ(slide->reversed(), step.reverse);
+        ASSERT_TRUE(test::waitFor([&] { return !slide || slide->finished(); }));
+        test::flushDeletes();
+        EXPECT_FALSE(before) << "the tab left is dropped";
+        ASSERT_TRUE(test::waitFor([&] { return stack->findChildren<PanelTransition*>().isEmpty(); }));
+    }
 }
 
 TEST_F(PrinterSettingsTest, print_now_reprints_every_failed_task_in_one_request) {

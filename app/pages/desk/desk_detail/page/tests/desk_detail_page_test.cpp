@@ -57,6 +57,8 @@
 
 #include <map>
 
+#include "pages/goods/remark/goods_remark.h"
+
 #include <gtest/gtest.h>
 
 using namespace kelo;
@@ -260,6 +262,53 @@ TEST_F(DeskDetailPageTest, the_order_list_spreads_discounts_and_marks_each_line)
     EXPECT_EQ(find<QLabel>(page, u"deskLinkedOrder"_s)->text(), t().desk.detail.summary.linkedOrder(u"110200"_s));
 }
 
+TEST_F(DeskDetailPageTest, quantities_carry_the_sales_unit_only_when_the_store_shows_units_and_only_on_ordinary_lines) {
+    DeskOrderDetail d = tableOrder(2);
+    AssistantAddGoodsItem plain = dish(21, u"Plain Bun"_s, 2, 6);
+    AssistantAddGoodsItem cup = dish(22, u"Cup Tea"_s, 3, 9);
+    cup.unit = u"杯"_s;
+    AssistantAddGoodsItem weighed = dish(23, u"Crab"_s, 1, 80);
+    weighed.goodsType = 2;
+    weighed.weightValue = 1.5;
+    weighed.weightUnitText = u"kg"_s;
+    AssistantAddGoodsItem meal = dish(24, u"Lunch Box"_s, 1, 30);
+    meal.goodsType = 1;
+    meal.subCartItem = QList<AssistantAddGoodsItem>{dish(25, u"Rice"_s, 1, 0)};
+    d.addGoodsOrder = {d.addGoodsOrder[0]};
+    d.addGoodsOrder[0].addGoods = {plain, cup, weighed, meal};
+    d.cashierDiscountGoods.clear();
+    struct Case {
+        bool orderUnit;
+        AppLocale locale;
+        QStringList counts;  // Plain Bun, Cup Tea, Crab, Lunch Box
+    } cases[] = {
+        {false, AppLocale::zh, {u"x 2"_s, u"x 3"_s, u"x1.5kg"_s, u"x 1"_s}},
+        {true, AppLocale::zh, {u"x 2份"_s, u"x 3杯"_s, u"x1.5kg"_s, u"x 1"_s}},
+        {true, AppLocale::en, {u"x 2ea"_s, u"x 3杯"_s, u"x1.5kg"_s, u"x 1"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.orderUnit ? "units" : "no units") + (c.locale == AppLocale::zh ? " zh" : " en"));
+        LocaleSettings::instance().setLocale(c.locale);
+        scope.read(globalNotifierRiver)->unNumberedGoodsConfig.orderUnit = c.orderUnit;
+        serve(d);
+        auto* page = new DeskDetailPage(6);
+        nav->pushPage(page, u"/desk/detail"_s, 6);
+        ASSERT_TRUE(test::waitFor([&] { return !page->isLoading(); }));
+        std::map<QString, QString> shown;
+        eachOrderItem(page, [&](QWidget* item) {
+            for (QWidget* r : item->findChildren<QWidget*>(u"deskDishRow"_s)) {
+                auto* n = r->findChild<QLabel*>(u"deskDishName"_s);
+                auto* count = r->findChild<QLabel*>(u"deskDishCount"_s);
+                if (n && count) shown[n->text()] = count->text();
+            }
+        });
+        EXPECT_EQ((QStringList{shown[u"Plain Bun"_s], shown[u"Cup Tea"_s], shown[u"Crab"_s], shown[u"Lunch Box"_s]}), c.counts);
+        nav->pop();
+        test::flushDeletes();
+    }
+    scope.read(globalNotifierRiver)->unNumberedGoodsConfig.orderUnit = false;
+}
+
 TEST_F(DeskDetailPageTest, a_set_meals_parts_show_as_its_own_part_rows_and_a_returned_ones_as_returned) {
     DeskOrderDetail d = tableOrder(2);
     auto setMeal = [](qint64 id, const QString& name, qint64 state, QList<AssistantAddGoodsItem> parts) {
@@ -306,7 +355,7 @@ TEST_F(DeskDetailPageTest, a_set_meals_parts_show_as_its_own_part_rows_and_a_ret
             for (auto* l : blocks[0]->findChildren<KeloElidedLabel*>(u"setmealPartName"_s)) v.names << l->text();
             for (auto* l : blocks[0]->findChildren<QLabel*>(u"setmealPartCount"_s)) v.counts << l->text();
             for (auto* l : blocks[0]->findChildren<KeloElidedLabel*>(u"setmealPartOptions"_s)) v.options << l->text();
-            for (auto* l : blocks[0]->findChildren<QLabel*>(u"setmealPartRemark"_s)) v.remarks << l->text();
+            for (auto* l : blocks[0]->findChildren<GoodsRemark*>(u"setmealPartRemark"_s)) v.remarks << l->shownText();
         }
     });
     for (const Case& c : cases) {

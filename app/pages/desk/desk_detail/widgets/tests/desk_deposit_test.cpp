@@ -8,6 +8,7 @@
 #include "api_test_support.h"
 #include "desk_widget_scene.h"
 #include "i18n/locale_settings.h"
+#include "i18n/translations.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/widgets/desk_deposit_pay_dialogs.h"
 #include "pages/desk/desk_detail/widgets/desk_deposit_settlement_dialog.h"
@@ -16,11 +17,16 @@
 #include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
 #include "provider/provider_scope.h"
 #include "support/layout_check.h"
+#include "utils/crash/sentry.h"
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_keypad.h"
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/tests/widget_test_util.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +136,59 @@ TEST(DepositPoller, outcomes_on_a_manual_clock) {
             EXPECT_EQ(asked, before) << "nothing asked after the end";
         }
     }
+}
+
+// The crash reporter's events of one test, spooled to a folder of its own.
+std::vector<Json> spooledReports(const QString& spool) {
+    std::vector<Json> events;
+    const QDir dir(spool);
+    for (const QString& name : dir.entryList({u"*.json"_s}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        events.push_back(Json::parse(f.readAll()).value());
+    }
+    return events;
+}
+
+TEST(DepositPoller, the_tenth_failed_query_is_reported_to_the_crash_reporter_with_its_message) {
+    for (const AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        QTemporaryDir dir;
+        SentrySettings settings;
+        settings.spoolDir = dir.filePath(u"spool"_s);
+        settings.catchFatalSignals = false;
+        settings.random = [] { return 0.0; };
+        ASSERT_TRUE(sentryInit(settings, nullptr));
+        // Earlier tests' reports waited for the start: they are the spool's first files.
+        const size_t before = spooledReports(settings.spoolDir).size();
+        ManualTimerSource clock;
+        DeskDepositPayPoller poller(clock, [](const DeskDepositPaymentQueryReq&) {
+            using R = Result<BaseApiModelEx<DeskDepositPaymentQueryResp>>;
+            return Future<R>::ready(R(Error{Error::Kind::Other, u"not JSON"_s}));
+        });
+        poller.start(77, true, [](const PayResult&) {});
+        for (int i = 0; i < 9; ++i) {
+            clock.advance(3000);
+            test::spin(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(spooledReports(settings.spoolDir).size(), before) << "nine failures are tried again without a report";
+        clock.advance(3000);
+        test::spin(std::chrono::milliseconds(1));
+        EXPECT_FALSE(poller.running());
+        // The report's message travels as the breadcrumb that follows the event.
+        sentryCaptureWarning(Json(), u"probe"_s);
+        std::vector<Json> events = spooledReports(settings.spoolDir);
+        ASSERT_EQ(events.size(), before + 2);
+        events.erase(events.begin(), events.begin() + qsizetype(before));
+        const Json& error = events[0];
+        const Json& exception = error.find(u"exception")->find(u"values")->toArray()[0];
+        EXPECT_EQ(exception.find(u"value")->toString(), u"not JSON"_s);
+        EXPECT_EQ(Json::write(*error.find(u"extra")), QByteArray(R"({"orderId":77})"));
+        const QByteArray crumbs = Json::write(*events[1].find(u"breadcrumbs"));
+        EXPECT_TRUE(crumbs.contains(t().deposit.settlement.payStatusPollingError.toUtf8())) << crumbs.toStdString();
+        sentryShutdown();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 class DepositTest : public test::ApiTest {

@@ -12,6 +12,7 @@
 #include "pages/desk/desk_detail/widgets/desk_dish_transform_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_selector_dialogs.h"
 #include "pages/desk/desk_detail/widgets/desk_setmeal_goods.h"
+#include "pages/goods/remark/goods_remark.h"
 #include "provider/provider_scope.h"
 #include "support/layout_check.h"
 #include "utils/json/model.h"
@@ -21,6 +22,7 @@
 #include "widgets/common/tests/widget_test_util.h"
 
 #include <QLabel>
+
 #include <gtest/gtest.h>
 
 using namespace kelo;
@@ -364,10 +366,20 @@ TEST(DishTransform, set_meal_parts_rows) {
     AssistantAddGoodsItem noted = plain;
     noted.goodsName = u"可乐"_s;
     noted.remark = u"去冰"_s;
+    // The remark is the goods remark line: its "Note:" label and the text, in either language.
+    for (const auto& [locale, label] : {std::pair{AppLocale::zh, u"备注："_s}, std::pair{AppLocale::en, u"Note:"_s}}) {
+        LocaleSettings::instance().setLocale(locale);
+        DeskDetailSetmealGoods shown({plain, noted}, false);
+        const auto notes = shown.findChildren<GoodsRemark*>(u"setmealPartRemark"_s);
+        ASSERT_EQ(notes.size(), 1) << "a blank remark shows nothing";
+        EXPECT_EQ(notes[0]->shownText(), u"去冰"_s);
+        QStringList texts;
+        for (auto* l : notes[0]->findChildren<QLabel*>()) texts << l->text();
+        EXPECT_TRUE(texts.contains(label)) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.contains(u"去冰"_s));
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
     DeskDetailSetmealGoods parts({plain, noted}, false);
-    QStringList names, remarks;
-    for (auto* l : parts.findChildren<QLabel*>(u"setmealPartRemark"_s)) remarks << l->text();
-    EXPECT_EQ(remarks, QStringList{u"去冰"_s}) << "a blank remark shows nothing";
     EXPECT_TRUE(parts.findChildren<QWidget*>(u"setmealPartOptions"_s).isEmpty()) << "no options, no options line";
     QStringList countsShown;
     for (auto* l : parts.findChildren<QLabel*>(u"setmealPartCount"_s)) countsShown << l->text();
