@@ -484,8 +484,16 @@ TEST_F(StoreGoodsPageTest, the_category_editor_checks_in_order_and_stays_open_on
     test::flushDeletes();
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(goods->goodsCategory.name, u"咖啡");
-    editor->nameInput()->findChild<QLineEdit*>()->selectAll();
+    // The name is chosen whole once the field has the focus back: the
+    // refusal's loading layer may still hand it back after its toast shows,
+    // and a field that loses the focus drops its selection.
+    QLineEdit* name = editor->nameInput()->findChild<QLineEdit*>();
+    name->setFocus();
+    ASSERT_TRUE(waitFor([&] { return name->hasFocus(); }));
+    test::flushDeletes();
+    name->selectAll();
     typeInto(editor->nameInput(), u"果茶"_s);
+    EXPECT_EQ(name->text(), u"果茶");
     editor->submit();
     ASSERT_TRUE(waitFor([&] {
         for (const auto& c : goods->goodsCateLs)
