@@ -320,6 +320,8 @@ void KeloListview::updateFooter() {
         text = spinner ? QString() : spec_.endText ? spec_.endText() : t().widgets.listNoMore;
     else if (spinner)
         text = t().common.loading;
+    else if (spec_.endText)
+        text = spec_.endText();  // a list's own end text, however few rows it has
     else if (spec_.itemCount >= 2)
         text = t().widgets.listNoMore;
     static_cast<KeloElidedLabel*>(footerLabel_)->setText(text);

@@ -58,7 +58,9 @@ struct KeloListviewSpec {
     // The record grids' footer: 30 high, the spinner alone under a thin top
     // line while loading, else `endText` in 12-pixel grey (with any count).
     bool slimFooter = false;
-    std::function<QString()> endText;         // absent: "已经到底了" / "No more"
+    // The text at the end of the list when no page is loading, with any
+    // count; absent: "已经到底了" / "No more" from two items on.
+    std::function<QString()> endText;
     // What identifies item `index` across updateItems() (absent: the index).
     std::function<QString(int index)> itemKey;
     // Brings a kept item's widget up to date for its (maybe new) index;

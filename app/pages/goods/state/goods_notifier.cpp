@@ -341,7 +341,7 @@ Future<bool> GoodsNotifier::ingredientListGet(bool isReset, bool keepOffset, std
             self->ingredientHasMore = self->ingredientPageSize * self->ingredientPage < count;
             if (self->ingredientHasMore) ++self->ingredientPage;
             self->ingredientTotal = count;
-            if (isReset && !keepOffset && self->goodsListScrollToTop) self->goodsListScrollToTop();
+            if (isReset && !keepOffset && self->ingredientListScrollToTop) self->ingredientListScrollToTop();
         }
         // A refused or unreadable page leaves the rows shown (the client has said why).
         self->ingredientLoading = false;

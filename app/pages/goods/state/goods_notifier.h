@@ -142,8 +142,10 @@ public:
     QMap<QString, qint64> filterStatus{{QStringLiteral("attr"), -1},
                                        {QStringLiteral("spec"), -1},
                                        {QStringLiteral("ingredient"), -1}};
-    // Scrolls the list on screen back to its top after a reset; set by the list shown.
+    // Scroll the goods list and the add-on list on screen back to their tops
+    // after a reset; each set by its list when it is shown.
     std::function<void()> goodsListScrollToTop;
+    std::function<void()> ingredientListScrollToTop;
 
     // ---- loading
     Future<bool> init(const GoodsInitArgs& args = {});

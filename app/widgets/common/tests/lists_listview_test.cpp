@@ -112,6 +112,20 @@ TEST(KeloListview, footer_shows_loading_end_of_list_or_nothing) {
     LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
+TEST(KeloListview, a_lists_own_end_text_shows_with_any_count_and_gives_way_to_loading) {
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    for (int count : {1, 2, 30}) {
+        ListviewFixture f({.itemCount = count, .itemBuilder = [](int i) { return row(i); }, .showFooter = true,
+                           .endText = [] { return QStringLiteral("没有更多了"); }});
+        EXPECT_EQ(f.list.footerText(), "没有更多了") << count;
+        f.list.setLoading(true);
+        EXPECT_EQ(f.list.footerText(), "加载中") << count;
+        EXPECT_TRUE(f.list.footerSpinnerShown());
+        f.list.setLoading(false);
+        EXPECT_EQ(f.list.footerText(), "没有更多了") << count;
+    }
+}
+
 TEST(KeloListview, the_end_text_is_centred_in_the_band_that_shows) {
     // A grid wider than its view, scrolled sideways: the text stays where it is seen.
     ListviewFixture f({.itemCount = 4, .itemBuilder = [](int i) { return row(i); }, .showFooter = true}, {1200, 400});

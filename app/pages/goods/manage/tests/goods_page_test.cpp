@@ -20,10 +20,15 @@
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
 
 #include <gtest/gtest.h>
 
@@ -430,31 +435,28 @@ QList<qint64> stocksOf(const goods::GoodsBookingStockStruct& g) {
 
 }  // namespace
 
-TEST(GoodsColumns, a_1024_window_shows_every_column_and_only_a_narrower_one_scrolls) {
-    const QList<std::pair<int, int>> sellOff{{120, 90}, {120, 110}, {120, 100}, {140, 84}, {120, 104}};
-    const QList<std::pair<int, int>> sale{{120, 110}, {120, 100}, {140, 84}, {120, 84}};
+TEST(GoodsColumns, the_other_columns_keep_their_widths_and_a_name_left_too_little_is_frozen_at_its_floor) {
+    const QList<int> sale{120, 120, 120, 120}, sellOff{120, 120, 120, 120, 120}, booking{120, 120, 120};
+    const QList<int> addOnSale{120, 140, 80, 150, 120}, addOnSellOff{120, 140, 150, 120};
     const struct {
-        int window;
-        const QList<std::pair<int, int>>* others;
+        int window, floor;
+        const QList<int>* others;
         int name;
         bool frozen;
-    } cases[] = {{1920, &sale, 1920 - 376 - 500, false},  // the usual widths
-                 {1024, &sale, 200, false},
-                 {1024, &sellOff, 1024 - 376 - 488, false},  // every column at its least
-                 {800, &sellOff, 200, true}};
+    } cases[] = {{1024, 200, &sale, 200, true},  // 1024 − 376 − 480 = 168
+                 {1920, 200, &sale, 1064, false},
+                 {1024, 200, &sellOff, 200, true},
+                 {1024, 200, &booking, 288, false},
+                 {1056, 200, &sale, 200, true},  // exactly 200 is no more than the floor
+                 {1057, 200, &sale, 201, false},
+                 {1024, 190, &addOnSale, 190, true},
+                 {1024, 190, &addOnSellOff, 190, true},
+                 {1366, 190, &addOnSale, 380, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.window);
-        const GoodsColumnWidths w = goodsColumnWidths(c.window - 376, 200, *c.others);
+        SCOPED_TRACE(c.window * 10 + int(c.others->size()));
+        const GoodsColumnWidths w = goodsColumnWidths(c.window - 376, c.floor, *c.others);
         EXPECT_EQ(w.name, c.name);
         EXPECT_EQ(w.frozen, c.frozen);
-        int sum = w.name;
-        for (int i = 0; i < w.others.size(); ++i) {
-            EXPECT_GE(w.others[i], (*c.others)[i].second) << "no column under its least";
-            sum += w.others[i];
-        }
-        if (!c.frozen) {
-            EXPECT_EQ(sum, c.window - 376) << "the columns fill the table";
-        }
     }
 }
 
@@ -816,6 +818,276 @@ TEST_F(GoodsPageTest, row_names_take_one_or_two_lines_of_their_column) {
     }
 }
 
+namespace {
+
+// The goods or add-on list on screen, and its table.
+struct ShownList {
+    QWidget* list = nullptr;
+    KeloTable* table = nullptr;
+};
+
+QWidget* firstNamed(QWidget* in, const QString& name) {
+    const auto found = in ? in->findChildren<QWidget*>(name) : QList<QWidget*>{};
+    for (QWidget* w : found)
+        if (w->isVisibleTo(in)) return w;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(GoodsPageTest, at_1024_a_finger_scrolls_the_middle_columns_under_the_name_and_the_actions) {
+    struct Case {
+        GoodsPageTab tab;
+        bool addOns;
+        qreal nameWidth;
+        qreal stockWidth;
+    };
+    for (const Case& c : {Case{GoodsPageTab::sellOff, false, 200, 120}, Case{GoodsPageTab::sellOff, true, 190, 140},
+                          Case{GoodsPageTab::sale, false, 200, 120}, Case{GoodsPageTab::sale, true, 190, 140}}) {
+        SCOPED_TRACE(int(c.tab) * 10 + c.addOns);
+        open();
+        if (c.tab != GoodsPageTab::sellOff) choose(c.tab);
+        if (c.addOns) {
+            if (c.tab == GoodsPageTab::sale) shown<GoodsSale>()->chooseSubTab(3);
+            else shown<GoodsSellOff>()->chooseSubTab(1);
+        }
+        KeloTable* table = nullptr;
+        ASSERT_TRUE(test::waitFor([&] {
+            test::flushDeletes();
+            table = c.addOns ? (shown<IngredientLs>() ? shown<IngredientLs>()->table() : nullptr)
+                             : (shown<NormalGoodsLs>() ? shown<NormalGoodsLs>()->table() : nullptr);
+            return table && table->isVisible() && table->rowWidget(0) && !goods->isLoading && !goods->ingredientLoading;
+        }));
+        test::spin(std::chrono::milliseconds(350));  // the sub-tab's slide
+        const KeloTableSpec& spec = table->spec();
+        EXPECT_EQ(spec.frozenColumns, 1);
+        EXPECT_EQ(spec.frozenTrailingColumns, 1);
+        EXPECT_EQ(table->columnWidth(0), c.nameWidth);
+        int price = -1, stock = -1;
+        for (int i = 0; i < int(spec.columns.size()); ++i) {
+            if (spec.columns[i].key == u"minPrice") price = i;
+            if (spec.columns[i].key == u"stock") stock = i;
+        }
+        ASSERT_GE(price, 0);
+        EXPECT_EQ(table->columnWidth(price), 120) << "a price range shows whole";
+        EXPECT_EQ(table->columnWidth(stock), c.stockWidth);
+        QScrollArea* side = table->horizontalArea();
+        ASSERT_TRUE(side);
+        QScrollBar* bar = side->horizontalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_FALSE(bar->isVisible()) << "no desktop scroll bar";
+
+        QWidget* row = table->rowWidget(0);
+        const QString prefix = c.addOns ? u"ingredient"_s : u"goods"_s;
+        QWidget* name = firstNamed(row, u"goodsRowName"_s);
+        QWidget* operate = firstNamed(row, prefix + u"Operate"_s);
+        QWidget* stockCell = firstNamed(row, prefix + u"StockCell"_s);
+        ASSERT_TRUE(name && operate && stockCell);
+        const QPoint nameAt = name->mapToGlobal(QPoint(0, 0));
+        const int viewRight = side->viewport()->mapToGlobal(QPoint(side->viewport()->width(), 0)).x();
+        const QPoint stockAt = stockCell->mapToGlobal(QPoint(0, 0));
+        // A finger drags from the stock cell to the left.
+        const QPoint from = stockCell->mapTo(side, stockCell->rect().center());
+        test::drag(side, from, from - QPoint(160, 0));
+        // The flick runs out (and bounces back from the end) before the columns are read.
+        ASSERT_TRUE(test::waitFor([&] {
+            return bar->value() == bar->maximum() && QScroller::scroller(side->viewport())->state() == QScroller::Inactive;
+        })) << bar->value() << " of " << bar->maximum();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(name->mapToGlobal(QPoint(0, 0)), nameAt) << "the name stays";
+        EXPECT_LE(operate->mapToGlobal(QPoint(operate->width(), 0)).x(), viewRight) << "the actions stay in view";
+        EXPECT_GE(operate->mapToGlobal(QPoint(operate->width(), 0)).x(), viewRight - 24);
+        EXPECT_EQ(stockCell->mapToGlobal(QPoint(0, 0)).x(), stockAt.x() - bar->maximum()) << "the middle moves";
+        EXPECT_FALSE(bar->isVisible());
+        EXPECT_EQ(qobject_cast<KeloDialogLayout*>(navigator->topRoute()), nullptr) << "a drag is no tap";
+        EXPECT_EQ(top<KeloAlertCustom>(), nullptr);
+    }
+}
+
+TEST_F(GoodsPageTest, store_made_goods_and_add_ons_carry_the_store_badge_on_their_picture) {
+    // Goods 2 and add-on 32 were made by the store (createStoreId 5); the others are the brand's.
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        const QString mark = locale == AppLocale::zh ? u"门"_s : u"S"_s;
+        for (int tab = 0; tab < 4; ++tab) {
+            SCOPED_TRACE(tab);
+            const bool addOns = tab % 2 == 1;
+            open();
+            if (tab >= 2) choose(GoodsPageTab::sale);
+            if (addOns) {
+                if (tab == 3) shown<GoodsSale>()->chooseSubTab(3);
+                else shown<GoodsSellOff>()->chooseSubTab(1);
+            }
+            const QString storeMade = addOns ? u"椰果"_s : u"杨枝甘露"_s;
+            QStringList badged, plain;
+            ASSERT_TRUE(test::waitFor([&] {
+                test::flushDeletes();
+                KeloTable* table = addOns ? (shown<IngredientLs>() ? shown<IngredientLs>()->table() : nullptr)
+                                          : (shown<NormalGoodsLs>() ? shown<NormalGoodsLs>()->table() : nullptr);
+                if (!table || goods->isLoading || goods->ingredientLoading) return false;
+                badged.clear();
+                plain.clear();
+                for (int r = 0; r < table->rowCount(); ++r) {
+                    QWidget* row = table->rowWidget(r);
+                    auto* name = row ? row->findChild<QLabel*>(u"goodsRowName"_s) : nullptr;
+                    auto* thumb = row ? row->findChild<QWidget*>(u"goodsThumb"_s) : nullptr;
+                    if (!name || !thumb) return false;
+                    (thumb->findChild<QWidget*>(u"goodsStoreBadge"_s) ? badged : plain) << name->text();
+                }
+                return !badged.isEmpty() || !plain.isEmpty();
+            }));
+            EXPECT_EQ(badged, QStringList{storeMade});
+            EXPECT_GE(plain.size(), 2);
+            KeloTable* table = addOns ? shown<IngredientLs>()->table() : shown<NormalGoodsLs>()->table();
+            QWidget* badge = table->findChild<QWidget*>(u"goodsStoreBadge"_s);
+            ASSERT_TRUE(badge);
+            EXPECT_EQ(badge->geometry(), QRect(0, 0, 16, 16)) << "on the picture's top-left corner";
+            EXPECT_EQ(test::paintedTexts(badge), QStringList{mark});
+        }
+    }
+}
+
+TEST_F(GoodsPageTest, under_select_all_the_bar_counts_the_lists_total_and_a_row_unticked_counts_the_selection) {
+    // In batch mode the goods list answers 1200 goods, four on the first page and four others on
+    // every later one: select-all counts them all, loaded or not.
+    backend.addRule({.path = u"api/goods/v1/store/goods/get-list"_s, .respond = [](const fixture::RecordedRequest& r) {
+                         Json page = goodsPage();
+                         if (r.queryValue(u"page").value_or(u"1"_s) != u"1") {
+                             Json::Array later;
+                             for (qint64 id = 11; id <= 14; ++id) later.push_back(goodsRow(id, "加购", {spec(0, "", 6, 0)}));
+                             page.find(u"data")->set(u"list"_s, Json(std::move(later)));
+                         }
+                         // Out of batch mode (20 a page) the list is the usual four.
+                         if (r.queryValue(u"pageSize") == u"999") page.find(u"data")->set(u"count"_s, Json(1200));
+                         return fixture::FixtureReply{.body = page};
+                     }});
+    answer(u"api/goods/v1/store/ingredient/get-list"_s,
+           envelope(Json::object({{"count", 30},
+                                  {"list", Json::array({ingredient(31, "珍珠", 1, 0, 4), ingredient(32, "椰果", 0, 1, 0),
+                                                        ingredient(33, "芋圆", 1, 2, 2)})}})));
+    struct Case {
+        GoodsPageTab tab;
+        bool addOns;
+        QString all, afterUntick, afterRetick;
+    };
+    // Unticked: a goods of the sales list (7 goods left); one spec of the two-spec goods of the
+    // sold-out list (its other spec keeps it counted: 8 goods).
+    for (const Case& c : {Case{GoodsPageTab::sale, false, u"1200"_s, u"7"_s, u"8"_s},
+                          Case{GoodsPageTab::sellOff, false, u"1200"_s, u"8"_s, u"8"_s},
+                          Case{GoodsPageTab::sellOff, true, u"30"_s, u"2"_s, u"3"_s}}) {
+        SCOPED_TRACE(int(c.tab) * 10 + c.addOns);
+        open();
+        if (c.tab != GoodsPageTab::sellOff) choose(c.tab);
+        if (c.addOns) shown<GoodsSellOff>()->chooseSubTab(1);
+        ASSERT_TRUE(test::waitFor([&] {
+            return (c.addOns ? shown<IngredientLs>() && shown<IngredientLs>()->table() : shown<NormalGoodsLs>() && shown<NormalGoodsLs>()->table()) &&
+                   !goods->isLoading && !goods->ingredientLoading;
+        }));
+        auto count = [&] { return c.addOns ? shown<IngredientLs>()->selectedCountText() : shown<NormalGoodsLs>()->selectedCountText(); };
+        auto selectAll = [&] { return c.addOns ? shown<IngredientLs>()->selectAllBox() : shown<NormalGoodsLs>()->selectAllBox(); };
+        if (c.addOns) shown<IngredientLs>()->enterBatch();
+        else shown<NormalGoodsLs>()->enterBatch();
+        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading && !goods->ingredientLoading && goods->isBatch; }));
+        QPointer<KeloCheckbox> box = selectAll();
+        ASSERT_TRUE(box && box->isVisible());
+        EXPECT_EQ(count(), u"0"_s);
+        test::tap(box);
+        ASSERT_TRUE(test::waitFor([&] { return goods->isSelectedAll && !goods->isLoading && !goods->selectAllPending(); }));
+        EXPECT_EQ(count(), c.all);
+        EXPECT_TRUE(box && box->isChecked()) << "the same box, ticked in place";
+        EXPECT_EQ(selectAll(), box.data());
+        // One row unticked: select-all is off and the count is what the selection names.
+        const QVariant first = goods->selectedIds.first();
+        goods->toggleSelected(first);
+        ASSERT_TRUE(test::waitFor([&] { return count() == c.afterUntick; })) << count().toStdString();
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_EQ(selectAll(), box.data());
+        // The count label is kept, and so are the bar's buttons.
+        auto* label = (c.addOns ? shown<IngredientLs>()->batchBar() : shown<NormalGoodsLs>()->batchBar())
+                          ->findChild<QLabel*>(c.addOns ? u"ingredientSelectedCount"_s : u"goodsSelectedCount"_s);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), c.afterUntick);
+        // Ticked again: still not select-all, so the selection's own count.
+        goods->toggleSelected(first);
+        EXPECT_TRUE(test::waitFor([&] { return label->text() == c.afterRetick; })) << label->text().toStdString();
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_EQ(label, (c.addOns ? shown<IngredientLs>()->batchBar() : shown<NormalGoodsLs>()->batchBar())
+                             ->findChild<QLabel*>(c.addOns ? u"ingredientSelectedCount"_s : u"goodsSelectedCount"_s));
+        goods->batchReset();
+    }
+}
+
+TEST_F(GoodsPageTest, the_lists_end_with_their_own_text_in_both_languages) {
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        const QString end = locale == AppLocale::zh ? u"没有更多了"_s : u"No more orders"_s;
+        for (bool addOns : {false, true}) {
+            SCOPED_TRACE(addOns);
+            open();
+            if (addOns) shown<GoodsSellOff>()->chooseSubTab(1);
+            KeloTable* table = nullptr;
+            ASSERT_TRUE(test::waitFor([&] {
+                table = addOns ? (shown<IngredientLs>() ? shown<IngredientLs>()->table() : nullptr)
+                               : (shown<NormalGoodsLs>() ? shown<NormalGoodsLs>()->table() : nullptr);
+                return table && !goods->isLoading && !goods->ingredientLoading && !goods->hasMore;
+            }));
+            ASSERT_TRUE(test::waitFor([&] { return table->body()->footerText() == end; }))
+                << table->body()->footerText().toStdString();
+        }
+    }
+    // One row is enough for the end text.
+    answer(u"api/goods/v1/store/ingredient/get-list"_s,
+           envelope(Json::object({{"count", 1}, {"list", Json::array({ingredient(31, "珍珠", 1, 0, 4)})}})));
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    open();
+    shown<GoodsSellOff>()->chooseSubTab(1);
+    ASSERT_TRUE(test::waitFor([&] {
+        return shown<IngredientLs>() && shown<IngredientLs>()->table() && goods->ingredientList.size() == 1 &&
+               !goods->ingredientLoading;
+    }));
+    EXPECT_TRUE(test::waitFor([&] { return shown<IngredientLs>()->table()->body()->footerText() == u"没有更多了"; }));
+}
+
+TEST_F(GoodsPageTest, a_new_add_on_filter_or_category_brings_the_add_on_table_back_to_its_top) {
+    Json::Array many;
+    for (qint64 i = 0; i < 20; ++i) many.push_back(ingredient(100 + i, "加料", 1, 0, 1));
+    answer(u"api/goods/v1/store/ingredient/get-list"_s,
+           envelope(Json::object({{"count", 20}, {"list", Json(std::move(many))}})));
+    open();
+    choose(GoodsPageTab::sale);
+    shown<GoodsSale>()->chooseSubTab(3);
+    KeloTable* table = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        table = shown<IngredientLs>() ? shown<IngredientLs>()->table() : nullptr;
+        return table && goods->ingredientList.size() == 20 && !goods->ingredientLoading;
+    }));
+    test::spin(std::chrono::milliseconds(350));
+    QPointer<KeloTable> kept(table);
+    QScrollBar* bar = table->scrollController();
+    ASSERT_GT(bar->maximum(), 200);
+    const std::function<void()> resets[] = {
+        [&] { goods->setFilterStatue(u"ingredient"_s, 1); },  // the status filter of the bar
+        [&] {
+            goods::FilterSubTabOpt option{u"小料"_s, 3, false, std::nullopt};
+            shown<GoodsSale>()->chooseOption(option);  // a category of the side filter
+        },
+        [&] { shown<GoodsSale>()->chooseChannel(1); },  // a channel
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        bar->setValue(bar->maximum());
+        ASSERT_GT(bar->value(), 200);
+        const qsizetype before = sent(u"api/goods/v1/store/ingredient/get-list"_s).size();
+        resets[i]();
+        ASSERT_TRUE(test::waitFor([&] {
+            return sent(u"api/goods/v1/store/ingredient/get-list"_s).size() > before && !goods->ingredientLoading;
+        }));
+        EXPECT_TRUE(test::waitFor([&] { return bar->value() == 0; })) << bar->value();
+        EXPECT_EQ(kept.data(), shown<IngredientLs>()->table()) << "the same table, scrolled";
+    }
+}
+
 TEST_F(GoodsPageTest, screenshots_of_the_sold_out_tab_and_its_dialogs) {
     shoot(u"goods_sell_off_tab"_s, [](GoodsManage*) {});
     shoot(u"goods_sell_off_batch"_s, [&](GoodsManage*) {
@@ -878,6 +1150,14 @@ TEST_F(GoodsPageTest, screenshots_of_the_sold_out_tab_and_its_dialogs) {
         shown<GoodsSellOff>()->chooseSubTab(1);
         ASSERT_TRUE(test::waitFor([&] { return !goods->ingredientList.isEmpty(); }));
     });
+    shoot(u"goods_sell_off_addons_batch"_s, [&](GoodsManage*) {
+        shown<GoodsSellOff>()->chooseSubTab(1);
+        ASSERT_TRUE(test::waitFor([&] { return !goods->ingredientList.isEmpty() && shown<IngredientLs>(); }));
+        shown<IngredientLs>()->enterBatch();
+        ASSERT_TRUE(test::waitFor([&] { return !goods->ingredientLoading; }));
+        goods->goodsSelectedAll(u"ingredient"_s);
+        EXPECT_EQ(shown<IngredientLs>()->selectedCountText(), u"3"_s);
+    });
 }
 
 TEST_F(GoodsPageTest, screenshots_of_the_sale_tab_and_its_dialogs) {
@@ -917,6 +1197,15 @@ TEST_F(GoodsPageTest, screenshots_of_the_sale_tab_and_its_dialogs) {
         choose(GoodsPageTab::sale);
         shown<GoodsSale>()->chooseSubTab(3);
         ASSERT_TRUE(test::waitFor([&] { return !goods->ingredientList.isEmpty(); }));
+    });
+    // Scrolled sideways to the end: the middle columns under the name and the actions.
+    shoot(u"goods_sale_addons_scrolled"_s, [&](GoodsManage*) {
+        choose(GoodsPageTab::sale);
+        shown<GoodsSale>()->chooseSubTab(3);
+        ASSERT_TRUE(test::waitFor([&] { return !goods->ingredientList.isEmpty() && shown<IngredientLs>()->table(); }));
+        test::spin(std::chrono::milliseconds(350));
+        QScrollBar* side = shown<IngredientLs>()->table()->horizontalArea()->horizontalScrollBar();
+        side->setValue(side->maximum());
     });
     shoot(u"goods_addon_stock_dialog"_s, [&](GoodsManage*) {
         choose(GoodsPageTab::sale);

@@ -132,6 +132,47 @@ void GoodsDropBox::paintEvent(QPaintEvent*) {
     p.drawText(rect().adjusted(0, 0, -10, 0), Qt::AlignRight | Qt::AlignVCenter, KeloIcon::arrowDown.text());
 }
 
+namespace {
+
+// The badge of what the store created itself: blue, its top-left and
+// bottom-right corners rounded, the store mark in white.
+class GoodsStoreBadge : public QWidget {
+public:
+    explicit GoodsStoreBadge(QWidget* parent) : QWidget(parent) {
+        setObjectName(u"goodsStoreBadge"_s);
+        setFixedSize(16, 16);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 4, 4);
+        p.fillPath(path, KeloColor::accent);
+        p.fillRect(QRectF(8, 0, 8, 8), KeloColor::accent);
+        p.fillRect(QRectF(0, 8, 8, 8), KeloColor::accent);
+        p.setFont(KeloTheme::font(10));
+        QColor text = KeloColor::onPrimary;
+        text.setAlphaF(0.9);
+        p.setPen(text);
+        // Read when drawn, so the mark follows the language.
+        p.drawText(rect(), Qt::AlignCenter, t().goods.channels.storeTag);
+    }
+};
+
+}  // namespace
+
+QWidget* goodsThumb(const QString& thumb, bool storeMade, QWidget* parent) {
+    auto* picture = new QWidget(parent);
+    picture->setObjectName(u"goodsThumb"_s);
+    picture->setFixedSize(50, 50);
+    new KeloImage({.thumb = thumb, .width = 50, .height = 50, .radius = 4, .exactSize = true}, picture);
+    if (storeMade) new GoodsStoreBadge(picture);
+    return picture;
+}
+
 QWidget* goodsCell(QWidget* content, bool alignEnd) {
     auto* w = new QWidget;
     auto* row = new QHBoxLayout(w);
@@ -651,39 +692,11 @@ QWidget* goodsRadioChoices(const QList<std::pair<QString, qint64>>& choices, qin
     return w;
 }
 
-GoodsColumnWidths goodsColumnWidths(int available, int nameFloor, const QList<std::pair<int, int>>& others, int nameLeast) {
-    GoodsColumnWidths out;
-    int usual = 0, least = 0;
-    for (const auto& [u, l] : others) {
-        usual += u;
-        least += l;
-        out.others << u;
-    }
-    out.name = available - usual;
-    if (out.name >= nameFloor) return out;
-    if (available - least < nameLeast) {
-        out.name = nameFloor;
-        out.frozen = true;
-        return out;
-    }
-    // Give up what the name lacks, each column in proportion to its slack.
-    const int wanted = std::min(nameFloor - out.name, usual - least);
-    const int slack = usual - least;
-    int given = 0;
-    for (int i = 0; i < others.size(); ++i) {
-        const int part = slack > 0 ? (others[i].first - others[i].second) * wanted / slack : 0;
-        out.others[i] -= part;
-        given += part;
-    }
-    // What rounding left over comes off the first column that still has room.
-    for (int i = 0; i < others.size() && given < wanted; ++i) {
-        const int room = out.others[i] - others[i].second;
-        const int take = std::min(room, wanted - given);
-        out.others[i] -= take;
-        given += take;
-    }
-    out.name += given;
-    return out;
+GoodsColumnWidths goodsColumnWidths(int available, int nameFloor, const QList<int>& others) {
+    int rest = available;
+    for (int w : others) rest -= w;
+    if (rest <= nameFloor) return {.name = nameFloor, .frozen = true};
+    return {.name = rest, .frozen = false};
 }
 
 QWidget* goodsWrappedTitle(const QString& title) {

@@ -93,6 +93,10 @@ private:
 // mode off; answers its column (12 above and below, 12 apart).
 QVBoxLayout* openGoodsList(QWidget* list, QWidget* parent, GoodsNotifier* goods, QList<QString>& perms);
 
+// The 50 × 50 picture of a goods or add-on row; one the store created
+// itself carries the 16 × 16 "门" / "S" badge on its top-left corner.
+QWidget* goodsThumb(const QString& thumb, bool storeMade, QWidget* parent = nullptr);
+
 // A table cell: its content at the start (or the end), centred in the row's height.
 QWidget* goodsCell(QWidget* content, bool alignEnd = false);
 
@@ -277,19 +281,15 @@ QWidget* goodsRadioChoices(const QList<std::pair<QString, qint64>>& choices, qin
                            std::function<void(qint64)> pick, QWidget* parent = nullptr, qreal fontSize = 14);
 
 // The widths of a goods or add-on list's columns in a table of `available`
-// pixels (the name column and `others`, each given as its usual width and
-// the least its content needs): the usual widths while the name keeps
-// `nameFloor`; in a narrower table the other columns give up room, down to
-// their least, so a 1024 window shows every column; only when the name would
-// still be under `nameLeast` do the name and the actions stay fixed while the
-// rest scrolls sideways (at the usual widths).
+// pixels: the other columns keep their widths and the name column takes the
+// rest. Where that leaves the name no more than `nameFloor`, the name column
+// is `nameFloor` wide and it and the actions stay in view while the columns
+// between them scroll sideways under a finger (a 1024 window).
 struct GoodsColumnWidths {
     int name = 0;
-    QList<int> others;
     bool frozen = false;
 };
-GoodsColumnWidths goodsColumnWidths(int available, int nameFloor, const QList<std::pair<int, int>>& others,
-                                    int nameLeast = 160);
+GoodsColumnWidths goodsColumnWidths(int available, int nameFloor, const QList<int>& others);
 // A header title that takes two lines of 12 when it is too long for its column.
 QWidget* goodsWrappedTitle(const QString& title);
 

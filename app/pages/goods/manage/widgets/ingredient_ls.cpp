@@ -1,8 +1,10 @@
 #include "pages/goods/manage/widgets/ingredient_ls.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/goods/manage/widgets/goods_dialogs.h"
 #include "pages/goods/manage/widgets/goods_kit.h"
+#include "pages/goods/manage/widgets/normal_goods_ls.h"
 #include "pages/goods/state/goods_notifier.h"
 #include "pages/goods/state/goods_status_texts.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -24,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kelo {
@@ -108,7 +111,12 @@ IngredientLs::IngredientLs(const QString& listType, GoodsNotifier* goods, QWidge
     bodyLayout_->setContentsMargins(0, 0, 0, 0);
     bodyLayout_->setSpacing(0);
     column_->addWidget(body_, 1);
-    if (goods_) connect(goods_, &Notifier::changed, this, &IngredientLs::rebuild);
+    if (goods_) {
+        connect(goods_, &Notifier::changed, this, &IngredientLs::rebuild);
+        goods_->ingredientListScrollToTop = [self = QPointer<IngredientLs>(this)] {
+            if (self && self->grid_.table) self->grid_.table->scrollController()->setValue(0);
+        };
+    }
     rebuild();
 }
 
@@ -142,14 +150,13 @@ void IngredientLs::rebuildTable() {
     const auto& tr = t().goods.shared.table;
     const bool sale = listType_ == u"sale";
     const int tableWidth = windowWidth - 180 - 160 - 12;
-    // Usual and least widths: the price, stock, linked goods (sales list), delivery status and actions.
-    QList<std::pair<int, int>> others{{120, 100}, {140, 100}};
-    if (sale) others.push_back({80, 84});
-    others.push_back({150, 84});
-    others.push_back({120, sale ? 84 : 104});
+    // The price, stock, linked goods (sales list), delivery status and actions.
+    QList<int> others{120, 140};
+    if (sale) others << 80;
+    others << 150 << 120;
     const GoodsColumnWidths widths = goodsColumnWidths(tableWidth - 24, 190, others);
     int next = 0;
-    auto nextWidth = [&] { return qreal(widths.others[next++]); };
+    auto nextWidth = [&] { return qreal(others[next++]); };
     const int name = widths.name;
     ProviderScope* scope = ProviderScope::of(this);
     auto at = [this](const KeloTableRow& r) { return r[kIndex].toInt(); };
@@ -169,7 +176,7 @@ void IngredientLs::rebuildTable() {
                                });
                                line->addWidget(box);
                            }
-                           line->addWidget(new KeloImage({.thumb = a.thumb, .width = 50, .height = 50, .radius = 4, .exactSize = true}, w));
+                           line->addWidget(goodsThumb(a.thumb, a.createStoreId > 0, w));
                            line->addWidget(goodsRowName(a.name, name, goods_->isBatch, w));
                            return w;
                        }});
@@ -274,64 +281,80 @@ void IngredientLs::rebuildTable() {
 
 KeloButton* IngredientLs::batchButton(const QString& name) const {
     if (!batchBar_) return nullptr;
-    for (KeloButton* b : batchBar_->findChildren<KeloButton*>(name))
-        if (batchBar_->layout()->indexOf(b) >= 0) return b;
-    return nullptr;
+    auto* b = batchBar_->findChild<KeloButton*>(name, Qt::FindDirectChildrenOnly);
+    return b && !b->isHidden() ? b : nullptr;
+}
+
+QString IngredientLs::selectedCountText() const { return selectedCount_ ? selectedCount_->text() : QString(); }
+
+void IngredientLs::buildBatchBar() {
+    batchBar_ = new GoodsTopLine(body_);
+    batchBar_->setObjectName(u"ingredientBatchBar"_s);
+    batchBar_->setFixedHeight(68);
+    bodyLayout_->addWidget(batchBar_);
+    auto* row = new QHBoxLayout(batchBar_);
+    row->setContentsMargins(12, 12, 12, 0);
+    row->setSpacing(8);
+    selectAll_ = new KeloCheckbox({}, batchBar_);
+    selectAll_->setObjectName(u"ingredientSelectAll"_s);
+    connect(selectAll_, &KeloCheckbox::changed, this, [this] {
+        if (goods_) goods_->goodsSelectedAll(u"ingredient"_s);
+    });
+    row->addWidget(selectAll_);
+    auto* all = new KeloTapArea(batchBar_);
+    auto* allRow = new QHBoxLayout(all);
+    allRow->setContentsMargins(0, 0, 8, 0);
+    auto* allLabel = keloLabel({}, 14, 400, KeloColor::text, all);
+    allRow->addWidget(allLabel);
+    connect(all, &KeloTapArea::tapped, this, [this] {
+        if (goods_) goods_->goodsSelectedAll(u"ingredient"_s);
+    });
+    row->addWidget(all);
+    auto* prefix = keloLabel({}, 14, 400, KeloColor::text, batchBar_);
+    row->addWidget(prefix);
+    selectedCount_ = keloLabel({}, 14, 600, KeloColor::accent, batchBar_);
+    selectedCount_->setObjectName(u"ingredientSelectedCount"_s);
+    row->addWidget(selectedCount_);
+    auto* suffix = keloLabel({}, 14, 400, KeloColor::text, batchBar_);
+    row->addWidget(suffix);
+    row->addStretch(1);
+    auto button = [&](const QString& name, KeloButtonType type, bool light, auto onTap) {
+        auto* b = new KeloButton({.type = type, .size = {134, 44}, .fontSize = 14, .isOutlineLight = light}, batchBar_);
+        b->setObjectName(name);
+        connect(b, &KeloTapArea::tapped, this, onTap);
+        row->addWidget(b);
+        return b;
+    };
+    enter_ = button(u"ingredientBatchEnter"_s, KeloButtonType::primary, false, [this] { enterBatch(); });
+    auto* clear = button(u"ingredientBatchClear"_s, KeloButtonType::outline, false, [this] {
+        if (goods_) goods_->batchReset();
+    });
+    auto* undo = button(u"ingredientBatchUndo"_s, KeloButtonType::outline, true, [this] { batchSellOff(true); });
+    auto* mark = button(u"ingredientBatchSellOff"_s, KeloButtonType::primary, false, [this] { batchSellOff(false); });
+    batchOnly_ = {selectAll_, all, prefix, selectedCount_, suffix, clear, undo, mark};
+    bindTexts(batchBar_, [=, enter = enter_](const Translations& tr) {
+        allLabel->setText(tr.common.all);
+        prefix->setText(tr.goods.shared.counts.selectedPrefix);
+        suffix->setText(tr.goods.shared.counts.goodsSuffix);
+        enter->setText(tr.goods.shared.actions.batchOperate);
+        clear->setText(tr.goods.shared.actions.cancelSelection);
+        undo->setText(tr.goods.shared.dialogs.batchCancelSellOffTitle);
+        mark->setText(tr.goods.shared.dialogs.batchSellOffTitle);
+    });
 }
 
 void IngredientLs::rebuildBatchBar() {
-    if (!batchBar_) {
-        batchBar_ = new GoodsTopLine(body_);
-        batchBar_->setObjectName(u"ingredientBatchBar"_s);
-        batchBar_->setFixedHeight(68);
-        new QHBoxLayout(batchBar_);
-        bodyLayout_->addWidget(batchBar_);
-    }
-    auto* row = static_cast<QHBoxLayout*>(batchBar_->layout());
-    while (QLayoutItem* item = row->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    // Built once: a change of the list shows, hides and updates what is there.
+    if (!batchBar_) buildBatchBar();
     const bool empty = !goods_->ingredientHasMore && goods_->ingredientList.isEmpty();
     const bool canBatch = permitted(u"CheckstandGoodsSellOff.ingredient"_s);
     const bool shown = listType_ == u"sellOff" && !empty && (goods_->isBatch || canBatch);
     batchBar_->setVisible(shown);
     if (!shown) return;
-
-    row->setContentsMargins(12, 12, 12, 0);
-    row->setSpacing(8);
-    const auto& tr = t();
-    auto button = [&](const QString& name, const QString& text, KeloButtonType type, bool light = false) {
-        auto* b = new KeloButton({.type = type, .text = text, .size = {134, 44}, .fontSize = 14, .isOutlineLight = light}, batchBar_);
-        b->setObjectName(name);
-        row->addWidget(b);
-        return b;
-    };
-    if (!goods_->isBatch) {
-        row->addStretch(1);
-        connect(button(u"ingredientBatchEnter"_s, tr.goods.shared.actions.batchOperate, KeloButtonType::primary),
-                &KeloTapArea::tapped, this, &IngredientLs::enterBatch);
-    } else {
-        auto* all = new KeloCheckbox({.checked = goods_->isSelectedAll}, batchBar_);
-        connect(all, &KeloCheckbox::changed, this, [this] {
-            if (goods_) goods_->goodsSelectedAll(u"ingredient"_s);
-        });
-        row->addWidget(all);
-        row->addWidget(keloLabel(tr.common.all, 14, 400, KeloColor::text, batchBar_));
-        row->addSpacing(8);
-        row->addWidget(keloLabel(tr.goods.shared.counts.selectedPrefix, 14, 400, KeloColor::text, batchBar_));
-        row->addWidget(keloLabel(QString::number(goods_->selectedIds.size()), 14, 600, KeloColor::accent, batchBar_));
-        row->addWidget(keloLabel(tr.goods.shared.counts.goodsSuffix, 14, 400, KeloColor::text, batchBar_));
-        row->addStretch(1);
-        connect(button(u"ingredientBatchClear"_s, tr.goods.shared.actions.cancelSelection, KeloButtonType::outline),
-                &KeloTapArea::tapped, this, [this] {
-                    if (goods_) goods_->batchReset();
-                });
-        connect(button(u"ingredientBatchUndo"_s, tr.goods.shared.dialogs.batchCancelSellOffTitle, KeloButtonType::outline, true),
-                &KeloTapArea::tapped, this, [this] { batchSellOff(true); });
-        connect(button(u"ingredientBatchSellOff"_s, tr.goods.shared.dialogs.batchSellOffTitle, KeloButtonType::primary),
-                &KeloTapArea::tapped, this, [this] { batchSellOff(false); });
-    }
+    for (QWidget* w : std::as_const(batchOnly_)) w->setVisible(goods_->isBatch);
+    enter_->setVisible(!goods_->isBatch);
+    selectAll_->setChecked(goods_->isSelectedAll);
+    selectedCount_->setText(QString::number(goodsSelectedCount(*goods_, u"ingredient"_s)));
 }
 
 void IngredientLs::enterBatch() {

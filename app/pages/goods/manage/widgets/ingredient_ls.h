@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace kelo {
@@ -30,6 +31,8 @@ public:
     QWidget* batchBar() const { return batchBar_; }
     KeloTextField* searchField() const { return search_; }
     KeloButton* batchButton(const QString& name) const;
+    KeloCheckbox* selectAllBox() const { return selectAll_; }
+    QString selectedCountText() const;
 
     void tapOperate(int row);
     void tapStock(int row);
@@ -42,6 +45,7 @@ public:
 private:
     void rebuild();
     void rebuildTable();
+    void buildBatchBar();
     void rebuildBatchBar();
     bool permitted(const QString& key) const { return perms_.contains(key); }
     bool priceEditable(int row) const;
@@ -59,6 +63,10 @@ private:
     QVBoxLayout* bodyLayout_ = nullptr;
     GoodsListBody grid_;
     QWidget* batchBar_ = nullptr;
+    KeloCheckbox* selectAll_ = nullptr;
+    QLabel* selectedCount_ = nullptr;
+    KeloButton* enter_ = nullptr;
+    QList<QWidget*> batchOnly_;  // what the batch bar shows in batch mode only
 };
 
 // The spec-value (GoodsSpec, "spec") or attribute-value (GoodsAttr, "attr")

@@ -1,5 +1,6 @@
 #include "pages/goods/manage/widgets/normal_goods_ls.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/goods/manage/widgets/goods_dialogs.h"
 #include "pages/goods/manage/widgets/goods_kit.h"
@@ -50,26 +51,6 @@ QLabel* cellText(const QString& value, const QColor& color, QWidget* parent, int
     return l;
 }
 
-// The 16 × 16 "S" badge of goods a store created, on the picture's corner.
-class StoreBadge : public QWidget {
-public:
-    explicit StoreBadge(QWidget* parent) : QWidget(parent) { setFixedSize(16, 16); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 4, 4);
-        p.fillPath(path, KeloColor::accent);
-        p.fillRect(QRectF(8, 0, 8, 8), KeloColor::accent);
-        p.fillRect(QRectF(0, 8, 8, 8), KeloColor::accent);
-        p.setFont(KeloTheme::font(10));
-        p.setPen(KeloColor::onPrimary);
-        p.drawText(rect(), Qt::AlignCenter, t().goods.channels.storeTag);
-    }
-};
-
 QString priceText(ProviderScope* scope, const Json& row) {
     const double minPrice = real(row, u"minPrice"), maxPrice = real(row, u"maxPrice");
     const QString low = CurrencyFormat::formatByRef(scope, Number(minPrice));
@@ -90,6 +71,12 @@ int calculateCount(const QList<QVariant>& keys) {
     QSet<QString> goods;
     for (const QVariant& k : keys) goods.insert(k.toString().section(u':', 0, 0));
     return int(goods.size());
+}
+
+qint64 goodsSelectedCount(const GoodsNotifier& goods, const QString& listType) {
+    const bool addOns = listType == u"ingredient";
+    if (goods.isSelectedAll) return addOns ? goods.ingredientTotal : goods.total;
+    return addOns ? goods.selectedIds.size() : calculateCount(goods.selectedIds);
 }
 
 QList<Json> goodsSellOffRows(const QList<Json>& goodsList, qint64 sellOffFilter) {
@@ -288,16 +275,15 @@ void NormalGoodsLs::rebuildTable() {
     const auto& tr = t().goods.shared.table;
     const int tableWidth = windowWidth - 180 - 160 - 12;
     const bool sellOffList = listType_ == u"sellOff", bookingList = listType_ == u"booking";
-    // Usual and least widths: the variant, price, stock, delivery status and actions.
-    QList<std::pair<int, int>> others;
-    if (sellOffList) others.push_back({120, 90});
-    others.push_back({120, 110});
-    others.push_back({120, 100});
-    if (!bookingList) others.push_back({140, 84});
-    others.push_back({120, sellOffList ? 104 : 84});
+    // The variant (sold-out list), price, stock, delivery status (not in booking) and actions.
+    QList<int> others;
+    if (sellOffList) others << 120;
+    others << 120 << 120;
+    if (!bookingList) others << 120;
+    others << 120;
     const GoodsColumnWidths widths = goodsColumnWidths(tableWidth - 24, 200, others);
     int next = 0;
-    auto nextWidth = [&] { return qreal(widths.others[next++]); };
+    auto nextWidth = [&] { return qreal(others[next++]); };
     const int nameWidth = widths.name;
     nameColumnWidth_ = nameWidth;
     ProviderScope* scope = ProviderScope::of(this);
@@ -332,7 +318,7 @@ void NormalGoodsLs::rebuildTable() {
                        .title = goods_->isBatch ? tr.status : tr.operate, .align = u"end"_s,
                        .titleFont = KeloTheme::font(14, 600),
                        .cellBuilder = [this](const KeloTableRow& r, int) { return operateCell(rows_.value(r[kRowIndex].toInt()), r[kRowIndex].toInt()); }});
-    // Only a window too narrow for every column keeps the name and the actions in view while the rest scrolls sideways.
+    // Where the name would get too little, it and the actions stay in view while the rest scrolls sideways.
     const bool frozen = widths.frozen;
     KeloTableSpec spec{.columns = columns,
                        .data = grid_.model,
@@ -367,11 +353,7 @@ QWidget* NormalGoodsLs::nameCell(const Json& row, int index) {
         connect(box, &KeloCheckbox::changed, this, [this, index] { toggleRow(index); });
         line->addWidget(box);
     }
-    auto* picture = new QWidget(w);
-    picture->setFixedSize(50, 50);
-    new KeloImage({.thumb = text(row, u"thumb"), .width = 50, .height = 50, .radius = 4, .exactSize = true}, picture);
-    if (integer(row, u"createStoreId") > 0) new StoreBadge(picture);
-    line->addWidget(picture);
+    line->addWidget(goodsThumb(text(row, u"thumb"), integer(row, u"createStoreId") > 0, w));
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     column->addStretch(1);
@@ -556,54 +538,23 @@ void NormalGoodsLs::tapOperate(int row) {
 
 KeloButton* NormalGoodsLs::batchButton(const QString& name) const {
     if (!batchBar_) return nullptr;
-    for (KeloButton* b : batchBar_->findChildren<KeloButton*>(name))
-        if (batchBar_->layout()->indexOf(b) >= 0) return b;
-    return nullptr;
+    auto* b = batchBar_->findChild<KeloButton*>(name, Qt::FindDirectChildrenOnly);
+    return b && !b->isHidden() ? b : nullptr;
 }
 
 QString NormalGoodsLs::selectedCountText() const {
-    return goods_ ? QString::number(calculateCount(goods_->selectedIds)) : QString();
+    return goods_ ? QString::number(goodsSelectedCount(*goods_, listType_)) : QString();
 }
 
-void NormalGoodsLs::rebuildBatchBar() {
-    const bool empty = !goods_->hasMore && goods_->goodsList.isEmpty();
-    if (!batchBar_) {
-        batchBar_ = new GoodsTopLine(body_);
-        batchBar_->setObjectName(u"goodsBatchBar"_s);
-        batchBar_->setFixedHeight(68);
-        new QHBoxLayout(batchBar_);
-        bodyLayout_->addWidget(batchBar_);
-    }
-    // The bar keeps its place under the grid; its contents are made anew.
-    auto* row = static_cast<QHBoxLayout*>(batchBar_->layout());
-    while (QLayoutItem* item = row->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
-    selectAll_ = nullptr;
-    const bool shown = !empty && hasBatchBar();
-    batchBar_->setVisible(shown);
-    if (!shown) return;
-
+void NormalGoodsLs::buildBatchBar() {
+    batchBar_ = new GoodsTopLine(body_);
+    batchBar_->setObjectName(u"goodsBatchBar"_s);
+    batchBar_->setFixedHeight(68);
+    bodyLayout_->addWidget(batchBar_);
+    auto* row = new QHBoxLayout(batchBar_);
     row->setContentsMargins(12, 12, 12, 0);
     row->setSpacing(8);
-    // The booking bar holds five buttons: they are narrower there.
-    const bool crowded = listType_ == u"booking";
-    auto button = [&](const QString& name, const QString& label, KeloButtonType type, QSize size) {
-        if (crowded && size.width() == 100) size.setWidth(88);
-        auto* b = new KeloButton({.type = type, .text = label, .size = size, .fontSize = 14}, batchBar_);
-        b->setObjectName(name);
-        row->addWidget(b);
-        return b;
-    };
-    const auto& tr = t();
-    if (!goods_->isBatch) {
-        row->addStretch(1);
-        auto* enter = button(u"goodsBatchEnter"_s, tr.goods.shared.actions.batchOperate, KeloButtonType::primary, {134, 44});
-        connect(enter, &KeloTapArea::tapped, this, &NormalGoodsLs::enterBatch);
-        return;
-    }
-    selectAll_ = new KeloCheckbox({.checked = goods_->isSelectedAll}, batchBar_);
+    selectAll_ = new KeloCheckbox({}, batchBar_);
     selectAll_->setObjectName(u"goodsSelectAll"_s);
     connect(selectAll_, &KeloCheckbox::changed, this, [this] {
         if (goods_) goods_->goodsSelectedAll(listType_);
@@ -611,43 +562,79 @@ void NormalGoodsLs::rebuildBatchBar() {
     row->addWidget(selectAll_);
     auto* all = new KeloTapArea(batchBar_);
     auto* allRow = new QHBoxLayout(all);
-    allRow->setContentsMargins(0, 0, 0, 0);
-    allRow->addWidget(keloLabel(tr.common.all, 14, 400, KeloColor::text, all));
+    allRow->setContentsMargins(0, 0, 8, 0);
+    auto* allLabel = keloLabel({}, 14, 400, KeloColor::text, all);
+    allRow->addWidget(allLabel);
     connect(all, &KeloTapArea::tapped, this, [this] {
         if (goods_) goods_->goodsSelectedAll(listType_);
     });
     row->addWidget(all);
-    row->addSpacing(8);
-    auto* count = new QLabel(batchBar_);
-    count->setObjectName(u"goodsSelectedCount"_s);
-    count->setTextFormat(Qt::PlainText);
-    count->setFont(KeloTheme::font(14));
-    row->addWidget(keloLabel(tr.goods.shared.counts.selectedPrefix, 14, 400, KeloColor::text, batchBar_));
-    row->addWidget(keloLabel(selectedCountText(), 14, 600, KeloColor::accent, batchBar_));
-    row->addWidget(keloLabel(tr.goods.shared.counts.goodsSuffix, 14, 400, KeloColor::text, batchBar_));
-    delete count;
+    auto* prefix = keloLabel({}, 14, 400, KeloColor::text, batchBar_);
+    row->addWidget(prefix);
+    selectedCount_ = keloLabel({}, 14, 600, KeloColor::accent, batchBar_);
+    selectedCount_->setObjectName(u"goodsSelectedCount"_s);
+    row->addWidget(selectedCount_);
+    auto* suffix = keloLabel({}, 14, 400, KeloColor::text, batchBar_);
+    row->addWidget(suffix);
+    batchOnly_ = {selectAll_, all, prefix, selectedCount_, suffix};
     row->addStretch(1);
-    auto* cancel = button(u"goodsBatchCancel"_s, tr.common.cancel, KeloButtonType::outline, {100, 44});
-    connect(cancel, &KeloTapArea::tapped, this, &NormalGoodsLs::leaveBatch);
-    if (listType_ == u"booking" && permitted(u"CheckstandGoodsBooking.stockChange"_s)) {
-        auto* current = button(u"goodsBatchCurrentStock"_s, tr.goods.bookingStock.editCurrentStock, KeloButtonType::outline, {100, 44});
-        connect(current, &KeloTapArea::tapped, this, &NormalGoodsLs::batchCurrentStock);
-        auto* initial = button(u"goodsBatchInitialStock"_s, tr.goods.bookingStock.editInitialStock, KeloButtonType::outline, {100, 44});
-        connect(initial, &KeloTapArea::tapped, this, &NormalGoodsLs::batchInitialStock);
-    }
-    if ((listType_ == u"booking" && permitted(u"CheckstandGoodsBooking.stateChange"_s)) ||
-        (listType_ == u"sale" && permitted(u"CheckstandGoodsSell.stateChange"_s))) {
-        auto* off = button(u"goodsBatchTakeOff"_s, tr.goods.shared.actions.takeOff, KeloButtonType::outline, {100, 44});
-        connect(off, &KeloTapArea::tapped, this, [this] { batchStatus(0); });
-        auto* on = button(u"goodsBatchPutOn"_s, tr.goods.shared.actions.putOn, KeloButtonType::primary, {100, 44});
-        connect(on, &KeloTapArea::tapped, this, [this] { batchStatus(1); });
-    } else if (listType_ == u"sellOff" && permitted(u"CheckstandGoodsSellOff.goods"_s)) {
-        auto* undo = button(u"goodsBatchUndoSellOff"_s, tr.goods.shared.dialogs.batchCancelSellOffTitle,
-                            KeloButtonType::outline, {134, 44});
-        connect(undo, &KeloTapArea::tapped, this, [this] { batchSellOff(true); });
-        auto* mark = button(u"goodsBatchSellOff"_s, tr.goods.shared.dialogs.batchSellOffTitle, KeloButtonType::primary, {134, 44});
-        connect(mark, &KeloTapArea::tapped, this, [this] { batchSellOff(false); });
-    }
+    // The booking bar holds five buttons: they are narrower there.
+    const bool crowded = listType_ == u"booking";
+    auto button = [&](const QString& name, KeloButtonType type, QSize size, auto onTap) {
+        if (crowded && size.width() == 100) size.setWidth(88);
+        auto* b = new KeloButton({.type = type, .size = size, .fontSize = 14}, batchBar_);
+        b->setObjectName(name);
+        connect(b, &KeloTapArea::tapped, this, onTap);
+        row->addWidget(b);
+        return b;
+    };
+    auto* enter = button(u"goodsBatchEnter"_s, KeloButtonType::primary, {134, 44}, [this] { enterBatch(); });
+    auto* cancel = button(u"goodsBatchCancel"_s, KeloButtonType::outline, {100, 44}, [this] { leaveBatch(); });
+    auto* current = button(u"goodsBatchCurrentStock"_s, KeloButtonType::outline, {100, 44}, [this] { batchCurrentStock(); });
+    auto* initial = button(u"goodsBatchInitialStock"_s, KeloButtonType::outline, {100, 44}, [this] { batchInitialStock(); });
+    auto* off = button(u"goodsBatchTakeOff"_s, KeloButtonType::outline, {100, 44}, [this] { batchStatus(0); });
+    auto* on = button(u"goodsBatchPutOn"_s, KeloButtonType::primary, {100, 44}, [this] { batchStatus(1); });
+    auto* undo = button(u"goodsBatchUndoSellOff"_s, KeloButtonType::outline, {134, 44}, [this] { batchSellOff(true); });
+    auto* mark = button(u"goodsBatchSellOff"_s, KeloButtonType::primary, {134, 44}, [this] { batchSellOff(false); });
+    bindTexts(batchBar_, [=](const Translations& tr) {
+        allLabel->setText(tr.common.all);
+        prefix->setText(tr.goods.shared.counts.selectedPrefix);
+        suffix->setText(tr.goods.shared.counts.goodsSuffix);
+        enter->setText(tr.goods.shared.actions.batchOperate);
+        cancel->setText(tr.common.cancel);
+        current->setText(tr.goods.bookingStock.editCurrentStock);
+        initial->setText(tr.goods.bookingStock.editInitialStock);
+        off->setText(tr.goods.shared.actions.takeOff);
+        on->setText(tr.goods.shared.actions.putOn);
+        undo->setText(tr.goods.shared.dialogs.batchCancelSellOffTitle);
+        mark->setText(tr.goods.shared.dialogs.batchSellOffTitle);
+    });
+}
+
+void NormalGoodsLs::rebuildBatchBar() {
+    // Built once: a change of the list shows, hides and updates what is there.
+    if (!batchBar_) buildBatchBar();
+    const bool empty = !goods_->hasMore && goods_->goodsList.isEmpty();
+    const bool shown = !empty && hasBatchBar();
+    batchBar_->setVisible(shown);
+    if (!shown) return;
+    const bool batch = goods_->isBatch;
+    for (QWidget* w : std::as_const(batchOnly_)) w->setVisible(batch);
+    const bool booking = listType_ == u"booking";
+    const bool status = (booking && permitted(u"CheckstandGoodsBooking.stateChange"_s)) ||
+                        (listType_ == u"sale" && permitted(u"CheckstandGoodsSell.stateChange"_s));
+    const bool bookingStock = booking && permitted(u"CheckstandGoodsBooking.stockChange"_s);
+    const bool sellOff = !status && listType_ == u"sellOff" && permitted(u"CheckstandGoodsSellOff.goods"_s);
+    const QList<std::pair<const char16_t*, bool>> buttons{
+        {u"goodsBatchEnter", !batch},          {u"goodsBatchCancel", batch},
+        {u"goodsBatchCurrentStock", batch && bookingStock}, {u"goodsBatchInitialStock", batch && bookingStock},
+        {u"goodsBatchTakeOff", batch && status}, {u"goodsBatchPutOn", batch && status},
+        {u"goodsBatchUndoSellOff", batch && sellOff}, {u"goodsBatchSellOff", batch && sellOff}};
+    for (const auto& [name, visible] : buttons)
+        if (auto* b = batchBar_->findChild<KeloButton*>(QString::fromUtf16(name), Qt::FindDirectChildrenOnly))
+            b->setVisible(visible);
+    selectAll_->setChecked(goods_->isSelectedAll);
+    selectedCount_->setText(selectedCountText());
 }
 
 void NormalGoodsLs::enterBatch() {

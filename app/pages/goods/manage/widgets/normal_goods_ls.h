@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace kelo {
@@ -31,6 +32,11 @@ int calculateCount(const QList<QVariant>& keys);
 QList<Json> goodsSellOffRows(const QList<Json>& goodsList, qint64 sellOffFilter);
 // The selection key of a row of the list mode.
 QVariant goodsRowKey(const Json& row, const QString& listType);
+// The count the batch bar shows for the list mode ("sale", "sellOff",
+// "booking" or "ingredient"): under select-all the total of the filtered
+// list's last answer (goods or add-ons not loaded yet count too), else the
+// goods the selection names (add-ons: the ids selected).
+qint64 goodsSelectedCount(const GoodsNotifier& goods, const QString& listType);
 
 class NormalGoodsLs : public QWidget {
     Q_OBJECT
@@ -73,6 +79,7 @@ private:
     void rebuild();
     void rebuildBar();
     void rebuildTable();
+    void buildBatchBar();
     void rebuildBatchBar();
     QWidget* nameCell(const Json& row, int index);
     QWidget* operateCell(const Json& row, int index);
@@ -103,6 +110,8 @@ private:
     int nameColumnWidth_ = 200;
     QWidget* batchBar_ = nullptr;
     KeloCheckbox* selectAll_ = nullptr;
+    QLabel* selectedCount_ = nullptr;
+    QList<QWidget*> batchOnly_;  // the batch bar's select-all and count
 };
 
 }  // namespace kelo
