@@ -470,9 +470,21 @@ TEST_F(OnAccountTest, screenshots_of_every_page_and_dialog) {
         auto* d = new PersonEditorDialog({.amount = 500, .id = 601, .name = u"张会计"_s, .openPayPassword = 1}, 300);
         KeloNavigator::showDialog(host, d);
     });
+    // A charge and a repayment: the record buttons name what they open, whole.
+    auto record = [](qint64 id, qint64 type) {
+        return Json::object({{"channel", 1}, {"channelText", "收银台"}, {"createTime", "2024-05-01 12:00:00"}, {"discountPrice", 0.0},
+                             {"id", id}, {"orderId", 800 + id}, {"orderNo", QStringLiteral("GZ%1").arg(id)}, {"orderType", type},
+                             {"orderTypeText", type == 0 ? "挂账" : "销账"}, {"payType", 4}, {"payTypeText", "现金支付"},
+                             {"price", 20.0}, {"remark", ""}, {"storeWaitPayPrice", 20.0}, {"uid", 1}, {"userMobile", ""},
+                             {"userName", "王"}});
+    };
+    backend.addRule({.path = u"api/store/v1/onAccount/details"_s,
+                     .body = envelope(Json::object({{"count", 2}, {"list", Json::array({record(1, 0), record(2, 2)})}}))});
     inBothLanguages(u"on_account_details"_s, [&] {
         auto* page = show(new OnAccountDetails(601));
-        ASSERT_TRUE(test::waitFor([&] { return page->person().id == 601; }));
+        ASSERT_TRUE(test::waitFor([&] { return page->person().id == 601 && test::showsText(page, t().onAccount.personDetails.repaymentAction); }))
+            << test::paintedTexts(page).join(u" | ").toStdString();
+        EXPECT_TRUE(test::showsText(page, t().onAccount.personDetails.orderAction));
     });
     inBothLanguages(u"on_account_repayment_orders_dialog"_s, [&] {
         show(new QWidget);

@@ -887,6 +887,17 @@ TEST_F(GoodsPageTest, screenshots_of_the_sale_tab_and_its_dialogs) {
         shown<NormalGoodsLs>()->enterBatch();
         ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
     });
+    // The batch question counts the chosen goods in words that read for one as for many.
+    shoot(u"goods_batch_put_on_dialog"_s, [&](GoodsManage*) {
+        choose(GoodsPageTab::sale);
+        auto* ls = shown<NormalGoodsLs>();
+        ls->enterBatch();
+        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading && !ls->rows().isEmpty(); }));
+        ls->toggleRow(0);
+        ls->batchStatus(1);
+        ASSERT_TRUE(test::waitFor([&] { return top<KeloAlertCustom>() != nullptr; }));
+        EXPECT_TRUE(test::showsText(top<KeloAlertCustom>(), t().goods.shared.dialogs.confirmPutOnCount(u"1"_s)));
+    });
     shoot(u"goods_status_dialog"_s, [&](GoodsManage*) {
         choose(GoodsPageTab::sale);
         shown<NormalGoodsLs>()->tapOperate(0);
