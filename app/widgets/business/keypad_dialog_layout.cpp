@@ -62,6 +62,12 @@ void KeypadDialogLayout::setContent(QWidget* content) {
     delete content_;
     content_ = content;
     if (content) column_->insertWidget(1, content, 0, Qt::AlignHCenter);
+    // The keypad and the buttons keep their full height under any content:
+    // a content taller than the given height left room for grows the dialog
+    // instead of laying the buttons over the keypad's bottom row.
+    const QMargins pad = padding();
+    const int needed = pad.top() + column_->minimumSize().height() + pad.bottom();
+    if (needed > height()) setFrameSize(width(), needed);
 }
 
 void KeypadDialogLayout::keepFocusOn(QWidget* field) {

@@ -439,6 +439,31 @@ TEST_F(OnAccountTest, no_brand_pay_type_sends_nothing_and_a_zero_repayment_is_re
     EXPECT_TRUE(state.canPay(host));
 }
 
+// The repay amount dialog carries the "Repay All" link over its keypad: the
+// keypad keeps its bottom row clear of Cancel / Confirm in both languages.
+TEST_F(OnAccountTest, the_amount_dialogs_leave_the_whole_keypad_above_their_buttons) {
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        for (const QString& key : {u"repaymentPrice"_s, u"discountPrice"_s}) {
+            auto* page = show(new OnAccountRepayment(601));
+            ASSERT_TRUE(test::waitFor([&] { return page->state().preview.dueAmount > 0; }));
+            page->openPrice(key);
+            MemberSaleAmountDialog* d = nullptr;
+            ASSERT_TRUE(test::waitFor([&] { return (d = dialog<MemberSaleAmountDialog>()) != nullptr && d->isVisible(); }));
+            test::spin(100ms);
+            const QRect pad(d->keypad()->mapTo(d, QPoint(0, 0)), d->keypad()->size());
+            EXPECT_EQ(d->keypad()->height(), KeypadDialogLayout::keypadSize.height()) << key.toStdString();
+            for (KeloButton* b : {d->cancelButton(), d->confirmButton()}) {
+                const QRect button(b->mapTo(d, QPoint(0, 0)), b->size());
+                EXPECT_LE(pad.bottom(), button.top()) << key.toStdString() << " keypad ends under the button";
+                EXPECT_LE(button.bottom(), d->height()) << key.toStdString();
+            }
+            KeloNavigator::pop(d);
+            test::flushDeletes();
+        }
+    }
+}
+
 TEST_F(OnAccountTest, screenshots_of_every_page_and_dialog) {
     inBothLanguages(u"on_account_holders"_s, [&] {
         auto* page = show(new OnAccount);
