@@ -124,23 +124,32 @@ TEST(Translations, a_lookup_by_key_takes_the_parameters_by_their_own_names) {
     }
 }
 
-// Texts that read oddly in English but are the store's own wording, as the
-// screens show them: a record's write-off button, the pay-password radios
-// and the batch put-on question.
-TEST(Translations, english_wordings_kept_as_the_store_writes_them) {
+// English wordings a cashier misread: an action button that read as a state
+// (a printer's "Disabled" toggle, a write-off record's "Repay"), an on/off
+// pair that read "On / Close", and a count question that said "1 goods".
+TEST(Translations, english_wordings_read_as_what_the_control_does) {
     using namespace Qt::StringLiterals;
     const TranslationsEn en;
     struct Case {
         QString shown, expected;
     } const cases[] = {
-        {en.onAccount.personDetails.repaymentAction, u"Repay"_s},
+        {en.onAccount.personDetails.repaymentAction, u"Repayment Details"_s},
         {en.onAccount.personEditor.open, u"On"_s},
-        {en.onAccount.personEditor.close, u"Close"_s},
-        {en.goods.shared.dialogs.confirmPutOnCount(1), u"Put on 1 goods?"_s},
-        {en.settings.printer.list.disable, u"Disabled"_s},
-        {en.settings.printer.list.toggleConfirmTitle(en.settings.printer.list.disable), u"Disabled this printer?"_s},
+        {en.onAccount.personEditor.close, u"Off"_s},
+        {en.goods.bookingStock.turnOn, u"On"_s},
+        {en.goods.bookingStock.turnOff, u"Off"_s},
+        {en.goods.settingsPage.switchOff, u"Off"_s},
+        {en.goods.shared.dialogs.confirmPutOnCount(1), u"Put 1 item(s) on sale?"_s},
+        {en.goods.shared.dialogs.confirmPutOnCount(3), u"Put 3 item(s) on sale?"_s},
+        {en.goods.shared.dialogs.confirmTakeOffCount(1), u"Take 1 item(s) off sale?"_s},
+        {en.settings.printer.list.enable, u"Enable"_s},
+        {en.settings.printer.list.disable, u"Disable"_s},
+        {en.settings.printer.list.toggleConfirmTitle(en.settings.printer.list.disable), u"Disable this printer?"_s},
+        {en.settings.printer.list.toggleConfirmTitle(en.settings.printer.list.enable), u"Enable this printer?"_s},
     };
     for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected) << c.expected.toStdString();
+    // The state line under the card keeps the state word.
+    EXPECT_EQ(en.settings.printer.list.statusDisabled, u"Disabled"_s);
 }
 
 TEST(Translations, key_lookup_answers_whole_keys_only) {

@@ -62,6 +62,15 @@ void KeypadDialogLayout::setContent(QWidget* content) {
     delete content_;
     content_ = content;
     if (content) column_->insertWidget(1, content, 0, Qt::AlignHCenter);
+    // The keypad and the buttons keep their full height under any content:
+    // a content taller than the given height left room for grows the dialog
+    // instead of laying the buttons over the keypad's bottom row.
+    // The button row's own margins above and below its buttons may be given
+    // up: they are spare room, not the keypad's.
+    const QMargins pad = padding();
+    const int spare = buttonRowHeight - buttonSize.height();
+    const int needed = pad.top() + column_->minimumSize().height() + pad.bottom() - spare;
+    if (needed > height()) setFrameSize(width(), needed);
 }
 
 void KeypadDialogLayout::keepFocusOn(QWidget* field) {

@@ -268,13 +268,14 @@ void OnAccountDetails::refreshGrid(int from) {
                 detailsColumn(u"channelText"_s, 110, c.actionChannel),
                 detailsColumn(u"uid"_s, 230, c.operator_),
                 detailsColumn(u"remark"_s, 230, c.remark),
-                detailsColumn(u"operate"_s, 110, c.operate)};
+                detailsColumn(u"operate"_s, 160, c.operate)};
             columns.last().cellBuilder = [self](const KeloTableRow& row, int) -> QWidget* {
                 const qint64 type = row.value(u"orderType"_s).toLongLong();
                 const auto& tr = t().onAccount.personDetails;
                 auto* b = new KeloButton({.type = KeloButtonType::outline,
                                           .text = type == 0 || type == 1 ? tr.orderAction : tr.repaymentAction,
-                                          .size = {90, 38}, .fontSize = 14});
+                                          // wide enough for the English "Repayment Details" whole
+                                          .size = {140, 38}, .fontSize = 14});
                 b->setObjectName(u"onAccountRecordAction"_s);
                 const int i = row.value(u"id"_s).toInt();
                 QObject::connect(b, &KeloTapArea::tapped, b, [self, i] {

@@ -439,6 +439,31 @@ TEST_F(OnAccountTest, no_brand_pay_type_sends_nothing_and_a_zero_repayment_is_re
     EXPECT_TRUE(state.canPay(host));
 }
 
+// The repay amount dialog carries the "Repay All" link over its keypad: the
+// keypad keeps its bottom row clear of Cancel / Confirm in both languages.
+TEST_F(OnAccountTest, the_amount_dialogs_leave_the_whole_keypad_above_their_buttons) {
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        for (const QString& key : {u"repaymentPrice"_s, u"discountPrice"_s}) {
+            auto* page = show(new OnAccountRepayment(601));
+            ASSERT_TRUE(test::waitFor([&] { return page->state().preview.dueAmount > 0; }));
+            page->openPrice(key);
+            MemberSaleAmountDialog* d = nullptr;
+            ASSERT_TRUE(test::waitFor([&] { return (d = dialog<MemberSaleAmountDialog>()) != nullptr && d->isVisible(); }));
+            test::spin(100ms);
+            const QRect pad(d->keypad()->mapTo(d, QPoint(0, 0)), d->keypad()->size());
+            EXPECT_EQ(d->keypad()->height(), KeypadDialogLayout::keypadSize.height()) << key.toStdString();
+            for (KeloButton* b : {d->cancelButton(), d->confirmButton()}) {
+                const QRect button(b->mapTo(d, QPoint(0, 0)), b->size());
+                EXPECT_LE(pad.bottom(), button.top()) << key.toStdString() << " keypad ends under the button";
+                EXPECT_LE(button.bottom(), d->height()) << key.toStdString();
+            }
+            KeloNavigator::pop(d);
+            test::flushDeletes();
+        }
+    }
+}
+
 TEST_F(OnAccountTest, screenshots_of_every_page_and_dialog) {
     inBothLanguages(u"on_account_holders"_s, [&] {
         auto* page = show(new OnAccount);
@@ -470,9 +495,21 @@ TEST_F(OnAccountTest, screenshots_of_every_page_and_dialog) {
         auto* d = new PersonEditorDialog({.amount = 500, .id = 601, .name = u"张会计"_s, .openPayPassword = 1}, 300);
         KeloNavigator::showDialog(host, d);
     });
+    // A charge and a repayment: the record buttons name what they open, whole.
+    auto record = [](qint64 id, qint64 type) {
+        return Json::object({{"channel", 1}, {"channelText", "收银台"}, {"createTime", "2024-05-01 12:00:00"}, {"discountPrice", 0.0},
+                             {"id", id}, {"orderId", 800 + id}, {"orderNo", QStringLiteral("GZ%1").arg(id)}, {"orderType", type},
+                             {"orderTypeText", type == 0 ? "挂账" : "销账"}, {"payType", 4}, {"payTypeText", "现金支付"},
+                             {"price", 20.0}, {"remark", ""}, {"storeWaitPayPrice", 20.0}, {"uid", 1}, {"userMobile", ""},
+                             {"userName", "王"}});
+    };
+    backend.addRule({.path = u"api/store/v1/onAccount/details"_s,
+                     .body = envelope(Json::object({{"count", 2}, {"list", Json::array({record(1, 0), record(2, 2)})}}))});
     inBothLanguages(u"on_account_details"_s, [&] {
         auto* page = show(new OnAccountDetails(601));
-        ASSERT_TRUE(test::waitFor([&] { return page->person().id == 601; }));
+        ASSERT_TRUE(test::waitFor([&] { return page->person().id == 601 && test::showsText(page, t().onAccount.personDetails.repaymentAction); }))
+            << test::paintedTexts(page).join(u" | ").toStdString();
+        EXPECT_TRUE(test::showsText(page, t().onAccount.personDetails.orderAction));
     });
     inBothLanguages(u"on_account_repayment_orders_dialog"_s, [&] {
         show(new QWidget);

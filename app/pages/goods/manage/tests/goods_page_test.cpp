@@ -525,6 +525,15 @@ TEST_F(GoodsPageTest, the_booking_stock_dialog_edits_a_date_and_a_batch_and_save
     EXPECT_EQ(data[u"storeSpec"].at(4)[u"stock"].toInt(), 5) << "the second spec's second date";
     EXPECT_EQ(data[u"storeSpec"].at(4)[u"bookingDate"].toString(), u"12-21");
     EXPECT_EQ(stocksOf(d->groups()[1]), (QList<qint64>{8, 5}));
+    // The date form is gone from the screen: only the overview's texts are drawn.
+    const auto formGone = [&] {
+        test::flushDeletes();
+        // The overview has no number field and no on/off choice.
+        for (KeloTextField* f : d->findChildren<KeloTextField*>())
+            if (f->isVisibleTo(d)) return false;
+        return !test::showsText(d, t().goods.bookingStock.noLimitStock) && !test::showsText(d, t().goods.bookingStock.unlimitedTip);
+    };
+    EXPECT_TRUE(test::waitFor(formGone)) << test::paintedTexts(d).join(u" | ").toStdString();
 
     // A batch: every spec chosen, the last one stays chosen; Reduce with nothing typed is refused.
     d->startBatch();
@@ -544,6 +553,7 @@ TEST_F(GoodsPageTest, the_booking_stock_dialog_edits_a_date_and_a_batch_and_save
     EXPECT_EQ(stocksOf(d->groups()[0]), (QList<qint64>{0, 4, 0})) << "an unlimited date becomes limited";
     EXPECT_EQ(stocksOf(d->groups()[1]), (QList<qint64>{4, 1}));
     EXPECT_EQ(sent(u"api/goods/v1/store/goods/set-stock"_s).size(), 2);
+    EXPECT_TRUE(test::waitFor(formGone)) << "the batch form stays drawn: " << test::paintedTexts(d).join(u" | ").toStdString();
 
     // A refused save keeps the view and the number.
     d->startBatch();
@@ -1166,6 +1176,17 @@ TEST_F(GoodsPageTest, screenshots_of_the_sale_tab_and_its_dialogs) {
         choose(GoodsPageTab::sale);
         shown<NormalGoodsLs>()->enterBatch();
         ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
+    });
+    // The batch question counts the chosen goods in words that read for one as for many.
+    shoot(u"goods_batch_put_on_dialog"_s, [&](GoodsManage*) {
+        choose(GoodsPageTab::sale);
+        auto* ls = shown<NormalGoodsLs>();
+        ls->enterBatch();
+        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading && !ls->rows().isEmpty(); }));
+        ls->toggleRow(0);
+        ls->batchStatus(1);
+        ASSERT_TRUE(test::waitFor([&] { return top<KeloAlertCustom>() != nullptr; }));
+        EXPECT_TRUE(test::showsText(top<KeloAlertCustom>(), t().goods.shared.dialogs.confirmPutOnCount(u"1"_s)));
     });
     shoot(u"goods_status_dialog"_s, [&](GoodsManage*) {
         choose(GoodsPageTab::sale);

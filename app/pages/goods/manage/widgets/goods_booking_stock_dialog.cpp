@@ -170,12 +170,13 @@ qint64 DialogGoodsBookingStockEditor::storeId() const { return goods_ ? goods_->
 
 void DialogGoodsBookingStockEditor::rebuild() {
     auto* column = static_cast<QVBoxLayout*>(body_->layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
+    while (QLayoutItem* item = column->takeAt(0)) delete item;
+    // Rows laid out in nested layouts own no layout item of their own: their
+    // widgets are the body's children all the same, and would stay drawn
+    // over the next view if only the column's own widgets went.
+    for (QWidget* w : body_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        w->hide();
+        w->deleteLater();
     }
     specButtons_.clear();
     dateCells_.clear();

@@ -294,10 +294,21 @@ void StoreNormalGoodsLs::openStateMenu() {
 
 // ---- the table
 
+void StoreNormalGoodsLs::dropTableArea() {
+    rightLayout_->removeWidget(tableArea_);
+    tableArea_->hide();
+    tableArea_->deleteLater();
+    tableArea_ = nullptr;
+    table_ = nullptr;
+}
+
 void StoreNormalGoodsLs::rebuildTable() {
     const bool sort = goods_->sortState;
     if (goods_->goodsLs.isEmpty() && !goods_->goodsHasMore) {
-        if (tableArea_ && !qobject_cast<KeloNoData*>(tableArea_)) tableArea_->deleteLater(), table_ = nullptr;
+        // The list leaves the layout at once: a pointer to a widget only
+        // scheduled for deletion is still set, and would keep the empty state
+        // out and the column without its stretching part.
+        if (tableArea_ && !qobject_cast<KeloNoData*>(tableArea_)) dropTableArea();
         if (!tableArea_) {
             tableArea_ = new KeloNoData({}, right_);
             rightLayout_->insertWidget(1, tableArea_, 1);
@@ -313,7 +324,7 @@ void StoreNormalGoodsLs::rebuildTable() {
         table_->setLoading(goods_->goodsHasMore);
         return;
     }
-    if (tableArea_) tableArea_->deleteLater();
+    if (tableArea_) dropTableArea();
     tableSortMode_ = sort;
     rows_->setRows(std::move(rows));
     const bool brand = goods_->brandScope();

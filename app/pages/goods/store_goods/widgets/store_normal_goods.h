@@ -56,6 +56,7 @@ private:
     void rebuild();
     void rebuildColumn();
     void rebuildBar();
+    void dropTableArea();
     void rebuildTable();
     void rebuildFooter();
     void editGoods(qint64 id);

@@ -24,6 +24,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_item.h"
+#include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_field.h"
 
@@ -230,6 +231,41 @@ TEST_F(StoreGoodsPageTest, goods_sort_mode_moves_rows_by_taps_and_saves_in_order
     ASSERT_EQ(saved.size(), 1);
     // 5002 to the top, then the two off-sale rows (5003, 5004) at the end.
     EXPECT_EQ(Json::parse(saved[0].body).value(), Json::parse(R"({"id":11,"goodsIds":[5002,5001,5005,5003,5004]})").value());
+}
+
+// A category without goods in sort mode: the list gives way to the empty
+// state, which fills the space under the tool bar, and the bar stays on top.
+TEST_F(StoreGoodsPageTest, an_empty_category_in_sort_mode_shows_the_empty_state_under_the_tool_bar) {
+    StoreGoods* library = openLibrary(true);
+    auto* tab = qobject_cast<StoreNormalGoodsLs*>(library->panel());
+    ASSERT_TRUE(waitFor([&] { return tab->footer() && tab->footer()->findChild<QWidget*>(u"goodsSortButton"_s); }));
+    tap(tab->footer()->findChild<QWidget*>(u"goodsSortButton"_s));
+    ASSERT_TRUE(waitFor([&] { return !goods->goodsLoading && tab->table() && tab->bottomButton(); }));
+    // The chosen category answers no goods.
+    goods->goodsLs.clear();
+    goods->goodsHasMore = false;
+    emit goods->changed();
+    KeloNoData* empty = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        test::flushDeletes();
+        empty = tab->findChild<KeloNoData*>();
+        return empty && empty->isVisible() && tab->table() == nullptr;
+    })) << "no empty state in sort mode";
+    test::spin(100ms);
+    QWidget* bar = tab->bottomButton()->parentWidget();
+    QWidget* column = bar->parentWidget();
+    ASSERT_TRUE(column->isAncestorOf(empty));
+    const QRect barBox = bar->geometry();
+    const QRect emptyBox(empty->mapTo(column, QPoint(0, 0)), empty->size());
+    EXPECT_EQ(barBox.top(), 0) << "the tool bar left its place at the top";
+    EXPECT_GT(emptyBox.top(), barBox.bottom());
+    EXPECT_GT(emptyBox.height(), column->height() / 2) << "the empty state fills the list's place";
+    for (QWidget* w : tab->findChildren<KeloTable*>()) EXPECT_FALSE(w->isVisible()) << "the former list is still drawn";
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        shot(u"library_store_goods_sort_empty_%1"_s.arg(locale == AppLocale::zh ? u"zh"_s : u"en"_s));
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 TEST_F(StoreGoodsPageTest, the_values_creator_hands_over_a_name_and_every_value_or_refuses) {
