@@ -26,6 +26,9 @@ ProviderScope* ProviderScope::nested(ProviderScope* outer, QObject* parent) {
 
 ProviderScope::~ProviderScope() {
     if (g_root == this) g_root = nullptr;
+    // Widgets of the object it was attached to that go later find the outer
+    // scope, not this one.
+    if (root_ && root_->property(kScopeProperty).value<QObject*>() == this) root_->setProperty(kScopeProperty, QVariant());
     // A value may read the scope while it goes (to unhook itself from another
     // value): it must find a whole map, not one half torn down. What such a
     // read builds goes in the next round.
