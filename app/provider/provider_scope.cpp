@@ -26,6 +26,9 @@ ProviderScope* ProviderScope::nested(ProviderScope* outer, QObject* parent) {
 
 ProviderScope::~ProviderScope() {
     if (g_root == this) g_root = nullptr;
+    // Widgets of the object it was attached to that go later find the outer
+    // scope, not this one.
+    if (root_ && root_->property(kScopeProperty).value<QObject*>() == this) root_->setProperty(kScopeProperty, QVariant());
     // A value may read the scope while it goes (to unhook itself from another
     // value): it must find a whole map, not one half torn down. What such a
     // read builds goes in the next round.
@@ -55,6 +58,11 @@ void ProviderScope::reset() {
 
 void ProviderScope::invalidate(const ProviderBase& p) {
     auto it = values_.find(&p);
+    // A nested scope holds only its overrides: the value to drop is the outer's.
+    if (it == values_.end() && outer_) {
+        outer_->invalidate(p);
+        return;
+    }
     if (it == values_.end() || it->second.overridden) return;
     std::shared_ptr<void> dropped = std::move(it->second.value);
     values_.erase(it);
@@ -67,7 +75,13 @@ bool ProviderScope::kept(const ProviderBase* p) const {
     return p->life == ProviderLife::process || kept_.count(p) > 0;
 }
 
-QObject* ProviderScope::rootObject() const { return root_.data(); }
+// A nested scope is attached to a page, which is no root view: it answers
+// with its outer's root when that has one.
+QObject* ProviderScope::rootObject() const {
+    if (outer_)
+        if (QObject* outerRoot = outer_->rootObject()) return outerRoot;
+    return root_.data();
+}
 
 void ProviderScope::attachTo(QObject* root) {
     root->setProperty(kScopeProperty, QVariant::fromValue(static_cast<QObject*>(this)));

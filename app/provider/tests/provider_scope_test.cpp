@@ -169,3 +169,20 @@ TEST(ProviderScope, a_nested_scope_overrides_for_its_widgets_and_reads_the_rest_
     EXPECT_EQ(outer.peek(mustOverride), nullptr) << "the page's own value stays inside";
     EXPECT_EQ(outer.read(mustOverride), nullptr);
 }
+
+TEST(ProviderScope, a_nested_scope_drops_the_outer_value_and_answers_with_the_outer_root) {
+    ProviderScope outer;
+    QWidget rootView;
+    outer.attachTo(&rootView);
+    g_built = 0;
+    QWidget page;
+    QWidget child(&page);
+    auto* inner = ProviderScope::nested(&outer, &page);
+    inner->attachTo(&page);
+    inner->read(counterProvider)->value = 4;
+    inner->invalidate(counterProvider);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(outer.read(counterProvider)->value, 0) << "the invalidate from inside reached the value";
+    EXPECT_EQ(g_built, 2);
+    EXPECT_EQ(inner->rootObject(), &rootView) << "a page is no root view";
+}

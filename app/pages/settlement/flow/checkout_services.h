@@ -11,6 +11,8 @@
 #include "pages/settlement/apis/order_submit_models.h"
 #include "pages/settlement/apis/side_service_models.h"
 #include "pages/settlement/flow/settlement_types.h"
+#include "provider/notifier.h"
+#include "provider/provider_scope.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
 #include "utils/seam.h"
@@ -20,6 +22,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 namespace kelo {
 
@@ -40,10 +43,37 @@ struct CheckoutSale {
     QList<AssistantSubmitOrderGoodsPrinter> goodsPrinters;  // lines whose printer id is above 0
 };
 
+// A print choice of the checkout, sent as an integer: 1 print, 0 do not.
+// Each visit of the settlement page starts with a new one, ticked.
+class PrintChoiceRp : public StateNotifier<qint64> {
+public:
+    explicit PrintChoiceRp(QObject* parent = nullptr) : StateNotifier(1, parent) {}
+    // 1 becomes 0, anything else 1.
+    void handlePrintChoose() { setState(state() == 1 ? 0 : 1); }
+};
+
+// Print the payment receipt (sent as payPrint).
+class IsPrintRp : public PrintChoiceRp {
+public:
+    using PrintChoiceRp::PrintChoiceRp;
+};
+
+// Print the deposit-refund receipt (sent as depositPrint when the bill hands a deposit back).
+class DepositPrintRp : public PrintChoiceRp {
+public:
+    using PrintChoiceRp::PrintChoiceRp;
+};
+
+// The settlement page gives the ones of its visit to everything inside it.
+inline const Provider<IsPrintRp> isPrintRpProvider{
+    "isPrintRpProvider", [](ProviderScope&) { return std::make_shared<IsPrintRp>(); }};
+inline const Provider<DepositPrintRp> depositPrintRpProvider{
+    "depositPrintRpProvider", [](ProviderScope&) { return std::make_shared<DepositPrintRp>(); }};
+
 // The checkout's side state: print choices, booking times, goods remarks, exchange offers.
 struct CheckoutSideState {
-    qint64 payPrint = 1;      // 1: print the receipt
-    qint64 depositPrint = 1;  // 1: print the deposit-refund receipt
+    std::shared_ptr<IsPrintRp> isPrint = std::make_shared<IsPrintRp>();
+    std::shared_ptr<DepositPrintRp> depositPrint = std::make_shared<DepositPrintRp>();
     QString eatInBookingTime = QStringLiteral("now");
     QString selfFetchBookingTime = QStringLiteral("now");
     QList<OrderGoodsRemarkModel> goodsRemarks;  // one per cart line uuid, in the order first set
@@ -53,11 +83,12 @@ struct CheckoutSideState {
     QString bookingTimeFor(bool dineIn) const { return dineIn ? eatInBookingTime : selfFetchBookingTime; }
     // An empty text is "now".
     void setBookingTime(bool dineIn, const QString& text);
-    // 1 becomes 0, anything else 1.
-    static qint64 toggled(qint64 flag) { return flag == 1 ? 0 : 1; }
+    qint64 payPrintFlag() const { return isPrint ? isPrint->state() : 1; }
+    qint64 depositPrintFlag() const { return depositPrint ? depositPrint->state() : 1; }
     // A later remark for the same line replaces the first.
     void setGoodsRemark(const QString& uuid, const QString& remark);
-    // The page's per-visit state starts afresh; booking times and remarks stay.
+    // The page's per-visit state starts afresh (new print choices, both
+    // ticked); booking times and remarks stay.
     void startVisit();
     // The offers as the fetch keeps them: nothing chosen, each attribute group
     // with its selected values or else its default value.

@@ -17,8 +17,8 @@ void CheckoutSideState::setGoodsRemark(const QString& uuid, const QString& remar
 }
 
 void CheckoutSideState::startVisit() {
-    payPrint = 1;
-    depositPrint = 1;
+    isPrint = std::make_shared<IsPrintRp>();
+    depositPrint = std::make_shared<DepositPrintRp>();
     exchangeGoodsId = 0;
     exchangeOffers.clear();
 }

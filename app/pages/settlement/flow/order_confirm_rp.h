@@ -10,6 +10,7 @@
 #include "pages/settlement/flow/checkout_services.h"
 #include "pages/settlement/flow/settlement_third_party_coupon.h"
 #include "provider/notifier.h"
+#include "provider/provider_scope.h"
 #include "utils/future.h"
 #include "utils/seam.h"
 
@@ -95,5 +96,13 @@ private:
     SettlementApi api_;
     bool confirmBusy_ = false;
 };
+
+// The checkout's request and priced order are the settlement page's own
+// (they live as long as the page); the page gives them to everything inside
+// it through its nested scope. Outside a settlement page there are none.
+inline const Provider<OrderConfirmReqRp> orderConfirmReqRpProvider{
+    "orderConfirmReqRpProvider", [](ProviderScope&) { return std::shared_ptr<OrderConfirmReqRp>(); }};
+inline const Provider<OrderConfirmRp> orderConfirmRpProvider{
+    "orderConfirmRpProvider", [](ProviderScope&) { return std::shared_ptr<OrderConfirmRp>(); }};
 
 }  // namespace kelo

@@ -633,8 +633,8 @@ OrderSubmitRequest OrderSubmitRp::buildSubmitBody(qint64 reverseOrderId) const {
     body.remark = orderRemark;
     if (side) {
         body.orderGoodsRemark = side->goodsRemarks;
-        body.payPrint = side->payPrint;
-        body.depositPrint = bill.depositSurplusPrice > 0 ? side->depositPrint : 0;
+        body.payPrint = side->payPrintFlag();
+        body.depositPrint = bill.depositSurplusPrice > 0 ? side->depositPrintFlag() : 0;
         body.bookingTime = side->bookingTimeFor(req.orderType == 2);
         body.exchangeGoodsId = side->exchangeGoodsId;
     } else {

@@ -41,7 +41,10 @@ OrderSettlement::OrderSettlement(QWidget* parent) : QWidget(parent) {
     setPalette(pal);
 }
 
-OrderSettlement::~OrderSettlement() = default;
+OrderSettlement::~OrderSettlement() {
+    // The nested scope only borrows the checkout's notifiers: it goes first.
+    delete pageScope_;
+}
 
 void OrderSettlement::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -57,6 +60,11 @@ void OrderSettlement::build() {
     ProviderScope* scope = ProviderScope::of(this);
     checkout_ = new SettlementCheckout(scope, this);
     checkout_->setPayContext(this);
+    if (scope) {
+        pageScope_ = ProviderScope::nested(scope, this);
+        checkout_->lendTo(*pageScope_);
+        pageScope_->attachTo(this);
+    }
     int width = 1024;
     if (auto size = screenSize(scope)) width = size->width();
     // The page frame: the three columns, and the member drawer at the right.
@@ -108,6 +116,7 @@ void OrderSettlement::open() {
     checkout_->side().setBookingTime(false, {});
     checkout_->side().setBookingTime(true, {});
     checkout_->side().startVisit();
+    if (pageScope_) checkout_->lendTo(*pageScope_);
     env.checkout.request->clear();
     env.checkout.confirm->clear();
     env.checkout.confirm->odrFirstConfirm(checkout_->extras() ? checkout_->extras()->firstConfirmArgs() : FirstConfirmArgs{});

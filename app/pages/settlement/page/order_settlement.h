@@ -8,6 +8,7 @@
 #include "pages/settlement/page/goods/settlement_goods_column.h"
 #include "pages/customer/member_lookup/member_drawer.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace kelo {
@@ -15,6 +16,7 @@ namespace kelo {
 class KeloScaffold;
 class MemberDrawer;
 class OrderTypeAndCode;
+class ProviderScope;
 class SettlementCheckout;
 class SettlementOrderInfo;
 class SettlementOperator;
@@ -50,6 +52,7 @@ private:
     MemberDrawerSettlementSteps memberDrawerSteps();
 
     SettlementCheckout* checkout_ = nullptr;
+    QPointer<ProviderScope> pageScope_;  // the checkout's notifiers for what is inside the page
     KeloScaffold* scaffold_ = nullptr;
     MemberDrawer* memberDrawer_ = nullptr;
     SettlementGoodsList* goods_ = nullptr;

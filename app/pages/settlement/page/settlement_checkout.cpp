@@ -179,6 +179,23 @@ void SettlementCheckout::wirePayMethods() {
     env_.personOnAccount = [] { return OnAccountApi().personOnAccountGet(); };
 }
 
+namespace {
+// A notifier the page owns, given to its nested scope without taking its
+// life (the scope goes first).
+template <typename T>
+std::shared_ptr<T> borrowed(T* value) {
+    return std::shared_ptr<T>(std::shared_ptr<void>(), value);
+}
+}  // namespace
+
+void SettlementCheckout::lendTo(ProviderScope& page) {
+    page.overrideWith(orderConfirmReqRpProvider, borrowed(request_.get()));
+    page.overrideWith(orderConfirmRpProvider, borrowed(confirm_.get()));
+    page.overrideWith(paymentCustomRpProvider, borrowed(customPayments_.get()));
+    page.overrideWith(isPrintRpProvider, side_.isPrint);
+    page.overrideWith(depositPrintRpProvider, side_.depositPrint);
+}
+
 void SettlementCheckout::wireCashierDiscounts(ProviderScope* scope) {
     singleDiscount_ = std::make_unique<SingleCashierDiscountConfig>();
     env_.singleDiscount = singleDiscount_.get();

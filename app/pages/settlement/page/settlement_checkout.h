@@ -34,6 +34,10 @@ public:
     const SettlementEnv& env() const { return env_; }
     CheckoutSideState& side() { return side_; }
     void setPayContext(QWidget* context);
+    // Gives the page's nested scope this visit's request, priced order,
+    // custom pay methods and print choices (they stay owned here); again
+    // after each visit's start, which makes new print choices.
+    void lendTo(ProviderScope& page);
     // The cart engine's sale, the reverse checkout of the visit and the card reader's server.
     SettlementPageExtras* extras() const { return extras_.get(); }
 

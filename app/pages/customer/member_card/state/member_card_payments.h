@@ -57,5 +57,9 @@ inline const Provider<SupportPaymentRp> supportPaymentRpProvider{
     "supportPaymentRpProvider", [](ProviderScope&) { return makeSupportPaymentRp(); }};
 inline const Provider<CustomPaymentListRp> customPaymentListRpProvider{
     "customPaymentListRpProvider", [](ProviderScope&) { return makeCustomPaymentListRp(); }};
+// The settlement pages give their own list to what is inside them; elsewhere
+// a new one starts empty and is loaded by whoever asks.
+inline const Provider<PaymentCustomRp> paymentCustomRpProvider{
+    "paymentCustomRpProvider", [](ProviderScope&) { return std::make_shared<PaymentCustomRp>(); }};
 
 }  // namespace kelo

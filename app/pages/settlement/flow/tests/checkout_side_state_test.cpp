@@ -40,10 +40,16 @@ class SideStateTest : public test::CheckoutTest {};
 }  // namespace
 
 TEST_F(SideStateTest, print_flags_booking_times_and_remarks) {
-    EXPECT_EQ(CheckoutSideState::toggled(1), 0);
-    EXPECT_EQ(CheckoutSideState::toggled(0), 1);
-    EXPECT_EQ(CheckoutSideState::toggled(7), 1);
+    // The toggle: 1 becomes 0, anything else 1.
+    for (auto [from, to] : {std::pair<qint64, qint64>{1, 0}, {0, 1}, {7, 1}}) {
+        IsPrintRp choice;
+        choice.setState(from);
+        choice.handlePrintChoose();
+        EXPECT_EQ(choice.state(), to) << from;
+    }
     CheckoutSideState s;
+    EXPECT_EQ(s.payPrintFlag(), 1);
+    EXPECT_EQ(s.depositPrintFlag(), 1);
     s.setBookingTime(true, QStringLiteral("2026-12-17 12:00"));
     s.setBookingTime(false, QString());
     EXPECT_EQ(s.bookingTimeFor(true), u"2026-12-17 12:00");
@@ -53,9 +59,15 @@ TEST_F(SideStateTest, print_flags_booking_times_and_remarks) {
     s.setGoodsRemark(QStringLiteral("u1"), QStringLiteral("no ice"));
     ASSERT_EQ(s.goodsRemarks.size(), 2);
     EXPECT_EQ(s.goodsRemarks[0].remark, u"no ice");
-    s.payPrint = 0;
+    s.isPrint->handlePrintChoose();
+    s.depositPrint->handlePrintChoose();
+    EXPECT_EQ(s.payPrintFlag(), 0);
+    EXPECT_EQ(s.depositPrintFlag(), 0);
+    const IsPrintRp* before = s.isPrint.get();
     s.startVisit();
-    EXPECT_EQ(s.payPrint, 1) << "ticked again on every visit";
+    EXPECT_NE(s.isPrint.get(), before) << "a new choice for each visit";
+    EXPECT_EQ(s.payPrintFlag(), 1) << "ticked again on every visit";
+    EXPECT_EQ(s.depositPrintFlag(), 1) << "ticked again on every visit";
     EXPECT_EQ(s.goodsRemarks.size(), 2) << "remarks outlive the page";
 }
 

@@ -157,15 +157,15 @@ SettlementOrderInfo::SettlementOrderInfo(SettlementEnv env, QWidget* refundInfo,
     // Each choice toggles the side state the page holds at the tap.
     receiptChoice_ = printChoice(QString(), 16, false, 1, [this] {
         if (CheckoutSideState* side = env_.side()) {
-            side->payPrint = CheckoutSideState::toggled(side->payPrint);
-            receiptBox_->setChecked(side->payPrint == 1);
+            side->isPrint->handlePrintChoose();
+            receiptBox_->setChecked(side->payPrintFlag() == 1);
             env_.announce();
         }
     }, &receiptBox_, &receiptLabel_);
     depositChoice_ = printChoice(QString(), 14, false, 2, [this] {
         if (CheckoutSideState* side = env_.side()) {
-            side->depositPrint = CheckoutSideState::toggled(side->depositPrint);
-            depositBox_->setChecked(side->depositPrint == 1);
+            side->depositPrint->handlePrintChoose();
+            depositBox_->setChecked(side->depositPrintFlag() == 1);
             env_.announce();
         }
     }, &depositBox_, &depositLabel_);
@@ -401,8 +401,8 @@ void SettlementOrderInfo::rebuild() {
     depositChoice_->setVisible(deposit);
     receiptLabel_->setText(tr.printReceipt);
     depositLabel_->setText(t().deposit.refund.printTicketWithDiff);
-    receiptBox_->setChecked(side && side->payPrint == 1);
-    depositBox_->setChecked(side && side->depositPrint == 1);
+    receiptBox_->setChecked(side && side->payPrintFlag() == 1);
+    depositBox_->setChecked(side && side->depositPrintFlag() == 1);
     printBox_ = receipt ? receiptBox_ : deposit ? depositBox_ : nullptr;
     remainingTitle_->setText(tr.remainingPay);
     const double figure = remainingFigure(price);

@@ -397,6 +397,8 @@ ReserveOrderSettlement::ReserveOrderSettlement(const QVariant& arguments, QWidge
 }
 
 ReserveOrderSettlement::~ReserveOrderSettlement() {
+    // The nested scope only borrows the page's notifiers: it goes first.
+    delete pageScope_;
     // The flow holds the dialogs and the bill; it goes first.
     pay_.reset();
     dialogs_.reset();
@@ -410,6 +412,15 @@ void ReserveOrderSettlement::showEvent(QShowEvent* event) {
     // The loads start once the page is in place, and not at all when it was taken away before.
     QTimer::singleShot(0, this, &ReserveOrderSettlement::open);
 }
+
+namespace {
+// A notifier the page owns, given to its nested scope without taking its
+// life (the scope goes first).
+template <typename T>
+std::shared_ptr<T> lentToPage(T* value) {
+    return std::shared_ptr<T>(std::shared_ptr<void>(), value);
+}
+}  // namespace
 
 void ReserveOrderSettlement::build() {
     ProviderScope* scope = ProviderScope::of(this);
@@ -433,6 +444,12 @@ void ReserveOrderSettlement::build() {
     env_.booking = booking_.get();
     env_.payWays = payWays_.get();
     env_.customPayments = customPayments_.get();
+    if (scope) {
+        pageScope_ = ProviderScope::nested(scope, this);
+        pageScope_->overrideWith(orderConfirmReqRpProvider, lentToPage(request_.get()));
+        pageScope_->overrideWith(paymentCustomRpProvider, lentToPage(customPayments_.get()));
+        pageScope_->attachTo(this);
+    }
     env_.checkout = {.request = request_.get(), .bill = bill_.get(), .reserve = pay_.get(), .sale = services.sale};
     env_.sale = sale;
     env_.paySettings = [paySettings] { return paySettings ? paySettings->state() : PaySettings{}; };

@@ -29,6 +29,7 @@ class KeloKeyedChildren;
 class KeloScaffold;
 class NavigatorPayDialogs;
 class PaymentCustomRp;
+class ProviderScope;
 class ReserveOrderSubmitRp;
 class SettlementOperatorBtn;
 class TimerSource;
@@ -155,6 +156,7 @@ private:
     std::unique_ptr<DeskPaymentWayRp> payWays_;
     std::unique_ptr<PaymentCustomRp> customPayments_;
     std::unique_ptr<OrderConfirmReqRp> request_;
+    QPointer<ProviderScope> pageScope_;  // the request and pay methods for what is inside the page
     std::unique_ptr<ComputedOdrPriceRp> bill_;
     std::unique_ptr<NavigatorPayDialogs> dialogs_;
     std::unique_ptr<ReserveOrderPayRp> pay_;

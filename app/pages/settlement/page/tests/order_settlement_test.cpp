@@ -515,3 +515,22 @@ TEST_F(OrderSettlementTest, the_member_card_opens_the_drawer_and_a_member_taken_
     EXPECT_EQ(lastBody(test::kConfirmPath)[u"memberId"].toInt(), 0);
     EXPECT_TRUE(test::waitFor([&] { return sent(kOffers) == offers + 2; })) << "the walk-in's offers come with it";
 }
+
+TEST_F(OrderSettlementTest, what_is_inside_the_page_reaches_its_checkout_through_the_providers) {
+    answer(test::kConfirmPath, confirmAnswer());
+    scope.read(checkStandNotifierRiver)->shoppingBagList = {fixtureSaleLine()};
+    OrderSettlement* page = openPage();
+    ProviderScope* inside = ProviderScope::of(page->bill());
+    ASSERT_NE(inside, &scope) << "the page has its own scope";
+    const SettlementEnv& env = page->checkout()->env();
+    EXPECT_EQ(inside->read(orderConfirmReqRpProvider), env.checkout.request.data());
+    EXPECT_EQ(inside->read(orderConfirmRpProvider), env.checkout.confirm.data());
+    EXPECT_EQ(inside->read(checkStandNotifierRiver), scope.read(checkStandNotifierRiver)) << "the rest from outside";
+    EXPECT_EQ(scope.peek(orderConfirmReqRpProvider), nullptr) << "the checkout stays the page's";
+    IsPrintRp* print = inside->read(isPrintRpProvider);
+    ASSERT_EQ(print, page->checkout()->side().isPrint.get());
+    EXPECT_EQ(print->state(), 1);
+    ASSERT_NE(page->bill()->printBox(), nullptr);
+    test::tap(page->bill()->printBox()->parentWidget());
+    EXPECT_EQ(print->state(), 0) << "the box toggles the choice the providers give";
+}

@@ -106,14 +106,14 @@ TEST_F(SettlementOrderInfoTest, the_close_icon_of_a_payment_takes_it_off_and_con
 }
 
 TEST_F(SettlementOrderInfoTest, the_receipt_choice_is_a_counter_box_and_desk_mode_shows_the_deposit_refund_choice) {
-    side.payPrint = 1;
+    ASSERT_EQ(side.payPrintFlag(), 1);
     auto* info = open(env());
     answerWith([](OrderConfirmModel&) {});
     info->rebuild();
     ASSERT_NE(info->printBox(), nullptr);
     EXPECT_TRUE(info->printBox()->isChecked());
     test::tap(info->printBox()->parentWidget());
-    EXPECT_EQ(side.payPrint, 0);
+    EXPECT_EQ(side.payPrintFlag(), 0);
     test::spin(std::chrono::milliseconds(20));
     EXPECT_FALSE(info->printBox()->isChecked());
 
