@@ -450,7 +450,6 @@ void DeskOrderDiscountPage::updateSelector() {
     const double w = deskDiscountTileWidth(KeloScale::screenSize().width());
     const QSize tile(int(std::floor(w)), kTileHeight);
     GlobalNotifier* global = scope.read(globalNotifierRiver);
-    CheckStandNotifier* sale = scope.read(checkStandNotifierRiver);
     // One key per tile: a tile whose discount stays the same keeps its widget
     // (and a press on it); a changed discount is a new tile.
     QStringList keys;
@@ -464,9 +463,8 @@ void DeskOrderDiscountPage::updateSelector() {
             const bool reduceOpen = global && global->cashReduceOpen;
             if ((editedStoreGoods_ || reduceOpen) && editedLine_.goodsType != kWeighedGoods)
                 add(u"customItem:"_s + tx.customDiscount);
-            const QDateTime now = sale ? sale->now() : kelo::Clock::now();
             for (const StoreCashierDiscountItem& d : editedItems_)
-                if (d.isValidAt(now)) add(u"item:"_s + QString::fromUtf8(json::toText(d)), d);
+                if (checkDiscountTimeValid(d)) add(u"item:"_s + QString::fromUtf8(json::toText(d)), d);
         }
     } else {
         const StoreCashierDiscountCustom custom = global ? global->cashDiscountCustom : StoreCashierDiscountCustom{};
@@ -474,21 +472,19 @@ void DeskOrderDiscountPage::updateSelector() {
         for (const StoreCashierDiscountItem& d : global ? global->orderDiscountList : QList<StoreCashierDiscountItem>{})
             if (checkDiscountTimeValid(d)) add(u"order:"_s + QString::fromUtf8(json::toText(d)), d);
     }
-    const QString symbol = CurrencyFormat::symbolByRef(&scope);
     QPointer<DeskOrderDiscountPage> self(this);
-    // The order check, then the discount staged on the table's cart; the
-    // tile itself never applies it to the counter's cart.
+    // The order check: a discount none of the table's rows qualifies for
+    // stops (the sale toasted why); the tile then stages it on the table's
+    // discount cart, never on the counter's.
     auto check = [self](const StoreCashierDiscountItem& d) -> Future<bool> {
         if (!self || !self->scope_) return Future<bool>::ready(false);
         CheckStandNotifier* s = self->scope_->read(checkStandNotifierRiver);
         QList<qint64> ids;
         for (const GoodsCartStruct& row : self->scope_->read(deskOrderGoodsLsForRenderProvider)->goodsLs()) ids << row.goodsId;
-        if (s && s->orderDiscountVerify(d.goodsIds.value_or(QList<qint64>{}), d.goodsType.value_or(1), ids))
-            return Future<bool>::ready(false);
-        (void)orderCashDiscountConfig(self, d, true);
-        return Future<bool>::ready(false);
+        const bool none = s && s->orderDiscountVerify(d.goodsIds.value_or(QList<qint64>{}), d.goodsType.value_or(1), ids);
+        return Future<bool>::ready(!none);
     };
-    tileKeyed_->update(keys, [&](int i) -> QWidget* {
+    const auto make = [&](int i) -> QWidget* {
         const QString& key = keys[i];
         const StoreCashierDiscountItem& d = discounts[i];
         if (key.startsWith(u"customItem:")) {
@@ -497,28 +493,31 @@ void DeskOrderDiscountPage::updateSelector() {
             connect(custom, &KeloButton::tapped, this, &DeskOrderDiscountPage::customItem);
             return custom;
         }
-        if (key.startsWith(u"item:")) {
-            auto* b = new KeloButton({.type = KeloButtonType::primary,
-                                      .text = getCashDiscountOptionName(d, symbol) + u' ' + d.name,
-                                      .size = tile,
-                                      .fontSize = 14,
-                                      .fillColor = cashDiscountColor(d.color.isEmpty() ? u"5369F8"_s : d.color)},
-                                     tiles_);
-            b->setObjectName(u"deskDiscountItem:"_s + QString::number(d.id));
-            connect(b, &KeloButton::tapped, this, [this, d] { itemTap(d); });
-            return b;
-        }
         if (key.startsWith(u"customWhole:")) {
             auto* b = new KeloButton({.type = KeloButtonType::primary, .text = tx.customDiscount, .size = tile, .fontSize = 14}, tiles_);
             b->setObjectName(u"deskDiscountCustomWhole"_s);
             connect(b, &KeloButton::tapped, this, [this] { (void)customCashDiscountConfig(this, true); });
             return b;
         }
-        const OrderDiscountButtons made = orderCashDiscountBtnGet(tiles_, {d}, check, {.btnHeight = kTileHeight, .btnWidth = tile.width()});
+        if (key.startsWith(u"item:")) {
+            const QList<CashDiscountItem*> made = singleCashDiscountBtnGet(
+                tiles_, {d}, [this](const StoreCashierDiscountItem& tapped) { itemTap(tapped); }, kTileHeight, tile.width());
+            if (made.isEmpty()) return nullptr;
+            made.first()->setObjectName(u"deskDiscountItem:"_s + QString::number(d.id));
+            return made.first();
+        }
+        const OrderDiscountButtons made = orderCashDiscountBtnGet(
+            tiles_, {d}, check, {.btnHeight = kTileHeight, .btnWidth = tile.width(), .isFromDeskOrderDiscount = true});
         if (made.buttons.isEmpty()) return nullptr;
         made.buttons.first()->setObjectName(u"deskDiscountOrder:"_s + made.buttons.first()->spec().name);
         return made.buttons.first();
-    });
+    };
+    // A kept tile shows its discount's text in the language now chosen.
+    const auto update = [&](QWidget* child, int i) {
+        if (auto* b = qobject_cast<KeloButton*>(child)) return b->setText(tx.customDiscount);
+        cashDiscountBtnUpdate(qobject_cast<CashDiscountItem*>(child), discounts[i]);
+    };
+    tileKeyed_->update(keys, make, update);
 
     // No tile: the tab's empty view, made for its text (it takes no input).
     const bool none = keys.isEmpty();

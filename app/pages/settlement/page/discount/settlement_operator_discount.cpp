@@ -1,7 +1,9 @@
 #include "pages/settlement/page/discount/settlement_operator_discount.h"
 
 #include "i18n/translations.h"
+#include "pages/checkstand/local/goods_options.h"
 #include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_slider.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "pages/settlement/page/discount/price_change_dialog.h"
 #include "provider/provider_scope.h"
@@ -193,12 +195,9 @@ void SettlementOperatorDiscount::rebuild() {
     const SettlementCashierDiscounts store = env_.cashierDiscounts ? env_.cashierDiscounts() : SettlementCashierDiscounts{};
     const bool custom = discounts && (store.customSetting.reduceOpen || store.customSetting.discountOpen);
     QList<StoreCashierDiscountItem> ready;
-    if (discounts) {
-        const QDateTime now = env_.now ? env_.now() : kelo::Clock::now();
+    if (discounts)
         for (const StoreCashierDiscountItem& d : store.orderDiscountList)
-            if (d.isValidAt(now)) ready << d;
-    }
-    ready_ = ready;
+            if (checkDiscountTimeValid(d)) ready << d;
     const auto& tr = t().settlement.discount;
     const int w = int(std::floor(buttonWidth(width_)));
     QStringList keys;
@@ -206,60 +205,65 @@ void SettlementOperatorDiscount::rebuild() {
     if (drop) keys << QStringLiteral("drop");
     if (change) keys << QStringLiteral("change");
     for (const StoreCashierDiscountItem& d : ready) keys << QStringLiteral("store:") + QString::number(d.id);
-    const auto storeSpec = [w](const StoreCashierDiscountItem& d) {
-        return KeloButtonSpec{.type = KeloButtonType::primary, .text = d.name, .size = QSize(w, kButtonHeight),
-                              .fontSize = 14, .fillColor = cashDiscountColor(d.color)};
-    };
     const int fixed = int(keys.size() - ready.size());
+    // A store discount's button: the gate, then the cart engine's flow (staged on the
+    // desk's order in desk mode outside a reverse checkout), then the desk save and the confirm.
+    QPointer<SettlementOperatorDiscount> self(this);
+    const SettlementEnv env = env_;
+    const auto check = [self, env](const StoreCashierDiscountItem& d) {
+        if (!self) return Future<bool>::ready(false);
+        return canAdjustOrderDiscount(self, env, d.id, d);
+    };
+    OrderDiscountButtonOptions storeOptions{.btnHeight = kButtonHeight,
+                                            .btnWidth = w,
+                                            .afterAdd = [env](bool applied) { afterOrderDiscount(env, applied); },
+                                            .isFromDeskOrderDiscount = env_.deskMode() && !(env_.reverseMode && env_.reverseMode())};
+    // The page's flow carries the reverse checkout's goods and amount besides.
+    if (env_.applyOrderDiscount)
+        storeOptions.apply = [env](QWidget* from, const StoreCashierDiscountItem& d) { return env.applyOrderDiscount(from, d); };
     buttons_->update(
         keys,
         [&, this](int i) -> QWidget* {
             const QString& key = keys[i];
-            KeloButton* b = nullptr;
+            QWidget* made = nullptr;
             if (key == u"custom") {
-                b = new KeloButton({.type = KeloButtonType::primary, .text = tr.custom, .size = QSize(w, kButtonHeight),
-                                    .fontSize = 14},
-                                   buttonsHost_);
+                auto* b = new KeloButton({.type = KeloButtonType::primary, .text = tr.custom, .size = QSize(w, kButtonHeight),
+                                          .fontSize = 14},
+                                         buttonsHost_);
                 connect(b, &KeloButton::tapped, this, &SettlementOperatorDiscount::openCustom);
+                made = b;
             } else if (key == u"drop") {
-                b = new KeloButton({.text = tr.drop, .size = QSize(w, kButtonHeight), .fontSize = 14}, buttonsHost_);
+                auto* b = new KeloButton({.text = tr.drop, .size = QSize(w, kButtonHeight), .fontSize = 14}, buttonsHost_);
                 connect(b, &KeloButton::tapped, this, &SettlementOperatorDiscount::openDrop);
+                made = b;
             } else if (key == u"change") {
-                b = new KeloButton({.text = tr.change, .size = QSize(w, kButtonHeight), .fontSize = 14}, buttonsHost_);
+                auto* b = new KeloButton({.text = tr.change, .size = QSize(w, kButtonHeight), .fontSize = 14}, buttonsHost_);
                 connect(b, &KeloButton::tapped, this, &SettlementOperatorDiscount::openChange);
+                made = b;
             } else {
-                b = new KeloButton(storeSpec(ready[i - fixed]), buttonsHost_);
-                b->setProperty("keloElides", true);
-                // The discount as the latest answer offers it, looked up at the tap.
-                const qint64 id = ready[i - fixed].id;
-                connect(b, &KeloButton::tapped, this, [this, id] {
-                    for (const StoreCashierDiscountItem& d : std::as_const(ready_))
-                        if (d.id == id) return applyStore(d);
-                });
+                // The button taps with the discount as the latest rebuild brought it up to date.
+                const OrderDiscountButtons one = orderCashDiscountBtnGet(buttonsHost_, {ready[i - fixed]}, check, storeOptions);
+                if (!one.buttons.isEmpty()) made = one.buttons.first();
             }
-            if (section_->isVisible()) b->show();
-            return b;
+            if (made && section_->isVisible()) made->show();
+            return made;
         },
         [&](QWidget* child, int i) {
-            auto* b = static_cast<KeloButton*>(child);
             if (i < fixed) {
                 const QString& key = keys[i];
-                b->setText(key == u"custom" ? QString(tr.custom) : key == u"drop" ? QString(tr.drop) : QString(tr.change));
+                static_cast<KeloButton*>(child)->setText(key == u"custom" ? QString(tr.custom)
+                                                         : key == u"drop" ? QString(tr.drop)
+                                                                          : QString(tr.change));
                 return;
             }
-            const KeloButtonSpec next = storeSpec(ready[i - fixed]);
-            if (b->text() != next.text || b->spec().fillColor != next.fillColor) {
-                KeloButtonSpec spec = b->spec();
-                spec.text = next.text;
-                spec.fillColor = next.fillColor;
-                b->setSpec(spec);
-            }
+            cashDiscountBtnUpdate(qobject_cast<CashDiscountItem*>(child), ready[i - fixed]);
         });
     drop_ = qobject_cast<KeloButton*>(buttons_->child(QStringLiteral("drop")));
     change_ = qobject_cast<KeloButton*>(buttons_->child(QStringLiteral("change")));
     custom_ = qobject_cast<KeloButton*>(buttons_->child(QStringLiteral("custom")));
     store_.clear();
-    for (int i = fixed; i < buttons_->count(); ++i) store_ << static_cast<KeloButton*>(buttons_->at(i));
+    for (int i = fixed; i < buttons_->count(); ++i)
+        if (auto* b = qobject_cast<CashDiscountItem*>(buttons_->at(i))) store_ << b;
     buttonsHost_->setFixedHeight(buttonsHeight(width_, buttons_->count()));
     section_->setVisible(!keys.isEmpty());  // an empty section takes no space
 }
@@ -270,15 +274,6 @@ void SettlementOperatorDiscount::openCustom() {
     canAdjustOrderDiscount(this, env_, 0).then(this, [self, env](bool ok) {
         if (!ok || !self || !env.applyCustomOrderDiscount) return;
         env.applyCustomOrderDiscount(self).then(self.data(), [env](bool applied) { afterOrderDiscount(env, applied); });
-    });
-}
-
-void SettlementOperatorDiscount::applyStore(const StoreCashierDiscountItem& discount) {
-    QPointer<SettlementOperatorDiscount> self(this);
-    auto env = env_;
-    canAdjustOrderDiscount(this, env_, discount.id, discount).then(this, [self, env, discount](bool ok) {
-        if (!ok || !self || !env.applyOrderDiscount) return;
-        env.applyOrderDiscount(self, discount).then(self.data(), [env](bool applied) { afterOrderDiscount(env, applied); });
     });
 }
 

@@ -12,6 +12,7 @@
 
 namespace kelo {
 
+class CashDiscountItem;
 class KeloButton;
 class KeloKeyedChildren;
 
@@ -54,7 +55,7 @@ public:
     KeloButton* dropButton() const { return drop_; }
     KeloButton* changeButton() const { return change_; }
     KeloButton* customButton() const { return custom_; }
-    const QList<KeloButton*>& storeButtons() const { return store_; }
+    const QList<CashDiscountItem*>& storeButtons() const { return store_; }
     // Each button's width for the usable width (several to a row, 8 apart).
     static qreal buttonWidth(int usable);
     // The height of `count` buttons flowing over the usable width.
@@ -63,7 +64,6 @@ public:
     void openChange();
     void openDrop();
     void openCustom();
-    void applyStore(const StoreCashierDiscountItem& discount);
 
 private:
     SettlementEnv env_;
@@ -71,11 +71,10 @@ private:
     QWidget* section_ = nullptr;
     QWidget* buttonsHost_ = nullptr;
     KeloKeyedChildren* buttons_ = nullptr;  // custom, drop, change, then "store:<id>" in the store's order
-    QList<StoreCashierDiscountItem> ready_;
     KeloButton* drop_ = nullptr;
     KeloButton* change_ = nullptr;
     KeloButton* custom_ = nullptr;
-    QList<KeloButton*> store_;
+    QList<CashDiscountItem*> store_;
 };
 
 // Desk mode saves the desk order's discounts first; a failed save does not confirm again.

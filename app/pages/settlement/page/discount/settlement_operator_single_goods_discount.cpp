@@ -3,6 +3,8 @@
 #include "i18n/translations.h"
 #include "pages/checkstand/menu/components/discount/cash_discount_dialogs.h"
 #include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_slider.h"
+#include "pages/checkstand/local/goods_options.h"
 #include "pages/settlement/page/discount/settlement_operator_discount.h"
 #include "pages/settlement/page/discount/single_cashier_discount_config.h"
 #include "router/navigator.h"
@@ -73,50 +75,39 @@ void SettlementOperatorSingleGoodsDiscount::rebuild() {
     const bool open = config && config->index() >= 0;
     const SettlementCashierDiscounts store = env_.cashierDiscounts ? env_.cashierDiscounts() : SettlementCashierDiscounts{};
     const bool custom = open && (config->isStoreGoods() || store.reduceOpen) && config->line().goodsType != kWeighedGoods;
-    shownItems_ = open ? config->items() : QList<StoreCashierDiscountItem>{};
+    shownItems_.clear();
+    if (open)
+        for (const StoreCashierDiscountItem& d : config->items())
+            if (checkDiscountTimeValid(d)) shownItems_ << d;
     QStringList keys;
     if (custom) keys << QStringLiteral("custom");
     for (const StoreCashierDiscountItem& d : std::as_const(shownItems_)) keys << QStringLiteral("item:") + QString::number(d.id);
     const int fixed = custom ? 1 : 0;
     const int w = int(std::floor(SettlementOperatorDiscount::buttonWidth(width_)));
-    const auto itemSpec = [w](const StoreCashierDiscountItem& d) {
-        return KeloButtonSpec{.type = KeloButtonType::primary, .text = d.name, .size = QSize(w, kItemButtonHeight),
-                              .fontSize = 14, .fillColor = cashDiscountColor(d.color)};
-    };
     buttons_->update(
         keys,
         [&, this](int i) -> QWidget* {
-            KeloButton* b = nullptr;
             if (i < fixed) {
-                b = new KeloButton({.type = KeloButtonType::primary, .text = t().settlement.discount.custom,
-                                    .size = QSize(w, kItemButtonHeight), .fontSize = 14},
-                                   buttonsHost_);
+                auto* b = new KeloButton({.type = KeloButtonType::primary, .text = t().settlement.discount.custom,
+                                          .size = QSize(w, kItemButtonHeight), .fontSize = 14},
+                                         buttonsHost_);
                 connect(b, &KeloButton::tapped, this, &SettlementOperatorSingleGoodsDiscount::openCustom);
-            } else {
-                b = new KeloButton(itemSpec(shownItems_[i - fixed]), buttonsHost_);
-                b->setProperty("keloElides", true);
-                // The discount as the line's latest choices offer it, looked up at the tap.
-                const qint64 id = shownItems_[i - fixed].id;
-                connect(b, &KeloButton::tapped, this, [this, id] {
-                    for (const StoreCashierDiscountItem& d : std::as_const(shownItems_))
-                        if (d.id == id) return itemTap(d);
-                });
+                return b;
             }
-            return b;
+            // The button hands over the discount as the latest rebuild brought it up to date.
+            const QList<CashDiscountItem*> made = singleCashDiscountBtnGet(
+                buttonsHost_, {shownItems_[i - fixed]}, [this](const StoreCashierDiscountItem& d) { itemTap(d); },
+                kItemButtonHeight, w);
+            return made.isEmpty() ? nullptr : made.first();
         },
         [&](QWidget* child, int i) {
-            auto* b = static_cast<KeloButton*>(child);
-            if (i < fixed) return b->setText(t().settlement.discount.custom);
-            const KeloButtonSpec next = itemSpec(shownItems_[i - fixed]);
-            if (b->text() == next.text && b->spec().fillColor == next.fillColor) return;
-            KeloButtonSpec spec = b->spec();
-            spec.text = next.text;
-            spec.fillColor = next.fillColor;
-            b->setSpec(spec);
+            if (i < fixed) return static_cast<KeloButton*>(child)->setText(t().settlement.discount.custom);
+            cashDiscountBtnUpdate(qobject_cast<CashDiscountItem*>(child), shownItems_[i - fixed]);
         });
     custom_ = qobject_cast<KeloButton*>(buttons_->child(QStringLiteral("custom")));
     items_.clear();
-    for (int i = fixed; i < buttons_->count(); ++i) items_ << static_cast<KeloButton*>(buttons_->at(i));
+    for (int i = fixed; i < buttons_->count(); ++i)
+        if (auto* b = qobject_cast<CashDiscountItem*>(buttons_->at(i))) items_ << b;
     buttonsHost_->setFixedHeight(SettlementOperatorDiscount::buttonsHeight(width_, buttons_->count()));
     section_->setVisible(!keys.isEmpty());  // an empty section takes no space
 }

@@ -11,6 +11,7 @@
 
 namespace kelo {
 
+class CashDiscountItem;
 class KeloButton;
 class KeloKeyedChildren;
 
@@ -24,7 +25,7 @@ public:
 
     SettlementOperatorSingleGoodsDiscount(SettlementEnv env, int width, QWidget* parent = nullptr);
     KeloButton* customButton() const { return custom_; }
-    const QList<KeloButton*>& itemButtons() const { return items_; }
+    const QList<CashDiscountItem*>& itemButtons() const { return items_; }
     bool busy() const { return busy_; }
 
     void rebuild();
@@ -41,7 +42,7 @@ private:
     KeloKeyedChildren* buttons_ = nullptr;  // custom, then "item:<id>" in the line's order
     QList<StoreCashierDiscountItem> shownItems_;
     KeloButton* custom_ = nullptr;
-    QList<KeloButton*> items_;
+    QList<CashDiscountItem*> items_;
 };
 
 }  // namespace kelo

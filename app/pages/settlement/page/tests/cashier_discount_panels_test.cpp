@@ -3,10 +3,12 @@
 // share, what is shown, and what a tap applies.
 #include "settlement_page_test_support.h"
 #include "pages/checkstand/menu/components/discount/cash_discount_dialogs.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
 #include "pages/settlement/page/discount/settlement_operator_discount.h"
 #include "pages/settlement/page/discount/settlement_operator_single_goods_discount.h"
 #include "pages/settlement/page/discount/single_cashier_discount_config.h"
 #include "router/navigator.h"
+#include "utils/clock.h"
 #include "widgets/common/kelo_dialog.h"
 
 using namespace kelo;
@@ -49,6 +51,7 @@ protected:
         };
         e.applyOrderDiscount = [this](QWidget*, const StoreCashierDiscountItem& d) {
             appliedStore << d.id;
+            appliedStoreNames << d.name;
             return Future<bool>::ready(true);
         };
         e.applyCustomOrderDiscount = [this](QWidget*) {
@@ -97,6 +100,7 @@ protected:
     qint64 bagGoods = 7;
     QList<qint64> verified;
     QList<qint64> appliedStore;
+    QStringList appliedStoreNames;
     int customRuns = 0;
     QList<AssistantCashierDiscountJoinGoods> joins;
     QList<qint64> itemApplied;
@@ -146,7 +150,7 @@ TEST_F(CashierDiscountPanelsTest, a_press_on_a_discount_button_survives_an_answe
     struct Case {
         const char* name;
         std::function<QWidget*()> make;
-        std::function<QList<KeloButton*>(QWidget*)> buttons;
+        std::function<QList<CashDiscountItem*>(QWidget*)> buttons;
         std::function<void()> answer;
         const QList<qint64>* applied;
         qint64 expected;
@@ -168,14 +172,99 @@ TEST_F(CashierDiscountPanelsTest, a_press_on_a_discount_button_survives_an_answe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QWidget* panel = place(c.make());
-        const QList<KeloButton*> before = c.buttons(panel);
+        const QList<CashDiscountItem*> before = c.buttons(panel);
         ASSERT_EQ(before.size(), 2);
-        QPointer<KeloButton> pressed = before[1];
+        QPointer<CashDiscountItem> pressed = before[1];
         pressAcross(pressed, c.answer);
         EXPECT_FALSE(pressed.isNull()) << "the pressed button is kept";
         EXPECT_EQ(c.buttons(panel), before) << "so is every other";
         EXPECT_TRUE(test::waitFor([&] { return c.applied->contains(c.expected); })) << "the press ends as its tap";
         test::waitFor([&] { return sent(test::kConfirmPath) > 0; });
+        stack.pop();
+        test::flushDeletes();
+    }
+}
+
+// The store's discounts are the shared coloured buttons in both sections:
+// the discount's text over its name, in its colour, 38 high and as wide as
+// the section's other buttons; one out of its time is left out. A discount
+// that changes keeps its button, which shows and applies it as it now is.
+TEST_F(CashierDiscountPanelsTest, store_discounts_are_coloured_buttons_of_text_and_name_that_change_in_place) {
+    answer(test::kConfirmPath, unpaidConfirm().toJson());
+    struct ClockGuard {
+        ClockGuard() { kelo::Clock::set(QDateTime(QDate(2026, 12, 17), QTime(10, 0))); }
+        ~ClockGuard() { kelo::Clock::set(std::nullopt); }
+    } clock;
+    StoreCashierDiscountItem rate = storeDiscount(11, QStringLiteral("会员日八五折"));
+    StoreCashierDiscountItem off = storeDiscount(12, QStringLiteral("满减"));
+    off.discountType = 1;
+    off.discountValue = 5;
+    off.color = QStringLiteral("00B42A");
+    StoreCashierDiscountItem gift = storeDiscount(13, QStringLiteral("赠一杯"));
+    gift.discountType = 2;
+    gift.color = QStringLiteral("FF7D00");
+    StoreCashierDiscountItem over = storeDiscount(14, QStringLiteral("十一月特惠"));
+    over.saleTime = 1;
+    over.saleTimeArr = QList<QString>{QStringLiteral("2026-11-01"), QStringLiteral("2026-11-30 23:59:59")};
+    const QList<StoreCashierDiscountItem> list{rate, off, gift, over};
+    discounts.orderDiscountList = list;
+    config.open(0, line(), list, true);
+    const int width = int(std::floor(SettlementOperatorDiscount::buttonWidth(320)));
+    struct Shown {
+        QString option, name;
+        QRgb color;
+    };
+    const QList<Shown> expected{{QStringLiteral("8.5折"), QStringLiteral("会员日八五折"), 0xFFF53F3F},
+                                {QStringLiteral("￥5"), QStringLiteral("满减"), 0xFF00B42A},
+                                {QStringLiteral("赠送"), QStringLiteral("赠一杯"), 0xFFFF7D00}};
+    StoreCashierDiscountItem changed = off;
+    changed.name = QStringLiteral("满五减二");
+    changed.discountValue = 2;
+    changed.color = QStringLiteral("165DFF");
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> make;
+        std::function<QList<CashDiscountItem*>(QWidget*)> buttons;
+        std::function<void()> change;  // discount 12 as `changed`, then the section's answer
+        std::function<QString()> appliedName;
+    };
+    const Case cases[] = {
+        {"order section", [this] { return new SettlementOperatorDiscount(env(), 320, nullptr); },
+         [](QWidget* w) { return static_cast<SettlementOperatorDiscount*>(w)->storeButtons(); },
+         [&, this] {
+             discounts.orderDiscountList = {rate, changed, gift, over};
+             confirm->setState(confirm->state());
+         },
+         [this] { return appliedStoreNames.isEmpty() ? QString() : appliedStoreNames.last(); }},
+        {"item section", [this] { return new SettlementOperatorSingleGoodsDiscount(env(), 320, nullptr); },
+         [](QWidget* w) { return static_cast<SettlementOperatorSingleGoodsDiscount*>(w)->itemButtons(); },
+         [&, this] { config.open(0, line(), {rate, changed, gift, over}, true); },
+         [this] { return joins.isEmpty() ? QString() : joins.last().name.value_or(QString()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* panel = place(c.make());
+        const QList<CashDiscountItem*> buttons = c.buttons(panel);
+        ASSERT_EQ(buttons.size(), expected.size()) << "the discount out of its time is left out";
+        for (int i = 0; i < buttons.size(); ++i) {
+            EXPECT_EQ(buttons[i]->spec().optionText, expected[i].option) << i;
+            EXPECT_EQ(buttons[i]->spec().name, expected[i].name) << i;
+            EXPECT_EQ(buttons[i]->spec().color.rgba(), expected[i].color) << i;
+            EXPECT_EQ(buttons[i]->size(), QSize(width, 38)) << i;
+            EXPECT_TRUE(buttons[i]->isVisible()) << i;
+        }
+        EXPECT_EQ(buttons[1]->x(), buttons[0]->x() + width + 8) << "8 apart, no other gap";
+
+        c.change();
+        EXPECT_EQ(c.buttons(panel), buttons) << "every button is kept";
+        EXPECT_EQ(buttons[1]->spec().optionText, QStringLiteral("￥2"));
+        EXPECT_EQ(buttons[1]->spec().name, QStringLiteral("满五减二"));
+        EXPECT_EQ(buttons[1]->spec().color.rgba(), 0xFF165DFFu);
+        EXPECT_EQ(buttons[1]->size(), QSize(width, 38));
+        clickLockRelease();
+        test::tap(buttons[1]);
+        EXPECT_TRUE(test::waitFor([&] { return c.appliedName() == u"满五减二"; })) << "the tap applies the discount as it now is";
+        test::waitFor([&] { return !confirm->busy(); });
         stack.pop();
         test::flushDeletes();
     }

@@ -99,6 +99,17 @@ CashDiscountItem::CashDiscountItem(const CashDiscountItemSpec& spec, QWidget* pa
     setAccessibleName(spec_.optionText);
 }
 
+void CashDiscountItem::setSpec(const CashDiscountItemSpec& spec) {
+    const bool same = spec.width == spec_.width && spec.height == spec_.height && spec.color == spec_.color &&
+                      spec.optionText == spec_.optionText && spec.name == spec_.name &&
+                      spec.rightPadding == spec_.rightPadding;
+    if (same) return;
+    spec_ = spec;
+    setFixedSize(spec_.width, spec_.height);
+    setAccessibleName(spec_.optionText);
+    update();
+}
+
 CashDiscountRowArrow::CashDiscountRowArrow(bool left, int height, QWidget* parent) : KeloTapArea(parent), left_(left) {
     setFixedSize(30, height);
 }

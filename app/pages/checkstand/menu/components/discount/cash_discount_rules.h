@@ -70,12 +70,19 @@ class CashDiscountItem : public KeloTapArea {
 public:
     explicit CashDiscountItem(const CashDiscountItemSpec& spec, QWidget* parent = nullptr);
     const CashDiscountItemSpec& spec() const { return spec_; }
+    // Shows another text, name, colour or size in place (a press on the
+    // button goes on).
+    void setSpec(const CashDiscountItemSpec& spec);
+    // The store discount a button of the row builders acts on when tapped.
+    const StoreCashierDiscountItem& discount() const { return discount_; }
+    void setDiscount(const StoreCashierDiscountItem& discount) { discount_ = discount; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     CashDiscountItemSpec spec_;
+    StoreCashierDiscountItem discount_;
 };
 
 // The white arrow (30 wide, a 24-point chevron) at either end of a discount

@@ -39,6 +39,19 @@ ProviderScope* stripScope(const QWidget* w) {
 
 }  // namespace
 
+namespace {
+
+CashDiscountItem* discountButton(QWidget* parent, const StoreCashierDiscountItem& d, const QString& optionText,
+                                 int width, int height) {
+    auto* b = new CashDiscountItem(
+        {.width = width, .height = height, .color = cashDiscountColor(d.color), .optionText = optionText, .name = d.name},
+        parent);
+    b->setDiscount(d);
+    return b;
+}
+
+}  // namespace
+
 OrderDiscountButtons orderCashDiscountBtnGet(QWidget* parent, const QList<StoreCashierDiscountItem>& discounts,
                                             std::function<Future<bool>(const StoreCashierDiscountItem&)> check,
                                             const OrderDiscountButtonOptions& options) {
@@ -48,20 +61,19 @@ OrderDiscountButtons orderCashDiscountBtnGet(QWidget* parent, const QList<StoreC
         if (!checkDiscountTimeValid(d)) continue;
         const QString text = getCashDiscountOptionName(d, symbol);
         const int estimate = orderCashDiscountButtonWidth(text);
-        auto* b = new CashDiscountItem({.width = options.btnWidth.value_or(estimate),
-                                        .height = options.btnHeight,
-                                        .color = cashDiscountColor(d.color),
-                                        .optionText = text,
-                                        .name = d.name},
-                                       parent);
+        CashDiscountItem* b = discountButton(parent, d, text, options.btnWidth.value_or(estimate), options.btnHeight);
         b->setObjectName(QStringLiteral("orderDiscount_") + QString::number(d.id));
         QPointer<CashDiscountItem> guard(b);
-        QObject::connect(b, &KeloTapArea::tapped, b, [guard, d, check, after = options.afterAdd] {
+        QObject::connect(b, &KeloTapArea::tapped, b, [guard, check, options] {
             if (!guard) return;
-            auto apply = [guard, d, after] {
+            // The discount as the button shows it now, also after an update in place.
+            const StoreCashierDiscountItem d = guard->discount();
+            auto apply = [guard, d, options] {
                 if (!guard) return;
-                orderCashDiscountConfig(guard, d).then(guard, [after](bool applied) {
-                    if (after) after(applied);
+                Future<bool> applied = options.apply ? options.apply(guard, d)
+                                                     : orderCashDiscountConfig(guard, d, options.isFromDeskOrderDiscount);
+                applied.then(guard, [after = options.afterAdd](bool ok) {
+                    if (after) after(ok);
                 });
             };
             if (!check) return apply();
@@ -73,6 +85,34 @@ OrderDiscountButtons orderCashDiscountBtnGet(QWidget* parent, const QList<StoreC
         out.totalWidth += estimate + 8;
     }
     return out;
+}
+
+QList<CashDiscountItem*> singleCashDiscountBtnGet(QWidget* parent, const QList<StoreCashierDiscountItem>& discounts,
+                                                  std::function<void(const StoreCashierDiscountItem&)> onTap, int height,
+                                                  int width) {
+    QList<CashDiscountItem*> out;
+    const QString symbol = CurrencyFormat::symbolByRef(stripScope(parent));
+    for (const StoreCashierDiscountItem& d : discounts) {
+        if (!checkDiscountTimeValid(d)) continue;
+        CashDiscountItem* b = discountButton(parent, d, getCashDiscountOptionName(d, symbol), width, height);
+        b->setObjectName(QStringLiteral("itemDiscount_") + QString::number(d.id));
+        QObject::connect(b, &KeloTapArea::tapped, b, [b, onTap] {
+            const StoreCashierDiscountItem d = b->discount();  // the tap may drop the button
+            if (onTap) onTap(d);
+        });
+        out << b;
+    }
+    return out;
+}
+
+void cashDiscountBtnUpdate(CashDiscountItem* button, const StoreCashierDiscountItem& discount) {
+    if (!button) return;
+    CashDiscountItemSpec spec = button->spec();
+    spec.color = cashDiscountColor(discount.color);
+    spec.optionText = getCashDiscountOptionName(discount, CurrencyFormat::symbolByRef(stripScope(button)));
+    spec.name = discount.name;
+    button->setSpec(spec);
+    button->setDiscount(discount);
 }
 
 CashDiscountSlider::CashDiscountSlider(QWidget* parent) : QWidget(parent) {

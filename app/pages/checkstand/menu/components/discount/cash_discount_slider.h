@@ -29,8 +29,10 @@ class QuickCashWidget;
 
 // The buttons of the order discounts valid now, in list order, and the
 // width they want: each button's estimate (at least 80) plus 8, whether or
-// not `btnWidth` fixes the drawn width. A tap asks `check` first (false
-// cancels), then applies the discount and hands the answer to `afterAdd`.
+// not `btnWidth` fixes the drawn width. No gaps are made: the caller's row
+// spaces them. A tap asks `check` first (false cancels), then applies the
+// button's discount (to the local cart, or staged on the desk order's
+// discount cart) and hands the answer to `afterAdd`.
 struct OrderDiscountButtons {
     QList<CashDiscountItem*> buttons;
     int totalWidth = 0;
@@ -39,10 +41,27 @@ struct OrderDiscountButtonOptions {
     int btnHeight = 44;
     std::optional<int> btnWidth;
     std::function<void(bool)> afterAdd;
+    bool isFromDeskOrderDiscount = false;
+    // How a tap that passed the check applies the discount; empty:
+    // orderCashDiscountConfig(from, discount, isFromDeskOrderDiscount). The
+    // settlement page gives its own, which knows the reverse checkout.
+    std::function<Future<bool>(QWidget* from, const StoreCashierDiscountItem& discount)> apply;
 };
 OrderDiscountButtons orderCashDiscountBtnGet(QWidget* parent, const QList<StoreCashierDiscountItem>& discounts,
                                             std::function<Future<bool>(const StoreCashierDiscountItem&)> check,
                                             const OrderDiscountButtonOptions& options = {});
+
+// One button for each item discount valid now, in list order, `height` high
+// and `width` wide, showing the discount's text and name in its colour; a tap
+// hands the button's discount to `onTap`. No gaps, no width estimate.
+QList<CashDiscountItem*> singleCashDiscountBtnGet(QWidget* parent, const QList<StoreCashierDiscountItem>& discounts,
+                                                  std::function<void(const StoreCashierDiscountItem&)> onTap, int height,
+                                                  int width);
+
+// Brings a button of either builder up to date in place with `discount` as
+// it is now: its text, name and colour, and the discount a tap acts on; its
+// size stays. A keyed row keeps the button of a discount that stays so.
+void cashDiscountBtnUpdate(CashDiscountItem* button, const StoreCashierDiscountItem& discount);
 
 class CashDiscountSlider : public QWidget {
     Q_OBJECT

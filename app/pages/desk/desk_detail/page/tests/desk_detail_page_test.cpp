@@ -20,7 +20,10 @@
 #include "pages/desk/desk_detail/page/desk_detail_actions.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/desk/desk_detail/page/desk_detail_parts.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
 #include "pages/desk/desk_detail/page/desk_order_discount_page.h"
+#include "utils/clock.h"
 #include "pages/desk/desk_detail/page/desk_order_print_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_deposit_info_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_dish_transform_dialog.h"
@@ -822,6 +825,81 @@ TEST_F(DeskOrderDiscountTest, a_repricing_while_a_tile_is_pressed_keeps_the_rows
     const Json sent = (*backend.requestsTo(kCart).first().bodyJson())[u"cashierDiscountJoinGoods"];
     ASSERT_EQ(sent.toArray().size(), 1);
     EXPECT_EQ(sent.toArray()[0][u"cashierDiscountId"].toInt(), 31);
+}
+
+// The tiles of both tabs are the shared coloured discount buttons: the
+// discount's text over its name in its colour, 50 high and one width; one
+// out of its time is left out. A language switch re-words the kept tiles,
+// and an order tile stages its discount on the table's cart, not the counter's.
+TEST_F(DeskOrderDiscountTest, the_tiles_show_text_and_name_in_the_discounts_colour_and_follow_the_language) {
+    serveCart({cartRow(u"b"_s, 7, 2, 10)});
+    struct ClockGuard {
+        ClockGuard() { kelo::Clock::set(QDateTime(QDate(2026, 12, 17), QTime(10, 0))); }
+        ~ClockGuard() { kelo::Clock::set(std::nullopt); }
+    } clock;
+    StoreCashierDiscountItem rate = storeDiscount(31, u"Tea 8.5"_s, {7});
+    rate.discountType = 0;
+    rate.discountValue = 8.5;
+    rate.color = u"00B42A"_s;
+    StoreCashierDiscountItem over = storeDiscount(33, u"November"_s, {7});
+    over.saleTime = 1;
+    over.saleTimeArr = QList<QString>{u"2026-11-01"_s, u"2026-11-30 23:59:59"_s};
+    global()->goodsDiscountList = {rate, storeDiscount(32, u"Two off"_s, {7}), over};
+    StoreCashierDiscountItem lunch = storeDiscount(41, u"Lunch"_s, {});
+    lunch.goodsType = 1;
+    lunch.color = u"FF7D00"_s;
+    global()->orderDiscountList = {lunch, over};
+    global()->cashReduceOpen = false;
+    global()->cashDiscountCustom.reduceOpen = false;
+    global()->cashDiscountCustom.discountOpen = false;
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    DeskOrderDiscountPage* page = openDiscount();
+    ASSERT_TRUE(test::waitFor([&] { return page->findChild<CashDiscountItem*>(u"deskDiscountItem:32"_s) != nullptr; }));
+    const QSize size(int(std::floor(deskDiscountTileWidth(1024))), 50);
+    struct Shown {
+        QString key, option, name;
+        QRgb color;
+    };
+    const Shown items[] = {{u"deskDiscountItem:31"_s, u"8.5折"_s, u"Tea 8.5"_s, 0xFF00B42A},
+                           {u"deskDiscountItem:32"_s, u"￥2"_s, u"Two off"_s, 0xFFF53F3F}};
+    QList<QPointer<CashDiscountItem>> kept;
+    for (const Shown& e : items) {
+        auto* tile = page->findChild<CashDiscountItem*>(e.key);
+        ASSERT_NE(tile, nullptr) << e.key.toStdString();
+        EXPECT_EQ(tile->spec().optionText, e.option);
+        EXPECT_EQ(tile->spec().name, e.name);
+        EXPECT_EQ(tile->spec().color.rgba(), e.color);
+        EXPECT_EQ(tile->size(), size);
+        kept << tile;
+    }
+    EXPECT_EQ(page->findChild<QWidget*>(u"deskDiscountItem:33"_s), nullptr) << "out of its time";
+
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::spin(std::chrono::milliseconds(50));
+    ASSERT_TRUE(kept[0]) << "the tile was made anew";
+    EXPECT_EQ(page->findChild<CashDiscountItem*>(u"deskDiscountItem:31"_s), kept[0].data());
+    EXPECT_EQ(kept[0]->spec().optionText, u"Pay 8.5/10"_s);
+    EXPECT_EQ(kept[0]->spec().name, u"Tea 8.5"_s);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    test::spin(std::chrono::milliseconds(50));
+
+    page->selectTab(u"whole"_s);
+    test::spin(std::chrono::milliseconds(50));
+    const QList<CashDiscountItem*> orderTiles = page->findChildren<CashDiscountItem*>(u"deskDiscountOrder:Lunch"_s);
+    ASSERT_EQ(orderTiles.size(), 1);
+    CashDiscountItem* order = orderTiles.first();
+    EXPECT_EQ(order->spec().optionText, u"￥2"_s);
+    EXPECT_EQ(order->spec().color.rgba(), 0xFFFF7D00u);
+    EXPECT_EQ(order->size(), size);
+    EXPECT_EQ(page->findChild<QWidget*>(u"deskDiscountOrder:November"_s), nullptr) << "out of its time";
+    backend.clearRequests();
+    test::tap(order);
+    ASSERT_TRUE(test::waitFor([&] { return !backend.requestsTo(kCart).isEmpty(); }));
+    const Json staged = (*backend.requestsTo(kCart).first().bodyJson())[u"cashierDiscountJoinOrder"];
+    EXPECT_EQ(staged[u"cashierDiscountId"].toInt(), 41) << "staged on the table's cart";
+    EXPECT_EQ(scope.read(checkStandNotifierRiver)->menuDatabase->cashierDiscountJoinOrder.cashierDiscountId, -1)
+        << "the counter's cart keeps no order discount";
+    EXPECT_TRUE(backend.requestsTo(kSave).isEmpty()) << "nothing is saved before Confirm";
 }
 
 TEST_F(DeskOrderDiscountTest, a_language_switch_retitles_the_kept_selector) {
