@@ -19,6 +19,7 @@
 #include "pages/checkstand/menu/components/goods_add/goods_options_wrapper.h"
 #include "pages/checkstand/menu/components/goods_add/goods_price_and_count.h"
 #include "pages/secondary_screen/secondary_screen_app.h"
+#include "pages/settlement/page/discount/settlement_operator_discount.h"
 #include "pages/settlement/widgets/cash_pay_dialog.h"
 #include "provider/provider_scope.h"
 #include "support/test_support.h"
@@ -357,6 +358,47 @@ TEST_F(CounterSale, a_goods_remark_goes_with_its_own_sale_only) {
     EXPECT_FALSE(submits.last().body.contains("少冰")) << submits.last().body.toStdString();
     EXPECT_EQ((*store().demo().findOrder(firstId))[u"goods"].at(0)[u"remark"].toString(), u"少冰"_s);
     terminal().expectSettled(u"after the second sale"_s);
+}
+
+// The store's discount chosen on the settlement page instead of the menu:
+// its button in the operator column's order section shows the discount's
+// text over its name; a tap puts it on the order, which is confirmed again
+// with it, shows it in the bill and is paid and submitted with it.
+TEST_F(CounterSale, a_store_discount_chosen_on_the_settlement_page_goes_with_the_order) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    const QSet<qint64> atStart = orderIds(store());
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(terminal().waitText(u"￥12"_s)) << shown().toStdString();
+    CashDiscountItem* button = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        auto* section = terminal().findShown<SettlementOperatorDiscount>();
+        for (CashDiscountItem* b : section ? section->storeButtons() : QList<CashDiscountItem*>{})
+            if (b->spec().name == u"会员日九五折" && CashierTerminal::shownAndReachable(b)) button = b;
+        return button != nullptr;
+    }, u"the settlement page's store discount"_s));
+    EXPECT_EQ(button->spec().optionText, u"9.5折"_s);
+    EXPECT_EQ(button->height(), 38);
+    const qsizetype confirms = store().sent(kConfirmPath).size();
+    terminal().tap(button, u"the discount of the day on the settlement page"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        const auto sent = store().sent(kConfirmPath);
+        return sent.size() > confirms &&
+               demo::DemoStore::body(sent.last())[u"cashierDiscountJoinOrder"][u"cashierDiscountId"].toInt() == 41;
+    }, u"the order confirmed with the discount"_s));
+    // 5 % of the tea's 12.
+    EXPECT_TRUE(terminal().waitText(u"-￥0.6"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"￥11.4"_s)) << shown().toStdString();
+    terminal().screenshot(u"the_discount_on_the_settlement_page"_s);
+    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+    Json* order = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (order = newOrder(store(), atStart)) != nullptr; }, u"the order"_s));
+    const auto submits = store().sent(u"api/store/v1/assistant/order/submit");
+    ASSERT_FALSE(submits.isEmpty());
+    EXPECT_EQ(demo::DemoStore::body(submits.last())[u"cashierDiscountJoinOrder"][u"cashierDiscountId"].toInt(), 41)
+        << submits.last().body.toStdString();
+    terminal().expectSettled(u"after the sale"_s);
 }
 
 }  // namespace
