@@ -29,7 +29,6 @@
 #include "pages/checkstand/local/order_remark_config.h"
 #include "router/navigator.h"
 #include "widgets/common/kelo_navigator.h"
-#include "utils/clock.h"
 
 #include <QCoreApplication>
 
@@ -199,7 +198,6 @@ void SettlementCheckout::lendTo(ProviderScope& page) {
 void SettlementCheckout::wireCashierDiscounts(ProviderScope* scope) {
     singleDiscount_ = std::make_unique<SingleCashierDiscountConfig>();
     env_.singleDiscount = singleDiscount_.get();
-    env_.now = [] { return kelo::Clock::now(); };
     if (!scope) return;
     QPointer<GlobalNotifier> global = scope->read(globalNotifierRiver);
     QPointer<CheckStandNotifier> sale = scope->read(checkStandNotifierRiver);

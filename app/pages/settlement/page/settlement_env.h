@@ -86,7 +86,6 @@ struct SettlementEnv {
     Seam<void(QWidget* from, qint64 index, const GoodsCartStruct& line), "SettlementEnv.editLineQuietly",
          "pages/settlement">
         editLineQuietly;
-    std::function<QDateTime()> now;
     // Fetches the add-on deal offers of the sale into the side state (nothing in desk mode).
     Seam<Future<bool>(), "SettlementEnv.fetchExchangeOffers", "pages/settlement"> fetchExchangeOffers;
     // The bag's order type: 0 takeout, 1 dine-in.

@@ -44,7 +44,6 @@
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
-#include "utils/clock.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

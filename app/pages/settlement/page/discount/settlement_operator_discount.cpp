@@ -7,7 +7,6 @@
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "pages/settlement/page/discount/price_change_dialog.h"
 #include "provider/provider_scope.h"
-#include "utils/clock.h"
 #include "utils/format/currency_format.h"
 #include "utils/number_text.h"
 #include "widgets/common/kelo_button.h"

@@ -71,7 +71,6 @@ protected:
             itemApplied << item.id;
             return Future<bool>::ready(true);
         };
-        e.now = [] { return QDateTime(QDate(2026, 12, 17), QTime(10, 0)); };
         return e;
     }
     template <typename T>
