@@ -37,10 +37,6 @@ ProviderScope* stripScope(const QWidget* w) {
     return s ? s : ProviderScope::root();
 }
 
-}  // namespace
-
-namespace {
-
 CashDiscountItem* discountButton(QWidget* parent, const StoreCashierDiscountItem& d, const QString& optionText,
                                  int width, int height) {
     auto* b = new CashDiscountItem(
