@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
 namespace kelo::test {
 namespace {
@@ -276,6 +277,56 @@ TEST_F(StoreGoodsPageTest, in_sort_mode_an_open_position_drop_down_stays_open_ac
     secondSelect->choose(4);
     ASSERT_TRUE(waitFor([&] { return idAt(4) == second; })) << idAt(4);
     EXPECT_EQ(idAt(0), first);
+}
+
+// Every table of the library while a finger holds a row's button and the
+// library's state changes (an answer, a push): the table and the button stay,
+// and the button is still pressed. Before, the category, spec, add-on and
+// product group tables were made anew, or their buttons were.
+TEST_F(StoreGoodsPageTest, a_state_change_while_a_rows_button_is_held_keeps_the_button_pressed_in_every_table) {
+    struct Case {
+        StoreGoodsType tab;
+        std::function<KeloTable*(QWidget*)> table;
+    };
+    const Case cases[] = {
+        {StoreGoodsType::normal, [](QWidget* p) { auto* t = qobject_cast<StoreNormalGoodsLs*>(p); return t ? t->table() : nullptr; }},
+        {StoreGoodsType::specification, [](QWidget* p) { auto* t = qobject_cast<StoreGoodsSpec*>(p); return t ? t->table() : nullptr; }},
+        {StoreGoodsType::category, [](QWidget* p) { auto* t = qobject_cast<StoreGoodsCategory*>(p); return t ? t->table() : nullptr; }},
+        {StoreGoodsType::ingredient, [](QWidget* p) { auto* t = qobject_cast<StoreGoodsIngredient*>(p); return t ? t->table() : nullptr; }},
+        {StoreGoodsType::combination, [](QWidget* p) { auto* t = qobject_cast<StoreGoodsCombination*>(p); return t ? t->table() : nullptr; }},
+    };
+    StoreGoods* library = openLibrary(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.tab));
+        if (c.tab != StoreGoodsType::normal) library->mainTabChange(c.tab);
+        KeloTable* table = nullptr;
+        KeloButton* button = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            test::flushDeletes();
+            table = c.table(library->panel());
+            QWidget* row = table ? table->rowWidget(0) : nullptr;
+            button = row ? row->findChild<KeloButton*>() : nullptr;
+            return button && button->isVisible();
+        }));
+        idle();
+        test::settleInput();
+        const QPointer<KeloTable> keptTable(table);
+        const QPointer<KeloButton> held(button);
+        QWidget* window = button->window();
+        const QPoint at = button->mapTo(window, button->rect().center());
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(button->isPressed());
+        emit goods->changed();
+        test::settleInput();
+        EXPECT_TRUE(keptTable) << "the table was made anew";
+        ASSERT_TRUE(held) << "the held button was deleted";
+        EXPECT_TRUE(held->isPressed()) << "the press was lost";
+        // Let go off the button: no tap.
+        QTest::mouseMove(window->windowHandle(), QPoint(2, 2));
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, QPoint(2, 2));
+        test::settleInput();
+    }
 }
 
 // A category without goods in sort mode: the list gives way to the empty
