@@ -7,7 +7,8 @@
 // there), whose notice leads back to the panel.
 //
 // The dishes sent return to the table's screen, from where Back leads to
-// the panel.
+// the panel. A flood of pushes about the served table while the cashier
+// types into the menu's goods search loses no key.
 #include "demo_seed.h"
 #include "scenario_test.h"
 
@@ -240,6 +241,19 @@ TEST_F(DeskMode, a_flood_of_pushes_about_the_served_table_loses_no_key_typed_int
     ASSERT_NO_FATAL_FAILURE(terminal().signIn());
     ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
     ASSERT_NO_FATAL_FAILURE(openTable(u"A01"_s, 2));
+    const QString loads = u"api/store/v1/assistant/desk/desk-order"_s;
+    auto pushAboutTheTable = [&] {
+        Json desk = storeDesk(kHallTable);
+        desk.set(u"event"_s, Json(qint64(2)));  // dishes added at another terminal
+        emit store().demo().deskChanged(desk);
+    };
+    // One push first: the terminal is subscribed and answers it.
+    {
+        const auto before = store().sent(loads).size();
+        pushAboutTheTable();
+        ASSERT_TRUE(test::waitFor([&] { return store().sent(loads).size() > before; }, kPatience))
+            << "a push about the served table did not reach the menu";
+    }
 
     terminal().tapText(u"搜索"_s);
     GoodsSearchInput* search = nullptr;
@@ -248,17 +262,13 @@ TEST_F(DeskMode, a_flood_of_pushes_about_the_served_table_loses_no_key_typed_int
     const QPointer<KeloTextField> field = search->field();
     terminal().tap(field, u"the goods search field"_s);
 
-    const QString loads = u"api/store/v1/assistant/desk/desk-order"_s;
     const QString typed = u"naicha2468"_s;
     int pushes = 0;
     for (int key = 0; key < typed.size(); ++key) {
         ASSERT_TRUE(field) << "the search field was made anew after key " << key;
         terminal().type(field, typed.mid(key, 1));
         const auto before = store().sent(loads).size();
-        Json desk = storeDesk(kHallTable);
-        ASSERT_TRUE(desk.isObject());
-        desk.set(u"event"_s, Json(qint64(2)));
-        for (int n = 0; n < 20; ++n, ++pushes) emit store().demo().deskChanged(desk);
+        for (int n = 0; n < 20; ++n, ++pushes) pushAboutTheTable();
         const bool reloaded = test::waitFor([&] { return store().sent(loads).size() > before; }, kPatience);
         if (!reloaded) terminal().failWithScreenshot(u"flood_not_received"_s, u"the pushes did not make the menu load the table"_s);
         ASSERT_TRUE(reloaded) << "after key " << key;
@@ -267,7 +277,7 @@ TEST_F(DeskMode, a_flood_of_pushes_about_the_served_table_loses_no_key_typed_int
     ASSERT_TRUE(field) << "the search field was made anew";
     EXPECT_EQ(field->text(), typed) << "a key typed during the flood was lost";
     EXPECT_EQ(terminal().route(), kMenu);
-    // Still answering: the search shows what was typed and a tap still works.
+    // Still answering: nothing left loading, no dialog, the field on screen.
     terminal().expectSettled(u"after the flood"_s);
     EXPECT_TRUE(CashierTerminal::shownAndReachable(field));
 }
