@@ -7,10 +7,12 @@
 // there), whose notice leads back to the panel.
 //
 // The dishes sent return to the table's screen, from where Back leads to
-// the panel.
+// the panel. A flood of pushes about the served table while the cashier
+// types into the menu's goods search loses no key.
 #include "demo_seed.h"
 #include "scenario_test.h"
 
+#include "pages/checkstand/menu/components/search/goods_search_input.h"
 #include "pages/desk/desk_console/desk_item.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
@@ -22,6 +24,9 @@
 #include "widgets/business/inlet_entries.h"
 #include "widgets/common/kelo_add_minus.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_text_field.h"
+
+#include <QPointer>
 
 namespace kelo::scenario {
 namespace {
@@ -223,6 +228,58 @@ TEST_F(DeskMode, a_table_opened_from_the_panel_gets_its_dishes_and_pushes_about_
     terminal().expectNotLoading(u"on the panel after the clear"_s);
     ASSERT_TRUE(test::waitFor([&] { return tileState(u"V01"_s) == 0 && tileState(u"A01"_s) == 0; }, kPatience))
         << tileState(u"V01"_s) << " " << tileState(u"A01"_s);
+}
+
+// Two hundred pushes about the served table (dishes added at another
+// terminal), twenty after each key, while the cashier types into the menu's
+// goods search: each batch makes the menu load the table again, and every
+// character typed stays in the field, which is never made anew.
+TEST_F(DeskMode, a_flood_of_pushes_about_the_served_table_loses_no_key_typed_into_the_menus_search) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_TRUE(terminal().preferences());
+    ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
+    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
+    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openTable(u"A01"_s, 2));
+    const QString loads = u"api/store/v1/assistant/desk/desk-order"_s;
+    auto pushAboutTheTable = [&] {
+        Json desk = storeDesk(kHallTable);
+        desk.set(u"event"_s, Json(qint64(2)));  // dishes added at another terminal
+        emit store().demo().deskChanged(desk);
+    };
+    // One push first: the terminal is subscribed and answers it.
+    {
+        const auto before = store().sent(loads).size();
+        pushAboutTheTable();
+        ASSERT_TRUE(test::waitFor([&] { return store().sent(loads).size() > before; }, kPatience))
+            << "a push about the served table did not reach the menu";
+    }
+
+    terminal().tapText(u"搜索"_s);
+    GoodsSearchInput* search = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (search = terminal().findShown<GoodsSearchInput>()) != nullptr; }, kPatience))
+        << shown().toStdString();
+    const QPointer<KeloTextField> field = search->field();
+    terminal().tap(field, u"the goods search field"_s);
+
+    const QString typed = u"naicha2468"_s;
+    int pushes = 0;
+    for (int key = 0; key < typed.size(); ++key) {
+        ASSERT_TRUE(field) << "the search field was made anew after key " << key;
+        terminal().type(field, typed.mid(key, 1));
+        const auto before = store().sent(loads).size();
+        for (int n = 0; n < 20; ++n, ++pushes) pushAboutTheTable();
+        const bool reloaded = test::waitFor([&] { return store().sent(loads).size() > before; }, kPatience);
+        if (!reloaded) terminal().failWithScreenshot(u"flood_not_received"_s, u"the pushes did not make the menu load the table"_s);
+        ASSERT_TRUE(reloaded) << "after key " << key;
+    }
+    EXPECT_EQ(pushes, 200);
+    ASSERT_TRUE(field) << "the search field was made anew";
+    EXPECT_EQ(field->text(), typed) << "a key typed during the flood was lost";
+    EXPECT_EQ(terminal().route(), kMenu);
+    // Still answering: nothing left loading, no dialog, the field on screen.
+    terminal().expectSettled(u"after the flood"_s);
+    EXPECT_TRUE(CashierTerminal::shownAndReachable(field));
 }
 
 }  // namespace

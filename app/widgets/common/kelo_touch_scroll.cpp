@@ -130,14 +130,6 @@ void keloTouchScroll(QAbstractScrollArea* area) {
     new KeloScrollIndicator(area, Qt::Horizontal);
 }
 
-void keloTouchScrollHandPressOn(QAbstractScrollArea* outer) {
-    keloTouchScroll(outer);
-    QScroller* scroller = QScroller::scroller(outer->viewport());
-    QScrollerProperties props = scroller->scrollerProperties();
-    props.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
-    scroller->setScrollerProperties(props);
-}
-
 KeloScrollIndicator::KeloScrollIndicator(QAbstractScrollArea* area, Qt::Orientation orientation)
     : QWidget(area), area_(area), orientation_(orientation), hideTimer_(new QTimer(this)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);

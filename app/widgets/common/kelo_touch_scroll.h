@@ -19,11 +19,10 @@ class QTimer;
 
 namespace kelo {
 
+// An area that holds another scrolling area (a page around a table) needs
+// nothing more: its press is handed on at once too, so it reaches the inner
+// area's content.
 void keloTouchScroll(QAbstractScrollArea* area);
-// For an area that holds another scrolling area (a page around a table): its
-// scroller hands a press on at once, since a press it holds back never
-// reaches the inner area's content (a tap on a field or a tick is lost).
-void keloTouchScrollHandPressOn(QAbstractScrollArea* outer);
 
 // The thin position bar that keloTouchScroll() lays over one edge of an area.
 class KeloScrollIndicator : public QWidget {

@@ -103,8 +103,9 @@ OrderRefundPage::OrderRefundPage(const OrderRefundArgs& args, QWidget* parent)
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The goods table scrolls inside the page.
-    keloTouchScrollHandPressOn(scroll_);
+    // The goods table scrolls inside the page: a press reaches it at once,
+    // as in every touch-scrolled area.
+    keloTouchScroll(scroll_);
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("orderRefundBody"));
     auto* column = new QVBoxLayout(body);

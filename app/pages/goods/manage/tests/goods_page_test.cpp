@@ -4,6 +4,7 @@
 // dialogs' refusals, one save at a time, the linked-goods dialog's own list,
 // and screenshots of every tab and dialog in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "support/cashier.h"
 #include "pages/goods/manage/goods_manage_page.h"
 #include "pages/goods/manage/widgets/goods_booking_stock_dialog.h"
 #include "pages/goods/manage/widgets/goods_dialogs.h"
@@ -29,6 +30,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -603,6 +605,65 @@ TEST_F(GoodsPageTest, the_booking_initial_stock_saves_then_reloads_once_more_and
     EXPECT_EQ(sent(u"api/goods/v1/store/goods/get-stock"_s).size(), before + 3);
 }
 
+// The booking stock's number field while answers and taps arrive between the
+// keys: a refused initial-stock save, the batch's spec chosen off, a reload
+// of the dates' stock. The form stays as it is: the field keeps its focus and
+// every digit, so 24 typed is 24.
+TEST_F(GoodsPageTest, the_booking_stock_number_field_keeps_every_digit_while_answers_arrive) {
+    open();
+    answer(u"api/goods/v1/store/goods/get-stock"_s, bookingStock());
+    answer(u"api/goods/v1/store/goods/get-booking-initial-stock"_s,
+           envelope(Json::parse(R"({"bookingInitialStock":0,"bookingIsFullOfNextDay":1,"bookingStockType":1,"goodsId":1,
+                                    "specList":[],"storeId":107})").value()));
+    answer(u"api/goods/v1/store/goods/set-booking-initial-stock"_s, Json::object({{"code", 500}, {"msg", "忙"}}));
+    enum class Form { initial, batch, date };
+    for (Form form : {Form::initial, Form::batch, Form::date}) {
+        SCOPED_TRACE(int(form));
+        closeDialogs();
+        auto* d = new DialogGoodsBookingStockEditor(goods, kBookingArgs, groupBookingStock(
+            goods::StoreGoodsStockInfoInterface::fromJson(bookingStock())->data->data.storeSpec), true);
+        KeloNavigator::showDialog(host, d);
+        test::spin(std::chrono::milliseconds(300));  // the dialog's entrance
+        std::function<void()> between;
+        if (form == Form::initial) {
+            d->startInitialStock();
+            ASSERT_TRUE(test::waitFor([&] { return d->view() == DialogGoodsBookingStockEditor::View::initialStock; }));
+            between = [&] {
+                const qsizetype before = sent(u"api/goods/v1/store/goods/set-booking-initial-stock"_s).size();
+                d->confirm();
+                ASSERT_TRUE(test::waitFor([&] {
+                    return !d->isBusy() && sent(u"api/goods/v1/store/goods/set-booking-initial-stock"_s).size() == before + 1;
+                }));
+            };
+        } else if (form == Form::batch) {
+            d->startBatch();
+            between = [&] { d->tapSpec(0); };
+        } else {
+            d->tapDate(0);
+            d->chooseDateStockType(1);
+            between = [&] {
+                const qsizetype before = sent(u"api/goods/v1/store/goods/get-stock"_s).size();
+                d->reloadStock();
+                ASSERT_TRUE(test::waitFor([&] { return !d->isBusy() && sent(u"api/goods/v1/store/goods/get-stock"_s).size() > before; }));
+            };
+        }
+        test::settleInput();
+        const QPointer<KeloFormInput> input = d->numberInput();
+        ASSERT_TRUE(input);
+        input->controller()->clear();
+        const test::Typed typed = test::typeWhileBusy(input, u"24"_s, [&](int key) {
+            if (key == 0) between();
+        });
+        ASSERT_TRUE(input) << "the field was made anew";
+        EXPECT_EQ(d->numberInput(), input.data());
+        EXPECT_TRUE(typed.focusKept) << "the focus went after key " << typed.lostAt;
+        EXPECT_EQ(input->text(), u"24"_s);
+        if (form == Form::initial) EXPECT_EQ(d->initialStock(), 24);
+        else EXPECT_EQ(d->edit().number, 24);
+    }
+    closeDialogs();
+}
+
 TEST_F(GoodsPageTest, without_the_booking_stock_key_the_booking_stock_only_shows) {
     open();
     auto* d = new DialogGoodsBookingStockEditor(goods, kBookingArgs, groupBookingStock(
@@ -912,6 +973,90 @@ TEST_F(GoodsPageTest, at_1024_a_finger_scrolls_the_middle_columns_under_the_name
         EXPECT_FALSE(bar->isVisible());
         EXPECT_EQ(qobject_cast<KeloDialogLayout*>(navigator->topRoute()), nullptr) << "a drag is no tap";
         EXPECT_EQ(top<KeloAlertCustom>(), nullptr);
+    }
+}
+
+// A goods or add-on list answered while the cashier holds a row's button:
+// the rows stay, their cells show the new figures in place, and the button
+// under the finger is the same one, still pressed, so letting go opens its
+// dialog. Before, every answer built the row's cells anew.
+TEST_F(GoodsPageTest, an_answer_arriving_while_a_rows_button_is_held_keeps_the_button_and_shows_the_new_price_in_place) {
+    struct Case {
+        GoodsPageTab tab;
+        bool addOns;
+        const char* newPrice;
+    };
+    const Case cases[] = {{GoodsPageTab::sellOff, false, "13"},
+                          {GoodsPageTab::sale, false, "13~"},
+                          {GoodsPageTab::booking, false, "13~"},
+                          {GoodsPageTab::sale, true, "2.5"},
+                          {GoodsPageTab::sellOff, true, "2.5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.tab) * 10 + c.addOns);
+        answer(u"api/goods/v1/store/goods/get-list"_s, goodsPage());
+        answer(u"api/goods/v1/store/ingredient/get-list"_s,
+               envelope(Json::object({{"count", 3},
+                                      {"list", Json::array({ingredient(31, "珍珠", 1, 0, 4), ingredient(32, "椰果", 0, 1, 0),
+                                                            ingredient(33, "芋圆", 1, 2, 2)})}})));
+        open();
+        if (c.tab != GoodsPageTab::sellOff) choose(c.tab);
+        if (c.addOns) {
+            if (c.tab == GoodsPageTab::sale) shown<GoodsSale>()->chooseSubTab(3);
+            else shown<GoodsSellOff>()->chooseSubTab(1);
+        }
+        KeloTable* table = nullptr;
+        ASSERT_TRUE(test::waitFor([&] {
+            test::flushDeletes();
+            table = c.addOns ? (shown<IngredientLs>() ? shown<IngredientLs>()->table() : nullptr)
+                             : (shown<NormalGoodsLs>() ? shown<NormalGoodsLs>()->table() : nullptr);
+            return table && table->isVisible() && table->rowWidget(0) && !goods->isLoading && !goods->ingredientLoading;
+        }));
+        test::spin(std::chrono::milliseconds(350));  // the sub-tab's slide
+        const QString prefix = c.addOns ? u"ingredient"_s : u"goods"_s;
+        QWidget* row = table->rowWidget(0);
+        auto* button = qobject_cast<KeloButton*>(firstNamed(row, prefix + u"Operate"_s));
+        QPointer<QWidget> priceCell = firstNamed(row, prefix + u"PriceCell"_s);
+        ASSERT_TRUE(button && priceCell);
+        const QPointer<KeloButton> held(button);
+
+        // The finger lands on the button ...
+        QWidget* window = button->window();
+        const QPoint at = button->mapTo(window, button->rect().center());
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(button->isPressed());
+        // ... and the list's answer comes with the first row's price changed.
+        if (c.addOns) {
+            Json first = ingredient(31, "珍珠", 1, 0, 4);
+            first.set(u"price"_s, Json(2.5));
+            answer(u"api/goods/v1/store/ingredient/get-list"_s,
+                   envelope(Json::object({{"count", 3},
+                                          {"list", Json::array({first, ingredient(32, "椰果", 0, 1, 0), ingredient(33, "芋圆", 1, 2, 2)})}})));
+            (void)goods->ingredientListGet(true, true);
+            ASSERT_TRUE(test::waitFor([&] { return !goods->ingredientLoading && goods->ingredientList.value(0).price == 2.5; }));
+        } else {
+            Json page = goodsPage();
+            Json::Array rows = page[u"data"][u"list"].toArray();
+            rows[0] = goodsRow(1, "珍珠奶茶", {spec(11, "中杯", 13, 0), spec(12, "大杯", 15, 1)});
+            answer(u"api/goods/v1/store/goods/get-list"_s,
+                   envelope(Json::object({{"allCount", 4}, {"count", 4}, {"list", Json(std::move(rows))}, {"sellOutCount", 1},
+                                          {"statusDownCount", 1}, {"statusUpCount", 3}})));
+            (void)goods->goodsListGet({.isReset = true, .keepOffset = true});
+            ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading && goods_row::real(goods->goodsList.value(0), u"minPrice") == 13; }));
+        }
+        test::settleInput();
+        ASSERT_TRUE(held) << "the held button was deleted";
+        EXPECT_EQ(qobject_cast<KeloButton*>(firstNamed(table->rowWidget(0), prefix + u"Operate"_s)), button)
+            << "the row's button was made anew under the finger";
+        EXPECT_TRUE(button->isPressed()) << "the press was lost";
+        ASSERT_TRUE(priceCell) << "the price cell was made anew";
+        auto* price = priceCell->findChild<KeloElidedLabel*>();
+        ASSERT_TRUE(price);
+        EXPECT_TRUE(price->text().contains(QString::fromLatin1(c.newPrice))) << price->text().toStdString();
+        // Letting go is a tap on the button: its dialog opens.
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(test::waitFor([&] { return top<KeloAlertCustom>() != nullptr; })) << "the tap was lost";
+        closeDialogs();
     }
 }
 

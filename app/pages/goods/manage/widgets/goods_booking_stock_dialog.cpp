@@ -52,10 +52,14 @@ public:
         row->setContentsMargins(4, 0, 4, 0);
         row->setSpacing(4);
         row->addStretch(1);
-        row->addWidget(keloLabel(stock, 14, 400, KeloColor::text, bottom));
+        stock_ = keloLabel(stock, 14, 400, KeloColor::text, bottom);
+        row->addWidget(stock_);
         if (editable) row->addWidget(new KeloIconView(KeloIcon::edit, 14, KeloColor::secondaryText, bottom));
         row->addStretch(1);
         column->addWidget(bottom);
+    }
+    void setStock(const QString& stock) {
+        if (stock_->text() != stock) stock_->setText(stock);
     }
 
 protected:
@@ -67,6 +71,9 @@ protected:
         p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
         p.drawLine(QPointF(0, 50.5), QPointF(width(), 50.5));
     }
+
+private:
+    QLabel* stock_ = nullptr;
 };
 
 // The light box of a view's tip.
@@ -168,7 +175,31 @@ DialogGoodsBookingStockEditor::View DialogGoodsBookingStockEditor::view() const 
 
 qint64 DialogGoodsBookingStockEditor::storeId() const { return goods_ ? goods_->storeId : 0; }
 
+QString DialogGoodsBookingStockEditor::formShape() const {
+    // What the form's widgets are: a change of anything else is shown in them.
+    QStringList shape{QString::number(int(view())), QString::number(permitted_), QString::number(needsReload_),
+                      QString::number(args_.hasSpec)};
+    for (const GoodsBookingStockStruct& g : groups_) shape << QString::number(g.specId) + u':' + g.name;
+    switch (view()) {
+    case View::overview: break;
+    case View::date: shape << QString::number(specIndex_) << QString::number(dateIndex_); break;
+    case View::batch: shape << QString::number(edit_.noLimit) << QString::number(edit_.mode); break;
+    case View::initialStock: break;
+    }
+    return shape.join(u'|');
+}
+
 void DialogGoodsBookingStockEditor::rebuild() {
+    // A reload may bring fewer specs than the index pointed at.
+    if (specIndex_ >= groups_.size()) specIndex_ = 0;
+    const QString shape = formShape();
+    if (shape == shape_) {
+        // The same form: what changed shows in the widgets there are, so a
+        // field being typed in keeps its focus, its text and its cursor.
+        showInPlace();
+        return;
+    }
+    shape_ = shape;
     auto* column = static_cast<QVBoxLayout*>(body_->layout());
     while (QLayoutItem* item = column->takeAt(0)) delete item;
     // Rows laid out in nested layouts own no layout item of their own: their
@@ -181,9 +212,9 @@ void DialogGoodsBookingStockEditor::rebuild() {
     specButtons_.clear();
     dateCells_.clear();
     links_.clear();
+    typeChoices_.clear();
     input_ = nullptr;
-    // A reload may bring fewer specs than the index pointed at.
-    if (specIndex_ >= groups_.size()) specIndex_ = 0;
+    dateGrid_ = nullptr;
     addCard(column);
     switch (view()) {
     case View::overview: addOverview(column); break;
@@ -195,6 +226,60 @@ void DialogGoodsBookingStockEditor::rebuild() {
     const bool editing = view() != View::overview;
     footer()->cancelButton()->setVisible(editing);
     footer()->confirmButton()->setVisible(editing);
+}
+
+void DialogGoodsBookingStockEditor::showInPlace() {
+    const bool batch = view() == View::batch;
+    for (int i = 0; i < specButtons_.size() && i < groups_.size(); ++i) {
+        const bool chosen = batch ? selectedSpecIds_.contains(groups_[i].specId) : i == specIndex_;
+        const KeloButtonType type = chosen ? KeloButtonType::primary : KeloButtonType::outline;
+        if (specButtons_[i]->spec().type == type) continue;
+        KeloButtonSpec spec = specButtons_[i]->spec();
+        spec.type = type;
+        specButtons_[i]->setSpec(spec);
+    }
+    if (view() == View::overview && dateGrid_) fillDateGrid();
+    const qint64 type = view() == View::date ? dateStockType_ : view() == View::initialStock ? initialType_ : -1;
+    if (type >= 0) {
+        for (QWidget* choices : std::as_const(typeChoices_)) goodsRadioChoose(choices, type);
+        if (input_) {
+            input_->setEnabled(type != 0);
+            input_->setReadOnly(type == 0);
+        }
+    }
+}
+
+void DialogGoodsBookingStockEditor::fillDateGrid() {
+    auto* cells = static_cast<QGridLayout*>(dateGrid_->layout());
+    const QList<GoodsStoreGoodsStockData>& records = groups_[specIndex_].bookingDate;
+    // The same dates: their stock shows in the cells there are.
+    bool same = shownSpec_ == specIndex_ && dateCells_.size() == records.size();
+    for (int i = 0; same && i < records.size(); ++i)
+        same = dateCells_[i]->property("bookingDate").toString() == records[i].bookingDate;
+    if (same) {
+        for (int i = 0; i < records.size(); ++i)
+            static_cast<BookingDateCell*>(dateCells_[i])->setStock(bookingStockShown(records[i]));
+        return;
+    }
+    for (KeloTapArea* cell : std::as_const(dateCells_)) {
+        cells->removeWidget(cell);
+        cell->hide();
+        cell->deleteLater();
+    }
+    dateCells_.clear();
+    shownSpec_ = specIndex_;
+    const int perRow = kBookingBodyWidth / kDateCellWidth;
+    for (int i = 0; i < records.size(); ++i) {
+        auto* cell = new BookingDateCell(records[i].bookingDate, bookingStockShown(records[i]), permitted_, dateGrid_);
+        cell->setProperty("bookingDate", records[i].bookingDate);
+        QPointer<DialogGoodsBookingStockEditor> self(this);
+        connect(cell, &KeloTapArea::tapped, this, [self, i] {
+            if (self) QMetaObject::invokeMethod(self, [self, i] { if (self) self->tapDate(i); }, Qt::QueuedConnection);
+        });
+        dateCells_ << cell;
+        cells->addWidget(cell, i / perRow, i % perRow);
+        cell->show();
+    }
 }
 
 void DialogGoodsBookingStockEditor::addCard(QVBoxLayout* column) {
@@ -282,25 +367,16 @@ void DialogGoodsBookingStockEditor::addOverview(QVBoxLayout* column) {
     addSpecButtons(column);
     column->addWidget(bookingHeading(t().goods.bookingStock.setStock, body_));
     if (groups_.isEmpty()) return;
-    auto* grid = new QWidget(body_);
-    grid->setFixedWidth(kBookingBodyWidth);
-    auto* cells = new QGridLayout(grid);
+    dateGrid_ = new QWidget(body_);
+    dateGrid_->setFixedWidth(kBookingBodyWidth);
+    auto* cells = new QGridLayout(dateGrid_);
     cells->setContentsMargins(0, 0, 0, 0);
     cells->setHorizontalSpacing(0);
     cells->setVerticalSpacing(0);
     cells->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    const int perRow = kBookingBodyWidth / kDateCellWidth;
-    const QList<GoodsStoreGoodsStockData>& records = groups_[specIndex_].bookingDate;
-    for (int i = 0; i < records.size(); ++i) {
-        auto* cell = new BookingDateCell(records[i].bookingDate, bookingStockShown(records[i]), permitted_, grid);
-        QPointer<DialogGoodsBookingStockEditor> self(this);
-        connect(cell, &KeloTapArea::tapped, this, [self, i] {
-            if (self) QMetaObject::invokeMethod(self, [self, i] { if (self) self->tapDate(i); }, Qt::QueuedConnection);
-        });
-        dateCells_ << cell;
-        cells->addWidget(cell, i / perRow, i % perRow);
-    }
-    column->addWidget(grid);
+    shownSpec_ = -1;
+    fillDateGrid();
+    column->addWidget(dateGrid_);
 }
 
 void DialogGoodsBookingStockEditor::addNumberInput(QVBoxLayout* column, const QString& text, qint64 lowerBound,
@@ -352,14 +428,16 @@ void DialogGoodsBookingStockEditor::addTypeChoices(QVBoxLayout* column, qint64 t
     const auto& b = t().goods.bookingStock;
     auto* unlimited = new QHBoxLayout;
     unlimited->setSpacing(12);
-    unlimited->addWidget(goodsRadioChoices({{b.unlimited, 0}}, type, pick, body_));
+    typeChoices_ << goodsRadioChoices({{b.unlimited, 0}}, type, pick, body_);
+    unlimited->addWidget(typeChoices_.last());
     auto* tip = keloLabel(b.unlimitedTip, 12, 400, KeloColor::secondaryText, body_);
     tip->setWordWrap(true);
     unlimited->addWidget(tip, 1);
     column->addLayout(unlimited);
     auto* custom = new QHBoxLayout;
     custom->setSpacing(12);
-    custom->addWidget(goodsRadioChoices({{b.custom, 1}}, type, pick, body_));
+    typeChoices_ << goodsRadioChoices({{b.custom, 1}}, type, pick, body_);
+    custom->addWidget(typeChoices_.last());
     auto* inputBox = new QVBoxLayout;
     addNumberInput(inputBox, {}, 0, value, type != 0, std::move(onNumber));
     custom->addLayout(inputBox);

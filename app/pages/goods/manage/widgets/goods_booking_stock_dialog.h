@@ -78,7 +78,12 @@ public:
     QList<KeloTapArea*> links() const { return links_; }
 
 private:
+    // Builds the form anew only when its fields change (another view, other
+    // specs); else shows the state in the widgets there are.
     void rebuild();
+    QString formShape() const;
+    void showInPlace();
+    void fillDateGrid();
     void addCard(QVBoxLayout* column);
     void addSpecButtons(QVBoxLayout* column);
     void addOverview(QVBoxLayout* column);
@@ -117,6 +122,10 @@ private:
     QList<KeloTapArea*> dateCells_;
     QList<KeloTapArea*> links_;
     KeloFormInput* input_ = nullptr;
+    QList<QWidget*> typeChoices_;  // the unlimited / custom choices of the date and initial views
+    QWidget* dateGrid_ = nullptr;
+    int shownSpec_ = -1;           // the spec whose dates the grid shows
+    QString shape_;                // the form built, by formShape()
 };
 
 // Opens the booking stock dialog over `from` with the goods' spec groups.

@@ -870,6 +870,19 @@ DialogGoodsCorrelation::DialogGoodsCorrelation(GoodsNotifier* goods, const Json:
              return static_cast<QWidget*>(l);
          }},
     };
+    // The rows show nothing to type in or press: a cell stays while its row's
+    // goods is the same (a page appended or the same answer again keeps every
+    // row under a dragging finger) and is drawn anew for another.
+    for (KeloTableColumn& column : columns) {
+        column.cellBuilder = [this, build = column.cellBuilder](const KeloTableRow& r, int i) {
+            QWidget* cell = build(r, i);
+            cell->setProperty("correlationRow", Json::write(rows_.value(r[u"rowIndex"_s].toInt())));
+            return cell;
+        };
+        column.cellUpdater = [this](QWidget* cell, const KeloTableRow& r, int) {
+            return cell->property("correlationRow").toByteArray() == Json::write(rows_.value(r[u"rowIndex"_s].toInt()));
+        };
+    }
     table_ = new KeloTable({.columns = columns, .data = model_, .rowKey = u"rowIndex"_s, .loading = true,
                             .headerHeight = 50, .rowHeight = 70, .showFooter = true, .width = 740},
                            body);

@@ -185,6 +185,15 @@ QWidget* goodsCell(QWidget* content, bool alignEnd) {
     return w;
 }
 
+QWidget* goodsShaped(QWidget* cell, const QString& shape) {
+    if (cell) cell->setProperty("goodsCellShape", shape);
+    return cell;
+}
+
+bool goodsHasShape(const QWidget* cell, const QString& shape) {
+    return cell && cell->property("goodsCellShape").toString() == shape;
+}
+
 QLabel* goodsRowName(const QString& name, int columnWidth, bool batch, QWidget* parent) {
     // The cell's padding (12 a side), the picture (50) and its gap (8), the check box (32) and its gap.
     const int width = std::max(40, columnWidth - 24 - 58 - (batch ? 40 : 0));
@@ -676,6 +685,7 @@ QWidget* goodsRadioChoices(const QList<std::pair<QString, qint64>>& choices, qin
     for (const auto& [text, value] : choices) {
         auto* choice = new KeloTapArea(w);
         choice->setObjectName(u"goodsRadioChoice"_s);
+        choice->setProperty("choiceValue", value);
         choice->setMinimumHeight(38);
         auto* line = new QHBoxLayout(choice);
         line->setContentsMargins(0, 0, 0, 0);
@@ -690,6 +700,13 @@ QWidget* goodsRadioChoices(const QList<std::pair<QString, qint64>>& choices, qin
     }
     row->addStretch(1);
     return w;
+}
+
+void goodsRadioChoose(QWidget* choices, qint64 current) {
+    if (!choices) return;
+    for (QWidget* choice : choices->findChildren<QWidget*>(u"goodsRadioChoice"_s, Qt::FindDirectChildrenOnly))
+        if (auto* circle = choice->findChild<KeloRadioCircle*>())
+            circle->setSelected(choice->property("choiceValue").toLongLong() == current);
 }
 
 GoodsColumnWidths goodsColumnWidths(int available, int nameFloor, const QList<int>& others) {

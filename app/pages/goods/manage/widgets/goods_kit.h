@@ -100,6 +100,14 @@ QWidget* goodsThumb(const QString& thumb, bool storeMade, QWidget* parent = null
 // A table cell: its content at the start (or the end), centred in the row's height.
 QWidget* goodsCell(QWidget* content, bool alignEnd = false);
 
+// What kind of widgets a table cell holds (an edit mark or none, a button or
+// a dash, the same picture and tags), kept on the cell. A column's
+// cellUpdater brings a cell of the same shape up to date in place, so a
+// press, a tick or a field in it survives an answer; a cell of another
+// shape is built anew. Answers `cell`.
+QWidget* goodsShaped(QWidget* cell, const QString& shape);
+bool goodsHasShape(const QWidget* cell, const QString& shape);
+
 // The name of a goods or add-on row: bold 14, wrapped into at most two lines
 // of the room its name column leaves beside the picture (and the batch check
 // box), the second cut with "…". Its width is fixed, since a table cell gives
@@ -279,6 +287,8 @@ Future<DialogResult> showBatchSellOff(QWidget* from, GoodsNotifier* goods, bool 
 // calls `pick` with its value after the tap, so the caller may make the row anew.
 QWidget* goodsRadioChoices(const QList<std::pair<QString, qint64>>& choices, qint64 current,
                            std::function<void(qint64)> pick, QWidget* parent = nullptr, qreal fontSize = 14);
+// The choice of `current` marked in choices goodsRadioChoices made, in place.
+void goodsRadioChoose(QWidget* choices, qint64 current);
 
 // The widths of a goods or add-on list's columns in a table of `available`
 // pixels: the other columns keep their widths and the name column takes the

@@ -141,6 +141,33 @@ bool IngredientLs::priceEditable(int row) const {
     return modify || goods_->ingredientList[row].createStoreId != 0;
 }
 
+QString IngredientLs::ingredientNameShape(const GoodsStoreIngredientListStruct& a) const {
+    return QStringList{QString::number(goods_->isBatch), QString::number(a.ingredientId), a.thumb,
+                       QString::number(a.createStoreId > 0), a.name}
+        .join(u'|');
+}
+
+QString IngredientLs::ingredientStockText(const GoodsStoreIngredientListStruct& a) const {
+    return a.stockType == 0 ? t().goods.stockDialog.unlimited : QString::number(a.stock) + u'/' + QString::number(a.defaultStock);
+}
+
+QString IngredientLs::ingredientStockPermission() const {
+    return listType_ == u"sale" ? u"CheckstandGoodsSell.attribute"_s : u"CheckstandGoodsSellOff.ingredient"_s;
+}
+
+IngredientLs::IngredientOperateShown IngredientLs::ingredientOperateShown(const GoodsStoreIngredientListStruct& a) const {
+    const bool saleList = listType_ == u"sale";
+    if (goods_->isBatch) {
+        if (saleList)
+            return {u"status"_s, goodsSaleStatusText(a.status == 1), a.status == 1 ? KeloColor::finished : KeloColor::danger, false};
+        return {u"status"_s, goodsSellOffStatusText(a.sellOff), a.sellOff != 0 ? KeloColor::danger : KeloColor::finished, false};
+    }
+    if (!permitted(ingredientStockPermission())) return {u"dash"_s, u"-"_s, KeloColor::text, false};
+    if (saleList) return {u"button"_s, goodsSaleStatusText(a.status != 1), {}, a.status != 1};
+    return {u"button"_s, a.sellOff != 0 ? t().goods.shared.actions.cancelSellOff : t().goods.shared.actions.sellOff, {},
+            a.sellOff == 0};
+}
+
 void IngredientLs::rebuildTable() {
     if (!grid_.showRows(!goods_->ingredientHasMore && goods_->ingredientList.isEmpty(), body_, bodyLayout_)) return;
     const int windowWidth = window()->width() > 0 ? window()->width() : 1024;
@@ -165,12 +192,13 @@ void IngredientLs::rebuildTable() {
                        .cellBuilder = [this, at, name](const KeloTableRow& r, int) -> QWidget* {
                            const int i = at(r);
                            const GoodsStoreIngredientListStruct a = goods_->ingredientList.value(i);
-                           auto* w = new QWidget;
+                           auto* w = goodsShaped(new QWidget, ingredientNameShape(a));
                            auto* line = new QHBoxLayout(w);
                            line->setContentsMargins(0, 0, 0, 0);
                            line->setSpacing(8);
                            if (goods_->isBatch) {
                                auto* box = new KeloCheckbox({.checked = goods_->selectedIds.contains(QVariant(a.ingredientId)), .minWidth = 32}, w);
+                               box->setObjectName(u"ingredientRowCheck"_s);
                                connect(box, &KeloCheckbox::changed, this, [this, id = a.ingredientId] {
                                    if (goods_) goods_->toggleSelected(QVariant(id));
                                });
@@ -179,6 +207,14 @@ void IngredientLs::rebuildTable() {
                            line->addWidget(goodsThumb(a.thumb, a.createStoreId > 0, w));
                            line->addWidget(goodsRowName(a.name, name, goods_->isBatch, w));
                            return w;
+                       },
+                       // The same add-on in the row: only its tick follows.
+                       .cellUpdater = [this, at](QWidget* cell, const KeloTableRow& r, int) {
+                           const GoodsStoreIngredientListStruct a = goods_->ingredientList.value(at(r));
+                           if (!goodsHasShape(cell, ingredientNameShape(a))) return false;
+                           if (auto* box = cell->findChild<KeloCheckbox*>(u"ingredientRowCheck"_s))
+                               box->setChecked(goods_->selectedIds.contains(QVariant(a.ingredientId)));
+                           return true;
                        }});
     columns.push_back({.key = u"minPrice"_s, .width = nextWidth(), .title = CurrencyFormat::runtimeCurrencyTextByRef(scope, tr.priceFull),
                        .cellBuilder = [this, at](const KeloTableRow& r, int) -> QWidget* {
@@ -192,11 +228,20 @@ void IngredientLs::rebuildTable() {
                                                              KeloTheme::font(14), KeloColor::text, w);
                            label->setProperty("keloElides", true);
                            line->addWidget(label);
-                           if (priceEditable(i) && !goods_->isBatch && permitted(u"CheckstandGoodsSell.attribute"_s))
-                               line->addWidget(new KeloIconView(KeloIcon::edit, 20, KeloColor::accent, w));
+                           const bool editable = priceEditable(i) && !goods_->isBatch && permitted(u"CheckstandGoodsSell.attribute"_s);
+                           goodsShaped(w, QString::number(editable));
+                           if (editable) line->addWidget(new KeloIconView(KeloIcon::edit, 20, KeloColor::accent, w));
                            line->addStretch(1);
                            connect(w, &KeloTapArea::tapped, this, [this, i] { tapPrice(i); });
                            return w;
+                       },
+                       .cellUpdater = [this, at](QWidget* cell, const KeloTableRow& r, int) {
+                           const int i = at(r);
+                           const bool editable = priceEditable(i) && !goods_->isBatch && permitted(u"CheckstandGoodsSell.attribute"_s);
+                           auto* label = cell->findChild<KeloElidedLabel*>();
+                           if (!label || !goodsHasShape(cell, QString::number(editable))) return false;
+                           label->setText(CurrencyFormat::formatByRef(ProviderScope::of(this), Number(shownPrice(goods_->ingredientList.value(i)))));
+                           return true;
                        }});
     columns.push_back({.key = u"stock"_s, .width = nextWidth(), .title = tr.remainingStock,
                        .cellBuilder = [this, at](const KeloTableRow& r, int) -> QWidget* {
@@ -207,14 +252,20 @@ void IngredientLs::rebuildTable() {
                            auto* line = new QHBoxLayout(w);
                            line->setContentsMargins(0, 0, 0, 0);
                            line->setSpacing(4);
-                           line->addWidget(keloLabel(a.stockType == 0 ? t().goods.stockDialog.unlimited
-                                                                      : QString::number(a.stock) + u'/' + QString::number(a.defaultStock),
-                                                     14, 400, KeloColor::text, w));
-                           const QString perm = listType_ == u"sale" ? u"CheckstandGoodsSell.attribute"_s : u"CheckstandGoodsSellOff.ingredient"_s;
-                           if (!goods_->isBatch && permitted(perm)) line->addWidget(new KeloIconView(KeloIcon::edit, 20, KeloColor::accent, w));
+                           line->addWidget(keloLabel(ingredientStockText(a), 14, 400, KeloColor::text, w));
+                           const bool editable = !goods_->isBatch && permitted(ingredientStockPermission());
+                           goodsShaped(w, QString::number(editable));
+                           if (editable) line->addWidget(new KeloIconView(KeloIcon::edit, 20, KeloColor::accent, w));
                            line->addStretch(1);
                            connect(w, &KeloTapArea::tapped, this, [this, i] { tapStock(i); });
                            return w;
+                       },
+                       .cellUpdater = [this, at](QWidget* cell, const KeloTableRow& r, int) {
+                           const bool editable = !goods_->isBatch && permitted(ingredientStockPermission());
+                           auto* label = cell->findChild<QLabel*>();
+                           if (!label || !goodsHasShape(cell, QString::number(editable))) return false;
+                           label->setText(ingredientStockText(goods_->ingredientList.value(at(r))));
+                           return true;
                        }});
     if (sale)
         columns.push_back({.key = u"correlation"_s, .width = nextWidth(), .title = tr.relatedGoods,
@@ -229,6 +280,13 @@ void IngredientLs::rebuildTable() {
                                line->addStretch(1);
                                connect(w, &KeloTapArea::tapped, this, [this, i] { tapLinked(i); });
                                return w;
+                           },
+                           .cellUpdater = [this, at](QWidget* cell, const KeloTableRow& r, int) {
+                               auto* label = cell->findChild<QLabel*>();
+                               if (!label) return false;
+                               const qint64 count = goods_->ingredientList.value(at(r)).goodsCount.value_or(0);
+                               label->setText(QString::number(count) + t().goods.shared.counts.itemSuffix);
+                               return true;
                            }});
     columns.push_back({.key = u"platformSellOffStatus"_s, .width = nextWidth(), .title = tr.platformSellOffStatus,
                        .cellBuilder = [this, at](const KeloTableRow& r, int) -> QWidget* {
@@ -238,32 +296,44 @@ void IngredientLs::rebuildTable() {
                            connect(b, &KeloTapArea::tapped, this, [this, i] { tapPlatform(i); });
                            return goodsCell(b);
                        },
+                       // Rows are keyed by their place: the tap finds the add-on there.
+                       .cellUpdater = [](QWidget* cell, const KeloTableRow&, int) { return cell->findChild<KeloButton*>() != nullptr; },
                        .titleBuilder = [title = tr.platformSellOffStatus] { return goodsWrappedTitle(title); }});
     columns.push_back({.key = KeloTableColumn::operateKey, .width = nextWidth(),
                        .title = goods_->isBatch ? tr.status : tr.operate, .align = u"end"_s,
                        .cellBuilder = [this, at](const KeloTableRow& r, int) -> QWidget* {
                            const int i = at(r);
-                           const GoodsStoreIngredientListStruct a = goods_->ingredientList.value(i);
-                           const bool saleList = listType_ == u"sale";
-                           if (goods_->isBatch) {
-                               if (saleList)
-                                   return goodsCell(keloLabel(goodsSaleStatusText(a.status == 1), 14, 400,
-                                                            a.status == 1 ? KeloColor::finished : KeloColor::danger, nullptr), true);
-                               return goodsCell(keloLabel(goodsSellOffStatusText(a.sellOff), 14, 400,
-                                                        a.sellOff != 0 ? KeloColor::danger : KeloColor::finished, nullptr), true);
-                           }
-                           const QString perm = saleList ? u"CheckstandGoodsSell.attribute"_s : u"CheckstandGoodsSellOff.ingredient"_s;
-                           if (!permitted(perm)) return goodsCell(keloLabel(u"-"_s, 14, 400, KeloColor::text, nullptr), true);
-                           KeloButton* b;
-                           if (saleList)
-                               b = new KeloButton({.text = goodsSaleStatusText(a.status != 1), .size = {60, 38}, .fontSize = 14,
-                                                   .isOutlineLight = a.status != 1});
-                           else
-                               b = new KeloButton({.text = a.sellOff != 0 ? t().goods.shared.actions.cancelSellOff : t().goods.shared.actions.sellOff,
-                                                   .size = {80, 38}, .fontSize = 14, .isOutlineLight = a.sellOff == 0});
+                           const IngredientOperateShown shown = ingredientOperateShown(goods_->ingredientList.value(i));
+                           if (shown.kind != u"button")
+                               return goodsShaped(goodsCell(keloLabel(shown.text, 14, 400, shown.color, nullptr), true), shown.kind);
+                           auto* b = new KeloButton({.text = shown.text, .size = {listType_ == u"sale" ? 60 : 80, 38}, .fontSize = 14,
+                                                     .isOutlineLight = shown.outlineLight});
                            b->setObjectName(u"ingredientOperate"_s);
                            connect(b, &KeloTapArea::tapped, this, [this, i] { tapOperate(i); });
-                           return goodsCell(b, true);
+                           return goodsShaped(goodsCell(b, true), shown.kind);
+                       },
+                       // The button stays: a press on it that spans an answer still ends as a tap.
+                       .cellUpdater = [this, at](QWidget* cell, const KeloTableRow& r, int) {
+                           const IngredientOperateShown shown = ingredientOperateShown(goods_->ingredientList.value(at(r)));
+                           if (!goodsHasShape(cell, shown.kind)) return false;
+                           if (shown.kind != u"button") {
+                               auto* label = cell->findChild<QLabel*>();
+                               if (!label) return false;
+                               label->setText(shown.text);
+                               QPalette pal = label->palette();
+                               pal.setColor(QPalette::WindowText, shown.color);
+                               label->setPalette(pal);
+                               return true;
+                           }
+                           auto* b = cell->findChild<KeloButton*>(u"ingredientOperate"_s);
+                           if (!b) return false;
+                           if (b->spec().text != shown.text || b->spec().isOutlineLight != shown.outlineLight) {
+                               KeloButtonSpec spec = b->spec();
+                               spec.text = shown.text;
+                               spec.isOutlineLight = shown.outlineLight;
+                               b->setSpec(spec);
+                           }
+                           return true;
                        }});
     const bool frozen = widths.frozen;
     auto* table = new KeloTable({.columns = columns, .data = grid_.model, .rowKey = kIndex, .loading = goods_->ingredientHasMore,

@@ -5,6 +5,7 @@
 // are the goods notifier's add-ons.
 #include "pages/goods/manage/widgets/goods_kit.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -45,6 +46,17 @@ public:
 private:
     void rebuild();
     void rebuildTable();
+    // What a row's cells show, so an answer updates a kept cell in place.
+    QString ingredientNameShape(const goods::GoodsStoreIngredientListStruct& a) const;
+    QString ingredientStockText(const goods::GoodsStoreIngredientListStruct& a) const;
+    QString ingredientStockPermission() const;
+    struct IngredientOperateShown {
+        QString kind;  // "button", "status" (batch mode) or "dash" (without the key)
+        QString text;
+        QColor color;
+        bool outlineLight = false;
+    };
+    IngredientOperateShown ingredientOperateShown(const goods::GoodsStoreIngredientListStruct& a) const;
     void buildBatchBar();
     void rebuildBatchBar();
     bool permitted(const QString& key) const { return perms_.contains(key); }

@@ -58,6 +58,12 @@ QString priceText(ProviderScope* scope, const Json& row) {
     return low + u'~' + CurrencyFormat::formatByRef(scope, Number(maxPrice));
 }
 
+void setLabelColor(QWidget* label, const QColor& color) {
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
+}
+
 QString stockNumber(const Json& row, QStringView key) {
     const Json* v = row.find(key);
     return v && v->isNumber() ? numberText(v->toNumber()) : u"0"_s;
@@ -289,7 +295,10 @@ void NormalGoodsLs::rebuildTable() {
     ProviderScope* scope = ProviderScope::of(this);
     QList<KeloTableColumn> columns;
     columns.push_back({.key = u"name"_s, .width = qreal(nameWidth), .title = tr.goodsName,
-                       .cellBuilder = [this](const KeloTableRow& r, int) { return nameCell(rows_.value(r[kRowIndex].toInt()), r[kRowIndex].toInt()); }});
+                       .cellBuilder = [this](const KeloTableRow& r, int) { return nameCell(rows_.value(r[kRowIndex].toInt()), r[kRowIndex].toInt()); },
+                       .cellUpdater = [this](QWidget* cell, const KeloTableRow& r, int) {
+                           return updateNameCell(cell, rows_.value(r[kRowIndex].toInt()));
+                       }});
     if (listType_ == u"sellOff")
         columns.push_back({.key = u"specName"_s, .width = nextWidth(), .title = tr.specName,
                            .cellBuilder = [this](const KeloTableRow& r, int) {
@@ -297,12 +306,25 @@ void NormalGoodsLs::rebuildTable() {
                                auto* l = cellText(name.isEmpty() ? u"-"_s : name, KeloColor::text, nullptr);
                                l->setWordWrap(true);
                                return goodsCell(l);
+                           },
+                           .cellUpdater = [this](QWidget* cell, const KeloTableRow& r, int) {
+                               auto* l = cell->findChild<QLabel*>();
+                               if (!l) return false;
+                               const QString name = text(rows_.value(r[kRowIndex].toInt()), u"specName");
+                               l->setText(name.isEmpty() ? u"-"_s : name);
+                               return true;
                            }});
     columns.push_back({.key = u"minPrice"_s, .width = nextWidth(),
                        .title = CurrencyFormat::runtimeCurrencyTextByRef(scope, tr.priceSpaced),
-                       .cellBuilder = [this](const KeloTableRow& r, int) { return priceCell(rows_.value(r[kRowIndex].toInt()), r[kRowIndex].toInt()); }});
+                       .cellBuilder = [this](const KeloTableRow& r, int) { return priceCell(rows_.value(r[kRowIndex].toInt()), r[kRowIndex].toInt()); },
+                       .cellUpdater = [this](QWidget* cell, const KeloTableRow& r, int) {
+                           return updatePriceCell(cell, rows_.value(r[kRowIndex].toInt()));
+                       }});
     columns.push_back({.key = u"stock"_s, .width = nextWidth(), .title = tr.remainingStock,
-                       .cellBuilder = [this](const KeloTableRow& r, int) { return stockCell(rows_.value(r[kRowIndex].toInt()), r[kRowIndex].toInt()); }});
+                       .cellBuilder = [this](const KeloTableRow& r, int) { return stockCell(rows_.value(r[kRowIndex].toInt()), r[kRowIndex].toInt()); },
+                       .cellUpdater = [this](QWidget* cell, const KeloTableRow& r, int) {
+                           return updateStockCell(cell, rows_.value(r[kRowIndex].toInt()));
+                       }});
     if (listType_ != u"booking")
         columns.push_back({.key = u"platformStatus"_s, .width = nextWidth(), .title = tr.platformSellOffStatus,
                            .cellBuilder = [this](const KeloTableRow& r, int) {
@@ -313,11 +335,20 @@ void NormalGoodsLs::rebuildTable() {
                                connect(b, &KeloTapArea::tapped, this, [this, i] { tapPlatform(i); });
                                return goodsCell(b);
                            },
+                           // Rows are keyed by their place: the tap finds the goods there.
+                           .cellUpdater = [](QWidget* cell, const KeloTableRow&, int) {
+                               auto* b = cell->findChild<KeloButton*>();
+                               if (b && b->spec().text != t().goods.shared.actions.update) b->setText(t().goods.shared.actions.update);
+                               return b != nullptr;
+                           },
                            .titleBuilder = [title = tr.platformSellOffStatus] { return goodsWrappedTitle(title); }});
     columns.push_back({.key = KeloTableColumn::operateKey, .width = nextWidth(),
                        .title = goods_->isBatch ? tr.status : tr.operate, .align = u"end"_s,
                        .titleFont = KeloTheme::font(14, 600),
-                       .cellBuilder = [this](const KeloTableRow& r, int) { return operateCell(rows_.value(r[kRowIndex].toInt()), r[kRowIndex].toInt()); }});
+                       .cellBuilder = [this](const KeloTableRow& r, int) { return operateCell(rows_.value(r[kRowIndex].toInt()), r[kRowIndex].toInt()); },
+                       .cellUpdater = [this](QWidget* cell, const KeloTableRow& r, int) {
+                           return updateOperateCell(cell, rows_.value(r[kRowIndex].toInt()));
+                       }});
     // Where the name would get too little, it and the actions stay in view while the rest scrolls sideways.
     const bool frozen = widths.frozen;
     KeloTableSpec spec{.columns = columns,
@@ -341,8 +372,25 @@ void NormalGoodsLs::rebuildTable() {
     grid_.place(table, bodyLayout_);
 }
 
+QString NormalGoodsLs::nameShape(const Json& row) const {
+    // All the name cell shows but the tick, which is set in place.
+    return QStringList{QString::number(goods_->isBatch), text(row, u"thumb"), QString::number(integer(row, u"createStoreId") > 0),
+                       text(row, u"name"), QString::number(integer(row, u"type")), QString::number(integer(row, u"hasSpec")),
+                       QString::number(integer(row, u"isTimePriceGoods")), QString::number(integer(row, u"saleMethod")),
+                       QString::number(integer(row, u"brandGoodsStatus", 1)), QString::number(nameColumnWidth_)}
+        .join(u'|');
+}
+
+bool NormalGoodsLs::updateNameCell(QWidget* cell, const Json& row) {
+    if (!goodsHasShape(cell, nameShape(row))) return false;
+    if (auto* box = cell->findChild<KeloCheckbox*>(u"goodsRowCheck"_s))
+        box->setChecked(goods_->selectedIds.contains(goodsRowKey(row, listType_)));
+    return true;
+}
+
 QWidget* NormalGoodsLs::nameCell(const Json& row, int index) {
     auto* w = new QWidget;
+    goodsShaped(w, nameShape(row));
     auto* line = new QHBoxLayout(w);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
@@ -393,11 +441,40 @@ QWidget* NormalGoodsLs::priceCell(const Json& row, int index) {
     auto* label = new KeloElidedLabel(priceText(ProviderScope::of(this), row), KeloTheme::font(14), KeloColor::text, w);
     label->setProperty("keloElides", true);
     line->addWidget(label);
-    if (!goods_->isBatch && listType_ != u"sellOff" && permitted(pricePermission()))
-        line->addWidget(new KeloIconView(KeloIcon::edit, 20, KeloColor::accent, w));
+    const bool editable = !goods_->isBatch && listType_ != u"sellOff" && permitted(pricePermission());
+    goodsShaped(w, QString::number(editable));
+    if (editable) line->addWidget(new KeloIconView(KeloIcon::edit, 20, KeloColor::accent, w));
     line->addStretch(1);
     connect(w, &KeloTapArea::tapped, this, [this, index] { tapPrice(index); });
     return w;
+}
+
+bool NormalGoodsLs::updatePriceCell(QWidget* cell, const Json& row) {
+    const bool editable = !goods_->isBatch && listType_ != u"sellOff" && permitted(pricePermission());
+    auto* label = cell->findChild<KeloElidedLabel*>();
+    if (!label || !goodsHasShape(cell, QString::number(editable))) return false;
+    label->setText(priceText(ProviderScope::of(this), row));
+    return true;
+}
+
+std::pair<QString, QColor> NormalGoodsLs::stockShown(const Json& row) const {
+    const qint64 bookingType = ProviderScope::of(this)
+                                   ? ProviderScope::of(this)->read(goodsBookingSettingRpProvider)->state().bookingStockType
+                                   : 0;
+    if (integer(row, u"stockType") == 0) return {t().goods.stockDialog.unlimited, KeloColor::text};
+    if (listType_ != u"booking") return {stockNumber(row, u"stock") + u'/' + stockNumber(row, u"defaultStock"), KeloColor::text};
+    if (bookingType == 2) return {t().goods.shared.actions.view, KeloColor::accent};
+    return {stockNumber(row, u"stock"), KeloColor::text};
+}
+
+bool NormalGoodsLs::updateStockCell(QWidget* cell, const Json& row) {
+    const bool editable = !goods_->isBatch && permitted(stockPermission());
+    auto* label = cell->findChild<KeloElidedLabel*>();
+    if (!label || !goodsHasShape(cell, QString::number(editable))) return false;
+    const auto [value, color] = stockShown(row);
+    label->setText(value);
+    label->setColor(color);
+    return true;
 }
 
 QWidget* NormalGoodsLs::stockCell(const Json& row, int index) {
@@ -406,54 +483,68 @@ QWidget* NormalGoodsLs::stockCell(const Json& row, int index) {
     auto* line = new QHBoxLayout(w);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(4);
-    const qint64 bookingType = ProviderScope::of(this)
-                                   ? ProviderScope::of(this)->read(goodsBookingSettingRpProvider)->state().bookingStockType
-                                   : 0;
-    QString value;
-    QColor color = KeloColor::text;
-    if (integer(row, u"stockType") == 0) value = t().goods.stockDialog.unlimited;
-    else if (listType_ != u"booking") value = stockNumber(row, u"stock") + u'/' + stockNumber(row, u"defaultStock");
-    else if (bookingType == 2) {
-        value = t().goods.shared.actions.view;
-        color = KeloColor::accent;
-    } else value = stockNumber(row, u"stock");
+    const auto [value, color] = stockShown(row);
     auto* label = new KeloElidedLabel(value, KeloTheme::font(14), color, w);
     label->setProperty("keloElides", true);
     line->addWidget(label);
-    if (!goods_->isBatch && permitted(stockPermission()))
-        line->addWidget(new KeloIconView(KeloIcon::edit, 20, KeloColor::accent, w));
+    const bool editable = !goods_->isBatch && permitted(stockPermission());
+    goodsShaped(w, QString::number(editable));
+    if (editable) line->addWidget(new KeloIconView(KeloIcon::edit, 20, KeloColor::accent, w));
     line->addStretch(1);
     connect(w, &KeloTapArea::tapped, this, [this, index] { tapStock(index); });
     return w;
 }
 
-QWidget* NormalGoodsLs::operateCell(const Json& row, int index) {
+NormalGoodsLs::OperateShown NormalGoodsLs::operateShown(const Json& row) const {
     const bool sellOffList = listType_ == u"sellOff";
     if (goods_->isBatch) {
         if (sellOffList) {
             const qint64 mark = integer(row, u"sellOff");
-            return goodsCell(cellText(goodsSellOffStatusText(mark), mark != 0 ? KeloColor::danger : KeloColor::finished, nullptr),
-                           true);
+            return {u"status"_s, goodsSellOffStatusText(mark), mark != 0 ? KeloColor::danger : KeloColor::finished, false};
         }
         const qint64 status = integer(row, u"status");
-        return goodsCell(cellText(goodsShelfStatusText(status), status == 1 ? KeloColor::finished : KeloColor::danger, nullptr),
-                       true);
+        return {u"status"_s, goodsShelfStatusText(status), status == 1 ? KeloColor::finished : KeloColor::danger, false};
     }
     const QString perm = sellOffList ? u"CheckstandGoodsSellOff.goods"_s : statusPermission();
-    if (!permitted(perm)) return goodsCell(cellText(u"-"_s, KeloColor::text, nullptr),  true);
-    KeloButton* b;
+    if (!permitted(perm)) return {u"dash"_s, u"-"_s, KeloColor::text, false};
     if (sellOffList) {
         const bool marked = integer(row, u"sellOff") != 0;
-        b = new KeloButton({.text = marked ? t().goods.shared.actions.cancelSellOff : t().goods.shared.actions.sellOff,
-                            .size = {80, 38}, .fontSize = 14, .isOutlineLight = !marked});
-    } else {
-        const qint64 status = integer(row, u"status");
-        b = new KeloButton({.text = status != 0 ? t().goods.shared.actions.takeOff : t().goods.shared.actions.putOn,
-                            .size = {60, 38}, .fontSize = 14, .isOutlineLight = status != 1});
+        return {u"button"_s, marked ? t().goods.shared.actions.cancelSellOff : t().goods.shared.actions.sellOff, {}, !marked};
     }
+    const qint64 status = integer(row, u"status");
+    return {u"button"_s, status != 0 ? t().goods.shared.actions.takeOff : t().goods.shared.actions.putOn, {}, status != 1};
+}
+
+QWidget* NormalGoodsLs::operateCell(const Json& row, int index) {
+    const OperateShown shown = operateShown(row);
+    if (shown.kind != u"button") return goodsShaped(goodsCell(cellText(shown.text, shown.color, nullptr), true), shown.kind);
+    auto* b = new KeloButton({.text = shown.text, .size = {listType_ == u"sellOff" ? 80 : 60, 38}, .fontSize = 14,
+                              .isOutlineLight = shown.outlineLight});
     b->setObjectName(u"goodsOperate"_s);
     connect(b, &KeloTapArea::tapped, this, [this, index] { tapOperate(index); });
-    return goodsCell(b,  true);
+    return goodsShaped(goodsCell(b, true), shown.kind);
+}
+
+bool NormalGoodsLs::updateOperateCell(QWidget* cell, const Json& row) {
+    const OperateShown shown = operateShown(row);
+    if (!goodsHasShape(cell, shown.kind)) return false;
+    if (shown.kind != u"button") {
+        auto* label = cell->findChild<QLabel*>();
+        if (!label) return false;
+        label->setText(shown.text);
+        setLabelColor(label, shown.color);
+        return true;
+    }
+    // The button stays: a press on it that spans the answer still ends as a tap.
+    auto* b = cell->findChild<KeloButton*>(u"goodsOperate"_s);
+    if (!b) return false;
+    if (b->spec().text != shown.text || b->spec().isOutlineLight != shown.outlineLight) {
+        KeloButtonSpec spec = b->spec();
+        spec.text = shown.text;
+        spec.isOutlineLight = shown.outlineLight;
+        b->setSpec(spec);
+    }
+    return true;
 }
 
 void NormalGoodsLs::toggleRow(int row) {

@@ -8,10 +8,13 @@
 #include "pages/goods/manage/widgets/goods_kit.h"
 #include "utils/json/json.h"
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <utility>
 
 class QLabel;
 class QVBoxLayout;
@@ -85,6 +88,21 @@ private:
     QWidget* operateCell(const Json& row, int index);
     QWidget* stockCell(const Json& row, int index);
     QWidget* priceCell(const Json& row, int index);
+    // A row's answer brings its built cells up to date in place (false: the
+    // cell is of another shape and is built anew).
+    QString nameShape(const Json& row) const;
+    bool updateNameCell(QWidget* cell, const Json& row);
+    bool updatePriceCell(QWidget* cell, const Json& row);
+    bool updateStockCell(QWidget* cell, const Json& row);
+    bool updateOperateCell(QWidget* cell, const Json& row);
+    std::pair<QString, QColor> stockShown(const Json& row) const;
+    struct OperateShown {
+        QString kind;  // "button", "status" (batch mode) or "dash" (without the key)
+        QString text;
+        QColor color;
+        bool outlineLight = false;
+    };
+    OperateShown operateShown(const Json& row) const;
     bool permitted(const QString& key) const;
     QString statusPermission() const;
     QString stockPermission() const;

@@ -324,6 +324,114 @@ void DialogGoodsCombinationSelector::openStatusMenu() {
     showKeloMenu(statusBox_, entries, 106);
 }
 
+void DialogGoodsCombinationSelector::buildTable() {
+    QPointer<DialogGoodsCombinationSelector> self(this);
+    // The rows and ticks as they are now: a kept cell reads its row's new values.
+    auto at = [self](int i) {
+        return self && i >= 0 && i < self->list_.size() ? self->list_[i] : GoodsCombinationListItem{};
+    };
+    auto ticked = [self](qint64 id) { return self && self->selectedIds().contains(id); };
+    const auto& c = t().goods.storeGoods.combination;
+    QList<KeloTableColumn> columns{
+        {.key = u"name"_s, .width = 180,
+         .cellBuilder = [at, ticked, self](const KeloTableRow&, int i) -> QWidget* {
+             const GoodsCombinationListItem g = at(i);
+             auto* cell = new QWidget;
+             auto* row = new QHBoxLayout(cell);
+             row->setContentsMargins(0, 0, 0, 0);
+             row->setSpacing(10);
+             auto* box = new KeloCheckbox({.checked = ticked(g.id), .minWidth = 44}, cell);
+             box->setObjectName(u"combinationTick"_s);
+             box->setProperty("groupId", g.id);
+             QObject::connect(box, &KeloTapArea::tapped, cell, [self, id = g.id] {
+                 if (self) QMetaObject::invokeMethod(self, [self, id] {
+                     if (!self) return;
+                     for (const GoodsCombinationListItem& group : std::as_const(self->list_))
+                         if (group.id == id) return self->selectedChange(group);
+                 }, Qt::QueuedConnection);
+             });
+             row->addWidget(box);
+             auto* text = new QVBoxLayout;
+             text->setSpacing(4);
+             auto* name = new KeloElidedLabel(g.name, KeloTheme::font(14), KeloColor::text, cell);
+             name->setObjectName(u"combinationName"_s);
+             text->addWidget(name);
+             text->addWidget(keloLabel(u"ID："_s + QString::number(g.id), 12, 400, KeloColor::secondaryText, cell));
+             row->addLayout(text, 1);
+             return storeGoodsCell(cell);
+         },
+         // The same group: its tick and name follow in place.
+         .cellUpdater = [at, ticked](QWidget* cell, const KeloTableRow&, int i) {
+             const GoodsCombinationListItem g = at(i);
+             auto* box = cell->findChild<KeloCheckbox*>(u"combinationTick"_s);
+             auto* name = cell->findChild<KeloElidedLabel*>(u"combinationName"_s);
+             if (!box || !name || box->property("groupId").toLongLong() != g.id) return false;
+             box->setChecked(ticked(g.id));
+             name->setText(g.name);
+             return true;
+         },
+         .titleBuilder = [t = c.table.productGroup] { return combinationHeaderCell(t); }},
+        {.key = u"remark"_s, .width = 130,
+         .cellBuilder = [at](const KeloTableRow&, int i) -> QWidget* {
+             const auto remark = at(i).remark;
+             return storeGoodsTextCell(remark && !remark->isEmpty() ? *remark : u"—"_s, KeloColor::text, Qt::AlignLeft, 2);
+         },
+         .cellUpdater = [at](QWidget* cell, const KeloTableRow&, int i) {
+             const auto remark = at(i).remark;
+             return storeGoodsUpdateTextCell(cell, remark && !remark->isEmpty() ? *remark : u"—"_s, KeloColor::text);
+         },
+         .titleBuilder = [t = c.table.note] { return combinationHeaderCell(t); }},
+        {.key = u"goodsInfo"_s, .width = 100, .flex = true,
+         .cellBuilder = [at](const KeloTableRow&, int i) -> QWidget* {
+             return storeGoodsTextCell(storeGoodsCombinationGoodsText(at(i).goodsInfo.value_or(QList<GoodsCombinationGoodsInfo>{})),
+                                       KeloColor::text, Qt::AlignLeft, 2);
+         },
+         .cellUpdater = [at](QWidget* cell, const KeloTableRow&, int i) {
+             return storeGoodsUpdateTextCell(
+                 cell, storeGoodsCombinationGoodsText(at(i).goodsInfo.value_or(QList<GoodsCombinationGoodsInfo>{})), KeloColor::text);
+         },
+         .titleBuilder = [t = c.table.items] { return combinationHeaderCell(t); }},
+        {.key = u"status"_s, .width = 90,
+         .cellBuilder = [at](const KeloTableRow&, int i) -> QWidget* {
+             const bool on = at(i).status.value_or(0) == 1;
+             const auto& s = t().goods.storeGoods.combination.status;
+             return storeGoodsTextCell(on ? s.enabled : s.disabled, on ? kCombinationOn : KeloColor::danger);
+         },
+         .cellUpdater = [at](QWidget* cell, const KeloTableRow&, int i) {
+             const bool on = at(i).status.value_or(0) == 1;
+             const auto& s = t().goods.storeGoods.combination.status;
+             return storeGoodsUpdateTextCell(cell, on ? s.enabled : s.disabled, on ? kCombinationOn : KeloColor::danger);
+         },
+         .titleBuilder = [t = c.table.status] { return combinationHeaderCell(t); }},
+        {.key = u"operate"_s, .width = 70,
+         .cellBuilder = [at, self](const KeloTableRow&, int i) -> QWidget* {
+             auto* link = new KeloTapArea;
+             link->setObjectName(u"combinationDetailLink"_s);
+             link->setMinimumSize(44, 44);
+             auto* row = new QHBoxLayout(link);
+             row->setContentsMargins(0, 0, 0, 0);
+             row->addWidget(keloLabel(t().goods.storeGoods.combination.actions.details, 14, 400, KeloColor::accent, link));
+             const qint64 id = at(i).id;
+             link->setProperty("groupId", id);
+             QObject::connect(link, &KeloTapArea::tapped, link, [self, id] {
+                 if (self) DialogGoodsCombinationDetail::show(self, id);
+             });
+             return storeGoodsCell(link);
+         },
+         // Rows are keyed by group: the link of a kept row is its own.
+         .cellUpdater = [at](QWidget* cell, const KeloTableRow&, int i) {
+             auto* link = cell->findChild<KeloTapArea*>(u"combinationDetailLink"_s);
+             return link && link->property("groupId").toLongLong() == at(i).id;
+         },
+         .titleBuilder = [t = c.table.actions] { return combinationHeaderCell(t); }}};
+    table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 44, .rowHeight = 58,
+                            .width = 850},
+                           nullptr);
+    table_->setObjectName(u"combinationSelectorTable"_s);
+    tableArea_ = table_;
+    tableSlot_->addWidget(table_, 1);
+}
+
 void DialogGoodsCombinationSelector::rebuild() {
     const auto& c = t().goods.storeGoods.combination;
     statusBox_->setText(status_ == -1 ? c.status.all : status_ == 1 ? c.status.enabled : c.status.disabled);
@@ -340,85 +448,21 @@ void DialogGoodsCombinationSelector::rebuild() {
     count->addWidget(keloLabel(c.selector.selectedSuffix, 14, 400, KeloColor::text, countLine_));
     count->addStretch(1);
 
-    if (tableArea_) {
-        tableArea_->hide();
-        tableArea_->deleteLater();
-    }
+    // The table is made once: a tick, a page or a filter changes its rows in
+    // place, so the list stays where it was scrolled and a press on a box lands.
+    QList<QVariantMap> rows;
+    for (const GoodsCombinationListItem& g : list_) rows.append({{u"id"_s, g.id}});
+    rows_->setRows(rows);
+    if (!table_) buildTable();
+    // The pager follows the pages; it is made anew only for another count or page.
+    const QString pages = QString::number(pageCount_) + u'/' + QString::number(page_);
+    if (pager_ && pages == pagerShape_) return;
+    pagerShape_ = pages;
     if (pager_) {
         pager_->hide();
         pager_->deleteLater();
         pager_ = nullptr;  // a list without pages has none, though the old one is not deleted yet
     }
-    QList<QVariantMap> rows;
-    for (const GoodsCombinationListItem& g : list_) rows.append({{u"id"_s, g.id}});
-    rows_->setRows(rows);
-    const QList<GoodsCombinationListItem> list = list_;
-    auto at = [list](int i) { return i >= 0 && i < list.size() ? list[i] : GoodsCombinationListItem{}; };
-    const QList<qint64> ticked = selectedIds();
-    QPointer<DialogGoodsCombinationSelector> self(this);
-    QList<KeloTableColumn> columns{
-        {.key = u"name"_s, .width = 180,
-         .cellBuilder = [at, ticked, self](const KeloTableRow&, int i) -> QWidget* {
-             const GoodsCombinationListItem g = at(i);
-             auto* cell = new QWidget;
-             auto* row = new QHBoxLayout(cell);
-             row->setContentsMargins(0, 0, 0, 0);
-             row->setSpacing(10);
-             auto* box = new KeloCheckbox({.checked = ticked.contains(g.id), .minWidth = 44}, cell);
-             box->setObjectName(u"combinationTick"_s);
-             QObject::connect(box, &KeloTapArea::tapped, cell, [self, g] {
-                 if (self) QMetaObject::invokeMethod(self, [self, g] { if (self) self->selectedChange(g); }, Qt::QueuedConnection);
-             });
-             row->addWidget(box);
-             auto* text = new QVBoxLayout;
-             text->setSpacing(4);
-             auto* name = new KeloElidedLabel(g.name, KeloTheme::font(14), KeloColor::text, cell);
-             text->addWidget(name);
-             text->addWidget(keloLabel(u"ID："_s + QString::number(g.id), 12, 400, KeloColor::secondaryText, cell));
-             row->addLayout(text, 1);
-             return storeGoodsCell(cell);
-         },
-         .titleBuilder = [t = c.table.productGroup] { return combinationHeaderCell(t); }},
-        {.key = u"remark"_s, .width = 130,
-         .cellBuilder = [at](const KeloTableRow&, int i) -> QWidget* {
-             const auto remark = at(i).remark;
-             return storeGoodsTextCell(remark && !remark->isEmpty() ? *remark : u"—"_s, KeloColor::text, Qt::AlignLeft, 2);
-         },
-         .titleBuilder = [t = c.table.note] { return combinationHeaderCell(t); }},
-        {.key = u"goodsInfo"_s, .width = 100, .flex = true,
-         .cellBuilder = [at](const KeloTableRow&, int i) -> QWidget* {
-             return storeGoodsTextCell(storeGoodsCombinationGoodsText(at(i).goodsInfo.value_or(QList<GoodsCombinationGoodsInfo>{})),
-                                       KeloColor::text, Qt::AlignLeft, 2);
-         },
-         .titleBuilder = [t = c.table.items] { return combinationHeaderCell(t); }},
-        {.key = u"status"_s, .width = 90,
-         .cellBuilder = [at](const KeloTableRow&, int i) -> QWidget* {
-             const bool on = at(i).status.value_or(0) == 1;
-             const auto& s = t().goods.storeGoods.combination.status;
-             return storeGoodsTextCell(on ? s.enabled : s.disabled, on ? kCombinationOn : KeloColor::danger);
-         },
-         .titleBuilder = [t = c.table.status] { return combinationHeaderCell(t); }},
-        {.key = u"operate"_s, .width = 70,
-         .cellBuilder = [at, self](const KeloTableRow&, int i) -> QWidget* {
-             auto* link = new KeloTapArea;
-             link->setObjectName(u"combinationDetailLink"_s);
-             link->setMinimumSize(44, 44);
-             auto* row = new QHBoxLayout(link);
-             row->setContentsMargins(0, 0, 0, 0);
-             row->addWidget(keloLabel(t().goods.storeGoods.combination.actions.details, 14, 400, KeloColor::accent, link));
-             const qint64 id = at(i).id;
-             QObject::connect(link, &KeloTapArea::tapped, link, [self, id] {
-                 if (self) DialogGoodsCombinationDetail::show(self, id);
-             });
-             return storeGoodsCell(link);
-         },
-         .titleBuilder = [t = c.table.actions] { return combinationHeaderCell(t); }}};
-    table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 44, .rowHeight = 58,
-                            .width = 850},
-                           nullptr);
-    table_->setObjectName(u"combinationSelectorTable"_s);
-    tableArea_ = table_;
-    tableSlot_->addWidget(table_, 1);
     if (pageCount_ > 0) {
         auto* pager = new KeloPagination({.pageTotal = pageCount_, .currentPage = page_, .pageButtonCount = 10});
         pager->setObjectName(u"combinationPager"_s);

@@ -94,6 +94,7 @@ public:
 
 private:
     void rebuild();
+    void buildTable();
     void openStatusMenu();
     QString keywords_;
     qint64 status_ = 1;
@@ -112,6 +113,7 @@ private:
     QVBoxLayout* tableSlot_ = nullptr;
     QPointer<QWidget> tableArea_;
     QPointer<QWidget> pager_;
+    QString pagerShape_;  // the page count and page the pager was made for
     KeloTable* table_ = nullptr;
     KeloTableModel* rows_ = nullptr;
     QWidget* countLine_ = nullptr;

@@ -108,6 +108,157 @@ void StoreGoodsCategory::open() {
     bindTexts(this, [this](const Translations&) { rebuild(); });
 }
 
+void StoreGoodsCategory::buildTable(bool sort, bool topScope, bool canEdit) {
+    const auto& tr = t().goods.storeGoods.category;
+    QPointer<StoreGoodsCategory> self(this);
+    // The rows as shown now: a kept cell reads its row's new values.
+    auto at = [self](int i) { return self ? self->shownRows_.value(i) : GoodsCategoryListStruct{}; };
+    auto count = [self]() -> qsizetype { return self ? self->shownRows_.size() : 0; };
+    auto nameShape = [sort, topScope](const GoodsCategoryListStruct& c) {
+        return QString(QString::number(c.level) + u'|' + ((!sort || topScope) && c.level == 1 ? c.thumb : QString()));
+    };
+    auto requiredText = [](const GoodsCategoryListStruct& c) {
+        const auto& f = t().goods.storeGoods.category.form;
+        return c.level == 2 ? u"-"_s : c.isMustSelect == 0 ? f.no : f.yes;
+    };
+    auto operateShape = [sort](const GoodsCategoryListStruct& c, int i, qsizetype n) {
+        if (sort) return QString(QString::number(i) + u'/' + QString::number(n));
+        return QStringList{QString::number(c.id.value_or(0)), QString::number(c.level), QString::number(c.goodsNum),
+                           QString::number(c.parentId), c.name}
+            .join(u'|');
+    };
+    QList<KeloTableColumn> columns;
+    columns.append({.key = u"name"_s, .width = 100, .title = tr.table.categoryName, .flex = true,
+                    .cellBuilder = [at, sort, topScope, nameShape](const KeloTableRow&, int i) -> QWidget* {
+                        const GoodsCategoryListStruct c = at(i);
+                        auto* cell = new QWidget;
+                        cell->setProperty("categoryShape", nameShape(c));
+                        auto* h = new QHBoxLayout(cell);
+                        h->setContentsMargins(0, 0, 0, 0);
+                        h->setSpacing(8);
+                        if (!sort || topScope) {
+                            if (c.level == 2) h->addSpacing(24);
+                            if (c.level == 1)
+                                h->addWidget(new KeloImage({.thumb = c.thumb, .width = 50, .height = 50, .radius = 4,
+                                                            .exactSize = true}, cell));
+                            else
+                                h->addSpacing(50);
+                        }
+                        auto* name = keloLabel(c.name, 14, 400, KeloColor::text, cell);
+                        name->setObjectName(u"categoryRowName"_s);
+                        name->setTextFormat(Qt::PlainText);
+                        name->setWordWrap(true);
+                        name->setMaximumHeight(40);
+                        h->addWidget(name, 1);
+                        return cell;
+                    },
+                    .cellUpdater = [at, nameShape](QWidget* cell, const KeloTableRow&, int i) {
+                        const GoodsCategoryListStruct c = at(i);
+                        auto* name = cell->findChild<QLabel*>(u"categoryRowName"_s);
+                        if (!name || cell->property("categoryShape").toString() != nameShape(c)) return false;
+                        if (name->text() != c.name) name->setText(c.name);
+                        return true;
+                    }});
+    if (!sort) {
+        columns.append({.key = u"name"_s, .width = 100, .title = t().goods.shared.table.relatedGoods,
+                        .cellBuilder = [self, at](const KeloTableRow&, int i) -> QWidget* {
+                            const GoodsCategoryListStruct c = at(i);
+                            QWidget* cell = c.children.isEmpty()
+                                                ? storeGoodsLinkCell(self, {{u"categoryId"_s, Json(c.id.value_or(0))}},
+                                                                     t().goods.shared.correlations.categoryType)
+                                                : new QWidget;
+                            cell->setProperty("linkShape", QString(QString::number(c.id.value_or(0)) + u'|' +
+                                                                   QString::number(c.children.isEmpty())));
+                            return cell;
+                        },
+                        .cellUpdater = [at](QWidget* cell, const KeloTableRow&, int i) {
+                            const GoodsCategoryListStruct c = at(i);
+                            return cell->property("linkShape").toString() ==
+                                   QString::number(c.id.value_or(0)) + u'|' + QString::number(c.children.isEmpty());
+                        }});
+    }
+    columns.append({.key = u"name"_s, .width = 100, .title = tr.table.required,
+                    .cellBuilder = [at, requiredText](const KeloTableRow&, int i) -> QWidget* {
+                        return storeGoodsTextCell(requiredText(at(i)), KeloColor::text);
+                    },
+                    .cellUpdater = [at, requiredText](QWidget* cell, const KeloTableRow&, int i) {
+                        return storeGoodsUpdateTextCell(cell, requiredText(at(i)), KeloColor::text);
+                    }});
+    columns.append({.key = u"name"_s, .width = 80, .title = t().goods.shared.table.status,
+                    .cellBuilder = [at](const KeloTableRow&, int i) -> QWidget* {
+                        const bool on = at(i).status != 0;
+                        const auto& s = t().goods.correlationDialog.statuses;
+                        return storeGoodsTextCell(on ? s.enabled : s.disabled, on ? KeloColor::finished : KeloColor::danger);
+                    },
+                    .cellUpdater = [at](QWidget* cell, const KeloTableRow&, int i) {
+                        const bool on = at(i).status != 0;
+                        const auto& s = t().goods.correlationDialog.statuses;
+                        return storeGoodsUpdateTextCell(cell, on ? s.enabled : s.disabled, on ? KeloColor::finished : KeloColor::danger);
+                    }});
+    if (sort) {
+        columns.append({.key = u"sort"_s, .width = 104, .title = tr.dialogs.currentSort,
+                        .cellBuilder = [self, count](const KeloTableRow&, int i) -> QWidget* {
+                            return storeGoodsPositionSelect(i, count(), 84, [self](qint64 p, qsizetype at) {
+                                if (self) self->goods_->setCateSort(p, at, [self] { if (self) self->rebuild(); });
+                            });
+                        },
+                        // An open drop-down stays open; a moved row's shows its new place.
+                        .cellUpdater = [count](QWidget* cell, const KeloTableRow&, int i) {
+                            return storeGoodsUpdatePositionSelect(cell, i, count());
+                        }});
+    }
+    columns.append({.key = KeloTableColumn::operateKey, .width = sort ? 140.0 : 300.0, .title = t().goods.shared.table.operate,
+                    .align = u"end"_s,
+                    .cellBuilder = [self, at, sort, canEdit, count, operateShape](const KeloTableRow&, int i) -> QWidget* {
+                        if (!canEdit) return storeGoodsActions({});
+                        const GoodsCategoryListStruct c = at(i);
+                        if (sort) {
+                            QWidget* icons = storeGoodsMoveIcons(i, count(), [self, i](qint64 p) {
+                                if (self) QMetaObject::invokeMethod(self, [self, p, i] {
+                                    if (self) self->goods_->setCateSort(p, i, [self] { if (self) self->rebuild(); });
+                                }, Qt::QueuedConnection);
+                            });
+                            icons->setProperty("operateShape", operateShape(c, i, count()));
+                            return icons;
+                        }
+                        const qint64 id = c.id.value_or(0);
+                        const auto& a = t().goods.storeGoods.shared.actions;
+                        auto* w = new QWidget;
+                        w->setProperty("operateShape", operateShape(c, i, count()));
+                        auto* h = new QHBoxLayout(w);
+                        h->setContentsMargins(0, 0, 0, 0);
+                        h->setSpacing(8);
+                        h->addStretch(1);
+                        if (c.level == 1 && c.goodsNum == 0) {
+                            auto* b = storeGoodsButton(t().goods.storeGoods.category.actions.newSecondCategory, false, {108, 38},
+                                                       [self, id] { if (self) self->newSubCategory(id); }, false, w);
+                            b->setObjectName(u"rowNewSubCategory"_s);
+                            h->addWidget(b);
+                        }
+                        h->addWidget(storeGoodsButton(a.edit, false, {60, 38}, [self, id, c] {
+                            if (self) self->editCategory(id, c.parentId, c.level);
+                        }, false, w));
+                        h->addWidget(storeGoodsButton(a.delete_, false, {60, 38}, [self, id, name = c.name] {
+                            if (self) self->deleteCategory(id, name);
+                        }, false, w));
+                        return w;
+                    },
+                    // The buttons of the same category stay (a press on them
+                    // ends as a tap); the sort arrows follow the place.
+                    .cellUpdater = [at, canEdit, count, operateShape](QWidget* cell, const KeloTableRow&, int i) {
+                        return !canEdit || cell->property("operateShape").toString() == operateShape(at(i), i, count());
+                    }});
+    const int width = std::max(400, window()->width() - (sort ? 376 : 216));
+    table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 38,
+                            .rowHeight = StoreGoodsNotifier::kRowHeight,
+                            .onScrollControllerReady = [self](QScrollBar* bar) { if (self) self->goods_->goodsCateScrollCtrl = bar; },
+                            .cellPadding = 10, .width = qreal(width)},
+                           right_);
+    table_->setObjectName(u"categoryTable"_s);
+    tableArea_ = table_;
+    rightLayout_->insertWidget(1, tableArea_, 1);
+}
+
 void StoreGoodsCategory::rebuild() {
     if (!goods_) return;
     const bool sort = goods_->sortState;
@@ -147,114 +298,33 @@ void StoreGoodsCategory::rebuild() {
         bottom_ = b;
     }
 
-    // The table.
-    if (tableArea_) tableArea_->deleteLater();
-    table_ = nullptr;
-    const QList<GoodsCategoryListStruct> shown = sort ? goods_->cateSortRows() : goods_->goodsCateLs;
-    if (shown.isEmpty()) {
-        tableArea_ = new KeloNoData({}, right_);
-    } else {
-        QList<QVariantMap> rows;
-        for (qsizetype i = 0; i < shown.size(); ++i) rows.append({{u"id"_s, shown[i].id.value_or(0)}, {u"rowIndex"_s, i}});
-        rows_->setRows(rows);
-        QPointer<StoreGoodsCategory> self(this);
-        const bool topScope = goods_->categoryId == -1;
-        auto at = [shown](int i) { return shown.value(i); };
-        QList<KeloTableColumn> columns;
-        columns.append({.key = u"name"_s, .width = 100, .title = tr.table.categoryName, .flex = true,
-                        .cellBuilder = [at, sort, topScope](const KeloTableRow&, int i) -> QWidget* {
-                            const GoodsCategoryListStruct c = at(i);
-                            auto* cell = new QWidget;
-                            auto* h = new QHBoxLayout(cell);
-                            h->setContentsMargins(0, 0, 0, 0);
-                            h->setSpacing(8);
-                            if (!sort || topScope) {
-                                if (c.level == 2) h->addSpacing(24);
-                                if (c.level == 1)
-                                    h->addWidget(new KeloImage({.thumb = c.thumb, .width = 50, .height = 50, .radius = 4,
-                                                                .exactSize = true}, cell));
-                                else
-                                    h->addSpacing(50);
-                            }
-                            auto* name = keloLabel(c.name, 14, 400, KeloColor::text, cell);
-                            name->setTextFormat(Qt::PlainText);
-                            name->setWordWrap(true);
-                            name->setMaximumHeight(40);
-                            h->addWidget(name, 1);
-                            return cell;
-                        }});
-        if (!sort) {
-            columns.append({.key = u"name"_s, .width = 100, .title = t().goods.shared.table.relatedGoods,
-                            .cellBuilder = [self, at](const KeloTableRow&, int i) -> QWidget* {
-                                const GoodsCategoryListStruct c = at(i);
-                                if (!c.children.isEmpty()) return new QWidget;
-                                return storeGoodsLinkCell(self, {{u"categoryId"_s, Json(c.id.value_or(0))}},
-                                                          t().goods.shared.correlations.categoryType);
-                            }});
-        }
-        columns.append({.key = u"name"_s, .width = 100, .title = tr.table.required,
-                        .cellBuilder = [at](const KeloTableRow&, int i) -> QWidget* {
-                            const GoodsCategoryListStruct c = at(i);
-                            const auto& f = t().goods.storeGoods.category.form;
-                            return storeGoodsTextCell(c.level == 2 ? u"-"_s : c.isMustSelect == 0 ? f.no : f.yes, KeloColor::text);
-                        }});
-        columns.append({.key = u"name"_s, .width = 80, .title = t().goods.shared.table.status,
-                        .cellBuilder = [at](const KeloTableRow&, int i) -> QWidget* {
-                            const bool on = at(i).status != 0;
-                            const auto& s = t().goods.correlationDialog.statuses;
-                            return storeGoodsTextCell(on ? s.enabled : s.disabled, on ? KeloColor::finished : KeloColor::danger);
-                        }});
-        if (sort) {
-            const qsizetype n = shown.size();
-            columns.append({.key = u"sort"_s, .width = 104, .title = tr.dialogs.currentSort,
-                            .cellBuilder = [self, n](const KeloTableRow&, int i) -> QWidget* {
-                                return storeGoodsPositionSelect(i, n, 84, [self, i](qint64 p) {
-                                    if (self) self->goods_->setCateSort(p, i, [self] { if (self) self->rebuild(); });
-                                });
-                            }});
-        }
-        columns.append({.key = KeloTableColumn::operateKey, .width = sort ? 140.0 : 300.0, .title = t().goods.shared.table.operate,
-                        .align = u"end"_s,
-                        .cellBuilder = [self, at, sort, canEdit, n = shown.size()](const KeloTableRow&, int i) -> QWidget* {
-                            if (!canEdit) return storeGoodsActions({});
-                            if (sort)
-                                return storeGoodsMoveIcons(i, n, [self, i](qint64 p) {
-                                    if (self) QMetaObject::invokeMethod(self, [self, p, i] {
-                                        if (self) self->goods_->setCateSort(p, i, [self] { if (self) self->rebuild(); });
-                                    }, Qt::QueuedConnection);
-                                });
-                            const GoodsCategoryListStruct c = at(i);
-                            const qint64 id = c.id.value_or(0);
-                            const auto& a = t().goods.storeGoods.shared.actions;
-                            auto* w = new QWidget;
-                            auto* h = new QHBoxLayout(w);
-                            h->setContentsMargins(0, 0, 0, 0);
-                            h->setSpacing(8);
-                            h->addStretch(1);
-                            if (c.level == 1 && c.goodsNum == 0) {
-                                auto* b = storeGoodsButton(t().goods.storeGoods.category.actions.newSecondCategory, false, {108, 38},
-                                                           [self, id] { if (self) self->newSubCategory(id); }, false, w);
-                                b->setObjectName(u"rowNewSubCategory"_s);
-                                h->addWidget(b);
-                            }
-                            h->addWidget(storeGoodsButton(a.edit, false, {60, 38}, [self, id, c] {
-                                if (self) self->editCategory(id, c.parentId, c.level);
-                            }, false, w));
-                            h->addWidget(storeGoodsButton(a.delete_, false, {60, 38}, [self, id, name = c.name] {
-                                if (self) self->deleteCategory(id, name);
-                            }, false, w));
-                            return w;
-                        }});
-        const int width = std::max(400, window()->width() - (sort ? 376 : 216));
-        table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 38,
-                                .rowHeight = StoreGoodsNotifier::kRowHeight,
-                                .onScrollControllerReady = [self](QScrollBar* bar) { if (self) self->goods_->goodsCateScrollCtrl = bar; },
-                                .cellPadding = 10, .width = qreal(width)},
-                               right_);
-        table_->setObjectName(u"categoryTable"_s);
-        tableArea_ = table_;
+    // The table, kept while its columns stay (sort mode, the scope, the
+    // rights, the language): an answer or a move changes its rows in place.
+    shownRows_ = sort ? goods_->cateSortRows() : goods_->goodsCateLs;
+    const bool topScope = goods_->categoryId == -1;
+    const QString shape = QStringList{QString::number(sort), QString::number(topScope), QString::number(canEdit),
+                                      tr.table.categoryName, QString::number(window()->width())}
+                              .join(u'|');
+    if (table_ && (shownRows_.isEmpty() || shape != tableShape_)) {
+        tableArea_->hide();
+        tableArea_->deleteLater();
+        tableArea_ = nullptr;
+        table_ = nullptr;
     }
-    rightLayout_->insertWidget(1, tableArea_, 1);
+    if (shownRows_.isEmpty()) {
+        if (!noData_) {
+            noData_ = new KeloNoData({}, right_);
+            rightLayout_->insertWidget(1, noData_, 1);
+        }
+        noData_->show();
+    } else {
+        if (noData_) noData_->hide();
+        QList<QVariantMap> rows;
+        for (qsizetype i = 0; i < shownRows_.size(); ++i) rows.append({{u"id"_s, shownRows_[i].id.value_or(0)}, {u"rowIndex"_s, i}});
+        rows_->setRows(rows);
+        tableShape_ = shape;
+        if (!table_) buildTable(sort, topScope, canEdit);
+    }
 
     // The footer.
     if (footer_) footer_->deleteLater();

@@ -7,9 +7,12 @@
 // ways: a new first-level category, a new sub-category from the footer or
 // of a row, and an edit of a row; it stays open until the save is answered,
 // so a refused save keeps what was typed.
+#include "pages/goods/store_goods/apis/store_goods_catalogue_models.h"
 #include "widgets/common/kelo_dialog.h"
 
+#include <QList>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -45,6 +48,7 @@ protected:
 private:
     void open();
     void rebuild();
+    void buildTable(bool sort, bool topScope, bool canEdit);
 
     QPointer<StoreGoodsNotifier> goods_;
     bool opened_ = false;
@@ -59,6 +63,9 @@ private:
     QPointer<QWidget> tableArea_;
     KeloTable* table_ = nullptr;
     KeloTableModel* rows_;
+    QList<store_goods::GoodsCategoryListStruct> shownRows_;  // the rows the table shows
+    QPointer<QWidget> noData_;
+    QString tableShape_;  // sort mode, scope, rights and language the table's columns were made for
     QPointer<QWidget> footer_;
 };
 

@@ -120,68 +120,116 @@ void StoreGoodsCombination::rebuild() {
     if (!goods_) return;
     static_cast<StoreGoodsMenuBox*>(statusBox_)->setText(combinationStatusText(chosenStatus_));
     const bool canEdit = storeGoodsRight(this, u"optional");
-    if (tableArea_) tableArea_->deleteLater();
-    table_ = nullptr;
+    const auto& c = t().goods.storeGoods.combination;
+    // The table is kept while its columns stay (the rights, the language): a
+    // new page, a filter or an answer changes its rows in place.
+    const QString shape = QString::number(canEdit) + u'|' + c.table.productGroup;
     if (goods_->combinationLs.isEmpty() && !goods_->combinationHasMore) {
-        tableArea_ = new KeloNoData({}, this);
+        if (table_) {
+            tableArea_->hide();
+            tableArea_->deleteLater();
+            table_ = nullptr;
+            tableArea_ = nullptr;
+        }
+        if (!noData_) {
+            noData_ = new KeloNoData({}, this);
+            layout_->insertWidget(1, noData_, 1);
+        }
+        noData_->show();
     } else {
+        if (noData_) noData_->hide();
         QList<QVariantMap> rows;
         for (qsizetype i = 0; i < goods_->combinationLs.size(); ++i) rows.append({{u"id"_s, goods_->combinationLs[i].id}});
+        if (table_ && shape != tableShape_) {
+            tableArea_->hide();
+            tableArea_->deleteLater();
+            table_ = nullptr;
+            tableArea_ = nullptr;
+        }
         rows_->setRows(rows);
-        QPointer<StoreGoodsCombination> self(this);
-        auto at = [self](int i) {
-            return self && i >= 0 && i < self->goods_->combinationLs.size() ? self->goods_->combinationLs[i] : GoodsCombinationListItem{};
-        };
-        const auto& c = t().goods.storeGoods.combination;
-        QList<KeloTableColumn> columns{
-            {.key = u"name"_s, .width = 100, .title = c.table.productGroup, .flex = true,
-             .cellBuilder = [at](const KeloTableRow&, int i) -> QWidget* { return storeGoodsTextCell(at(i).name, KeloColor::text); }},
-            {.key = u"id"_s, .width = 70, .title = u"ID"_s,
-             .cellBuilder = [at](const KeloTableRow&, int i) -> QWidget* { return storeGoodsTextCell(QString::number(at(i).id), KeloColor::text); }},
-            {.key = u"remark"_s, .width = 150, .title = c.table.note,
-             .cellBuilder = [at](const KeloTableRow&, int i) -> QWidget* {
-                 const auto remark = at(i).remark;
-                 return storeGoodsTextCell(remark && !remark->isEmpty() ? *remark : u"—"_s, KeloColor::text, Qt::AlignLeft, 2);
-             }},
-            {.key = u"goodsInfo"_s, .width = 220, .title = c.table.items,
-             .cellBuilder = [self, at](const KeloTableRow&, int i) -> QWidget* {
-                 const GoodsCombinationListItem g = at(i);
-                 QList<GoodsCombinationGoodsInfo> goods;
-                 if (self && self->goods_->combinationGoodsMap.contains(g.id)) goods = self->goods_->combinationGoodsMap.at(g.id);
-                 else goods = g.goodsInfo.value_or(QList<GoodsCombinationGoodsInfo>{});
-                 return storeGoodsTextCell(storeGoodsCombinationGoodsText(goods), KeloColor::secondaryText, Qt::AlignLeft, 2);
-             }},
-            {.key = KeloTableColumn::operateKey, .width = 220, .title = c.table.actions, .align = u"end"_s,
-             .cellBuilder = [self, at, canEdit](const KeloTableRow&, int i) -> QWidget* {
-                 if (!canEdit || !self) return storeGoodsActions({});
-                 const GoodsCombinationListItem g = at(i);
-                 const auto& a = t().goods.storeGoods.combination.actions;
-                 return storeGoodsActions({{a.edit, [self, id = g.id] { if (self) DialogGoodsCombinationEditor::show(self, {.id = id}); }},
-                                           {g.status == 1 ? a.disable : a.enable,
-                                            [self, id = g.id, status = g.status] { if (self) self->toggleStatus(id, status); }},
-                                           {a.delete_, [self, id = g.id] { if (self) self->deleteGroup(id); }}});
-             }}};
-        const int tableWidth = std::max(600, window()->width() - 216 - 24);
-        table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 44, .rowHeight = 82,
-                                .onScrollControllerReady = [self](QScrollBar* bar) { if (self) self->goods_->combinationLsScrollCtrl = bar; },
-                                .cellPadding = 6, .showFooter = true, .width = qreal(tableWidth)},
-                               this);
-        table_->setObjectName(u"combinationTable"_s);
+        if (!table_) buildTable(canEdit);
+        tableShape_ = shape;
         table_->setLoading(goods_->combinationHasMore);
-        connect(table_, &KeloTable::loadMore, this, [self] { if (self) self->goods_->combinationListGet(); });
-        auto* wrap = new QWidget(this);
-        auto* wl = new QVBoxLayout(wrap);
-        wl->setContentsMargins(12, 0, 12, 0);
-        wl->addWidget(table_);
-        tableArea_ = wrap;
     }
-    layout_->insertWidget(1, tableArea_, 1);
+    // The footer's button stays while the right does.
+    if (footer_ && footerShape_ == shape) return;
     if (footer_) footer_->deleteLater();
     footer_ = nullptr;
+    footerShape_ = shape;
     if (canEdit) {
-        footer_ = storeGoodsFooter({storeGoodsButton(t().goods.storeGoods.combination.actions.newProductGroup, true, {134, 44}, [this] { DialogGoodsCombinationEditor::show(this, {}); })}, this);
+        footer_ = storeGoodsFooter({storeGoodsButton(c.actions.newProductGroup, true, {134, 44}, [this] { DialogGoodsCombinationEditor::show(this, {}); })}, this);
         layout_->addWidget(footer_);
     }
+}
+
+void StoreGoodsCombination::buildTable(bool canEdit) {
+    QPointer<StoreGoodsCombination> self(this);
+    auto at = [self](int i) {
+        return self && i >= 0 && i < self->goods_->combinationLs.size() ? self->goods_->combinationLs[i] : GoodsCombinationListItem{};
+    };
+    auto goodsText = [self](const GoodsCombinationListItem& g) {
+        QList<GoodsCombinationGoodsInfo> goods;
+        if (self && self->goods_->combinationGoodsMap.contains(g.id)) goods = self->goods_->combinationGoodsMap.at(g.id);
+        else goods = g.goodsInfo.value_or(QList<GoodsCombinationGoodsInfo>{});
+        return storeGoodsCombinationGoodsText(goods);
+    };
+    auto remarkText = [](const GoodsCombinationListItem& g) { return g.remark && !g.remark->isEmpty() ? *g.remark : u"—"_s; };
+    const auto& c = t().goods.storeGoods.combination;
+    QList<KeloTableColumn> columns{
+        {.key = u"name"_s, .width = 100, .title = c.table.productGroup, .flex = true,
+         .cellBuilder = [at](const KeloTableRow&, int i) -> QWidget* { return storeGoodsTextCell(at(i).name, KeloColor::text); },
+         .cellUpdater = [at](QWidget* cell, const KeloTableRow&, int i) { return storeGoodsUpdateTextCell(cell, at(i).name, KeloColor::text); }},
+        {.key = u"id"_s, .width = 70, .title = u"ID"_s,
+         .cellBuilder = [at](const KeloTableRow&, int i) -> QWidget* { return storeGoodsTextCell(QString::number(at(i).id), KeloColor::text); },
+         .cellUpdater = [at](QWidget* cell, const KeloTableRow&, int i) {
+             return storeGoodsUpdateTextCell(cell, QString::number(at(i).id), KeloColor::text);
+         }},
+        {.key = u"remark"_s, .width = 150, .title = c.table.note,
+         .cellBuilder = [at, remarkText](const KeloTableRow&, int i) -> QWidget* {
+             return storeGoodsTextCell(remarkText(at(i)), KeloColor::text, Qt::AlignLeft, 2);
+         },
+         .cellUpdater = [at, remarkText](QWidget* cell, const KeloTableRow&, int i) {
+             return storeGoodsUpdateTextCell(cell, remarkText(at(i)), KeloColor::text);
+         }},
+        {.key = u"goodsInfo"_s, .width = 220, .title = c.table.items,
+         .cellBuilder = [at, goodsText](const KeloTableRow&, int i) -> QWidget* {
+             return storeGoodsTextCell(goodsText(at(i)), KeloColor::secondaryText, Qt::AlignLeft, 2);
+         },
+         .cellUpdater = [at, goodsText](QWidget* cell, const KeloTableRow&, int i) {
+             return storeGoodsUpdateTextCell(cell, goodsText(at(i)), KeloColor::secondaryText);
+         }},
+        {.key = KeloTableColumn::operateKey, .width = 220, .title = c.table.actions, .align = u"end"_s,
+         .cellBuilder = [self, at, canEdit](const KeloTableRow&, int i) -> QWidget* {
+             if (!canEdit || !self) return storeGoodsActions({});
+             const GoodsCombinationListItem g = at(i);
+             const auto& a = t().goods.storeGoods.combination.actions;
+             QWidget* cell = storeGoodsActions({{a.edit, [self, id = g.id] { if (self) DialogGoodsCombinationEditor::show(self, {.id = id}); }},
+                                                {g.status == 1 ? a.disable : a.enable,
+                                                 [self, id = g.id, status = g.status] { if (self) self->toggleStatus(id, status); }},
+                                                {a.delete_, [self, id = g.id] { if (self) self->deleteGroup(id); }}});
+             cell->setProperty("groupState", QString(QString::number(g.id) + u':' + QString::number(g.status.value_or(-1))));
+             return cell;
+         },
+         // The buttons of the same group in the same state stay (a press on
+         // them ends as a tap); another state brings the other toggle.
+         .cellUpdater = [at, canEdit](QWidget* cell, const KeloTableRow&, int i) {
+             if (!canEdit) return true;
+             const GoodsCombinationListItem g = at(i);
+             return cell->property("groupState").toString() == QString::number(g.id) + u':' + QString::number(g.status.value_or(-1));
+         }}};
+    const int tableWidth = std::max(600, window()->width() - 216 - 24);
+    table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 44, .rowHeight = 82,
+                            .onScrollControllerReady = [self](QScrollBar* bar) { if (self) self->goods_->combinationLsScrollCtrl = bar; },
+                            .cellPadding = 6, .showFooter = true, .width = qreal(tableWidth)},
+                           this);
+    table_->setObjectName(u"combinationTable"_s);
+    connect(table_, &KeloTable::loadMore, this, [self] { if (self) self->goods_->combinationListGet(); });
+    auto* wrap = new QWidget(this);
+    auto* wl = new QVBoxLayout(wrap);
+    wl->setContentsMargins(12, 0, 12, 0);
+    wl->addWidget(table_);
+    tableArea_ = wrap;
+    layout_->insertWidget(1, tableArea_, 1);
 }
 
 void StoreGoodsCombination::toggleStatus(qint64 id, std::optional<qint64> status) {

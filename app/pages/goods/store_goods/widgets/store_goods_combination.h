@@ -38,6 +38,7 @@ protected:
 private:
     void open();
     void rebuild();
+    void buildTable(bool canEdit);
 
     QPointer<StoreGoodsNotifier> goods_;
     bool opened_ = false;
@@ -48,7 +49,10 @@ private:
     QPointer<QWidget> tableArea_;
     KeloTable* table_ = nullptr;
     KeloTableModel* rows_;
+    QPointer<QWidget> noData_;
+    QString tableShape_;   // the rights and language the table's columns were made for
     QPointer<QWidget> footer_;
+    QString footerShape_;
 };
 
 }  // namespace kelo

@@ -168,23 +168,38 @@ void StoreGoodsIngredient::rebuild() {
                             .cellBuilder = [at](const KeloTableRow&, int i) -> QWidget* {
                                 const GoodsIngredientListStruct a = at(i);
                                 auto* cell = new QWidget;
+                                cell->setProperty("ingredientThumb", a.thumb);
                                 auto* h = new QHBoxLayout(cell);
                                 h->setContentsMargins(0, 0, 0, 0);
                                 h->setSpacing(8);
                                 h->addWidget(new KeloImage({.thumb = a.thumb, .width = 50, .height = 50, .exactSize = true}, cell));
                                 auto* name = keloLabel(a.name, 14, 400, KeloColor::text, cell);
+                                name->setObjectName(u"ingredientRowName"_s);
                                 name->setTextFormat(Qt::PlainText);
                                 name->setWordWrap(true);
                                 name->setFixedWidth(78);
                                 name->setMaximumHeight(40);
                                 h->addWidget(name);
                                 return cell;
+                            },
+                            // The same picture: the name follows in place.
+                            .cellUpdater = [at](QWidget* cell, const KeloTableRow&, int i) {
+                                const GoodsIngredientListStruct a = at(i);
+                                auto* name = cell->findChild<QLabel*>(u"ingredientRowName"_s);
+                                if (!name || cell->property("ingredientThumb").toString() != a.thumb) return false;
+                                if (name->text() != a.name) name->setText(a.name);
+                                return true;
                             }});
             columns.append({.key = u"price"_s, .width = 90,
                             .title = CurrencyFormat::runtimeCurrencyTextByRef(scope, t().goods.shared.table.priceSpaced),
                             .cellBuilder = [at, self](const KeloTableRow&, int i) -> QWidget* {
                                 return storeGoodsTextCell(CurrencyFormat::formatByRef(ProviderScope::of(self), Number(at(i).price)),
                                                           KeloColor::text);
+                            },
+                            .cellUpdater = [at, self](QWidget* cell, const KeloTableRow&, int i) {
+                                return self && storeGoodsUpdateTextCell(
+                                                   cell, CurrencyFormat::formatByRef(ProviderScope::of(self), Number(at(i).price)),
+                                                   KeloColor::text);
                             }});
             columns.append({.key = u"stock"_s, .width = 92, .title = t().goods.stockDialog.initialStock,
                             .cellBuilder = [at](const KeloTableRow&, int i) -> QWidget* {
@@ -192,35 +207,54 @@ void StoreGoodsIngredient::rebuild() {
                                 return storeGoodsTextCell(a.stockType == 0 ? t().goods.bookingStock.noLimitStock
                                                                            : QString::number(a.stock.value_or(0)),
                                                           KeloColor::text);
+                            },
+                            .cellUpdater = [at](QWidget* cell, const KeloTableRow&, int i) {
+                                const GoodsIngredientListStruct a = at(i);
+                                return storeGoodsUpdateTextCell(
+                                    cell, a.stockType == 0 ? t().goods.bookingStock.noLimitStock : QString::number(a.stock.value_or(0)),
+                                    KeloColor::text);
                             }});
             if (!sort) {
                 columns.append({.key = u"linked"_s, .width = 80, .title = t().goods.shared.table.relatedGoods,
                                 .cellBuilder = [self, at](const KeloTableRow&, int i) -> QWidget* {
-                                    return storeGoodsLinkCell(self, {{u"ingredientId"_s, Json(at(i).id.value_or(0))}},
-                                                              t().goods.shared.correlations.ingredientType);
+                                    QWidget* cell = storeGoodsLinkCell(self, {{u"ingredientId"_s, Json(at(i).id.value_or(0))}},
+                                                                       t().goods.shared.correlations.ingredientType);
+                                    cell->setProperty("ingredientId", at(i).id.value_or(0));
+                                    return cell;
+                                },
+                                // Rows are keyed by add-on: the link of a kept row is its own.
+                                .cellUpdater = [at](QWidget* cell, const KeloTableRow&, int i) {
+                                    return cell->property("ingredientId").toLongLong() == at(i).id.value_or(0);
                                 }});
             } else {
                 columns.append({.key = u"sort"_s, .width = 104, .title = t().goods.storeGoods.shared.labels.currentSort,
                                 .cellBuilder = [self](const KeloTableRow&, int i) -> QWidget* {
                                     return storeGoodsPositionSelect(i, self ? self->goods_->ingredientLs.size() : 0, 92,
-                                                                    [self, i](qint64 p) { if (self) self->goods_->setIngredientSort(p, i); });
+                                                                    [self](qint64 p, qsizetype at) { if (self) self->goods_->setIngredientSort(p, at); });
+                                },
+                                .cellUpdater = [self](QWidget* cell, const KeloTableRow&, int i) {
+                                    return self && storeGoodsUpdatePositionSelect(cell, i, self->goods_->ingredientLs.size());
                                 }});
             }
             columns.append({.key = KeloTableColumn::operateKey, .width = 100, .title = t().goods.shared.table.operate,
                             .align = u"end"_s, .flex = true,
                             .cellBuilder = [self, at, sort, canEdit](const KeloTableRow&, int i) -> QWidget* {
                                 if (!self) return new QWidget;
-                                if (sort)
-                                    return storeGoodsMoveIcons(i, self->goods_->ingredientLs.size(), [self, i](qint64 p) {
+                                if (sort) {
+                                    QWidget* icons = storeGoodsMoveIcons(i, self->goods_->ingredientLs.size(), [self, i](qint64 p) {
                                         if (self) QMetaObject::invokeMethod(self, [self, p, i] {
                                             if (self) self->goods_->setIngredientSort(p, i);
                                         }, Qt::QueuedConnection);
                                     });
+                                    icons->setProperty("operateShape", QString(QString::number(i) + u'/' +
+                                                                               QString::number(self->goods_->ingredientLs.size())));
+                                    return icons;
+                                }
                                 if (!canEdit) return storeGoodsActions({});
                                 const GoodsIngredientListStruct a = at(i);
                                 const qint64 id = a.id.value_or(0);
                                 const auto& act = t().goods.storeGoods.shared.actions;
-                                return storeGoodsActions({{act.edit, [self, id] { if (self) self->openCreator(id); }},
+                                QWidget* actions = storeGoodsActions({{act.edit, [self, id] { if (self) self->openCreator(id); }},
                                                           {act.delete_, [self, id, name = a.name] {
                                                                if (!self) return;
                                                                const auto& s = t().goods.storeGoods.shared;
@@ -230,6 +264,19 @@ void StoreGoodsIngredient::rebuild() {
                                                                        if (r == 1 && self) self->goods_->ingredientDelete(id);
                                                                    });
                                                            }}});
+                                actions->setProperty("operateShape", QString(QString::number(id) + u'|' + a.name));
+                                return actions;
+                            },
+                            // The buttons of the same add-on stay (a press on them ends
+                            // as a tap); the sort arrows follow the place.
+                            .cellUpdater = [self, at, sort, canEdit](QWidget* cell, const KeloTableRow&, int i) {
+                                if (!self) return false;
+                                if (sort)
+                                    return cell->property("operateShape").toString() ==
+                                           QString::number(i) + u'/' + QString::number(self->goods_->ingredientLs.size());
+                                if (!canEdit) return true;
+                                const GoodsIngredientListStruct a = at(i);
+                                return cell->property("operateShape").toString() == QString::number(a.id.value_or(0)) + u'|' + a.name;
                             }});
             const int width = std::max(400, window()->width() - 456);
             table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 38,

@@ -201,17 +201,41 @@ QWidget* storeGoodsLinkCell(QWidget* from, const Json::Object& query, const QStr
     return storeGoodsCell(link);
 }
 
-QWidget* storeGoodsPositionSelect(qsizetype index, qsizetype count, int width, std::function<void(qint64)> choose) {
+namespace {
+QList<KeloFormSelectOption> storeGoodsPositions(qsizetype count) {
     QList<KeloFormSelectOption> options;
     options.reserve(count);
     for (qsizetype p = 1; p <= count; ++p) options.append({QString::number(p), QVariant(p)});
-    auto* select = new KeloFormSelect({.options = options, .value = QVariant(index + 1), .size = {width, 38}});
+    return options;
+}
+}  // namespace
+
+QWidget* storeGoodsPositionSelect(qsizetype index, qsizetype count, int width,
+                                  std::function<void(qint64, qsizetype)> choose) {
+    auto* select = new KeloFormSelect({.options = storeGoodsPositions(count), .value = QVariant(index + 1),
+                                       .size = {width, 38}, .resetOnValueChange = true});
     select->setObjectName(u"sortPosition"_s);
-    // After the menu's own tap: the move rebuilds the table that holds the select.
-    QObject::connect(select, &KeloFormSelect::changed, select, [choose](const QVariant& v, const QVariant&) {
-        QMetaObject::invokeMethod(qApp, [choose, p = v.toLongLong()] { choose(p); }, Qt::QueuedConnection);
+    select->setProperty("rowIndex", index);
+    select->setProperty("positionCount", qint64(count));
+    // After the menu's own tap: the move updates the table that holds the select.
+    QObject::connect(select, &KeloFormSelect::changed, select, [select, choose](const QVariant& v, const QVariant&) {
+        const qsizetype at = select->property("rowIndex").toLongLong();
+        QMetaObject::invokeMethod(qApp, [choose, p = v.toLongLong(), at] { choose(p, at); }, Qt::QueuedConnection);
     });
     return storeGoodsCell(select);
+}
+
+bool storeGoodsUpdatePositionSelect(QWidget* cell, qsizetype index, qsizetype count) {
+    auto* select = cell ? cell->findChild<KeloFormSelect*>(u"sortPosition"_s) : nullptr;
+    if (!select) return false;
+    select->setProperty("rowIndex", index);
+    // New options only for a new length: they would reopen an open menu.
+    if (select->property("positionCount").toLongLong() != count) {
+        select->setOptions(storeGoodsPositions(count));
+        select->setProperty("positionCount", qint64(count));
+    }
+    select->setValue(QVariant(qint64(index + 1)));
+    return true;
 }
 
 namespace {
@@ -276,6 +300,15 @@ QWidget* storeGoodsTextCell(const QString& text, const QColor& color, Qt::Alignm
     }
     label->setAlignment(align | Qt::AlignVCenter);
     return storeGoodsCell(label, align);
+}
+
+bool storeGoodsUpdateTextCell(QWidget* cell, const QString& text, const QColor& color) {
+    auto* label = cell ? cell->findChild<QLabel*>() : nullptr;
+    if (!label) return false;
+    if (label->text() != text) label->setText(text);
+    const QString sheet = u"color: %1;"_s.arg(color.name());
+    if (label->styleSheet() != sheet) label->setStyleSheet(sheet);
+    return true;
 }
 
 QWidget* storeGoodsActions(const QList<std::pair<QString, std::function<void()>>>& actions) {

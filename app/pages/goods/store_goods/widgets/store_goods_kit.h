@@ -126,8 +126,14 @@ protected:
 QVBoxLayout* storeGoodsSideList(QWidget* column, int sideInset);
 // The "View" link of a row's linked goods, opening the hook's dialog.
 QWidget* storeGoodsLinkCell(QWidget* from, const Json::Object& query, const QString& kind);
-// The position drop-down of sort mode: positions 1 to `count`, showing index + 1.
-QWidget* storeGoodsPositionSelect(qsizetype index, qsizetype count, int width, std::function<void(qint64 position)> choose);
+// The position drop-down of sort mode: positions 1 to `count`, showing
+// index + 1. `choose` gets the chosen position and the row's index as the
+// cell holds it then (a kept cell follows its row's moves).
+QWidget* storeGoodsPositionSelect(qsizetype index, qsizetype count, int width,
+                                  std::function<void(qint64 position, qsizetype index)> choose);
+// The drop-down of a kept row brought to its row's place and the list's
+// length, in place: an open menu stays open (false: no drop-down in `cell`).
+bool storeGoodsUpdatePositionSelect(QWidget* cell, qsizetype index, qsizetype count);
 
 // The bar under a tab: a rule above, its buttons at the right end, 8 apart.
 QWidget* storeGoodsFooter(const QList<QWidget*>& buttons, QWidget* parent = nullptr);
@@ -138,6 +144,8 @@ QWidget* storeGoodsCell(QWidget* content, Qt::Alignment align = Qt::AlignLeft);
 // Text of a cell, 14 pixels.
 QWidget* storeGoodsTextCell(const QString& text, const QColor& color, Qt::Alignment align = Qt::AlignLeft,
                             int maxLines = 1);
+// The text cell of a kept row showing its new text and colour (false: no text in `cell`).
+bool storeGoodsUpdateTextCell(QWidget* cell, const QString& text, const QColor& color);
 // The row actions: outline buttons 60 × 38, 8 apart, at the end; "-" when none.
 QWidget* storeGoodsActions(const QList<std::pair<QString, std::function<void()>>>& actions);
 // The sort icons of a row (stick to top, up, down), 24 pixels, 16 apart:

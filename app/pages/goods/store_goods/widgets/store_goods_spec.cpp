@@ -174,55 +174,85 @@ void StoreGoodsSpec::rebuild() {
         newGroup_ = button;
     }
 
-    // The values.
-    if (tableArea_) tableArea_->deleteLater();
-    table_ = nullptr;
+    // The values. The table is kept while its columns stay (the kind, the
+    // rights, the language): another group's values or an answer change its
+    // rows in place.
     QList<SpecValueRow> values;
     if (isSpec())
         for (const auto& v : goods_->currentSpecs) values.append({v.id, v.name});
     else
         for (const auto& v : goods_->currentAttrs) values.append({v.id, v.name});
+    const QString shape = QString::number(isSpec()) + u'|' + QString::number(canEdit) + u'|' + tx.value;
+    if (table_ && (values.isEmpty() || shape != tableShape_)) {
+        tableArea_->hide();
+        tableArea_->deleteLater();
+        tableArea_ = nullptr;
+        table_ = nullptr;
+    }
     if (values.isEmpty()) {
-        tableArea_ = new KeloNoData({}, right_);
+        if (!noData_) {
+            noData_ = new KeloNoData({}, right_);
+            rightLayout_->insertWidget(0, noData_, 1);
+        }
+        noData_->show();
     } else {
+        if (noData_) noData_->hide();
         QList<QVariantMap> rows;
         for (const SpecValueRow& v : values) rows.append({{u"id"_s, v.id}, {u"name"_s, v.name}});
         rows_->setRows(rows);
-        QPointer<StoreGoodsSpec> self(this);
-        const QString kind = tx.kind;
-        const bool spec = isSpec();
-        QList<KeloTableColumn> columns{
-            {.key = u"name"_s, .width = 200, .title = tx.value,
-             .cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
-                 return storeGoodsTextCell(row.value(u"name"_s).toString(), KeloColor::text);
-             }},
-            {.key = u"name"_s, .width = 100, .title = t().goods.shared.table.relatedGoods,
-             .cellBuilder = [self, kind, spec](const KeloTableRow& row, int) -> QWidget* {
-                 const qint64 id = row.value(u"id"_s).toLongLong();
-                 return storeGoodsLinkCell(self, {{spec ? u"specId"_s : u"attributeId"_s, Json(id)}}, kind);
-             }},
-            {.key = KeloTableColumn::operateKey, .width = 100, .title = t().goods.shared.table.operate,
-             .align = u"end"_s, .flex = true,
-             .cellBuilder = [self, canEdit](const KeloTableRow& row, int) -> QWidget* {
-                 if (!canEdit) return storeGoodsActions({});
-                 const qint64 id = row.value(u"id"_s).toLongLong();
-                 const QString name = row.value(u"name"_s).toString();
-                 const auto& a = t().goods.storeGoods.shared.actions;
-                 return storeGoodsActions({{a.edit, [self, id, name] { if (self) self->editValue(id, name); }},
-                                           {a.delete_, [self, id, name] { if (self) self->deleteValue(id, name); }}});
-             }}};
-        const int width = std::max(400, window()->width() - 456 - 24);
-        table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 38,
-                                .headerColor = QColor::fromRgba(0xFFF6F8FC), .rowHeight = 63,
-                                .width = qreal(width), .hideRowDivider = true},
-                               right_);
-        auto* wrap = new QWidget(right_);
-        auto* wl = new QVBoxLayout(wrap);
-        wl->setContentsMargins(12, 0, 12, 0);
-        wl->addWidget(table_);
-        tableArea_ = wrap;
+        tableShape_ = shape;
+        if (!table_) {
+            QPointer<StoreGoodsSpec> self(this);
+            const QString kind = tx.kind;
+            const bool spec = isSpec();
+            QList<KeloTableColumn> columns{
+                {.key = u"name"_s, .width = 200, .title = tx.value,
+                 .cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
+                     return storeGoodsTextCell(row.value(u"name"_s).toString(), KeloColor::text);
+                 },
+                 .cellUpdater = [](QWidget* cell, const KeloTableRow& row, int) {
+                     return storeGoodsUpdateTextCell(cell, row.value(u"name"_s).toString(), KeloColor::text);
+                 }},
+                {.key = u"name"_s, .width = 100, .title = t().goods.shared.table.relatedGoods,
+                 .cellBuilder = [self, kind, spec](const KeloTableRow& row, int) -> QWidget* {
+                     const qint64 id = row.value(u"id"_s).toLongLong();
+                     QWidget* cell = storeGoodsLinkCell(self, {{spec ? u"specId"_s : u"attributeId"_s, Json(id)}}, kind);
+                     cell->setProperty("valueId", id);
+                     return cell;
+                 },
+                 // Rows are keyed by value: the link of a kept row is its own.
+                 .cellUpdater = [](QWidget* cell, const KeloTableRow& row, int) {
+                     return cell->property("valueId").toLongLong() == row.value(u"id"_s).toLongLong();
+                 }},
+                {.key = KeloTableColumn::operateKey, .width = 100, .title = t().goods.shared.table.operate,
+                 .align = u"end"_s, .flex = true,
+                 .cellBuilder = [self, canEdit](const KeloTableRow& row, int) -> QWidget* {
+                     if (!canEdit) return storeGoodsActions({});
+                     const qint64 id = row.value(u"id"_s).toLongLong();
+                     const QString name = row.value(u"name"_s).toString();
+                     const auto& a = t().goods.storeGoods.shared.actions;
+                     QWidget* cell = storeGoodsActions({{a.edit, [self, id, name] { if (self) self->editValue(id, name); }},
+                                                        {a.delete_, [self, id, name] { if (self) self->deleteValue(id, name); }}});
+                     cell->setProperty("valueName", name);
+                     return cell;
+                 },
+                 // The buttons stay while they act on the same name (a press on them ends as a tap).
+                 .cellUpdater = [canEdit](QWidget* cell, const KeloTableRow& row, int) {
+                     return !canEdit || cell->property("valueName").toString() == row.value(u"name"_s).toString();
+                 }}};
+            const int width = std::max(400, window()->width() - 456 - 24);
+            table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 38,
+                                    .headerColor = QColor::fromRgba(0xFFF6F8FC), .rowHeight = 63,
+                                    .width = qreal(width), .hideRowDivider = true},
+                                   right_);
+            auto* wrap = new QWidget(right_);
+            auto* wl = new QVBoxLayout(wrap);
+            wl->setContentsMargins(12, 0, 12, 0);
+            wl->addWidget(table_);
+            tableArea_ = wrap;
+            rightLayout_->insertWidget(0, tableArea_, 1);
+        }
     }
-    rightLayout_->insertWidget(0, tableArea_, 1);
     if (footer_) footer_->deleteLater();
     addValue_ = nullptr;
     if (!options.isEmpty() && canEdit) {

@@ -68,6 +68,8 @@ private:
     QPointer<QWidget> tableArea_;
     KeloTable* table_ = nullptr;
     KeloTableModel* rows_;
+    QPointer<QWidget> noData_;
+    QString tableShape_;  // the kind, rights and language the table's columns were made for
     QPointer<QWidget> footer_;
     QPointer<QWidget> addValue_;
 };

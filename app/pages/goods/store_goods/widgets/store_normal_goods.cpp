@@ -302,6 +302,13 @@ void StoreNormalGoodsLs::dropTableArea() {
     table_ = nullptr;
 }
 
+QString StoreNormalGoodsLs::priceText(const Json::Object& row) const {
+    ProviderScope* scope = ProviderScope::of(this);
+    QString text = CurrencyFormat::formatByRef(scope, normalRowNumber(row, u"minPrice"));
+    if (normalRowInt(row, u"hasSpec") == 1) text += u'~' + CurrencyFormat::formatByRef(scope, normalRowNumber(row, u"maxPrice"));
+    return text;
+}
+
 void StoreNormalGoodsLs::rebuildTable() {
     const bool sort = goods_->sortState;
     if (goods_->goodsLs.isEmpty() && !goods_->goodsHasMore) {
@@ -348,6 +355,7 @@ void StoreNormalGoodsLs::rebuildTable() {
                         auto* texts = new QVBoxLayout;
                         texts->setSpacing(2);
                         auto* name = keloLabel(normalRowText(*row, u"name"), 14, 600, KeloColor::text, cell);
+                        name->setObjectName(u"storeGoodsRowName"_s);
                         name->setTextFormat(Qt::PlainText);
                         name->setWordWrap(true);
                         name->setFixedWidth(148);
@@ -365,18 +373,35 @@ void StoreNormalGoodsLs::rebuildTable() {
                         tags->addStretch(1);
                         if (!kinds.isEmpty()) texts->addLayout(tags);
                         h->addLayout(texts, 1);
+                        cell->setProperty("goodsNameShape", QString(normalRowText(*row, u"thumb") + u'|' + kinds.join(u',')));
                         return cell;
+                    },
+                    // The same picture and tags: the name follows in place.
+                    .cellUpdater = [rowOf](QWidget* cell, const KeloTableRow&, int index) {
+                        const Json::Object* row = rowOf(index);
+                        auto* name = cell->findChild<QLabel*>(u"storeGoodsRowName"_s);
+                        if (!row || !name) return false;
+                        QStringList kinds;
+                        if (normalRowInt(*row, u"type") == 2) kinds << u"weight"_s;
+                        else if (normalRowInt(*row, u"hasSpec") == 1) kinds << u"spec"_s;
+                        else if (normalRowInt(*row, u"type") == 1) kinds << u"setMeal"_s;
+                        if (normalRowInt(*row, u"isTimePriceGoods") == 1) kinds << u"timePrice"_s;
+                        if (normalRowInt(*row, u"saleMethod") == 2) kinds << u"exclusive"_s;
+                        if (cell->property("goodsNameShape").toString() != normalRowText(*row, u"thumb") + u'|' + kinds.join(u','))
+                            return false;
+                        name->setText(normalRowText(*row, u"name"));
+                        return true;
                     }});
     columns.append({.key = u"minPrice"_s, .width = 120,
                     .title = CurrencyFormat::runtimeCurrencyTextByRef(ProviderScope::of(this), tr.goods.shared.table.priceFull),
                     .cellBuilder = [rowOf, self](const KeloTableRow&, int index) -> QWidget* {
                         const Json::Object* row = rowOf(index);
                         if (!row || !self) return new QWidget;
-                        ProviderScope* scope = ProviderScope::of(self);
-                        QString text = CurrencyFormat::formatByRef(scope, normalRowNumber(*row, u"minPrice"));
-                        if (normalRowInt(*row, u"hasSpec") == 1)
-                            text += u'~' + CurrencyFormat::formatByRef(scope, normalRowNumber(*row, u"maxPrice"));
-                        return storeGoodsTextCell(text, KeloColor::text);
+                        return storeGoodsTextCell(self->priceText(*row), KeloColor::text);
+                    },
+                    .cellUpdater = [rowOf, self](QWidget* cell, const KeloTableRow&, int index) {
+                        const Json::Object* row = rowOf(index);
+                        return row && self && storeGoodsUpdateTextCell(cell, self->priceText(*row), KeloColor::text);
                     }});
     columns.append({.key = u"status"_s, .width = 80, .title = tr.goods.shared.table.status,
                     .cellBuilder = [rowOf, brand](const KeloTableRow&, int index) -> QWidget* {
@@ -385,15 +410,26 @@ void StoreNormalGoodsLs::rebuildTable() {
                         const bool on = brand ? normalRowInt(*row, u"status", 1) != 0 : normalRowInt(*row, u"disabled", 1) == 0;
                         const QString text = brand ? goodsSaleStatusText(on) : goodsShelfStatusText(on ? 1 : 0);
                         return storeGoodsTextCell(text, on ? KeloColor::finished : KeloColor::danger);
+                    },
+                    .cellUpdater = [rowOf, brand](QWidget* cell, const KeloTableRow&, int index) {
+                        const Json::Object* row = rowOf(index);
+                        if (!row) return false;
+                        const bool on = brand ? normalRowInt(*row, u"status", 1) != 0 : normalRowInt(*row, u"disabled", 1) == 0;
+                        const QString text = brand ? goodsSaleStatusText(on) : goodsShelfStatusText(on ? 1 : 0);
+                        return storeGoodsUpdateTextCell(cell, text, on ? KeloColor::finished : KeloColor::danger);
                     }});
     if (sort) {
         columns.append({.key = u"sort"_s, .width = 104, .title = tr.goods.storeGoods.shared.labels.currentSort,
                         .cellBuilder = [self](const KeloTableRow&, int index) -> QWidget* {
                             if (!self) return new QWidget;
                             // 94 of the column's 104 leave its 5-pixel sides.
-                            return storeGoodsPositionSelect(index, self->goods_->goodsLs.size(), 94, [self, index](qint64 p) {
-                                if (self) self->goods_->setGoodsSort(p, index);
+                            return storeGoodsPositionSelect(index, self->goods_->goodsLs.size(), 94, [self](qint64 p, qsizetype at) {
+                                if (self) self->goods_->setGoodsSort(p, at);
                             });
+                        },
+                        // An open drop-down stays open; a moved row's shows its new place.
+                        .cellUpdater = [self](QWidget* cell, const KeloTableRow&, int index) {
+                            return self && storeGoodsUpdatePositionSelect(cell, index, self->goods_->goodsLs.size());
                         }});
     }
     const bool canEdit = storeGoodsRight(this, u"edit");
@@ -405,11 +441,13 @@ void StoreNormalGoodsLs::rebuildTable() {
                         if (!row || !self) return new QWidget;
                         if (sort) {
                             const qsizetype n = self->goods_->goodsLs.size();
-                            return storeGoodsMoveIcons(index, n, [self, index](qint64 position) {
+                            QWidget* icons = storeGoodsMoveIcons(index, n, [self, index](qint64 position) {
                                 if (self) QMetaObject::invokeMethod(self, [self, position, index] {
                                     if (self) self->goods_->setGoodsSort(position, index);
                                 }, Qt::QueuedConnection);
                             });
+                            icons->setProperty("sortPlace", QString(QString::number(index) + u'/' + QString::number(n)));
+                            return icons;
                         }
                         const qint64 id = normalRowInt(*row, u"id");
                         const QString name = normalRowText(*row, u"name");
@@ -424,9 +462,14 @@ void StoreNormalGoodsLs::rebuildTable() {
                     },
                     // The actions of the same goods stay (a tap under way on
                     // them ends as a tap); the sort arrows follow the place.
-                    .cellUpdater = [rowOf, sort](QWidget* cell, const KeloTableRow&, int index) {
+                    // The arrows of the same place and length stay (their moves are the place's).
+                    .cellUpdater = [self, rowOf, sort](QWidget* cell, const KeloTableRow&, int index) {
                         const Json::Object* row = rowOf(index);
-                        return !sort && row && cell->property("goodsId").toLongLong() == normalRowInt(*row, u"id") &&
+                        if (!row || !self) return false;
+                        if (sort)
+                            return cell->property("sortPlace").toString() ==
+                                   QString::number(index) + u'/' + QString::number(self->goods_->goodsLs.size());
+                        return cell->property("goodsId").toLongLong() == normalRowInt(*row, u"id") &&
                                cell->property("goodsName").toString() == normalRowText(*row, u"name");
                     }});
     const int width = std::max(600, window()->width() - 376);

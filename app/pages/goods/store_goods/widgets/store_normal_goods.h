@@ -5,6 +5,7 @@
 // one StoreGoodsNotifier; opening the tab resets the category to "All",
 // leaves sort mode and loads the categories and the first page.
 #include "pages/goods/store_goods/store_goods_manage.h"
+#include "utils/json/json.h"
 
 #include <QMap>
 #include <QPointer>
@@ -58,6 +59,8 @@ private:
     void rebuildBar();
     void dropTableArea();
     void rebuildTable();
+    // The price column's text of a goods row.
+    QString priceText(const Json::Object& row) const;
     void rebuildFooter();
     void editGoods(qint64 id);
     void newGoods();

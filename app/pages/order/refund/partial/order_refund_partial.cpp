@@ -96,8 +96,9 @@ OrderRefundPartial::OrderRefundPartial(const OrderRefundPartialArgs& args, QWidg
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The goods table scrolls inside the page.
-    keloTouchScrollHandPressOn(scroll_);
+    // The goods table scrolls inside the page: a press reaches it at once,
+    // as in every touch-scrolled area.
+    keloTouchScroll(scroll_);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("partialRefundContent"));
     auto* col = new QVBoxLayout(content);

@@ -28,6 +28,7 @@
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QHBoxLayout>
@@ -282,16 +283,17 @@ QList<ServiceFeeForRender> BagGoodsList::shownFees() const {
 void BagGoodsList::rebuildFees(const QList<ServiceFeeForRender>& fees) {
     if (fees == fees_ && feeRows_.size() == fees.size()) return;
     fees_ = fees;
-    for (DeskServiceFeeInShoppingBag* row : std::as_const(feeRows_)) {
-        row->hide();
-        row->deleteLater();
-    }
+    // Keyed by fee: a fee that stays keeps its row and shows its new figures
+    // (a finger on the row, dragging the bag, keeps it).
+    if (!feeKeys_) feeKeys_ = new KeloKeyedChildren(feeBox_->layout(), this);
+    QStringList keys;
+    keys.reserve(fees.size());
+    for (const ServiceFeeForRender& fee : fees) keys << QString::number(fee.serviceType) + u':' + QString::number(fee.id);
+    feeKeys_->update(
+        keys, [this, &fees](int i) -> QWidget* { return new DeskServiceFeeInShoppingBag(fees[i], feeBox_); },
+        [&fees](QWidget* row, int i) { static_cast<DeskServiceFeeInShoppingBag*>(row)->showFee(fees[i]); });
     feeRows_.clear();
-    for (const ServiceFeeForRender& fee : fees) {
-        auto* row = new DeskServiceFeeInShoppingBag(fee, feeBox_);
-        feeBox_->layout()->addWidget(row);
-        feeRows_ << row;
-    }
+    for (QWidget* row : feeKeys_->children()) feeRows_ << static_cast<DeskServiceFeeInShoppingBag*>(row);
     feeBox_->setVisible(!fees.isEmpty());
 }
 

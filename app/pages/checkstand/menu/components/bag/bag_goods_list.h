@@ -26,6 +26,7 @@ class BagSwipeGroup;
 class BagSwipeRow;
 class CheckStandNotifier;
 class DeskServiceFeeInShoppingBag;
+class KeloKeyedChildren;
 class OrderCashDiscountName;
 
 class BagGoodsList : public QWidget {
@@ -80,6 +81,7 @@ private:
     QList<BagSwipeRow*> rows_;
     QWidget* feeBox_;
     QList<DeskServiceFeeInShoppingBag*> feeRows_;
+    KeloKeyedChildren* feeKeys_ = nullptr;
     QList<ServiceFeeForRender> fees_;
     QByteArray shownKey_;       // the shown lines' texts as a JSON list
     QList<qsizetype> rowEnds_;  // where each shown line's text ends in it

@@ -23,6 +23,7 @@
 #include "widgets/business/tests/business_test_support.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_form_item.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_table.h"
@@ -34,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
 namespace kelo::test {
 namespace {
@@ -231,6 +233,100 @@ TEST_F(StoreGoodsPageTest, goods_sort_mode_moves_rows_by_taps_and_saves_in_order
     ASSERT_EQ(saved.size(), 1);
     // 5002 to the top, then the two off-sale rows (5003, 5004) at the end.
     EXPECT_EQ(Json::parse(saved[0].body).value(), Json::parse(R"({"id":11,"goodsIds":[5002,5001,5005,5003,5004]})").value());
+}
+
+// Sort mode: a row's position drop-down opened by the cashier stays open
+// while the list answers, and rows that moved keep their drop-downs, which
+// show their new places and move the goods they now stand for.
+TEST_F(StoreGoodsPageTest, in_sort_mode_an_open_position_drop_down_stays_open_across_an_answer_and_follows_its_row) {
+    StoreGoods* library = openLibrary(true);
+    auto* tab = qobject_cast<StoreNormalGoodsLs*>(library->panel());
+    ASSERT_TRUE(waitFor([&] {
+        return goods->goodsCateOpts.size() > 1 && tab->footer() && tab->footer()->findChild<QWidget*>(u"goodsSortButton"_s);
+    }));
+    tap(tab->footer()->findChild<QWidget*>(u"goodsSortButton"_s));
+    ASSERT_TRUE(waitFor([&] { return goods->categoryId == 11 && !goods->goodsLoading && goods->goodsLs.size() == 5; }));
+    ASSERT_TRUE(waitFor([&] { return tab->table() && tab->table()->rowWidget(3); }));
+    test::settleInput();
+    auto selectOf = [&](int row) { return tab->table()->rowWidget(row)->findChild<KeloFormSelect*>(u"sortPosition"_s); };
+    QPointer<KeloFormSelect> fourth = selectOf(3);
+    ASSERT_TRUE(fourth);
+    EXPECT_TRUE(test::selectStaysOpen(fourth, [&] { return fourth && fourth->isOpen(); }, [&] { emit goods->changed(); }))
+        << "the answer closed the open drop-down";
+    ASSERT_TRUE(fourth);
+    fourth->closeMenu();
+    test::settleInput();
+
+    // The second row to the top: the first two swap, keeping their drop-downs.
+    auto idAt = [&](int row) -> qint64 {
+        for (const auto& [key, value] : goods->goodsLs.value(row))
+            if (key == u"id") return value.toInt();
+        return 0;
+    };
+    const qint64 first = idAt(0), second = idAt(1);
+    QPointer<KeloFormSelect> secondSelect = selectOf(1);
+    tap(tab->table()->rowWidget(1)->findChild<QWidget*>(u"sortTop"_s));
+    ASSERT_TRUE(waitFor([&] { return idAt(0) == second; }));
+    test::settleInput();
+    ASSERT_TRUE(secondSelect) << "the moved row's drop-down was made anew";
+    EXPECT_EQ(selectOf(0), secondSelect.data());
+    EXPECT_EQ(secondSelect->selected().label, u"1"_s);
+    EXPECT_EQ(selectOf(1)->selected().label, u"2"_s);
+    // The kept drop-down now moves the goods it stands for: the top one to the end.
+    secondSelect->openMenu();
+    secondSelect->choose(4);
+    ASSERT_TRUE(waitFor([&] { return idAt(4) == second; })) << idAt(4);
+    EXPECT_EQ(idAt(0), first);
+}
+
+// Every table of the library while a finger holds a row's button and the
+// library's state changes (an answer, a push): the table and the button stay,
+// and the button is still pressed. Before, the category, spec, add-on and
+// product group tables were made anew, or their buttons were.
+TEST_F(StoreGoodsPageTest, a_state_change_while_a_rows_button_is_held_keeps_the_button_pressed_in_every_table) {
+    struct Case {
+        StoreGoodsType tab;
+        std::function<KeloTable*(QWidget*)> table;
+    };
+    const Case cases[] = {
+        {StoreGoodsType::normal, [](QWidget* p) { auto* t = qobject_cast<StoreNormalGoodsLs*>(p); return t ? t->table() : nullptr; }},
+        {StoreGoodsType::specification, [](QWidget* p) { auto* t = qobject_cast<StoreGoodsSpec*>(p); return t ? t->table() : nullptr; }},
+        {StoreGoodsType::category, [](QWidget* p) { auto* t = qobject_cast<StoreGoodsCategory*>(p); return t ? t->table() : nullptr; }},
+        {StoreGoodsType::ingredient, [](QWidget* p) { auto* t = qobject_cast<StoreGoodsIngredient*>(p); return t ? t->table() : nullptr; }},
+        {StoreGoodsType::combination, [](QWidget* p) { auto* t = qobject_cast<StoreGoodsCombination*>(p); return t ? t->table() : nullptr; }},
+    };
+    StoreGoods* library = openLibrary(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.tab));
+        if (c.tab != StoreGoodsType::normal) library->mainTabChange(c.tab);
+        KeloTable* table = nullptr;
+        KeloButton* button = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            test::flushDeletes();
+            table = c.table(library->panel());
+            QWidget* row = table ? table->rowWidget(0) : nullptr;
+            button = row ? row->findChild<KeloButton*>() : nullptr;
+            return button && button->isVisible();
+        }));
+        idle();
+        test::settleInput();
+        const QPointer<KeloTable> keptTable(table);
+        const QPointer<KeloButton> held(button);
+        QWidget* window = button->window();
+        const QPoint at = button->mapTo(window, button->rect().center());
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(button->isPressed());
+        emit goods->changed();
+        test::settleInput();
+        EXPECT_TRUE(keptTable) << "the table was made anew";
+        ASSERT_TRUE(held) << "the held button was deleted";
+        EXPECT_TRUE(held->isPressed()) << "the press was lost";
+        // Let go off the button: no tap.
+        QTest::mouseMove(window->windowHandle(), QPoint(2, 2));
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, QPoint(2, 2));
+        test::settleInput();
+    }
 }
 
 // A category without goods in sort mode: the list gives way to the empty

@@ -4,6 +4,7 @@
 // reverse checkout or a booking's pre-order allows them. Screenshots in both
 // languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "support/cashier.h"
 #include "support/clock_guard.h"
 #include "pages/checkstand/local/tests/cart_test_support.h"
 #include "pages/checkstand/menu/components/bag/bag_desk_slots.h"
@@ -28,7 +29,9 @@
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_navigator.h"
 
+#include <QPointer>
 #include <QScrollArea>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -278,6 +281,40 @@ TEST_F(BagDeskTest, chosen_fees_alone_fill_the_bag_and_go_with_the_choice) {
     scope.read(selectedDeskServiceFeeRpProvider)->setState(none);
     EXPECT_TRUE(test::waitFor([&] { return feeNames(list).isEmpty(); }));
     EXPECT_TRUE(test::waitFor([&] { return list->emptyView()->isVisible(); }));
+}
+
+// A new pricing of the chosen fees (the table's party grew, a fee was
+// re-priced) arriving while a finger rests on a fee row: every fee row stays
+// the same widget and shows its new figures; only a fee that came is made.
+TEST_F(BagDeskTest, a_new_pricing_of_the_fees_keeps_the_fee_rows_under_the_finger_and_shows_the_new_figures) {
+    backend.addRule({.path = kFeesPath, .body = envelope(kChosenFees)});
+    ASSERT_NO_FATAL_FAILURE(openDeskBagWithOneLine());
+    BagGoodsList* list = bag()->goodsList();
+    ASSERT_TRUE(test::waitFor([&] { return feeNames(list).size() == 2; }));
+    test::settleInput();
+    const QList<DeskServiceFeeInShoppingBag*> before = list->feeRows();
+    ASSERT_EQ(before.size(), 2);
+    const QPointer<DeskServiceFeeInShoppingBag> touched(before.first());
+
+    QWidget* window = touched->window();
+    const QPoint at = touched->mapTo(window, touched->rect().center());
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+
+    SelectedDeskServiceFeeRp* chosen = scope.read(selectedDeskServiceFeeRpProvider);
+    QList<ServiceFeeForRender> repriced = chosen->state();
+    ASSERT_FALSE(repriced.isEmpty());
+    for (ServiceFeeForRender& fee : repriced)
+        if (fee.name == u"Table charge") fee.price = 7;
+    chosen->setState(repriced);
+    ASSERT_TRUE(test::waitFor([&] { return !list->feeRows().isEmpty() && list->feeRows().first()->priceText() == u"7"_s; }))
+        << (list->feeRows().isEmpty() ? std::string("no rows") : list->feeRows().first()->priceText().toStdString());
+    test::settleInput();
+    ASSERT_TRUE(touched) << "the fee row under the finger was deleted";
+    EXPECT_EQ(list->feeRows(), before) << "the fee rows were made anew";
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->feeRows(), before);
 }
 
 TEST_F(BagDeskTest, the_desk_header_shows_the_party_size_except_at_a_booking_pre_order) {
