@@ -9,6 +9,7 @@
 #include "order_list_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
+#include "store_faults.h"
 
 #include "i18n/translations.h"
 
@@ -143,6 +144,96 @@ TEST_F(TableService, a_deposit_asked_as_a_table_opens_goes_to_no_order_but_that_
     const Json served = storeDesk(kServedTable);
     EXPECT_DOUBLE_EQ(served[u"order"][u"depositInfo"][u"deposit"].toReal(), 200.0) << Json::write(served).toStdString();
     terminal().expectSettled(u"on the menu of A01"_s);
+}
+
+// The deposit of a table being opened, paid in cash, meets the network: the
+// store first refuses it (the cashier reads why, nothing is recorded, the
+// drawer stays shut and the form stays), then takes it and its answer is
+// lost. The terminal finds the deposit on the table's order and ends as
+// paid: one deposit of 50 at the store, on A01, and one drawer kick; a
+// second tap would have collected it twice.
+TEST_F(TableService, a_cash_deposit_refused_then_taken_with_its_answer_lost_is_collected_once) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
+    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
+    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    DeskItem* a01 = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (a01 = tile(u"A01"_s)) != nullptr; }, kPatience)) << shown().toStdString();
+    terminal().tap(a01, u"the tile of A01"_s);
+    OpenDeskDialog* dialog = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (dialog = terminal().findShown<OpenDeskDialog>()) != nullptr; }, kPatience))
+        << shown().toStdString();
+    ASSERT_TRUE(dialog->depositButton()) << "the store takes deposits";
+    terminal().tap(dialog->depositButton(), u"Open Collect Deposit"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    OpenDeskDepositDialog* form = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (form = terminal().findShown<OpenDeskDepositDialog>()) != nullptr; },
+                                     u"the deposit form"_s))
+        << shown().toStdString();
+    for (const QString& key : {u"5"_s, u"0"_s}) terminal().tap(form->keypad()->keyFor(key), u"the amount key "_s + key);
+    terminal().tap(form->mobileRow(), u"the deposit's mobile row"_s);
+    for (QChar digit : u"13800138000"_s) terminal().tap(form->keypad()->keyFor(QString(digit)), u"the mobile key"_s);
+    terminal().tap(form->collectButton(), u"Collect Deposit"_s);
+    DeskDepositSettlementDialog* pay = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return (pay = terminal().findShown<DeskDepositSettlementDialog>()) != nullptr && pay->tile(u"cash"_s); },
+        u"the deposit's pay methods"_s))
+        << shown().toStdString();
+    const qint64 tableOrder = storeDesk(kHallTable)[u"deskOrderId"].toInt();
+    ASSERT_GT(tableOrder, 0);
+    const QString depositPath = u"api/store/v1/deposit/submit"_s;
+    const auto kicks = [&] {
+        return std::count(store().printed().cbegin(), store().printed().cend(), loopback::drawerOpenedText());
+    };
+    const auto depositsOfTable = [&] {
+        int n = 0;
+        const Json* orders = store().demo().area(u"deskDeposits").find(u"orders");
+        if (orders && orders->isObject())
+            for (const auto& [id, record] : orders->toObject())
+                n += record[u"deskOrderId"].toInt() == tableOrder ? 1 : 0;
+        return n;
+    };
+    const auto payCash = [&](const QString& what) {
+        terminal().tap(pay->tile(u"cash"_s), u"the deposit's cash "_s + what);
+        DeskDepositCashPayDialog* cash = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (cash = terminal().findShown<DeskDepositCashPayDialog>()) != nullptr; },
+                                         u"the deposit's cash dialog "_s + what));
+        terminal().tap(cash->confirmButton(), u"the deposit's cash Confirm "_s + what);
+    };
+
+    injectFault(store(), "POST", depositPath, StoreFault::refusal);
+    ASSERT_NO_FATAL_FAILURE(payCash(u"refused"_s));
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"服务繁忙，请稍后再试"_s); },
+                                     u"the refusal told"_s))
+        << terminal().toast().toStdString();
+    terminal().expectNotLoading(u"after the refused deposit"_s);
+    EXPECT_EQ(terminal().findShown<DeskDepositSettlementDialog>(), pay) << "the pay methods stay for another try";
+    EXPECT_EQ(depositsOfTable(), 0);
+    EXPECT_EQ(kicks(), 0) << "no cash was taken";
+
+    injectFault(store(), "POST", depositPath, StoreFault::dropped, {.storeActs = true});
+    ASSERT_NO_FATAL_FAILURE(payCash(u"with its answer lost"_s));
+    // Gone, not only covered by the loading layer for a moment.
+    const auto anyVisible = [](auto* none) {
+        using W = std::remove_pointer_t<decltype(none)>;
+        for (QWidget* top : CashierTerminal::windows())
+            for (W* w : top->findChildren<W*>())
+                if (w->isVisible()) return true;
+        return false;
+    };
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            return store().sent(depositPath).size() == 2 &&
+                   !anyVisible(static_cast<DeskDepositSettlementDialog*>(nullptr)) &&
+                   !anyVisible(static_cast<OpenDeskDepositDialog*>(nullptr));
+        },
+        u"the deposit found taken and its dialogs closed"_s))
+        << shown().toStdString();
+    EXPECT_TRUE(terminal().waitUntil([&] { return kicks() == 1; }, u"the drawer kicked once"_s));
+    EXPECT_EQ(depositsOfTable(), 1) << "collected once";
+    EXPECT_DOUBLE_EQ(storeDesk(kHallTable)[u"order"][u"depositInfo"][u"deposit"].toReal(), 50.0);
+    EXPECT_EQ(store().sent(depositPath).size(), 2);
+    terminal().expectSettled(u"on the menu serving A01"_s);
 }
 
 TEST_F(TableService, a_table_goes_from_open_through_dishes_bill_and_checkout_to_cleared) {

@@ -2,9 +2,12 @@
 // the hand-over page to the sign-in page, with the hand-over receipt printed
 // once on the store's receipt printer.
 #include "sale_steps.h"
+#include "demo_seed.h"
 #include "scenario_test.h"
+#include "store_faults.h"
 
 #include "support/test_support.h"
+#include "utils/preference_store.h"
 
 #include <algorithm>
 
@@ -93,6 +96,8 @@ TEST_F(Handover, after_a_sale_the_shift_is_handed_over_and_its_receipt_printed_o
 }
 
 // The cashier hands the shift over with an unpaid tea in the bag; the
+// store refuses the first try, which leaves the shift and its bag as they
+// were; the hand-over that goes through empties the saved bag, and the
 // cashier who signs in next starts with an empty bag: the egg tart they add
 // is the only line. (A sign-out through the close button is the restart
 // scenario's quit.)
@@ -109,10 +114,26 @@ TEST_F(Handover, the_bag_of_the_cashier_handing_over_is_not_found_by_the_next_ca
     terminal().tapText(u"开始交班"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
     terminal().expectNotLoading(u"on the hand-over detail"_s);
+    // The store refuses the first hand-over: the cashier reads why, the shift
+    // and its bag stay (the saved bag still holds the tea).
+    const QString savedBag = u"KELO_LOCALIZE_CARTINFO_%1&%2"_s.arg(kBrandId).arg(kStoreId);
+    const auto bagSaved = [&] { return terminal().preferences()->getString(savedBag).value_or(QString()); };
+    ASSERT_TRUE(terminal().waitUntil([&] { return bagSaved().contains(u"珍珠奶茶"_s); }, u"the tea in the saved bag"_s))
+        << bagSaved().toStdString();
+    injectFault(store(), "POST", u"api/store/v1/assistant/handover/padCashStoreHandoverNew"_s, StoreFault::refusal);
     terminal().tapText(u"确认交班"_s);
+    terminal().tapText(u"交班并退出"_s);
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"服务繁忙，请稍后再试"_s); },
+                                     u"the refused hand-over told"_s))
+        << terminal().toast().toStdString();
+    terminal().expectNotLoading(u"after the refused hand-over"_s);
+    EXPECT_EQ(terminal().route(), u"/handover/detail"_s);
+    EXPECT_TRUE(bagSaved().contains(u"珍珠奶茶"_s)) << "the bag went with a hand-over that did not happen";
+    if (!terminal().findText(u"交班并退出"_s)) terminal().tapText(u"确认交班"_s);
     terminal().tapText(u"交班并退出"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString();
     terminal().expectNotLoading(u"on the sign-in page"_s);
+    EXPECT_FALSE(bagSaved().contains(u"珍珠奶茶"_s)) << bagSaved().toStdString();
 
     terminal().signIn();
     ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();

@@ -7,6 +7,7 @@
 #include "demo_seed.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
+#include "store_faults.h"
 
 #include "pages/order/widgets/detail/order_detail_price_info.h"
 #include "pages/order_calling/order_calling_list.h"
@@ -192,6 +193,72 @@ TEST_F(Refunds, a_cash_amount_typed_just_before_confirm_is_the_one_refunded) {
     const Json body = sent[0].bodyJson().value();
     EXPECT_EQ(body[u"refundCashPrice"].toReal(), 4);
     EXPECT_EQ(body[u"refundDiyType"].toInt(), 0);
+    const Json& records = (*store().demo().findOrder(kPaidOrder))[u"refundInfo"][u"refundDetail"];
+    ASSERT_EQ(records.size(), 1);
+    const Json& price = records.at(0)[u"refundPrice"];
+    EXPECT_EQ(price[u"refundCashPrice"].toReal(), 4);
+    EXPECT_EQ(price[u"refundWechatPrice"].toReal(), 6);
+    EXPECT_EQ(price[u"refundPayPrice"].toReal(), 10);
+    terminal().expectSettled(u"after the refund"_s);
+}
+
+// As above, but the store refuses the split of the amount Confirm reported:
+// the cashier is told the store's refusal, the choice goes out as it stands
+// on screen (the store decides), and the cash typed is the cash refunded,
+// in the request and in the store's record.
+TEST_F(Refunds, a_cash_amount_whose_split_is_refused_at_confirm_is_still_the_one_sent_and_recorded) {
+    grantRefundRight();
+    Json* order = store().demo().findOrder(kPaidOrder);
+    ASSERT_NE(order, nullptr);
+    order->set(u"cashPrice"_s, 12.0);
+    order->set(u"wechatPrice"_s, 10.0);
+    ASSERT_NO_FATAL_FAILURE(openListedOrder(kPaidOrder, u"202612170921300004"_s));
+
+    terminal().tapText(u"退款"_s);
+    OrderRefundPage* page = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        page = terminal().findShown<OrderRefundPage>();
+        return page && page->flow()->splitCurrent() && page->stepperOf(kCoffeeLine);
+    }, u"the refund page with its first split"_s)) << shown().toStdString();
+    terminal().tap(page->stepperOf(kCoffeeLine)->plusButton(), u"the coffee's plus"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        return page->flow()->splitCurrent() && page->flow()->selectedTotal() == 1 && page->tenders()->editable();
+    }, u"the split of one coffee"_s));
+    const qsizetype calcsBefore = store().sent(u"api/order/v1/refund/calc-refund-data"_s).size();
+
+    // The next split is refused; the submission's answer takes a moment, so
+    // the refusal is still on screen when it comes.
+    const QString submitPath = u"api/order/v1/refund/submit-refund-data"_s;
+    injectFault(store(), "POST", u"api/order/v1/refund/calc-refund-data"_s, StoreFault::refusal);
+    store().backend().addRule({.method = "POST",
+                               .path = submitPath,
+                               .delay = 1500ms,
+                               .times = 1,
+                               .respond = [this](const fixture::RecordedRequest& r) { return *store().demo().respond(r); }});
+
+    KeloFormInput* cash = page->tenders()->input(u"cash"_s);
+    ASSERT_NE(cash, nullptr);
+    terminal().tap(cash, u"the cash amount"_s);
+    terminal().press(cash, Qt::Key_End);
+    for (qsizetype i = cash->text().size(); i > 0; --i) terminal().press(cash, Qt::Key_Backspace);
+    terminal().type(cash, u"4"_s);
+    ASSERT_EQ(cash->text(), u"4"_s);
+    ASSERT_TRUE(page->tenders()->reportPending()) << "Confirm comes within the pause";
+    terminal().tap(page->confirmButton(), u"Confirm at once"_s);
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"服务繁忙，请稍后再试"_s); },
+                                     u"the store's refusal of the split told"_s))
+        << terminal().toast().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; },
+                                     u"the refund page closes"_s))
+        << shown().toStdString();
+
+    const auto calcs = store().sent(u"api/order/v1/refund/calc-refund-data"_s);
+    ASSERT_EQ(calcs.size(), calcsBefore + 1) << "one split asked, of the amount reported at Confirm";
+    EXPECT_EQ(calcs.last().bodyJson().value()[u"refundCashPrice"].toReal(), 4);
+    const auto sent = store().sent(submitPath);
+    ASSERT_EQ(sent.size(), 1) << "sent once";
+    const Json body = sent[0].bodyJson().value();
+    EXPECT_EQ(body[u"refundCashPrice"].toReal(), 4);
     const Json& records = (*store().demo().findOrder(kPaidOrder))[u"refundInfo"][u"refundDetail"];
     ASSERT_EQ(records.size(), 1);
     const Json& price = records.at(0)[u"refundPrice"];

@@ -324,23 +324,18 @@ Future<Result<QByteArray>> printByteDataGet(const PrintInfoFromMqtt& job, const 
         state->paths = state->fetch ? read->paths : QStringList();
         if (state->paths.isEmpty()) return buildAll(), 0;
         const printer_image::Use use = state->job.type == 0 ? printer_image::Use::receipt : printer_image::Use::label;
+        // Each step knows itself only weakly; the fetch's answer holds the
+        // next step. A fetch that never answers (its network gone) so leaves
+        // nothing behind: no step keeps itself, the job and its fetch alive.
         auto next = std::make_shared<std::function<void()>>();
-        *next = [state, next, use, buildAll] {
-            if (state->pictures.size() == state->paths.size()) {
-                buildAll();
-                *next = nullptr;  // ends the self-reference
-                return;
-            }
+        *next = [state, self = std::weak_ptr<std::function<void()>>(next), use, buildAll] {
+            if (state->pictures.size() == state->paths.size()) return buildAll();
             const QString path = state->paths.at(state->pictures.size());
             qCDebug(lcPrinter).noquote() << "imagePath:" << path;
-            state->fetch(path, use).map([state, next, path](const Result<QImage>& image) {
-                if (!image) {
-                    state->done.resolve(image.error());
-                    *next = nullptr;
-                    return 0;
-                }
+            state->fetch(path, use).map([state, step = self.lock(), path](const Result<QImage>& image) {
+                if (!image) return state->done.resolve(image.error()), 0;
                 state->pictures.insert(path, *image);
-                (*next)();
+                if (step) (*step)();
                 return 0;
             });
         };

@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QUrl>
 
 #include <memory>
@@ -38,14 +39,21 @@ bool allowedRedirect(const QUrl& target) {
 
 }  // namespace
 
-PrintPictureFetch printerImageFetcher(PrinterImageFetchLimits limits) {
-    // The fetcher owns its network access, made at the first picture: one
-    // kept for the whole process and torn down by the application object at
-    // exit would outlive the network layer's own state.
-    auto network = std::make_shared<std::unique_ptr<QNetworkAccessManager>>();
-    return [limits, network](const QString& address, printer_image::Use use) -> Future<Result<QImage>> {
-        if (!*network) *network = std::make_unique<QNetworkAccessManager>();
-        QNetworkAccessManager* nam = network->get();
+PrintPictureFetch printerImageFetcher(QObject* owner, PrinterImageFetchLimits limits) {
+    // The network access is made at the first picture as a child of the
+    // owner, and the copies of this fetch that print jobs keep see it only
+    // through a guard: were it held by the copies, a job waiting for its
+    // picture would keep it (and its network thread) alive past the engine,
+    // the network layer and the application object.
+    struct Access {
+        QPointer<QObject> owner;
+        QPointer<QNetworkAccessManager> network;
+    };
+    auto access = std::make_shared<Access>(Access{owner, {}});
+    return [limits, access](const QString& address, printer_image::Use use) -> Future<Result<QImage>> {
+        if (!access->owner) return Future<Result<QImage>>::ready(Error::io(loadFailure(use, 0)));
+        if (!access->network) access->network = new QNetworkAccessManager(access->owner);
+        QNetworkAccessManager* nam = access->network;
         const QUrl url(address);
         if (!url.isValid() || !allowedAddress(url)) return Future<Result<QImage>>::ready(Error::io(loadFailure(use, 0)));
         QNetworkRequest request(url);
@@ -59,6 +67,9 @@ PrintPictureFetch printerImageFetcher(PrinterImageFetchLimits limits) {
             else reply->abort();
         });
         Promise<Result<QImage>> done;
+        // Taken away unfinished with its owner: the job waiting for it is told
+        // (a later resolve is ignored, so a finished reply keeps its answer).
+        QObject::connect(reply, &QObject::destroyed, [done, use] { done.resolve(Error::io(loadFailure(use, 0))); });
         auto tooBig = [reply, limits](qint64 size) { return size > limits.maxBytes ? (reply->abort(), true) : false; };
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [tooBig](qint64 received, qint64 total) {
             if (!tooBig(total)) tooBig(received);

@@ -2,9 +2,18 @@
 // Downloads the pictures of print items: a plain GET, https to any host and
 // plain http only to loopback (redirects alike), at most 5 MB and 10 s,
 // decoded only when the picture holds at most 25 megapixels. Nothing is cached.
+//
+// The network access belongs to `owner` (the print engine) and ends with it,
+// however many copies of the fetch the print jobs still hold: a download
+// still running then ends as a failed picture, and a copy called afterwards
+// fails at once.
+//
+//   env.fetchPicture = printerImageFetcher(engine);
 #include "services/printer/kelo_print_data_processor.h"
 
 #include <chrono>
+
+class QObject;
 
 namespace kelo {
 
@@ -13,6 +22,6 @@ struct PrinterImageFetchLimits {
     std::chrono::milliseconds timeout{10000};
 };
 
-PrintPictureFetch printerImageFetcher(PrinterImageFetchLimits limits = {});
+PrintPictureFetch printerImageFetcher(QObject* owner, PrinterImageFetchLimits limits = {});
 
 }  // namespace kelo

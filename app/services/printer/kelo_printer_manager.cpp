@@ -433,7 +433,7 @@ KeloPrinterManager::KeloPrinterManager(PrinterEnvironment environment, QObject* 
     if (!env_.deviceId) env_.deviceId = [] { return KeloDeviceId::getDeviceId(); };
     // The LAN is probed only where start-up asks for it (see startup.cpp).
     if (!env_.scanNetwork) env_.scanNetwork = [] { return Future<QList<KeloPrinterInstance>>::ready({}); };
-    if (!env_.fetchPicture) env_.fetchPicture = printerImageFetcher();
+    if (!env_.fetchPicture) env_.fetchPicture = printerImageFetcher(this);
     if (!env_.usbPrint) env_.usbPrint = [this](const PrintInfoForPrinter& job) { return usb_.usbPrint(job); };
     if (!env_.toast)
         env_.toast = [](const QString& text) {

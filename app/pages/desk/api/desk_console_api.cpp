@@ -147,8 +147,15 @@ DeskConsoleApi::Command DeskConsoleApi::deskOrderRollback(qint64 deskOrderId) co
 }
 
 DeskConsoleApi::Reply<DeskDepositSubmitResp> DeskConsoleApi::deskDepositSubmit(const DeskDepositSubmitReq& req) const {
-    return apiCall<BaseApiModelEx<DeskDepositSubmitResp>>(u"api/store/v1/deposit/submit"_s, KeloHttpMethod::post,
-                                                          req.toJson());
+    // A lost answer may stand for a deposit the store took: it is an error of
+    // the call here, never a local code the caller would read as a refusal.
+    const QString path = u"api/store/v1/deposit/submit"_s;
+    return KeloHttpManager::instance()
+        .requestOutcome(path, KeloHttpMethod::post, req.toJson(), {}, true)
+        .map([path](const HttpOutcome& outcome) -> Result<BaseApiModelEx<DeskDepositSubmitResp>> {
+            if (!outcome.answered || !outcome.body) return Error::io(u"no answer from "_s + path);
+            return readAnswerBody<BaseApiModelEx<DeskDepositSubmitResp>>(path, outcome.body);
+        });
 }
 
 Future<Result<OrderPayInterface>> DeskConsoleApi::deskDepositPayment(const Json::Object& params) const {

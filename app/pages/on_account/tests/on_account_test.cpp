@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace kelo;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -421,6 +423,94 @@ TEST_F(OnAccountTest, the_code_poll_ends_on_payment_a_refusal_the_31st_check_or_
         ASSERT_FALSE(pays.isEmpty());
         EXPECT_EQ((*pays[0].bodyJson())[u"payMethod"].toInt(), 0);
         EXPECT_EQ(sent(u"api/store/v1/assistant/onAccount/check-order-pay"_s).last().queryValue(u"isQuery"), u"false"_s);
+        if (navigator->overlay()->isToastVisible()) navigator->overlay()->hideToast();
+    }
+}
+
+// A QR repayment whose dialog the cashier closed unpaid, then taken in cash:
+// the customer may have paid the code meanwhile, so the kept repayment order
+// is asked first. Paid: the account was repaid, nothing more is submitted;
+// unpaid: the cash repayment goes out; the status unknown: nothing goes out
+// and the cashier is told to try again.
+TEST_F(OnAccountTest, a_cash_retry_after_a_qr_repayment_left_unpaid_asks_that_order_first) {
+    const struct {
+        const char* name;
+        int checkCode;
+        bool paidMeanwhile;
+        int repaymentsAfter;  // repayment submissions in all (the QR one included)
+        QString told;
+    } cases[] = {
+        {"paid meanwhile: repaid once", 0, true, 1, t().onAccount.paymentFlow.paySuccess},
+        {"still unpaid: the cash repayment", 0, false, 2, t().onAccount.paymentFlow.paySuccess},
+        {"the status refused: nothing is repaid", 500, false, 1, t().onAccount.paymentFlow.payStatusErrorRetry},
+    };
+    const QString submitPath = u"api/store/v1/onAccount/repayment-submit"_s;
+    const QString checkPath = u"api/store/v1/assistant/onAccount/check-order-pay"_s;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.clearRequests();
+        // The newest rule answers: each case's own, over the earlier cases'.
+        auto retrying = std::make_shared<bool>(false);
+        fixture::FixtureRule check;
+        check.path = checkPath;
+        check.respond = [retrying, c](const fixture::RecordedRequest&) {
+            if (*retrying && c.checkCode != 0)
+                return fixture::FixtureReply{.body = Json::object({{"code", c.checkCode}, {"msg", "busy"}})};
+            return fixture::FixtureReply{.body = envelope(Json::object({{"payFinish", *retrying && c.paidMeanwhile}}))};
+        };
+        backend.addRule(check);
+        backend.addRule({.path = u"api/store/v1/assistant/onAccount/order-pay"_s,
+                         .body = envelope(Json::object({{"codeUrl", "weixin://x"}, {"needQuery", true}, {"payFinish", false}}))});
+        navigator->pushPage(new QWidget, u"/on_account"_s);
+        navigator->pushPage(new QWidget, u"/on_account/repayment"_s);
+        // Where the cash amount dialog stands when its Confirm pays.
+        navigator->pushPage(new QWidget, u"/on_account/repayment/cash"_s);
+        ManualTimerSource timers;
+        OnAccountRepaymentState state({}, timers);
+        RecordingPayDialogs dialogs;
+        state.submit.flow().setPayDialogs(&dialogs);
+        state.preview.payments = {2, 8};
+        state.preview.req.personId = 601;
+        state.params.set(u"repaymentPrice"_s, 50.0);
+        state.submit.handleRepaymentSubmit(host, memberPayWay::primaryScan);
+        ASSERT_TRUE(test::waitFor([&] { return dialogs.qr.has_value(); }));
+        dialogs.closed.resolve(PayStatus::cancel);
+        ASSERT_TRUE(test::waitFor([&] { return !state.submit.submitting() && state.submit.flow().unpaidOrderId() == 77; }));
+        ASSERT_EQ(sent(submitPath).size(), 1);
+        const qsizetype checksBefore = sent(checkPath).size();
+
+        *retrying = true;
+        state.params.set(u"payType"_s, 4);  // as the cash dialog's Confirm sets it
+        state.submit.handleRepaymentSubmit(host, memberPayWay::cash);
+        // Repaid, the dialog and the page close; unknown, the flow is free for a retry.
+        ASSERT_TRUE(test::waitFor([&] {
+            return sent(checkPath).size() > checksBefore &&
+                   (c.checkCode == 0 ? navigator->currentRouteName() == u"/on_account" : !state.submit.submitting());
+        })) << sent(checkPath).size() << " checks; submits " << sent(submitPath).size() << "; route "
+            << navigator->currentRouteName().toStdString();
+        test::spin(100ms);
+        const auto asked = sent(checkPath).mid(checksBefore);
+        ASSERT_EQ(asked.size(), 1) << "the QR repayment's status, once";
+        EXPECT_EQ(asked[0].queryValue(u"orderId"_s).value_or(QString()), u"77"_s);
+        EXPECT_EQ(asked[0].queryValue(u"isQuery"_s).value_or(QString()), u"true"_s);
+        const auto submits = sent(submitPath);
+        ASSERT_EQ(submits.size(), c.repaymentsAfter);
+        if (c.repaymentsAfter == 2) {
+            EXPECT_EQ((*submits[1].bodyJson())[u"payType"].toInt(), 4) << "in cash";
+            EXPECT_EQ((*submits[1].bodyJson())[u"repaymentPrice"].toReal(), 50.0);
+        }
+        EXPECT_EQ(toast(), c.told);
+        if (c.checkCode != 0) {
+            EXPECT_EQ(navigator->currentRouteName(), u"/on_account/repayment/cash"_s) << "the dialog stays for the retry";
+            EXPECT_EQ(state.submit.flow().unpaidOrderId(), 77) << "and it is asked again then";
+        } else {
+            EXPECT_EQ(navigator->currentRouteName(), u"/on_account"_s) << "the dialog and the page close: repaid";
+            EXPECT_EQ(state.submit.flow().unpaidOrderId(), 0);
+        }
+        for (int i = 0; i < 3 && navigator->currentRouteName().startsWith(u"/on_account"); ++i) {
+            navigator->pop();
+            test::spin(50ms);
+        }
         if (navigator->overlay()->isToastVisible()) navigator->overlay()->hideToast();
     }
 }

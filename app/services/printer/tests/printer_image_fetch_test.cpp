@@ -3,20 +3,27 @@
 // the size cap and a server that never answers fail with the picture texts
 // within the caps; a ticket's picture comes over plain http from its host,
 // but a redirect is followed only to https or this machine, never to a file.
+// The network access ends with the engine, whatever copies of the fetch the
+// jobs hold, and a job whose picture never comes keeps nothing alive.
 #include "fixture_backend/fixture_backend.h"
 #include "services/printer/kelo_printer_image_fetcher.h"
 #include "support/redirect_server.h"
 #include "support/test_support.h"
+#include "utils/future.h"
+#include "utils/json/json.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QImage>
+#include <QNetworkAccessManager>
+#include <QPointer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 using namespace kelo;
@@ -55,6 +62,7 @@ protected:
     }
 
     fixture::FixtureBackend backend;
+    QObject engine;  // the print engine the fetcher's network belongs to
 };
 
 TEST_F(PrinterImageFetchTest, failures_end_with_the_picture_texts_within_the_caps) {
@@ -69,7 +77,7 @@ TEST_F(PrinterImageFetchTest, failures_end_with_the_picture_texts_within_the_cap
                      .contentType = "image/png"});
     backend.addRule({.method = "GET", .path = u"img/never.png"_s, .action = fixture::FixtureAction::Stall});
     // Small caps, so the oversized and the endless download are quick to show.
-    const PrintPictureFetch fetch = printerImageFetcher({.maxBytes = 64 * 1024, .timeout = 500ms});
+    const PrintPictureFetch fetch = printerImageFetcher(&engine, {.maxBytes = 64 * 1024, .timeout = 500ms});
 
     Result<QImage> good = fetched(fetch, url("img/good.png"), Use::receipt);
     ASSERT_TRUE(good.ok()) << good.error().message.toStdString();
@@ -102,7 +110,7 @@ TEST_F(PrinterImageFetchTest, failures_end_with_the_picture_texts_within_the_cap
 
 TEST_F(PrinterImageFetchTest, a_redirect_is_followed_only_to_a_loopback_address) {
     backend.addRule({.method = "GET", .path = u"img/here.png"_s, .rawBody = fetchPng(QSize(8, 8)), .contentType = "image/png"});
-    const PrintPictureFetch fetch = printerImageFetcher();
+    const PrintPictureFetch fetch = printerImageFetcher(&engine);
 
     test::RedirectServer toLoopback(url("img/here.png"));
     Result<QImage> followed = fetched(fetch, toLoopback.url(), Use::label);
@@ -143,14 +151,74 @@ TEST_F(PrinterImageFetchTest, a_ticket_picture_is_fetched_over_plain_http_from_a
     backend.addRule({.method = "GET", .path = u"img/logo.png"_s, .rawBody = fetchPng(QSize(12, 6)), .contentType = "image/png"});
     const QString address = u"http://0.0.0.0:%1/img/logo.png"_s.arg(QUrl(backend.baseUrl()).port());
     for (Use use : {Use::receipt, Use::label}) {
-        Result<QImage> picture = fetched(printerImageFetcher(), address, use);
+        Result<QImage> picture = fetched(printerImageFetcher(&engine), address, use);
         ASSERT_TRUE(picture.ok()) << picture.error().message.toStdString();
         EXPECT_EQ(picture->size(), QSize(12, 6));
     }
     EXPECT_EQ(requestsTo("img/logo.png"), 2);
     // Other schemes stay refused without a request.
-    EXPECT_FALSE(fetched(printerImageFetcher(), u"ftp://127.0.0.1/img/logo.png"_s, Use::receipt).ok());
-    EXPECT_FALSE(fetched(printerImageFetcher(), u"file:///etc/hostname"_s, Use::receipt).ok());
+    EXPECT_FALSE(fetched(printerImageFetcher(&engine), u"ftp://127.0.0.1/img/logo.png"_s, Use::receipt).ok());
+    EXPECT_FALSE(fetched(printerImageFetcher(&engine), u"file:///etc/hostname"_s, Use::receipt).ok());
+}
+
+// A job keeps its copy of the fetch while its picture downloads; the engine
+// goes meanwhile (the application ends). The network access goes with the
+// engine, the download ends as a failed picture, and the copy fails at once
+// afterwards without making a network access of its own.
+TEST_F(PrinterImageFetchTest, the_network_access_ends_with_its_engine_whatever_copies_the_jobs_hold) {
+    backend.addRule({.method = "GET", .path = u"img/slow.png"_s, .action = fixture::FixtureAction::Stall});
+    auto owner = std::make_unique<QObject>();
+    PrintPictureFetch copy = printerImageFetcher(owner.get());
+    std::optional<Result<QImage>> out;
+    QObject receiver;
+    copy(url("img/slow.png"), Use::receipt).then(&receiver, [&](const Result<QImage>& r) { out = r; });
+    ASSERT_TRUE(test::waitFor([&] { return requestsTo("img/slow.png") == 1; }));
+    QPointer<QNetworkAccessManager> network = owner->findChild<QNetworkAccessManager*>();
+    ASSERT_TRUE(network) << "made under its engine";
+
+    owner.reset();
+    EXPECT_FALSE(network) << "kept alive by the job's copy of the fetch";
+    ASSERT_TRUE(test::waitFor([&] { return out.has_value(); }, 5s)) << "the download's job never heard";
+    ASSERT_FALSE(out->ok());
+    EXPECT_TRUE(out->error().message.startsWith(u"Failed to load image"_s)) << out->error().message.toStdString();
+
+    Result<QImage> after = fetched(copy, url("img/slow.png"), Use::label);
+    ASSERT_FALSE(after.ok());
+    EXPECT_EQ(after.error().message, u"Failed to load image"_s);
+    EXPECT_EQ(requestsTo("img/slow.png"), 1) << "nothing is downloaded once the engine is gone";
+}
+
+// A job with a picture whose fetch never answers: once nobody waits for the
+// job, nothing of it is left (its steps held themselves, and with them the
+// job and the fetch with its network access).
+TEST_F(PrinterImageFetchTest, a_job_whose_picture_never_comes_keeps_nothing_alive) {
+    auto held = std::make_shared<int>(0);  // stands for what the fetch owns
+    const std::weak_ptr<int> alive = held;
+    int asked = 0;
+    PrintPictureFetch never = [held, &asked](const QString&, Use) {
+        ++asked;
+        return Promise<Result<QImage>>().future();  // its answer never comes
+    };
+    held.reset();
+    PrintInfoFromMqtt job;
+    job.type = 0;
+    job.num = 1;
+    job.paperType = 1;
+    job.body = QString::fromUtf8(Json::write(Json::array(
+        {Json::object({{"open", true}, {"value", "https://img.example/logo.png"}, {"isIMG", true}}),
+         Json::object({{"open", true}, {"value", "Thank you"}})})));
+    {
+        std::optional<Result<QByteArray>> bytes;
+        QObject waiting;
+        print_data::printByteDataGet(job, u"前台打印机"_s, std::nullopt, never)
+            .then(&waiting, [&](const Result<QByteArray>& r) { bytes = r; });
+        never = nullptr;
+        ASSERT_TRUE(test::waitFor([&] { return asked == 1; })) << "the picture was asked for";
+        test::spin(50ms);
+        EXPECT_FALSE(bytes.has_value());
+    }
+    test::spin(50ms);
+    EXPECT_TRUE(alive.expired()) << "the job and its fetch are kept by the job's own picture steps";
 }
 
 }  // namespace

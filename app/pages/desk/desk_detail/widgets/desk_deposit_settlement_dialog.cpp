@@ -260,16 +260,33 @@ Future<qint64> DeskDepositSettlementDialog::submitDepositOrder(bool cash, std::o
     Promise<qint64> promise;
     Future<qint64> answer = promise.future();
     QPointer<DeskDepositSettlementDialog> self(this);
-    DeskConsoleApi().deskDepositSubmit(req).then(this, [this, promise](const auto& r) mutable {
+    const qint64 before = heldDepositOrderId();
+    DeskConsoleApi().deskDepositSubmit(req).then(this, [this, promise, before](const auto& r) mutable {
         if (!r) {
             sentryCaptureError(t().deposit.settlement.submitOrderError, r.error());
-            return promise.resolve(0);
+            // No answer: the store may have taken the deposit all the same.
+            // The table's order, read again, shows a deposit it did not hold
+            // before if so; taken again, the deposit would be collected twice.
+            refreshDeskDetail().then(this, [this, promise, before](bool read) mutable {
+                const qint64 now = read ? heldDepositOrderId() : 0;
+                promise.resolve(now > 0 && now != before ? now : 0);
+            });
+            return;
         }
         if (r->code != 0) return promise.resolve(0);
         const qint64 id = r->data ? r->data->orderId.value_or(0) : 0;
         refreshDeskDetail().then(this, [promise, id](bool) mutable { promise.resolve(id); });
     });
     return answer;
+}
+
+qint64 DeskDepositSettlementDialog::heldDepositOrderId() const {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return 0;
+    const DeskOrderDetail& held = scope->read(deskDetailRepositoryProvider)->state();
+    // Only the order of the table the deposit is for says anything of it.
+    if (held.deskOrderId != args_.deskOrderId || !held.depositInfo || !held.depositInfo->has) return 0;
+    return held.depositInfo->orderId;
 }
 
 void DeskDepositSettlementDialog::recordedPaid(qint64 id, bool openDrawer) {

@@ -117,6 +117,9 @@ protected:
 private:
     Future<qint64> submitDepositOrder(bool cash, std::optional<qint64> customPayType);
     Future<bool> refreshDeskDetail();
+    // The deposit order the held order of this table shows (0 without one,
+    // or when the held order is another table's).
+    qint64 heldDepositOrderId() const;
     void recordedPaid(qint64 id, bool openDrawer);
     void completeOnlineSuccess();
     void resetPayState();

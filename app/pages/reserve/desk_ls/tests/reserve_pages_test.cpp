@@ -625,6 +625,38 @@ TEST_F(ReservePagesTest, the_form_offers_free_tables_and_a_deposit_booking_goes_
     EXPECT_EQ(again[u"deposit"].toReal(), 80.0);
     navigator_->pop();
     ASSERT_TRUE(test::waitFor([&] { return navigator_->currentPage() == form; }));
+    // The store refuses the next save: nothing is paid on the booking as it
+    // was, the cashier reads the refusal, and the store keeps the deposit
+    // last saved. The Confirm after it saves the change and pays it.
+    const auto storedDeposit = [&] {
+        for (const Json& b : store_->area(u"reservations")[u"bookings"].toArray())
+            if (b[u"id"].toInt() == again[u"orderId"].toInt()) return b[u"deposit"].toReal();
+        return -1.0;
+    };
+    EXPECT_EQ(storedDeposit(), 80.0);
+    navigator_->overlay()->hideToast();
+    backend.addRule({.method = "POST", .path = u"api/application/v1/reserveDesk/reserve-desk-order-create"_s,
+                     .body = Json::object({{"code", 500100}, {"msg", "预订保存失败"}}), .times = 1});
+    typeInto("reserveDepositInput", u"90"_s);
+    if (QWidget* typing = QApplication::focusWidget()) typing->clearFocus();
+    test::tap(form->confirmButton());
+    ASSERT_TRUE(test::waitFor(
+        [&] { return backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-create"_s).size() == 3; }));
+    ASSERT_TRUE(test::waitFor([&] { return navigator_->overlay()->isToastVisible(); }));
+    EXPECT_TRUE(navigator_->overlay()->toastText().contains(u"预订保存失败"_s)) << navigator_->overlay()->toastText().toStdString();
+    test::spin(std::chrono::milliseconds(200));
+    EXPECT_EQ(navigator_->pushed.count(u"/settlement-reserve-order"_s), 2) << "no payment of the booking as it was";
+    EXPECT_EQ(navigator_->currentPage(), form);
+    EXPECT_EQ(storedDeposit(), 80.0);
+    test::tap(form->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return navigator_->pushed.count(u"/settlement-reserve-order"_s) == 3; }));
+    const auto resaved = backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-create"_s);
+    ASSERT_EQ(resaved.size(), 4);
+    EXPECT_EQ((*resaved[3].bodyJson())[u"orderId"].toInt(), again[u"orderId"].toInt());
+    EXPECT_EQ((*resaved[3].bodyJson())[u"deposit"].toReal(), 90.0);
+    EXPECT_EQ(storedDeposit(), 90.0);
+    navigator_->pop();
+    ASSERT_TRUE(test::waitFor([&] { return navigator_->currentPage() == form; }));
     // The remark dialog: the quick remarks go into the booking at each tap,
     // the note only on Confirm.
     navigator_->overlay()->hideToast();
@@ -691,8 +723,8 @@ TEST_F(ReservePagesTest, the_form_offers_free_tables_and_a_deposit_booking_goes_
     ASSERT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(navigator_->topRoute()) != nullptr; }));
     test::tap(qobject_cast<KeloAlertCustom*>(navigator_->topRoute())->footer()->confirmButton());
     ASSERT_TRUE(test::waitFor(
-        [&] { return backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-create"_s).size() == 3; }));
-    const Json none = *backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-create"_s)[2].bodyJson();
+        [&] { return backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-create"_s).size() == 5; }));
+    const Json none = *backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-create"_s)[4].bodyJson();
     EXPECT_EQ(none[u"orderId"].toInt(), again[u"orderId"].toInt());
     EXPECT_EQ(none[u"deposit"].toReal(), 0.0);
 }

@@ -82,6 +82,39 @@ TEST_F(OrderSubmitTest, a_cash_sale_is_settled_by_the_submit) {
     EXPECT_FALSE(submit->submitBusy());
 }
 
+// A refused submit leaves the sale as it was, its goods remarks too (the
+// retry sends them again); the paid one empties the sale's remark map itself,
+// not only the page's copy, so the next sale starts without them.
+TEST_F(OrderSubmitTest, goods_remarks_stay_through_a_refused_submit_and_go_with_the_paid_one) {
+    int remarkClears = 0;
+    services.goodsRemarksClear = [&remarkClears] { ++remarkClears; };
+    resetCheckout();
+    request->state().cash = true;
+    request->state().cashPrice = 50.0;
+    side.goodsRemarks = {{QStringLiteral("uuid-1"), QStringLiteral("less ice")}};
+    confirmed();
+    answer(kSubmit, refused(50001, "stock changed"));
+    EXPECT_NE(settle(submit->startOrderPay()), PayStatus::succeed);
+    EXPECT_EQ(remarkClears, 0);
+    EXPECT_FALSE(side.goodsRemarks.isEmpty());
+    EXPECT_EQ(drawerKicks, 0);
+    EXPECT_FALSE(cleared.contains(true)) << "not closed up as paid";
+
+    // The cashier pays again: the page confirms afresh.
+    request->state().cash = true;
+    request->state().cashPrice = 50.0;
+    confirmed();
+    answer(kSubmit, submitted(911, true));
+    EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::succeed);
+    const auto subs = backend.requestsTo(QString::fromLatin1(kSubmit));
+    ASSERT_EQ(subs.size(), 2);
+    EXPECT_EQ(written(bodyOf(subs.back())[u"orderGoodsRemark"]), R"([{"uuid":"uuid-1","remark":"less ice"}])");
+    EXPECT_EQ(remarkClears, 1) << "the sale's own map emptied";
+    EXPECT_TRUE(side.goodsRemarks.isEmpty());
+    EXPECT_EQ(drawerKicks, 1);
+    services.goodsRemarksClear = nullptr;
+}
+
 TEST_F(OrderSubmitTest, the_drawer_opens_only_for_cash_taken_and_one_notice_per_five_seconds) {
     settings.payOKAutoBack = true;
     confirmed(0);

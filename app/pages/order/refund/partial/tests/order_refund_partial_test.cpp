@@ -381,6 +381,31 @@ TEST_F(OrderRefundPartialTest, tender_inputs_report_after_a_pause_or_at_once_on_
     EXPECT_EQ(page->tenderTable()->input(u"refundCash"_s)->text(), u"19"_s);
 }
 
+// An amount typed within the pause and Confirm at once, the submission
+// refused (the client shows the store's message): the footer shows what the
+// fields show and what was sent, the page stays as entered, and the next
+// Confirm sends the same.
+TEST_F(OrderRefundPartialTest, an_amount_typed_just_before_a_refused_confirm_is_in_the_footer_and_the_request) {
+    answerNext(u"api/order/v1/refund/submit-part-refund-data"_s, Json::object({{u"code"_s, 1}, {u"msg"_s, u"失败"_s}}), 1);
+    OrderRefundPartial* page = open();
+    ASSERT_NE(page, nullptr);
+    typeTender(page, u"refundWechat"_s, u"20"_s, true);
+    ASSERT_DOUBLE_EQ(page->amounts().total, 20);
+    typeTender(page, u"refundWechat"_s, u"25"_s);
+    ASSERT_TRUE(page->tenderTable()->reportPending()) << "Confirm comes within the pause";
+    tapNow(page->confirmButton());
+    EXPECT_EQ(page->totalLabel()->text(), t().order.partialRefund.currentRefundAmountPrefix + u"￥25"_s);
+    ASSERT_TRUE(waitFor([&] { return submits().size() == 1 && !page->submitting(); }));
+    EXPECT_EQ(submits().first()[u"refundWechatPrice"], Json(25.0));
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(page->tenderTable()->input(u"refundWechat"_s)->text(), u"25"_s);
+    EXPECT_EQ(page->totalLabel()->text(), t().order.partialRefund.currentRefundAmountPrefix + u"￥25"_s);
+    tapNow(page->confirmButton());
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    ASSERT_EQ(submits().size(), 2);
+    EXPECT_EQ(submits()[0], submits()[1]);
+}
+
 TEST_F(OrderRefundPartialTest, a_failed_submission_keeps_the_page_as_entered) {
     answerNext(u"api/order/v1/refund/submit-part-refund-data"_s, Json::object({{u"code"_s, 1}, {u"msg"_s, u"失败"_s}}), 1);
     OrderRefundPartial* page = open();
