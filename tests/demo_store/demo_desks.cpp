@@ -49,6 +49,8 @@ constexpr qint64 kDeskCartEmpty = 300204;
 constexpr qint64 kDeskPaid = 300205;
 constexpr qint64 kDeskBookingDepositBase = 90000;  // a booking's deposit order: this plus the booking id
 constexpr qint64 kDeskMemberUnknown = 104401;
+// The desk event of an order moved or merged to another desk.
+constexpr qint64 kDeskEventMoved = 12;
 
 // V02 is seeded as a table well into its meal: a dish held back, a dish
 // returned, an item discount, a customer's own batch and a cash deposit.
@@ -524,8 +526,9 @@ public:
             pushTicket(store_, StoreTicket::deskTransfer, lines);
         }
         empty(*from);
-        (void)changed(*from);
-        return changed(*to);
+        // Both desks are told of the move, not of a clear and an opening.
+        (void)changed(*from, kDeskEventMoved);
+        return changed(*to, kDeskEventMoved);
     }
 
     // The dishes of an order held back, as the serve dialog lists them.
@@ -589,8 +592,8 @@ public:
         aim.desk->set(u"order"_s, aim.order.toJson());
         recount(*aim.desk);
         empty(*from.desk);
-        (void)changed(*from.desk);
-        return changed(*aim.desk);
+        (void)changed(*from.desk, kDeskEventMoved);
+        return changed(*aim.desk, kDeskEventMoved);
     }
 
     // A dish line's return: all of it marks the line returned; part of it
@@ -1037,9 +1040,13 @@ private:
         return memberId < 1 || (store_.findMember && store_.findMember(memberId));
     }
 
-    fixture::FixtureReply changed(const Json& desk) {
+    // `event`: the desk event the back-end names the change by, when the
+    // desk's state alone does not tell it (a move or merge).
+    fixture::FixtureReply changed(const Json& desk, qint64 event = 0) {
         store_.changed();
-        emit store_.deskChanged(publicView(desk));
+        Json view = publicView(desk);
+        if (event > 0) view.set(u"event"_s, event);
+        emit store_.deskChanged(view);
         return DemoStore::ok();
     }
 

@@ -476,6 +476,7 @@ TEST_F(DemoDeskMovesTest, dishes_move_return_and_desks_merge_as_the_orders_read_
     before = changed.size();
     ASSERT_EQ(codeOf(DeskConsoleApi().deskMerge(201, 101)), 0);
     EXPECT_EQ(changed.size(), before + 2);
+    for (size_t i = before; i < changed.size(); ++i) EXPECT_EQ(changed[i][u"event"].toInt(), 12) << "a merge " << i;
     EXPECT_EQ(lines(order(201)),
               (QStringList{u"拿铁 x1"_s, u"珍珠奶茶 x1"_s, u"珍珠奶茶 x1 returned"_s, u"葡式蛋挞 x1 returned"_s}));
     EXPECT_EQ(order(201).diningNum, 5);
@@ -550,6 +551,9 @@ TEST_F(DemoDeskMovesTest, a_whole_table_moves_to_a_free_one_with_its_deposit_and
 
     ASSERT_EQ(codeOf(DeskConsoleApi().deskTransform(203, was.deskOrderId, true)), 0);
     EXPECT_EQ(changed.size(), changesBefore + 2);
+    // Both tables are told of a move (the terminal that moved it marked
+    // that), not of a clear and an opening.
+    for (size_t i = changesBefore; i < changed.size(); ++i) EXPECT_EQ(changed[i][u"event"].toInt(), 12) << i;
     EXPECT_EQ(tile(101).state, desk_state::empty);
     EXPECT_EQ(codeOf(DeskConsoleApi().deskOrderDetail(101)), 300202);
     const DeskOrderDetail moved = order(203);
