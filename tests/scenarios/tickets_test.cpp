@@ -282,12 +282,13 @@ TEST_F(Tickets, a_served_tables_reprint_bill_return_deposits_move_and_pre_bill_e
     // Bill, then the pre-bill: the dishes, the discount, the deposit and what is left.
     ASSERT_NO_FATAL_FAILURE(tapOnTableScreen(u"deskBill"_s, u"Bill"_s));
     ASSERT_NO_FATAL_FAILURE(tapOnTableScreen(u"deskPrintPrebill"_s, u"Print Pre-bill"_s));
+    // The notice comes with the store's answer, before the ticket is out.
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == u"已发送打印指令，请查看打印机打印结果"_s; },
+                                     u"the pre-bill's notice"_s));
     const QStringList preBill = waitPrinted(u"堂食预结单"_s);
     // 312 less the two teas returned, 15 % off the mangoes; 20 of it paid.
     expectLines(preBill, {u"桌台: V03"_s, u"珍珠奶茶 x6 ￥72.00"_s, u"商品金额: ￥288.00"_s, u"优惠: -￥16.20"_s,
                           u"应付: ￥271.80"_s, u"订金: ￥20.00"_s, u"待付: ￥251.80"_s});
-    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == u"已发送打印指令，请查看打印机打印结果"_s; },
-                                     u"the pre-bill's notice"_s));
     // Each ticket once.
     for (const QString& title : {u"厨打总单(补打)"_s, u"堂食客单"_s, u"厨打退菜单"_s, u"退订金小票"_s, u"订金小票"_s, u"转台单"_s, u"堂食预结单"_s})
         EXPECT_EQ(printedTitled(title).size(), 1) << title.toStdString();
