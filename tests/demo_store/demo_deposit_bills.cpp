@@ -143,7 +143,8 @@ public:
             const Json who = store_.signedIn ? store_.signedIn() : Json::object();
             b.set(u"state"_s, qint64(2));
             b.set(u"stateText"_s, u"已退款"_s);
-            b.set(u"refundPrice"_s, realOf(b, u"availablePrice"));
+            const double back = realOf(b, u"availablePrice");
+            b.set(u"refundPrice"_s, back);
             b.set(u"availablePrice"_s, 0.0);
             b.set(u"refundTime"_s, storeTime(store_));
             b.set(u"refundOrderChannel"_s, qint64(5));
@@ -152,6 +153,12 @@ public:
             b.set(u"refundUserName"_s, textOf(who, u"userName"));
             b.set(u"refundUserMobile"_s, textOf(who, u"mobile"));
             area().set(u"lastRefundNeedPrint"_s, body[u"needPrint"]);
+            const Json& print = body[u"needPrint"];
+            if (print.isBool() ? print.toBool() : print.isNumber() && print.toInt() == 1)
+                pushTicket(store_, StoreTicket::depositRefund,
+                           {u"订金单: "_s + QString::number(orderId), u"退订金: "_s + QString::number(back, 'f', 2),
+                            u"联系人: "_s + textOf(b, u"contact") + u' ' + textOf(b, u"contactMobile"),
+                            u"时间: "_s + textOf(b, u"refundTime")});
             store_.changed();
             return DemoStore::ok();
         }

@@ -4,7 +4,11 @@
 // service fees and the timed fee's timer, payment (the sale area's paid order with the desk's id),
 // held dishes served, dishes moved to another desk, a whole order moved to a
 // free desk, desks merged, dishes returned and clear. Every change emits
-// deskChanged with the desk as the list shows it.
+// deskChanged with the desk as the list shows it. The tickets the terminal
+// asks for go to the store's printers: a deposit and its refund, the
+// kitchen tickets printed again, a batch's bill, the pre-bill, the slip of
+// a table moved and the return ticket of dishes returned (one by one or by
+// clearing an unpaid table).
 //
 // State ("desks"): {"areas": [area ...], "desks": [desk ...]}. A desk is the
 // desk list's record plus "areaId", "serviceJoin" (the fee types chosen for
@@ -45,6 +49,8 @@ constexpr qint64 kDeskCartEmpty = 300204;
 constexpr qint64 kDeskPaid = 300205;
 constexpr qint64 kDeskBookingDepositBase = 90000;  // a booking's deposit order: this plus the booking id
 constexpr qint64 kDeskMemberUnknown = 104401;
+// The desk event of an order moved or merged to another desk.
+constexpr qint64 kDeskEventMoved = 12;
 
 // V02 is seeded as a table well into its meal: a dish held back, a dish
 // returned, an item discount, a customer's own batch and a cash deposit.
@@ -384,6 +390,17 @@ public:
         Json* desk = byId(DemoStore::body(r)[u"deskId"].toInt());
         if (!desk) return DemoStore::refuse(kDeskUnknown, u"桌台不存在"_s);
         if ((*desk)[u"order"].isNull()) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        // Clearing an unpaid table returns its dishes: the kitchen's return
+        // ticket when asked for.
+        const Json body = DemoStore::body(r);
+        const DeskOrderDetail order = *orderOf(*desk);
+        const QList<AssistantAddGoodsItem> dishes = orderedDishes(order);
+        if (order.state != desk_state::waitClear && printAsked(body[u"print"]) && !dishes.isEmpty()) {
+            QStringList lines = ticketHead(order);
+            for (const AssistantAddGoodsItem& dish : dishes) lines << u"退菜: "_s + ticketDish(dish);
+            lines << (body[u"refundType"].toInt() == 1 ? u"退回库存"_s : u"报损"_s) << u"备注: "_s + body[u"remark"].toString();
+            pushTicket(store_, StoreTicket::dishReturn, lines);
+        }
         empty(*desk);
         return changed(*desk);
     }
@@ -502,9 +519,16 @@ public:
         if (from->find(u"discounts")) to->set(u"discounts"_s, (*from)[u"discounts"]);
         to->set(u"refundGoodsNum"_s, (*from)[u"refundGoodsNum"]);
         recount(*to);
+        if (printAsked(body[u"print"])) {
+            QStringList lines{u"原桌台: "_s + (*from)[u"title"].toString(), u"新桌台: "_s + (*to)[u"title"].toString(),
+                              u"人数: "_s + QString::number(order.diningNum), u"时间: "_s + nowText()};
+            for (const AssistantAddGoodsItem& dish : orderedDishes(order)) lines << ticketDish(dish);
+            pushTicket(store_, StoreTicket::deskTransfer, lines);
+        }
         empty(*from);
-        (void)changed(*from);
-        return changed(*to);
+        // Both desks are told of the move, not of a clear and an opening.
+        (void)changed(*from, kDeskEventMoved);
+        return changed(*to, kDeskEventMoved);
     }
 
     // The dishes of an order held back, as the serve dialog lists them.
@@ -568,8 +592,8 @@ public:
         aim.desk->set(u"order"_s, aim.order.toJson());
         recount(*aim.desk);
         empty(*from.desk);
-        (void)changed(*from.desk);
-        return changed(*aim.desk);
+        (void)changed(*from.desk, kDeskEventMoved);
+        return changed(*aim.desk, kDeskEventMoved);
     }
 
     // A dish line's return: all of it marks the line returned; part of it
@@ -589,6 +613,11 @@ public:
                     if (line.state != 0) return DemoStore::refuse(400, u"菜品已退"_s);
                     if (req->refundTotal < 1 || req->refundTotal > line.num) return DemoStore::refuse(400, u"退菜数量有误"_s);
                     const qint64 left = line.num - req->refundTotal;
+                    if (req->print)
+                        pushTicket(store_, StoreTicket::dishReturn,
+                                   ticketHead(*order) << u"退菜: "_s + ticketDish(line, req->refundTotal)
+                                                      << (req->refundType == 1 ? u"退回库存"_s : u"报损"_s)
+                                                      << u"备注: "_s + req->refundRemark);
                     keepCartNumber(desk, line.id, left);
                     if (left == 0) {
                         line.state = -1;
@@ -825,6 +854,107 @@ private:
     // A print flag, written as a boolean or as 1.
     static bool printAsked(const Json& flag) { return flag.isBool() ? flag.toBool() : flag.isNumber() && flag.toInt() == 1; }
 
+    // A dish as the table's tickets name it: "拿铁(大杯/少冰) x2", a weighed
+    // one by its weight; `num` (when positive) instead of the dish's count.
+    static QString ticketDish(const AssistantAddGoodsItem& dish, qint64 num = 0) {
+        QStringList spec;
+        if (!dish.specName.isEmpty()) spec << dish.specName;
+        for (const GoodsCartExtra& a : dish.attrStruct) spec << a.name;
+        for (const GoodsCartExtra& i : dish.ingredientStruct) spec << i.name;
+        const QString name = spec.isEmpty() ? dish.goodsName : dish.goodsName + u'(' + spec.join(u'/') + u')';
+        if (dish.goodsType == 2)  // a weighed dish goes back whole
+            return name + u' ' + QString::number(dish.weightValue, 'f', 3) + (dish.weightUnitText.isEmpty() ? u"kg"_s : dish.weightUnitText);
+        return name + u" x"_s + QString::number(num > 0 ? num : dish.num);
+    }
+    static QString ticketMoney(double v) { return u"￥"_s + QString::number(v, 'f', 2); }
+    // The lines each ticket of a table starts with.
+    QStringList ticketHead(const DeskOrderDetail& order) const {
+        return {u"桌台: "_s + order.deskInfo.name, u"人数: "_s + QString::number(order.diningNum), u"时间: "_s + nowText()};
+    }
+    static QList<AssistantAddGoodsItem> orderedDishes(const DeskOrderDetail& order) {
+        QList<AssistantAddGoodsItem> out;
+        for (const AssistantAddGoodsOrder& batch : order.addGoodsOrder)
+            for (const AssistantAddGoodsItem& dish : batch.addGoods)
+                if (dish.state == 0) out.append(dish);
+        return out;
+    }
+
+public:
+    // The kitchen tickets of a table's order printed again: the summary of
+    // every dish still ordered, or one split ticket per dish, or both.
+    fixture::FixtureReply kitchenReprint(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        Json* desk = deskOfOrder(body[u"deskOrderId"].toInt());
+        if (!desk) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        const bool summary = printAsked(body[u"kitchenAllPrint"]);
+        const bool split = printAsked(body[u"kitchenPrint"]);
+        if (!summary && !split) return DemoStore::refuse(400, u"请选择要打印的制作单"_s);
+        const DeskOrderDetail order = *orderOf(*desk);
+        const QList<AssistantAddGoodsItem> dishes = orderedDishes(order);
+        if (dishes.isEmpty()) return DemoStore::refuse(400, u"没有可打印的菜品"_s);
+        const QString client = body[u"cashierEquipmentId"].toString();
+        if (summary) {
+            QStringList lines = ticketHead(order);
+            for (const AssistantAddGoodsItem& dish : dishes)
+                lines << ticketDish(dish) + (dish.waitCall == 1 ? u" [叫起]"_s : QString());
+            pushTicket(store_, StoreTicket::kitchenTotal, lines, client);
+        }
+        if (split)
+            for (const AssistantAddGoodsItem& dish : dishes)
+                pushTicket(store_, StoreTicket::kitchenSplit, ticketHead(order) << ticketDish(dish), client);
+        return DemoStore::ok();
+    }
+
+    // The bill of one batch of a table's order, at its dishes' amounts.
+    fixture::FixtureReply guestBill(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        Json* desk = deskOfOrder(body[u"deskOrderId"].toInt());
+        if (!desk) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        const DeskOrderDetail order = *orderOf(*desk);
+        const qint64 batchId = body[u"goodsOrderId"].toInt();
+        for (const AssistantAddGoodsOrder& batch : order.addGoodsOrder) {
+            if (batch.id != batchId) continue;
+            QStringList lines = ticketHead(order);
+            lines << u"下单时间: "_s + batch.createTime;
+            double total = 0;
+            bool any = false;
+            for (const AssistantAddGoodsItem& dish : batch.addGoods) {
+                if (dish.state != 0) continue;
+                lines << ticketDish(dish) + u' ' + ticketMoney(dish.totalPrice);
+                total = Decimal::add(total, dish.totalPrice, 2);
+                any = true;
+            }
+            if (!any) return DemoStore::refuse(400, u"该批次没有可打印的菜品"_s);
+            lines << u"本单合计: "_s + ticketMoney(total);
+            pushTicket(store_, StoreTicket::guestBill, lines, body[u"cashierEquipmentId"].toString());
+            return DemoStore::ok();
+        }
+        return DemoStore::refuse(400, u"批次不存在"_s);
+    }
+
+    // The pre-bill: every dish still ordered, the fees, the discount, what
+    // the deposit already paid and what is left to pay.
+    fixture::FixtureReply preBill(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        Json* desk = deskOfOrder(body[u"deskOrderId"].toInt());
+        if (!desk) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        const DeskOrderDetail order = *orderOf(*desk);
+        QStringList lines = ticketHead(order);
+        for (const AssistantAddGoodsItem& dish : orderedDishes(order)) lines << ticketDish(dish) + u' ' + ticketMoney(dish.totalPrice);
+        lines << u"商品金额: "_s + ticketMoney(order.goodsPrice);
+        if (order.servicePrice > 0) lines << u"服务费: "_s + ticketMoney(order.servicePrice);
+        if (order.discountPrice > 0) lines << u"优惠: -"_s + ticketMoney(order.discountPrice);
+        lines << u"应付: "_s + ticketMoney(order.payPrice);
+        if (order.depositInfo && order.depositInfo->has && order.depositInfo->deposit > 0) {
+            lines << u"订金: "_s + ticketMoney(order.depositInfo->deposit);
+            lines << u"待付: "_s + ticketMoney(std::max(0.0, Decimal::subt(order.payPrice, order.depositInfo->deposit, 2)));
+        }
+        pushTicket(store_, StoreTicket::preBill, lines, body[u"cashierEquipmentId"].toString());
+        return DemoStore::ok();
+    }
+
+private:
+
     Json& deposits() {
         Json& a = store_.area(u"deskDeposits");
         if (!a.find(u"orders")) a.set(u"orders"_s, Json::object());
@@ -910,9 +1040,13 @@ private:
         return memberId < 1 || (store_.findMember && store_.findMember(memberId));
     }
 
-    fixture::FixtureReply changed(const Json& desk) {
+    // `event`: the desk event the back-end names the change by, when the
+    // desk's state alone does not tell it (a move or merge).
+    fixture::FixtureReply changed(const Json& desk, qint64 event = 0) {
         store_.changed();
-        emit store_.deskChanged(publicView(desk));
+        Json view = publicView(desk);
+        if (event > 0) view.set(u"event"_s, event);
+        emit store_.deskChanged(view);
         return DemoStore::ok();
     }
 
@@ -1149,9 +1283,10 @@ void installDeskRules(DemoStore& store) {
     store.on("POST", u"api/store/v1/deposit/pay"_s, [desks](const auto& r) { return desks->depositPay(r); });
     store.on("GET", u"api/store/v1/deposit/pay/finish"_s, [desks](const auto& r) { return desks->depositFinish(r); });
     store.on("POST", u"api/store/v1/deposit/refund"_s, [desks](const auto& r) { return desks->depositRefund(r); });
-    // The kitchen, bill and pre-bill tickets print on the store's printers, not here.
-    for (const char16_t* print : {u"order-print", u"order-eat-in-customer-order-print", u"order-pre-print"})
-        store.on("POST", base + QString::fromUtf16(print), [](const auto&) { return DemoStore::ok(); });
+    // The kitchen reprint, a batch's bill and the pre-bill, pushed to the store's printers.
+    store.on("POST", base + u"order-print", [desks](const auto& r) { return desks->kitchenReprint(r); });
+    store.on("POST", base + u"order-eat-in-customer-order-print", [desks](const auto& r) { return desks->guestBill(r); });
+    store.on("POST", base + u"order-pre-print", [desks](const auto& r) { return desks->preBill(r); });
     // The checkout tells the back-end that a desk is being paid and that its
     // payment ended without success; the desk's state does not change.
     store.on("POST", base + u"orderPaying", [](const auto&) { return DemoStore::ok(); });

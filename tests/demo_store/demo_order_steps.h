@@ -79,10 +79,26 @@ QString payTypeName(qint64 payType);
 // The name of a pay type at this store: its own methods by their names.
 QString payMethodName(const DemoStore& store, qint64 payType);
 
-// A ticket the back-end renders and pushes to the store's receipt printers
-// when the terminal asked for it (nothing without a printer or a push).
-enum class StoreTicket { deposit, depositRefund, recharge, memberCard, refund };
-void pushTicket(DemoStore& store, StoreTicket kind, const QStringList& lines);
+// A ticket the back-end renders and pushes when the terminal asked for it
+// (nothing without a printer or a push): the customer's tickets go to the
+// store's receipt printers, the kitchen's (a refund's and a returned dish's
+// return ticket, a table's kitchen reprint and its move) to the printers
+// that take the kitchen ticket. With `clientId` only that terminal prints
+// it (the one that asked); else any terminal of the store.
+enum class StoreTicket {
+    deposit,
+    depositRefund,
+    recharge,
+    memberCard,
+    refund,
+    kitchenTotal,   // the kitchen summary ticket of a table's order, printed again
+    kitchenSplit,   // a kitchen split ticket (one dish) of a table's order, printed again
+    guestBill,      // the bill of one batch of a table's order
+    preBill,        // the pre-bill of a table's order
+    deskTransfer,   // a table's order moved to another table
+    dishReturn,     // dishes of a table's order returned
+};
+void pushTicket(DemoStore& store, StoreTicket kind, const QStringList& lines, const QString& clientId = {});
 
 // The name of a delivery kind ("商家配送" for 1, the store's own riders).
 QString deliveryTypeText(qint64 deliveryType);

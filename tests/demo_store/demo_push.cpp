@@ -220,32 +220,24 @@ QList<PrintInfoItemFromMqtt> pushReceiptItems(const QString& title, const Json& 
     return items;
 }
 
-QList<PrintInfoItemFromMqtt> pushKitchenItems(const Json& order, const Json& submit, const DemoPushOptions& options) {
-    QList<PrintInfoItemFromMqtt> items = pushOrderHead(kitchenType(), order, submit, options);
-    for (const Json& line : pushList(order, u"goods")) {
-        items << pushItem(pushLineName(line) + u' ' + pushQuantity(line), 2, 0, 1);
-        for (const Json& part : pushList(line, u"subGoods")) items << pushItem(u"  - "_s + pushLineName(part) + u' ' + pushQuantity(part), 2);
-        if (const QString remark = pushText(line, u"remark"); !remark.isEmpty()) items << pushItem(u"  备注: "_s + remark);
-    }
+// One goods line as the kitchen reads it: large, with its parts and remark.
+void pushKitchenLine(QList<PrintInfoItemFromMqtt>& items, const Json& line) {
+    items << pushItem(pushLineName(line) + u' ' + pushQuantity(line), 2, 0, 1);
+    for (const Json& part : pushList(line, u"subGoods")) items << pushItem(u"  - "_s + pushLineName(part) + u' ' + pushQuantity(part), 2);
+    if (const QString remark = pushText(line, u"remark"); !remark.isEmpty()) items << pushItem(u"  备注: "_s + remark);
+}
+
+QList<PrintInfoItemFromMqtt> pushKitchenItems(const QString& title, const Json& order, const Json& submit,
+                                              const DemoPushOptions& options) {
+    QList<PrintInfoItemFromMqtt> items = pushOrderHead(title, order, submit, options);
+    for (const Json& line : pushList(order, u"goods")) pushKitchenLine(items, line);
     if (const QString remark = pushText(order, u"remark"); !remark.isEmpty()) items << pushItem(u"整单备注: "_s + remark, 2);
     return items;
 }
 
-}  // namespace
-
-QList<PrintInfoFromMqtt> saleJobs(const Json& order, const Json& submit, const Json& printers,
-                                  const DemoPushOptions& options) {
+// A label per cup of each line on the label printers.
+QList<PrintInfoFromMqtt> pushLabelJobs(const Json& order, const Json& submit, const Json& printers, const DemoPushOptions& options) {
     QList<PrintInfoFromMqtt> out;
-    const Json* payPrint = submit.find(u"payPrint");
-    if (!(payPrint && payPrint->isNumber() && payPrint->toInt() == 0)) {
-        const qint64 type = pushReceiptPrintType(pushInt(order, u"orderType"));
-        for (const PushPrinterUse& use : pushPrintersFor(printers, receiptType(), options))
-            out << pushJob(use, order, submit, type, pushReceiptItems(receiptType(), order, submit, options), options);
-    }
-    const qint64 kitchen = KeloPrintTemplate::code(KeloPrintTplType::kitchenTotal);
-    if (!pushList(order, u"goods").empty())
-        for (const PushPrinterUse& use : pushPrintersFor(printers, kitchenType(), options))
-            out << pushJob(use, order, submit, kitchen, pushKitchenItems(order, submit, options), options);
     const qint64 cupStick = KeloPrintTemplate::code(KeloPrintTplType::cupStick);
     for (const PushPrinterUse& use : pushPrintersFor(printers, labelType(), options)) {
         for (const Json& line : pushList(order, u"goods")) {
@@ -265,14 +257,73 @@ QList<PrintInfoFromMqtt> saleJobs(const Json& order, const Json& submit, const J
     return out;
 }
 
-QList<PrintInfoFromMqtt> reprintJobs(const Json& order, const Json& printers, const DemoPushOptions& options) {
+// A ticket switch of a reprint request: 1 (or true) prints it; an absent
+// one gives `unsaid`.
+bool pushChosen(const Json& request, QStringView key, bool unsaid) {
+    const Json* v = request.find(key);
+    if (!v || v->isNull()) return unsaid;
+    return v->isBool() ? v->toBool() : v->isNumber() && v->toInt() == 1;
+}
+
+}  // namespace
+
+QList<PrintInfoFromMqtt> saleJobs(const Json& order, const Json& submit, const Json& printers,
+                                  const DemoPushOptions& options) {
     QList<PrintInfoFromMqtt> out;
-    const Json none = Json::object();
-    for (const PushPrinterUse& use : pushPrintersFor(printers, receiptType(), options))
-        out << pushJob(use, order, none, pushReceiptPrintType(pushInt(order, u"orderType")),
-                   pushReceiptItems(receiptType() + u"(补打)"_s, order, none, options), options);
+    const Json* payPrint = submit.find(u"payPrint");
+    if (!(payPrint && payPrint->isNumber() && payPrint->toInt() == 0)) {
+        const qint64 type = pushReceiptPrintType(pushInt(order, u"orderType"));
+        for (const PushPrinterUse& use : pushPrintersFor(printers, receiptType(), options))
+            out << pushJob(use, order, submit, type, pushReceiptItems(receiptType(), order, submit, options), options);
+    }
+    const qint64 kitchen = KeloPrintTemplate::code(KeloPrintTplType::kitchenTotal);
+    if (!pushList(order, u"goods").empty())
+        for (const PushPrinterUse& use : pushPrintersFor(printers, kitchenType(), options))
+            out << pushJob(use, order, submit, kitchen, pushKitchenItems(kitchenType(), order, submit, options), options);
+    out << pushLabelJobs(order, submit, printers, options);
     return out;
 }
+
+QList<PrintInfoFromMqtt> reprintJobs(const Json& order, const Json& request, const Json& printers,
+                                     const DemoPushOptions& options) {
+    QList<PrintInfoFromMqtt> out;
+    // The terminal that asked prints them; without its id, any terminal.
+    Json asker = Json::object();
+    if (const QString id = pushText(request, u"cashierEquipmentId"); !id.isEmpty()) asker.set(u"cashierEquipmentId"_s, id);
+    // The QR-pay order's reprint names no ticket: its receipt.
+    if (pushChosen(request, u"orderPrint", true))
+        for (const PushPrinterUse& use : pushPrintersFor(printers, receiptType(), options))
+            out << pushJob(use, order, asker, pushReceiptPrintType(pushInt(order, u"orderType")),
+                           pushReceiptItems(receiptType() + u"(补打)"_s, order, asker, options), options);
+    const Json::Array& goods = pushList(order, u"goods");
+    if (pushChosen(request, u"kitchenAllPrint", false) && !goods.empty())
+        for (const PushPrinterUse& use : pushPrintersFor(printers, kitchenType(), options))
+            out << pushJob(use, order, asker, KeloPrintTemplate::code(KeloPrintTplType::kitchenTotal),
+                           pushKitchenItems(u"厨打总单(补打)"_s, order, asker, options), options);
+    // The split tickets: one per goods line (the demo's kitchen has no sections).
+    if (pushChosen(request, u"kitchenPrint", false))
+        for (const PushPrinterUse& use : pushPrintersFor(printers, kitchenType(), options))
+            for (const Json& line : goods) {
+                QList<PrintInfoItemFromMqtt> items = pushOrderHead(u"厨打分单(补打)"_s, order, asker, options);
+                pushKitchenLine(items, line);
+                out << pushJob(use, order, asker, KeloPrintTemplate::code(KeloPrintTplType::kitchenSub), items, options);
+            }
+    if (pushChosen(request, u"labelPrint", false)) out << pushLabelJobs(order, asker, printers, options);
+    return out;
+}
+
+namespace {
+
+// The templates the kitchen reads: printed on the printers of the kitchen ticket.
+bool pushKitchenTemplate(qint64 printType) {
+    for (KeloPrintTplType t : {KeloPrintTplType::kitchenTotal, KeloPrintTplType::kitchenSub, KeloPrintTplType::dishAddTotal,
+                               KeloPrintTplType::dishAddSub, KeloPrintTplType::kitchenRefund, KeloPrintTplType::deskDishServe,
+                               KeloPrintTplType::deskTransfer})
+        if (KeloPrintTemplate::code(t) == printType) return true;
+    return false;
+}
+
+}  // namespace
 
 QList<PrintInfoFromMqtt> ticketJobs(const QString& title, const QStringList& lines, qint64 printType,
                                     const Json& printers, const DemoPushOptions& options) {
@@ -280,12 +331,12 @@ QList<PrintInfoFromMqtt> ticketJobs(const QString& title, const QStringList& lin
     for (const QString& line : lines) items << pushItem(line);
     QList<PrintInfoFromMqtt> out;
     const Json none = Json::object();
-    for (const PushPrinterUse& use : pushPrintersFor(printers, receiptType(), options))
+    for (const PushPrinterUse& use : pushPrintersFor(printers, pushKitchenTemplate(printType) ? kitchenType() : receiptType(), options))
         out << pushJob(use, none, none, printType, items, options);
     return out;
 }
 
-void pushTicket(DemoStore& store, StoreTicket kind, const QStringList& lines) {
+void pushTicket(DemoStore& store, StoreTicket kind, const QStringList& lines, const QString& clientId) {
     if (!store.ticketJobs || !store.printJobs) return;
     struct Kind {
         const char16_t* title;
@@ -297,9 +348,19 @@ void pushTicket(DemoStore& store, StoreTicket kind, const QStringList& lines) {
         {StoreTicket::recharge, {u"储值小票", KeloPrintTplType::recharge}},
         {StoreTicket::memberCard, {u"权益卡小票", KeloPrintTplType::memberCard}},
         {StoreTicket::refund, {u"退款小票", KeloPrintTplType::kitchenRefund}},
+        {StoreTicket::kitchenTotal, {u"厨打总单(补打)", KeloPrintTplType::kitchenTotal}},
+        {StoreTicket::kitchenSplit, {u"厨打分单(补打)", KeloPrintTplType::kitchenSub}},
+        {StoreTicket::guestBill, {u"堂食客单", KeloPrintTplType::guest}},
+        {StoreTicket::preBill, {u"堂食预结单", KeloPrintTplType::eatInPreSettle}},
+        {StoreTicket::deskTransfer, {u"转台单", KeloPrintTplType::deskTransfer}},
+        {StoreTicket::dishReturn, {u"厨打退菜单", KeloPrintTplType::kitchenRefund}},
     };
     const Kind& k = kinds.at(kind);
-    store.printJobs(store.ticketJobs(QString::fromUtf16(k.title), lines, KeloPrintTemplate::code(k.type)));
+    QList<Json> jobs = store.ticketJobs(QString::fromUtf16(k.title), lines, KeloPrintTemplate::code(k.type));
+    if (!clientId.isEmpty())
+        for (Json& j : jobs)
+            if (j.isObject()) j.set(u"clientId"_s, clientId);
+    store.printJobs(jobs);
 }
 
 Json storePrinters(DemoStore& store) {
@@ -345,8 +406,8 @@ DemoPush::DemoPush(DemoStore& store, DemoPushOptions options, QObject* parent)
                                                                         {u"categoryUpdate"_s, false},
                                                                         {u"goodsListUpdate"_s, false}})));
     });
-    connect(&store_, &DemoStore::orderPrintAsked, this, [this](const Json& order, const Json&) {
-        publishJobs(reprintJobs(order, storePrinters(store_), options_));
+    connect(&store_, &DemoStore::orderPrintAsked, this, [this](const Json& order, const Json& request) {
+        publishJobs(reprintJobs(order, request, storePrinters(store_), options_));
     });
     connect(&store_, &DemoStore::printTaskReprint, this, [this](const Json& task) {
         // A task keeps the job it was pushed with.

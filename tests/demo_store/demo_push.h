@@ -5,7 +5,8 @@
 // - After a paid sale, the tickets the submit asked for, as print jobs in the
 //   print engine's format: the customer receipt ("payPrint" not 0) and the
 //   kitchen ticket on the printers that take them, a label per cup on the
-//   label printers; each with the sale's lines.
+//   label printers; each with the sale's lines. An order printed again: the
+//   tickets its request chose.
 // - A new-order event for each new order, an order-status event when an
 //   order changes, a desk event when a desk changes, an order-calling event
 //   when the calling board changes, a goods update when the goods sale
@@ -54,9 +55,15 @@ struct DemoPushOptions {
 // "list"), in the order receipt, kitchen ticket, labels.
 QList<PrintInfoFromMqtt> saleJobs(const Json& order, const Json& submit, const Json& printers,
                                   const DemoPushOptions& options);
-// The customer receipt of an order printed again.
-QList<PrintInfoFromMqtt> reprintJobs(const Json& order, const Json& printers, const DemoPushOptions& options);
-// A ticket of plain lines (a hand-over receipt) for the receipt printers.
+// The tickets of an order printed again, those the request chose
+// ("orderPrint" the receipt, unless it says 0; "kitchenAllPrint" the
+// kitchen summary, "kitchenPrint" a split ticket per line, "labelPrint"
+// the cup labels), for the terminal of its "cashierEquipmentId".
+QList<PrintInfoFromMqtt> reprintJobs(const Json& order, const Json& request, const Json& printers,
+                                     const DemoPushOptions& options);
+// A ticket of plain lines (a hand-over receipt) for the receipt printers,
+// or, of a kitchen template (a kitchen reprint, a returned dish, a table
+// moved), for the printers that take the kitchen ticket.
 QList<PrintInfoFromMqtt> ticketJobs(const QString& title, const QStringList& lines, qint64 printType,
                                     const Json& printers, const DemoPushOptions& options);
 // The store's printers: the printers area's list, or the seed's.

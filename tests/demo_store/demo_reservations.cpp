@@ -370,12 +370,21 @@ public:
 
     // A deposit bill refund of a booking's deposit order; nothing for any other.
     std::optional<fixture::FixtureReply> refundBill(const fixture::RecordedRequest& r) {
-        const qint64 order = DemoStore::body(r)[u"orderId"].toInt();
+        const Json body = DemoStore::body(r);
+        const qint64 order = body[u"orderId"].toInt();
         Json* b = order > kReserveDepositBase ? byId(order - kReserveDepositBase) : nullptr;
         if (!b) return std::nullopt;
         if (!(*b)[u"depositPaid"].toBool() || (*b)[u"isRefund"].toBool())
             return DemoStore::refuse(kReserveNotOpen, u"没有可退的订金"_s);
         refundDeposit(*b);
+        // The booking's deposit refund receipt, when asked for.
+        const Json& print = body[u"needPrint"];
+        if (print.isBool() ? print.toBool() : print.isNumber() && print.toInt() == 1)
+            pushTicket(store_, StoreTicket::depositRefund,
+                       {u"预订单: "_s + (*b)[u"orderNo"].toString(),
+                        u"退订金: "_s + QString::number((*b)[u"refundPrice"].toReal(), 'f', 2),
+                        u"联系人: "_s + (*b)[u"contact"].toString() + u' ' + (*b)[u"mobile"].toString(),
+                        u"时间: "_s + (*b)[u"refundTime"].toString()});
         store_.changed();
         return DemoStore::ok();
     }

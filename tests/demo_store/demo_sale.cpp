@@ -578,6 +578,16 @@ private:
                 }
                 return DemoStore::refuse(closed.error().code.toLongLong(), closed.error().message);
             }
+        // What the table's deposit held beyond its bill goes back at this
+        // checkout, with its refund receipt when the cashier asked for it.
+        if (p.depositSurplus > 0 && saleNumber(body, u"depositPrint") == 1)
+            pushTicket(store_, StoreTicket::depositRefund,
+                       {u"订金: "_s + QString::number(saleAmount(p.deposit, u"deposit"), 'f', 2),
+                        u"抵扣: "_s + QString::number(p.depositUsed, 'f', 2),
+                        u"退订金: "_s + QString::number(p.depositSurplus, 'f', 2),
+                        u"联系人: "_s + p.deposit[u"contact"].toString() + u' ' + p.deposit[u"contactMobile"].toString(),
+                        u"时间: "_s + QLocale::c().toString(store_.now(), u"yyyy-MM-dd HH:mm:ss"_s)},
+                       body[u"cashierEquipmentId"].isString() ? body[u"cashierEquipmentId"].toString() : QString());
         const QString key = cartKey(r, body);
         if (saleSameMoney(p.bill.payPrice, 0)) {
             paid(orderId, body, key);

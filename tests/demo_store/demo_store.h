@@ -203,9 +203,10 @@ public:
     // them (its "list"); without it the pushes read the seed's list.
     std::function<Json()> printerList;
     // The pushes (DemoPush): a ticket of plain lines (a hand-over receipt)
-    // for the store's receipt printers as print jobs in the print engine's
-    // format, for answers that carry their jobs; and jobs pushed to the
-    // terminals as the back-end pushes them.
+    // for the store's receipt printers (a kitchen template's for the
+    // kitchen's) as print jobs in the print engine's format, for answers
+    // that carry their jobs; and jobs pushed to the terminals as the
+    // back-end pushes them.
     std::function<QList<Json>(const QString& title, const QStringList& lines, qint64 printType)> ticketJobs;
     std::function<void(const QList<Json>& jobs)> printJobs;
 

@@ -65,6 +65,36 @@ TEST_F(DemoDepositBillsTest, a_collected_bill_is_refunded_once) {
     EXPECT_NE(codeOf(DepositApi().refund({.orderId = 424242, .needPrint = 1})), 0);
 }
 
+// A bill refunded with its receipt asked for prints it once, with what went
+// back; unasked, nothing.
+TEST_F(DemoDepositBillsTest, a_bills_refund_prints_its_receipt_when_asked) {
+    QStringList printed;
+    store->ticketJobs = [](const QString& title, const QStringList& lines, qint64) {
+        return QList<Json>{Json::object({{u"text"_s, QString(title + u'|' + lines.join(u'|'))}})};
+    };
+    store->printJobs = [&printed](const QList<Json>& jobs) {
+        for (const Json& j : jobs) printed << j[u"text"].toString();
+    };
+    auto open = await(DepositApi().detailsGet(bills(1)));
+    ASSERT_TRUE(open && open->data && open->data->list.size() >= 2);
+    const DepositDetailsItem first = open->data->list[0];
+    EXPECT_EQ(codeOf(DepositApi().refund({.orderId = first.depositOrderId, .needPrint = 1})), 0);
+    ASSERT_EQ(printed.size(), 1);
+    const QStringList lines = printed[0].split(u'|');
+    EXPECT_EQ(lines.value(0), u"退订金小票"_s);
+    EXPECT_TRUE(lines.contains(u"退订金: "_s + QString::number(first.availablePrice, 'f', 2))) << printed[0].toStdString();
+    EXPECT_TRUE(lines.contains(u"联系人: "_s + first.contact + u' ' + first.contactMobile)) << printed[0].toStdString();
+    EXPECT_EQ(codeOf(DepositApi().refund({.orderId = open->data->list[1].depositOrderId, .needPrint = 0})), 0);
+    EXPECT_EQ(printed.size(), 1);
+    // A booking's paid deposit (booking 1, 100 by 王先生) refunded with its receipt.
+    EXPECT_EQ(codeOf(DepositApi().refund({.orderId = 90001, .needPrint = 1})), 0);
+    ASSERT_EQ(printed.size(), 2);
+    const QStringList booking = printed[1].split(u'|');
+    EXPECT_EQ(booking.value(0), u"退订金小票"_s);
+    for (const QString& line : {u"预订单: YD90001"_s, u"退订金: 100.00"_s, u"联系人: 王先生 13800138000"_s})
+        EXPECT_TRUE(booking.contains(line)) << line.toStdString() << " in " << printed[1].toStdString();
+}
+
 TEST_F(DemoDepositBillsTest, a_tickets_uses_are_redeemed_and_a_cancellation_gives_them_back) {
     const VerifyApi api;
     auto ticket = await(api.ticketVerifyDetailGet(u"YY20261219001"_s));

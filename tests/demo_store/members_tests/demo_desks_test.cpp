@@ -6,6 +6,7 @@
 #include "pages/checkstand/api/checkstand_api.h"
 #include "pages/deposit/api/deposit_api.h"
 #include "pages/desk/api/desk_console_api.h"
+#include "demo_store/demo_push.h"
 
 #include <gtest/gtest.h>
 
@@ -475,6 +476,7 @@ TEST_F(DemoDeskMovesTest, dishes_move_return_and_desks_merge_as_the_orders_read_
     before = changed.size();
     ASSERT_EQ(codeOf(DeskConsoleApi().deskMerge(201, 101)), 0);
     EXPECT_EQ(changed.size(), before + 2);
+    for (size_t i = before; i < changed.size(); ++i) EXPECT_EQ(changed[i][u"event"].toInt(), 12) << "a merge " << i;
     EXPECT_EQ(lines(order(201)),
               (QStringList{u"拿铁 x1"_s, u"珍珠奶茶 x1"_s, u"珍珠奶茶 x1 returned"_s, u"葡式蛋挞 x1 returned"_s}));
     EXPECT_EQ(order(201).diningNum, 5);
@@ -549,6 +551,9 @@ TEST_F(DemoDeskMovesTest, a_whole_table_moves_to_a_free_one_with_its_deposit_and
 
     ASSERT_EQ(codeOf(DeskConsoleApi().deskTransform(203, was.deskOrderId, true)), 0);
     EXPECT_EQ(changed.size(), changesBefore + 2);
+    // Both tables are told of a move (the terminal that moved it marked
+    // that), not of a clear and an opening.
+    for (size_t i = changesBefore; i < changed.size(); ++i) EXPECT_EQ(changed[i][u"event"].toInt(), 12) << i;
     EXPECT_EQ(tile(101).state, desk_state::empty);
     EXPECT_EQ(codeOf(DeskConsoleApi().deskOrderDetail(101)), 300202);
     const DeskOrderDetail moved = order(203);
@@ -619,4 +624,171 @@ TEST_F(DemoDeskMovesTest, V02_is_seeded_well_into_its_meal) {
     // Its deposit is one the store can give back.
     EXPECT_EQ(codeOf(DepositApi().refund({.orderId = v02.depositInfo->orderId, .needPrint = true})), 0);
     EXPECT_FALSE(order(202).depositInfo && order(202).depositInfo->has);
+}
+
+// The table's tickets the terminal asks for are pushed once each, for the
+// terminal that asked, with the order's dishes and amounts as they stand;
+// one not asked for prints nothing.
+TEST_F(DemoDeskMovesTest, the_tables_tickets_print_when_asked_with_the_orders_dishes_and_amounts) {
+    struct Printed {
+        QString title;
+        QStringList lines;
+        qint64 printType;
+        QString clientId;
+    };
+    QList<Printed> printed;
+    store->ticketJobs = [](const QString& title, const QStringList& lines, qint64 printType) {
+        return QList<Json>{Json::object({{u"title"_s, title}, {u"lines"_s, lines.join(u'|')}, {u"printType"_s, printType},
+                                         {u"clientId"_s, u""_s}})};
+    };
+    store->printJobs = [&printed](const QList<Json>& jobs) {
+        for (const Json& j : jobs)
+            printed.append({j[u"title"].toString(), j[u"lines"].toString().split(u'|'), j[u"printType"].toInt(),
+                            j[u"clientId"].toString()});
+    };
+    const auto code = [](KeloPrintTplType t) { return KeloPrintTemplate::code(t); };
+    const QString till = u"till-7"_s;
+    const DeskOrderDetail v02 = order(202);
+    const qint64 deskOrder = v02.deskOrderId;
+
+    // The kitchen's summary again: every dish still ordered, the held one
+    // marked, the returned cheesecakes left out.
+    ASSERT_EQ(codeOf(DeskConsoleApi().deskOrderPrint(till, deskOrder, 1, 0)), 0);
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed[0].title, u"厨打总单(补打)"_s);
+    EXPECT_EQ(printed[0].printType, code(KeloPrintTplType::kitchenTotal));
+    EXPECT_EQ(printed[0].clientId, till);
+    EXPECT_EQ(printed[0].lines.mid(3), (QStringList{u"珍珠奶茶 x8"_s, u"杨枝甘露 x6"_s, u"葡式蛋挞 x6 [叫起]"_s, u"芝士蛋糕 x3"_s}));
+    EXPECT_EQ(printed[0].lines.first(), u"桌台: V02"_s);
+    // The split tickets: one per dish.
+    ASSERT_EQ(codeOf(DeskConsoleApi().deskOrderPrint(till, deskOrder, 0, 1)), 0);
+    ASSERT_EQ(printed.size(), 5);
+    for (int i = 1; i < 5; ++i) {
+        EXPECT_EQ(printed[i].title, u"厨打分单(补打)"_s);
+        EXPECT_EQ(printed[i].printType, code(KeloPrintTplType::kitchenSub));
+    }
+    EXPECT_EQ(printed[4].lines.last(), u"芝士蛋糕 x3"_s);
+    EXPECT_NE(codeOf(DeskConsoleApi().deskOrderPrint(till, deskOrder, 0, 0)), 0) << "neither ticket chosen";
+    EXPECT_NE(codeOf(DeskConsoleApi().deskOrderPrint(till, 987654, 1, 1)), 0) << "no such order";
+
+    // The guests' own batch's bill, at its dishes' amounts.
+    ASSERT_EQ(codeOf(DeskConsoleApi().orderEatInCustomerOrderPrint(till, deskOrder, v02.addGoodsOrder.value(1).id)), 0);
+    ASSERT_EQ(printed.size(), 6);
+    EXPECT_EQ(printed[5].title, u"堂食客单"_s);
+    EXPECT_EQ(printed[5].printType, code(KeloPrintTplType::guest));
+    for (const QString& line : {u"葡式蛋挞 x6 ￥42.00"_s, u"芝士蛋糕 x3 ￥66.00"_s, u"本单合计: ￥108.00"_s})
+        EXPECT_TRUE(printed[5].lines.contains(line)) << line.toStdString() << " in " << printed[5].lines.join(u'|').toStdString();
+    EXPECT_NE(codeOf(DeskConsoleApi().orderEatInCustomerOrderPrint(till, deskOrder, 987654)), 0) << "no such batch";
+
+    // The pre-bill: the amounts of the order, what the deposit paid and what is left.
+    ASSERT_EQ(codeOf(DeskConsoleApi().deskOrderWillCheckPrint(till, deskOrder)), 0);
+    ASSERT_EQ(printed.size(), 7);
+    EXPECT_EQ(printed[6].title, u"堂食预结单"_s);
+    EXPECT_EQ(printed[6].printType, code(KeloPrintTplType::eatInPreSettle));
+    EXPECT_EQ(printed[6].lines.mid(7), (QStringList{u"商品金额: ￥312.00"_s, u"优惠: -￥16.20"_s, u"应付: ￥295.80"_s,
+                                                    u"订金: ￥200.00"_s, u"待付: ￥95.80"_s}));
+    EXPECT_EQ(printed[6].lines.value(3), u"珍珠奶茶 x8 ￥96.00"_s);
+    const qsizetype asked = printed.size();
+
+    // Two of the eight teas back to stock, with the return ticket; one more without.
+    const qint64 tea = v02.addGoodsOrder.value(0).addGoods.value(0).id;
+    ASSERT_EQ(codeOf(DeskConsoleApi().deskGoodsRefund({.id = tea, .print = true, .refundRemark = u"上菜太慢"_s, .refundTotal = 2, .refundType = 1})), 0);
+    ASSERT_EQ(printed.size(), asked + 1);
+    EXPECT_EQ(printed.last().title, u"厨打退菜单"_s);
+    EXPECT_EQ(printed.last().printType, code(KeloPrintTplType::kitchenRefund));
+    EXPECT_EQ(printed.last().lines.mid(3), (QStringList{u"退菜: 珍珠奶茶 x2"_s, u"退回库存"_s, u"备注: 上菜太慢"_s}));
+    ASSERT_EQ(codeOf(DeskConsoleApi().deskGoodsRefund({.id = tea, .print = false, .refundRemark = u"点错了"_s, .refundTotal = 1})), 0);
+    EXPECT_EQ(printed.size(), asked + 1);
+
+    // The table moved to V03 with its slip (the five teas left); moved back without one.
+    ASSERT_EQ(codeOf(DeskConsoleApi().deskTransform(203, deskOrder, true)), 0);
+    ASSERT_EQ(printed.size(), asked + 2);
+    EXPECT_EQ(printed.last().title, u"转台单"_s);
+    EXPECT_EQ(printed.last().printType, code(KeloPrintTplType::deskTransfer));
+    for (const QString& line : {u"原桌台: V02"_s, u"新桌台: V03"_s, u"珍珠奶茶 x5"_s})
+        EXPECT_TRUE(printed.last().lines.contains(line)) << line.toStdString() << " in " << printed.last().lines.join(u'|').toStdString();
+    ASSERT_EQ(codeOf(DeskConsoleApi().deskTransform(202, deskOrder, false)), 0);
+    EXPECT_EQ(printed.size(), asked + 2);
+
+    // Clearing the unpaid A03 returns its dishes, written off, on one ticket.
+    ASSERT_EQ(codeOf(DeskConsoleApi().deskClose(103, u"客人离开"_s, true, 0)), 0);
+    ASSERT_EQ(printed.size(), asked + 3);
+    EXPECT_EQ(printed.last().title, u"厨打退菜单"_s);
+    EXPECT_EQ(printed.last().lines.mid(3), (QStringList{u"退菜: 珍珠奶茶 x4"_s, u"退菜: 杨枝甘露 x4"_s, u"报损"_s, u"备注: 客人离开"_s}));
+    // A paid table's clear returns nothing.
+    ASSERT_EQ(codeOf(DeskConsoleApi().deskClose(105, u"结账后清台"_s, true, 0)), 0);
+    EXPECT_EQ(printed.size(), asked + 3);
+}
+
+// A ticket of the kitchen goes to the printers that take the kitchen
+// ticket, any other to the receipt printers.
+TEST(DemoTicketPrinters, a_kitchen_ticket_goes_to_the_kitchens_printers_and_a_receipt_to_the_receipt_printers) {
+    const auto printer = [](const QString& address, const QString& type) {
+        return Json::object({{u"status"_s, 1}, {u"deviceLocation"_s, 1}, {u"ipAddress"_s, address}, {u"type"_s, 0},
+                             {u"paperType"_s, 1}, {u"printTypeLs"_s, Json::array({Json::object({{u"name"_s, type}, {u"printNum"_s, 2}})})}});
+    };
+    const Json printers = Json::array({printer(u"10.0.0.1"_s, u"收银小票"_s), printer(u"10.0.0.2"_s, u"厨房总单"_s)});
+    const struct {
+        KeloPrintTplType type;
+        const char* address;
+    } cases[] = {
+        {KeloPrintTplType::kitchenTotal, "10.0.0.2"}, {KeloPrintTplType::kitchenSub, "10.0.0.2"},
+        {KeloPrintTplType::kitchenRefund, "10.0.0.2"}, {KeloPrintTplType::deskTransfer, "10.0.0.2"},
+        {KeloPrintTplType::eatInPreSettle, "10.0.0.1"}, {KeloPrintTplType::guest, "10.0.0.1"},
+        {KeloPrintTplType::deposit, "10.0.0.1"}, {KeloPrintTplType::handover, "10.0.0.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(KeloPrintTemplate::code(c.type));
+        const QList<PrintInfoFromMqtt> jobs = demo::ticketJobs(u"T"_s, {u"a"_s}, KeloPrintTemplate::code(c.type), printers, {});
+        ASSERT_EQ(jobs.size(), 1);
+        EXPECT_EQ(jobs[0].ip, QString::fromLatin1(c.address));
+        EXPECT_EQ(jobs[0].num, 2);
+        EXPECT_EQ(jobs[0].printType, KeloPrintTemplate::code(c.type));
+    }
+}
+
+// An order printed again prints what its request chose, on the printers
+// of each ticket, for the terminal that asked.
+TEST(DemoTicketPrinters, an_order_printed_again_prints_the_tickets_its_request_chose) {
+    const auto printer = [](const QString& address, const QString& type) {
+        return Json::object({{u"status"_s, 1}, {u"deviceLocation"_s, 1}, {u"ipAddress"_s, address}, {u"type"_s, 0},
+                             {u"paperType"_s, 1}, {u"printTypeLs"_s, Json::array({Json::object({{u"name"_s, type}})})}});
+    };
+    const Json printers = Json::array({printer(u"10.0.0.1"_s, u"收银小票"_s), printer(u"10.0.0.2"_s, u"厨房总单"_s)});
+    const Json order = Json::object({{u"orderNo"_s, u"2027031400001"_s}, {u"orderType"_s, 0}, {u"code"_s, u"A001"_s},
+                                     {u"goods"_s, Json::array({Json::object({{u"goodsName"_s, u"拿铁"_s}, {u"total"_s, 2}}),
+                                                               Json::object({{u"goodsName"_s, u"蛋挞"_s}, {u"total"_s, 1}})})}});
+    const auto choice = [](int receipt, int summary, int split) {
+        return Json::object({{u"orderPrint"_s, receipt}, {u"kitchenAllPrint"_s, summary}, {u"kitchenPrint"_s, split},
+                             {u"labelPrint"_s, 0}, {u"id"_s, 1}, {u"cashierEquipmentId"_s, u"till-3"_s}});
+    };
+    const struct {
+        const char* name;
+        Json request;
+        QStringList printed;  // title @ address
+    } cases[] = {
+        {"nothing named", Json::object(), {u"收银小票(补打)@10.0.0.1"_s}},
+        {"a QR-pay order's", Json::object({{u"orderId"_s, 1}}), {u"收银小票(补打)@10.0.0.1"_s}},
+        {"the kitchen summary only", choice(0, 1, 0), {u"厨打总单(补打)@10.0.0.2"_s}},
+        {"all three",
+         choice(1, 1, 1),
+         {u"收银小票(补打)@10.0.0.1"_s, u"厨打总单(补打)@10.0.0.2"_s, u"厨打分单(补打)@10.0.0.2"_s, u"厨打分单(补打)@10.0.0.2"_s}},
+        {"none", choice(0, 0, 0), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList printed;
+        for (const PrintInfoFromMqtt& job : demo::reprintJobs(order, c.request, printers, {})) {
+            const auto items = Json::parse(job.body.toUtf8());
+            ASSERT_TRUE(items && items->isArray());
+            printed << items->at(1)[u"value"].toString() + u'@' + job.ip;
+            EXPECT_EQ(job.clientId, c.request.find(u"cashierEquipmentId") ? u"till-3"_s : QString());
+        }
+        EXPECT_EQ(printed, c.printed);
+    }
+    // A split ticket names its own line only.
+    const QList<PrintInfoFromMqtt> split = demo::reprintJobs(order, choice(0, 0, 1), printers, {});
+    ASSERT_EQ(split.size(), 2);
+    EXPECT_TRUE(split[1].body.contains(u"蛋挞 x1"_s)) << split[1].body.toStdString();
+    EXPECT_FALSE(split[1].body.contains(u"拿铁"_s)) << split[1].body.toStdString();
 }

@@ -605,18 +605,32 @@ TEST_F(DemoSaleTest, a_desk_is_paid_from_its_order_with_its_fees_and_saved_disco
 // A cash deposit collected at the table pays its bill first: the confirm
 // offers it, the rest is paid in cash (or nothing, when the deposit covers
 // the bill and its surplus goes back), and the order records what the deposit
-// paid, so its refund gives that back as the deposit's.
+// paid, so its refund gives that back as the deposit's. The surplus given
+// back prints its refund receipt when the checkout asks for it.
 TEST_F(DemoSaleTest, a_desks_deposit_pays_its_bill_and_the_surplus_is_given_back) {
     struct Case {
         const char* name;
         qint64 desk;
         double deposit, used, surplus, rest;
+        qint64 depositPrint;
+        QStringList printed;
     } cases[] = {
-        {"a deposit short of the bill", 101, 20, 20, 0, 9},  // 24.00 of teas and the 5.00 fee
-        {"a deposit beyond the bill", 201, 50, 29, 21, 0},
+        {"a deposit short of the bill", 101, 20, 20, 0, 9, 1, {}},  // 24.00 of teas and the 5.00 fee
+        {"a deposit beyond the bill", 201, 50, 29, 21, 0, 1,
+         {u"退订金小票|订金: 50.00|抵扣: 29.00|退订金: 21.00|联系人: 林 13800000001"_s}},
+        {"a deposit beyond the bill, no receipt asked", 203, 40, 29, 11, 0, 0, {}},
+    };
+    QStringList printed;
+    store->ticketJobs = [](const QString& title, const QStringList& lines, qint64) {
+        // The time line last: the store's clock is fixed, but not the test's subject.
+        return QList<Json>{Json::object({{u"text"_s, QString(title + u'|' + lines.mid(0, lines.size() - 1).join(u'|'))}})};
+    };
+    store->printJobs = [&printed](const QList<Json>& jobs) {
+        for (const Json& j : jobs) printed << j[u"text"].toString();
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        printed.clear();
         ASSERT_EQ(await(DeskConsoleApi().deskOpen(c.desk, 2, 0, QString(), 0))->code, 0);
         auto opened = await(DeskConsoleApi().deskOrderDetail(c.desk));
         ASSERT_TRUE(opened && opened->data);
@@ -645,9 +659,11 @@ TEST_F(DemoSaleTest, a_desks_deposit_pays_its_bill_and_the_surplus_is_given_back
             body.cashPrice = c.rest;
             body.giveChangePrice = 0.0;
         }
+        body.depositPrint = c.depositPrint;
         const auto submitted = submit(body);
         ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
         EXPECT_TRUE(submitted.data->payFinish);
+        EXPECT_EQ(printed, c.printed);
         auto order = await(OrderApi().orderDetailGet(submitted.data->orderId, false));
         ASSERT_TRUE(order && order->data);
         EXPECT_DOUBLE_EQ(order->data->reserveDeskDepositDeductPrice, c.used);

@@ -406,7 +406,7 @@ void DeskDoubleSelectorDialog::act() {
         Future<bool> done = merge_ ? repo->deskMerge(target_) : repo->deskTransform(print_, target_);
         done.then(this, [this](bool ok) {
             acting_ = false;
-            if (ok) KeloNavigator::pop(this);
+            if (ok) closeSelf();
         });
         return;
     }
@@ -422,8 +422,14 @@ void DeskDoubleSelectorDialog::act() {
         if (!r || r->code != 0) return;
         if (sc)
             if (DeskPanelDeskLs* desks = sc->peek(deskPanelDeskLsProvider)) (void)desks->fetch();
-        KeloNavigator::pop(this);
+        closeSelf();
     });
+}
+
+void DeskDoubleSelectorDialog::closeSelf() {
+    // The answer comes a while after the tap: a notice opened meanwhile (the
+    // desk event of another terminal's change) is on top and stays.
+    if (KeloRouteStack* stack = KeloRouteStack::of(this)) stack->removeRouteOf(this);
 }
 
 void DeskSelectorDialog::markForbidden(QList<AssistantDeskItem>& desks, qint64 deskInServiceId) {

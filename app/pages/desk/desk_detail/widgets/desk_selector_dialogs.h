@@ -138,6 +138,7 @@ public:
 private:
     DeskPickTileLook lookOf(const AssistantDeskItem& desk) const;
     void act();
+    void closeSelf();
 
     bool merge_;
     qint64 deskId_;

@@ -22,6 +22,7 @@
 #include "widgets/common/tests/widget_test_util.h"
 
 #include <QLabel>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,36 @@ TEST_F(SelectorTest, from_the_detail_the_served_table_is_the_fixed_source_of_a_m
     test::spin(std::chrono::milliseconds(100));
     EXPECT_TRUE(backend.requestsTo(kMerge).isEmpty()) << "cancelled";
     EXPECT_FALSE(closed);
+}
+
+// A notice opened over the dialog while its move is answered (the desk
+// event of another terminal's change, say) stays open; the move's own
+// dialog closes, from the panel and from the detail alike.
+TEST_F(SelectorTest, a_move_answered_under_a_notice_closes_its_own_dialog_and_leaves_the_notice) {
+    for (const qint64 served : {qint64(0), qint64(6)}) {
+        SCOPED_TRACE(served);
+        backend.addRule({.path = kMove, .body = *Json::parse(R"({"code":0,"msg":"ok","data":null})"),
+                         .delay = std::chrono::milliseconds(300), .times = 1});
+        DeskDoubleSelectorDialog* d = openDouble(u"changeDesk"_s, served);
+        ASSERT_TRUE(d);
+        const QPointer<DeskDoubleSelectorDialog> moving(d);
+        if (served == 0) test::tap(d->picker()->tileOf(2));
+        test::tap(d->picker()->tileOf(1));
+        ASSERT_EQ(d->target().id, 1);
+        test::tap(d->footer()->confirmButton());
+        ASSERT_NO_FATAL_FAILURE(confirmAlert());
+        auto* notice = new KeloAlertCustom({.content = u"当前桌台已完成清台"_s});
+        const QPointer<KeloAlertCustom> shown(notice);
+        bool noticeClosed = false;
+        KeloNavigator::showDialog(scene->page, notice).then(&receiver, [&](const QVariant&) { noticeClosed = true; });
+        ASSERT_TRUE(test::waitFor([&] { return closed; }));
+        test::spin(std::chrono::milliseconds(100));
+        EXPECT_FALSE(noticeClosed) << "the notice stays";
+        EXPECT_TRUE(shown && nav->topRoute() == shown.data());
+        EXPECT_FALSE(moving && moving->isVisible()) << "the move's dialog is closed";
+        KeloNavigator::pop(shown);
+        ASSERT_TRUE(test::waitFor([&] { return noticeClosed; }));
+    }
 }
 
 TEST_F(SelectorTest, an_older_list_answer_after_an_area_tap_shows_no_tiles_of_another_area) {
