@@ -195,8 +195,8 @@ TEST_F(DailySummaryPageTest, a_new_summary_keeps_the_cards_an_open_hint_and_the_
     ASSERT_EQ(page->overview()->cards().size(), 6);
     QList<QPointer<QWidget>> kept;
     for (QWidget* card : page->overview()->cards()) kept << card;
-    auto* first = qobject_cast<FinanceDataCard*>(page->overview()->cards()[0]);
-    ASSERT_NE(first, nullptr);
+    const QPointer<FinanceDataCard> first = qobject_cast<FinanceDataCard*>(page->overview()->cards()[0]);
+    ASSERT_TRUE(first);
     EXPECT_EQ(first->values().value(0), u"780.5"_s);
     // The hint of the first figure open, the page scrolled a little.
     auto* hint = first->findChild<KeloPopup*>();
@@ -214,7 +214,8 @@ TEST_F(DailySummaryPageTest, a_new_summary_keeps_the_cards_an_open_hint_and_the_
         bar, 40, [&] { page->report()->fetchSummary(); },
         [&] { return !page->report()->loading() && backend.requestsTo(DailySummaryApi::kSummaryPath).size() >= 2; });
     ASSERT_TRUE(scrolled.arrived);
-    ASSERT_TRUE(test::waitFor([&] { return first && first->values().value(0) == u"812"_s; }))
+    ASSERT_TRUE(first) << "the first card was made anew";
+    EXPECT_TRUE(test::waitFor([&] { return first && first->values().value(0) == u"812"_s; }))
         << "the card that stayed shows the new figure";
     for (int i = 0; i < kept.size(); ++i) {
         ASSERT_TRUE(kept[i]) << "card " << i << " was made anew";
