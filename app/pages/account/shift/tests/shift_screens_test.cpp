@@ -355,6 +355,27 @@ TEST_F(ShiftScreensTest, a_language_switch_keeps_the_detail_pages_widgets_and_th
     EXPECT_EQ(record->daySelector(), days.data()) << "the same days keep their selector";
 }
 
+TEST_F(ShiftScreensTest, the_same_figures_again_keep_the_tables_where_they_were_scrolled_sideways) {
+    auto* page = open<HandoverDetail>(QStringLiteral("/handover/detail"), qint64(5001));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return request()->state().handoverRecordsId == 5001; }));
+    auto* table = page->findChild<HandoverCollectionComposition*>();
+    ASSERT_NE(table, nullptr);
+    auto* area = table->findChild<QAbstractScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->horizontalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 0; }));
+    const QPointer<HandoverCollectionComposition> kept = table;
+    auto* detail = scope.read(handoverPreviewDetailProvider);
+    QSignalSpy answered(detail, &Notifier::changed);
+    // The figures asked for again, as a refresh of the page does.
+    const auto scrolled = test::scrollThenReload(
+        bar, bar->maximum() / 2, [&] { detail->fetch(5001); }, [&] { return answered.count() > 0; });
+    ASSERT_TRUE(scrolled.arrived);
+    ASSERT_TRUE(kept) << "the table was made anew for the same figures";
+    EXPECT_EQ(bar->value(), scrolled.before) << "the table stays where it was scrolled sideways";
+}
+
 TEST_F(ShiftScreensTest, the_record_detail) {
     auto* page = open<RecordDetail>(QStringLiteral("/record/detail"), qint64(4001));
     ASSERT_NE(page, nullptr);
