@@ -82,7 +82,9 @@ void KeloKeyedChildren::place() {
     if (auto* box = qobject_cast<QBoxLayout*>(layout_.data())) {
         // Only the children not yet in their slot move.
         for (int j = 0; j < all.size(); ++j) {
-            if (box->indexOf(all[j]) == first_ + j) continue;
+            // The slot itself is read: a look-up of each child's index would
+            // make a long list's update quadratic.
+            if (QLayoutItem* item = box->itemAt(first_ + j); item && item->widget() == all[j]) continue;
             box->removeWidget(all[j]);
             box->insertWidget(first_ + j, all[j]);
         }

@@ -26,9 +26,15 @@ public:
         setFixedWidth(width);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(10, 8, 10, 8);
-        layout->addWidget(new KeloParagraph(tips, KeloTheme::font(12), KeloColor::onPrimary, 18, this));
+        text = new KeloParagraph(tips, KeloTheme::font(12), KeloColor::onPrimary, 18, this);
+        layout->addWidget(text);
         setFixedHeight(layout->heightForWidth(width));
     }
+    void setTips(const QString& tips) {
+        text->setText(tips);
+        setFixedHeight(layout()->heightForWidth(width()));
+    }
+    KeloParagraph* text;
     qreal growth = 1;  // the bubble grows into place from 80 % as it fades in
 
 protected:
@@ -85,6 +91,13 @@ KeloPopup::KeloPopup(QWidget* child, const QString& tips, int width, bool useOve
 KeloPopup::~KeloPopup() = default;
 
 void KeloPopup::setHideAfter(int ms) { timer_->setInterval(ms); }
+
+void KeloPopup::setTips(const QString& tips) {
+    auto* b = static_cast<Bubble*>(bubble());
+    if (b->text->text() != tips) b->setTips(tips);
+}
+
+QString KeloPopup::tips() const { return static_cast<Bubble*>(bubble())->text->text(); }
 
 QWidget* KeloPopup::bubble() const { return anchor_->companion(); }
 

@@ -30,6 +30,9 @@ public:
     QWidget* bubble() const;
     // How long a shown bubble stays (6 s; tests shorten it).
     void setHideAfter(int ms);
+    // The bubble's text, in place (a shown bubble stays up).
+    void setTips(const QString& tips);
+    QString tips() const;
 
 protected:
     void onTap() override;

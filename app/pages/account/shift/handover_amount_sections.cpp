@@ -1,9 +1,11 @@
 #include "pages/account/shift/handover_amount_sections.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "provider/provider_scope.h"
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
+#include "utils/json/model.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
@@ -534,15 +536,41 @@ HandoverOutOrderComposition::HandoverOutOrderComposition(const QList<HandoverOut
 // ---- payment sections
 
 HandoverPaymentSections::HandoverPaymentSections(const HandoverPaymentSectionsData& data, QWidget* parent)
-    : QWidget(parent), data_(data) {
+    : QWidget(parent) {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    rebuild();
+    setData(data);
 }
+
+namespace {
+
+// What a block shows, to tell whether new data changes it: the records as
+// written, the language and the currency symbol.
+template <typename T>
+QString sectionsShown(const QList<T>& list) {
+    QString out;
+    for (const T& item : list) out += QString::fromUtf8(json::toText(item)) + u'\n';
+    return out;
+}
+
+QString sectionsShownPrefix(const QWidget* w) {
+    return LocaleSettings::instance().currentLocale().toString() + u'|' +
+           CurrencyFormat::symbolByRef(ProviderScope::of(w)) + u'|';
+}
+
+}  // namespace
 
 void HandoverPaymentSections::setData(const HandoverPaymentSectionsData& data) {
     data_ = data;
+    // The same figures again (an answer, a correction, a refresh) keep the
+    // tables, where they were scrolled sideways and what was unfolded.
+    const QString shown = sectionsShownPrefix(this) + QString::number(data.handoverType) + u'|' +
+                          sectionsShown(data.cashierList) + sectionsShown(data.payList) +
+                          sectionsShown(QList{data.payTotal}) + sectionsShown(data.nonCashierPayList) +
+                          sectionsShown(QList{data.nonCashierPayTotal});
+    if (body_ && shown == shown_) return;
+    shown_ = shown;
     rebuild();
 }
 
@@ -628,14 +656,27 @@ void HandoverPaymentSections::rebuild() {
 // ---- order columns
 
 HandoverOrderColumns::HandoverOrderColumns(const HandoverOrderColumnsData& data, QWidget* parent)
-    : QWidget(parent), data_(data) {
+    : QWidget(parent) {
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    rebuild();
+    setData(data);
 }
 
 void HandoverOrderColumns::setData(const HandoverOrderColumnsData& data) {
     data_ = data;
+    const QString shown = sectionsShownPrefix(this) + sectionsShown(data.orderTypeList) +
+                          sectionsShown(QList{data.orderTypeTotal}) + sectionsShown(data.outOrderList) +
+                          sectionsShown(QList{data.outOrderTotal}) +
+                          QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                              .arg(data.balancePrice)
+                              .arg(data.balanceRewardPrice)
+                              .arg(data.onAccountPrice)
+                              .arg(data.iccardPrice)
+                              .arg(data.reserveDeskPrice)
+                              .arg(data.payCodeBalancePrice)
+                              .arg(data.payCodeBalanceRewardPrice);
+    if (body_ && shown == shown_) return;
+    shown_ = shown;
     rebuild();
 }
 

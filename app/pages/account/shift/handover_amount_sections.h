@@ -208,6 +208,7 @@ private:
     void rebuild();
 
     HandoverPaymentSectionsData data_;
+    QString shown_;  // what the tables show, to keep them for the same figures
     int mode_ = 0;
     QVBoxLayout* column_;
     QWidget* body_ = nullptr;
@@ -256,6 +257,7 @@ private:
     void rebuild();
 
     HandoverOrderColumnsData data_;
+    QString shown_;  // what the columns show
     QWidget* body_ = nullptr;
     HandoverOrderComposition* orderTable_ = nullptr;
     HandoverOutOrderComposition* outOrderTable_ = nullptr;

@@ -220,7 +220,7 @@ HandoverDetail::HandoverDetail(const QVariant& routeArgument, QWidget* parent)
     build();
     connect(detail_, &Notifier::changed, this, &HandoverDetail::refresh);
     onLocaleChanged(this, [this](const Translations&) {
-        build();
+        retranslate();
         refresh();
     });
     refresh();
@@ -234,14 +234,9 @@ HandoverDetail::HandoverDetail(const QVariant& routeArgument, QWidget* parent)
 
 void HandoverDetail::build() {
     if (!detail_ || !session_) return;
-    // Every text of the page is set where its widget is made, so a language
-    // switch makes the page anew over the same state.
-    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
-    delete layout();
-    pettyBox_ = nullptr;
-    submitBox_ = nullptr;
     const auto& tr = t().account.handover.common;
-    const HandoverPageFrame frame = buildHandoverPageFrame(this, tr.detailTitle);
+    frame_ = buildHandoverPageFrame(this, tr.detailTitle);
+    const HandoverPageFrame& frame = frame_;
     QVBoxLayout* v = frame.body;
     QWidget* body = v->parentWidget();
     times_ = frame.times;
@@ -292,6 +287,15 @@ void HandoverDetail::build() {
     frame.footer->addWidget(confirm_);
 }
 
+void HandoverDetail::retranslate() {
+    if (!drawer_) return;
+    const auto& tr = t().account.handover.common;
+    retranslateHandoverPageFrame(frame_, tr.detailTitle);
+    drawer_->setText(tr.openCashDrawer);
+    confirm_->setText(tr.confirmHandover);
+    // The cards, the overview and the sections take their texts in refresh().
+}
+
 QStringList HandoverDetail::cardAmounts() const {
     return {cardAmounts_[0]->text(), cardAmounts_[1]->text(), cardAmounts_[2]->text()};
 }
@@ -299,7 +303,7 @@ QStringList HandoverDetail::cardAmounts() const {
 QString HandoverDetail::timesLine() const { return times_->text(); }
 
 void HandoverDetail::refresh() {
-    if (!detail_ || !request_ || !session_) return;
+    if (!detail_ || !request_ || !session_ || !times_) return;
     const PadCashStoreHandoverPreviewDetailResp& d = detail_->state();
     const PadCashStoreHandoverNewReq& req = request_->state();
     const auto& tr = t().account.handover.common;

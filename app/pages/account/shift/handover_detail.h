@@ -8,6 +8,7 @@
 // PettyCashDialog takes an amount on the numeric keypad; it closes with the
 // amount or with nothing. HandoverPriceRemarkDialog takes the note of a
 // correction and hands it to its confirm callback.
+#include "pages/account/shift/handover_page_frame.h"
 #include "router/navigator.h"
 #include "utils/future.h"
 #include "widgets/business/keypad_dialog_layout.h"
@@ -106,25 +107,28 @@ public:
     void confirmHandover();
 
 private:
-    // Makes the page's widgets in the current language; again after a switch.
+    // Makes the page's widgets once; a language switch sets their texts in
+    // place (retranslate), so a scrolled page stays where the cashier left it.
     void build();
+    void retranslate();
     void refresh();
 
     QVariant routeArgument_;
+    HandoverPageFrame frame_;
     QPointer<HandoverPreviewDetail> detail_;
     QPointer<HandoverReqNew> request_;
     QPointer<HandoverSession> session_;
-    QLabel* times_;
-    QLabel* type_;
-    HandoverIncomeOverview* income_;
-    QLabel* cardLabels_[3];
-    QLabel* cardAmounts_[3];
+    QLabel* times_ = nullptr;
+    QLabel* type_ = nullptr;
+    HandoverIncomeOverview* income_ = nullptr;
+    QLabel* cardLabels_[3] = {};
+    QLabel* cardAmounts_[3] = {};
     KeloTapArea* pettyBox_ = nullptr;
     KeloTapArea* submitBox_ = nullptr;
-    HandoverPaymentSections* payments_;
-    HandoverOrderColumns* orders_;
-    KeloButton* drawer_;
-    KeloButton* confirm_;
+    HandoverPaymentSections* payments_ = nullptr;
+    HandoverOrderColumns* orders_ = nullptr;
+    KeloButton* drawer_ = nullptr;
+    KeloButton* confirm_ = nullptr;
 };
 
 }  // namespace kelo

@@ -70,7 +70,12 @@ HandoverPageFrame buildHandoverPageFrame(QWidget* page, const QString& title) {
     footer->setSpacing(12);
     footer->addStretch(1);
     column->addWidget(footerBar);
-    return {body, footer, times, type};
+    return {body, footer, times, type, header, overview};
+}
+
+void retranslateHandoverPageFrame(const HandoverPageFrame& frame, const QString& title) {
+    if (frame.header) frame.header->setTitle(title);
+    if (frame.overview) frame.overview->setText(t().account.handover.common.overview);
 }
 
 HandoverCashCard makeHandoverCashCard(QWidget* parent) {

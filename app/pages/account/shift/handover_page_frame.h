@@ -14,15 +14,22 @@ class QWidget;
 
 namespace kelo {
 
+class KeloDrawerHeader;
+
 struct HandoverPageFrame {
-    QVBoxLayout* body;    // the scrolling column, after the heading
-    QHBoxLayout* footer;  // after a stretch: add the buttons
-    QLabel* times;
-    QLabel* type;
+    QVBoxLayout* body = nullptr;    // the scrolling column, after the heading
+    QHBoxLayout* footer = nullptr;  // after a stretch: add the buttons
+    QLabel* times = nullptr;
+    QLabel* type = nullptr;
+    KeloDrawerHeader* header = nullptr;
+    QLabel* overview = nullptr;  // the heading
 };
 
 // Builds the frame into `page`; the back arrow closes the page.
 HandoverPageFrame buildHandoverPageFrame(QWidget* page, const QString& title);
+// Sets the frame's own texts (the title and the heading) in the current
+// language; the pages call it on a language switch and keep their widgets.
+void retranslateHandoverPageFrame(const HandoverPageFrame& frame, const QString& title);
 
 // A cash card: its label over its amount (or the widget holding the amount).
 struct HandoverCashCard {

@@ -44,15 +44,14 @@ RecordDetail::RecordDetail(const QVariant& routeArgument, QWidget* parent) : QWi
     detail_ = scope->read(handoverRecordsDetailProvider);
     build();
     connect(detail_, &Notifier::changed, this, [this] {
-        rebuildDays();
+        showDays();
         refresh();
     });
     onLocaleChanged(this, [this](const Translations&) {
-        build();
-        rebuildDays();
+        retranslate();
         refresh();
     });
-    rebuildDays();
+    showDays();
     refresh();
     // Right after the page is created, and only while it lives, the record is asked for.
     QTimer::singleShot(0, this, [this] {
@@ -61,14 +60,9 @@ RecordDetail::RecordDetail(const QVariant& routeArgument, QWidget* parent) : QWi
 }
 
 void RecordDetail::build() {
-    // Every text of the page is set where its widget is made, so a language
-    // switch makes the page anew over the same state.
-    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
-    delete layout();
-    daysBox_ = nullptr;
-    days_ = nullptr;
     const auto& tr = t().account.handover.common;
-    const HandoverPageFrame frame = buildHandoverPageFrame(this, tr.detailTitle);
+    frame_ = buildHandoverPageFrame(this, tr.detailTitle);
+    const HandoverPageFrame& frame = frame_;
     QVBoxLayout* v = frame.body;
     QWidget* body = v->parentWidget();
     times_ = frame.times;
@@ -96,6 +90,7 @@ void RecordDetail::build() {
             connect(link, &KeloTapArea::tapped, this, [this, petty] { showNote(petty); });
             card.amountRow->addWidget(link);
             notes_[petty ? 0 : 1] = link;
+            noteTexts_[petty ? 0 : 1] = text;
         }
         cards->addWidget(card.card, 1);
     }
@@ -112,6 +107,14 @@ void RecordDetail::build() {
     frame.footer->addWidget(reprint_);
 }
 
+void RecordDetail::retranslate() {
+    const auto& tr = t().account.handover.common;
+    retranslateHandoverPageFrame(frame_, tr.detailTitle);
+    for (QLabel* text : noteTexts_) text->setText(tr.viewRemark);
+    reprint_->setText(tr.reprint);
+    // The cards, the overview and the sections take their texts in refresh().
+}
+
 void RecordDetail::selectDay(int index) {
     if (index == day_) return;
     day_ = index;
@@ -125,34 +128,55 @@ QStringList RecordDetail::cardAmounts() const {
 
 QString RecordDetail::timesLine() const { return times_->text(); }
 
-void RecordDetail::rebuildDays() {
+void RecordDetail::showDays() {
     if (!detail_) return;
-    delete daysBox_;
-    daysBox_ = nullptr;
-    days_ = nullptr;
     const auto& list = detail_->state().list;
-    if (list.isEmpty()) return;
+    QStringList dates;
+    for (const auto& day : list) dates << day.date;
+    // The same days keep their selector (and where its row was scrolled to).
+    if (days_ && dates == dayDates_) {
+        days_->setValue(day_);
+        return;
+    }
+    dayDates_ = dates;
+    if (dates.isEmpty()) {
+        if (daysBox_) daysBox_->hide();
+        if (days_) {
+            days_->hide();
+            days_->deleteLater();
+        }
+        days_ = nullptr;
+        return;
+    }
+    if (!daysBox_) {
+        daysHolder_ = new QWidget;
+        auto* h = new QHBoxLayout(daysHolder_);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addStretch(1);
+        // The days scroll sideways when they do not fit.
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        keloTouchScroll(scroll);
+        scroll->viewport()->setAutoFillBackground(false);
+        scroll->setWidget(daysHolder_);
+        daysHolder_->setAutoFillBackground(false);
+        daysRow_->addWidget(scroll);
+        daysBox_ = scroll;
+    }
+    // Other days: a selector of those days in the place of the old one.
+    if (days_) {
+        days_->hide();
+        days_->deleteLater();
+    }
     KeloButtonRadioGroupSpec spec{.value = day_, .font = KeloTheme::font(14), .itemSize = {106, 38}};
     for (int i = 0; i < list.size(); ++i) spec.options.append({list[i].date, i});
-    auto* holder = new QWidget;
-    auto* h = new QHBoxLayout(holder);
-    h->setContentsMargins(0, 0, 0, 0);
-    days_ = new KeloButtonRadioGroup(spec, holder);
-    h->addWidget(days_);
-    h->addStretch(1);
+    days_ = new KeloButtonRadioGroup(spec, daysHolder_);
+    static_cast<QHBoxLayout*>(daysHolder_->layout())->insertWidget(0, days_);
     connect(days_, &KeloButtonRadioGroup::changed, this,
             [this](const KeloButtonRadioGroupOption& o) { selectDay(o.value.toInt()); });
-    // The days scroll sideways when they do not fit.
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    keloTouchScroll(scroll);
-    scroll->setFixedHeight(days_->sizeHint().height() + 8);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(holder);
-    holder->setAutoFillBackground(false);
-    daysRow_->addWidget(scroll);
-    daysBox_ = scroll;
+    daysBox_->setFixedHeight(days_->sizeHint().height() + 8);
+    daysBox_->show();
 }
 
 void RecordDetail::refresh() {

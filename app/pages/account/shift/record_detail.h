@@ -2,6 +2,8 @@
 // The record detail, route "/record/detail" with a handed-over record's id:
 // the shift as the back-end recorded it, one settlement day at a time, with
 // the notes of its corrections and the reprint of its receipt.
+#include "pages/account/shift/handover_page_frame.h"
+
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -39,28 +41,35 @@ public:
     HandoverOrderColumns* orderColumns() const { return orders_; }
 
 private:
-    // Makes the page's widgets in the current language; again after a switch.
+    // Makes the page's widgets once; a language switch sets their texts in
+    // place (retranslate), and a new answer keeps the day selector while the
+    // days are the same.
     void build();
+    void retranslate();
     void refresh();
-    void rebuildDays();
+    void showDays();
     void showNote(bool pettyCash);
 
     qint64 recordId_ = 0;
     bool hasRecordId_ = false;
     int day_ = 0;
     QPointer<HandoverRecordsDetail> detail_;
-    QLabel* times_;
-    QLabel* type_;
-    QHBoxLayout* daysRow_;
+    HandoverPageFrame frame_;
+    QLabel* times_ = nullptr;
+    QLabel* type_ = nullptr;
+    QHBoxLayout* daysRow_ = nullptr;
     KeloButtonRadioGroup* days_ = nullptr;
+    QStringList dayDates_;  // the days days_ offers
     QWidget* daysBox_ = nullptr;
-    HandoverIncomeOverview* income_;
-    QLabel* cardLabels_[3];
-    QLabel* cardAmounts_[3];
-    KeloTapArea* notes_[2];
-    HandoverPaymentSections* payments_;
-    HandoverOrderColumns* orders_;
-    KeloButton* reprint_;
+    QWidget* daysHolder_ = nullptr;
+    HandoverIncomeOverview* income_ = nullptr;
+    QLabel* cardLabels_[3] = {};
+    QLabel* cardAmounts_[3] = {};
+    KeloTapArea* notes_[2] = {};
+    QLabel* noteTexts_[2] = {};
+    HandoverPaymentSections* payments_ = nullptr;
+    HandoverOrderColumns* orders_ = nullptr;
+    KeloButton* reprint_ = nullptr;
 };
 
 }  // namespace kelo

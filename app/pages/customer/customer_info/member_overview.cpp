@@ -105,6 +105,7 @@ MemberOverviewCard::MemberOverviewCard(const MemberOverviewSpec& spec, QWidget* 
                                   .height = 40,
                                   .radius = 20},
                                  this);
+    avatar_ = avatar;
     row->addWidget(avatar);
 
     auto* column = new QVBoxLayout;
@@ -153,12 +154,26 @@ MemberOverviewCard::MemberOverviewCard(const MemberOverviewSpec& spec, QWidget* 
     corner_->setFixedHeight(14);
     corner_->move(0, 0);
 
-    if (spec_.member.id > 0)
-        if (ProviderScope* scope = ProviderScope::of(parent)) {
-            detail_ = scope->read(customerAnalysisProvider)->operationDetail(spec_.member.id, spec_.scene);
-            connect(detail_.get(), &Notifier::changed, this, &MemberOverviewCard::redraw);
-        }
+    watchDetail(ProviderScope::of(parent));
     bindTexts(this, [this](const Translations&) { redraw(); });
+}
+
+void MemberOverviewCard::watchDetail(ProviderScope* scope) {
+    disconnect(detailWatch_);
+    detail_.reset();
+    if (spec_.member.id > 0 && scope) {
+        detail_ = scope->read(customerAnalysisProvider)->operationDetail(spec_.member.id, spec_.scene);
+        detailWatch_ = connect(detail_.get(), &Notifier::changed, this, &MemberOverviewCard::redraw);
+    }
+}
+
+void MemberOverviewCard::setMember(const MemberSearchModel& member) {
+    const bool other = member.id != spec_.member.id;
+    const bool newAvatar = member.avatar != spec_.member.avatar;
+    spec_.member = member;
+    if (avatar_ && newAvatar) avatar_->setThumb(member.avatar);
+    if (other) watchDetail(ProviderScope::of(this));
+    redraw();
 }
 
 QString MemberOverviewCard::nameText() const { return name_->text(); }

@@ -81,6 +81,10 @@ public:
     // later (on the settable clock), when the back-end has counted it.
     static constexpr int kTopUpRecheckMs = 5000;
     explicit MemberOverviewCard(const MemberOverviewSpec& spec, QWidget* parent = nullptr);
+    // Another member, or the member read again: the card stays and shows it
+    // (a press on its buttons survives); another member's lifecycle is read.
+    void setMember(const MemberSearchModel& member);
+    const MemberSearchModel& member() const { return spec_.member; }
 
     QString nameText() const;
     QString mobileText() const;
@@ -99,10 +103,13 @@ protected:
 
 private:
     void redraw();
+    void watchDetail(ProviderScope* scope);
     bool permitted(bool topUp) const;
 
     MemberOverviewSpec spec_;
     std::shared_ptr<OperationDetailValue> detail_;
+    QMetaObject::Connection detailWatch_;
+    class KeloImage* avatar_ = nullptr;
     QLabel* name_ = nullptr;
     QLabel* mobile_ = nullptr;
     QLabel* corner_ = nullptr;

@@ -314,9 +314,12 @@ bool CustomerMemberDetail::rowHasArrow(MemberEditField field) const { return bas
 
 void CustomerMemberDetail::rebuild() {
     const MemberSearchModel m = info_ ? info_->member() : pureMemberInfo();
-    // The overview is made for each member (it watches that member's analysis).
-    if (!overview_ || overview_->property("memberJson").toByteArray() != json::toText(m)) {
-        if (overview_) overview_->deleteLater();
+    // The overview stays; another member, or the member read again, is shown
+    // in it (it then watches that member's analysis).
+    if (overview_ && overview_->property("memberJson").toByteArray() != json::toText(m)) {
+        overview_->setProperty("memberJson", json::toText(m));
+        overview_->setMember(m);
+    } else if (!overview_) {
         overview_ = new MemberOverviewCard({.member = m,
                                             .scene = 0,
                                             .fromPath = QLatin1StringView(kCustomerManageRoute),

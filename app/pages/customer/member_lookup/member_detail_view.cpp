@@ -239,11 +239,15 @@ bool MemberDetailView::rowHasArrow(MemberEditField field) const { return basic_-
 void MemberDetailView::redraw() {
     const auto& tx = t().customer;
     const MemberSearchModel& m = member_;
-    if (!overview_ || overview_->property("memberJson").toByteArray() != json::toText(m)) {
-        delete overview_;
+    // The card stays for the view's life: another member, or the member read
+    // again, is shown in it (a press on its buttons survives the answer).
+    if (!overview_) {
         overview_ = new MemberOverviewCard({.member = m, .scene = 1, .fromPath = fromPath_}, this);
         overview_->setProperty("memberJson", json::toText(m));
         head_->addWidget(overview_);
+    } else if (overview_->property("memberJson").toByteArray() != json::toText(m)) {
+        overview_->setProperty("memberJson", json::toText(m));
+        overview_->setMember(m);
     }
     if (assetsPanel_->property("memberJson").toByteArray() != json::toText(m)) {
         assetsPanel_->setProperty("memberJson", json::toText(m));

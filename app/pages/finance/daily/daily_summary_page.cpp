@@ -10,8 +10,10 @@
 #include "router/navigator.h"
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
+#include "utils/json/model.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_flow_layout.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_tabs.h"
@@ -47,6 +49,7 @@ DailySummaryTotalOverview::DailySummaryTotalOverview(DailySummaryReport* report,
     cardBox_ = new QWidget(this);
     auto* flow = new KeloFlowLayout(cardBox_, 8, 8);
     flow->setContentsMargins(12, 0, 12, 0);
+    keyed_ = new KeloKeyedChildren(flow, this);
     column->addWidget(cardBox_);
     connect(report->summary(), &Notifier::changed, this, &DailySummaryTotalOverview::rebuild);
     rebuild();
@@ -59,13 +62,12 @@ void DailySummaryTotalOverview::rebuild() {
     const AssistantDailySettlementDataSummaryResp& s = report_->summary()->state();
     title_->setTitle(t().finance.daily.overview.title);
     title_->setUpdateTime(report_->updateTime());
-    qDeleteAll(cards_);
-    cards_.clear();
-    const auto card = [this](QList<FinanceDataCardData> items, int height = FinanceDataCardSpec{}.height) {
+    // The six cards stay; an answer sets their figures in place, so a hint
+    // bubble opened on one stays up and the flow keeps its place.
+    QList<FinanceDataCardSpec> specs;
+    const auto card = [&specs](QList<FinanceDataCardData> items, int height = FinanceDataCardSpec{}.height) {
         FinanceDataCardData main = items.takeFirst();
-        auto* c = new FinanceDataCard({.main = main, .items = items, .height = height}, cardBox_);
-        cards_ << c;
-        cardBox_->layout()->addWidget(c);
+        specs << FinanceDataCardSpec{.main = main, .items = items, .height = height};
     };
     card({{m.turnoverIncomeYuan, tip.turnoverIncome.tips, financeDropZero(s.turnoverIncome)},
           {m.turnoverYuan, tip.turnover.tips, financeDropZero(s.turnoverTotal)},
@@ -91,6 +93,13 @@ void DailySummaryTotalOverview::rebuild() {
           {m.prepaidCard, tip.prepaidCard.tips, financeDropZero(s.iccardPrice)},
           {m.depositConsumption, tip.depositConsumption.tips, financeDropZero(s.reserveDeskDepositDeductPrice)}},
          kCashAndNonCollectionCardHeight);
+    QStringList keys;
+    for (int i = 0; i < specs.size(); ++i) keys << QString::number(i);
+    keyed_->update(
+        keys,
+        [this, &specs](int i) { return new FinanceDataCard(specs[i], cardBox_); },
+        [&specs](QWidget* w, int i) { static_cast<FinanceDataCard*>(w)->setSpec(specs[i]); });
+    cards_ = keyed_->children();
 }
 
 // ---- payments table
@@ -175,6 +184,7 @@ DailyBusinessCollectionComposition::DailyBusinessCollectionComposition(QWidget* 
     rows_ = new QVBoxLayout(rowsBox);
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(0);
+    rowsKeyed_ = new KeloKeyedChildren(rows_, this);
     column->addWidget(rowsBox);
     scroll->setWidget(table);
     scroll->setFixedHeight(520);
@@ -186,32 +196,40 @@ DailyBusinessCollectionComposition::DailyBusinessCollectionComposition(QWidget* 
 }
 
 void DailyBusinessCollectionComposition::setData(const AssistantDailySettlementDataCollectionResp& data) {
-    qDeleteAll(tables_);
+    // The rows are keyed by their figures: an answer that leaves a pay
+    // method as it was keeps its row, opened or folded as the cashier left it.
+    QStringList keys;
+    for (const auto& item : data.payList) keys << u"row|"_s + QString::fromUtf8(json::toText(item));
+    if (!data.payList.isEmpty())
+        keys << u"total|%1|"_s.arg(LocaleSettings::instance().currentLocale().toString()) +
+                    QString::fromUtf8(json::toText(data.payListTotal));
+    const int rowCount = int(data.payList.size());
+    rowsKeyed_->update(keys, [this, &data, rowCount](int i) -> QWidget* {
+        if (i < rowCount)
+            return new KeloTreeSerialTable({.item = collectionRow(data.payList[i], 0), .valueAtEnd = false},
+                                           rows_->parentWidget());
+        // The back-end's totals as they are, the deposit in the plain form.
+        const AssistantDailySettlementDataCollectionItem& t0 = data.payListTotal;
+        auto* total = new QWidget(rows_->parentWidget());
+        total->setObjectName(u"collectionTotal"_s);
+        total->setFixedHeight(50);
+        auto* row = new QHBoxLayout(total);
+        row->setContentsMargins(20, 0, 0, 0);
+        row->setSpacing(0);
+        row->addWidget(collectionCell(t().finance.shared.table.total, 600, total));
+        row->addWidget(collectionCell(QString::number(t0.num), 600, total));
+        for (double v : collectionAmounts(t0)) row->addWidget(collectionCell(dailyPlainText(v), 600, total));
+        row->addWidget(collectionCell(dailyPlainText(t0.reserveDeskPrice), 600, total));
+        row->addStretch(1);
+        return total;
+    });
     tables_.clear();
-    delete total_;
     total_ = nullptr;
-    for (const auto& item : data.payList) {
-        auto* table = new KeloTreeSerialTable({.item = collectionRow(item, 0), .valueAtEnd = false},
-                                              rows_->parentWidget());
-        tables_ << table;
-        rows_->addWidget(table);
+    for (int i = 0; i < rowsKeyed_->count(); ++i) {
+        if (i < rowCount) tables_ << static_cast<KeloTreeSerialTable*>(rowsKeyed_->at(i));
+        else total_ = rowsKeyed_->at(i);
     }
     noData_->setVisible(data.payList.isEmpty());
-    if (data.payList.isEmpty()) return;
-    // The back-end's totals as they are, the deposit in the plain form.
-    const AssistantDailySettlementDataCollectionItem& t0 = data.payListTotal;
-    total_ = new QWidget(rows_->parentWidget());
-    total_->setObjectName(u"collectionTotal"_s);
-    total_->setFixedHeight(50);
-    auto* row = new QHBoxLayout(total_);
-    row->setContentsMargins(20, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(collectionCell(t().finance.shared.table.total, 600, total_));
-    row->addWidget(collectionCell(QString::number(t0.num), 600, total_));
-    for (double v : collectionAmounts(t0)) row->addWidget(collectionCell(dailyPlainText(v), 600, total_));
-    row->addWidget(collectionCell(dailyPlainText(t0.reserveDeskPrice), 600, total_));
-    row->addStretch(1);
-    rows_->addWidget(total_);
 }
 
 // ---- ranking header

@@ -31,6 +31,7 @@ private:
     QPointer<DailySummaryReport> report_;
     FinanceTitleWithRefresher* title_;
     QWidget* cardBox_;
+    class KeloKeyedChildren* keyed_;
     QList<QWidget*> cards_;
 };
 
@@ -46,6 +47,7 @@ public:
 
 private:
     QVBoxLayout* rows_;
+    class KeloKeyedChildren* rowsKeyed_;
     QList<KeloTreeSerialTable*> tables_;
     QWidget* total_ = nullptr;
     QWidget* noData_;

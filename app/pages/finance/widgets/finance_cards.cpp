@@ -161,41 +161,72 @@ QLabel* financeCardText(const QString& text, qreal size, int weight, const QColo
     return l;
 }
 
-// A figure row of a metric card: label (hint icon and bubble when the hint is
-// not empty) at the left, value at the right.
-QWidget* financeDataItem(const FinanceDataCardData& d, int height, qreal labelSize, int labelWeight, qreal valueSize,
-                         int valueWeight, int iconSize, QWidget* parent) {
-    auto* line = new QWidget(parent);
-    line->setFixedHeight(height);
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* label = new QWidget;
-    auto* labelRow = new QHBoxLayout(label);
-    labelRow->setContentsMargins(0, 0, 0, 0);
-    labelRow->setSpacing(4);
-    const QString labelText = CurrencyFormat::runtimeCurrencyText(d.label);
-    QLabel* labelView = financeCardText(labelText, labelSize, labelWeight, KeloColor::text, label);
-    // A label too long for the card beside its figure (English ones) is drawn
-    // a little smaller, so that 8 stay free before the figure.
-    const QFont valueFont = KeloTheme::font(valueSize, valueWeight);
-    const int room = financeCardWidthCalc() - 28 - QFontMetrics(valueFont).horizontalAdvance(d.value) - 8 -
-                     (d.hint.isEmpty() ? 0 : iconSize + 4);
-    labelView->setFont(keloFitFont(labelView->font(), labelText, room, std::max(11, int(labelSize * 4 / 5))));
-    labelRow->addWidget(labelView);
-    if (!d.hint.isEmpty()) {
-        labelRow->addWidget(new KeloIconView(KeloIcon::helpCircle, iconSize, KeloColor::secondaryText, label));
-        row->addWidget(new KeloPopup(label, d.hint, 220, true, false, line));
-    } else {
-        row->addWidget(label);
-    }
-    row->addStretch(1);
-    row->addSpacing(8);
-    row->addWidget(financeCardText(d.value, valueSize, valueWeight, KeloColor::text, line));
-    return line;
-}
-
 }  // namespace
+
+// A figure row of a metric card: label (hint icon and bubble when the hint is
+// not empty) at the left, value at the right. New figures and texts are set
+// in place; only a hint that comes or goes changes the label's box.
+class FinanceDataLine : public QWidget {
+public:
+    FinanceDataLine(const FinanceDataCardData& d, int height, qreal labelSize, int labelWeight, qreal valueSize,
+                    int valueWeight, int iconSize, QWidget* parent)
+        : QWidget(parent), labelSize_(labelSize), valueFont_(KeloTheme::font(valueSize, valueWeight)), iconSize_(iconSize) {
+        setFixedHeight(height);
+        row_ = new QHBoxLayout(this);
+        row_->setContentsMargins(0, 0, 0, 0);
+        row_->setSpacing(0);
+        label_ = new QWidget;
+        auto* labelRow = new QHBoxLayout(label_);
+        labelRow->setContentsMargins(0, 0, 0, 0);
+        labelRow->setSpacing(4);
+        labelView_ = financeCardText(QString(), labelSize, labelWeight, KeloColor::text, label_);
+        baseFont_ = labelView_->font();
+        labelRow->addWidget(labelView_);
+        icon_ = new KeloIconView(KeloIcon::helpCircle, iconSize, KeloColor::secondaryText, label_);
+        labelRow->addWidget(icon_);
+        popup_ = new KeloPopup(label_, d.hint, 220, true, false, this);
+        row_->addWidget(popup_);
+        row_->addStretch(1);
+        row_->addSpacing(8);
+        value_ = financeCardText(QString(), valueSize, valueWeight, KeloColor::text, this);
+        row_->addWidget(value_);
+        setData(d);
+    }
+
+    void setData(const FinanceDataCardData& d) {
+        const QString labelText = CurrencyFormat::runtimeCurrencyText(d.label);
+        const bool hint = !d.hint.isEmpty();
+        // A label too long for the card beside its figure (English ones) is drawn
+        // a little smaller, so that 8 stay free before the figure.
+        const int room = financeCardWidthCalc() - 28 - QFontMetrics(valueFont_).horizontalAdvance(d.value) - 8 -
+                         (hint ? iconSize_ + 4 : 0);
+        if (labelView_->text() != labelText || room != room_) {
+            labelView_->setFont(keloFitFont(baseFont_, labelText, room, std::max(11, int(labelSize_ * 4 / 5))));
+            labelView_->setText(labelText);
+            room_ = room;
+        }
+        if (value_->text() != d.value) value_->setText(d.value);
+        icon_->setVisible(hint);
+        popup_->setTips(d.hint);
+        // Without a hint the label takes no taps.
+        popup_->setAttribute(Qt::WA_TransparentForMouseEvents, !hint);
+    }
+
+    QString value() const { return value_->text(); }
+
+private:
+    qreal labelSize_;
+    QFont valueFont_;
+    QFont baseFont_;
+    int iconSize_;
+    int room_ = -1;
+    QHBoxLayout* row_;
+    QWidget* label_;
+    QLabel* labelView_;
+    KeloIconView* icon_;
+    KeloPopup* popup_;
+    QLabel* value_;
+};
 
 FinanceCompareRow::FinanceCompareRow(const QString& label, const QString& rate, QWidget* parent) : QWidget(parent) {
     setObjectName(u"financeCompareRow"_s);
@@ -246,13 +277,14 @@ QString FinanceDataCompareCard::label() const { return figure_->labelView->text(
 QString FinanceDataCompareCard::value() const { return figure_->valueView->text(); }
 void FinanceDataCompareCard::paintEvent(QPaintEvent*) { paintFinanceCardFrame(this); }
 
-FinanceDataCard::FinanceDataCard(const FinanceDataCardSpec& spec, QWidget* parent) : QWidget(parent) {
+FinanceDataCard::FinanceDataCard(const FinanceDataCardSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
     setObjectName(u"FinanceDataCard"_s);
     setFixedSize(financeCardWidthCalc(), spec.height);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 13);
     column->setSpacing(0);
-    column->addWidget(financeDataItem(spec.main, 20, 14, 600, 16, 600, 16, this));
+    lines_ << new FinanceDataLine(spec.main, 20, 14, 600, 16, 600, 16, this);
+    column->addWidget(lines_.back());
     if (!spec.large) {
         column->addSpacing(11);
         column->addWidget(new KeloCutLine({.width = financeCardWidthCalc() - 24}, this));
@@ -262,14 +294,30 @@ FinanceDataCard::FinanceDataCard(const FinanceDataCardSpec& spec, QWidget* paren
     for (int i = 0; i < spec.items.size(); ++i) {
         if (spec.large) {
             column->addSpacing(i == 0 ? 10 : 14);
-            column->addWidget(financeDataItem(spec.items[i], 20, 14, 600, 16, 600, 16, this));
+            lines_ << new FinanceDataLine(spec.items[i], 20, 14, 600, 16, 600, 16, this);
+            column->addWidget(lines_.back());
         } else {
             if (i > 0) column->addStretch(1);
-            column->addWidget(financeDataItem(spec.items[i], 18, 12, 400, 12, 400, 14, this));
+            lines_ << new FinanceDataLine(spec.items[i], 18, 12, 400, 12, 400, 14, this);
+            column->addWidget(lines_.back());
         }
     }
     if (spec.large || spec.items.isEmpty()) column->addStretch(1);
     column->addSpacing(4);
+}
+
+bool FinanceDataCard::setSpec(const FinanceDataCardSpec& spec) {
+    if (spec.items.size() != spec_.items.size() || spec.large != spec_.large || spec.height != spec_.height) return false;
+    spec_ = spec;
+    lines_[0]->setData(spec.main);
+    for (int i = 0; i < spec.items.size(); ++i) lines_[i + 1]->setData(spec.items[i]);
+    return true;
+}
+
+QStringList FinanceDataCard::values() const {
+    QStringList out;
+    for (const FinanceDataLine* line : lines_) out << line->value();
+    return out;
 }
 
 void FinanceDataCard::paintEvent(QPaintEvent*) { paintFinanceCardFrame(this); }

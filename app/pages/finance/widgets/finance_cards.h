@@ -118,9 +118,19 @@ class FinanceDataCard : public QWidget {
     Q_OBJECT
 public:
     explicit FinanceDataCard(const FinanceDataCardSpec& spec, QWidget* parent = nullptr);
+    // New figures in place: the labels, hints and values of the lines there
+    // are (an open hint bubble stays up). False, and nothing changed, when
+    // the spec has another number of lines, another form or height.
+    bool setSpec(const FinanceDataCardSpec& spec);
+    // The values as shown, the main figure first.
+    QStringList values() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    FinanceDataCardSpec spec_;
+    QList<class FinanceDataLine*> lines_;
 };
 
 struct FinanceTableCardData {

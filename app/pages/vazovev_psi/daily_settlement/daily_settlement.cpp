@@ -35,18 +35,6 @@ QLabel* dailyLabel(const QString& text, int size, const QColor& color, int weigh
     return l;
 }
 
-void clearDaily(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        } else if (QLayout* l = item->layout()) {
-            clearDaily(l);
-        }
-        delete item;
-    }
-}
-
 }  // namespace
 
 QString vazovevDayText(const QDateTime& day) { return day.date().toString(u"yyyy-MM-dd"_s); }
@@ -60,8 +48,8 @@ VazovevDailySettlement::VazovevDailySettlement(QWidget* parent) : QWidget(parent
     main_ = new QVBoxLayout(this);
     main_->setContentsMargins(0, 0, 0, 0);
     main_->setSpacing(0);
-    rebuild();
-    bindTexts(this, [this](const Translations&) { rebuild(); });
+    build();
+    bindTexts(this, [this](const Translations&) { refresh(); });
     fetchDailyData(day_);
 }
 
@@ -71,19 +59,17 @@ void VazovevDailySettlement::fetchDailyData(const QDateTime& day) {
         // An earlier day's answer that comes late changes nothing.
         if (ask != asked_ || !r || r->code != 0 || !r->data) return;
         data_ = *r->data;
-        rebuild();
+        refresh();
     });
 }
 
 void VazovevDailySettlement::chooseDay(const QDateTime& day) {
     day_ = day;
-    rebuild();
+    refresh();
     fetchDailyData(day_);
 }
 
-void VazovevDailySettlement::rebuild() {
-    const auto& tr = t().vazovevPsi.dailySettlement;
-    clearDaily(main_);
+void VazovevDailySettlement::build() {
     auto* bar = new QWidget(this);
     bar->setFixedHeight(56);
     bar->setObjectName(u"vazovevAppBar"_s);
@@ -96,7 +82,8 @@ void VazovevDailySettlement::rebuild() {
     back->setFixedSize(48, 48);
     connect(back, &KeloTapArea::tapped, this, [this] { KeloNavigator::pop(this); });
     br->addWidget(back);
-    br->addWidget(dailyLabel(tr.title, 18, KeloColor::text, 600));
+    title_ = dailyLabel(QString(), 18, KeloColor::text, 600);
+    br->addWidget(title_);
     br->addStretch(1);
     main_->addWidget(bar);
     auto* banner = new QWidget(this);
@@ -105,7 +92,8 @@ void VazovevDailySettlement::rebuild() {
     banner->setAttribute(Qt::WA_StyledBackground);
     auto* bl = new QHBoxLayout(banner);
     bl->setContentsMargins(16, 10, 16, 10);
-    bl->addWidget(dailyLabel(tr.infoBanner, 14, QColor(0xFF, 0x8D, 0x1A)));
+    banner_ = dailyLabel(QString(), 14, QColor(0xFF, 0x8D, 0x1A));
+    bl->addWidget(banner_);
     main_->addWidget(banner);
 
     auto* content = new QVBoxLayout;
@@ -121,24 +109,27 @@ void VazovevDailySettlement::rebuild() {
     auto* pl = new QHBoxLayout(pick);
     pl->setContentsMargins(0, 0, 0, 0);
     pl->setSpacing(8);
-    pl->addWidget(dailyLabel(vazovevDayText(day_), 16, KeloColor::text, 600));
+    dayText_ = dailyLabel(QString(), 16, KeloColor::text, 600);
+    pl->addWidget(dayText_);
     pl->addWidget(new KeloIconView(KeloIcon::remarkEdit, 18, KeloColor::accent, pick));
     pl->addStretch(1);
     connect(pick, &KeloTapArea::tapped, this, &VazovevDailySettlement::openDatePicker);
     dl->addWidget(pick);
-    if (data_.settledDaily) {
-        auto* settled = dailyLabel(tr.settledAt(data_.createTime), 12, KeloColor::secondaryText);
-        settled->setObjectName(u"vazovevSettled"_s);
-        dl->addWidget(settled);
-    }
-    ProviderScope* scope = ProviderScope::of(this);
-    content->addWidget(new KeloFormItem({.label = tr.dateLabel, .width = 600, .height = 64, .labelWidth = 140}, dateBox));
-    auto* total = dailyLabel(CurrencyFormat::formatByRef(scope, data_.total), 16, KeloColor::text, 600);
-    total->setObjectName(u"vazovevTotal"_s);
-    content->addWidget(new KeloFormItem({.label = tr.orderReceivable, .width = 600, .labelWidth = 140}, total));
-    auto* cost = dailyLabel(CurrencyFormat::formatByRef(scope, data_.cost), 16, KeloColor::text, 600);
-    cost->setObjectName(u"vazovevCost"_s);
-    content->addWidget(new KeloFormItem({.label = tr.orderReceived, .width = 600, .labelWidth = 140}, cost));
+    settled_ = dailyLabel(QString(), 12, KeloColor::secondaryText);
+    settled_->setObjectName(u"vazovevSettled"_s);
+    dl->addWidget(settled_);
+    const auto item = [&](QWidget* value, int height) {
+        auto* row = new KeloFormItem({.label = QString(), .width = 600, .height = height, .labelWidth = 140}, value);
+        content->addWidget(row);
+        return row;
+    };
+    dateItem_ = item(dateBox, 64);
+    total_ = dailyLabel(QString(), 16, KeloColor::text, 600);
+    total_->setObjectName(u"vazovevTotal"_s);
+    totalItem_ = item(total_, KeloFormItemSpec{}.height);
+    cost_ = dailyLabel(QString(), 16, KeloColor::text, 600);
+    cost_->setObjectName(u"vazovevCost"_s);
+    costItem_ = item(cost_, KeloFormItemSpec{}.height);
     content->addStretch(1);
     main_->addLayout(content, 1);
 
@@ -151,17 +142,38 @@ void VazovevDailySettlement::rebuild() {
     ar->setContentsMargins(24, 0, 24, 0);
     ar->setSpacing(16);
     ar->addStretch(1);
-    const auto& common = t().common;
-    auto add = [&](KeloButtonType type, const QString& text, const QString& name, auto tap) {
-        auto* b = new KeloButton({.type = type, .text = text, .size = {134, 44}, .fontSize = 16}, actions);
+    auto add = [&](KeloButtonType type, const QString& name, auto tap) {
+        auto* b = new KeloButton({.type = type, .size = {134, 44}, .fontSize = 16}, actions);
         b->setObjectName(name);
         connect(b, &KeloTapArea::tapped, this, tap);
         ar->addWidget(b);
+        return b;
     };
-    add(KeloButtonType::outline, common.cancel, u"vazovevCancel"_s, [this] { KeloNavigator::pop(this); });
-    add(KeloButtonType::outline, tr.records, u"vazovevRecords"_s, [this] { openRecords(); });
-    add(KeloButtonType::primary, common.confirm, u"vazovevConfirm"_s, [this] { runDailyClose(); });
+    cancel_ = add(KeloButtonType::outline, u"vazovevCancel"_s, [this] { KeloNavigator::pop(this); });
+    records_ = add(KeloButtonType::outline, u"vazovevRecords"_s, [this] { openRecords(); });
+    confirm_ = add(KeloButtonType::primary, u"vazovevConfirm"_s, [this] { runDailyClose(); });
     main_->addWidget(actions);
+}
+
+void VazovevDailySettlement::refresh() {
+    // The page is built once: an answer, a day chosen or a language switch
+    // sets what it shows, so a press on its buttons survives them.
+    const auto& tr = t().vazovevPsi.dailySettlement;
+    title_->setText(tr.title);
+    banner_->setText(tr.infoBanner);
+    dayText_->setText(vazovevDayText(day_));
+    settled_->setText(data_.settledDaily ? tr.settledAt(data_.createTime) : QString());
+    settled_->setVisible(data_.settledDaily);
+    ProviderScope* scope = ProviderScope::of(this);
+    total_->setText(CurrencyFormat::formatByRef(scope, data_.total));
+    cost_->setText(CurrencyFormat::formatByRef(scope, data_.cost));
+    dateItem_->setLabel(tr.dateLabel);
+    totalItem_->setLabel(tr.orderReceivable);
+    costItem_->setLabel(tr.orderReceived);
+    const auto& common = t().common;
+    cancel_->setText(common.cancel);
+    records_->setText(tr.records);
+    confirm_->setText(common.confirm);
 }
 
 void VazovevDailySettlement::openDatePicker() {
@@ -227,32 +239,34 @@ VazovevDailySettlementRecordsDialog::VazovevDailySettlementRecordsDialog(QWidget
 }
 
 void VazovevDailySettlementRecordsDialog::rebuildFilter() {
-    const auto& tr = t();
-    delete filter_->layout();
-    for (QWidget* w : filter_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        w->hide();
-        w->deleteLater();
+    // Made once; a quick range chosen sets the calendar's dates and the
+    // quick choice in place (the tapped choice is not made anew under the finger).
+    if (calendar_) {
+        calendar_->setDates(range_);
+        quick_->setValue(quickDays_);
+        return;
     }
+    const auto& tr = t();
     auto* row = new QHBoxLayout(filter_);
     row->setContentsMargins(20, 0, 20, 0);
     row->setSpacing(12);
-    auto* calendar = new KeloCalendarFilter({.label = tr.vazovevPsi.dailySettlement.recordsDialog.dateFilter,
-                                             .dates = range_, .width = 340, .dateOnly = true},
-                                            filter_);
-    calendar->setObjectName(u"vazovevRecordsCalendar"_s);
-    connect(calendar, &KeloCalendarFilter::changed, this, [this](const QList<QDateTime>& dates) {
+    calendar_ = new KeloCalendarFilter({.label = tr.vazovevPsi.dailySettlement.recordsDialog.dateFilter,
+                                        .dates = range_, .width = 340, .dateOnly = true},
+                                       filter_);
+    calendar_->setObjectName(u"vazovevRecordsCalendar"_s);
+    connect(calendar_, &KeloCalendarFilter::changed, this, [this](const QList<QDateTime>& dates) {
         if (dates.size() == 2) setRange(dates);
     });
-    row->addWidget(calendar);
-    auto* quick = new KeloButtonRadioGroup({.options = {{tr.widgets.calendarFilter.presets.last7Days, 7, {}},
-                                                        {tr.widgets.calendarFilter.presets.last30Days, 30, {}}},
-                                            .value = quick_,
-                                            .itemSize = {80, 38}},
-                                           filter_);
-    quick->setObjectName(u"vazovevRecordsQuick"_s);
-    connect(quick, &KeloButtonRadioGroup::changed, this,
+    row->addWidget(calendar_);
+    quick_ = new KeloButtonRadioGroup({.options = {{tr.widgets.calendarFilter.presets.last7Days, 7, {}},
+                                                   {tr.widgets.calendarFilter.presets.last30Days, 30, {}}},
+                                       .value = quickDays_,
+                                       .itemSize = {80, 38}},
+                                      filter_);
+    quick_->setObjectName(u"vazovevRecordsQuick"_s);
+    connect(quick_, &KeloButtonRadioGroup::changed, this,
             [this](const KeloButtonRadioGroupOption& o) { chooseQuick(o.value.toInt()); });
-    row->addWidget(quick);
+    row->addWidget(quick_);
     row->addStretch(1);
 }
 
@@ -263,7 +277,7 @@ void VazovevDailySettlementRecordsDialog::setRange(const QList<QDateTime>& range
 
 void VazovevDailySettlementRecordsDialog::chooseQuick(int days) {
     const QDateTime now = kelo::Clock::now();
-    quick_ = days;
+    quickDays_ = days;
     range_ = {now.addDays(-(days - 1)), now};
     rebuildFilter();
     resetAndReload();

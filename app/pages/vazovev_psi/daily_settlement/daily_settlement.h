@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace kelo {
@@ -40,13 +41,27 @@ public:
     void confirmClose(QWidget* alert);
 
 private:
-    void rebuild();
+    // Made once; refresh() sets what they show (the day, its figures, the texts).
+    void build();
+    void refresh();
     DailySettlementApi api_;
     DailySettlementDataModel data_;
     QDateTime day_ = kelo::Clock::now();
     bool busy_ = false;
     quint64 asked_ = 0;
     QVBoxLayout* main_;
+    QLabel* title_ = nullptr;
+    QLabel* banner_ = nullptr;
+    QLabel* dayText_ = nullptr;
+    QLabel* settled_ = nullptr;
+    QLabel* total_ = nullptr;
+    QLabel* cost_ = nullptr;
+    class KeloFormItem* dateItem_ = nullptr;
+    class KeloFormItem* totalItem_ = nullptr;
+    class KeloFormItem* costItem_ = nullptr;
+    KeloButton* cancel_ = nullptr;
+    KeloButton* records_ = nullptr;
+    KeloButton* confirm_ = nullptr;
 };
 
 class VazovevDailySettlementRecordsDialog : public KeloDialogLayout {
@@ -71,9 +86,11 @@ private:
     bool more_ = true;
     qint64 nextPage_ = 1;
     QList<QDateTime> range_;
-    int quick_ = -1;
+    int quickDays_ = -1;
     quint64 generation_ = 0;
     QWidget* filter_;
+    KeloCalendarFilter* calendar_ = nullptr;
+    KeloButtonRadioGroup* quick_ = nullptr;
     QVBoxLayout* gridSlot_;
     DepositGridSlot grid_;
 };

@@ -15,6 +15,7 @@
 #include "support/cashier.h"
 #include "support/layout_check.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_drawer_header.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_table.h"
@@ -22,6 +23,7 @@
 
 #include <QLabel>
 #include <functional>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QWheelEvent>
@@ -297,6 +299,81 @@ TEST_F(ShiftScreensTest, the_wheel_over_a_table_that_fits_scrolls_the_detail_pag
     EXPECT_GT(pageScroll->verticalScrollBar()->value(), 0) << "the page scrolls down";
     for (auto* side : payments->findChildren<QAbstractScrollArea*>())
         EXPECT_EQ(side->horizontalScrollBar()->value(), 0) << "no table moved sideways";
+}
+
+// The page scroll of a detail page: the area holding its payment sections.
+static QScrollArea* shiftPageScroll(QWidget* inner) {
+    for (QWidget* p = inner->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p)) return area;
+    return nullptr;
+}
+
+TEST_F(ShiftScreensTest, a_language_switch_keeps_the_detail_pages_widgets_and_their_place) {
+    auto* page = open<HandoverDetail>(QStringLiteral("/handover/detail"), qint64(5001));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return request()->state().handoverRecordsId == 5001; }));
+    QScrollArea* scroll = shiftPageScroll(page->paymentSections());
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return scroll->verticalScrollBar()->maximum() > 100; }));
+    const QPointer<QWidget> confirm = page->confirmButton();
+    const QPointer<QWidget> payments = page->paymentSections();
+    const QPointer<QWidget> pettyBox = page->pettyCashBox();
+    const QPointer<QScrollArea> area = scroll;
+    auto* header = page->findChild<KeloDrawerHeader*>();
+    ASSERT_NE(header, nullptr);
+    const QPointer<QWidget> keptHeader = header;
+    const auto scrolled = test::scrollThenReload(scroll->verticalScrollBar(), 100,
+                                                 [] { LocaleSettings::instance().setLocale(AppLocale::en); });
+    ASSERT_TRUE(confirm && payments && pettyBox && area && keptHeader) << "a widget of the page was made anew";
+    EXPECT_EQ(page->confirmButton(), confirm.data());
+    EXPECT_EQ(scrolled.after, scrolled.before) << "the page stays where it was scrolled";
+    const auto& en = t().account.handover.common;
+    EXPECT_EQ(page->confirmButton()->text(), en.confirmHandover);
+    EXPECT_EQ(page->drawerButton()->text(), en.openCashDrawer);
+    EXPECT_EQ(header->titleLabel()->text(), en.detailTitle);
+    EXPECT_TRUE(page->timesLine().startsWith(en.startTimeLine(QString()))) << page->timesLine().toStdString();
+    bool overviewShown = false;
+    for (QLabel* l : page->findChildren<QLabel*>()) overviewShown |= l->text() == en.overview;
+    EXPECT_TRUE(overviewShown) << "the heading is in English";
+    EXPECT_FALSE(page->paymentSections()->summaryTexts().value(0).contains(u"共")) << "the sections follow the switch";
+
+    auto* record = open<RecordDetail>(QStringLiteral("/record/detail"), qint64(4001));
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return record->daySelector() != nullptr; }));
+    const QPointer<QWidget> days = record->daySelector();
+    const QPointer<QWidget> reprint = record->reprintButton();
+    const QPointer<QWidget> link = record->pettyCashNoteLink();
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    test::settleInput();
+    ASSERT_TRUE(days && reprint && link) << "a widget of the record detail was made anew";
+    EXPECT_EQ(record->daySelector(), days.data());
+    EXPECT_EQ(record->reprintButton()->text(), t().account.handover.common.reprint);
+    // A new answer with the same days keeps the day selector.
+    scope.read(handoverRecordsDetailProvider)->fetch(4001);
+    ASSERT_TRUE(test::waitFor([&] { return sent("padCashStoreHandoverRecordsDetailNew").size() >= 2; }));
+    test::settleInput();
+    EXPECT_EQ(record->daySelector(), days.data()) << "the same days keep their selector";
+}
+
+TEST_F(ShiftScreensTest, the_same_figures_again_keep_the_tables_where_they_were_scrolled_sideways) {
+    auto* page = open<HandoverDetail>(QStringLiteral("/handover/detail"), qint64(5001));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return request()->state().handoverRecordsId == 5001; }));
+    auto* table = page->findChild<HandoverCollectionComposition*>();
+    ASSERT_NE(table, nullptr);
+    auto* area = table->findChild<QAbstractScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->horizontalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 0; }));
+    const QPointer<HandoverCollectionComposition> kept = table;
+    auto* detail = scope.read(handoverPreviewDetailProvider);
+    QSignalSpy answered(detail, &Notifier::changed);
+    // The figures asked for again, as a refresh of the page does.
+    const auto scrolled = test::scrollThenReload(
+        bar, bar->maximum() / 2, [&] { detail->fetch(5001); }, [&] { return answered.count() > 0; });
+    ASSERT_TRUE(scrolled.arrived);
+    ASSERT_TRUE(kept) << "the table was made anew for the same figures";
+    EXPECT_EQ(bar->value(), scrolled.before) << "the table stays where it was scrolled sideways";
 }
 
 TEST_F(ShiftScreensTest, the_record_detail) {

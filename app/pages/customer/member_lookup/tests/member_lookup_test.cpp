@@ -3,6 +3,7 @@
 // table; several matches are listed; Clear unlinks, empties the server cart
 // and closes the drawer; the refusals.
 #include "i18n/locale_settings.h"
+#include "support/cashier.h"
 #include "support/clock_guard.h"
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/checkstand/models/cart_list_model.h"
@@ -1133,6 +1134,43 @@ TEST_F(MemberDetailTest, the_detail_heads_with_the_overview_card_and_assets_of_t
     ASSERT_EQ(view->findChildren<MemberOverviewCard*>().size(), 1);
     EXPECT_EQ(view->overview()->nameText(), u"李四"_s);
     EXPECT_EQ(view->assets()->tileValue(MemberAssetKind::balance), u"7"_s);
+}
+
+TEST_F(MemberDetailTest, the_member_read_again_or_another_member_keeps_the_overview_card_under_the_finger) {
+    MemberDetailView* view = attach(detailed());
+    ASSERT_TRUE(view);
+    const QPointer<MemberOverviewCard> card = view->overview();
+    ASSERT_TRUE(card);
+    const QPointer<KeloButton> button = card->memberCardButton();
+    ASSERT_TRUE(button);
+    // The cashier's finger is on New Card while the member is read again.
+    test::settleInput();
+    QWidget* top = button->window();
+    const QPoint at = button->mapTo(top, button->rect().center());
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+    MemberSearchModel again = detailed();
+    again.balance = 30;
+    again.levelName = u"金卡"_s;
+    sale->selectedMemberInfo = again;
+    sale->notifyListenersDebounced();
+    ASSERT_TRUE(test::waitFor([&] { return view->assets()->tileValue(MemberAssetKind::balance) == u"30"_s; }));
+    test::settleInput();
+    ASSERT_TRUE(card && button) << "the card was made anew under the finger";
+    EXPECT_EQ(view->overview(), card.data());
+    // Lifted beside the button: nothing opens.
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, QPoint(1, 1));
+    test::settleInput();
+    // Another member: the same card shows that member.
+    MemberSearchModel other = detailed();
+    other.id = 91;
+    other.name = u"李四"_s;
+    other.mobile = u"13900002222"_s;
+    view->setMember(other);
+    test::flushDeletes();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(view->overview(), card.data());
+    EXPECT_EQ(card->nameText(), u"李四"_s);
+    EXPECT_EQ(card->mobileText(), u"13900002222"_s);
 }
 
 TEST_F(MemberDetailTest, a_record_link_of_an_asset_dialog_opens_the_customer_page_at_that_tab) {

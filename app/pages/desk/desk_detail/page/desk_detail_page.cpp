@@ -308,27 +308,59 @@ void DeskDetailPage::rebuild() {
     } else {
         header_->refresh();
     }
-    // Only the part below the header is built anew.
+    // The part below the header keeps its widgets while the table keeps its
+    // form (opened and not ordered, or with an order): the order list keeps
+    // its rows and its place, the panel its buttons.
+    const DeskOrderDetail& order = scope.read(deskDetailRepositoryProvider)->state();
+    const bool opened = order.state == 1;
+    if (body_ && (shownState_ == 1) == opened) {
+        if (opened) {
+            const QString key = deskNoteAndDepositKey(this, false);
+            if (noteRow_ && noteRow_->property("deskNoteKey").toString() != key) {
+                QWidget* row = deskNoteAndDepositRow(this, false);
+                row->setProperty("deskNoteKey", key);
+                delete body_->layout()->replaceWidget(noteRow_, row);
+                noteRow_->hide();
+                noteRow_->deleteLater();
+                noteRow_ = row;
+            }
+        } else {
+            deskOrderListRefresh(orderList_);
+            if (!deskOperatorPanelRefresh(panel_, this)) {
+                QWidget* panel = deskOperatorPanel(this);
+                delete body_->layout()->replaceWidget(panel_, panel);
+                panel_->hide();
+                panel_->deleteLater();
+                panel_ = panel;
+            }
+        }
+        shownState_ = order.state;
+        return;
+    }
     if (body_) {
         content_->layout()->removeWidget(body_);
         body_->hide();
         body_->deleteLater();
     }
-    const DeskOrderDetail& order = scope.read(deskDetailRepositoryProvider)->state();
+    noteRow_ = orderList_ = panel_ = nullptr;
     auto* body = new QWidget(content_);
     body->setObjectName(u"deskDetailBody"_s);
-    if (order.state == 1) {
+    if (opened) {
         auto* column = new QVBoxLayout(body);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        column->addWidget(deskNoteAndDepositRow(this, false));
+        noteRow_ = deskNoteAndDepositRow(this, false);
+        noteRow_->setProperty("deskNoteKey", deskNoteAndDepositKey(this, false));
+        column->addWidget(noteRow_);
         column->addWidget(orderButtonBody(this), 1);
     } else {
         auto* row = new QHBoxLayout(body);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        row->addWidget(deskOrderList(this), 1);
-        row->addWidget(deskOperatorPanel(this));
+        orderList_ = deskOrderList(this);
+        panel_ = deskOperatorPanel(this);
+        row->addWidget(orderList_, 1);
+        row->addWidget(panel_);
     }
     static_cast<QVBoxLayout*>(content_->layout())->addWidget(body, 1);
     body_ = body;

@@ -5,8 +5,8 @@
 // member card; built once, its texts updated by each load) over either the
 // Order button (a table opened and not yet ordered, with its note and
 // deposit row) or the order list beside the operator panel. The part below
-// the header rebuilds on every change of the table's order, points
-// the push updater at itself, and leaving it drops the discount cart so the
+// the header follows every change of the table's order in place (the order
+// list keeps its rows and its scroll position), points the push updater at itself, and leaving it drops the discount cart so the
 // next discount page starts afresh. Back closes it with the table's state.
 #include <QPointer>
 #include <QWidget>
@@ -46,6 +46,10 @@ private:
     QPointer<QWidget> content_;
     DeskDetailHeader* header_ = nullptr;
     QWidget* body_ = nullptr;
+    // The parts of body_ (those of its form; the others nullptr).
+    QWidget* noteRow_ = nullptr;
+    QWidget* orderList_ = nullptr;
+    QWidget* panel_ = nullptr;
 };
 
 }  // namespace kelo

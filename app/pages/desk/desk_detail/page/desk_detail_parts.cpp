@@ -712,52 +712,136 @@ QWidget* deskNoteAndDepositRow(QWidget* page, bool inList) {
 }
 
 
-QWidget* deskOrderList(QWidget* page) {
-    const DeskOrderDetail& order = orderOf(page);
-    // Items of the list, built only while on screen: a table of a thousand
-    // dishes costs what one screenful does.
-    auto items = std::make_shared<std::vector<std::function<QWidget*()>>>();
-    QPointer<QWidget> pageRef(page);
-    items->push_back([pageRef]() -> QWidget* { return pageRef ? orderListItem(deskNoteAndDepositRow(pageRef, true), false, false) : new QWidget; });
-    const qint64 state = order.state;
-    // The store's open-item setting says whether quantities carry the sales unit.
-    const bool orderUnit = pageScope(page)->read(globalNotifierRiver)->unNumberedGoodsConfig.orderUnit;
-    for (const AssistantAddGoodsOrder& batch : order.addGoodsOrder) {
-        items->push_back([pageRef, batch, state]() -> QWidget* {
-            return pageRef ? orderListItem(addOrderHead(pageRef, batch, state), true) : new QWidget;
-        });
-        for (const AssistantAddGoodsItem& dish : batch.addGoods)
-            items->push_back([pageRef, dish, state, orderUnit]() -> QWidget* {
-                if (!pageRef) return new QWidget;
-                QWidget* row = dishRow(pageRef, dish, state, orderUnit);
-                // Inside the list's viewport the labels' palette colours are
-                // not drawn (the grey of a returned dish, the red of its
-                // state); their own colour rules are.
-                for (QLabel* l : row->findChildren<QLabel*>())
-                    if (l->styleSheet().isEmpty()) l->setStyleSheet(u"color: %1;"_s.arg(l->palette().color(QPalette::WindowText).name()));
-                return orderListItem(row, false);
-            });
-        items->push_back([batch]() -> QWidget* { return orderListItem(addOrderFoot(batch), false); });
+namespace {
+
+// One item of the order list: what it shows (its key, changing with anything
+// the item shows) and how it is built.
+struct DeskOrderListEntry {
+    QString key;
+    std::function<QWidget*()> build;
+};
+
+// The order list's frame: it keeps the list for the page's life and hands it
+// the items of the order as it is now.
+class DeskOrderListFrame : public QWidget {
+public:
+    explicit DeskOrderListFrame(QWidget* page) : page_(page), entries_(std::make_shared<std::vector<DeskOrderListEntry>>()) {
+        setObjectName(u"deskOrderListBox"_s);
+        setAttribute(Qt::WA_StyledBackground, true);
+        setStyleSheet(u"#deskOrderListBox { background: %1; }"_s.arg(kPageGrey.name()));
+        fill();
+        auto entries = entries_;
+        // Items of the list, built only while on screen: a table of a thousand
+        // dishes costs what one screenful does.
+        list_ = new KeloListview({.padding = QMargins(0, 0, 0, 12),
+                                  .itemCount = int(entries->size()),
+                                  .itemBuilder = [entries](int i) { return (*entries)[size_t(i)].build(); },
+                                  .itemKey = [entries](int i) { return (*entries)[size_t(i)].key; }});
+        list_->setObjectName(u"deskOrderList"_s);
+        list_->setFrameShape(QFrame::NoFrame);
+        // The page's grey behind the cards and below the last one: the list's
+        // viewport lets through the box it stands in.
+        list_->viewport()->setAutoFillBackground(false);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(list_);
     }
-    auto* list = new KeloListview({.padding = QMargins(0, 0, 0, 12),
-                                   .itemCount = int(items->size()),
-                                   .itemBuilder = [items](int i) { return (*items)[size_t(i)](); }});
-    list->setObjectName(u"deskOrderList"_s);
-    list->setFrameShape(QFrame::NoFrame);
-    // The page's grey behind the cards and below the last one: the list's
-    // viewport lets through the box it stands in.
-    list->viewport()->setAutoFillBackground(false);
-    auto* box = plainBox(u"deskOrderListBox"_s, kPageGrey);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(list);
-    return box;
+
+    // The order changed: items whose key stays keep their widget, the list its place.
+    void refresh() {
+        fill();
+        list_->updateItems(int(entries_->size()));
+    }
+
+private:
+    void fill() {
+        entries_->clear();
+        if (!page_) return;
+        const DeskOrderDetail& order = orderOf(page_);
+        QPointer<QWidget> pageRef(page_);
+        entries_->push_back({deskNoteAndDepositKey(page_, true), [pageRef]() -> QWidget* {
+                                 return pageRef ? orderListItem(deskNoteAndDepositRow(pageRef, true), false, false) : new QWidget;
+                             }});
+        const qint64 state = order.state;
+        // The store's open-item setting says whether quantities carry the sales unit.
+        const bool orderUnit = pageScope(page_)->read(globalNotifierRiver)->unNumberedGoodsConfig.orderUnit;
+        const QString shown = u"|%1|%2|"_s.arg(state).arg(orderUnit);
+        for (const AssistantAddGoodsOrder& batch : order.addGoodsOrder) {
+            entries_->push_back({u"head"_s + shown + QString::fromUtf8(json::toText(batch)), [pageRef, batch, state]() -> QWidget* {
+                                     return pageRef ? orderListItem(addOrderHead(pageRef, batch, state), true) : new QWidget;
+                                 }});
+            for (const AssistantAddGoodsItem& dish : batch.addGoods)
+                entries_->push_back(
+                    {u"dish|%1"_s.arg(batch.id) + shown + QString::fromUtf8(json::toText(dish)),
+                     [pageRef, dish, state, orderUnit]() -> QWidget* {
+                         if (!pageRef) return new QWidget;
+                         QWidget* row = dishRow(pageRef, dish, state, orderUnit);
+                         // Inside the list's viewport the labels' palette colours are
+                         // not drawn (the grey of a returned dish, the red of its
+                         // state); their own colour rules are.
+                         for (QLabel* l : row->findChildren<QLabel*>())
+                             if (l->styleSheet().isEmpty())
+                                 l->setStyleSheet(u"color: %1;"_s.arg(l->palette().color(QPalette::WindowText).name()));
+                         return orderListItem(row, false);
+                     }});
+            entries_->push_back({u"foot|%1|"_s.arg(batch.id) + batch.remark,
+                                 [batch]() -> QWidget* { return orderListItem(addOrderFoot(batch), false); }});
+        }
+    }
+
+    QPointer<QWidget> page_;
+    std::shared_ptr<std::vector<DeskOrderListEntry>> entries_;
+    KeloListview* list_ = nullptr;
+};
+
+}  // namespace
+
+QString deskNoteAndDepositKey(QWidget* page, bool inList) {
+    const DeskOrderDetail& order = orderOf(page);
+    const bool depositOpen = pageScope(page)->read(storeInfoRpProvider)->state().depositOpen.value_or(false);
+    QString key = u"note|%1|%2|%3|%4|%5|"_s.arg(inList).arg(order.deskOrderId).arg(depositOpen).arg(order.waitCallNum)
+                      .arg(LocaleSettings::instance().currentLocale().toString());
+    if (order.depositInfo) key += QString::fromUtf8(json::toText(*order.depositInfo));
+    return key + u'|' + order.remark.value_or(QString());
+}
+
+QWidget* deskOrderList(QWidget* page) { return new DeskOrderListFrame(page); }
+
+void deskOrderListRefresh(QWidget* list) {
+    if (auto* frame = dynamic_cast<DeskOrderListFrame*>(list)) frame->refresh();
+}
+
+namespace {
+
+// What decides the panel's widgets (the rest are texts it sets in place).
+QString operatorPanelForm(const DeskOrderDetail& order) {
+    return u"%1|%2|%3|%4"_s.arg(order.state).arg(order.orderId).arg(order.orderNo.isEmpty())
+        .arg(LocaleSettings::instance().currentLocale().toString());
+}
+
+}  // namespace
+
+bool deskOperatorPanelRefresh(QWidget* panel, QWidget* page) {
+    const DeskOrderDetail& order = orderOf(page);
+    if (!panel || panel->property("deskPanelForm").toString() != operatorPanelForm(order)) return false;
+    const auto set = [panel](const QString& name, const QString& text) {
+        if (auto* l = panel->findChild<QLabel*>(name); l && l->text() != text) l->setText(text);
+    };
+    if (!order.orderNo.isEmpty()) set(u"deskLinkedOrder"_s, t().desk.detail.summary.linkedOrder(order.orderNo.right(6)));
+    set(u"deskSellPriceValue"_s, money(page, order.sellPrice));
+    set(u"deskGoodsPriceValue"_s, money(page, order.goodsPrice));
+    set(u"deskServicePriceValue"_s, money(page, order.servicePrice));
+    set(u"deskDiscountPriceValue"_s, u"-"_s + money(page, order.discountPrice));
+    set(u"deskGoodsDiscountValue"_s, money(page, order.discountPrice));
+    set(u"deskPayPriceValue"_s, money(page, order.payPrice));
+    return true;
 }
 
 QWidget* deskOperatorPanel(QWidget* page) {
     const DeskOrderDetail& order = orderOf(page);
     const auto& tx = t().desk.detail;
     auto* panel = plainBox(u"deskOperatorPanel"_s, KeloColor::white);
+    panel->setProperty("deskPanelForm", operatorPanelForm(order));
     panel->setFixedWidth(kPanelWidth);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 8, 0, 0);
@@ -774,11 +858,12 @@ QWidget* deskOperatorPanel(QWidget* page) {
         }
         auto* copy = new KeloButton({.type = KeloButtonType::primary, .text = tx.summary.copy, .size = {60, 32}, .fontSize = 14}, panel);
         copy->setObjectName(u"deskCopyOrderNo"_s);
-        const QString orderNo = order.orderNo;
         QPointer<QWidget> pageRef(page);
-        QObject::connect(copy, &KeloTapArea::tapped, page, [pageRef, orderNo] {
-            deskCopyText(orderNo);
-            if (pageRef) KeloNavigator::showToast(pageRef, t().desk.detail.summary.copySuccess);
+        // The order number as it is at the tap: the panel outlives a reload.
+        QObject::connect(copy, &KeloTapArea::tapped, page, [pageRef] {
+            if (!pageRef) return;
+            deskCopyText(orderOf(pageRef).orderNo);
+            KeloNavigator::showToast(pageRef, t().desk.detail.summary.copySuccess);
         });
         linked->addWidget(copy);
         column->addLayout(linked);

@@ -6,9 +6,11 @@
 #include "pages/finance/tests/finance_report_test.h"
 #include "pages/finance/widgets/finance_cards.h"
 #include "pages/finance/widgets/finance_filter.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 #include "utils/clock.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_popup.h"
 #include "widgets/common/kelo_tabs.h"
 
 #include <QScrollArea>
@@ -185,6 +187,67 @@ TEST_F(DailySummaryPageTest, the_summary_cards_the_tabs_and_the_goods_sorts) {
     EXPECT_EQ(ranked()[0].name, u"金额 1"_s);
     EXPECT_EQ(page->rankingHeaders()[0]->sortType(), 2);
     EXPECT_EQ(page->rankingHeaders()[1]->sortType(), 1);
+}
+
+TEST_F(DailySummaryPageTest, a_new_summary_keeps_the_cards_an_open_hint_and_the_scroll) {
+    DailySummary* page = open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->overview()->cards().size(), 6);
+    QList<QPointer<QWidget>> kept;
+    for (QWidget* card : page->overview()->cards()) kept << card;
+    const QPointer<FinanceDataCard> first = qobject_cast<FinanceDataCard*>(page->overview()->cards()[0]);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->values().value(0), u"780.5"_s);
+    // The hint of the first figure open, the page scrolled a little.
+    auto* hint = first->findChild<KeloPopup*>();
+    ASSERT_NE(hint, nullptr);
+    test::tap(hint);
+    ASSERT_TRUE(hint->isBubbleShown());
+    const QPointer<KeloPopup> keptHint = hint;
+    AssistantDailySettlementDataSummaryResp s;
+    s.turnoverIncome = 812;
+    s.validOrderCount = 12;
+    backend.addRule({.path = DailySummaryApi::kSummaryPath, .body = envelope(s.toJson())});
+    QScrollBar* bar = page->scroller()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 40);
+    const auto scrolled = test::scrollThenReload(
+        bar, 40, [&] { page->report()->fetchSummary(); },
+        [&] { return !page->report()->loading() && backend.requestsTo(DailySummaryApi::kSummaryPath).size() >= 2; });
+    ASSERT_TRUE(scrolled.arrived);
+    ASSERT_TRUE(first) << "the first card was made anew";
+    EXPECT_TRUE(test::waitFor([&] { return first && first->values().value(0) == u"812"_s; }))
+        << "the card that stayed shows the new figure";
+    for (int i = 0; i < kept.size(); ++i) {
+        ASSERT_TRUE(kept[i]) << "card " << i << " was made anew";
+        EXPECT_EQ(page->overview()->cards()[i], kept[i].data());
+    }
+    ASSERT_TRUE(keptHint) << "the hint under the finger was made anew";
+    EXPECT_TRUE(keptHint->isBubbleShown()) << "the open hint stays up";
+    EXPECT_EQ(scrolled.after, scrolled.before);
+}
+
+TEST_F(DailySummaryPageTest, the_payments_answer_again_keeps_an_opened_row) {
+    DailySummary* page = open();
+    ASSERT_NE(page, nullptr);
+    page->tabs()->changed(u"collection"_s);
+    ASSERT_TRUE(test::waitFor([&] { return page->collectionTable() && !page->collectionTable()->tables().isEmpty(); }));
+    const QPointer<KeloTreeSerialTable> wechat = page->collectionTable()->tables()[0];
+    wechat->toggle();
+    ASSERT_TRUE(wechat->isExpanded());
+    // The answer again, with one more pay method after WeChat's unchanged row.
+    AssistantDailySettlementDataCollectionResp c;
+    c.payList = {{.allPrice = 600, .children = {{.allPrice = 100, .name = u"小程序"_s, .num = 1}}, .name = u"微信"_s, .num = 8,
+                  .orderPrice = 600},
+                 {.allPrice = 50, .name = u"现金"_s, .num = 2, .orderPrice = 50}};
+    c.payListTotal = {.reserveDeskPrice = 100, .allPrice = 650, .name = u""_s, .num = 10};
+    backend.addRule({.path = DailySummaryApi::kCollectionPath, .body = envelope(c.toJson())});
+    page->report()->fetchCollection();
+    ASSERT_TRUE(test::waitFor([&] { return page->collectionTable()->tables().size() == 2; }));
+    test::settleInput();
+    ASSERT_TRUE(wechat) << "the row was made anew";
+    EXPECT_EQ(page->collectionTable()->tables().value(0), wechat.data());
+    EXPECT_TRUE(wechat->isExpanded()) << "the opened row stays open";
+    ASSERT_TRUE(page->collectionTable()->totalRow());
 }
 
 TEST_F(DailySummaryPageTest, print_asks_first_then_sends_the_day_and_the_sorts) {

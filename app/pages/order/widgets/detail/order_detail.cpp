@@ -14,7 +14,9 @@
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
 #include "utils/format/currency_format.h"
+#include "utils/json/model.h"
 #include "widgets/common/kelo_flow_layout.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
@@ -84,8 +86,6 @@ void OrderDetail::rebuild() {
     const qint64 id = rp_ ? rp_->orderId() : 0;
     if (id == 0) {
         if (body_) body_->hide();
-        left_ = right_ = nullptr;
-        rightContent_ = nullptr;
         shownId_ = 0;
         if (!empty_) {
             empty_ = new QWidget(this);
@@ -162,19 +162,34 @@ void OrderDetail::rebuild() {
     rightWanted_ = same ? rightScroll_->verticalScrollBar()->value() : -1;
     shownId_ = id;
 
-    left_ = buildLeft(platform);
-    if (QWidget* old = leftScroll_->takeWidget()) old->deleteLater();
-    leftScroll_->setWidget(left_);
+    // The left pane stays: its sections are keyed by what they show, so the
+    // goods that stay keep their rows (a reprint, a guest opened).
+    showLeft(platform);
 
     ProviderScope* scope = ProviderScope::of(this);
     OrderDetailRightContext context{.rp = rp_, .drawerKey = drawerKey_, .priceState = &priceState_,
                                     .canEditAddress = scope && scope->read(accountPermRpProvider)->has(
                                                                    QStringLiteral("CheckstandOrderMall.editAddress")),
                                     .width = paneWidth - 33};  // less the margins and the line
-    rightContent_ = new OrderDetailRight(detail, rp_->thirdDeliveryInfo(), platform, context);
-    right_ = rightContent_;
-    if (QWidget* old = rightScroll_->takeWidget()) old->deleteLater();
-    rightScroll_->setWidget(right_);
+    // The right pane is made again only when what it shows changed (a
+    // guest's share opened shows on the left alone).
+    std::optional<OrderDetailModel> shown = detail;
+    if (shown)
+        for (OrderDetailSpliceOrderDish& dish : shown->spliceOrderDish) dish.isExpanded.reset();
+    const QString rightKey = QStringLiteral("%1|%2|%3|%4|%5|")
+                                 .arg(LocaleSettings::instance().currentLocale().toString())
+                                 .arg(platform)
+                                 .arg(context.canEditAddress)
+                                 .arg(context.width)
+                                 .arg(QString::fromUtf8(json::toText(rp_->thirdDeliveryInfo()))) +
+                             (shown ? QString::fromUtf8(json::toText(*shown)) : QString());
+    if (!rightContent_ || rightKey != rightKey_) {
+        rightKey_ = rightKey;
+        rightContent_ = new OrderDetailRight(detail, rp_->thirdDeliveryInfo(), platform, context);
+        right_ = rightContent_;
+        if (QWidget* old = rightScroll_->takeWidget()) old->deleteLater();
+        rightScroll_->setWidget(right_);
+    }
     // As high as asked, but never past the room the host gives (a shorter
     // window than the one the height was set for).
     rightScroll_->setFixedHeight(std::min(rightHeight(), std::max(0, height())));
@@ -185,7 +200,7 @@ void OrderDetail::rebuild() {
     body_->show();
 }
 
-QWidget* OrderDetail::buildLeft(bool platform) {
+void OrderDetail::showLeft(bool platform) {
     const auto& tr = t().order.detail;
     const std::optional<OrderDetailModel>& detail = rp_->orderDetail();
     const OrderDetailModel* o = detail ? &*detail : nullptr;
@@ -193,103 +208,143 @@ QWidget* OrderDetail::buildLeft(bool platform) {
     const QString symbol = CurrencyFormat::symbolByRef(scope);
     bool remarkOpen = false;
     if (scope) remarkOpen = scope->read(generalSettingRpProvider)->state().orderSetting.orderGoodsRemarkOpen.value_or(false);
-
-    auto* pane = new QWidget;
-    pane->setObjectName(QStringLiteral("orderDetailLeftPane"));
-    auto* column = new QVBoxLayout(pane);
-    column->setContentsMargins(0, 16, 0, 16);
-    column->setSpacing(0);
-    auto* head = new QVBoxLayout;
-    head->setContentsMargins(12, 0, 12, 20);
-    head->setSpacing(0);
     const qint64 type = o ? o->orderType : 0;
+    const QString locale = LocaleSettings::instance().currentLocale().toString();
 
-    auto* headline = keloLabel(orderDetailHeadline(detail, platform), 16, 600, KeloColor::text, pane);
-    headline->setObjectName(QStringLiteral("orderHeadline"));
-    headline->setWordWrap(true);
-    head->addWidget(headline);
-    if (o && type == 4 && !o->code.isEmpty()) {
-        head->addSpacing(4);
-        auto* pickup = keloLabel(tr.mallPickupCode(o->code), 16, 600, KeloColor::text, pane);
-        pickup->setObjectName(QStringLiteral("mallPickupCode"));
-        head->addWidget(pickup);
+    if (!left_) {
+        left_ = new QWidget;
+        left_->setObjectName(QStringLiteral("orderDetailLeftPane"));
+        auto* column = new QVBoxLayout(left_);
+        column->setContentsMargins(0, 16, 0, 16);
+        column->setSpacing(0);
+        column->addStretch(1);
+        leftSections_ = new KeloKeyedChildren(column, left_);
+        if (QWidget* old = leftScroll_->takeWidget()) old->deleteLater();
+        leftScroll_->setWidget(left_);
     }
-    head->addSpacing(12);
+    QWidget* pane = left_;
+    QStringList keys;
+    QList<std::function<QWidget*()>> makes;
 
-    // The customer line.
-    auto* customer = new QWidget(pane);
-    auto* flow = new KeloFlowLayout(customer, 8, 8);
-    flow->addWidget(keloLabel(tr.customer(QString()), 14, 400, KeloColor::text, customer));
-    if (o && !o->memberInfo.mobile.isEmpty()) {
-        auto* mobile = new KeloTapArea(customer);
-        mobile->setObjectName(QStringLiteral("customerMobile"));
-        auto* l = new QHBoxLayout(mobile);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(keloLabel(o->memberInfo.mobile, 14, 400, ChildPageInlet::linkColor, mobile));
-        if (o->memberInfo.id >= 1) connect(mobile, &KeloTapArea::tapped, this, &OrderDetail::openCustomerManage);
-        flow->addWidget(mobile);
-    }
-    if (o && o->memberInfo.effectiveOrderNum.value_or(0) > 0)
-        flow->addWidget(new OrderCountTag(*o->memberInfo.effectiveOrderNum, customer));
-    head->addWidget(customer);
-    head->addSpacing(6);
-
-    if (type != 3) {
-        auto* count = keloLabel(tr.totalItems(QString::number(o ? orderItemCount(*o) : 0)), 14, 400, KeloColor::text, pane);
-        count->setObjectName(QStringLiteral("orderItemCount"));
-        head->addWidget(count);
+    // The head: headline, pick-up code, customer, count, desk, cashier, paid amount.
+    const QString headline = orderDetailHeadline(detail, platform);
+    const QString pickup = o && type == 4 && !o->code.isEmpty() ? tr.mallPickupCode(o->code) : QString();
+    const QString mobile = o ? o->memberInfo.mobile : QString();
+    const bool mobileTaps = o && o->memberInfo.id >= 1;
+    const qint64 orderCount = o ? o->memberInfo.effectiveOrderNum.value_or(0) : 0;
+    const QString count = type != 3 ? tr.totalItems(QString::number(o ? orderItemCount(*o) : 0)) : QString();
+    const QString desk = o && type == 2 ? orderDeskTitle(*o) : QString();
+    const QString cashier = type != 3 && type != 4 ? tr.cashier(o ? o->storeName : QStringLiteral("-")) : QString();
+    const QString paid = tr.payAmount(CurrencyFormat::format(o ? orderPaidAmount(*o) : 0.0, {.symbol = symbol}));
+    keys << QStringList{QStringLiteral("head"), locale, headline, pickup, mobile, QString::number(mobileTaps),
+                        QString::number(orderCount), count, desk, cashier, paid}
+                .join(u'|');
+    makes << [&] {
+        auto* box = new QWidget(pane);
+        auto* head = new QVBoxLayout(box);
+        head->setContentsMargins(12, 0, 12, 20);
+        head->setSpacing(0);
+        auto* headlineLabel = keloLabel(headline, 16, 600, KeloColor::text, box);
+        headlineLabel->setObjectName(QStringLiteral("orderHeadline"));
+        headlineLabel->setWordWrap(true);
+        head->addWidget(headlineLabel);
+        if (!pickup.isEmpty()) {
+            head->addSpacing(4);
+            auto* pickupLabel = keloLabel(pickup, 16, 600, KeloColor::text, box);
+            pickupLabel->setObjectName(QStringLiteral("mallPickupCode"));
+            head->addWidget(pickupLabel);
+        }
         head->addSpacing(12);
-        if (o && type == 2) {
-            const QString desk = orderDeskTitle(*o);
+        // The customer line.
+        auto* customer = new QWidget(box);
+        auto* flow = new KeloFlowLayout(customer, 8, 8);
+        flow->addWidget(keloLabel(tr.customer(QString()), 14, 400, KeloColor::text, customer));
+        if (!mobile.isEmpty()) {
+            auto* tapArea = new KeloTapArea(customer);
+            tapArea->setObjectName(QStringLiteral("customerMobile"));
+            auto* l = new QHBoxLayout(tapArea);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->addWidget(keloLabel(mobile, 14, 400, ChildPageInlet::linkColor, tapArea));
+            if (mobileTaps) connect(tapArea, &KeloTapArea::tapped, this, &OrderDetail::openCustomerManage);
+            flow->addWidget(tapArea);
+        }
+        if (orderCount > 0) flow->addWidget(new OrderCountTag(orderCount, customer));
+        head->addWidget(customer);
+        head->addSpacing(6);
+        if (type != 3) {
+            auto* countLabel = keloLabel(count, 14, 400, KeloColor::text, box);
+            countLabel->setObjectName(QStringLiteral("orderItemCount"));
+            head->addWidget(countLabel);
+            head->addSpacing(12);
             if (!desk.isEmpty()) {
-                auto* deskLabel = keloLabel(desk, 14, 600, KeloColor::text, pane);
+                auto* deskLabel = keloLabel(desk, 14, 600, KeloColor::text, box);
                 deskLabel->setObjectName(QStringLiteral("orderDeskTitle"));
                 deskLabel->setWordWrap(true);
                 head->addWidget(deskLabel);
                 head->addSpacing(12);
             }
+            if (type != 4) {
+                auto* cashierLabel = keloLabel(cashier, 14, 400, KeloColor::text, box);
+                cashierLabel->setObjectName(QStringLiteral("orderCashier"));
+                cashierLabel->setWordWrap(true);
+                head->addWidget(cashierLabel);
+                head->addSpacing(6);
+            }
         }
-        if (type != 4) {
-            auto* cashier = keloLabel(tr.cashier(o ? o->storeName : QStringLiteral("-")), 14, 400, KeloColor::text, pane);
-            cashier->setObjectName(QStringLiteral("orderCashier"));
-            cashier->setWordWrap(true);
-            head->addWidget(cashier);
-            head->addSpacing(6);
-        }
-    }
-    auto* paid = keloLabel(tr.payAmount(CurrencyFormat::format(o ? orderPaidAmount(*o) : 0.0, {.symbol = symbol})), 14,
-                           600, kPaidRed, pane);
-    paid->setObjectName(QStringLiteral("orderPaidAmount"));
-    head->addWidget(paid);
-    column->addLayout(head);
+        auto* paidLabel = keloLabel(paid, 14, 600, kPaidRed, box);
+        paidLabel->setObjectName(QStringLiteral("orderPaidAmount"));
+        head->addWidget(paidLabel);
+        return box;
+    };
 
+    const OrderDetailGoodsContext goodsContext{
+        .symbol = symbol, .platformSource = o ? o->vazovevOrder.vazovevSource : std::nullopt, .remarkOpen = remarkOpen};
     if (type == 3) {
-        column->addWidget(new PayCodeOdrInfo(o, pane));
+        keys << QStringLiteral("payCode|") + locale + u'|' + (o ? QString::fromUtf8(json::toText(*o)) : QString());
+        makes << [o, pane] { return new PayCodeOdrInfo(o, pane); };
     } else {
+        // The goods list is one kept section: it keys its own rows.
+        keys << QStringLiteral("goods");
         QPointer<OrderDetailRp> rp(rp_);
-        column->addWidget(new OrderDetailGoods(
-            o, [rp](qint64 dishId) { if (rp) rp->toggleExpansion(dishId); },
-            {.symbol = symbol, .platformSource = o ? o->vazovevOrder.vazovevSource : std::nullopt, .remarkOpen = remarkOpen},
-            pane));
-        auto* note = new QHBoxLayout;
-        note->setContentsMargins(12, 12, 12, 0);
-        // The Chinese prefix ends in a full-width colon, which carries its own
-        // space; the English "Note:" needs one before the remark.
-        note->setSpacing(LocaleSettings::instance().currentLocale() == AppLocale::en ? 4 : 0);
-        note->addWidget(keloLabel(tr.remarkPrefix, 14, 600, KeloColor::text, pane), 0, Qt::AlignTop);
-        auto* remark = new OrderClampedText(o && !o->remark.isEmpty() ? o->remark : QStringLiteral("-"),
-                                            KeloTheme::font(14), KeloColor::text, 20, pane);
-        remark->setObjectName(QStringLiteral("orderRemark"));
-        note->addWidget(remark, 1);
-        column->addLayout(note);
+        makes << [o, rp, goodsContext, pane] {
+            return new OrderDetailGoods(
+                o, [rp](qint64 dishId) { if (rp) rp->toggleExpansion(dishId); }, goodsContext, pane);
+        };
+        const QString remark = o && !o->remark.isEmpty() ? o->remark : QStringLiteral("-");
+        keys << QStringLiteral("note|") + locale + u'|' + remark;
+        makes << [pane, remark, &tr] {
+            auto* box = new QWidget(pane);
+            auto* note = new QHBoxLayout(box);
+            note->setContentsMargins(12, 12, 12, 0);
+            // The Chinese prefix ends in a full-width colon, which carries its own
+            // space; the English "Note:" needs one before the remark.
+            note->setSpacing(LocaleSettings::instance().currentLocale() == AppLocale::en ? 4 : 0);
+            note->addWidget(keloLabel(tr.remarkPrefix, 14, 600, KeloColor::text, box), 0, Qt::AlignTop);
+            auto* text = new OrderClampedText(remark, KeloTheme::font(14), KeloColor::text, 20, box);
+            text->setObjectName(QStringLiteral("orderRemark"));
+            note->addWidget(text, 1);
+            return box;
+        };
     }
-    if (o && !o->serviceFee.isEmpty()) column->addWidget(new ServiceFeeInfo(o->serviceFee, symbol, pane));
-    if (o && o->deliveryPrice > 0 && type != 4)
-        column->addWidget(new DeliveryInfo(orderDeliveryMethodText(*o, platform), o->deliveryPrice,
-                                           o->vazovevOrder.merchantDeliverySubsidy,
-                                           o->vazovevOrder.vazovevSource.value_or(0) > 0, symbol, pane));
-    column->addStretch(1);
-    return pane;
+    if (o && !o->serviceFee.isEmpty()) {
+        QString fees;
+        for (const OrderServiceFeeItem& fee : o->serviceFee) fees += QString::fromUtf8(json::toText(fee));
+        keys << QStringLiteral("fees|") + locale + u'|' + symbol + u'|' + fees;
+        makes << [list = o->serviceFee, symbol, pane] { return new ServiceFeeInfo(list, symbol, pane); };
+    }
+    if (o && o->deliveryPrice > 0 && type != 4) {
+        const QString method = orderDeliveryMethodText(*o, platform);
+        const double fee = o->deliveryPrice;
+        const double subsidy = o->vazovevOrder.merchantDeliverySubsidy;
+        const bool showSubsidy = o->vazovevOrder.vazovevSource.value_or(0) > 0;
+        keys << QStringLiteral("delivery|%1|%2|%3|%4|%5|%6").arg(locale, method, symbol).arg(fee).arg(subsidy).arg(showSubsidy);
+        makes << [=] { return new DeliveryInfo(method, fee, subsidy, showSubsidy, symbol, pane); };
+    }
+    leftSections_->update(
+        keys, [&makes](int i) { return makes[i](); },
+        [o, goodsContext](QWidget* w, int) {
+            if (auto* goods = qobject_cast<OrderDetailGoods*>(w)) goods->setDetail(o, goodsContext);
+        });
 }
 
 void OrderDetail::openCustomerManage() {

@@ -44,7 +44,8 @@ protected:
 
 private:
     void rebuild();
-    QWidget* buildLeft(bool platform);
+    // Brings the left pane's sections to the order as it is now, in place.
+    void showLeft(bool platform);
     int rightHeight() const;
 
     QPointer<OrderDetailRp> rp_;
@@ -57,6 +58,8 @@ private:
     QScrollArea* leftScroll_ = nullptr;
     QScrollArea* rightScroll_ = nullptr;
     class OrderDetailRight* rightContent_ = nullptr;
+    QString rightKey_;  // what the right pane shows
+    class KeloKeyedChildren* leftSections_ = nullptr;
     int builtWidth_ = -1;
     QWidget* empty_ = nullptr;  // the picture without an order
     qint64 shownId_ = 0;

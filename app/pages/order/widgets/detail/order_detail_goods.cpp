@@ -1,5 +1,6 @@
 #include "pages/order/widgets/detail/order_detail_goods.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/order/models/order_side_models.h"
 #include "pages/order/widgets/detail/order_detail_values.h"
@@ -8,9 +9,11 @@
 #include "pages/order/widgets/detail/order_info_item.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "utils/format/currency_format.h"
+#include "utils/json/model.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -200,65 +203,106 @@ SplicingOrderPayInfo::SplicingOrderPayInfo(const OrderDetailSpliceOrderDish& dis
 
 OrderDetailGoods::OrderDetailGoods(const OrderDetailModel* detail, std::function<void(qint64)> toggle,
                                    const OrderDetailGoodsContext& context, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), toggle_(std::move(toggle)) {
     setObjectName(QStringLiteral("orderDetailGoods"));
     setFixedWidth(paneWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const auto& tr = t().order.detail;
     QWidget* band = orderDetailBand(this);
     auto* bandRow = static_cast<QHBoxLayout*>(band->layout());
-    auto* item = keloLabel(tr.goods, 14, 600, KeloColor::text, band);
+    auto* item = keloLabel(QString(), 14, 600, KeloColor::text, band);
     item->setFixedWidth(150);
     bandRow->addWidget(item);
     // The two narrow columns break their English words onto a second line
     // rather than run into each other.
-    auto* qty = keloLabel(tr.unitQuantity, 14, 600, KeloColor::text, band);
+    auto* qty = keloLabel(QString(), 14, 600, KeloColor::text, band);
     qty->setFixedWidth(64);
     qty->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     qty->setWordWrap(true);
     bandRow->addWidget(qty);
-    auto* amount = keloLabel(tr.orderAmount, 14, 600, KeloColor::text, band);
+    auto* amount = keloLabel(QString(), 14, 600, KeloColor::text, band);
     amount->setFixedWidth(66);
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     amount->setWordWrap(true);
     bandRow->addWidget(amount);
+    bandTexts_[0] = item;
+    bandTexts_[1] = qty;
+    bandTexts_[2] = amount;
     column->addWidget(band);
-
     column_ = column;
+    // The rows follow the band.
+    keyed_ = new KeloKeyedChildren(column, this, 1);
+    setDetail(detail, context);
+}
+
+int OrderDetailGoods::lastMade() const { return keyed_->lastMade(); }
+
+void OrderDetailGoods::setDetail(const OrderDetailModel* detail, const OrderDetailGoodsContext& context) {
+    const auto& tr = t().order.detail;
+    bandTexts_[0]->setText(tr.goods);
+    bandTexts_[1]->setText(tr.unitQuantity);
+    bandTexts_[2]->setText(tr.orderAmount);
+    // A row's key is what it shows, in the language it shows it in.
+    const QString shown = QStringLiteral("|%1|%2|%3|%4|")
+                              .arg(LocaleSettings::instance().currentLocale().toString())
+                              .arg(context.symbol)
+                              .arg(context.platformSource.value_or(-1))
+                              .arg(context.remarkOpen);
+    const auto lineRow = [this, &shown, &context](const OrderDetailGoodsItem& line) {
+        return Row{QStringLiteral("line") + shown + QString::fromUtf8(json::toText(line)),
+                   [this, line, context] { return new OrderDetailGoodsLine(line, false, context, this); }};
+    };
+    const Row separator{QStringLiteral("separator"), [this] { return dottedSeparator(this); }};
+    rows_.clear();
     const bool group = detail && detail->isSpliceOrder == 1;
     if (!group) {
         if (detail) {
             const QList<OrderDetailGoodsItem> lines =
                 thirdCouponVerifyGoodsDealer(detail->goods, &detail->saleDouyinVerifyInfo, &detail->saleMeituanVerifyInfo);
             for (const OrderDetailGoodsItem& line : lines)
-                if (line.total > 0)
-                    pending_.append([this, line, context] { return new OrderDetailGoodsLine(line, false, context, this); });
+                if (line.total > 0) rows_ << lineRow(line);
         }
-        pending_.append([this] { return dottedSeparator(this); });
+        rows_ << separator;
     } else {
         for (const OrderDetailSpliceOrderDish& dish : detail->spliceOrderDish) {
-            pending_.append([this, name = dish.nickname, host = dish.isCreater == 1, avatar = dish.avatar] {
-                return new OrderDetailPersonInfo(name, host, avatar, this);
-            });
+            const bool host = dish.isCreater == 1;
+            rows_ << Row{QStringLiteral("person") + shown + dish.nickname + u'|' + QString::number(host) + u'|' + dish.avatar,
+                         [this, name = dish.nickname, host, avatar = dish.avatar] {
+                             return new OrderDetailPersonInfo(name, host, avatar, this);
+                         }};
             const QList<OrderDetailGoodsItem> lines =
                 thirdCouponVerifyGoodsDealer(dish.goodsList, &dish.saleDouyinVerifyInfo, &dish.saleMeituanVerifyInfo);
-            for (const OrderDetailGoodsItem& line : lines)
-                pending_.append([this, line, context] { return new OrderDetailGoodsLine(line, false, context, this); });
-            pending_.append([this, dish, toggle, symbol = context.symbol] {
-                return new SplicingOrderPayInfo(dish, toggle, symbol, this);
-            });
-            pending_.append([this] { return dottedSeparator(this); });
+            for (const OrderDetailGoodsItem& line : lines) rows_ << lineRow(line);
+            // The share shows the guest's figures and whether it is open.
+            OrderDetailSpliceOrderDish share = dish;
+            share.goodsList.clear();
+            rows_ << Row{QStringLiteral("share") + shown + QString::fromUtf8(json::toText(share)),
+                         [this, dish, symbol = context.symbol] {
+                             return new SplicingOrderPayInfo(dish, toggle_, symbol, this);
+                         }};
+            rows_ << separator;
         }
     }
-    buildRows(firstRows);
+    // What was built stays built (those rows that show the same keep their
+    // widgets); a first showing starts with the first rows.
+    const int count = std::max(built_, firstRows);
+    built_ = 0;
+    buildRows(count);
 }
 
 void OrderDetailGoods::buildRows(int count) {
-    for (int i = 0; i < count && !pending_.isEmpty(); ++i) column_->addWidget(pending_.takeFirst()());
-    if (pending_.isEmpty()) return;
-    QTimer::singleShot(0, this, [this] { buildRows(rowsPerPass); });
+    built_ = std::min(int(rows_.size()), built_ + count);
+    QStringList keys;
+    keys.reserve(built_);
+    for (int i = 0; i < built_; ++i) keys << rows_[i].key;
+    keyed_->update(keys, [this](int i) { return rows_[i].make(); });
+    if (complete() || passQueued_) return;
+    passQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        passQueued_ = false;
+        if (!complete()) buildRows(rowsPerPass);
+    });
 }
 
 }  // namespace kelo

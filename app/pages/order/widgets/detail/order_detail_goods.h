@@ -12,7 +12,12 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
+class QVBoxLayout;
+
 namespace kelo {
+
+class KeloKeyedChildren;
 
 struct OrderDetailGoodsContext {
     QString symbol;                          // the store's currency symbol
@@ -47,7 +52,9 @@ private:
 
 // The rows of a long order are built in steps: the first ones at once, so
 // the page is painted without waiting for all of them, the rest on the next
-// passes of the event loop, in order.
+// passes of the event loop, in order. The rows are keyed by what they show:
+// new data (the order read again, a guest opened) keeps every row that
+// shows the same and makes only the others, so the pane keeps its place.
 class OrderDetailGoods : public QWidget {
     Q_OBJECT
 public:
@@ -58,14 +65,27 @@ public:
     // `detail` may be null (no order loaded): the header alone.
     OrderDetailGoods(const OrderDetailModel* detail, std::function<void(qint64)> toggle,
                      const OrderDetailGoodsContext& context, QWidget* parent = nullptr);
+    // The order as it is now, in place.
+    void setDetail(const OrderDetailModel* detail, const OrderDetailGoodsContext& context);
     // True once every row is built.
-    bool complete() const { return pending_.isEmpty(); }
+    bool complete() const { return built_ >= int(rows_.size()); }
+    // How many rows the last change made anew (tests).
+    int lastMade() const;
 
 private:
+    struct Row {
+        QString key;
+        std::function<QWidget*()> make;
+    };
     void buildRows(int count);
 
-    class QVBoxLayout* column_;
-    QList<std::function<QWidget*()>> pending_;
+    std::function<void(qint64)> toggle_;
+    QVBoxLayout* column_;
+    KeloKeyedChildren* keyed_;
+    QLabel* bandTexts_[3] = {};
+    QList<Row> rows_;
+    int built_ = 0;
+    bool passQueued_ = false;
 };
 
 // The light grey 40-high band that heads the left pane's sections.

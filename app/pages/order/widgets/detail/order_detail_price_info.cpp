@@ -73,20 +73,36 @@ void OrderDetailPriceInfo::select(PriceInfoType type) {
 
 void OrderDetailPriceInfo::rebuild() {
     auto* column = static_cast<QVBoxLayout*>(layout());
-    if (tabs_) tabs_->deleteLater();
-    if (content_) content_->deleteLater();
+    if (content_) {
+        column->removeWidget(content_);
+        content_->hide();
+        content_->deleteLater();
+    }
     const bool chinese = LocaleSettings::instance().currentLocale() == AppLocale::zh;
     const QList<PriceTab> offered = priceInfoTabs(detail_, state_->isNewDataOrder, chinese);
     shown_ = shownPriceTab(offered, state_->selectedType);
-    QList<KeloRadioOption> options;
-    for (const PriceTab& tab : offered)
-        options.append({.label = tab.label, .subLabel = QString(), .count = std::nullopt, .width = tab.width,
-                        .value = QVariant(int(tab.type))});
-    tabs_ = new KeloRadioGroup({.options = options, .value = QVariant(int(shown_)), .fontSize = 14}, this);
-    tabs_->setObjectName(QStringLiteral("priceInfoTabs"));
-    connect(tabs_, &KeloRadioGroup::changed, this,
-            [this](const QVariant& value) { select(static_cast<PriceInfoType>(value.toInt())); });
-    column->addWidget(tabs_, 0, Qt::AlignLeft);
+    QStringList tabKeys;
+    for (const PriceTab& tab : offered) tabKeys << QString::number(int(tab.type)) + u'|' + tab.label + u'|' + QString::number(tab.width);
+    // A tap on a tab keeps the tabs (it moves the choice); only other tabs make them again.
+    if (tabs_ && tabKeys == tabKeys_) {
+        tabs_->setValue(QVariant(int(shown_)));
+    } else {
+        if (tabs_) {
+            column->removeWidget(tabs_);
+            tabs_->hide();
+            tabs_->deleteLater();
+        }
+        tabKeys_ = tabKeys;
+        QList<KeloRadioOption> options;
+        for (const PriceTab& tab : offered)
+            options.append({.label = tab.label, .subLabel = QString(), .count = std::nullopt, .width = tab.width,
+                            .value = QVariant(int(tab.type))});
+        tabs_ = new KeloRadioGroup({.options = options, .value = QVariant(int(shown_)), .fontSize = 14}, this);
+        tabs_->setObjectName(QStringLiteral("priceInfoTabs"));
+        connect(tabs_, &KeloRadioGroup::changed, this,
+                [this](const QVariant& value) { select(static_cast<PriceInfoType>(value.toInt())); });
+        column->insertWidget(0, tabs_, 0, Qt::AlignLeft);
+    }
     content_ = new QWidget(this);
     content_->setObjectName(QStringLiteral("priceInfoRows"));
     auto* rows = new QVBoxLayout(content_);

@@ -5,6 +5,7 @@
 // tab rule only when another order is shown.
 #include "pages/order/widgets/detail/order_price_rows.h"
 
+#include <QStringList>
 #include <QWidget>
 
 namespace kelo {
@@ -37,6 +38,7 @@ private:
     OrderDetailPriceInfoState* state_;
     int width_;
     KeloRadioGroup* tabs_ = nullptr;
+    QStringList tabKeys_;  // the tabs tabs_ offers
     QWidget* content_ = nullptr;
     PriceInfoType shown_ = PriceInfoType::payInfo;
 };

@@ -4,10 +4,15 @@
 // confirmation in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/vazovev_psi/daily_settlement/daily_settlement.h"
+#include "utils/clock.h"
+#include "widgets/common/kelo_calendar_filter.h"
+#include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_table.h"
 
+#include <QLabel>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -110,4 +115,47 @@ TEST_F(DailySettlementTest, the_daily_close_runs_once_and_its_records_page_and_s
     QCoreApplication::processEvents();
     EXPECT_FALSE(d->loading());
     EXPECT_EQ(sent(u"api/store/v1/assistant/vazovevPsi/vazovevPsiDailyRecord"_s).size(), 3);
+}
+
+TEST_F(DailySettlementTest, an_answer_and_a_quick_range_keep_the_widgets_under_the_finger) {
+    const QString dayPath = u"api/store/v1/assistant/vazovevPsi/vazovevPsiDailyGet"_s;
+    backend.addRule({.path = dayPath, .body = envelope(Json::object({{"cost", 1.0}, {"date", "2024-05-01"}, {"createTime", ""},
+                                                                      {"oidcount", 1}, {"settledDaily", false}, {"total", 2.0}}))});
+    auto* page = show(new VazovevDailySettlement);
+    ASSERT_TRUE(test::waitFor([&] { return page->data().total == 2.0; }));
+    const QPointer<QWidget> confirm = page->findChild<QWidget*>(u"vazovevConfirm"_s);
+    const QPointer<QLabel> total = page->findChild<QLabel*>(u"vazovevTotal"_s);
+    const QPointer<QWidget> day = page->findChild<QWidget*>(u"vazovevDate"_s);
+    ASSERT_TRUE(confirm && total && day);
+    // Another day's figures arrive while the cashier holds Confirm.
+    backend.addRule({.path = dayPath, .body = envelope(Json::object({{"cost", 3.0}, {"date", "2024-05-01"},
+                                                                      {"createTime", "2024-05-02 01:00:00"}, {"oidcount", 2},
+                                                                      {"settledDaily", true}, {"total", 4.5}}))});
+    QWidget* top = confirm->window();
+    const QPoint at = confirm->mapTo(top, confirm->rect().center());
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+    page->fetchDailyData(page->day());
+    ASSERT_TRUE(test::waitFor([&] { return page->data().total == 4.5; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(confirm && total && day) << "the page was made anew under the finger";
+    EXPECT_TRUE(total->text().contains(u"4.5"_s)) << total->text().toStdString();
+    auto* settled = page->findChild<QLabel*>(u"vazovevSettled"_s);
+    ASSERT_TRUE(settled);
+    EXPECT_TRUE(settled->isVisibleTo(page));
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(navigator->topRoute()) != nullptr; }))
+        << "the press that spanned the answer still taps";
+    navigator->pop();
+
+    // A quick range keeps the filter's widgets and shows its dates.
+    auto* d = new VazovevDailySettlementRecordsDialog;
+    KeloNavigator::showDialog(host, d);
+    const QPointer<QWidget> quick = d->findChild<QWidget*>(u"vazovevRecordsQuick"_s);
+    const QPointer<KeloCalendarFilter> calendar = d->findChild<KeloCalendarFilter*>(u"vazovevRecordsCalendar"_s);
+    ASSERT_TRUE(quick && calendar);
+    d->chooseQuick(7);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(quick && calendar) << "the filter was made anew under the finger";
+    EXPECT_TRUE(calendar->datesText().contains(keloDayText(kelo::Clock::now().addDays(-6))))
+        << calendar->datesText().toStdString();
 }

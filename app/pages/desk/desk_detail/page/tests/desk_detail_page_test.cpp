@@ -41,6 +41,7 @@
 #include "pages/desk/widgets/desk_open_time.h"
 #include "provider/global/global_notifier.h"
 #include "provider/providers.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_button.h"
@@ -1138,6 +1139,48 @@ TEST_F(DeskDetailPageTest, a_reload_updates_the_header_in_place_and_keeps_the_me
     EXPECT_TRUE(find<QLabel>(page, u"deskDetailName"_s)->text().contains(u"B9"_s));
     EXPECT_TRUE(find(page, u"deskUndoBill"_s)) << "the body below follows the new state";
     EXPECT_EQ(page->findChildren<MemberInfoCard*>().size(), 1);
+}
+
+TEST_F(DeskDetailPageTest, a_reload_keeps_the_order_lists_rows_its_scroll_and_the_panel) {
+    // A long add-order, so the list scrolls.
+    DeskOrderDetail many = tableOrder(2);
+    for (int i = 0; i < 30; ++i) many.addGoodsOrder[0].addGoods << dish(100 + i, u"Dumpling %1"_s.arg(i), 1, 12);
+    serve(many);
+    auto* page = new DeskDetailPage(6);
+    (void)nav->pushPage(page, u"/desk/detail"_s, 6);
+    ASSERT_TRUE(test::waitFor([&] { return !page->isLoading() && find<KeloListview>(page, u"deskOrderList"_s); }));
+    auto* list = find<KeloListview>(page, u"deskOrderList"_s);
+    QScrollBar* bar = list->scrollController();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 400; }));
+    const QPointer<KeloListview> keptList = list;
+    const QPointer<QWidget> bill = find(page, u"deskBill"_s);
+    const QPointer<QWidget> panel = find(page, u"deskOperatorPanel"_s);
+    ASSERT_TRUE(bill && panel);
+    // The dish far down changes (one more), the total with it: as a desk event's reload.
+    DeskOrderDetail changed = many;
+    changed.addGoodsOrder[0].addGoods[25].num = 2;
+    changed.payPrice = 128;
+    serve(changed);
+    QPointer<QWidget> top;
+    const auto scrolled = test::scrollThenReload(
+        bar, 300,
+        [&] {
+            // The row at the top of the view, as the cashier scrolled it.
+            int first = -1;
+            list->forEachBuiltItem([&](int i, QWidget* w) {
+                if (list->itemOffset(i) + w->height() > bar->value() && (first < 0 || i < first)) first = i;
+            });
+            top = list->itemWidget(first);
+            (void)scope.read(deskDetailRepositoryProvider)->fetch();
+        },
+        [&] { return find<QLabel>(page, u"deskPayPriceValue"_s) && find<QLabel>(page, u"deskPayPriceValue"_s)->text().contains(u"128"_s); });
+    ASSERT_TRUE(scrolled.arrived) << "the new total shows";
+    ASSERT_TRUE(keptList) << "the order list was made anew";
+    EXPECT_EQ(find<KeloListview>(page, u"deskOrderList"_s), keptList.data());
+    EXPECT_EQ(scrolled.after, scrolled.before) << "the list stays where it was scrolled";
+    ASSERT_TRUE(top) << "the row at the top of the view is the same widget";
+    EXPECT_TRUE(bill && panel) << "the panel and its buttons stay under the finger";
+    EXPECT_EQ(find(page, u"deskBill"_s), bill.data());
 }
 
 // Each goods row shows its picture: faded when returned, the hold badge in

@@ -433,6 +433,72 @@ TEST_F(OrderDetailPageTest, the_goods_stay_where_they_were_scrolled_when_the_ord
     EXPECT_EQ(pane->verticalScrollBar()->value(), at);
 }
 
+TEST_F(OrderDetailPageTest, a_reprint_and_an_opened_guest_keep_the_rows_that_show_the_same) {
+    Json::Array guests;
+    const Json guest = orderDetailJson().find(u"spliceOrderDish")->toArray().front();
+    for (int i = 0; i < 30; ++i) {
+        Json g = guest;
+        g.set(QStringLiteral("dishId"), i + 1);
+        g.set(QStringLiteral("isCreater"), i == 0 ? 1 : 0);
+        g.set(QStringLiteral("nickname"), QStringLiteral("Guest %1").arg(i));
+        guests.push_back(g);
+    }
+    load({{"isSpliceOrder", Json(1)}, {"spliceOrderDish", Json(std::move(guests))}});
+    auto* goods = find<OrderDetailGoods>(QStringLiteral("orderDetailGoods"));
+    ASSERT_TRUE(goods);
+    ASSERT_TRUE(waitFor([&] { return goods->complete(); }));
+    const QPointer<OrderDetailGoods> keptGoods = goods;
+    const QPointer<QWidget> pane = page->leftPane();
+    const QPointer<OrderDetailPriceInfo> price = page->priceInfo();
+    const auto heads = [&] { return page->leftPane()->findChildren<KeloTapArea*>(QStringLiteral("splitSubtotalHead")); };
+    ASSERT_GT(heads().size(), 20);
+    QList<QPointer<KeloTapArea>> kept;
+    for (KeloTapArea* h : heads()) kept << h;
+    const auto lines = goods->findChildren<OrderDetailGoodsLine*>(Qt::FindDirectChildrenOnly);
+    ASSERT_GT(lines.size(), 20);
+    const QPointer<QWidget> line = lines[20];
+    QScrollBar* bar = page->leftScroll()->verticalScrollBar();
+    ASSERT_TRUE(waitFor([&] {
+        settleInput();
+        return bar->maximum() > 400;
+    }));
+
+    // A reprint loads the same order again: every row stays the same widget.
+    const int requests = detailRequests();
+    const auto reloaded = scrollThenReload(
+        bar, 400, [&] { (void)rp.fetch(70001); }, [&] { return detailRequests() > requests && !rp.loading(); });
+    ASSERT_TRUE(reloaded.arrived);
+    settleInput();
+    ASSERT_TRUE(keptGoods && pane && line) << "the goods list was made anew";
+    EXPECT_EQ(page->leftPane(), pane.data());
+    EXPECT_EQ(goods->lastMade(), 0) << "no row made anew for the same order";
+    for (int i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i]) << "guest " << i << " made anew";
+    EXPECT_TRUE(price) << "the price panel showing the same stays";
+    EXPECT_EQ(reloaded.after, reloaded.before);
+    // Another price tab chosen: the tabs under the finger stay.
+    ASSERT_TRUE(page->priceInfo() && page->priceInfo()->tabs());
+    const QPointer<KeloRadioGroup> tabs = page->priceInfo()->tabs();
+    page->priceInfo()->select(PriceInfoType::payInfo);
+    flushDeletes();
+    EXPECT_TRUE(tabs) << "the price tabs were made anew";
+
+    // A guest opened by a tap: only that guest's share is made again.
+    bar->setValue(kept[20]->mapTo(page->leftScroll()->widget(), QPoint(0, 0)).y() - 10);
+    settleInput();
+    clickLockRelease();
+    tapThroughWindow(kept[20]);
+    ASSERT_TRUE(waitFor([&] { return rp.orderDetail() && rp.orderDetail()->spliceOrderDish[20].isExpanded.value_or(false); }));
+    settleInput();
+    ASSERT_TRUE(keptGoods && line);
+    EXPECT_EQ(goods->lastMade(), 1);
+    for (int i = 0; i < kept.size(); ++i) {
+        if (i != 20) {
+            EXPECT_TRUE(kept[i]) << "guest " << i << " made anew";
+        }
+    }
+    EXPECT_TRUE(price) << "a share opened on the left leaves the right pane";
+}
+
 TEST_F(OrderDetailPageTest, a_long_order_is_painted_with_its_first_lines_and_the_rest_follow_in_order) {
     Json::Array goods;
     const Json line = orderDetailJson().find(u"goods")->toArray().front();
@@ -447,15 +513,25 @@ TEST_F(OrderDetailPageTest, a_long_order_is_painted_with_its_first_lines_and_the
     JsonEdits long_ = kDineIn;
     long_.append({"goods", Json(std::move(goods))});
     edits = long_;
+    // Right after the order arrives only the first lines stand; the page is shown.
+    bool seen = false;
+    bool completeAtChange = true;
+    int linesAtChange = count;
+    const auto watch = QObject::connect(&rp, &Notifier::changed, &rp, [&] {
+        if (seen || !rp.orderDetail() || rp.orderDetail()->goods.size() != count) return;
+        auto* shown = find<OrderDetailGoods>(QStringLiteral("orderDetailGoods"));
+        if (!shown) return;
+        seen = true;
+        completeAtChange = shown->complete();
+        linesAtChange = int(shown->findChildren<OrderDetailGoodsLine*>(Qt::FindDirectChildrenOnly).size());
+    });
     ASSERT_TRUE(await(rp.fetch(70001)));
-    settle();
-    // Right after a change only the first lines stand; the page is shown.
-    emit rp.changed();
-    flushDeletes();
+    QObject::disconnect(watch);
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(completeAtChange);
+    EXPECT_LT(linesAtChange, count);
     auto* list = find<OrderDetailGoods>(QStringLiteral("orderDetailGoods"));
     ASSERT_TRUE(list);
-    EXPECT_FALSE(list->complete());
-    EXPECT_LT(int(list->findChildren<OrderDetailGoodsLine*>(Qt::FindDirectChildrenOnly).size()), count);
     EXPECT_TRUE(waitFor([&] { return list->complete(); }));
     QStringList names;
     for (OrderDetailGoodsLine* l : list->findChildren<OrderDetailGoodsLine*>(Qt::FindDirectChildrenOnly))
