@@ -2,9 +2,12 @@
 // HTTP layer (store_faults.h), as a broken network or gateway makes them,
 // and the store's records read afterwards. A confirm that fails does not
 // leave the bag twice in the server cart; a cash sale whose submit answer is
-// lost is recorded and closed up once; a scan payment made while the status
-// checks fail is found; a confirm the store cannot read is refused with its
-// message and the sale goes on.
+// lost is recorded and closed up once, at the counter and at a table; a scan
+// payment made while the status checks fail is found; a confirm the store
+// cannot read is refused with its message and the sale goes on. The cart
+// post, confirm, submit, pay, status check and cancel each meet every kind
+// of failed answer (kAnswerFaults): one order and one charge at most, the
+// bag as it was, the cashier told and the till usable afterwards.
 #include "sale_steps.h"
 #include "demo_seed.h"
 #include "scenario_test.h"
@@ -12,7 +15,12 @@
 
 #include "support/test_support.h"
 #include "i18n/translations.h"
+#include "pages/desk/desk_console/desk_item.h"
+#include "pages/desk/desk_detail/page/desk_detail_page.h"
+#include "pages/settings/models/cash_settings.h"
+#include "provider/app_wide/settle_cart_type.h"
 #include "utils/guards.h"
+#include "utils/preference_store.h"
 
 #include <QTest>
 
@@ -24,7 +32,14 @@ using namespace Qt::StringLiterals;
 const QString kSubmitPath = u"api/store/v1/assistant/order/submit"_s;
 const QString kCancelPath = u"api/store/v1/assistant/order/cancel"_s;
 const QString kFaultsCartListPath = u"api/store/v1/assistant/cart/get-list-post"_s;
+const QString kFaultsBatchAddPath = u"api/store/v1/assistant/cart/batch-add"_s;
 constexpr double kTeaPrice = 12.0;
+
+// Every way an answer of the sale road fails but never coming (each of those
+// waits out the client's receive time-out; the submit meets it once below).
+constexpr StoreFault kAnswerFaults[] = {StoreFault::refusal,   StoreFault::http404,   StoreFault::http500,
+                                        StoreFault::html,      StoreFault::truncated, StoreFault::emptyBody,
+                                        StoreFault::wrongTypes, StoreFault::tooLarge, StoreFault::dropped};
 
 class SaleFaults : public ScenarioTest {
 protected:
@@ -53,6 +68,29 @@ protected:
         for (const Json& o : orders()) n += o[u"isPaid"].toBool() ? 1 : 0;
         return n;
     }
+    // The orders that stand: every one but those the checkout gave up (cancelled unpaid).
+    qsizetype standingOrders() {
+        qsizetype n = 0;
+        for (const Json& o : orders()) n += o[u"state"].toInt() == -10 ? 0 : 1;
+        return n;
+    }
+    // Waits for `condition`, noting whether a toast told the cashier anything meanwhile.
+    bool waitTold(const std::function<bool()>& condition, bool& told, const QString& step) {
+        return terminal().waitUntil([&] {
+            told = told || !terminal().toast().isEmpty();
+            return condition();
+        }, step);
+    }
+    // The scan dialog open over the settlement page, `code` scanned.
+    void scanCode(const QString& code) {
+        terminal().tapText(u"扫码支付"_s);
+        ASSERT_TRUE(terminal().waitText(u"请使用扫码枪/小白盒扫描付款码"_s)) << shown().toStdString();
+        KeloCodeScanner* scanner = readingCodeScanner();
+        if (!scanner) terminal().failWithScreenshot(u"scanner_not_reading"_s, u"the scan dialog's scanner has no focus"_s);
+        ASSERT_NE(scanner, nullptr);
+        QTest::keyClicks(scanner, code);
+        QTest::keyClick(scanner, Qt::Key_Return);
+    }
     void teaInBag() {
         terminal().tapGoods(u"珍珠奶茶"_s);
         ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }))
@@ -72,7 +110,9 @@ TEST_F(SaleFaults, a_failed_confirm_leaves_the_server_cart_holding_the_bag_once)
     const struct {
         int failures;
         StoreFault fault;
-    } cases[] = {{1, StoreFault::http500}, {2, StoreFault::dropped}, {3, StoreFault::refusal}};
+    } cases[] = {{1, StoreFault::http500}, {2, StoreFault::dropped}, {3, StoreFault::refusal},
+                 {1, StoreFault::http404},  {1, StoreFault::html},    {1, StoreFault::truncated},
+                 {1, StoreFault::emptyBody}, {1, StoreFault::wrongTypes}, {1, StoreFault::tooLarge}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(faultName(c.fault)) + " x" + std::to_string(c.failures));
         const qsizetype paidBefore = paidOrders();
@@ -80,7 +120,11 @@ TEST_F(SaleFaults, a_failed_confirm_leaves_the_server_cart_holding_the_bag_once)
         injectFault(store(), "POST", kConfirmPath, c.fault, {.times = c.failures});
         for (int i = 0; i < c.failures; ++i) {
             const qsizetype confirms = store().sent(kConfirmPath).size();
+            bool told = false;
             terminal().tapText(u"收银"_s);
+            ASSERT_TRUE(waitTold([&] { return store().sent(kConfirmPath).size() > confirms && told; }, told,
+                                 u"the failed confirm told"_s))
+                << shown().toStdString();
             ASSERT_TRUE(backAtMenuAfter(kConfirmPath, confirms + 1, u"back at the menu after the failed confirm"_s))
                 << shown().toStdString();
             terminal().expectNotLoading(u"after the failed confirm"_s);
@@ -126,8 +170,10 @@ TEST_F(SaleFaults, a_confirm_the_store_cannot_read_shows_its_refusal_and_the_sal
 // and closes it up, once, instead of selling it a second time.
 TEST_F(SaleFaults, a_cash_sale_whose_submit_answer_is_lost_is_recorded_and_closed_up_once) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
+    // A submit never answered waits out the client's receive time-out (a minute) first.
     for (StoreFault fault : {StoreFault::dropped, StoreFault::truncated, StoreFault::http500, StoreFault::emptyBody,
-                             StoreFault::html}) {
+                             StoreFault::html, StoreFault::http404, StoreFault::wrongTypes, StoreFault::tooLarge,
+                             StoreFault::stalled}) {
         SCOPED_TRACE(faultName(fault));
         const qsizetype paidBefore = paidOrders();
         const qsizetype ordersBefore = orders().size();
@@ -138,7 +184,7 @@ TEST_F(SaleFaults, a_cash_sale_whose_submit_answer_is_lost_is_recorded_and_close
         terminal().tapText(u"结算"_s);
         const bool closed = terminal().waitUntil(
             [&] { return terminal().route() == u"/checkstand/menu" && terminal().bagLines().isEmpty(); },
-            u"the sale closed up"_s);
+            u"the sale closed up"_s, fault == StoreFault::stalled ? 100s : kPatience);
         if (!closed) terminal().failWithScreenshot(u"lost_submit_not_closed"_s, shown());
         ASSERT_TRUE(closed) << shown().toStdString();
         terminal().expectNotLoading(u"after the lost submit"_s);
@@ -163,8 +209,9 @@ TEST_F(SaleFaults, a_cash_sale_whose_submit_did_not_reach_the_store_is_sold_once
     const struct {
         StoreFault fault;
         bool backToMenu;
-    } cases[] = {{StoreFault::dropped, false}, {StoreFault::http500, false}, {StoreFault::http404, false},
-                 {StoreFault::wrongTypes, false}, {StoreFault::tooLarge, false}};
+    } cases[] = {{StoreFault::dropped, false},    {StoreFault::http500, false},   {StoreFault::http404, false},
+                 {StoreFault::wrongTypes, false}, {StoreFault::tooLarge, false},  {StoreFault::html, false},
+                 {StoreFault::truncated, false},  {StoreFault::emptyBody, false}};
     for (const auto& [fault, backToMenu] : cases) {
         SCOPED_TRACE(faultName(fault));
         const qsizetype paidBefore = paidOrders();
@@ -210,6 +257,93 @@ TEST_F(SaleFaults, a_cash_sale_whose_submit_did_not_reach_the_store_is_sold_once
     terminal().expectSettled(u"after the sales"_s);
 }
 
+// A table's bill paid in cash on the settlement page: the store takes the
+// payment (and clears the table when the terminal asks it to clear a paid
+// table at once), and its answer never reaches the terminal. The terminal
+// asks the table what became of its order and closes the checkout up once;
+// it neither pays the table a second time nor holds the cashier on the page.
+class SaleFaultsAtTable : public SaleFaults, public ::testing::WithParamInterface<bool> {
+protected:
+    DeskItem* tableTile(const QString& title) {
+        DeskItem* found = nullptr;
+        for (QWidget* top : CashierTerminal::windows())
+            for (DeskItem* item : top->findChildren<DeskItem*>())
+                if (item->desk()->title == title && CashierTerminal::shownAndReachable(item)) found = item;
+        return found;
+    }
+    QWidget* onTableScreen(const QString& name) {
+        DeskDetailPage* page = terminal().findShown<DeskDetailPage>();
+        if (!page) return nullptr;
+        for (QWidget* w : page->findChildren<QWidget*>(name))
+            if (CashierTerminal::shownAndReachable(w)) return w;
+        return nullptr;
+    }
+    Json storeTable(qint64 id) {
+        Json* desk = store().demo().findDesk ? store().demo().findDesk(id) : nullptr;
+        return desk ? *desk : Json();
+    }
+    qsizetype ordersOfTable(qint64 id, bool paidOnly) {
+        qsizetype n = 0;
+        for (const Json& o : orders())
+            if (o[u"deskId"].toInt() == id && (!paidOnly || o[u"isPaid"].toBool())) ++n;
+        return n;
+    }
+};
+
+TEST_P(SaleFaultsAtTable, a_tables_cash_checkout_whose_submit_answer_is_lost_is_recorded_and_closed_up_once) {
+    const bool clearAtOnce = GetParam();
+    constexpr qint64 kTable = 103;  // A03, in use: eight dishes, no deposit
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
+    // The cash settings with "clear the table once paid", as the settings page saves them.
+    if (clearAtOnce) {
+        CashSettings settings;
+        settings.deskOrderAutoFinish = true;
+        ASSERT_TRUE(terminal()
+                        .preferences()
+                        ->setString(u"KELO_CASH_SETTING"_s, QString::fromUtf8(Json::write(settings.toJson())))
+                        .ok());
+    }
+    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
+    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+
+    DeskItem* a03 = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (a03 = tableTile(u"A03"_s)) != nullptr; }, kPatience)) << shown().toStdString();
+    terminal().tap(a03, u"the tile of A03"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return onTableScreen(u"deskBill"_s) != nullptr; }, u"A03's Bill"_s))
+        << shown().toStdString();
+    terminal().tap(onTableScreen(u"deskBill"_s), u"Bill"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return onTableScreen(u"deskCheckout"_s) != nullptr; }, u"A03's Checkout"_s))
+        << shown().toStdString();
+    terminal().tap(onTableScreen(u"deskCheckout"_s), u"Checkout"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the settlement page"_s);
+
+    const qsizetype ordersBefore = ordersOfTable(kTable, false);
+    const qsizetype submits = store().sent(kSubmitPath).size();
+    injectFault(store(), "POST", kSubmitPath, StoreFault::dropped, {.storeActs = true});
+    terminal().tapText(u"现金支付"_s);
+    terminal().tapText(u"结算"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kSubmitPath).size() > submits; }, u"submitted"_s));
+    const bool closed = terminal().waitUntil(
+        [&] { return terminal().route() != u"/settlement"_s && !terminal().route().isEmpty(); }, u"the checkout closed up"_s);
+    if (!closed) terminal().failWithScreenshot(u"table_lost_submit_not_closed"_s, shown());
+    ASSERT_TRUE(closed) << shown().toStdString();
+    terminal().expectNotLoading(u"after the lost submit"_s);
+    EXPECT_EQ(store().sent(kSubmitPath).size(), submits + 1) << "submitted once";
+    EXPECT_EQ(ordersOfTable(kTable, false), ordersBefore + 1);
+    EXPECT_EQ(ordersOfTable(kTable, true), ordersBefore + 1);
+    // The table is paid: waiting to be cleared, or cleared with the payment.
+    EXPECT_EQ(storeTable(kTable)[u"state"].toInt(), clearAtOnce ? 0 : 4) << Json::write(storeTable(kTable)).toStdString();
+    terminal().expectSettled(u"after the table's checkout"_s);
+    EXPECT_EQ(store().sent(kSubmitPath).size(), submits + 1) << "submitted once";
+    EXPECT_EQ(ordersOfTable(kTable, true), ordersBefore + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenario, SaleFaultsAtTable, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "cleared_when_paid" : "left_to_clear"; });
+
 // The store records the paid cash sale, its answer is lost, and the store
 // cannot be asked what became of it either: the cashier stays on the page.
 // Back asks again before anything of the sale goes (leaving emptied the
@@ -241,6 +375,160 @@ TEST_F(SaleFaults, leaving_the_page_after_a_lost_submit_answer_closes_up_the_sal
     EXPECT_EQ(orders().size(), ordersBefore + 1);
     EXPECT_EQ(paidOrders(), paidBefore + 1);
     terminal().expectSettled(u"after the sale"_s);
+}
+
+// The checkout's post of the bag to the server cart fails in each way (the
+// store keeping the bag where an answer is lost on the way back): the bag
+// stays as it was, the cashier is told, and the next checkout bills the bag
+// once and sells it once.
+TEST_F(SaleFaults, a_checkout_whose_cart_post_fails_in_any_way_keeps_the_bag_and_sells_it_once) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    for (StoreFault fault : kAnswerFaults) {
+        SCOPED_TRACE(faultName(fault));
+        const qsizetype paidBefore = paidOrders();
+        const qsizetype ordersBefore = orders().size();
+        ASSERT_NO_FATAL_FAILURE(teaInBag());
+        const qsizetype posts = store().sent(kFaultsBatchAddPath).size();
+        injectFault(store(), "POST", kFaultsBatchAddPath, fault, {.storeActs = fault != StoreFault::refusal});
+        bool told = false;
+        terminal().tapText(u"收银"_s);
+        ASSERT_TRUE(waitTold([&] { return store().sent(kFaultsBatchAddPath).size() > posts && told; }, told,
+                             u"the failed post told"_s))
+            << shown().toStdString();
+        ASSERT_TRUE(backAtMenuAfter(kFaultsBatchAddPath, posts + 1, u"at the menu after the failed post"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"after the failed post"_s);
+        EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s});
+        EXPECT_EQ(orders().size(), ordersBefore);
+        clickLockRelease();
+        terminal().tapText(u"收银"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"on the settlement page"_s);
+        EXPECT_EQ(serverCartUnits(), 1);
+        ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+        ASSERT_TRUE(terminal().waitUntil([&] { return paidOrders() == paidBefore + 1; }, u"the sale paid"_s));
+        EXPECT_EQ(orders().size(), ordersBefore + 1);
+        EXPECT_DOUBLE_EQ(orders().front()[u"shouldPrice"].toReal(), kTeaPrice);
+        EXPECT_TRUE(test::waitFor([&] { return terminal().bagLines().isEmpty(); }));
+    }
+    terminal().expectSettled(u"after the sales"_s);
+}
+
+// The store takes the scanned code's payment and its answer fails in each
+// way: the terminal asks the payment's status instead of charging again,
+// finds it paid, and closes the sale up once.
+TEST_F(SaleFaults, a_scan_payment_whose_pay_answer_fails_in_any_way_is_charged_once) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    for (StoreFault fault : kAnswerFaults) {
+        // The store's own refusal of a payment is a payment not taken (the scan tests show it).
+        if (fault == StoreFault::refusal) continue;
+        SCOPED_TRACE(faultName(fault));
+        const qsizetype paidBefore = paidOrders();
+        const qsizetype ordersBefore = orders().size();
+        const qsizetype pays = store().sent(kPayPath).size();
+        ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+        injectFault(store(), "POST", kPayPath, fault, {.storeActs = true});
+        ASSERT_NO_FATAL_FAILURE(scanCode(u"130000000000000001"_s));
+        const bool closed = terminal().waitUntil(
+            [&] { return terminal().route() == u"/checkstand/menu" && terminal().bagLines().isEmpty(); },
+            u"the payment found and the sale closed up"_s, 60s);
+        if (!closed) terminal().failWithScreenshot(u"lost_pay_answer_not_closed"_s, shown());
+        ASSERT_TRUE(closed) << shown().toStdString();
+        terminal().expectNotLoading(u"after the payment"_s);
+        EXPECT_EQ(store().sent(kPayPath).size(), pays + 1) << "charged once";
+        EXPECT_EQ(orders().size(), ordersBefore + 1);
+        EXPECT_EQ(paidOrders(), paidBefore + 1);
+        EXPECT_DOUBLE_EQ(orders().front()[u"shouldPrice"].toReal(), kTeaPrice);
+        clickLockRelease();
+    }
+    EXPECT_TRUE(store().sent(kCancelPath).isEmpty());
+    terminal().expectSettled(u"after the payments"_s);
+}
+
+// The status checks of a scan payment fail twice in each way, then the
+// store answers again: the payment made meanwhile is found, once. The
+// store's own refusal of a check is its word that the payment failed: the
+// cashier is told so, and the sale paid in cash next is the one charge (the
+// scan order is asked first and given up).
+TEST_F(SaleFaults, a_scan_payment_whose_status_checks_fail_in_any_way_is_found_once) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    for (StoreFault fault : kAnswerFaults) {
+        SCOPED_TRACE(faultName(fault));
+        const qsizetype paidBefore = paidOrders();
+        const qsizetype ordersBefore = orders().size();
+        const qsizetype standingBefore = standingOrders();
+        const qsizetype pays = store().sent(kPayPath).size();
+        ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+        injectFault(store(), "GET", kStatusPath, fault, {.times = 2});
+        const qsizetype checks = store().sent(kStatusPath).size();
+        ASSERT_NO_FATAL_FAILURE(scanCode(u"130000000000000001"_s));
+        if (fault == StoreFault::refusal) {
+            ASSERT_TRUE(terminal().waitText(u"支付失败"_s)) << shown().toStdString();
+            EXPECT_EQ(paidOrders(), paidBefore);
+            terminal().closeDialog(u"支付失败"_s, u"返回"_s);
+            ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << shown().toStdString();
+            clickLockRelease();
+            ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+            ASSERT_TRUE(terminal().waitUntil([&] { return paidOrders() == paidBefore + 1; }, u"the sale paid in cash"_s))
+                << shown().toStdString();
+            EXPECT_EQ(standingOrders(), standingBefore + 1) << "the scan order given up, the cash one standing";
+            EXPECT_EQ(store().sent(kPayPath).size(), pays + 1);
+            EXPECT_TRUE(test::waitFor([&] { return terminal().bagLines().isEmpty(); }));
+            clickLockRelease();
+            continue;
+        }
+        const bool closed = terminal().waitUntil(
+            [&] { return terminal().route() == u"/checkstand/menu" && terminal().bagLines().isEmpty(); },
+            u"the payment found and the sale closed up"_s, 60s);
+        if (!closed) terminal().failWithScreenshot(u"payment_not_found"_s, shown());
+        ASSERT_TRUE(closed) << shown().toStdString();
+        terminal().expectNotLoading(u"after the payment"_s);
+        EXPECT_GT(store().sent(kStatusPath).size(), checks + 2);
+        EXPECT_EQ(store().sent(kPayPath).size(), pays + 1) << "charged once";
+        EXPECT_EQ(orders().size(), ordersBefore + 1);
+        EXPECT_EQ(paidOrders(), paidBefore + 1);
+        clickLockRelease();
+    }
+    terminal().expectSettled(u"after the payments"_s);
+}
+
+// The customer never pays the scanned code and the cashier gives the payment
+// up; the cancel's answer fails in each way (the store cancelling the order
+// where an answer is lost on the way back). Nothing is charged, the bag stays,
+// and the cashier's cash payment next is the one sale that stands.
+TEST_F(SaleFaults, a_scan_payment_given_up_whose_cancel_fails_in_any_way_is_sold_once_in_cash) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    for (StoreFault fault : kAnswerFaults) {
+        SCOPED_TRACE(faultName(fault));
+        const qsizetype paidBefore = paidOrders();
+        const qsizetype standingBefore = standingOrders();
+        ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+        const qsizetype checks = store().sent(kStatusPath).size();
+        ASSERT_NO_FATAL_FAILURE(scanCode(QString::fromUtf16(demo::kNeverPaysCode)));
+        ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kStatusPath).size() > checks; }, u"the payment checked"_s));
+        const qsizetype cancels = store().sent(kCancelPath).size();
+        injectFault(store(), "POST", kCancelPath, fault, {.storeActs = fault != StoreFault::refusal});
+        terminal().tapText(u"取消支付"_s);
+        ASSERT_TRUE(terminal().waitText(u"等待完成支付"_s)) << shown().toStdString();
+        bool told = false;
+        terminal().tapText(u"取消收款"_s);
+        ASSERT_TRUE(waitTold([&] { return store().sent(kCancelPath).size() > cancels; }, told, u"the cancel asked"_s));
+        ASSERT_TRUE(waitTold(
+            [&] { return terminal().route() == u"/settlement" && terminal().findText(u"现金支付"_s) != nullptr && told; },
+            told, u"told, back on the settlement page"_s))
+            << shown().toStdString();
+        terminal().expectNotLoading(u"after the failed cancel"_s);
+        EXPECT_EQ(paidOrders(), paidBefore) << "nothing charged";
+        EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s});
+        clickLockRelease();
+        ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+        ASSERT_TRUE(terminal().waitUntil([&] { return paidOrders() == paidBefore + 1; }, u"the sale paid in cash"_s))
+            << shown().toStdString();
+        EXPECT_EQ(standingOrders(), standingBefore + 1) << "the scan order given up, the cash one standing";
+        EXPECT_DOUBLE_EQ(orders().front()[u"shouldPrice"].toReal(), kTeaPrice);
+        EXPECT_TRUE(test::waitFor([&] { return terminal().bagLines().isEmpty(); }));
+        clickLockRelease();
+    }
+    terminal().expectSettled(u"after the sales"_s);
 }
 
 // A scan payment goes through at the store while every status check's answer

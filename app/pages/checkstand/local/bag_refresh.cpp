@@ -335,10 +335,18 @@ Future<bool> CheckStandNotifier::localizeCash() {
     // The server cart is emptied first: what an earlier checkout posted
     // stays there when its settlement never opened (a refused or lost
     // confirm), and a second post on top of it made the bill twice the bag.
+    // A call that came back without an envelope (an empty or unreadable
+    // answer) was told to nobody by the HTTP client: the checkout tells it,
+    // or the cashier's tap on the checkout would seem to do nothing.
     cartGoodsEmpty({.notGetShoppingBagLs = true, .notRemoveLocal = true, .removeOnline = true})
         .then(this, [self, end](const Result<BaseApiModel>& emptied) {
-            if (!self || !emptied || emptied->code != 0) return end(false);
-            self->batchAddToCart().then(self, [end](const Result<BaseApiModel>& r) { end(r && r->code == 0); });
+            if (!self) return end(false);
+            if (!emptied) saleToast(t().feedback.networkError);
+            if (!emptied || emptied->code != 0) return end(false);
+            self->batchAddToCart().then(self, [end](const Result<BaseApiModel>& r) {
+                if (!r) saleToast(t().feedback.networkError);
+                end(r && r->code == 0);
+            });
         });
     // The flag must not stay set when the notifier goes before the answer.
     return done.future();

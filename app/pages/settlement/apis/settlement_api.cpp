@@ -1,7 +1,9 @@
 #include "pages/settlement/apis/settlement_api.h"
 
+#include "i18n/translations.h"
 #include "request/api_call.h"
 #include "request/kelo_http_manager.h"
+#include "router/navigator.h"
 
 namespace kelo {
 
@@ -34,13 +36,22 @@ Future<Result<T>> answeredCall(const QString& path, KeloHttpMethod method, const
                                const Json::Object& query, bool showMsg = false) {
     return KeloHttpManager::instance()
         .requestOutcome(path, method, data, query, showMsg)
-        .map([path](const HttpOutcome& outcome) -> Result<T> {
+        .map([path, showMsg](const HttpOutcome& outcome) -> Result<T> {
+            // The client tells every failure of a call that asks to be told
+            // but an answer that came empty or does not read: told here.
+            auto tell = [showMsg] {
+                if (Navigator* nav = Global::navigator(); showMsg && nav) nav->showToast(t().feedback.networkError);
+            };
             if (!outcome.answered || !outcome.body) {
+                if (outcome.answered) tell();
                 const char* why = outcome.failure ? HttpFailure::kindName(*outcome.failure) : "no answer";
                 return Error::io(u"no answer from "_s + path + u": "_s + QString::fromLatin1(why));
             }
             Result<T> r = T::fromJson(*outcome.body);
-            if (!r) logUnreadableAnswer(path, r.error());
+            if (!r) {
+                logUnreadableAnswer(path, r.error());
+                tell();
+            }
             return r;
         });
 }

@@ -193,6 +193,9 @@ Future<OrderConfirmInterface> OrderConfirmRp::orderConfirm(OrderConfirmArgs args
     api_.orderConfirmV2(request_.state()).then(this, [this, out, reverseGiven](const Result<OrderConfirmInterface>& r) {
         confirmBusy_ = false;
         // An answer that did not come or does not read is a failed confirm.
+        // The HTTP client tells every other failure; an empty or unreadable
+        // answer it hands back untold, so the cashier is told here.
+        if (Navigator* nav = Global::navigator(); !r && nav) nav->showToast(t().feedback.networkError);
         OrderConfirmInterface answer = r ? *r : localAnswer(-2, r.error().message);
         if (answer.code != 0) {
             failed(answer, out);

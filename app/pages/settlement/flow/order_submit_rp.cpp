@@ -269,6 +269,9 @@ Future<Result<BaseApiModel>> OrderSubmitRp::sendOrderCancel(qint64 id) {
     const auto warn = services_.reportWarning;
     const OpenPayOrderGuard stored(services_.preferences ? services_.preferences() : nullptr);
     return api_.orderCancel(AssistantOrderCancelReq::unpaidOrder(id)).map([warn, stored, id](const Result<BaseApiModel>& r) {
+        // An empty or unreadable answer is the one failure the HTTP client
+        // tells nobody: the order stays held, and the cashier hears of it.
+        if (Navigator* nav = Global::navigator(); !r && nav) nav->showToast(t().feedback.networkError);
         // A record that the cancel went out, whatever it answered: a warning, not an error.
         if (warn)
             warn(u"订单取消接口已调用"_s, Json::object({{u"topic"_s, u"order cancel done"_s},
@@ -329,6 +332,12 @@ Future<PayStatus> OrderSubmitRp::submit(PaySituation situation, qint64 reverseOr
         submitFault(situation, QString::fromUtf8(e.what()));
         return Future<PayStatus>::ready(PayStatus::ended);
     }
+    // A submit that asks the store to clear the desk it pays makes the store
+    // push the clearing at once, before any answer: it is marked as this
+    // terminal's own, so the page is not told the table was cleared
+    // elsewhere (that notice stood over the close-up, whose pop then took
+    // the notice away and left the paid checkout on screen).
+    if (body.autoClearDesk == 1 && services_.deskSelfStatusChangeMark) services_.deskSelfStatusChangeMark(u"selfDeskClear"_s);
     Promise<PayStatus> out;
     api_.orderSubmitV2(body).then(this, [this, out, body, situation](const Result<BaseApiModelEx<OrderSubmitResp>>& r) {
         if (!r || (r->code == 0 && !r->data)) {

@@ -38,7 +38,8 @@ struct FailureKind {
     const char* name;
     std::function<FixtureRule(const QString& path)> rule;
     // The HTTP client reads an empty answer as nothing and tells nobody; the
-    // screen stays usable all the same.
+    // screen stays usable all the same, and the calls of the checkout itself
+    // (the cart post, confirm and submit) tell it.
     bool told = true;
     // Each call of this kind waits out the client's receive time-out.
     bool slow = false;
@@ -237,7 +238,8 @@ TEST_F(SaleRoadTest, a_failed_confirm_submit_pay_or_status_check_leaves_the_scre
                 dialogs.scanOpen->resolve(std::nullopt);
                 runFor(1000);
             }
-            expectUsable(what, kind.told && !call.inPayDialog);
+            // The checkout tells every failed confirm and submit, an empty answer as well.
+            expectUsable(what, !call.inPayDialog);
         }
 }
 
@@ -246,6 +248,8 @@ TEST_F(SaleRoadTest, failed_cart_goods_and_member_calls_leave_the_menu_usable) {
         const char* name;
         const char* failing;
         std::function<void()> run;
+        // The checkout's own post of the bag tells an empty answer too.
+        bool toldWhenEmpty = false;
     };
     const std::vector<Call> calls{
         // A goods tile with a member asks the goods' member price; the grid
@@ -275,7 +279,8 @@ TEST_F(SaleRoadTest, failed_cart_goods_and_member_calls_leave_the_menu_usable) {
              EXPECT_TRUE(test::waitFor([&] { return posted.has_value(); }, 20s));
              EXPECT_EQ(posted, false) << "the checkout does not go on";
              menu.setCartInfo({});
-         }},
+         },
+         true},
         {"cart list", kCartList, [this] { sale()->shoppingBagListGet(); }},
         {"member search", kMember,
          [this] { sale()->memberSearch(QStringLiteral("13800000000"), std::nullopt, std::nullopt); }},
@@ -291,7 +296,7 @@ TEST_F(SaleRoadTest, failed_cart_goods_and_member_calls_leave_the_menu_usable) {
             rule(std::move(failing));
             const QList<qint64> before = {qint64(menu.cartInfo().list.size())};
             call.run();
-            expectUsable(what, kind.told);
+            expectUsable(what, kind.told || call.toldWhenEmpty);
             EXPECT_EQ(qint64(menu.cartInfo().list.size()), before.first()) << what << ": the bag changed";
             EXPECT_TRUE(test::waitFor([&] { return !sale()->cartGoodsEmptying; })) << what;
         }

@@ -76,13 +76,35 @@ void installCartEngineServices(CheckoutServices& services, ProviderScope* scope)
                 return Taken(r->data->closeType == kClosedByReverseCheckout);
             });
         // A desk's submit pays the desk's order (and may clear the desk).
-        if (const qint64 deskId = body.deskId.value_or(0); deskId > 0)
-            return DeskConsoleApi().deskOrderDetail(deskId).map([](const Result<BaseApiModelEx<DeskOrderDetail>>& r) {
-                if (!r || r->code != 0 || !r->data) return Taken();
-                const DeskOrderDetail& order = *r->data;
-                return Taken(order.payTime.size() >= kPaidTimeLength || order.state == desk_state::waitClear ||
-                             order.state == desk_state::empty);
+        if (const qint64 deskId = body.deskId.value_or(0); deskId > 0) {
+            Promise<Taken> out;
+            (void)DeskConsoleApi().deskOrderDetail(deskId).map([out, deskId](const Result<BaseApiModelEx<DeskOrderDetail>>& r) {
+                if (r && r->code == 0 && r->data) {
+                    const DeskOrderDetail& order = *r->data;
+                    out.resolve(Taken(order.payTime.size() >= kPaidTimeLength || order.state == desk_state::waitClear ||
+                                      order.state == desk_state::empty));
+                    return true;
+                }
+                // No order to read: a submit that cleared the desk it paid
+                // leaves none, and the desk refuses to show one. The desk list
+                // tells: the desk free, its order was paid and the desk cleared.
+                (void)DeskConsoleApi().deskListForConsole({}).map([out, deskId](const Result<BaseApiModelEx<DeskListForConsole>>& list) {
+                    if (!list || list->code != 0 || !list->data) {
+                        out.resolve(Taken());
+                        return true;
+                    }
+                    for (const AssistantDeskItem& desk : list->data->list)
+                        if (desk.id == deskId) {
+                            out.resolve(Taken(desk.state == desk_state::empty || desk.state == desk_state::waitClear));
+                            return true;
+                        }
+                    out.resolve(Taken());
+                    return true;
+                });
+                return true;
             });
+            return out.future();
+        }
         // A counter sale's submit empties its server cart.
         if (!sale) return Future<Taken>::ready(std::nullopt);
         return sale->serverCartHoldsLines().map([](const Taken& holds) { return holds ? Taken(!*holds) : Taken(); });
