@@ -252,6 +252,19 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     terminal().tapText(u"结算"_s);
     ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
     terminal().expectNotLoading(u"after the top-up"_s);
+    // Its ticket says what the store recorded of it.
+    const Json topUp = store().demo().area(u"memberSales")[u"orders"].toArray().back();
+    EXPECT_EQ(topUp[u"kind"].toString(), u"deposit"_s);
+    const auto topUpTicket = [&] {
+        for (const QString& job : store().printed())
+            if (job.contains(u"储值小票"_s)) return job;
+        return QString();
+    };
+    ASSERT_TRUE(terminal().waitUntil([&] { return !topUpTicket().isEmpty(); }, u"the top-up's ticket"_s))
+        << store().printed().join(u"\n---\n").toStdString();
+    for (const QString& line : {u"充值金额: "_s + QString::number(topUp[u"amount"].toReal(), 'f', 2), u"支付方式: 现金"_s})
+        EXPECT_TRUE(topUpTicket().contains(line)) << line.toStdString() << " not in\n" << topUpTicket().toStdString();
+    EXPECT_DOUBLE_EQ(topUp[u"amount"].toReal(), 100);
 
     // The gold card (199) paid by the QR code shown: paid at the store's third check.
     terminal().tapText(u"开卡"_s);
