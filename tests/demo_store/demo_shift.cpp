@@ -142,6 +142,7 @@ struct OutRow {
 inline constexpr qint64 kOutTopUp = 1;
 inline constexpr qint64 kOutCard = 2;
 inline constexpr qint64 kOutDeposit = 3;
+inline constexpr qint64 kOutBookingDeposit = 4;
 
 // A collection that is not a sale: a member top-up or card sale, a table deposit.
 struct OtherTake {
@@ -173,6 +174,17 @@ QList<OtherTake> otherTakes(DemoStore& store) {
                                  d[u"payTime"].toString(),
                                  refunded ? d[u"refundTime"].toString() : surplus > 0 ? d[u"deductTime"].toString() : QString(),
                                  refunded ? d[u"price"].toReal() : surplus};
+            }
+    // A booking's deposit paid at the counter, and given back when refunded
+    // (what was left of it).
+    const Json& bookings = store.area(u"reservations")[u"bookings"];
+    if (bookings.isArray())
+        for (const Json& b : bookings.toArray())
+            if (b[u"depositPaid"].toBool() && !textOf(b, u"payTime").isEmpty()) {
+                const bool refunded = b[u"isRefund"].toBool();
+                out << OtherTake{kOutBookingDeposit, u"预订订金"_s, intOf(b, u"payType"), realOf(b, u"deposit"),
+                                 textOf(b, u"payTime"), refunded ? textOf(b, u"refundTime") : QString(),
+                                 refunded ? realOf(b, u"refundPrice") : 0.0};
             }
     return out;
 }

@@ -262,7 +262,7 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     };
     ASSERT_TRUE(terminal().waitUntil([&] { return !topUpTicket().isEmpty(); }, u"the top-up's ticket"_s))
         << store().printed().join(u"\n---\n").toStdString();
-    for (const QString& line : {u"充值金额: "_s + QString::number(topUp[u"amount"].toReal(), 'f', 2), u"支付方式: 现金"_s})
+    for (const QString& line : QStringList{u"充值金额: "_s + QString::number(topUp[u"amount"].toReal(), 'f', 2), u"支付方式: 现金"_s})
         EXPECT_TRUE(topUpTicket().contains(line)) << line.toStdString() << " not in\n" << topUpTicket().toStdString();
     EXPECT_DOUBLE_EQ(topUp[u"amount"].toReal(), 100);
 
