@@ -3,7 +3,8 @@
 // it started, out of the orders store), the hand-over with its receipt, and
 // the handed-over records with their details. The demo starts with one shift
 // open since the start of the day, so the sign-in goes straight to selling;
-// after a hand-over the next sign-in opens a new one.
+// after a hand-over a new one is opened with its petty cash (the open-shift
+// dialog of a store that works in shifts).
 #include "demo_order_steps.h"
 #include "demo_refunds.h"
 
