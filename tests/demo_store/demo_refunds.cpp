@@ -622,8 +622,13 @@ QList<CustomTender> customTendersOf(const Json& order) {
 }
 
 RefundTally refundTallyOf(const Json& order) {
-    namespace r = refunds_area;
     RefundTally tally;
+    for (const Json& record : order[u"refundInfo"][u"refundDetail"].toArray()) addRefundRecord(tally, order, record);
+    return tally;
+}
+
+void addRefundRecord(RefundTally& tally, const Json& order, const Json& record) {
+    namespace r = refunds_area;
     const QList<CustomTender> custom = customTendersOf(order);
     auto customType = [&custom](const Json& entry) -> std::optional<qint64> {
         if (entry.find(u"customPayType")) return intOf(entry, u"customPayType");
@@ -635,25 +640,22 @@ RefundTally refundTallyOf(const Json& order) {
     auto add = [&tally](qint64 payType, double v) {
         if (v != 0) tally.tenders[payType] = Decimal::add(tally.tenders.value(payType, 0.0), v, 2);
     };
-    for (const Json& record : order[u"refundInfo"][u"refundDetail"].toArray()) {
-        const Json& p = record[u"refundPrice"];
-        for (const r::Bucket& b : r::kBuckets) add(b.payType, realOf(p, b.recordKey));
-        const Json::Array& data = p[u"refundCustomData"].toArray();
-        for (const Json& e : data)
-            if (const auto type = customType(e)) add(*type, realOf(e, u"refundCustomPrice"));
-        if (data.empty() && realOf(p, u"refundCustomPrice") > 0)
-            if (const auto type = customType(Json::object({{u"refundCustomType"_s, textOf(p, u"refundCustomType")}})))
-                add(*type, realOf(p, u"refundCustomPrice"));
-        tally.delivery = Decimal::add(tally.delivery, realOf(p, u"refundPayDeliveryPrice"), 2);
-        tally.total = Decimal::add(tally.total, realOf(p, u"refundPayPrice"), 2);
-        for (const Json& f : record[u"serviceFee"].toArray()) {
-            const qint64 id = intOf(f, u"orderGoodsId");
-            tally.serviceFees[id] = Decimal::add(tally.serviceFees.value(id, 0.0), realOf(f, u"refundPrice"), 2);
-        }
-        tally.creditPrice = Decimal::add(tally.creditPrice, realOf(record, u"refundCreditPrice"), 2);
-        tally.credit += intOf(record, u"refundCredit");
+    const Json& p = record[u"refundPrice"];
+    for (const r::Bucket& b : r::kBuckets) add(b.payType, realOf(p, b.recordKey));
+    const Json::Array& data = p[u"refundCustomData"].toArray();
+    for (const Json& e : data)
+        if (const auto type = customType(e)) add(*type, realOf(e, u"refundCustomPrice"));
+    if (data.empty() && realOf(p, u"refundCustomPrice") > 0)
+        if (const auto type = customType(Json::object({{u"refundCustomType"_s, textOf(p, u"refundCustomType")}})))
+            add(*type, realOf(p, u"refundCustomPrice"));
+    tally.delivery = Decimal::add(tally.delivery, realOf(p, u"refundPayDeliveryPrice"), 2);
+    tally.total = Decimal::add(tally.total, realOf(p, u"refundPayPrice"), 2);
+    for (const Json& f : record[u"serviceFee"].toArray()) {
+        const qint64 id = intOf(f, u"orderGoodsId");
+        tally.serviceFees[id] = Decimal::add(tally.serviceFees.value(id, 0.0), realOf(f, u"refundPrice"), 2);
     }
-    return tally;
+    tally.creditPrice = Decimal::add(tally.creditPrice, realOf(record, u"refundCreditPrice"), 2);
+    tally.credit += intOf(record, u"refundCredit");
 }
 
 QString refundRecordKeyOf(qint64 payType) {

@@ -45,6 +45,8 @@ struct RefundTally {
     double total = 0;
 };
 RefundTally refundTallyOf(const Json& order);
+// Adds what one of the order's refund records gave back.
+void addRefundRecord(RefundTally& tally, const Json& order, const Json& record);
 
 // The key of a refund record's amount on the tender of `payType` (its
 // refundPrice object), empty for a custom tender.

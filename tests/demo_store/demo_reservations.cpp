@@ -401,6 +401,8 @@ public:
         b->set(u"payType"_s, payType);
         b->set(u"payTypeText"_s, body[u"payMethod"].toInt() == 1 ? u"扫码支付"_s : u"现金"_s);
         b->set(u"surplusDeposit"_s, (*b)[u"deposit"].toReal());
+        // When it was taken: the shift counts it among the deposits collected.
+        b->set(u"payTime"_s, store_.now().toString(kSecond));
         b->set(u"orderNo"_s, u"YD%1"_s.arg(kReserveDepositBase + (*b)[u"id"].toInt()));
         store_.changed();
         return DemoStore::ok(Json::object({{u"codeUrl"_s, u""_s}, {u"needQuery"_s, false}, {u"payFinish"_s, true}}));

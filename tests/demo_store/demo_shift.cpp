@@ -3,15 +3,18 @@
 // it started, out of the orders store), the hand-over with its receipt, and
 // the handed-over records with their details. The demo starts with one shift
 // open since the start of the day, so the sign-in goes straight to selling;
-// after a hand-over the next sign-in opens a new one.
+// after a hand-over a new one is opened with its petty cash (the open-shift
+// dialog of a store that works in shifts).
 #include "demo_order_steps.h"
 #include "demo_refunds.h"
 
 #include "utils/decimal.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -140,6 +143,7 @@ struct OutRow {
 inline constexpr qint64 kOutTopUp = 1;
 inline constexpr qint64 kOutCard = 2;
 inline constexpr qint64 kOutDeposit = 3;
+inline constexpr qint64 kOutBookingDeposit = 4;
 
 // A collection that is not a sale: a member top-up or card sale, a table deposit.
 struct OtherTake {
@@ -172,9 +176,59 @@ QList<OtherTake> otherTakes(DemoStore& store) {
                                  refunded ? d[u"refundTime"].toString() : surplus > 0 ? d[u"deductTime"].toString() : QString(),
                                  refunded ? d[u"price"].toReal() : surplus};
             }
+    // A booking's deposit paid at the counter, and given back when refunded
+    // (what was left of it).
+    const Json& bookings = store.area(u"reservations")[u"bookings"];
+    if (bookings.isArray())
+        for (const Json& b : bookings.toArray())
+            if (b[u"depositPaid"].toBool() && !textOf(b, u"payTime").isEmpty()) {
+                const bool refunded = b[u"isRefund"].toBool();
+                out << OtherTake{kOutBookingDeposit, u"预订订金"_s, intOf(b, u"payType"), realOf(b, u"deposit"),
+                                 textOf(b, u"payTime"), refunded ? textOf(b, u"refundTime") : QString(),
+                                 refunded ? realOf(b, u"refundPrice") : 0.0};
+            }
     return out;
 }
 
+
+// What a sale's tenders spent without bringing money in at the counter: the
+// member's balance (its principal, taken in at the top-up), a prepaid card,
+// on account, a deposit taken off the bill (taken in as the deposit). They
+// are the sale's revenue, but no collection of the shift.
+struct Spending {
+    double balance = 0, iccard = 0, onAccount = 0, deposit = 0;
+    double* of(qint64 payType) {
+        switch (payType) {
+        case 1: return &balance;
+        case 16384: return &iccard;
+        case 1048576: return &onAccount;
+        case kDepositPayType: return &deposit;
+        default: return nullptr;
+        }
+    }
+};
+
+// What an order gave back from `start` to `end`, by pay type: each refund
+// record of the period (a partial refund gives back only its own amounts);
+// a refunded order without records (a seeded one) gave back every tender.
+QHash<qint64, double> refundedWithin(const Json& order, const QList<Tender>& tenders, const QString& start, const QString& end) {
+    auto within = [&](const QString& time) { return !time.isEmpty() && time >= start && time <= end; };
+    const Json::Array& records = order[u"refundInfo"][u"refundDetail"].toArray();
+    QHash<qint64, double> back;
+    if (records.empty()) {
+        if (intOf(order, u"refundState") == 2 && within(order[u"refundTime"].toString()))
+            for (const Tender& t : tenders) back[t.payType] = Decimal::add(back.value(t.payType, 0.0), t.amount, 2);
+        return back;
+    }
+    RefundTally tally;
+    for (const Json& record : records) {
+        const QString time = textOf(record, u"refundTime");
+        if (within(time.isEmpty() ? textOf(record, u"createTime") : time)) addRefundRecord(tally, order, record);
+    }
+    for (auto it = tally.tenders.cbegin(); it != tally.tenders.cend(); ++it)
+        if (it.value() > 0) back[it.key()] = it.value();
+    return back;
+}
 
 // The figures of the sales paid (and refunded) from `start` to `end`, as the
 // preview detail and a record's day read them.
@@ -185,34 +239,60 @@ Json figures(DemoStore& store, const Json& shift, const QString& end) {
     std::map<qint64, TypeRow> types;
     PayRow total{.name = u"合计"_s};
     TypeRow typeTotal;
+    Spending spent;
     if (store.allOrders) {
         for (const Json* order : store.allOrders()) {
             // The mall's orders are paid to the brand online, not taken at the counter.
             if (!(*order)[u"isPaid"].toBool() || intOf(*order, u"isShop") == 1) continue;
             const bool paidHere = within((*order)[u"payTime"].toString());
-            const bool refundedHere = intOf(*order, u"refundState") == 2 && within((*order)[u"refundTime"].toString());
-            if (!paidHere && !refundedHere) continue;
-            double turnover = 0;
-            for (const Tender& t : tendersOf(*order)) {
-                PayRow& row = pays[t.payType];
-                row.name = t.name;
-                if (paidHere) {
-                    ++row.payNum, ++total.payNum;
-                    row.payPrice = Decimal::add(row.payPrice, t.amount, 2);
-                    row.salesPrice = Decimal::add(row.salesPrice, t.amount, 2);
-                    total.payPrice = Decimal::add(total.payPrice, t.amount, 2);
-                    total.salesPrice = Decimal::add(total.salesPrice, t.amount, 2);
-                    turnover = Decimal::add(turnover, t.amount, 2);
+            QList<Tender> tenders = tendersOf(*order);
+            if (const double deposit = realOf(*order, u"reserveDeskDepositDeductPrice"); deposit > 0)
+                tenders << Tender{kDepositPayType, u"订金"_s, deposit};
+            const QHash<qint64, double> back = refundedWithin(*order, tenders, start, end);
+            if (!paidHere && back.isEmpty()) continue;
+            double turnover = 0, paid = 0;
+            for (const Tender& t : tenders) {
+                paid = Decimal::add(paid, t.amount, 2);
+                if (!paidHere) continue;
+                turnover = Decimal::add(turnover, t.amount, 2);
+                if (double* spending = spent.of(t.payType)) {
+                    *spending = Decimal::add(*spending, t.amount, 2);
+                    continue;
                 }
-                if (refundedHere) {
-                    ++row.refundNum, ++total.refundNum;
-                    row.refundPrice = Decimal::add(row.refundPrice, t.amount, 2);
-                    total.refundPrice = Decimal::add(total.refundPrice, t.amount, 2);
-                    turnover = Decimal::subt(turnover, t.amount, 2);
+                PayRow& row = pays[t.payType];
+                PayRow& sum = total;
+                row.name = t.name;
+                ++row.payNum, ++sum.payNum;
+                for (PayRow* r : {&row, &sum}) {
+                    r->payPrice = Decimal::add(r->payPrice, t.amount, 2);
+                    r->salesPrice = Decimal::add(r->salesPrice, t.amount, 2);
                 }
             }
+            for (auto it = back.cbegin(); it != back.cend(); ++it) {
+                const double v = it.value();
+                turnover = Decimal::subt(turnover, v, 2);
+                if (double* spending = spent.of(it.key())) {
+                    *spending = Decimal::subt(*spending, v, 2);
+                    continue;
+                }
+                PayRow& row = pays[it.key()];
+                PayRow& sum = total;
+                if (row.name.isEmpty()) {
+                    const auto named = std::find_if(tenders.begin(), tenders.end(), [&](const Tender& t) { return t.payType == it.key(); });
+                    row.name = named != tenders.end() ? named->name : payMethodName(store, it.key());
+                }
+                ++row.refundNum, ++sum.refundNum;
+                // What is given back of a sale leaves its sales receipts too.
+                for (PayRow* r : {&row, &sum}) {
+                    r->refundPrice = Decimal::add(r->refundPrice, v, 2);
+                    r->salesPrice = Decimal::subt(r->salesPrice, v, 2);
+                }
+            }
+            // A valid order: paid in the period and not given back whole by its end.
             TypeRow& type = types[intOf(*order, u"orderType")];
-            if (paidHere && !refundedHere) ++type.orders, ++typeTotal.orders;
+            double refunded = 0;
+            for (double v : refundedWithin(*order, tenders, QString(), end)) refunded = Decimal::add(refunded, v, 2);
+            if (paidHere && !(paid > 0 && refunded >= paid)) ++type.orders, ++typeTotal.orders;
             type.turnover = Decimal::add(type.turnover, turnover, 2);
             typeTotal.turnover = Decimal::add(typeTotal.turnover, turnover, 2);
         }
@@ -258,22 +338,24 @@ Json figures(DemoStore& store, const Json& shift, const QString& end) {
         outSum.refundPrice = Decimal::add(outSum.refundPrice, row.refundPrice, 2);
     }
     Json payList = Json::array();
-    auto netOf = [&](qint64 payType) {
-        auto it = pays.find(payType);
-        return it == pays.end() ? 0.0 : Decimal::subt(it->second.payPrice, it->second.refundPrice, 2);
+    auto netOf = [](const std::map<qint64, PayRow>& rows, qint64 payType) {
+        auto it = rows.find(payType);
+        return it == rows.end() ? 0.0 : Decimal::subt(it->second.payPrice, it->second.refundPrice, 2);
     };
     for (const auto& [payType, row] : pays) payList.append(row.toJson(payType));
+
     Json typeList = Json::array();
     for (const auto& [type, row] : types) typeList.append(row.toJson(type, orderTypeText(type)));
     const double income = Decimal::subt(total.payPrice, total.refundPrice, 2);
+
     const Json outTotal = outSum.toJson(0);
     return Json::object({
-        {u"balancePrice"_s, netOf(1)},
+        {u"balancePrice"_s, spent.balance},
         {u"balanceRewardPrice"_s, 0},
-        {u"cashPrice"_s, netOf(4)},
-        {u"iccardPrice"_s, netOf(16384)},
-        {u"onAccountPrice"_s, netOf(1048576)},
-        {u"reserveDeskPrice"_s, 0},
+        {u"cashPrice"_s, netOf(pays, 4)},
+        {u"iccardPrice"_s, spent.iccard},
+        {u"onAccountPrice"_s, spent.onAccount},
+        {u"reserveDeskPrice"_s, spent.deposit},
         {u"orderTypeList"_s, typeList},
         {u"orderTypeTotal"_s, typeTotal.toJson(0, u"合计"_s)},
         {u"outOrderList"_s, outList},
@@ -378,7 +460,7 @@ void installHandover(DemoStore& store) {
                      {u"temporaryOrderNum"_s, 0},
                      {u"totalIncomePrice"_s, day[u"totalIncomePrice"].toReal()},
                      {u"cashierIncomePrice"_s, day[u"cashierIncomePrice"].toReal()},
-                     {u"nonCashierIncomePrice"_s, 0},
+                     {u"nonCashierIncomePrice"_s, day[u"nonCashierIncomePrice"].toReal()},
                      {u"unacceptedOrderNum"_s, open ? countState(store, start, kStateNew) : 0},
                      {u"unsettledOrderNum"_s, open ? countState(store, start, kStateUnpaid) : 0},
                      {u"handoverType"_s, 0},
@@ -437,16 +519,16 @@ void installRecords(DemoStore& store) {
                          (!last.isEmpty() && end > last))
                          continue;
                      const QString start = r[u"startTime"].toString();
-                     const double income = r[u"figures"][u"totalIncomePrice"].toReal();
+                     const Json& day = r[u"figures"];
                      all.append(Json::object({{u"duration"_s, durationText(start, end)},
                                               {u"endTime"_s, end},
                                               {u"extremely"_s, QString()},
                                               {u"handoverMode"_s, 1},
                                               {u"handoverType"_s, 0},
                                               {u"id"_s, intOf(r, u"id")},
-                                              {u"incomePrice"_s, income},
-                                              {u"cashierIncomePrice"_s, income},
-                                              {u"nonCashierIncomePrice"_s, 0},
+                                              {u"incomePrice"_s, day[u"totalIncomePrice"].toReal()},
+                                              {u"cashierIncomePrice"_s, day[u"cashierIncomePrice"].toReal()},
+                                              {u"nonCashierIncomePrice"_s, day[u"nonCashierIncomePrice"].toReal()},
                                               {u"isCrossDay"_s, crossesDay(start, end)},
                                               {u"startTime"_s, start},
                                               {u"userAvatar"_s, QString()},

@@ -10,6 +10,8 @@
 #include "pages/customer/send_coupon/apis/send_coupon_api.h"
 #include "pages/deposit/api/deposit_api.h"
 #include "pages/desk/api/desk_console_api.h"
+#include "pages/reserve/api/reserve_api.h"
+#include "pages/settlement/apis/settlement_api.h"
 #include "pages/settings/payment/api/payment_api.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +191,51 @@ TEST_F(DemoMemberSalesTest, the_shift_counts_the_cash_of_top_ups_card_sales_and_
     EXPECT_EQ(after.outOrderTotal.payNum, 4);
     EXPECT_EQ(after.outOrderTotal.refundNum, 1);
     EXPECT_DOUBLE_EQ(after.outOrderTotal.realPayPrice, 249);
+}
+
+// A booking's deposit paid at the counter is a deposit the shift took in,
+// by its method and as other business; refunded, it leaves the shift again.
+TEST_F(DemoMemberSalesTest, the_shift_counts_a_bookings_deposit_paid_and_given_back) {
+    auto shiftFigures = [this] {
+        auto p = await(HandoverApi().padCashStoreHandoverPreview());
+        EXPECT_TRUE(p && p->code == 0 && p->data);
+        if (!p || !p->data) return PadCashStoreHandoverPreviewDetailResp{};
+        auto d = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(p->data->handoverRecordsId));
+        EXPECT_TRUE(d && d->code == 0 && d->data);
+        return d && d->data ? *d->data : PadCashStoreHandoverPreviewDetailResp{};
+    };
+    auto outRow = [](const PadCashStoreHandoverPreviewDetailResp& d, qint64 type) {
+        for (const auto& r : d.outOrderList)
+            if (r.transactionType == type) return r;
+        return PadCashStoreHandoverPreviewDetailOutOrderListItem{};
+    };
+    const PadCashStoreHandoverPreviewDetailResp before = shiftFigures();
+    ReserveDeskOrderCreateReq booking{.contact = u"林"_s, .mobile = u"13800000001"_s, .reserveTime = u"2025-03-14"_s,
+                                      .seats = 4, .time = u"18:30"_s, .deposit = 80};
+    auto made = await(ReserveApi().reserveDeskOrderCreate(booking));
+    ASSERT_TRUE(made && made->code == 0 && made->data) << (made ? made->msg.toStdString() : made.error().message.toStdString());
+    const qint64 id = made->data->orderId;
+    // Owed, not yet paid: nothing taken.
+    EXPECT_DOUBLE_EQ(shiftFigures().cashPrice, before.cashPrice);
+    auto paid = await(SettlementApi().reserveOrderPay({{u"orderId"_s, id}, {u"payMethod"_s, 0}, {u"payType"_s, 4}}));
+    ASSERT_TRUE(paid && paid->code == 0) << (paid ? paid->msg.toStdString() : paid.error().message.toStdString());
+
+    const PadCashStoreHandoverPreviewDetailResp taken = shiftFigures();
+    EXPECT_DOUBLE_EQ(taken.cashPrice - before.cashPrice, 80);
+    EXPECT_DOUBLE_EQ(taken.totalIncomePrice - before.totalIncomePrice, 80);
+    ASSERT_NE(payRow(taken, 4), nullptr);
+    EXPECT_DOUBLE_EQ(payRow(taken, 4)->reserveDeskPrice - (payRow(before, 4) ? payRow(before, 4)->reserveDeskPrice : 0), 80);
+    const auto row = outRow(taken, 4);
+    EXPECT_EQ(row.transactionTypeText, u"预订订金"_s);
+    EXPECT_EQ(row.payNum, 1);
+    EXPECT_DOUBLE_EQ(row.realPayPrice, 80);
+
+    ASSERT_EQ(codeOf(ReserveApi().reserveDeskOrderRefund(id)), 0);
+    const PadCashStoreHandoverPreviewDetailResp back = shiftFigures();
+    EXPECT_DOUBLE_EQ(back.cashPrice, before.cashPrice);
+    EXPECT_DOUBLE_EQ(back.totalIncomePrice, before.totalIncomePrice);
+    EXPECT_EQ(outRow(back, 4).refundNum, 1);
+    EXPECT_DOUBLE_EQ(outRow(back, 4).realPayPrice, 0);
 }
 
 // A top-up, a card sold, a table deposit and its refund each print their

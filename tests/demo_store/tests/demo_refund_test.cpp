@@ -4,10 +4,13 @@
 // tender kept), and a submitted refund becomes a refund record with its
 // tenders, goods and fees, so the next refund offers only what is left.
 #include "api_test_support.h"
+#include "demo_store/demo_refunds.h"
 #include "demo_store/demo_store.h"
+#include "pages/account/api/handover_api.h"
 #include "pages/checkstand/api/checkstand_api.h"
 #include "pages/order/api/order_api.h"
 #include "pages/settlement/apis/settlement_api.h"
+#include "utils/decimal.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +262,82 @@ TEST_F(DemoRefundTest, a_split_tender_sale_offers_what_it_was_paid_and_refunds_e
     EXPECT_EQ((*custom)[0].refundCustomType, u"代金券"_s);
     EXPECT_DOUBLE_EQ((*custom)[0].refundCustomPrice, 20);
     EXPECT_DOUBLE_EQ(done.refundPrice, 24);
+}
+
+class DemoRefundShiftTest : public DemoRefundTest {
+protected:
+    // The open shift's figures, as the hand-over page reads them.
+    PadCashStoreHandoverPreviewDetailResp shiftFigures() {
+        auto p = await(HandoverApi().padCashStoreHandoverPreview());
+        EXPECT_TRUE(p && p->code == 0 && p->data);
+        if (!p || !p->data) return {};
+        auto d = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(p->data->handoverRecordsId));
+        EXPECT_TRUE(d && d->code == 0 && d->data);
+        return d && d->data ? *d->data : PadCashStoreHandoverPreviewDetailResp{};
+    }
+};
+
+// The row of a pay method, an empty one when the shift has none.
+PadCashStoreHandoverPreviewDetailPayListItem shiftRow(const PadCashStoreHandoverPreviewDetailResp& d, qint64 payType) {
+    for (const auto& r : d.payList)
+        if (r.payType == payType) return r;
+    return PadCashStoreHandoverPreviewDetailPayListItem::empty();
+}
+
+// Each row's collections are its sales, top-ups, deposits and card sales;
+// the tenders that bring nothing in (balance, prepaid card, on account, a
+// deposit taken off the bill) are no row of their own.
+void expectRowsAddUp(const PadCashStoreHandoverPreviewDetailResp& d) {
+    for (const auto& r : d.payList) {
+        SCOPED_TRACE(r.name.toStdString());
+        EXPECT_FALSE(QList<qint64>({1, 16384, 1048576, demo::kDepositPayType}).contains(r.payType));
+        const double parts = Decimal::add(Decimal::add(r.orderPrice, r.balancePrice, 2), Decimal::add(r.reserveDeskPrice, r.cardPrice, 2), 2);
+        EXPECT_DOUBLE_EQ(r.allPrice, Decimal::add(Decimal::add(parts, r.onAccountPrice, 2), r.payCodePrice, 2));
+        EXPECT_DOUBLE_EQ(r.allPrice, Decimal::subt(r.payPrice.value_or(0), r.refundPrice.value_or(0), 2));
+    }
+    EXPECT_DOUBLE_EQ(d.payTotal.allPrice, d.totalIncomePrice);
+}
+
+// The shift counts each refund as its record gave it back: a partial refund
+// on one tender takes off only that tender's amount and leaves the order
+// valid; the full refund of a table's bill gives back its cash as a refund
+// and its deposit part as deposit spending, never as a collection.
+TEST_F(DemoRefundShiftTest, the_shift_counts_each_refund_as_recorded_and_the_deposit_apart_from_its_collections) {
+    const PadCashStoreHandoverPreviewDetailResp before = shiftFigures();
+    expectRowsAddUp(before);
+
+    RefundPartialSubmitReq staffCard;
+    staffCard.orderId = idOf(kCustom);
+    staffCard.partRefundType = 0;
+    staffCard.refundCustomPrice = 12.5;
+    staffCard.refundCustomPayData << RefundCustomPayItem{.customPayType = 100002, .payTypeText = u"员工餐卡"_s,
+                                                         .refundCustomPayPrice = 12.5};
+    ASSERT_EQ(await(OrderApi().orderPartialRefundSubmit(staffCard))->code, 0);
+    const PadCashStoreHandoverPreviewDetailResp partial = shiftFigures();
+    expectRowsAddUp(partial);
+    EXPECT_DOUBLE_EQ(Decimal::subt(before.totalIncomePrice, partial.totalIncomePrice, 2), 12.5);
+    EXPECT_EQ(partial.payTotal.refundNum - before.payTotal.refundNum, 1);
+    const auto card = shiftRow(partial, 100002);
+    EXPECT_EQ(card.name, u"员工餐卡"_s);
+    EXPECT_DOUBLE_EQ(Decimal::subt(card.refundPrice.value_or(0), shiftRow(before, 100002).refundPrice.value_or(0), 2), 12.5);
+    EXPECT_DOUBLE_EQ(shiftRow(partial, 100001).allPrice, shiftRow(before, 100001).allPrice);
+    EXPECT_DOUBLE_EQ(partial.cashPrice, before.cashPrice);
+    EXPECT_EQ(partial.orderTypeTotal.validOrderNum, before.orderTypeTotal.validOrderNum);
+    EXPECT_DOUBLE_EQ(Decimal::subt(before.orderTypeTotal.turnoverPrice, partial.orderTypeTotal.turnoverPrice, 2), 12.5);
+
+    // The table's bill: 28 in cash and 30 off its deposit, given back whole.
+    const qint64 table = idOf(kDeposit);
+    ASSERT_EQ(await(OrderApi().orderRefundSubmit(fullBody(table, {1, 4, 2})))->code, 0);
+    const PadCashStoreHandoverPreviewDetailResp full = shiftFigures();
+    expectRowsAddUp(full);
+    EXPECT_DOUBLE_EQ(Decimal::subt(partial.cashPrice, full.cashPrice, 2), 28);
+    EXPECT_DOUBLE_EQ(Decimal::subt(partial.totalIncomePrice, full.totalIncomePrice, 2), 28);
+    EXPECT_DOUBLE_EQ(Decimal::subt(partial.reserveDeskPrice, full.reserveDeskPrice, 2), 30);
+    EXPECT_DOUBLE_EQ(Decimal::subt(shiftRow(full, 4).refundPrice.value_or(0), shiftRow(partial, 4).refundPrice.value_or(0), 2), 28);
+    EXPECT_DOUBLE_EQ(Decimal::subt(partial.orderTypeTotal.turnoverPrice, full.orderTypeTotal.turnoverPrice, 2), 58);
+    // Paid in this shift, it is no valid order once given back whole.
+    const bool paidThisShift = (*store->findOrder(table))[u"payTime"].toString() >= before.startTime;
+    EXPECT_EQ(partial.orderTypeTotal.validOrderNum - full.orderTypeTotal.validOrderNum, paidThisShift ? 1 : 0);
 }
 
 }  // namespace demo_refund

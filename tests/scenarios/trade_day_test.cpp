@@ -1,0 +1,384 @@
+// A day of trade that adds up, through the cashier's taps: the shift left
+// open is handed over and the manager, whose store works in shifts, opens a
+// new one with a float of 100 at the sign-in's reminder; then a tea
+// paid in cash with change, a tea split between the store's voucher method
+// and cash, a member top-up in cash, a member card paid by the QR code shown,
+// and the split tea refunded in full; then the hand-over. Its figures, by
+// method, by kind and in all, equal to the cent the store's records of the
+// day and what was paid, and each sale's receipt agrees with its order.
+#include "demo_seed.h"
+#include "order_list_steps.h"
+#include "sale_steps.h"
+#include "scenario_test.h"
+
+#include "pages/account/shift/handover_amount_sections.h"
+#include "pages/account/widgets/login_card.h"
+#include "pages/account/widgets/login_input.h"
+#include "pages/order/refund/full_refund_flow.h"
+#include "pages/order/refund/order_refund_page.h"
+#include "pages/order/refund/refund_add_minus.h"
+#include "support/test_support.h"
+#include "utils/decimal.h"
+#include "widgets/common/kelo_button.h"
+
+#include <QMap>
+
+#include <algorithm>
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kTradeDayCardPay = u"api/store/v1/assistant/member/assistantMemberCardOrderPay"_s;
+
+// The hand-over's tables as the detail page shows them, each row's cells.
+struct TradeDayFigures {
+    QList<QStringList> methods;  // the cashier's collections by method, the total last
+    QList<QStringList> kinds;    // the other business by kind, the total last
+    QList<QStringList> types;    // the sales by order type, the total last
+    QStringList income;          // total, cashier, non-cashier
+};
+
+// The row named `name` of `rows` (empty when there is none).
+QStringList tradeDayRow(const QList<QStringList>& rows, const QString& name) {
+    for (const QStringList& r : rows)
+        if (!r.isEmpty() && r.first() == name) return r;
+    return {};
+}
+
+// "￥12.5" or "12.5" as a number.
+double tradeDayAmount(const QString& text) {
+    QString t = text;
+    t.remove(u'￥');
+    return t.toDouble();
+}
+
+double tradeDayAdd(double a, double b) { return Decimal::add(a, b, 2); }
+
+class TradeDay : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+
+    // The receipts printed so far, each line with its padding run together.
+    QStringList receipts() {
+        QStringList found;
+        for (const QString& job : store().printed())
+            if (job.contains(u"收银小票"_s)) {
+                QStringList lines;
+                for (const QString& line : job.split(u'\n')) lines << line.simplified();
+                found << lines.join(u'\n');
+            }
+        return found;
+    }
+    QStringList handoverReceipts() {
+        QStringList found;
+        for (const QString& job : store().printed())
+            if (job.contains(u"交班单"_s)) found << job;
+        return found;
+    }
+
+    // From the menu: the staff account drawer's hand-over entry.
+    void openShiftPage() {
+        terminal().tapText(u"员工账号"_s);
+        terminal().tapText(u"交接班"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/handover/manage"_s)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"on the hand-over page"_s);
+    }
+    // On the hand-over detail: confirmed with its receipt, the terminal signed out.
+    void confirmHandover() {
+        terminal().tapText(u"确认交班"_s);
+        terminal().tapText(u"交班并退出"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"on the sign-in page"_s);
+    }
+
+    // The store manager signs in on the sign-in page the hand-over left.
+    void signInAsManager() {
+        ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString();
+        LoginCard* card = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (card = terminal().findShown<LoginCard>()) != nullptr; }, u"the login card"_s));
+        // The mobile of the last sign-in stands in the field: cleared first.
+        terminal().tap(card->mobileInput()->field(), u"the mobile field"_s);
+        if (card->mobileInput()->clearButton()->isVisible()) terminal().tap(card->mobileInput()->clearButton(), u"the mobile's clear"_s);
+        terminal().tap(card->mobileInput()->field(), u"the mobile field"_s);
+        terminal().type(u"13800000009"_s);
+        terminal().tap(card->secondInput()->field(), u"the password field"_s);
+        terminal().type(QString::fromUtf16(kCashierPassword));
+        terminal().tap(card->submitButton(), u"the sign-in button"_s);
+        ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"after the manager's sign-in"_s);
+    }
+
+    // The tables of the detail page once the shift's figures have come (the
+    // lower ones shown further down its scrolling body).
+    TradeDayFigures figuresShown() {
+        TradeDayFigures f;
+        for (QWidget* top : CashierTerminal::windows()) {
+            for (auto* t : top->findChildren<HandoverCollectionComposition*>())
+                if (t->isVisible() && !t->showsPlaceholder() && f.methods.isEmpty()) f.methods = t->rowTexts();
+            for (auto* t : top->findChildren<HandoverOutOrderComposition*>())
+                if (t->isVisible() && !t->showsPlaceholder()) f.kinds = t->rowTexts();
+            for (auto* t : top->findChildren<HandoverOrderComposition*>())
+                if (t->isVisible() && !t->showsPlaceholder()) f.types = t->rowTexts();
+            for (auto* o : top->findChildren<HandoverIncomeOverview*>())
+                if (o->isVisible()) f.income = o->amountTexts();
+        }
+        return f;
+    }
+
+    // The new shift's start, as the store keeps it.
+    QString shiftStart() { return store().demo().area(u"shift")[u"open"][u"startTime"].toString(); }
+
+    // What the store's records of the shift took in and gave back, net, by
+    // method name: the sales paid since `start` (cash less change, the
+    // store's own methods, WeChat), their refund records, and the top-ups
+    // and cards sold.
+    QMap<QString, double> recordsByMethod(const QString& start) {
+        QMap<QString, double> net;
+        for (const Json* order : store().demo().allOrders()) {
+            const Json& o = *order;
+            if (!o[u"isPaid"].toBool() || o[u"payTime"].toString() < start) continue;
+            net[u"现金"_s] = tradeDayAdd(net[u"现金"_s], Decimal::subt(o[u"cashPrice"].toReal(), o[u"giveChangePrice"].toReal(), 2));
+            for (const Json& c : o[u"customPayData"].toArray())
+                net[c[u"customPayName"].toString()] = tradeDayAdd(net[c[u"customPayName"].toString()], c[u"customPayPrice"].toReal());
+            if (o[u"wechatPrice"].toReal() > 0) net[u"微信"_s] = tradeDayAdd(net[u"微信"_s], o[u"wechatPrice"].toReal());
+            for (const Json& record : o[u"refundInfo"][u"refundDetail"].toArray()) {
+                const Json& p = record[u"refundPrice"];
+                net[u"现金"_s] = Decimal::subt(net[u"现金"_s], p[u"refundCashPrice"].toReal(), 2);
+                for (const Json& c : p[u"refundCustomData"].toArray())
+                    net[c[u"refundCustomType"].toString()] =
+                        Decimal::subt(net[c[u"refundCustomType"].toString()], c[u"refundCustomPrice"].toReal(), 2);
+            }
+        }
+        for (const Json& sale : store().demo().area(u"memberSales")[u"orders"].toArray()) {
+            if (!sale[u"paid"].toBool() || sale[u"payTime"].toString() < start) continue;
+            const QString method = sale[u"payType"].toInt() == 4 ? u"现金"_s : u"微信"_s;
+            net[method] = tradeDayAdd(net[method], sale[u"amount"].toReal());
+        }
+        return net;
+    }
+};
+
+TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_over_and_the_receipts) {
+    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.accept"_s, u"CheckstandOrder.refusal"_s,
+                               u"CheckstandOrder.refund"_s, u"CheckstandPay.cashDrawer"_s});
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+
+    // A clean day: the shift left open is handed over, and the store's
+    // manager signs in and opens a shift with a float of 100.
+    ASSERT_NO_FATAL_FAILURE(openShiftPage());
+    terminal().tapText(u"开始交班"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the first hand-over"_s);
+    ASSERT_NO_FATAL_FAILURE(confirmHandover());
+    ASSERT_NO_FATAL_FAILURE(signInAsManager());
+    // The manager's store works in shifts: the menu asks to open one (else
+    // the account drawer's own button does).
+    const QString floatHint = u"无备用金时，请输入0"_s;
+    if (!terminal().waitText(floatHint, std::chrono::seconds(5))) {
+        terminal().tapText(u"员工账号"_s);
+        terminal().tapText(u"开班"_s);
+    }
+    ASSERT_TRUE(terminal().waitText(floatHint)) << shown().toStdString();
+    for (const QString& key : {u"1"_s, u"0"_s, u"0"_s}) terminal().tapKey(key);
+    terminal().tapText(u"开班"_s);
+    const bool opened = terminal().waitUntil([&] { return !shiftStart().isEmpty(); }, u"the new shift"_s);
+    if (!opened) terminal().failWithScreenshot(u"trade_day_no_shift"_s, u"no shift opened: "_s + shown());
+    ASSERT_TRUE(opened);
+    const QString start = shiftStart();
+    EXPECT_DOUBLE_EQ(store().demo().area(u"shift")[u"open"][u"pettyCash"].toReal(), 100);
+    terminal().expectSettled(u"with the shift open"_s);
+
+    // A tea in cash: 20 handed over for 12, 8 back.
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    terminal().tapText(u"现金支付"_s);
+    terminal().tapKey(u"2"_s);
+    terminal().tapKey(u"0"_s);
+    EXPECT_TRUE(terminal().waitText(u"8"_s)) << shown().toStdString();
+    terminal().tapText(u"结算"_s);
+    terminal().expectNotLoading(u"after the cash sale"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return receipts().size() == 1; }, u"the cash sale's receipt"_s))
+        << store().printed().join(u"\n---\n").toStdString();
+    const Json cashSale = *store().demo().allOrders().front();
+
+    // A tea split: 5 by the voucher method, the 7 left in cash.
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    terminal().tapText(u"代金券"_s);
+    terminal().tapKey(u"5"_s);
+    terminal().tapText(u"确定"_s);
+    terminal().expectNotLoading(u"after the voucher"_s);
+    ASSERT_TRUE(terminal().waitText(u"-￥5"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+    ASSERT_TRUE(terminal().waitUntil([&] { return receipts().size() == 2; }, u"the split sale's receipt"_s))
+        << store().printed().join(u"\n---\n").toStdString();
+    const qint64 splitId = (*store().demo().allOrders().front())[u"id"].toInt();
+    const QString splitNo = (*store().demo().allOrders().front())[u"orderNo"].toString();
+
+    // Each receipt says what its order was paid, by what, and the change:
+    // paid is what its tenders brought in (cash less change, the store's methods).
+    const Json splitSale = *store().demo().findOrder(splitId);
+    const auto money = [](double v) -> QString { return u"￥"_s + QString::number(v, 'f', 2); };
+    const auto cashIn = [](const Json& o) { return Decimal::subt(o[u"cashPrice"].toReal(), o[u"giveChangePrice"].toReal(), 2); };
+    const double voucher = splitSale[u"customPayData"].at(0)[u"customPayPrice"].toReal();
+    const QList<QStringList> sold{
+        {u"实收 "_s + money(cashIn(cashSale)), u"现金 "_s + money(cashSale[u"cashPrice"].toReal()),
+         u"找零 "_s + money(cashSale[u"giveChangePrice"].toReal())},
+        {u"实收 "_s + money(tradeDayAdd(cashIn(splitSale), voucher)), u"现金 "_s + money(cashIn(splitSale)),
+         u"代金券 "_s + money(voucher)},
+    };
+    EXPECT_EQ(sold[0], (QStringList{u"实收 ￥12.00"_s, u"现金 ￥20.00"_s, u"找零 ￥8.00"_s}));
+    EXPECT_EQ(sold[1], (QStringList{u"实收 ￥12.00"_s, u"现金 ￥7.00"_s, u"代金券 ￥5.00"_s}));
+    for (int i = 0; i < 2; ++i)
+        for (const QString& line : sold[i])
+            EXPECT_TRUE(receipts()[i].split(u'\n').contains(line)) << line.toStdString() << " not in\n" << receipts()[i].toStdString();
+
+    // The member's top-up of the first tier, 100 in cash (its bonus of 20 is no cash).
+    terminal().tapText(u"点击选择客户"_s);
+    for (QChar digit : kMemberMobile) terminal().tapKey(QString(digit));
+    terminal().tapKey(u"确定"_s);
+    ASSERT_TRUE(terminal().waitText(u"取消选择"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the member's details"_s);
+    terminal().tapText(u"选择客户"_s);
+    ASSERT_TRUE(terminal().waitText(u"张小满"_s)) << shown().toStdString();
+    terminal().tapText(u"储值"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/customer/member-deposit"_s)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"储值满减券"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the top-up page"_s);
+    terminal().tapText(u"现金支付"_s);
+    ASSERT_TRUE(terminal().waitText(u"找零"_s)) << shown().toStdString();
+    terminal().tapText(u"结算"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"after the top-up"_s);
+    // Its ticket says what the store recorded of it.
+    const Json topUp = store().demo().area(u"memberSales")[u"orders"].toArray().back();
+    EXPECT_EQ(topUp[u"kind"].toString(), u"deposit"_s);
+    const auto topUpTicket = [&] {
+        for (const QString& job : store().printed())
+            if (job.contains(u"储值小票"_s)) return job;
+        return QString();
+    };
+    ASSERT_TRUE(terminal().waitUntil([&] { return !topUpTicket().isEmpty(); }, u"the top-up's ticket"_s))
+        << store().printed().join(u"\n---\n").toStdString();
+    for (const QString& line : QStringList{u"充值金额: "_s + QString::number(topUp[u"amount"].toReal(), 'f', 2), u"支付方式: 现金"_s})
+        EXPECT_TRUE(topUpTicket().contains(line)) << line.toStdString() << " not in\n" << topUpTicket().toStdString();
+    EXPECT_DOUBLE_EQ(topUp[u"amount"].toReal(), 100);
+
+    // The gold card (199) paid by the QR code shown: paid at the store's third check.
+    terminal().tapText(u"开卡"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/customer/member-card"_s)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"黄金权益卡"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the card page"_s);
+    terminal().tapText(u"出示收款码"_s);
+    ASSERT_TRUE(test::waitFor([&] { return !store().sent(kTradeDayCardPay).isEmpty(); }, kPatience)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"after the card"_s);
+
+    // The split tea refunded in full, each tender in its own row.
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list"_s);
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), splitId));
+    ASSERT_TRUE(terminal().waitText(splitNo)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the split sale's detail"_s);
+    terminal().tapText(u"退款"_s);
+    OrderRefundPage* page = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        page = terminal().findShown<OrderRefundPage>();
+        return page && page->flow()->splitCurrent() && page->stepperOf(splitId * 100 + 1);
+    }, u"the refund page"_s)) << shown().toStdString();
+    terminal().tap(page->stepperOf(splitId * 100 + 1)->plusButton(), u"the tea's plus"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return page->flow()->splitCurrent() && page->flow()->selectedTotal() == 1; },
+                                     u"the split of the tea"_s));
+    terminal().tapText(u"顾客不想要了"_s);
+    terminal().tap(page->confirmButton(), u"Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the refund page closes"_s))
+        << shown().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return (*store().demo().findOrder(splitId))[u"state"].toInt() == -10; },
+                                     u"the split sale refunded"_s));
+    const Json& refund = (*store().demo().findOrder(splitId))[u"refundInfo"][u"refundDetail"].at(0)[u"refundPrice"];
+    EXPECT_DOUBLE_EQ(refund[u"refundCashPrice"].toReal(), 7);
+    EXPECT_DOUBLE_EQ(refund[u"refundCustomData"].at(0)[u"refundCustomPrice"].toReal(), 5);
+
+    // The hand-over of the day, from the menu.
+    // The title bar's page takes the order list's place; its route carries no name.
+    terminal().tapText(u"点单收银"_s);
+    ASSERT_TRUE(terminal().waitText(u"员工账号"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"back on the menu"_s);
+    ASSERT_NO_FATAL_FAILURE(openShiftPage());
+    terminal().tapText(u"开始交班"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
+    TradeDayFigures f;
+    const bool loaded = terminal().waitUntil(
+        [&] {
+            f = figuresShown();
+            return !tradeDayRow(f.methods, u"现金"_s).isEmpty() && !f.kinds.isEmpty() && !f.types.isEmpty();
+        },
+        u"the shift's figures"_s);
+    if (!loaded) terminal().failWithScreenshot(u"trade_day_figures"_s, u"the shift's figures did not show: "_s + shown());
+    ASSERT_TRUE(loaded);
+    terminal().expectNotLoading(u"on the hand-over detail"_s);
+    terminal().screenshot(u"trade_day_handover"_s);
+
+    // By method: the collections, the pays and refunds, and of them the
+    // sales, top-ups and card sales (pay code, on account and deposits none).
+    // Cash took the 12, the 7 and the top-up's 100 and gave the 7 back; the
+    // voucher took its 5 and gave it back; WeChat took the card's 199.
+    struct MethodCase {
+        QString name;
+        QString count;
+        double all, sales, topUps, cards;
+    } const methods[] = {
+        {u"现金"_s, u"3/1"_s, 112, 12, 100, 0},
+        {u"代金券"_s, u"1/1"_s, 0, 0, 0, 0},
+        {u"微信"_s, u"1/0"_s, 199, 0, 0, 199},
+        {u"合计"_s, u"5/2"_s, 311, 12, 100, 199},
+    };
+    for (const MethodCase& c : methods) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QStringList row = tradeDayRow(f.methods, c.name);
+        ASSERT_EQ(row.size(), 9) << row.join(u" | ").toStdString();
+        EXPECT_EQ(row[1], c.count);
+        EXPECT_DOUBLE_EQ(tradeDayAmount(row[2]), c.all);
+        EXPECT_DOUBLE_EQ(tradeDayAmount(row[3]), c.sales);
+        for (int cell : {4, 5, 6}) EXPECT_DOUBLE_EQ(tradeDayAmount(row[cell]), 0) << cell;
+        EXPECT_DOUBLE_EQ(tradeDayAmount(row[7]), c.topUps);
+        EXPECT_DOUBLE_EQ(tradeDayAmount(row[8]), c.cards);
+    }
+    EXPECT_EQ(f.methods.size(), 4) << "no other method took anything";
+    // The store's records of the day, by method, give the same collections.
+    const QMap<QString, double> records = recordsByMethod(start);
+    double recorded = 0;
+    for (auto it = records.cbegin(); it != records.cend(); ++it) {
+        EXPECT_DOUBLE_EQ(tradeDayAmount(tradeDayRow(f.methods, it.key()).value(2)), it.value()) << it.key().toStdString();
+        recorded = tradeDayAdd(recorded, it.value());
+    }
+    EXPECT_DOUBLE_EQ(recorded, 311);
+    // All of it the cashier's.
+    EXPECT_EQ(f.income, (QStringList{u"￥311"_s, u"￥311"_s, u"￥0"_s}));
+    // By kind: the top-up and the card apart from the sales.
+    EXPECT_EQ(tradeDayRow(f.kinds, u"储值"_s), (QStringList{u"储值"_s, u"1"_s, u"￥100"_s, u"0"_s, u"￥0"_s, u"￥100"_s}));
+    EXPECT_EQ(tradeDayRow(f.kinds, u"权益卡"_s), (QStringList{u"权益卡"_s, u"1"_s, u"￥199"_s, u"0"_s, u"￥0"_s, u"￥199"_s}));
+    EXPECT_EQ(f.kinds.value(f.kinds.size() - 1), (QStringList{u"合计"_s, u"2"_s, u"￥299"_s, u"0"_s, u"￥0"_s, u"￥299"_s}));
+    // The sales: one valid order (the other given back whole), 12 of revenue.
+    ASSERT_FALSE(f.types.isEmpty());
+    const QStringList sales = f.types.last();
+    ASSERT_EQ(sales.size(), 4) << sales.join(u" | ").toStdString();
+    EXPECT_EQ(sales[1], u"1"_s);
+    EXPECT_DOUBLE_EQ(tradeDayAmount(sales[3]), 12);
+
+    // The hand-over's receipt: each method, the takings, the float and the
+    // cash handed in (the float and the cash taken).
+    ASSERT_NO_FATAL_FAILURE(confirmHandover());
+    ASSERT_TRUE(terminal().waitUntil([&] { return handoverReceipts().size() == 2; }, u"the day's hand-over receipt"_s))
+        << store().printed().join(u"\n---\n").toStdString();
+    const QString receipt = handoverReceipts().last();
+    for (const QString& line : {u"现金：112.00"_s, u"代金券：0.00"_s, u"微信：199.00"_s, u"营业额：311.00"_s, u"备用金：100.00"_s,
+                                u"上交金额：212.00"_s})
+        EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipt.toStdString();
+    terminal().expectSettled(u"on the sign-in page"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
