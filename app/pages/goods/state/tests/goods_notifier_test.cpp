@@ -194,7 +194,8 @@ TEST_F(GoodsNotifierTest, a_batch_goes_with_force_after_the_set_meal_warning_and
     goods->selectedIds = {1, 2};
     goods->channels = {0};
     alerts.alerts.clear();
-    backend.addRule({.path = kList, .body = page({goodsRow(1)}, 1)});
+    // The list read again after a change: one goods fewer, so its arrival shows.
+    backend.addRule({.path = kList, .body = page({goodsRow(1), goodsRow(2)}, 2)});
     // The sale list: the set-meal warning, declined, sends nothing.
     alerts.answers = {0};
     goods->handleGoodsStatusChange(&receiver, {}, 0, {}, u"sale"_s);
@@ -209,6 +210,9 @@ TEST_F(GoodsNotifierTest, a_batch_goes_with_force_after_the_set_meal_warning_and
     waitRequests(kStatus, 1);
     EXPECT_EQ(lastBody(kStatus), Json::parse(R"({"channels":[0],"ids":[1,2],"status":0,"storeId":12,"force":true})").value());
     ASSERT_TRUE(waitFor([&] { return !goods->isBatch; }));
+    // The change reads the list again, which clears the selection: the next
+    // selection is made on the list as it then stands.
+    ASSERT_TRUE(waitFor([&] { return goods->goodsList.size() == 2; }));
 
     // The booking list: no warning, forced at once.
     goods->isBatch = true;
