@@ -194,6 +194,28 @@ bool goodsHasShape(const QWidget* cell, const QString& shape) {
     return cell && cell->property("goodsCellShape").toString() == shape;
 }
 
+bool goodsUpdateOperateCell(QWidget* cell, const GoodsOperateShown& shown, const QString& buttonName) {
+    if (!goodsHasShape(cell, shown.kind)) return false;
+    if (shown.kind != u"button") {
+        auto* label = cell->findChild<QLabel*>();
+        if (!label) return false;
+        label->setText(shown.text);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, shown.color);
+        label->setPalette(pal);
+        return true;
+    }
+    auto* b = cell->findChild<KeloButton*>(buttonName);
+    if (!b) return false;
+    if (b->spec().text != shown.text || b->spec().isOutlineLight != shown.outlineLight) {
+        KeloButtonSpec spec = b->spec();
+        spec.text = shown.text;
+        spec.isOutlineLight = shown.outlineLight;
+        b->setSpec(spec);
+    }
+    return true;
+}
+
 QLabel* goodsRowName(const QString& name, int columnWidth, bool batch, QWidget* parent) {
     // The cell's padding (12 a side), the picture (50) and its gap (8), the check box (32) and its gap.
     const int width = std::max(40, columnWidth - 24 - 58 - (batch ? 40 : 0));

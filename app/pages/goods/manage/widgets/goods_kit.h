@@ -12,6 +12,7 @@
 #include "utils/json/json.h"
 #include "widgets/common/kelo_tap_area.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QList>
 #include <QPointer>
@@ -107,6 +108,18 @@ QWidget* goodsCell(QWidget* content, bool alignEnd = false);
 // shape is built anew. Answers `cell`.
 QWidget* goodsShaped(QWidget* cell, const QString& shape);
 bool goodsHasShape(const QWidget* cell, const QString& shape);
+
+// What the operate column of a goods or add-on row shows, and the update of
+// a cell of that shape in place: the label's text and colour, or the kept
+// button (`buttonName`) with its text and outline, so a press on it that
+// spans an answer still ends as a tap. False when the cell must be built anew.
+struct GoodsOperateShown {
+    QString kind;  // "button", "status" (batch mode) or "dash" (without the key)
+    QString text;
+    QColor color;
+    bool outlineLight = false;
+};
+bool goodsUpdateOperateCell(QWidget* cell, const GoodsOperateShown& shown, const QString& buttonName);
 
 // The name of a goods or add-on row: bold 14, wrapped into at most two lines
 // of the room its name column leaves beside the picture (and the batch check

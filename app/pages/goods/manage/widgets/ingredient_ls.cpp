@@ -314,26 +314,8 @@ void IngredientLs::rebuildTable() {
                        },
                        // The button stays: a press on it that spans an answer still ends as a tap.
                        .cellUpdater = [this, at](QWidget* cell, const KeloTableRow& r, int) {
-                           const IngredientOperateShown shown = ingredientOperateShown(goods_->ingredientList.value(at(r)));
-                           if (!goodsHasShape(cell, shown.kind)) return false;
-                           if (shown.kind != u"button") {
-                               auto* label = cell->findChild<QLabel*>();
-                               if (!label) return false;
-                               label->setText(shown.text);
-                               QPalette pal = label->palette();
-                               pal.setColor(QPalette::WindowText, shown.color);
-                               label->setPalette(pal);
-                               return true;
-                           }
-                           auto* b = cell->findChild<KeloButton*>(u"ingredientOperate"_s);
-                           if (!b) return false;
-                           if (b->spec().text != shown.text || b->spec().isOutlineLight != shown.outlineLight) {
-                               KeloButtonSpec spec = b->spec();
-                               spec.text = shown.text;
-                               spec.isOutlineLight = shown.outlineLight;
-                               b->setSpec(spec);
-                           }
-                           return true;
+                           return goodsUpdateOperateCell(cell, ingredientOperateShown(goods_->ingredientList.value(at(r))),
+                                                         u"ingredientOperate"_s);
                        }});
     const bool frozen = widths.frozen;
     auto* table = new KeloTable({.columns = columns, .data = grid_.model, .rowKey = kIndex, .loading = goods_->ingredientHasMore,

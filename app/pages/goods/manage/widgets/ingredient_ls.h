@@ -50,12 +50,7 @@ private:
     QString ingredientNameShape(const goods::GoodsStoreIngredientListStruct& a) const;
     QString ingredientStockText(const goods::GoodsStoreIngredientListStruct& a) const;
     QString ingredientStockPermission() const;
-    struct IngredientOperateShown {
-        QString kind;  // "button", "status" (batch mode) or "dash" (without the key)
-        QString text;
-        QColor color;
-        bool outlineLight = false;
-    };
+    using IngredientOperateShown = GoodsOperateShown;
     IngredientOperateShown ingredientOperateShown(const goods::GoodsStoreIngredientListStruct& a) const;
     void buildBatchBar();
     void rebuildBatchBar();

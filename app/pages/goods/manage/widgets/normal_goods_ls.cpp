@@ -58,12 +58,6 @@ QString priceText(ProviderScope* scope, const Json& row) {
     return low + u'~' + CurrencyFormat::formatByRef(scope, Number(maxPrice));
 }
 
-void setLabelColor(QWidget* label, const QColor& color) {
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-}
-
 QString stockNumber(const Json& row, QStringView key) {
     const Json* v = row.find(key);
     return v && v->isNumber() ? numberText(v->toNumber()) : u"0"_s;
@@ -526,25 +520,7 @@ QWidget* NormalGoodsLs::operateCell(const Json& row, int index) {
 }
 
 bool NormalGoodsLs::updateOperateCell(QWidget* cell, const Json& row) {
-    const OperateShown shown = operateShown(row);
-    if (!goodsHasShape(cell, shown.kind)) return false;
-    if (shown.kind != u"button") {
-        auto* label = cell->findChild<QLabel*>();
-        if (!label) return false;
-        label->setText(shown.text);
-        setLabelColor(label, shown.color);
-        return true;
-    }
-    // The button stays: a press on it that spans the answer still ends as a tap.
-    auto* b = cell->findChild<KeloButton*>(u"goodsOperate"_s);
-    if (!b) return false;
-    if (b->spec().text != shown.text || b->spec().isOutlineLight != shown.outlineLight) {
-        KeloButtonSpec spec = b->spec();
-        spec.text = shown.text;
-        spec.isOutlineLight = shown.outlineLight;
-        b->setSpec(spec);
-    }
-    return true;
+    return goodsUpdateOperateCell(cell, operateShown(row), u"goodsOperate"_s);
 }
 
 void NormalGoodsLs::toggleRow(int row) {

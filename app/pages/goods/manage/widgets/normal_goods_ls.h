@@ -96,12 +96,7 @@ private:
     bool updateStockCell(QWidget* cell, const Json& row);
     bool updateOperateCell(QWidget* cell, const Json& row);
     std::pair<QString, QColor> stockShown(const Json& row) const;
-    struct OperateShown {
-        QString kind;  // "button", "status" (batch mode) or "dash" (without the key)
-        QString text;
-        QColor color;
-        bool outlineLight = false;
-    };
+    using OperateShown = GoodsOperateShown;
     OperateShown operateShown(const Json& row) const;
     bool permitted(const QString& key) const;
     QString statusPermission() const;
