@@ -145,17 +145,22 @@ TEST_F(SettlementKeepsPlaceTest, a_new_confirm_answer_keeps_the_bill_scrolled_an
     EXPECT_EQ(valueOf(info->rowWidgets(QStringLiteral("goodsTotal")).value(0)), QStringLiteral("￥201"));
 }
 
-// Off for now: run on its own (not after the scroll test of this file) the
-// press never ends as a tap on the close icon; the cause is not found yet.
-TEST_F(SettlementKeepsPlaceTest, DISABLED_a_press_on_a_close_icon_of_the_bill_survives_an_answer_and_removes_that_discount) {
+TEST_F(SettlementKeepsPlaceTest, a_press_on_a_close_icon_of_the_bill_survives_an_answer_and_removes_that_discount) {
     SettlementOrderInfo* info = openBill();
     longBill(0);
     ASSERT_TRUE(test::waitFor([&] { return info->rowWidgets(QStringLiteral("goodsCashierDiscount")).size() == 10; }));
     auto* row = qobject_cast<SettlementInfoItem*>(info->rowWidgets(QStringLiteral("goodsCashierDiscount")).first());
     ASSERT_NE(row, nullptr);
     ASSERT_NE(row->closeArea(), nullptr);
-    info->findChild<QScrollArea*>()->ensureWidgetVisible(row);
     QPointer<KeloTapArea> close = row->closeArea();
+    // The rows arrive before the bill's column is laid out to hold them: the
+    // icon is scrolled to once they stand where the cashier sees them.
+    test::settleInput();
+    auto* area = info->findChild<QScrollArea*>();
+    area->ensureWidgetVisible(close);
+    test::settleInput();
+    QWidget* top = close->window();
+    ASSERT_EQ(top->childAt(close->mapTo(top, close->rect().center())), close.data()) << "the icon is under the finger";
     const int builds = info->rebuildCount();
     pressAcross(close, [&] {
         longBill(1);
