@@ -254,6 +254,15 @@ Future<std::optional<StoreLinkedGoodsPage>> StoreGoodsNotifier::linkedGoodsGet(c
 }
 
 Future<std::optional<BaseApiModel>> StoreGoodsNotifier::goodsListGet(GoodsListGetArgs args) {
+    // Ignoring a reset here would file the running answer, asked for another
+    // category or filter, under the one now chosen (and a sort saved from
+    // it would send goods that are not the category's).
+    if (args.isReset && goodsLoading) {
+        // Only the last of several waits: the ones before it answer nothing.
+        if (goodsResetWaiting) goodsResetWaiting->second.resolve(std::nullopt);
+        goodsResetWaiting.emplace(std::move(args), Promise<std::optional<BaseApiModel>>());
+        return goodsResetWaiting->second.future();
+    }
     if (!storeGoodsPageStart(args.isReset, goodsLoading, goodsPage, goodsHasMore))
         return Future<std::optional<BaseApiModel>>::ready(std::nullopt);
     goodsLoading = true;
@@ -270,9 +279,20 @@ Future<std::optional<BaseApiModel>> StoreGoodsNotifier::goodsListGet(GoodsListGe
 
     Promise<std::optional<BaseApiModel>> done;
     // Both answers carry the same rows; only their counts' records differ.
-    auto take = [this, done, brand, args](qint64 code, const QString& msg, const QList<Json::Object>* rows,
-                                          qint64 count) {
+    // A reset asked for meanwhile replaces this answer.
+    auto superseded = [this, done] {
         goodsLoading = false;
+        if (!goodsResetWaiting) return false;
+        auto [next, waiting] = *std::exchange(goodsResetWaiting, std::nullopt);
+        goodsListGet(std::move(next)).then(this, [done, waiting](const auto& r) {
+            waiting.resolve(r);
+            done.resolve(r);
+        });
+        return true;
+    };
+    auto take = [this, done, brand, args, superseded](qint64 code, const QString& msg, const QList<Json::Object>* rows,
+                                                      qint64 count) {
+        if (superseded()) return;
         if (brand != brandScope()) {
             // Asked in the other catalogue: start again in this one.
             goodsListGet({.isReset = true}).then(this, [done](const auto& r) { done.resolve(r); });
@@ -289,8 +309,8 @@ Future<std::optional<BaseApiModel>> StoreGoodsNotifier::goodsListGet(GoodsListGe
         emit changed();
         done.resolve(BaseApiModel{.code = code, .msg = msg});
     };
-    auto unreadable = [this, done] {
-        goodsLoading = false;
+    auto unreadable = [this, done, superseded] {
+        if (superseded()) return;
         goodsLs.clear();
         goodsTotal = 0;
         goodsHasMore = false;

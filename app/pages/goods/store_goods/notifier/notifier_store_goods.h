@@ -212,6 +212,9 @@ public:
     bool goodsHasMore = true;
     qint64 categoryId = -1;
     bool goodsLoading = false;
+    // A fresh first page asked for while a page loads: it runs once that
+    // answer lands, which is then dropped (it was asked under the old filters).
+    std::optional<std::pair<GoodsListGetArgs, Promise<std::optional<BaseApiModel>>>> goodsResetWaiting;
     QPointer<QScrollBar> goodsListScrollCtrl;
     QList<Json::Object> goodsLs;
     qint64 combinationStatus = -1;

@@ -104,15 +104,36 @@ TEST_F(StoreGoodsNotifierTest, a_reset_load_scrolls_the_list_back_to_the_top_and
     EXPECT_TRUE(waitFor([&] { return area.verticalScrollBar()->value() == 0; }));
 }
 
-TEST_F(StoreGoodsNotifierTest, a_load_asked_while_one_runs_is_dropped_with_its_filters) {
+TEST_F(StoreGoodsNotifierTest, a_next_page_asked_while_one_runs_is_dropped) {
     serveGoods(45, 300ms);
     const auto first = goods->goodsListGet({.isReset = true});
     EXPECT_TRUE(goods->goodsLoading);
-    const auto second = goods->goodsListGet({.isReset = true, .keywords = u"奶茶"_s});
-    EXPECT_FALSE(wait(second).has_value());
-    EXPECT_EQ(goods->goodsKeywords, u"");
+    EXPECT_FALSE(wait(goods->goodsListGet()).has_value());
     EXPECT_TRUE(wait(first).has_value());
+    EXPECT_EQ(goods->goodsLs.size(), 20);
     EXPECT_EQ(backend.requestsTo(kStoreList).size(), 1);
+}
+
+// A category chosen while the first page of "All" loads: that page must not
+// become the category's list (a sort saved from it would send goods that are
+// not in the category).
+TEST_F(StoreGoodsNotifierTest, a_reset_asked_while_a_page_loads_runs_after_it_and_its_answer_is_the_list) {
+    serveGoods(45, 300ms);
+    const auto first = goods->goodsListGet({.isReset = true});
+    goods->categoryId = 7;
+    const auto dropped = goods->goodsListGet({.isReset = true, .keywords = u"红茶"_s});
+    const auto last = goods->goodsListGet({.isReset = true, .keywords = QString()});
+    EXPECT_FALSE(wait(dropped).has_value()) << "a wait replaced by a later one answers nothing";
+    ASSERT_TRUE(wait(last).has_value());
+    EXPECT_TRUE(wait(first).has_value());
+    const auto asked = backend.requestsTo(kStoreList);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0].queryValue(u"categoryId"), u"-1");
+    EXPECT_EQ(asked[1].queryValue(u"categoryId"), u"7");
+    EXPECT_EQ(goods->goodsKeywords, u"") << "the last reset's filters hold";
+    EXPECT_EQ(goods->goodsLs.size(), 20);
+    EXPECT_FALSE(goods->goodsLoading);
+    EXPECT_FALSE(goods->goodsResetWaiting.has_value());
 }
 
 TEST_F(StoreGoodsNotifierTest, each_scope_sends_its_own_query) {

@@ -334,20 +334,25 @@ TEST_F(StoreGoodsPageTest, a_state_change_while_a_rows_button_is_held_keeps_the_
 TEST_F(StoreGoodsPageTest, an_empty_category_in_sort_mode_shows_the_empty_state_under_the_tool_bar) {
     StoreGoods* library = openLibrary(true);
     auto* tab = qobject_cast<StoreNormalGoodsLs*>(library->panel());
-    ASSERT_TRUE(waitFor([&] { return tab->footer() && tab->footer()->findChild<QWidget*>(u"goodsSortButton"_s); }));
+    ASSERT_TRUE(waitFor([&] {
+        return goods->goodsCateOpts.size() > 1 && tab->footer() && tab->footer()->findChild<QWidget*>(u"goodsSortButton"_s);
+    }));
     tap(tab->footer()->findChild<QWidget*>(u"goodsSortButton"_s));
-    ASSERT_TRUE(waitFor([&] { return !goods->goodsLoading && tab->table() && tab->bottomButton(); }));
+    // The first category has sub-categories: its first one is chosen on the
+    // next turn of the loop and loaded; an answer landing after the list is
+    // emptied below would bring the table back.
+    ASSERT_TRUE(waitFor([&] { return goods->categoryId == 11 && !goods->goodsLoading && tab->table() && tab->bottomButton(); }));
     // The chosen category answers no goods.
     goods->goodsLs.clear();
     goods->goodsHasMore = false;
     emit goods->changed();
-    KeloNoData* empty = nullptr;
+    QPointer<KeloNoData> empty;
     ASSERT_TRUE(waitFor([&] {
         test::flushDeletes();
         empty = tab->findChild<KeloNoData*>();
-        return empty && empty->isVisible() && tab->table() == nullptr;
+        return empty && empty->isVisible() && tab->table() == nullptr && empty->height() > tab->height() / 2;
     })) << "no empty state in sort mode";
-    test::spin(100ms);
+    ASSERT_TRUE(empty);
     QWidget* bar = tab->bottomButton()->parentWidget();
     QWidget* column = bar->parentWidget();
     ASSERT_TRUE(column->isAncestorOf(empty));
