@@ -586,6 +586,68 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/application/v1/icCard/card/get", u"cardNo:text price:num"},
     {"POST", u"api/store/v1/assistant/onAccount/person-verify-password", u"personId:int payPassword:text"},
     {"GET", u"api/store/v1/assistant/onAccount/person-list", u"keywords:text?"},
+    // Finance reports: overall business, business data, goods sales overview, group-buy and payment
+    // reconciliation, the table summary and the hourly sales.
+    {"POST", u"api/brand/v1/finance/business-turnover-list",
+     u"discountType:int? expendType:int? requestExport:int? incomeType:int? isBrand:bool isMonth:bool orderChannel:int "
+     u"orderType:int organizationIds:list<int>? page:int pageSize:int storeIds:list<int>? time:list<text>"},
+    {"POST", u"api/store/v1/assistant/data/assistantBusinessData", u"date:list<text> orderChannel:int orderType:int"},
+    {"POST", u"api/store/v1/assistant/data/goodsTurnoverData", u"date:list<text> orderChannel:int orderType:int"},
+    {"POST", u"api/store/v1/assistant/data/assistantVerifyCouponBill",
+     u"startTime:text endTime:text orderChannel:int orderType:int thirdparty:int storeId:list"},
+    {"POST", u"api/brand/v1/finance/area-desk-turnover-list",
+     u"storeId:int time:list<text> deskIds:list<int> page:int pageSize:int dimension:int=1|2|3 timeType:int"},
+    {"POST", u"api/store/v1/assistant/data/goodsTimeTurnover", u"date:list<text> orderChannel:int orderType:int"},
+    {"POST", u"api/brand/v1/finance/business-overview-pay-bill",
+     u"balanceAndIccard:bool date:list<text> isBrand:bool organizationIds:list<int> storeIds:list<int> "
+     u"transactionType:int"},
+    // The goods catalogue's lists (each caller sends its own keys: those named are checked when sent).
+    {"GET", u"api/goods/v1/goods/get-list",
+     u"page:int? pageSize:int storeId:int? categoryId:int? type:int? type[]:int? status:int? name:text? "
+     u"isStoreAddBrand:bool? sortType:int? specId:int? attributeId:int? ingredientId:int? otherStoreIds[]:int? "
+     u"showBrand:bool? ids:text?"},
+    {"GET", u"api/goods/v1/store/goods/get-store-private-goods-list",
+     u"page:int pageSize:int storeId:int? categoryId:int? type:int? disabled:int=-1|0|1? name:text? "
+     u"isStoreAddBrand:bool? sortType:int? specId:int? attributeId:int? ingredientId:int?"},
+    {"GET", u"api/goods/v1/category/get-list",
+     u"page:int? pageSize:int storeId:int? sortType:int? isStoreAddBrand:bool? name:text? status:int? showBrand:bool? "
+     u"ids:text?"},
+    {"GET", u"api/goods/v1/category/selector-list",
+     u"page:int? pageSize:int storeId:int? sortType:int? isStoreAddBrand:bool? name:text? status:int? showBrand:bool? "
+     u"ids:text?"},
+    {"GET", u"api/goods/v1/goods/getSpecList",
+     u"categoryId:int? containStoreGoods:int goodsOptionIdsString:text? name:text? page:int pageSize:int status:int "
+     u"storeId:int? type:int? isSaveLiquor:int=0|1"},
+    {"GET", u"api/goods/v1/ingredient/get-list",
+     u"isStoreAddBrand:bool? categoryId:int name:text? page:int pageSize:int storeId:int channel:int"},
+    {"GET", u"api/goods/v1/combination/get-list", u"name:text? page:int pageSize:int status:int=0|1?"},
+    // The goods sale control's lists, stock and booking stock; the store goods permissions.
+    {"GET", u"api/goods/v1/store/goods/get-list",
+     u"page:int pageSize:int storeId:int channel:int categoryId:int status:int sellOff:int sellOut:int name:text? "
+     u"type:int showAllSpec:int=1 specId:int? attributeId:int? ingredientId:int?"},
+    {"GET", u"api/goods/v1/store/ingredient/get-list",
+     u"page:int pageSize:int storeId:int channel:int categoryId:int status:int name:text? sellOff:int"},
+    {"POST", u"api/goods/v1/store/goods/batch-set-stock",
+     u"channel:int goodsIds:list<int> storeId:int unlimitedStockState:int=0|1 updateNum:int updateType:int=0|1|2"},
+    {"GET", u"api/goods/v1/store/goods/get-booking-initial-stock", u"goodsId:int storeId:int"},
+    {"POST", u"api/goods/v1/store/goods/set-booking-initial-stock",
+     u"bookingInitialStock:int? bookingIsFullOfNextDay:int bookingStockType:int=0|1 goodsIds:list<int> remark:text? "
+     u"storeId:int"},
+    {"POST", u"api/store/v1/store/setPerm",
+     u"channelGoodsData:list<int> systemChannelGoodsData:list<int> channelGoodsDataType:int? manageBrandGoods:bool? "
+     u"modifyStoreGoods:bool"},
+    // Expiry labels: the store's goods, add-ons and categories at once.
+    {"GET", u"api/goods/v1/store/goods/get-list-all", u"page:int pageSize:int storeId:int keyword:text? categoryId:int?"},
+    {"GET", u"api/goods/v1/store/ingredient/get-list-all",
+     u"page:int pageSize:int storeId:int keyword:text? categoryId:int?"},
+    {"GET", u"api/goods/v1/store/goods/get-category-list-all", u"storeId:int"},
+    // The print-log upload, coupon sending, on-account pay status, booking create and edit.
+    {"POST", u"api/common/v1/log/logPrinterCollect", u"logs:list"},
+    {"POST", u"api/member/v1/member/coupon-send", u"memberId:int coupons:[couponId:int total:int]"},
+    {"GET", u"api/store/v1/assistant/onAccount/check-order-pay", u"orderId:int isQuery:bool"},
+    {"POST", u"api/application/v1/reserveDesk/reserve-desk-order-create",
+     u"areaId:int areaName:text? contact:text defaultRemark:list<text>? id:int orderId:int mobile:text remark:text "
+     u"reserveTime:text seats:int sex:int deskId:int deskName:text? deposit:num"},
     };
     return table;
 }

@@ -143,6 +143,81 @@ TEST_F(DemoContractStoreTest, every_endpoint_the_store_serves_is_declared_but_th
     EXPECT_TRUE(gone.isEmpty()) << "no longer served; take them off the list:\n  " << gone.join(u"\n  "_s).toStdString();
 }
 
+// Real endpoints as the terminal sends them, then each with one drift: the
+// store takes the first and answers the second with the back-end's refusal
+// (its code and the message naming the key), before any of its rules runs.
+TEST_F(DemoContractStoreTest, each_endpoint_refuses_a_drift_from_its_request_format) {
+    struct Case {
+        const char* method;
+        const char16_t* path;
+        const char* goodQuery;
+        const char* goodBody;
+        const char* badQuery;
+        const char* badBody;
+        const char16_t* refusal;
+    };
+    const char* const turnover = R"({"isBrand":false,"isMonth":false,"orderChannel":-1,"orderType":-1,"page":1,)"
+                                 R"("pageSize":9999999,"time":["2026-12-01","2026-12-28"]})";
+    const Case cases[] = {
+        {"POST", u"api/store/v1/assistant/cart/cartAddSub", "", R"({"channel":0,"id":7,"num":-1})", "",
+         R"({"channel":0,"id":"7","num":-1})", u"参数错误：id 应为整数"},
+        {"POST", u"api/store/v1/assistant/member/assistantMemberAdd", "",
+         R"({"birthday":"","mobile":"13800000000","name":"王","code":0,"sex":1,"levelId":2})", "",
+         R"({"birthday":"","mobile":"13800000000","name":"王","code":"0123","sex":1,"levelId":2})",
+         u"参数错误：code 应为整数"},
+        {"POST", u"api/brand/v1/finance/business-turnover-list", "", turnover, "",
+         R"({"isBrand":false,"isMonth":false,"orderChannel":-1,"orderType":-1,"page":1,"pageSize":9999999})",
+         u"参数错误：缺少 time"},
+        {"POST", u"api/store/v1/assistant/data/goodsTimeTurnover", "",
+         R"({"date":["2026-12-28","2026-12-28"],"orderChannel":-1,"orderType":-1})", "",
+         R"({"date":"2026-12-28","orderChannel":-1,"orderType":-1})", u"参数错误：date 应为列表"},
+        {"POST", u"api/brand/v1/finance/area-desk-turnover-list", "",
+         R"({"storeId":1,"time":["2026-12-28","2026-12-28"],"deskIds":[],"page":1,"pageSize":30,"dimension":1,"timeType":3})",
+         "", R"({"storeId":1,"time":["2026-12-28","2026-12-28"],"deskIds":[],"page":1,"pageSize":30,"dimension":4,"timeType":3})",
+         u"参数错误：dimension 的值 4 无效"},
+        {"POST", u"api/member/v1/member/coupon-send", "", R"({"memberId":88,"coupons":[{"couponId":3,"total":2}]})", "",
+         R"({"memberId":88,"coupons":[{"couponId":3,"total":"2"}]})", u"参数错误：coupons[0].total 应为整数"},
+        {"POST", u"api/goods/v1/store/goods/batch-set-stock", "",
+         R"({"channel":3,"goodsIds":[5],"storeId":1,"unlimitedStockState":0,"updateNum":4,"updateType":2})", "",
+         R"({"channel":3,"goodsIds":[5],"storeId":1,"unlimitedStockState":0,"updateNum":4.5,"updateType":2})",
+         u"参数错误：updateNum 应为整数"},
+        {"POST", u"api/store/v1/store/setPerm", "",
+         R"({"channelGoodsData":[1,2],"systemChannelGoodsData":[],"channelGoodsDataType":1,"modifyStoreGoods":false})",
+         "", R"({"channelGoodsData":[1,2],"systemChannelGoodsData":[],"channelGoodsDataType":1})",
+         u"参数错误：缺少 modifyStoreGoods"},
+        {"POST", u"api/application/v1/reserveDesk/reserve-desk-order-create", "",
+         R"({"areaId":-1,"contact":"李","id":1,"orderId":0,"mobile":"13800000000","remark":"","reserveTime":"2026-12-28 18:30:00","seats":4,"sex":1,"deskId":-1,"deposit":0.0})",
+         "",
+         R"({"areaId":-1,"contact":"李","id":1,"orderId":0,"mobile":"13800000000","remark":"","reserveTime":"2026-12-28 18:30:00","seats":4,"sex":1,"deskId":-1,"deposit":"0"})",
+         u"参数错误：deposit 应为数字"},
+        {"GET", u"api/goods/v1/store/goods/get-list",
+         "page=1&pageSize=20&storeId=1&channel=0&categoryId=-1&status=-1&sellOff=-1&sellOut=-1&name=&type=-1&showAllSpec=1", "",
+         "page=1&pageSize=20&storeId=1&channel=0&categoryId=-1&status=-1&sellOff=-1&sellOut=-1&name=&type=-1&showAllSpec=0", "",
+         u"参数错误：showAllSpec 的值 0 无效"},
+        {"GET", u"api/goods/v1/store/goods/get-store-private-goods-list",
+         "page=1&pageSize=20&storeId=1&categoryId=-1&type=-1&disabled=0&name=&isStoreAddBrand=false&sortType=1", "",
+         "page=1&pageSize=20&storeId=1&categoryId=-1&type=-1&disabled=0&name=&isStoreAddBrand=0&sortType=1", "",
+         u"参数错误：isStoreAddBrand 应为布尔值"},
+        {"GET", u"api/goods/v1/store/goods/get-list-all", "page=1&pageSize=20&storeId=1", "", "page=1&pageSize=20", "",
+         u"参数错误：缺少 storeId"},
+        {"GET", u"api/store/v1/assistant/onAccount/check-order-pay", "orderId=9&isQuery=true", "", "orderId=9&isQuery=1", "",
+         u"参数错误：isQuery 应为布尔值"},
+    };
+    for (const Case& c : cases) {
+        const QString path = QString::fromUtf16(c.path);
+        SCOPED_TRACE(path.toStdString());
+        fixture::RecordedRequest good = contractRequest(c.method, c.goodQuery, c.goodBody);
+        good.path = u'/' + path;
+        EXPECT_FALSE(demo::refusalOf(good).has_value()) << "the request as the terminal sends it is taken";
+        fixture::RecordedRequest bad = contractRequest(c.method, c.badQuery, c.badBody);
+        bad.path = u'/' + path;
+        const auto reply = store->respond(bad);
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->body[u"code"].toInt(), demo::kMalformedRequestCode);
+        EXPECT_EQ(reply->body[u"msg"].toString(), QString::fromUtf16(c.refusal));
+    }
+}
+
 TEST_F(DemoContractStoreTest, a_malformed_request_gets_the_refusal_envelope_before_the_rule_answers) {
     const qsizetype before = backend.requests().size();
     auto refused = await(CheckstandApi().cartGoodsRemove({{u"channel"_s, Json(0)}, {u"id"_s, Json(u"7"_s)}}));

@@ -15,6 +15,17 @@ namespace demo_finance {
 
 const QString kToday = u"2026-12-18"_s;
 
+// The report requests as the terminal sends them, for the days of `range`.
+Json overallBody(const Json& range) {
+    return Json::object({{"isBrand", false}, {"isMonth", false}, {"orderChannel", -1}, {"orderType", -1}, {"page", 1},
+                         {"pageSize", 9999999}, {"time", range}});
+}
+Json dayRangeBody(const Json& range) { return Json::object({{"date", range}, {"orderChannel", -1}, {"orderType", -1}}); }
+Json billBody(const Json& range, bool included) {
+    return Json::object({{"balanceAndIccard", included}, {"date", range}, {"isBrand", false},
+                         {"organizationIds", Json::array()}, {"storeIds", Json::array()}, {"transactionType", -1}});
+}
+
 Json line(qint64 goodsId, const char* name, qint64 units, double subtotal) {
     return Json::object({{"goodsId", goodsId}, {"goodsName", name}, {"total", units}, {"subtotal", subtotal}});
 }
@@ -81,9 +92,8 @@ protected:
     };
     Day today() {
         const Json range = Json::array({kToday, kToday});
-        const Json overall = post(u"api/brand/v1/finance/business-turnover-list"_s,
-                                  Json::object({{"time", range}, {"page", 1}, {"pageSize", 20}}))[u"total"];
-        const Json mix = post(u"api/store/v1/assistant/data/assistantBusinessData"_s, Json::object({{"date", range}}));
+        const Json overall = post(u"api/brand/v1/finance/business-turnover-list"_s, overallBody(range))[u"total"];
+        const Json mix = post(u"api/store/v1/assistant/data/assistantBusinessData"_s, dayRangeBody(range));
         const Json close = Json::object({{"date", kToday}, {"orderChannel", -1}});
         const Json summary = post(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s, close);
         const Json turnover = post(u"api/store/v1/assistant/data/dailySettlementDataTurnover"_s, close);
@@ -96,9 +106,8 @@ protected:
                                               {"isBrand", 0}, {"optionMarge", 1}, {"orderChannel", Json::array()},
                                               {"orderType", Json::array()}, {"page", 1}, {"pageSize", 20},
                                               {"saleType", 0}, {"sort", ""}, {"sortType", 0}, {"storeId", Json::array()}}))[u"total"];
-        const Json overview = post(u"api/store/v1/assistant/data/goodsTurnoverData"_s, Json::object({{"date", range}}));
-        const Json bill = post(u"api/brand/v1/finance/business-overview-pay-bill"_s,
-                               Json::object({{"time", range}, {"transactionType", -1}, {"balanceAndIccard", true}}));
+        const Json overview = post(u"api/store/v1/assistant/data/goodsTurnoverData"_s, dayRangeBody(range));
+        const Json bill = post(u"api/brand/v1/finance/business-overview-pay-bill"_s, billBody(range, true));
         const auto n = [](const Json& v) { return v.toReal(); };
         return Day{n(overall[u"turnover"]), n(overall[u"discount"]), n(overall[u"income"]), n(overall[u"cashPrice"]),
                    n(overall[u"goodsTurnover"]), n(overall[u"goodsIncome"]), n(overall[u"goodsCount"]),
@@ -183,8 +192,7 @@ TEST_F(DemoFinanceTest, a_deposit_taken_off_the_bill_pays_its_share_without_bein
     EXPECT_DOUBLE_EQ(after.income - before.income, 40);
     EXPECT_DOUBLE_EQ(after.cash - before.cash, 10);
     const Json range = Json::array({kToday, kToday});
-    const Json overall = post(u"api/brand/v1/finance/business-turnover-list"_s,
-                              Json::object({{"time", range}, {"page", 1}, {"pageSize", 20}}))[u"total"];
+    const Json overall = post(u"api/brand/v1/finance/business-turnover-list"_s, overallBody(range))[u"total"];
     EXPECT_DOUBLE_EQ(overall[u"reserveDeskDepositDeductPrice"].toReal(), 30);
     const Json summary = post(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s,
                               Json::object({{"date", kToday}, {"orderChannel", -1}}));
@@ -192,8 +200,7 @@ TEST_F(DemoFinanceTest, a_deposit_taken_off_the_bill_pays_its_share_without_bein
     EXPECT_DOUBLE_EQ(summary[u"nonCollectionPrice"].toReal(), 30);
     // Counted into the collections only while the setting says so.
     for (const bool included : {true, false}) {
-        const Json bill = post(u"api/brand/v1/finance/business-overview-pay-bill"_s,
-                               Json::object({{"time", range}, {"transactionType", -1}, {"balanceAndIccard", included}}));
+        const Json bill = post(u"api/brand/v1/finance/business-overview-pay-bill"_s, billBody(range, included));
         EXPECT_DOUBLE_EQ(bill[u"reserveDeskDepositDeductPrice"].toReal(), 30);
         EXPECT_DOUBLE_EQ(bill[u"payListTotal"][u"orderPrice"].toReal(), included ? 67 : 37) << included;
     }

@@ -120,7 +120,8 @@ TEST_F(DemoGoodsLibraryTest, a_store_goods_saved_with_its_sync_reaches_the_menus
     // The sales list of pickup lists it; delivery's does not.
     for (const auto& [channel, listed] : {std::pair{0, true}, {1, false}}) {
         fixture::RecordedRequest r{.method = "GET", .path = u"api/goods/v1/store/goods/get-list"_s,
-                                   .query = u"channel=%1&storeId=2001&page=1&pageSize=50"_s.arg(channel)};
+                                   .query = u"page=1&pageSize=50&storeId=2001&channel=%1&categoryId=-1&status=-1&sellOff=-1"
+                                            u"&sellOut=-1&name=&type=-1&showAllSpec=1"_s.arg(channel)};
         const auto reply = store->respond(r);
         ASSERT_TRUE(reply);
         bool found = false;

@@ -1129,8 +1129,10 @@ TEST(DemoDeskTurnover, the_total_row_sums_its_rows) {
     for (const qint64 dimension : {1, 2, 3}) {
         SCOPED_TRACE(dimension);
         fixture::RecordedRequest r{.method = "POST", .path = u"api/brand/v1/finance/area-desk-turnover-list"_s,
-                                   .body = Json::write(Json::object({{"time", Json::array({u"2026-12-18"_s, u"2026-12-18"_s})},
-                                                                     {"dimension", dimension}, {"page", 1}, {"pageSize", 100}}))};
+                                   .body = Json::write(Json::object({{"storeId", 1},
+                                                                     {"time", Json::array({u"2026-12-18"_s, u"2026-12-18"_s})},
+                                                                     {"deskIds", Json::array()}, {"page", 1}, {"pageSize", 100},
+                                                                     {"dimension", dimension}, {"timeType", 3}}))};
         const auto reply = store.respond(r);
         ASSERT_TRUE(reply);
         const Json& data = reply->body[u"data"];
@@ -1158,7 +1160,8 @@ TEST(DemoGoodsSales, the_table_and_the_cards_count_the_same_items_and_the_rates_
         return reply ? reply->body[u"data"] : Json();
     };
     const Json overview = post(u"api/store/v1/assistant/data/goodsTurnoverData"_s,
-                               Json::object({{"startTime", u"2026-12-18"_s}, {"endTime", u"2026-12-18"_s}}));
+                               Json::object({{"date", Json::array({u"2026-12-18"_s, u"2026-12-18"_s})},
+                                             {"orderChannel", -1}, {"orderType", -1}}));
     const Json table = post(u"api/brand/v1/report/report-goods-sale-data-goods-comprehensive-aggregate"_s,
                             Json::parse(R"({"endTime": "2026-12-18", "goodsId": [], "isBrand": 0, "optionMarge": 1,
                                 "orderChannel": [], "orderType": [], "page": 1, "pageSize": 100, "saleType": 0, "sort": "",

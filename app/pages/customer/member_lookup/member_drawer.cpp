@@ -34,6 +34,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <utility>
 
 namespace kelo {
 
@@ -54,6 +55,21 @@ Future<bool> linkTableMember(ProviderScope* scope, qint64 deskId, qint64 memberI
     });
 }
 
+// An open drawer holds the 360 flags; the last one to let go drops them, so
+// the next opening builds them afresh.
+template <typename N>
+N* hold360Flag(ProviderScope& scope, const Provider<N>& provider) {
+    N* flag = scope.read(provider);
+    if (flag) ++flag->holders;
+    return flag;
+}
+
+template <typename N>
+void letGo360Flag(ProviderScope* scope, const Provider<N>& provider, N* flag) {
+    if (!flag || --flag->holders > 0) return;
+    if (scope && scope->peek(provider) == flag) scope->invalidate(provider);
+}
+
 }  // namespace
 
 Customer360AutoExpand::Customer360AutoExpand(PreferenceStore* prefs)
@@ -67,6 +83,15 @@ void Customer360AutoExpand::set(bool on) {
 const Provider<Customer360AutoExpand> customer360AutoExpandProvider{
     "customer360AutoExpand",
     [](ProviderScope& s) { return std::make_shared<Customer360AutoExpand>(s.read(sharedPreferencesProvider)); }};
+
+// The expansion starts from the auto-expand choice as it is when a drawer opens.
+const Provider<CustomerDrawer360Expanded> customerDrawer360ExpandedProvider{
+    "customerDrawer360Expanded", [](ProviderScope& s) {
+        return std::make_shared<CustomerDrawer360Expanded>(s.read(customer360AutoExpandProvider)->state());
+    }};
+
+const Provider<CustomerDrawer360ContentReady> customerDrawer360ContentReadyProvider{
+    "customerDrawer360ContentReady", [](ProviderScope&) { return std::make_shared<CustomerDrawer360ContentReady>(false); }};
 
 MemberDrawer::MemberDrawer(const QString& fromPath, QWidget* parent) : MemberDrawer(MemberDrawerOptions{.fromPath = fromPath}, parent) {}
 
@@ -114,7 +139,7 @@ MemberDrawer::MemberDrawer(MemberDrawerOptions options, QWidget* parent) : QWidg
     connect(widthAnimation_, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& w) { setDrawerWidth(w.toInt()); });
     connect(widthAnimation_, &QVariantAnimation::finished, this, [this] {
-        if (isVisible() && targetWidth() > kWidth) contentReady_ = true;
+        if (isVisible() && targetWidth() > kWidth) setContentReady(true);
         showSide360();
     });
 
@@ -130,6 +155,35 @@ MemberDrawer::MemberDrawer(MemberDrawerOptions options, QWidget* parent) : QWidg
 
     if (parent) bindHolder(ProviderScope::of(parent));
     bindTexts(this, [this](const Translations&) { rebuild(); });
+}
+
+MemberDrawer::~MemberDrawer() { letGo360(); }
+
+void MemberDrawer::hold360() {
+    if (expanded360_ && ready360_) return;
+    letGo360();
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    scope360_ = scope;
+    expanded360_ = hold360Flag(*scope, customerDrawer360ExpandedProvider);
+    ready360_ = hold360Flag(*scope, customerDrawer360ContentReadyProvider);
+    // The width follows the expansion; the 360 header and panel follow the flag.
+    if (expanded360_) connect(expanded360_, &Notifier::changed, this, &MemberDrawer::widen);
+    if (ready360_) connect(ready360_, &Notifier::changed, this, &MemberDrawer::showSide360);
+    freshOpening_ = true;
+}
+
+void MemberDrawer::letGo360() {
+    if (expanded360_) disconnect(expanded360_, nullptr, this, nullptr);
+    if (ready360_) disconnect(ready360_, nullptr, this, nullptr);
+    letGo360Flag(scope360_.data(), customerDrawer360ExpandedProvider, expanded360_.data());
+    letGo360Flag(scope360_.data(), customerDrawer360ContentReadyProvider, ready360_.data());
+    expanded360_ = nullptr;
+    ready360_ = nullptr;
+}
+
+void MemberDrawer::setContentReady(bool ready) {
+    if (ready360_) ready360_->set(ready);
 }
 
 QString MemberDrawer::view() const { return shown_.isEmpty() ? u"select"_s : shown_; }
@@ -157,6 +211,21 @@ bool MemberDrawer::isSettlement() const { return options_.fromPath == u"/settlem
 void MemberDrawer::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     bindHolder(ProviderScope::of(this));
+    // Closed by its page (a tap beside it) as well as through its header.
+    if (KeloScaffold* page = KeloScaffold::of(this); page && !scaffoldBound_) {
+        scaffoldBound_ = true;
+        QPointer<KeloScaffold> scaffold(page);
+        auto closed = [this, scaffold](bool) {
+            if (!scaffold) return;
+            const bool open = scaffold->drawer() == this      ? scaffold->isDrawerOpen()
+                              : scaffold->endDrawer() == this ? scaffold->isEndDrawerOpen()
+                                                              : true;
+            if (!open) letGo360();
+        };
+        connect(page, &KeloScaffold::drawerChanged, this, closed);
+        connect(page, &KeloScaffold::endDrawerChanged, this, closed);
+    }
+    hold360();
     rebuild();
 }
 
@@ -171,16 +240,11 @@ void MemberDrawer::rebuild() {
     // The member first: the switch slides in a picture of the view.
     if (m.id > 0) detail_->setMember(m);
     showView(key);
-    if (!expandedRead_)
-        if (ProviderScope* scope = ProviderScope::of(this)) {
-            expandedRead_ = true;
-            expanded_ = scope->read(customer360AutoExpandProvider)->state();
-        }
     widen();
 }
 
 int MemberDrawer::targetWidth() const {
-    if (!expanded_ || shown_ != u"detail") return kWidth;
+    if (!expanded() || shown_ != u"detail") return kWidth;
     const KeloScaffold* page = KeloScaffold::of(this);
     const int screen = page ? page->width() : window()->width();
     return kWidth + std::clamp(screen - kWidth, 0, kMax360Width);
@@ -188,14 +252,24 @@ int MemberDrawer::targetWidth() const {
 
 void MemberDrawer::widen() {
     const int target = targetWidth();
+    if (std::exchange(freshOpening_, false) && isVisible() && width() != target) {
+        // A new opening takes its width at once: only a change while open is
+        // animated. Its page slides it in from beside the screen, at that width.
+        widthAnimation_->stop();
+        setDrawerWidth(target, false);
+        if (KeloScaffold* page = KeloScaffold::of(this); page && parentWidget() == page) {
+            if (page->drawer() == this) move(-target, y());
+            else if (page->endDrawer() == this) move(page->width(), y());
+        }
+    }
     const int end = widthAnimation_->state() == QAbstractAnimation::Running ? widthAnimation_->endValue().toInt() : width();
     if (end == target) {
         // Opened already widened: nothing to wait for.
-        if (widthAnimation_->state() != QAbstractAnimation::Running && target > kWidth && isVisible()) contentReady_ = true;
+        if (widthAnimation_->state() != QAbstractAnimation::Running && target > kWidth && isVisible()) setContentReady(true);
         showSide360();
         return;
     }
-    contentReady_ = false;
+    setContentReady(false);
     showSide360();
     widthAnimation_->stop();
     widthAnimation_->setStartValue(width());
@@ -203,24 +277,25 @@ void MemberDrawer::widen() {
     widthAnimation_->start();
 }
 
-void MemberDrawer::setDrawerWidth(int w) {
+void MemberDrawer::setDrawerWidth(int w, bool keepEdge) {
     setFixedWidth(w);
     side360Header_->setFixedWidth(w - kWidth);
     side360Panel_->setFixedWidth(w - kWidth);
     side360Header_->setVisible(w > kWidth);
     side360Panel_->setVisible(w > kWidth);
     // An end drawer keeps its right edge on the screen's.
-    if (KeloScaffold* page = KeloScaffold::of(this); page && page->endDrawer() == this && parentWidget() == page)
+    if (KeloScaffold* page = KeloScaffold::of(this);
+        keepEdge && page && page->endDrawer() == this && parentWidget() == page)
         move(page->width() - w, y());
     else resize(w, height());
 }
 
 void MemberDrawer::showSide360() {
     // The 360 content waits for the end of the widening.
-    static_cast<KeloDrawerHeader*>(side360Header_)->setTitle(contentReady_ ? t().customer.customerDetail.customer360.title
-                                                                            : QString());
+    static_cast<KeloDrawerHeader*>(side360Header_)->setTitle(contentReady() ? t().customer.customerDetail.customer360.title
+                                                                             : QString());
     const qint64 memberId = shown_ == u"detail" ? holder_.memberId() : 0;
-    if (!contentReady_ || memberId <= 0) {
+    if (!contentReady() || memberId <= 0) {
         if (panel360_) panel360_->deleteLater();
         panel360_ = nullptr;
         return;
@@ -265,10 +340,10 @@ void MemberDrawer::showView(const QString& key) {
 void MemberDrawer::setBusy(bool busy) { busy_ = busy; }
 
 void MemberDrawer::toggleExpanded() {
-    // The 360 content waits for the new width before it is built again.
-    contentReady_ = false;
-    expanded_ = !expanded_;
-    widen();
+    // The 360 content waits for the new width before it is built again; the
+    // new width follows the expansion.
+    setContentReady(false);
+    if (expanded360_) expanded360_->toggle();
 }
 
 void MemberDrawer::pressKey(const QString& key) {
@@ -415,7 +490,7 @@ Future<bool> MemberDrawer::cancelSelection() {
 }
 
 void MemberDrawer::closeDrawer() {
-    contentReady_ = false;
+    setContentReady(false);
     showSide360();
     if (holder_.valid() && holder_.cardKey() == u"add") holder_.setCardKey(u"select"_s);
     if (KeloScaffold* page = KeloScaffold::of(this)) {

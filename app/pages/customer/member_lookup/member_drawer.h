@@ -52,6 +52,30 @@ private:
 };
 extern const Provider<Customer360AutoExpand> customer360AutoExpandProvider;
 
+// Whether the open member drawer is widened to show the customer 360 panel
+// beside the member. It lives while a drawer holds it: a drawer opened
+// later starts again from the user's auto-expand choice, read once.
+class CustomerDrawer360Expanded : public StateNotifier<bool> {
+public:
+    using StateNotifier<bool>::StateNotifier;
+    void toggle() { setState(!state()); }
+    int holders = 0;  // the open drawers holding it; the last to let go drops it
+};
+extern const Provider<CustomerDrawer360Expanded> customerDrawer360ExpandedProvider;
+
+// Whether the drawer's widening has ended, so the 360 header and panel may
+// be built (an empty box until then). The drawer sets it; it lives as the
+// expansion does.
+class CustomerDrawer360ContentReady : public StateNotifier<bool> {
+public:
+    using StateNotifier<bool>::StateNotifier;
+    void set(bool ready) {
+        if (ready != state()) setState(ready);
+    }
+    int holders = 0;
+};
+extern const Provider<CustomerDrawer360ContentReady> customerDrawer360ContentReadyProvider;
+
 class CheckStandNotifier;
 
 class KeloButton;
@@ -83,6 +107,7 @@ public:
     static constexpr int kWidenMs = 240;
     explicit MemberDrawer(MemberDrawerOptions options, QWidget* parent = nullptr);
     explicit MemberDrawer(const QString& fromPath, QWidget* parent = nullptr);
+    ~MemberDrawer() override;
 
     QString fromPath() const { return options_.fromPath; }
     const MemberDrawerOptions& options() const { return options_; }
@@ -97,14 +122,14 @@ public:
     MemberSelectPanel* selectPanel() const;
     MemberAddForm* addForm() const;
     MemberDetailView* detailView() const { return shown_ == u"detail" ? detail_ : nullptr; }
-    // Widened beside the detail view for the customer 360 panel (the drawer
+    // Widened beside the detail view for the customer 360 panel (each opening
     // starts from the user's auto-expand choice).
-    bool expanded() const { return expanded_; }
+    bool expanded() const { return expanded360_ && expanded360_->state(); }
     // The width the drawer is on its way to: 360, and beside the detail view
     // while expanded as much of the rest of the screen as the 360 panel takes.
     int targetWidth() const;
     // The widening has ended: the 360 header and panel may be built.
-    bool contentReady() const { return contentReady_; }
+    bool contentReady() const { return ready360_ && ready360_->state(); }
     QWidget* side360Header() const { return side360Header_; }
     QWidget* side360Panel() const { return side360Panel_; }
     // The customer 360 panel of the attached member, once the widening has ended.
@@ -135,11 +160,17 @@ private:
     void showView(const QString& key);
     void setBusy(bool busy);
     void widen();
-    void setDrawerWidth(int width);
+    // An end drawer keeps its right edge where it is unless `keepEdge` is false.
+    void setDrawerWidth(int width, bool keepEdge = true);
     void showSide360();
     // Finds the page's holders once the drawer is in its page.
     bool bindHolder(ProviderScope* scope);
     bool isSettlement() const;
+    // Takes the 360 flags of the scope while the drawer is open, and lets
+    // them go when it closes.
+    void hold360();
+    void letGo360();
+    void setContentReady(bool ready);
 
     MemberDrawerOptions options_;
     MemberHolder holder_;
@@ -150,9 +181,11 @@ private:
     QString shown_;
     QPointer<QWidget> transient_;  // the search or registration view while shown
     MemberDetailView* detail_ = nullptr;
-    bool expanded_ = false;
-    bool expandedRead_ = false;
-    bool contentReady_ = false;
+    QPointer<ProviderScope> scope360_;
+    QPointer<CustomerDrawer360Expanded> expanded360_;
+    QPointer<CustomerDrawer360ContentReady> ready360_;
+    bool freshOpening_ = false;  // the next width is taken at once, not animated
+    bool scaffoldBound_ = false;
     QVariantAnimation* widthAnimation_ = nullptr;
     QWidget* side360Header_ = nullptr;
     QWidget* side360Panel_ = nullptr;

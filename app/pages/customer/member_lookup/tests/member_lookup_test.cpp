@@ -1397,6 +1397,46 @@ TEST_F(MemberDetailTest, an_end_drawer_widens_to_the_left) {
     EXPECT_EQ(drawer->geometry().right(), 1023) << "its right edge stays on the screen's";
 }
 
+// The two flags are the scope's named state while the drawer is open: the
+// drawer follows a toggle of the expansion made there, each opening starts
+// again from the auto-expand choice, and closing drops both.
+TEST_F(MemberDetailTest, the_360_flags_live_while_the_drawer_is_open_and_a_new_opening_starts_from_the_choice) {
+    scope.read(customer360AutoExpandProvider)->setState(false);
+    reopen(u"/checkstand/menu"_s);
+    ASSERT_TRUE(attach(detailed()));
+    test::spin(std::chrono::milliseconds(350));
+    auto* expanded = scope.peek(customerDrawer360ExpandedProvider);
+    auto* ready = scope.peek(customerDrawer360ContentReadyProvider);
+    ASSERT_TRUE(expanded && ready) << "held while the drawer is open";
+    EXPECT_FALSE(expanded->state()) << "from the choice";
+
+    expanded->toggle();
+    EXPECT_TRUE(drawer->expanded());
+    EXPECT_TRUE(test::waitFor([&] { return drawer->width() == 760 && ready->state(); }, std::chrono::milliseconds(800)));
+    EXPECT_TRUE(drawer->contentReady());
+
+    page->closeDrawer();  // a tap beside it, not through its header
+    EXPECT_TRUE(test::waitFor([&] { return !drawer->isVisible(); }));
+    test::flushDeletes();
+    EXPECT_EQ(scope.peek(customerDrawer360ExpandedProvider), nullptr) << "dropped with the closing";
+    EXPECT_EQ(scope.peek(customerDrawer360ContentReadyProvider), nullptr);
+
+    page->openDrawer();
+    EXPECT_TRUE(test::waitFor([&] { return drawer->isVisible() && drawer->view() == u"detail"; }));
+    EXPECT_FALSE(drawer->expanded()) << "the new opening starts from the choice, not the last toggle";
+    EXPECT_EQ(drawer->width(), 360);
+    ASSERT_TRUE(scope.peek(customerDrawer360ExpandedProvider));
+    EXPECT_FALSE(scope.peek(customerDrawer360ExpandedProvider)->state());
+
+    page->closeDrawer();
+    EXPECT_TRUE(test::waitFor([&] { return !drawer->isVisible(); }));
+    scope.read(customer360AutoExpandProvider)->setState(true);
+    page->openDrawer();
+    EXPECT_TRUE(test::waitFor([&] { return drawer->isVisible() && drawer->contentReady(); }));
+    EXPECT_TRUE(drawer->expanded());
+    EXPECT_EQ(drawer->width(), 760) << "opened widened at once";
+}
+
 TEST_F(MemberDetailTest, screenshots) {
     inBothLanguages(u"member_drawer_detail_editable"_s, [&] {
         MemberDetailView* view = attach(detailed());

@@ -1,8 +1,10 @@
 #pragma once
 // The row of item-level store discounts in the add-goods dialog: the
 // discounts that apply to the goods being added, the chosen one marked. It
-// keeps no choice of its own; the dialog passes the chosen id on each redraw
-// and gets every tap through the callback.
+// keeps no choice of its own; the dialog passes the offer and the chosen id
+// on each redraw (`setOffer`, in place: the button of a discount that stays is
+// kept, so a press on it survives the redraw its tap causes) and gets every
+// tap through the callback.
 #include "pages/checkstand/models/cashier_discount_models.h"
 
 #include <QList>
@@ -10,10 +12,13 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QScrollArea;
 #include <optional>
 
 namespace kelo {
+
+class KeloKeyedChildren;
 
 class GoodsCashDiscountSlider : public QWidget {
     Q_OBJECT
@@ -22,6 +27,8 @@ public:
     GoodsCashDiscountSlider(const QList<StoreCashierDiscountItem>& discounts, std::optional<qint64> chosenId,
                             TapFn onTap, QWidget* parent = nullptr);
 
+    // Shows `discounts` with `chosenId` marked.
+    void setOffer(const QList<StoreCashierDiscountItem>& discounts, std::optional<qint64> chosenId);
     // Whether the row is wider than 495 and shows its arrows.
     bool hasArrows() const { return arrows_; }
 
@@ -29,6 +36,11 @@ private:
     void scrollBy(int dx);
     QList<StoreCashierDiscountItem> discounts_;
     QScrollArea* scroll_ = nullptr;
+    QWidget* content_ = nullptr;
+    QHBoxLayout* row_ = nullptr;
+    KeloKeyedChildren* buttons_ = nullptr;
+    QWidget* left_ = nullptr;
+    QWidget* right_ = nullptr;
     bool arrows_ = false;
     std::optional<qint64> chosenId_;
     TapFn onTap_;

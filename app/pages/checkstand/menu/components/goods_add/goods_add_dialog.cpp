@@ -270,20 +270,23 @@ void GoodsAddDialog::redraw() {
         }
     }
     panel_->setValues(panelValues());
-    // The item discounts' row, rebuilt when the offer or the choice changes.
+    // The item discounts' row, brought up to date in place when the offer or
+    // the choice changes: the tapped button stays under the finger.
     const QList<StoreCashierDiscountItem> offered = offeredItemDiscounts();
     const std::optional<qint64> chosen =
         g.selectedDiscount ? std::optional<qint64>(g.selectedDiscount->id) : std::nullopt;
     QByteArray key = chosen ? QByteArray::number(*chosen) : QByteArray("-");
     for (const StoreCashierDiscountItem& d : offered) key += ',' + json::toText(d);
-    if (key != shownDiscounts_ || !slider_) {
+    if (!slider_) {
         shownDiscounts_ = key;
-        delete slider_;
         slider_ = new GoodsCashDiscountSlider(
             offered, chosen, [this](const StoreCashierDiscountItem& d) { onItemDiscountTapped(d); }, discounts_);
         discounts_->layout()->addWidget(slider_);
-        discounts_->setFixedHeight(offered.isEmpty() ? 0 : 64);
+    } else if (key != shownDiscounts_) {
+        shownDiscounts_ = key;
+        slider_->setOffer(offered, chosen);
     }
+    discounts_->setFixedHeight(offered.isEmpty() ? 0 : 64);
     footer_->refresh();
 }
 

@@ -179,6 +179,48 @@ TEST_F(ItemDiscountRowTest, offers_the_goods_discounts_and_chooses_drops_and_ask
     EXPECT_FALSE(sale->goodsDetail.selectedDiscount.has_value());
 }
 
+// The buttons are the shared item-discount buttons, brought up to date in
+// place: a tap chooses its discount and the same button (under the finger)
+// takes the mark and the chosen width; a tap on the mark drops it again.
+TEST_F(ItemDiscountRowTest, a_tapped_button_stays_and_takes_the_mark_in_place) {
+    GlobalNotifier* g = scope.read(globalNotifierRiver);
+    StoreCashierDiscountItem a = storeDiscount(11, 0, 8.5, QStringLiteral("单品八五折"));
+    a.goodsIds = QList<qint64>{1};
+    StoreCashierDiscountItem b = storeDiscount(12, 1, 2, QStringLiteral("立减两元"));
+    b.goodsIds = QList<qint64>{1};
+    g->goodsDiscountList = {a, b};
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    GoodsAddDialog* d = openFor(plainGoods(1, QStringLiteral("奶茶"), 12));
+    auto* row = d->findChild<GoodsCashDiscountSlider*>();
+    ASSERT_NE(row, nullptr);
+    const QList<CashDiscountItem*> buttons = row->findChildren<CashDiscountItem*>();
+    ASSERT_EQ(buttons.size(), 2);
+    QPointer<CashDiscountItem> first = buttons[0];
+    QPointer<CashDiscountItem> second = buttons[1];
+    EXPECT_EQ(first->discount().id, 11);
+    EXPECT_EQ(first->spec().optionText, QStringLiteral("8.5折"));
+    EXPECT_EQ(first->width(), 82);
+
+    emit first->tapped();
+    ASSERT_TRUE(test::waitFor([&] { return sale->goodsDetail.selectedDiscount.has_value(); }));
+    EXPECT_EQ(sale->goodsDetail.selectedDiscount->id, 11);
+    ASSERT_TRUE(test::waitFor([&] { return first && first->objectName() == u"chosenGoodsDiscount"; }));
+    EXPECT_EQ(row->findChildren<CashDiscountItem*>(), (QList<CashDiscountItem*>{first, second}))
+        << "the same buttons, none made anew";
+    EXPECT_EQ(first->width(), 101) << "the chosen width";
+    EXPECT_EQ(first->spec().rightPadding, 19);
+    auto* mark = first->findChild<KeloTapArea*>(QStringLiteral("goodsDiscountCheck"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+
+    emit mark->tapped();
+    ASSERT_TRUE(test::waitFor([&] { return !sale->goodsDetail.selectedDiscount.has_value(); }));
+    ASSERT_TRUE(test::waitFor([&] { return first && first->objectName() == u"goodsDiscount"; }));
+    EXPECT_EQ(first->width(), 82);
+    EXPECT_FALSE(mark->isVisible());
+    EXPECT_TRUE(second) << "the other button stays too";
+}
+
 TEST_F(ItemDiscountRowTest, screenshots) {
     GlobalNotifier* g = scope.read(globalNotifierRiver);
     StoreCashierDiscountItem a = storeDiscount(11, 0, 8.5, QStringLiteral("单品八五折"));
