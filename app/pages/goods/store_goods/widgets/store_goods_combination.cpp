@@ -76,6 +76,9 @@ StoreGoodsCombination::StoreGoodsCombination(QWidget* parent) : QWidget(parent) 
     reset->setObjectName(u"combinationReset"_s);
     bar->addWidget(reset);
     layout_->addLayout(bar);
+    // The table or the empty state go in between, at 1.
+    footer_ = new StoreGoodsFooter(this);
+    layout_->addWidget(footer_);
     rows_ = new KeloTableModel(this);
     connect(search_, &StoreGoodsSearchBox::submitted, this,
             [this](const QString& text) { goods_->combinationListGet({.isReset = true, .keywords = text}); });
@@ -152,14 +155,11 @@ void StoreGoodsCombination::rebuild() {
         table_->setLoading(goods_->combinationHasMore);
     }
     // The footer's button stays while the right does.
-    if (footer_ && footerShape_ == shape) return;
-    if (footer_) footer_->deleteLater();
-    footer_ = nullptr;
-    footerShape_ = shape;
-    if (canEdit) {
-        footer_ = storeGoodsFooter({storeGoodsButton(c.actions.newProductGroup, true, {134, 44}, [this] { DialogGoodsCombinationEditor::show(this, {}); })}, this);
-        layout_->addWidget(footer_);
-    }
+    QList<StoreGoodsFooterButton> buttons;
+    if (canEdit)
+        buttons << StoreGoodsFooterButton{.name = u"newProductGroup"_s, .text = c.actions.newProductGroup, .primary = true,
+                                          .onTap = [this] { DialogGoodsCombinationEditor::show(this, {}); }};
+    footer_->setButtons(buttons);
 }
 
 void StoreGoodsCombination::buildTable(bool canEdit) {

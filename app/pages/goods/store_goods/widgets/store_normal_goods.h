@@ -18,8 +18,10 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloButton;
+class KeloKeyedChildren;
 class KeloTable;
 class KeloTableModel;
+class StoreGoodsFooter;
 class StoreGoodsNotifier;
 class StoreGoodsSearchBox;
 class SubMenuItem;
@@ -34,8 +36,8 @@ public:
 
     KeloTable* table() const { return table_; }
     QList<SubMenuItem*> categoryEntries() const { return entries_; }
-    QWidget* categoryButton() const { return categoryButton_; }
-    QWidget* footer() const { return footer_; }
+    KeloButton* categoryButton() const { return categoryButton_; }
+    StoreGoodsFooter* footer() const { return footer_; }
     // The bar's controls (sort mode: Move Off-sale Down and the locate field).
     QWidget* typeFilter() const { return typeBox_; }
     QWidget* stateFilter() const { return stateBox_; }
@@ -71,8 +73,9 @@ private:
     QMap<qint64, bool> expanded_;
     QWidget* column_;
     QVBoxLayout* columnList_;
+    KeloKeyedChildren* entriesKeyed_;
     QList<SubMenuItem*> entries_;
-    QWidget* categoryButton_ = nullptr;
+    KeloButton* categoryButton_;
     QWidget* right_;
     QVBoxLayout* rightLayout_;
     QWidget* bar_;
@@ -88,7 +91,7 @@ private:
     KeloTable* table_ = nullptr;
     KeloTableModel* rows_;
     bool tableSortMode_ = false;
-    QPointer<QWidget> footer_;
+    StoreGoodsFooter* footer_;
 };
 
 }  // namespace kelo

@@ -25,6 +25,7 @@
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_form_item.h"
+#include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_field.h"
@@ -138,6 +139,24 @@ protected:
             return found != nullptr;
         });
         return found;
+    }
+    // Holds `button` while `answer` runs: whether the same button is still
+    // there and pressed once it is answered; then lets go off it (no tap).
+    bool holdAcross(KeloButton* button, const std::function<void()>& answer) {
+        test::settleInput();
+        const QPointer<KeloButton> held(button);
+        QWidget* window = button->window();
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
+        QCoreApplication::processEvents();
+        if (!button->isPressed()) return false;
+        answer();
+        idle();
+        test::settleInput();
+        const bool kept = held && held->isPressed();
+        QTest::mouseMove(window->windowHandle(), QPoint(2, 2));
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, QPoint(2, 2));
+        test::settleInput();
+        return kept;
     }
     static QString tabName(StoreGoodsType type) { return storeGoodsTypeText(type).mid(15); }
 
@@ -327,6 +346,185 @@ TEST_F(StoreGoodsPageTest, a_state_change_while_a_rows_button_is_held_keeps_the_
         QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, QPoint(2, 2));
         test::settleInput();
     }
+}
+
+// The goods tab's category column, its Category Management button and its
+// footer across state changes: each stays the same widget, a press on an
+// entry or a footer button that spans an answer ends as a tap, and a parent
+// category opens in place. Before, all of them were made anew on every change.
+TEST_F(StoreGoodsPageTest, the_goods_tabs_category_column_and_footer_keep_their_widgets_and_a_press_across_an_answer_taps) {
+    StoreGoods* library = openLibrary(true);
+    auto* tab = qobject_cast<StoreNormalGoodsLs*>(library->panel());
+    ASSERT_NE(tab, nullptr);
+    // All, then 奶茶 (three sub-categories), 咖啡, 甜品, 套餐 and 季节限定.
+    ASSERT_TRUE(waitFor([&] { return tab->categoryEntries().size() == 6 && tab->footer()->button(u"goodsSortButton"_s); }));
+    idle();
+    QList<QPointer<SubMenuItem>> entries;
+    for (SubMenuItem* e : tab->categoryEntries()) entries << e;
+    const QPointer<KeloButton> manage = tab->categoryButton();
+    const QPointer<KeloButton> sortButton = tab->footer()->button(u"goodsSortButton"_s);
+    const QPointer<KeloButton> newButton = tab->footer()->button(u"newGoodsButton"_s);
+    ASSERT_TRUE(manage && sortButton && newButton);
+    ASSERT_EQ(entries[2]->title(), u"咖啡"_s);
+
+    // 咖啡 pressed while the categories answer again.
+    const auto coffee = test::pressAcross<KeloTapArea>(entries[2], [&] { goods->goodsCateGet(); }, [&] {
+        idle();
+        return true;
+    });
+    EXPECT_TRUE(coffee.kept) << "the pressed entry was made anew";
+    EXPECT_EQ(coffee.taps, 1) << "the press did not end as a tap";
+    EXPECT_EQ(goods->categoryId, 2);
+    idle();
+    for (int i = 0; i < entries.size(); ++i) {
+        ASSERT_TRUE(entries[i]) << "entry " << i << " was made anew";
+        EXPECT_EQ(tab->categoryEntries().value(i), entries[i].data());
+        EXPECT_EQ(entries[i]->isSelected(), i == 2) << i;
+    }
+    EXPECT_TRUE(manage && sortButton && newButton) << "the column's button or the footer's were made anew";
+
+    // 奶茶 opens in place: its three sub-categories come in under it, its arrow turns.
+    auto* arrow = entries[1]->findChild<QLabel*>(u"categoryArrow"_s);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->text(), KeloIcon::arrowDownS.text());
+    tap(entries[1]);
+    ASSERT_TRUE(waitFor([&] { return tab->categoryEntries().size() == 9; }));
+    EXPECT_EQ(arrow->text(), KeloIcon::arrowUpS.text());
+    EXPECT_EQ(tab->categoryEntries()[2]->title(), u"经典奶茶"_s);
+    for (int i = 0; i < entries.size(); ++i) {
+        ASSERT_TRUE(entries[i]) << "entry " << i << " was made anew";
+        EXPECT_EQ(tab->categoryEntries().value(i < 2 ? i : i + 3), entries[i].data());
+    }
+
+    // Sort pressed while the list answers: sort mode, the column's button kept with its other text.
+    const auto sort = test::pressAcross<KeloButton>(sortButton, [&] { emit goods->changed(); });
+    EXPECT_TRUE(sort.kept);
+    EXPECT_EQ(sort.taps, 1);
+    ASSERT_TRUE(waitFor([&] { return goods->sortState && tab->footer()->button(u"sortSave"_s); }));
+    idle();
+    ASSERT_TRUE(manage) << "the column's button was made anew";
+    EXPECT_EQ(manage->text(), t().goods.storeGoods.shared.actions.categorySort);
+    EXPECT_EQ(tab->categoryButton(), manage.data());
+    test::settleInput();
+    EXPECT_FALSE(sortButton) << "a button of the other mode stays behind";
+    const QPointer<KeloButton> save = tab->footer()->button(u"sortSave"_s);
+    emit goods->changed();
+    test::settleInput();
+    EXPECT_EQ(tab->footer()->button(u"sortSave"_s), save.data()) << "the sort mode's footer was made anew";
+    goods->setSortState(false);
+}
+
+// The side column and the footers of the other tabs while a finger holds one
+// of their buttons or entries and the state changes: the same widgets stay,
+// a held button stays pressed and a pressed entry's press ends as a tap that
+// chooses it. Before, the entries and the footers were made anew each change.
+TEST_F(StoreGoodsPageTest, the_side_columns_and_footers_of_every_tab_keep_their_widgets_across_a_state_change) {
+    struct Case {
+        StoreGoodsType tab;
+        std::function<QList<SubMenuItem*>(QWidget*)> entries;
+        std::function<QList<StoreGoodsFooter*>(QWidget*)> footers;
+        std::function<void()> answer;
+        int pressed;  // the entry pressed across the answer
+    };
+    const Case cases[] = {
+        {StoreGoodsType::specification,
+         [](QWidget* p) { return qobject_cast<StoreGoodsSpec*>(p)->entries(); },
+         [](QWidget* p) { auto* t = qobject_cast<StoreGoodsSpec*>(p); return QList<StoreGoodsFooter*>{t->groupFooter(), t->footer()}; },
+         [this] { goods->goodsSpecLsGet(); }, 1},
+        {StoreGoodsType::attribute,
+         [](QWidget* p) { return qobject_cast<StoreGoodsSpec*>(p)->entries(); },
+         [](QWidget* p) { auto* t = qobject_cast<StoreGoodsSpec*>(p); return QList<StoreGoodsFooter*>{t->groupFooter(), t->footer()}; },
+         [this] { goods->goodsAttributeLsGet(); }, 2},
+        {StoreGoodsType::ingredient,
+         [](QWidget* p) { return qobject_cast<StoreGoodsIngredient*>(p)->entries(); },
+         [](QWidget* p) { auto* t = qobject_cast<StoreGoodsIngredient*>(p); return QList<StoreGoodsFooter*>{t->columnFooter(), t->footer()}; },
+         [this] { goods->goodsIngredientCateGet(); }, 1},
+        {StoreGoodsType::combination, [](QWidget*) { return QList<SubMenuItem*>{}; },
+         [](QWidget* p) { return QList<StoreGoodsFooter*>{qobject_cast<StoreGoodsCombination*>(p)->footer()}; },
+         [this] { emit goods->changed(); }, -1},
+    };
+    StoreGoods* library = openLibrary(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.tab));
+        library->mainTabChange(c.tab);
+        ASSERT_TRUE(waitFor([&] {
+            test::flushDeletes();
+            QWidget* panel = library->panel();
+            if (!panel || !panel->isVisible()) return false;
+            bool ready = c.pressed < 0 || c.entries(panel).size() > c.pressed;
+            for (StoreGoodsFooter* f : c.footers(panel)) ready = ready && !f->buttons().isEmpty();
+            return ready;
+        }));
+        idle();
+        QWidget* panel = library->panel();
+        QList<QPointer<QWidget>> kept;
+        for (SubMenuItem* e : c.entries(panel)) kept << e;
+        QList<QPointer<KeloButton>> buttons;
+        for (StoreGoodsFooter* f : c.footers(panel))
+            for (KeloButton* b : f->buttons()) buttons << b;
+        // A footer button held while the answer comes.
+        EXPECT_TRUE(holdAcross(buttons.last(), c.answer)) << "the held footer button was made anew or let go";
+        if (c.pressed >= 0) {
+            auto* entry = c.entries(panel)[c.pressed];
+            const auto pressed = test::pressAcross<KeloTapArea>(entry, c.answer, [&] {
+                idle();
+                return true;
+            });
+            EXPECT_TRUE(pressed.kept) << "the pressed entry was made anew";
+            EXPECT_EQ(pressed.taps, 1);
+            EXPECT_TRUE(waitFor([&] { return c.entries(panel).value(c.pressed) && c.entries(panel)[c.pressed]->isSelected(); }))
+                << "the tapped entry is not the chosen one";
+        }
+        idle();
+        for (int i = 0; i < kept.size(); ++i) {
+            ASSERT_TRUE(kept[i]) << "entry " << i << " was made anew";
+            EXPECT_EQ(c.entries(panel).value(i), kept[i].data());
+        }
+        for (int i = 0; i < buttons.size(); ++i) EXPECT_TRUE(buttons[i]) << "footer button " << i << " was made anew";
+    }
+}
+
+// The category tab's sort mode: entered by a press on its footer button that
+// spans an answer; the side tabs, Move Disabled Down and the footer then stay
+// the same widgets across changes, and a side tab pressed across one is chosen.
+TEST_F(StoreGoodsPageTest, the_category_tabs_sort_mode_keeps_its_side_tabs_bar_button_and_footer) {
+    StoreGoods* library = openLibrary(true);
+    library->mainTabChange(StoreGoodsType::category);
+    StoreGoodsCategory* tab = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        tab = qobject_cast<StoreGoodsCategory*>(library->panel());
+        return tab && tab->isVisible() && tab->table() && tab->footer()->button(u"categorySortButton"_s);
+    }));
+    idle();
+    const QPointer<KeloButton> bottom = tab->bottomButton();
+    ASSERT_TRUE(bottom);
+    EXPECT_FALSE(bottom->isVisible());
+    const auto sort = test::pressAcross<KeloButton>(tab->footer()->button(u"categorySortButton"_s), [&] { emit goods->changed(); });
+    EXPECT_TRUE(sort.kept);
+    EXPECT_EQ(sort.taps, 1);
+    // All first-level categories, then 奶茶 and 甜品, which have sub-categories.
+    ASSERT_TRUE(waitFor([&] { return goods->sortState && tab->sideEntries().size() == 3; }));
+    idle();
+    ASSERT_TRUE(bottom) << "Move Disabled Down was made anew";
+    EXPECT_TRUE(bottom->isVisible());
+    QList<QPointer<SubMenuItem>> side;
+    for (SubMenuItem* e : tab->sideEntries()) side << e;
+    const QPointer<KeloButton> save = tab->footer()->button(u"categorySortSave"_s);
+    ASSERT_TRUE(save);
+    const auto chosen = test::pressAcross<KeloTapArea>(side[2], [&] { emit goods->changed(); });
+    EXPECT_TRUE(chosen.kept);
+    EXPECT_EQ(chosen.taps, 1);
+    EXPECT_EQ(goods->categoryId, 3);
+    test::settleInput();
+    for (int i = 0; i < side.size(); ++i) {
+        ASSERT_TRUE(side[i]) << "side tab " << i << " was made anew";
+        EXPECT_EQ(side[i]->isSelected(), i == 2);
+    }
+    EXPECT_TRUE(bottom && save) << "the bar's or the footer's button was made anew";
+    EXPECT_TRUE(holdAcross(bottom, [&] { emit goods->changed(); }));
+    goods->setCateSortState(false);
+    ASSERT_TRUE(waitFor([&] { return !goods->sortState && !bottom->isVisible(); }));
+    EXPECT_TRUE(bottom) << "out of sort mode the bar's button is hidden, not dropped";
 }
 
 // A category without goods in sort mode: the list gives way to the empty
