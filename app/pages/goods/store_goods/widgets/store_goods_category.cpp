@@ -323,12 +323,7 @@ void StoreGoodsCategory::rebuild() {
     const QString shape = QStringList{QString::number(sort), QString::number(topScope), QString::number(canEdit),
                                       tr.table.categoryName, QString::number(window()->width())}
                               .join(u'|');
-    if (table_ && (shownRows_.isEmpty() || shape != tableShape_)) {
-        tableArea_->hide();
-        tableArea_->deleteLater();
-        tableArea_ = nullptr;
-        table_ = nullptr;
-    }
+    if (table_ && (shownRows_.isEmpty() || shape != tableShape_)) storeGoodsDropTable(tableArea_, table_);
     if (shownRows_.isEmpty()) {
         if (!noData_) {
             noData_ = new KeloNoData({}, right_);

@@ -128,12 +128,7 @@ void StoreGoodsCombination::rebuild() {
     // new page, a filter or an answer changes its rows in place.
     const QString shape = QString::number(canEdit) + u'|' + c.table.productGroup;
     if (goods_->combinationLs.isEmpty() && !goods_->combinationHasMore) {
-        if (table_) {
-            tableArea_->hide();
-            tableArea_->deleteLater();
-            table_ = nullptr;
-            tableArea_ = nullptr;
-        }
+        if (table_) storeGoodsDropTable(tableArea_, table_);
         if (!noData_) {
             noData_ = new KeloNoData({}, this);
             layout_->insertWidget(1, noData_, 1);
@@ -143,12 +138,7 @@ void StoreGoodsCombination::rebuild() {
         if (noData_) noData_->hide();
         QList<QVariantMap> rows;
         for (qsizetype i = 0; i < goods_->combinationLs.size(); ++i) rows.append({{u"id"_s, goods_->combinationLs[i].id}});
-        if (table_ && shape != tableShape_) {
-            tableArea_->hide();
-            tableArea_->deleteLater();
-            table_ = nullptr;
-            tableArea_ = nullptr;
-        }
+        if (table_ && shape != tableShape_) storeGoodsDropTable(tableArea_, table_);
         rows_->setRows(rows);
         if (!table_) buildTable(canEdit);
         tableShape_ = shape;

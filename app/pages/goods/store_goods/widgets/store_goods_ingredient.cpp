@@ -118,30 +118,24 @@ void StoreGoodsIngredient::rebuild() {
     QStringList keys;
     for (qsizetype i = 0; i < options.size(); ++i)
         keys << u"%1|%2"_s.arg(options[i].id).arg(!(canEdit && !sort && i > 0) ? u"-"_s : i > 1 ? u"pin"_s : u"edit"_s);
-    const auto nameNow = [this](qint64 id) -> std::optional<QString> {
-        if (goods_)
-            for (const auto& o : goods_->ingredientCateOpts)
-                if (o.id == id) return o.name;
-        return std::nullopt;
-    };
     entriesKeyed_->update(
         keys,
         [&](int i) -> QWidget* {
             const goods::FilterSubTabOpt& o = options[i];
             QList<QWidget*> icons;
             if (canEdit && !sort && i > 0) {
-                auto icon = [&](KeloGlyph glyph, const char* name, std::function<void(const QString&)> onTap) {
-                    auto* b = new KeloGlyphButton(glyph, 20, KeloColor::secondaryText);
-                    b->setFixedSize(32, 38);
-                    b->setObjectName(QString::fromLatin1(name));
-                    connect(b, &KeloTapArea::tapped, this, [nameNow, id = o.id, onTap = std::move(onTap)] {
-                        if (const auto name = nameNow(id)) onTap(*name);
+                const auto now = [this, id = o.id] { return goods_ ? storeGoodsOptionNow(goods_->ingredientCateOpts, id) : std::nullopt; };
+                const QColor grey = KeloColor::secondaryText;
+                if (i > 1)
+                    icons << storeGoodsEntryIcon(KeloIcon::upStickLine, grey, "categoryPin", [this, now, id = o.id] {
+                        if (now()) goods_->ingredientCateUpStick(id);
                     });
-                    icons.append(b);
-                };
-                if (i > 1) icon(KeloIcon::upStickLine, "categoryPin", [this, id = o.id](const QString&) { goods_->ingredientCateUpStick(id); });
-                icon(KeloIcon::edit, "categoryEdit", [this, id = o.id](const QString& name) { editCategory(id, name); });
-                icon(KeloIcon::delete_, "categoryDelete", [this, id = o.id](const QString& name) { deleteCategory(id, name); });
+                icons << storeGoodsEntryIcon(KeloIcon::edit, grey, "categoryEdit", [this, now, id = o.id] {
+                    if (const auto n = now()) editCategory(id, n->second);
+                });
+                icons << storeGoodsEntryIcon(KeloIcon::delete_, grey, "categoryDelete", [this, now, id = o.id] {
+                    if (const auto n = now()) deleteCategory(id, n->second);
+                });
             }
             auto* entry = new SubMenuItem({.title = o.id == -1 ? t().common.all : o.name, .size = {216, 38},
                                            .selected = o.id == goods_->ingredientCateId, .trailing = icons, .rightInset = 0});
@@ -172,12 +166,7 @@ void StoreGoodsIngredient::rebuild() {
     // The add-ons.
     if (goods_->ingredientLs.isEmpty() && !goods_->ingredientHasMore) {
         // The empty state stays while the list is empty.
-        if (table_) {
-            tableArea_->hide();
-            tableArea_->deleteLater();
-            tableArea_ = nullptr;
-            table_ = nullptr;
-        }
+        if (table_) storeGoodsDropTable(tableArea_, table_);
         if (!tableArea_) {
             tableArea_ = new KeloNoData({}, right_);
             rightLayout_->insertWidget(1, tableArea_, 1);
@@ -187,10 +176,7 @@ void StoreGoodsIngredient::rebuild() {
         for (qsizetype i = 0; i < goods_->ingredientLs.size(); ++i)
             rows.append({{u"id"_s, goods_->ingredientLs[i].id.value_or(0)}, {u"rowIndex"_s, i}});
         if (!table_ || tableSortMode_ != sort) {
-            if (tableArea_) {
-                tableArea_->hide();
-                tableArea_->deleteLater();
-            }
+            storeGoodsDropTable(tableArea_, table_);
             tableSortMode_ = sort;
             rows_->setRows(rows);
             QPointer<StoreGoodsIngredient> self(this);

@@ -1,6 +1,7 @@
 #include "pages/goods/store_goods/widgets/store_goods_kit.h"
 
 #include "i18n/translations.h"
+#include "pages/goods/api/goods_models.h"
 #include "pages/goods/store_goods/notifier/notifier_store_goods.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
@@ -96,6 +97,20 @@ void SubMenuItem::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(spec_.selected ? kSubMenuSelected : kSubMenuIdle);
     p.drawRoundedRect(QRectF(rect()), 4, 4);
+}
+
+std::optional<std::pair<qsizetype, QString>> storeGoodsOptionNow(const QList<goods::FilterSubTabOpt>& options, qint64 id) {
+    for (qsizetype i = 0; i < options.size(); ++i)
+        if (options[i].id == id) return std::pair{i, options[i].name};
+    return std::nullopt;
+}
+
+QWidget* storeGoodsEntryIcon(KeloGlyph glyph, const QColor& color, const char* name, std::function<void()> onTap) {
+    auto* b = new KeloGlyphButton(glyph, 20, color);
+    b->setFixedSize(32, 38);
+    b->setObjectName(QString::fromLatin1(name));
+    QObject::connect(b, &KeloTapArea::tapped, b, std::move(onTap));
+    return b;
 }
 
 // ---- search box
@@ -326,6 +341,15 @@ void storeGoodsSetButtonText(KeloButton* button, const QString& text, QSize size
     const int needed = QFontMetrics(button->labelFont()).horizontalAdvance(text) + 24;
     const int width = std::max(size.width(), needed);
     if (button->width() != width || button->minimumWidth() != width) button->setFixedWidth(width);
+}
+
+void storeGoodsDropTable(QPointer<QWidget>& area, KeloTable*& table) {
+    if (area) {
+        area->hide();
+        area->deleteLater();
+    }
+    area = nullptr;
+    table = nullptr;
 }
 
 QWidget* storeGoodsCell(QWidget* content, Qt::Alignment align) {

@@ -4,6 +4,7 @@
 // icons, and the reads of the one state, the scope and the rights.
 #include "utils/json/json.h"
 #include "utils/seam.h"
+#include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_tap_area.h"
 
 #include <QHash>
@@ -14,6 +15,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QVBoxLayout;
 
@@ -22,8 +25,12 @@ namespace kelo {
 class KeloButton;
 class KeloElidedLabel;
 class KeloKeyedChildren;
+class KeloTable;
 class KeloTextField;
 class StoreGoodsNotifier;
+namespace goods {
+struct FilterSubTabOpt;
+}
 
 // The app-wide state of the library, found through the widget's scope.
 StoreGoodsNotifier* storeGoodsOf(const QWidget* from);
@@ -73,6 +80,12 @@ private:
     SubMenuItemSpec spec_;
     KeloElidedLabel* title_;
 };
+
+// The place and name of the entry `id` among `options` as they are now
+// (none: gone): a kept entry's icons act on what it shows when tapped.
+std::optional<std::pair<qsizetype, QString>> storeGoodsOptionNow(const QList<goods::FilterSubTabOpt>& options, qint64 id);
+// An icon of a side entry (pin, edit, delete): 20 pixels in a 32 × 38 tap area named `name`.
+QWidget* storeGoodsEntryIcon(KeloGlyph glyph, const QColor& color, const char* name, std::function<void()> onTap);
 
 // A white bordered search box: search icon, one-line field, and a clear
 // icon while the box holds text (when clearable).
@@ -176,6 +189,9 @@ private:
     QHash<QString, std::function<void()>> taps_;
     bool showEmpty_;
 };
+// Drops a tab's table (`area`: it or the box around it) when its columns
+// change or its list empties: hidden at once, deleted later, both cleared.
+void storeGoodsDropTable(QPointer<QWidget>& area, KeloTable*& table);
 // A table cell: `content` at the start or the end, centred in height.
 QWidget* storeGoodsCell(QWidget* content, Qt::Alignment align = Qt::AlignLeft);
 // Text of a cell, 14 pixels.

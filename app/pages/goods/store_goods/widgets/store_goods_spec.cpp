@@ -152,32 +152,25 @@ void StoreGoodsSpec::rebuild() {
     QStringList keys;
     for (qsizetype i = 0; i < options.size(); ++i)
         keys << u"%1|%2"_s.arg(options[i].id).arg(!canEdit ? u"-"_s : i > 0 ? u"pin"_s : u"edit"_s);
-    // The group's place and name now; none when it is gone.
-    const auto groupNow = [this](qint64 id) -> std::optional<std::pair<qsizetype, QString>> {
-        if (!goods_) return std::nullopt;
-        const QList<goods::FilterSubTabOpt>& now = isSpec() ? goods_->goodsSpecOpts : goods_->goodsAttrOpts;
-        for (qsizetype i = 0; i < now.size(); ++i)
-            if (now[i].id == id) return std::pair{i, now[i].name};
-        return std::nullopt;
-    };
     entriesKeyed_->update(
         keys,
         [&](int i) -> QWidget* {
             const goods::FilterSubTabOpt& o = options[i];
             QList<QWidget*> icons;
             if (canEdit) {
-                auto icon = [&](KeloGlyph glyph, const char* name, std::function<void(qsizetype, const QString&)> onTap) {
-                    auto* b = new KeloGlyphButton(glyph, 20, kSpecIconGrey);
-                    b->setFixedSize(32, 38);
-                    b->setObjectName(QString::fromLatin1(name));
-                    connect(b, &KeloTapArea::tapped, this, [groupNow, id = o.id, onTap = std::move(onTap)] {
-                        if (const auto now = groupNow(id)) onTap(now->first, now->second);
-                    });
-                    icons.append(b);
+                const auto now = [this, id = o.id] {
+                    return goods_ ? storeGoodsOptionNow(isSpec() ? goods_->goodsSpecOpts : goods_->goodsAttrOpts, id) : std::nullopt;
                 };
-                if (i > 0) icon(KeloIcon::upStickLine, "groupPin", [this, id = o.id](qsizetype at, const QString&) { pinGroup(id, at); });
-                icon(KeloIcon::edit, "groupEdit", [this, id = o.id](qsizetype, const QString& name) { editGroup(id, name); });
-                icon(KeloIcon::delete_, "groupDelete", [this, id = o.id](qsizetype, const QString& name) { deleteGroup(id, name); });
+                if (i > 0)
+                    icons << storeGoodsEntryIcon(KeloIcon::upStickLine, kSpecIconGrey, "groupPin", [this, now, id = o.id] {
+                        if (const auto n = now()) pinGroup(id, n->first);
+                    });
+                icons << storeGoodsEntryIcon(KeloIcon::edit, kSpecIconGrey, "groupEdit", [this, now, id = o.id] {
+                    if (const auto n = now()) editGroup(id, n->second);
+                });
+                icons << storeGoodsEntryIcon(KeloIcon::delete_, kSpecIconGrey, "groupDelete", [this, now, id = o.id] {
+                    if (const auto n = now()) deleteGroup(id, n->second);
+                });
             }
             auto* entry = new SubMenuItem({.title = o.name, .size = {216, 38}, .selected = o.id == selected,
                                            .trailing = icons, .rightInset = 0});
@@ -216,12 +209,7 @@ void StoreGoodsSpec::rebuild() {
     else
         for (const auto& v : goods_->currentAttrs) values.append({v.id, v.name});
     const QString shape = QString::number(isSpec()) + u'|' + QString::number(canEdit) + u'|' + tx.value;
-    if (table_ && (values.isEmpty() || shape != tableShape_)) {
-        tableArea_->hide();
-        tableArea_->deleteLater();
-        tableArea_ = nullptr;
-        table_ = nullptr;
-    }
+    if (table_ && (values.isEmpty() || shape != tableShape_)) storeGoodsDropTable(tableArea_, table_);
     if (values.isEmpty()) {
         if (!noData_) {
             noData_ = new KeloNoData({}, right_);
