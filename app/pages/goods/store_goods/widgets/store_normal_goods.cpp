@@ -116,10 +116,7 @@ void StoreNormalGoodsLs::open() {
     if (goods_->brandScope())
         if (ProviderScope* scope = ProviderScope::of(this)) scope->read(globalNotifierRiver)->getGoodsSettingFn();
     connect(goods_, &Notifier::changed, this, &StoreNormalGoodsLs::rebuild);
-    bindTexts(this, [this](const Translations&) {
-        barMode_ = -1;  // its texts are the language's
-        rebuild();
-    });
+    bindTexts(this, [this](const Translations&) { rebuild(); });
 }
 
 void StoreNormalGoodsLs::rebuild() {
@@ -237,11 +234,19 @@ void StoreNormalGoodsLs::selectCategory(const goods::FilterSubTabOpt& option) {
 // ---- the search and filter bar
 
 void StoreNormalGoodsLs::rebuildBar() {
-    // The bar is made when its mode (sorting or filtering) or the language
-    // changes; a state change sets its texts, so a search being typed, its
-    // focus and the on-screen keyboard stay.
+    // The bar is made when its mode (sorting or filtering) changes; a state
+    // change or a language switch sets its texts, so a search being typed,
+    // its focus and the on-screen keyboard stay.
     const int mode = goods_->sortState ? 1 : 0;
     if (search_ && barMode_ == mode) {
+        const auto& tr = t().goods;
+        if (mode == 1) {
+            search_->setHint(tr.storeGoods.shared.search.goodsName);
+            storeGoodsSetButtonText(bottom_, tr.storeGoods.shared.dialogs.stopGoodsToBottom, {144, 38});
+        } else {
+            search_->setHint(tr.shared.search.nameOrPinyinBarcodeCode);
+            storeGoodsSetButtonText(reset_, tr.storeGoods.shared.actions.reset, {80, 38});
+        }
         if (typeBox_) static_cast<StoreGoodsMenuBox*>(typeBox_)->setText(goodsTypeFilterText(chosenType_));
         if (stateBox_) static_cast<StoreGoodsMenuBox*>(stateBox_)->setText(goodsStatusFilterText(chosenState_, goods_->brandScope()));
         // What is typed is the keyword already; a reset clears it here.

@@ -42,8 +42,8 @@ public:
     QWidget* typeFilter() const { return typeBox_; }
     QWidget* stateFilter() const { return stateBox_; }
     StoreGoodsSearchBox* searchBox() const { return search_; }
-    QWidget* resetButton() const { return reset_; }
-    QWidget* bottomButton() const { return bottom_; }
+    KeloButton* resetButton() const { return reset_; }
+    KeloButton* bottomButton() const { return bottom_; }
     void openTypeMenu();
     void openStateMenu();
     // The category column's selection callback.
@@ -83,8 +83,8 @@ private:
     QWidget* stateBox_ = nullptr;
     StoreGoodsSearchBox* search_ = nullptr;
     int barMode_ = -1;  // what the bar was made for: 0 filtering, 1 sorting
-    QWidget* reset_ = nullptr;
-    QWidget* bottom_ = nullptr;
+    KeloButton* reset_ = nullptr;
+    KeloButton* bottom_ = nullptr;
     qint64 chosenType_ = -1;
     qint64 chosenState_ = -1;
     QPointer<QWidget> tableArea_;

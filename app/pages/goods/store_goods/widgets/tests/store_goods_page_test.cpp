@@ -212,6 +212,38 @@ TEST_F(StoreGoodsPageTest, the_search_bar_keeps_what_is_typed_while_the_list_ans
     EXPECT_EQ(search->text(), u"cola"_s);
 }
 
+// A language switch while a search is being typed: the bar's box keeps its
+// text and focus and shows the new hint; the column's entries, its button
+// and the footer's are the same widgets showing the new language. Before,
+// the switch made the bar anew (the typing lost) and the entries too.
+TEST_F(StoreGoodsPageTest, a_language_switch_keeps_the_goods_tabs_widgets_and_shows_their_new_texts) {
+    StoreGoods* library = openLibrary(true);
+    auto* tab = qobject_cast<StoreNormalGoodsLs*>(library->panel());
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(waitFor([&] { return tab->categoryEntries().size() == 6 && tab->footer()->button(u"goodsSortButton"_s); }));
+    idle();
+    const QPointer<StoreGoodsSearchBox> search = tab->searchBox();
+    const auto typed = test::typeWhileBusy(search->field(), u"co"_s);
+    ASSERT_TRUE(typed.focusKept);
+    const QPointer<SubMenuItem> all = tab->categoryEntries()[0];
+    const QPointer<KeloButton> manage = tab->categoryButton();
+    const QPointer<KeloButton> sort = tab->footer()->button(u"goodsSortButton"_s);
+    const QPointer<KeloButton> reset = tab->resetButton();
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    ASSERT_TRUE(search) << "the search box was made anew";
+    EXPECT_EQ(search->text(), u"co"_s);
+    EXPECT_TRUE(typed.focused && typed.focused->hasFocus()) << "the field lost its focus";
+    EXPECT_EQ(search->field()->findChild<QLineEdit*>()->placeholderText(), t().goods.shared.search.nameOrPinyinBarcodeCode);
+    ASSERT_TRUE(all && manage && sort && reset) << "a widget of the column, the bar or the footer was made anew";
+    EXPECT_EQ(all->title(), u"All"_s);
+    EXPECT_EQ(manage->text(), t().goods.storeGoods.shared.actions.categoryManage);
+    EXPECT_EQ(sort->text(), t().goods.storeGoods.shared.actions.goodsSort);
+    EXPECT_EQ(reset->text(), t().goods.storeGoods.shared.actions.reset);
+    EXPECT_NE(sort->text(), u"商品排序"_s);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
 TEST_F(StoreGoodsPageTest, an_account_without_the_rights_sees_dashes_and_no_buttons) {
     scope.read(accountPermRpProvider)->setState({});
     StoreGoods* library = openLibrary(true);
