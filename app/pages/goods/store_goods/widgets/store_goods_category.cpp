@@ -476,29 +476,50 @@ StoreGoodsCategoryEditor::StoreGoodsCategoryEditor(StoreGoodsNotifier* goods, co
 }
 
 void StoreGoodsCategoryEditor::refreshChoices() {
-    for (QWidget* c : std::as_const(choices_)) c->deleteLater();
-    choices_.clear();
+    // The choices are made once; a tap marks the chosen one in place.
     auto& record = goods_->goodsCategory;
     const auto& f = t().goods.storeGoods.category.form;
     const auto& s = t().goods.correlationDialog.statuses;
-    auto fill = [&](const char* name, const QList<std::tuple<QString, bool, std::function<void()>>>& items) {
-        QWidget* holder = findChild<QWidget*>(QString::fromLatin1(name));
-        if (!holder) return;
-        auto* h = static_cast<QHBoxLayout*>(holder->layout());
-        while (QLayoutItem* item = h->takeAt(0)) delete item;
-        for (const auto& [text, selected, onTap] : items) {
-            QWidget* c = categoryChoice(text, selected, onTap, choices_);
-            c->setParent(holder);
-            h->addWidget(c);
-            h->addSpacing(32);
-        }
-        h->addStretch(1);
-    };
     QPointer<StoreGoodsCategoryEditor> self(this);
-    fill("requiredChoices", {{f.yes, record.isMustSelect == 1, [self] { if (self) { self->goods_->goodsCategory.isMustSelect = 1; self->refreshChoices(); } }},
-                             {f.no, record.isMustSelect == 0, [self] { if (self) { self->goods_->goodsCategory.isMustSelect = 0; self->refreshChoices(); } }}});
-    fill("statusChoices", {{s.enabled, record.status == 1, [self] { if (self) { self->goods_->goodsCategory.status = 1; self->refreshChoices(); } }},
-                           {s.disabled, record.status == 0, [self] { if (self) { self->goods_->goodsCategory.status = 0; self->refreshChoices(); } }}});
+    const auto choose = [self](std::function<void(store_goods::GoodsCategoryStruct&)> set) {
+        return [self, set] {
+            if (!self) return;
+            set(self->goods_->goodsCategory);
+            self->refreshChoices();
+        };
+    };
+    const auto required = [&](qint64 v) { return choose([v](auto& c) { c.isMustSelect = v; }); };
+    const auto status = [&](qint64 v) { return choose([v](auto& c) { c.status = v; }); };
+    const struct {
+        const char* holder;
+        QString text;
+        bool selected;
+        std::function<void()> onTap;
+    } items[] = {{"requiredChoices", f.yes, record.isMustSelect == 1, required(1)},
+                 {"requiredChoices", f.no, record.isMustSelect == 0, required(0)},
+                 {"statusChoices", s.enabled, record.status == 1, status(1)},
+                 {"statusChoices", s.disabled, record.status == 0, status(0)}};
+    const bool made = !choices_.isEmpty();
+    int at = 0;
+    for (const auto& item : items) {
+        QWidget* holder = findChild<QWidget*>(QString::fromLatin1(item.holder));
+        if (!holder) continue;
+        if (made) {
+            QWidget* c = choices_.value(at++);
+            if (!c) continue;
+            c->setProperty("selected", item.selected);
+            if (auto* radio = c->findChild<KeloRadioCircle*>()) radio->setSelected(item.selected);
+            continue;
+        }
+        auto* h = static_cast<QHBoxLayout*>(holder->layout());
+        QWidget* c = categoryChoice(item.text, item.selected, item.onTap, choices_);
+        c->setParent(holder);
+        h->addWidget(c);
+        h->addSpacing(32);
+    }
+    if (!made)
+        for (const char* name : {"requiredChoices", "statusChoices"})
+            if (QWidget* holder = findChild<QWidget*>(QString::fromLatin1(name))) static_cast<QHBoxLayout*>(holder->layout())->addStretch(1);
 }
 
 void StoreGoodsCategoryEditor::setUploader(ImageUploader* uploader) { uploader_ = uploader; }

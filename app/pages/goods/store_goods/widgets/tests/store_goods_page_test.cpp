@@ -22,6 +22,7 @@
 #include "widgets/common/kelo_panel_transition.h"
 #include "widgets/business/tests/business_test_support.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_form_item.h"
@@ -649,6 +650,49 @@ TEST_F(StoreGoodsPageTest, removing_a_value_row_renumbers_the_rows_after_it_and_
     EXPECT_EQ(texts, (QStringList{u"全糖"_s, u"少糖"_s, u"无糖"_s}));
     creator->confirm();
     EXPECT_EQ(got, (QList<QString>{u"甜度"_s, u"全糖"_s, u"少糖"_s, u"无糖"_s}));
+}
+
+// The category editor's two-choice rows: a tap marks the chosen one in
+// place, the same widgets stay (a second tap right after lands on a live
+// choice), and a press across an answer of the library ends as a tap.
+// Before, every tap deleted and made all four choices anew.
+TEST_F(StoreGoodsPageTest, the_category_editors_choices_are_marked_in_place) {
+    StoreGoods* library = openLibrary(true);
+    library->mainTabChange(StoreGoodsType::category);
+    auto* tab = qobject_cast<StoreGoodsCategory*>(library->panel());
+    ASSERT_TRUE(waitFor([&] { return tab->table() && !goods->goodsCateLs.isEmpty(); }));
+    idle();
+    tab->newCategory();
+    auto* editor = topDialog<StoreGoodsCategoryEditor>();
+    ASSERT_NE(editor, nullptr);
+    // Required yes / no, then enabled / disabled.
+    QList<QPointer<QWidget>> choices;
+    for (QWidget* c : editor->choices()) choices << c;
+    ASSERT_EQ(choices.size(), 4);
+    const auto marks = [&] {
+        QList<bool> out;
+        for (const auto& c : choices) out << (c && c->property("selected").toBool());
+        return out;
+    };
+    EXPECT_EQ(marks(), (QList<bool>{false, true, true, false}));
+    const auto required = test::pressAcross<KeloTapArea>(static_cast<KeloTapArea*>(choices[0].data()),
+                                                         [&] { goods->goodsCateGet(true); }, [&] {
+                                                             idle();
+                                                             return true;
+                                                         });
+    EXPECT_TRUE(required.kept);
+    EXPECT_EQ(required.taps, 1);
+    test::settleInput();
+    for (int i = 0; i < choices.size(); ++i) ASSERT_TRUE(choices[i]) << "choice " << i << " was made anew";
+    EXPECT_EQ(marks(), (QList<bool>{true, false, true, false}));
+    EXPECT_EQ(goods->goodsCategory.isMustSelect, 1);
+    tap(choices[3]);
+    test::settleInput();
+    for (int i = 0; i < choices.size(); ++i) ASSERT_TRUE(choices[i]) << "choice " << i << " was made anew";
+    EXPECT_EQ(marks(), (QList<bool>{true, false, false, true}));
+    EXPECT_EQ(goods->goodsCategory.status, 0);
+    EXPECT_TRUE(choices[3]->findChild<KeloRadioCircle*>()->isSelected());
+    KeloNavigator::pop(editor);
 }
 
 TEST_F(StoreGoodsPageTest, the_category_picture_comes_from_the_picked_file_and_a_failed_upload_keeps_the_former_one) {
