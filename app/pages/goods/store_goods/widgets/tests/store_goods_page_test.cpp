@@ -141,6 +141,16 @@ protected:
         });
         return found;
     }
+    // The goods tab once its column (All, then 奶茶 with three sub-categories,
+    // 咖啡, 甜品, 套餐 and 季节限定) and its footer show and nothing loads.
+    StoreNormalGoodsLs* settledGoodsTab(StoreGoods* library) {
+        auto* tab = qobject_cast<StoreNormalGoodsLs*>(library->panel());
+        const bool shown = tab && waitFor([&] {
+            return tab->categoryEntries().size() == 6 && tab->footer()->button(u"goodsSortButton"_s);
+        });
+        idle();
+        return shown ? tab : nullptr;
+    }
     // Holds `button` while `answer` runs: whether the same button is still
     // there and pressed once it is answered; then lets go off it (no tap).
     bool holdAcross(KeloButton* button, const std::function<void()>& answer) {
@@ -218,11 +228,8 @@ TEST_F(StoreGoodsPageTest, the_search_bar_keeps_what_is_typed_while_the_list_ans
 // and the footer's are the same widgets showing the new language. Before,
 // the switch made the bar anew (the typing lost) and the entries too.
 TEST_F(StoreGoodsPageTest, a_language_switch_keeps_the_goods_tabs_widgets_and_shows_their_new_texts) {
-    StoreGoods* library = openLibrary(true);
-    auto* tab = qobject_cast<StoreNormalGoodsLs*>(library->panel());
+    StoreNormalGoodsLs* tab = settledGoodsTab(openLibrary(true));
     ASSERT_NE(tab, nullptr);
-    ASSERT_TRUE(waitFor([&] { return tab->categoryEntries().size() == 6 && tab->footer()->button(u"goodsSortButton"_s); }));
-    idle();
     const QPointer<StoreGoodsSearchBox> search = tab->searchBox();
     const auto typed = test::typeWhileBusy(search->field(), u"co"_s);
     ASSERT_TRUE(typed.focusKept);
@@ -386,12 +393,8 @@ TEST_F(StoreGoodsPageTest, a_state_change_while_a_rows_button_is_held_keeps_the_
 // entry or a footer button that spans an answer ends as a tap, and a parent
 // category opens in place. Before, all of them were made anew on every change.
 TEST_F(StoreGoodsPageTest, the_goods_tabs_category_column_and_footer_keep_their_widgets_and_a_press_across_an_answer_taps) {
-    StoreGoods* library = openLibrary(true);
-    auto* tab = qobject_cast<StoreNormalGoodsLs*>(library->panel());
+    StoreNormalGoodsLs* tab = settledGoodsTab(openLibrary(true));
     ASSERT_NE(tab, nullptr);
-    // All, then 奶茶 (three sub-categories), 咖啡, 甜品, 套餐 and 季节限定.
-    ASSERT_TRUE(waitFor([&] { return tab->categoryEntries().size() == 6 && tab->footer()->button(u"goodsSortButton"_s); }));
-    idle();
     QList<QPointer<SubMenuItem>> entries;
     for (SubMenuItem* e : tab->categoryEntries()) entries << e;
     const QPointer<KeloButton> manage = tab->categoryButton();
