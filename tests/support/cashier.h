@@ -106,4 +106,32 @@ inline bool selectStaysOpen(QWidget* select, const std::function<bool()>& isOpen
     return isOpen();
 }
 
+struct Pressed {
+    bool kept = false;  // the pressed widget outlived the answer
+    int taps = 0;       // the taps it sent once let go (1: the press ended as a tap)
+};
+
+// Presses the centre of `area` through its window, runs `answer` (an answer
+// or a push arriving under the finger), waits for `arrived`, then lets go on
+// the same spot. `Area` has a `tapped` signal (a KeloTapArea, a button).
+template <typename Area>
+Pressed pressAcross(Area* area, const std::function<void()>& answer, const std::function<bool()>& arrived = {}) {
+    settleInput();
+    Pressed out;
+    QPointer<Area> held(area);
+    QWidget* top = area->window();
+    const QPoint at = area->mapTo(top, area->rect().center());
+    const QMetaObject::Connection counting = QObject::connect(area, &Area::tapped, area, [&out] { ++out.taps; });
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    if (answer) answer();
+    if (arrived) waitFor(arrived);
+    settleInput();
+    out.kept = held;
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+    settleInput();
+    QObject::disconnect(counting);
+    return out;
+}
+
 }  // namespace kelo::test

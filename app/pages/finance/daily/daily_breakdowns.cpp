@@ -4,6 +4,7 @@
 #include "pages/finance/overall_business/widgets/overall_business_composition_card.h"
 #include "pages/finance/widgets/finance_cards.h"
 #include "utils/decimal.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_theme.h"
@@ -295,6 +296,7 @@ DailyBreakdownCard::DailyBreakdownCard(QWidget* header, bool expanded, bool rank
         rowsColumn_->addWidget(ranking_);
     }
     rowsColumn_->addStretch(1);
+    rowsKeyed_ = new KeloKeyedChildren(rowsColumn_, this);
     scroll->setWidget(rowsBox_);
     column->addWidget(scroll, 1);
     noData_ = new KeloNoData({}, this);
@@ -315,30 +317,36 @@ DailyBreakdownCard::DailyBreakdownCard(QWidget* header, bool expanded, bool rank
     setBreakdown({});
 }
 
+QScrollArea* DailyBreakdownCard::rowsScroll() const {
+    return qobject_cast<QScrollArea*>(rowsBox_->parentWidget()->parentWidget());
+}
+
 QString DailyBreakdownCard::totalText() const { return footer_->isHidden() ? QString() : total_->text(); }
 
 void DailyBreakdownCard::setBreakdown(const DailyBreakdown& breakdown) {
-    // Rows of the same number keep their open or closed state.
-    const bool same = built_ && breakdown.rows.size() == breakdown_.rows.size();
     rowsBox_->setUpdatesEnabled(false);
     if (ranking_) {
         ranking_->setRows(breakdown.rows);
-    } else if (same) {
-        // Only the rows that changed are made again.
-        for (int i = 0; i < tables_.size(); ++i)
-            if (!sameDailyRow(breakdown.rows[i], breakdown_.rows[i])) tables_[i]->setItem(breakdown.rows[i]);
     } else {
-        qDeleteAll(tables_);
+        // The rows are keyed by their names: a kept row stays open or folded
+        // as the cashier left it, and only a changed one draws its figures
+        // again; the card's scroll position stays.
+        QStringList keys;
+        for (const KeloTreeSerialTableItem& row : breakdown.rows) keys << row.name;
+        rowsKeyed_->update(
+            keys,
+            [this, &breakdown](int i) -> QWidget* {
+                return new KeloTreeSerialTable({.item = breakdown.rows[i], .initiallyExpanded = expanded_}, rowsBox_);
+            },
+            [&breakdown](QWidget* w, int i) {
+                auto* table = static_cast<KeloTreeSerialTable*>(w);
+                if (!sameDailyRow(breakdown.rows[i], table->item())) table->setItem(breakdown.rows[i]);
+            });
         tables_.clear();
-        for (int i = 0; i < breakdown.rows.size(); ++i) {
-            auto* table = new KeloTreeSerialTable({.item = breakdown.rows[i], .initiallyExpanded = expanded_}, rowsBox_);
-            tables_ << table;
-            rowsColumn_->insertWidget(i, table);
-        }
+        for (QWidget* w : rowsKeyed_->children()) tables_ << static_cast<KeloTreeSerialTable*>(w);
     }
     breakdown_ = breakdown;
     rowsBox_->setUpdatesEnabled(true);
-    built_ = true;
     const bool empty = breakdown.rows.isEmpty();
     noData_->setVisible(empty);
     rowsBox_->parentWidget()->parentWidget()->setVisible(!empty);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace kelo {
@@ -63,6 +64,8 @@ public:
     const DailyBreakdown& breakdown() const { return breakdown_; }
     QList<KeloTreeSerialTable*> tables() const { return tables_; }
     QWidget* noData() const { return noData_; }
+    // The scrolling area of the rows.
+    QScrollArea* rowsScroll() const;
     QString totalText() const;
 
 protected:
@@ -72,8 +75,8 @@ private:
     bool expanded_;
     DailyRankingList* ranking_ = nullptr;
     DailyBreakdown breakdown_;
-    bool built_ = false;
     QWidget* rowsBox_;
+    class KeloKeyedChildren* rowsKeyed_;
     QVBoxLayout* rowsColumn_;
     QWidget* footer_;
     class QLabel* total_;

@@ -267,14 +267,9 @@ DailyRankingHeader::DailyRankingHeader(const QString& quantity, const QString& a
 void DailyRankingHeader::setSortType(qint64 sortType) {
     sortType_ = sortType;
     // The active order: a dark down arrow; the other: the grey both-ways mark.
-    for (auto [icon, value] : {std::pair{quantityIcon_, qint64(1)}, std::pair{amountIcon_, qint64(2)}}) {
-        auto* fresh = new FinanceGlyph(value == sortType ? KeloIcon::arrowDown2 : KeloIcon::unfoldMore, 14,
-                                       value == sortType ? QColor(0x25, 0x2B, 0x3B) : KeloColor::secondaryText, 0,
-                                       icon->parentWidget());
-        icon->parentWidget()->layout()->replaceWidget(icon, fresh);
-        delete icon;
-        (value == 1 ? quantityIcon_ : amountIcon_) = fresh;
-    }
+    for (auto [icon, value] : {std::pair{quantityIcon_, qint64(1)}, std::pair{amountIcon_, qint64(2)}})
+        icon->setGlyph(value == sortType ? KeloIcon::arrowDown2 : KeloIcon::unfoldMore,
+                       value == sortType ? QColor(0x25, 0x2B, 0x3B) : KeloColor::secondaryText);
 }
 
 // ---- page

@@ -61,6 +61,7 @@ public:
     void setSortType(qint64 sortType);
     qint64 sortType() const { return sortType_; }
     class KeloTapArea* cell(qint64 value) const { return value == 1 ? quantity_ : amount_; }
+    class FinanceGlyph* icon(qint64 value) const { return value == 1 ? quantityIcon_ : amountIcon_; }
 
 signals:
     void sortTapped(qint64 value);

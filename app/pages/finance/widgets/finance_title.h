@@ -47,6 +47,15 @@ class FinanceGlyph : public QWidget {
 public:
     FinanceGlyph(KeloGlyph glyph, int size, const QColor& color, qreal turns = 0, QWidget* parent = nullptr);
     qreal turns() const { return turns_; }
+    KeloGlyph glyph() const { return glyph_; }
+    QColor color() const { return color_; }
+    // Another mark in place (the sort cell's order).
+    void setGlyph(KeloGlyph glyph, const QColor& color) {
+        if (glyph_ == glyph && color_ == color) return;
+        glyph_ = glyph;
+        color_ = color;
+        update();
+    }
     void setTurns(qreal turns) {
         turns_ = turns;
         update();

@@ -6,6 +6,7 @@
 #include "pages/finance/tests/finance_report_test.h"
 #include "pages/finance/widgets/finance_cards.h"
 #include "pages/finance/widgets/finance_filter.h"
+#include "pages/finance/widgets/finance_title.h"
 #include "support/cashier.h"
 #include "support/layout_check.h"
 #include "utils/clock.h"
@@ -248,6 +249,71 @@ TEST_F(DailySummaryPageTest, the_payments_answer_again_keeps_an_opened_row) {
     EXPECT_EQ(page->collectionTable()->tables().value(0), wechat.data());
     EXPECT_TRUE(wechat->isExpanded()) << "the opened row stays open";
     ASSERT_TRUE(page->collectionTable()->totalRow());
+}
+
+// A turnover answer with one more income type: the rows there were stay the
+// same widgets, the opened one stays open, and the card keeps its scroll.
+// Before, a new number of rows made every row anew, folded and at the top.
+TEST_F(DailySummaryPageTest, a_turnover_answer_with_another_row_keeps_the_opened_rows_and_the_cards_scroll) {
+    const auto day = [](int types) {
+        AssistantDailySettlementDataTurnoverResp t = turnoverDay();
+        t.turnoverIncomeCompose.clear();
+        for (int i = 0; i < types; ++i) {
+            AssistantDailySettlementDataTurnoverIncomeCompose e{.name = u"方式 %1"_s.arg(i + 1), .num = 1, .price = 10.0 + i};
+            if (i == 1) e.children = {{.name = u"微信"_s, .num = 1, .price = 11}};
+            t.turnoverIncomeCompose << e;
+        }
+        return envelope(turnoverJson(t));
+    };
+    backend.addRule({.path = DailySummaryApi::kTurnoverPath, .body = day(10)});
+    DailySummary* page = open();
+    ASSERT_TRUE(test::waitFor([&] { return page->cards().size() == 4 && page->cards()[0]->tables().size() == 10; }));
+    DailyBreakdownCard* income = page->cards()[0];
+    QList<QPointer<KeloTreeSerialTable>> rows;
+    for (KeloTreeSerialTable* r : income->tables()) rows << r;
+    rows[1]->toggle();
+    ASSERT_TRUE(rows[1]->isExpanded());
+    test::settleInput();
+    QScrollBar* bar = income->rowsScroll()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 40);
+    backend.addRule({.path = DailySummaryApi::kTurnoverPath, .body = day(11)});
+    const auto scrolled = test::scrollThenReload(bar, 40, [&] { page->report()->fetchTurnover(); },
+                                                 [&] { return income->tables().size() == 11; });
+    ASSERT_TRUE(scrolled.arrived);
+    for (int i = 0; i < rows.size(); ++i) {
+        ASSERT_TRUE(rows[i]) << "row " << i << " was made anew";
+        EXPECT_EQ(income->tables()[i], rows[i].data());
+    }
+    EXPECT_TRUE(rows[1]->isExpanded()) << "the opened row was folded";
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    EXPECT_EQ(income->totalText(), u"165.0"_s);
+}
+
+// A ranking's sort cell pressed while the goods answer: the press ends as a
+// tap that sorts, and the header's order marks are the same widgets showing
+// the new order. Before, every sort answer made the marks anew.
+TEST_F(DailySummaryPageTest, a_ranking_sort_pressed_across_an_answer_sorts_and_keeps_the_headers_marks) {
+    DailySummary* page = open();
+    page->tabs()->changed(u"goods"_s);
+    ASSERT_TRUE(test::waitFor([&] { return page->rankingHeaders().size() == 3 && !page->report()->loading(); }));
+    test::settleInput();
+    DailyRankingHeader* header = page->rankingHeaders()[0];
+    const QPointer<FinanceGlyph> quantity = header->icon(1);
+    const QPointer<FinanceGlyph> amount = header->icon(2);
+    EXPECT_EQ(quantity->glyph(), KeloGlyph(KeloIcon::arrowDown2));
+    EXPECT_EQ(amount->glyph(), KeloGlyph(KeloIcon::unfoldMore));
+    const auto pressed = test::pressAcross<KeloTapArea>(header->cell(2), [&] { page->report()->fetchGoods(); },
+                                                        [&] { return !page->report()->loading(); });
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(test::waitFor([&] {
+        return !page->report()->loading() && page->cards()[1]->rankingList()->rows().value(0).name == u"金额 1"_s;
+    }));
+    EXPECT_EQ(page->rankingHeaders().value(0), header);
+    ASSERT_TRUE(quantity && amount) << "a sort mark was made anew";
+    EXPECT_EQ(header->icon(1), quantity.data());
+    EXPECT_EQ(amount->glyph(), KeloGlyph(KeloIcon::arrowDown2));
+    EXPECT_EQ(quantity->glyph(), KeloGlyph(KeloIcon::unfoldMore));
 }
 
 TEST_F(DailySummaryPageTest, print_asks_first_then_sends_the_day_and_the_sorts) {

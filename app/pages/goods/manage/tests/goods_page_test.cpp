@@ -1186,6 +1186,62 @@ TEST_F(GoodsPageTest, under_select_all_the_bar_counts_the_lists_total_and_a_row_
     }
 }
 
+// The batch bars of the goods and the add-on lists (one builder): the bar,
+// its select-all box and its buttons stay the same widgets across answers,
+// and a press on a button that spans an answer ends as a tap. The buttons
+// shown are the mode's.
+TEST_F(GoodsPageTest, a_batch_bar_keeps_its_widgets_and_a_press_on_its_button_across_an_answer_taps) {
+    struct Case {
+        GoodsPageTab tab;
+        bool addOns;
+        QString enter, leave;
+        QStringList batchButtons;
+    };
+    for (const Case& c : {Case{GoodsPageTab::sale, false, u"goodsBatchEnter"_s, u"goodsBatchCancel"_s,
+                               {u"goodsBatchTakeOff"_s, u"goodsBatchPutOn"_s}},
+                          Case{GoodsPageTab::sellOff, true, u"ingredientBatchEnter"_s, u"ingredientBatchClear"_s,
+                               {u"ingredientBatchUndo"_s, u"ingredientBatchSellOff"_s}}}) {
+        SCOPED_TRACE(c.addOns);
+        open();
+        if (c.tab != GoodsPageTab::sellOff) choose(c.tab);
+        if (c.addOns) shown<GoodsSellOff>()->chooseSubTab(1);
+        const auto bar = [&]() -> GoodsBatchBar* {
+            if (c.addOns) return shown<IngredientLs>() ? shown<IngredientLs>()->batchBar() : nullptr;
+            return shown<NormalGoodsLs>() ? shown<NormalGoodsLs>()->batchBar() : nullptr;
+        };
+        ASSERT_TRUE(test::waitFor([&] {
+            return bar() && bar()->isVisible() && bar()->button(c.enter) && !goods->isLoading && !goods->ingredientLoading;
+        }));
+        const QPointer<GoodsBatchBar> keptBar = bar();
+        const QPointer<KeloCheckbox> box = bar()->selectAllBox();
+        EXPECT_FALSE(box->isVisible());
+        // Batch Operate pressed while the list answers again.
+        const auto entered = test::pressAcross<KeloButton>(bar()->button(c.enter), [&] {
+            if (c.addOns) goods->ingredientListGet(true);
+            else goods->goodsListGet({.isReset = true});
+        }, [&] { return !goods->isLoading && !goods->ingredientLoading; });
+        EXPECT_TRUE(entered.kept) << "the pressed button was made anew";
+        EXPECT_EQ(entered.taps, 1);
+        ASSERT_TRUE(test::waitFor([&] { return goods->isBatch && !goods->isLoading && !goods->ingredientLoading; }));
+        test::settleInput();
+        ASSERT_EQ(bar(), keptBar.data()) << "the bar was made anew";
+        EXPECT_EQ(bar()->selectAllBox(), box.data());
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(bar()->button(c.enter), nullptr) << "Batch Operate shows in batch mode";
+        for (const QString& name : c.batchButtons) EXPECT_NE(bar()->button(name), nullptr) << name.toStdString();
+        // Cancel pressed while a push makes the state tell its change.
+        const QPointer<KeloButton> leave = bar()->button(c.leave);
+        ASSERT_TRUE(leave);
+        const auto left = test::pressAcross<KeloButton>(leave, [&] { emit goods->changed(); });
+        EXPECT_TRUE(left.kept);
+        EXPECT_EQ(left.taps, 1);
+        EXPECT_TRUE(test::waitFor([&] { return !goods->isBatch; })) << "the press on Cancel was lost";
+        test::settleInput();
+        EXPECT_TRUE(leave && box && keptBar) << "a widget of the bar was made anew";
+        EXPECT_FALSE(box->isVisible());
+    }
+}
+
 TEST_F(GoodsPageTest, the_lists_end_with_their_own_text_in_both_languages) {
     for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
         LocaleSettings::instance().setLocale(locale);

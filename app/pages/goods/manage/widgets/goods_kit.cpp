@@ -1,5 +1,6 @@
 #include "pages/goods/manage/widgets/goods_kit.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/goods/state/goods_notifier.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -109,6 +110,64 @@ void GoodsBorderBox::paintEvent(QPaintEvent*) {
 void GoodsTopLine::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(QRect(0, 0, width(), 1), KeloColor::separator);
+}
+
+GoodsBatchBar::GoodsBatchBar(const QString& prefix, std::function<void()> selectAll,
+                             const QList<GoodsBatchButton>& buttons, QWidget* parent)
+    : GoodsTopLine(parent) {
+    setObjectName(prefix + u"BatchBar"_s);
+    setFixedHeight(68);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 12, 12, 0);
+    row->setSpacing(8);
+    selectAll_ = new KeloCheckbox({}, this);
+    selectAll_->setObjectName(prefix + u"SelectAll"_s);
+    connect(selectAll_, &KeloCheckbox::changed, this, [selectAll] { selectAll(); });
+    row->addWidget(selectAll_);
+    auto* all = new KeloTapArea(this);
+    auto* allRow = new QHBoxLayout(all);
+    allRow->setContentsMargins(0, 0, 8, 0);
+    auto* allLabel = keloLabel({}, 14, 400, KeloColor::text, all);
+    allRow->addWidget(allLabel);
+    connect(all, &KeloTapArea::tapped, this, [selectAll] { selectAll(); });
+    row->addWidget(all);
+    auto* before = keloLabel({}, 14, 400, KeloColor::text, this);
+    row->addWidget(before);
+    count_ = keloLabel({}, 14, 600, KeloColor::accent, this);
+    count_->setObjectName(prefix + u"SelectedCount"_s);
+    row->addWidget(count_);
+    auto* after = keloLabel({}, 14, 400, KeloColor::text, this);
+    row->addWidget(after);
+    batchOnly_ = {selectAll_, all, before, count_, after};
+    row->addStretch(1);
+    for (const GoodsBatchButton& spec : buttons) {
+        auto* b = new KeloButton({.type = spec.primary ? KeloButtonType::primary : KeloButtonType::outline, .size = spec.size,
+                                  .fontSize = 14, .isOutlineLight = spec.outlineLight},
+                                 this);
+        b->setObjectName(spec.name);
+        connect(b, &KeloTapArea::tapped, this, spec.onTap);
+        row->addWidget(b);
+        buttons_ << b;
+    }
+    bindTexts(this, [=, this](const Translations& tr) {
+        allLabel->setText(tr.common.all);
+        before->setText(tr.goods.shared.counts.selectedPrefix);
+        after->setText(tr.goods.shared.counts.goodsSuffix);
+        for (int i = 0; i < buttons_.size(); ++i) buttons_[i]->setText(buttons[i].text(tr));
+    });
+}
+
+void GoodsBatchBar::setShown(bool batch, bool selectedAll, const QString& count, const QStringList& buttons) {
+    for (QWidget* w : std::as_const(batchOnly_)) w->setVisible(batch);
+    for (KeloButton* b : std::as_const(buttons_)) b->setVisible(buttons.contains(b->objectName()));
+    selectAll_->setChecked(selectedAll);
+    if (count_->text() != count) count_->setText(count);
+}
+
+KeloButton* GoodsBatchBar::button(const QString& name) const {
+    for (KeloButton* b : buttons_)
+        if (b->objectName() == name && !b->isHidden()) return b;
+    return nullptr;
 }
 
 GoodsDropBox::GoodsDropBox(QSize size, QWidget* parent) : KeloTapArea(parent) { setFixedSize(size); }

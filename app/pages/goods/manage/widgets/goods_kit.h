@@ -29,10 +29,12 @@ namespace kelo {
 
 class GoodsNotifier;
 class KeloButton;
+class KeloCheckbox;
 class KeloTable;
 class KeloTableModel;
 class KeloTextField;
 class ProviderScope;
+class Translations;
 
 // A white box with the thin grey border and 4 of corner radius (search
 // boxes, the goods card).
@@ -51,6 +53,41 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+};
+
+// One button of a batch bar.
+struct GoodsBatchButton {
+    QString name;  // its object name
+    bool primary = false;
+    QSize size{134, 44};
+    bool outlineLight = false;
+    std::function<QString(const Translations&)> text;
+    std::function<void()> onTap;
+};
+
+// The bar under a goods or add-on list: in batch mode the select-all box,
+// "All" and "Selected N goods", then the buttons at the end. Made once with
+// every button it may show; `setShown` shows, hides and updates what is
+// there, so a press on a button or on the box that spans an answer still
+// ends as a tap. Its object names start with `prefix` ("goods": goodsBatchBar,
+// goodsSelectAll, goodsSelectedCount).
+class GoodsBatchBar : public GoodsTopLine {
+    Q_OBJECT
+public:
+    GoodsBatchBar(const QString& prefix, std::function<void()> selectAll, const QList<GoodsBatchButton>& buttons,
+                  QWidget* parent = nullptr);
+    // `batch` shows the select-all and the count; `buttons` names the buttons shown.
+    void setShown(bool batch, bool selectedAll, const QString& count, const QStringList& buttons);
+    // A shown button by its name.
+    KeloButton* button(const QString& name) const;
+    KeloCheckbox* selectAllBox() const { return selectAll_; }
+    QString countText() const { return count_->text(); }
+
+private:
+    KeloCheckbox* selectAll_;
+    QLabel* count_;
+    QList<QWidget*> batchOnly_;
+    QList<KeloButton*> buttons_;
 };
 
 // A bordered box showing a choice and a small down arrow; a tap opens its menu.

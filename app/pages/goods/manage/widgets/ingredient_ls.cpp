@@ -331,68 +331,26 @@ void IngredientLs::rebuildTable() {
     grid_.place(table, bodyLayout_);
 }
 
-KeloButton* IngredientLs::batchButton(const QString& name) const {
-    if (!batchBar_) return nullptr;
-    auto* b = batchBar_->findChild<KeloButton*>(name, Qt::FindDirectChildrenOnly);
-    return b && !b->isHidden() ? b : nullptr;
-}
+KeloButton* IngredientLs::batchButton(const QString& name) const { return batchBar_ ? batchBar_->button(name) : nullptr; }
 
-QString IngredientLs::selectedCountText() const { return selectedCount_ ? selectedCount_->text() : QString(); }
+KeloCheckbox* IngredientLs::selectAllBox() const { return batchBar_ ? batchBar_->selectAllBox() : nullptr; }
+
+QString IngredientLs::selectedCountText() const { return batchBar_ ? batchBar_->countText() : QString(); }
 
 void IngredientLs::buildBatchBar() {
-    batchBar_ = new GoodsTopLine(body_);
-    batchBar_->setObjectName(u"ingredientBatchBar"_s);
-    batchBar_->setFixedHeight(68);
+    using Tr = const Translations&;
+    batchBar_ = new GoodsBatchBar(
+        u"ingredient"_s, [this] { if (goods_) goods_->goodsSelectedAll(u"ingredient"_s); },
+        {{.name = u"ingredientBatchEnter"_s, .primary = true, .text = [](Tr tr) { return tr.goods.shared.actions.batchOperate; },
+          .onTap = [this] { enterBatch(); }},
+         {.name = u"ingredientBatchClear"_s, .text = [](Tr tr) { return tr.goods.shared.actions.cancelSelection; },
+          .onTap = [this] { if (goods_) goods_->batchReset(); }},
+         {.name = u"ingredientBatchUndo"_s, .outlineLight = true,
+          .text = [](Tr tr) { return tr.goods.shared.dialogs.batchCancelSellOffTitle; }, .onTap = [this] { batchSellOff(true); }},
+         {.name = u"ingredientBatchSellOff"_s, .primary = true,
+          .text = [](Tr tr) { return tr.goods.shared.dialogs.batchSellOffTitle; }, .onTap = [this] { batchSellOff(false); }}},
+        body_);
     bodyLayout_->addWidget(batchBar_);
-    auto* row = new QHBoxLayout(batchBar_);
-    row->setContentsMargins(12, 12, 12, 0);
-    row->setSpacing(8);
-    selectAll_ = new KeloCheckbox({}, batchBar_);
-    selectAll_->setObjectName(u"ingredientSelectAll"_s);
-    connect(selectAll_, &KeloCheckbox::changed, this, [this] {
-        if (goods_) goods_->goodsSelectedAll(u"ingredient"_s);
-    });
-    row->addWidget(selectAll_);
-    auto* all = new KeloTapArea(batchBar_);
-    auto* allRow = new QHBoxLayout(all);
-    allRow->setContentsMargins(0, 0, 8, 0);
-    auto* allLabel = keloLabel({}, 14, 400, KeloColor::text, all);
-    allRow->addWidget(allLabel);
-    connect(all, &KeloTapArea::tapped, this, [this] {
-        if (goods_) goods_->goodsSelectedAll(u"ingredient"_s);
-    });
-    row->addWidget(all);
-    auto* prefix = keloLabel({}, 14, 400, KeloColor::text, batchBar_);
-    row->addWidget(prefix);
-    selectedCount_ = keloLabel({}, 14, 600, KeloColor::accent, batchBar_);
-    selectedCount_->setObjectName(u"ingredientSelectedCount"_s);
-    row->addWidget(selectedCount_);
-    auto* suffix = keloLabel({}, 14, 400, KeloColor::text, batchBar_);
-    row->addWidget(suffix);
-    row->addStretch(1);
-    auto button = [&](const QString& name, KeloButtonType type, bool light, auto onTap) {
-        auto* b = new KeloButton({.type = type, .size = {134, 44}, .fontSize = 14, .isOutlineLight = light}, batchBar_);
-        b->setObjectName(name);
-        connect(b, &KeloTapArea::tapped, this, onTap);
-        row->addWidget(b);
-        return b;
-    };
-    enter_ = button(u"ingredientBatchEnter"_s, KeloButtonType::primary, false, [this] { enterBatch(); });
-    auto* clear = button(u"ingredientBatchClear"_s, KeloButtonType::outline, false, [this] {
-        if (goods_) goods_->batchReset();
-    });
-    auto* undo = button(u"ingredientBatchUndo"_s, KeloButtonType::outline, true, [this] { batchSellOff(true); });
-    auto* mark = button(u"ingredientBatchSellOff"_s, KeloButtonType::primary, false, [this] { batchSellOff(false); });
-    batchOnly_ = {selectAll_, all, prefix, selectedCount_, suffix, clear, undo, mark};
-    bindTexts(batchBar_, [=, enter = enter_](const Translations& tr) {
-        allLabel->setText(tr.common.all);
-        prefix->setText(tr.goods.shared.counts.selectedPrefix);
-        suffix->setText(tr.goods.shared.counts.goodsSuffix);
-        enter->setText(tr.goods.shared.actions.batchOperate);
-        clear->setText(tr.goods.shared.actions.cancelSelection);
-        undo->setText(tr.goods.shared.dialogs.batchCancelSellOffTitle);
-        mark->setText(tr.goods.shared.dialogs.batchSellOffTitle);
-    });
 }
 
 void IngredientLs::rebuildBatchBar() {
@@ -403,10 +361,10 @@ void IngredientLs::rebuildBatchBar() {
     const bool shown = listType_ == u"sellOff" && !empty && (goods_->isBatch || canBatch);
     batchBar_->setVisible(shown);
     if (!shown) return;
-    for (QWidget* w : std::as_const(batchOnly_)) w->setVisible(goods_->isBatch);
-    enter_->setVisible(!goods_->isBatch);
-    selectAll_->setChecked(goods_->isSelectedAll);
-    selectedCount_->setText(QString::number(goodsSelectedCount(*goods_, u"ingredient"_s)));
+    const QStringList buttons = goods_->isBatch ? QStringList{u"ingredientBatchClear"_s, u"ingredientBatchUndo"_s, u"ingredientBatchSellOff"_s}
+                                                : QStringList{u"ingredientBatchEnter"_s};
+    batchBar_->setShown(goods_->isBatch, goods_->isSelectedAll,
+                        QString::number(goodsSelectedCount(*goods_, u"ingredient"_s)), buttons);
 }
 
 void IngredientLs::enterBatch() {

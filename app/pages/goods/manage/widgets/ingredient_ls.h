@@ -29,10 +29,10 @@ public:
 
     KeloTable* table() const { return grid_.table; }
     QWidget* noData() const { return grid_.noData; }
-    QWidget* batchBar() const { return batchBar_; }
+    GoodsBatchBar* batchBar() const { return batchBar_; }
     KeloTextField* searchField() const { return search_; }
     KeloButton* batchButton(const QString& name) const;
-    KeloCheckbox* selectAllBox() const { return selectAll_; }
+    KeloCheckbox* selectAllBox() const;
     QString selectedCountText() const;
 
     void tapOperate(int row);
@@ -69,11 +69,7 @@ private:
     QWidget* body_ = nullptr;
     QVBoxLayout* bodyLayout_ = nullptr;
     GoodsListBody grid_;
-    QWidget* batchBar_ = nullptr;
-    KeloCheckbox* selectAll_ = nullptr;
-    QLabel* selectedCount_ = nullptr;
-    KeloButton* enter_ = nullptr;
-    QList<QWidget*> batchOnly_;  // what the batch bar shows in batch mode only
+    GoodsBatchBar* batchBar_ = nullptr;
 };
 
 // The spec-value (GoodsSpec, "spec") or attribute-value (GoodsAttr, "attr")

@@ -603,79 +603,38 @@ void NormalGoodsLs::tapOperate(int row) {
 
 // ---- batch bar
 
-KeloButton* NormalGoodsLs::batchButton(const QString& name) const {
-    if (!batchBar_) return nullptr;
-    auto* b = batchBar_->findChild<KeloButton*>(name, Qt::FindDirectChildrenOnly);
-    return b && !b->isHidden() ? b : nullptr;
-}
+KeloButton* NormalGoodsLs::batchButton(const QString& name) const { return batchBar_ ? batchBar_->button(name) : nullptr; }
+
+KeloCheckbox* NormalGoodsLs::selectAllBox() const { return batchBar_ ? batchBar_->selectAllBox() : nullptr; }
 
 QString NormalGoodsLs::selectedCountText() const {
     return goods_ ? QString::number(goodsSelectedCount(*goods_, listType_)) : QString();
 }
 
 void NormalGoodsLs::buildBatchBar() {
-    batchBar_ = new GoodsTopLine(body_);
-    batchBar_->setObjectName(u"goodsBatchBar"_s);
-    batchBar_->setFixedHeight(68);
-    bodyLayout_->addWidget(batchBar_);
-    auto* row = new QHBoxLayout(batchBar_);
-    row->setContentsMargins(12, 12, 12, 0);
-    row->setSpacing(8);
-    selectAll_ = new KeloCheckbox({}, batchBar_);
-    selectAll_->setObjectName(u"goodsSelectAll"_s);
-    connect(selectAll_, &KeloCheckbox::changed, this, [this] {
-        if (goods_) goods_->goodsSelectedAll(listType_);
-    });
-    row->addWidget(selectAll_);
-    auto* all = new KeloTapArea(batchBar_);
-    auto* allRow = new QHBoxLayout(all);
-    allRow->setContentsMargins(0, 0, 8, 0);
-    auto* allLabel = keloLabel({}, 14, 400, KeloColor::text, all);
-    allRow->addWidget(allLabel);
-    connect(all, &KeloTapArea::tapped, this, [this] {
-        if (goods_) goods_->goodsSelectedAll(listType_);
-    });
-    row->addWidget(all);
-    auto* prefix = keloLabel({}, 14, 400, KeloColor::text, batchBar_);
-    row->addWidget(prefix);
-    selectedCount_ = keloLabel({}, 14, 600, KeloColor::accent, batchBar_);
-    selectedCount_->setObjectName(u"goodsSelectedCount"_s);
-    row->addWidget(selectedCount_);
-    auto* suffix = keloLabel({}, 14, 400, KeloColor::text, batchBar_);
-    row->addWidget(suffix);
-    batchOnly_ = {selectAll_, all, prefix, selectedCount_, suffix};
-    row->addStretch(1);
     // The booking bar holds five buttons: they are narrower there.
-    const bool crowded = listType_ == u"booking";
-    auto button = [&](const QString& name, KeloButtonType type, QSize size, auto onTap) {
-        if (crowded && size.width() == 100) size.setWidth(88);
-        auto* b = new KeloButton({.type = type, .size = size, .fontSize = 14}, batchBar_);
-        b->setObjectName(name);
-        connect(b, &KeloTapArea::tapped, this, onTap);
-        row->addWidget(b);
-        return b;
-    };
-    auto* enter = button(u"goodsBatchEnter"_s, KeloButtonType::primary, {134, 44}, [this] { enterBatch(); });
-    auto* cancel = button(u"goodsBatchCancel"_s, KeloButtonType::outline, {100, 44}, [this] { leaveBatch(); });
-    auto* current = button(u"goodsBatchCurrentStock"_s, KeloButtonType::outline, {100, 44}, [this] { batchCurrentStock(); });
-    auto* initial = button(u"goodsBatchInitialStock"_s, KeloButtonType::outline, {100, 44}, [this] { batchInitialStock(); });
-    auto* off = button(u"goodsBatchTakeOff"_s, KeloButtonType::outline, {100, 44}, [this] { batchStatus(0); });
-    auto* on = button(u"goodsBatchPutOn"_s, KeloButtonType::primary, {100, 44}, [this] { batchStatus(1); });
-    auto* undo = button(u"goodsBatchUndoSellOff"_s, KeloButtonType::outline, {134, 44}, [this] { batchSellOff(true); });
-    auto* mark = button(u"goodsBatchSellOff"_s, KeloButtonType::primary, {134, 44}, [this] { batchSellOff(false); });
-    bindTexts(batchBar_, [=](const Translations& tr) {
-        allLabel->setText(tr.common.all);
-        prefix->setText(tr.goods.shared.counts.selectedPrefix);
-        suffix->setText(tr.goods.shared.counts.goodsSuffix);
-        enter->setText(tr.goods.shared.actions.batchOperate);
-        cancel->setText(tr.common.cancel);
-        current->setText(tr.goods.bookingStock.editCurrentStock);
-        initial->setText(tr.goods.bookingStock.editInitialStock);
-        off->setText(tr.goods.shared.actions.takeOff);
-        on->setText(tr.goods.shared.actions.putOn);
-        undo->setText(tr.goods.shared.dialogs.batchCancelSellOffTitle);
-        mark->setText(tr.goods.shared.dialogs.batchSellOffTitle);
-    });
+    const int narrow = listType_ == u"booking" ? 88 : 100;
+    using Tr = const Translations&;
+    batchBar_ = new GoodsBatchBar(
+        u"goods"_s, [this] { if (goods_) goods_->goodsSelectedAll(listType_); },
+        {{.name = u"goodsBatchEnter"_s, .primary = true, .text = [](Tr tr) { return tr.goods.shared.actions.batchOperate; },
+          .onTap = [this] { enterBatch(); }},
+         {.name = u"goodsBatchCancel"_s, .size = {narrow, 44}, .text = [](Tr tr) { return tr.common.cancel; },
+          .onTap = [this] { leaveBatch(); }},
+         {.name = u"goodsBatchCurrentStock"_s, .size = {narrow, 44},
+          .text = [](Tr tr) { return tr.goods.bookingStock.editCurrentStock; }, .onTap = [this] { batchCurrentStock(); }},
+         {.name = u"goodsBatchInitialStock"_s, .size = {narrow, 44},
+          .text = [](Tr tr) { return tr.goods.bookingStock.editInitialStock; }, .onTap = [this] { batchInitialStock(); }},
+         {.name = u"goodsBatchTakeOff"_s, .size = {narrow, 44}, .text = [](Tr tr) { return tr.goods.shared.actions.takeOff; },
+          .onTap = [this] { batchStatus(0); }},
+         {.name = u"goodsBatchPutOn"_s, .primary = true, .size = {narrow, 44},
+          .text = [](Tr tr) { return tr.goods.shared.actions.putOn; }, .onTap = [this] { batchStatus(1); }},
+         {.name = u"goodsBatchUndoSellOff"_s, .text = [](Tr tr) { return tr.goods.shared.dialogs.batchCancelSellOffTitle; },
+          .onTap = [this] { batchSellOff(true); }},
+         {.name = u"goodsBatchSellOff"_s, .primary = true, .text = [](Tr tr) { return tr.goods.shared.dialogs.batchSellOffTitle; },
+          .onTap = [this] { batchSellOff(false); }}},
+        body_);
+    bodyLayout_->addWidget(batchBar_);
 }
 
 void NormalGoodsLs::rebuildBatchBar() {
@@ -686,22 +645,18 @@ void NormalGoodsLs::rebuildBatchBar() {
     batchBar_->setVisible(shown);
     if (!shown) return;
     const bool batch = goods_->isBatch;
-    for (QWidget* w : std::as_const(batchOnly_)) w->setVisible(batch);
     const bool booking = listType_ == u"booking";
     const bool status = (booking && permitted(u"CheckstandGoodsBooking.stateChange"_s)) ||
                         (listType_ == u"sale" && permitted(u"CheckstandGoodsSell.stateChange"_s));
     const bool bookingStock = booking && permitted(u"CheckstandGoodsBooking.stockChange"_s);
     const bool sellOff = !status && listType_ == u"sellOff" && permitted(u"CheckstandGoodsSellOff.goods"_s);
-    const QList<std::pair<const char16_t*, bool>> buttons{
-        {u"goodsBatchEnter", !batch},          {u"goodsBatchCancel", batch},
-        {u"goodsBatchCurrentStock", batch && bookingStock}, {u"goodsBatchInitialStock", batch && bookingStock},
-        {u"goodsBatchTakeOff", batch && status}, {u"goodsBatchPutOn", batch && status},
-        {u"goodsBatchUndoSellOff", batch && sellOff}, {u"goodsBatchSellOff", batch && sellOff}};
-    for (const auto& [name, visible] : buttons)
-        if (auto* b = batchBar_->findChild<KeloButton*>(QString::fromUtf16(name), Qt::FindDirectChildrenOnly))
-            b->setVisible(visible);
-    selectAll_->setChecked(goods_->isSelectedAll);
-    selectedCount_->setText(selectedCountText());
+    QStringList buttons;
+    if (!batch) buttons << u"goodsBatchEnter"_s;
+    else buttons << u"goodsBatchCancel"_s;
+    if (batch && bookingStock) buttons << u"goodsBatchCurrentStock"_s << u"goodsBatchInitialStock"_s;
+    if (batch && status) buttons << u"goodsBatchTakeOff"_s << u"goodsBatchPutOn"_s;
+    if (batch && sellOff) buttons << u"goodsBatchUndoSellOff"_s << u"goodsBatchSellOff"_s;
+    batchBar_->setShown(batch, goods_->isSelectedAll, selectedCountText(), buttons);
 }
 
 void NormalGoodsLs::enterBatch() {

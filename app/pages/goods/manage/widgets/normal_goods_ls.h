@@ -50,13 +50,13 @@ public:
     const QList<Json>& rows() const { return rows_; }
     KeloTable* table() const { return grid_.table; }
     QWidget* noData() const { return grid_.noData; }
-    QWidget* batchBar() const { return batchBar_; }
+    GoodsBatchBar* batchBar() const { return batchBar_; }
     KeloTextField* searchField() const { return search_; }
     QList<KeloButton*> filterButtons() const { return filterButtons_; }
     QWidget* typeBox() const { return typeBox_; }
     // The batch bar's buttons, by their object names ("goodsBatchEnter", "goodsBatchPutOn" ...).
     KeloButton* batchButton(const QString& name) const;
-    KeloCheckbox* selectAllBox() const { return selectAll_; }
+    KeloCheckbox* selectAllBox() const;
     QString selectedCountText() const;
 
     // The row actions, as their cells' taps run them.
@@ -121,10 +121,7 @@ private:
     QVBoxLayout* bodyLayout_ = nullptr;
     GoodsListBody grid_;
     int nameColumnWidth_ = 200;
-    QWidget* batchBar_ = nullptr;
-    KeloCheckbox* selectAll_ = nullptr;
-    QLabel* selectedCount_ = nullptr;
-    QList<QWidget*> batchOnly_;  // the batch bar's select-all and count
+    GoodsBatchBar* batchBar_ = nullptr;
 };
 
 }  // namespace kelo

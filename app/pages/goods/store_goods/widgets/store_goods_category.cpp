@@ -10,6 +10,7 @@
 #include "widgets/common/kelo_form_item.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
@@ -59,6 +60,7 @@ StoreGoodsCategory::StoreGoodsCategory(QWidget* parent) : QWidget(parent) {
     auto* sc = new QVBoxLayout(sideColumn_);
     sc->setContentsMargins(0, 12, 0, 0);
     sideList_ = storeGoodsSideList(sideColumn_, 12);
+    sideKeyed_ = new KeloKeyedChildren(sideList_, this);
     row->addWidget(sideColumn_);
     right_ = new QWidget(this);
     rightLayout_ = new QVBoxLayout(right_);
@@ -70,9 +72,19 @@ StoreGoodsCategory::StoreGoodsCategory(QWidget* parent) : QWidget(parent) {
     bar->setContentsMargins(0, 0, 12, 0);
     bar->setSpacing(12);
     bar->addStretch(1);
+    // "Move Disabled Down", shown in sort mode.
+    bottom_ = storeGoodsButton(QString(), false, {144, 38}, [this] {
+        if (goods_) goods_->setCateBottom([this] { rebuild(); });
+    }, false, bar_);
+    bottom_->setObjectName(u"disabledToBottom"_s);
+    bottom_->hide();
+    bar->addWidget(bottom_);
     search_ = new StoreGoodsSearchBox(QString(), 220, true, bar_);
     bar->addWidget(search_);
     rightLayout_->addWidget(bar_);
+    // The table or the empty state go in between, at 1.
+    footer_ = new StoreGoodsFooter(right_);
+    rightLayout_->addWidget(footer_);
     row->addWidget(right_, 1);
     rows_ = new KeloTableModel(this);
     connect(search_, &StoreGoodsSearchBox::changed, this, [this](const QString& text) {
@@ -268,35 +280,41 @@ void StoreGoodsCategory::rebuild() {
     search_->setClearable(!sort);
     if (goods_->cateKeywords.isEmpty()) search_->setText(QString());
 
-    // Side tabs (sort mode): all first-level categories, then each one with sub-categories.
-    for (SubMenuItem* e : std::as_const(side_)) e->deleteLater();
-    side_.clear();
+    // Side tabs (sort mode): all first-level categories, then each one with
+    // sub-categories; keyed by category, a kept tab shows its new name and
+    // selection in place.
     sideColumn_->setVisible(sort);
+    QList<std::pair<qint64, QString>> tabs;
     if (sort) {
-        QList<std::pair<qint64, QString>> tabs{{-1, tr.allPrimary}};
+        tabs.append({-1, tr.allPrimary});
         for (const GoodsCategoryListStruct& c : goods_->goodsCateTree)
             if (!c.children.isEmpty()) tabs.append({c.id.value_or(0), c.name});
-        int at = 0;
-        for (const auto& [id, name] : tabs) {
-            auto* e = new SubMenuItem({.title = name, .selected = id == goods_->categoryId});
+    }
+    QStringList keys;
+    for (const auto& tab : tabs) keys << QString::number(tab.first);
+    sideKeyed_->update(
+        keys,
+        [&](int i) -> QWidget* {
+            auto* e = new SubMenuItem({.title = tabs[i].second, .selected = tabs[i].first == goods_->categoryId});
             e->setObjectName(u"categorySideEntry"_s);
-            connect(e, &KeloTapArea::tapped, this, [this, id = id] {
+            connect(e, &KeloTapArea::tapped, this, [this, id = tabs[i].first] {
+                if (!goods_) return;
                 goods_->categoryId = id;
                 rebuild();
             });
-            sideList_->insertWidget(at++, e);
-            side_.append(e);
-        }
-    }
+            return e;
+        },
+        [&](QWidget* w, int i) {
+            auto* e = static_cast<SubMenuItem*>(w);
+            e->setTitle(tabs[i].second);
+            e->setSelected(tabs[i].first == goods_->categoryId);
+        });
+    side_.clear();
+    for (QWidget* w : sideKeyed_->children()) side_.append(static_cast<SubMenuItem*>(w));
 
     // The bar: "Move Disabled Down" in sort mode.
-    if (bottom_) bottom_->deleteLater();
-    if (sort) {
-        auto* b = storeGoodsButton(tr.dialogs.disabledToBottom, false, {144, 38}, [this] { goods_->setCateBottom([this] { rebuild(); }); });
-        b->setObjectName(u"disabledToBottom"_s);
-        static_cast<QHBoxLayout*>(bar_->layout())->insertWidget(1, b);
-        bottom_ = b;
-    }
+    storeGoodsSetButtonText(bottom_, tr.dialogs.disabledToBottom, {144, 38});
+    bottom_->setVisible(sort);
 
     // The table, kept while its columns stay (sort mode, the scope, the
     // rights, the language): an answer or a move changes its rows in place.
@@ -305,12 +323,7 @@ void StoreGoodsCategory::rebuild() {
     const QString shape = QStringList{QString::number(sort), QString::number(topScope), QString::number(canEdit),
                                       tr.table.categoryName, QString::number(window()->width())}
                               .join(u'|');
-    if (table_ && (shownRows_.isEmpty() || shape != tableShape_)) {
-        tableArea_->hide();
-        tableArea_->deleteLater();
-        tableArea_ = nullptr;
-        table_ = nullptr;
-    }
+    if (table_ && (shownRows_.isEmpty() || shape != tableShape_)) storeGoodsDropTable(tableArea_, table_);
     if (shownRows_.isEmpty()) {
         if (!noData_) {
             noData_ = new KeloNoData({}, right_);
@@ -326,23 +339,22 @@ void StoreGoodsCategory::rebuild() {
         if (!table_) buildTable(sort, topScope, canEdit);
     }
 
-    // The footer.
-    if (footer_) footer_->deleteLater();
-    QList<QWidget*> buttons;
+    // The footer's buttons stay while the mode and the rights do.
+    QList<StoreGoodsFooterButton> buttons;
     if (sort) {
-        buttons << storeGoodsButton(t().common.cancel, false, {134, 44}, [this] { goods_->setCateSortState(false); })
-                << storeGoodsButton(t().goods.storeGoods.shared.actions.save, true, {134, 44}, [this] { goods_->saveCateSort(); });
-        buttons[1]->setObjectName(u"categorySortSave"_s);
+        buttons << StoreGoodsFooterButton{.name = u"categorySortCancel"_s, .text = t().common.cancel,
+                                          .onTap = [this] { goods_->setCateSortState(false); }}
+                << StoreGoodsFooterButton{.name = u"categorySortSave"_s, .text = t().goods.storeGoods.shared.actions.save,
+                                          .primary = true, .onTap = [this] { goods_->saveCateSort(); }};
     } else if (canEdit) {
-        buttons << storeGoodsButton(tr.actions.sortCategories, false, {134, 44}, [this] { goods_->setCateSortState(true); })
-                << storeGoodsButton(tr.actions.newSecondCategory, true, {134, 44}, [this] { newSubCategory(0); })
-                << storeGoodsButton(tr.actions.newCategory, true, {134, 44}, [this] { newCategory(); });
-        buttons[0]->setObjectName(u"categorySortButton"_s);
-        buttons[1]->setObjectName(u"newSubCategory"_s);
-        buttons[2]->setObjectName(u"newCategory"_s);
+        buttons << StoreGoodsFooterButton{.name = u"categorySortButton"_s, .text = tr.actions.sortCategories,
+                                          .onTap = [this] { goods_->setCateSortState(true); }}
+                << StoreGoodsFooterButton{.name = u"newSubCategory"_s, .text = tr.actions.newSecondCategory, .primary = true,
+                                          .onTap = [this] { newSubCategory(0); }}
+                << StoreGoodsFooterButton{.name = u"newCategory"_s, .text = tr.actions.newCategory, .primary = true,
+                                          .onTap = [this] { newCategory(); }};
     }
-    footer_ = buttons.isEmpty() ? nullptr : storeGoodsFooter(buttons, right_);
-    if (footer_) rightLayout_->addWidget(footer_);
+    footer_->setButtons(buttons);
 }
 
 void StoreGoodsCategory::newCategory() {
@@ -464,29 +476,50 @@ StoreGoodsCategoryEditor::StoreGoodsCategoryEditor(StoreGoodsNotifier* goods, co
 }
 
 void StoreGoodsCategoryEditor::refreshChoices() {
-    for (QWidget* c : std::as_const(choices_)) c->deleteLater();
-    choices_.clear();
+    // The choices are made once; a tap marks the chosen one in place.
     auto& record = goods_->goodsCategory;
     const auto& f = t().goods.storeGoods.category.form;
     const auto& s = t().goods.correlationDialog.statuses;
-    auto fill = [&](const char* name, const QList<std::tuple<QString, bool, std::function<void()>>>& items) {
-        QWidget* holder = findChild<QWidget*>(QString::fromLatin1(name));
-        if (!holder) return;
-        auto* h = static_cast<QHBoxLayout*>(holder->layout());
-        while (QLayoutItem* item = h->takeAt(0)) delete item;
-        for (const auto& [text, selected, onTap] : items) {
-            QWidget* c = categoryChoice(text, selected, onTap, choices_);
-            c->setParent(holder);
-            h->addWidget(c);
-            h->addSpacing(32);
-        }
-        h->addStretch(1);
-    };
     QPointer<StoreGoodsCategoryEditor> self(this);
-    fill("requiredChoices", {{f.yes, record.isMustSelect == 1, [self] { if (self) { self->goods_->goodsCategory.isMustSelect = 1; self->refreshChoices(); } }},
-                             {f.no, record.isMustSelect == 0, [self] { if (self) { self->goods_->goodsCategory.isMustSelect = 0; self->refreshChoices(); } }}});
-    fill("statusChoices", {{s.enabled, record.status == 1, [self] { if (self) { self->goods_->goodsCategory.status = 1; self->refreshChoices(); } }},
-                           {s.disabled, record.status == 0, [self] { if (self) { self->goods_->goodsCategory.status = 0; self->refreshChoices(); } }}});
+    const auto choose = [self](std::function<void(store_goods::GoodsCategoryStruct&)> set) {
+        return [self, set] {
+            if (!self) return;
+            set(self->goods_->goodsCategory);
+            self->refreshChoices();
+        };
+    };
+    const auto required = [&](qint64 v) { return choose([v](auto& c) { c.isMustSelect = v; }); };
+    const auto status = [&](qint64 v) { return choose([v](auto& c) { c.status = v; }); };
+    const struct {
+        const char* holder;
+        QString text;
+        bool selected;
+        std::function<void()> onTap;
+    } items[] = {{"requiredChoices", f.yes, record.isMustSelect == 1, required(1)},
+                 {"requiredChoices", f.no, record.isMustSelect == 0, required(0)},
+                 {"statusChoices", s.enabled, record.status == 1, status(1)},
+                 {"statusChoices", s.disabled, record.status == 0, status(0)}};
+    const bool made = !choices_.isEmpty();
+    int at = 0;
+    for (const auto& item : items) {
+        QWidget* holder = findChild<QWidget*>(QString::fromLatin1(item.holder));
+        if (!holder) continue;
+        if (made) {
+            QWidget* c = choices_.value(at++);
+            if (!c) continue;
+            c->setProperty("selected", item.selected);
+            if (auto* radio = c->findChild<KeloRadioCircle*>()) radio->setSelected(item.selected);
+            continue;
+        }
+        auto* h = static_cast<QHBoxLayout*>(holder->layout());
+        QWidget* c = categoryChoice(item.text, item.selected, item.onTap, choices_);
+        c->setParent(holder);
+        h->addWidget(c);
+        h->addSpacing(32);
+    }
+    if (!made)
+        for (const char* name : {"requiredChoices", "statusChoices"})
+            if (QWidget* holder = findChild<QWidget*>(QString::fromLatin1(name))) static_cast<QHBoxLayout*>(holder->layout())->addStretch(1);
 }
 
 void StoreGoodsCategoryEditor::setUploader(ImageUploader* uploader) { uploader_ = uploader; }

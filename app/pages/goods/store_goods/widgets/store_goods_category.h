@@ -21,9 +21,12 @@ namespace kelo {
 
 class ImageUploader;
 class KeloFormSelect;
+class KeloButton;
 class KeloFormInput;
+class KeloKeyedChildren;
 class KeloTable;
 class KeloTableModel;
+class StoreGoodsFooter;
 class StoreGoodsNotifier;
 class StoreGoodsSearchBox;
 class SubMenuItem;
@@ -35,7 +38,9 @@ public:
     KeloTable* table() const { return table_; }
     StoreGoodsSearchBox* searchBox() const { return search_; }
     QList<SubMenuItem*> sideEntries() const { return side_; }
-    QWidget* footer() const { return footer_; }
+    StoreGoodsFooter* footer() const { return footer_; }
+    // The bar's "Move Disabled Down" (shown in sort mode).
+    KeloButton* bottomButton() const { return bottom_; }
 
     void newCategory();
     void newSubCategory(qint64 parentId);
@@ -54,19 +59,20 @@ private:
     bool opened_ = false;
     QWidget* sideColumn_;
     QVBoxLayout* sideList_;
+    KeloKeyedChildren* sideKeyed_;
     QList<SubMenuItem*> side_;
     QWidget* right_;
     QVBoxLayout* rightLayout_;
     QWidget* bar_;
     StoreGoodsSearchBox* search_ = nullptr;
-    QPointer<QWidget> bottom_;
+    KeloButton* bottom_;
     QPointer<QWidget> tableArea_;
     KeloTable* table_ = nullptr;
     KeloTableModel* rows_;
     QList<store_goods::GoodsCategoryListStruct> shownRows_;  // the rows the table shows
     QPointer<QWidget> noData_;
     QString tableShape_;  // sort mode, scope, rights and language the table's columns were made for
-    QPointer<QWidget> footer_;
+    StoreGoodsFooter* footer_;
 };
 
 struct StoreGoodsCategoryEditorSpec {

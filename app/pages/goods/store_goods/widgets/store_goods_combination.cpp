@@ -76,6 +76,9 @@ StoreGoodsCombination::StoreGoodsCombination(QWidget* parent) : QWidget(parent) 
     reset->setObjectName(u"combinationReset"_s);
     bar->addWidget(reset);
     layout_->addLayout(bar);
+    // The table or the empty state go in between, at 1.
+    footer_ = new StoreGoodsFooter(this);
+    layout_->addWidget(footer_);
     rows_ = new KeloTableModel(this);
     connect(search_, &StoreGoodsSearchBox::submitted, this,
             [this](const QString& text) { goods_->combinationListGet({.isReset = true, .keywords = text}); });
@@ -125,12 +128,7 @@ void StoreGoodsCombination::rebuild() {
     // new page, a filter or an answer changes its rows in place.
     const QString shape = QString::number(canEdit) + u'|' + c.table.productGroup;
     if (goods_->combinationLs.isEmpty() && !goods_->combinationHasMore) {
-        if (table_) {
-            tableArea_->hide();
-            tableArea_->deleteLater();
-            table_ = nullptr;
-            tableArea_ = nullptr;
-        }
+        if (table_) storeGoodsDropTable(tableArea_, table_);
         if (!noData_) {
             noData_ = new KeloNoData({}, this);
             layout_->insertWidget(1, noData_, 1);
@@ -140,26 +138,18 @@ void StoreGoodsCombination::rebuild() {
         if (noData_) noData_->hide();
         QList<QVariantMap> rows;
         for (qsizetype i = 0; i < goods_->combinationLs.size(); ++i) rows.append({{u"id"_s, goods_->combinationLs[i].id}});
-        if (table_ && shape != tableShape_) {
-            tableArea_->hide();
-            tableArea_->deleteLater();
-            table_ = nullptr;
-            tableArea_ = nullptr;
-        }
+        if (table_ && shape != tableShape_) storeGoodsDropTable(tableArea_, table_);
         rows_->setRows(rows);
         if (!table_) buildTable(canEdit);
         tableShape_ = shape;
         table_->setLoading(goods_->combinationHasMore);
     }
     // The footer's button stays while the right does.
-    if (footer_ && footerShape_ == shape) return;
-    if (footer_) footer_->deleteLater();
-    footer_ = nullptr;
-    footerShape_ = shape;
-    if (canEdit) {
-        footer_ = storeGoodsFooter({storeGoodsButton(c.actions.newProductGroup, true, {134, 44}, [this] { DialogGoodsCombinationEditor::show(this, {}); })}, this);
-        layout_->addWidget(footer_);
-    }
+    QList<StoreGoodsFooterButton> buttons;
+    if (canEdit)
+        buttons << StoreGoodsFooterButton{.name = u"newProductGroup"_s, .text = c.actions.newProductGroup, .primary = true,
+                                          .onTap = [this] { DialogGoodsCombinationEditor::show(this, {}); }};
+    footer_->setButtons(buttons);
 }
 
 void StoreGoodsCombination::buildTable(bool canEdit) {

@@ -13,6 +13,7 @@ namespace kelo {
 
 class KeloTable;
 class KeloTableModel;
+class StoreGoodsFooter;
 class StoreGoodsNotifier;
 class StoreGoodsSearchBox;
 
@@ -28,6 +29,7 @@ public:
     KeloTable* table() const { return table_; }
     StoreGoodsSearchBox* searchBox() const { return search_; }
     QWidget* statusBox() const { return statusBox_; }
+    StoreGoodsFooter* footer() const { return footer_; }
     void openStatusMenu();
     void toggleStatus(qint64 id, std::optional<qint64> status);
     void deleteGroup(qint64 id);
@@ -51,8 +53,7 @@ private:
     KeloTableModel* rows_;
     QPointer<QWidget> noData_;
     QString tableShape_;   // the rights and language the table's columns were made for
-    QPointer<QWidget> footer_;
-    QString footerShape_;
+    StoreGoodsFooter* footer_;
 };
 
 }  // namespace kelo

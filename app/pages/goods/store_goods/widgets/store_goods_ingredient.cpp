@@ -14,6 +14,7 @@
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
@@ -47,6 +48,9 @@ StoreGoodsIngredient::StoreGoodsIngredient(QWidget* parent) : QWidget(parent) {
     auto* col = new QVBoxLayout(column_);
     col->setContentsMargins(0, 12, 0, 0);
     list_ = storeGoodsSideList(column_, 12);
+    entriesKeyed_ = new KeloKeyedChildren(list_, this);
+    columnFooter_ = new StoreGoodsFooter(column_);
+    col->addWidget(columnFooter_);
     row->addWidget(column_);
     right_ = new QWidget(this);
     rightLayout_ = new QVBoxLayout(right_);
@@ -58,6 +62,9 @@ StoreGoodsIngredient::StoreGoodsIngredient(QWidget* parent) : QWidget(parent) {
     search_ = new StoreGoodsSearchBox(QString(), 220, true, right_);
     searchRow->addWidget(search_);
     rightLayout_->addLayout(searchRow);
+    // The add-ons or the empty state go in between, at 1.
+    footer_ = new StoreGoodsFooter(right_);
+    rightLayout_->addWidget(footer_);
     row->addWidget(right_, 1);
     rows_ = new KeloTableModel(this);
     connect(search_, &StoreGoodsSearchBox::changed, this, [this](const QString& text) {
@@ -102,59 +109,74 @@ void StoreGoodsIngredient::rebuild() {
     search_->setClearable(!sort);
     if (goods_->ingredientKeywords.isEmpty()) search_->setText(QString());
 
-    // The categories.
-    for (SubMenuItem* e : std::as_const(entries_)) e->deleteLater();
-    entries_.clear();
+    // The categories, keyed by category and the icons they carry: a kept
+    // entry shows its new name and selection in place; its icons act on the
+    // category as the state holds it when their tap ends.
     QList<goods::FilterSubTabOpt> options;
     for (const auto& o : goods_->ingredientCateOpts)
         if (!(sort && o.id == -1)) options.append(o);
-    for (qsizetype i = 0; i < options.size(); ++i) {
-        const goods::FilterSubTabOpt o = options[i];
-        QList<QWidget*> icons;
-        if (canEdit && !sort && i > 0) {
-            auto icon = [&](KeloGlyph glyph, const char* name, std::function<void()> onTap) {
-                auto* b = new KeloGlyphButton(glyph, 20, KeloColor::secondaryText);
-                b->setFixedSize(32, 38);
-                b->setObjectName(QString::fromLatin1(name));
-                connect(b, &KeloTapArea::tapped, this, std::move(onTap));
-                icons.append(b);
-            };
-            if (i > 1) icon(KeloIcon::upStickLine, "categoryPin", [this, id = o.id] { goods_->ingredientCateUpStick(id); });
-            icon(KeloIcon::edit, "categoryEdit", [this, o] { editCategory(o.id, o.name); });
-            icon(KeloIcon::delete_, "categoryDelete", [this, o] { deleteCategory(o.id, o.name); });
-        }
-        auto* entry = new SubMenuItem({.title = o.id == -1 ? t().common.all : o.name, .size = {216, 38},
-                                       .selected = o.id == goods_->ingredientCateId, .trailing = icons, .rightInset = 0});
-        entry->setObjectName(u"ingredientCategoryEntry"_s);
-        connect(entry, &KeloTapArea::tapped, this, [this, id = o.id] {
-            goods_->ingredientCateId = id;
-            if (id != -1) goods_->ingredientKeywords.clear();
-            goods_->ingredientListGet({.isReset = true});
-            rebuild();
+    QStringList keys;
+    for (qsizetype i = 0; i < options.size(); ++i)
+        keys << u"%1|%2"_s.arg(options[i].id).arg(!(canEdit && !sort && i > 0) ? u"-"_s : i > 1 ? u"pin"_s : u"edit"_s);
+    entriesKeyed_->update(
+        keys,
+        [&](int i) -> QWidget* {
+            const goods::FilterSubTabOpt& o = options[i];
+            QList<QWidget*> icons;
+            if (canEdit && !sort && i > 0) {
+                const auto now = [this, id = o.id] { return goods_ ? storeGoodsOptionNow(goods_->ingredientCateOpts, id) : std::nullopt; };
+                const QColor grey = KeloColor::secondaryText;
+                if (i > 1)
+                    icons << storeGoodsEntryIcon(KeloIcon::upStickLine, grey, "categoryPin", [this, now, id = o.id] {
+                        if (now()) goods_->ingredientCateUpStick(id);
+                    });
+                icons << storeGoodsEntryIcon(KeloIcon::edit, grey, "categoryEdit", [this, now, id = o.id] {
+                    if (const auto n = now()) editCategory(id, n->second);
+                });
+                icons << storeGoodsEntryIcon(KeloIcon::delete_, grey, "categoryDelete", [this, now, id = o.id] {
+                    if (const auto n = now()) deleteCategory(id, n->second);
+                });
+            }
+            auto* entry = new SubMenuItem({.title = o.id == -1 ? t().common.all : o.name, .size = {216, 38},
+                                           .selected = o.id == goods_->ingredientCateId, .trailing = icons, .rightInset = 0});
+            entry->setObjectName(u"ingredientCategoryEntry"_s);
+            connect(entry, &KeloTapArea::tapped, this, [this, id = o.id] {
+                if (!goods_) return;
+                goods_->ingredientCateId = id;
+                if (id != -1) goods_->ingredientKeywords.clear();
+                goods_->ingredientListGet({.isReset = true});
+                rebuild();
+            });
+            return entry;
+        },
+        [&](QWidget* w, int i) {
+            auto* entry = static_cast<SubMenuItem*>(w);
+            entry->setTitle(options[i].id == -1 ? t().common.all : options[i].name);
+            entry->setSelected(options[i].id == goods_->ingredientCateId);
         });
-        list_->insertWidget(int(i), entry);
-        entries_.append(entry);
-    }
-    if (columnFooter_) columnFooter_->deleteLater();
-    if (canEdit && !sort) {
-        auto* add = storeGoodsButton(t().goods.storeGoods.shared.actions.addCategory, false, {216, 44}, [this] { addCategory(); }, true);
-        add->setObjectName(u"addIngredientCategory"_s);
-        columnFooter_ = storeGoodsFooter({add}, column_);
-        static_cast<QVBoxLayout*>(column_->layout())->addWidget(columnFooter_);
-    }
+    entries_.clear();
+    for (QWidget* w : entriesKeyed_->children()) entries_.append(static_cast<SubMenuItem*>(w));
+    QList<StoreGoodsFooterButton> columnButtons;
+    if (canEdit && !sort)
+        columnButtons << StoreGoodsFooterButton{.name = u"addIngredientCategory"_s,
+                                                .text = t().goods.storeGoods.shared.actions.addCategory, .size = {216, 44},
+                                                .onTap = [this] { addCategory(); }, .accentOutline = true};
+    columnFooter_->setButtons(columnButtons);
 
     // The add-ons.
     if (goods_->ingredientLs.isEmpty() && !goods_->ingredientHasMore) {
-        if (tableArea_) tableArea_->deleteLater();
-        table_ = nullptr;
-        tableArea_ = new KeloNoData({}, right_);
-        rightLayout_->insertWidget(1, tableArea_, 1);
+        // The empty state stays while the list is empty.
+        if (table_) storeGoodsDropTable(tableArea_, table_);
+        if (!tableArea_) {
+            tableArea_ = new KeloNoData({}, right_);
+            rightLayout_->insertWidget(1, tableArea_, 1);
+        }
     } else {
         QList<QVariantMap> rows;
         for (qsizetype i = 0; i < goods_->ingredientLs.size(); ++i)
             rows.append({{u"id"_s, goods_->ingredientLs[i].id.value_or(0)}, {u"rowIndex"_s, i}});
         if (!table_ || tableSortMode_ != sort) {
-            if (tableArea_) tableArea_->deleteLater();
+            storeGoodsDropTable(tableArea_, table_);
             tableSortMode_ = sort;
             rows_->setRows(rows);
             QPointer<StoreGoodsIngredient> self(this);
@@ -294,19 +316,21 @@ void StoreGoodsIngredient::rebuild() {
         table_->setLoading(goods_->ingredientHasMore);
     }
 
-    // The footer.
-    if (footer_) footer_->deleteLater();
+    // The footer's buttons stay while the mode and the rights do.
     const auto& a = t().goods.storeGoods.shared.actions;
-    QList<QWidget*> buttons;
+    QList<StoreGoodsFooterButton> buttons;
     if (sort) {
-        buttons << storeGoodsButton(t().common.cancel, false, {134, 44}, [this] { goods_->setIngredientSortState(false); })
-                << storeGoodsButton(a.save, true, {134, 44}, [this] { goods_->saveIngredientSort(); });
+        buttons << StoreGoodsFooterButton{.name = u"ingredientSortCancel"_s, .text = t().common.cancel,
+                                          .onTap = [this] { goods_->setIngredientSortState(false); }}
+                << StoreGoodsFooterButton{.name = u"ingredientSortSave"_s, .text = a.save, .primary = true,
+                                          .onTap = [this] { goods_->saveIngredientSort(); }};
     } else if (canEdit) {
-        buttons << storeGoodsButton(a.goodsSort, false, {134, 44}, [this] { goods_->setIngredientSortState(true); }, true)
-                << storeGoodsButton(a.newGoods, true, {134, 44}, [this] { openCreator(std::nullopt); });
+        buttons << StoreGoodsFooterButton{.name = u"ingredientSortButton"_s, .text = a.goodsSort,
+                                          .onTap = [this] { goods_->setIngredientSortState(true); }, .accentOutline = true}
+                << StoreGoodsFooterButton{.name = u"newIngredientButton"_s, .text = a.newGoods, .primary = true,
+                                          .onTap = [this] { openCreator(std::nullopt); }};
     }
-    footer_ = buttons.isEmpty() ? nullptr : storeGoodsFooter(buttons, right_);
-    if (footer_) rightLayout_->addWidget(footer_);
+    footer_->setButtons(buttons);
 }
 
 void StoreGoodsIngredient::addCategory() {

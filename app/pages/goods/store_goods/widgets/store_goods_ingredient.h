@@ -11,8 +11,10 @@ class QVBoxLayout;
 
 namespace kelo {
 
+class KeloKeyedChildren;
 class KeloTable;
 class KeloTableModel;
+class StoreGoodsFooter;
 class StoreGoodsNotifier;
 class StoreGoodsSearchBox;
 class SubMenuItem;
@@ -24,7 +26,8 @@ public:
     KeloTable* table() const { return table_; }
     QList<SubMenuItem*> entries() const { return entries_; }
     StoreGoodsSearchBox* searchBox() const { return search_; }
-    QWidget* footer() const { return footer_; }
+    StoreGoodsFooter* footer() const { return footer_; }
+    StoreGoodsFooter* columnFooter() const { return columnFooter_; }
 
     void addCategory();
     void editCategory(qint64 id, const QString& name);
@@ -42,8 +45,9 @@ private:
     bool opened_ = false;
     QWidget* column_;
     QVBoxLayout* list_;
+    KeloKeyedChildren* entriesKeyed_;
     QList<SubMenuItem*> entries_;
-    QPointer<QWidget> columnFooter_;
+    StoreGoodsFooter* columnFooter_;
     QWidget* right_;
     QVBoxLayout* rightLayout_;
     StoreGoodsSearchBox* search_;
@@ -51,7 +55,7 @@ private:
     KeloTable* table_ = nullptr;
     KeloTableModel* rows_;
     bool tableSortMode_ = false;
-    QPointer<QWidget> footer_;
+    StoreGoodsFooter* footer_;
 };
 
 }  // namespace kelo

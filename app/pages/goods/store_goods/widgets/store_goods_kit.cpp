@@ -1,6 +1,7 @@
 #include "pages/goods/store_goods/widgets/store_goods_kit.h"
 
 #include "i18n/translations.h"
+#include "pages/goods/api/goods_models.h"
 #include "pages/goods/store_goods/notifier/notifier_store_goods.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
@@ -9,6 +10,7 @@
 #include "widgets/common/kelo_touch_scroll.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
@@ -74,12 +76,41 @@ SubMenuItem::SubMenuItem(const SubMenuItemSpec& spec, QWidget* parent) : KeloTap
     }
 }
 
+void SubMenuItem::setTitle(const QString& title) {
+    if (spec_.title == title) return;
+    spec_.title = title;
+    title_->setText(title);
+}
+
+void SubMenuItem::setSelected(bool selected) {
+    if (spec_.selected == selected) return;
+    spec_.selected = selected;
+    QFont font = title_->font();
+    font.setWeight(selected ? QFont::DemiBold : QFont::Normal);
+    title_->setFont(font);
+    update();
+}
+
 void SubMenuItem::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(spec_.selected ? kSubMenuSelected : kSubMenuIdle);
     p.drawRoundedRect(QRectF(rect()), 4, 4);
+}
+
+std::optional<std::pair<qsizetype, QString>> storeGoodsOptionNow(const QList<goods::FilterSubTabOpt>& options, qint64 id) {
+    for (qsizetype i = 0; i < options.size(); ++i)
+        if (options[i].id == id) return std::pair{i, options[i].name};
+    return std::nullopt;
+}
+
+QWidget* storeGoodsEntryIcon(KeloGlyph glyph, const QColor& color, const char* name, std::function<void()> onTap) {
+    auto* b = new KeloGlyphButton(glyph, 20, color);
+    b->setFixedSize(32, 38);
+    b->setObjectName(QString::fromLatin1(name));
+    QObject::connect(b, &KeloTapArea::tapped, b, std::move(onTap));
+    return b;
 }
 
 // ---- search box
@@ -238,28 +269,57 @@ bool storeGoodsUpdatePositionSelect(QWidget* cell, qsizetype index, qsizetype co
     return true;
 }
 
-namespace {
-class StoreGoodsFooterBar : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(QRect(0, 0, width(), 1), KeloColor::fieldBorder);
-    }
-};
-}  // namespace
-
-QWidget* storeGoodsFooter(const QList<QWidget*>& buttons, QWidget* parent) {
-    auto* bar = new StoreGoodsFooterBar(parent);
-    auto* row = new QHBoxLayout(bar);
+StoreGoodsFooter::StoreGoodsFooter(QWidget* parent, bool showEmpty) : QWidget(parent), showEmpty_(showEmpty) {
+    auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(8);
     row->addStretch(1);
-    for (QWidget* b : buttons) row->addWidget(b);
-    bar->setFixedHeight(64);
-    return bar;
+    keyed_ = new KeloKeyedChildren(row, this, 1);
+    setFixedHeight(64);
+    setVisible(showEmpty_);
+}
+
+void StoreGoodsFooter::setButtons(const QList<StoreGoodsFooterButton>& buttons) {
+    // A button's look is part of its key: another look is another button.
+    QStringList keys;
+    taps_.clear();
+    for (const StoreGoodsFooterButton& b : buttons) {
+        keys << QStringList{b.name, QString::number(b.primary), QString::number(b.accentOutline),
+                            QString::number(b.size.width()), QString::number(b.size.height())}
+                    .join(u'|');
+        taps_.insert(b.name, b.onTap);
+    }
+    keyed_->update(
+        keys,
+        [this, &buttons](int i) -> QWidget* {
+            const StoreGoodsFooterButton& b = buttons[i];
+            KeloButton* made = storeGoodsButton(b.text, b.primary, b.size, [this, name = b.name] {
+                // The action of the latest state, read when the tap ends.
+                if (const auto tap = taps_.value(name)) tap();
+            }, b.accentOutline, this);
+            made->setObjectName(b.name);
+            return made;
+        },
+        [&buttons](QWidget* w, int i) { storeGoodsSetButtonText(static_cast<KeloButton*>(w), buttons[i].text, buttons[i].size); });
+    setVisible(showEmpty_ || !buttons.isEmpty());
+}
+
+KeloButton* StoreGoodsFooter::button(const QString& name) const {
+    for (KeloButton* b : buttons())
+        if (b->objectName() == name) return b;
+    return nullptr;
+}
+
+QList<KeloButton*> StoreGoodsFooter::buttons() const {
+    QList<KeloButton*> out;
+    for (QWidget* w : keyed_->children())
+        if (auto* b = qobject_cast<KeloButton*>(w)) out << b;
+    return out;
+}
+
+void StoreGoodsFooter::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(QRect(0, 0, width(), 1), KeloColor::fieldBorder);
 }
 
 KeloButton* storeGoodsButton(const QString& text, bool primary, QSize size, std::function<void()> onTap,
@@ -268,13 +328,28 @@ KeloButton* storeGoodsButton(const QString& text, bool primary, QSize size, std:
                               .text = text, .size = size, .fontSize = size.height() >= 44 ? 16 : 14,
                               .isOutlineLight = accentOutline},
                              parent);
-    // A text longer than the design's width (English) widens the button.
-    const int needed = QFontMetrics(b->labelFont()).horizontalAdvance(text) + 24;
-    if (needed > size.width()) b->setFixedWidth(needed);
+    storeGoodsSetButtonText(b, text, size);
     QObject::connect(b, &KeloTapArea::tapped, b, [onTap = std::move(onTap)] {
         if (onTap) onTap();
     });
     return b;
+}
+
+void storeGoodsSetButtonText(KeloButton* button, const QString& text, QSize size) {
+    if (button->text() != text) button->setText(text);
+    // A text longer than the design's width (English) widens the button.
+    const int needed = QFontMetrics(button->labelFont()).horizontalAdvance(text) + 24;
+    const int width = std::max(size.width(), needed);
+    if (button->width() != width || button->minimumWidth() != width) button->setFixedWidth(width);
+}
+
+void storeGoodsDropTable(QPointer<QWidget>& area, KeloTable*& table) {
+    if (area) {
+        area->hide();
+        area->deleteLater();
+    }
+    area = nullptr;
+    table = nullptr;
 }
 
 QWidget* storeGoodsCell(QWidget* content, Qt::Alignment align) {

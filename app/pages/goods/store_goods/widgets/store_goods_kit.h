@@ -4,8 +4,10 @@
 // icons, and the reads of the one state, the scope and the rights.
 #include "utils/json/json.h"
 #include "utils/seam.h"
+#include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_tap_area.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSize>
@@ -13,6 +15,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QVBoxLayout;
 
@@ -20,8 +24,13 @@ namespace kelo {
 
 class KeloButton;
 class KeloElidedLabel;
+class KeloKeyedChildren;
+class KeloTable;
 class KeloTextField;
 class StoreGoodsNotifier;
+namespace goods {
+struct FilterSubTabOpt;
+}
 
 // The app-wide state of the library, found through the widget's scope.
 StoreGoodsNotifier* storeGoodsOf(const QWidget* from);
@@ -60,6 +69,9 @@ public:
     explicit SubMenuItem(const SubMenuItemSpec& spec, QWidget* parent = nullptr);
     QString title() const { return spec_.title; }
     bool isSelected() const { return spec_.selected; }
+    // A kept entry showing its new title and selection in place.
+    void setTitle(const QString& title);
+    void setSelected(bool selected);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -68,6 +80,12 @@ private:
     SubMenuItemSpec spec_;
     KeloElidedLabel* title_;
 };
+
+// The place and name of the entry `id` among `options` as they are now
+// (none: gone): a kept entry's icons act on what it shows when tapped.
+std::optional<std::pair<qsizetype, QString>> storeGoodsOptionNow(const QList<goods::FilterSubTabOpt>& options, qint64 id);
+// An icon of a side entry (pin, edit, delete): 20 pixels in a 32 × 38 tap area named `name`.
+QWidget* storeGoodsEntryIcon(KeloGlyph glyph, const QColor& color, const char* name, std::function<void()> onTap);
 
 // A white bordered search box: search icon, one-line field, and a clear
 // icon while the box holds text (when clearable).
@@ -135,10 +153,45 @@ QWidget* storeGoodsPositionSelect(qsizetype index, qsizetype count, int width,
 // length, in place: an open menu stays open (false: no drop-down in `cell`).
 bool storeGoodsUpdatePositionSelect(QWidget* cell, qsizetype index, qsizetype count);
 
-// The bar under a tab: a rule above, its buttons at the right end, 8 apart.
-QWidget* storeGoodsFooter(const QList<QWidget*>& buttons, QWidget* parent = nullptr);
 KeloButton* storeGoodsButton(const QString& text, bool primary, QSize size, std::function<void()> onTap,
                              bool accentOutline = false, QWidget* parent = nullptr);
+// A kept button of storeGoodsButton showing a new text, widened as it needs.
+void storeGoodsSetButtonText(KeloButton* button, const QString& text, QSize size);
+
+// One button of a footer: the footer keeps it by its name.
+struct StoreGoodsFooterButton {
+    QString name;  // its object name
+    QString text;
+    bool primary = false;
+    QSize size{134, 44};
+    std::function<void()> onTap;
+    bool accentOutline = false;
+};
+
+// The bar under a tab or a side column: a rule above, its buttons at the
+// right end, 8 apart. Made once; each state change hands it the buttons
+// there are now: the button of every name that stays is kept and shows its
+// new text (a press on it ends as a tap, which runs the latest action), only
+// new names are made. It hides while it has no button, unless `showEmpty`.
+class StoreGoodsFooter : public QWidget {
+    Q_OBJECT
+public:
+    explicit StoreGoodsFooter(QWidget* parent = nullptr, bool showEmpty = false);
+    void setButtons(const QList<StoreGoodsFooterButton>& buttons);
+    KeloButton* button(const QString& name) const;
+    QList<KeloButton*> buttons() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    KeloKeyedChildren* keyed_;
+    QHash<QString, std::function<void()>> taps_;
+    bool showEmpty_;
+};
+// Drops a tab's table (`area`: it or the box around it) when its columns
+// change or its list empties: hidden at once, deleted later, both cleared.
+void storeGoodsDropTable(QPointer<QWidget>& area, KeloTable*& table);
 // A table cell: `content` at the start or the end, centred in height.
 QWidget* storeGoodsCell(QWidget* content, Qt::Alignment align = Qt::AlignLeft);
 // Text of a cell, 14 pixels.

@@ -9,6 +9,7 @@
 #include "widgets/common/kelo_form_item.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
@@ -80,11 +81,17 @@ StoreGoodsSpec::StoreGoodsSpec(StoreGoodsValueCreatorType type, QWidget* parent)
     searchRow->addWidget(search_);
     col->addLayout(searchRow);
     list_ = storeGoodsSideList(column_, 12);
+    entriesKeyed_ = new KeloKeyedChildren(list_, this);
+    groupFooter_ = new StoreGoodsFooter(column_);
+    col->addWidget(groupFooter_);
     row->addWidget(column_);
     right_ = new QWidget(this);
     rightLayout_ = new QVBoxLayout(right_);
     rightLayout_->setContentsMargins(0, 12, 0, 0);
     rightLayout_->setSpacing(0);
+    // The values or the empty state go in before it, at 0.
+    footer_ = new StoreGoodsFooter(right_);
+    rightLayout_->addWidget(footer_);
     row->addWidget(right_, 1);
     rows_ = new KeloTableModel(this);
 
@@ -127,52 +134,71 @@ void StoreGoodsSpec::open() {
 
 QList<QWidget*> StoreGoodsSpec::entryIcons(int entry) const { return icons_.value(entry); }
 
+QWidget* StoreGoodsSpec::newGroupButton() const { return groupFooter_->button(u"newGroupButton"_s); }
+
+QWidget* StoreGoodsSpec::addValueButton() const { return footer_->button(u"addValueButton"_s); }
+
 void StoreGoodsSpec::rebuild() {
     if (!goods_) return;
     const SpecTexts tx = specTexts(isSpec());
     const bool canEdit = storeGoodsRight(this, u"attribute");
     if ((isSpec() ? goods_->specKeywords : goods_->attrKeywords).isEmpty()) search_->setText(QString());
 
-    // The groups.
-    for (SubMenuItem* e : std::as_const(entries_)) e->deleteLater();
-    entries_.clear();
-    icons_.clear();
+    // The groups, keyed by group and the icons they carry: a kept entry
+    // shows its new name and selection in place; its icons act on the group
+    // as the state holds it when their tap ends.
     const QList<goods::FilterSubTabOpt>& options = isSpec() ? goods_->goodsSpecOpts : goods_->goodsAttrOpts;
     const qint64 selected = isSpec() ? goods_->currentSpecId : goods_->currentAttrId;
-    for (qsizetype i = 0; i < options.size(); ++i) {
-        const goods::FilterSubTabOpt o = options[i];
-        QList<QWidget*> icons;
-        if (canEdit) {
-            auto icon = [&](KeloGlyph glyph, const char* name, std::function<void()> onTap) {
-                auto* b = new KeloGlyphButton(glyph, 20, kSpecIconGrey);
-                b->setFixedSize(32, 38);
-                b->setObjectName(QString::fromLatin1(name));
-                connect(b, &KeloTapArea::tapped, this, std::move(onTap));
-                icons.append(b);
-            };
-            if (i > 0) icon(KeloIcon::upStickLine, "groupPin", [this, o, i] { pinGroup(o.id, i); });
-            icon(KeloIcon::edit, "groupEdit", [this, o] { editGroup(o.id, o.name); });
-            icon(KeloIcon::delete_, "groupDelete", [this, o] { deleteGroup(o.id, o.name); });
-        }
-        auto* entry = new SubMenuItem({.title = o.name, .size = {216, 38}, .selected = o.id == selected,
-                                       .trailing = icons, .rightInset = 0});
-        entry->setObjectName(u"specGroupEntry"_s);
-        connect(entry, &KeloTapArea::tapped, this, [this, id = o.id] {
-            isSpec() ? goods_->currentSpecsGet(id) : goods_->currentAttrsGet(id);
+    QStringList keys;
+    for (qsizetype i = 0; i < options.size(); ++i)
+        keys << u"%1|%2"_s.arg(options[i].id).arg(!canEdit ? u"-"_s : i > 0 ? u"pin"_s : u"edit"_s);
+    entriesKeyed_->update(
+        keys,
+        [&](int i) -> QWidget* {
+            const goods::FilterSubTabOpt& o = options[i];
+            QList<QWidget*> icons;
+            if (canEdit) {
+                const auto now = [this, id = o.id] {
+                    return goods_ ? storeGoodsOptionNow(isSpec() ? goods_->goodsSpecOpts : goods_->goodsAttrOpts, id) : std::nullopt;
+                };
+                if (i > 0)
+                    icons << storeGoodsEntryIcon(KeloIcon::upStickLine, kSpecIconGrey, "groupPin", [this, now, id = o.id] {
+                        if (const auto n = now()) pinGroup(id, n->first);
+                    });
+                icons << storeGoodsEntryIcon(KeloIcon::edit, kSpecIconGrey, "groupEdit", [this, now, id = o.id] {
+                    if (const auto n = now()) editGroup(id, n->second);
+                });
+                icons << storeGoodsEntryIcon(KeloIcon::delete_, kSpecIconGrey, "groupDelete", [this, now, id = o.id] {
+                    if (const auto n = now()) deleteGroup(id, n->second);
+                });
+            }
+            auto* entry = new SubMenuItem({.title = o.name, .size = {216, 38}, .selected = o.id == selected,
+                                           .trailing = icons, .rightInset = 0});
+            entry->setObjectName(u"specGroupEntry"_s);
+            connect(entry, &KeloTapArea::tapped, this, [this, id = o.id] {
+                if (goods_) isSpec() ? goods_->currentSpecsGet(id) : goods_->currentAttrsGet(id);
+            });
+            return entry;
+        },
+        [&](QWidget* w, int i) {
+            auto* entry = static_cast<SubMenuItem*>(w);
+            entry->setTitle(options[i].name);
+            entry->setSelected(options[i].id == selected);
         });
-        list_->insertWidget(int(i), entry);
-        entries_.append(entry);
+    entries_.clear();
+    icons_.clear();
+    for (QWidget* w : entriesKeyed_->children()) {
+        entries_.append(static_cast<SubMenuItem*>(w));
+        QList<QWidget*> icons;
+        for (const char* name : {"groupPin", "groupEdit", "groupDelete"})
+            if (auto* icon = w->findChild<KeloGlyphButton*>(QString::fromLatin1(name))) icons.append(icon);
         icons_.append(icons);
     }
-    if (groupFooter_) groupFooter_->deleteLater();
-    newGroup_ = nullptr;
-    if (canEdit) {
-        auto* button = storeGoodsButton(tx.newGroup, false, {216, 44}, [this] { newGroup(); }, true);
-        button->setObjectName(u"newGroupButton"_s);
-        groupFooter_ = storeGoodsFooter({button}, column_);
-        static_cast<QVBoxLayout*>(column_->layout())->addWidget(groupFooter_);
-        newGroup_ = button;
-    }
+    QList<StoreGoodsFooterButton> groupButtons;
+    if (canEdit)
+        groupButtons << StoreGoodsFooterButton{.name = u"newGroupButton"_s, .text = tx.newGroup, .size = {216, 44},
+                                               .onTap = [this] { newGroup(); }, .accentOutline = true};
+    groupFooter_->setButtons(groupButtons);
 
     // The values. The table is kept while its columns stay (the kind, the
     // rights, the language): another group's values or an answer change its
@@ -183,12 +209,7 @@ void StoreGoodsSpec::rebuild() {
     else
         for (const auto& v : goods_->currentAttrs) values.append({v.id, v.name});
     const QString shape = QString::number(isSpec()) + u'|' + QString::number(canEdit) + u'|' + tx.value;
-    if (table_ && (values.isEmpty() || shape != tableShape_)) {
-        tableArea_->hide();
-        tableArea_->deleteLater();
-        tableArea_ = nullptr;
-        table_ = nullptr;
-    }
+    if (table_ && (values.isEmpty() || shape != tableShape_)) storeGoodsDropTable(tableArea_, table_);
     if (values.isEmpty()) {
         if (!noData_) {
             noData_ = new KeloNoData({}, right_);
@@ -253,15 +274,11 @@ void StoreGoodsSpec::rebuild() {
             rightLayout_->insertWidget(0, tableArea_, 1);
         }
     }
-    if (footer_) footer_->deleteLater();
-    addValue_ = nullptr;
-    if (!options.isEmpty() && canEdit) {
-        auto* button = storeGoodsButton(tx.addValue, true, {134, 44}, [this] { addValue(); });
-        button->setObjectName(u"addValueButton"_s);
-        addValue_ = button;
-        footer_ = storeGoodsFooter({button}, right_);
-        rightLayout_->addWidget(footer_);
-    }
+    QList<StoreGoodsFooterButton> buttons;
+    if (!options.isEmpty() && canEdit)
+        buttons << StoreGoodsFooterButton{.name = u"addValueButton"_s, .text = tx.addValue, .primary = true,
+                                          .onTap = [this] { addValue(); }};
+    footer_->setButtons(buttons);
 }
 
 void StoreGoodsSpec::newGroup() {

@@ -13,8 +13,10 @@ class QVBoxLayout;
 
 namespace kelo {
 
+class KeloKeyedChildren;
 class KeloTable;
 class KeloTableModel;
+class StoreGoodsFooter;
 class StoreGoodsNotifier;
 class StoreGoodsSearchBox;
 class SubMenuItem;
@@ -32,8 +34,10 @@ public:
     QList<SubMenuItem*> entries() const { return entries_; }
     KeloTable* table() const { return table_; }
     StoreGoodsSearchBox* searchBox() const { return search_; }
-    QWidget* newGroupButton() const { return newGroup_; }
-    QWidget* addValueButton() const { return addValue_; }
+    QWidget* newGroupButton() const;
+    QWidget* addValueButton() const;
+    StoreGoodsFooter* groupFooter() const { return groupFooter_; }
+    StoreGoodsFooter* footer() const { return footer_; }
     // The group entry's icons (pin, edit, delete), by entry.
     QList<QWidget*> entryIcons(int entry) const;
 
@@ -59,8 +63,8 @@ private:
     QWidget* column_;
     QVBoxLayout* list_;
     StoreGoodsSearchBox* search_;
-    QPointer<QWidget> newGroup_;
-    QPointer<QWidget> groupFooter_;
+    StoreGoodsFooter* groupFooter_;
+    KeloKeyedChildren* entriesKeyed_;
     QList<SubMenuItem*> entries_;
     QList<QList<QWidget*>> icons_;
     QWidget* right_;
@@ -70,8 +74,7 @@ private:
     KeloTableModel* rows_;
     QPointer<QWidget> noData_;
     QString tableShape_;  // the kind, rights and language the table's columns were made for
-    QPointer<QWidget> footer_;
-    QPointer<QWidget> addValue_;
+    StoreGoodsFooter* footer_;
 };
 
 }  // namespace kelo

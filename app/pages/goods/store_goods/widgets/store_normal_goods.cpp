@@ -18,6 +18,7 @@
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
@@ -76,6 +77,10 @@ StoreNormalGoodsLs::StoreNormalGoodsLs(std::function<void(StoreGoodsType)> mainT
     columnLayout->setContentsMargins(12, 12, 12, 12);
     columnLayout->setSpacing(8);
     columnList_ = storeGoodsSideList(column_, 0);
+    entriesKeyed_ = new KeloKeyedChildren(columnList_, this);
+    categoryButton_ = storeGoodsButton(QString(), false, {136, 44}, [this] { mainTabChange_(StoreGoodsType::category); });
+    categoryButton_->setObjectName(u"categoryManageButton"_s);
+    columnLayout->addWidget(categoryButton_);
     row->addWidget(column_);
 
     right_ = new QWidget(this);
@@ -86,6 +91,9 @@ StoreNormalGoodsLs::StoreNormalGoodsLs(std::function<void(StoreGoodsType)> mainT
     bar_->setFixedHeight(62);
     new QHBoxLayout(bar_);
     rightLayout_->addWidget(bar_);
+    // The list goes in between, at 1.
+    footer_ = new StoreGoodsFooter(right_, true);
+    rightLayout_->addWidget(footer_);
     row->addWidget(right_, 1);
     rows_ = new KeloTableModel(this);
 }
@@ -108,10 +116,7 @@ void StoreNormalGoodsLs::open() {
     if (goods_->brandScope())
         if (ProviderScope* scope = ProviderScope::of(this)) scope->read(globalNotifierRiver)->getGoodsSettingFn();
     connect(goods_, &Notifier::changed, this, &StoreNormalGoodsLs::rebuild);
-    bindTexts(this, [this](const Translations&) {
-        barMode_ = -1;  // its texts are the language's
-        rebuild();
-    });
+    bindTexts(this, [this](const Translations&) { rebuild(); });
 }
 
 void StoreNormalGoodsLs::rebuild() {
@@ -124,10 +129,18 @@ void StoreNormalGoodsLs::rebuild() {
 
 // ---- category column
 
+namespace {
+const goods::FilterSubTabOpt* findCategory(const QList<goods::FilterSubTabOpt>& options, qint64 id) {
+    for (const auto& o : options) {
+        if (o.id == id) return &o;
+        if (o.hasChildren())
+            if (const auto* child = findCategory(*o.children, id)) return child;
+    }
+    return nullptr;
+}
+}  // namespace
+
 void StoreNormalGoodsLs::rebuildColumn() {
-    for (SubMenuItem* e : std::as_const(entries_)) e->deleteLater();
-    entries_.clear();
-    if (categoryButton_) categoryButton_->deleteLater();
     QList<goods::FilterSubTabOpt> options;
     for (const auto& o : goods_->goodsCateOpts)
         if (!(goods_->sortState && o.id == -1)) options.append(o);
@@ -138,43 +151,67 @@ void StoreNormalGoodsLs::rebuildColumn() {
             const goods::FilterSubTabOpt first = o.children->first();
             QMetaObject::invokeMethod(this, [this, first] { selectCategory(first); }, Qt::QueuedConnection);
         }
-    int at = 0;
-    auto add = [&](const goods::FilterSubTabOpt& o, int level) {
-        QList<QWidget*> trailing;
-        if (o.hasChildren()) {
-            auto* arrow = new QLabel(expanded_.value(o.id) ? KeloIcon::arrowUpS.text() : KeloIcon::arrowDownS.text());
-            arrow->setFont(keloIconFont(14));
-            arrow->setStyleSheet(u"color: #86909C;"_s);
-            trailing.append(arrow);
-        }
-        auto* entry = new SubMenuItem({.title = o.id == -1 ? t().common.all : o.name,
-                                       .selected = o.id == goods_->categoryId,
-                                       .trailing = trailing,
-                                       .leftInset = level == 1 ? 12 : 24},
-                                      nullptr);
-        entry->setObjectName(u"goodsCategoryEntry"_s);
-        connect(entry, &KeloTapArea::tapped, this, [this, o] {
-            if (o.hasChildren()) {
-                expanded_[o.id] = !expanded_.value(o.id);
-                rebuildColumn();
-            } else {
-                selectCategory(o);
-            }
-        });
-        columnList_->insertWidget(at++, entry);
-        entries_.append(entry);
+    // The entries are keyed by category: a kept one shows its new title,
+    // selection and arrow in place (a press or a drag on the column goes on).
+    struct Shown {
+        goods::FilterSubTabOpt option;
+        int level;
     };
+    QList<Shown> shown;
+    QStringList keys;
     for (const auto& o : options) {
-        add(o, 1);
+        shown.append({o, 1});
         if (o.hasChildren() && expanded_.value(o.id))
-            for (const auto& child : *o.children) add(child, 2);
+            for (const auto& child : *o.children) shown.append({child, 2});
     }
+    for (const Shown& e : shown)
+        keys << u"%1|%2|%3"_s.arg(e.option.id).arg(e.level).arg(e.option.hasChildren());
+    const auto arrowText = [this](const goods::FilterSubTabOpt& o) {
+        return expanded_.value(o.id) ? KeloIcon::arrowUpS.text() : KeloIcon::arrowDownS.text();
+    };
+    const auto titleOf = [](const goods::FilterSubTabOpt& o) { return o.id == -1 ? t().common.all : o.name; };
+    entriesKeyed_->update(
+        keys,
+        [&](int i) -> QWidget* {
+            const goods::FilterSubTabOpt& o = shown[i].option;
+            QList<QWidget*> trailing;
+            if (o.hasChildren()) {
+                auto* arrow = new QLabel(arrowText(o));
+                arrow->setObjectName(u"categoryArrow"_s);
+                arrow->setFont(keloIconFont(14));
+                arrow->setStyleSheet(u"color: #86909C;"_s);
+                trailing.append(arrow);
+            }
+            auto* entry = new SubMenuItem({.title = titleOf(o),
+                                           .selected = o.id == goods_->categoryId,
+                                           .trailing = trailing,
+                                           .leftInset = shown[i].level == 1 ? 12 : 24},
+                                          nullptr);
+            entry->setObjectName(u"goodsCategoryEntry"_s);
+            // The category as the state holds it when the tap ends.
+            connect(entry, &KeloTapArea::tapped, this, [this, id = o.id] {
+                const goods::FilterSubTabOpt* now = goods_ ? findCategory(goods_->goodsCateOpts, id) : nullptr;
+                if (!now) return;
+                if (now->hasChildren()) {
+                    expanded_[id] = !expanded_.value(id);
+                    rebuildColumn();
+                } else {
+                    selectCategory(*now);
+                }
+            });
+            return entry;
+        },
+        [&](QWidget* w, int i) {
+            const goods::FilterSubTabOpt& o = shown[i].option;
+            auto* entry = static_cast<SubMenuItem*>(w);
+            entry->setTitle(titleOf(o));
+            entry->setSelected(o.id == goods_->categoryId);
+            if (auto* arrow = entry->findChild<QLabel*>(u"categoryArrow"_s)) arrow->setText(arrowText(o));
+        });
+    entries_.clear();
+    for (QWidget* w : entriesKeyed_->children()) entries_.append(static_cast<SubMenuItem*>(w));
     const auto& tr = t().goods.storeGoods.shared.actions;
-    auto* button = storeGoodsButton(goods_->sortState ? tr.categorySort : tr.categoryManage, false, {136, 44},
-                                    [this] { mainTabChange_(StoreGoodsType::category); });
-    button->setObjectName(u"categoryManageButton"_s);
-    static_cast<QVBoxLayout*>(column_->layout())->addWidget(button);
-    categoryButton_ = button;
+    storeGoodsSetButtonText(categoryButton_, goods_->sortState ? tr.categorySort : tr.categoryManage, {136, 44});
 }
 
 void StoreNormalGoodsLs::selectCategory(const goods::FilterSubTabOpt& option) {
@@ -197,11 +234,19 @@ void StoreNormalGoodsLs::selectCategory(const goods::FilterSubTabOpt& option) {
 // ---- the search and filter bar
 
 void StoreNormalGoodsLs::rebuildBar() {
-    // The bar is made when its mode (sorting or filtering) or the language
-    // changes; a state change sets its texts, so a search being typed, its
-    // focus and the on-screen keyboard stay.
+    // The bar is made when its mode (sorting or filtering) changes; a state
+    // change or a language switch sets its texts, so a search being typed,
+    // its focus and the on-screen keyboard stay.
     const int mode = goods_->sortState ? 1 : 0;
     if (search_ && barMode_ == mode) {
+        const auto& tr = t().goods;
+        if (mode == 1) {
+            search_->setHint(tr.storeGoods.shared.search.goodsName);
+            storeGoodsSetButtonText(bottom_, tr.storeGoods.shared.dialogs.stopGoodsToBottom, {144, 38});
+        } else {
+            search_->setHint(tr.shared.search.nameOrPinyinBarcodeCode);
+            storeGoodsSetButtonText(reset_, tr.storeGoods.shared.actions.reset, {80, 38});
+        }
         if (typeBox_) static_cast<StoreGoodsMenuBox*>(typeBox_)->setText(goodsTypeFilterText(chosenType_));
         if (stateBox_) static_cast<StoreGoodsMenuBox*>(stateBox_)->setText(goodsStatusFilterText(chosenState_, goods_->brandScope()));
         // What is typed is the keyword already; a reset clears it here.
@@ -488,26 +533,23 @@ void StoreNormalGoodsLs::rebuildTable() {
 // ---- the bottom bar
 
 void StoreNormalGoodsLs::rebuildFooter() {
-    if (footer_) footer_->deleteLater();
+    // The buttons stay while the mode and the rights do.
     const auto& a = t().goods.storeGoods.shared.actions;
-    QList<QWidget*> buttons;
+    QList<StoreGoodsFooterButton> buttons;
     if (goods_->sortState) {
-        buttons << storeGoodsButton(t().common.cancel, false, {134, 44}, [this] { goods_->setSortState(false); })
-                << storeGoodsButton(a.save, true, {134, 44}, [this] { goods_->saveSort(); });
-        buttons[0]->setObjectName(u"sortCancel"_s);
-        buttons[1]->setObjectName(u"sortSave"_s);
+        buttons << StoreGoodsFooterButton{.name = u"sortCancel"_s, .text = t().common.cancel,
+                                          .onTap = [this] { goods_->setSortState(false); }}
+                << StoreGoodsFooterButton{.name = u"sortSave"_s, .text = a.save, .primary = true,
+                                          .onTap = [this] { goods_->saveSort(); }};
     } else {
-        if (storeGoodsRight(this, u"edit")) {
-            buttons << storeGoodsButton(a.goodsSort, false, {134, 44}, [this] { goods_->setSortState(true); });
-            buttons.last()->setObjectName(u"goodsSortButton"_s);
-        }
-        if (storeGoodsRight(this, u"add") && (goods_->createStoreGoodsOpen || goods_->brandScope())) {
-            buttons << storeGoodsButton(a.newGoods, true, {134, 44}, [this] { newGoods(); });
-            buttons.last()->setObjectName(u"newGoodsButton"_s);
-        }
+        if (storeGoodsRight(this, u"edit"))
+            buttons << StoreGoodsFooterButton{.name = u"goodsSortButton"_s, .text = a.goodsSort,
+                                              .onTap = [this] { goods_->setSortState(true); }};
+        if (storeGoodsRight(this, u"add") && (goods_->createStoreGoodsOpen || goods_->brandScope()))
+            buttons << StoreGoodsFooterButton{.name = u"newGoodsButton"_s, .text = a.newGoods, .primary = true,
+                                              .onTap = [this] { newGoods(); }};
     }
-    footer_ = storeGoodsFooter(buttons, right_);
-    rightLayout_->addWidget(footer_);
+    footer_->setButtons(buttons);
 }
 
 void StoreNormalGoodsLs::editGoods(qint64 id) {

@@ -18,8 +18,10 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloButton;
+class KeloKeyedChildren;
 class KeloTable;
 class KeloTableModel;
+class StoreGoodsFooter;
 class StoreGoodsNotifier;
 class StoreGoodsSearchBox;
 class SubMenuItem;
@@ -34,14 +36,14 @@ public:
 
     KeloTable* table() const { return table_; }
     QList<SubMenuItem*> categoryEntries() const { return entries_; }
-    QWidget* categoryButton() const { return categoryButton_; }
-    QWidget* footer() const { return footer_; }
+    KeloButton* categoryButton() const { return categoryButton_; }
+    StoreGoodsFooter* footer() const { return footer_; }
     // The bar's controls (sort mode: Move Off-sale Down and the locate field).
     QWidget* typeFilter() const { return typeBox_; }
     QWidget* stateFilter() const { return stateBox_; }
     StoreGoodsSearchBox* searchBox() const { return search_; }
-    QWidget* resetButton() const { return reset_; }
-    QWidget* bottomButton() const { return bottom_; }
+    KeloButton* resetButton() const { return reset_; }
+    KeloButton* bottomButton() const { return bottom_; }
     void openTypeMenu();
     void openStateMenu();
     // The category column's selection callback.
@@ -71,8 +73,9 @@ private:
     QMap<qint64, bool> expanded_;
     QWidget* column_;
     QVBoxLayout* columnList_;
+    KeloKeyedChildren* entriesKeyed_;
     QList<SubMenuItem*> entries_;
-    QWidget* categoryButton_ = nullptr;
+    KeloButton* categoryButton_;
     QWidget* right_;
     QVBoxLayout* rightLayout_;
     QWidget* bar_;
@@ -80,15 +83,15 @@ private:
     QWidget* stateBox_ = nullptr;
     StoreGoodsSearchBox* search_ = nullptr;
     int barMode_ = -1;  // what the bar was made for: 0 filtering, 1 sorting
-    QWidget* reset_ = nullptr;
-    QWidget* bottom_ = nullptr;
+    KeloButton* reset_ = nullptr;
+    KeloButton* bottom_ = nullptr;
     qint64 chosenType_ = -1;
     qint64 chosenState_ = -1;
     QPointer<QWidget> tableArea_;
     KeloTable* table_ = nullptr;
     KeloTableModel* rows_;
     bool tableSortMode_ = false;
-    QPointer<QWidget> footer_;
+    StoreGoodsFooter* footer_;
 };
 
 }  // namespace kelo

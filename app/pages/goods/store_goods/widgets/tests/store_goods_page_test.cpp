@@ -22,9 +22,11 @@
 #include "widgets/common/kelo_panel_transition.h"
 #include "widgets/business/tests/business_test_support.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_form_item.h"
+#include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_field.h"
@@ -139,6 +141,34 @@ protected:
         });
         return found;
     }
+    // The goods tab once its column (All, then 奶茶 with three sub-categories,
+    // 咖啡, 甜品, 套餐 and 季节限定) and its footer show and nothing loads.
+    StoreNormalGoodsLs* settledGoodsTab(StoreGoods* library) {
+        auto* tab = qobject_cast<StoreNormalGoodsLs*>(library->panel());
+        const bool shown = tab && waitFor([&] {
+            return tab->categoryEntries().size() == 6 && tab->footer()->button(u"goodsSortButton"_s);
+        });
+        idle();
+        return shown ? tab : nullptr;
+    }
+    // Holds `button` while `answer` runs: whether the same button is still
+    // there and pressed once it is answered; then lets go off it (no tap).
+    bool holdAcross(KeloButton* button, const std::function<void()>& answer) {
+        test::settleInput();
+        const QPointer<KeloButton> held(button);
+        QWidget* window = button->window();
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
+        QCoreApplication::processEvents();
+        if (!button->isPressed()) return false;
+        answer();
+        idle();
+        test::settleInput();
+        const bool kept = held && held->isPressed();
+        QTest::mouseMove(window->windowHandle(), QPoint(2, 2));
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, QPoint(2, 2));
+        test::settleInput();
+        return kept;
+    }
     static QString tabName(StoreGoodsType type) { return storeGoodsTypeText(type).mid(15); }
 
     std::unique_ptr<demo::DemoStore> store;
@@ -191,6 +221,35 @@ TEST_F(StoreGoodsPageTest, the_search_bar_keeps_what_is_typed_while_the_list_ans
     ASSERT_TRUE(search) << "the search bar was made anew";
     EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
     EXPECT_EQ(search->text(), u"cola"_s);
+}
+
+// A language switch while a search is being typed: the bar's box keeps its
+// text and focus and shows the new hint; the column's entries, its button
+// and the footer's are the same widgets showing the new language. Before,
+// the switch made the bar anew (the typing lost) and the entries too.
+TEST_F(StoreGoodsPageTest, a_language_switch_keeps_the_goods_tabs_widgets_and_shows_their_new_texts) {
+    StoreNormalGoodsLs* tab = settledGoodsTab(openLibrary(true));
+    ASSERT_NE(tab, nullptr);
+    const QPointer<StoreGoodsSearchBox> search = tab->searchBox();
+    const auto typed = test::typeWhileBusy(search->field(), u"co"_s);
+    ASSERT_TRUE(typed.focusKept);
+    const QPointer<SubMenuItem> all = tab->categoryEntries()[0];
+    const QPointer<KeloButton> manage = tab->categoryButton();
+    const QPointer<KeloButton> sort = tab->footer()->button(u"goodsSortButton"_s);
+    const QPointer<KeloButton> reset = tab->resetButton();
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    ASSERT_TRUE(search) << "the search box was made anew";
+    EXPECT_EQ(search->text(), u"co"_s);
+    EXPECT_TRUE(typed.focused && typed.focused->hasFocus()) << "the field lost its focus";
+    EXPECT_EQ(search->field()->findChild<QLineEdit*>()->placeholderText(), t().goods.shared.search.nameOrPinyinBarcodeCode);
+    ASSERT_TRUE(all && manage && sort && reset) << "a widget of the column, the bar or the footer was made anew";
+    EXPECT_EQ(all->title(), u"All"_s);
+    EXPECT_EQ(manage->text(), t().goods.storeGoods.shared.actions.categoryManage);
+    EXPECT_EQ(sort->text(), t().goods.storeGoods.shared.actions.goodsSort);
+    EXPECT_EQ(reset->text(), t().goods.storeGoods.shared.actions.reset);
+    EXPECT_NE(sort->text(), u"商品排序"_s);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 TEST_F(StoreGoodsPageTest, an_account_without_the_rights_sees_dashes_and_no_buttons) {
@@ -329,6 +388,181 @@ TEST_F(StoreGoodsPageTest, a_state_change_while_a_rows_button_is_held_keeps_the_
     }
 }
 
+// The goods tab's category column, its Category Management button and its
+// footer across state changes: each stays the same widget, a press on an
+// entry or a footer button that spans an answer ends as a tap, and a parent
+// category opens in place. Before, all of them were made anew on every change.
+TEST_F(StoreGoodsPageTest, the_goods_tabs_category_column_and_footer_keep_their_widgets_and_a_press_across_an_answer_taps) {
+    StoreNormalGoodsLs* tab = settledGoodsTab(openLibrary(true));
+    ASSERT_NE(tab, nullptr);
+    QList<QPointer<SubMenuItem>> entries;
+    for (SubMenuItem* e : tab->categoryEntries()) entries << e;
+    const QPointer<KeloButton> manage = tab->categoryButton();
+    const QPointer<KeloButton> sortButton = tab->footer()->button(u"goodsSortButton"_s);
+    const QPointer<KeloButton> newButton = tab->footer()->button(u"newGoodsButton"_s);
+    ASSERT_TRUE(manage && sortButton && newButton);
+    ASSERT_EQ(entries[2]->title(), u"咖啡"_s);
+
+    // 咖啡 pressed while the categories answer again.
+    const auto coffee = test::pressAcross<KeloTapArea>(entries[2], [&] { goods->goodsCateGet(); }, [&] {
+        idle();
+        return true;
+    });
+    EXPECT_TRUE(coffee.kept) << "the pressed entry was made anew";
+    EXPECT_EQ(coffee.taps, 1) << "the press did not end as a tap";
+    EXPECT_EQ(goods->categoryId, 2);
+    idle();
+    for (int i = 0; i < entries.size(); ++i) {
+        ASSERT_TRUE(entries[i]) << "entry " << i << " was made anew";
+        EXPECT_EQ(tab->categoryEntries().value(i), entries[i].data());
+        EXPECT_EQ(entries[i]->isSelected(), i == 2) << i;
+    }
+    EXPECT_TRUE(manage && sortButton && newButton) << "the column's button or the footer's were made anew";
+
+    // 奶茶 opens in place: its three sub-categories come in under it, its arrow turns.
+    auto* arrow = entries[1]->findChild<QLabel*>(u"categoryArrow"_s);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->text(), KeloIcon::arrowDownS.text());
+    tap(entries[1]);
+    ASSERT_TRUE(waitFor([&] { return tab->categoryEntries().size() == 9; }));
+    EXPECT_EQ(arrow->text(), KeloIcon::arrowUpS.text());
+    EXPECT_EQ(tab->categoryEntries()[2]->title(), u"经典奶茶"_s);
+    for (int i = 0; i < entries.size(); ++i) {
+        ASSERT_TRUE(entries[i]) << "entry " << i << " was made anew";
+        EXPECT_EQ(tab->categoryEntries().value(i < 2 ? i : i + 3), entries[i].data());
+    }
+
+    // Sort pressed while the list answers: sort mode, the column's button kept with its other text.
+    const auto sort = test::pressAcross<KeloButton>(sortButton, [&] { emit goods->changed(); });
+    EXPECT_TRUE(sort.kept);
+    EXPECT_EQ(sort.taps, 1);
+    ASSERT_TRUE(waitFor([&] { return goods->sortState && tab->footer()->button(u"sortSave"_s); }));
+    idle();
+    ASSERT_TRUE(manage) << "the column's button was made anew";
+    EXPECT_EQ(manage->text(), t().goods.storeGoods.shared.actions.categorySort);
+    EXPECT_EQ(tab->categoryButton(), manage.data());
+    test::settleInput();
+    EXPECT_FALSE(sortButton) << "a button of the other mode stays behind";
+    const QPointer<KeloButton> save = tab->footer()->button(u"sortSave"_s);
+    emit goods->changed();
+    test::settleInput();
+    EXPECT_EQ(tab->footer()->button(u"sortSave"_s), save.data()) << "the sort mode's footer was made anew";
+    goods->setSortState(false);
+}
+
+// The side column and the footers of the other tabs while a finger holds one
+// of their buttons or entries and the state changes: the same widgets stay,
+// a held button stays pressed and a pressed entry's press ends as a tap that
+// chooses it. Before, the entries and the footers were made anew each change.
+TEST_F(StoreGoodsPageTest, the_side_columns_and_footers_of_every_tab_keep_their_widgets_across_a_state_change) {
+    struct Case {
+        StoreGoodsType tab;
+        std::function<QList<SubMenuItem*>(QWidget*)> entries;
+        std::function<QList<StoreGoodsFooter*>(QWidget*)> footers;
+        std::function<void()> answer;
+        int pressed;  // the entry pressed across the answer
+    };
+    const Case cases[] = {
+        {StoreGoodsType::specification,
+         [](QWidget* p) { return qobject_cast<StoreGoodsSpec*>(p)->entries(); },
+         [](QWidget* p) { auto* t = qobject_cast<StoreGoodsSpec*>(p); return QList<StoreGoodsFooter*>{t->groupFooter(), t->footer()}; },
+         [this] { goods->goodsSpecLsGet(); }, 1},
+        {StoreGoodsType::attribute,
+         [](QWidget* p) { return qobject_cast<StoreGoodsSpec*>(p)->entries(); },
+         [](QWidget* p) { auto* t = qobject_cast<StoreGoodsSpec*>(p); return QList<StoreGoodsFooter*>{t->groupFooter(), t->footer()}; },
+         [this] { goods->goodsAttributeLsGet(); }, 2},
+        {StoreGoodsType::ingredient,
+         [](QWidget* p) { return qobject_cast<StoreGoodsIngredient*>(p)->entries(); },
+         [](QWidget* p) { auto* t = qobject_cast<StoreGoodsIngredient*>(p); return QList<StoreGoodsFooter*>{t->columnFooter(), t->footer()}; },
+         [this] { goods->goodsIngredientCateGet(); }, 1},
+        {StoreGoodsType::combination, [](QWidget*) { return QList<SubMenuItem*>{}; },
+         [](QWidget* p) { return QList<StoreGoodsFooter*>{qobject_cast<StoreGoodsCombination*>(p)->footer()}; },
+         [this] { emit goods->changed(); }, -1},
+    };
+    StoreGoods* library = openLibrary(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.tab));
+        library->mainTabChange(c.tab);
+        ASSERT_TRUE(waitFor([&] {
+            test::flushDeletes();
+            QWidget* panel = library->panel();
+            if (!panel || !panel->isVisible()) return false;
+            bool ready = c.pressed < 0 || c.entries(panel).size() > c.pressed;
+            for (StoreGoodsFooter* f : c.footers(panel)) ready = ready && !f->buttons().isEmpty();
+            return ready;
+        }));
+        idle();
+        QWidget* panel = library->panel();
+        QList<QPointer<QWidget>> kept;
+        for (SubMenuItem* e : c.entries(panel)) kept << e;
+        QList<QPointer<KeloButton>> buttons;
+        for (StoreGoodsFooter* f : c.footers(panel))
+            for (KeloButton* b : f->buttons()) buttons << b;
+        // A footer button held while the answer comes.
+        EXPECT_TRUE(holdAcross(buttons.last(), c.answer)) << "the held footer button was made anew or let go";
+        if (c.pressed >= 0) {
+            auto* entry = c.entries(panel)[c.pressed];
+            const auto pressed = test::pressAcross<KeloTapArea>(entry, c.answer, [&] {
+                idle();
+                return true;
+            });
+            EXPECT_TRUE(pressed.kept) << "the pressed entry was made anew";
+            EXPECT_EQ(pressed.taps, 1);
+            EXPECT_TRUE(waitFor([&] { return c.entries(panel).value(c.pressed) && c.entries(panel)[c.pressed]->isSelected(); }))
+                << "the tapped entry is not the chosen one";
+        }
+        idle();
+        for (int i = 0; i < kept.size(); ++i) {
+            ASSERT_TRUE(kept[i]) << "entry " << i << " was made anew";
+            EXPECT_EQ(c.entries(panel).value(i), kept[i].data());
+        }
+        for (int i = 0; i < buttons.size(); ++i) EXPECT_TRUE(buttons[i]) << "footer button " << i << " was made anew";
+    }
+}
+
+// The category tab's sort mode: entered by a press on its footer button that
+// spans an answer; the side tabs, Move Disabled Down and the footer then stay
+// the same widgets across changes, and a side tab pressed across one is chosen.
+TEST_F(StoreGoodsPageTest, the_category_tabs_sort_mode_keeps_its_side_tabs_bar_button_and_footer) {
+    StoreGoods* library = openLibrary(true);
+    library->mainTabChange(StoreGoodsType::category);
+    StoreGoodsCategory* tab = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        tab = qobject_cast<StoreGoodsCategory*>(library->panel());
+        return tab && tab->isVisible() && tab->table() && tab->footer()->button(u"categorySortButton"_s);
+    }));
+    idle();
+    const QPointer<KeloButton> bottom = tab->bottomButton();
+    ASSERT_TRUE(bottom);
+    EXPECT_FALSE(bottom->isVisible());
+    const auto sort = test::pressAcross<KeloButton>(tab->footer()->button(u"categorySortButton"_s), [&] { emit goods->changed(); });
+    EXPECT_TRUE(sort.kept);
+    EXPECT_EQ(sort.taps, 1);
+    // All first-level categories, then 奶茶 and 甜品, which have sub-categories.
+    ASSERT_TRUE(waitFor([&] { return goods->sortState && tab->sideEntries().size() == 3; }));
+    idle();
+    ASSERT_TRUE(bottom) << "Move Disabled Down was made anew";
+    EXPECT_TRUE(bottom->isVisible());
+    QList<QPointer<SubMenuItem>> side;
+    for (SubMenuItem* e : tab->sideEntries()) side << e;
+    const QPointer<KeloButton> save = tab->footer()->button(u"categorySortSave"_s);
+    ASSERT_TRUE(save);
+    const auto chosen = test::pressAcross<KeloTapArea>(side[2], [&] { emit goods->changed(); });
+    EXPECT_TRUE(chosen.kept);
+    EXPECT_EQ(chosen.taps, 1);
+    EXPECT_EQ(goods->categoryId, 3);
+    test::settleInput();
+    for (int i = 0; i < side.size(); ++i) {
+        ASSERT_TRUE(side[i]) << "side tab " << i << " was made anew";
+        EXPECT_EQ(side[i]->isSelected(), i == 2);
+    }
+    EXPECT_TRUE(bottom && save) << "the bar's or the footer's button was made anew";
+    EXPECT_TRUE(holdAcross(bottom, [&] { emit goods->changed(); }));
+    goods->setCateSortState(false);
+    ASSERT_TRUE(waitFor([&] { return !goods->sortState && !bottom->isVisible(); }));
+    EXPECT_TRUE(bottom) << "out of sort mode the bar's button is hidden, not dropped";
+}
+
 // A category without goods in sort mode: the list gives way to the empty
 // state, which fills the space under the tool bar, and the bar stays on top.
 TEST_F(StoreGoodsPageTest, an_empty_category_in_sort_mode_shows_the_empty_state_under_the_tool_bar) {
@@ -419,6 +653,49 @@ TEST_F(StoreGoodsPageTest, removing_a_value_row_renumbers_the_rows_after_it_and_
     EXPECT_EQ(texts, (QStringList{u"全糖"_s, u"少糖"_s, u"无糖"_s}));
     creator->confirm();
     EXPECT_EQ(got, (QList<QString>{u"甜度"_s, u"全糖"_s, u"少糖"_s, u"无糖"_s}));
+}
+
+// The category editor's two-choice rows: a tap marks the chosen one in
+// place, the same widgets stay (a second tap right after lands on a live
+// choice), and a press across an answer of the library ends as a tap.
+// Before, every tap deleted and made all four choices anew.
+TEST_F(StoreGoodsPageTest, the_category_editors_choices_are_marked_in_place) {
+    StoreGoods* library = openLibrary(true);
+    library->mainTabChange(StoreGoodsType::category);
+    auto* tab = qobject_cast<StoreGoodsCategory*>(library->panel());
+    ASSERT_TRUE(waitFor([&] { return tab->table() && !goods->goodsCateLs.isEmpty(); }));
+    idle();
+    tab->newCategory();
+    auto* editor = topDialog<StoreGoodsCategoryEditor>();
+    ASSERT_NE(editor, nullptr);
+    // Required yes / no, then enabled / disabled.
+    QList<QPointer<QWidget>> choices;
+    for (QWidget* c : editor->choices()) choices << c;
+    ASSERT_EQ(choices.size(), 4);
+    const auto marks = [&] {
+        QList<bool> out;
+        for (const auto& c : choices) out << (c && c->property("selected").toBool());
+        return out;
+    };
+    EXPECT_EQ(marks(), (QList<bool>{false, true, true, false}));
+    const auto required = test::pressAcross<KeloTapArea>(static_cast<KeloTapArea*>(choices[0].data()),
+                                                         [&] { goods->goodsCateGet(true); }, [&] {
+                                                             idle();
+                                                             return true;
+                                                         });
+    EXPECT_TRUE(required.kept);
+    EXPECT_EQ(required.taps, 1);
+    test::settleInput();
+    for (int i = 0; i < choices.size(); ++i) ASSERT_TRUE(choices[i]) << "choice " << i << " was made anew";
+    EXPECT_EQ(marks(), (QList<bool>{true, false, true, false}));
+    EXPECT_EQ(goods->goodsCategory.isMustSelect, 1);
+    tap(choices[3]);
+    test::settleInput();
+    for (int i = 0; i < choices.size(); ++i) ASSERT_TRUE(choices[i]) << "choice " << i << " was made anew";
+    EXPECT_EQ(marks(), (QList<bool>{true, false, false, true}));
+    EXPECT_EQ(goods->goodsCategory.status, 0);
+    EXPECT_TRUE(choices[3]->findChild<KeloRadioCircle*>()->isSelected());
+    KeloNavigator::pop(editor);
 }
 
 TEST_F(StoreGoodsPageTest, the_category_picture_comes_from_the_picked_file_and_a_failed_upload_keeps_the_former_one) {
