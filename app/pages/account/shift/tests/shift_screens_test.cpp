@@ -154,8 +154,14 @@ TEST_F(ShiftScreensTest, an_answer_to_the_records_keeps_the_table_where_it_was_s
         return link && (area = sideways(link)) != nullptr;
     }));
     QScrollBar* bar = area->horizontalScrollBar();
-    bar->setValue(bar->maximum());
-    test::settleInput();
+    // To the far end once the columns are laid out (a loaded machine may
+    // still be widening them, which moves the end).
+    ASSERT_TRUE(test::waitFor([&] {
+        const int end = bar->maximum();
+        bar->setValue(end);
+        test::settleInput();
+        return end > 0 && bar->maximum() == end && bar->value() == end;
+    }));
     const int before = bar->value();
     ASSERT_GT(before, 0);
     auto* list = scope.read(handoverRecordRespRpProvider);
@@ -165,9 +171,10 @@ TEST_F(ShiftScreensTest, an_answer_to_the_records_keeps_the_table_where_it_was_s
     test::settleInput();
     ASSERT_TRUE(table) << "the table was made anew under the finger";
     EXPECT_EQ(records->table(), table.data());
-    // Scrolled to the far end it stays there; the end itself may move by a
-    // few points while a loaded machine is still laying the columns out.
-    EXPECT_EQ(bar->value(), bar->maximum()) << "scrolled to " << before << " of " << bar->maximum();
+    // The place scrolled to is kept, or the end when the end came nearer: the
+    // columns' widths follow the rows built, which on a loaded machine may
+    // move the end by a few points either way.
+    EXPECT_EQ(bar->value(), std::min(before, bar->maximum())) << "scrolled to " << before << " of " << bar->maximum();
     EXPECT_GT(bar->value(), 0);
     EXPECT_GT(table->rowCount(), 0);
 }

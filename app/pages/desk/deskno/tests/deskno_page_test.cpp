@@ -392,7 +392,7 @@ TEST_F(DeskNoPageTest, the_area_menu_keeps_both_lists_and_checks_before_saving) 
     open();
     const qint64 hall = areas()->state().areaDeskList.first().id;
     // A saved setting with two categories and three goods of the catalogue.
-    auto cats = await(store_goods::StoreGoodsApi().selectorCategoryListGet({}));
+    auto cats = await(store_goods::StoreGoodsApi().selectorCategoryListGet({{u"pageSize"_s, 9999}, {u"showBrand"_s, true}}));
     auto goods = await(store_goods::StoreGoodsApi().storeBrandGoodsListGet({{u"pageSize"_s, 3}}));
     ASSERT_TRUE(cats && cats->data && cats->data->list.size() >= 2);
     ASSERT_TRUE(goods && goods->data && goods->data->list.size() >= 3);
