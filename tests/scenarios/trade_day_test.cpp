@@ -10,6 +10,7 @@
 #include "order_list_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
+#include "store_faults.h"
 
 #include "pages/account/shift/handover_amount_sections.h"
 #include "pages/account/widgets/login_card.h"
@@ -22,6 +23,7 @@
 #include "widgets/common/kelo_button.h"
 
 #include <QMap>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -31,6 +33,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 const QString kTradeDayCardPay = u"api/store/v1/assistant/member/assistantMemberCardOrderPay"_s;
+const QString kTradeDayTopUp = u"api/store/v1/assistant/member/assistantMemberSubmitBalance"_s;
 
 // The hand-over's tables as the detail page shows them, each row's cells.
 struct TradeDayFigures {
@@ -127,6 +130,123 @@ protected:
         return f;
     }
 
+    // A clean day: the shift left open is handed over, and the store's
+    // manager signs in and opens a shift with a float of 100. The new shift's start.
+    QString startCleanDay() {
+        grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.accept"_s, u"CheckstandOrder.refusal"_s,
+                                   u"CheckstandOrder.refund"_s, u"CheckstandPay.cashDrawer"_s});
+        startTerminal();
+        if (HasFatalFailure() || HasFailure()) return {};
+        openShiftPage();
+        terminal().tapText(u"开始交班"_s);
+        if (!terminal().waitRoute(u"/handover/detail"_s)) return {};
+        terminal().expectNotLoading(u"on the first hand-over"_s);
+        confirmHandover();
+        if (HasFatalFailure()) return {};
+        signInAsManager();
+        if (HasFatalFailure()) return {};
+        // The manager's store works in shifts: the menu asks to open one (else
+        // the account drawer's own button does).
+        const QString floatHint = u"无备用金时，请输入0"_s;
+        if (!terminal().waitText(floatHint, std::chrono::seconds(5))) {
+            terminal().tapText(u"员工账号"_s);
+            terminal().tapText(u"开班"_s);
+        }
+        if (!terminal().waitText(floatHint)) {
+            ADD_FAILURE() << shown().toStdString();
+            return {};
+        }
+        for (const QString& key : {u"1"_s, u"0"_s, u"0"_s}) terminal().tapKey(key);
+        terminal().tapText(u"开班"_s);
+        const bool opened = terminal().waitUntil([&] { return !shiftStart().isEmpty(); }, u"the new shift"_s);
+        if (!opened) {
+            terminal().failWithScreenshot(u"trade_day_no_shift"_s, u"no shift opened: "_s + shown());
+            return {};
+        }
+        EXPECT_DOUBLE_EQ(store().demo().area(u"shift")[u"open"][u"pettyCash"].toReal(), 100);
+        terminal().expectSettled(u"with the shift open"_s);
+        return shiftStart();
+    }
+
+    // A tea paid in cash: 20 handed over for 12, 8 back; its order.
+    Json sellTeaForTwenty() {
+        teaToSettlement(terminal());
+        if (HasFatalFailure()) return {};
+        terminal().tapText(u"现金支付"_s);
+        terminal().tapKey(u"2"_s);
+        terminal().tapKey(u"0"_s);
+        EXPECT_TRUE(terminal().waitText(u"8"_s)) << shown().toStdString();
+        terminal().tapText(u"结算"_s);
+        terminal().expectNotLoading(u"after the cash sale"_s);
+        if (!terminal().waitRoute(kMenu)) {
+            ADD_FAILURE() << terminal().route().toStdString();
+            return {};
+        }
+        return *store().demo().allOrders().front();
+    }
+
+    // The member found on the bag's member pad and taken for the sale.
+    void takeMember() {
+        terminal().tapText(u"点击选择客户"_s);
+        for (QChar digit : kMemberMobile) terminal().tapKey(QString(digit));
+        terminal().tapKey(u"确定"_s);
+        ASSERT_TRUE(terminal().waitText(u"取消选择"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"on the member's details"_s);
+        terminal().tapText(u"选择客户"_s);
+        ASSERT_TRUE(terminal().waitText(u"张小满"_s)) << shown().toStdString();
+    }
+
+    // From the menu: the order's detail in the order list, then its refund
+    // page with the whole of its first line chosen and a preset reason.
+    OrderRefundPage* refundPageOfFirstLine(qint64 orderId, const QString& orderNo) {
+        terminal().tapText(u"订单管理"_s);
+        terminal().expectNotLoading(u"on the order list"_s);
+        selectListedOrder(terminal(), orderId);
+        if (HasFatalFailure()) return nullptr;
+        if (!terminal().waitText(orderNo)) {
+            ADD_FAILURE() << shown().toStdString();
+            return nullptr;
+        }
+        terminal().expectNotLoading(u"on the order's detail"_s);
+        terminal().tapText(u"退款"_s);
+        OrderRefundPage* page = nullptr;
+        if (!terminal().waitUntil([&] {
+                page = terminal().findShown<OrderRefundPage>();
+                return page && page->flow()->splitCurrent() && page->stepperOf(orderId * 100 + 1);
+            }, u"the refund page"_s)) {
+            ADD_FAILURE() << shown().toStdString();
+            return nullptr;
+        }
+        terminal().tap(page->stepperOf(orderId * 100 + 1)->plusButton(), u"the line's plus"_s);
+        if (!terminal().waitUntil([&] { return page->flow()->splitCurrent() && page->flow()->selectedTotal() == 1; },
+                                  u"the split of the line"_s))
+            return nullptr;
+        terminal().tapText(u"顾客不想要了"_s);
+        return page;
+    }
+
+    // The hand-over detail from the order list, once its figures have come.
+    // The menu's title bar page takes the order list's place; its route carries no name.
+    TradeDayFigures handoverFigures(const QString& step) {
+        TradeDayFigures f;
+        terminal().tapText(u"点单收银"_s);
+        if (!terminal().waitText(u"员工账号"_s)) return f;
+        terminal().expectNotLoading(u"back on the menu"_s);
+        openShiftPage();
+        if (HasFatalFailure()) return f;
+        terminal().tapText(u"开始交班"_s);
+        if (!terminal().waitRoute(u"/handover/detail"_s)) return f;
+        const bool loaded = terminal().waitUntil(
+            [&] {
+                f = figuresShown();
+                return !tradeDayRow(f.methods, u"现金"_s).isEmpty() && !f.kinds.isEmpty() && !f.types.isEmpty();
+            },
+            step);
+        if (!loaded) terminal().failWithScreenshot(u"trade_day_figures"_s, u"the shift's figures did not show: "_s + shown());
+        terminal().expectNotLoading(u"on the hand-over detail"_s);
+        return f;
+    }
+
     // The new shift's start, as the store keeps it.
     QString shiftStart() { return store().demo().area(u"shift")[u"open"][u"startTime"].toString(); }
 
@@ -161,48 +281,15 @@ protected:
 };
 
 TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_over_and_the_receipts) {
-    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.accept"_s, u"CheckstandOrder.refusal"_s,
-                               u"CheckstandOrder.refund"_s, u"CheckstandPay.cashDrawer"_s});
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    const QString start = startCleanDay();
     ASSERT_FALSE(HasFailure());
-
-    // A clean day: the shift left open is handed over, and the store's
-    // manager signs in and opens a shift with a float of 100.
-    ASSERT_NO_FATAL_FAILURE(openShiftPage());
-    terminal().tapText(u"开始交班"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
-    terminal().expectNotLoading(u"on the first hand-over"_s);
-    ASSERT_NO_FATAL_FAILURE(confirmHandover());
-    ASSERT_NO_FATAL_FAILURE(signInAsManager());
-    // The manager's store works in shifts: the menu asks to open one (else
-    // the account drawer's own button does).
-    const QString floatHint = u"无备用金时，请输入0"_s;
-    if (!terminal().waitText(floatHint, std::chrono::seconds(5))) {
-        terminal().tapText(u"员工账号"_s);
-        terminal().tapText(u"开班"_s);
-    }
-    ASSERT_TRUE(terminal().waitText(floatHint)) << shown().toStdString();
-    for (const QString& key : {u"1"_s, u"0"_s, u"0"_s}) terminal().tapKey(key);
-    terminal().tapText(u"开班"_s);
-    const bool opened = terminal().waitUntil([&] { return !shiftStart().isEmpty(); }, u"the new shift"_s);
-    if (!opened) terminal().failWithScreenshot(u"trade_day_no_shift"_s, u"no shift opened: "_s + shown());
-    ASSERT_TRUE(opened);
-    const QString start = shiftStart();
-    EXPECT_DOUBLE_EQ(store().demo().area(u"shift")[u"open"][u"pettyCash"].toReal(), 100);
-    terminal().expectSettled(u"with the shift open"_s);
+    ASSERT_FALSE(start.isEmpty());
 
     // A tea in cash: 20 handed over for 12, 8 back.
-    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
-    terminal().tapText(u"现金支付"_s);
-    terminal().tapKey(u"2"_s);
-    terminal().tapKey(u"0"_s);
-    EXPECT_TRUE(terminal().waitText(u"8"_s)) << shown().toStdString();
-    terminal().tapText(u"结算"_s);
-    terminal().expectNotLoading(u"after the cash sale"_s);
-    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    const Json cashSale = sellTeaForTwenty();
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(terminal().waitUntil([&] { return receipts().size() == 1; }, u"the cash sale's receipt"_s))
         << store().printed().join(u"\n---\n").toStdString();
-    const Json cashSale = *store().demo().allOrders().front();
 
     // A tea split: 5 by the voucher method, the 7 left in cash.
     ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
@@ -236,13 +323,7 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
             EXPECT_TRUE(receipts()[i].split(u'\n').contains(line)) << line.toStdString() << " not in\n" << receipts()[i].toStdString();
 
     // The member's top-up of the first tier, 100 in cash (its bonus of 20 is no cash).
-    terminal().tapText(u"点击选择客户"_s);
-    for (QChar digit : kMemberMobile) terminal().tapKey(QString(digit));
-    terminal().tapKey(u"确定"_s);
-    ASSERT_TRUE(terminal().waitText(u"取消选择"_s)) << shown().toStdString();
-    terminal().expectNotLoading(u"on the member's details"_s);
-    terminal().tapText(u"选择客户"_s);
-    ASSERT_TRUE(terminal().waitText(u"张小满"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(takeMember());
     terminal().tapText(u"储值"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/customer/member-deposit"_s)) << terminal().route().toStdString();
     ASSERT_TRUE(terminal().waitText(u"储值满减券"_s)) << shown().toStdString();
@@ -277,21 +358,9 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     terminal().expectNotLoading(u"after the card"_s);
 
     // The split tea refunded in full, each tender in its own row.
-    terminal().tapText(u"订单管理"_s);
-    terminal().expectNotLoading(u"on the order list"_s);
-    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), splitId));
-    ASSERT_TRUE(terminal().waitText(splitNo)) << shown().toStdString();
-    terminal().expectNotLoading(u"on the split sale's detail"_s);
-    terminal().tapText(u"退款"_s);
-    OrderRefundPage* page = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        page = terminal().findShown<OrderRefundPage>();
-        return page && page->flow()->splitCurrent() && page->stepperOf(splitId * 100 + 1);
-    }, u"the refund page"_s)) << shown().toStdString();
-    terminal().tap(page->stepperOf(splitId * 100 + 1)->plusButton(), u"the tea's plus"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return page->flow()->splitCurrent() && page->flow()->selectedTotal() == 1; },
-                                     u"the split of the tea"_s));
-    terminal().tapText(u"顾客不想要了"_s);
+    OrderRefundPage* page = refundPageOfFirstLine(splitId, splitNo);
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(HasFailure());
     terminal().tap(page->confirmButton(), u"Confirm"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the refund page closes"_s))
         << shown().toStdString();
@@ -302,23 +371,8 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     EXPECT_DOUBLE_EQ(refund[u"refundCustomData"].at(0)[u"refundCustomPrice"].toReal(), 5);
 
     // The hand-over of the day, from the menu.
-    // The title bar's page takes the order list's place; its route carries no name.
-    terminal().tapText(u"点单收银"_s);
-    ASSERT_TRUE(terminal().waitText(u"员工账号"_s)) << shown().toStdString();
-    terminal().expectNotLoading(u"back on the menu"_s);
-    ASSERT_NO_FATAL_FAILURE(openShiftPage());
-    terminal().tapText(u"开始交班"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
-    TradeDayFigures f;
-    const bool loaded = terminal().waitUntil(
-        [&] {
-            f = figuresShown();
-            return !tradeDayRow(f.methods, u"现金"_s).isEmpty() && !f.kinds.isEmpty() && !f.types.isEmpty();
-        },
-        u"the shift's figures"_s);
-    if (!loaded) terminal().failWithScreenshot(u"trade_day_figures"_s, u"the shift's figures did not show: "_s + shown());
-    ASSERT_TRUE(loaded);
-    terminal().expectNotLoading(u"on the hand-over detail"_s);
+    const TradeDayFigures f = handoverFigures(u"the shift's figures"_s);
+    ASSERT_FALSE(HasFailure());
     terminal().screenshot(u"trade_day_handover"_s);
 
     // By method: the collections, the pays and refunds, and of them the
@@ -378,6 +432,93 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
                                 u"上交金额：212.00"_s})
         EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipt.toStdString();
     terminal().expectSettled(u"on the sign-in page"_s);
+}
+
+// Bad input: a top-up and a refund whose answers are lost after the store
+// took them. The cashier, told nothing came back, tries again; the store
+// holds one top-up and one refund, and the hand-over counts each once.
+TEST_F(TradeDay, a_top_up_and_a_refund_whose_answers_are_lost_are_taken_once_after_the_cashiers_retry) {
+    const QString start = startCleanDay();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(start.isEmpty());
+    const Json sale = sellTeaForTwenty();
+    ASSERT_FALSE(HasFailure());
+    const qint64 saleId = sale[u"id"].toInt();
+
+    // The top-up of the first tier in cash (100 and its bonus of 20): the
+    // store records it and its answer is lost.
+    ASSERT_NO_FATAL_FAILURE(takeMember());
+    const Json* held = store().demo().findMember(kMemberId);
+    ASSERT_TRUE(held);
+    const double balance = (*held)[u"balance"].toReal();
+    terminal().tapText(u"储值"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/customer/member-deposit"_s)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"储值满减券"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the top-up page"_s);
+    injectFault(store(), "POST", kTradeDayTopUp, StoreFault::dropped, {.storeActs = true});
+    const auto payTopUpInCash = [&](const QString& what) {
+        if (!terminal().findText(u"找零"_s)) {
+            terminal().tapText(u"现金支付"_s);
+            ASSERT_TRUE(terminal().waitText(u"找零"_s)) << shown().toStdString();
+        }
+        terminal().tapText(u"结算"_s);
+        terminal().expectNotLoading(what);
+    };
+    ASSERT_NO_FATAL_FAILURE(payTopUpInCash(u"after the top-up whose answer is lost"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kTradeDayTopUp).size() == 1; }, u"the top-up sent"_s));
+    const auto paidTopUps = [&] {
+        int n = 0;
+        for (const Json& o : store().demo().area(u"memberSales")[u"orders"].toArray())
+            n += o[u"kind"].toString() == u"deposit" && o[u"paid"].toBool() ? 1 : 0;
+        return n;
+    };
+    // The cashier tries again while the page is still there.
+    if (terminal().route() == u"/customer/member-deposit"_s) {
+        terminal().screenshot(u"trade_day_top_up_answer_lost"_s);
+        ASSERT_NO_FATAL_FAILURE(payTopUpInCash(u"after the top-up's retry"_s));
+    }
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString() << " " << shown().toStdString();
+    terminal().expectNotLoading(u"after the top-up"_s);
+    EXPECT_EQ(paidTopUps(), 1) << Json::write(store().demo().area(u"memberSales")).toStdString();
+    EXPECT_DOUBLE_EQ((*store().demo().findMember(kMemberId))[u"balance"].toReal(), balance + 120);
+
+    // The tea refunded whole in cash: the store records the refund and its
+    // answer is lost; the cashier confirms again while the page is there.
+    OrderRefundPage* page = refundPageOfFirstLine(saleId, sale[u"orderNo"].toString());
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(HasFailure());
+    const QString refundPath = u"api/order/v1/refund/submit-refund-data"_s;
+    injectFault(store(), "POST", refundPath, StoreFault::dropped, {.storeActs = true});
+    terminal().tap(page->confirmButton(), u"Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(refundPath).size() == 1; }, u"the refund sent"_s));
+    terminal().expectNotLoading(u"after the refund whose answer is lost"_s);
+    const QPointer<OrderRefundPage> open(page);
+    if (open && CashierTerminal::shownAndReachable(open)) {
+        terminal().screenshot(u"trade_day_refund_answer_lost"_s);
+        terminal().tap(open->confirmButton(), u"Confirm again"_s);
+        terminal().expectNotLoading(u"after the refund's retry"_s);
+    }
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the refund page closes"_s))
+        << shown().toStdString();
+    const Json refunded = *store().demo().findOrder(saleId);
+    EXPECT_EQ(refunded[u"state"].toInt(), -10);
+    ASSERT_EQ(refunded[u"refundInfo"][u"refundDetail"].size(), 1) << Json::write(refunded[u"refundInfo"]).toStdString();
+    EXPECT_DOUBLE_EQ(refunded[u"refundInfo"][u"refundDetail"].at(0)[u"refundPrice"][u"refundCashPrice"].toReal(), 12);
+
+    // The hand-over: cash took the 12 and the top-up's 100 and gave the 12 back, once each.
+    const TradeDayFigures f = handoverFigures(u"the shift's figures"_s);
+    ASSERT_FALSE(HasFailure());
+    const QStringList cash = tradeDayRow(f.methods, u"现金"_s);
+    ASSERT_EQ(cash.size(), 9) << cash.join(u" | ").toStdString();
+    EXPECT_EQ(cash[1], u"2/1"_s);
+    EXPECT_DOUBLE_EQ(tradeDayAmount(cash[2]), 100);
+    EXPECT_DOUBLE_EQ(tradeDayAmount(cash[3]), 0);
+    EXPECT_DOUBLE_EQ(tradeDayAmount(cash[7]), 100);
+    const QMap<QString, double> records = recordsByMethod(start);
+    EXPECT_DOUBLE_EQ(records.value(u"现金"_s), 100);
+    EXPECT_EQ(tradeDayRow(f.kinds, u"储值"_s), (QStringList{u"储值"_s, u"1"_s, u"￥100"_s, u"0"_s, u"￥0"_s, u"￥100"_s}));
+    EXPECT_EQ(f.income, (QStringList{u"￥100"_s, u"￥100"_s, u"￥0"_s}));
+    terminal().expectSettled(u"on the hand-over detail"_s);
 }
 
 }  // namespace

@@ -59,6 +59,10 @@ struct MemberSaleServices {
         reportError;
 };
 
+// The member's mark as the member lookup reads it afresh: the balance, the
+// points and the number of cards (no value when it cannot be read).
+Future<std::optional<QString>> memberSaleMark(qint64 memberId);
+
 // The services of the running application read from `scope`: the display,
 // the drawer (with its permission) and the crash reporter.
 class ProviderScope;
@@ -95,6 +99,12 @@ public:
         std::function<qint64()> customPayType;
         // The order's id; 0 or below: the back-end made none (it has toasted why).
         std::function<Future<qint64>()> submit;
+        // What a sale paid at the counter changes of the member, read afresh
+        // (no value when it cannot be read). Read before such a submit and,
+        // when the submit brought no order back, once more: a mark that
+        // moved is a sale the store took though its answer was lost, and
+        // taken again it would credit the member twice.
+        std::function<Future<std::optional<QString>>()> memberMark;
     };
 
     MemberSalePayFlow(Config config, MemberSaleServices services, TimerSource& timers, QObject* parent = nullptr);
@@ -130,6 +140,8 @@ public:
 private:
     void askUnpaidFirst(const QPointer<const QWidget>& context, Sale sale, quint64 run);
     void submitNow(const QPointer<const QWidget>& context, Sale sale, quint64 run);
+    void submitMarked(const QPointer<const QWidget>& context, Sale sale, quint64 run,
+                      const std::optional<QString>& before);
     void submitted(const QPointer<const QWidget>& context, const Sale& sale, qint64 orderId);
     void payOnline(const QPointer<const QWidget>& context, const Sale& sale);
     void dialogClosed(const std::optional<PayStatus>& status);
