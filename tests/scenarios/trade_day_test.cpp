@@ -464,8 +464,16 @@ TEST_F(TradeDay, a_top_up_and_a_refund_whose_answers_are_lost_are_taken_once_aft
         terminal().tapText(u"结算"_s);
         terminal().expectNotLoading(what);
     };
+    const QString memberRead = u"api/store/v1/assistant/member/assistantMember"_s;
+    const qsizetype readsBefore = store().sent(memberRead).size();
     ASSERT_NO_FATAL_FAILURE(payTopUpInCash(u"after the top-up whose answer is lost"_s));
     ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kTradeDayTopUp).size() == 1; }, u"the top-up sent"_s));
+    // The terminal has done what it does of a lost answer: it leaves the page
+    // or the member has been read before and after the submit.
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return terminal().route() == kMenu || store().sent(memberRead).size() >= readsBefore + 2; },
+        u"the lost top-up looked into"_s));
+    terminal().expectNotLoading(u"after the lost top-up"_s);
     const auto paidTopUps = [&] {
         int n = 0;
         for (const Json& o : store().demo().area(u"memberSales")[u"orders"].toArray())
