@@ -7,6 +7,8 @@
 // method, by kind and in all, equal to the cent the store's records of the
 // day and what was paid, and each sale's receipt agrees with its order.
 #include "demo_seed.h"
+#include "finance_steps.h"
+#include "side_menu_steps.h"
 #include "order_list_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
@@ -15,15 +17,24 @@
 #include "pages/account/shift/handover_amount_sections.h"
 #include "pages/account/widgets/login_card.h"
 #include "pages/account/widgets/login_input.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
+#include "pages/finance/finance.h"
+#include "pages/finance/goods/goods_summary.h"
+#include "pages/finance/goods/state/goods_summary_state.h"
+#include "pages/finance/overall_business/overall_business_page.h"
+#include "pages/finance/payment/payment_reconciliation.h"
 #include "pages/order/refund/full_refund_flow.h"
+#include "pages/settlement/page/discount/settlement_operator_discount.h"
 #include "pages/order/refund/order_refund_page.h"
 #include "pages/order/refund/refund_add_minus.h"
 #include "support/test_support.h"
 #include "utils/decimal.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_code_scanner.h"
 
 #include <QMap>
 #include <QPointer>
+#include <QTest>
 
 #include <algorithm>
 
@@ -527,6 +538,144 @@ TEST_F(TradeDay, a_top_up_and_a_refund_whose_answers_are_lost_are_taken_once_aft
     EXPECT_EQ(tradeDayRow(f.kinds, u"储值"_s), (QStringList{u"储值"_s, u"1"_s, u"￥100"_s, u"0"_s, u"￥0"_s, u"￥100"_s}));
     EXPECT_EQ(f.income, (QStringList{u"￥100"_s, u"￥100"_s, u"￥0"_s}));
     terminal().expectSettled(u"on the hand-over detail"_s);
+}
+
+// The finance reports of today as the finance page shows them.
+struct TradeDayReports {
+    OverallBusinessListItem overall;
+    QMap<QString, double> reconciled;  // by method, what it took for orders
+    double reconciledTotal = 0;
+    GoodsSummaryOverview goods;
+};
+
+// The day's sales by a scanned code and with the store's discount of the
+// day: the finance reports of today, read before and after them, take in
+// to the cent what the store recorded of them, and agree with each other.
+TEST_F(TradeDay, a_scan_sale_and_a_discounted_sale_reach_todays_finance_reports_to_the_cent) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    // From the menu: the three reports, then back on the menu. The side
+    // menu opens them first; back from there the menu's own finance button
+    // stands beside its title.
+    const auto readReports = [&](TradeDayReports& r, bool first) {
+        if (first) {
+            ASSERT_NO_FATAL_FAILURE(openFinanceFromSideMenu(terminal()));
+        } else {
+            terminal().tapText(u"财务数据"_s);
+            ASSERT_TRUE(terminal().waitRoute(u"/finance2"_s)) << terminal().route().toStdString();
+        }
+        Finance* finance = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (finance = terminal().findShown<Finance>()) && finance->body(); },
+                                         u"the finance page"_s));
+        OverallBusiness* overall = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                overall = terminal().findShown<OverallBusiness>();
+                return overall && !overall->reply()->isFetching() && !overall->reply()->refreshTime().isEmpty();
+            },
+            u"the overall business of today"_s))
+            << shown().toStdString();
+        r.overall = overall->reply()->state().total;
+        terminal().tap(finance->tabButton(FinancePageType::paymentReconciliation), u"the Payment Reconciliation tab"_s);
+        PaymentReconciliation* recon = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                recon = terminal().findShown<PaymentReconciliation>();
+                return recon && !recon->resp()->updateTimeText.isEmpty() && !recon->resp()->busy();
+            },
+            u"the reconciliation of today"_s))
+            << shown().toStdString();
+        for (const BusinessOverviewPayBillPayListItem& row : recon->resp()->state().payList) r.reconciled[row.name] = row.orderPrice;
+        r.reconciledTotal = recon->resp()->state().payListTotal.orderPrice;
+        terminal().tap(finance->tabButton(FinancePageType::goodsSummary), u"the Goods Sales tab"_s);
+        GoodsSummary* goods = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                goods = terminal().findShown<GoodsSummary>();
+                return goods && !goods->state()->overview()->loading() &&
+                       !goods->state()->overview()->updateTimeText.isEmpty();
+            },
+            u"the goods sales of today"_s))
+            << shown().toStdString();
+        r.goods = goods->state()->overview()->state();
+        terminal().expectNotLoading(u"on the goods sales"_s);
+        ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), kMenu));
+        ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"back on the menu"_s);
+    };
+    TradeDayReports before;
+    ASSERT_NO_FATAL_FAILURE(readReports(before, true));
+
+    // A tea paid by the customer's code, read by the scan gun.
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    terminal().tapText(u"扫码支付"_s);
+    ASSERT_TRUE(terminal().waitText(u"请使用扫码枪/小白盒扫描付款码"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"in the scan dialog"_s);
+    KeloCodeScanner* scanner = readingCodeScanner();
+    if (!scanner) terminal().failWithScreenshot(u"trade_day_scanner"_s, u"the scan dialog's scanner has no focus"_s);
+    ASSERT_TRUE(scanner);
+    QTest::keyClicks(scanner, u"130000000000000001"_s);
+    QTest::keyClick(scanner, Qt::Key_Return);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"after the scan sale"_s);
+    const Json scanSale = *store().demo().allOrders().front();
+    EXPECT_DOUBLE_EQ(scanSale[u"wechatPrice"].toReal(), 12) << Json::write(scanSale).toStdString();
+
+    // A tea with the store's discount of the day (5 % off), its 11.4 in cash.
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    CashDiscountItem* discount = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        auto* section = terminal().findShown<SettlementOperatorDiscount>();
+        for (CashDiscountItem* b : section ? section->storeButtons() : QList<CashDiscountItem*>{})
+            if (b->spec().name == u"会员日九五折" && CashierTerminal::shownAndReachable(b)) discount = b;
+        return discount != nullptr;
+    }, u"the store's discount of the day"_s));
+    terminal().tap(discount, u"the discount of the day"_s);
+    ASSERT_TRUE(terminal().waitText(u"-￥0.6"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+    const Json discounted = *store().demo().allOrders().front();
+    ASSERT_NE(discounted[u"id"].toInt(), scanSale[u"id"].toInt());
+    const double cash = Decimal::subt(discounted[u"cashPrice"].toReal(), discounted[u"giveChangePrice"].toReal(), 2);
+    EXPECT_DOUBLE_EQ(cash, 11.4);
+
+    TradeDayReports after;
+    ASSERT_NO_FATAL_FAILURE(readReports(after, false));
+    const auto grew = [](double a, double b) { return Decimal::subt(b, a, 2); };
+    // What the two sales were, by the store's records: sold for 24, 0.6 off,
+    // 12 by WeChat and 11.4 in cash.
+    const double wechat = scanSale[u"wechatPrice"].toReal();
+    const double paid = tradeDayAdd(wechat, cash);
+    double sold = 0;
+    for (const Json* o : {&scanSale, &discounted})
+        for (const Json& g : (*o)[u"goods"].toArray()) sold = tradeDayAdd(sold, g[u"subtotal"].toReal());
+    EXPECT_DOUBLE_EQ(sold, 24);
+    EXPECT_DOUBLE_EQ(paid, 23.4);
+    struct Growth {
+        const char* figure;
+        double before, after, expected;
+    } const growths[] = {
+        {"overall turnover", before.overall.turnover, after.overall.turnover, sold},
+        {"overall revenue", before.overall.income, after.overall.income, paid},
+        {"overall discount", before.overall.discount, after.overall.discount, Decimal::subt(sold, paid, 2)},
+        {"overall cash", before.overall.cashPrice, after.overall.cashPrice, cash},
+        {"overall WeChat", before.overall.wechatPrice, after.overall.wechatPrice, wechat},
+        {"overall valid orders", double(before.overall.validOrderCount), double(after.overall.validOrderCount), 2},
+        {"reconciled cash", before.reconciled.value(u"现金"_s), after.reconciled.value(u"现金"_s), cash},
+        {"reconciled WeChat", before.reconciled.value(u"微信"_s), after.reconciled.value(u"微信"_s), wechat},
+        {"reconciled total", before.reconciledTotal, after.reconciledTotal, paid},
+        {"goods units", double(before.goods.sellCount), double(after.goods.sellCount), 2},
+        {"goods sales", before.goods.sellPrice, after.goods.sellPrice, sold},
+        {"goods revenue", before.goods.payPrice, after.goods.payPrice, paid},
+        {"goods discount", before.goods.discountPrice, after.goods.discountPrice, Decimal::subt(sold, paid, 2)},
+    };
+    for (const Growth& g : growths) EXPECT_DOUBLE_EQ(grew(g.before, g.after), g.expected) << g.figure;
+
+    // And the reports agree with each other on the whole day.
+    EXPECT_DOUBLE_EQ(after.goods.payPrice, Decimal::subt(after.goods.sellPrice, after.goods.discountPrice, 2));
+    EXPECT_DOUBLE_EQ(after.reconciledTotal, after.overall.income);
+    EXPECT_DOUBLE_EQ(after.reconciled.value(u"现金"_s), after.overall.cashPrice);
+    EXPECT_DOUBLE_EQ(after.reconciled.value(u"微信"_s), after.overall.wechatPrice);
+    terminal().expectSettled(u"back on the menu"_s);
 }
 
 }  // namespace
