@@ -19,6 +19,17 @@
 #include "pages/account/widgets/login_input.h"
 #include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
 #include "pages/finance/finance.h"
+#include "pages/desk/desk_console/desk_item.h"
+#include "pages/desk/desk_detail/page/desk_detail_page.h"
+#include "pages/desk/desk_detail/widgets/desk_deposit_pay_dialogs.h"
+#include "pages/desk/desk_detail/widgets/desk_deposit_settlement_dialog.h"
+#include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
+#include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
+#include "pages/desk/widgets/desk_open_time.h"
+#include "provider/app_wide/settle_cart_type.h"
+#include "utils/preference_store.h"
+#include "widgets/business/inlet_entries.h"
+#include "widgets/common/kelo_keypad.h"
 #include "pages/finance/goods/goods_summary.h"
 #include "pages/finance/goods/state/goods_summary_state.h"
 #include "pages/finance/overall_business/overall_business_page.h"
@@ -676,6 +687,162 @@ TEST_F(TradeDay, a_scan_sale_and_a_discounted_sale_reach_todays_finance_reports_
     EXPECT_DOUBLE_EQ(after.reconciled.value(u"现金"_s), after.overall.cashPrice);
     EXPECT_DOUBLE_EQ(after.reconciled.value(u"微信"_s), after.overall.wechatPrice);
     terminal().expectSettled(u"back on the menu"_s);
+}
+
+// A table of the restaurant's terminal: opened with a cash deposit of 50
+// collected, two dishes sent and billed, and paid at the checkout by the
+// deposit, whose 20 over is handed back. The store holds the deposit taken
+// off the bill and what was left of it; the hand-over counts the deposit's
+// cash in and its change out, once each, beside the day's other deposits.
+TEST_F(TradeDay, a_tables_cash_deposit_pays_its_bill_and_the_hand_over_counts_it_in_and_its_change_out) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
+    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
+    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    const QString start = store().demo().area(u"shift")[u"open"][u"startTime"].toString();
+    ASSERT_FALSE(start.isEmpty()) << "the day's shift is open";
+
+    // A01 opened with a deposit: 50 in cash.
+    const auto tile = [&](const QString& title) {
+        DeskItem* found = nullptr;
+        for (QWidget* top : CashierTerminal::windows())
+            for (DeskItem* item : top->findChildren<DeskItem*>())
+                if (item->desk()->title == title && CashierTerminal::shownAndReachable(item)) found = item;
+        return found;
+    };
+    DeskItem* a01 = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (a01 = tile(u"A01"_s)) != nullptr; }, u"the tile of A01"_s));
+    terminal().tap(a01, u"the tile of A01"_s);
+    OpenDeskDialog* dialog = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (dialog = terminal().findShown<OpenDeskDialog>()) != nullptr; },
+                                     u"the open dialog"_s));
+    ASSERT_TRUE(dialog->depositButton()) << "the store takes deposits";
+    terminal().tap(dialog->depositButton(), u"Open Collect Deposit"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    OpenDeskDepositDialog* form = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (form = terminal().findShown<OpenDeskDepositDialog>()) != nullptr; },
+                                     u"the deposit form"_s));
+    for (const QString& key : {u"5"_s, u"0"_s}) terminal().tap(form->keypad()->keyFor(key), u"the amount key "_s + key);
+    terminal().tap(form->mobileRow(), u"the deposit's mobile row"_s);
+    for (QChar digit : u"13800138000"_s) terminal().tap(form->keypad()->keyFor(QString(digit)), u"the mobile key"_s);
+    terminal().tap(form->collectButton(), u"Collect Deposit"_s);
+    DeskDepositSettlementDialog* pay = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return (pay = terminal().findShown<DeskDepositSettlementDialog>()) != nullptr && pay->tile(u"cash"_s); },
+        u"the deposit's pay methods"_s));
+    terminal().tap(pay->tile(u"cash"_s), u"the deposit's cash"_s);
+    DeskDepositCashPayDialog* cash = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (cash = terminal().findShown<DeskDepositCashPayDialog>()) != nullptr; },
+                                     u"the deposit's cash dialog"_s));
+    terminal().tap(cash->confirmButton(), u"the deposit's cash Confirm"_s);
+    const QString depositPath = u"api/store/v1/deposit/submit"_s;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            return !store().sent(depositPath).isEmpty() && !terminal().findShown<DeskDepositSettlementDialog>() &&
+                   !terminal().findShown<OpenDeskDepositDialog>();
+        },
+        u"the deposit taken and its dialogs closed"_s));
+    terminal().expectNotLoading(u"on the menu serving A01"_s);
+    const qint64 tableOrder = (*store().demo().findDesk(kHallTable))[u"deskOrderId"].toInt();
+    const auto depositOfTable = [&]() -> Json {
+        const Json* orders = store().demo().area(u"deskDeposits").find(u"orders");
+        if (orders && orders->isObject())
+            for (const auto& [id, record] : orders->toObject())
+                if (record[u"deskOrderId"].toInt() == tableOrder) return record;
+        return Json();
+    };
+    ASSERT_TRUE(depositOfTable()[u"paid"].toBool()) << Json::write(store().demo().area(u"deskDeposits")).toStdString();
+    EXPECT_DOUBLE_EQ(depositOfTable()[u"price"].toReal(), 50);
+
+    // Two dishes sent once the menu serves the table and its goods are synced.
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            DeskOpenTime* line = terminal().findShown<DeskOpenTime>();
+            return line && !line->openTimeText().isEmpty();
+        },
+        u"the menu serving A01"_s));
+    terminal().tapText(u"数据同步"_s);
+    GoodsDataSyncResDialog* sync = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return (sync = terminal().findShown<GoodsDataSyncResDialog>()) != nullptr && sync->status() != u"loading"; },
+        u"the goods sync"_s));
+    terminal().tap(sync->backButton(), u"the goods sync's back"_s);
+    terminal().expectNotLoading(u"after the goods sync"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<GoodsDataSyncResDialog>() == nullptr; },
+                                     u"the goods sync closed"_s));
+    for (const QString& dish : {u"珍珠奶茶"_s, u"茉莉奶绿"_s}) {
+        terminal().tapGoods(dish);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(dish + u" |  | x 1"_s); }, dish))
+            << terminal().bagLines().join(u'\n').toStdString();
+    }
+    terminal().tapText(u"下单"_s);
+    terminal().expectNotLoading(u"after sending the dishes"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    const auto onScreen = [&](const QString& name) -> QWidget* {
+        DeskDetailPage* page = terminal().findShown<DeskDetailPage>();
+        if (!page) return nullptr;
+        for (QWidget* w : page->findChildren<QWidget*>(name))
+            if (CashierTerminal::shownAndReachable(w)) return w;
+        return nullptr;
+    };
+    ASSERT_TRUE(terminal().waitUntil([&] { return onScreen(u"deskBill"_s) != nullptr; }, u"the table's Bill"_s));
+    terminal().tap(onScreen(u"deskBill"_s), u"Bill"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return onScreen(u"deskCheckout"_s) != nullptr; }, u"the table's Checkout"_s));
+    terminal().tap(onScreen(u"deskCheckout"_s), u"Checkout"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the settlement page"_s);
+
+    // The deposit pays the bill: nothing is due and its change is told.
+    ASSERT_TRUE(terminal().waitText(u"结账（找零￥20）"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(settleWithNothingDue(terminal()));
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return onScreen(u"deskClear"_s) != nullptr; }, u"the table paid"_s));
+    terminal().expectNotLoading(u"on the paid table"_s);
+    const Json sale = *store().demo().allOrders().front();
+    EXPECT_TRUE(sale[u"isPaid"].toBool());
+    EXPECT_DOUBLE_EQ(sale[u"reserveDeskDepositDeductPrice"].toReal(), 30) << Json::write(sale).toStdString();
+    EXPECT_DOUBLE_EQ(sale[u"cashPrice"].toReal(), 0);
+    EXPECT_DOUBLE_EQ(depositOfTable()[u"surplusPrice"].toReal(), 20) << Json::write(depositOfTable()).toStdString();
+
+    // The hand-over of the shift: the deposits' column and row say what the
+    // store's deposit records of the shift took in and gave back, ours among them.
+    double depositIn = 0, depositBack = 0;
+    int depositsIn = 0, depositsBack = 0;
+    for (const auto& [id, d] : store().demo().area(u"deskDeposits")[u"orders"].toObject()) {
+        if (!d[u"paid"].toBool() || d[u"payType"].toInt() != 4) continue;
+        if (d[u"payTime"].toString() >= start) depositIn = tradeDayAdd(depositIn, d[u"price"].toReal()), ++depositsIn;
+        const double back = d[u"refunded"].toBool() ? d[u"price"].toReal() : d[u"surplusPrice"].toReal();
+        const QString backTime = d[u"refunded"].toBool() ? d[u"refundTime"].toString() : d[u"deductTime"].toString();
+        if (back > 0 && backTime >= start) depositBack = tradeDayAdd(depositBack, back), ++depositsBack;
+    }
+    EXPECT_GE(depositIn, 50);
+    EXPECT_GE(depositBack, 20);
+    terminal().tap(onScreen(u"deskDetailBack"_s), u"the table screen's Back"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the desk panel"_s);
+    ASSERT_NO_FATAL_FAILURE(openShiftPage());
+    terminal().tapText(u"开始交班"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
+    TradeDayFigures f;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            f = figuresShown();
+            return !tradeDayRow(f.methods, u"现金"_s).isEmpty() && !f.kinds.isEmpty() && !f.types.isEmpty();
+        },
+        u"the shift's figures"_s));
+    terminal().expectNotLoading(u"on the hand-over detail"_s);
+    terminal().screenshot(u"trade_day_table_handover"_s);
+    const QStringList cashRow = tradeDayRow(f.methods, u"现金"_s);
+    ASSERT_EQ(cashRow.size(), 9) << cashRow.join(u" | ").toStdString();
+    EXPECT_DOUBLE_EQ(tradeDayAmount(cashRow[6]), Decimal::subt(depositIn, depositBack, 2)) << cashRow.join(u" | ").toStdString();
+    const QStringList deposits = tradeDayRow(f.kinds, u"桌台订金"_s);
+    ASSERT_EQ(deposits.size(), 6) << f.kinds.size();
+    EXPECT_EQ(deposits[1], QString::number(depositsIn));
+    EXPECT_DOUBLE_EQ(tradeDayAmount(deposits[2]), depositIn);
+    EXPECT_EQ(deposits[3], QString::number(depositsBack));
+    EXPECT_DOUBLE_EQ(tradeDayAmount(deposits[4]), depositBack);
+    EXPECT_DOUBLE_EQ(tradeDayAmount(deposits[5]), Decimal::subt(depositIn, depositBack, 2));
+    terminal().expectSettled(u"on the hand-over detail"_s);
 }
 
 }  // namespace
