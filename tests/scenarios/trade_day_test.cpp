@@ -36,6 +36,11 @@
 #include "pages/finance/payment/payment_reconciliation.h"
 #include "pages/order/refund/full_refund_flow.h"
 #include "pages/settlement/page/discount/settlement_operator_discount.h"
+#include "pages/settlement/page/member/member_right_dialogs.h"
+#include "pages/settlement/page/member/settlement_operator_member_rights.h"
+#include "pages/settlement/widgets/credit_right_dialog.h"
+#include "widgets/business/keypad_dialog_layout.h"
+#include "widgets/common/kelo_dialog.h"
 #include "pages/order/refund/order_refund_page.h"
 #include "pages/order/refund/refund_add_minus.h"
 #include "support/test_support.h"
@@ -843,6 +848,108 @@ TEST_F(TradeDay, a_tables_cash_deposit_pays_its_bill_and_the_hand_over_counts_it
     EXPECT_DOUBLE_EQ(tradeDayAmount(deposits[4]), depositBack);
     EXPECT_DOUBLE_EQ(tradeDayAmount(deposits[5]), Decimal::subt(depositIn, depositBack, 2));
     terminal().expectSettled(u"on the hand-over detail"_s);
+}
+
+// A member's sale of two teas with the member's 10 %-off coupon and points,
+// the rest from the stored balance; then one of the two teas refunded. The
+// refund gives back its share of the balance and of the points, and the
+// member's balance and points are what the sale took less what came back.
+TEST_F(TradeDay, a_member_sale_with_a_coupon_and_points_is_refunded_in_part_with_its_share_of_points_and_balance) {
+    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.refund"_s, u"CheckstandPay.cashDrawer"_s});
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    const auto member = [&] { return *store().demo().findMember(kMemberId); };
+    const double balance = member()[u"balance"].toReal();
+    const qint64 points = member()[u"credit"].toInt();
+    ASSERT_NO_FATAL_FAILURE(takeMember());
+    for (int n : {1, 2}) {
+        terminal().tapGoods(u"珍珠奶茶"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x %1"_s.arg(n)); }, u"the teas"_s))
+            << terminal().bagLines().join(u'\n').toStdString();
+    }
+    terminal().tapText(u"收银"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the settlement page"_s);
+    const QString confirmPath = u"api/store/v1/assistant/order/confirm"_s;
+    const auto lastConfirm = [&] { return demo::DemoStore::body(store().sent(confirmPath).last()); };
+    const auto rightTile = [&](EquityType kind) -> KeloIconButton* {
+        auto* rights = terminal().findShown<SettlementOperatorMemberRights>();
+        return rights ? rights->tile(kind) : nullptr;
+    };
+
+    // The coupon: 全场9折.
+    ASSERT_TRUE(terminal().waitUntil([&] { return rightTile(EquityType::coupon) != nullptr; }, u"the member's rights"_s));
+    terminal().tap(rightTile(EquityType::coupon), u"the coupons tile"_s);
+    CouponsRightDialog* coupons = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (coupons = terminal().findShown<CouponsRightDialog>()) && !coupons->tiles().isEmpty(); },
+                                     u"the coupons dialog"_s));
+    RightTile* tenOff = nullptr;
+    for (RightTile* tile : coupons->tiles())
+        if (tile->content().title == u"全场9折") tenOff = tile;
+    ASSERT_TRUE(tenOff) << shown().toStdString();
+    terminal().tap(tenOff, u"the coupon 全场9折"_s);
+    terminal().tap(coupons->footer()->confirmButton(), u"the coupons' Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return lastConfirm()[u"couponId"].toInt() == 7002 || Json::write(lastConfirm()[u"couponIds"]).contains("7002"); },
+                                     u"the sale confirmed with the coupon"_s))
+        << Json::write(lastConfirm()).toStdString();
+    terminal().expectNotLoading(u"after the coupon"_s);
+
+    // The points: 1000 of them typed on the dialog's keypad (10 off).
+    terminal().tap(rightTile(EquityType::credit), u"the points tile"_s);
+    CreditRightDialog* credit = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (credit = terminal().findShown<CreditRightDialog>()) != nullptr; },
+                                     u"the points dialog"_s));
+    for (const QString& key : {u"1"_s, u"0"_s, u"0"_s, u"0"_s}) terminal().tapKey(key);
+    ASSERT_TRUE(terminal().waitUntil([&] { return credit->points() > 0; }, u"the points typed"_s)) << shown().toStdString();
+    terminal().tap(credit->confirmButton(), u"the points' Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return lastConfirm()[u"usedCredit"].toBool(); }, u"the sale confirmed with points"_s))
+        << Json::write(lastConfirm()).toStdString();
+    terminal().expectNotLoading(u"after the points"_s);
+
+    // The rest from the balance, after the member's pay password.
+    terminal().tapText(u"余额支付"_s);
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            const QStringList texts = terminal().shownTexts();
+            return std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith(u"可用余额"); });
+        },
+        u"the balance dialog"_s))
+        << shown().toStdString();
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitText(u"输入密码"_s)) << shown().toStdString();
+    for (QChar digit : u"123456"_s) terminal().tapKey(QString(digit));
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"输入密码"_s) == nullptr; }, u"the password taken"_s));
+    terminal().expectNotLoading(u"after the balance"_s);
+    terminal().tapText(u"结账"_s);
+    terminal().expectNotLoading(u"after the checkout"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    const Json sale = *store().demo().allOrders().front();
+    const qint64 saleId = sale[u"id"].toInt();
+    const double paidByBalance = Decimal::subt(balance, member()[u"balance"].toReal(), 2);
+    const qint64 pointsSpent = points - member()[u"credit"].toInt();
+    EXPECT_GT(paidByBalance, 0) << Json::write(sale).toStdString();
+    EXPECT_GT(pointsSpent, 0) << Json::write(sale).toStdString();
+
+    // One of the two teas refunded.
+    OrderRefundPage* page = refundPageOfFirstLine(saleId, sale[u"orderNo"].toString());
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(HasFailure());
+    terminal().screenshot(u"trade_day_member_refund"_s);
+    terminal().tap(page->confirmButton(), u"Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the refund page closes"_s))
+        << shown().toStdString();
+    const Json refunded = *store().demo().findOrder(saleId);
+    ASSERT_EQ(refunded[u"refundInfo"][u"refundDetail"].size(), 1) << Json::write(refunded[u"refundInfo"]).toStdString();
+    const Json& record = refunded[u"refundInfo"][u"refundDetail"].at(0);
+    const double balanceBack = record[u"refundPrice"][u"refundBalancePrice"].toReal();
+    const qint64 pointsBack = record[u"refundCredit"].toInt();
+    // Half the sale: half of what each of the member's tenders paid.
+    EXPECT_DOUBLE_EQ(balanceBack, Decimal::div(paidByBalance, 2, 2)) << Json::write(record).toStdString();
+    EXPECT_EQ(pointsBack, pointsSpent / 2) << Json::write(record).toStdString();
+    EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), Decimal::add(Decimal::subt(balance, paidByBalance, 2), balanceBack, 2));
+    EXPECT_EQ(member()[u"credit"].toInt(), points - pointsSpent + pointsBack);
+    terminal().expectSettled(u"after the refund"_s);
 }
 
 }  // namespace
