@@ -36,6 +36,7 @@
 #include "pages/finance/payment/payment_reconciliation.h"
 #include "pages/order/refund/full_refund_flow.h"
 #include "pages/settlement/page/discount/settlement_operator_discount.h"
+#include "pages/settlement/page/settlement_checkout.h"
 #include "pages/settlement/page/member/member_right_dialogs.h"
 #include "pages/settlement/page/member/settlement_operator_member_rights.h"
 #include "pages/settlement/widgets/credit_right_dialog.h"
@@ -921,6 +922,15 @@ TEST_F(TradeDay, a_member_sale_with_a_coupon_and_points_is_refunded_in_part_with
     terminal().tapText(u"确定"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"输入密码"_s) == nullptr; }, u"the password taken"_s));
     terminal().expectNotLoading(u"after the balance"_s);
+    // The checkout takes the tap once its bill has stood for a moment.
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            for (QWidget* top : CashierTerminal::windows())
+                for (SettlementCheckout* checkout : top->findChildren<SettlementCheckout*>())
+                    if (checkout->env().checkout.bill && checkout->env().checkout.bill->payReady()) return true;
+            return false;
+        },
+        u"the bill ready to be paid"_s));
     terminal().tapText(u"结账"_s);
     terminal().expectNotLoading(u"after the checkout"_s);
     ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
