@@ -13,6 +13,9 @@
 // refusing it makes the retry submit anew), and a retry in cash or by a
 // custom method first asks whether that order was paid meanwhile (paid:
 // the sale is done; unknown: nothing is submitted, the cashier tries again).
+// A counter sale whose submit brings no order back (refused, or its answer
+// lost) reads the member again: a balance, points or card count moved since
+// just before the submit is a sale the store took, done without a second one.
 //
 //   MemberSalePayFlow flow(config, services, timers, this);
 //   flow.setPayDialogs(&dialogs);             // the page's scan and QR dialogs
