@@ -463,8 +463,9 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
 }
 
 // Bad input: a top-up and a refund whose answers are lost after the store
-// took them. The cashier, told nothing came back, tries again; the store
-// holds one top-up and one refund, and the hand-over counts each once.
+// took them. The terminal reads again what each would have changed and
+// ends it as done; were its page still there, the cashier would try again.
+// The store holds one top-up and one refund, and the hand-over counts each once.
 TEST_F(TradeDay, a_top_up_and_a_refund_whose_answers_are_lost_are_taken_once_after_the_cashiers_retry) {
     const QString start = startCleanDay();
     ASSERT_FALSE(HasFailure());
