@@ -7,21 +7,51 @@
 // method, by kind and in all, equal to the cent the store's records of the
 // day and what was paid, and each sale's receipt agrees with its order.
 #include "demo_seed.h"
+#include "finance_steps.h"
+#include "side_menu_steps.h"
 #include "order_list_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
+#include "store_faults.h"
 
 #include "pages/account/shift/handover_amount_sections.h"
 #include "pages/account/widgets/login_card.h"
 #include "pages/account/widgets/login_input.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
+#include "pages/finance/finance.h"
+#include "pages/desk/desk_console/desk_item.h"
+#include "pages/desk/desk_detail/page/desk_detail_page.h"
+#include "pages/desk/desk_detail/widgets/desk_deposit_pay_dialogs.h"
+#include "pages/desk/desk_detail/widgets/desk_deposit_settlement_dialog.h"
+#include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
+#include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
+#include "pages/desk/widgets/desk_open_time.h"
+#include "provider/app_wide/settle_cart_type.h"
+#include "utils/preference_store.h"
+#include "widgets/business/inlet_entries.h"
+#include "widgets/common/kelo_keypad.h"
+#include "pages/finance/goods/goods_summary.h"
+#include "pages/finance/goods/state/goods_summary_state.h"
+#include "pages/finance/overall_business/overall_business_page.h"
+#include "pages/finance/payment/payment_reconciliation.h"
 #include "pages/order/refund/full_refund_flow.h"
+#include "pages/settlement/page/discount/settlement_operator_discount.h"
+#include "pages/settlement/page/settlement_checkout.h"
+#include "pages/settlement/page/member/member_right_dialogs.h"
+#include "pages/settlement/page/member/settlement_operator_member_rights.h"
+#include "pages/settlement/widgets/credit_right_dialog.h"
+#include "widgets/business/keypad_dialog_layout.h"
+#include "widgets/common/kelo_dialog.h"
 #include "pages/order/refund/order_refund_page.h"
 #include "pages/order/refund/refund_add_minus.h"
 #include "support/test_support.h"
 #include "utils/decimal.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_code_scanner.h"
 
 #include <QMap>
+#include <QPointer>
+#include <QTest>
 
 #include <algorithm>
 
@@ -31,6 +61,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 const QString kTradeDayCardPay = u"api/store/v1/assistant/member/assistantMemberCardOrderPay"_s;
+const QString kTradeDayTopUp = u"api/store/v1/assistant/member/assistantMemberSubmitBalance"_s;
 
 // The hand-over's tables as the detail page shows them, each row's cells.
 struct TradeDayFigures {
@@ -127,6 +158,123 @@ protected:
         return f;
     }
 
+    // A clean day: the shift left open is handed over, and the store's
+    // manager signs in and opens a shift with a float of 100. The new shift's start.
+    QString startCleanDay() {
+        grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.accept"_s, u"CheckstandOrder.refusal"_s,
+                                   u"CheckstandOrder.refund"_s, u"CheckstandPay.cashDrawer"_s});
+        startTerminal();
+        if (HasFatalFailure() || HasFailure()) return {};
+        openShiftPage();
+        terminal().tapText(u"开始交班"_s);
+        if (!terminal().waitRoute(u"/handover/detail"_s)) return {};
+        terminal().expectNotLoading(u"on the first hand-over"_s);
+        confirmHandover();
+        if (HasFatalFailure()) return {};
+        signInAsManager();
+        if (HasFatalFailure()) return {};
+        // The manager's store works in shifts: the menu asks to open one (else
+        // the account drawer's own button does).
+        const QString floatHint = u"无备用金时，请输入0"_s;
+        if (!terminal().waitText(floatHint, std::chrono::seconds(5))) {
+            terminal().tapText(u"员工账号"_s);
+            terminal().tapText(u"开班"_s);
+        }
+        if (!terminal().waitText(floatHint)) {
+            ADD_FAILURE() << shown().toStdString();
+            return {};
+        }
+        for (const QString& key : {u"1"_s, u"0"_s, u"0"_s}) terminal().tapKey(key);
+        terminal().tapText(u"开班"_s);
+        const bool opened = terminal().waitUntil([&] { return !shiftStart().isEmpty(); }, u"the new shift"_s);
+        if (!opened) {
+            terminal().failWithScreenshot(u"trade_day_no_shift"_s, u"no shift opened: "_s + shown());
+            return {};
+        }
+        EXPECT_DOUBLE_EQ(store().demo().area(u"shift")[u"open"][u"pettyCash"].toReal(), 100);
+        terminal().expectSettled(u"with the shift open"_s);
+        return shiftStart();
+    }
+
+    // A tea paid in cash: 20 handed over for 12, 8 back; its order.
+    Json sellTeaForTwenty() {
+        teaToSettlement(terminal());
+        if (HasFatalFailure()) return {};
+        terminal().tapText(u"现金支付"_s);
+        terminal().tapKey(u"2"_s);
+        terminal().tapKey(u"0"_s);
+        EXPECT_TRUE(terminal().waitText(u"8"_s)) << shown().toStdString();
+        terminal().tapText(u"结算"_s);
+        terminal().expectNotLoading(u"after the cash sale"_s);
+        if (!terminal().waitRoute(kMenu)) {
+            ADD_FAILURE() << terminal().route().toStdString();
+            return {};
+        }
+        return *store().demo().allOrders().front();
+    }
+
+    // The member found on the bag's member pad and taken for the sale.
+    void takeMember() {
+        terminal().tapText(u"点击选择客户"_s);
+        for (QChar digit : kMemberMobile) terminal().tapKey(QString(digit));
+        terminal().tapKey(u"确定"_s);
+        ASSERT_TRUE(terminal().waitText(u"取消选择"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"on the member's details"_s);
+        terminal().tapText(u"选择客户"_s);
+        ASSERT_TRUE(terminal().waitText(u"张小满"_s)) << shown().toStdString();
+    }
+
+    // From the menu: the order's detail in the order list, then its refund
+    // page with the whole of its first line chosen and a preset reason.
+    OrderRefundPage* refundPageOfFirstLine(qint64 orderId, const QString& orderNo) {
+        terminal().tapText(u"订单管理"_s);
+        terminal().expectNotLoading(u"on the order list"_s);
+        selectListedOrder(terminal(), orderId);
+        if (HasFatalFailure()) return nullptr;
+        if (!terminal().waitText(orderNo)) {
+            ADD_FAILURE() << shown().toStdString();
+            return nullptr;
+        }
+        terminal().expectNotLoading(u"on the order's detail"_s);
+        terminal().tapText(u"退款"_s);
+        OrderRefundPage* page = nullptr;
+        if (!terminal().waitUntil([&] {
+                page = terminal().findShown<OrderRefundPage>();
+                return page && page->flow()->splitCurrent() && page->stepperOf(orderId * 100 + 1);
+            }, u"the refund page"_s)) {
+            ADD_FAILURE() << shown().toStdString();
+            return nullptr;
+        }
+        terminal().tap(page->stepperOf(orderId * 100 + 1)->plusButton(), u"the line's plus"_s);
+        if (!terminal().waitUntil([&] { return page->flow()->splitCurrent() && page->flow()->selectedTotal() == 1; },
+                                  u"the split of the line"_s))
+            return nullptr;
+        terminal().tapText(u"顾客不想要了"_s);
+        return page;
+    }
+
+    // The hand-over detail from the order list, once its figures have come.
+    // The menu's title bar page takes the order list's place; its route carries no name.
+    TradeDayFigures handoverFigures(const QString& step) {
+        TradeDayFigures f;
+        terminal().tapText(u"点单收银"_s);
+        if (!terminal().waitText(u"员工账号"_s)) return f;
+        terminal().expectNotLoading(u"back on the menu"_s);
+        openShiftPage();
+        if (HasFatalFailure()) return f;
+        terminal().tapText(u"开始交班"_s);
+        if (!terminal().waitRoute(u"/handover/detail"_s)) return f;
+        const bool loaded = terminal().waitUntil(
+            [&] {
+                f = figuresShown();
+                return !tradeDayRow(f.methods, u"现金"_s).isEmpty() && !f.kinds.isEmpty() && !f.types.isEmpty();
+            },
+            step);
+        if (!loaded) terminal().failWithScreenshot(u"trade_day_figures"_s, u"the shift's figures did not show: "_s + shown());
+        terminal().expectNotLoading(u"on the hand-over detail"_s);
+        return f;
+    }
+
     // The new shift's start, as the store keeps it.
     QString shiftStart() { return store().demo().area(u"shift")[u"open"][u"startTime"].toString(); }
 
@@ -161,48 +309,15 @@ protected:
 };
 
 TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_over_and_the_receipts) {
-    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.accept"_s, u"CheckstandOrder.refusal"_s,
-                               u"CheckstandOrder.refund"_s, u"CheckstandPay.cashDrawer"_s});
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    const QString start = startCleanDay();
     ASSERT_FALSE(HasFailure());
-
-    // A clean day: the shift left open is handed over, and the store's
-    // manager signs in and opens a shift with a float of 100.
-    ASSERT_NO_FATAL_FAILURE(openShiftPage());
-    terminal().tapText(u"开始交班"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
-    terminal().expectNotLoading(u"on the first hand-over"_s);
-    ASSERT_NO_FATAL_FAILURE(confirmHandover());
-    ASSERT_NO_FATAL_FAILURE(signInAsManager());
-    // The manager's store works in shifts: the menu asks to open one (else
-    // the account drawer's own button does).
-    const QString floatHint = u"无备用金时，请输入0"_s;
-    if (!terminal().waitText(floatHint, std::chrono::seconds(5))) {
-        terminal().tapText(u"员工账号"_s);
-        terminal().tapText(u"开班"_s);
-    }
-    ASSERT_TRUE(terminal().waitText(floatHint)) << shown().toStdString();
-    for (const QString& key : {u"1"_s, u"0"_s, u"0"_s}) terminal().tapKey(key);
-    terminal().tapText(u"开班"_s);
-    const bool opened = terminal().waitUntil([&] { return !shiftStart().isEmpty(); }, u"the new shift"_s);
-    if (!opened) terminal().failWithScreenshot(u"trade_day_no_shift"_s, u"no shift opened: "_s + shown());
-    ASSERT_TRUE(opened);
-    const QString start = shiftStart();
-    EXPECT_DOUBLE_EQ(store().demo().area(u"shift")[u"open"][u"pettyCash"].toReal(), 100);
-    terminal().expectSettled(u"with the shift open"_s);
+    ASSERT_FALSE(start.isEmpty());
 
     // A tea in cash: 20 handed over for 12, 8 back.
-    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
-    terminal().tapText(u"现金支付"_s);
-    terminal().tapKey(u"2"_s);
-    terminal().tapKey(u"0"_s);
-    EXPECT_TRUE(terminal().waitText(u"8"_s)) << shown().toStdString();
-    terminal().tapText(u"结算"_s);
-    terminal().expectNotLoading(u"after the cash sale"_s);
-    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    const Json cashSale = sellTeaForTwenty();
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(terminal().waitUntil([&] { return receipts().size() == 1; }, u"the cash sale's receipt"_s))
         << store().printed().join(u"\n---\n").toStdString();
-    const Json cashSale = *store().demo().allOrders().front();
 
     // A tea split: 5 by the voucher method, the 7 left in cash.
     ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
@@ -236,13 +351,7 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
             EXPECT_TRUE(receipts()[i].split(u'\n').contains(line)) << line.toStdString() << " not in\n" << receipts()[i].toStdString();
 
     // The member's top-up of the first tier, 100 in cash (its bonus of 20 is no cash).
-    terminal().tapText(u"点击选择客户"_s);
-    for (QChar digit : kMemberMobile) terminal().tapKey(QString(digit));
-    terminal().tapKey(u"确定"_s);
-    ASSERT_TRUE(terminal().waitText(u"取消选择"_s)) << shown().toStdString();
-    terminal().expectNotLoading(u"on the member's details"_s);
-    terminal().tapText(u"选择客户"_s);
-    ASSERT_TRUE(terminal().waitText(u"张小满"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(takeMember());
     terminal().tapText(u"储值"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/customer/member-deposit"_s)) << terminal().route().toStdString();
     ASSERT_TRUE(terminal().waitText(u"储值满减券"_s)) << shown().toStdString();
@@ -277,21 +386,9 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     terminal().expectNotLoading(u"after the card"_s);
 
     // The split tea refunded in full, each tender in its own row.
-    terminal().tapText(u"订单管理"_s);
-    terminal().expectNotLoading(u"on the order list"_s);
-    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), splitId));
-    ASSERT_TRUE(terminal().waitText(splitNo)) << shown().toStdString();
-    terminal().expectNotLoading(u"on the split sale's detail"_s);
-    terminal().tapText(u"退款"_s);
-    OrderRefundPage* page = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        page = terminal().findShown<OrderRefundPage>();
-        return page && page->flow()->splitCurrent() && page->stepperOf(splitId * 100 + 1);
-    }, u"the refund page"_s)) << shown().toStdString();
-    terminal().tap(page->stepperOf(splitId * 100 + 1)->plusButton(), u"the tea's plus"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return page->flow()->splitCurrent() && page->flow()->selectedTotal() == 1; },
-                                     u"the split of the tea"_s));
-    terminal().tapText(u"顾客不想要了"_s);
+    OrderRefundPage* page = refundPageOfFirstLine(splitId, splitNo);
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(HasFailure());
     terminal().tap(page->confirmButton(), u"Confirm"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the refund page closes"_s))
         << shown().toStdString();
@@ -302,23 +399,8 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     EXPECT_DOUBLE_EQ(refund[u"refundCustomData"].at(0)[u"refundCustomPrice"].toReal(), 5);
 
     // The hand-over of the day, from the menu.
-    // The title bar's page takes the order list's place; its route carries no name.
-    terminal().tapText(u"点单收银"_s);
-    ASSERT_TRUE(terminal().waitText(u"员工账号"_s)) << shown().toStdString();
-    terminal().expectNotLoading(u"back on the menu"_s);
-    ASSERT_NO_FATAL_FAILURE(openShiftPage());
-    terminal().tapText(u"开始交班"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
-    TradeDayFigures f;
-    const bool loaded = terminal().waitUntil(
-        [&] {
-            f = figuresShown();
-            return !tradeDayRow(f.methods, u"现金"_s).isEmpty() && !f.kinds.isEmpty() && !f.types.isEmpty();
-        },
-        u"the shift's figures"_s);
-    if (!loaded) terminal().failWithScreenshot(u"trade_day_figures"_s, u"the shift's figures did not show: "_s + shown());
-    ASSERT_TRUE(loaded);
-    terminal().expectNotLoading(u"on the hand-over detail"_s);
+    const TradeDayFigures f = handoverFigures(u"the shift's figures"_s);
+    ASSERT_FALSE(HasFailure());
     terminal().screenshot(u"trade_day_handover"_s);
 
     // By method: the collections, the pays and refunds, and of them the
@@ -378,6 +460,507 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
                                 u"上交金额：212.00"_s})
         EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipt.toStdString();
     terminal().expectSettled(u"on the sign-in page"_s);
+}
+
+// Bad input: a top-up and a refund whose answers are lost after the store
+// took them. The terminal reads again what each would have changed and
+// ends it as done; were its page still there, the cashier would try again.
+// The store holds one top-up and one refund, and the hand-over counts each once.
+TEST_F(TradeDay, a_top_up_and_a_refund_whose_answers_are_lost_are_taken_once_after_the_cashiers_retry) {
+    const QString start = startCleanDay();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(start.isEmpty());
+    const Json sale = sellTeaForTwenty();
+    ASSERT_FALSE(HasFailure());
+    const qint64 saleId = sale[u"id"].toInt();
+
+    // The top-up of the first tier in cash (100 and its bonus of 20): the
+    // store records it and its answer is lost.
+    ASSERT_NO_FATAL_FAILURE(takeMember());
+    const Json* held = store().demo().findMember(kMemberId);
+    ASSERT_TRUE(held);
+    const double balance = (*held)[u"balance"].toReal();
+    terminal().tapText(u"储值"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/customer/member-deposit"_s)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"储值满减券"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the top-up page"_s);
+    injectFault(store(), "POST", kTradeDayTopUp, StoreFault::dropped, {.storeActs = true});
+    const auto payTopUpInCash = [&](const QString& what) {
+        if (!terminal().findText(u"找零"_s)) {
+            terminal().tapText(u"现金支付"_s);
+            ASSERT_TRUE(terminal().waitText(u"找零"_s)) << shown().toStdString();
+        }
+        terminal().tapText(u"结算"_s);
+        terminal().expectNotLoading(what);
+    };
+    const QString memberRead = u"api/store/v1/assistant/member/assistantMember"_s;
+    const qsizetype readsBefore = store().sent(memberRead).size();
+    ASSERT_NO_FATAL_FAILURE(payTopUpInCash(u"after the top-up whose answer is lost"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kTradeDayTopUp).size() == 1; }, u"the top-up sent"_s));
+    // The terminal has done what it does of a lost answer: it leaves the page
+    // or the member has been read before and after the submit.
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return terminal().route() == kMenu || store().sent(memberRead).size() >= readsBefore + 2; },
+        u"the lost top-up looked into"_s));
+    terminal().expectNotLoading(u"after the lost top-up"_s);
+    const auto paidTopUps = [&] {
+        int n = 0;
+        for (const Json& o : store().demo().area(u"memberSales")[u"orders"].toArray())
+            n += o[u"kind"].toString() == u"deposit" && o[u"paid"].toBool() ? 1 : 0;
+        return n;
+    };
+    // The cashier tries again while the page is still there.
+    if (terminal().route() == u"/customer/member-deposit"_s) {
+        terminal().screenshot(u"trade_day_top_up_answer_lost"_s);
+        ASSERT_NO_FATAL_FAILURE(payTopUpInCash(u"after the top-up's retry"_s));
+    }
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString() << " " << shown().toStdString();
+    terminal().expectNotLoading(u"after the top-up"_s);
+    EXPECT_EQ(paidTopUps(), 1) << Json::write(store().demo().area(u"memberSales")).toStdString();
+    EXPECT_DOUBLE_EQ((*store().demo().findMember(kMemberId))[u"balance"].toReal(), balance + 120);
+
+    // The tea refunded whole in cash: the store records the refund and its
+    // answer is lost; the cashier confirms again while the page is there.
+    OrderRefundPage* page = refundPageOfFirstLine(saleId, sale[u"orderNo"].toString());
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(HasFailure());
+    const QString refundPath = u"api/order/v1/refund/submit-refund-data"_s;
+    injectFault(store(), "POST", refundPath, StoreFault::dropped, {.storeActs = true});
+    terminal().tap(page->confirmButton(), u"Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(refundPath).size() == 1; }, u"the refund sent"_s));
+    terminal().expectNotLoading(u"after the refund whose answer is lost"_s);
+    const QPointer<OrderRefundPage> open(page);
+    if (open && CashierTerminal::shownAndReachable(open)) {
+        terminal().screenshot(u"trade_day_refund_answer_lost"_s);
+        terminal().tap(open->confirmButton(), u"Confirm again"_s);
+        terminal().expectNotLoading(u"after the refund's retry"_s);
+    }
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the refund page closes"_s))
+        << shown().toStdString();
+    const Json refunded = *store().demo().findOrder(saleId);
+    EXPECT_EQ(refunded[u"state"].toInt(), -10);
+    ASSERT_EQ(refunded[u"refundInfo"][u"refundDetail"].size(), 1) << Json::write(refunded[u"refundInfo"]).toStdString();
+    EXPECT_DOUBLE_EQ(refunded[u"refundInfo"][u"refundDetail"].at(0)[u"refundPrice"][u"refundCashPrice"].toReal(), 12);
+
+    // The hand-over: cash took the 12 and the top-up's 100 and gave the 12 back, once each.
+    const TradeDayFigures f = handoverFigures(u"the shift's figures"_s);
+    ASSERT_FALSE(HasFailure());
+    const QStringList cash = tradeDayRow(f.methods, u"现金"_s);
+    ASSERT_EQ(cash.size(), 9) << cash.join(u" | ").toStdString();
+    EXPECT_EQ(cash[1], u"2/1"_s);
+    EXPECT_DOUBLE_EQ(tradeDayAmount(cash[2]), 100);
+    EXPECT_DOUBLE_EQ(tradeDayAmount(cash[3]), 0);
+    EXPECT_DOUBLE_EQ(tradeDayAmount(cash[7]), 100);
+    const QMap<QString, double> records = recordsByMethod(start);
+    EXPECT_DOUBLE_EQ(records.value(u"现金"_s), 100);
+    EXPECT_EQ(tradeDayRow(f.kinds, u"储值"_s), (QStringList{u"储值"_s, u"1"_s, u"￥100"_s, u"0"_s, u"￥0"_s, u"￥100"_s}));
+    EXPECT_EQ(f.income, (QStringList{u"￥100"_s, u"￥100"_s, u"￥0"_s}));
+    terminal().expectSettled(u"on the hand-over detail"_s);
+}
+
+// The finance reports of today as the finance page shows them.
+struct TradeDayReports {
+    OverallBusinessListItem overall;
+    QMap<QString, double> reconciled;  // by method, what it took for orders
+    double reconciledTotal = 0;
+    GoodsSummaryOverview goods;
+};
+
+// The day's sales by a scanned code and with the store's discount of the
+// day: the finance reports of today, read before and after them, take in
+// to the cent what the store recorded of them, and agree with each other.
+TEST_F(TradeDay, a_scan_sale_and_a_discounted_sale_reach_todays_finance_reports_to_the_cent) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    // From the menu: the three reports, then back on the menu. The side
+    // menu opens them first; back from there the menu's own finance button
+    // stands beside its title.
+    const auto readReports = [&](TradeDayReports& r, bool first) {
+        if (first) {
+            ASSERT_NO_FATAL_FAILURE(openFinanceFromSideMenu(terminal()));
+        } else {
+            terminal().tapText(u"财务数据"_s);
+            ASSERT_TRUE(terminal().waitRoute(u"/finance2"_s)) << terminal().route().toStdString();
+        }
+        Finance* finance = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (finance = terminal().findShown<Finance>()) && finance->body(); },
+                                         u"the finance page"_s));
+        OverallBusiness* overall = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                overall = terminal().findShown<OverallBusiness>();
+                return overall && !overall->reply()->isFetching() && !overall->reply()->refreshTime().isEmpty();
+            },
+            u"the overall business of today"_s))
+            << shown().toStdString();
+        r.overall = overall->reply()->state().total;
+        terminal().tap(finance->tabButton(FinancePageType::paymentReconciliation), u"the Payment Reconciliation tab"_s);
+        PaymentReconciliation* recon = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                recon = terminal().findShown<PaymentReconciliation>();
+                return recon && !recon->resp()->updateTimeText.isEmpty() && !recon->resp()->busy();
+            },
+            u"the reconciliation of today"_s))
+            << shown().toStdString();
+        for (const BusinessOverviewPayBillPayListItem& row : recon->resp()->state().payList) r.reconciled[row.name] = row.orderPrice;
+        r.reconciledTotal = recon->resp()->state().payListTotal.orderPrice;
+        terminal().tap(finance->tabButton(FinancePageType::goodsSummary), u"the Goods Sales tab"_s);
+        GoodsSummary* goods = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                goods = terminal().findShown<GoodsSummary>();
+                return goods && !goods->state()->overview()->loading() &&
+                       !goods->state()->overview()->updateTimeText.isEmpty();
+            },
+            u"the goods sales of today"_s))
+            << shown().toStdString();
+        r.goods = goods->state()->overview()->state();
+        terminal().expectNotLoading(u"on the goods sales"_s);
+        ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), kMenu));
+        ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"back on the menu"_s);
+    };
+    TradeDayReports before;
+    ASSERT_NO_FATAL_FAILURE(readReports(before, true));
+
+    // A tea paid by the customer's code, read by the scan gun.
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    terminal().tapText(u"扫码支付"_s);
+    ASSERT_TRUE(terminal().waitText(u"请使用扫码枪/小白盒扫描付款码"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"in the scan dialog"_s);
+    KeloCodeScanner* scanner = readingCodeScanner();
+    if (!scanner) terminal().failWithScreenshot(u"trade_day_scanner"_s, u"the scan dialog's scanner has no focus"_s);
+    ASSERT_TRUE(scanner);
+    QTest::keyClicks(scanner, u"130000000000000001"_s);
+    QTest::keyClick(scanner, Qt::Key_Return);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"after the scan sale"_s);
+    const Json scanSale = *store().demo().allOrders().front();
+    EXPECT_DOUBLE_EQ(scanSale[u"wechatPrice"].toReal(), 12) << Json::write(scanSale).toStdString();
+
+    // A tea with the store's discount of the day (5 % off), its 11.4 in cash.
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    CashDiscountItem* discount = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        auto* section = terminal().findShown<SettlementOperatorDiscount>();
+        for (CashDiscountItem* b : section ? section->storeButtons() : QList<CashDiscountItem*>{})
+            if (b->spec().name == u"会员日九五折" && CashierTerminal::shownAndReachable(b)) discount = b;
+        return discount != nullptr;
+    }, u"the store's discount of the day"_s));
+    terminal().tap(discount, u"the discount of the day"_s);
+    ASSERT_TRUE(terminal().waitText(u"-￥0.6"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+    const Json discounted = *store().demo().allOrders().front();
+    ASSERT_NE(discounted[u"id"].toInt(), scanSale[u"id"].toInt());
+    const double cash = Decimal::subt(discounted[u"cashPrice"].toReal(), discounted[u"giveChangePrice"].toReal(), 2);
+    EXPECT_DOUBLE_EQ(cash, 11.4);
+
+    TradeDayReports after;
+    ASSERT_NO_FATAL_FAILURE(readReports(after, false));
+    const auto grew = [](double a, double b) { return Decimal::subt(b, a, 2); };
+    // What the two sales were, by the store's records: sold for 24, 0.6 off,
+    // 12 by WeChat and 11.4 in cash.
+    const double wechat = scanSale[u"wechatPrice"].toReal();
+    const double paid = tradeDayAdd(wechat, cash);
+    double sold = 0;
+    for (const Json* o : {&scanSale, &discounted})
+        for (const Json& g : (*o)[u"goods"].toArray()) sold = tradeDayAdd(sold, g[u"subtotal"].toReal());
+    EXPECT_DOUBLE_EQ(sold, 24);
+    EXPECT_DOUBLE_EQ(paid, 23.4);
+    struct Growth {
+        const char* figure;
+        double before, after, expected;
+    } const growths[] = {
+        {"overall turnover", before.overall.turnover, after.overall.turnover, sold},
+        {"overall revenue", before.overall.income, after.overall.income, paid},
+        {"overall discount", before.overall.discount, after.overall.discount, Decimal::subt(sold, paid, 2)},
+        {"overall cash", before.overall.cashPrice, after.overall.cashPrice, cash},
+        {"overall WeChat", before.overall.wechatPrice, after.overall.wechatPrice, wechat},
+        {"overall valid orders", double(before.overall.validOrderCount), double(after.overall.validOrderCount), 2},
+        {"reconciled cash", before.reconciled.value(u"现金"_s), after.reconciled.value(u"现金"_s), cash},
+        {"reconciled WeChat", before.reconciled.value(u"微信"_s), after.reconciled.value(u"微信"_s), wechat},
+        {"reconciled total", before.reconciledTotal, after.reconciledTotal, paid},
+        {"goods units", double(before.goods.sellCount), double(after.goods.sellCount), 2},
+        {"goods sales", before.goods.sellPrice, after.goods.sellPrice, sold},
+        {"goods revenue", before.goods.payPrice, after.goods.payPrice, paid},
+        {"goods discount", before.goods.discountPrice, after.goods.discountPrice, Decimal::subt(sold, paid, 2)},
+    };
+    for (const Growth& g : growths) EXPECT_DOUBLE_EQ(grew(g.before, g.after), g.expected) << g.figure;
+
+    // And the reports agree with each other on the whole day.
+    EXPECT_DOUBLE_EQ(after.goods.payPrice, Decimal::subt(after.goods.sellPrice, after.goods.discountPrice, 2));
+    EXPECT_DOUBLE_EQ(after.reconciledTotal, after.overall.income);
+    EXPECT_DOUBLE_EQ(after.reconciled.value(u"现金"_s), after.overall.cashPrice);
+    EXPECT_DOUBLE_EQ(after.reconciled.value(u"微信"_s), after.overall.wechatPrice);
+    terminal().expectSettled(u"back on the menu"_s);
+}
+
+// A table of the restaurant's terminal: opened with a cash deposit of 50
+// collected, two dishes sent and billed, and paid at the checkout by the
+// deposit, whose 20 over is handed back. The store holds the deposit taken
+// off the bill and what was left of it; the hand-over counts the deposit's
+// cash in and its change out, once each, beside the day's other deposits.
+TEST_F(TradeDay, a_tables_cash_deposit_pays_its_bill_and_the_hand_over_counts_it_in_and_its_change_out) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
+    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
+    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    const QString start = store().demo().area(u"shift")[u"open"][u"startTime"].toString();
+    ASSERT_FALSE(start.isEmpty()) << "the day's shift is open";
+
+    // A01 opened with a deposit: 50 in cash.
+    const auto tile = [&](const QString& title) {
+        DeskItem* found = nullptr;
+        for (QWidget* top : CashierTerminal::windows())
+            for (DeskItem* item : top->findChildren<DeskItem*>())
+                if (item->desk()->title == title && CashierTerminal::shownAndReachable(item)) found = item;
+        return found;
+    };
+    DeskItem* a01 = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (a01 = tile(u"A01"_s)) != nullptr; }, u"the tile of A01"_s));
+    terminal().tap(a01, u"the tile of A01"_s);
+    OpenDeskDialog* dialog = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (dialog = terminal().findShown<OpenDeskDialog>()) != nullptr; },
+                                     u"the open dialog"_s));
+    ASSERT_TRUE(dialog->depositButton()) << "the store takes deposits";
+    terminal().tap(dialog->depositButton(), u"Open Collect Deposit"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    OpenDeskDepositDialog* form = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (form = terminal().findShown<OpenDeskDepositDialog>()) != nullptr; },
+                                     u"the deposit form"_s));
+    for (const QString& key : {u"5"_s, u"0"_s}) terminal().tap(form->keypad()->keyFor(key), u"the amount key "_s + key);
+    terminal().tap(form->mobileRow(), u"the deposit's mobile row"_s);
+    for (QChar digit : u"13800138000"_s) terminal().tap(form->keypad()->keyFor(QString(digit)), u"the mobile key"_s);
+    terminal().tap(form->collectButton(), u"Collect Deposit"_s);
+    DeskDepositSettlementDialog* pay = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return (pay = terminal().findShown<DeskDepositSettlementDialog>()) != nullptr && pay->tile(u"cash"_s); },
+        u"the deposit's pay methods"_s));
+    terminal().tap(pay->tile(u"cash"_s), u"the deposit's cash"_s);
+    DeskDepositCashPayDialog* cash = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (cash = terminal().findShown<DeskDepositCashPayDialog>()) != nullptr; },
+                                     u"the deposit's cash dialog"_s));
+    terminal().tap(cash->confirmButton(), u"the deposit's cash Confirm"_s);
+    const QString depositPath = u"api/store/v1/deposit/submit"_s;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            return !store().sent(depositPath).isEmpty() && !terminal().findShown<DeskDepositSettlementDialog>() &&
+                   !terminal().findShown<OpenDeskDepositDialog>();
+        },
+        u"the deposit taken and its dialogs closed"_s));
+    terminal().expectNotLoading(u"on the menu serving A01"_s);
+    const qint64 tableOrder = (*store().demo().findDesk(kHallTable))[u"deskOrderId"].toInt();
+    const auto depositOfTable = [&]() -> Json {
+        const Json* orders = store().demo().area(u"deskDeposits").find(u"orders");
+        if (orders && orders->isObject())
+            for (const auto& [id, record] : orders->toObject())
+                if (record[u"deskOrderId"].toInt() == tableOrder) return record;
+        return Json();
+    };
+    ASSERT_TRUE(depositOfTable()[u"paid"].toBool()) << Json::write(store().demo().area(u"deskDeposits")).toStdString();
+    EXPECT_DOUBLE_EQ(depositOfTable()[u"price"].toReal(), 50);
+
+    // Two dishes sent once the menu serves the table and its goods are synced.
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            DeskOpenTime* line = terminal().findShown<DeskOpenTime>();
+            return line && !line->openTimeText().isEmpty();
+        },
+        u"the menu serving A01"_s));
+    terminal().tapText(u"数据同步"_s);
+    GoodsDataSyncResDialog* sync = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return (sync = terminal().findShown<GoodsDataSyncResDialog>()) != nullptr && sync->status() != u"loading"; },
+        u"the goods sync"_s));
+    terminal().tap(sync->backButton(), u"the goods sync's back"_s);
+    terminal().expectNotLoading(u"after the goods sync"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<GoodsDataSyncResDialog>() == nullptr; },
+                                     u"the goods sync closed"_s));
+    for (const QString& dish : {u"珍珠奶茶"_s, u"茉莉奶绿"_s}) {
+        terminal().tapGoods(dish);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(dish + u" |  | x 1"_s); }, dish))
+            << terminal().bagLines().join(u'\n').toStdString();
+    }
+    terminal().tapText(u"下单"_s);
+    terminal().expectNotLoading(u"after sending the dishes"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    const auto onScreen = [&](const QString& name) -> QWidget* {
+        DeskDetailPage* page = terminal().findShown<DeskDetailPage>();
+        if (!page) return nullptr;
+        for (QWidget* w : page->findChildren<QWidget*>(name))
+            if (CashierTerminal::shownAndReachable(w)) return w;
+        return nullptr;
+    };
+    ASSERT_TRUE(terminal().waitUntil([&] { return onScreen(u"deskBill"_s) != nullptr; }, u"the table's Bill"_s));
+    terminal().tap(onScreen(u"deskBill"_s), u"Bill"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return onScreen(u"deskCheckout"_s) != nullptr; }, u"the table's Checkout"_s));
+    terminal().tap(onScreen(u"deskCheckout"_s), u"Checkout"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the settlement page"_s);
+
+    // The deposit pays the bill: nothing is due and its change is told.
+    ASSERT_TRUE(terminal().waitText(u"结账（找零￥20）"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(settleWithNothingDue(terminal()));
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return onScreen(u"deskClear"_s) != nullptr; }, u"the table paid"_s));
+    terminal().expectNotLoading(u"on the paid table"_s);
+    const Json sale = *store().demo().allOrders().front();
+    EXPECT_TRUE(sale[u"isPaid"].toBool());
+    EXPECT_DOUBLE_EQ(sale[u"reserveDeskDepositDeductPrice"].toReal(), 30) << Json::write(sale).toStdString();
+    EXPECT_DOUBLE_EQ(sale[u"cashPrice"].toReal(), 0);
+    EXPECT_DOUBLE_EQ(depositOfTable()[u"surplusPrice"].toReal(), 20) << Json::write(depositOfTable()).toStdString();
+
+    // The hand-over of the shift: the deposits' column and row say what the
+    // store's deposit records of the shift took in and gave back, ours among them.
+    double depositIn = 0, depositBack = 0;
+    int depositsIn = 0, depositsBack = 0;
+    for (const auto& [id, d] : store().demo().area(u"deskDeposits")[u"orders"].toObject()) {
+        if (!d[u"paid"].toBool() || d[u"payType"].toInt() != 4) continue;
+        if (d[u"payTime"].toString() >= start) depositIn = tradeDayAdd(depositIn, d[u"price"].toReal()), ++depositsIn;
+        const double back = d[u"refunded"].toBool() ? d[u"price"].toReal() : d[u"surplusPrice"].toReal();
+        const QString backTime = d[u"refunded"].toBool() ? d[u"refundTime"].toString() : d[u"deductTime"].toString();
+        if (back > 0 && backTime >= start) depositBack = tradeDayAdd(depositBack, back), ++depositsBack;
+    }
+    EXPECT_GE(depositIn, 50);
+    EXPECT_GE(depositBack, 20);
+    terminal().tap(onScreen(u"deskDetailBack"_s), u"the table screen's Back"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the desk panel"_s);
+    ASSERT_NO_FATAL_FAILURE(openShiftPage());
+    terminal().tapText(u"开始交班"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
+    TradeDayFigures f;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            f = figuresShown();
+            return !tradeDayRow(f.methods, u"现金"_s).isEmpty() && !f.kinds.isEmpty() && !f.types.isEmpty();
+        },
+        u"the shift's figures"_s));
+    terminal().expectNotLoading(u"on the hand-over detail"_s);
+    terminal().screenshot(u"trade_day_table_handover"_s);
+    const QStringList cashRow = tradeDayRow(f.methods, u"现金"_s);
+    ASSERT_EQ(cashRow.size(), 9) << cashRow.join(u" | ").toStdString();
+    EXPECT_DOUBLE_EQ(tradeDayAmount(cashRow[6]), Decimal::subt(depositIn, depositBack, 2)) << cashRow.join(u" | ").toStdString();
+    const QStringList deposits = tradeDayRow(f.kinds, u"桌台订金"_s);
+    ASSERT_EQ(deposits.size(), 6) << f.kinds.size();
+    EXPECT_EQ(deposits[1], QString::number(depositsIn));
+    EXPECT_DOUBLE_EQ(tradeDayAmount(deposits[2]), depositIn);
+    EXPECT_EQ(deposits[3], QString::number(depositsBack));
+    EXPECT_DOUBLE_EQ(tradeDayAmount(deposits[4]), depositBack);
+    EXPECT_DOUBLE_EQ(tradeDayAmount(deposits[5]), Decimal::subt(depositIn, depositBack, 2));
+    terminal().expectSettled(u"on the hand-over detail"_s);
+}
+
+// A member's sale of two teas with the member's 10 %-off coupon and points,
+// the rest from the stored balance; then one of the two teas refunded. The
+// refund gives back its share of the balance and of the points, and the
+// member's balance and points are what the sale took less what came back.
+TEST_F(TradeDay, a_member_sale_with_a_coupon_and_points_is_refunded_in_part_with_its_share_of_points_and_balance) {
+    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.refund"_s, u"CheckstandPay.cashDrawer"_s});
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    const auto member = [&] { return *store().demo().findMember(kMemberId); };
+    const double balance = member()[u"balance"].toReal();
+    const qint64 points = member()[u"credit"].toInt();
+    ASSERT_NO_FATAL_FAILURE(takeMember());
+    for (int n : {1, 2}) {
+        terminal().tapGoods(u"珍珠奶茶"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x %1"_s.arg(n)); }, u"the teas"_s))
+            << terminal().bagLines().join(u'\n').toStdString();
+    }
+    terminal().tapText(u"收银"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the settlement page"_s);
+    const QString confirmPath = u"api/store/v1/assistant/order/confirm"_s;
+    const auto lastConfirm = [&] { return demo::DemoStore::body(store().sent(confirmPath).last()); };
+    const auto rightTile = [&](EquityType kind) -> KeloIconButton* {
+        auto* rights = terminal().findShown<SettlementOperatorMemberRights>();
+        return rights ? rights->tile(kind) : nullptr;
+    };
+
+    // The coupon: 全场9折.
+    ASSERT_TRUE(terminal().waitUntil([&] { return rightTile(EquityType::coupon) != nullptr; }, u"the member's rights"_s));
+    terminal().tap(rightTile(EquityType::coupon), u"the coupons tile"_s);
+    CouponsRightDialog* coupons = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (coupons = terminal().findShown<CouponsRightDialog>()) && !coupons->tiles().isEmpty(); },
+                                     u"the coupons dialog"_s));
+    RightTile* tenOff = nullptr;
+    for (RightTile* tile : coupons->tiles())
+        if (tile->content().title == u"全场9折") tenOff = tile;
+    ASSERT_TRUE(tenOff) << shown().toStdString();
+    terminal().tap(tenOff, u"the coupon 全场9折"_s);
+    terminal().tap(coupons->footer()->confirmButton(), u"the coupons' Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return lastConfirm()[u"couponId"].toInt() == 7002 || Json::write(lastConfirm()[u"couponIds"]).contains("7002"); },
+                                     u"the sale confirmed with the coupon"_s))
+        << Json::write(lastConfirm()).toStdString();
+    terminal().expectNotLoading(u"after the coupon"_s);
+
+    // The points: 1000 of them typed on the dialog's keypad (10 off).
+    terminal().tap(rightTile(EquityType::credit), u"the points tile"_s);
+    CreditRightDialog* credit = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (credit = terminal().findShown<CreditRightDialog>()) != nullptr; },
+                                     u"the points dialog"_s));
+    for (const QString& key : {u"1"_s, u"0"_s, u"0"_s, u"0"_s}) terminal().tapKey(key);
+    ASSERT_TRUE(terminal().waitUntil([&] { return credit->points() > 0; }, u"the points typed"_s)) << shown().toStdString();
+    terminal().tap(credit->confirmButton(), u"the points' Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return lastConfirm()[u"usedCredit"].toBool(); }, u"the sale confirmed with points"_s))
+        << Json::write(lastConfirm()).toStdString();
+    terminal().expectNotLoading(u"after the points"_s);
+
+    // The rest from the balance, after the member's pay password.
+    terminal().tapText(u"余额支付"_s);
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            const QStringList texts = terminal().shownTexts();
+            return std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith(u"可用余额"); });
+        },
+        u"the balance dialog"_s))
+        << shown().toStdString();
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitText(u"输入密码"_s)) << shown().toStdString();
+    for (QChar digit : u"123456"_s) terminal().tapKey(QString(digit));
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"输入密码"_s) == nullptr; }, u"the password taken"_s));
+    terminal().expectNotLoading(u"after the balance"_s);
+    // The checkout takes the tap once its bill has stood for a moment.
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            for (QWidget* top : CashierTerminal::windows())
+                for (SettlementCheckout* checkout : top->findChildren<SettlementCheckout*>())
+                    if (checkout->env().checkout.bill && checkout->env().checkout.bill->payReady()) return true;
+            return false;
+        },
+        u"the bill ready to be paid"_s));
+    terminal().tapText(u"结账"_s);
+    terminal().expectNotLoading(u"after the checkout"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    const Json sale = *store().demo().allOrders().front();
+    const qint64 saleId = sale[u"id"].toInt();
+    const double paidByBalance = Decimal::subt(balance, member()[u"balance"].toReal(), 2);
+    const qint64 pointsSpent = points - member()[u"credit"].toInt();
+    EXPECT_GT(paidByBalance, 0) << Json::write(sale).toStdString();
+    EXPECT_GT(pointsSpent, 0) << Json::write(sale).toStdString();
+
+    // One of the two teas refunded.
+    OrderRefundPage* page = refundPageOfFirstLine(saleId, sale[u"orderNo"].toString());
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(HasFailure());
+    terminal().screenshot(u"trade_day_member_refund"_s);
+    terminal().tap(page->confirmButton(), u"Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the refund page closes"_s))
+        << shown().toStdString();
+    const Json refunded = *store().demo().findOrder(saleId);
+    ASSERT_EQ(refunded[u"refundInfo"][u"refundDetail"].size(), 1) << Json::write(refunded[u"refundInfo"]).toStdString();
+    const Json& record = refunded[u"refundInfo"][u"refundDetail"].at(0);
+    const double balanceBack = record[u"refundPrice"][u"refundBalancePrice"].toReal();
+    const qint64 pointsBack = record[u"refundCredit"].toInt();
+    // Half the sale: half of what each of the member's tenders paid.
+    EXPECT_DOUBLE_EQ(balanceBack, Decimal::div(paidByBalance, 2, 2)) << Json::write(record).toStdString();
+    EXPECT_EQ(pointsBack, pointsSpent / 2) << Json::write(record).toStdString();
+    EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), Decimal::add(Decimal::subt(balance, paidByBalance, 2), balanceBack, 2));
+    EXPECT_EQ(member()[u"credit"].toInt(), points - pointsSpent + pointsBack);
+    terminal().expectSettled(u"after the refund"_s);
 }
 
 }  // namespace

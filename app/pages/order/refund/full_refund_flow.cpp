@@ -59,6 +59,23 @@ int FullRefundFlow::defaultRefundType(qint64 rule) {
     return 1;  // 3 offers the choice and starts at refund only; anything else is refund only
 }
 
+QString refundedSoFar(const OrderCanRefundInfoModel& info) {
+    QStringList parts;
+    for (const CanRefundGoods& g : info.refundGoods)
+        parts << QStringLiteral("%1:%2:%3").arg(g.id).arg(g.refundNum).arg(g.refundPrice, 0, 'f', 2);
+    for (const CanRefundServiceFee& f : info.refundServiceFee)
+        parts << QStringLiteral("fee%1:%2").arg(f.orderGoodsId).arg(f.refundPrice, 0, 'f', 2);
+    parts << QStringLiteral("delivery:%1").arg(info.refundDeliveryInfo.refundPrice, 0, 'f', 2);
+    return parts.join(u' ');
+}
+
+Future<bool> refundTakenMeanwhile(const OrderApi& api, qint64 orderId, const QString& before) {
+    return api.orderCanRefundInfoGet(orderId).map([before](const Result<BaseApiModelEx<OrderCanRefundInfoModel>>& r) {
+        if (!r || r->code != 0 || !r->data) return false;
+        return refundedSoFar(*r->data) != before;
+    });
+}
+
 int FullRefundFlow::quantityOf(qint64 orderGoodsId) const {
     const auto it = lineIndex_.constFind(orderGoodsId);
     if (it == lineIndex_.cend()) return 0;
@@ -213,11 +230,21 @@ Future<bool> FullRefundFlow::submit(const std::optional<RefundAuthorisation>& au
     emit changed();
     Promise<bool> done;
     Future<bool> result = done.future();
-    api_.orderRefundSubmit(submissionBody()).then(this, [this, done](const Result<BaseApiModel>& r) {
-        submitting_ = false;
-        const bool ok = r && r->code == 0;
-        emit changed();
-        done.resolve(ok);
+    const QString before = refundedSoFar(info_);
+    api_.orderRefundSubmit(submissionBody()).then(this, [this, done, before](const Result<BaseApiModel>& r) mutable {
+        if (r && r->code == 0) {
+            submitting_ = false;
+            emit changed();
+            done.resolve(true);
+            return;
+        }
+        // Refused, or taken with its answer lost: what the order has given
+        // back, read again, tells which.
+        refundTakenMeanwhile(api_, orderId_, before).then(this, [this, done](bool taken) mutable {
+            submitting_ = false;
+            emit changed();
+            done.resolve(taken);
+        });
     });
     return result;
 }

@@ -42,6 +42,17 @@ struct RefundAuthorisation {
     QString encryptedPassword;
 };
 
+// What an order's refunds have given back so far, as its can-refund answer
+// tells it (the units and amounts refunded of each line and fee, and of the
+// delivery): a refund the store takes changes it.
+QString refundedSoFar(const OrderCanRefundInfoModel& info);
+
+// After a submission that brought no success back (refused, or its answer
+// lost): the order's can-refund answer read again; true when it shows more
+// given back than `before`, a refund the store took whose answer was lost.
+// Submitted again, it would be given back twice.
+Future<bool> refundTakenMeanwhile(const OrderApi& api, qint64 orderId, const QString& before);
+
 class FullRefundFlow : public QObject {
     Q_OBJECT
 public:

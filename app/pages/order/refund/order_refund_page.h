@@ -4,7 +4,9 @@
 // change, the cashier may correct the cash, custom, on-account and deposit
 // parts, chooses the refund type where the brand lets them, enters a reason
 // and confirms. The page closes with true only after a successful
-// submission, so that the order detail reloads the order.
+// submission, so that the order detail reloads the order; a submission
+// without success whose refund the order's can-refund answer, read again,
+// shows taken (its answer was lost) counts as successful.
 //
 //   openFullRefundPage(this, {.orderId = o.id, .orderType = o.orderType, .shownOrderType = o.orderType,
 //                              .goodsBooking = o.isGoodsBooking == 1})

@@ -68,6 +68,7 @@ void MemberCard::handleCardSubmit(const QWidget* context, const QString& payKey)
         return api_.cardOrderSubmit(memberId, cardId, payKey == memberPayWay::cash, canRenew, print, selectedCustomPayType)
             .map([](const Result<qint64>& id) { return id ? *id : qint64(0); });
     };
+    sale.memberMark = [id = memberId] { return memberSaleMark(id); };
     flow_.start(context, std::move(sale));
 }
 

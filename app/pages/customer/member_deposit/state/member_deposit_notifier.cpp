@@ -350,6 +350,7 @@ void MemberDepositNotifier::handleDepositSubmit(const QWidget* context, const QS
                                        customPrice, mode, reward)
             .map([](const Result<qint64>& id) { return id ? *id : qint64(0); });
     };
+    sale.memberMark = [id = memberId] { return memberSaleMark(id); };
     flow_.start(context, std::move(sale));
 }
 

@@ -1,6 +1,7 @@
 #include "pages/customer/member_deposit/state/member_sale_pay_flow.h"
 
 #include "i18n/translations.h"
+#include "pages/customer/apis/customer_api.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
@@ -55,6 +56,16 @@ Json valueOf(const Json::Object& map, const QString& key) {
 }  // namespace
 
 bool memberPayWay::isOnline(const QString& payWay) { return payWay == scanned || payWay == primaryScan; }
+
+Future<std::optional<QString>> memberSaleMark(qint64 memberId) {
+    AssistantMemberReq req;
+    req.memberId = memberId;
+    return CustomerApi().memberSearch(req, false).map([](const auto& r) -> std::optional<QString> {
+        if (!r || r->code != 0 || !r->data) return std::nullopt;
+        const MemberSearchModel& m = *r->data;
+        return QString::number(m.balance, 'f', 2) + u'|' + QString::number(m.credit) + u'|' + QString::number(m.cardNum);
+    });
+}
 
 MemberSaleServices memberSaleAppServices(ProviderScope* scope) {
     MemberSaleServices services;
@@ -149,14 +160,49 @@ void MemberSalePayFlow::submitNow(const QPointer<const QWidget>& ctx, Sale sale,
         isSubmitting_ = false;
         return;
     }
-    sale.submit().then(this, [this, ctx, sale, run](qint64 orderId) {
-        if (Navigator* n = Global::navigator()) n->hideLoading();
-        if (run != sale_) return;  // reset meanwhile
-        if (orderId <= 0) {
+    const bool counter = sale.payWay == memberPayWay::cash || (sale.customPayType && sale.customPayType() != 0);
+    if (counter && sale.memberMark) {
+        sale.memberMark().then(this, [this, ctx, sale, run](const std::optional<QString>& before) {
+            if (run != sale_) {
+                if (Navigator* n = Global::navigator()) n->hideLoading();
+                return;
+            }
+            submitMarked(ctx, sale, run, before);
+        });
+        return;
+    }
+    submitMarked(ctx, std::move(sale), run, std::nullopt);
+}
+
+void MemberSalePayFlow::submitMarked(const QPointer<const QWidget>& ctx, Sale sale, quint64 run,
+                                     const std::optional<QString>& before) {
+    sale.submit().then(this, [this, ctx, sale, run, before](qint64 orderId) {
+        if (run != sale_) {  // reset meanwhile
+            if (Navigator* n = Global::navigator()) n->hideLoading();
+            return;
+        }
+        if (orderId > 0) {
+            if (Navigator* n = Global::navigator()) n->hideLoading();
+            submitted(ctx, sale, orderId);
+            return;
+        }
+        if (!before) {
+            if (Navigator* n = Global::navigator()) n->hideLoading();
             isSubmitting_ = false;
             return;
         }
-        submitted(ctx, sale, orderId);
+        // No order came back: refused, or taken with its answer lost. The
+        // member, read again, tells which.
+        sale.memberMark().then(this, [this, ctx, sale, run, before](const std::optional<QString>& after) {
+            if (Navigator* n = Global::navigator()) n->hideLoading();
+            if (run != sale_) return;
+            if (after && *after != *before) {
+                qCInfo(lcMemberSalePay) << "a member sale without an answer was taken by the store";
+                submitted(ctx, sale, 0);
+                return;
+            }
+            isSubmitting_ = false;
+        });
     });
 }
 

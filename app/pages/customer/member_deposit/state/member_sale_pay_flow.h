@@ -13,6 +13,9 @@
 // refusing it makes the retry submit anew), and a retry in cash or by a
 // custom method first asks whether that order was paid meanwhile (paid:
 // the sale is done; unknown: nothing is submitted, the cashier tries again).
+// A counter sale whose submit brings no order back (refused, or its answer
+// lost) reads the member again: a balance, points or card count moved since
+// just before the submit is a sale the store took, done without a second one.
 //
 //   MemberSalePayFlow flow(config, services, timers, this);
 //   flow.setPayDialogs(&dialogs);             // the page's scan and QR dialogs
@@ -59,6 +62,10 @@ struct MemberSaleServices {
         reportError;
 };
 
+// The member's mark as the member lookup reads it afresh: the balance, the
+// points and the number of cards (no value when it cannot be read).
+Future<std::optional<QString>> memberSaleMark(qint64 memberId);
+
 // The services of the running application read from `scope`: the display,
 // the drawer (with its permission) and the crash reporter.
 class ProviderScope;
@@ -95,6 +102,12 @@ public:
         std::function<qint64()> customPayType;
         // The order's id; 0 or below: the back-end made none (it has toasted why).
         std::function<Future<qint64>()> submit;
+        // What a sale paid at the counter changes of the member, read afresh
+        // (no value when it cannot be read). Read before such a submit and,
+        // when the submit brought no order back, once more: a mark that
+        // moved is a sale the store took though its answer was lost, and
+        // taken again it would credit the member twice.
+        std::function<Future<std::optional<QString>>()> memberMark;
     };
 
     MemberSalePayFlow(Config config, MemberSaleServices services, TimerSource& timers, QObject* parent = nullptr);
@@ -130,6 +143,8 @@ public:
 private:
     void askUnpaidFirst(const QPointer<const QWidget>& context, Sale sale, quint64 run);
     void submitNow(const QPointer<const QWidget>& context, Sale sale, quint64 run);
+    void submitMarked(const QPointer<const QWidget>& context, Sale sale, quint64 run,
+                      const std::optional<QString>& before);
     void submitted(const QPointer<const QWidget>& context, const Sale& sale, qint64 orderId);
     void payOnline(const QPointer<const QWidget>& context, const Sale& sale);
     void dialogClosed(const std::optional<PayStatus>& status);

@@ -2,6 +2,7 @@
 
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
+#include "pages/order/refund/full_refund_flow.h"
 #include "pages/order/refund/order_remark_input.h"
 #include "pages/order/refund/partial/partial_refund_tender_table.h"
 #include "pages/order/refund/partial/refund_line_tables.h"
@@ -469,11 +470,21 @@ Future<bool> OrderRefundPartial::refundSubmit() {
     if (submitting_) return Future<bool>::ready(false);
     submitting_ = true;
     Promise<bool> done;
-    api_.orderPartialRefundSubmit(submitRequest()).then(this, [this, done](const Result<BaseApiModel>& r) {
-        submitting_ = false;
-        const bool ok = r && r->code == 0;
-        if (ok) partialToast(this, t().order.partialRefund.submitSuccess);
-        done.resolve(ok);
+    const QString before = refundedSoFar(canRefundInfo_);
+    api_.orderPartialRefundSubmit(submitRequest()).then(this, [this, done, before](const Result<BaseApiModel>& r) mutable {
+        if (r && r->code == 0) {
+            submitting_ = false;
+            partialToast(this, t().order.partialRefund.submitSuccess);
+            done.resolve(true);
+            return;
+        }
+        // Refused, or taken with its answer lost: what the order has given
+        // back, read again, tells which (submitted again it would be given twice).
+        refundTakenMeanwhile(api_, args_.orderId, before).then(this, [this, done](bool taken) mutable {
+            submitting_ = false;
+            if (taken) partialToast(this, t().order.partialRefund.submitSuccess);
+            done.resolve(taken);
+        });
     });
     return done.future();
 }

@@ -222,6 +222,59 @@ TEST_F(OrderRefundPageTest, confirm_stays_enabled_and_a_refused_split_or_submiss
     EXPECT_EQ(sent[0][u"refundReason"].toString(), u"顾客取消"_s);
 }
 
+// A submission that brings no success back: the order's refunds, read again,
+// tell a refund the store took with its answer lost (the page closes as
+// refunded, and a second Confirm would give it back twice) from one it
+// refused or never got (the page stays for another try).
+TEST_F(OrderRefundPageTest, a_submission_without_success_is_done_when_the_order_shows_it_refunded) {
+    permit({u"CheckstandOrder.refund"_s});
+    const struct {
+        const char* name;
+        fixture::FixtureAction action;
+        int code;
+        bool taken;  // the store recorded the refund
+        bool closes;
+    } cases[] = {
+        {"answer lost, refund taken", fixture::FixtureAction::Drop, 0, true, true},
+        {"answer lost, nothing taken", fixture::FixtureAction::Drop, 0, false, false},
+        {"refused", fixture::FixtureAction::Respond, 6001, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.clearRules();
+        backend.clearRequests();
+        RefundOrder o;
+        serveRefundOrder(backend, o);
+        RefundOrder after = o;
+        after.lines[0].refundNum = 1;
+        backend.addRule({.method = "POST", .path = kSubmitPath, .respond = [&](const fixture::RecordedRequest&) {
+                             if (c.taken)
+                                 backend.addRule({.method = "GET", .path = kCanRefundPath, .body = canRefundAnswer(after)});
+                             return fixture::FixtureReply{.body = Json::object({{"code", c.code}, {"msg", "退款失败"}}),
+                                                          .action = c.action};
+                         }});
+        OrderRefundPage* page = open(o);
+        ASSERT_NE(page, nullptr);
+        tapNow(stepper(page, 11)->plusButton());
+        ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent(); }));
+        tapNow(page->confirmButton());
+        ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kSubmitPath).size() == 1 && !page->flow()->submitting(); }));
+        EXPECT_EQ(backend.requestsTo(kCanRefundPath).size(), 2) << "read at the start and once after";
+        if (c.closes) {
+            ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+            EXPECT_EQ(result, true);
+        } else {
+            spin(100ms);
+            EXPECT_FALSE(result.has_value());
+            EXPECT_EQ(top<OrderRefundPage>(), page);
+            stack.pop();
+            ASSERT_TRUE(waitFor([&] { return result.has_value(); })) << "left unrefunded";
+            EXPECT_EQ(result, false);
+        }
+        flushDeletes();
+    }
+}
+
 TEST_F(OrderRefundPageTest, the_authorising_account_stays_in_the_map_for_every_later_request) {
     qputenv("KELO_AES_KEY", kPageTestKey);
     permit({u"CheckstandOrder.refundPart"_s}, true);

@@ -2,6 +2,7 @@
 // card list and the chosen card's detail with its monthly coupons, what a
 // purchase submits for each pay key, and a reset stopping the poll.
 #include "../../../member_deposit/state/tests/member_deposit_test_support.h"
+#include "pages/customer/apis/member_search_model.h"
 #include "pages/customer/member_card/state/member_card_state.h"
 
 #include <gtest/gtest.h>
@@ -158,4 +159,33 @@ TEST_F(MemberCardStateTest, a_reset_stops_the_poll_and_a_closed_screen_gets_no_s
     ASSERT_TRUE(waitFor([&] { return !card->isSubmitting(); }));
     EXPECT_TRUE(dialogs.scans.isEmpty());
     EXPECT_EQ(requestsTo(kSubmit), 2);
+}
+
+// A card bought in cash whose submit answer is lost while the store made
+// it: the member, read before and after, holds one card more, so the sale
+// ends as paid without a second order.
+TEST_F(MemberCardStateTest, a_cash_card_whose_answer_is_lost_is_found_on_the_members_card_count) {
+    const QString kMember = u"api/store/v1/assistant/member/assistantMember"_s;
+    loaded();
+    qint64 cardNum = 1;
+    int submits = 0;
+    backend.addRule({.path = kMember, .respond = [&](const fixture::RecordedRequest&) {
+                         MemberSearchModel member;
+                         member.id = 77;
+                         member.cardNum = cardNum;
+                         return fixture::FixtureReply{
+                             .body = Json::object({{"code", 0}, {"msg", ""}, {"data", member.toJson()}})};
+                     }});
+    backend.addRule({.path = kSubmit, .respond = [&](const fixture::RecordedRequest&) {
+                         ++submits;
+                         ++cardNum;
+                         return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
+                     }});
+    card->handleCardSubmit(&page, memberPayWay::cash);
+    ASSERT_TRUE(waitFor([&] { return nav.pops.size() == 2; }));
+    EXPECT_EQ(nav.pops.front(), QVariant(u"success"_s));
+    EXPECT_EQ(submits, 1);
+    EXPECT_EQ(requestsTo(kMember), 2);
+    EXPECT_EQ(drawers, 1);
+    backend.clearRules();
 }

@@ -2,6 +2,7 @@
 // load and its rewards, the cashier's own rewards, what the submit sends,
 // counter and online payments, and every way the 3 s poll ends.
 #include "member_deposit_test_support.h"
+#include "pages/customer/apis/member_search_model.h"
 #include "pages/customer/member_deposit/state/member_deposit_notifier.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,9 @@ protected:
         deposit = std::make_unique<MemberDepositNotifier>(services, clock);
         deposit->payFlow().setPayDialogs(&dialogs);
         deposit->memberId = 77;
+        addBaseRules();
+    }
+    void addBaseRules() {
         backend.addRule({.path = kInfo, .body = tiers()});
         backend.addRule({.path = kSubmit, .respond = [this](const fixture::RecordedRequest&) {
                              return fixture::FixtureReply{
@@ -412,5 +416,69 @@ TEST_F(MemberDepositNotifierTest, a_counter_retry_after_an_unpaid_qr_order_asks_
             EXPECT_NE(lastBody(kSubmit).indexOf(c.payWay == memberPayWay::cash ? "\"cash\":true" : "\"customPayType\":3"), -1)
                 << lastBody(kSubmit).toStdString();
         }
+    }
+}
+
+// A cash top-up whose submit answer is lost: the member, read before the
+// submit and again after it, tells a top-up the store took (the sale ends as
+// paid and is not submitted again) from one it never made (the cashier's
+// retry submits it); a member that cannot be read leaves it as it was.
+TEST_F(MemberDepositNotifierTest, a_cash_top_up_whose_answer_is_lost_ends_as_the_members_record_says) {
+    const QString kMember = u"api/store/v1/assistant/member/assistantMember"_s;
+    const struct {
+        const char* name;
+        bool taken;     // the store made the order before the answer was lost
+        bool readable;  // the member lookup answers
+        QVariantList pops;
+        int drawers;
+        int memberReads;
+    } cases[] = {
+        {"taken: paid once", true, true, {u"success"_s, u"success"_s}, 1, 2},
+        {"not taken: nothing paid", false, true, {}, 0, 2},
+        {"the member unreadable: nothing told", true, false, {}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        submits = 0;
+        drawers = 0;
+        nav.pops.clear();
+        backend.clearRequests();
+        deposit->payFlow().reset();
+        load();
+        double balance = 10;
+        backend.addRule({.path = kMember, .respond = [&](const fixture::RecordedRequest&) {
+                             if (!c.readable) return fixture::FixtureReply{.body = jsonOf(R"({"code":1,"msg":"busy","data":null})")};
+                             MemberSearchModel member;
+                             member.id = 77;
+                             member.balance = balance;
+                             return fixture::FixtureReply{.body = envelope(member.toJson())};
+                         }});
+        backend.addRule({.path = kSubmit, .respond = [&](const fixture::RecordedRequest&) {
+                             ++submits;
+                             if (c.taken) balance += 105;
+                             return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
+                         }});
+        deposit->handleDepositSubmit(&page, memberPayWay::cash);
+        ASSERT_TRUE(waitFor([&] { return !deposit->isSubmitting() || !nav.pops.isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return nav.loading == 0; }));
+        EXPECT_EQ(submits, 1);
+        EXPECT_EQ(nav.pops, c.pops);
+        EXPECT_EQ(drawers, c.drawers);
+        EXPECT_EQ(requestsTo(kMember), c.memberReads);
+        const auto reads = backend.requestsTo(kMember);
+        for (const auto& read : reads) EXPECT_EQ(read.queryValue(u"memberId"_s).value_or(QString()), u"77"_s);
+        if (c.pops.isEmpty()) {
+            // The cashier tries again and the store answers: one order more.
+            backend.addRule({.path = kSubmit, .respond = [&](const fixture::RecordedRequest&) {
+                                 ++submits;
+                                 return fixture::FixtureReply{.body = envelope(Json::object({{"orderId", 600}}))};
+                             }});
+            deposit->handleDepositSubmit(&page, memberPayWay::cash);
+            ASSERT_TRUE(waitFor([&] { return nav.pops.size() == 2; }));
+            EXPECT_EQ(submits, 2);
+            EXPECT_EQ(drawers, 1);
+        }
+        backend.clearRules();
+        addBaseRules();
     }
 }

@@ -424,6 +424,46 @@ TEST_F(OrderRefundPartialTest, a_failed_submission_keeps_the_page_as_entered) {
     EXPECT_EQ(submits().size(), 2);
 }
 
+// A submission whose answer is lost: the order's can-refund answer, read
+// again, shows the store took it (the page closes as refunded; a second
+// Confirm would refund twice) or shows nothing more given back (the page
+// stays for another try).
+TEST_F(OrderRefundPartialTest, a_submission_whose_answer_is_lost_is_done_when_the_order_shows_it_refunded) {
+    for (const bool taken : {true, false}) {
+        SCOPED_TRACE(taken ? "taken" : "not taken");
+        backend.clearRules();
+        backend.clearRequests();
+        serve();
+        Json after = canRefundAnswer();
+        Json* line = &after.find(u"data")->find(u"refundGoods")->toArray()[0];
+        line->set(u"refundPrice"_s, 20.0);
+        backend.addRule({.method = "POST", .path = u"api/order/v1/refund/submit-part-refund-data"_s,
+                         .respond = [&, after](const fixture::RecordedRequest&) {
+                             if (taken)
+                                 backend.addRule({.method = "GET", .path = u"api/order/v1/refund/get-can-refund"_s, .body = after});
+                             return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
+                         }});
+        OrderRefundPartial* page = open();
+        ASSERT_NE(page, nullptr);
+        typeTender(page, u"refundWechat"_s, u"20"_s, true);
+        tapNow(page->confirmButton());
+        ASSERT_TRUE(waitFor([&] { return submits().size() == 1 && !page->submitting(); }));
+        EXPECT_EQ(requests(u"get-can-refund"_s), 2) << "read as the page opened and once after";
+        if (taken) {
+            ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+            EXPECT_EQ(result, true);
+        } else {
+            spin(50ms);
+            EXPECT_FALSE(result.has_value());
+            EXPECT_EQ(top<OrderRefundPartial>(), page);
+            page->cancel();
+            ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+        }
+        EXPECT_EQ(submits().size(), 1);
+        flushDeletes();
+    }
+}
+
 TEST_F(OrderRefundPartialTest, a_failed_load_leaves_the_page_empty_and_sends_no_calc) {
     backend.addRule({.method = "GET", .path = u"api/order/v1/refund/get-can-refund"_s,
                      .body = Json::object({{u"code"_s, 40001}, {u"msg"_s, u"订单不存在"_s}})});
