@@ -437,27 +437,48 @@ public:
 
     fixture::FixtureReply categoryReport(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
-        const qint64 days = finDaysOf(store_, body);
+        // The days without orders keep their made-up figures; the order days
+        // add their goods, each to the categories the menu files it under.
+        const qint64 days = finMadeUpDays(store_, body);
+        const bool orderDays = days < finDaysOf(store_, body);
+        const FinLedger ledger = finLedgerOf(store_, body);
+        QHash<qint64, QList<qint64>> filedUnder;
+        const Json menu = finCatalogue(store_, u"api/store/v1/assistant/goods/get-list"_s, u"channel=0"_s);
+        for (const Json& g : menu[u"list"].toArray())
+            for (const Json& c : g[u"cateIds"].toArray()) filedUnder[g[u"id"].toInt()] << c.toInt();
         const bool secondary = body[u"categoryType"].toInt() == 2;
         const QList<qint64> chosen = finIds(body, u"categoryId");
-        const Json cats = finCatalogue(store_, u"api/goods/v1/category/get-list"_s,
-                                       u"page=1&pageSize=99999&showBrand=true&otherStoreIds=12"_s);
+        // The brand's categories (the menu's) and the store's own.
+        Json cats = finCatalogue(store_, u"api/goods/v1/category/get-list"_s,
+                                 u"page=1&pageSize=99999&showBrand=true&isStoreAddBrand=true"_s);
+        const Json own = finCatalogue(store_, u"api/goods/v1/category/get-list"_s,
+                                      u"page=1&pageSize=99999&showBrand=true&otherStoreIds=12"_s);
+        if (!cats[u"list"].isArray()) cats.set(u"list"_s, Json::array());
+        for (const Json& c : own[u"list"].toArray()) cats.find(u"list")->append(c);
         QList<Json> rows;
         qint64 seed = 0;
-        auto row = [&](qint64 id, const QString& name, qint64 id2, const QString& name2) {
+        // `ids`: the category and its children, whose goods the row sums.
+        auto row = [&](qint64 id, const QString& name, qint64 id2, const QString& name2, const QList<qint64>& ids) {
             const qint64 n = days * (12 + (++seed * 5) % 23);
+            double sold = double(n), sales = finRound(n * 15.5), discount = finRound(n * 1.1), income = finRound(n * 14.4);
+            for (const FinGoodsLine& g : ledger.lines) {
+                const QList<qint64> under = filedUnder.value(g.goodsId);
+                if (!std::any_of(ids.begin(), ids.end(), [&](qint64 c) { return under.contains(c); })) continue;
+                sold += double(g.num);
+                sales = Decimal::add(sales, g.sale, 2);
+                discount = Decimal::add(discount, Decimal::add(g.discount, g.refund, 2), 2);
+                income = Decimal::add(income, g.revenue(), 2);
+            }
             Json out = Json::object({{u"categoryId"_s, Json(id)}, {u"categoryName"_s, Json(name)},
-                                     {u"goodsSaleNum"_s, Json(n)}, {u"goodsSaleNumRate"_s, Json(20.0)},
-                                     {u"saleTotalPrice"_s, Json(finRound(n * 15.5))}, {u"saleTotalPriceRate"_s, Json(20.0)},
-                                     {u"discountPrice"_s, Json(finRound(n * 1.1))}, {u"discountPriceRate"_s, Json(20.0)},
-                                     {u"income"_s, Json(finRound(n * 14.4))}, {u"incomeRate"_s, Json(20.0)}});
+                                     {u"goodsSaleNum"_s, Json(qint64(sold))}, {u"saleTotalPrice"_s, Json(sales)},
+                                     {u"discountPrice"_s, Json(discount)}, {u"income"_s, Json(income)}});
             if (secondary) {
                 out.set(u"categoryId2"_s, Json(id2));
                 out.set(u"categoryName2"_s, Json(name2));
             }
             rows << out;
         };
-        if (days > 0)
+        if (days > 0 || orderDays)
             for (const Json& c : cats[u"list"].toArray()) {
                 const qint64 id = c[u"id"].toInt();
                 const QString name = c[u"name"].toString();
@@ -466,13 +487,19 @@ public:
                 auto picked = [&](qint64 cid) { return chosen.isEmpty() || chosen.contains(cid); };
                 if (secondary) {
                     for (const auto& [cid, cname] : children)
-                        if (picked(cid)) row(id, name, cid, cname);
+                        if (picked(cid)) row(id, name, cid, cname, {cid});
                 } else {
                     bool any = children.isEmpty() ? picked(id) : false;
-                    for (const auto& [cid, cname] : children) any = any || picked(cid);
-                    if (any) row(id, name, 0, {});
+                    QList<qint64> ids{id};
+                    for (const auto& [cid, cname] : children) {
+                        any = any || picked(cid);
+                        ids << cid;
+                    }
+                    if (any) row(id, name, 0, {}, ids);
                 }
             }
+        finShares(rows, {{u"goodsSaleNum"_s, u"goodsSaleNumRate"_s}, {u"saleTotalPrice"_s, u"saleTotalPriceRate"_s},
+                         {u"discountPrice"_s, u"discountPriceRate"_s}, {u"income"_s, u"incomeRate"_s}});
         static const QHash<QString, QString> fields{
             {u"1"_s, u"goodsSaleNum"_s}, {u"2"_s, u"saleTotalPrice"_s}, {u"3"_s, u"income"_s}};
         return DemoStore::ok(finPage(rows, body, fields.value(QString::number(body[u"sortField"].toInt())),

@@ -144,12 +144,13 @@ TEST_F(DemoFinanceTest, every_report_of_today_sums_the_same_orders) {
     EXPECT_DOUBLE_EQ(d.reconciled, d.income);
 }
 
-// The hourly, spec, add-on, refund and table reports of today sum the same
-// orders as the day's overall business: the hours the sales were paid in,
-// the specs, attributes and add-ons their lines carried, the line given
-// back, and the table's order with its guests.
+// The hourly, spec, add-on, category, refund and table reports of today sum
+// the same orders as the day's overall business: the hours the sales were
+// paid in, the specs, attributes and add-ons their lines carried, the
+// categories the menu files their goods under, the line given back, and the
+// table's order with its guests.
 TEST_F(DemoFinanceTest, the_hourly_option_refund_and_table_reports_of_today_sum_its_orders) {
-    Json cup = line(11, "招牌奶茶", 1, 30);
+    Json cup = line(1, "珍珠奶茶", 1, 30);  // the menu files it under 奶茶 / 经典奶茶
     cup.set(u"optionName"_s, u"大杯"_s);
     cup.set(u"attribute"_s, Json::array({u"少冰"_s}));
     cup.set(u"ingredient"_s, Json::array({u"珍珠"_s}));
@@ -206,6 +207,24 @@ TEST_F(DemoFinanceTest, the_hourly_option_refund_and_table_reports_of_today_sum_
     EXPECT_EQ(back[u"refundGoodsTotal"].toInt(), 1);
     EXPECT_DOUBLE_EQ(back[u"refundTotalPrice"].toReal(), 20);
     EXPECT_DOUBLE_EQ(back[u"refundTotalRate"].toReal(), 100);
+
+    // The categories: the cup in its category and sub-category, nothing else.
+    for (const qint64 level : {1, 2}) {
+        SCOPED_TRACE(level);
+        const Json cats = post(u"api/brand/v1/report/report-goods-sale-data-category-aggregate"_s,
+                               Json::object({{"time", range}, {"categoryType", level},
+                                             {"orderChannel", Json::array()}, {"orderType", Json::array()}, {"page", 1},
+                                             {"pageSize", 50}, {"by", 0}, {"sortField", 0}}));
+        double sales = 0;
+        for (const Json& row : cats[u"list"].toArray()) {
+            sales += row[u"saleTotalPrice"].toReal();
+            const bool filed = level == 1 ? row[u"categoryId"].toInt() == 1 : row[u"categoryId2"].toInt() == 11;
+            EXPECT_DOUBLE_EQ(row[u"saleTotalPrice"].toReal(), filed ? 30 : 0) << row[u"categoryName"].toString().toStdString();
+            EXPECT_EQ(row[u"goodsSaleNum"].toInt(), filed ? 1 : 0);
+            EXPECT_DOUBLE_EQ(row[u"saleTotalPriceRate"].toReal(), filed ? 100 : 0);
+        }
+        EXPECT_DOUBLE_EQ(sales, 30);
+    }
 
     for (const qint64 dimension : {1, 2, 3}) {
         SCOPED_TRACE(dimension);
