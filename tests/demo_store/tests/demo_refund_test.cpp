@@ -307,6 +307,28 @@ TEST_F(DemoRefundTest, a_refund_shows_what_the_order_was_paid_and_gives_back_eac
     }
 }
 
+// Each order of the refund records reads, on its detail, as paid what it
+// was due: the sale road's part ("payPrice") with the prepaid card, the
+// balance, the store's own methods, on account and the deposit beside it,
+// none of them twice.
+TEST_F(DemoRefundTest, each_seeded_orders_detail_was_paid_what_it_was_due) {
+    int seen = 0;
+    for (const Json* o : store->allOrders()) {
+        if (!(*o)[u"orderNo"].toString().startsWith(u"2026121800010001"_s)) continue;
+        ++seen;
+        SCOPED_TRACE((*o)[u"orderNo"].toString().toStdString());
+        auto detail = await(OrderApi().orderDetailGet((*o)[u"id"].toInt(), true));
+        ASSERT_TRUE(detail && detail->data);
+        const OrderDetailModel& d = *detail->data;
+        double paid = Decimal::add(d.payPrice, d.iccardInfo.price, 2);
+        paid = Decimal::add(paid, d.balance.discountPrice, 2);
+        paid = Decimal::add(paid, customPayPriceSum(d.customPayData, d.customPayPrice), 2);
+        paid = Decimal::add(paid, Decimal::add(d.onAccountPrice, d.reserveDeskDepositDeductPrice, 2), 2);
+        EXPECT_DOUBLE_EQ(paid, d.shouldPrice);
+    }
+    EXPECT_EQ(seen, 8);
+}
+
 // A balance and a prepaid card given back show on the refund tab under
 // their own rows.
 TEST_F(DemoRefundTest, a_refund_of_a_balance_sale_lists_the_balance_on_the_refund_tab) {
