@@ -114,6 +114,27 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
             s->discount = add(s->discount, add(discount, refund));
             if (!whole) ++s->orders;
         }
+        // The hour it was paid in.
+        FinSlice& hour = l.hours[QTime::fromString(order[u"payTime"].toString().mid(11, 8), u"HH:mm:ss"_s).hour()];
+        hour.turnover = add(hour.turnover, sales);
+        hour.discount = add(hour.discount, add(discount, refund));
+        ++hour.orders;
+        // A table's order: its table's figures.
+        if (const qint64 deskId = intOf(order, u"deskId"); deskId > 0 && intOf(order, u"orderType") == 2) {
+            FinDeskLine& desk = l.desks[deskId];
+            desk.deskId = deskId;
+            if (desk.title.isEmpty()) desk.title = textOf(order, u"storeDeskTitle");
+            if (desk.area.isEmpty()) desk.area = textOf(order, u"storeAreaName");
+            if (!desk.floor) desk.floor = intOf(order, u"storeFloorName");
+            ++desk.orders;
+            desk.guests += std::max<qint64>(1, intOf(order, u"diningNum"));
+            desk.turnover = add(desk.turnover, sales);
+            desk.income = add(desk.income, sub(sales, add(discount, refund)));
+            desk.service = add(desk.service, service);
+            if (refund > 0) ++desk.refunds, desk.refund = add(desk.refund, refund);
+        }
+        // How the order was given back: the goods returned, or the money only.
+        const qint64 refundKind = wholeSeeded || realOf(info, u"refundGoodsPrice") > 0 ? 2 : 1;
         // The goods: each line its share of the order's discount (the last
         // one the rest, so the shares add up), and what was given back on it.
         double shared = 0;
@@ -141,11 +162,32 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
             ++it->orders;
             l.goodsRefund = add(l.goodsRefund, lineBack);
             l.itemsSold += units - backUnits;
+            hour.units += units - backUnits;
+            // The line's spec, attributes and add-ons, each with the line's figures.
+            auto carry = [&](QList<FinOptionLine>& into, const QString& group, const QString& option) {
+                if (option.isEmpty()) return;
+                auto at = std::find_if(into.begin(), into.end(),
+                                       [&](const FinOptionLine& x) { return x.group == group && x.name == option; });
+                if (at == into.end()) at = into.insert(into.end(), FinOptionLine{.group = group, .name = option});
+                at->num += units - backUnits;
+                at->refundNum += backUnits;
+                at->sale = add(at->sale, sale);
+                at->discount = add(at->discount, share);
+                at->refund = add(at->refund, lineBack);
+            };
+            const QString spec = textOf(g, u"optionName");
+            carry(l.options, u"规格"_s, spec);
+            for (const Json& a : g[u"attribute"].toArray()) carry(l.options, u"属性"_s, a.isString() ? a.toString() : QString());
+            for (const Json& a : g[u"ingredient"].toArray()) carry(l.addOns, u"小料"_s, a.isString() ? a.toString() : QString());
+            if (backUnits > 0)
+                l.refundLines << FinRefundLine{.goodsId = id, .name = name, .option = spec, .refundType = refundKind,
+                                               .sold = units, .back = backUnits, .price = lineBack};
         }
     }
     // Each slice's revenue from its own sums.
     for (auto* slices : {&l.types, &l.channels})
         for (auto& [key, s] : *slices) s.income = sub(s.turnover, s.discount);
+    for (auto& [hour, s] : l.hours) s.income = sub(s.turnover, s.discount);
     return l;
 }
 

@@ -44,6 +44,38 @@ struct FinSlice {
     double discount = 0;
     double income = 0;
     qint64 orders = 0;
+    qint64 units = 0;  // goods units sold less those given back
+};
+
+// One spec, attribute or add-on of the lines sold: the lines that carried it.
+struct FinOptionLine {
+    QString group;  // 规格, 属性, 小料
+    QString name;
+    qint64 num = 0;
+    qint64 refundNum = 0;
+    double sale = 0;
+    double discount = 0;
+    double refund = 0;
+};
+
+// A line given back: by goods and the kind of refund.
+struct FinRefundLine {
+    qint64 goodsId = 0;
+    QString name;
+    QString option;
+    qint64 refundType = 1;  // 1 refund only, 2 refund with the goods returned
+    qint64 sold = 0;        // units of the lines it was given back on
+    qint64 back = 0;
+    double price = 0;
+};
+
+// The dine-in orders of one table.
+struct FinDeskLine {
+    qint64 deskId = 0;
+    QString title, area;
+    qint64 floor = 0;
+    qint64 orders = 0, guests = 0, refunds = 0;
+    double turnover = 0, income = 0, service = 0, refund = 0;
 };
 
 struct FinLedger {
@@ -60,6 +92,11 @@ struct FinLedger {
     std::map<qint64, FinSlice> types;     // by order type
     std::map<qint64, FinSlice> channels;  // by order channel
     QList<FinGoodsLine> lines;            // by goods, in the order first sold
+    std::map<int, FinSlice> hours;        // by the hour of the payment
+    QList<FinOptionLine> options;         // specs and attributes, in the order first sold
+    QList<FinOptionLine> addOns;          // add-ons, likewise
+    QList<FinRefundLine> refundLines;     // lines given back
+    std::map<qint64, FinDeskLine> desks;  // dine-in orders by table
     qint64 itemsSold = 0;                 // units sold less units given back
 
     double turnover() const;   // sales

@@ -55,14 +55,6 @@ qint64 finDaysOf(const DemoStore& store, const Json& body) {
     return finDays(store, body[u"startTime"].toString(), body[u"endTime"].toString());
 }
 
-// Whether the body's range reaches today (its end is today or later).
-bool finReachesToday(const DemoStore& store, const Json& body) {
-    const Json& range = body[u"time"].isArray() ? body[u"time"] : body[u"date"];
-    const QString end = range.isArray() ? range.at(1).toString() : body[u"endTime"].toString();
-    const QDate to = QDate::fromString(end.left(10), u"yyyy-MM-dd"_s);
-    return to.isValid() && to >= store.now().date();
-}
-
 // The body's range: its first and last day.
 std::pair<QDate, QDate> finRangeOf(const Json& body) {
     const Json& range = body[u"time"].isArray() ? body[u"time"] : body[u"date"];
@@ -100,6 +92,34 @@ Json finCatalogue(DemoStore& store, const QString& path, const QString& query) {
 }
 
 double finRound(double v) { return std::round(v * 100) / 100; }
+
+// Each row's `rate` its share, in percent, of the rows' sum of `key`.
+void finShares(QList<Json>& rows, const QList<std::pair<QString, QString>>& keyRates) {
+    for (const auto& [key, rate] : keyRates) {
+        double sum = 0;
+        for (const Json& row : rows) sum += row[key].toReal();
+        for (Json& row : rows) row.set(rate, Json(sum > 0 ? finRound(100.0 * row[key].toReal() / sum) : 0.0));
+    }
+}
+
+// Adds the order days' figures of a spec, attribute or add-on to its row:
+// the one of that name, else a row of its own made by `make`.
+void finAddOption(QList<Json>& rows, const FinOptionLine& o, const QString& nameKey, const std::function<Json()>& make) {
+    auto it = std::find_if(rows.begin(), rows.end(), [&](const Json& row) { return row[nameKey].toString() == o.name; });
+    if (it == rows.end()) {
+        rows << make();
+        it = rows.end() - 1;
+    }
+    Json& row = *it;
+    auto plus = [&row](const QString& key, double v) { row.set(key, Json(Decimal::add(row[key].toReal(), v, 2))); };
+    auto count = [&row](const QString& key, qint64 v) { row.set(key, Json(row[key].toInt() + v)); };
+    plus(u"salePrice"_s, o.sale);
+    plus(u"discountPrice"_s, Decimal::add(o.discount, o.refund, 2));
+    plus(u"revenuePrice"_s, Decimal::subt(Decimal::subt(o.sale, o.discount, 2), o.refund, 2));
+    count(u"saleNum"_s, o.num);
+    count(u"total"_s, o.num + o.refundNum);
+    count(u"refundTotal"_s, o.refundNum);
+}
 
 // Page `page` of `rows` sorted by `field` (1 ascending, 2 descending), with
 // the totals of the numeric fields of `sums`.
@@ -325,7 +345,7 @@ public:
 
     fixture::FixtureReply specReport(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
-        const qint64 days = finDaysOf(store_, body);
+        const qint64 days = finMadeUpDays(store_, body);
         const QList<std::tuple<qint64, QString, QString>> values{{101, u"杯型"_s, u"中杯"_s}, {102, u"杯型"_s, u"大杯"_s},
                                                                  {201, u"温度"_s, u"冰"_s},   {202, u"温度"_s, u"热"_s},
                                                                  {301, u"甜度"_s, u"少糖"_s}, {302, u"甜度"_s, u"标准糖"_s}};
@@ -345,6 +365,17 @@ public:
                                       {u"refundTotal"_s, Json(qint64(1))}, {u"refundTotalRate"_s, Json(1.5)},
                                       {u"saleTypeText"_s, Json(u"单品"_s)}, {u"storeId"_s, Json(qint64(12))}});
             }
+        // The order days' specs and attributes, as their lines sold them.
+        if (chosen.isEmpty())
+            for (const FinOptionLine& o : finLedgerOf(store_, body).options)
+                finAddOption(rows, o, u"optionValue"_s, [&o] {
+                    return Json::object({{u"optionName"_s, Json(o.group)}, {u"optionValue"_s, Json(o.name)},
+                                         {u"saleNum"_s, Json(qint64(0))}, {u"salePrice"_s, Json(0.0)},
+                                         {u"discountPrice"_s, Json(0.0)}, {u"revenuePrice"_s, Json(0.0)},
+                                         {u"total"_s, Json(qint64(0))}, {u"refundTotal"_s, Json(qint64(0))},
+                                         {u"saleTypeText"_s, Json(u"单品"_s)}, {u"storeId"_s, Json(qint64(12))}});
+                });
+        finShares(rows, {{u"saleNum"_s, u"saleRate"_s}, {u"revenuePrice"_s, u"revenueRate"_s}, {u"refundTotal"_s, u"refundTotalRate"_s}});
         static const QHash<QString, QString> fields{{u"sale_price"_s, u"salePrice"_s},
                                                     {u"revenue_price"_s, u"revenuePrice"_s}, {u"total"_s, u"total"_s},
                                                     {u"refund_total"_s, u"refundTotal"_s}};
@@ -357,7 +388,7 @@ public:
 
     fixture::FixtureReply ingredientReport(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
-        const qint64 days = finDaysOf(store_, body);
+        const qint64 days = finMadeUpDays(store_, body);
         const qint64 mode = body[u"statisticalMethod"].toInt();
         const QList<std::tuple<qint64, QString, QString>> addOns{{1, u"小料"_s, u"珍珠"_s}, {2, u"小料"_s, u"椰果"_s},
                                                                  {3, u"小料"_s, u"布丁"_s}, {4, u"奶盖"_s, u"芝士奶盖"_s}};
@@ -385,6 +416,16 @@ public:
                     rows << row;
                 }
             }
+        // The order days' add-ons, by add-on.
+        if (chosen.isEmpty() && mode == 1)
+            for (const FinOptionLine& o : finLedgerOf(store_, body).addOns)
+                finAddOption(rows, o, u"ingredientName"_s, [&o] {
+                    return Json::object({{u"ingredientCategoryName"_s, Json(o.group)}, {u"ingredientName"_s, Json(o.name)},
+                                         {u"saleNum"_s, Json(qint64(0))}, {u"salePrice"_s, Json(0.0)},
+                                         {u"discountPrice"_s, Json(0.0)}, {u"revenuePrice"_s, Json(0.0)},
+                                         {u"total"_s, Json(qint64(0))}, {u"refundTotal"_s, Json(qint64(0))}});
+                });
+        finShares(rows, {{u"saleNum"_s, u"saleRate"_s}, {u"revenuePrice"_s, u"revenueRate"_s}, {u"refundTotal"_s, u"refundTotalRate"_s}});
         static const QHash<QString, QString> fields{{u"sale_num"_s, u"saleNum"_s}, {u"sale_price"_s, u"salePrice"_s},
                                                     {u"revenue_price"_s, u"revenuePrice"_s}, {u"total"_s, u"total"_s},
                                                     {u"refund_total"_s, u"refundTotal"_s}};
@@ -396,27 +437,48 @@ public:
 
     fixture::FixtureReply categoryReport(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
-        const qint64 days = finDaysOf(store_, body);
+        // The days without orders keep their made-up figures; the order days
+        // add their goods, each to the categories the menu files it under.
+        const qint64 days = finMadeUpDays(store_, body);
+        const bool orderDays = days < finDaysOf(store_, body);
+        const FinLedger ledger = finLedgerOf(store_, body);
+        QHash<qint64, QList<qint64>> filedUnder;
+        const Json menu = finCatalogue(store_, u"api/store/v1/assistant/goods/get-list"_s, u"channel=0"_s);
+        for (const Json& g : menu[u"list"].toArray())
+            for (const Json& c : g[u"cateIds"].toArray()) filedUnder[g[u"id"].toInt()] << c.toInt();
         const bool secondary = body[u"categoryType"].toInt() == 2;
         const QList<qint64> chosen = finIds(body, u"categoryId");
-        const Json cats = finCatalogue(store_, u"api/goods/v1/category/get-list"_s,
-                                       u"page=1&pageSize=99999&showBrand=true&otherStoreIds=12"_s);
+        // The brand's categories (the menu's) and the store's own.
+        Json cats = finCatalogue(store_, u"api/goods/v1/category/get-list"_s,
+                                 u"page=1&pageSize=99999&showBrand=true&isStoreAddBrand=true"_s);
+        const Json own = finCatalogue(store_, u"api/goods/v1/category/get-list"_s,
+                                      u"page=1&pageSize=99999&showBrand=true&otherStoreIds=12"_s);
+        if (!cats[u"list"].isArray()) cats.set(u"list"_s, Json::array());
+        for (const Json& c : own[u"list"].toArray()) cats.find(u"list")->append(c);
         QList<Json> rows;
         qint64 seed = 0;
-        auto row = [&](qint64 id, const QString& name, qint64 id2, const QString& name2) {
+        // `ids`: the category and its children, whose goods the row sums.
+        auto row = [&](qint64 id, const QString& name, qint64 id2, const QString& name2, const QList<qint64>& ids) {
             const qint64 n = days * (12 + (++seed * 5) % 23);
+            double sold = double(n), sales = finRound(n * 15.5), discount = finRound(n * 1.1), income = finRound(n * 14.4);
+            for (const FinGoodsLine& g : ledger.lines) {
+                const QList<qint64> under = filedUnder.value(g.goodsId);
+                if (!std::any_of(ids.begin(), ids.end(), [&](qint64 c) { return under.contains(c); })) continue;
+                sold += double(g.num);
+                sales = Decimal::add(sales, g.sale, 2);
+                discount = Decimal::add(discount, Decimal::add(g.discount, g.refund, 2), 2);
+                income = Decimal::add(income, g.revenue(), 2);
+            }
             Json out = Json::object({{u"categoryId"_s, Json(id)}, {u"categoryName"_s, Json(name)},
-                                     {u"goodsSaleNum"_s, Json(n)}, {u"goodsSaleNumRate"_s, Json(20.0)},
-                                     {u"saleTotalPrice"_s, Json(finRound(n * 15.5))}, {u"saleTotalPriceRate"_s, Json(20.0)},
-                                     {u"discountPrice"_s, Json(finRound(n * 1.1))}, {u"discountPriceRate"_s, Json(20.0)},
-                                     {u"income"_s, Json(finRound(n * 14.4))}, {u"incomeRate"_s, Json(20.0)}});
+                                     {u"goodsSaleNum"_s, Json(qint64(sold))}, {u"saleTotalPrice"_s, Json(sales)},
+                                     {u"discountPrice"_s, Json(discount)}, {u"income"_s, Json(income)}});
             if (secondary) {
                 out.set(u"categoryId2"_s, Json(id2));
                 out.set(u"categoryName2"_s, Json(name2));
             }
             rows << out;
         };
-        if (days > 0)
+        if (days > 0 || orderDays)
             for (const Json& c : cats[u"list"].toArray()) {
                 const qint64 id = c[u"id"].toInt();
                 const QString name = c[u"name"].toString();
@@ -425,13 +487,19 @@ public:
                 auto picked = [&](qint64 cid) { return chosen.isEmpty() || chosen.contains(cid); };
                 if (secondary) {
                     for (const auto& [cid, cname] : children)
-                        if (picked(cid)) row(id, name, cid, cname);
+                        if (picked(cid)) row(id, name, cid, cname, {cid});
                 } else {
                     bool any = children.isEmpty() ? picked(id) : false;
-                    for (const auto& [cid, cname] : children) any = any || picked(cid);
-                    if (any) row(id, name, 0, {});
+                    QList<qint64> ids{id};
+                    for (const auto& [cid, cname] : children) {
+                        any = any || picked(cid);
+                        ids << cid;
+                    }
+                    if (any) row(id, name, 0, {}, ids);
                 }
             }
+        finShares(rows, {{u"goodsSaleNum"_s, u"goodsSaleNumRate"_s}, {u"saleTotalPrice"_s, u"saleTotalPriceRate"_s},
+                         {u"discountPrice"_s, u"discountPriceRate"_s}, {u"income"_s, u"incomeRate"_s}});
         static const QHash<QString, QString> fields{
             {u"1"_s, u"goodsSaleNum"_s}, {u"2"_s, u"saleTotalPrice"_s}, {u"3"_s, u"income"_s}};
         return DemoStore::ok(finPage(rows, body, fields.value(QString::number(body[u"sortField"].toInt())),
@@ -441,7 +509,7 @@ public:
 
     fixture::FixtureReply refundReport(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
-        const qint64 days = finDaysOf(store_, body);
+        const qint64 days = finMadeUpDays(store_, body);
         const qint64 mode = body[u"statisticalMethod"].toInt();
         QList<Json> rows;
         if (days > 0) {
@@ -474,6 +542,51 @@ public:
                 rows << row;
             }
         }
+        // The order days' lines given back: one row per goods (and spec, and
+        // kind of refund, as the mode groups them).
+        for (const FinRefundLine& b : finLedgerOf(store_, body).refundLines) {
+            const bool bySpec = mode == 4 || mode == 5, byType = mode == 1 || mode == 3 || mode == 5;
+            auto it = std::find_if(rows.begin(), rows.end(), [&](const Json& row) {
+                return row[u"fromOrders"].toBool() && (mode == 1 || row[u"goodsName"].toString() == b.name) &&
+                       (!bySpec || row[u"optionName"].toString() == b.option) &&
+                       (!byType || row[u"refundType"].toInt() == b.refundType);
+            });
+            if (it == rows.end()) {
+                Json row = Json::object({{u"fromOrders"_s, true}, {u"total"_s, Json(qint64(0))}, {u"saleNum"_s, Json(qint64(0))},
+                                         {u"refundGoodsTotal"_s, Json(qint64(0))}, {u"refundOnlyTotal"_s, Json(qint64(0))},
+                                         {u"refundTotal"_s, Json(qint64(0))}, {u"refundTotalPrice"_s, Json(0.0)}});
+                if (mode != 1) {
+                    row.set(u"goodsName"_s, Json(b.name));
+                    row.set(u"goodsId"_s, Json(b.goodsId));
+                    row.set(u"categoryName"_s, Json::array());
+                    row.set(u"saleType"_s, Json(qint64(1)));
+                    row.set(u"saleTypeText"_s, Json(u"单品"_s));
+                }
+                if (bySpec) row.set(u"optionName"_s, Json(b.option));
+                if (byType) {
+                    row.set(u"refundType"_s, Json(b.refundType));
+                    row.set(u"refundTypeText"_s, Json(b.refundType == 1 ? u"仅退款"_s : u"退款退货"_s));
+                }
+                rows << row;
+                it = rows.end() - 1;
+            }
+            Json& row = *it;
+            auto count = [&row](const QString& key, qint64 v) { row.set(key, Json(row[key].toInt() + v)); };
+            count(u"total"_s, b.sold);
+            count(u"saleNum"_s, b.sold - b.back);
+            count(u"refundTotal"_s, b.back);
+            count(b.refundType == 1 ? u"refundOnlyTotal"_s : u"refundGoodsTotal"_s, b.back);
+            row.set(u"refundTotalPrice"_s, Json(Decimal::add(row[u"refundTotalPrice"].toReal(), b.price, 2)));
+        }
+        for (Json& row : rows)
+            if (row[u"fromOrders"].toBool()) {
+                const double total = row[u"total"].toReal();
+                row.set(u"refundRate"_s, Json(total > 0 ? finRound(100.0 * row[u"refundTotal"].toReal() / total) : 0.0));
+                row.toObject().erase(std::find_if(row.toObject().begin(), row.toObject().end(),
+                                                  [](const auto& m) { return m.first == u"fromOrders"; }));
+            }
+        finShares(rows, {{u"refundTotal"_s, u"refundTotalRate"_s}, {u"refundGoodsTotal"_s, u"refundGoodsTotalRate"_s},
+                         {u"refundOnlyTotal"_s, u"refundOnlyTotalRate"_s}});
         static const QHash<QString, QString> fields{{u"sale_num"_s, u"saleNum"_s}, {u"total"_s, u"total"_s},
                                                     {u"refund_total"_s, u"refundTotal"_s},
                                                     {u"refund_total_price"_s, u"refundTotalPrice"_s},
@@ -487,30 +600,37 @@ public:
 
     fixture::FixtureReply hourly(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
-        const qint64 days = finDaysOf(store_, body);
-        // Today counts only the hours begun by the store's clock.
-        const bool today = days > 0 && finReachesToday(store_, body);
-        const int hourNow = store_.now().time().hour();
+        // The days without orders keep their made-up hours; the order days
+        // (today among them) add what was paid in each hour.
+        const qint64 days = finMadeUpDays(store_, body);
+        const auto [from, to] = finRangeOf(body);
+        auto filter = [&body](QStringView key) { return body[key].isNumber() ? body[key].toInt() : qint64(-1); };
+        const FinLedger ledger = finLedger(store_, from, to, filter(u"orderChannel"), filter(u"orderType"));
         Json::Array list;
         qint64 orders = 0, quantity = 0;
         double amount = 0, income = 0;
         for (int h = 0; h < 24; ++h) {
             // Closed at night: those hours are empty.
             const bool open = h >= 9 && h <= 21;
-            const qint64 hourDays = today && h > hourNow ? days - 1 : days;
-            const qint64 n = open ? hourDays * (4 + ((h - 9) * 7) % 13) : 0;
-            const double sales = finRound(n * 18.5);
+            const qint64 hourDays = days;
+            const qint64 madeUp = open ? hourDays * (4 + ((h - 9) * 7) % 13) : 0;
+            const auto paid = ledger.hours.find(h);
+            const FinSlice hour = paid == ledger.hours.end() ? FinSlice{} : paid->second;
+            const qint64 n = madeUp + hour.orders;
+            const double sales = Decimal::add(finRound(madeUp * 18.5), hour.turnover, 2);
             // A refund larger than the hour's sales leaves its revenue below zero.
-            const double revenue = h == 21 && hourDays ? -36.0 : finRound(sales * 0.92);
+            const double revenue = Decimal::add(h == 21 && hourDays ? -36.0 : finRound(madeUp * 18.5 * 0.92), hour.income, 2);
             Json slot = Json::object({{u"orderNum"_s, Json(n)}, {u"salesAmount"_s, Json(sales)},
-                                      {u"salesQuantity"_s, Json(n * 2)},
+                                      {u"salesQuantity"_s, Json(madeUp * 2 + hour.units)},
                                       {u"timeBucket"_s, Json(u"%1:00 - %2:00"_s.arg(h, 2, 10, QChar(u'0')).arg(h + 1, 2, 10, QChar(u'0')))}});
-            if (h != 9) slot.set(u"salesIncome"_s, Json(revenue));  // one slot without its revenue key
+            // One made-up slot comes without its revenue key.
+            const bool keyless = h == 9 && madeUp > 0 && hour.orders == 0;
+            if (!keyless) slot.set(u"salesIncome"_s, Json(revenue));
             list.push_back(std::move(slot));
             orders += n;
-            quantity += n * 2;
+            quantity += madeUp * 2 + hour.units;
             amount += sales;
-            income += h == 9 ? 0 : revenue;
+            income += keyless ? 0 : revenue;
         }
         return DemoStore::ok(Json::object({{u"list"_s, Json(std::move(list))}, {u"orderNum"_s, Json(orders)},
                                            {u"salesAmount"_s, Json(finRound(amount))},
@@ -577,7 +697,9 @@ public:
     // without an area, paged by 30.
     fixture::FixtureReply deskTurnover(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
-        const qint64 days = finDays(store_, body[u"time"].at(0).toString(), body[u"time"].at(1).toString());
+        // The days without orders keep their made-up tables; the order days
+        // add their own tables' orders.
+        const qint64 days = finMadeUpDays(store_, body);
         const qint64 dimension = body[u"dimension"].toInt();
         auto row = [days](const QString& desk, const QString& area, const QString& floor, qint64 seed, qint64 tables) {
             const qint64 open = days * (1 + seed % 4) * tables;
@@ -614,6 +736,37 @@ public:
                     rows << row(u""_s, area, floor, rows.size() + 1, 16);
             else
                 for (const QString& floor : {u"一楼"_s, u"二楼"_s}) rows << row(u""_s, u""_s, floor, rows.size() + 1, 20);
+        }
+        // The order days' tables, into the row of their table, area or floor.
+        for (const auto& [deskId, d] : finLedgerOf(store_, body).desks) {
+            const QString floor = d.floor > 0 ? u"%1楼"_s.arg(d.floor) : QString();
+            const QString key = dimension == 1 ? d.title : dimension == 2 ? d.area : floor;
+            const QString keyField = dimension == 1 ? u"deskName"_s : dimension == 2 ? u"areaName"_s : u"floorName"_s;
+            auto it = std::find_if(rows.begin(), rows.end(), [&](const Json& x) { return x[keyField].toString() == key; });
+            if (it == rows.end()) {
+                rows << row(dimension == 1 ? d.title : u""_s, dimension <= 2 ? d.area : u""_s, floor, 0, 0);
+                rows.back().set(u"deskId"_s, Json(dimension == 1 ? deskId : qint64(0)));
+                it = rows.end() - 1;
+            }
+            Json& x = *it;
+            auto plus = [&x](const QString& k, double v) { x.set(k, Json(Decimal::add(x[k].toReal(), v, 2))); };
+            auto count = [&x](const QString& k, qint64 v) { x.set(k, Json(x[k].toInt() + v)); };
+            for (const QString& k : {u"turnover"_s, u"orderSellPrice"_s, u"orderReceivablePrice"_s}) plus(k, d.turnover);
+            for (const QString& k : {u"actualIncome"_s, u"orderPayPrice"_s}) plus(k, d.income);
+            plus(u"orderDiscountPrice"_s, Decimal::subt(d.turnover, d.income, 2));
+            plus(u"serviceFeeIncome"_s, d.service);
+            plus(u"refundPrice"_s, d.refund);
+            count(u"openTableNum"_s, d.orders);
+            count(u"orderCount"_s, d.orders);
+            count(u"diningNum"_s, d.guests);
+            count(u"refundCount"_s, d.refunds);
+            const double open = x[u"openTableNum"].toReal(), guests = x[u"diningNum"].toReal();
+            const double sales = x[u"turnover"].toReal(), income = x[u"actualIncome"].toReal();
+            x.set(u"afterDiscountDeskUnitPrice"_s, Json(open > 0 ? finRound(income / open) : 0.0));
+            x.set(u"beforeDiscountDeskUnitPrice"_s, Json(open > 0 ? finRound(sales / open) : 0.0));
+            x.set(u"afterDiscountDiningUnitPrice"_s, Json(guests > 0 ? finRound(income / guests) : 0.0));
+            x.set(u"beforeDiscountDiningUnitPrice"_s, Json(guests > 0 ? finRound(sales / guests) : 0.0));
+            x.set(u"openTableRate"_s, Json(open > 0 ? 100.0 : 0.0));
         }
         // The total row sums what adds up and takes its unit prices from the sums.
         Json page = finPage(rows, body, {}, 0, row(u""_s, u""_s, u""_s, 0, 0),

@@ -72,6 +72,9 @@ struct Tender {
     double amount;
 };
 QList<Tender> tendersOf(const Json& order);
+// What the order was paid, every tender of it with a deposit taken off its
+// bill ("payPrice" of an order is only the part its sale road took).
+double paidAmountOf(const Json& order);
 
 // The back-end's name of a pay type (1 balance, 2 WeChat, 3 Alipay, 4 cash,
 // 16384 prepaid card, 1048576 on account; any other a custom method).

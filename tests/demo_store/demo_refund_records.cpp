@@ -83,7 +83,7 @@ Json payInfoOf(const Json& order, const Json& info) {
                              {u"onAccountPrice"_s, realOf(order, u"onAccountPrice")},
                              {u"payDeliveryPrice"_s, realOf(order, u"deliveryPrice")},
                              {u"payGoodsTotal"_s, 0},
-                             {u"payPrice"_s, realOf(order, u"payPrice")},
+                             {u"payPrice"_s, paidAmountOf(order)},
                              {u"wechatPrice"_s, realOf(order, u"wechatPrice")}});
     qint64 units = 0;
     for (const Json& g : order[u"goods"].toArray()) units += intOf(g, u"total");

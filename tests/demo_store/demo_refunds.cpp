@@ -313,7 +313,7 @@ Json calcAnswerOf(const Json& order, const Split& s) {
     // The delivery fee still refundable (a partial refund offers it as a line).
     data.set(u"deliveryPrice"_s, s.deliveryLeft);
     data.set(u"servicePrice"_s, realOf(order, u"servicePrice"));
-    data.set(u"payPrice"_s, realOf(order, u"payPrice"));
+    data.set(u"payPrice"_s, paidAmountOf(order));
     data.set(u"refundablePrice"_s, refundable);
     data.set(u"refundPrice"_s, s.price);
     data.set(u"refundCredit"_s, s.credit);
@@ -504,7 +504,44 @@ void recordRefund(DemoStore& store, Json& order, const Split& s, const Json& bod
     addTo(u"refundSellPrice"_s, s.price);
     if (partial) addTo(u"refundPartPrice"_s, s.price);
     else addTo(intOf(body, u"refundType") == 1 ? u"refundOnlyPrice"_s : u"refundGoodsPrice"_s, Decimal::subt(s.price, fees, 2));
+    // What went back on each tender, under the keys the order's own tenders
+    // have, so the refund tab lists every one of them.
     addTo(u"cashPrice"_s, s.byTender.value(4, 0.0));
+    addTo(u"wechatPrice"_s, s.byTender.value(2, 0.0));
+    addTo(u"alipayPrice"_s, s.byTender.value(3, 0.0));
+    addTo(u"onAccountPrice"_s, s.byTender.value(1048576, 0.0));
+    addTo(u"reserveDeskDepositDeductPrice"_s, s.byTender.value(kDepositPayType, 0.0));
+    if (const double balance = s.byTender.value(kRefundBalancePayType, 0.0); balance > 0) {
+        Json b = (*amounts)[u"balance"].isObject() ? (*amounts)[u"balance"] : Json::object();
+        for (const QString& key : {u"balance"_s, u"discountPrice"_s}) b.set(key, Decimal::add(realOf(b, key), balance, 2));
+        b.set(u"joinBalance"_s, true);
+        b.set(u"name"_s, u"余额"_s);
+        amounts->set(u"balance"_s, std::move(b));
+    }
+    if (const double card = s.byTender.value(16384, 0.0); card > 0) {
+        const Json& paidBy = order[u"iccardInfo"];
+        amounts->set(u"iccardInfo"_s,
+                     Json::object({{u"name"_s, paidBy.isObject() && !textOf(paidBy, u"name").isEmpty() ? textOf(paidBy, u"name") : u"预付卡"_s},
+                                   {u"price"_s, Decimal::add(realOf((*amounts)[u"iccardInfo"], u"price"), card, 2)}}));
+    }
+    // The store's own methods, each in its own row under its name.
+    Json customs = (*amounts)[u"customPayData"].isArray() ? (*amounts)[u"customPayData"] : Json::array();
+    for (const Left& t : s.tenders) {
+        if (!t.custom || !(s.byTender.value(t.payType, 0.0) > 0)) continue;
+        const double v = s.byTender.value(t.payType);
+        Json* kept = nullptr;
+        for (Json& c : customs.toArray())
+            if (intOf(c, u"customPayType") == t.payType) kept = &c;
+        if (kept) kept->set(u"customPayPrice"_s, Decimal::add(realOf(*kept, u"customPayPrice"), v, 2));
+        else customs.append(Json::object({{u"customPayType"_s, t.payType}, {u"customPayPrice"_s, v}, {u"customPayName"_s, t.name}}));
+    }
+    if (!customs.toArray().empty()) {
+        double sum = 0;
+        for (const Json& c : customs.toArray()) sum = Decimal::add(sum, realOf(c, u"customPayPrice"), 2);
+        amounts->set(u"customPayName"_s, textOf(customs.toArray().front(), u"customPayName"));
+        amounts->set(u"customPayPrice"_s, sum);
+        amounts->set(u"customPayData"_s, std::move(customs));
+    }
     order.set(u"refundState"_s, 2);
     order.set(u"refundTime"_s, storeTime(store));
     bool all = true;

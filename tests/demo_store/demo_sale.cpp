@@ -478,6 +478,7 @@ private:
         double depositUsed = 0;
         double depositSurplus = 0;
         bool atDesk = false;  // the checkout of a table's order
+        Json desk;            // that table, as it was when priced
     };
 
     // The cart (or the desk's order) priced under the request; `request` is
@@ -492,6 +493,7 @@ private:
         p.request = desk ? withDeskDiscounts(body, *desk) : body;
         p.lines = desk ? deskLines(*desk, memberId) : pricedLines(cartKey(r, body), memberId);
         p.atDesk = desk != nullptr;
+        if (desk) p.desk = *desk;
         if (p.lines.isEmpty()) return DemoStore::refuse(kEmptyCartCode, u"购物车为空，请先添加商品"_s);
         const qint64 cardId = saleNumber(p.request, u"iccardId");
         const Json card = cardId > 0 && store_.icCardOf ? store_.icCardOf(cardId) : Json();
@@ -700,6 +702,16 @@ private:
         order.set(u"isPaid"_s, false);
         order.set(u"isAfterPay"_s, body[u"afterPay"].toBool());
         order.set(u"deskId"_s, saleNumber(body, u"deskId"));
+        // A table's order names its table and tells when it was opened (the
+        // detail's desk lines).
+        if (p.atDesk) {
+            const Json& opened = p.desk[u"order"][u"createTime"];
+            order.set(u"afterOpenTime"_s, opened.isString() && !opened.toString().isEmpty() ? opened.toString() : now);
+            order.set(u"deskOrderId"_s, saleNumber(p.desk[u"order"], u"deskOrderId"));
+            order.set(u"storeDeskTitle"_s, p.desk[u"title"].isString() ? p.desk[u"title"] : Json(QString()));
+            order.set(u"storeAreaName"_s, p.desk[u"name"].isString() ? p.desk[u"name"] : Json(QString()));
+            order.set(u"storeFloorName"_s, saleNumber(p.desk, u"floorName"));
+        }
         order.set(u"remark"_s, body[u"remark"].isString() ? body[u"remark"] : Json(QString()));
         order.set(u"goodsPrice"_s, b.goodsPrice);
         order.set(u"packPrice"_s, b.packPrice);

@@ -191,6 +191,17 @@ QList<OtherTake> otherTakes(DemoStore& store) {
 }
 
 
+// Whether an order's money was taken by a cashier: an order the customer
+// placed and paid in an app of their own (the WeChat or Alipay mini-program,
+// Douyin) was paid online without one, and is a collection of the store
+// apart from the cashiers'.
+bool takenByCashier(const Json& order) {
+    switch (intOf(order, u"orderChannel")) {
+    case 1: case 5: case 13: return false;
+    default: return true;
+    }
+}
+
 // What a sale's tenders spent without bringing money in at the counter: the
 // member's balance (its principal, taken in at the top-up), a prepaid card,
 // on account, a deposit taken off the bill (taken in as the deposit). They
@@ -238,6 +249,8 @@ Json figures(DemoStore& store, const Json& shift, const QString& end) {
     std::map<qint64, PayRow> pays;
     std::map<qint64, TypeRow> types;
     PayRow total{.name = u"合计"_s};
+    std::map<qint64, PayRow> nonCashierPays;
+    PayRow nonCashierTotal{.name = u"合计"_s};
     TypeRow typeTotal;
     Spending spent;
     if (store.allOrders) {
@@ -250,6 +263,8 @@ Json figures(DemoStore& store, const Json& shift, const QString& end) {
                 tenders << Tender{kDepositPayType, u"订金"_s, deposit};
             const QHash<qint64, double> back = refundedWithin(*order, tenders, start, end);
             if (!paidHere && back.isEmpty()) continue;
+            const bool cashier = takenByCashier(*order);
+            std::map<qint64, PayRow>& rows = cashier ? pays : nonCashierPays;
             double turnover = 0, paid = 0;
             for (const Tender& t : tenders) {
                 paid = Decimal::add(paid, t.amount, 2);
@@ -259,8 +274,8 @@ Json figures(DemoStore& store, const Json& shift, const QString& end) {
                     *spending = Decimal::add(*spending, t.amount, 2);
                     continue;
                 }
-                PayRow& row = pays[t.payType];
-                PayRow& sum = total;
+                PayRow& row = rows[t.payType];
+                PayRow& sum = cashier ? total : nonCashierTotal;
                 row.name = t.name;
                 ++row.payNum, ++sum.payNum;
                 for (PayRow* r : {&row, &sum}) {
@@ -275,8 +290,8 @@ Json figures(DemoStore& store, const Json& shift, const QString& end) {
                     *spending = Decimal::subt(*spending, v, 2);
                     continue;
                 }
-                PayRow& row = pays[it.key()];
-                PayRow& sum = total;
+                PayRow& row = rows[it.key()];
+                PayRow& sum = cashier ? total : nonCashierTotal;
                 if (row.name.isEmpty()) {
                     const auto named = std::find_if(tenders.begin(), tenders.end(), [&](const Tender& t) { return t.payType == it.key(); });
                     row.name = named != tenders.end() ? named->name : payMethodName(store, it.key());
@@ -343,10 +358,13 @@ Json figures(DemoStore& store, const Json& shift, const QString& end) {
         return it == rows.end() ? 0.0 : Decimal::subt(it->second.payPrice, it->second.refundPrice, 2);
     };
     for (const auto& [payType, row] : pays) payList.append(row.toJson(payType));
+    Json nonCashierList = Json::array();
+    for (const auto& [payType, row] : nonCashierPays) nonCashierList.append(row.toJson(payType));
 
     Json typeList = Json::array();
     for (const auto& [type, row] : types) typeList.append(row.toJson(type, orderTypeText(type)));
     const double income = Decimal::subt(total.payPrice, total.refundPrice, 2);
+    const double nonCashierIncome = Decimal::subt(nonCashierTotal.payPrice, nonCashierTotal.refundPrice, 2);
 
     const Json outTotal = outSum.toJson(0);
     return Json::object({
@@ -365,14 +383,15 @@ Json figures(DemoStore& store, const Json& shift, const QString& end) {
         {u"endTime"_s, end},
         {u"pettyCash"_s, shift[u"pettyCash"].toReal()},
         {u"startTime"_s, start},
-        {u"totalIncomePrice"_s, income},
+        {u"totalIncomePrice"_s, Decimal::add(income, nonCashierIncome, 2)},
         {u"cashierIncomePrice"_s, income},
-        {u"nonCashierIncomePrice"_s, 0},
+        {u"nonCashierIncomePrice"_s, nonCashierIncome},
         {u"cashierList"_s, Json::array({Json::object({{u"payList"_s, payList},
                                                       {u"payTotal"_s, total.toJson(0)},
                                                       {u"userId"_s, intOf(shift, u"userId")},
                                                       {u"userName"_s, shift[u"userName"].toString()}})})},
-        {u"nonCashierPayList"_s, Json::array()},
+        {u"nonCashierPayList"_s, nonCashierList},
+        {u"nonCashierPayTotal"_s, nonCashierTotal.toJson(0)},
         {u"handoverType"_s, 0},
     });
 }
@@ -607,6 +626,12 @@ QList<Tender> tendersOf(const Json& order) {
         add(intOf(order, u"payType"), text.isEmpty() ? u"其他"_s : text, order[u"payPrice"].toReal());
     }
     return out;
+}
+
+double paidAmountOf(const Json& order) {
+    double paid = order[u"reserveDeskDepositDeductPrice"].isNumber() ? order[u"reserveDeskDepositDeductPrice"].toReal() : 0.0;
+    for (const Tender& t : tendersOf(order)) paid = Decimal::add(paid, t.amount, 2);
+    return paid;
 }
 
 const Json* findStaff(QStringView account) {

@@ -223,5 +223,50 @@ TEST_F(Handover, a_day_of_counter_sales_adds_up_in_the_receipts_and_the_hand_ove
     terminal().expectSettled(u"on the sign-in page"_s);
 }
 
+// The seeded mini-program order of the day (25 paid by WeChat in the
+// customer's app) is no cashier collection: the hand-over's income card
+// counts it among the other collections, and the shift's total is both.
+TEST_F(Handover, an_order_paid_in_the_mini_program_is_counted_apart_from_the_cashiers_collections) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+    ASSERT_FALSE(HasFailure());
+    double miniProgram = 0;
+    for (const Json* o : store().demo().allOrders())
+        if ((*o)[u"isPaid"].toBool() && (*o)[u"orderChannel"].toInt() == 1) miniProgram += (*o)[u"wechatPrice"].toReal();
+    ASSERT_GT(miniProgram, 0) << "the seed has a paid mini-program order";
+
+    terminal().tapText(u"员工账号"_s);
+    terminal().tapText(u"交接班"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/handover/manage"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the hand-over page"_s);
+    terminal().tapText(u"开始交班"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
+    // Loaded once the shift's start and its cash row show.
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            const QStringList texts = terminal().shownTexts();
+            return std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith(u"开班时间：2"); }) &&
+                   texts.contains(u"现金"_s);
+        },
+        u"the shift's figures"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the hand-over detail"_s);
+    // The card: the total, "=", the cashiers' amount, "+", the others'.
+    const QStringList texts = terminal().shownTexts();
+    auto amountAfter = [&](const QString& label) {
+        const qsizetype at = texts.indexOf(label);
+        const QString amount = at >= 0 ? texts.value(at + 1) : QString();
+        return amount.startsWith(u"￥"_s) ? amount.mid(1).toDouble() : -1.0;
+    };
+    const double total = amountAfter(u"本班次收款总额"_s), cashier = amountAfter(u"收银员收款"_s),
+                 others = amountAfter(u"非收银员收款"_s);
+    EXPECT_DOUBLE_EQ(others, miniProgram) << shown().toStdString();
+    EXPECT_GE(cashier, 12.0) << shown().toStdString();
+    EXPECT_NEAR(total, cashier + others, 0.001) << shown().toStdString();
+    terminal().screenshot(u"handover_non_cashier"_s);
+    terminal().expectSettled(u"on the hand-over detail"_s);
+}
+
 }  // namespace
 }  // namespace kelo::scenario

@@ -412,5 +412,71 @@ TEST_F(Refunds, a_voucher_paid_sale_names_its_voucher_and_leaves_the_calling_boa
     terminal().expectSettled(u"after the full refund"_s);
 }
 
+// A sale split between the store's voucher method and cash, refunded in
+// full: the order detail's refund tab lists what went back on each tender,
+// the voucher by its name, beside the amount refunded.
+TEST_F(Refunds, a_split_sale_refunded_in_full_lists_each_tender_on_the_refund_tab) {
+    grantRefundRight();
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    terminal().tapText(u"代金券"_s);
+    terminal().tapKey(u"5"_s);
+    terminal().tapText(u"确定"_s);
+    terminal().expectNotLoading(u"after the voucher"_s);
+    ASSERT_TRUE(terminal().waitText(u"-￥5"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+    ASSERT_FALSE(HasFailure());
+    const QList<Json*> orders = store().demo().allOrders();
+    ASSERT_FALSE(orders.isEmpty());
+    const qint64 orderId = (*orders.front())[u"id"].toInt();
+    const QString orderNo = (*orders.front())[u"orderNo"].toString();
+
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list"_s);
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), orderId));
+    ASSERT_TRUE(terminal().waitText(orderNo)) << shown().toStdString();
+    terminal().expectNotLoading(u"before the refund"_s);
+    terminal().tapText(u"退款"_s);
+    OrderRefundPage* page = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        page = terminal().findShown<OrderRefundPage>();
+        return page && page->flow()->splitCurrent() && page->stepperOf(orderId * 100 + 1);
+    }, u"the refund page with its first split"_s)) << shown().toStdString();
+    terminal().tap(page->stepperOf(orderId * 100 + 1)->plusButton(), u"the tea's plus"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return page->flow()->splitCurrent() && page->flow()->selectedTotal() == 1; },
+                                     u"the split of the tea"_s));
+    terminal().tapText(u"顾客不想要了"_s);
+    ASSERT_NO_FATAL_FAILURE(confirmAndClose(page));
+    ASSERT_TRUE(terminal().waitUntil([&] { return (*store().demo().findOrder(orderId))[u"state"].toInt() == -10; },
+                                     u"the refunded order closed"_s));
+
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), orderId));
+    ASSERT_TRUE(terminal().waitText(orderNo)) << shown().toStdString();
+    terminal().expectNotLoading(u"after the refunded order's detail"_s);
+    auto priceRows = [&] {
+        QStringList out;
+        if (auto* panel = terminal().findShown<OrderDetailPriceInfo>())
+            for (SettlementInfoItem* row : panel->findChildren<SettlementInfoItem*>())
+                if (row->isVisible() && !row->isEmptyRow()) out << row->title() + u" = "_s + row->valueText();
+        return out;
+    };
+    // The refund tab: the strip's third box.
+    auto tapRefundTab = [&] {
+        auto* panel = terminal().findShown<OrderDetailPriceInfo>();
+        if (!panel) return false;
+        if (panel->shownType() == PriceInfoType::refundInfo) return true;
+        QWidget* top = panel->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, panel->tabs()->mapTo(top, panel->tabs()->boxRect(2).center()));
+        return false;
+    };
+    ASSERT_TRUE(terminal().waitUntil(tapRefundTab, u"the refund tab"_s)) << shown().toStdString();
+    for (const QString& row : {u"退款金额 = ￥12"_s, u"代金券 = ￥5"_s, u"现金 = ￥7"_s}) {
+        const bool shownRow = terminal().waitUntil([&] { return priceRows().contains(row); }, row);
+        EXPECT_TRUE(shownRow) << row.toStdString() << " not in " << priceRows().join(u" | ").toStdString();
+    }
+    terminal().expectSettled(u"on the refund tab"_s);
+}
+
 }  // namespace
 }  // namespace kelo::scenario

@@ -41,7 +41,7 @@ protected:
                                {u"code"_s, QStringLiteral("A%1").arg(id)},
                                {u"state"_s, state},
                                {u"orderType"_s, 0},
-                               {u"orderChannel"_s, 1},
+                               {u"orderChannel"_s, 3},  // the checkstand
                                {u"takeType"_s, 0},
                                {u"isPaid"_s, state != 0},
                                {u"payPrice"_s, 20.0},

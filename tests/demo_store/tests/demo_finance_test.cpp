@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
+
 #include <memory>
 
 using namespace kelo;
@@ -149,6 +151,106 @@ TEST_F(DemoFinanceTest, every_report_of_today_sums_the_same_orders) {
     EXPECT_DOUBLE_EQ(d.overviewSell, d.goodsTurnover);
     EXPECT_DOUBLE_EQ(d.overviewPay, d.goodsIncome);
     EXPECT_DOUBLE_EQ(d.reconciled, d.income);
+}
+
+// The hourly, spec, add-on, category, refund and table reports of today sum
+// the same orders as the day's overall business: the hours the sales were
+// paid in, the specs, attributes and add-ons their lines carried, the
+// categories the menu files their goods under, the line given back, and the
+// table's order with its guests.
+TEST_F(DemoFinanceTest, the_hourly_option_refund_and_table_reports_of_today_sum_its_orders) {
+    Json cup = line(1, "珍珠奶茶", 1, 30);  // the menu files it under 奶茶 / 经典奶茶
+    cup.set(u"optionName"_s, u"大杯"_s);
+    cup.set(u"attribute"_s, Json::array({u"少冰"_s}));
+    cup.set(u"ingredient"_s, Json::array({u"珍珠"_s}));
+    Json table = sale(kToday + u" 14:10:00"_s, Json::array({cup}), 30, 0, {{u"cashPrice"_s, Json(30.0)}});
+    for (const auto& [key, value] : {std::pair{u"orderType"_s, Json(qint64(2))}, {u"deskId"_s, Json(qint64(101))},
+                                     {u"diningNum"_s, Json(qint64(3))}, {u"storeDeskTitle"_s, Json(u"A01"_s)},
+                                     {u"storeAreaName"_s, Json(u"大厅"_s)}, {u"storeFloorName"_s, Json(qint64(1))}})
+        table.set(key, value);
+    store->addOrder(table);
+    const Json range = Json::array({kToday, kToday});
+    const Json overall = post(u"api/brand/v1/finance/business-turnover-list"_s,
+                              Json::object({{"time", range}, {"page", 1}, {"pageSize", 20}}))[u"total"];
+
+    const Json hourly = post(u"api/store/v1/assistant/data/goodsTimeTurnover"_s,
+                             Json::object({{"date", range}, {"orderChannel", -1}, {"orderType", -1}}));
+    // The cash sale at 10 (30 less 3), the refunded one at 11, the table at 14.
+    const struct {
+        int hour;
+        qint64 orders, units;
+        double sales, revenue;
+    } hours[] = {{9, 0, 0, 0, 0}, {10, 1, 2, 30, 27}, {11, 1, 0, 20, 0}, {14, 1, 1, 30, 30}, {21, 0, 0, 0, 0}, {1, 0, 0, 0, 0}};
+    ASSERT_EQ(hourly[u"list"].toArray().size(), 24u);
+    for (const auto& h : hours) {
+        SCOPED_TRACE(h.hour);
+        const Json& slot = hourly[u"list"].at(h.hour);
+        EXPECT_EQ(slot[u"orderNum"].toInt(), h.orders);
+        EXPECT_EQ(slot[u"salesQuantity"].toInt(), h.units);
+        EXPECT_DOUBLE_EQ(slot[u"salesAmount"].toReal(), h.sales);
+        EXPECT_DOUBLE_EQ(slot[u"salesIncome"].toReal(), h.revenue);
+    }
+    EXPECT_DOUBLE_EQ(hourly[u"salesAmount"].toReal(), overall[u"turnover"].toReal());
+    EXPECT_DOUBLE_EQ(hourly[u"salesIncome"].toReal(), overall[u"income"].toReal());
+    EXPECT_EQ(hourly[u"orderNum"].toInt(), 3);
+
+    auto goodsBody = [&](qint64 method) {
+        return Json::object({{"startTime", kToday}, {"endTime", kToday}, {"orderChannel", Json::array()},
+                             {"orderType", Json::array()}, {"page", 1}, {"pageSize", 20}, {"saleType", 0}, {"sort", ""},
+                             {"sortType", 0}, {"statisticalMethod", method}, {"statisticalPeriod", 1}, {"subGoodsOption", 0}});
+    };
+    const Json specs = post(u"api/brand/v1/report/report-goods-sale-data-goods-option-aggregate"_s, goodsBody(1));
+    QMap<QString, double> bySpec;
+    for (const Json& row : specs[u"list"].toArray()) bySpec[row[u"optionValue"].toString()] = row[u"salePrice"].toReal();
+    EXPECT_EQ(bySpec, (QMap<QString, double>{{u"大杯"_s, 30}, {u"少冰"_s, 30}}));
+    const Json addOns = post(u"api/brand/v1/report/report-goods-sale-data-goods-ingredient"_s, goodsBody(1));
+    ASSERT_EQ(addOns[u"list"].toArray().size(), 1u);
+    EXPECT_EQ(addOns[u"list"].at(0)[u"ingredientName"].toString(), u"珍珠"_s);
+    EXPECT_EQ(addOns[u"list"].at(0)[u"saleNum"].toInt(), 1);
+
+    const Json refunds = post(u"api/brand/v1/report/report-goods-sale-data-goods-refund"_s, goodsBody(2));
+    ASSERT_EQ(refunds[u"list"].toArray().size(), 1u);
+    const Json& back = refunds[u"list"].at(0);
+    EXPECT_EQ(back[u"goodsName"].toString(), u"柠檬茶"_s);
+    EXPECT_EQ(back[u"refundTotal"].toInt(), 1);
+    EXPECT_EQ(back[u"refundGoodsTotal"].toInt(), 1);
+    EXPECT_DOUBLE_EQ(back[u"refundTotalPrice"].toReal(), 20);
+    EXPECT_DOUBLE_EQ(back[u"refundTotalRate"].toReal(), 100);
+
+    // The categories: the cup in its category and sub-category, nothing else.
+    for (const qint64 level : {1, 2}) {
+        SCOPED_TRACE(level);
+        const Json cats = post(u"api/brand/v1/report/report-goods-sale-data-category-aggregate"_s,
+                               Json::object({{"time", range}, {"categoryType", level},
+                                             {"orderChannel", Json::array()}, {"orderType", Json::array()}, {"page", 1},
+                                             {"pageSize", 50}, {"by", 0}, {"sortField", 0}}));
+        double sales = 0;
+        for (const Json& row : cats[u"list"].toArray()) {
+            sales += row[u"saleTotalPrice"].toReal();
+            const bool filed = level == 1 ? row[u"categoryId"].toInt() == 1 : row[u"categoryId2"].toInt() == 11;
+            EXPECT_DOUBLE_EQ(row[u"saleTotalPrice"].toReal(), filed ? 30 : 0) << row[u"categoryName"].toString().toStdString();
+            EXPECT_EQ(row[u"goodsSaleNum"].toInt(), filed ? 1 : 0);
+            EXPECT_DOUBLE_EQ(row[u"saleTotalPriceRate"].toReal(), filed ? 100 : 0);
+        }
+        EXPECT_DOUBLE_EQ(sales, 30);
+    }
+
+    for (const qint64 dimension : {1, 2, 3}) {
+        SCOPED_TRACE(dimension);
+        const Json desks = post(u"api/brand/v1/finance/area-desk-turnover-list"_s,
+                                Json::object({{"time", range}, {"dimension", dimension}, {"page", 1}, {"pageSize", 30}}));
+        ASSERT_EQ(desks[u"list"].toArray().size(), 1u);
+        const Json& row = desks[u"list"].at(0);
+        EXPECT_EQ(row[dimension == 1 ? u"deskName" : dimension == 2 ? u"areaName" : u"floorName"].toString(),
+                  dimension == 1 ? u"A01"_s : dimension == 2 ? u"大厅"_s : u"1楼"_s);
+        EXPECT_EQ(row[u"diningNum"].toInt(), 3);
+        EXPECT_EQ(row[u"openTableNum"].toInt(), 1);
+        EXPECT_DOUBLE_EQ(row[u"turnover"].toReal(), 30);
+        EXPECT_DOUBLE_EQ(row[u"actualIncome"].toReal(), 30);
+        EXPECT_DOUBLE_EQ(row[u"beforeDiscountDiningUnitPrice"].toReal(), 10);
+        EXPECT_EQ(desks[u"total"][u"diningNum"].toInt(), 3);
+        EXPECT_DOUBLE_EQ(desks[u"total"][u"turnover"].toReal(), 30);
+    }
 }
 
 TEST_F(DemoFinanceTest, a_sale_made_now_raises_each_report_by_its_amount) {

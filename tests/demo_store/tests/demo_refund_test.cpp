@@ -9,6 +9,7 @@
 #include "pages/account/api/handover_api.h"
 #include "pages/checkstand/api/checkstand_api.h"
 #include "pages/order/api/order_api.h"
+#include "pages/settlement/apis/custom_pay_item.h"
 #include "pages/settlement/apis/settlement_api.h"
 #include "utils/decimal.h"
 
@@ -264,6 +265,96 @@ TEST_F(DemoRefundTest, a_split_tender_sale_offers_what_it_was_paid_and_refunds_e
     EXPECT_DOUBLE_EQ(done.refundPrice, 24);
 }
 
+// The refund pages show what the order was paid, every tender of it, and
+// a refund made lists each tender it gave back on the order's refund tab,
+// the store's own methods by name.
+TEST_F(DemoRefundTest, a_refund_shows_what_the_order_was_paid_and_gives_back_each_tender_on_the_refund_tab) {
+    struct Case {
+        const char* what;
+        const QString& order;
+        QList<qint64> units;
+        double paid, cash, wechat, deposit;
+        QList<std::pair<QString, double>> custom;
+    } cases[] = {
+        {"the mall order paid by WeChat", kMall, {1, 2}, 53, 0, 53, 0, {}},
+        {"the table order: cash and its deposit", kDeposit, {1, 4, 2}, 58, 28, 0, 30, {}},
+        {"the order split over cash and two of the store's methods", kCustom, {2, 1}, 55, 10, 0, 0,
+         {{u"美团券"_s, 20}, {u"员工餐卡"_s, 25}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 id = idOf(c.order);
+        EXPECT_DOUBLE_EQ(calc(fullBody(id, c.units)).payPrice, c.paid);
+        ASSERT_EQ(await(OrderApi().orderRefundSubmit(fullBody(id, c.units)))->code, 0);
+        EXPECT_DOUBLE_EQ(records(id).payInfo.payPrice, c.paid);
+        auto detail = await(OrderApi().orderDetailGet(id, true));
+        ASSERT_TRUE(detail && detail->data);
+        const OrderDetailRefundPriceInfo& back = detail->data->refundPriceInfo;
+        EXPECT_DOUBLE_EQ(back.refundPrice, c.paid);
+        EXPECT_DOUBLE_EQ(back.cashPrice, c.cash);
+        EXPECT_DOUBLE_EQ(back.wechatPrice, c.wechat);
+        EXPECT_DOUBLE_EQ(back.reserveDeskDepositDeductPrice, c.deposit);
+        const QList<CustomPayItem> rows = customPayItems(back.customPayData, back.customPayName, back.customPayPrice);
+        ASSERT_EQ(rows.size(), c.custom.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].customPayName, c.custom[i].first);
+            EXPECT_DOUBLE_EQ(rows[i].customPayPrice, c.custom[i].second);
+        }
+        // The tab's tender rows add up to what it says was refunded.
+        double tenders = Decimal::add(Decimal::add(back.cashPrice, back.wechatPrice, 2), back.reserveDeskDepositDeductPrice, 2);
+        tenders = Decimal::add(tenders, customPayPriceSum(back.customPayData, back.customPayPrice), 2);
+        EXPECT_DOUBLE_EQ(tenders, back.refundPrice);
+    }
+}
+
+// Each order of the refund records reads, on its detail, as paid what it
+// was due: the sale road's part ("payPrice") with the prepaid card, the
+// balance, the store's own methods, on account and the deposit beside it,
+// none of them twice.
+TEST_F(DemoRefundTest, each_seeded_orders_detail_was_paid_what_it_was_due) {
+    int seen = 0;
+    for (const Json* o : store->allOrders()) {
+        if (!(*o)[u"orderNo"].toString().startsWith(u"2026121800010001"_s)) continue;
+        ++seen;
+        SCOPED_TRACE((*o)[u"orderNo"].toString().toStdString());
+        auto detail = await(OrderApi().orderDetailGet((*o)[u"id"].toInt(), true));
+        ASSERT_TRUE(detail && detail->data);
+        const OrderDetailModel& d = *detail->data;
+        double paid = Decimal::add(d.payPrice, d.iccardInfo.price, 2);
+        paid = Decimal::add(paid, d.balance.discountPrice, 2);
+        paid = Decimal::add(paid, customPayPriceSum(d.customPayData, d.customPayPrice), 2);
+        paid = Decimal::add(paid, Decimal::add(d.onAccountPrice, d.reserveDeskDepositDeductPrice, 2), 2);
+        EXPECT_DOUBLE_EQ(paid, d.shouldPrice);
+    }
+    EXPECT_EQ(seen, 8);
+}
+
+// A balance and a prepaid card given back show on the refund tab under
+// their own rows.
+TEST_F(DemoRefundTest, a_refund_of_a_balance_sale_lists_the_balance_on_the_refund_tab) {
+    Json* order = store->findOrder(idOf(kCustom));
+    ASSERT_TRUE(order);
+    // The same order as paid by the member's balance and a prepaid card.
+    order->set(u"cashPrice"_s, 0.0);
+    order->set(u"customPayData"_s, Json());
+    order->set(u"customPayPrice"_s, 0.0);
+    order->set(u"customPayName"_s, QString());
+    order->set(u"balancePrice"_s, 30.0);
+    order->set(u"iccardPrice"_s, 25.0);
+    order->set(u"iccardInfo"_s, Json::object({{u"name"_s, u"储值卡"_s}, {u"price"_s, 25.0}}));
+    const qint64 id = idOf(kCustom);
+    EXPECT_DOUBLE_EQ(calc(fullBody(id, {2, 1})).payPrice, 55);
+    ASSERT_EQ(await(OrderApi().orderRefundSubmit(fullBody(id, {2, 1})))->code, 0);
+    auto detail = await(OrderApi().orderDetailGet(id, true));
+    ASSERT_TRUE(detail && detail->data);
+    const OrderDetailRefundPriceInfo& back = detail->data->refundPriceInfo;
+    EXPECT_TRUE(back.balance.joinBalance);
+    EXPECT_DOUBLE_EQ(back.balance.discountPrice, 30);
+    EXPECT_EQ(back.iccardInfo.name, u"储值卡"_s);
+    EXPECT_DOUBLE_EQ(back.iccardInfo.price, 25);
+    EXPECT_DOUBLE_EQ(back.cashPrice, 0);
+}
+
 class DemoRefundShiftTest : public DemoRefundTest {
 protected:
     // The open shift's figures, as the hand-over page reads them.
@@ -295,7 +386,45 @@ void expectRowsAddUp(const PadCashStoreHandoverPreviewDetailResp& d) {
         EXPECT_DOUBLE_EQ(r.allPrice, Decimal::add(Decimal::add(parts, r.onAccountPrice, 2), r.payCodePrice, 2));
         EXPECT_DOUBLE_EQ(r.allPrice, Decimal::subt(r.payPrice.value_or(0), r.refundPrice.value_or(0), 2));
     }
-    EXPECT_DOUBLE_EQ(d.payTotal.allPrice, d.totalIncomePrice);
+    // The shift's total is the cashiers' collections and the others'.
+    EXPECT_DOUBLE_EQ(d.payTotal.allPrice, d.cashierIncomePrice);
+    EXPECT_DOUBLE_EQ(d.nonCashierPayTotal.allPrice, d.nonCashierIncomePrice);
+    EXPECT_DOUBLE_EQ(Decimal::add(d.cashierIncomePrice, d.nonCashierIncomePrice, 2), d.totalIncomePrice);
+}
+
+// The row of a pay method in the given rows, an empty one when none.
+PadCashStoreHandoverPreviewDetailPayListItem rowOf(const QList<PadCashStoreHandoverPreviewDetailPayListItem>& rows,
+                                                   qint64 payType) {
+    for (const auto& r : rows)
+        if (r.payType == payType) return r;
+    return PadCashStoreHandoverPreviewDetailPayListItem::empty();
+}
+
+// An order the customer placed and paid in the mini-program was taken by no
+// cashier: the shift counts it among the other collections, by its method,
+// and the cashiers' WeChat row holds only what the cashiers took.
+TEST_F(DemoRefundShiftTest, a_mini_program_order_is_no_cashier_collection) {
+    double miniProgram = 0, cashierWechat = 0;
+    const PadCashStoreHandoverPreviewDetailResp d = shiftFigures();
+    for (const Json* o : store->allOrders()) {
+        if (!(*o)[u"isPaid"].toBool() || (*o)[u"isShop"].toInt() == 1 || (*o)[u"payTime"].toString() < d.startTime) continue;
+        // What each paid by WeChat in the shift (the rows' payments, before refunds).
+        const double wechat = (*o)[u"wechatPrice"].toReal();
+        if ((*o)[u"orderChannel"].toInt() == 1) miniProgram = Decimal::add(miniProgram, wechat, 2);
+        else cashierWechat = Decimal::add(cashierWechat, wechat, 2);
+    }
+    ASSERT_GT(miniProgram, 0) << "the seed has a paid mini-program order";
+    expectRowsAddUp(d);
+    EXPECT_DOUBLE_EQ(d.nonCashierIncomePrice, miniProgram);
+    EXPECT_DOUBLE_EQ(rowOf(d.nonCashierPayList, 2).allPrice, miniProgram);
+    EXPECT_EQ(d.nonCashierPayTotal.payNum, rowOf(d.nonCashierPayList, 2).payNum);
+    EXPECT_DOUBLE_EQ(rowOf(d.payList, 2).payPrice.value_or(0), cashierWechat);
+    // The preview's income card reads the same split.
+    auto p = await(HandoverApi().padCashStoreHandoverPreview());
+    ASSERT_TRUE(p && p->data);
+    EXPECT_DOUBLE_EQ(p->data->nonCashierIncomePrice, miniProgram);
+    EXPECT_DOUBLE_EQ(p->data->cashierIncomePrice, d.cashierIncomePrice);
+    EXPECT_DOUBLE_EQ(p->data->totalIncomePrice, d.totalIncomePrice);
 }
 
 // The shift counts each refund as its record gave it back: a partial refund

@@ -707,6 +707,46 @@ TEST_F(DemoSaleTest, a_tables_order_is_recorded_as_dine_in) {
     }
 }
 
+// A table's paid order tells its detail which table it was and when that
+// table was opened, not only when it was paid.
+TEST_F(DemoSaleTest, a_tables_order_names_its_table_and_when_it_was_opened) {
+    ASSERT_EQ(await(DeskConsoleApi().deskOpen(101, 2, 0, QString(), 0))->code, 0);
+    Json* desk = store->findDesk(101);
+    ASSERT_TRUE(desk && (*desk)[u"order"].isObject());
+    // Opened an hour before the bill is paid.
+    const QString opened = u"2026-12-18 09:00:00"_s;
+    desk->find(u"order")->set(u"createTime"_s, opened);
+    const QString title = (*desk)[u"title"].toString(), area = (*desk)[u"name"].toString();
+    ASSERT_FALSE(title.isEmpty());
+    sendTwoTeasTo(101);
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    req.deskId = 101;
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
+    body.cash = true;
+    body.cashPrice = 29.0;
+    body.giveChangePrice = 0.0;
+    const auto submitted = submit(body);
+    ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
+    auto order = await(OrderApi().orderDetailGet(submitted.data->orderId, false));
+    ASSERT_TRUE(order && order->data);
+    EXPECT_EQ(order->data->afterOpenTime, opened);
+    EXPECT_EQ(order->data->deskId, 101);
+    EXPECT_EQ(order->data->storeDeskTitle, title);
+    EXPECT_EQ(order->data->storeAreaName, area);
+    // A counter sale has no table and no opening time.
+    addTwoTeas();
+    OrderSubmitRequest counter = OrderSubmitRequest::fromConfirmRequest(OrderConfirmReq::initial());
+    counter.cash = true;
+    counter.cashPrice = 24.0;
+    counter.giveChangePrice = 0.0;
+    const auto sold = submit(counter);
+    ASSERT_EQ(sold.code, 0) << sold.msg.toStdString();
+    auto plain = await(OrderApi().orderDetailGet(sold.data->orderId, false));
+    ASSERT_TRUE(plain && plain->data);
+    EXPECT_TRUE(plain->data->afterOpenTime.isEmpty());
+    EXPECT_TRUE(plain->data->storeDeskTitle.isEmpty());
+}
+
 // A group-buy coupon redeemed into a sale pays its unit of the goods: the
 // bag's server cart and the checkout both take it off, and the checkout
 // reports each platform's part.
@@ -1086,17 +1126,19 @@ TEST_F(DemoSaleTest, a_refund_of_one_of_two_cups_gives_the_member_back_the_balan
     EXPECT_DOUBLE_EQ(Decimal::subt(balanceAfter, balanceBefore, 2), offered->data->refundBalance);
 }
 
-// Hourly sales follow the store's clock: today's hours not yet begun are
-// empty (at one in the morning the whole day is), earlier days are whole.
+// Hourly sales follow the store's clock: today's hours are the hours its
+// orders were paid in, so those not yet begun are empty (at one in the
+// morning only the first hour, where the seeded sales of the day lie, has
+// any), earlier days are whole.
 TEST(DemoHourlySales, todays_hours_not_yet_begun_have_no_sales) {
     const struct {
         QTime now;
         QString from;
         qint64 busyHours;  // slots with orders
         qint64 firstEmptyOpenHour;
-    } cases[] = {{QTime(1, 0), u"2026-12-18"_s, 0, 9},
-                 {QTime(12, 30), u"2026-12-18"_s, 4, 13},
-                 {QTime(1, 0), u"2026-12-17"_s, 13, -1}};
+    } cases[] = {{QTime(1, 0), u"2026-12-18"_s, 1, 9},
+                 {QTime(12, 30), u"2026-12-18"_s, 2, 13},
+                 {QTime(1, 0), u"2026-12-17"_s, 14, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.now.toString().toStdString() + " from " + c.from.toStdString());
         fixture::FixtureBackend backend;
@@ -1113,6 +1155,9 @@ TEST(DemoHourlySales, todays_hours_not_yet_begun_have_no_sales) {
         qint64 busy = 0;
         for (const Json& slot : list.toArray()) busy += slot[u"orderNum"].toInt() > 0 ? 1 : 0;
         EXPECT_EQ(busy, c.busyHours);
+        if (c.from == u"2026-12-18") {
+            for (int h = c.now.hour() + 1; h < 24; ++h) EXPECT_EQ(list.toArray()[size_t(h)][u"orderNum"].toInt(), 0) << h;
+        }
         if (c.firstEmptyOpenHour >= 0) {
             EXPECT_EQ(list.toArray()[size_t(c.firstEmptyOpenHour)][u"orderNum"].toInt(), 0);
             EXPECT_EQ(list.toArray()[size_t(c.firstEmptyOpenHour)][u"salesAmount"].toReal(), 0.0);
@@ -1121,7 +1166,9 @@ TEST(DemoHourlySales, todays_hours_not_yet_begun_have_no_sales) {
 }
 
 // The table and area summary's total row is the sum of its rows, for every
-// figure that adds up, and its unit prices come from those sums.
+// figure that adds up, and its unit prices come from those sums (a day
+// before today without orders: its made-up tables; today's come from its
+// orders, demo_finance_test).
 TEST(DemoDeskTurnover, the_total_row_sums_its_rows) {
     fixture::FixtureBackend backend;
     demo::DemoStore store(backend, {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR), .now = [] { return kNow; }});
@@ -1130,7 +1177,7 @@ TEST(DemoDeskTurnover, the_total_row_sums_its_rows) {
         SCOPED_TRACE(dimension);
         fixture::RecordedRequest r{.method = "POST", .path = u"api/brand/v1/finance/area-desk-turnover-list"_s,
                                    .body = Json::write(Json::object({{"storeId", 1},
-                                                                     {"time", Json::array({u"2026-12-18"_s, u"2026-12-18"_s})},
+                                                                     {"time", Json::array({u"2026-12-10"_s, u"2026-12-10"_s})},
                                                                      {"deskIds", Json::array()}, {"page", 1}, {"pageSize", 100},
                                                                      {"dimension", dimension}, {"timeType", 3}}))};
         const auto reply = store.respond(r);
