@@ -171,7 +171,8 @@ TEST_F(DemoFinanceTest, the_hourly_option_refund_and_table_reports_of_today_sum_
     store->addOrder(table);
     const Json range = Json::array({kToday, kToday});
     const Json overall = post(u"api/brand/v1/finance/business-turnover-list"_s,
-                              Json::object({{"time", range}, {"page", 1}, {"pageSize", 20}}))[u"total"];
+                              Json::object({{"time", range}, {"isBrand", false}, {"isMonth", false}, {"orderChannel", -1},
+                                            {"orderType", -1}, {"page", 1}, {"pageSize", 20}}))[u"total"];
 
     const Json hourly = post(u"api/store/v1/assistant/data/goodsTimeTurnover"_s,
                              Json::object({{"date", range}, {"orderChannel", -1}, {"orderType", -1}}));
@@ -238,7 +239,8 @@ TEST_F(DemoFinanceTest, the_hourly_option_refund_and_table_reports_of_today_sum_
     for (const qint64 dimension : {1, 2, 3}) {
         SCOPED_TRACE(dimension);
         const Json desks = post(u"api/brand/v1/finance/area-desk-turnover-list"_s,
-                                Json::object({{"time", range}, {"dimension", dimension}, {"page", 1}, {"pageSize", 30}}));
+                                Json::object({{"storeId", 1}, {"time", range}, {"deskIds", Json::array()}, {"dimension", dimension},
+                                              {"page", 1}, {"pageSize", 30}, {"timeType", 3}}));
         ASSERT_EQ(desks[u"list"].toArray().size(), 1u);
         const Json& row = desks[u"list"].at(0);
         EXPECT_EQ(row[dimension == 1 ? u"deskName" : dimension == 2 ? u"areaName" : u"floorName"].toString(),
