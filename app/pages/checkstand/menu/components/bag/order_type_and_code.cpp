@@ -14,6 +14,8 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
+#include "provider/app_wide/settle_cart_type.h"
+#include "widgets/business/global_menu.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -66,6 +68,12 @@ OrderTypeAndCode::OrderTypeAndCode(const QString& page, QWidget* parent) : QWidg
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(12);
 
+    // The way back of a temporary counter sale (the desk panel's Quick Pay):
+    // shown while the cart type is not the terminal's own.
+    menuButton_ = new GlobalMenuButton(this);
+    menuButton_->setFixedSize(GlobalMenuButton::buttonSize);
+    row->addWidget(menuButton_);
+
     switch_ = new QWidget(this);
     auto* sw = new QHBoxLayout(switch_);
     sw->setContentsMargins(0, 0, 0, 0);
@@ -96,7 +104,11 @@ OrderTypeAndCode::OrderTypeAndCode(const QString& page, QWidget* parent) : QWidg
     connect(box_, &KeloTapArea::tapped, this, &OrderTypeAndCode::editCode);
     row->addWidget(box_);
 
-    if (ProviderScope* scope = ProviderScope::of(parent)) sale_ = scope->read(checkStandNotifierRiver);
+    if (ProviderScope* scope = ProviderScope::of(parent)) {
+        sale_ = scope->read(checkStandNotifierRiver);
+        cartType_ = scope->read(settleCartTypeProvider);
+        connect(cartType_, &Notifier::changed, this, &OrderTypeAndCode::render);
+    }
     if (sale_)
         connect(sale_, &Notifier::changed, this, [this] {
             if (!sale_) return;
@@ -193,8 +205,12 @@ void OrderTypeAndCode::getCurrentCodeValue() {
     codeColor_ = color;
 }
 
+QWidget* OrderTypeAndCode::menuButton() const { return menuButton_; }
+
 void OrderTypeAndCode::render() {
     const CashSettings& cash = settings();
+    menuButton_->setVisible(cartType_ && cartType_->state() != cartType_->savedType());
+    menuButton_->update();
     switch_->setVisible(cash.orderTypeSwitcher);
     const qint64 type = sale_ ? sale_->orderType : -1;
     for (auto [button, value] : {std::pair{takeout_, 0}, std::pair{eatIn_, 1}}) {
