@@ -10,6 +10,7 @@
 #include "scenario_test.h"
 
 #include "pages/checkstand/menu/components/bag/order_type_and_code.h"
+#include "pages/desk/desk_console/desk_panel.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "support/test_support.h"
 #include "utils/preference_store.h"
@@ -81,8 +82,10 @@ TEST_F(DeskQuickPay, the_quick_pay_checkstand_leads_back_to_the_panel_and_its_or
     ASSERT_NE(pos, nullptr) << "the title bar's 收银 leads to the panel";
     EXPECT_EQ(bar->item(kMenu), nullptr);
     terminal().tap(pos, u"the title bar's 收银"_s);
-    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    // The title bar opens its pages without a route name: the panel is found by itself.
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DeskPanel>() != nullptr; }, u"the desk panel"_s));
     terminal().expectNotLoading(u"on the desk panel again"_s);
+    EXPECT_EQ(cartType()->state(), SettleCartType::kDesk);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "scenario_test.h"
 #include "store_faults.h"
 
+#include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/order/dialogs/order_settlement_reverse_dialog.h"
 #include "pages/settlement/page/reverse/settlement_reverse_goods_ls.h"
 #include "pages/settlement/page/reverse/settlement_reverse_order_info.h"
@@ -39,7 +40,9 @@ protected:
         const auto sent = store().sent(kConfirmPath);
         QList<qint64> counts;
         if (sent.isEmpty()) return counts;
-        for (const Json& g : bodyOf(sent.last())[u"orderGoods"].toArray()) counts << g[u"num"].toInt();
+        const Json body = bodyOf(sent.last());
+        if (!body[u"orderGoods"].isArray()) return counts;
+        for (const Json& g : body[u"orderGoods"].toArray()) counts << g[u"num"].toInt();
         return counts;
     }
 };
@@ -62,13 +65,12 @@ TEST_F(ReverseCheckout, a_paid_order_is_reopened_a_cup_returned_a_tea_added_and_
                                      u"the reverse checkout dialog"_s));
     terminal().tap(dialog->footer()->confirmButton(), u"Confirm without a reason"_s);
     EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == u"请输入反结账原因"_s; }, u"the reason notice"_s));
-    terminal().type(dialog->field(), u"上错菜"_s);
+    terminal().type(dialog->field(), u"wrong dish"_s);
     terminal().tap(dialog->footer()->confirmButton(), u"Confirm"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(kConfirmPath).isEmpty(); }, u"the first confirm"_s));
     terminal().expectNotLoading(u"on the reverse checkout"_s);
-    const auto first = store().sent(kConfirmPath);
-    ASSERT_FALSE(first.isEmpty());
-    EXPECT_EQ(bodyOf(first.last())[u"reverseCheckoutOrderId"].toInt(), kReopened);
+    EXPECT_EQ(bodyOf(store().sent(kConfirmPath).first())[u"reverseCheckoutOrderId"].toInt(), kReopened);
 
     SettlementReverseGoodsLs* goods = nullptr;
     SettlementReverseOrderInfo* bill = nullptr;
@@ -115,7 +117,7 @@ TEST_F(ReverseCheckout, a_paid_order_is_reopened_a_cup_returned_a_tea_added_and_
     ASSERT_EQ(refunds.size(), 2);
     const Json step = bodyOf(refunds.last());
     EXPECT_EQ(step[u"closeType"].toInt(), 10);
-    EXPECT_EQ(step[u"reverseCheckoutReason"].toString(), u"上错菜"_s);
+    EXPECT_EQ(step[u"reverseCheckoutReason"].toString(), u"wrong dish"_s);
     ASSERT_EQ(step[u"reverseCheckoutOrderGoods"].size(), 1u);
     EXPECT_EQ(step[u"reverseCheckoutOrderGoods"].at(0)[u"orderGoodsId"].toInt(), kReopenedLine);
     EXPECT_EQ(step[u"reverseCheckoutOrderGoods"].at(0)[u"num"].toInt(), 1);
@@ -124,8 +126,15 @@ TEST_F(ReverseCheckout, a_paid_order_is_reopened_a_cup_returned_a_tea_added_and_
     EXPECT_TRUE(terminal().waitUntil([&] { return !bill->refundBlock()->isVisible(); }, u"the refund block goes"_s));
 
     // A tea from the menu joins the kept cup.
+    const QString emptyPath = u"api/store/v1/assistant/cart/empty-cart"_s;
+    const qsizetype emptiesBefore = store().sent(emptyPath).size();
     terminal().tap(goods->addButton(), u"Add"_s);
     ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    // The menu empties the cart for the added goods first (on the store
+    // too); a goods tapped before that is over would go with it.
+    CheckStandNotifier* sale = terminal().scope()->read(checkStandNotifierRiver);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(emptyPath).size() > emptiesBefore && !sale->cartGoodsEmptying; },
+                                     u"the emptied cart"_s));
     terminal().expectNotLoading(u"on the menu for the reverse checkout"_s);
     terminal().tapGoods(u"珍珠奶茶"_s);
     ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }, kPatience))

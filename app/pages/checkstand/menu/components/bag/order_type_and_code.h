@@ -71,6 +71,7 @@ private:
     qint64 shownType_ = -2;
     QString shownSelf_, shownEatIn_;
     QPointer<SettleCartType> cartType_;
+    QWidget* menuSlot_ = nullptr;
     GlobalMenuButton* menuButton_ = nullptr;
     QWidget* switch_ = nullptr;
     KeloButton* takeout_ = nullptr;
