@@ -268,7 +268,7 @@ TEST_F(TagTest, the_menu_button_leads_a_quick_pay_sale_back_and_the_row_still_fi
         auto* box = header->findChild<QWidget*>(u"plateBox"_s);
         auto* eatIn = header->findChild<KeloButton*>(u"orderTypeEatIn"_s);
         ASSERT_TRUE(box && eatIn);
-        EXPECT_EQ(button->geometry().left(), 12);
+        EXPECT_EQ(button->mapTo(header, QPoint(0, 0)).x(), 12);
         EXPECT_LE(box->geometry().right(), 360 - 12) << "the tag box keeps inside the row";
         EXPECT_GE(box->geometry().left() - eatIn->mapTo(header, QPoint(eatIn->width(), 0)).x(), 8);
         test::expectLayoutClean(header, u"order type row in Quick Pay"_s);
