@@ -158,6 +158,64 @@ void installClosing(DemoStore& store) {
         closeOrder(store, *order, 11, u"反结账"_s, {});
         return {};
     };
+
+    store.reverseReturn = [&store](const Json& body) -> Result<void> {
+        Json* order = orderOfBody(store, body);
+        if (!order) return Error::platform(QString::number(kNoSuchOrder), u"订单不存在"_s);
+        if (!(*order)[u"isPaid"].toBool() || intOf(*order, u"state") == kStateClosed || intOf(*order, u"isNullify") == 1 ||
+            !(*order)[u"canReverseCheckout"].toBool())
+            return Error::platform(QString::number(kStateNotAllowed), u"订单当前状态不能反结账，请刷新后重试"_s);
+        const Json& entries = body[u"reverseCheckoutOrderGoods"];
+        if (!entries.isArray() || entries.toArray().empty())
+            return Error::platform(QString::number(kBadRequest), u"请选择退菜商品"_s);
+        // Every entry names a line of this order and no more units than it
+        // has left; one that does not refuses the whole step.
+        const qint64 orderId = intOf(*order, u"id");
+        Json::Array& goods = order->find(u"goods")->toArray();
+        QList<std::pair<size_t, qint64>> returns;
+        for (const Json& e : entries.toArray()) {
+            const qint64 index = intOf(e, u"orderGoodsId") - orderId * 100 - 1;
+            if (index < 0 || index >= qint64(goods.size()))
+                return Error::platform(QString::number(kBadRequest), u"退菜商品不在该订单中"_s);
+            const Json& line = goods[size_t(index)];
+            const qint64 n = intOf(e, u"num");
+            if (n < 1 || n > intOf(line, u"total") - intOf(line, u"refundTotal"))
+                return Error::platform(QString::number(kBadRequest), u"退菜数量超过可退数量"_s);
+            returns.append({size_t(index), n});
+        }
+        QStringList ticket{u"订单号: "_s + (*order)[u"orderNo"].toString()};
+        for (const auto& [index, n] : returns) {
+            goods[index].set(u"refundTotal"_s, intOf(goods[index], u"refundTotal") + n);
+            ticket << u"退菜: "_s + goods[index][u"goodsName"].toString() + u" x"_s + QString::number(n);
+        }
+        // What was paid goes back the way it came; the new order is paid anew.
+        double paid = 0;
+        for (const Tender& t : tendersOf(*order)) paid = Decimal::add(paid, t.amount, 2);
+        const Json* kept = order->find(u"refundPriceInfo");
+        order->set(u"refundPriceInfo"_s, DemoStore::projected(kept && kept->isObject() ? *kept : Json::object(),
+                                                              DemoStore::answerTemplate(u"order_detail")[u"refundPriceInfo"]));
+        Json* amounts = order->find(u"refundPriceInfo");
+        amounts->set(u"refundPrice"_s, Decimal::add((*amounts)[u"refundPrice"].toReal(), paid, 2));
+        amounts->set(u"refundSellPrice"_s, Decimal::add((*amounts)[u"refundSellPrice"].toReal(), paid, 2));
+        order->set(u"refundState"_s, 2);
+        order->set(u"refundTime"_s, storeTime(store));
+        order->set(u"reverseCheckoutRefunded"_s, true);
+        // Reopened: nothing else happens to it until the new order replaces it.
+        order->set(u"canRefund"_s, false);
+        order->set(u"canRefundOrder"_s, false);
+        order->set(u"canRefundPartPrice"_s, false);
+        order->set(u"canReverseCheckout"_s, false);
+        order->set(u"canNullify"_s, 0);
+        const QString reason = body[u"reverseCheckoutReason"].isString() ? body[u"reverseCheckoutReason"].toString() : QString();
+        logOrder(store, *order, u"反结账退款 "_s + reason.left(40));
+        if (body[u"orderPrint"].toBool()) {
+            ticket << u"原因: "_s + reason << u"时间: "_s + storeTime(store);
+            pushTicket(store, StoreTicket::dishReturn, ticket);
+        }
+        store.changed();
+        emit store.orderChanged(Json(*order));
+        return {};
+    };
 }
 
 void installRemarks(DemoStore& store) {

@@ -44,8 +44,8 @@ Json detailGoodsOf(const Json& listGoods) {
     Json out = Json::array();
     for (const Json& g : listGoods.toArray()) {
         Json item = DemoStore::answerTemplate(u"order_detail_goods");
-        for (QStringView key : {u"goodsImage", u"goodsName", u"goodsType", u"subtotal", u"total", u"unitPrice", u"md5",
-                                u"packPrice"})
+        for (QStringView key : {u"goodsId", u"specId", u"goodsImage", u"goodsName", u"goodsType", u"subtotal", u"total",
+                                u"unitPrice", u"md5", u"packPrice"})
             if (const Json* v = g.find(key)) item.set(key.toString(), *v);
         out.append(std::move(item));
     }

@@ -417,7 +417,15 @@ DemoPush::DemoPush(DemoStore& store, DemoPushOptions options, QObject* parent)
     });
     installPushRules(store_);
     store_.printJobs = [this](const QList<Json>& jobs) {
-        for (const Json& j : jobs) publish(topic(u"kelo-print-"), Json::write(j));
+        for (Json j : jobs) {
+            // A USB printer's job (a test print) goes where the sale's labels
+            // go: the bridge's test device, and nowhere without one.
+            if (pushInt(j, u"deviceLocation") == 2) {
+                if (options_.usbDevice.isEmpty()) continue;
+                j.set(u"ip"_s, options_.usbDevice);
+            }
+            publish(topic(u"kelo-print-"), Json::write(j));
+        }
     };
     store_.on("POST", u"api/store/v1/store/storeMqttTest"_s, [this](const fixture::RecordedRequest& r) {
         const QString device = pushText(DemoStore::body(r), u"deviceId");

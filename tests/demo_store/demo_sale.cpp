@@ -54,6 +54,8 @@ constexpr qint64 kSalePayTypeIcCard = 16384;
 // checkstand takes (the order list's source "收银POS").
 constexpr qint64 kSaleOrderTypeDineIn = 2;
 constexpr qint64 kSaleChannelCheckstand = 3;
+// The cancel of a reverse checkout's return step.
+constexpr qint64 kReverseReturnCloseType = 10;
 
 qint64 saleNumber(const Json& object, QStringView key) {
     const Json& v = object[key];
@@ -481,6 +483,121 @@ private:
         Json desk;            // that table, as it was when priced
     };
 
+    // --- A reverse checkout ------------------------------------------------------
+
+    static bool isReverse(const Json& body) {
+        return body[u"reverseCheckoutOrder"].toBool() || saleNumber(body, u"reverseCheckoutOrderId") > 0;
+    }
+
+    // The reopened order of a reverse checkout's first confirm, or nullptr.
+    const Json* reopenedOrder(const Json& body) const {
+        const qint64 id = saleNumber(body, u"reverseCheckoutOrderId");
+        return id > 0 && store_.findOrder ? store_.findOrder(id) : nullptr;
+    }
+
+    // The order a terminal is reverse-checking-out: the one its first
+    // confirm reopened (later confirms name none), else the submit's.
+    Json& reversing() {
+        Json& sale = store_.area(u"sale");
+        if (!sale[u"reversing"].isObject()) sale.set(u"reversing"_s, Json::object());
+        return *sale.find(u"reversing");
+    }
+    const Json* reversedOrder(const fixture::RecordedRequest& r, const Json& body) {
+        qint64 id = saleNumber(body, u"reverseCheckoutOrderId");
+        if (id < 1) id = saleNumber(reversing(), cartKey(r, body));
+        return id > 0 && store_.findOrder ? store_.findOrder(id) : nullptr;
+    }
+
+    // The paid line of the reversed order that a final cart line names by
+    // its md5, with its id there; {nullptr} for an added goods.
+    struct PaidLine {
+        const Json* order = nullptr;
+        const Json* line = nullptr;
+        qint64 orderGoodsId = 0;
+    };
+    static PaidLine paidLineOf(const Json* order, const QString& md5) {
+        if (md5.isEmpty() || !order) return {};
+        const Json::Array& goods = (*order)[u"goods"].toArray();
+        for (size_t i = 0; i < goods.size(); ++i)
+            if (goods[i][u"md5"].isString() && goods[i][u"md5"].toString() == md5)
+                return {order, &goods[i], saleNumber(*order, u"id") * 100 + qint64(i) + 1};
+        return {};
+    }
+
+    // A paid line as the cart line it was sold as, at the price paid.
+    static Json paidCartLine(const Json& order, const Json& paid, qint64 orderGoodsId, qint64 count) {
+        const double unit = saleAmount(paid, u"unitPrice");
+        const qint64 goodsId = saleNumber(paid, u"goodsId");
+        const qint64 specId = saleNumber(paid, u"specId");
+        Json line = DemoStore::answerTemplate(u"cart_line");
+        line.set(u"cartId"_s, orderGoodsId);
+        line.set(u"id"_s, orderGoodsId);
+        line.set(u"goodsId"_s, goodsId);
+        line.set(u"specId"_s, specId);
+        line.set(u"goodsName"_s, paid[u"goodsName"]);
+        line.set(u"goodsThumb"_s, paid[u"goodsImage"]);
+        line.set(u"goodsType"_s, saleNumber(paid, u"goodsType"));
+        line.set(u"specName"_s, paid[u"optionName"].isString() ? paid[u"optionName"] : Json(QString()));
+        line.set(u"num"_s, count);
+        line.set(u"originalPrice"_s, unit);
+        line.set(u"unitPrice"_s, unit);
+        line.set(u"totalPrice"_s, money(unit * double(count)));
+        line.set(u"unit"_s, paid[u"unit"].isString() ? paid[u"unit"] : Json(QString()));
+        const qint64 storeId = saleNumber(order[u"storeInfo"], u"id");
+        line.set(u"storeId"_s, storeId);
+        line.set(u"uuid"_s, u"%1:%2:%3"_s.arg(storeId).arg(goodsId).arg(specId));
+        line.set(u"md5"_s, paid[u"md5"]);
+        line.set(u"subCartItem"_s, Json());
+        line.set(u"orderGoodsId"_s, orderGoodsId);
+        return line;
+    }
+
+    // The first confirm of a reverse checkout: what is left of the reopened
+    // order's lines (the units not returned), at the prices paid.
+    static QList<Json> reopenedLines(const Json& order) {
+        QList<Json> out;
+        const Json::Array& goods = order[u"goods"].toArray();
+        for (size_t i = 0; i < goods.size(); ++i) {
+            const qint64 left = saleNumber(goods[i], u"total") - saleNumber(goods[i], u"refundTotal");
+            if (left > 0) out.append(paidCartLine(order, goods[i], saleNumber(order, u"id") * 100 + qint64(i) + 1, left));
+        }
+        return out;
+    }
+
+    // A later confirm and the submit price the final cart the terminal sends
+    // ("orderGoods"): a paid line at what was paid for it, an added goods at
+    // the menu's price; set-meal parts ride with their set meal.
+    std::variant<QList<Json>, fixture::FixtureReply> finalCartLines(const Json& orderGoods, const Json* reversed) {
+        QList<Json> out;
+        for (const Json& g : orderGoods.toArray()) {
+            if (saleNumber(g, u"parentId") > 0) continue;
+            const qint64 count = saleNumber(g, u"num");
+            if (count < 1 && !(saleAmount(g, u"weightValue") > 0)) continue;
+            const QString md5 = g[u"goodsMd5"].isString() ? g[u"goodsMd5"].toString() : QString();
+            if (const PaidLine paid = paidLineOf(reversed, md5); paid.line) {
+                if (count > saleNumber(*paid.line, u"total") - saleNumber(*paid.line, u"refundTotal"))
+                    return DemoStore::refuse(kReverseCountCode, u"商品数量超过原订单可用数量"_s);
+                out.append(paidCartLine(*paid.order, *paid.line, paid.orderGoodsId, count));
+                continue;
+            }
+            Json req = Json::object({{u"goodsId"_s, saleNumber(g, u"goodsId")},
+                                     {u"specId"_s, saleNumber(g, u"specId")},
+                                     {u"num"_s, count},
+                                     {u"weightValue"_s, saleAmount(g, u"weightValue")},
+                                     {u"weightUnit"_s, saleNumber(g, u"weightUnit")},
+                                     {u"type"_s, saleNumber(g, u"goodsType")},
+                                     {u"uuid"_s, g[u"uuid"]},
+                                     {u"md5"_s, md5},
+                                     {u"attrStruct"_s, g[u"attrStruct"].isArray() ? g[u"attrStruct"] : Json::array()},
+                                     {u"ingredientStruct"_s, Json::array()},
+                                     {u"price"_s, saleAmount(g, u"addCartPrice")}});
+            auto line = pricedCartLine(menuOf(req), req, saleNumber(g, u"cartId"), 0);
+            if (!line) return DemoStore::refuse(kNoSuchGoodsCode, line.error().message);
+            out.append(std::move(*line));
+        }
+        return out;
+    }
+
     // The cart (or the desk's order) priced under the request; `request` is
     // what it was priced under (a desk's saved discounts in place).
     std::variant<Priced, fixture::FixtureReply> price(const fixture::RecordedRequest& r, const Json& body) {
@@ -491,7 +608,22 @@ private:
         const qint64 memberId = member->isObject() ? saleNumber(body, u"memberId") : 0;
         const Json* desk = checkoutDesk(body);
         p.request = desk ? withDeskDiscounts(body, *desk) : body;
-        p.lines = desk ? deskLines(*desk, memberId) : pricedLines(cartKey(r, body), memberId);
+        if (isReverse(body)) {
+            // Never the counter's cart: the first confirm has the reopened
+            // order's lines, every later one the final cart it sends.
+            const Json& orderGoods = body[u"orderGoods"];
+            const Json* reversed = reversedOrder(r, body);
+            if (orderGoods.isArray() && !orderGoods.toArray().empty()) {
+                auto lines = finalCartLines(orderGoods, reversed);
+                if (auto* refused = std::get_if<fixture::FixtureReply>(&lines)) return *refused;
+                p.lines = std::get<QList<Json>>(lines);
+            } else if (saleNumber(body, u"reverseCheckoutOrderId") > 0) {
+                if (!reversed) return DemoStore::refuse(kOrderNotFoundCode, u"订单不存在"_s);
+                p.lines = reopenedLines(*reversed);
+            }
+        } else {
+            p.lines = desk ? deskLines(*desk, memberId) : pricedLines(cartKey(r, body), memberId);
+        }
         p.atDesk = desk != nullptr;
         if (desk) p.desk = *desk;
         if (p.lines.isEmpty()) return DemoStore::refuse(kEmptyCartCode, u"购物车为空，请先添加商品"_s);
@@ -517,6 +649,16 @@ private:
         if (auto* refused = std::get_if<fixture::FixtureReply>(&priced)) return *refused;
         const Priced& p = std::get<Priced>(priced);
         Json data = confirmAnswer(p.lines, p.bill, p.request, p.member);
+        // The first confirm of a reverse checkout tells how the reopened
+        // order was paid; the later ones name no order, so the store keeps it.
+        if (const Json* order = isReverse(body) ? reopenedOrder(body) : nullptr) {
+            reversing().set(cartKey(r, body), saleNumber(*order, u"id"));
+            store_.changed();
+            Json paidBy = Json::array();
+            for (const Tender& t : tendersOf(*order))
+                paidBy.append(Json::object({{u"payPrice"_s, t.amount}, {u"payTypeText"_s, t.name}}));
+            data.set(u"reverseCheckoutOrderPayInfo"_s, std::move(paidBy));
+        }
         if (p.deposit.isObject())
             data.set(u"reserveDeskDepositInfo"_s,
                      Json::object({{u"discountPrice"_s, saleAmount(p.deposit, u"deposit")},
@@ -567,7 +709,7 @@ private:
         // A reverse checkout replaces the paid order it reopened: that one is
         // closed now. When it cannot be (closed meanwhile, voided, unknown)
         // the new order is given up as a cancelled checkout would be.
-        if (const qint64 reversed = saleNumber(body, u"reverseCheckoutOrderId"); reversed > 0 && store_.reverseOrder)
+        if (const qint64 reversed = saleNumber(body, u"reverseCheckoutOrderId"); reversed > 0 && store_.reverseOrder) {
             if (auto closed = store_.reverseOrder(reversed, orderId); !closed) {
                 if (charges && store_.chargeMember)
                     (void)store_.chargeMember(memberId, -p.bill.balanceUsed, -p.bill.pointsUsed);
@@ -580,6 +722,8 @@ private:
                 }
                 return DemoStore::refuse(closed.error().code.toLongLong(), closed.error().message);
             }
+            reversing().remove(cartKey(r, body));
+        }
         // What the table's deposit held beyond its bill goes back at this
         // checkout, with its refund receipt when the cashier asked for it.
         if (p.depositSurplus > 0 && saleNumber(body, u"depositPrint") == 1)
@@ -944,6 +1088,13 @@ private:
         const qint64 orderId = saleNumber(body, u"id");
         Json* order = store_.findOrder ? store_.findOrder(orderId) : nullptr;
         if (!order) return DemoStore::refuse(kNoSuchSaleOrderCode, u"订单不存在或已关闭"_s);
+        // A reverse checkout's return step: the paid order gives its payment back.
+        if (saleNumber(body, u"closeType") == kReverseReturnCloseType && body[u"reverseCheckoutOrder"].toBool()) {
+            if (!store_.reverseReturn) return DemoStore::refuse(kNoSuchSaleOrderCode, u"订单已支付，不能取消"_s);
+            if (auto returned = store_.reverseReturn(body); !returned)
+                return DemoStore::refuse(returned.error().code.toLongLong(), returned.error().message);
+            return DemoStore::ok();
+        }
         if ((*order)[u"isPaid"].toBool()) return DemoStore::refuse(kNoSuchSaleOrderCode, u"订单已支付，不能取消"_s);
         if (const Json* waiting = pendingOf(orderId); waiting && store_.chargeMember) {
             const double balance = saleAmount(*waiting, u"balance");

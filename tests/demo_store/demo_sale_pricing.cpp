@@ -554,6 +554,8 @@ Json confirmAnswer(const QList<Json>& lines, const SaleBill& bill, const Json& r
         g.set(u"discountPrice"_s, discount);
         g.set(u"goodsUnitPrice"_s, f.unit);
         g.set(u"notJoinDiscountPrice"_s, line[u"notJoinDiscountPrice"]);
+        // A line kept from a paid order (a reverse checkout) names its line there.
+        if (line[u"orderGoodsId"].isNumber()) g.set(u"orderGoodsId"_s, line[u"orderGoodsId"]);
         return g;
     };
     Json goods = Json::array();

@@ -69,6 +69,7 @@ inline constexpr qint64 kEmptyCartCode = 300101;      // confirm or submit of an
 inline constexpr qint64 kUnknownMemberCode = 300102;  // a member id the store does not have
 inline constexpr qint64 kNoSuchGoodsCode = 300103;    // a cart add of goods not on the menu
 inline constexpr qint64 kNoSuchCartLineCode = 300104; // a change or removal of a line not in the cart
+inline constexpr qint64 kReverseCountCode = 300105;   // a reverse checkout keeps more of a paid line than is left
 inline constexpr qint64 kPayMismatchCode = 300201;    // the payments do not add up to the amount due
 inline constexpr qint64 kPayRefusedCode = 300202;     // the payment code was refused
 inline constexpr qint64 kNoSuchSaleOrderCode = 300203;  // pay, status or cancel of an unknown order
@@ -192,6 +193,12 @@ public:
     // be reversed: the error's code is the refusal's envelope code (digits),
     // its message the refusal's message.
     std::function<Result<void>(qint64 orderId, qint64 newOrderId)> reverseOrder;
+    // The return step of a reverse checkout (the sale road's order cancel
+    // with closeType 10; its body): the paid order's payment goes back, the
+    // returned units are recorded on its lines, and the order stays open for
+    // the new order that will replace it. Fails, changing nothing, as
+    // reverseOrder does, and for a return the order's lines do not hold.
+    std::function<Result<void>(const Json& body)> reverseReturn;
     // The account area: who is signed in and where, as an order records its
     // store and cashier: {"userId", "userName", "mobile", "signInTime" (the
     // terminal's store sign-in, "" before one), "storeId", "storeName"}.

@@ -41,6 +41,9 @@ SettleCartType::SettleCartType(ProviderScope& scope) : StateNotifier(savedCartTy
 }
 
 void SettleCartType::set(qint64 type, bool temporary) {
+    // A lasting switch is the saved type before anyone hears of it: a
+    // listener compares the two (the quick-pay back button).
+    if (!temporary) savedType_ = type;
     setState(type);
     CheckStandNotifier* sale = scope_.read(checkStandNotifierRiver);
     sale->menuInitialized = type == kDesk;
@@ -56,8 +59,6 @@ void SettleCartType::set(qint64 type, bool temporary) {
         sale->deskInService = AssistantDeskItem{};
         scope_.read(menuDrawerKeyRpProvider)->setState(MenuDrawerKeys::member);
         emit counterModeForNow();
-    } else {
-        savedType_ = type;
     }
 }
 

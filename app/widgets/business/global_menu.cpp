@@ -342,6 +342,7 @@ void GlobalMenu::tapTile(const FeatureEntry& entry) {
         if (current == kSettingsRoute && entry.route != kSettingsRoute) scope->read(globalNotifierRiver)->cashSettingsInfoSet();
     }
     const QString route = entry.route;
+    endTemporaryCartType(this);
     // A route without its page opens over this page instead of removing it:
     // the page is found again on the way back, without the menu over it.
     QPointer<KeloScaffold> frame = KeloScaffold::of(this);
@@ -387,11 +388,7 @@ void GlobalMenuButton::onTap() {
         return;
     }
     // Coupons redeemed into the takeout sale do not follow it back to the desk.
-    if (KeloMenuDatabase* menu = scope->read(keloMenuDatabaseProvider)) {
-        menu->tiktokVerifyGoodsMap.clear();
-        menu->meituanVerifyGoodsMap.clear();
-    }
-    type->set(type->savedType());
+    endTemporaryCartType(this);
     QTimer::singleShot(0, [] {
         if (Navigator* nav = Global::navigator(); nav && nav->hasState()) nav->pushNamedAndRemoveUntil(kDeskPanelRoute);
     });

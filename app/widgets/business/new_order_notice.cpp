@@ -130,6 +130,7 @@ void NewOrderNoticeWidget::tapFn() {
     if (douyinCouponBlocksLeaving(this)) return;
     scope->read(orderListReqRpProvider)->reset();
     scope->read(globalNotifierRiver)->newOrderNoticeCountReset();
+    endTemporaryCartType(this);
     if (Navigator* nav = Global::navigator(); nav && nav->hasState()) nav->pushReplacementNamed(kOrderListRoute);
 }
 

@@ -84,7 +84,11 @@ public:
     }
 
     int row() const { return row_; }
-    void setRow(int row) { row_ = row; }
+    void setRow(int row) {
+        row_ = row;
+        // A row of its own height is measured again for what it shows now.
+        if (table_->spec_.rowHeightOf) updateGeometry();
+    }
 
     // The row's data changed, or may have (a reset): what shows follows it.
     // Texts are laid out again at the next paint; a built cell is updated by
@@ -142,7 +146,7 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int) const override {
-        int h = int(std::lround(table_->spec_.rowHeight));
+        int h = int(std::lround(table_->rowHeightAt(row_)));
         const int width = int(std::lround(table_->contentWidth()));
         for (QWidget* w : expands_) h += expandHeight(w, width);
         return h;
@@ -156,7 +160,7 @@ public:
     // Lays the cell widgets out, the frozen ones at the sideways scroll
     // position and above the others.
     void placeCells() {
-        const int rowH = int(std::lround(table_->spec_.rowHeight));
+        const int rowH = int(std::lround(table_->rowHeightAt(row_)));
         const int shift = table_->frozenShift();
         const int trailing = table_->trailingShift();
         qreal x = 0;
@@ -197,7 +201,7 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), KeloColor::white);
         const KeloTableSpec& s = table_->spec_;
-        const qreal rowH = s.rowHeight;
+        const qreal rowH = table_->rowHeightAt(row_);
         const qreal pad = s.cellPadding.value_or(12);
         if (lines_.empty()) {
             // Texts are laid out once, at the first paint of the row.
@@ -498,6 +502,8 @@ void KeloTable::computeWidth() {
 }
 
 qreal KeloTable::tableWidth() const { return spec_.width.value_or(columnsWidth_); }
+
+qreal KeloTable::rowHeightAt(int row) const { return spec_.rowHeightOf ? spec_.rowHeightOf(row) : spec_.rowHeight; }
 
 qreal KeloTable::contentWidth() const {
     return spec_.horizontalScroll ? std::max(columnsWidth_, tableWidth()) : tableWidth();

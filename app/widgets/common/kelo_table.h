@@ -94,6 +94,9 @@ struct KeloTableSpec {
     std::optional<qreal> headerFontSize;    // absent: 14, whatever the style says
     QColor headerTextColor;                 // invalid: the secondary text colour
     qreal rowHeight = 54;
+    // The height of one row (its index) when rows differ, a cell whose text
+    // wraps onto more lines than `rowHeight` holds; absent: `rowHeight`.
+    std::function<qreal(int row)> rowHeightOf;
     std::function<void(QScrollBar*)> onScrollControllerReady;
     QVariantList selectedKeys;
     std::optional<qreal> cellPadding;       // absent: 12
@@ -132,6 +135,8 @@ public:
     bool allSelected() const { return allSelected_; }
 
     qreal columnsWidth() const { return columnsWidth_; }
+    // The height of row `row` (`rowHeightOf`, else `rowHeight`), its expanded parts aside.
+    qreal rowHeightAt(int row) const;
     // The width the table takes on its page.
     qreal tableWidth() const;
     // The width of its header and rows: with horizontalScroll, the columns may

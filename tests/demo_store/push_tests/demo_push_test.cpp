@@ -211,6 +211,25 @@ TEST_F(DemoPushTest, a_job_for_another_terminal_is_not_printed) {
     EXPECT_EQ(printer.files().size(), 1);
 }
 
+TEST_F(DemoPushTest, a_usb_label_printers_test_print_goes_to_the_label_device_as_its_labels_do) {
+    // The printer names its own node; the job goes to the bridge's test device all the same.
+    fixture::RecordedRequest ask;
+    ask.method = "POST";
+    ask.path = u"/api/brand/v1/printer/store/BrandPrinterLocalTest"_s;
+    ask.headers = {{"Content-Type", "application/json"}};
+    ask.body = Json::write(Json::object({{u"equipmentNo"_s, manager->cashierEquipmentId()},
+                                         {u"ipAddress"_s, u"/dev/usb/lp7"_s},
+                                         {u"paperType"_s, 10},
+                                         {u"storeId"_s, 34},
+                                         {u"type"_s, 1},
+                                         {u"deviceLocation"_s, 2}}));
+    const auto answer = store->respond(ask);
+    ASSERT_TRUE(answer.has_value());
+    ASSERT_TRUE(waitFor([&] { return labels.size() == 1; }, 30s)) << errors.join(u'\n').toStdString();
+    EXPECT_TRUE(labels[0].contains(u"打印测试"_s)) << labels[0].toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
 TEST_F(DemoPushTest, order_desk_and_calling_changes_reach_their_reactions) {
     Json desk = Json::object({{u"id"_s, 301}, {u"state"_s, 0}, {u"orderGoodsNum"_s, 0}});
     struct Step {

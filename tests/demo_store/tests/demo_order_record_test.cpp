@@ -53,13 +53,34 @@ protected:
     }
 
     // A cash sale of the cart, handed `cash`; the answer's code and order id.
+    // A reverse checkout (reverseOf) sends its final cart: `reverseGoods`
+    // pearl milk teas, the first `keptFromPaid` of them the paid order's line.
     std::pair<qint64, qint64> cashSale(double cash, double change, std::optional<qint64> reverseOf = std::nullopt,
-                                       const OrderConfirmReq& req = OrderConfirmReq::initial()) {
+                                       const OrderConfirmReq& req = OrderConfirmReq::initial(), qint64 reverseGoods = 1,
+                                       qint64 keptFromPaid = 0) {
         OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
         body.cash = true;
         body.cashPrice = cash;
         body.giveChangePrice = change;
         body.reverseCheckoutOrderId = reverseOf;
+        if (reverseOf) {
+            QList<AssistantConfirmOrderOrderGoods> lines;
+            for (const auto& [count, md5] : {std::pair{keptFromPaid, u"md5-tea"_s}, std::pair{reverseGoods - keptFromPaid, u"md5-tea-added"_s}}) {
+                if (count < 1) continue;
+                AssistantConfirmOrderOrderGoods g;
+                g.cartId = lines.size() + 1;
+                g.goodsId = 1;
+                g.specId = 10;
+                g.num = count;
+                g.addCartPrice = 12.0;
+                g.goodsMd5 = md5;
+                g.uuid = u"101:1:10"_s;
+                g.storeId = 101;
+                g.parentId = 0;
+                lines << g;
+            }
+            body.orderGoods = lines;
+        }
         auto r = await(SettlementApi().orderSubmitV2(body));
         EXPECT_TRUE(r.ok());
         if (!r) return {-1, 0};
@@ -325,7 +346,7 @@ TEST_F(DemoOrderRecordTest, a_reverse_checkout_closes_the_order_it_replaces_and_
     ASSERT_EQ(detailOf(oldId).state, 20);
 
     addTeas(2);
-    const auto [code, newId] = cashSale(24.0, 0.0, oldId);
+    const auto [code, newId] = cashSale(24.0, 0.0, oldId, OrderConfirmReq::initial(), 2, 1);
     ASSERT_EQ(code, 0);
     const OrderDetailModel old = detailOf(oldId);
     EXPECT_EQ(old.state, -10);

@@ -1223,3 +1223,122 @@ TEST(DemoGoodsSales, the_table_and_the_cards_count_the_same_items_and_the_rates_
     EXPECT_NEAR(shares, 100.0, 0.5);
     EXPECT_DOUBLE_EQ(table[u"total"][u"saleRate"].toReal(), 100.0);
 }
+
+namespace {
+
+// The seeded paid order that may be reversed: 多肉葡萄 x 2 at 16.00, paid 32.00 in cash.
+constexpr qint64 kReversible = 70003;
+constexpr qint64 kReversibleLine = kReversible * 100 + 1;
+const QString kReversibleMd5 = u"5a1d6e0c3b9f4e27a8c1d2b3e4f50703"_s;
+
+AssistantConfirmOrderOrderGoods finalLine(qint64 cartId, qint64 goodsId, qint64 specId, qint64 num, double price,
+                                          const QString& md5) {
+    AssistantConfirmOrderOrderGoods g;
+    g.cartId = cartId;
+    g.goodsId = goodsId;
+    g.specId = specId;
+    g.num = num;
+    g.addCartPrice = price;
+    g.goodsMd5 = md5;
+    g.storeId = 2001;
+    g.uuid = u"2001:%1:%2"_s.arg(goodsId).arg(specId);
+    g.parentId = 0;
+    return g;
+}
+
+}  // namespace
+
+TEST_F(DemoSaleTest, a_reverse_checkout_prices_the_reopened_order_then_its_final_cart_and_replaces_the_order) {
+    addTwoTeas();  // the counter's own cart: never part of a reverse checkout
+    OrderConfirmReq first = OrderConfirmReq::initial();
+    first.reverseCheckoutOrder = true;
+    first.reverseCheckoutOrderId = kReversible;
+    const OrderConfirmInterface opened = confirm(first);
+    ASSERT_EQ(opened.code, 0) << opened.msg.toStdString();
+    ASSERT_TRUE(opened.data);
+    ASSERT_EQ(opened.data->goods.size(), 1);
+    const AssistantConfirmOrderGoods& paidLine = opened.data->goods.first();
+    EXPECT_EQ(paidLine.name, u"多肉葡萄"_s);
+    EXPECT_EQ(paidLine.total, 2);
+    EXPECT_DOUBLE_EQ(paidLine.price, 16.0) << "at what was paid, not today's 19.00";
+    EXPECT_EQ(paidLine.orderGoodsId, kReversibleLine);
+    EXPECT_EQ(paidLine.md5, kReversibleMd5);
+    EXPECT_DOUBLE_EQ(opened.data->price.payPrice, 32.0);
+    ASSERT_EQ(opened.data->reverseCheckoutOrderPayInfo.size(), 1);
+    EXPECT_DOUBLE_EQ(opened.data->reverseCheckoutOrderPayInfo.first().payPrice, 32.0);
+    EXPECT_EQ(opened.data->reverseCheckoutOrderPayInfo.first().payTypeText, u"现金"_s);
+
+    // The return step: refused whole for more than the line holds or a line
+    // of another order; one cup returned gives the payment back and leaves
+    // the order open and paid.
+    auto returnStep = [](qint64 orderGoodsId, qint64 num) {
+        AssistantOrderCancelReq step;
+        step.closeType = 10;
+        step.id = kReversible;
+        step.isPayment = false;
+        step.memberId = 0;
+        step.orderPrint = false;
+        step.reverseCheckoutOrder = true;
+        step.reverseCheckoutReason = u"上错菜"_s;
+        step.reverseCheckoutOrderGoods =
+            QList<AssistantOrderCancelReverseCheckoutOrderGoods>{{.num = num, .orderGoodsId = orderGoodsId, .refundType = 2}};
+        return step;
+    };
+    struct Refused {
+        const char* name;
+        qint64 orderGoodsId;
+        qint64 num;
+    };
+    for (const Refused& c : {Refused{"three of two", kReversibleLine, 3}, Refused{"another order's line", 7000401, 1},
+                             Refused{"none", kReversibleLine, 0}}) {
+        SCOPED_TRACE(c.name);
+        auto r = await(SettlementApi().orderCancel(returnStep(c.orderGoodsId, c.num)));
+        ASSERT_TRUE(r.ok());
+        EXPECT_NE(r->code, 0);
+    }
+    EXPECT_EQ((*store->findOrder(kReversible))[u"goods"].at(0)[u"refundTotal"].toInt(), 0);
+    auto returned = await(SettlementApi().orderCancel(returnStep(kReversibleLine, 1)));
+    ASSERT_TRUE(returned.ok());
+    ASSERT_EQ(returned->code, 0) << returned->msg.toStdString();
+    const Json& reopened = *store->findOrder(kReversible);
+    EXPECT_EQ(reopened[u"goods"].at(0)[u"refundTotal"].toInt(), 1);
+    EXPECT_TRUE(reopened[u"isPaid"].toBool());
+    EXPECT_NE(reopened[u"state"].toInt(), -10);
+    EXPECT_DOUBLE_EQ(reopened[u"refundPriceInfo"][u"refundPrice"].toReal(), 32.0);
+    auto again = await(SettlementApi().orderCancel(returnStep(kReversibleLine, 1)));
+    ASSERT_TRUE(again.ok());
+    EXPECT_NE(again->code, 0) << "one return step per reverse checkout";
+
+    // The final cart: the cup kept at its paid price and an added tea at the menu's.
+    OrderConfirmReq later = OrderConfirmReq::initial();
+    later.reverseCheckoutOrder = true;
+    later.orderGoods = QList{finalLine(1, 7, 70, 2, 16, kReversibleMd5)};
+    EXPECT_EQ(confirm(later).code, demo::kReverseCountCode) << "only one cup is left of the paid line";
+    later.orderGoods = QList{finalLine(1, 7, 70, 1, 16, kReversibleMd5), finalLine(3, 1, 10, 1, 0, u"md5-added"_s)};
+    const OrderConfirmInterface priced = confirm(later);
+    ASSERT_EQ(priced.code, 0) << priced.msg.toStdString();
+    ASSERT_TRUE(priced.data);
+    ASSERT_EQ(priced.data->goods.size(), 2);
+    EXPECT_EQ(priced.data->goods.at(0).orderGoodsId, kReversibleLine);
+    EXPECT_DOUBLE_EQ(priced.data->goods.at(1).price, 12.0);
+    EXPECT_DOUBLE_EQ(priced.data->price.payPrice, 28.0);
+    EXPECT_TRUE(priced.data->reverseCheckoutOrderPayInfo.isEmpty());
+
+    // Paid in full in cash, the new order replaces the reopened one.
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(later);
+    body.reverseCheckoutOrderId = kReversible;
+    body.orderGoods = later.orderGoods;
+    body.cash = true;
+    body.cashPrice = 28.0;
+    body.giveChangePrice = 0.0;
+    const auto submitted = submit(body);
+    ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
+    ASSERT_TRUE(submitted.data && submitted.data->payFinish);
+    const Json& closed = *store->findOrder(kReversible);
+    EXPECT_EQ(closed[u"state"].toInt(), -10);
+    EXPECT_EQ(closed[u"closeType"].toInt(), 11);
+    EXPECT_EQ(closed[u"reverseCheckoutNewOrderId"].toInt(), submitted.data->orderId);
+    const Json& replacement = *store->findOrder(submitted.data->orderId);
+    EXPECT_DOUBLE_EQ(replacement[u"goodsPrice"].toReal(), 28.0);
+    EXPECT_EQ(replacement[u"goods"].size(), 2u);
+}

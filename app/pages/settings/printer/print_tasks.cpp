@@ -23,10 +23,13 @@
 #include "widgets/common/kelo_theme.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +56,12 @@ std::optional<std::pair<QString, QVariantMap>> printTaskOrderRoute(const BrandPr
 namespace {
 
 QString printTaskDash(const QString& text) { return text.trimmed().isEmpty() ? u"-"_s : text; }
+
+constexpr int kPrintTaskRowHeight = 82;
+constexpr int kPrintTaskCellPadding = 12;  // the table's, on each side
+constexpr int kPrinterNameColumnWidth = 130;
+// The printer name column less its cell's padding.
+constexpr int kPrinterNameTextWidth = kPrinterNameColumnWidth - 2 * kPrintTaskCellPadding;
 
 QLabel* printTaskCellText(const QString& text, const QColor& color = KeloColor::text, bool wrap = false) {
     auto* label = keloLabel(printTaskDash(text), 14, 400, color, nullptr);
@@ -347,8 +356,11 @@ void PrintTasks::buildTable() {
     auto textColumn = [&](const QString& key, qreal width, const QString& title,
                           std::function<QString(const BrandPrinterTask&)> text, bool wrap = false) {
         KeloTableColumn c{.key = key, .width = width, .title = title};
-        c.cellBuilder = [cell, text, wrap](const KeloTableRow&, int index) -> QWidget* {
-            return printTaskCellText(text(cell(index)), KeloColor::text, wrap);
+        c.cellBuilder = [cell, text, wrap, width](const KeloTableRow&, int index) -> QWidget* {
+            QLabel* label = printTaskCellText(text(cell(index)), KeloColor::text, wrap);
+            // A wrapping text takes the column's whole width, as the row's height reckons with.
+            if (wrap) label->setMinimumWidth(int(width) - 2 * kPrintTaskCellPadding);
+            return label;
         };
         columns << c;
     };
@@ -372,7 +384,7 @@ void PrintTasks::buildTable() {
     textColumn(u"orderChannel"_s, 120, tr.printTask.source, [](const BrandPrinterTask& t) { return t.orderChannelText; });
     textColumn(u"orderDisplayNo"_s, 180, tr.printTask.tableOrderCode, [](const BrandPrinterTask& t) { return t.orderDisplayNo; });
     textColumn(u"printType"_s, 120, tr.printTask.receiptType, [](const BrandPrinterTask& t) { return t.printTypeText; });
-    textColumn(u"printerName"_s, 130, tr.printTask.printerName, [](const BrandPrinterTask& t) { return t.printerName; }, true);
+    textColumn(u"printerName"_s, kPrinterNameColumnWidth, tr.printTask.printerName, [](const BrandPrinterTask& t) { return t.printerName; }, true);
     KeloTableColumn status{.key = u"status"_s, .width = 90, .title = tr.printTask.status};
     status.cellBuilder = [cell](const KeloTableRow&, int index) -> QWidget* {
         const BrandPrinterTask& task = cell(index);
@@ -413,11 +425,24 @@ void PrintTasks::buildTable() {
         return box;
     };
     columns << operate;
-    table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"key"_s, .headerHeight = 50, .rowHeight = 82,
-                            .horizontalScroll = true, .frozenColumns = 1},
+    // A long printer name wraps: its row grows to hold it.
+    auto heightOf = [this](int row) -> qreal {
+        return row >= 0 && row < tasks_.size() ? printerNameRowHeight(tasks_[row].printerName) : kPrintTaskRowHeight;
+    };
+    table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"key"_s, .headerHeight = 50,
+                            .rowHeight = kPrintTaskRowHeight, .rowHeightOf = heightOf, .horizontalScroll = true,
+                            .frozenColumns = 1},
                            tableArea_);
     table_->setObjectName(u"PrintTasksTable"_s);
     tableSlot_->addWidget(table_, 1);
+}
+
+int PrintTasks::printerNameRowHeight(const QString& printerName) {
+    const QFont font = KeloTheme::font(14);
+    const QFontMetricsF metrics(font);
+    const QRectF laid = metrics.boundingRect(QRectF(0, 0, kPrinterNameTextWidth, 100000),
+                                             Qt::TextWordWrap, printTaskDash(printerName));
+    return std::max(int(std::ceil(laid.height())) + 8, kPrintTaskRowHeight);
 }
 
 void PrintTasks::refresh() {

@@ -61,6 +61,9 @@ public:
     void submitTasks(const QList<BrandPrinterTask>& tasks, bool remove);
     QList<BrandPrinterTask> selectedTasks() const;
     void openOrder(int row);
+    // A task row's height: its printer name wrapped in the column (14 px,
+    // 106 wide, "-" when blank) and 8 more, at least the table's 82.
+    static int printerNameRowHeight(const QString& printerName);
 
     KeloTable* table() const { return table_; }
     KeloButton* reprintButton() const { return reprint_; }

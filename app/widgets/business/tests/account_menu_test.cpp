@@ -6,6 +6,9 @@
 #include "provider/app_wide/settle_cart_type.h"
 #include "widgets/business/account_info.h"
 #include "widgets/business/global_menu.h"
+#include "widgets/business/inlet_entries.h"
+#include "widgets/business/new_order_notice.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
 #include "widgets/business/kelo_app_updater.h"
 #include "widgets/business/state/app_update_check.h"
 #include "widgets/business/tests/business_test_support.h"
@@ -299,6 +302,53 @@ TEST_F(AccountMenuTest, menu_button_restores_the_saved_cart_type_and_shows_only_
     EXPECT_EQ(type->state(), 2);
     EXPECT_TRUE(cache->tiktokVerifyGoodsMap.empty()) << "the coupons stay with the takeout sale";
     EXPECT_TRUE(cache->meituanVerifyGoodsMap.empty());
+}
+
+TEST_F(AccountMenuTest, leaving_a_quick_pay_sale_for_another_page_returns_the_terminal_to_its_own_mode) {
+    signIn({QStringLiteral("CheckstandOrder.view")});
+    SettleCartType* type = scope.read(settleCartTypeProvider);
+    struct Exit {
+        const char* name;
+        QString route;  // where it leads
+        std::function<void()> leave;
+    };
+    const QList<Exit> exits{
+        {"a side menu tile", QStringLiteral("/goods/manage"),
+         [this] { test::tap(openMenu(QStringLiteral("/checkstand/menu"))->item(QStringLiteral("/goods/manage"))); }},
+        {"the new-order notice", QStringLiteral("/order-list"),
+         [this] {
+             auto* notice = new NewOrderNoticeWidget(false);
+             navigator->pushPage(notice, QStringLiteral("/checkstand/menu"));
+             QCoreApplication::processEvents();
+             test::tap(notice);
+         }},
+        {"the goods entry", QStringLiteral("/goods/manage"),
+         [this] {
+             auto* entry = new GoodsManageWidget;
+             navigator->pushPage(entry, QStringLiteral("/checkstand/menu"));
+             QCoreApplication::processEvents();
+             test::tap(entry);
+         }},
+    };
+    for (const Exit& e : exits) {
+        SCOPED_TRACE(e.name);
+        type->set(2);
+        type->set(0, true);  // the desk panel's Quick Pay
+        ASSERT_EQ(type->savedType(), 2);
+        KeloMenuDatabase* cache = scope.read(keloMenuDatabaseProvider);
+        cache->meituanVerifyGoodsSet(1, QStringLiteral("line"), AssistantSaleMeituanVerifyReqSelectedCouponInfo{});
+        e.leave();
+        ASSERT_TRUE(test::waitFor([&] { return navigator->currentRouteName() == e.route; }))
+            << navigator->currentRouteName().toStdString();
+        EXPECT_EQ(type->state(), 2) << "the page and its way back are the desk terminal's";
+        EXPECT_TRUE(cache->meituanVerifyGoodsMap.empty()) << "the coupons stay with the quick-pay sale";
+        test::flushDeletes();
+    }
+    // Outside a quick-pay sale nothing changes.
+    type->set(0);
+    test::tap(openMenu(QStringLiteral("/checkstand/menu"))->item(QStringLiteral("/goods/manage")));
+    EXPECT_EQ(type->state(), 0);
+    EXPECT_EQ(type->savedType(), 0);
 }
 
 TEST_F(AccountMenuTest, menu_button_on_the_saved_cart_type_opens_the_side_menu_over_another_drawer) {

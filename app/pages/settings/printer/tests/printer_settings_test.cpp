@@ -7,6 +7,8 @@
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "support/cashier.h"
 #include "support/layout_check.h"
+
+#include <QScrollArea>
 #include "pages/settings/printer/print_tasks.h"
 #include "pages/settings/printer/printer_config_editor.h"
 #include "pages/settings/printer/printer_dialogs.h"
@@ -498,6 +500,62 @@ TEST_F(PrinterSettingsTest, the_task_list_pages_by_count_drops_stale_answers_and
               u"[\"2026-12-13 00:00:00\", \"2026-12-19 23:59:59\"]"_s);
     booking.orderNo = u" test "_s;
     EXPECT_FALSE(printTaskOrderRoute(booking, now));
+}
+
+TEST_F(PrinterSettingsTest, a_task_row_is_as_tall_as_its_printer_name_needs_in_both_languages) {
+    struct Named {
+        const char* what;
+        QString name;
+        bool taller;  // than the table's 82
+    };
+    const QList<Named> names{
+        {"blank", u"  "_s, false},
+        {"short", u"前台小票机"_s, false},
+        {"long Chinese", u"二楼后厨热菜档口一号网口打印机备用机（靠窗）"_s, true},
+        {"long English", u"Second floor kitchen hot dishes station spare printer by the window"_s, true},
+    };
+    Json::Array rows;
+    for (int i = 0; i < names.size(); ++i) {
+        Json task = printerTaskJson(i + 1, 2, 2);
+        task.set(u"printerName"_s, names[i].name);
+        rows.push_back(std::move(task));
+    }
+    backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterTaskList"_s,
+                     .body = printerEnvelope(Json::object({{"count", qint64(names.size())}, {"list", Json(std::move(rows))}}))});
+    for (AppLocale locale : locales()) {
+        LocaleSettings::instance().setLocale(locale);
+        SCOPED_TRACE(lang(locale).toStdString());
+        auto* tasks = place(new PrintTasks(false, host), true);
+        tasks->setFixedSize(1024, 700);
+        ASSERT_TRUE(test::waitFor([&] { return tasks->tasks().size() == names.size() && tasks->table(); }));
+        ASSERT_TRUE(test::waitFor([&] { return tasks->table()->rowWidget(names.size() - 1) != nullptr; }));
+        test::spin(100ms);
+        for (int i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE(names[i].what);
+            const int expected = PrintTasks::printerNameRowHeight(names[i].name);
+            EXPECT_EQ(expected > 82, names[i].taller) << expected;
+            QWidget* row = tasks->table()->rowWidget(i);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->height(), expected);
+            // The name's cell shows it whole: its wrapped lines fit the row.
+            QLabel* cell = nullptr;
+            for (QLabel* l : row->findChildren<QLabel*>())
+                if (l->text() == (names[i].name.trimmed().isEmpty() ? u"-"_s : names[i].name)) cell = l;
+            ASSERT_NE(cell, nullptr);
+            EXPECT_LE(cell->heightForWidth(cell->width()), row->height());
+        }
+        // Rows follow one another without overlapping.
+        for (int i = 1; i < names.size(); ++i)
+            EXPECT_EQ(tasks->table()->rowWidget(i)->y(),
+                      tasks->table()->rowWidget(i - 1)->y() + tasks->table()->rowWidget(i - 1)->height());
+        test::expectLayoutClean(tasks, u"print tasks with long printer names "_s + lang(locale));
+        // The picture shows the names' column, scrolled into view.
+        if (auto* area = tasks->table()->findChild<QScrollArea*>()) area->horizontalScrollBar()->setValue(520);
+        test::spin(50ms);
+        shot(u"print_tasks_long_printer_names_"_s + lang(locale), tasks);
+        tasks->deleteLater();
+        test::flushDeletes();
+    }
 }
 
 TEST_F(PrinterSettingsTest, the_task_table_stays_where_it_was_scrolled_across_a_tick_and_a_page) {

@@ -14,6 +14,8 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
+#include "provider/app_wide/settle_cart_type.h"
+#include "widgets/business/global_menu.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -34,6 +36,7 @@ const QColor kCodeAccent = QColor::fromRgba(0xFF5369F8);
 const QColor kCodePlaceholder = QColor::fromRgba(0xFFC9CDD4);
 constexpr int kOrderTypeButtonWidth = 59;
 constexpr int kOrderTypeLabelRoom = 8;  // clear of each border
+constexpr int kOrderTypeRowGap = 8;
 
 // The joined order-type buttons are 59 wide; a label that needs more (the
 // English "Takeout") widens both alike, so it never touches the borders.
@@ -64,7 +67,19 @@ OrderTypeAndCode::OrderTypeAndCode(const QString& page, QWidget* parent) : QWidg
     setObjectName(QStringLiteral("orderTypeAndCode"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 12, 10);
-    row->setSpacing(12);
+    // The parts keep to the ends of the row, at least 8 apart: with the menu
+    // button the English switch leaves no more room in the bag's 360.
+    row->setSpacing(0);
+
+    // The way back of a temporary counter sale (the desk panel's Quick Pay):
+    // shown while the cart type is not the terminal's own.
+    menuSlot_ = new QWidget(this);
+    auto* slot = new QHBoxLayout(menuSlot_);
+    slot->setContentsMargins(0, 0, kOrderTypeRowGap, 0);
+    menuButton_ = new GlobalMenuButton(menuSlot_);
+    menuButton_->setFixedSize(GlobalMenuButton::buttonSize);
+    slot->addWidget(menuButton_);
+    row->addWidget(menuSlot_);
 
     switch_ = new QWidget(this);
     auto* sw = new QHBoxLayout(switch_);
@@ -80,6 +95,7 @@ OrderTypeAndCode::OrderTypeAndCode(const QString& page, QWidget* parent) : QWidg
     connect(eatIn_, &KeloTapArea::tapped, this, [this] { switchOrderType(1); });
     row->addWidget(switch_);
     row->addStretch(1);
+    row->addSpacing(kOrderTypeRowGap);
 
     box_ = new PlateTagBox(this);
     box_->setObjectName(QStringLiteral("plateBox"));
@@ -96,7 +112,11 @@ OrderTypeAndCode::OrderTypeAndCode(const QString& page, QWidget* parent) : QWidg
     connect(box_, &KeloTapArea::tapped, this, &OrderTypeAndCode::editCode);
     row->addWidget(box_);
 
-    if (ProviderScope* scope = ProviderScope::of(parent)) sale_ = scope->read(checkStandNotifierRiver);
+    if (ProviderScope* scope = ProviderScope::of(parent)) {
+        sale_ = scope->read(checkStandNotifierRiver);
+        cartType_ = scope->read(settleCartTypeProvider);
+        connect(cartType_, &Notifier::changed, this, &OrderTypeAndCode::render);
+    }
     if (sale_)
         connect(sale_, &Notifier::changed, this, [this] {
             if (!sale_) return;
@@ -193,8 +213,12 @@ void OrderTypeAndCode::getCurrentCodeValue() {
     codeColor_ = color;
 }
 
+QWidget* OrderTypeAndCode::menuButton() const { return menuButton_; }
+
 void OrderTypeAndCode::render() {
     const CashSettings& cash = settings();
+    menuSlot_->setVisible(cartType_ && cartType_->state() != cartType_->savedType());
+    menuButton_->update();
     switch_->setVisible(cash.orderTypeSwitcher);
     const qint64 type = sale_ ? sale_->orderType : -1;
     for (auto [button, value] : {std::pair{takeout_, 0}, std::pair{eatIn_, 1}}) {

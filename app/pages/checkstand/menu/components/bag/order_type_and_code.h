@@ -13,6 +13,9 @@
 
 namespace kelo {
 
+class GlobalMenuButton;
+class SettleCartType;
+
 class CheckStandNotifier;
 class KeloButton;
 class KeloTapArea;
@@ -37,6 +40,8 @@ public:
     QColor codeColor() const { return codeColor_; }
     // The tag mode of the current order type.
     int codeMode() const { return mode_; }
+    // The global menu button: shown during a temporary counter sale.
+    QWidget* menuButton() const;
 
     // The tap handlers (tests call them as a tap does). The switch is done
     // once the new order type's required-items plan is in.
@@ -65,6 +70,9 @@ private:
     QColor codeColor_;
     qint64 shownType_ = -2;
     QString shownSelf_, shownEatIn_;
+    QPointer<SettleCartType> cartType_;
+    QWidget* menuSlot_ = nullptr;
+    GlobalMenuButton* menuButton_ = nullptr;
     QWidget* switch_ = nullptr;
     KeloButton* takeout_ = nullptr;
     KeloButton* eatIn_ = nullptr;

@@ -147,7 +147,13 @@ void ShoppingBag::buildHeader() {
     const qint64 kind = reverse ? 2 : (desk ? 1 : 0);
     if (kind == headerKind_ && header_) return;
     headerKind_ = kind;
-    delete header_;
+    // The old header may be the one being tapped (the order-type row's menu
+    // button switches the cart type back): it goes once the tap is over.
+    if (header_) {
+        layout()->removeWidget(header_);
+        header_->hide();
+        header_->deleteLater();
+    }
     if (kind == 2) header_ = new ReverseAddGoods(this);
     else if (kind == 1) header_ = new DeskNoInfo(false, this);
     else header_ = new OrderTypeAndCode(QString(), this);

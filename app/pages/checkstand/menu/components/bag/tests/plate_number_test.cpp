@@ -5,7 +5,9 @@
 #include "pages/checkstand/menu/components/bag/plate_number.h"
 #include "pages/checkstand/local/must_plan.h"
 #include "pages/checkstand/menu/components/must_goods/must_goods_dialogs.h"
+#include "provider/app_wide/settle_cart_type.h"
 #include "provider/global/global_notifier.h"
+#include "support/layout_check.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_keypad.h"
 #include "widgets/common/kelo_navigator.h"
@@ -231,6 +233,46 @@ TEST_F(TagTest, the_order_type_labels_keep_clear_of_their_borders_in_both_langua
     });
     LocaleSettings::instance().setLocale(AppLocale::zh);
     EXPECT_EQ(header->findChild<KeloButton*>(u"orderTypeTakeout"_s)->width(), 59) << "打包 fits the designed 59";
+}
+
+TEST_F(TagTest, the_menu_button_leads_a_quick_pay_sale_back_and_the_row_still_fits_the_bag) {
+    sale->orderType = 0;
+    cash().orderTypeSwitcher = true;
+    SettleCartType* type = scope.read(settleCartTypeProvider);
+    type->set(2);
+    auto* header = place(new OrderTypeAndCode({}, host));
+    header->setFixedWidth(360);
+    QWidget* button = header->menuButton();
+    ASSERT_NE(button, nullptr);
+    struct Mode {
+        const char* name;
+        std::function<void()> enter;
+        bool shown;
+    };
+    const QList<Mode> modes{
+        {"desk terminal at the desk", [type] { type->set(2); }, false},
+        {"desk terminal in Quick Pay", [type] { type->set(0, true); }, true},
+        {"counter terminal", [type] { type->set(0); }, false},
+    };
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.name);
+        m.enter();
+        test::flushDeletes();
+        EXPECT_EQ(button->isVisibleTo(header), m.shown);
+    }
+    type->set(2);
+    type->set(0, true);
+    inBothLanguages(u"order_type_row_quick_pay"_s, [&] {
+        test::spin(std::chrono::milliseconds(20));
+        ASSERT_TRUE(button->isVisibleTo(header));
+        auto* box = header->findChild<QWidget*>(u"plateBox"_s);
+        auto* eatIn = header->findChild<KeloButton*>(u"orderTypeEatIn"_s);
+        ASSERT_TRUE(box && eatIn);
+        EXPECT_EQ(button->mapTo(header, QPoint(0, 0)).x(), 12);
+        EXPECT_LE(box->geometry().right(), 360 - 12) << "the tag box keeps inside the row";
+        EXPECT_GE(box->geometry().left() - eatIn->mapTo(header, QPoint(eatIn->width(), 0)).x(), 8);
+        test::expectLayoutClean(header, u"order type row in Quick Pay"_s);
+    });
 }
 
 TEST_F(TagTest, switching_the_order_type_loads_its_required_items_plan_and_shows_what_is_missing) {

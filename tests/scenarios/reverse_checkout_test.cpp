@@ -1,0 +1,167 @@
+// A paid order is checked out again from the order list: the cashier opens
+// it, taps "反结账" with a reason, returns one of its two cups on the
+// settlement page, refunds the order (the first refund is refused by the
+// back-end and said so; the dialog stays and the second goes through), adds
+// a pearl milk tea from the menu and pays the new bill in cash. The store
+// then holds the reopened order closed as reversed and the new order with
+// the kept cup at its paid price and the tea at the menu's.
+#include "order_list_steps.h"
+#include "demo_seed.h"
+#include "scenario_test.h"
+#include "store_faults.h"
+
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/order/dialogs/order_settlement_reverse_dialog.h"
+#include "pages/settlement/page/reverse/settlement_reverse_goods_ls.h"
+#include "pages/settlement/page/reverse/settlement_reverse_order_info.h"
+#include "support/test_support.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_text_field.h"
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The seeded paid order that may be checked out again: 多肉葡萄 x 2 at 16.00
+// (19.00 on today's menu), paid 32.00 in cash; its line.
+constexpr qint64 kReopened = 70003;
+constexpr qint64 kReopenedLine = kReopened * 100 + 1;
+const QString kReopenedNo = u"202612170938050003"_s;
+const QString kCancelPath = u"api/store/v1/assistant/order/cancel"_s;
+
+class ReverseCheckout : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+    const Json& reopened() { return *store().demo().findOrder(kReopened); }
+    // The counts of the last confirm's final cart, in its order.
+    QList<qint64> lastConfirmCounts() {
+        const auto sent = store().sent(kConfirmPath);
+        QList<qint64> counts;
+        if (sent.isEmpty()) return counts;
+        const Json body = bodyOf(sent.last());
+        if (!body[u"orderGoods"].isArray()) return counts;
+        for (const Json& g : body[u"orderGoods"].toArray()) counts << g[u"num"].toInt();
+        return counts;
+    }
+};
+
+TEST_F(ReverseCheckout, a_paid_order_is_reopened_a_cup_returned_a_tea_added_and_the_new_bill_paid_in_cash) {
+    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.accept"_s, u"CheckstandOrder.refund"_s,
+                               u"CheckstandOrder.reverseCheckout"_s, u"CheckstandPay.cashDrawer"_s});
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list"_s);
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), kReopened));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(terminal().waitText(kReopenedNo)) << shown().toStdString();
+    terminal().expectNotLoading(u"after the order's detail"_s);
+
+    // The reason is required; with it the settlement page opens on the paid lines.
+    terminal().tapText(u"反结账"_s);
+    OrderSettlementReverseDialog* dialog = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (dialog = terminal().findShown<OrderSettlementReverseDialog>()) != nullptr; },
+                                     u"the reverse checkout dialog"_s));
+    terminal().tap(dialog->footer()->confirmButton(), u"Confirm without a reason"_s);
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == u"请输入反结账原因"_s; }, u"the reason notice"_s));
+    terminal().type(dialog->field(), u"wrong dish"_s);
+    terminal().tap(dialog->footer()->confirmButton(), u"Confirm"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(kConfirmPath).isEmpty(); }, u"the first confirm"_s));
+    terminal().expectNotLoading(u"on the reverse checkout"_s);
+    EXPECT_EQ(bodyOf(store().sent(kConfirmPath).first())[u"reverseCheckoutOrderId"].toInt(), kReopened);
+
+    SettlementReverseGoodsLs* goods = nullptr;
+    SettlementReverseOrderInfo* bill = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        goods = terminal().findShown<SettlementReverseGoodsLs>();
+        bill = terminal().findShown<SettlementReverseOrderInfo>();
+        return goods && bill && goods->rowCount() == 1 && goods->returnButton()->isVisible();
+    }, u"the paid line, selected"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"多肉葡萄"_s));
+    EXPECT_TRUE(bill->refundBlock()->isVisible()) << "what was paid, before the refund";
+    terminal().screenshot(u"reverse_checkout_opened"_s);
+
+    // One of the two cups is returned: the next confirm keeps one.
+    terminal().tap(goods->returnButton(), u"Return"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return bill->returnPanel()->isVisible() && bill->returnPanel()->width() == 320; },
+                                     u"the return panel"_s));
+    EXPECT_EQ(bill->stepper()->value(), 1);
+    const qsizetype confirmsBefore = store().sent(kConfirmPath).size();
+    terminal().tap(bill->panelConfirm(), u"the return panel's Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kConfirmPath).size() > confirmsBefore; },
+                                     u"the confirm of the kept cup"_s));
+    terminal().expectNotLoading(u"after the return"_s);
+    EXPECT_EQ(lastConfirmCounts(), QList<qint64>{1});
+
+    // The refund: the back-end refuses it once; the dialog says so and stays.
+    injectFault(store(), "POST", kCancelPath, StoreFault::refusal);
+    terminal().tap(bill->refundButton(), u"Refund"_s);
+    SettlementReverseRefundDialog* refund = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (refund = terminal().findShown<SettlementReverseRefundDialog>()) != nullptr; },
+                                     u"the refund dialog"_s));
+    terminal().tap(refund->confirmButton(), u"the refund's Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kCancelPath).size() == 1; }, u"the refused refund"_s));
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"服务繁忙"_s); }, u"the refusal's notice"_s))
+        << terminal().toast().toStdString();
+    terminal().expectNotLoading(u"after the refused refund"_s);
+    ASSERT_EQ(terminal().findShown<SettlementReverseRefundDialog>(), refund) << "the dialog stays for another try";
+    EXPECT_EQ(reopened()[u"goods"].at(0)[u"refundTotal"].toInt(), 0);
+
+    terminal().tap(refund->confirmButton(), u"the refund's Confirm again"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<SettlementReverseRefundDialog>() == nullptr; },
+                                     u"the refund dialog closes"_s));
+    terminal().expectNotLoading(u"after the refund"_s);
+    const auto refunds = store().sent(kCancelPath);
+    ASSERT_EQ(refunds.size(), 2);
+    const Json step = bodyOf(refunds.last());
+    EXPECT_EQ(step[u"closeType"].toInt(), 10);
+    EXPECT_EQ(step[u"reverseCheckoutReason"].toString(), u"wrong dish"_s);
+    ASSERT_EQ(step[u"reverseCheckoutOrderGoods"].size(), 1u);
+    EXPECT_EQ(step[u"reverseCheckoutOrderGoods"].at(0)[u"orderGoodsId"].toInt(), kReopenedLine);
+    EXPECT_EQ(step[u"reverseCheckoutOrderGoods"].at(0)[u"num"].toInt(), 1);
+    EXPECT_EQ(reopened()[u"goods"].at(0)[u"refundTotal"].toInt(), 1);
+    EXPECT_DOUBLE_EQ(reopened()[u"refundPriceInfo"][u"refundPrice"].toReal(), 32.0) << "the payment went back";
+    EXPECT_TRUE(terminal().waitUntil([&] { return !bill->refundBlock()->isVisible(); }, u"the refund block goes"_s));
+
+    // A tea from the menu joins the kept cup.
+    const QString emptyPath = u"api/store/v1/assistant/cart/empty-cart"_s;
+    const qsizetype emptiesBefore = store().sent(emptyPath).size();
+    terminal().tap(goods->addButton(), u"Add"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    // The menu empties the cart for the added goods first (on the store
+    // too); a goods tapped before that is over would go with it.
+    CheckStandNotifier* sale = terminal().scope()->read(checkStandNotifierRiver);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(emptyPath).size() > emptiesBefore && !sale->cartGoodsEmptying; },
+                                     u"the emptied cart"_s));
+    terminal().expectNotLoading(u"on the menu for the reverse checkout"_s);
+    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }, kPatience))
+        << terminal().bagLines().join(u'\n').toStdString();
+    terminal().tapText(u"下单"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return lastConfirmCounts() == QList<qint64>{1, 1}; },
+                                     u"the confirm of the cup and the tea"_s));
+    terminal().expectNotLoading(u"with the tea added"_s);
+    ASSERT_TRUE(terminal().waitText(u"28"_s)) << shown().toStdString();
+    terminal().screenshot(u"reverse_checkout_to_pay"_s);
+
+    // The new bill paid in cash: the reopened order is closed as reversed.
+    terminal().tapText(u"现金支付"_s);
+    terminal().tapText(u"结算"_s);
+    terminal().expectNotLoading(u"after the cash payment"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return reopened()[u"state"].toInt() == -10; }, u"the reopened order closes"_s))
+        << shown().toStdString();
+    EXPECT_EQ(reopened()[u"closeType"].toInt(), 11);
+    const qint64 replacement = reopened()[u"reverseCheckoutNewOrderId"].toInt();
+    ASSERT_GT(replacement, 0);
+    const Json& paid = *store().demo().findOrder(replacement);
+    EXPECT_TRUE(paid[u"isPaid"].toBool());
+    EXPECT_DOUBLE_EQ(paid[u"goodsPrice"].toReal(), 28.0) << "16.00 for the kept cup, 12.00 for the tea";
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().route() != u"/settlement"_s; }, u"the settlement page closes"_s))
+        << terminal().route().toStdString();
+}
+
+}  // namespace
+}  // namespace kelo::scenario
