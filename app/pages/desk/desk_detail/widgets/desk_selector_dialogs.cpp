@@ -120,35 +120,53 @@ DeskPickTile::DeskPickTile(const AssistantDeskItem& desk, const DeskPickTileLook
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(4);
-    const QFont titleFont = KeloTheme::font(14, 700);
-    QLabel* title = keloLabel(keloWrapLines(titleFont, desk.title, kTileWidth - 20, 2).join(u'\n'), 14, 700,
-                              KeloColor::text, this);
-    title->setProperty("keloElides", true);
-    title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    column->addWidget(title);
+    titleLabel_ = keloLabel({}, 14, 700, KeloColor::text, this);
+    titleLabel_->setProperty("keloElides", true);
+    titleLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(titleLabel_);
     column->addStretch(1);
     auto* party = new QHBoxLayout;
     party->setSpacing(4);
     auto* user = new KeloIconView(KeloIcon::user, 14, KeloColor::secondaryText, this);
     user->setAttribute(Qt::WA_TransparentForMouseEvents);
     party->addWidget(user);
-    QLabel* count = keloLabel(desk.holdNum > 0 ? QString::number(desk.holdNum) : u"-"_s, 12, 400,
-                              KeloColor::secondaryText, this);
-    count->setAttribute(Qt::WA_TransparentForMouseEvents);
-    party->addWidget(count);
+    count_ = keloLabel({}, 12, 400, KeloColor::secondaryText, this);
+    count_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    party->addWidget(count_);
     party->addStretch(1);
-    if (look_.forbidden) {
-        auto* no = new KeloIconView(KeloIcon::removeCircle, 16, KeloColor::danger, this);
-        no->setObjectName(u"deskPickForbidden"_s);
-        no->setAttribute(Qt::WA_TransparentForMouseEvents);
-        party->addWidget(no);
-    } else if (!look_.mark.isEmpty()) {
-        QLabel* mark = keloLabel(look_.mark, 12, 400, look_.markColor, this);
-        mark->setObjectName(u"deskPickMark"_s);
-        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-        party->addWidget(mark);
-    }
+    forbidden_ = new KeloIconView(KeloIcon::removeCircle, 16, KeloColor::danger, this);
+    forbidden_->setObjectName(u"deskPickForbidden"_s);
+    forbidden_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    party->addWidget(forbidden_);
+    mark_ = keloLabel({}, 12, 400, look_.markColor, this);
+    mark_->setObjectName(u"deskPickMark"_s);
+    mark_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    party->addWidget(mark_);
     column->addLayout(party);
+    setDesk(desk, look);
+}
+
+// An area switch shows other desks on the tiles already there: making them
+// anew (five widgets each) was most of the switch.
+void DeskPickTile::setDesk(const AssistantDeskItem& desk, const DeskPickTileLook& look) {
+    deskId_ = desk.id;
+    if (titleLabel_->text().isEmpty() || desk.title != title_) {
+        title_ = desk.title;
+        titleLabel_->setText(keloWrapLines(KeloTheme::font(14, 700), title_, kTileWidth - 20, 2).join(u'\n'));
+    }
+    const QString count = desk.holdNum > 0 ? QString::number(desk.holdNum) : u"-"_s;
+    if (count_->text() != count) count_->setText(count);
+    forbidden_->setHidden(!look.forbidden);
+    if (mark_->text() != look.mark) mark_->setText(look.mark);
+    if (mark_->palette().color(QPalette::WindowText) != look.markColor) {
+        QPalette pal = mark_->palette();
+        pal.setColor(QPalette::WindowText, look.markColor);
+        mark_->setPalette(pal);
+    }
+    mark_->setHidden(look.forbidden || look.mark.isEmpty());
+    const bool repaint = look.border != look_.border || look.fill != look_.fill;
+    look_ = look;
+    if (repaint) update();
 }
 
 void DeskPickTile::paintEvent(QPaintEvent* event) {
@@ -245,15 +263,27 @@ void DeskPicker::rebuildAreas() {
 }
 
 void DeskPicker::rebuildTiles() {
-    for (DeskPickTile* tile : std::as_const(tiles_)) {
+    // The tiles there show the new list in place; only the count changes.
+    while (tiles_.size() > desks_.size()) {
+        DeskPickTile* tile = tiles_.takeLast();
         tileFlow_->removeWidget(tile);
         tile->deleteLater();
     }
-    tiles_.clear();
-    for (const AssistantDeskItem& desk : std::as_const(desks_)) {
+    for (qsizetype i = 0; i < desks_.size(); ++i) {
+        const AssistantDeskItem& desk = desks_[i];
+        if (i < tiles_.size()) {
+            tiles_[i]->setDesk(desk, look_(desk));
+            continue;
+        }
         auto* tile = new DeskPickTile(desk, look_(desk), tileBox_);
-        const AssistantDeskItem copy = desk;
-        connect(tile, &KeloTapArea::tapped, this, [this, copy] { emit tileTapped(copy); });
+        connect(tile, &KeloTapArea::tapped, this, [this, tile] {
+            // A tile shows the desk of its place; the signal gets a copy, as
+            // its handlers may load another list.
+            const qsizetype at = tiles_.indexOf(tile);
+            if (at < 0 || at >= desks_.size()) return;
+            const AssistantDeskItem desk = desks_[at];
+            emit tileTapped(desk);
+        });
         tileFlow_->addWidget(tile);
         tiles_ << tile;
     }

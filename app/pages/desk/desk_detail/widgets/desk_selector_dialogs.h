@@ -62,6 +62,8 @@ public:
     DeskPickTile(const AssistantDeskItem& desk, const DeskPickTileLook& look, QWidget* parent = nullptr);
     qint64 deskId() const { return deskId_; }
     const DeskPickTileLook& look() const { return look_; }
+    // Shows another desk or look in place.
+    void setDesk(const AssistantDeskItem& desk, const DeskPickTileLook& look);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,6 +71,11 @@ protected:
 private:
     qint64 deskId_;
     DeskPickTileLook look_;
+    QString title_;
+    QLabel* titleLabel_ = nullptr;
+    QLabel* count_ = nullptr;
+    QWidget* forbidden_ = nullptr;
+    QLabel* mark_ = nullptr;
 };
 
 // The two columns both dialogs share, with their loading.
