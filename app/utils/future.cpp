@@ -20,6 +20,16 @@ void runGuarded(const char* where, const std::function<void()>& fn) {
     }
 }
 
+void runGuardedCall(const char* where, void (*call)(void* context), void* context) {
+    try {
+        call(context);
+    } catch (const std::exception& e) {
+        qCCritical(lcFuture) << where << "continuation threw:" << e.what();
+    } catch (...) {
+        qCCritical(lcFuture) << where << "continuation threw an unknown exception";
+    }
+}
+
 void postToEventLoop(std::function<void()> fn) {
     auto* app = QCoreApplication::instance();
     if (!app) {

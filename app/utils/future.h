@@ -23,6 +23,9 @@ namespace kelo {
 
 namespace detail {
 void runGuarded(const char* where, const std::function<void()>& fn);
+// runGuarded for a call through a plain function pointer: a continuation
+// then compiles no std::function of its own for the guard.
+void runGuardedCall(const char* where, void (*call)(void* context), void* context);
 void postToEventLoop(std::function<void()> fn);
 }  // namespace detail
 
@@ -74,10 +77,19 @@ public:
     template <typename F>
     void then(QObject* receiver, F&& fn) const {
         QPointer<QObject> guard(receiver);
-        std::function<void(const T&)> f = std::forward<F>(fn);
-        p_.s_->next = [guard, f = std::move(f)](const T& v) {
+        // fn is kept as it is inside the one std::function the promise
+        // holds: each continuation compiled three std::function types before
+        // (fn's, the guard's and the call's), in every unit that calls then().
+        p_.s_->next = [guard, f = std::decay_t<F>(std::forward<F>(fn))](const T& v) mutable {
             if (!guard) return;
-            detail::runGuarded("Future::then", [&] { f(v); });
+            struct Call {
+                std::decay_t<F>* fn;
+                const T* value;
+            } call{&f, &v};
+            detail::runGuardedCall(
+                "Future::then",
+                [](void* c) { (void)std::invoke(*static_cast<Call*>(c)->fn, *static_cast<Call*>(c)->value); },
+                &call);
         };
         if (p_.s_->value) p_.schedule();
     }
@@ -87,8 +99,9 @@ public:
     template <typename F, typename R = std::invoke_result_t<F, const T&>>
     Future<R> map(F&& fn) const {
         Promise<R> out;
-        std::function<R(const T&)> f = std::forward<F>(fn);
-        p_.s_->next = [out, f = std::move(f)](const T& v) { out.resolve(f(v)); };
+        p_.s_->next = [out, f = std::decay_t<F>(std::forward<F>(fn))](const T& v) mutable {
+            out.resolve(std::invoke(f, v));
+        };
         if (p_.s_->value) p_.schedule();
         return out.future();
     }

@@ -12,6 +12,7 @@
 #include "request/kelo_env_config.h"
 #include "utils/decimal.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 
@@ -94,7 +95,21 @@ QList<GoodsCartStruct> DeskOrderCartLsRepo::discountMixToGoodsLs(CartListModel& 
         cart.oldSaleMeituanVerifySelectedCoupon.value_or(QList<AssistantSaleMeituanVerifyReqSelectedCouponInfo>{});
     const QList<AssistantCashierDiscountJoinGoods> itemDiscounts =
         cart.oldCashierDiscountJoinGoods.value_or(QList<AssistantCashierDiscountJoinGoods>{});
+    // The coupons and item discounts of each md5, in their order: matching
+    // every line against every list cost a cart of 1,000 lines 150,000 text
+    // comparisons.
+    QHash<QString, qsizetype> douyinOf;
+    for (qsizetype i = douyin.size() - 1; i >= 0; --i) douyinOf.insert(douyin[i].md5, i);
+    QHash<QString, qsizetype> meituanOf;
+    for (qsizetype i = meituan.size() - 1; i >= 0; --i) meituanOf.insert(meituan[i].md5, i);
+    QHash<QString, QList<qsizetype>> discountsOf;
+    for (qsizetype i = 0; i < itemDiscounts.size(); ++i) discountsOf[itemDiscounts[i].md5].append(i);
     QList<GoodsCartStruct> out;
+    out.reserve(cart.list.size() + itemDiscounts.size());
+    // A line or split left without units is not shown.
+    auto keep = [&out](GoodsCartStruct&& l) {
+        if (l.number >= 1) out.append(std::move(l));
+    };
     for (GoodsCartStruct line : cart.list) {
         const bool weighed = line.goodsType == 2;
         const double q = weighed ? line.weightValue : double(line.number);
@@ -106,27 +121,23 @@ QList<GoodsCartStruct> DeskOrderCartLsRepo::discountMixToGoodsLs(CartListModel& 
         double amount = mixMulti(line.unitPrice, q);
         line.realPrice = amount;
         bool covered = false;
-        for (const TiktokVerifySelectedCoupon& c : douyin) {
-            if (c.md5 != line.md5) continue;
-            line.tiktokCouponInfo = c;
+        if (const auto c = douyinOf.constFind(line.md5); c != douyinOf.constEnd()) {
+            line.tiktokCouponInfo = douyin[*c];
             line.unitPrice = self;
             line.thirdCouponDiscount = mixSubt(self, line.ingredientPrice);
             if (!hasMember) couponCorrection(cart, *line.thirdCouponDiscount);
             covered = true;
-            break;
         }
-        for (const AssistantSaleMeituanVerifyReqSelectedCouponInfo& c : meituan) {
-            if (c.md5 != line.md5) continue;
-            line.meituanCouponInfo = c;
+        if (const auto c = meituanOf.constFind(line.md5); c != meituanOf.constEnd()) {
+            line.meituanCouponInfo = meituan[*c];
             line.unitPrice = self;
             const double a = mixDiv(line.ingredientPrice, double(line.number));
             line.thirdCouponDiscount = mixMulti(mixSubt(self, a), q);
             if (!hasMember) couponCorrection(cart, *line.thirdCouponDiscount);
             covered = true;
-            break;
         }
-        for (const AssistantCashierDiscountJoinGoods& d : itemDiscounts) {
-            if (d.md5 != line.md5) continue;
+        for (const qsizetype k : discountsOf.value(line.md5)) {
+            const AssistantCashierDiscountJoinGoods& d = itemDiscounts[k];
             if (weighed) line.weightValue = Decimal::subt(cartFinite(line.weightValue), double(d.goodsNum));
             else line.number -= d.goodsNum;
             GoodsCartStruct split = line;
@@ -138,7 +149,7 @@ QList<GoodsCartStruct> DeskOrderCartLsRepo::discountMixToGoodsLs(CartListModel& 
             split.totalPrice = h;
             split.realPrice = h;
             split.cashDiscountPrice = KeloMenuDatabase::goodsCashDiscountPriceCalc({d}, split.unitPrice);
-            out.append(std::move(split));
+            keep(std::move(split));
             amount = mixAdd(mixSubt(amount, h), mixMulti(mixSubt(self, line.unitPrice), double(d.goodsNum)));
         }
         if (!covered) {
@@ -163,9 +174,8 @@ QList<GoodsCartStruct> DeskOrderCartLsRepo::discountMixToGoodsLs(CartListModel& 
         line.realPrice = amount;
         if (line.goodsId == -100)
             line.goodsThumb = KeloEnvConfig::releaseConfig().attachBase + u"/tea/images/sam_default/default.goods_thumb.png";
-        out.append(std::move(line));
+        keep(std::move(line));
     }
-    out.removeIf([](const GoodsCartStruct& l) { return l.number < 1; });
     return out;
 }
 

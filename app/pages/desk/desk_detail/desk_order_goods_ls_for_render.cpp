@@ -37,7 +37,9 @@ QString DeskOrderGoodsLsForRender::mergeKey(const GoodsCartStruct& line) {
 
 QList<GoodsCartStruct> DeskOrderGoodsLsForRender::mergeByDiscount(const QList<GoodsCartStruct>& lines) {
     QList<GoodsCartStruct> rows;
+    rows.reserve(lines.size());
     QHash<QString, qsizetype> rowOf;
+    rowOf.reserve(lines.size());
     for (const GoodsCartStruct& line : lines) {
         const QString key = mergeKey(line);
         const auto found = rowOf.constFind(key);

@@ -101,14 +101,20 @@ QList<FilterSubTabOpt> groupOptions(const QList<GoodsSpecListStruct>& groups) {
 }
 
 QList<GoodsSpecListStruct> valuesOf(const QList<GoodsSpecListStruct>& groups, qint64 groupId, qint64 filter) {
-    QList<GoodsSpecListStruct> out;
-    for (const GoodsSpecListStruct& g : groups)
-        if (g.id == groupId) {
-            out = g.children.value_or(QList<GoodsSpecListStruct>{});
-            break;
-        }
-    if (filter != -1) out.removeIf([filter](const GoodsSpecListStruct& v) { return qint64(v.saleStatus) != filter; });
-    return out;
+    for (const GoodsSpecListStruct& g : groups) {
+        if (g.id != groupId) continue;
+        if (!g.children) return {};
+        // Unfiltered, the list shares the group's; filtered, only the values
+        // kept are copied (removing from a copy of the group's list first
+        // copied all of them, 5,000 in a large group, on every filter change).
+        if (filter == -1) return *g.children;
+        QList<GoodsSpecListStruct> out;
+        out.reserve(g.children->size());
+        for (const GoodsSpecListStruct& v : *g.children)
+            if (qint64(v.saleStatus) == filter) out.push_back(v);
+        return out;
+    }
+    return {};
 }
 
 QString messageOf(const BaseApiModel& r) { return r.msg; }

@@ -14,7 +14,6 @@
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_flow_layout.h"
 #include "widgets/common/kelo_icon_glyph.h"
-#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -121,17 +120,17 @@ DeskPickTile::DeskPickTile(const AssistantDeskItem& desk, const DeskPickTileLook
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(4);
-    title_ = keloLabel(QString(), 14, 700, KeloColor::text, this);
-    title_->setProperty("keloElides", true);
-    title_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    column->addWidget(title_);
+    titleLabel_ = keloLabel({}, 14, 700, KeloColor::text, this);
+    titleLabel_->setProperty("keloElides", true);
+    titleLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(titleLabel_);
     column->addStretch(1);
     auto* party = new QHBoxLayout;
     party->setSpacing(4);
     auto* user = new KeloIconView(KeloIcon::user, 14, KeloColor::secondaryText, this);
     user->setAttribute(Qt::WA_TransparentForMouseEvents);
     party->addWidget(user);
-    count_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
+    count_ = keloLabel({}, 12, 400, KeloColor::secondaryText, this);
     count_->setAttribute(Qt::WA_TransparentForMouseEvents);
     party->addWidget(count_);
     party->addStretch(1);
@@ -139,26 +138,35 @@ DeskPickTile::DeskPickTile(const AssistantDeskItem& desk, const DeskPickTileLook
     forbidden_->setObjectName(u"deskPickForbidden"_s);
     forbidden_->setAttribute(Qt::WA_TransparentForMouseEvents);
     party->addWidget(forbidden_);
-    mark_ = keloLabel(QString(), 12, 400, KeloColor::text, this);
+    mark_ = keloLabel({}, 12, 400, look_.markColor, this);
     mark_->setObjectName(u"deskPickMark"_s);
     mark_->setAttribute(Qt::WA_TransparentForMouseEvents);
     party->addWidget(mark_);
     column->addLayout(party);
-    show(desk, look);
+    setDesk(desk, look);
 }
 
-void DeskPickTile::show(const AssistantDeskItem& desk, const DeskPickTileLook& look) {
+// An area switch shows other desks on the tiles already there: making them
+// anew (five widgets each) was most of the switch.
+void DeskPickTile::setDesk(const AssistantDeskItem& desk, const DeskPickTileLook& look) {
+    deskId_ = desk.id;
+    if (titleLabel_->text().isEmpty() || desk.title != title_) {
+        title_ = desk.title;
+        titleLabel_->setText(keloWrapLines(KeloTheme::font(14, 700), title_, kTileWidth - 20, 2).join(u'\n'));
+    }
+    const QString count = desk.holdNum > 0 ? QString::number(desk.holdNum) : u"-"_s;
+    if (count_->text() != count) count_->setText(count);
+    forbidden_->setHidden(!look.forbidden);
+    if (mark_->text() != look.mark) mark_->setText(look.mark);
+    if (mark_->palette().color(QPalette::WindowText) != look.markColor) {
+        QPalette pal = mark_->palette();
+        pal.setColor(QPalette::WindowText, look.markColor);
+        mark_->setPalette(pal);
+    }
+    mark_->setHidden(look.forbidden || look.mark.isEmpty());
+    const bool repaint = look.border != look_.border || look.fill != look_.fill;
     look_ = look;
-    title_->setText(keloWrapLines(title_->font(), desk.title, kTileWidth - 20, 2).join(u'\n'));
-    count_->setText(desk.holdNum > 0 ? QString::number(desk.holdNum) : u"-"_s);
-    // Hidden ones are left out of the row, as when they were never made.
-    forbidden_->setVisible(look_.forbidden);
-    mark_->setVisible(!look_.forbidden && !look_.mark.isEmpty());
-    mark_->setText(look_.mark);
-    QPalette pal = mark_->palette();
-    pal.setColor(QPalette::WindowText, look_.markColor);
-    mark_->setPalette(pal);
-    update();
+    if (repaint) update();
 }
 
 void DeskPickTile::paintEvent(QPaintEvent* event) {
@@ -187,7 +195,6 @@ DeskPicker::DeskPicker(qint64 limitAreaState, Look look, QWidget* parent)
     tileBox_->setObjectName(u"deskPickTiles"_s);
     tileFlow_ = new KeloFlowLayout(tileBox_, kTileGap, kTileGap);
     tileFlow_->setContentsMargins(16, 8, 16, 8);
-    tiles_ = new KeloKeyedChildren(tileFlow_, this);
     row->addWidget(deskDialogScroll(tileBox_, this), 1);
 }
 
@@ -256,35 +263,36 @@ void DeskPicker::rebuildAreas() {
 }
 
 void DeskPicker::rebuildTiles() {
-    QStringList keys;
-    keys.reserve(desks_.size());
-    for (const AssistantDeskItem& desk : std::as_const(desks_)) keys << QString::number(desk.id);
-    tiles_->update(
-        keys,
-        [this](int i) -> QWidget* {
-            auto* tile = new DeskPickTile(desks_[i], look_(desks_[i]), tileBox_);
-            const qint64 id = desks_[i].id;
-            // The tap hands over the table as listed now, not as it was when the tile was made.
-            connect(tile, &KeloTapArea::tapped, this, [this, id] {
-                for (const AssistantDeskItem& desk : std::as_const(desks_)) {
-                    if (desk.id != id) continue;
-                    emit tileTapped(desk);
-                    return;
-                }
-            });
-            return tile;
-        },
-        [this](QWidget* w, int i) { static_cast<DeskPickTile*>(w)->show(desks_[i], look_(desks_[i])); });
-}
-
-QList<DeskPickTile*> DeskPicker::tiles() const {
-    QList<DeskPickTile*> all;
-    for (QWidget* w : tiles_->children()) all << static_cast<DeskPickTile*>(w);
-    return all;
+    // The tiles there show the new list in place; only the count changes.
+    while (tiles_.size() > desks_.size()) {
+        DeskPickTile* tile = tiles_.takeLast();
+        tileFlow_->removeWidget(tile);
+        tile->deleteLater();
+    }
+    for (qsizetype i = 0; i < desks_.size(); ++i) {
+        const AssistantDeskItem& desk = desks_[i];
+        if (i < tiles_.size()) {
+            tiles_[i]->setDesk(desk, look_(desk));
+            continue;
+        }
+        auto* tile = new DeskPickTile(desk, look_(desk), tileBox_);
+        connect(tile, &KeloTapArea::tapped, this, [this, tile] {
+            // A tile shows the desk of its place; the signal gets a copy, as
+            // its handlers may load another list.
+            const qsizetype at = tiles_.indexOf(tile);
+            if (at < 0 || at >= desks_.size()) return;
+            const AssistantDeskItem desk = desks_[at];
+            emit tileTapped(desk);
+        });
+        tileFlow_->addWidget(tile);
+        tiles_ << tile;
+    }
 }
 
 DeskPickTile* DeskPicker::tileOf(qint64 deskId) const {
-    return static_cast<DeskPickTile*>(tiles_->child(QString::number(deskId)));
+    for (DeskPickTile* t : tiles_)
+        if (t->deskId() == deskId) return t;
+    return nullptr;
 }
 
 DeskDoubleSelectorDialog::DeskDoubleSelectorDialog(const QString& operationType, qint64 deskId, qint64 limitAreaState,

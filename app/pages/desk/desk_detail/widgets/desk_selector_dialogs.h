@@ -29,7 +29,6 @@ namespace kelo {
 
 class KeloCheckbox;
 class KeloFlowLayout;
-class KeloKeyedChildren;
 
 // One row of the area column.
 class DeskAreaRow : public KeloTapArea {
@@ -63,9 +62,8 @@ public:
     DeskPickTile(const AssistantDeskItem& desk, const DeskPickTileLook& look, QWidget* parent = nullptr);
     qint64 deskId() const { return deskId_; }
     const DeskPickTileLook& look() const { return look_; }
-    // The same table's new name, party and look, drawn again in place (a
-    // tap under way on the tile ends as a tap).
-    void show(const AssistantDeskItem& desk, const DeskPickTileLook& look);
+    // Shows another desk or look in place.
+    void setDesk(const AssistantDeskItem& desk, const DeskPickTileLook& look);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -73,10 +71,11 @@ protected:
 private:
     qint64 deskId_;
     DeskPickTileLook look_;
-    QLabel* title_;
-    QLabel* count_;
-    QWidget* forbidden_;
-    QLabel* mark_;
+    QString title_;
+    QLabel* titleLabel_ = nullptr;
+    QLabel* count_ = nullptr;
+    QWidget* forbidden_ = nullptr;
+    QLabel* mark_ = nullptr;
 };
 
 // The two columns both dialogs share, with their loading.
@@ -93,10 +92,9 @@ public:
     const QList<AssistantDeskItem>& desks() const { return desks_; }
     const QList<AssistantAreaItem>& areas() const { return areas_; }
     QList<DeskAreaRow*> areaRows() const { return areaRows_; }
-    QList<DeskPickTile*> tiles() const;
+    QList<DeskPickTile*> tiles() const { return tiles_; }
     DeskPickTile* tileOf(qint64 deskId) const;
-    // Shows the tiles of the list with their current looks: a table's tile
-    // stays and is drawn again, only new tables get one.
+    // Redraws the tiles with their current looks.
     void rebuildTiles();
     // Marks applied to every list as it arrives (the selector's forbid marks,
     // the move dialog's source).
@@ -116,7 +114,7 @@ private:
     QList<AssistantDeskItem> desks_;
     QList<AssistantAreaItem> areas_;
     QList<DeskAreaRow*> areaRows_;
-    KeloKeyedChildren* tiles_;
+    QList<DeskPickTile*> tiles_;
     QVBoxLayout* areaColumn_;
     QWidget* tileBox_;
     KeloFlowLayout* tileFlow_;

@@ -542,8 +542,11 @@ void GoodsOptionValues::rebuild() {
     if (ProviderScope* scope = ProviderScope::of(this))
         permitted_ = scope->read(accountPermRpProvider)->has(u"CheckstandGoodsSell.attribute"_s);
     const auto& list = kind_ == u"spec" ? goods_->currentSpecs : goods_->currentAttrs;
-    QList<QVariantMap> rows;
-    for (int i = 0; i < list.size(); ++i) rows.push_back({{kIndex, i}});
+    // A row holds only its place in the list, so the rows already shown are
+    // kept as they are (shared, not made again) and only the count changes.
+    QList<QVariantMap> rows = model_->rows();
+    if (rows.size() > list.size()) rows.resize(list.size());
+    for (qsizetype i = rows.size(); i < list.size(); ++i) rows.push_back({{kIndex, int(i)}});
     model_->setRows(std::move(rows));
     table_->setVisible(!list.isEmpty());
     noData_->setVisible(list.isEmpty());
