@@ -24,6 +24,9 @@ void tellNothingToPop(KeloRouteStack* stack) {
 void KeloNavigator::pop(const QWidget* context, const QVariant& result) {
     KeloRouteStack* stack = KeloRouteStack::of(context);
     if (!stack) return;
+    // A dialog closing itself once its answer is in closes itself, not the
+    // notice or dialog that came up over it meanwhile.
+    if (stack->closeCoveredDialogOf(context, result)) return;
     if (stack->canPop())
         stack->pop(result);
     else

@@ -2,7 +2,8 @@
 // Closing routes from anywhere. Every dialog of the kit closes through here.
 //
 //   KeloNavigator::pop(this, 1);        // from a widget: closes the top route of
-//                                       // the stack that shows it, with 1
+//                                       // the stack that shows it, with 1 (from
+//                                       // a dialog another route covers: that dialog)
 //   KeloNavigator::popAnywhere();       // from a service or timer: through the
 //                                       // application's navigator
 //

@@ -336,6 +336,16 @@ bool KeloRouteStack::removeRouteOf(const QWidget* w, const QVariant& result) {
     return false;
 }
 
+bool KeloRouteStack::closeCoveredDialogOf(const QWidget* w, const QVariant& result) {
+    for (auto it = routes_.begin(); it != routes_.end(); ++it) {
+        const QWidget* s = it->surface;
+        if (!s || !(s == w || s->isAncestorOf(w))) continue;
+        if (!it->dialog || std::next(it) == routes_.end()) return false;
+        return removeRouteOf(w, result);
+    }
+    return false;
+}
+
 int KeloRouteStack::dialogCount() const {
     return int(std::count_if(routes_.begin(), routes_.end(), [](const Route& r) { return r.dialog; }));
 }

@@ -97,6 +97,10 @@ public:
     bool pop(const QVariant& result = {});
     // Closes the route that holds `w` (and only it) with `result`.
     bool removeRouteOf(const QWidget* w, const QVariant& result = {});
+    // Closes the dialog that holds `w` when another route is over it (a
+    // notice or a second dialog opened while its answer was out); false,
+    // changing nothing, when `w` is in the top route or on a page.
+    bool closeCoveredDialogOf(const QWidget* w, const QVariant& result = {});
 
     int routeCount() const { return int(routes_.size()); }
     int dialogCount() const;

@@ -15,6 +15,7 @@
 #include "widgets/business/global_menu.h"
 #include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_panel_transition.h"
@@ -75,12 +76,19 @@ public:
         // The text is a label of its own, so it reads as the tile's text.
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(20, 0, 0, 0);
-        auto* label = keloLabel(text, 16, current ? 600 : 400, KeloColor::text, this);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(label);
+        label_ = keloLabel(text, 16, current ? 600 : 400, KeloColor::text, this);
+        label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(label_);
     }
     QString text() const { return text_; }
+    void show(const QString& text, bool current) {
+        text_ = text;
+        current_ = current;
+        label_->setText(text);
+        label_->setFont(KeloTheme::font(16, current ? 600 : 400));
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -93,6 +101,7 @@ protected:
 private:
     QString text_;
     bool current_;
+    QLabel* label_;
 };
 
 }  // namespace
@@ -132,11 +141,7 @@ void GoodsSideTab::place(const QList<QString>& subTabs, QWidget* view, bool with
         column_->addLayout(row, 1);
         if (goods_) connect(goods_, &Notifier::changed, this, &GoodsSideTab::refreshSide);
     } else if (header_) {
-        // The header marks the new sub-tab.
-        auto* fresh = new GoodsSubTabHeader(subTabs, subTab_, [this](int i) { chooseSubTab(i); }, this);
-        column_->replaceWidget(header_, fresh);
-        header_->deleteLater();
-        header_ = fresh;
+        header_->show(subTabs, subTab_);
     }
     QWidget* old = view_;
     view_ = view;
@@ -419,60 +424,65 @@ GoodsSetting::GoodsSetting(QWidget* parent) : QWidget(parent) {
 void GoodsSetting::rebuild() {
     StorePermsRp* perms = permsOf(this);
     const StorePermModel model = perms ? perms->state() : StorePermsRp::initialPerm();
-    for (KeloTapArea* c : choices_) {
-        c->hide();
-        c->deleteLater();
-    }
-    choices_.clear();
-    while (QLayoutItem* item = choiceRow_->takeAt(0)) delete item;
     const auto& s = t().goods.settingsPage;
-    for (const auto& [text, type] : {std::pair{s.systemDefault, qint64(0)}, std::pair{s.custom, qint64(1)}}) {
-        auto* choice = new KeloTapArea(this);
-        choice->setObjectName(type == 0 ? u"goodsSyncSystem"_s : u"goodsSyncCustom"_s);
-        auto* line = new QHBoxLayout(choice);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
-        line->addWidget(new KeloRadioCircle(model.channelGoodsDataType == type, std::nullopt, choice));
-        line->addWidget(keloLabel(text, 14, 400, KeloColor::text, choice));
-        connect(choice, &KeloTapArea::tapped, this, [this, type] { type == 0 ? chooseSystem() : chooseCustom(); });
-        choiceRow_->addWidget(choice);
-        choices_ << choice;
-    }
-    for (QWidget* r : rows_) {
-        r->hide();
-        r->deleteLater();
-    }
-    rows_.clear();
-    while (QLayoutItem* item = list_->takeAt(0)) delete item;
+    // The custom choice switches each item; the system default only shows them.
     const bool editable = model.channelGoodsDataType == 1;
     const QList<qint64>& effective = model.channelGoodsDataType == 0 ? model.systemChannelGoodsData : model.channelGoodsData;
-    for (const SyncItem& item : syncItems()) {
-        auto* row = new QWidget(list_->parentWidget());
-        row->setObjectName(u"goodsSyncItem"_s + QString::number(item.value));
-        row->setFixedHeight(62);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(20, 0, 20, 0);
-        line->setSpacing(0);
-        auto* name = keloLabel(item.name, 14, 400, KeloColor::text, row);
-        name->setFixedWidth(96);
-        line->addWidget(name);
-        auto* desc = keloLabel(item.desc, 14, 400, KeloColor::secondaryText, row);
-        desc->setWordWrap(true);
-        line->addWidget(desc, 1);
-        const bool open = effective.contains(item.value);
-        if (editable) {
-            auto* sw = new KeloSwitch({.value = open, .alignment = Qt::AlignRight | Qt::AlignVCenter}, row);
+    // Made once; an answer sets the choice and the switches in place, so a
+    // switch just tapped stays under the finger and the list keeps its place.
+    if (choices_.isEmpty()) {
+        for (const auto& [text, type] : {std::pair{s.systemDefault, qint64(0)}, std::pair{s.custom, qint64(1)}}) {
+            auto* choice = new KeloTapArea(this);
+            choice->setObjectName(type == 0 ? u"goodsSyncSystem"_s : u"goodsSyncCustom"_s);
+            auto* line = new QHBoxLayout(choice);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(8);
+            line->addWidget(new KeloRadioCircle(false, std::nullopt, choice));
+            line->addWidget(keloLabel(text, 14, 400, KeloColor::text, choice));
+            connect(choice, &KeloTapArea::tapped, this, [this, type] { type == 0 ? chooseSystem() : chooseCustom(); });
+            choiceRow_->addWidget(choice);
+            choices_ << choice;
+        }
+        for (const SyncItem& item : syncItems()) {
+            auto* row = new QWidget(list_->parentWidget());
+            row->setObjectName(u"goodsSyncItem"_s + QString::number(item.value));
+            row->setProperty("syncValue", item.value);
+            row->setFixedHeight(62);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(20, 0, 20, 0);
+            line->setSpacing(0);
+            auto* name = keloLabel(item.name, 14, 400, KeloColor::text, row);
+            name->setFixedWidth(96);
+            line->addWidget(name);
+            auto* desc = keloLabel(item.desc, 14, 400, KeloColor::secondaryText, row);
+            desc->setWordWrap(true);
+            line->addWidget(desc, 1);
+            auto* sw = new KeloSwitch({.value = effective.contains(item.value), .alignment = Qt::AlignRight | Qt::AlignVCenter}, row);
             sw->setObjectName(u"goodsSyncSwitch"_s);
             connect(sw, &KeloSwitch::changed, this, [this, value = item.value](bool on) { setItem(value, on); });
             line->addWidget(sw);
-        } else {
-            line->addWidget(keloLabel(open ? s.switchOn : s.switchOff, 14, 400,
-                                      open ? KeloColor::finished : KeloColor::danger, row));
+            auto* state = keloLabel(QString(), 14, 400, KeloColor::text, row);
+            state->setObjectName(u"goodsSyncState"_s);
+            line->addWidget(state);
+            list_->addWidget(row);
+            rows_ << row;
         }
-        list_->addWidget(row);
-        rows_ << row;
+        list_->addStretch(1);
     }
-    list_->addStretch(1);
+    for (int i = 0; i < choices_.size(); ++i)
+        if (auto* circle = choices_[i]->findChild<KeloRadioCircle*>()) circle->setSelected(model.channelGoodsDataType == i);
+    for (QWidget* row : std::as_const(rows_)) {
+        const bool open = effective.contains(row->property("syncValue").toLongLong());
+        auto* sw = row->findChild<KeloSwitch*>(u"goodsSyncSwitch"_s);
+        auto* state = row->findChild<QLabel*>(u"goodsSyncState"_s);
+        sw->setVisible(editable);
+        if (sw->value() != open) sw->setValue(open);
+        state->setVisible(!editable);
+        state->setText(open ? s.switchOn : s.switchOff);
+        QPalette pal = state->palette();
+        pal.setColor(QPalette::WindowText, open ? KeloColor::finished : KeloColor::danger);
+        state->setPalette(pal);
+    }
 }
 
 void GoodsSetting::chooseSystem() {
@@ -542,6 +552,7 @@ GoodsManageContainer::GoodsManageContainer(QWidget* parent) : QWidget(parent) {
     leftColumn->addSpacing(12);
     tabColumn_ = new QVBoxLayout;
     tabColumn_->setSpacing(4);
+    entries_ = new KeloKeyedChildren(tabColumn_, this);
     leftColumn->addLayout(tabColumn_);
     leftColumn->addStretch(1);
     row->addWidget(left);
@@ -572,13 +583,6 @@ GoodsManageContainer::GoodsManageContainer(QWidget* parent) : QWidget(parent) {
 }
 
 void GoodsManageContainer::rebuildTabs() {
-    for (KeloTapArea* e : entries_) {
-        e->hide();
-        e->deleteLater();
-    }
-    entries_.clear();
-    shownTabs_.clear();
-    while (QLayoutItem* item = tabColumn_->takeAt(0)) delete item;
     ProviderScope* scope = ProviderScope::of(this);
     const bool brand = scope && scope->read(storePermsRpProvider)->state().manageBrandGoods.value_or(false);
     const bool setting = scope && scope->read(accountPermRpProvider)->has(u"CheckstandGoodsSetting.manage"_s);
@@ -589,14 +593,34 @@ void GoodsManageContainer::rebuildTabs() {
                                                               {GoodsPageTab::brand, tabs.brand, brand},
                                                               {GoodsPageTab::booking, tabs.booking, true},
                                                               {GoodsPageTab::setting, tabs.setting, setting}};
-    for (const auto& [tab, text, shown] : all) {
-        if (!shown) continue;
-        auto* tile = new GoodsMainTabTile(text, tab == current_, this);
-        connect(tile, &KeloTapArea::tapped, this, [this, tab] { chooseTab(tab); });
-        tabColumn_->addWidget(tile);
-        entries_ << tile;
-        shownTabs_ << tab;
-    }
+    QList<std::pair<GoodsPageTab, QString>> shown;
+    QStringList keys;
+    for (const auto& [tab, text, on] : all)
+        if (on) {
+            shown.append({tab, text});
+            keys << QString::number(int(tab));
+        }
+    // A tap on a tab or a permission answer marks the tiles in place: the
+    // tile under the finger stays.
+    entries_->update(
+        keys,
+        [this, &shown](int i) -> QWidget* {
+            const GoodsPageTab tab = shown[i].first;
+            auto* tile = new GoodsMainTabTile(shown[i].second, tab == current_, this);
+            connect(tile, &KeloTapArea::tapped, this, [this, tab] { chooseTab(tab); });
+            return tile;
+        },
+        [this, &shown](QWidget* w, int i) {
+            static_cast<GoodsMainTabTile*>(w)->show(shown[i].second, shown[i].first == current_);
+        });
+    shownTabs_.clear();
+    for (const auto& entry : std::as_const(shown)) shownTabs_ << entry.first;
+}
+
+QList<KeloTapArea*> GoodsManageContainer::entries() const {
+    QList<KeloTapArea*> all;
+    for (QWidget* w : entries_->children()) all << static_cast<KeloTapArea*>(w);
+    return all;
 }
 
 QWidget* GoodsManageContainer::makeView(GoodsPageTab tab) {

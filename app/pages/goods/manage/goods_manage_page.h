@@ -27,6 +27,7 @@ class CategoryTab;
 class GoodsNotifier;
 class GoodsSubTabHeader;
 class KeloScaffold;
+class KeloKeyedChildren;
 class KeloTapArea;
 
 enum class GoodsPageTab { sellOff, sale, store, brand, booking, setting };
@@ -138,7 +139,7 @@ public:
     GoodsPageTab current() const { return current_; }
     QWidget* view() const { return view_; }
     // The tab column's entries as shown, and the tab of each.
-    QList<KeloTapArea*> entries() const { return entries_; }
+    QList<KeloTapArea*> entries() const;
     QList<GoodsPageTab> shownTabs() const { return shownTabs_; }
     void chooseTab(GoodsPageTab tab);
     void rebuildTabs();
@@ -149,7 +150,7 @@ private:
     QPointer<GoodsNotifier> goods_;
     GoodsPageTab current_ = GoodsPageTab::sellOff;
     QVBoxLayout* tabColumn_ = nullptr;
-    QList<KeloTapArea*> entries_;
+    KeloKeyedChildren* entries_ = nullptr;
     QList<GoodsPageTab> shownTabs_;
     QStackedWidget* stack_ = nullptr;
     QWidget* view_ = nullptr;

@@ -61,7 +61,7 @@ TEST_F(RouteStackTest, pages_and_dialogs_pop_in_order_with_their_results) {
     EXPECT_TRUE(orders->isVisible());                       // the page shows under its dialogs
     EXPECT_EQ(stack_->topRoute(), d2);
 
-    KeloNavigator::pop(d1, 1);  // the top route of d1's stack goes: that is d2
+    KeloNavigator::pop(d2, 1);  // the top route of d2's stack goes: d2 itself
     ASSERT_TRUE(test::waitFor([&] { return r2->has_value(); }));
     EXPECT_EQ(**r2, QVariant(1));
     EXPECT_FALSE(r1->has_value());
@@ -70,6 +70,23 @@ TEST_F(RouteStackTest, pages_and_dialogs_pop_in_order_with_their_results) {
     stack_->pop();
     ASSERT_TRUE(test::waitFor([&] { return r1->has_value(); }));
     EXPECT_FALSE((*r1)->isValid());
+
+    // A dialog that closes itself once its answer is in, while a notice came
+    // up over it, closes itself: the notice stays for the cashier to read.
+    auto* asking = new QLabel("asking");
+    auto* notice = new QLabel("notice");
+    auto asked = watch(stack_->pushDialog(asking));
+    auto noticed = watch(stack_->pushDialog(notice));
+    KeloNavigator::pop(asking, 7);
+    ASSERT_TRUE(test::waitFor([&] { return asked->has_value(); }));
+    EXPECT_EQ(**asked, QVariant(7));
+    EXPECT_FALSE(noticed->has_value());
+    EXPECT_EQ(stack_->topRoute(), notice);
+    // From a page the top route goes, as a back step does.
+    KeloNavigator::pop(orders, 8);
+    ASSERT_TRUE(test::waitFor([&] { return noticed->has_value(); }));
+    EXPECT_EQ(**noticed, QVariant(8));
+    EXPECT_EQ(stack_->topRoute(), orders);
 
     stack_->pop("done");
     ASSERT_TRUE(test::waitFor([&] { return pageResult->has_value(); }));

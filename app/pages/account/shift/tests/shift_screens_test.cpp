@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <functional>
 #include <QScrollArea>
+#include <QScroller>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QWheelEvent>
@@ -249,19 +250,34 @@ TEST_F(ShiftScreensTest, the_collection_table_scrolls_to_its_last_columns_whole_
     ASSERT_TRUE(test::waitFor([&] { return request()->state().handoverRecordsId == 5001; }));
     for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
         LocaleSettings::instance().setLocale(locale);
-        test::spin(200ms);
-        auto* table = page->findChild<HandoverCollectionComposition*>();
-        ASSERT_NE(table, nullptr) << suffix;
-        auto* area = table->findChild<QAbstractScrollArea*>();
-        ASSERT_NE(area, nullptr) << suffix;
+        const auto& c = t().account.handover.collectionTable;
+        // The table of this language, laid out (one of the other language
+        // may still be waiting for its deletion).
+        HandoverCollectionComposition* table = nullptr;
+        QAbstractScrollArea* area = nullptr;
+        ASSERT_TRUE(test::waitFor([&] {
+            test::flushDeletes();
+            table = page->findChild<HandoverCollectionComposition*>();
+            area = table ? table->findChild<QAbstractScrollArea*>() : nullptr;
+            if (!area || area->horizontalScrollBar()->maximum() <= 0) return false;
+            for (KeloParagraph* p : table->findChildren<KeloParagraph*>())
+                if (p->text() == c.memberCardIncome) return true;
+            return false;
+        })) << suffix << ": the table, wider than the page, scrolls";
         QScrollBar* bar = area->horizontalScrollBar();
-        ASSERT_GT(bar->maximum(), 0) << suffix << ": wider than the page, the table scrolls";
+        // Every fling and bounce of the last language's drags is over (the
+        // page's own scrolling too, or it takes the next drag).
+        ASSERT_TRUE(test::waitFor([&] {
+            for (QAbstractScrollArea* a : page->findChildren<QAbstractScrollArea*>())
+                if (QScroller::hasScroller(a->viewport()) && QScroller::scroller(a->viewport())->state() != QScroller::Inactive)
+                    return false;
+            return true;
+        })) << suffix;
         // A drag to the left over the rows brings the last columns in.
         for (int i = 0; i < 4 && bar->value() < bar->maximum(); ++i)
             test::drag(area->viewport(), QPoint(700, 60), QPoint(100, 60));
         ASSERT_TRUE(test::waitFor([&] { return bar->value() == bar->maximum(); })) << suffix << ": " << bar->value();
         const QRect shown(area->viewport()->mapTo(page, QPoint()), area->viewport()->size());
-        const auto& c = t().account.handover.collectionTable;
         for (const QString& title : {c.storedIncome, c.memberCardIncome}) {
             KeloParagraph* cell = nullptr;
             for (KeloParagraph* p : table->findChildren<KeloParagraph*>())

@@ -14,6 +14,7 @@
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_flow_layout.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -120,35 +121,44 @@ DeskPickTile::DeskPickTile(const AssistantDeskItem& desk, const DeskPickTileLook
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(4);
-    const QFont titleFont = KeloTheme::font(14, 700);
-    QLabel* title = keloLabel(keloWrapLines(titleFont, desk.title, kTileWidth - 20, 2).join(u'\n'), 14, 700,
-                              KeloColor::text, this);
-    title->setProperty("keloElides", true);
-    title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    column->addWidget(title);
+    title_ = keloLabel(QString(), 14, 700, KeloColor::text, this);
+    title_->setProperty("keloElides", true);
+    title_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(title_);
     column->addStretch(1);
     auto* party = new QHBoxLayout;
     party->setSpacing(4);
     auto* user = new KeloIconView(KeloIcon::user, 14, KeloColor::secondaryText, this);
     user->setAttribute(Qt::WA_TransparentForMouseEvents);
     party->addWidget(user);
-    QLabel* count = keloLabel(desk.holdNum > 0 ? QString::number(desk.holdNum) : u"-"_s, 12, 400,
-                              KeloColor::secondaryText, this);
-    count->setAttribute(Qt::WA_TransparentForMouseEvents);
-    party->addWidget(count);
+    count_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
+    count_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    party->addWidget(count_);
     party->addStretch(1);
-    if (look_.forbidden) {
-        auto* no = new KeloIconView(KeloIcon::removeCircle, 16, KeloColor::danger, this);
-        no->setObjectName(u"deskPickForbidden"_s);
-        no->setAttribute(Qt::WA_TransparentForMouseEvents);
-        party->addWidget(no);
-    } else if (!look_.mark.isEmpty()) {
-        QLabel* mark = keloLabel(look_.mark, 12, 400, look_.markColor, this);
-        mark->setObjectName(u"deskPickMark"_s);
-        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-        party->addWidget(mark);
-    }
+    forbidden_ = new KeloIconView(KeloIcon::removeCircle, 16, KeloColor::danger, this);
+    forbidden_->setObjectName(u"deskPickForbidden"_s);
+    forbidden_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    party->addWidget(forbidden_);
+    mark_ = keloLabel(QString(), 12, 400, KeloColor::text, this);
+    mark_->setObjectName(u"deskPickMark"_s);
+    mark_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    party->addWidget(mark_);
     column->addLayout(party);
+    show(desk, look);
+}
+
+void DeskPickTile::show(const AssistantDeskItem& desk, const DeskPickTileLook& look) {
+    look_ = look;
+    title_->setText(keloWrapLines(title_->font(), desk.title, kTileWidth - 20, 2).join(u'\n'));
+    count_->setText(desk.holdNum > 0 ? QString::number(desk.holdNum) : u"-"_s);
+    // Hidden ones are left out of the row, as when they were never made.
+    forbidden_->setVisible(look_.forbidden);
+    mark_->setVisible(!look_.forbidden && !look_.mark.isEmpty());
+    mark_->setText(look_.mark);
+    QPalette pal = mark_->palette();
+    pal.setColor(QPalette::WindowText, look_.markColor);
+    mark_->setPalette(pal);
+    update();
 }
 
 void DeskPickTile::paintEvent(QPaintEvent* event) {
@@ -177,6 +187,7 @@ DeskPicker::DeskPicker(qint64 limitAreaState, Look look, QWidget* parent)
     tileBox_->setObjectName(u"deskPickTiles"_s);
     tileFlow_ = new KeloFlowLayout(tileBox_, kTileGap, kTileGap);
     tileFlow_->setContentsMargins(16, 8, 16, 8);
+    tiles_ = new KeloKeyedChildren(tileFlow_, this);
     row->addWidget(deskDialogScroll(tileBox_, this), 1);
 }
 
@@ -245,24 +256,35 @@ void DeskPicker::rebuildAreas() {
 }
 
 void DeskPicker::rebuildTiles() {
-    for (DeskPickTile* tile : std::as_const(tiles_)) {
-        tileFlow_->removeWidget(tile);
-        tile->deleteLater();
-    }
-    tiles_.clear();
-    for (const AssistantDeskItem& desk : std::as_const(desks_)) {
-        auto* tile = new DeskPickTile(desk, look_(desk), tileBox_);
-        const AssistantDeskItem copy = desk;
-        connect(tile, &KeloTapArea::tapped, this, [this, copy] { emit tileTapped(copy); });
-        tileFlow_->addWidget(tile);
-        tiles_ << tile;
-    }
+    QStringList keys;
+    keys.reserve(desks_.size());
+    for (const AssistantDeskItem& desk : std::as_const(desks_)) keys << QString::number(desk.id);
+    tiles_->update(
+        keys,
+        [this](int i) -> QWidget* {
+            auto* tile = new DeskPickTile(desks_[i], look_(desks_[i]), tileBox_);
+            const qint64 id = desks_[i].id;
+            // The tap hands over the table as listed now, not as it was when the tile was made.
+            connect(tile, &KeloTapArea::tapped, this, [this, id] {
+                for (const AssistantDeskItem& desk : std::as_const(desks_)) {
+                    if (desk.id != id) continue;
+                    emit tileTapped(desk);
+                    return;
+                }
+            });
+            return tile;
+        },
+        [this](QWidget* w, int i) { static_cast<DeskPickTile*>(w)->show(desks_[i], look_(desks_[i])); });
+}
+
+QList<DeskPickTile*> DeskPicker::tiles() const {
+    QList<DeskPickTile*> all;
+    for (QWidget* w : tiles_->children()) all << static_cast<DeskPickTile*>(w);
+    return all;
 }
 
 DeskPickTile* DeskPicker::tileOf(qint64 deskId) const {
-    for (DeskPickTile* t : tiles_)
-        if (t->deskId() == deskId) return t;
-    return nullptr;
+    return static_cast<DeskPickTile*>(tiles_->child(QString::number(deskId)));
 }
 
 DeskDoubleSelectorDialog::DeskDoubleSelectorDialog(const QString& operationType, qint64 deskId, qint64 limitAreaState,

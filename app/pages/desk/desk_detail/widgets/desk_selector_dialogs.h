@@ -29,6 +29,7 @@ namespace kelo {
 
 class KeloCheckbox;
 class KeloFlowLayout;
+class KeloKeyedChildren;
 
 // One row of the area column.
 class DeskAreaRow : public KeloTapArea {
@@ -62,6 +63,9 @@ public:
     DeskPickTile(const AssistantDeskItem& desk, const DeskPickTileLook& look, QWidget* parent = nullptr);
     qint64 deskId() const { return deskId_; }
     const DeskPickTileLook& look() const { return look_; }
+    // The same table's new name, party and look, drawn again in place (a
+    // tap under way on the tile ends as a tap).
+    void show(const AssistantDeskItem& desk, const DeskPickTileLook& look);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,6 +73,10 @@ protected:
 private:
     qint64 deskId_;
     DeskPickTileLook look_;
+    QLabel* title_;
+    QLabel* count_;
+    QWidget* forbidden_;
+    QLabel* mark_;
 };
 
 // The two columns both dialogs share, with their loading.
@@ -85,9 +93,10 @@ public:
     const QList<AssistantDeskItem>& desks() const { return desks_; }
     const QList<AssistantAreaItem>& areas() const { return areas_; }
     QList<DeskAreaRow*> areaRows() const { return areaRows_; }
-    QList<DeskPickTile*> tiles() const { return tiles_; }
+    QList<DeskPickTile*> tiles() const;
     DeskPickTile* tileOf(qint64 deskId) const;
-    // Redraws the tiles with their current looks.
+    // Shows the tiles of the list with their current looks: a table's tile
+    // stays and is drawn again, only new tables get one.
     void rebuildTiles();
     // Marks applied to every list as it arrives (the selector's forbid marks,
     // the move dialog's source).
@@ -107,7 +116,7 @@ private:
     QList<AssistantDeskItem> desks_;
     QList<AssistantAreaItem> areas_;
     QList<DeskAreaRow*> areaRows_;
-    QList<DeskPickTile*> tiles_;
+    KeloKeyedChildren* tiles_;
     QVBoxLayout* areaColumn_;
     QWidget* tileBox_;
     KeloFlowLayout* tileFlow_;

@@ -299,15 +299,28 @@ TEST_F(GoodsPageTest, the_settings_tab_edits_and_saves_the_whole_model) {
     EXPECT_EQ(lastBody(u"api/store/v1/store/setPerm"_s),
               Json::parse(R"({"channelGoodsData":[1,2,3],"systemChannelGoodsData":[1,2,3],"channelGoodsDataType":0,
                               "manageBrandGoods":true,"modifyStoreGoods":false})").value());
-    EXPECT_TRUE(setting->rows()[0]->findChildren<KeloSwitch*>().isEmpty()) << "system: read-only";
+    auto shownSwitch = [&](int row) -> KeloSwitch* {
+        auto* sw = setting->rows()[row]->findChild<KeloSwitch*>();
+        return sw && sw->isVisibleTo(setting->rows()[row]) ? sw : nullptr;
+    };
+    EXPECT_EQ(shownSwitch(0), nullptr) << "system: read-only";
+    const QPointer<QWidget> firstRow = setting->rows()[0];
     setting->chooseCustom();
+    ASSERT_NE(shownSwitch(0), nullptr);
+    // A switch tapped stays under the finger across the answers it brings.
+    const QPointer<KeloSwitch> seventh = shownSwitch(int(setting->rows().size()) - 1);
     setting->setItem(4, true);
     setting->setItem(4, false);
-    setting->setItem(7, true);
+    test::tap(seventh);
     ASSERT_TRUE(test::waitFor([&] { return sent(u"api/store/v1/store/setPerm"_s).size() == 5; }));
     EXPECT_EQ(lastBody(u"api/store/v1/store/setPerm"_s)[u"channelGoodsData"], Json::parse("[1,2,3,7]").value());
     EXPECT_EQ(lastBody(u"api/store/v1/store/setPerm"_s)[u"channelGoodsDataType"].toInt(), 1);
-    EXPECT_EQ(setting->rows()[0]->findChildren<KeloSwitch*>().size(), 1);
+    EXPECT_TRUE(seventh && seventh->value()) << "the tapped switch is kept and shows on";
+    EXPECT_EQ(setting->rows()[0], firstRow.data()) << "the rows are kept";
+    // The tab column marks a tab in place: the tiles stay.
+    const QList<KeloTapArea*> tiles = container()->entries();
+    choose(GoodsPageTab::sale);
+    EXPECT_EQ(container()->entries(), tiles);
 }
 
 TEST_F(GoodsPageTest, the_stock_dialogs_store_what_their_parsers_take_and_confirm_checks_nothing) {

@@ -332,12 +332,25 @@ public:
         // The text is a label of its own, so it reads as the entry's text.
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 4);
-        auto* label = keloLabel(text, 16, 600, current ? KeloColor::text : KeloColor::secondaryText, this);
-        label->setAlignment(Qt::AlignCenter);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(label);
+        label_ = keloLabel(text, 16, 600, current ? KeloColor::text : KeloColor::secondaryText, this);
+        label_->setAlignment(Qt::AlignCenter);
+        label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(label_);
     }
     QString text() const { return text_; }
+    void show(const QString& text, bool current) {
+        if (text != text_) {
+            text_ = text;
+            label_->setText(text);
+            setFixedSize(QFontMetrics(KeloTheme::font(16, 600)).horizontalAdvance(text) + 24 + 2, 64);
+        }
+        if (current_ == current) return;
+        current_ = current;
+        QPalette pal = label_->palette();
+        pal.setColor(QPalette::WindowText, current ? KeloColor::text : KeloColor::secondaryText);
+        label_->setPalette(pal);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -347,6 +360,7 @@ protected:
 private:
     QString text_;
     bool current_;
+    QLabel* label_;
 };
 }  // namespace
 
@@ -370,6 +384,12 @@ GoodsSubTabHeader::GoodsSubTabHeader(QList<QString> titles, int current, std::fu
         entries_ << entry;
     }
     row->addStretch(1);
+}
+
+void GoodsSubTabHeader::show(const QList<QString>& titles, int current) {
+    current_ = current;
+    for (int i = 0; i < entries_.size() && i < titles.size(); ++i)
+        static_cast<GoodsSubTabEntry*>(entries_[i])->show(titles[i], i == current);
 }
 
 void GoodsSubTabHeader::paintEvent(QPaintEvent*) {}

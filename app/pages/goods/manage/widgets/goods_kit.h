@@ -153,6 +153,9 @@ class GoodsSubTabHeader : public QWidget {
 public:
     GoodsSubTabHeader(QList<QString> titles, int current, std::function<void(int)> onTap, QWidget* parent = nullptr);
     QList<KeloTapArea*> entries() const { return entries_; }
+    // The titles and the current sub-tab, set in place (the entry just
+    // tapped stays under the finger).
+    void show(const QList<QString>& titles, int current);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -165,12 +165,22 @@ TEST_F(SelectorTest, from_the_panel_both_tables_are_picked_and_the_move_goes_str
     test::tap(d->picker()->tileOf(1));
     EXPECT_EQ(nav->overlay()->toastText(), u"请选择“已开台”的桌台"_s);
     EXPECT_EQ(d->source().id, 0);
-    test::tap(d->picker()->tileOf(2));
+    // A choice redraws the tiles in place: the tile under the finger stays
+    // the same widget, so a second tap lands on what the first one pressed.
+    const QPointer<DeskPickTile> two = d->picker()->tileOf(2);
+    const QPointer<DeskPickTile> one = d->picker()->tileOf(1);
+    test::tap(two);
     EXPECT_EQ(d->source().id, 2);
-    EXPECT_EQ(d->picker()->tileOf(2)->look().mark, u"待转台"_s);
-    test::tap(d->picker()->tileOf(2));
+    ASSERT_EQ(d->picker()->tileOf(2), two.data());
+    EXPECT_EQ(two->look().mark, u"待转台"_s);
+    const QLabel* mark = two->findChild<QLabel*>(u"deskPickMark"_s);
+    ASSERT_TRUE(mark);
+    EXPECT_TRUE(mark->isVisibleTo(two) && mark->text() == u"待转台"_s);
+    test::tap(two);
     EXPECT_EQ(d->source().id, 0) << "from the panel the source can be let go";
-    test::tap(d->picker()->tileOf(2));
+    EXPECT_NE(mark->text(), u"待转台"_s) << "the tile shows its state again, not the choice";
+    EXPECT_EQ(mark->text(), two->look().mark);
+    test::tap(two);
     test::tap(d->footer()->confirmButton());
     EXPECT_EQ(nav->overlay()->toastText(), u"请选择要转入的空桌台"_s);
     test::tap(d->picker()->tileOf(6));
@@ -178,6 +188,7 @@ TEST_F(SelectorTest, from_the_panel_both_tables_are_picked_and_the_move_goes_str
     test::tap(d->picker()->tileOf(1));
     EXPECT_EQ(d->target().id, 1);
     EXPECT_EQ(d->picker()->tileOf(1)->look().mark, u"转台至"_s);
+    EXPECT_TRUE(one && two && d->picker()->tileOf(1) == one.data()) << "no tile was made anew";
     test::tap(d->picker()->tileOf(2));
     EXPECT_EQ(d->source().id, 2) << "with a target chosen the source stays";
     // Switching areas keeps both choices, and the tiles are the area's.
