@@ -282,6 +282,18 @@ void KeloCalendarFilter::setDates(const QList<QDateTime>& dates) {
     refresh();
 }
 
+void KeloCalendarFilter::setLabel(const QString& label) {
+    if (spec_.label == label) return;
+    spec_.label = label;
+    refresh();
+}
+
+void KeloCalendarFilter::setShowDash(bool showDash) {
+    if (spec_.showDash == showDash) return;
+    spec_.showDash = showDash;
+    refresh();
+}
+
 QString KeloCalendarFilter::datesText() const {
     const auto& tr = t().widgets.calendarFilter;
     if (spec_.type == QLatin1String("single")) {

@@ -123,6 +123,10 @@ public:
     // The owner's new dates (after changed(), or from elsewhere).
     void setDates(const QList<QDateTime>& dates);
     const QList<QDateTime>& dates() const { return spec_.dates; }
+    // The owner's new label and whether the dates show as "-" (no limit),
+    // set on the field there is.
+    void setLabel(const QString& label);
+    void setShowDash(bool showDash);
     // The field's text: label, "：" and the dates (or "：-").
     QString fieldText() const;
     // The dates part alone.

@@ -182,10 +182,17 @@ void HandoverFilter::setDates(const QList<QDateTime>& dates) {
 }
 
 void HandoverFilter::rebuildCalendar() {
-    KeloCalendarFilter* old = calendar_;
     QList<QDateTime> dates = spec_.dates;
     while (dates.size() < 2) dates << (spec_.clock ? spec_.clock() : kelo::Clock::now());
-    calendar_ = new KeloCalendarFilter({.label = spec_.label ? spec_.label() : QString(),
+    const QString label = spec_.label ? spec_.label() : QString();
+    if (calendar_) {
+        // The field stays (its picker open, a press on it) and shows the new dates.
+        calendar_->setLabel(label);
+        calendar_->setShowDash(quick_ == quickUnlimited);
+        calendar_->setDates(dates);
+        return;
+    }
+    calendar_ = new KeloCalendarFilter({.label = label,
                                         .dates = dates,
                                         .noFuture = true,
                                         .width = 270,
@@ -195,12 +202,7 @@ void HandoverFilter::rebuildCalendar() {
                                         .showDash = quick_ == quickUnlimited},
                                        this);
     connect(calendar_, &KeloCalendarFilter::changed, this, &HandoverFilter::calendarChange);
-    if (old) {
-        row_->replaceWidget(old, calendar_);
-        old->deleteLater();
-    } else {
-        row_->insertWidget(0, calendar_);
-    }
+    row_->insertWidget(0, calendar_);
 }
 
 void HandoverFilter::quickTimeChange(int value) {

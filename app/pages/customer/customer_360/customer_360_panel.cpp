@@ -4,7 +4,9 @@
 #include "i18n/translations.h"
 #include "pages/customer/customer_360/customer_strategy_actions.h"
 #include "pages/customer/customer_360/customer_strategy_card.h"
+#include "utils/json/model.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
@@ -160,7 +162,10 @@ Customer360Panel::Customer360Panel(const Customer360PanelSpec& spec, QWidget* pa
             connect(nickname_.get(), &Notifier::changed, this, &Customer360Panel::rebuild);
         }
     }
-    bindTexts(this, [this](const Translations&) { rebuild(); });
+    bindTexts(this, [this](const Translations&) {
+        ++language_;
+        rebuild();
+    });
 }
 
 void Customer360Panel::retryOperation() {
@@ -173,34 +178,54 @@ void Customer360Panel::retryTags() {
 }
 
 void Customer360Panel::rebuild() {
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("customer360Content"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(12);
+    if (!content_) {
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("customer360Content"));
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(12, 12, 12, 12);
+        column->setSpacing(12);
+        column->addStretch(1);
+        sections_ = new KeloKeyedChildren(column, this);
+        scroll_->setWidget(content);
+        content_ = content;
+    }
+    // The content stays, and with it the scroll; a section is made anew only
+    // when what it shows changed (its answer, the rules, the language).
     const CustomerOperationRuleConfig rules =
         rules_ && rules_->hasValue() ? rules_->value() : CustomerOperationRuleConfig{};
+    if (tags_ && tags_->hasValue()) lastMonths_ = tags_->value().registrationMonths;
+    else if (!tags_ || tags_->hasError()) lastMonths_.reset();
+    const std::optional<double> months = lastMonths_;
+    const QString nickname = nickname_ && nickname_->hasValue() ? nickname_->value() : QString();
+    const QString language = QString::number(language_);
+    QString operationKey;
+    if (!operation_ || operation_->isLoading()) operationKey = QStringLiteral("loading|") + language;
+    else if (operation_->hasError()) operationKey = QStringLiteral("error|") + language;
+    else
+        operationKey = QStringList{QString::fromUtf8(json::toText(operation_->value())),
+                                   QString::number(rules.frequencyDays), QString::number(rules.transactionAmountDays),
+                                   QString::number(rules.loyalRepurchaseCount), QString::number(rules.inactiveDays),
+                                   QString::number(rules.lossDays), months ? QString::number(*months) : QString(),
+                                   nickname, language}
+                           .join(u'|');
+    QString tagsKey = QStringLiteral("tags|") + language + u'|' + QString::number(int(tags_ ? tags_->phase() : MemberTagDetailValue::Phase::loading));
+    if (tags_ && tags_->hasValue()) tagsKey += u'|' + QString::fromUtf8(json::toText(tags_->value()));
     QPointer<Customer360Panel> self(this);
-    auto retryOperation = [self] { if (self) self->retryOperation(); };
-    if (!operation_ || operation_->isLoading()) column->addWidget(customer360LoadingCard(content));
-    else if (operation_->hasError())
-        column->addWidget(customer360ErrorCard(t().customer.customerDetail.customer360.operationLoadFailed, retryOperation, content));
-    else {
-        const std::optional<double> months =
-            tags_ && tags_->hasValue() ? tags_->value().registrationMonths : std::nullopt;
-        const QString nickname = nickname_ && nickname_->hasValue() ? nickname_->value() : QString();
-        column->addWidget(new Customer360OperationContent(spec_.member, operation_->value(), spec_.scene, rules, months,
-                                                          spec_.mode, retryOperation, spec_.fromPath, scroll_->viewport(),
-                                                          nickname));
-    }
-    auto* tagsCard = new CustomerTagsCard(tags_.get(), spec_.mode == Customer360PanelMode::compact,
-                                          [self] { if (self) self->retryTags(); }, content);
-    tagsCard->setObjectName(QStringLiteral("card:tags"));
-    column->addWidget(tagsCard);
-    column->addStretch(1);
-    if (content_) content_->deleteLater();
-    scroll_->setWidget(content);
-    content_ = content;
+    QWidget* content = content_;
+    sections_->update({operationKey, tagsKey}, [this, self, content, rules, months, nickname](int i) -> QWidget* {
+        if (i == 1) {
+            auto* tagsCard = new CustomerTagsCard(tags_.get(), spec_.mode == Customer360PanelMode::compact,
+                                                  [self] { if (self) self->retryTags(); }, content);
+            tagsCard->setObjectName(QStringLiteral("card:tags"));
+            return tagsCard;
+        }
+        auto retryOperation = [self] { if (self) self->retryOperation(); };
+        if (!operation_ || operation_->isLoading()) return customer360LoadingCard(content);
+        if (operation_->hasError())
+            return customer360ErrorCard(t().customer.customerDetail.customer360.operationLoadFailed, retryOperation, content);
+        return new Customer360OperationContent(spec_.member, operation_->value(), spec_.scene, rules, months, spec_.mode,
+                                               retryOperation, spec_.fromPath, scroll_->viewport(), nickname);
+    });
 }
 
 }  // namespace kelo

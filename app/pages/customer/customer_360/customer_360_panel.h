@@ -23,6 +23,7 @@ class QVBoxLayout;
 
 namespace kelo {
 
+class KeloKeyedChildren;
 class KeloSwitch;
 
 struct Customer360PanelSpec {
@@ -92,6 +93,9 @@ private:
     std::shared_ptr<DefaultNicknameValue> nickname_;  // only for a member without a name
     QScrollArea* scroll_ = nullptr;
     QPointer<QWidget> content_;
+    KeloKeyedChildren* sections_ = nullptr;        // the operation section and the tags card
+    int language_ = 0;                             // counts language switches: a switch makes both anew
+    std::optional<double> lastMonths_;             // shown while the tags are fetched again
     KeloSwitch* switch_ = nullptr;
 };
 

@@ -12,10 +12,12 @@
 #include "router/navigator.h"
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
+#include "utils/json/model.h"
 #include "widgets/business/state/kelo_window_service.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_listview.h"
@@ -47,6 +49,11 @@ const QColor kCardRuleFill = QColor::fromRgba(0xFFF7F8FA);
 class CardBox : public KeloTapArea {
 public:
     CardBox(bool active, QWidget* parent) : KeloTapArea(parent), active_(active) { setFixedSize(MemberCardPage::cardSize); }
+    void setActive(bool active) {
+        if (active_ == active) return;
+        active_ = active;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* e) override {
@@ -272,47 +279,50 @@ void MemberCardPage::build() {
 
 void MemberCardPage::rebuildList() {
     if (!cards_ || !listColumn_) return;
-    qDeleteAll(items_);
-    items_.clear();
-    while (QLayoutItem* item = listColumn_->takeAt(0)) {
-        if (item->widget()) {
-            item->widget()->hide();
-            item->widget()->deleteLater();
-        }
-        delete item;
-    }
     const auto& tr = t().customer.memberCardPage;
     ProviderScope* ref = ProviderScope::of(this);
-    if (cards_->state().isEmpty()) {
-        listColumn_->addWidget(new KeloNoData(KeloNoDataSpec{.text = tr.emptyAvailable, .image = u"assets/images/order/empty.order.png"_s}),
-                               1, Qt::AlignCenter);
+    if (!cardKeys_) {
+        // Made once: the empty notice, the cards (keyed), the stretch.
+        noCards_ = new KeloNoData(KeloNoDataSpec{.text = tr.emptyAvailable, .image = u"assets/images/order/empty.order.png"_s});
+        listColumn_->addWidget(noCards_, 1, Qt::AlignCenter);
+        listColumn_->addStretch(1);
+        cardKeys_ = new KeloKeyedChildren(listColumn_, this, 1);
     }
-    for (const AssistantMemberCardListItem& info : cards_->state()) {
-        const bool active = detail_ && info.id == detail_->state();
-        auto* item = new CardBox(active, this);
-        item->setObjectName(u"memberCard:"_s + QString::number(info.id));
-        auto* column = new QVBoxLayout(item);
-        column->setContentsMargins(16, 12, 16, 12);
-        column->setSpacing(6);
-        column->addWidget(new KeloElidedLabel(info.title, KeloTheme::font(16, 600), KeloColor::text, item));
-        column->addWidget(new KeloElidedLabel(info.desc, KeloTheme::font(12, 400), kCardGrey, item));
-        column->addWidget(new KeloCutLine({.width = cardSize.width() - 32}));
-        auto* bottom = new QHBoxLayout;
-        const QString validity = info.effectiveType == 1 ? tr.validUntilDate(info.effectiveDate)
-                                                         : tr.validDays(QString::number(info.effectiveDays));
-        bottom->addWidget(keloLabel(validity, 12, 400, kCardGrey, item));
-        bottom->addStretch(1);
-        bottom->addWidget(keloLabel(moneyOf(ref, info.price), 16, 600, kCardRed, item));
-        column->addLayout(bottom);
-        const qint64 id = info.id;
-        connect(item, &KeloTapArea::tapped, this, [this, id] {
-            if (detail_) detail_->fetch(id);
-            QTimer::singleShot(100, this, [this] { changeExpandStatus(false); });
-        });
-        listColumn_->addWidget(item);
-        items_ << item;
-    }
-    listColumn_->addStretch(1);
+    const QList<AssistantMemberCardListItem>& list = cards_->state();
+    noCards_->setVisible(list.isEmpty());
+    // A card only shows its record: an answer that leaves it as it was (a
+    // card chosen, the list read again) keeps it, and a press on it goes on.
+    QStringList keys;
+    for (const AssistantMemberCardListItem& info : list) keys << QString::fromUtf8(json::toText(info)) + u'|' + tr.title;
+    const auto activeOf = [this](qint64 id) { return detail_ && id == detail_->state(); };
+    cardKeys_->update(
+        keys,
+        [this, &list, &tr, ref, activeOf](int i) -> QWidget* {
+            const AssistantMemberCardListItem& info = list[i];
+            auto* item = new CardBox(activeOf(info.id), this);
+            item->setObjectName(u"memberCard:"_s + QString::number(info.id));
+            auto* column = new QVBoxLayout(item);
+            column->setContentsMargins(16, 12, 16, 12);
+            column->setSpacing(6);
+            column->addWidget(new KeloElidedLabel(info.title, KeloTheme::font(16, 600), KeloColor::text, item));
+            column->addWidget(new KeloElidedLabel(info.desc, KeloTheme::font(12, 400), kCardGrey, item));
+            column->addWidget(new KeloCutLine({.width = cardSize.width() - 32}));
+            auto* bottom = new QHBoxLayout;
+            const QString validity = info.effectiveType == 1 ? tr.validUntilDate(info.effectiveDate)
+                                                             : tr.validDays(QString::number(info.effectiveDays));
+            bottom->addWidget(keloLabel(validity, 12, 400, kCardGrey, item));
+            bottom->addStretch(1);
+            bottom->addWidget(keloLabel(moneyOf(ref, info.price), 16, 600, kCardRed, item));
+            column->addLayout(bottom);
+            const qint64 id = info.id;
+            connect(item, &KeloTapArea::tapped, this, [this, id] {
+                if (detail_) detail_->fetch(id);
+                QTimer::singleShot(100, this, [this] { changeExpandStatus(false); });
+            });
+            return item;
+        },
+        [&list, activeOf](QWidget* w, int i) { static_cast<CardBox*>(w)->setActive(activeOf(list[i].id)); });
+    items_ = cardKeys_->children();
     const bool has = !cards_->state().isEmpty();
     if (has != hadCards_ || !info_) {
         hadCards_ = has;

@@ -20,6 +20,7 @@ namespace kelo {
 
 class KeloCheckbox;
 class KeloButton;
+class KeloKeyedChildren;
 class MemberInfoCard;
 class NavigatorPayDialogs;
 struct CheckoutServices;
@@ -85,6 +86,8 @@ private:
     bool isExpand_ = false;
     QVBoxLayout* listColumn_ = nullptr;
     QList<QWidget*> items_;
+    KeloKeyedChildren* cardKeys_ = nullptr;  // the cards, keyed by what they show
+    QWidget* noCards_ = nullptr;
     QWidget* rest_ = nullptr;  // the middle and right columns, or the empty picture
     QWidget* infoHolder_ = nullptr;
     QVBoxLayout* infoColumn_ = nullptr;

@@ -14,6 +14,7 @@
 #include "widgets/common/kelo_theme.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -26,7 +27,8 @@ using namespace Qt::StringLiterals;
 
 // --- Card ------------------------------------------------------------------
 
-StoreOrderCard::StoreOrderCard(const StoreOrderCardSpec& spec, QWidget* parent) : KeloTapArea(parent), id_(spec.id) {
+StoreOrderCard::StoreOrderCard(const StoreOrderCardSpec& spec, QWidget* parent)
+    : KeloTapArea(parent), spec_(spec), id_(spec.id) {
     setObjectName(u"storeOrderCard"_s);
     setFixedSize(StoreOrderFrame::kCardWidth, StoreOrderFrame::kCardHeight);
     setAttribute(Qt::WA_StyledBackground);
@@ -243,8 +245,24 @@ void StoreOrderFrame::syncCards() {
     const bool append = nextPageAsked_ && rows > 0 && cardCount() > 0 && cardCount() <= rows && firstId == firstCardId_;
     nextPageAsked_ = false;
     if (!append) {
-        for (QWidget* c : std::as_const(cardList_)) delete c;
+        // A first page keeps the card of every order that reads the same
+        // (a press on it, the column's scroll go on); a changed or gone
+        // order's card goes, and the list makes it again in sight.
+        QHash<qint64, QPointer<QWidget>> built;
+        for (const QPointer<QWidget>& c : std::as_const(cardList_))
+            if (c && !built.contains(static_cast<StoreOrderCard*>(c.data())->id())) built.insert(static_cast<StoreOrderCard*>(c.data())->id(), c);
+            else delete c.data();
         cardList_.clear();
+        cardList_.resize(rows);
+        for (int i = 0; i < rows && !built.isEmpty(); ++i) {
+            const StoreOrderCardSpec spec = cardSpec(i);
+            auto* kept = static_cast<StoreOrderCard*>(built.value(spec.id).data());
+            if (!kept || !(kept->spec() == spec)) continue;
+            built.remove(spec.id);
+            kept->move(kCardEdge, kCardEdge + i * (kCardHeight + kCardGap));
+            cardList_[i] = kept;
+        }
+        for (const QPointer<QWidget>& c : std::as_const(built)) delete c.data();
     }
     cardList_.resize(rows);
     placeCards();

@@ -43,6 +43,7 @@ struct StoreOrderCardSpec {
     std::optional<qint64> channel;  // none: the tag's room stays empty
     bool posPalChannel = true;      // channel 4 has its own icon on this page
     QString orderNo;                // shown by its last 6 characters
+    bool operator==(const StoreOrderCardSpec&) const = default;
 };
 
 class StoreOrderCard : public KeloTapArea {
@@ -50,9 +51,11 @@ class StoreOrderCard : public KeloTapArea {
 public:
     StoreOrderCard(const StoreOrderCardSpec& spec, QWidget* parent = nullptr);
     qint64 id() const { return id_; }
+    const StoreOrderCardSpec& spec() const { return spec_; }
     void setSelected(bool on);
 
 private:
+    StoreOrderCardSpec spec_;
     qint64 id_;
     bool selected_ = false;
     bool styled_ = false;

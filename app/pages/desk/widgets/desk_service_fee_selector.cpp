@@ -9,6 +9,7 @@
 #include "pages/desk/widgets/desk_service_fee_suitable_goods_dialog.h"
 #include "pages/desk/widgets/desk_service_fee_timer_info_dialog.h"
 #include "pages/desk/widgets/svc_fee_timer_time_editor.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
@@ -210,32 +211,42 @@ void DeskServiceFeeSelector::build() {
 
 void DeskServiceFeeSelector::rebuild() {
     if (!list_) return;
-    // Rows go later: the row whose tap caused this rebuild is still in its handler.
-    for (DeskServiceFeeItem* item : std::as_const(items_)) {
-        item->hide();
-        item->deleteLater();
+    if (!rows_ || rows_->parent() != body_) {
+        // A new body (a language switch): its list is empty.
+        delete rows_;
+        list_->addStretch(1);
+        rows_ = new KeloKeyedChildren(list_, body_);
+        shownFees_.clear();
     }
-    items_.clear();
-    while (QLayoutItem* rest = list_->takeAt(0)) delete rest;
     DeskServiceFeeEnv* env = scope_ ? scope_->read(deskServiceFeeEnvProvider) : nullptr;
     deskState_ = env && env->deskInService ? env->deskInService().state : 0;
     std::function<QString(double)> money;
     if (env) money = env->money;
     QWidget* content = list_->parentWidget();
-    if (selected_)
-        for (const ServiceFeeForRender& fee : selected_->state()) {
-            const qint64 id = fee.id;
-            QPointer<SelectedDeskServiceFeeRp> selected = selected_;
-            auto* item = new DeskServiceFeeItem(
-                fee, [selected, id] { if (selected) selected->selectToggle(id); }, situation_, deskState_, money, content);
-            connect(item, &DeskServiceFeeItem::startTimerTapped, this, &DeskServiceFeeSelector::startTimer);
-            connect(item, &DeskServiceFeeItem::detailsTapped, this, [this, fee] { openDetails(fee); });
-            connect(item, &DeskServiceFeeItem::editTapped, this,
-                    [this] { KeloNavigator::showToast(this, t().desk.serviceFee.feedback.comingSoon); });
-            list_->addWidget(item);
-            items_ << item;
-        }
-    list_->addStretch(1);
+    const QList<ServiceFeeForRender> fees = selected_ ? selected_->state() : QList<ServiceFeeForRender>();
+    // A row shows its fee: a fee that reads as it did keeps its row (a press
+    // on it goes on); a toggled or changed one is made anew, alone.
+    QStringList keys;
+    for (const ServiceFeeForRender& fee : fees) {
+        auto shown = shownFees_.find(fee.id);
+        if (shown == shownFees_.end()) shown = shownFees_.insert(fee.id, {fee, 0});
+        else if (!(shown->fee == fee)) *shown = {fee, shown->version + 1};
+        keys << QString::number(fee.id) + u':' + QString::number(shown->version) + u':' + QString::number(deskState_);
+    }
+    rows_->update(keys, [this, &fees, money, content](int i) -> QWidget* {
+        const ServiceFeeForRender& fee = fees[i];
+        const qint64 id = fee.id;
+        QPointer<SelectedDeskServiceFeeRp> selected = selected_;
+        auto* item = new DeskServiceFeeItem(
+            fee, [selected, id] { if (selected) selected->selectToggle(id); }, situation_, deskState_, money, content);
+        connect(item, &DeskServiceFeeItem::startTimerTapped, this, &DeskServiceFeeSelector::startTimer);
+        connect(item, &DeskServiceFeeItem::detailsTapped, this, [this, fee] { openDetails(fee); });
+        connect(item, &DeskServiceFeeItem::editTapped, this,
+                [this] { KeloNavigator::showToast(this, t().desk.serviceFee.feedback.comingSoon); });
+        return item;
+    });
+    items_.clear();
+    for (QWidget* w : rows_->children()) items_ << static_cast<DeskServiceFeeItem*>(w);
 }
 
 void DeskServiceFeeSelector::confirm() {

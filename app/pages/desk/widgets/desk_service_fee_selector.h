@@ -10,6 +10,7 @@
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_tap_area.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 
@@ -19,6 +20,7 @@ class QVBoxLayout;
 
 namespace kelo {
 
+class KeloKeyedChildren;
 class KeloRadio;
 
 class SelectedDeskServiceFeeRp;
@@ -77,6 +79,12 @@ private:
     QWidget* body_ = nullptr;
     QVBoxLayout* list_ = nullptr;
     QList<DeskServiceFeeItem*> items_;
+    QPointer<KeloKeyedChildren> rows_;  // the rows of the body shown, keyed by fee and what it reads
+    struct ShownFee {
+        ServiceFeeForRender fee;
+        int version = 0;  // moves on each change of the fee
+    };
+    QHash<qint64, ShownFee> shownFees_;
     KeloDialogFooter* footer_ = nullptr;
 };
 

@@ -192,42 +192,47 @@ void FinanceFilter::build() {
     calendar_->setDates(in_.dateRange);
     quickButtons_->setValue(quick_);
 
-    // Selects sit after the quick buttons, in order; each one made anew when
-    // its generation moved on.
+    // Selects sit after the quick buttons, in order; each is made once and
+    // then takes a value moved from outside (Reset, a query put back) and
+    // its options in place, so a menu open on it stays open.
     int at = 1;
-    const auto placeSelect = [&](QPointer<KeloFormSelect>& slot, int& builtGen, int gen, const std::optional<int>& value,
-                                 const QList<KeloFormSelectOption>& options, int width, const QString& name,
-                                 const std::function<void(int)>& onChange) {
+    const auto placeSelect = [&](QPointer<KeloFormSelect>& slot, int& builtGen, QStringList& shownOptions, int gen,
+                                 const std::optional<int>& value, const QList<KeloFormSelectOption>& options, int width,
+                                 const QString& name, const std::function<void(int)>& onChange) {
+        QStringList optionKeys;
+        for (const KeloFormSelectOption& o : options) optionKeys << o.label + u'|' + o.value.toString();
         if (!value) {
             if (slot) slot->deleteLater();
             slot = nullptr;
             builtGen = -1;
             return;
         }
-        if (slot && builtGen == gen) {
-            ++at;
-            return;
-        }
         if (slot) {
-            slot->hide();
-            slot->deleteLater();
+            ++at;
+            if (shownOptions != optionKeys) slot->setOptions(options);
+            shownOptions = optionKeys;
+            if (builtGen != gen) slot->setValue(QVariant(*value));
+            builtGen = gen;
+            return;
         }
         slot = new KeloFormSelect({.options = options,
                                    .value = QVariant(*value),
                                    .size = {width, 38},
                                    .menuWidth = 150,
-                                   .allValue = -1},
+                                   .allValue = -1,
+                                   .resetOnValueChange = true},
                                   stripBox_);
         slot->setObjectName(name);
         builtGen = gen;
+        shownOptions = optionKeys;
         connect(slot, &KeloFormSelect::changed, this, [onChange](const QVariant& v, const QVariant&) {
             if (onChange) onChange(v.toInt());
         });
         strip_->insertWidget(at++, slot);
     };
-    placeSelect(channel_, builtChannelGen_, channelGen_, in_.orderChannel, financeChannelOptions(in_.withThirdParty), 98,
+    placeSelect(channel_, builtChannelGen_, channelOptions_, channelGen_, in_.orderChannel, financeChannelOptions(in_.withThirdParty), 98,
                 u"financeChannelSelect"_s, in_.onOrderChannelChange);
-    placeSelect(type_, builtTypeGen_, typeGen_, in_.orderType, orderTypeList(in_.withThirdParty), 108,
+    placeSelect(type_, builtTypeGen_, typeOptions_, typeGen_, in_.orderType, orderTypeList(in_.withThirdParty), 108,
                 u"financeTypeSelect"_s, in_.onOrderTypeChange);
 
     // The page's own controls, taken over once each.

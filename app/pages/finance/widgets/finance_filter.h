@@ -114,6 +114,8 @@ private:
     int typeGen_ = 0;
     int builtChannelGen_ = -1;
     int builtTypeGen_ = -1;
+    QStringList channelOptions_;  // what the selects list, to set them anew only when it changed
+    QStringList typeOptions_;
     QHBoxLayout* row_ = nullptr;
     QHBoxLayout* strip_ = nullptr;
     QPointer<KeloCalendarFilter> calendar_;

@@ -23,6 +23,7 @@
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_panel_transition.h"
@@ -361,39 +362,39 @@ void CashNormalSettings::addQuickPay() {
     auto* chipRow = new QHBoxLayout(chips_);
     chipRow->setContentsMargins(0, 7, 0, 8);
     chipRow->setSpacing(8);
+    chipRow->addStretch(1);
+    chipKeys_ = new KeloKeyedChildren(chipRow, chips_);
     onRefresh([this] { rebuildChips(); });
     bc->addWidget(preview);
     column()->addWidget(new SettingBigCard(tr.quickCashTitle, tr.quickCashDesc, body, content()));
 }
 
 void CashNormalSettings::rebuildChips() {
-    if (!chips_ || !record()) return;
-    auto* row = static_cast<QHBoxLayout*>(chips_->layout());
-    while (QLayoutItem* item = row->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    if (!chipKeys_ || !record()) return;
     const auto& tr = t().settings.cash.normalSettings;
     const bool custom = scope()->read(temporaryGoodsSettingRpProvider)->state().isTempDishEnabled.value_or(false);
     const QList<qint64>& list = record()->quickBuyTypeList;
     const QList<QPair<qint64, QString>> order{{quickCustomItem, tr.tempDish}, {quickScanPay, tr.scanToPay},
                                               {quickShowQr, tr.showPayCode},  {quickCash, tr.cashPay},
                                               {quickOpenDrawer, tr.openDrawer}, {quickDiscount, tr.wholeOrderDiscount}};
+    QList<QPair<qint64, QString>> shown;
+    QStringList keys;
     for (const auto& [code, label] : order) {
         if (!list.contains(code) || (code == quickCustomItem && !custom)) continue;
-        row->addWidget(new SettingsBtnItem(label, code == quickDiscount ? kChipGreen : kChipBlue, chips_));
+        shown.append({code, label});
+        // A chip only shows its label: keyed by it, a kept chip is the same chip.
+        keys.append(QString::number(code) + u'|' + label);
     }
-    row->addStretch(1);
+    chipKeys_->update(keys, [this, shown](int i) {
+        return new SettingsBtnItem(shown[i].second, shown[i].first == quickDiscount ? kChipGreen : kChipBlue, chips_);
+    });
 }
 
 QStringList CashNormalSettings::quickChips() const {
     QStringList out;
-    if (!chips_) return out;
-    for (const SettingsBtnItem* chip : chips_->findChildren<SettingsBtnItem*>())
-        if (!chip->property("dying").toBool()) out.append(chip->label());
+    if (!chipKeys_) return out;
+    for (QWidget* chip : chipKeys_->children())
+        out.append(static_cast<SettingsBtnItem*>(chip)->label());
     return out;
 }
 
@@ -483,33 +484,22 @@ QWidget* CashNoticeSettings::timePicker(const QString& label, qint64 CashSetting
             if (value.toLongLong() == v) return tr.bookingReminder(text);
         return tr.selectPlaceholder;
     };
-    auto* holder = new QWidget(content());
-    auto* hl = new QHBoxLayout(holder);
-    hl->setContentsMargins(0, 0, 0, 0);
-    const auto make = [this, holder, hl, options, shown, field] {
-        while (QLayoutItem* item = hl->takeAt(0)) {
-            if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-            delete item;
-        }
-        const qint64 v = record()->*field;
-        hl->addWidget(new SettingsPicker(
-            v, shown(v), options,
-            [this, field](const QVariant& chosen) {
-                if (!record()) return;
-                record()->*field = chosen.toLongLong();
-                changed();
-            },
-            150, holder));
-    };
-    make();
-    onRefresh([this, holder, make, field, shown] {
-        auto* picker = holder->findChild<SettingsPicker*>();
-        if (!picker || picker->label() != shown(record()->*field)) make();
+    const qint64 v = record()->*field;
+    auto* picker = new SettingsPicker(
+        v, shown(v), options,
+        [this, field](const QVariant& chosen) {
+            if (!record()) return;
+            record()->*field = chosen.toLongLong();
+            changed();
+        },
+        150, content());
+    // Another setting's answer or a record read anew sets the choice on the
+    // picker there is: a menu the cashier opened on it stays open.
+    onRefresh([this, picker, options, shown, field] {
+        const qint64 now = record()->*field;
+        picker->setChoices(now, shown(now), options);
     });
-    return new SettingsCardItem({.label = label, .trailing = holder}, content());
+    return new SettingsCardItem({.label = label, .trailing = picker}, content());
 }
 
 QWidget* CashNoticeSettings::valueRow(const QString& label, const QString& value) {
@@ -538,40 +528,26 @@ void CashNoticeSettings::build() {
     col->addWidget(toneRow(&CashSettings::selfFetchFinishVoiceType));
     {
         const SettingsPicker::Options texts{{1, tr.pickupSuccess}, {2, tr.orderDone}};
-        auto* holder = new QWidget(content());
-        auto* hl = new QHBoxLayout(holder);
-        hl->setContentsMargins(0, 0, 0, 0);
-        const auto make = [this, holder, hl, texts] {
-            while (QLayoutItem* item = hl->takeAt(0)) {
-                if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-                delete item;
-            }
-            const qint64 v = record()->selfFetchFinishVoiceTextType;
-            QString label;
+        const auto labelOf = [texts](qint64 v) {
             for (const auto& [value, text] : texts)
-                if (value.toLongLong() == v) label = text;
-            hl->addWidget(new SettingsPicker(
-                v, label, texts,
-                [this](const QVariant& chosen) {
-                    if (!record()) return;
-                    record()->selfFetchFinishVoiceTextType = chosen.toLongLong();
-                    changed();
-                },
-                150, holder));
+                if (value.toLongLong() == v) return text;
+            return QString();
         };
-        make();
-        auto* row = new SettingsCardItem({.label = tr.voiceContent, .trailing = holder}, content());
+        const qint64 v = record()->selfFetchFinishVoiceTextType;
+        auto* picker = new SettingsPicker(
+            v, labelOf(v), texts,
+            [this](const QVariant& chosen) {
+                if (!record()) return;
+                record()->selfFetchFinishVoiceTextType = chosen.toLongLong();
+                changed();
+            },
+            150, content());
+        auto* row = new SettingsCardItem({.label = tr.voiceContent, .trailing = picker}, content());
         rememberRow(tr.voiceContent, row);
-        qint64 shownText = record()->selfFetchFinishVoiceTextType;
-        onRefresh([this, row, make, shownText]() mutable {
+        onRefresh([this, row, picker, texts, labelOf] {
             row->setVisible(record()->selfFetchFinishVoiceType == 1);
-            if (shownText != record()->selfFetchFinishVoiceTextType) {
-                shownText = record()->selfFetchFinishVoiceTextType;
-                make();
-            }
+            const qint64 now = record()->selfFetchFinishVoiceTextType;
+            picker->setChoices(now, labelOf(now), texts);
         });
         col->addWidget(row);
     }

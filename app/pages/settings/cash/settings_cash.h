@@ -24,6 +24,7 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloButton;
+class KeloKeyedChildren;
 class KeloSwitch;
 class KeloTabs;
 class ProviderScope;
@@ -102,6 +103,7 @@ private:
     QList<KeloButton*> quickButtons_;
     QList<qint64> quickCodes_;
     QWidget* chips_ = nullptr;
+    KeloKeyedChildren* chipKeys_ = nullptr;
 };
 
 class CashNoticeSettings : public CashTab {

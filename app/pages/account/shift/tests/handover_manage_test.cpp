@@ -16,8 +16,11 @@
 
 #include <QScrollArea>
 
+#include <functional>
+
 using namespace kelo;
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 namespace shift_test {
 
@@ -314,6 +317,44 @@ TEST_F(HandoverManageTest, unfinished_tab_offers_unlimited_and_reads_the_store_t
     ASSERT_TRUE(test::waitFor([&] { return sent("padCashStoreHandoverUnfinishedRecordsList").size() == 3; }));
     EXPECT_TRUE(sent("padCashStoreHandoverUnfinishedRecordsList").last().query.contains(u"startTime="));
     EXPECT_EQ(tab->filter()->calendar()->fieldText(), "开班时间：2026-03-05 - 2026-03-05");
+}
+
+// The range field is made once: a quick range, no limit, a range picked in
+// the calendar and Reset show in the same field while their answers arrive.
+TEST_F(HandoverManageTest, the_range_field_stays_itself_through_every_range_and_its_answer) {
+    useSession({.store = [] { return HandoverSessionStore{.handoverType = 1}; }});
+    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+    test::tap(page->tabButtons().at(2));
+    auto* tab = qobject_cast<NotHandover*>(page->current());
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return tab->table() != nullptr; }));
+    QPointer<KeloCalendarFilter> field = tab->filter()->calendar();
+    ASSERT_TRUE(field);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QString text;
+    } cases[] = {
+        {"no limit", [&] { tab->filter()->quickTimeChange(HandoverFilter::quickUnlimited); }, u"开班时间：-"_s},
+        {"today", [&] { tab->filter()->quickTimeChange(0); }, u"开班时间：2026-03-05 - 2026-03-05"_s},
+        {"picked",
+         [&] {
+             tab->filter()->calendarChange(
+                 {QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDateTime(QDate(2026, 3, 3), QTime(23, 59, 59))});
+         },
+         u"开班时间：2026-03-01 - 2026-03-03"_s},
+        {"reset", [&] { tab->filter()->resetTapped(); }, u"开班时间：2026-02-04 - 2026-03-05"_s},
+    };
+    for (const Case& c : cases) {
+        const qsizetype asked = sent("padCashStoreHandoverUnfinishedRecordsList").size();
+        c.act();
+        EXPECT_TRUE(test::waitFor([&] { return sent("padCashStoreHandoverUnfinishedRecordsList").size() > asked; })) << c.what;
+        test::flushDeletes();
+        ASSERT_TRUE(field) << c.what << ": the range field is the same";
+        EXPECT_EQ(tab->filter()->calendar(), field.data()) << c.what;
+        EXPECT_EQ(field->fieldText(), c.text) << c.what;
+        EXPECT_TRUE(field->isVisibleTo(tab)) << c.what;
+    }
 }
 
 TEST_F(HandoverManageTest, an_answer_of_the_unfinished_tab_keeps_its_table_and_the_rows_that_stay) {

@@ -149,5 +149,36 @@ TEST_F(FavouritesDialog, opened_from_settings_it_leaves_the_category_and_cancel_
     EXPECT_EQ(sale()->currentCateId, cate);
 }
 
+// A pick redraws only the rows it changed: the other rows on the left and
+// the rows already on the right stay the same widgets.
+TEST_F(FavouritesDialog, a_pick_keeps_the_rows_it_does_not_change) {
+    serveMenu(offered(), {category(1, u"饮品"_s, {12, 5, 7})});
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    openPopularGoodsSelector(page, false);
+    PopularGoodsSelectorDialog* dialog = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        dialog = qobject_cast<PopularGoodsSelectorDialog*>(navigator->topRoute());
+        return dialog && dialog->leftRows().size() == 3;
+    }));
+    QPointer<PopularGoodsItem> second = dialog->leftRows()[1];
+    QPointer<PopularGoodsItem> third = dialog->leftRows()[2];
+    dialog->goodsSelect(dialog->leftRows()[0]->goods());
+    test::flushDeletes();
+    ASSERT_TRUE(second && third) << "the rows not picked stay";
+    EXPECT_EQ(dialog->leftRows()[1], second.data());
+    EXPECT_EQ(dialog->leftRows()[2], third.data());
+    ASSERT_EQ(dialog->rightRows().size(), 1);
+    QPointer<PopularGoodsItem> firstPick = dialog->rightRows()[0];
+    dialog->goodsSelect(third->goods());
+    test::flushDeletes();
+    ASSERT_EQ(dialog->rightRows().size(), 2);
+    EXPECT_TRUE(firstPick) << "the first pick's row stays on the right";
+    EXPECT_EQ(dialog->rightRows()[0], firstPick.data());
+    EXPECT_TRUE(second) << "the row between stays";
+    KeloNavigator::pop(dialog);
+    test::flushDeletes();
+}
+
 }  // namespace
 }  // namespace menu_test

@@ -161,6 +161,40 @@ TEST_F(MenuPage, a_press_on_a_category_button_ends_as_a_tap_across_a_change_of_t
     EXPECT_TRUE(test::waitFor([&] { return sale()->currentCateId == id; }));
 }
 
+// The sub-category chips are keyed by category: a change of the sale keeps
+// them, so a press begun on one ends as its tap.
+TEST_F(MenuPage, a_press_on_a_sub_category_chip_ends_as_a_tap_across_a_change_of_the_sale) {
+    serveDemo();
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    GoodsCategoryFilter* filter = page->goodsList()->categoryFilter();
+    ASSERT_TRUE(test::waitFor([&] { return !filter->categories().isEmpty(); }));
+    qsizetype drinks = -1;
+    for (qsizetype i = 0; i < filter->categories().size(); ++i)
+        if (filter->categories()[i].id.value_or(0) == 1) drinks = i;
+    ASSERT_GE(drinks, 0);
+    sale()->currentCateSet(filter->categories()[drinks], drinks);
+    ASSERT_TRUE(test::waitFor([&] { return filter->subButtons().size() == 2; }));
+    test::settleInput();
+    QPointer<KeloButton> tea = filter->subButtons()[0];
+    QPointer<KeloButton> coffee = filter->subButtons()[1];
+    ASSERT_NE(sale()->currentSubCateId, 12);
+    QWidget* window = coffee->window();
+    const QPoint at = coffee->mapTo(window, coffee->rect().center());
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+    emit sale()->changed();
+    test::settleInput();
+    ASSERT_TRUE(coffee && tea) << "the chips under and beside the finger stay";
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(test::waitFor([&] { return sale()->currentSubCateId == 12; }));
+    // The sale's notice of the choice comes a moment later; the chips show it in place.
+    EXPECT_TRUE(test::waitFor([&] { return coffee && coffee->spec().textColor == KeloColor::accent; }))
+        << "the chosen chip shows so";
+    ASSERT_TRUE(coffee && tea) << "choosing a chip keeps both";
+    EXPECT_EQ(filter->subButtons(), (QList<KeloButton*>{tea.data(), coffee.data()}));
+    EXPECT_EQ(tea->spec().textColor, KeloColor::text);
+}
+
 TEST_F(MenuPage, the_category_bar_makes_its_buttons_as_they_come_into_view) {
     serveDemo();
     CheckStandMenu* page = openMenu();

@@ -16,9 +16,11 @@
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_tap_area.h"
+#include "support/cashier.h"
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,38 @@ TEST_F(PanelTest, an_answer_without_data_is_an_error_with_a_retry_and_the_tags_s
     ASSERT_TRUE(test::waitFor([&] { return p->operationDetail()->hasValue(); }));
     EXPECT_EQ(requestsTo(kDetailPath), 2);
     EXPECT_EQ(requestsTo(kTagsPath), 1) << "a retry refetches only what failed";
+    EXPECT_EQ(cards(p), (QStringList{u"summary"_s, u"strategy"_s, u"rfm"_s, u"lifecycle"_s}));
+}
+
+// The panel keeps its content across answers: the tags fetched again keep
+// the operation cards and the place the cashier scrolled to, and an answer
+// that brings the same analysis keeps its cards too.
+TEST_F(PanelTest, tags_fetched_again_keep_the_analysis_cards_and_the_scroll) {
+    answer(readyDetail());
+    auto* p = panel(1, Customer360PanelMode::compact);
+    ASSERT_TRUE(test::waitFor([&] { return loaded(p); }));
+    test::settleInput();
+    QPointer<QWidget> content = p->content();
+    QPointer<CustomerStrategyCard> strategy = p->content()->findChild<CustomerStrategyCard*>();
+    ASSERT_TRUE(strategy);
+    QScrollBar* bar = p->findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 120) << "the compact analysis is taller than the panel";
+    const int tagsAsked = requestsTo(kTagsPath);
+    const auto scrolled = test::scrollThenReload(bar, 120, [&] { p->retryTags(); }, [&] {
+        return requestsTo(kTagsPath) > tagsAsked && p->tagDetail()->hasValue();
+    });
+    EXPECT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.before, 120);
+    EXPECT_EQ(scrolled.after, 120) << "the scroll stays where the cashier left it";
+    EXPECT_EQ(p->content(), content.data());
+    EXPECT_TRUE(strategy) << "the analysis cards stay while only the tags were fetched";
+    EXPECT_EQ(p->content()->findChild<CustomerTagsCard*>()->nameCells().size(), 2);
+
+    const int asked = requestsTo(kDetailPath);
+    p->retryOperation();
+    ASSERT_TRUE(test::waitFor([&] { return requestsTo(kDetailPath) > asked && p->operationDetail()->hasValue(); }));
+    test::settleInput();
+    EXPECT_EQ(p->content(), content.data()) << "the content stays across the analysis fetched again";
     EXPECT_EQ(cards(p), (QStringList{u"summary"_s, u"strategy"_s, u"rfm"_s, u"lifecycle"_s}));
 }
 

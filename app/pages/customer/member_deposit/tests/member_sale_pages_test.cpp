@@ -452,6 +452,27 @@ TEST_F(MemberSalePagesTest, screenshots_of_the_pages_without_tiers_or_cards) {
     });
 }
 
+// Choosing a card keeps the list: every card stays the same widget (a press
+// on one goes on), only the chosen one's look moves.
+TEST_F(MemberSalePagesTest, choosing_a_card_keeps_every_card_of_the_list) {
+    MemberCardPage* page = openCard();
+    const QList<QWidget*> before = page->cardItems();
+    ASSERT_GE(before.size(), 2);
+    QList<QPointer<QWidget>> kept;
+    for (QWidget* w : before) kept << w;
+    const qint64 second = page->cards()->state().at(1).id;
+    test::tap(before.at(1));
+    ASSERT_TRUE(test::waitFor([&] { return page->detail()->state() == second; }));
+    test::flushDeletes();
+    for (int i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i]) << "card " << i << " stays";
+    EXPECT_EQ(page->cardItems(), before);
+    bool read = false;
+    page->cards()->fetch(77).then(page, [&read](bool) { read = true; });
+    ASSERT_TRUE(test::waitFor([&] { return read; }));
+    test::flushDeletes();
+    EXPECT_EQ(page->cardItems(), before) << "the list read again with the same cards keeps them";
+}
+
 TEST_F(MemberSalePagesTest, the_card_page_folds_the_monthly_rules_and_shows_its_dialogs) {
     MemberCardPage* page = openCard();
     EXPECT_FALSE(page->isExpand());

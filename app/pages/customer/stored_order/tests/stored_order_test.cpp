@@ -231,6 +231,7 @@ TEST_F(StoredOrderTest, a_refund_is_sent_once_and_the_refunded_order_stays_chose
     test::tap(p->card(1));
     ASSERT_TRUE(test::waitFor([&] { return p->detail()->state()->id == 2 && p->refundButton(); }));
     EXPECT_TRUE(p->card(1)->property("selected").toBool());
+    QPointer<QWidget> unchanged = p->card(0);
     backend.addRule({.path = u"api/member/v1/balance/refund"_s, .body = envelope(Json()), .delay = std::chrono::milliseconds(200)});
     test::tap(p->refundButton());
     auto* alert = dialog<KeloAlertCustom>();
@@ -248,7 +249,10 @@ TEST_F(StoredOrderTest, a_refund_is_sent_once_and_the_refunded_order_stays_chose
     EXPECT_EQ(p->detail()->state()->id, 2);
     EXPECT_EQ(p->detail()->state()->state, -2);
     EXPECT_FALSE(p->card(0)->property("selected").toBool());
-    // The reloaded page replaces its cards: the refunded one reads so.
+    test::flushDeletes();
+    EXPECT_TRUE(unchanged) << "the order that reads the same keeps its card across the reload";
+    EXPECT_EQ(p->card(0), unchanged.data());
+    // The reloaded page replaces the card of the refunded order: it reads so.
     ASSERT_TRUE(test::waitFor([&] {
         for (QLabel* l : p->card(1)->findChildren<QLabel*>())
             if (l->text() == u"已退款"_s) return true;

@@ -29,7 +29,9 @@
 #include "widgets/common/tests/widget_test_util.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -346,6 +348,37 @@ TEST_F(FeeSelectorTest, cancel_puts_the_marks_back_and_closes_with_0_and_the_clo
     EXPECT_FALSE(again.result->has_value());
     EXPECT_EQ(tempJoins(), toggled);
     EXPECT_EQ(requestsTo(u"api/store/v1/assistant/desk/saveServiceFee"_s), 0);
+}
+
+// A toggle redraws only the row it changed: the other rows stay the same
+// widgets, and a press held on one while another fee is toggled still taps.
+TEST_F(FeeSelectorTest, a_toggle_keeps_the_other_rows_and_a_press_held_on_one_lands) {
+    serveFees();
+    loadFees();
+    Opened o = openSelector(sit::menu);
+    ASSERT_EQ(o.selector->items().size(), 5);
+    QList<QPointer<DeskServiceFeeItem>> before;
+    for (DeskServiceFeeItem* item : o.selector->items()) before << item;
+    test::tap(rowOf(o.selector, 0)->toggleArea());
+    test::flushDeletes();
+    ASSERT_EQ(o.selector->items().size(), 5);
+    for (int i = 1; i < 5; ++i) {
+        EXPECT_TRUE(before[i]) << "row " << i << " stays";
+        EXPECT_EQ(o.selector->items()[i], before[i].data()) << "row " << i << " keeps its place";
+    }
+    EXPECT_FALSE(rowOf(o.selector, 0)->radio()->isChecked());
+
+    DeskServiceFeeItem* held = rowOf(o.selector, 2);
+    const bool was = held->radio()->isChecked();
+    QWidget* area = held->toggleArea();
+    QTest::mousePress(area, Qt::LeftButton, {}, area->rect().center());
+    selected()->selectToggle(selected()->state().at(0).id);  // another fee toggled while the finger is down
+    test::spin(std::chrono::milliseconds(20));
+    ASSERT_TRUE(before[2]) << "the pressed row stays";
+    QTest::mouseRelease(area, Qt::LeftButton, {}, area->rect().center());
+    test::spin(std::chrono::milliseconds(20));
+    EXPECT_EQ(rowOf(o.selector, 2)->radio()->isChecked(), !was) << "the held press toggled its fee";
+    EXPECT_TRUE(rowOf(o.selector, 0)->radio()->isChecked());
 }
 
 TEST_F(FeeSelectorTest, confirm_saves_to_the_desk_stays_open_on_a_refusal_and_closes_with_1_on_success) {

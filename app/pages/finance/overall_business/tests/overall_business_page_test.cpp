@@ -11,6 +11,7 @@
 #include "pages/finance/widgets/finance_data_card.h"
 #include "pages/finance/widgets/finance_filter.h"
 #include "pages/finance/widgets/finance_title.h"
+#include "support/cashier.h"
 #include "utils/clock.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_popup.h"
@@ -341,6 +342,31 @@ TEST_F(OverallBusinessPageTest, the_last_seven_days_compare_with_the_seven_befor
     EXPECT_EQ(page->filter()->quickValue(), 0);
     ASSERT_TRUE(test::waitFor([&] { return !page->reply()->isFetching(); }));
     EXPECT_EQ(days(sent().last()), (QStringList{u"2026-03-18"_s, u"2026-03-18"_s}));
+}
+
+// The filter's selects are made once: a channel put back from outside while
+// the cashier has its menu open (the query set anew) shows in the same
+// select, whose menu stays open, and the report for it arrives.
+TEST_F(OverallBusinessPageTest, an_open_channel_select_stays_open_while_the_query_moves_its_value) {
+    OverallBusiness* page = open();
+    QPointer<KeloFormSelect> channel = page->filter()->channelSelect();
+    QPointer<KeloFormSelect> type = page->filter()->typeSelect();
+    ASSERT_TRUE(channel && type);
+    backend.clearRequests();
+    const bool open = test::selectStaysOpen(
+        channel, [&] { return channel && channel->isOpen(); },
+        [&] { page->request()->set(u"orderChannel"_s, 3); },
+        [&] { return !sent().isEmpty() && !page->reply()->isFetching(); });
+    EXPECT_TRUE(open) << "the menu stays open across the value and its answer";
+    ASSERT_TRUE(channel) << "the same select";
+    EXPECT_EQ(page->filter()->channelSelect(), channel.data());
+    EXPECT_EQ(channel->selected().value.toInt(), 3);
+    channel->closeMenu();
+    page->filter()->tapReset();
+    test::settleInput();
+    ASSERT_TRUE(channel && type) << "Reset keeps both selects";
+    EXPECT_EQ(channel->selected().value.toInt(), -1);
+    EXPECT_EQ(channel->layoutField()->shownText(), u"订单来源"_s);
 }
 
 TEST_F(OverallBusinessPageTest, a_range_before_the_cut_over_hides_the_sales_mix_and_a_metric_switch_redraws_its_card) {

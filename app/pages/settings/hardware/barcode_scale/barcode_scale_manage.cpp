@@ -7,6 +7,7 @@
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
 #include "utils/format/currency_format.h"
+#include "utils/json/model.h"
 #include "utils/number_text.h"
 #include "utils/validators.h"
 #include "widgets/business/goods_selector.h"
@@ -16,6 +17,7 @@
 #include "widgets/common/kelo_form_item.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
@@ -300,29 +302,45 @@ QList<QWidget*> BarcodeScaleManage::cards() const {
 }
 
 void BarcodeScaleManage::rebuild() {
-    clearLayout(column_);
     const auto& tr = t().settings.hardware.barcodeScale;
     QWidget* content = list_->content();
-    if (!rp_ || rp_->state().isEmpty()) {
+    const bool empty = !rp_ || rp_->state().isEmpty();
+    if (empty) {
+        if (shownEmpty_) return;
+        shownEmpty_ = true;
+        clearLayout(column_);
+        delete cardKeys_;
         column_->addStretch(1);
-        auto* empty = new KeloNoData({.text = tr.empty, .image = u"assets/images/order/empty.order.png"_s,
-                                      .imageSize = {160, 160}},
-                                     content);
-        empty->setObjectName(u"BarcodeScaleEmpty"_s);
-        column_->addWidget(empty, 0, Qt::AlignCenter);
+        auto* notice = new KeloNoData({.text = tr.empty, .image = u"assets/images/order/empty.order.png"_s,
+                                       .imageSize = {160, 160}},
+                                      content);
+        notice->setObjectName(u"BarcodeScaleEmpty"_s);
+        column_->addWidget(notice, 0, Qt::AlignCenter);
         column_->addStretch(2);
         return;
     }
-    for (const BarcodeScaleDeviceListItem& device : rp_->state()) {
-        auto* card = new DeviceCard(device, this);
-        card->setParent(content);
-        column_->addWidget(card);
+    if (shownEmpty_ || !cardKeys_) {
+        // The cards go before the end line and the stretch, keyed below.
+        shownEmpty_ = false;
+        clearLayout(column_);
+        delete cardKeys_;
+        auto* end = keloLabel(tr.noMore, 14, 400, KeloColor::secondaryText, content);
+        end->setAlignment(Qt::AlignCenter);
+        end->setFixedHeight(40);
+        column_->addWidget(end);
+        column_->addStretch(1);
+        cardKeys_ = new KeloKeyedChildren(column_, this);
     }
-    auto* end = keloLabel(tr.noMore, 14, 400, KeloColor::secondaryText, content);
-    end->setAlignment(Qt::AlignCenter);
-    end->setFixedHeight(40);
-    column_->addWidget(end);
-    column_->addStretch(1);
+    // A card shows its device: a list read again keeps the card of every
+    // device that reads the same (a press on it, the scroll go on).
+    const QList<BarcodeScaleDeviceListItem> devices = rp_->state();
+    QStringList keys;
+    for (const BarcodeScaleDeviceListItem& device : devices) keys << QString::fromUtf8(json::toText(device));
+    cardKeys_->update(keys, [this, &devices, content](int i) -> QWidget* {
+        auto* card = new DeviceCard(devices[i], this);
+        card->setParent(content);
+        return card;
+    });
 }
 
 void BarcodeScaleManage::openAdd() {

@@ -24,6 +24,7 @@ class BarcodeScaleHotkeysLsRp;
 class BarcodeScaleLsRp;
 class KeloButton;
 class KeloFormInput;
+class KeloKeyedChildren;
 class KeloPagination;
 class KeloTable;
 class KeloTableModel;
@@ -125,6 +126,8 @@ private:
     KeloButton* add_;
     SettingsScrollColumn* list_;
     QVBoxLayout* column_;
+    QPointer<KeloKeyedChildren> cardKeys_;  // the device cards, keyed by what they show
+    bool shownEmpty_ = false;
     bool started_ = false;
 };
 

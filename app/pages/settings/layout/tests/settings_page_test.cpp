@@ -19,6 +19,7 @@
 #include "provider/app_wide/settle_cart_type.h"
 #include "provider/global/global_notifier.h"
 #include "services/weighing/weighing_scale.h"
+#include "support/cashier.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
@@ -401,6 +402,50 @@ TEST_F(SettingsPageTest, the_notice_tab_shows_voice_text_only_for_the_spoken_ton
     EXPECT_FALSE(record().offlineVoiceTips);
     ASSERT_TRUE(test::waitFor([&] { return storedCash().has_value(); }));
     EXPECT_FALSE(CashSettings::readStored(*storedCash()).record.offlineVoiceTips);
+}
+
+// A change of one setting shows in the widgets there are: a chip of a quick
+// pay that stays is the same chip, and a picker whose menu the cashier opened
+// stays open while another setting changes and the record is read anew.
+TEST_F(SettingsPageTest, the_cash_tabs_keep_their_chips_and_an_open_picker_across_a_change) {
+    record().quickBuyTypeList = {quickOpenDrawer};
+    auto* page = show(new SettingsCash);
+    auto* tab = qobject_cast<CashNormalSettings*>(page->tab());
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(test::waitFor([&] { return tab->quickChips() == QStringList{u"开钱箱"_s}; }))
+        << tab->quickChips().join(u',').toStdString();
+    QPointer<SettingsBtnItem> drawer = tab->findChild<SettingsBtnItem*>();
+    ASSERT_TRUE(drawer);
+    tab->tapQuickBuy(quickDiscount);
+    test::flushDeletes();
+    EXPECT_EQ(tab->quickChips(), (QStringList{u"开钱箱"_s, u"整单9折"_s}));
+    EXPECT_TRUE(drawer) << "the open-drawer chip stays while another chip comes";
+    tab->tapQuickBuy(quickDiscount);
+    test::flushDeletes();
+    EXPECT_EQ(tab->quickChips(), QStringList{u"开钱箱"_s});
+    EXPECT_TRUE(drawer && drawer->isVisibleTo(tab));
+
+    page->chooseTab(u"notice"_s);
+    test::spin(std::chrono::milliseconds(50));
+    auto* notice = qobject_cast<CashNoticeSettings*>(page->tab());
+    ASSERT_TRUE(notice);
+    QPointer<SettingsPicker> picker = notice->findChild<SettingsPicker*>();
+    ASSERT_TRUE(picker);
+    const QString before = picker->label();
+    auto tones = notice->findChildren<SettingsRadioRow*>();
+    ASSERT_GE(tones.size(), 2);
+    const bool open = test::selectStaysOpen(
+        picker, [&] { return picker && picker->menu() && picker->menu()->isVisible(); },
+        [&] {
+            // The record read anew moved this picker's own value, then another
+            // setting changed on the same tab.
+            record().selfFetchBookTimeSpan = record().selfFetchBookTimeSpan == 30 ? 45 : 30;
+            tones[1]->choose(1);
+        });
+    EXPECT_TRUE(open) << "the picker's menu stays open across another setting's change";
+    ASSERT_TRUE(picker) << "the picker is the same";
+    EXPECT_NE(picker->label(), before) << "and shows the value read anew";
+    EXPECT_TRUE(picker->label().contains(QString::number(record().selfFetchBookTimeSpan))) << picker->label().toStdString();
 }
 
 TEST_F(SettingsPageTest, the_hardware_page_sets_the_scale_and_the_card_reader) {

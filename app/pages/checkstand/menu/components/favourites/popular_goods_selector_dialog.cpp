@@ -11,6 +11,7 @@
 #include "utils/format/currency_format.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_text_field.h"
@@ -347,42 +348,43 @@ QString PopularGoodsSelectorDialog::priceText(const GoodsListStruct& goods) cons
     return text;
 }
 
+// A row shows its goods, place and mark: a pick or a search keeps the row
+// of every goods that reads the same (the scroll and a press on it go on).
 void PopularGoodsSelectorDialog::rebuildLeft() {
-    for (PopularGoodsItem* r : std::as_const(leftRows_)) {
-        r->hide();
-        leftList_->removeWidget(r);
-        r->deleteLater();
-    }
-    leftRows_.clear();
+    if (!leftKeys_) leftKeys_ = new KeloKeyedChildren(leftList_, this);
     const QList<GoodsListStruct>& shown = selection_.shown();
-    for (int i = 0; i < shown.size(); ++i) {
+    QStringList keys;
+    for (int i = 0; i < shown.size(); ++i)
+        keys << QString::number(shown[i].id) + u'|' + QString::number(i) + u'|' +
+                    QString::number(selection_.isSelected(shown[i].id)) + u'|' + priceText(shown[i]);
+    leftKeys_->update(keys, [this, &shown](int i) -> QWidget* {
         auto* item = new PopularGoodsItem(shown[i], true, i, selection_.isSelected(shown[i].id), priceText(shown[i]),
                                           leftBody_);
         const GoodsListStruct goods = shown[i];
         connect(item, &KeloTapArea::tapped, this, [this, goods] { goodsSelect(goods); });
-        leftList_->insertWidget(i, item);
-        leftRows_ << item;
-    }
+        return item;
+    });
+    leftRows_.clear();
+    for (QWidget* w : leftKeys_->children()) leftRows_ << static_cast<PopularGoodsItem*>(w);
 }
 
 void PopularGoodsSelectorDialog::rebuildRight() {
-    for (PopularGoodsItem* r : std::as_const(rightRows_)) {
-        r->hide();
-        rightList_->removeWidget(r);
-        r->deleteLater();
-    }
-    rightRows_.clear();
+    if (!rightKeys_) rightKeys_ = new KeloKeyedChildren(rightList_, this);
     const QList<GoodsListStruct>& selected = selection_.selected();
-    for (int i = 0; i < selected.size(); ++i) {
+    QStringList keys;
+    for (int i = 0; i < selected.size(); ++i)
+        keys << QString::number(selected[i].id) + u'|' + QString::number(i) + u'|' + priceText(selected[i]);
+    rightKeys_->update(keys, [this, &selected](int i) -> QWidget* {
         auto* item = new PopularGoodsItem(selected[i], false, i, true, priceText(selected[i]), rightBody_);
         connect(item, &PopularGoodsItem::pinRequested, this, &PopularGoodsSelectorDialog::goodsUpStick);
         connect(item, &PopularGoodsItem::dragFinished, this, [this](int from, int globalY) {
             const int y = rightBody_->mapFromGlobal(QPoint(0, globalY)).y();
             goodsDrag(std::max(0, y / (kRowHeight + kRowGap)), from);
         });
-        rightList_->insertWidget(i, item);
-        rightRows_ << item;
-    }
+        return item;
+    });
+    rightRows_.clear();
+    for (QWidget* w : rightKeys_->children()) rightRows_ << static_cast<PopularGoodsItem*>(w);
     rightArea_->setVisible(!selected.isEmpty());
     empty_->setVisible(selected.isEmpty());
 }

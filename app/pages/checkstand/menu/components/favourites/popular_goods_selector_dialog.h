@@ -24,6 +24,7 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloElidedLabel;
+class KeloKeyedChildren;
 class KeloTextField;
 
 // The selection the dialog edits, without any screen. Stored ids whose goods
@@ -139,6 +140,8 @@ private:
     KeloElidedLabel* empty_;
     QList<PopularGoodsItem*> leftRows_;
     QList<PopularGoodsItem*> rightRows_;
+    KeloKeyedChildren* leftKeys_ = nullptr;  // the rows of both lists, keyed by goods, place and mark
+    KeloKeyedChildren* rightKeys_ = nullptr;
 };
 
 Future<DialogResult> openPopularGoodsSelector(const QWidget* from, bool switchToFavourites);

@@ -7,6 +7,7 @@
 #include "provider/global/global_notifier.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
@@ -156,6 +157,7 @@ GoodsCategoryFilter::GoodsCategoryFilter(GoodsCategoryFilterArgs args, QWidget* 
     subChips_ = new QHBoxLayout(subContent_);
     subChips_->setContentsMargins(0, 0, 0, 0);
     subChips_->setSpacing(8);
+    subKeys_ = new KeloKeyedChildren(subChips_, this);
     subRow_->setWidget(subContent_);
     subLayout->addWidget(subRow_, 1);
     column_->addWidget(subLine_);
@@ -322,10 +324,8 @@ void GoodsCategoryFilter::rebuild() {
     mainRow_->setFixedWidth(int(std::floor(geometry_.available)));
     column_->setContentsMargins(int(geometry_.sidePadding), 0, int(geometry_.sidePadding), 0);
 
-    // Sub-categories of the highlighted main category.
-    for (KeloButton* b : std::as_const(subButtons_)) b->deleteLater();
-    subButtons_.clear();
-    while (QLayoutItem* item = subChips_->takeAt(0)) delete item;
+    // Sub-categories of the highlighted main category, keyed by id: a chip
+    // stays across a change of the sale (a press begun on it goes on).
     GoodsCategoryListStruct current;
     for (const GoodsCategoryListStruct& c : shown_)
         if (c.id.value_or(0) == mainId) {
@@ -333,36 +333,62 @@ void GoodsCategoryFilter::rebuild() {
             break;
         }
     highlightedSubId_ = 0;
+    subShown_ = current.children;
     if (!current.children.isEmpty()) {
         if (subId == 0) subId = current.children.first().id.value_or(0);
         highlightedSubId_ = subId;
         subTitle_->setText(current.name);
         subTitle_->setFixedWidth(std::min(keloTextWidth(KeloTheme::font(14, 600), current.name), 160));
-        int width = 0;
-        const QFont chipFont = KeloTheme::font(14);
-        for (qsizetype i = 0; i < current.children.size(); ++i) {
-            const GoodsCategoryListStruct& child = current.children[i];
-            const bool selected = child.id.value_or(0) == subId;
-            const int w = keloTextWidth(chipFont, child.name) + 24;
-            auto* chip = new KeloButton({.type = KeloButtonType::outline,
-                                         .text = child.name,
-                                         .size = {w, 30},
-                                         .fontSize = 14,
-                                         .backgroundColor = selected ? KeloColor::accentLight : KeloColor::white,
-                                         .textColor = selected ? KeloColor::accent : KeloColor::text,
-                                         .borderColor = selected ? KeloColor::accent : kChipBorder,
-                                         .padding = QMargins(12, 0, 12, 0)},
-                                        subContent_);
-            chip->setObjectName(u"subCateKey" + QString::number(child.id.value_or(0)));
-            connect(chip, &KeloTapArea::tapped, this, [this, child, i] { select(child, i); });
-            subChips_->addWidget(chip);
-            subButtons_ << chip;
-            width += w + (i ? 8 : 0);
-        }
-        subContent_->setFixedSize(std::max(width, 1), 30);
-        subLine_->show();
     } else {
         subLine_->hide();
+    }
+    int width = 0;
+    const QFont chipFont = KeloTheme::font(14);
+    const auto chipSpec = [&](qsizetype i) {
+        const GoodsCategoryListStruct& child = current.children[i];
+        const bool selected = child.id.value_or(0) == subId;
+        const int w = keloTextWidth(chipFont, child.name) + 24;
+        return KeloButtonSpec{.type = KeloButtonType::outline,
+                              .text = child.name,
+                              .size = {w, 30},
+                              .fontSize = 14,
+                              .backgroundColor = selected ? KeloColor::accentLight : KeloColor::white,
+                              .textColor = selected ? KeloColor::accent : KeloColor::text,
+                              .borderColor = selected ? KeloColor::accent : kChipBorder,
+                              .padding = QMargins(12, 0, 12, 0)};
+    };
+    QStringList subKeys;
+    for (const GoodsCategoryListStruct& child : current.children) subKeys << QString::number(child.id.value_or(0));
+    subKeys_->update(
+        subKeys,
+        [this, chipSpec, &current](int i) -> QWidget* {
+            const qint64 id = current.children[i].id.value_or(0);
+            auto* chip = new KeloButton(chipSpec(i), subContent_);
+            chip->setObjectName(u"subCateKey" + QString::number(id));
+            // The chip reads its category at the tap: the one shown then.
+            connect(chip, &KeloTapArea::tapped, this, [this, id] {
+                for (qsizetype at = 0; at < subShown_.size(); ++at)
+                    if (subShown_[at].id.value_or(0) == id) {
+                        select(subShown_[at], at);
+                        return;
+                    }
+            });
+            return chip;
+        },
+        [chipSpec](QWidget* w, int i) {
+            auto* chip = static_cast<KeloButton*>(w);
+            const KeloButtonSpec spec = chipSpec(i);
+            const KeloButtonSpec& was = chip->spec();
+            if (spec.text != was.text || spec.size != was.size || spec.backgroundColor != was.backgroundColor ||
+                spec.textColor != was.textColor || spec.borderColor != was.borderColor)
+                chip->setSpec(spec);
+        });
+    subButtons_.clear();
+    for (QWidget* w : subKeys_->children()) subButtons_ << static_cast<KeloButton*>(w);
+    for (qsizetype i = 0; i < current.children.size(); ++i) width += chipSpec(i).size.width() + (i ? 8 : 0);
+    if (!current.children.isEmpty()) {
+        subContent_->setFixedSize(std::max(width, 1), 30);
+        subLine_->show();
     }
 
     // Scroll buttons over the edges.

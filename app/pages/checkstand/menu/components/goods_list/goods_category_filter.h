@@ -27,6 +27,7 @@ namespace kelo {
 
 class CheckStandNotifier;
 class KeloButton;
+class KeloKeyedChildren;
 struct KeloButtonSpec;
 
 // The quantity in the bag of a category's goods: a category without children
@@ -112,6 +113,8 @@ private:
     int mainButtonWidth_ = 0;
     int mainPerLine_ = 1;
     QList<KeloButton*> subButtons_;
+    KeloKeyedChildren* subKeys_ = nullptr;
+    QList<GoodsCategoryListStruct> subShown_;  // the chips' categories, read at a tap
     qint64 highlightedId_ = 0;
     qint64 highlightedSubId_ = 0;
     CateRowGeometry geometry_;

@@ -232,6 +232,11 @@ void GoodsItem::setContext(const GoodsTileContext& context) {
     refresh();
 }
 
+void GoodsItem::setGoods(const GoodsListStruct& goods) {
+    goods_ = goods;
+    refresh();
+}
+
 void GoodsItem::refresh() {
     price_ = goodsTilePrice(goods_, context_.memberSelected, context_.goodsPanelKey);
     corner_ = goodsCornerTag(goods_);
@@ -267,9 +272,15 @@ int GoodsItem::controlWidth() const { return control_ ? control_->width() + 6 : 
 void GoodsItem::placeRequiredControl() {
     if (!flags_.withStepper) return;
     const qint64 number = goods_.number.value_or(0);
+    const bool chooses = goods_.type.value_or(0) == 1 || goods_.hasExtra;
+    if (auto* stepper = qobject_cast<KeloAddAndMinus*>(control_);
+        stepper && !chooses && stepper->property("showsValue").toBool() == (number > 0)) {
+        stepper->setValue(int(number));
+        return;
+    }
     delete control_;
     control_ = nullptr;
-    if (goods_.type.value_or(0) == 1 || goods_.hasExtra) {
+    if (chooses) {
         // Set meals and goods with extras are chosen in the add-goods dialog.
         auto* choose = new KeloButton({.type = KeloButtonType::primary, .text = t().checkstand.goodsPanel.chooseSpec,
                                        .size = {56, 24}, .fontSize = 11, .badgeCount = int(number)},
@@ -283,6 +294,7 @@ void GoodsItem::placeRequiredControl() {
         auto* stepper = new KeloAddAndMinus(
             {.value = int(number), .max = 999999999, .min = 0, .showValue = number > 0}, this);
         stepper->setObjectName(QStringLiteral("requiredStepper"));
+        stepper->setProperty("showsValue", number > 0);
         connect(stepper, &KeloAddAndMinus::changed, this,
                 [this](const QString& action, int) { stepperChanged(action); });
         control_ = stepper;

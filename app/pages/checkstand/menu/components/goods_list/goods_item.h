@@ -95,6 +95,9 @@ public:
 
     const GoodsListStruct& goods() const { return goods_; }
     void setContext(const GoodsTileContext& context);
+    // The goods read anew (its count in the bag, its price): the tile and its
+    // stepper stay while the stepper keeps its form, so the next tap lands.
+    void setGoods(const GoodsListStruct& goods);
     bool isSoldOut() const { return goods_.isSoldOut(); }
     qint64 bagCount() const;
     // What the tile shows, for tests.

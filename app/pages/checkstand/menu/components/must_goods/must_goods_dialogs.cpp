@@ -6,6 +6,7 @@
 #include "pages/checkstand/local/must_plan.h"
 #include "pages/checkstand/menu/components/goods_list/goods_item.h"
 #include "provider/provider_scope.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
@@ -76,15 +77,19 @@ MustGoodsListDialog::MustGoodsListDialog(ProviderScope* scope, QWidget* parent)
         connect(scope_->read(mustPlanGoodsListProvider), &Notifier::changed, this, &MustGoodsListDialog::rebuild);
         connect(scope_->read(checkStandNotifierRiver), &Notifier::changed, this, &MustGoodsListDialog::rebuild);
     }
-    bindTexts(this, [this](const Translations&) { rebuild(); });
+    bindTexts(this, [this](const Translations&) {
+        ++language_;
+        rebuild();
+    });
 }
 
 QString MustGoodsListDialog::headerText() const { return header_->text(); }
 
 void MustGoodsListDialog::rebuild() {
-    for (GoodsItem* tile : std::as_const(tiles_)) tile->deleteLater();
-    tiles_.clear();
-    while (QLayoutItem* item = gridLayout_->takeAt(0)) delete item;
+    if (!tileKeys_) {
+        tileKeys_ = new KeloKeyedChildren(gridLayout_, this);
+        tileKeys_->setPlacer(KeloKeyedChildren::gridPlacer(2));
+    }
     if (!scope_) return;
     const GetStoreMustPlanResp plan = scope_->read(mustPlanRpProvider)->state();
     const QList<GoodsListStruct> goods = scope_->read(mustPlanGoodsListProvider)->state();
@@ -108,16 +113,26 @@ void MustGoodsListDialog::rebuild() {
 
     const GoodsTileContext context = goodsTileContext(scope_);
     const GoodsItemFlags flags{.withStepper = true, .showRequiredLabel = plan.mustRule == 0, .hideStock = true};
-    for (qsizetype i = 0; i < goods.size(); ++i) {
-        auto* tile = new GoodsItem(goods[i], tileWidth, context, flags, grid_);
-        tiles_ << tile;
-        gridLayout_->addWidget(tile, int(i / 2), int(i % 2));
-    }
+    // Tiles are keyed by goods: a change of the sale (a + or − on a stepper)
+    // sets the goods and the bag's counts on the tiles there are, so the
+    // stepper under the finger stays and the next tap lands.
+    QStringList keys;
+    const QString shown = QString::number(language_) + u'|' + QString::number(plan.mustRule);
+    for (const GoodsListStruct& g : goods) keys << QString::number(g.id) + u'|' + shown;
+    tileKeys_->update(
+        keys, [&](int i) -> QWidget* { return new GoodsItem(goods[i], tileWidth, context, flags, grid_); },
+        [&](QWidget* w, int i) {
+            auto* tile = static_cast<GoodsItem*>(w);
+            tile->setContext(context);
+            tile->setGoods(goods[i]);
+        });
+    tiles_.clear();
+    for (QWidget* w : tileKeys_->children()) tiles_ << static_cast<GoodsItem*>(w);
 }
 
 void MustGoodsListDialog::hideEvent(QHideEvent* event) {
     KeloAlertCustom::hideEvent(event);
-    for (GoodsItem* tile : std::as_const(tiles_)) tile->deleteLater();
+    if (tileKeys_) tileKeys_->update({}, {});
     tiles_.clear();
 }
 

@@ -22,6 +22,7 @@ class QLabel;
 namespace kelo {
 
 class GoodsItem;
+class KeloKeyedChildren;
 class ProviderScope;
 
 // What the list's header says.
@@ -59,6 +60,8 @@ private:
     QWidget* grid_;
     QGridLayout* gridLayout_;
     QList<GoodsItem*> tiles_;
+    KeloKeyedChildren* tileKeys_ = nullptr;  // the tiles, keyed by the goods they show
+    int language_ = 0;
     MustGoodsCounts counts_;
 };
 

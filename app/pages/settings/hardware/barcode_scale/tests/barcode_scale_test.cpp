@@ -269,6 +269,9 @@ TEST_F(BarcodeScaleTest, the_devices_page_lists_the_scales_and_an_add_uploads_th
     auto* page = new BarcodeScaleManage;
     navigator->pushPage(page, u"/hardware/barcode-scale"_s);
     ASSERT_TRUE(test::waitFor([&] { return page->cards().size() == 2; }));
+    QList<QPointer<QWidget>> cards;
+    for (QWidget* card : page->cards()) cards << card;
+    const qsizetype listed = backend.requestsTo(QString(kBase + u"deviceList"_s)).size();
     page->openAdd();
     auto* editor = dialog<BarcodeScaleEditor>();
     ASSERT_TRUE(editor);
@@ -280,6 +283,13 @@ TEST_F(BarcodeScaleTest, the_devices_page_lists_the_scales_and_an_add_uploads_th
     ASSERT_TRUE(test::waitFor([&] { return sink.lines().size() == 4; })) << "the label goes in without being waited for";
     EXPECT_EQ(Json::write(backend.requestsTo(QString(kBase + u"uploadLabel"_s)).last().bodyJson().value()),
               QByteArray(R"({"id":3})"));
+    // The list read again after the add keeps the cards of the scales that read the same.
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(QString(kBase + u"deviceList"_s)).size() > listed; }));
+    test::flushDeletes();
+    for (int i = 0; i < cards.size(); ++i) {
+        EXPECT_TRUE(cards[i]) << "card " << i << " stays";
+        EXPECT_TRUE(page->cards().contains(cards[i].data())) << "card " << i;
+    }
 }
 
 TEST_F(BarcodeScaleTest, screenshots_of_the_devices_page_the_editor_and_the_two_dialogs) {

@@ -106,6 +106,31 @@ TEST_F(MustGoodsDialogTest, a_tile_stepper_puts_the_goods_into_the_bag_and_cance
     EXPECT_EQ(menu.cartInfo().list.size(), 1);
 }
 
+// The list keeps its tiles across the bag's changes: the tile stays, and
+// once its count shows, the stepper under the finger stays for the next taps.
+TEST_F(MustGoodsDialogTest, repeated_plus_taps_keep_the_tile_and_its_stepper) {
+    configure(plainGoods(1, QStringLiteral("茶位"), 2));
+    setPlan(plan(0, 1, 0), {planGoods(1, QStringLiteral("茶位"), 0, 2)});
+    MustGoodsListDialog* d = openList();
+    ASSERT_EQ(d->tiles().size(), 1);
+    QPointer<GoodsItem> tile = d->tiles().first();
+    test::tap(qobject_cast<KeloAddAndMinus*>(tile->requiredControl())->plusButton());
+    ASSERT_TRUE(test::waitFor([&] { return menu.cartInfo().list.size() == 1; }));
+    scope.read(mustPlanGoodsListProvider)->set({planGoods(1, QStringLiteral("茶位"), 1, 2)});
+    test::flushDeletes();
+    ASSERT_TRUE(tile) << "the tile stays across the bag's change";
+    QPointer<KeloAddAndMinus> stepper = qobject_cast<KeloAddAndMinus*>(tile->requiredControl());
+    ASSERT_TRUE(stepper);
+    for (int pieces = 2; pieces <= 3; ++pieces) {
+        test::tap(stepper->plusButton());
+        scope.read(mustPlanGoodsListProvider)->set({planGoods(1, QStringLiteral("茶位"), pieces, 2)});
+        test::flushDeletes();
+        ASSERT_TRUE(tile && stepper) << pieces << ": the tile and its stepper stay";
+        EXPECT_EQ(d->tiles(), QList<GoodsItem*>{tile.data()});
+        EXPECT_EQ(stepper->shownValue(), QString::number(pieces));
+    }
+}
+
 TEST_F(MustGoodsDialogTest, the_warning_skips_or_leads_to_the_list) {
     int proceeded = 0;
     scope.read(mustPlanRequireProvider)->setState(false);
