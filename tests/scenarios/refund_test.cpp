@@ -40,6 +40,29 @@ protected:
         grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.accept"_s, u"CheckstandOrder.refusal"_s,
                                    u"CheckstandOrder.refund"_s, u"CheckstandPay.cashDrawer"_s});
     }
+    // A tea paid 5 by the store's voucher method and the rest in cash, then
+    // opened in the order list.
+    void sellTeaByVoucherAndCashAndOpenIt(qint64& orderId, QString& orderNo) {
+        grantRefundRight();
+        ASSERT_NO_FATAL_FAILURE(startTerminal());
+        ASSERT_FALSE(HasFailure());
+        ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+        terminal().tapText(u"代金券"_s);
+        terminal().tapKey(u"5"_s);
+        terminal().tapText(u"确定"_s);
+        terminal().expectNotLoading(u"after the voucher"_s);
+        ASSERT_TRUE(terminal().waitText(u"-￥5"_s)) << shown().toStdString();
+        ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+        ASSERT_FALSE(HasFailure());
+        const QList<Json*> orders = store().demo().allOrders();
+        ASSERT_FALSE(orders.isEmpty());
+        orderId = (*orders.front())[u"id"].toInt();
+        orderNo = (*orders.front())[u"orderNo"].toString();
+        terminal().tapText(u"订单管理"_s);
+        terminal().expectNotLoading(u"on the order list"_s);
+        ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), orderId));
+        ASSERT_TRUE(terminal().waitText(orderNo)) << shown().toStdString();
+    }
     // Signs in, opens the order list and the order's detail.
     // `tab`: the list's tab to show first (the mall's orders have their own).
     void openListedOrder(qint64 orderId, const QString& orderNo, const QString& tab = {}) {
@@ -328,26 +351,9 @@ TEST_F(Refunds, the_whole_mall_order_with_its_shipping_and_points_goes_back_thro
 // on the calling board while it is made, and once refunded in full it is
 // closed and leaves the board.
 TEST_F(Refunds, a_voucher_paid_sale_names_its_voucher_and_leaves_the_calling_board_once_refunded_in_full) {
-    grantRefundRight();
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-    ASSERT_FALSE(HasFailure());
-    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
-    terminal().tapText(u"代金券"_s);
-    terminal().tapKey(u"5"_s);
-    terminal().tapText(u"确定"_s);
-    terminal().expectNotLoading(u"after the voucher"_s);
-    ASSERT_TRUE(terminal().waitText(u"-￥5"_s)) << shown().toStdString();
-    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
-    ASSERT_FALSE(HasFailure());
-    const QList<Json*> orders = store().demo().allOrders();
-    ASSERT_FALSE(orders.isEmpty());
-    const qint64 orderId = (*orders.front())[u"id"].toInt();
-    const QString orderNo = (*orders.front())[u"orderNo"].toString();
-
-    terminal().tapText(u"订单管理"_s);
-    terminal().expectNotLoading(u"on the order list"_s);
-    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), orderId));
-    ASSERT_TRUE(terminal().waitText(orderNo)) << shown().toStdString();
+    qint64 orderId = 0;
+    QString orderNo;
+    ASSERT_NO_FATAL_FAILURE(sellTeaByVoucherAndCashAndOpenIt(orderId, orderNo));
     terminal().expectNotLoading(u"after the order's detail"_s);
     // The panel's shown rows as "title = amount".
     auto priceRows = [&] {
@@ -416,26 +422,9 @@ TEST_F(Refunds, a_voucher_paid_sale_names_its_voucher_and_leaves_the_calling_boa
 // full: the order detail's refund tab lists what went back on each tender,
 // the voucher by its name, beside the amount refunded.
 TEST_F(Refunds, a_split_sale_refunded_in_full_lists_each_tender_on_the_refund_tab) {
-    grantRefundRight();
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-    ASSERT_FALSE(HasFailure());
-    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
-    terminal().tapText(u"代金券"_s);
-    terminal().tapKey(u"5"_s);
-    terminal().tapText(u"确定"_s);
-    terminal().expectNotLoading(u"after the voucher"_s);
-    ASSERT_TRUE(terminal().waitText(u"-￥5"_s)) << shown().toStdString();
-    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
-    ASSERT_FALSE(HasFailure());
-    const QList<Json*> orders = store().demo().allOrders();
-    ASSERT_FALSE(orders.isEmpty());
-    const qint64 orderId = (*orders.front())[u"id"].toInt();
-    const QString orderNo = (*orders.front())[u"orderNo"].toString();
-
-    terminal().tapText(u"订单管理"_s);
-    terminal().expectNotLoading(u"on the order list"_s);
-    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), orderId));
-    ASSERT_TRUE(terminal().waitText(orderNo)) << shown().toStdString();
+    qint64 orderId = 0;
+    QString orderNo;
+    ASSERT_NO_FATAL_FAILURE(sellTeaByVoucherAndCashAndOpenIt(orderId, orderNo));
     terminal().expectNotLoading(u"before the refund"_s);
     terminal().tapText(u"退款"_s);
     OrderRefundPage* page = nullptr;
