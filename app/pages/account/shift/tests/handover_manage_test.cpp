@@ -50,6 +50,17 @@ protected:
         backend.addRule({.path = endpoint("padCashStoreHandoverPreview"), .body = body});
     }
     HandoverPreview* preview() { return scope.read(handoverPreviewProvider); }
+    // The unfinished tab of a store that hands over by shift, once its table
+    // is there; null when it does not come.
+    NotHandover* openUnfinishedByShift() {
+        useSession({.store = [] { return HandoverSessionStore{.handoverType = 1}; }});
+        auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+        test::tap(page->tabButtons().at(2));
+        auto* tab = qobject_cast<NotHandover*>(page->current());
+        const bool shown = tab && test::waitFor([&] { return tab->table() != nullptr; });
+        EXPECT_TRUE(shown) << "the unfinished tab's table";
+        return shown ? tab : nullptr;
+    }
     AccountHandover* overview(HandoverManage* page) { return qobject_cast<AccountHandover*>(page->current()); }
 };
 
@@ -296,12 +307,8 @@ TEST_F(HandoverManageTest, records_tab_filters_by_range_and_cashier_and_resets_t
 }
 
 TEST_F(HandoverManageTest, unfinished_tab_offers_unlimited_and_reads_the_store_type_when_a_shift_has_none) {
-    useSession({.store = [] { return HandoverSessionStore{.handoverType = 1}; }});
-    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
-    test::tap(page->tabButtons().at(2));
-    auto* tab = qobject_cast<NotHandover*>(page->current());
+    NotHandover* tab = openUnfinishedByShift();
     ASSERT_NE(tab, nullptr);
-    ASSERT_TRUE(test::waitFor([&] { return tab->table() != nullptr; }));
     EXPECT_EQ(tab->filter()->quickValue(), 30);
     EXPECT_EQ(tab->filter()->quickOptions().at(0).label, "不限");
     EXPECT_EQ(tab->filter()->calendar()->fieldText(), "开班时间：2026-02-04 - 2026-03-05");
@@ -322,12 +329,8 @@ TEST_F(HandoverManageTest, unfinished_tab_offers_unlimited_and_reads_the_store_t
 // The range field is made once: a quick range, no limit, a range picked in
 // the calendar and Reset show in the same field while their answers arrive.
 TEST_F(HandoverManageTest, the_range_field_stays_itself_through_every_range_and_its_answer) {
-    useSession({.store = [] { return HandoverSessionStore{.handoverType = 1}; }});
-    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
-    test::tap(page->tabButtons().at(2));
-    auto* tab = qobject_cast<NotHandover*>(page->current());
+    NotHandover* tab = openUnfinishedByShift();
     ASSERT_NE(tab, nullptr);
-    ASSERT_TRUE(test::waitFor([&] { return tab->table() != nullptr; }));
     QPointer<KeloCalendarFilter> field = tab->filter()->calendar();
     ASSERT_TRUE(field);
     struct Case {

@@ -189,6 +189,26 @@ protected:
         container()->chooseTab(tab);
         test::spin(std::chrono::milliseconds(400));
     }
+    // The sold-out or sale tab's goods or add-on table, opened and shown
+    // with its first row, nothing loading; null when it does not come.
+    KeloTable* openListTable(GoodsPageTab tab, bool addOns) {
+        open();
+        if (tab != GoodsPageTab::sellOff) choose(tab);
+        if (addOns) {
+            if (tab == GoodsPageTab::sale) shown<GoodsSale>()->chooseSubTab(3);
+            else shown<GoodsSellOff>()->chooseSubTab(1);
+        }
+        KeloTable* table = nullptr;
+        const bool came = test::waitFor([&] {
+            test::flushDeletes();
+            table = addOns ? (shown<IngredientLs>() ? shown<IngredientLs>()->table() : nullptr)
+                           : (shown<NormalGoodsLs>() ? shown<NormalGoodsLs>()->table() : nullptr);
+            return table && table->isVisible() && table->rowWidget(0) && !goods->isLoading && !goods->ingredientLoading;
+        });
+        EXPECT_TRUE(came) << "the list's table";
+        test::spin(std::chrono::milliseconds(350));  // the sub-tab's slide
+        return came ? table : nullptr;
+    }
 
     GoodsNotifier* goods = nullptr;
     QPointer<GoodsManage> page_;
@@ -929,20 +949,8 @@ TEST_F(GoodsPageTest, at_1024_a_finger_scrolls_the_middle_columns_under_the_name
     for (const Case& c : {Case{GoodsPageTab::sellOff, false, 200, 120}, Case{GoodsPageTab::sellOff, true, 190, 140},
                           Case{GoodsPageTab::sale, false, 200, 120}, Case{GoodsPageTab::sale, true, 190, 140}}) {
         SCOPED_TRACE(int(c.tab) * 10 + c.addOns);
-        open();
-        if (c.tab != GoodsPageTab::sellOff) choose(c.tab);
-        if (c.addOns) {
-            if (c.tab == GoodsPageTab::sale) shown<GoodsSale>()->chooseSubTab(3);
-            else shown<GoodsSellOff>()->chooseSubTab(1);
-        }
-        KeloTable* table = nullptr;
-        ASSERT_TRUE(test::waitFor([&] {
-            test::flushDeletes();
-            table = c.addOns ? (shown<IngredientLs>() ? shown<IngredientLs>()->table() : nullptr)
-                             : (shown<NormalGoodsLs>() ? shown<NormalGoodsLs>()->table() : nullptr);
-            return table && table->isVisible() && table->rowWidget(0) && !goods->isLoading && !goods->ingredientLoading;
-        }));
-        test::spin(std::chrono::milliseconds(350));  // the sub-tab's slide
+        KeloTable* table = openListTable(c.tab, c.addOns);
+        ASSERT_NE(table, nullptr);
         const KeloTableSpec& spec = table->spec();
         EXPECT_EQ(spec.frozenColumns, 1);
         EXPECT_EQ(spec.frozenTrailingColumns, 1);
@@ -1011,20 +1019,8 @@ TEST_F(GoodsPageTest, an_answer_arriving_while_a_rows_button_is_held_keeps_the_b
                envelope(Json::object({{"count", 3},
                                       {"list", Json::array({ingredient(31, "珍珠", 1, 0, 4), ingredient(32, "椰果", 0, 1, 0),
                                                             ingredient(33, "芋圆", 1, 2, 2)})}})));
-        open();
-        if (c.tab != GoodsPageTab::sellOff) choose(c.tab);
-        if (c.addOns) {
-            if (c.tab == GoodsPageTab::sale) shown<GoodsSale>()->chooseSubTab(3);
-            else shown<GoodsSellOff>()->chooseSubTab(1);
-        }
-        KeloTable* table = nullptr;
-        ASSERT_TRUE(test::waitFor([&] {
-            test::flushDeletes();
-            table = c.addOns ? (shown<IngredientLs>() ? shown<IngredientLs>()->table() : nullptr)
-                             : (shown<NormalGoodsLs>() ? shown<NormalGoodsLs>()->table() : nullptr);
-            return table && table->isVisible() && table->rowWidget(0) && !goods->isLoading && !goods->ingredientLoading;
-        }));
-        test::spin(std::chrono::milliseconds(350));  // the sub-tab's slide
+        KeloTable* table = openListTable(c.tab, c.addOns);
+        ASSERT_NE(table, nullptr);
         const QString prefix = c.addOns ? u"ingredient"_s : u"goods"_s;
         QWidget* row = table->rowWidget(0);
         auto* button = qobject_cast<KeloButton*>(firstNamed(row, prefix + u"Operate"_s));
