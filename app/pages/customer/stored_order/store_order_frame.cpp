@@ -289,6 +289,17 @@ void StoreOrderFrame::maybeLoadMore() {
 }
 
 void StoreOrderFrame::rebuildDetail() {
+    if (detailBody_ && detailShown_ && updateDetail(detailBody_)) {
+        // The panels stay; the footer's action stays while it is offered.
+        if (action_ && keepAction(action_)) return;
+        if (action_) action_->deleteLater();
+        action_ = nullptr;
+        if (KeloButton* b = buildAction(footer_)) {
+            action_ = b;
+            static_cast<QHBoxLayout*>(footer_->layout())->addWidget(b);
+        }
+        return;
+    }
     if (detailBody_) detailBody_->deleteLater();
     if (action_) action_->deleteLater();
     action_ = nullptr;
@@ -298,7 +309,8 @@ void StoreOrderFrame::rebuildDetail() {
     auto* columns = new QHBoxLayout(body);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(0);
-    if (!buildDetail(columns, body)) {
+    detailShown_ = buildDetail(columns, body);
+    if (!detailShown_) {
         columns->addWidget(new KeloNoData({.text = emptyDetailText(), .image = u"assets/images/order/empty.order_detail.png"_s,
                                            .imageSize = {130, 130}},
                                           body),

@@ -114,6 +114,19 @@ protected:
     // Fills `columns` of `body` with the two panels; false when no order is
     // chosen (the empty picture shows).
     virtual bool buildDetail(QHBoxLayout* columns, QWidget* body) = 0;
+    // Shows the chosen order in the panels buildDetail made in `body`, in
+    // place (a field, a scroll place and a press in them go on); false when
+    // they cannot show it, and the frame makes the detail anew.
+    virtual bool updateDetail(QWidget* body) {
+        (void)body;
+        return false;
+    }
+    // True when the footer's `action` is still the one offered (kept as it
+    // is); false makes it anew or drops it.
+    virtual bool keepAction(KeloButton* action) {
+        (void)action;
+        return false;
+    }
     // The footer's right-aligned action, or nullptr.
     virtual KeloButton* buildAction(QWidget* footer) = 0;
     // After the cards changed (a page's extra work).
@@ -132,6 +145,7 @@ private:
     QStackedWidget* listStack_ = nullptr;
     QWidget* detailHost_ = nullptr;
     QPointer<QWidget> detailBody_;
+    bool detailShown_ = false;  // the body holds the page's panels, not the empty picture
     QPointer<KeloButton> action_;
     QWidget* footer_ = nullptr;
     qint64 firstCardId_ = 0;

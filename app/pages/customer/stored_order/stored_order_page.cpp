@@ -1,5 +1,6 @@
 #include "pages/customer/stored_order/stored_order_page.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/customer/apis/customer_api.h"
 #include "pages/customer/apis/member_list_filters.h"
@@ -20,6 +21,7 @@
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_listview.h"
@@ -138,81 +140,170 @@ void StoredOrder::cardsSynced() {
 bool StoredOrder::buildDetail(QHBoxLayout* columns, QWidget* body) {
     const std::optional<BalanceOrderDetailResp>& od = detail_->state();
     if (!od) return false;
-    const BalanceOrderDetailResp& d = *od;
-    const auto& tr = t().customer.storedOrderDetail;
-    ProviderScope* ref = ProviderScope::of(this);
-    // Each panel's labels share one column, so its values start in one line.
-    const int leftLabel = storeOrderLabelWidth({tr.customerLabel, tr.rechargeType});
-    const int rightLabel = storeOrderLabelWidth({tr.orderNo, tr.rechargeTime, tr.rechargeChannel, tr.store, tr.operator_,
-                                                 tr.refundTime, tr.operationChannel});
-
-    // Reward panel: what the top-up was and what it gave besides.
+    shownId_ = od->id;
     auto* reward = new QWidget;
     reward->setObjectName(u"storedOrderRewardPanel"_s);
     QVBoxLayout* lv = storeOrderPanelColumn(reward, 4);
-    storeOrderAddTitle(lv, d.ruleName, 600, d.stateText, 14, d.state == 1, reward);
-    lv->addWidget(storeOrderInfoRow(tr.customerLabel, d.memberInfo.mobile, leftLabel, reward));
-    lv->addWidget(storeOrderInfoRow(tr.rechargeType, d.storeBalanceData.id != 0 ? tr.storeStoredValueCard : tr.memberStoredValueCard,
-                                    leftLabel, reward));
-    const BalanceItemReward& rw = d.reward;
-    if (rw.anyJoined()) {
-        lv->addSpacing(8);
-        lv->addWidget(storeOrderSection(tr.rewardDetails, reward));
-        if (rw.couponReward.join)
-            for (const CouponRewardItem& c : rw.couponReward.value)
-                lv->addWidget(storeOrderRewardRow(tr.coupon, c.name.value_or(QString()), u"x "_s + QString::number(c.num),
-                                                  kRewardCoupon, reward));
-        if (rw.balanceReward.join)
-            lv->addWidget(storeOrderRewardRow(tr.balance, tr.balance,
-                                              CurrencyFormat::formatByRef(ref, Number(rw.balanceReward.value), false),
-                                              kRewardMoney, reward));
-        if (rw.creditReward.join)
-            lv->addWidget(storeOrderRewardRow(tr.points, tr.points, QString::number(rw.creditReward.value) + tr.points,
-                                              kRewardCount, reward));
-    }
     lv->addStretch(1);
-
-    // Information panel: the order, its payment and its refund.
+    rewardRows_ = new KeloKeyedChildren(lv, reward);
     auto* info = new QWidget;
     info->setObjectName(u"storedOrderInfoPanel"_s);
     QVBoxLayout* iv = storeOrderPanelColumn(info, 4);
-    iv->addWidget(storeOrderCopyRow(tr.orderNo, d.orderNo, rightLabel, tr.copySuccess, info));
-    iv->addWidget(storeOrderInfoRow(tr.rechargeTime, d.payTime, rightLabel, info));
-    iv->addWidget(storeOrderInfoRow(tr.rechargeChannel, d.channelText, rightLabel, info));
-    const bool inStore = d.channel == 2 || d.channel == 3;
-    if (inStore && !d.storeData.name.isEmpty()) iv->addWidget(storeOrderInfoRow(tr.store, d.storeData.name, rightLabel, info));
-    if (inStore && (!d.userName.isEmpty() || !d.userMobile.isEmpty()))
-        iv->addWidget(storeOrderInfoRow(tr.operator_, storeOrderOperatorText(d.userName, d.userMobile), rightLabel, info));
-    iv->addSpacing(20);
-    storeOrderAddPayBlock(iv, {.header = tr.payInfo, .payTypeText = d.payTypeText, .payPrice = d.payPrice, .payRowAtZero = true,
-                               .amountTitle = tr.payAmount},
-                          ref, info);
-    if (d.state == -2) {
-        iv->addSpacing(18);
-        QWidget* refundHead = storeOrderSection(tr.refundInfo, info);
-        refundHead->setObjectName(u"storedOrderRefundInfo"_s);
-        iv->addWidget(refundHead);
-        iv->addWidget(storeOrderInfoRow(tr.refundTime, d.refundTime, rightLabel, info));
-        if (storedOrderRefundInStore(d.refundChannel, d.refundChannelText)) {
-            if (!d.refundStoreData.name.isEmpty())
-                iv->addWidget(storeOrderInfoRow(tr.store, d.refundStoreData.name, rightLabel, info));
-            if (!d.refundChannelText.isEmpty())
-                iv->addWidget(storeOrderInfoRow(tr.operationChannel, d.refundChannelText, rightLabel, info));
-        }
-        if (!d.refundUserName.isEmpty() || !d.refundUserMobile.isEmpty())
-            iv->addWidget(storeOrderInfoRow(tr.operator_, storeOrderOperatorText(d.refundUserName, d.refundUserMobile),
-                                            rightLabel, info));
-    }
     iv->addStretch(1);
+    infoRows_ = new KeloKeyedChildren(iv, info);
+    showDetail();
     storeOrderAddPanels(columns, reward, info, body);
     return true;
 }
 
-KeloButton* StoredOrder::buildAction(QWidget* footer) {
+bool StoredOrder::updateDetail(QWidget*) {
+    // Another order starts at the top of fresh panels.
+    const std::optional<BalanceOrderDetailResp>& od = detail_->state();
+    if (!od || od->id != shownId_ || !rewardRows_ || !infoRows_) return false;
+    showDetail();
+    return true;
+}
+
+namespace {
+
+// One row of a panel: what it shows and how it is made.
+struct StoredOrderRow {
+    QString key;
+    std::function<QWidget*(QWidget* panel)> make;
+};
+
+// The room between two rows beyond the column's spacing of 4.
+StoredOrderRow storedOrderGap(int room, int n) {
+    return {u"gap|%1|%2"_s.arg(room).arg(n), [room](QWidget* panel) {
+                auto* gap = new QWidget(panel);
+                gap->setFixedHeight(room - 4);
+                return gap;
+            }};
+}
+
+void showStoredOrderRows(KeloKeyedChildren* rows, const QList<StoredOrderRow>& list) {
+    QStringList keys;
+    for (const StoredOrderRow& r : list) keys << r.key;
+    auto* panel = static_cast<QWidget*>(rows->parent());
+    rows->update(keys, [&](int i) { return list[i].make(panel); });
+}
+
+}  // namespace
+
+void StoredOrder::showDetail() {
+    const BalanceOrderDetailResp& d = *detail_->state();
+    const auto& tr = t().customer.storedOrderDetail;
+    ProviderScope* ref = ProviderScope::of(this);
+    const QString locale = LocaleSettings::instance().currentLocale().toString();
+    // Each panel's labels share one column, so its values start in one line.
+    const int leftLabel = storeOrderLabelWidth({tr.customerLabel, tr.rechargeType});
+    const int rightLabel = storeOrderLabelWidth({tr.orderNo, tr.rechargeTime, tr.rechargeChannel, tr.store, tr.operator_,
+                                                 tr.refundTime, tr.operationChannel});
+    const auto keyOf = [&locale](QStringView name, const QStringList& parts) -> QString {
+        return name.toString() + u'|' + locale + u'|' + parts.join(u'|');
+    };
+    const auto infoRow = [&](const QString& label, const QString& value, int width) {
+        return StoredOrderRow{keyOf(u"info", {label, value, QString::number(width)}), [label, value, width](QWidget* panel) {
+                                  return storeOrderInfoRow(label, value, width, panel);
+                              }};
+    };
+    const auto section = [&](const QString& title, const QString& name = QString()) {
+        return StoredOrderRow{keyOf(u"section", {title, name}), [title, name](QWidget* panel) {
+                                  QWidget* head = storeOrderSection(title, panel);
+                                  if (!name.isEmpty()) head->setObjectName(name);
+                                  return head;
+                              }};
+    };
+
+    // Reward panel: what the top-up was and what it gave besides.
+    QList<StoredOrderRow> left;
+    {
+        const QString title = d.ruleName, state = d.stateText;
+        const bool done = d.state == 1;
+        left << StoredOrderRow{keyOf(u"title", {title, state, QString::number(done)}), [title, state, done](QWidget* panel) {
+                                   auto* box = new QWidget(panel);
+                                   auto* line = new QHBoxLayout(box);
+                                   line->setContentsMargins(0, 0, 0, 0);
+                                   line->setSpacing(12);
+                                   auto* name = keloLabel(title, 18, 600, KeloColor::text, box);
+                                   name->setWordWrap(true);
+                                   line->addWidget(name, 1);
+                                   line->addWidget(keloLabel(state, 14, 600, storeOrderStateColor(done), box), 0, Qt::AlignTop);
+                                   return box;
+                               }};
+    }
+    left << storedOrderGap(8, 0);
+    left << infoRow(tr.customerLabel, d.memberInfo.mobile, leftLabel);
+    left << infoRow(tr.rechargeType, d.storeBalanceData.id != 0 ? tr.storeStoredValueCard : tr.memberStoredValueCard, leftLabel);
+    const BalanceItemReward& rw = d.reward;
+    if (rw.anyJoined()) {
+        left << storedOrderGap(8, 1) << section(tr.rewardDetails);
+        const auto reward = [&](const QString& tag, const QString& name, const QString& trailing, const QColor& color) {
+            left << StoredOrderRow{keyOf(u"reward", {tag, name, trailing, color.name()}),
+                                   [tag, name, trailing, color](QWidget* panel) {
+                                       return storeOrderRewardRow(tag, name, trailing, color, panel);
+                                   }};
+        };
+        if (rw.couponReward.join)
+            for (const CouponRewardItem& c : rw.couponReward.value)
+                reward(tr.coupon, c.name.value_or(QString()), u"x "_s + QString::number(c.num), kRewardCoupon);
+        if (rw.balanceReward.join)
+            reward(tr.balance, tr.balance, CurrencyFormat::formatByRef(ref, Number(rw.balanceReward.value), false), kRewardMoney);
+        if (rw.creditReward.join)
+            reward(tr.points, tr.points, QString::number(rw.creditReward.value) + tr.points, kRewardCount);
+    }
+    showStoredOrderRows(rewardRows_, left);
+
+    // Information panel: the order, its payment and its refund.
+    QList<StoredOrderRow> right;
+    {
+        const QString orderNo = d.orderNo;
+        const QString label = tr.orderNo, copied = tr.copySuccess;
+        right << StoredOrderRow{keyOf(u"copy", {label, orderNo, QString::number(rightLabel)}),
+                                [label, orderNo, rightLabel, copied](QWidget* panel) {
+                                    return storeOrderCopyRow(label, orderNo, rightLabel, copied, panel);
+                                }};
+    }
+    right << infoRow(tr.rechargeTime, d.payTime, rightLabel);
+    right << infoRow(tr.rechargeChannel, d.channelText, rightLabel);
+    const bool inStore = d.channel == 2 || d.channel == 3;
+    if (inStore && !d.storeData.name.isEmpty()) right << infoRow(tr.store, d.storeData.name, rightLabel);
+    if (inStore && (!d.userName.isEmpty() || !d.userMobile.isEmpty()))
+        right << infoRow(tr.operator_, storeOrderOperatorText(d.userName, d.userMobile), rightLabel);
+    right << storedOrderGap(20, 0) << section(tr.payInfo) << storedOrderGap(8, 1);
+    {
+        const QString payType = d.payTypeText, amountTitle = tr.payAmount;
+        const double price = d.payPrice;
+        right << StoredOrderRow{keyOf(u"payType", {payType, QString::number(price, 'f', 2)}), [payType, price](QWidget* panel) {
+                                    return new SettlementInfoItem({.title = payType, .value = price, .showWhenZero = true}, panel);
+                                }};
+        right << StoredOrderRow{keyOf(u"amount", {amountTitle, QString::number(price, 'f', 2)}),
+                                [amountTitle, price, ref](QWidget* panel) {
+                                    return storeOrderAmountRow(amountTitle, price, ref, panel);
+                                }};
+    }
+    if (d.state == -2) {
+        right << storedOrderGap(18, 2) << section(tr.refundInfo, u"storedOrderRefundInfo"_s);
+        right << infoRow(tr.refundTime, d.refundTime, rightLabel);
+        if (storedOrderRefundInStore(d.refundChannel, d.refundChannelText)) {
+            if (!d.refundStoreData.name.isEmpty()) right << infoRow(tr.store, d.refundStoreData.name, rightLabel);
+            if (!d.refundChannelText.isEmpty()) right << infoRow(tr.operationChannel, d.refundChannelText, rightLabel);
+        }
+        if (!d.refundUserName.isEmpty() || !d.refundUserMobile.isEmpty())
+            right << infoRow(tr.operator_, storeOrderOperatorText(d.refundUserName, d.refundUserMobile), rightLabel);
+    }
+    showStoredOrderRows(infoRows_, right);
+}
+
+bool StoredOrder::refundOffered() const {
     // The refund for a permitted cashier.
     ProviderScope* ref = ProviderScope::of(this);
     const bool allowed = ref && ref->read(accountPermRpProvider)->has(u"CheckstandCustomerBalance.refund"_s);
-    if (!allowed || !detail_->state() || !detail_->state()->canRefund) return nullptr;
+    return allowed && detail_->state() && detail_->state()->canRefund;
+}
+
+KeloButton* StoredOrder::buildAction(QWidget* footer) {
+    if (!refundOffered()) return nullptr;
     auto* b = new KeloButton({.type = KeloButtonType::primary, .text = t().customer.storedOrderDetail.refund, .size = {90, 44},
                               .fontSize = 16, .fillColor = KeloColor::danger},
                              footer);
@@ -220,6 +311,9 @@ KeloButton* StoredOrder::buildAction(QWidget* footer) {
     connect(b, &KeloTapArea::tapped, this, &StoredOrder::tapRefund);
     return b;
 }
+
+// The refund stays under the finger while it is offered (it acts on the order chosen when tapped).
+bool StoredOrder::keepAction(KeloButton* action) { return action && refundOffered(); }
 
 void StoredOrder::tapRefund() {
     if (!detail_->state()) return;

@@ -3,6 +3,8 @@
 // filter bar across the top, the 360-wide column of order cards (the next
 // page of 20 once less than 120 px remain below) and, beside it, the chosen
 // order's reward and information panels above the footer with its refund.
+// The panels stay while the same order is shown: its answers (a refund) and
+// a change of the cashier's rights set their rows and the refund in place.
 // The page holds its own request, list and detail for every member; each
 // visit starts from the last 30 days with the first order shown.
 //
@@ -54,14 +56,24 @@ protected:
     QString endText() const override;
     QString emptyDetailText() const override;
     bool buildDetail(QHBoxLayout* columns, QWidget* body) override;
+    bool updateDetail(QWidget* body) override;
     KeloButton* buildAction(QWidget* footer) override;
+    bool keepAction(KeloButton* action) override;
     void cardsSynced() override;
 
 private:
+    // The panels' rows, keyed by what they show (the answers for the chosen
+    // order, a refund among them, keep the rows that read the same).
+    void showDetail();
+    bool refundOffered() const;
+
     StoredOrderListReqRp* req_ = nullptr;
     StoredOrderListRp* list_ = nullptr;
     StoredOrderDetailRp* detail_ = nullptr;
     std::shared_ptr<CustomerApi> api_;
+    QPointer<class KeloKeyedChildren> rewardRows_;
+    QPointer<class KeloKeyedChildren> infoRows_;
+    qint64 shownId_ = 0;  // the order the panels show
     int payOptions_ = -1;
     bool started_ = false;
     bool refunding_ = false;

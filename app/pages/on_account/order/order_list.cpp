@@ -12,6 +12,7 @@
 #include "widgets/common/kelo_calendar_filter.h"
 #include "widgets/common/kelo_drawer_header.h"
 #include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_scaffold.h"
@@ -254,47 +255,63 @@ OnAccountOrderDetailDrawer::OnAccountOrderDetailDrawer(OnAccountOrderDetailRp* d
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    new QVBoxLayout(this);
-    layout()->setContentsMargins(0, 0, 0, 0);
-    if (detail_) connect(detail_, &Notifier::changed, this, &OnAccountOrderDetailDrawer::rebuild);
-    bindTexts(this, [this](const Translations&) { rebuild(); });
-}
-
-void OnAccountOrderDetailDrawer::rebuild() {
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    const auto& tr = t().onAccount.orderDetail;
-    auto* header = new KeloDrawerHeader({.title = tr.title, .centerTitle = true, .showClose = true, .showBorder = true,
-                                         .width = drawerWidth});
-    connect(header, &KeloDrawerHeader::closeTapped, this, [this] {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    header_ = new KeloDrawerHeader({.title = t().onAccount.orderDetail.title, .centerTitle = true, .showClose = true,
+                                    .showBorder = true, .width = drawerWidth},
+                                   this);
+    connect(header_, &KeloDrawerHeader::closeTapped, this, [this] {
         if (KeloScaffold* s = KeloScaffold::of(this)) s->closeEndDrawer();
     });
-    column->addWidget(header);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    keloTouchScroll(scroll);
+    column->addWidget(header_);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(u"onAccountOrderDetailScroll"_s);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidgetResizable(true);
+    keloTouchScroll(scroll_);
     auto* body = new QWidget;
     auto* rows = new QVBoxLayout(body);
     rows->setContentsMargins(12, 12, 12, 12);
     rows->setSpacing(12);
+    rows->addStretch(1);
+    rows_ = new KeloKeyedChildren(rows, body);
+    scroll_->setWidget(body);
+    column->addWidget(scroll_, 1);
+    if (detail_) connect(detail_, &Notifier::changed, this, &OnAccountOrderDetailDrawer::rebuild);
+    bindTexts(this, [this](const Translations&) { rebuild(); });
+}
+
+KeloButton* OnAccountOrderDetailDrawer::refundButton() const { return footer_ ? footer_->confirmButton() : nullptr; }
+
+void OnAccountOrderDetailDrawer::openRefund() {
+    if (!detail_ || !detail_->detail) return;
+    QPointer<OnAccountOrderDetailDrawer> self(this);
+    QPointer<OnAccountOrderDetailRp> rp(detail_);
+    auto refunded = [self, rp] {
+        if (rp && rp->list) rp->list->fetch(1);
+        if (self)
+            if (KeloScaffold* s = KeloScaffold::of(self)) s->closeEndDrawer();
+    };
+    KeloNavigator::showDialog(this, new DialogOnAccountRefund(*detail_->detail, refunded));
+}
+
+void OnAccountOrderDetailDrawer::rebuild() {
+    const auto& tr = t().onAccount.orderDetail;
+    header_->setTitle(tr.title);
     const std::optional<OnAccountOrderDetailResp>& d = detail_ ? detail_->detail : std::nullopt;
+    // Each row keyed by its label and value: only a row that reads otherwise is made anew.
+    QList<QPair<QString, QString>> items;
     if (d) {
         ProviderScope* scope = ProviderScope::of(this);
         const auto& common = t().onAccount.common;
-        const QList<QPair<QString, QString>> items{
+        items = {
             {tr.storeInfo, d->storeName},
             {common.person, d->personName},
             {tr.personCode, d->personCode},
             {common.mobile, d->personMobile},
+            {QString(), QString()},  // the dotted line after the fourth row
             {common.txnNo, d->orderNo},
             {tr.status, onAccountOrderStateText(d->state)},
             {tr.payPrice, CurrencyFormat::formatByRef(scope, d->payPrice)},
@@ -310,37 +327,38 @@ void OnAccountOrderDetailDrawer::rebuild() {
             {tr.refundOperator, onAccountUserWithMobile(d->refundUserName, d->refundUserMobile)},
             {tr.refundRemark, d->refundRemark},
         };
-        for (int i = 0; i < items.size(); ++i) {
-            rows->addWidget(new OrderInfoItem({.label = items[i].first, .labelWidth = 124, .value = items[i].second}));
-            if (i == 3) rows->addWidget(new KeloDottedLine(drawerWidth - 24));
-        }
     }
-    rows->addStretch(1);
-    scroll->setWidget(body);
-    column->addWidget(scroll, 1);
+    QStringList keys;
+    for (const auto& [label, value] : std::as_const(items))
+        keys << (label.isEmpty() ? u"line"_s : QString(label + u'|' + value));
+    QWidget* body = scroll_->widget();
+    rows_->update(keys, [&](int i) -> QWidget* {
+        if (items[i].first.isEmpty()) return new KeloDottedLine(drawerWidth - 24, body);
+        return new OrderInfoItem({.label = items[i].first, .labelWidth = 124, .value = items[i].second}, body);
+    });
+
+    // The footer stays while it offers the same buttons in the same language.
     const bool refundable = d && d->state != 2 && onAccountPerm::has(this, onAccountPerm::orderRefund);
-    auto* footer = new KeloDialogFooter({.onConfirm =
-                                             [this] {
-                                                 if (!detail_ || !detail_->detail) return;
-                                                 QPointer<OnAccountOrderDetailDrawer> self(this);
-                                                 QPointer<OnAccountOrderDetailRp> rp(detail_);
-                                                 auto refunded = [self, rp] {
-                                                     if (rp && rp->list) rp->list->fetch(1);
-                                                     if (self)
-                                                         if (KeloScaffold* s = KeloScaffold::of(self)) s->closeEndDrawer();
-                                                 };
-                                                 KeloNavigator::showDialog(
-                                                     this, new DialogOnAccountRefund(*detail_->detail, refunded));
-                                             },
-                                         .onCancel =
-                                             [this] {
-                                                 if (KeloScaffold* s = KeloScaffold::of(this)) s->closeEndDrawer();
-                                             },
-                                         .cancelText = tr.back,
-                                         .confirmText = tr.refund,
-                                         .hideConfirm = !refundable});
-    footer->setContentsMargins(0, 0, 12, 0);
-    column->addWidget(footer);
+    const QString footerKey = LocaleSettings::instance().currentLocale().toString() + u'|' + QString::number(refundable);
+    if (footer_ && footerKey == footerKey_) return;
+    footerKey_ = footerKey;
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    if (footer_) {
+        column->removeWidget(footer_);
+        footer_->hide();
+        footer_->deleteLater();
+    }
+    footer_ = new KeloDialogFooter({.onConfirm = [this] { openRefund(); },
+                                    .onCancel =
+                                        [this] {
+                                            if (KeloScaffold* s = KeloScaffold::of(this)) s->closeEndDrawer();
+                                        },
+                                    .cancelText = tr.back,
+                                    .confirmText = tr.refund,
+                                    .hideConfirm = !refundable},
+                                   this);
+    footer_->setContentsMargins(0, 0, 12, 0);
+    column->addWidget(footer_);
 }
 
 // ---- The refund

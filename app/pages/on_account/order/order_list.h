@@ -15,6 +15,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace kelo {
@@ -82,17 +83,27 @@ private:
     DepositGridSlot grid_;
 };
 
+// Made once: a detail answer or a language switch sets the header's title,
+// keeps the rows that read the same (the scroll place and a press go on) and
+// makes the footer anew only when the refund comes or goes.
 class OnAccountOrderDetailDrawer : public QWidget {
     Q_OBJECT
 public:
     static constexpr int drawerWidth = 664;
     explicit OnAccountOrderDetailDrawer(OnAccountOrderDetailRp* detail, QWidget* parent = nullptr);
-    KeloButton* refundButton() const { return refund_; }
+    KeloButton* refundButton() const;
+    QScrollArea* scroll() const { return scroll_; }
+    class KeloDialogFooter* footer() const { return footer_; }
 
 private:
     void rebuild();
+    void openRefund();
     OnAccountOrderDetailRp* detail_;
-    QPointer<KeloButton> refund_;
+    class KeloDrawerHeader* header_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    class KeloKeyedChildren* rows_ = nullptr;
+    QPointer<class KeloDialogFooter> footer_;
+    QString footerKey_;  // the language and whether the refund is offered
 };
 
 class DialogOnAccountRefund : public KeloDialogLayout {

@@ -17,6 +17,13 @@
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_text_field.h"
+#include "pages/order/widgets/detail/order_info_item.h"
+#include "support/cashier.h"
+
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -552,6 +559,81 @@ TEST_F(OnAccountTest, the_amount_dialogs_leave_the_whole_keypad_above_their_butt
             test::flushDeletes();
         }
     }
+}
+
+// The drawer is kept across detail answers: its rows that read the same, its
+// scroll place and a press on Back go on; the refund's remark typed while
+// answers come keeps every key, the cursor and the focus.
+TEST_F(OnAccountTest, the_detail_drawer_keeps_its_rows_a_press_and_the_remark_across_answers) {
+    // The answer the back-end gives, changed by the test between requests.
+    auto shared = std::make_shared<Json>(repaymentRow(1, 1));
+    Json& detail = *shared;
+    detail.set(u"remark"_s, u"月底前结清，联系财务部张会计确认后再开票，发票抬头以合同为准"_s);
+    fixture::FixtureRule answer;
+    answer.path = u"api/store/v1/onAccount/order-detail"_s;
+    answer.respond = [shared](const fixture::RecordedRequest&) { return fixture::FixtureReply{.body = envelope(*shared)}; };
+    backend.addRule(answer);
+    auto* page = show(new OnAccount);
+    page->setFixedSize(1024, 480);  // a short drawer: its rows scroll
+    page->tapTab(OnAccountPageType::onAccountOrder);
+    ASSERT_TRUE(test::waitFor([&] { return page->orderList() && !page->orderList()->rp()->orders().isEmpty(); }));
+    page->orderList()->viewDetails(0);
+    ASSERT_TRUE(test::waitFor([&] { return page->scaffold()->isEndDrawerOpen(); }));
+    test::spin(400ms);
+    auto* drawer = page->findChild<OnAccountOrderDetailDrawer*>();
+    ASSERT_TRUE(drawer);
+    OnAccountOrderDetailRp* rp = page->detail();
+    int answers = 0;
+    const auto answerWith = [&](const std::function<void()>& edit) {
+        edit();
+        answers = rp->state();
+        (void)rp->fetch(1);
+    };
+    const auto arrived = [&] { return rp->state() > answers; };
+    QScrollBar* bar = drawer->scroll()->verticalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] {
+        test::settleInput();
+        return bar->maximum() > 0;
+    }));
+    const QPointer<QWidget> store = drawer->scroll()->widget()->findChildren<OrderInfoItem*>().value(0);
+    ASSERT_TRUE(store);
+
+    // Scrolled down, then an answer with another remark: the place and the rows that read the same stay.
+    const auto reloaded = test::scrollThenReload(
+        bar, bar->maximum(), [&] { answerWith([&] { detail.set(u"remark"_s, u"已对账"_s); }); }, arrived);
+    ASSERT_TRUE(reloaded.arrived);
+    EXPECT_EQ(reloaded.after, reloaded.before);
+    EXPECT_TRUE(store) << "a row that reads the same was made anew";
+    EXPECT_TRUE(test::showsText(drawer, u"已对账"_s));
+
+    // The refund's remark typed while answers come.
+    KeloButton* refund = drawer->refundButton();
+    ASSERT_TRUE(refund);
+    test::tap(refund);
+    auto* dialog = this->dialog<DialogOnAccountRefund>();
+    ASSERT_TRUE(dialog);
+    auto* field = dialog->findChild<KeloTextField*>(u"onAccountRefundRemark"_s);
+    ASSERT_TRUE(field);
+    const QString typed = u"void 24"_s;
+    const auto result = test::typeWhileBusy(field->editor(), typed, [&](int key) {
+        answerWith([&] { detail.set(u"payTypeText"_s, u"现金%1"_s.arg(key)); });
+        test::waitFor(arrived);
+    });
+    EXPECT_TRUE(result.focusKept) << "lost after key " << result.lostAt;
+    EXPECT_EQ(field->text(), typed);
+    auto* editor = qobject_cast<QPlainTextEdit*>(field->editor());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->textCursor().position(), typed.size());
+    navigator->pop();
+    test::spin(250ms);
+
+    // Back pressed while an answer comes: the press lands and closes the drawer.
+    KeloButton* back = drawer->footer()->cancelButton();
+    const auto pressed =
+        test::pressAcross(back, [&] { answerWith([&] { detail.set(u"remark"_s, u"再次对账"_s); }); }, arrived);
+    EXPECT_TRUE(pressed.kept) << "Back was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_TRUE(test::waitFor([&] { return !page->scaffold()->isEndDrawerOpen(); }));
 }
 
 TEST_F(OnAccountTest, screenshots_of_every_page_and_dialog) {

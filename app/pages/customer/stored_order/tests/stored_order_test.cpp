@@ -14,7 +14,11 @@
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "support/cashier.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -308,6 +312,67 @@ TEST_F(StoredOrderTest, the_next_page_loads_when_less_than_120_px_remain) {
     bar->setValue(bar->maximum() - 100);
     ASSERT_TRUE(test::waitFor([&] { return p->cardCount() == 25; }));
     EXPECT_EQ(lists().last().queryValue(u"page"), u"2"_s);
+}
+
+// The chosen order's answers and a change of the cashier's rights show in
+// the panels there are: the scroll place and a press on the order number go
+// on, a press on the refund lands while it is still offered.
+TEST_F(StoredOrderTest, the_detail_keeps_its_panels_a_scroll_and_a_press_across_answers_and_rights) {
+    backend.addRule({.path = u"api/member/v1/balance/order"_s, .body = page({row(1, 1)}, 1)});
+    answerDetail(detailOf(1, 1));
+    StoredOrder* p = open();
+    p->setFixedSize(1024, 360);  // a short detail: the reward panel scrolls
+    ASSERT_TRUE(test::waitFor([&] { return p->refundButton(); }));
+    const QPointer<QWidget> info = p->findChild<QWidget*>(u"storedOrderInfoPanel"_s);
+    const QPointer<QWidget> reward = p->findChild<QWidget*>(u"storedOrderRewardPanel"_s);
+    ASSERT_TRUE(info && reward);
+    auto* rewardScroll = qobject_cast<QScrollArea*>(reward->parentWidget()->parentWidget());
+    ASSERT_TRUE(rewardScroll);
+    QScrollBar* bar = rewardScroll->verticalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] {
+        test::settleInput();
+        return bar->maximum() > 0;
+    }));
+    bar->setValue(bar->maximum());
+    const int at = bar->value();
+
+    // A change of rights that keeps the refund: the press on it lands.
+    const QPointer<KeloButton> refund = p->refundButton();
+    const auto kept = test::pressAcross(refund.data(), [&] {
+        scope.read(accountPermRpProvider)->setState({u"CheckstandCustomerBalance.refund"_s, u"CheckstandCustomer"_s});
+    });
+    EXPECT_TRUE(kept.kept);
+    EXPECT_EQ(kept.taps, 1);
+    EXPECT_EQ(p->refundButton(), refund.data());
+    ASSERT_NE(dialog<KeloAlertCustom>(), nullptr) << "the refund's question came up";
+    while (navigator->topRoute() && navigator->topRoute() != host) KeloNavigator::pop(navigator->topRoute());
+    test::flushDeletes();
+
+    // The order refunded elsewhere reads so, while the number is pressed.
+    auto* copy = info->findChild<KeloTapArea*>(u"storeOrderCopy"_s);
+    ASSERT_TRUE(copy);
+    answerDetail(detailOf(1, -2));
+    const auto pressed = test::pressAcross(
+        copy, [&] { (void)p->detail()->fetch(1); }, [&] { return p->detail()->state() && p->detail()->state()->state == -2; });
+    EXPECT_TRUE(pressed.kept) << "the order number's row was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"CZ20261218001"_s);
+    EXPECT_EQ(p->findChild<QWidget*>(u"storedOrderInfoPanel"_s), info.data());
+    EXPECT_EQ(p->findChild<QWidget*>(u"storedOrderRewardPanel"_s), reward.data());
+    EXPECT_EQ(bar->value(), at);
+    EXPECT_NE(p->findChild<QWidget*>(u"storedOrderRefundInfo"_s), nullptr);
+    EXPECT_EQ(p->refundButton(), nullptr);  // refunded: no refund
+
+    // The rights taken away: the panels stay, the refund of a refundable order goes.
+    answerDetail(detailOf(1, 1));
+    (void)p->detail()->fetch(1);
+    ASSERT_TRUE(test::waitFor([&] { return p->refundButton(); }));
+    scope.read(accountPermRpProvider)->setState({});
+    test::settleInput();
+    EXPECT_EQ(p->refundButton(), nullptr);
+    EXPECT_EQ(p->findChild<QWidget*>(u"storedOrderInfoPanel"_s), info.data());
+    EXPECT_EQ(p->findChild<QWidget*>(u"storedOrderRefundInfo"_s), nullptr);
+    EXPECT_EQ(bar->value(), at);
 }
 
 TEST_F(StoredOrderTest, screenshots) {

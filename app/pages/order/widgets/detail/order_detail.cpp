@@ -167,29 +167,25 @@ void OrderDetail::rebuild() {
     showLeft(platform);
 
     ProviderScope* scope = ProviderScope::of(this);
+    if (scope && !permsWatched_) {
+        // The address editor's link follows the cashier's rights (the scope
+        // is found once the page stands in its window).
+        permsWatched_ = true;
+        connect(scope->read(accountPermRpProvider), &Notifier::changed, this, &OrderDetail::rebuild);
+    }
     OrderDetailRightContext context{.rp = rp_, .drawerKey = drawerKey_, .priceState = &priceState_,
                                     .canEditAddress = scope && scope->read(accountPermRpProvider)->has(
                                                                    QStringLiteral("CheckstandOrderMall.editAddress")),
                                     .width = paneWidth - 33};  // less the margins and the line
-    // The right pane is made again only when what it shows changed (a
-    // guest's share opened shows on the left alone).
-    std::optional<OrderDetailModel> shown = detail;
-    if (shown)
-        for (OrderDetailSpliceOrderDish& dish : shown->spliceOrderDish) dish.isExpanded.reset();
-    const QString rightKey = QStringLiteral("%1|%2|%3|%4|%5|")
-                                 .arg(LocaleSettings::instance().currentLocale().toString())
-                                 .arg(platform)
-                                 .arg(context.canEditAddress)
-                                 .arg(context.width)
-                                 .arg(QString::fromUtf8(json::toText(rp_->thirdDeliveryInfo()))) +
-                             (shown ? QString::fromUtf8(json::toText(*shown)) : QString());
-    if (!rightContent_ || rightKey != rightKey_) {
-        rightKey_ = rightKey;
-        rightContent_ = new OrderDetailRight(detail, rp_->thirdDeliveryInfo(), platform, context);
+    // The right pane stays too: its sections are keyed by what they show and
+    // set their links in place (a state change, a refund, a right taken away).
+    if (!rightContent_) {
+        rightContent_ = new OrderDetailRight;
         right_ = rightContent_;
         if (QWidget* old = rightScroll_->takeWidget()) old->deleteLater();
         rightScroll_->setWidget(right_);
     }
+    rightContent_->showOrder(detail, rp_->thirdDeliveryInfo(), platform, context);
     // As high as asked, but never past the room the host gives (a shorter
     // window than the one the height was set for).
     rightScroll_->setFixedHeight(std::min(rightHeight(), std::max(0, height())));

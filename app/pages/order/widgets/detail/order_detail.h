@@ -58,9 +58,9 @@ private:
     QScrollArea* leftScroll_ = nullptr;
     QScrollArea* rightScroll_ = nullptr;
     class OrderDetailRight* rightContent_ = nullptr;
-    QString rightKey_;  // what the right pane shows
     class KeloKeyedChildren* leftSections_ = nullptr;
     int builtWidth_ = -1;
+    bool permsWatched_ = false;
     QWidget* empty_ = nullptr;  // the picture without an order
     qint64 shownId_ = 0;
     int leftWanted_ = -1;  // where a pane goes back to as its content grows

@@ -17,6 +17,7 @@
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_navigator.h"
@@ -73,219 +74,326 @@ void OrderDetailRight::copy(const QString& text) {
     KeloNavigator::showToast(this, t().order.detail.copySuccess);
 }
 
-OrderDetailRight::OrderDetailRight(const std::optional<OrderDetailModel>& detail,
-                                   const ThirdTakeoutStoreGetDeliveryInfoResp& rider, bool platform,
-                                   const OrderDetailRightContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
+OrderDetailRight::OrderDetailRight(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("orderDetailRight"));
-    const auto& tr = t().order.detail;
-    const OrderDetailModel empty{};
-    const OrderDetailModel& o = detail ? *detail : empty;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
+    column->addStretch(1);
+    sections_ = new KeloKeyedChildren(column, this);
+}
+
+OrderDetailPriceInfo* OrderDetailRight::priceInfo() const {
+    return qobject_cast<OrderDetailPriceInfo*>(sections_->child(QStringLiteral("price")));
+}
+
+int OrderDetailRight::lastMade() const { return sections_->lastMade(); }
+
+void OrderDetailRight::showOrder(const std::optional<OrderDetailModel>& detail,
+                                 const ThirdTakeoutStoreGetDeliveryInfoResp& rider, bool platform,
+                                 const OrderDetailRightContext& context) {
+    context_ = context;
+    detail_ = detail;
+    const auto& tr = t().order.detail;
+    const OrderDetailModel empty{};
+    const OrderDetailModel& o = detail ? *detail : empty;
+    const QString locale = LocaleSettings::instance().currentLocale().toString();
+
+    // One entry per section: its key (what it shows), how it is made, and
+    // what it sets in place when it is kept (the links that come and go).
+    struct Section {
+        QString key;
+        std::function<QWidget*()> make;
+        std::function<void(QWidget*)> update;
+        bool gapBefore = false;
+    };
+    QList<Section> sections;
+    const auto add = [&](QString key, std::function<QWidget*()> make, std::function<void(QWidget*)> update = {}) {
+        sections.append({std::move(key), std::move(make), std::move(update)});
+    };
+    const auto keyOf = [&locale](QStringView name, const QStringList& parts) -> QString {
+        return name.toString() + u'|' + locale + u'|' + parts.join(u'|');
+    };
+    // A row of its own widget, so it can be kept and moved as one.
+    const auto rowBox = [this](int spacing) {
+        auto* box = new QWidget(this);
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(spacing);
+        return std::pair{box, row};
+    };
+    const auto shown = [](QWidget* w, const QString& name, bool on) {
+        if (QWidget* part = w->findChild<QWidget*>(name)) part->setVisible(on);
+    };
 
     // 1. The platform's refund request.
     if (detail && platform && o.vazovevOrder.vazovevOrderApplyRefund.value_or(0) == 1) {
-        auto* box = new QWidget(this);
-        box->setObjectName(QStringLiteral("refundRequestBox"));
-        box->setAutoFillBackground(true);
-        QPalette pal = box->palette();
-        pal.setColor(QPalette::Window, kRefundBoxFill);
-        box->setPalette(pal);
-        auto* v = new QVBoxLayout(box);
-        v->setContentsMargins(12, 10, 12, 10);
-        v->setSpacing(6);
-        auto* head = new QHBoxLayout;
-        head->setSpacing(4);
-        head->addWidget(new KeloIconView(KeloIcon::warning, 16, kRefundWarn, box));
-        head->addWidget(keloLabel(tr.refundRequest, 14, 600, KeloColor::text, box));
-        head->addStretch(1);
-        head->addWidget(new ChildPageInlet(tr.viewDetails, [this] { openDrawer(orderDrawerKey::refundApply); },
-                                           ChildPageInlet::linkColor, box));
-        v->addLayout(head);
         const QString applied = o.vazovevOrder.vazovevOrderApplyRefundTime.value_or(QString());
-        v->addWidget(new OrderClampedText(labelled(tr.requestTime, applied), KeloTheme::font(14), KeloColor::text, 2, box));
-        v->addWidget(new OrderClampedText(tr.reason + o.vazovevOrder.vazovevOrderApplyRefundReason.value_or(QString()),
-                                          KeloTheme::font(14), KeloColor::text, 2, box));
-        column->addWidget(box);
+        const QString reason = o.vazovevOrder.vazovevOrderApplyRefundReason.value_or(QString());
+        add(keyOf(u"refundBox", {applied, reason}), [this, &tr, applied, reason] {
+            auto* box = new QWidget(this);
+            box->setObjectName(QStringLiteral("refundRequestBox"));
+            box->setAutoFillBackground(true);
+            QPalette pal = box->palette();
+            pal.setColor(QPalette::Window, kRefundBoxFill);
+            box->setPalette(pal);
+            auto* v = new QVBoxLayout(box);
+            v->setContentsMargins(12, 10, 12, 10);
+            v->setSpacing(6);
+            auto* head = new QHBoxLayout;
+            head->setSpacing(4);
+            head->addWidget(new KeloIconView(KeloIcon::warning, 16, kRefundWarn, box));
+            head->addWidget(keloLabel(tr.refundRequest, 14, 600, KeloColor::text, box));
+            head->addStretch(1);
+            head->addWidget(new ChildPageInlet(tr.viewDetails, [this] { openDrawer(orderDrawerKey::refundApply); },
+                                               ChildPageInlet::linkColor, box));
+            v->addLayout(head);
+            v->addWidget(new OrderClampedText(labelled(tr.requestTime, applied), KeloTheme::font(14), KeloColor::text, 2, box));
+            v->addWidget(new OrderClampedText(tr.reason + reason, KeloTheme::font(14), KeloColor::text, 2, box));
+            return box;
+        });
     }
 
-    // 2. Numbers and times.
+    // 2. Numbers and times. The refund link comes with a refund: shown in the
+    // row, so a press on the number goes on.
     {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(0);
-        row->addWidget(greyLabel(tr.orderNo, this), 0, Qt::AlignTop);
-        auto* number = copyableText(o.orderNo, this);
-        number->setObjectName(QStringLiteral("orderNoCopy"));
         const QString orderNo = o.orderNo;
-        connect(number, &KeloTapArea::tapped, this, [this, orderNo] { copy(orderNo); });
-        row->addWidget(number, 1, Qt::AlignTop);
-        if (o.refundState == 2) {
-            row->addSpacing(14);
-            row->addWidget(new ChildPageInlet(tr.aftersaleDetails, [this] { openDrawer(orderDrawerKey::refund); }, kInfoRed,
-                                              this),
-                           0, Qt::AlignTop);
-        }
-        column->addLayout(row);
+        const bool refunded = o.refundState == 2;
+        const auto update = [shown, refunded](QWidget* w) { shown(w, QStringLiteral("aftersaleLink"), refunded); };
+        add(
+            keyOf(u"orderNo", {orderNo}),
+            [this, &tr, rowBox, orderNo, update] {
+                auto [box, row] = rowBox(0);
+                row->addWidget(greyLabel(tr.orderNo, box), 0, Qt::AlignTop);
+                auto* number = copyableText(orderNo, box);
+                number->setObjectName(QStringLiteral("orderNoCopy"));
+                connect(number, &KeloTapArea::tapped, this, [this, orderNo] { copy(orderNo); });
+                row->addWidget(number, 1, Qt::AlignTop);
+                auto* link = new QWidget(box);
+                link->setObjectName(QStringLiteral("aftersaleLink"));
+                auto* linkRow = new QHBoxLayout(link);
+                linkRow->setContentsMargins(14, 0, 0, 0);
+                linkRow->addWidget(
+                    new ChildPageInlet(tr.aftersaleDetails, [this] { openDrawer(orderDrawerKey::refund); }, kInfoRed, link));
+                row->addWidget(link, 0, Qt::AlignTop);
+                update(box);
+                return box;
+            },
+            update);
     }
-    column->addWidget(new OrderInfoItem({.label = tr.orderTime, .labelWidth = 72, .labelAlignment = Qt::AlignLeft,
-                                         .value = o.createTime}));
+    const auto infoItem = [&](QStringView name, const OrderInfoItemSpec& spec) {
+        add(keyOf(name, {spec.label, spec.value, QString::number(spec.labelWidth), QString::number(int(spec.labelAlignment)),
+                         QString::number(spec.maxLines)}),
+            [this, spec] { return new OrderInfoItem(spec, this); });
+    };
+    infoItem(u"orderTime", {.label = tr.orderTime, .labelWidth = 72, .labelAlignment = Qt::AlignLeft, .value = o.createTime});
     {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(0);
-        row->addWidget(greyLabel(tr.orderStore, this), 0, Qt::AlignTop);
-        row->addWidget(new OrderClampedText(o.storeInfo.name + u'(' + (detail ? QString::number(o.storeInfo.id) : QString()) +
-                                                u')',
-                                            KeloTheme::font(14), KeloColor::text, 2, this),
-                       1, Qt::AlignTop);
-        row->addWidget(new ChildPageInlet(tr.operationLog, [this] { openDrawer(orderDrawerKey::log); },
-                                          ChildPageInlet::linkColor, this),
-                       0, Qt::AlignTop);
-        column->addLayout(row);
+        const QString store = o.storeInfo.name + u'(' + (detail ? QString::number(o.storeInfo.id) : QString()) + u')';
+        add(keyOf(u"store", {store}), [this, &tr, rowBox, store] {
+            auto [box, row] = rowBox(0);
+            row->addWidget(greyLabel(tr.orderStore, box), 0, Qt::AlignTop);
+            row->addWidget(new OrderClampedText(store, KeloTheme::font(14), KeloColor::text, 2, box), 1, Qt::AlignTop);
+            row->addWidget(new ChildPageInlet(tr.operationLog, [this] { openDrawer(orderDrawerKey::log); },
+                                              ChildPageInlet::linkColor, box),
+                           0, Qt::AlignTop);
+            return box;
+        });
     }
     if (detail && o.areaCodeId > 0) {
-        column->addWidget(new OrderInfoItem({.label = tr.pickupCode, .labelWidth = 72, .labelAlignment = Qt::AlignLeft,
-                                             .value = o.areaCodeTitle}));
-        column->addWidget(new OrderInfoItem({.label = tr.pickupCodeAddress, .labelWidth = 88,
-                                             .labelAlignment = Qt::AlignLeft, .value = o.areaCodeAddress}));
+        infoItem(u"pickupCode",
+                 {.label = tr.pickupCode, .labelWidth = 72, .labelAlignment = Qt::AlignLeft, .value = o.areaCodeTitle});
+        infoItem(u"pickupAddress", {.label = tr.pickupCodeAddress, .labelWidth = 88, .labelAlignment = Qt::AlignLeft,
+                                    .value = o.areaCodeAddress});
     }
     if (platform) {
-        const auto platformNumber = [this](const QString& label, const QString& value) {
-            auto* copyArea = copyableText(value, nullptr);
-            connect(copyArea, &KeloTapArea::tapped, this, [this, value] { copy(value); });
-            return new OrderInfoItem({.label = label, .labelWidth = 72, .labelAlignment = Qt::AlignLeft, .value = value,
-                                      .valueWidget = copyArea});
+        const auto platformNumber = [&](QStringView name, const QString& label, const QString& value) {
+            add(keyOf(name, {label, value}), [this, label, value] {
+                auto* copyArea = copyableText(value, nullptr);
+                connect(copyArea, &KeloTapArea::tapped, this, [this, value] { copy(value); });
+                return new OrderInfoItem({.label = label, .labelWidth = 72, .labelAlignment = Qt::AlignLeft, .value = value,
+                                          .valueWidget = copyArea},
+                                         this);
+            });
         };
-        column->addWidget(platformNumber(tr.platformOrderNo, o.vazovevOrder.vazovevOutOrderId.value_or(QString())));
-        column->addWidget(platformNumber(tr.ecoOrderNo, o.vazovevOrder.vazovevEcoOrderId.value_or(QString())));
+        platformNumber(u"platformNo", tr.platformOrderNo, o.vazovevOrder.vazovevOutOrderId.value_or(QString()));
+        platformNumber(u"ecoNo", tr.ecoOrderNo, o.vazovevOrder.vazovevEcoOrderId.value_or(QString()));
     }
     if (!o.outTradeNo.isEmpty()) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(4);  // the label's text ends in its colon
-        row->addWidget(greyLabel(tr.paymentTradeNo, this), 0, Qt::AlignTop);
-        auto* number = copyableText(o.outTradeNo, this);
         const QString trade = o.outTradeNo;
-        connect(number, &KeloTapArea::tapped, this, [this, trade] { copy(trade); });
-        row->addWidget(number, 1, Qt::AlignTop);
-        column->addLayout(row);
+        add(keyOf(u"tradeNo", {trade}), [this, &tr, rowBox, trade] {
+            auto [box, row] = rowBox(4);  // the label's text ends in its colon
+            row->addWidget(greyLabel(tr.paymentTradeNo, box), 0, Qt::AlignTop);
+            auto* number = copyableText(trade, box);
+            connect(number, &KeloTapArea::tapped, this, [this, trade] { copy(trade); });
+            row->addWidget(number, 1, Qt::AlignTop);
+            return box;
+        });
     }
     if (detail && o.state == -10)
-        column->addWidget(new OrderInfoItem({.label = tr.refundTime, .labelWidth = 72, .labelAlignment = Qt::AlignLeft,
-                                             .value = o.refundTime}));
+        infoItem(u"refundTime", {.label = tr.refundTime, .labelWidth = 72, .labelAlignment = Qt::AlignLeft, .value = o.refundTime});
     if (detail && !o.reverseCheckoutReason.isEmpty())
-        column->addWidget(new OrderInfoItem({.label = tr.reverseCheckoutReason, .value = o.reverseCheckoutReason,
-                                             .maxLines = 3}));
+        infoItem(u"reverseReason", {.label = tr.reverseCheckoutReason, .value = o.reverseCheckoutReason, .maxLines = 3});
 
     // 3. The dotted separator.
-    column->addWidget(new KeloDottedLine(context.width, this));
+    add(QStringLiteral("dots|%1").arg(context.width), [this, width = context.width] { return new KeloDottedLine(width, this); });
 
     // 4. The summary block.
     const qint64 source = o.vazovevOrder.vazovevSource.value_or(0);
     const QString channel = platform ? orderTakeoutPlatformText(source) : o.orderChannelText;
-    auto* summary = new OrderClampedText(tr.summary(channel, orderTypeText(o.orderType), orderStateText(o.orderType, o.state)),
-                                         KeloTheme::font(14, 600), KeloColor::text, 2, this);
-    summary->setObjectName(QStringLiteral("orderSummary"));
-    column->addWidget(summary);
+    const QString summary = tr.summary(channel, orderTypeText(o.orderType), orderStateText(o.orderType, o.state));
+    add(keyOf(u"summary", {summary}), [this, summary] {
+        auto* line = new OrderClampedText(summary, KeloTheme::font(14, 600), KeloColor::text, 2, this);
+        line->setObjectName(QStringLiteral("orderSummary"));
+        return line;
+    });
     if (detail && o.isGoodsBooking == 1) {
-        auto* value = new QWidget;
-        auto* row = new QHBoxLayout(value);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        row->addWidget(keloLabel(o.goodsBookingDate + u' ' + o.goodsBookingTimeInterval, 14, 400, KeloColor::text, value));
-        if (o.state == 0 || o.state == 10 || o.state == 20) {
-            auto* edit = new KeloTapArea(value);
-            edit->setObjectName(QStringLiteral("bookingEdit"));
-            auto* l = new QHBoxLayout(edit);
-            l->setContentsMargins(0, 0, 0, 0);
-            l->addWidget(keloLabel(tr.edit, 14, 400, ChildPageInlet::linkColor, edit));
-            QPointer<OrderDetailRp> rp(context.rp);
-            const OrderDetailModel order = o;
-            connect(edit, &KeloTapArea::tapped, this, [this, rp, order] {
-                // The answer is taken by the controller, not this pane: a push
-                // may rebuild the page while the dialog is open.
-                QObject* receiver = rp ? static_cast<QObject*>(rp.data()) : this;
-                showGoodsBookingDialog(this, order).then(receiver, [rp, id = order.id](bool saved) {
-                    if (saved && rp) rp->fetch(id);
+        // The edit link goes with the state that allows it; it edits the
+        // order as it is when tapped.
+        const QString when = o.goodsBookingDate + u' ' + o.goodsBookingTimeInterval;
+        const bool editable = o.state == 0 || o.state == 10 || o.state == 20;
+        const auto update = [shown, editable](QWidget* w) { shown(w, QStringLiteral("bookingEdit"), editable); };
+        add(
+            keyOf(u"booking", {when}),
+            [this, &tr, when, update] {
+                auto* value = new QWidget;
+                auto* row = new QHBoxLayout(value);
+                row->setContentsMargins(0, 0, 0, 0);
+                row->setSpacing(8);
+                row->addWidget(keloLabel(when, 14, 400, KeloColor::text, value));
+                auto* edit = new KeloTapArea(value);
+                edit->setObjectName(QStringLiteral("bookingEdit"));
+                auto* l = new QHBoxLayout(edit);
+                l->setContentsMargins(0, 0, 0, 0);
+                l->addWidget(keloLabel(tr.edit, 14, 400, ChildPageInlet::linkColor, edit));
+                connect(edit, &KeloTapArea::tapped, this, [this] {
+                    if (!detail_) return;
+                    QPointer<OrderDetailRp> rp(context_.rp);
+                    // The answer is taken by the controller, not this pane: a push
+                    // may change the page while the dialog is open.
+                    QObject* receiver = rp ? static_cast<QObject*>(rp.data()) : this;
+                    showGoodsBookingDialog(this, *detail_).then(receiver, [rp, id = detail_->id](bool saved) {
+                        if (saved && rp) rp->fetch(id);
+                    });
                 });
-            });
-            row->addWidget(edit);
-        }
-        row->addStretch(1);
-        column->addWidget(new OrderInfoItem({.label = tr.bookingTime, .value = QString(), .valueWidget = value}));
+                row->addWidget(edit);
+                row->addStretch(1);
+                auto* item = new OrderInfoItem({.label = tr.bookingTime, .value = QString(), .valueWidget = value}, this);
+                update(item);
+                return item;
+            },
+            update);
     } else if (o.orderType != 3 && o.orderType != 4) {
         const bool chinese = LocaleSettings::instance().currentLocale() == AppLocale::zh;
         QString value = orderTakeTypeText(o.takeType);
         // English puts a space before the parenthesis: Scheduled (2024-05-01 12:00).
         if (o.takeType == 1) value += (chinese ? QStringLiteral("(") : QStringLiteral(" (")) + o.bookTime + u')';
-        column->addWidget(new OrderInfoItem({.label = tr.pickupType, .labelWidth = chinese ? 72 : 100,
-                                             .labelAlignment = Qt::AlignRight, .value = value}));
+        infoItem(u"pickupType", {.label = tr.pickupType, .labelWidth = chinese ? 72 : 100,
+                                 .labelAlignment = Qt::AlignRight, .value = value});
     }
     if (detail && o.deskId != 0) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(keloLabel(tr.openTime(o.afterOpenTime), 14, 400, KeloColor::text, this));
-        row->addStretch(1);
+        const QString opened = tr.openTime(o.afterOpenTime);
         const bool unpaid = o.payTime == u"-";
-        if (!(o.state == -10 && unpaid)) {
-            auto* elapsed = keloLabel(tr.duration(deskCostTimeGet(o.afterOpenTime, unpaid ? std::nullopt
-                                                                                       : std::optional<QString>(o.payTime))),
-                                      14, 400, KeloColor::text, this);
-            elapsed->setObjectName(QStringLiteral("deskElapsed"));
-            row->addWidget(elapsed);
-        }
-        column->addLayout(row);
+        const QString elapsed =
+            o.state == -10 && unpaid
+                ? QString()
+                : tr.duration(deskCostTimeGet(o.afterOpenTime, unpaid ? std::nullopt : std::optional<QString>(o.payTime)));
+        add(keyOf(u"desk", {opened, elapsed}), [rowBox, opened, elapsed] {
+            auto [box, row] = rowBox(-1);
+            row->addWidget(keloLabel(opened, 14, 400, KeloColor::text, box));
+            row->addStretch(1);
+            if (!elapsed.isEmpty()) {
+                auto* label = keloLabel(elapsed, 14, 400, KeloColor::text, box);
+                label->setObjectName(QStringLiteral("deskElapsed"));
+                row->addWidget(label);
+            }
+            return box;
+        });
     }
     if (detail && o.orderType == 4) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(8);
-        row->addWidget(greyLabel(tr.deliveryAddress, this), 0, Qt::AlignTop);
-        auto* address = new QVBoxLayout;
-        address->setSpacing(4);
-        address->addWidget(new OrderClampedText(o.addressInfo.name + u'(' + o.addressInfo.mobile + u')',
-                                                KeloTheme::font(14), KeloColor::text, 2, this));
-        address->addWidget(new OrderClampedText(o.addressInfo.provinceCityArea + o.addressInfo.address +
-                                                    o.addressInfo.addressNumber,
-                                                KeloTheme::font(14), KeloColor::text, 3, this));
-        row->addLayout(address, 1);
-        // The two links stand one above the other at the right, so the
-        // address keeps the width of the pane.
-        auto* links = new QVBoxLayout;
-        links->setSpacing(8);
-        if (o.canEditAddress == 1 && context.canEditAddress)
-            links->addWidget(new ChildPageInlet(t().order.addressEditor.entry,
+        // The two links follow the state and the cashier's rights in the row.
+        const QString who = o.addressInfo.name + u'(' + o.addressInfo.mobile + u')';
+        const QString where = o.addressInfo.provinceCityArea + o.addressInfo.address + o.addressInfo.addressNumber;
+        const bool canEdit = o.canEditAddress == 1 && context.canEditAddress;
+        const bool sent = o.state > 30;
+        const auto update = [shown, canEdit, sent](QWidget* w) {
+            shown(w, QStringLiteral("addressEditLink"), canEdit);
+            shown(w, QStringLiteral("expressLink"), sent);
+        };
+        add(
+            keyOf(u"address", {who, where}),
+            [this, &tr, rowBox, who, where, update] {
+                auto [box, row] = rowBox(8);
+                row->addWidget(greyLabel(tr.deliveryAddress, box), 0, Qt::AlignTop);
+                auto* address = new QVBoxLayout;
+                address->setSpacing(4);
+                address->addWidget(new OrderClampedText(who, KeloTheme::font(14), KeloColor::text, 2, box));
+                address->addWidget(new OrderClampedText(where, KeloTheme::font(14), KeloColor::text, 3, box));
+                row->addLayout(address, 1);
+                // The two links stand one above the other at the right, so the
+                // address keeps the width of the pane.
+                auto* links = new QVBoxLayout;
+                links->setSpacing(8);
+                auto* edit = new ChildPageInlet(t().order.addressEditor.entry,
                                                 [this] { openDrawer(orderDrawerKey::addressEditor); },
-                                                ChildPageInlet::linkColor, this),
-                             0, Qt::AlignRight);
-        if (o.state > 30)
-            links->addWidget(new ChildPageInlet(tr.deliveryInfo, [this] { openDrawer(orderDrawerKey::express); },
-                                                ChildPageInlet::linkColor, this),
-                             0, Qt::AlignRight);
-        links->addStretch(1);
-        row->addLayout(links);
-        column->addLayout(row);
+                                                ChildPageInlet::linkColor, box);
+                edit->setObjectName(QStringLiteral("addressEditLink"));
+                links->addWidget(edit, 0, Qt::AlignRight);
+                auto* express = new ChildPageInlet(tr.deliveryInfo, [this] { openDrawer(orderDrawerKey::express); },
+                                                   ChildPageInlet::linkColor, box);
+                express->setObjectName(QStringLiteral("expressLink"));
+                links->addWidget(express, 0, Qt::AlignRight);
+                links->addStretch(1);
+                row->addLayout(links);
+                update(box);
+                return box;
+            },
+            update);
     }
-    if (detail && (o.orderType == 1 || o.orderType == 5)) column->addSpacing(4);
+    // A small gap before what follows: the top of the next section.
+    const bool gap = detail && (o.orderType == 1 || o.orderType == 5);
+    const int gapAt = int(sections.size());
     const bool selfDelivery = o.vazovevOrder.vazovevToSelfDelivery.value_or(0) == 1;
+    const auto deliveryMethod = [&](const QString& value, QStringView drawer) {
+        add(keyOf(u"deliveryMethod", {value, drawer.toString()}), [this, &tr, value, key = drawer.toString()] {
+            return new OrderInfoItem({.label = tr.deliveryMethod, .value = value,
+                                      .trailingWidget = new ChildPageInlet(tr.deliveryInfo, [this, key] { openDrawer(key); })},
+                                     this);
+        });
+    };
     if (detail && (o.orderType == 1 || (o.orderType == 5 && selfDelivery))) {
         QString value = o.deliveryTypeText;
         if (!o.deliveryStateText.isEmpty()) value += u'(' + o.deliveryStateText + u')';
-        column->addWidget(new OrderInfoItem(
-            {.label = tr.deliveryMethod, .value = value,
-             .trailingWidget = new ChildPageInlet(tr.deliveryInfo, [this] { openDrawer(orderDrawerKey::delivery); })}));
+        deliveryMethod(value, orderDrawerKey::delivery);
     } else if (detail && o.orderType == 5 && o.state > 10) {
-        column->addWidget(new OrderInfoItem(
-            {.label = tr.deliveryMethod,
-             .value = t().order.thirdDelivery.platformDelivery(orderTakeoutPlatformText(rider.deliveryType)),
-             .trailingWidget = new ChildPageInlet(tr.deliveryInfo,
-                                                  [this] { openDrawer(orderDrawerKey::thirdDelivery); })}));
+        deliveryMethod(t().order.thirdDelivery.platformDelivery(orderTakeoutPlatformText(rider.deliveryType)),
+                       orderDrawerKey::thirdDelivery);
     }
 
-    // 5. The price panel.
+    // 5. The price panel: one kept section, its tabs and rows set in place.
     if (detail && context.priceState) {
-        priceInfo_ = new OrderDetailPriceInfo(*detail, context.priceState, context.rp, context.width, this);
-        column->addWidget(priceInfo_);
+        add(
+            QStringLiteral("price"),
+            [this, detail, context] {
+                return new OrderDetailPriceInfo(*detail, context.priceState, context.rp, context.width, this);
+            },
+            [detail, width = context.width](QWidget* w) { static_cast<OrderDetailPriceInfo*>(w)->showOrder(*detail, width); });
     }
-    column->addStretch(1);
+    if (gap && gapAt < sections.size()) sections[gapAt].gapBefore = true;
+
+    QStringList keys;
+    for (const Section& s : std::as_const(sections)) keys << s.key;
+    sections_->update(
+        keys, [&sections](int i) { return sections[i].make(); },
+        [&sections](QWidget* w, int i) {
+            if (sections[i].update) sections[i].update(w);
+        });
+    for (int i = 0; i < sections.size(); ++i) {
+        QWidget* w = sections_->at(i);
+        const bool had = w->property("gapBefore").toBool();
+        if (had == sections[i].gapBefore) continue;
+        w->setProperty("gapBefore", sections[i].gapBefore);
+        w->setContentsMargins(0, sections[i].gapBefore ? 4 : 0, 0, 0);
+    }
 }
 
 PayCodeOdrInfo::PayCodeOdrInfo(const OrderDetailModel* detail, QWidget* parent) : QWidget(parent) {

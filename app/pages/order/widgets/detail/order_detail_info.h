@@ -27,19 +27,29 @@ struct OrderDetailRightContext {
     int width = 400;              // the pane's content width
 };
 
+// The right pane is made once and shows each order in the sections it has:
+// a section keyed by what it shows stays while it reads the same, links that
+// come and go with the order's state or the cashier's rights are shown or
+// hidden in their rows, and the price panel is one kept section. A state
+// change, a refund or a right taken away keeps the rows, the scroll place,
+// an open tip and a press under the finger.
 class OrderDetailRight : public QWidget {
     Q_OBJECT
 public:
-    OrderDetailRight(const std::optional<OrderDetailModel>& detail, const ThirdTakeoutStoreGetDeliveryInfoResp& rider,
-                     bool platform, const OrderDetailRightContext& context, QWidget* parent = nullptr);
-    OrderDetailPriceInfo* priceInfo() const { return priceInfo_; }
+    explicit OrderDetailRight(QWidget* parent = nullptr);
+    void showOrder(const std::optional<OrderDetailModel>& detail, const ThirdTakeoutStoreGetDeliveryInfoResp& rider,
+                   bool platform, const OrderDetailRightContext& context);
+    OrderDetailPriceInfo* priceInfo() const;
+    // How many sections the last order made anew (tests).
+    int lastMade() const;
 
 private:
     void openDrawer(QStringView key);
     void copy(const QString& text);
 
     OrderDetailRightContext context_;
-    OrderDetailPriceInfo* priceInfo_ = nullptr;
+    std::optional<OrderDetailModel> detail_;  // what the booking edit acts on
+    class KeloKeyedChildren* sections_ = nullptr;
 };
 
 class PayCodeOdrInfo : public QWidget {

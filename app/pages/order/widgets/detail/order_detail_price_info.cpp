@@ -6,6 +6,7 @@
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_popup.h"
@@ -17,15 +18,25 @@
 
 namespace kelo {
 
-QWidget* orderPriceRowWidget(const PriceRow& row, int width, QWidget* parent) {
-    if (row.kind == PriceRowKind::separator)
-        return new KeloCutLine({.width = width, .margin = QMargins(0, 4, 0, 12)}, parent);
-    if (!row.shown()) return nullptr;
+namespace {
+
+// What a bill row shows (its title widget aside).
+SettlementInfoItemSpec priceRowSpec(const PriceRow& row) {
     SettlementInfoItemSpec spec{.height = 20, .bottomSpacing = 10, .title = row.title, .value = row.amount,
                                 .isMinus = row.isMinus(), .highlight = row.isEmphasised(),
                                 .valueBold = row.isEmphasised(), .showWhenZero = row.showWhenZero()};
     if (!row.subTitle.isEmpty()) spec.subTitle = row.subTitle;
     if (row.isSubRow()) spec.color = SettlementInfoItem::subTitleColor;
+    return spec;
+}
+
+}  // namespace
+
+QWidget* orderPriceRowWidget(const PriceRow& row, int width, QWidget* parent) {
+    if (row.kind == PriceRowKind::separator)
+        return new KeloCutLine({.width = width, .margin = QMargins(0, 4, 0, 12)}, parent);
+    if (!row.shown()) return nullptr;
+    SettlementInfoItemSpec spec = priceRowSpec(row);
     if (row.kind == PriceRowKind::expectedIncome) {
         auto* title = new QWidget;
         auto* line = new QHBoxLayout(title);
@@ -53,16 +64,29 @@ QWidget* orderPriceRowWidget(const PriceRow& row, int width, QWidget* parent) {
 
 OrderDetailPriceInfo::OrderDetailPriceInfo(const OrderDetailModel& detail, OrderDetailPriceInfoState* state,
                                            const OrderDetailRp* rp, int width, QWidget* parent)
-    : QWidget(parent), detail_(detail), state_(state), width_(width) {
+    : QWidget(parent), state_(state), rp_(rp) {
     setObjectName(QStringLiteral("orderDetailPriceInfo"));
-    if (state_->orderId != detail.id) {
-        state_->orderId = detail.id;
-        state_->isNewDataOrder = rp ? rp->showNewReport() : true;
-        state_->selectedType = priceInfoTabInit(detail, state_->isNewDataOrder);
-    }
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("priceInfoRows"));
+    auto* rows = new QVBoxLayout(content_);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows_ = new KeloKeyedChildren(rows, content_);
+    column->addWidget(content_);
+    showOrder(detail, width);
+}
+
+void OrderDetailPriceInfo::showOrder(const OrderDetailModel& detail, int width) {
+    detail_ = detail;
+    width_ = width;
+    if (state_->orderId != detail.id) {
+        state_->orderId = detail.id;
+        state_->isNewDataOrder = rp_ ? rp_->showNewReport() : true;
+        state_->selectedType = priceInfoTabInit(detail, state_->isNewDataOrder);
+    }
     rebuild();
 }
 
@@ -73,17 +97,13 @@ void OrderDetailPriceInfo::select(PriceInfoType type) {
 
 void OrderDetailPriceInfo::rebuild() {
     auto* column = static_cast<QVBoxLayout*>(layout());
-    if (content_) {
-        column->removeWidget(content_);
-        content_->hide();
-        content_->deleteLater();
-    }
     const bool chinese = LocaleSettings::instance().currentLocale() == AppLocale::zh;
     const QList<PriceTab> offered = priceInfoTabs(detail_, state_->isNewDataOrder, chinese);
     shown_ = shownPriceTab(offered, state_->selectedType);
     QStringList tabKeys;
     for (const PriceTab& tab : offered) tabKeys << QString::number(int(tab.type)) + u'|' + tab.label + u'|' + QString::number(tab.width);
-    // A tap on a tab keeps the tabs (it moves the choice); only other tabs make them again.
+    // A tap on a tab or another answer keeps the tabs (it moves the choice);
+    // only other tabs (a refund's tab coming) make them again.
     if (tabs_ && tabKeys == tabKeys_) {
         tabs_->setValue(QVariant(int(shown_)));
     } else {
@@ -103,14 +123,32 @@ void OrderDetailPriceInfo::rebuild() {
                 [this](const QVariant& value) { select(static_cast<PriceInfoType>(value.toInt())); });
         column->insertWidget(0, tabs_, 0, Qt::AlignLeft);
     }
-    content_ = new QWidget(this);
-    content_->setObjectName(QStringLiteral("priceInfoRows"));
-    auto* rows = new QVBoxLayout(content_);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    for (const PriceRow& row : priceRowsOf(detail_, shown_))
-        if (QWidget* w = orderPriceRowWidget(row, width_, content_)) rows->addWidget(w);
-    column->addWidget(content_);
+    showRows();
+}
+
+void OrderDetailPriceInfo::showRows() {
+    // A row is keyed by its kind, title and look; its amount is set in place.
+    const QString locale = LocaleSettings::instance().currentLocale().toString();
+    QList<PriceRow> rows;
+    QStringList keys;
+    for (const PriceRow& row : priceRowsOf(detail_, shown_)) {
+        if (row.kind == PriceRowKind::separator) {
+            rows << row;
+            keys << QStringLiteral("separator|%1").arg(width_);
+            continue;
+        }
+        if (!row.shown()) continue;
+        rows << row;
+        keys << QStringList{priceRowKindName(row.kind), locale, row.title, SettlementInfoItem::shapeOf(priceRowSpec(row))}.join(u'|');
+    }
+    rows_->update(
+        keys, [&](int i) { return orderPriceRowWidget(rows[i], width_, content_); },
+        [&](QWidget* w, int i) {
+            if (rows[i].kind == PriceRowKind::separator) return;
+            auto* item = qobject_cast<SettlementInfoItem*>(w);
+            if (!item) item = w->findChild<SettlementInfoItem*>();
+            if (item) item->show(priceRowSpec(rows[i]));
+        });
 }
 
 }  // namespace kelo

@@ -1,8 +1,10 @@
 #pragma once
 // The price panel of the order detail: a strip of up to three tabs (revenue,
 // payment, refund) and the bill rows of the tab shown. The tab chosen lives in
-// a small state the page keeps across its rebuilds; it is chosen again by the
-// tab rule only when another order is shown.
+// a small state the page keeps; it is chosen again by the tab rule only when
+// another order is shown. The panel is kept across the order's answers: the
+// tabs stay while they are the same tabs, and the bill rows are keyed by kind
+// and title, their amounts set in place (an open tip stays up).
 #include "pages/order/widgets/detail/order_price_rows.h"
 
 #include <QStringList>
@@ -30,9 +32,12 @@ public:
     QWidget* content() const { return content_; }
     // Taps the tab of `type`, as the strip does.
     void select(PriceInfoType type);
+    // Another answer for the order (or another order) in the panel there is.
+    void showOrder(const OrderDetailModel& detail, int width);
 
 private:
     void rebuild();
+    void showRows();
 
     OrderDetailModel detail_;
     OrderDetailPriceInfoState* state_;
@@ -40,6 +45,8 @@ private:
     KeloRadioGroup* tabs_ = nullptr;
     QStringList tabKeys_;  // the tabs tabs_ offers
     QWidget* content_ = nullptr;
+    class KeloKeyedChildren* rows_ = nullptr;
+    const OrderDetailRp* rp_ = nullptr;
     PriceInfoType shown_ = PriceInfoType::payInfo;
 };
 

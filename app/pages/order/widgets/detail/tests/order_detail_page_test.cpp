@@ -9,6 +9,7 @@
 #include "pages/order/detail/order_child_page_drawer.h"
 #include "pages/desk/widgets/desk_service_fee_timer_info_dialog.h"
 #include "pages/order/detail/order_detail_rp.h"
+#include "pages/order/models/order_code_tables.h"
 #include "pages/order/widgets/delivery/goods_booking_dialog.h"
 #include "pages/order/widgets/detail/order_detail.h"
 #include "pages/order/widgets/detail/order_detail_goods.h"
@@ -21,6 +22,7 @@
 #include "support/layout_check.h"
 #include "utils/guards.h"
 #include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_popup.h"
 #include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -538,6 +540,102 @@ TEST_F(OrderDetailPageTest, a_long_order_is_painted_with_its_first_lines_and_the
         names << l->findChild<OrderClampedText*>(QStringLiteral("goodsName"))->text();
     ASSERT_EQ(names.size(), count);
     for (int i = 0; i < count; ++i) EXPECT_EQ(names[i], QStringLiteral("Line %1").arg(i));
+}
+
+TEST_F(OrderDetailPageTest, the_right_pane_keeps_its_place_a_tip_and_a_press_across_a_change_of_the_order) {
+    // A shorter window, so the right pane scrolls.
+    stack.window()->resize(1024, 500);
+    settle();
+    JsonEdits platform = kDelivery;
+    platform.append({"vazovevOrder.expectIncome", Json(30)});
+    JsonEdits mall = kMall;
+    mall.append({"outTradeNo", Json("420000123456")});
+    const QStringList allowed{QStringLiteral("CheckstandOrderMall.editAddress")};
+    struct Case {
+        const char* name;
+        bool platformOrder;  // a platform order, with the tip of its expected income
+        JsonEdits base;
+        JsonEdits change;   // the next answer for the same order
+        bool dropRights;    // the address right taken away instead of an answer
+        std::function<void(OrderDetail*)> check;
+    };
+    const auto visible = [](OrderDetail* page, const char* name) {
+        auto* w = page->rightPane()->findChild<QWidget*>(QString::fromLatin1(name));
+        return w && w->isVisibleTo(page->rightPane());
+    };
+    const Case cases[] = {
+        {"the same answer again", true, platform, {}, false,
+         [](OrderDetail* page) { EXPECT_EQ(qobject_cast<OrderDetailRight*>(page->rightPane())->lastMade(), 0); }},
+        {"a state change", true, platform, {{"state", Json(40)}}, false,
+         [](OrderDetail* page) {
+             auto* summary = page->findChild<OrderClampedText*>(QStringLiteral("orderSummary"));
+             ASSERT_TRUE(summary);
+             EXPECT_TRUE(summary->text().endsWith(orderStateText(5, 40))) << summary->text().toStdString();
+         }},
+        {"a refund", true, platform, {{"refundState", Json(2)}, {"refundPriceInfo.refundPrice", Json(5)}}, false,
+         [visible](OrderDetail* page) { EXPECT_TRUE(visible(page, "aftersaleLink")); }},
+        {"the address right taken away", false, mall, {}, true,
+         [visible](OrderDetail* page) {
+             EXPECT_FALSE(visible(page, "addressEditLink"));
+             EXPECT_TRUE(visible(page, "expressLink"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scope.read(accountPermRpProvider)->setState(allowed);
+        load(c.base, 70001);
+        load(c.base, 70002);  // each case starts from another order: the pane at its top
+        ASSERT_TRUE(c.platformOrder || visible(page, "addressEditLink"));
+        const QPointer<QWidget> pane = page->rightPane();
+        QScrollBar* bar = page->rightScroll()->verticalScrollBar();
+        ASSERT_TRUE(waitFor([&] {
+            settleInput();
+            return bar->maximum() > 0;
+        }));
+        // The tip of the expected income opened (a platform order has one).
+        QPointer<KeloPopup> tip = page->findChild<KeloPopup*>(QStringLiteral("expectedIncomeTip"));
+        if (c.platformOrder) {
+            ASSERT_TRUE(tip);
+            tip->setHideAfter(60000);
+            // Below the pane's fold: tapped where it stands.
+            QTest::mouseClick(tip, Qt::LeftButton, {}, tip->rect().center());
+            ASSERT_TRUE(waitFor([&] { return tip->isBubbleShown(); }));
+        }
+        // Scrolled a little, the trade number pressed while the change comes.
+        const int at = std::min(bar->maximum(), 40);
+        bar->setValue(at);
+        settleInput();
+        KeloTapArea* trade = nullptr;
+        for (KeloTapArea* area : pane->findChildren<KeloTapArea*>(QStringLiteral("copyableText")))
+            if (area->findChild<OrderClampedText*>()->text() == u"420000123456") trade = area;
+        ASSERT_TRUE(trade);
+        const QRect inView(trade->mapTo(page->rightScroll()->viewport(), trade->rect().center()), QSize(1, 1));
+        ASSERT_TRUE(page->rightScroll()->viewport()->rect().contains(inView)) << "the number stands in sight";
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        edits = c.base + c.change;
+        const int requests = detailRequests();
+        const auto pressed = pressAcross(
+            trade,
+            [&] {
+                if (c.dropRights)
+                    scope.read(accountPermRpProvider)->setState({});
+                else
+                    (void)rp.fetch(70002);
+            },
+            [&] { return c.dropRights || (detailRequests() > requests && !rp.loading()); });
+        EXPECT_TRUE(pressed.kept) << "the pressed number was made anew";
+        EXPECT_EQ(pressed.taps, 1);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("420000123456"));
+        EXPECT_EQ(page->rightPane(), pane.data());
+        EXPECT_EQ(bar->value(), at);
+        if (c.platformOrder) {
+            EXPECT_TRUE(tip && tip->isBubbleShown()) << "the open tip closed";
+        }
+        c.check(page);
+        if (tip) QTest::mouseClick(tip, Qt::LeftButton, {}, tip->rect().center());  // closed for the next case
+        settle();
+    }
+    stack.window()->resize(1024, 700);
 }
 
 }  // namespace order_detail_page_test
