@@ -169,15 +169,21 @@ QVBoxLayout* storeOrderPanelColumn(QWidget* panel, int spacing) {
     return column;
 }
 
-void storeOrderAddTitle(QVBoxLayout* column, const QString& title, int weight, const QString& state, int statePx, bool done,
-                        QWidget* parent) {
-    auto* line = new QHBoxLayout;
+QWidget* storeOrderTitleRow(const QString& title, int weight, const QString& state, int statePx, bool done, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
-    auto* name = keloLabel(title, 18, weight, KeloColor::text, parent);
+    auto* name = keloLabel(title, 18, weight, KeloColor::text, box);
     name->setWordWrap(true);
     line->addWidget(name, 1);
-    line->addWidget(keloLabel(state, statePx, weight, storeOrderStateColor(done), parent), 0, Qt::AlignTop);
-    column->addLayout(line);
+    line->addWidget(keloLabel(state, statePx, weight, storeOrderStateColor(done), box), 0, Qt::AlignTop);
+    return box;
+}
+
+void storeOrderAddTitle(QVBoxLayout* column, const QString& title, int weight, const QString& state, int statePx, bool done,
+                        QWidget* parent) {
+    column->addWidget(storeOrderTitleRow(title, weight, state, statePx, done, parent));
     column->addSpacing(8);
 }
 

@@ -72,7 +72,9 @@ QWidget* storeOrderAmountRow(const QString& title, double amount, ProviderScope*
 // A detail panel's column: 16 px margins, rows `spacing` apart.
 QVBoxLayout* storeOrderPanelColumn(QWidget* panel, int spacing);
 // The panel's title (wrapping) with the state text at its right, green
-// when `done`; then 8 px.
+// when `done`, as one row.
+QWidget* storeOrderTitleRow(const QString& title, int weight, const QString& state, int statePx, bool done, QWidget* parent);
+// That row added to `column`; then 8 px.
 void storeOrderAddTitle(QVBoxLayout* column, const QString& title, int weight, const QString& state, int statePx, bool done,
                         QWidget* parent);
 // The detail's two panels side by side: `left` 304 wide, `right` filling the

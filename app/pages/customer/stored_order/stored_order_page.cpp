@@ -221,15 +221,7 @@ void StoredOrder::showDetail() {
         const QString title = d.ruleName, state = d.stateText;
         const bool done = d.state == 1;
         left << StoredOrderRow{keyOf(u"title", {title, state, QString::number(done)}), [title, state, done](QWidget* panel) {
-                                   auto* box = new QWidget(panel);
-                                   auto* line = new QHBoxLayout(box);
-                                   line->setContentsMargins(0, 0, 0, 0);
-                                   line->setSpacing(12);
-                                   auto* name = keloLabel(title, 18, 600, KeloColor::text, box);
-                                   name->setWordWrap(true);
-                                   line->addWidget(name, 1);
-                                   line->addWidget(keloLabel(state, 14, 600, storeOrderStateColor(done), box), 0, Qt::AlignTop);
-                                   return box;
+                                   return storeOrderTitleRow(title, 600, state, 14, done, panel);
                                }};
     }
     left << storedOrderGap(8, 0);
