@@ -79,6 +79,7 @@ function(kelo_precompiled_headers)
     target_include_directories(kelo_pch_test PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(kelo_pch_test PRIVATE kelo_qt_test Qt6::Widgets Qt6::Network GTest::gtest GTest::gmock)
     target_precompile_headers(kelo_pch_test PRIVATE ${KELO_PCH_TEST})
+    _kelo_test_optimisation(kelo_pch_test)
   endif()
 endfunction()
 
@@ -203,6 +204,14 @@ function(kelo_module)
   cmake_language(EVAL CODE "cmake_language(DEFER CALL _kelo_moc_inside [[${M_NAME}]])")
 endfunction()
 
+# See KELO_TEST_OPTIMISATION in the top-level CMakeLists.txt. The test
+# programs' shared precompiled header is built the same way, so GCC takes it.
+function(_kelo_test_optimisation target)
+  if(KELO_TEST_OPTIMISATION)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:${KELO_TEST_OPTIMISATION}>)
+  endif()
+endfunction()
+
 # See KELO_TEST_DEBUG_INFO in the top-level CMakeLists.txt.
 function(_kelo_program_debug_info target)
   if(NOT KELO_TEST_DEBUG_INFO)
@@ -221,6 +230,7 @@ function(kelo_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} kelo_test_main kelo_qt_test GTest::gtest GTest::gmock)
   _kelo_common(${T_NAME})
   _kelo_program_debug_info(${T_NAME})
+  _kelo_test_optimisation(${T_NAME})
   # Test files are compiled in unity batches like modules (each batch parses
   # Qt and GoogleTest once and emits their inline code once), so the names in
   # a test file's anonymous namespace must be unique within its program. A
