@@ -4,18 +4,9 @@
 
 namespace kelo {
 
-// The back-end leaves out the texts it does not have (a unit number, a
-// mobile) and the platform list of a store without any; reading them as
-// required would lose the whole dispatch.
-KELO_JSON_DEFINE(OrderDeliveryAddress) {
-    KELO_DEFAULTS(address, addressNumber, mobile, name)
-    KELO_FIELDS(sex, tag)
-}
+KELO_JSON_FIELDS(OrderDeliveryAddress, address, addressNumber, mobile, name, sex, tag)
 KELO_JSON_FIELDS(DeliverItem, deliverName, deliverType)
-KELO_JSON_DEFINE(OrderSendInfoModel) {
-    KELO_FIELDS(address)
-    KELO_DEFAULTS(deliverList)
-}
+KELO_JSON_FIELDS(OrderSendInfoModel, address, deliverList)
 KELO_INTERFACE_DEFINE(OrderSendInfoInterface)
 KELO_JSON_FIELDS(ThirdTakeoutStoreGetDeliveryInfoResp, deliveryMobile, deliveryName, deliveryPrice, deliveryType)
 KELO_JSON_FIELDS(BrandPrinterTimesLog, createTime, id, orderId, printNum, templateType)

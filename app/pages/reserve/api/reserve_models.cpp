@@ -18,12 +18,12 @@ KELO_JSON_FIELDS(ReserveDeskOrderListDate, date, endTime, orderNum, startTime, w
 
 KELO_JSON_FIELDS(ReserveDeskOrderListDateResp, date)
 
-KELO_JSON_DEFINE(ReserveDeskOrderDetailRp) {
-    KELO_DEFAULTS(area, areaId, closeTime, closeUserMobile, closeUserName, contact, createTime, defaultRemark, deposit,
-                  deskId, deskName, finishTime, id, isRefund, memberMobile, memberNickname, mobile, orderClient, payType,
-                  payTypeText, preOrderCartId, refundPrice, refundTime, remark, reserveTime, seats, sex, status,
-                  storeName, goodsOrderNo, orderNo, depositDeductPrice, surplusDeposit, goodsOrderCreateTime);
-}
+// Every key of a booking is required: a booking without one is no booking.
+KELO_JSON_FIELDS(ReserveDeskOrderDetailRp, area, areaId, closeTime, closeUserMobile, closeUserName, contact, createTime,
+                 defaultRemark, deposit, deskId, deskName, finishTime, id, isRefund, memberMobile, memberNickname,
+                 mobile, orderClient, payType, payTypeText, preOrderCartId, refundPrice, refundTime, remark,
+                 reserveTime, seats, sex, status, storeName, goodsOrderNo, orderNo, depositDeductPrice,
+                 surplusDeposit, goodsOrderCreateTime)
 
 KELO_JSON_FIELDS(ReserveNamedCount, id, name, num)
 

@@ -67,8 +67,8 @@ struct ReserveDeskOrderListDateResp {
     KELO_JSON_MODEL(ReserveDeskOrderListDateResp)
 };
 
-// One booking in full. Read leniently: the reserve-order settlement page
-// shows a booking saved without a contact or remark too.
+// One booking in full; every key is required. The empty booking (all texts
+// "", numbers 0) is what screens show before one is loaded.
 struct ReserveDeskOrderDetailRp {
     QString area;
     qint64 areaId = 0;

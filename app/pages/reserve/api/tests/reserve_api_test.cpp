@@ -2,6 +2,7 @@
 // its method and body, and the readers' edge cases (absent lists, integers
 // as decimals and decimals as integers, the settings' required lists).
 #include "api_test_support.h"
+#include "model_fixtures.h"
 #include "pages/reserve/api/reserve_api.h"
 
 #include <gtest/gtest.h>
@@ -101,16 +102,20 @@ TEST_F(ReserveApiTest, readers_take_absent_lists_and_number_kinds_as_the_records
     ASSERT_TRUE(page->data);
     EXPECT_FALSE(page->data->list.has_value());
 
-    // Decimals take integers, integers cut decimals.
-    backend.addRule({.path = kBase + u"reserve-desk-order-detail"_s,
-                     .body = envelope(Json::object({{"id", 3.7}, {"deposit", 50}, {"seats", 4}, {"status", 12},
-                                                    {"reserveTime", "2024-05-01 18:30"}, {"defaultRemark", Json::array({"靠窗"})}}))});
+    // Decimals take integers, integers cut decimals; a booking without one of its keys is refused.
+    Json booking = test::loadFixture("ReserveDeskOrderDetailRp");
+    booking.set(u"id"_s, 3.7);
+    booking.set(u"deposit"_s, 50);
+    backend.addRule({.path = kBase + u"reserve-desk-order-detail"_s, .body = envelope(booking)});
     auto detail = await(api.reserveDeskOrderListDetail(3));
     ASSERT_TRUE(detail);
     ASSERT_TRUE(detail->data);
     EXPECT_EQ(detail->data->id, 3);
     EXPECT_DOUBLE_EQ(detail->data->deposit, 50.0);
-    EXPECT_EQ(detail->data->defaultRemark, QList<QString>{u"靠窗"_s});
+    booking.remove(u"remark"_s);
+    backend.clearRules();
+    backend.addRule({.path = kBase + u"reserve-desk-order-detail"_s, .body = envelope(booking)});
+    EXPECT_FALSE(await(api.reserveDeskOrderListDetail(3))) << "a booking without its remark";
 
     // The booking settings need their areas and slots; the quick remarks may be absent.
     const Json area = Json::object({{"deskNum", 0}, {"id", 1}, {"image", ""}, {"maxSeats", 8}, {"minSeats", 2}, {"name", "大厅"}});

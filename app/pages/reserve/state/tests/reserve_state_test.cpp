@@ -40,9 +40,12 @@ class ReserveStateTest : public test::ApiTest {
 protected:
     void SetUp() override {
         test::ApiTest::SetUp();
-        backend.addRule({.path = kBase + u"reserve-desk-order-detail"_s,
-                         .body = envelope(Json::object({{"id", 1}, {"status", 10}, {"remark", "靠窗"},
-                                                        {"defaultRemark", Json::array({"生日", "安静"})}}))});
+        ReserveDeskOrderDetailRp booking;
+        booking.id = 1;
+        booking.status = 10;
+        booking.remark = u"靠窗"_s;
+        booking.defaultRemark = {u"生日"_s, u"安静"_s};
+        backend.addRule({.path = kBase + u"reserve-desk-order-detail"_s, .body = envelope(booking.toJson())});
         backend.addRule({.path = kBase + u"reserveDeskStoreDeskOrderGoodsGetNew"_s,
                          .body = envelope(Json::object({}))});
     }

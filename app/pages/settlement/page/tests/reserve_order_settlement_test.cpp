@@ -21,10 +21,19 @@ constexpr const char* kWaysPath = "api/store/v1/assistant/reserveDesk/order-Paym
 constexpr const char* kCustomPath = "api/store/v1/assistant/payment/storeCustomPaymentAvailable";
 constexpr const char* kReservePayPath = "api/store/v1/assistant/reserveDesk/order-pay";
 
+// A whole booking, as the back-end answers it (every key present).
 Json bookingAnswer(double deposit = 100.0) {
-    return Json::object({{"id", 77}, {"deskName", "A08"}, {"deposit", deposit}, {"seats", 4},
-                         {"reserveTime", "2024-05-01 18:30"}, {"contact", "王女士"}, {"mobile", "13800000000"},
-                         {"remark", "A"}, {"defaultRemark", Json::array({"B", "C"})}});
+    ReserveDeskOrderDetailRp b;
+    b.id = 77;
+    b.deskName = QStringLiteral("A08");
+    b.deposit = deposit;
+    b.seats = 4;
+    b.reserveTime = QStringLiteral("2024-05-01 18:30");
+    b.contact = QStringLiteral("王女士");
+    b.mobile = QStringLiteral("13800000000");
+    b.remark = QStringLiteral("A");
+    b.defaultRemark = {QStringLiteral("B"), QStringLiteral("C")};
+    return b.toJson();
 }
 
 class ReserveOrderSettlementTest : public test::SettlementScreenTest {

@@ -198,18 +198,38 @@ TEST_F(DeliveryDialogTest, self_delivery_by_the_list_or_the_order_type) {
     }
 }
 
-TEST_F(DeliveryDialogTest, texts_and_platforms_the_back_end_leaves_out_show_as_dashes) {
-    const Json info = Json::object(
-        {{"code", 0},
-         {"msg", ""},
-         {"data", Json::object({{"address", Json::object({{"address", "文三路 90 号"}, {"sex", 0}, {"tag", 0}})}})}});
-    auto* d = open(info);
-    ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(d->loaded()) << "the answer reads without the optional texts";
-    EXPECT_EQ(d->addressTexts().value(QStringLiteral("memberName")), QStringLiteral("-"));
-    EXPECT_EQ(d->addressTexts().value(QStringLiteral("mobile")), QStringLiteral("-"));
-    EXPECT_EQ(d->addressShown(), QStringLiteral("文三路 90 号-"));
-    EXPECT_EQ(toast(), QStringLiteral("门店未绑定配送平台")) << "no list is an empty list";
+TEST_F(DeliveryDialogTest, an_answer_without_a_recipient_key_or_the_platform_list_loads_nothing) {
+    // Every key of the address and the platform list are required: such an
+    // answer is no answer, and the texts stay dashes. Empty texts are values.
+    struct Case {
+        const char* what;
+        const char* path;  // "address/<key>" or "deliverList"; empty: the texts are empty
+        bool loads;
+    };
+    for (const Case& c : {Case{"no mobile", "address/mobile", false}, Case{"no unit number", "address/addressNumber", false},
+                          Case{"no name", "address/name", false}, Case{"no platform list", "deliverList", false},
+                          Case{"empty texts", "", true}}) {
+        Json data = sendInfo(Json::array({platform("门店自配送", -1)}))[QStringLiteral("data")];
+        Json address = data[QStringLiteral("address")];
+        const QString path = QString::fromLatin1(c.path);
+        if (path.startsWith(QStringLiteral("address/"))) {
+            address.remove(path.mid(8));
+        } else if (path.isEmpty()) {
+            for (const char* k : {"address", "addressNumber", "mobile", "name"}) address.set(QString::fromLatin1(k), Json(QString()));
+        } else {
+            data.remove(path);
+        }
+        data.set(QStringLiteral("address"), address);
+        backend.clearRules();
+        auto* d = open(Json::object({{"code", 0}, {"msg", ""}, {"data", data}}));
+        ASSERT_NE(d, nullptr) << c.what;
+        EXPECT_EQ(d->loaded(), c.loads) << c.what;
+        EXPECT_EQ(d->addressTexts().value(QStringLiteral("memberName"), QStringLiteral("-")), QStringLiteral("-")) << c.what;
+        EXPECT_EQ(d->addressTexts().value(QStringLiteral("mobile"), QStringLiteral("-")), QStringLiteral("-")) << c.what;
+        stack.pop();
+        ASSERT_TRUE(waitFor([&] { return closed; })) << c.what;
+        flushDeletes();
+    }
 }
 
 TEST_F(DeliveryDialogTest, an_empty_platform_list_closes_a_second_after_the_toast_and_a_failed_send_stays) {

@@ -21,18 +21,8 @@ KELO_JSON_FIELDS(BarcodeScaleHotkeysListItem, goodsId, goodsName, hotKey, id, pl
 KELO_JSON_FIELDS(BarcodeScaleHotkeysListResp, deviceInfo, list)
 KELO_JSON_FIELDS(BarcodeScaleAddDeviceReq, deviceType, ipAddress, name, id)
 KELO_JSON_FIELDS(BarcodeScaleAddResp, ok, id)
-// An upload answer without its lines sends none.
-KELO_JSON_DEFINE(BarcodeScaleUploadLabelResp) {
-    KELO_FIELDS(ok);
-    KELO_DEFAULTS(pushLabel);
-}
-KELO_JSON_DEFINE(BarcodeScaleUploadGoodsResp) {
-    KELO_FIELDS(ok);
-    KELO_DEFAULTS(pushGoods);
-}
-KELO_JSON_DEFINE(BarcodeScaleUploadHotkeysResp) {
-    KELO_FIELDS(ok);
-    KELO_DEFAULTS(pushHotkeys);
-}
+KELO_JSON_FIELDS(BarcodeScaleUploadLabelResp, ok, pushLabel)
+KELO_JSON_FIELDS(BarcodeScaleUploadGoodsResp, ok, pushGoods)
+KELO_JSON_FIELDS(BarcodeScaleUploadHotkeysResp, ok, pushHotkeys)
 
 }  // namespace kelo

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace kelo;
 using namespace Qt::StringLiterals;
 
@@ -165,6 +167,40 @@ TEST_F(BarcodeScaleTest, a_malformed_answer_changes_nothing) {
     EXPECT_EQ(rp.state().size(), 20);
     EXPECT_EQ(rp.count(), 45);
     EXPECT_FALSE(rp.busy());
+}
+
+// Every key of the scale records is required: a missing key, a null or a
+// value of another kind is a malformed answer, an empty list is a value.
+TEST(BarcodeScaleModels, every_key_is_required) {
+    auto readsUpload = [](const Json& j) { return bool(BarcodeScaleUploadGoodsResp::fromJson(j)); };
+    auto readsLabel = [](const Json& j) { return bool(BarcodeScaleUploadLabelResp::fromJson(j)); };
+    auto readsHotkeys = [](const Json& j) { return bool(BarcodeScaleUploadHotkeysResp::fromJson(j)); };
+    auto readsDevice = [](const Json& j) { return bool(BarcodeScaleDeviceListItem::fromJson(j)); };
+    const Json lines = Json::array({"G1", "G2"});
+    const Json scale = device(3, u"前台秤"_s, u"192.168.1.30"_s);
+    struct Case {
+        const char* what;
+        std::function<bool(const Json&)> read;
+        Json json;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"goods lines", readsUpload, Json::object({{"ok", true}, {"pushGoods", lines}}), true},
+        {"no goods lines", readsUpload, Json::object({{"ok", true}, {"pushGoods", Json::array()}}), true},
+        {"goods lines missing", readsUpload, Json::object({{"ok", true}}), false},
+        {"goods lines null", readsUpload, Json::object({{"ok", true}, {"pushGoods", nullptr}}), false},
+        {"a goods line a number", readsUpload, Json::object({{"ok", true}, {"pushGoods", Json::array({1})}}), false},
+        {"ok missing", readsUpload, Json::object({{"pushGoods", lines}}), false},
+        {"label lines", readsLabel, Json::object({{"ok", false}, {"pushLabel", lines}}), true},
+        {"label lines missing", readsLabel, Json::object({{"ok", true}}), false},
+        {"hotkey lines", readsHotkeys, Json::object({{"ok", true}, {"pushHotkeys", lines}}), true},
+        {"hotkey lines missing", readsHotkeys, Json::object({{"ok", true}}), false},
+        {"ok as a number", readsHotkeys, Json::object({{"ok", 1}, {"pushHotkeys", lines}}), false},
+        {"a device", readsDevice, scale, true},
+        {"a device without its address", readsDevice, [&] { Json d = scale; d.remove(u"ipAddress"_s); return d; }(), false},
+        {"a device id as text", readsDevice, [&] { Json d = scale; d.set(u"id"_s, Json(u"3"_s)); return d; }(), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.read(c.json), c.reads) << c.what;
 }
 
 TEST_F(BarcodeScaleTest, the_label_commands_hold_byte_for_byte) {
