@@ -374,19 +374,20 @@ TEST_F(HandoverManageTest, an_answer_of_the_unfinished_tab_keeps_its_table_and_t
     test::tap(page->tabButtons().at(2));
     auto* tab = qobject_cast<NotHandover*>(page->current());
     ASSERT_NE(tab, nullptr);
-    ASSERT_TRUE(test::waitFor([&] { return tab->table() && tab->table()->rowCount() == 2; }));
+    // The rows' widgets are made after the model takes the answer, so wait for them too.
+    ASSERT_TRUE(test::waitFor([&] { return tab->table() && tab->table()->rowCount() == 2 && tab->table()->rowWidget(1); }));
     QPointer<KeloTable> table = tab->table();
     QPointer<QWidget> second = table->rowWidget(1);
     ASSERT_NE(second, nullptr);
 
     backend.addRule({.path = endpoint("padCashStoreHandoverUnfinishedRecordsList"), .body = listOf({2, 3, 4})});
     scope.read(handoverUnfinishedRecordsReqRpProvider)->set(QStringLiteral("userId"), 7);
-    ASSERT_TRUE(test::waitFor([&] { return table && table->rowCount() == 3; }));
+    ASSERT_TRUE(test::waitFor([&] { return table && table->rowCount() == 3 && table->rowWidget(2); }));
     EXPECT_EQ(tab->table(), table.data()) << "the table stays";
     EXPECT_TRUE(second) << "the row of a shift that stays keeps its widget";
     EXPECT_EQ(table->rowWidget(0), second.data());
     EXPECT_EQ(table->cellText(2, QStringLiteral("userName")), "收银员4（13800000000）");
-    EXPECT_GE(table->height(), 3 * 36 + 42) << "the table grew with its rows";
+    EXPECT_TRUE(test::waitFor([&] { return table->height() >= 3 * 36 + 42; })) << "the table grew with its rows";
 }
 
 TEST_F(HandoverManageTest, empty_lists_show_the_placeholder_and_a_failed_list_keeps_its_rows) {
