@@ -114,6 +114,10 @@ protected:
                          .body = memberEnvelope(CartListModel::empty().toJson())});
         backend.addRule({.path = u"api/store/v1/assistant/goods/get-list"_s,
                          .body = memberEnvelope(GoodsAndCateModel{}.toJson())});
+        openMenuDrawer();
+    }
+    // The menu page's frame on the host with its member drawer, opened.
+    void openMenuDrawer() {
         page = new KeloScaffold(new QWidget, host);
         drawer = new MemberDrawer(u"/checkstand/menu"_s, host);
         page->setDrawer(drawer);
@@ -1062,13 +1066,7 @@ protected:
         auto* v = new QVBoxLayout(host);
         v->setContentsMargins(0, 0, 0, 0);
         navigator->pushPageAndRemoveAll(host, QStringLiteral("/checkstand/menu"));
-        page = new KeloScaffold(new QWidget, host);
-        drawer = new MemberDrawer(u"/checkstand/menu"_s, host);
-        page->setDrawer(drawer);
-        place(page, true);
-        page->setFixedSize(1024, 700);
-        page->openDrawer();
-        test::spin(std::chrono::milliseconds(350));
+        openMenuDrawer();
     }
     // A new page with a new drawer, on its start or end side, opened.
     void reopen(const QString& fromPath, bool end = false) {
