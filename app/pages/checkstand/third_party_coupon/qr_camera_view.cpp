@@ -7,12 +7,15 @@
 #include "widgets/common/kelo_theme.h"
 
 #include <QCamera>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QPainter>
 #include <QVideoFrame>
 #include <QVideoSink>
+
+#include <algorithm>
 
 namespace kelo {
 
@@ -39,7 +42,6 @@ QrCameraView::QrCameraView(int side, QWidget* parent) : QWidget(parent), sink_(n
     const QCameraDevice device = QMediaDevices::defaultVideoInput();
     if (device.isNull()) {
         qCInfo(lcQrCamera) << "no camera on this terminal";
-        notice_->setText(notice());
         return;
     }
     session_ = new QMediaCaptureSession(this);

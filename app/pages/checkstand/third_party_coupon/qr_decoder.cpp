@@ -2,6 +2,7 @@
 
 #include <zbar.h>
 
+#include <cstring>
 #include <memory>
 
 namespace kelo {
