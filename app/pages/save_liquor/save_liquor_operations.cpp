@@ -2,6 +2,7 @@
 
 #include "i18n/translations.h"
 #include "pages/account/graphical_code_dialog.h"
+#include "pages/customer/member_lookup/member_drawer.h"
 #include "pages/save_liquor/save_liquor_order_add.h"
 #include "pages/save_liquor/state/save_liquor_state.h"
 #include "pages/save_liquor/widgets/save_liquor_parts.h"
@@ -18,6 +19,7 @@
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_text_controller.h"
@@ -93,20 +95,30 @@ void addOrderFacts(QVBoxLayout* column, const SaveLiquorOrderDetailResp& d, QWid
 
 // A page of an operation: the header with its back arrow, the scrolling
 // body and the footer. Returns the body's column.
-QVBoxLayout* operationFrame(QWidget* page, const QString& title, const QString& confirm, KeloButton** button,
-                            const std::function<void()>& onBack) {
-    auto* outer = new QVBoxLayout(page);
+// The white frame of both pages, whose side drawer is the member drawer of
+// the page's route; gives the column of the scrolling body.
+QVBoxLayout* operationFrame(QWidget* page, const char* route, KeloScaffold** scaffold, const QString& title,
+                            const QString& confirm, KeloButton** button, const std::function<void()>& onBack) {
+    auto* frame = new QWidget;
+    auto* outer = new QVBoxLayout(frame);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto* header = new KeloDrawerHeader({.title = title, .centerTitle = true, .showBack = true}, page);
+    auto* header = new KeloDrawerHeader({.title = title, .centerTitle = true, .showBack = true}, frame);
     QObject::connect(header, &KeloDrawerHeader::backTapped, page, onBack);
     outer->addWidget(header);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(20, 0, 20, 20);
     column->setSpacing(0);
-    outer->addWidget(saveLiquorScroll(body, page), 1);
-    outer->addWidget(saveLiquorFooter(confirm, button, page));
+    outer->addWidget(saveLiquorScroll(body, frame), 1);
+    outer->addWidget(saveLiquorFooter(confirm, button, frame));
+
+    *scaffold = new KeloScaffold(frame, page);
+    (*scaffold)->setBackgroundColor(KeloColor::white);
+    (*scaffold)->setDrawer(new MemberDrawer({.fromPath = QString::fromLatin1(route), .selectOnly = false}));
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(*scaffold);
     return column;
 }
 
@@ -171,7 +183,8 @@ SaveLiquorOrderTakeout::SaveLiquorOrderTakeout(ProviderScope* pageScope, QWidget
     setting_ = pageScope->read(saveLiquorGetSettingProvider);
     remark_ = new KeloTextController(QString(), this);
     const auto& tr = t().saveLiquor.takeout;
-    QVBoxLayout* column = operationFrame(this, tr.title, t().common.confirm, &confirm_, [this] { back(); });
+    QVBoxLayout* column =
+        operationFrame(this, kSaveLiquorTakeoutRoute, &scaffold_, tr.title, t().common.confirm, &confirm_, [this] { back(); });
     confirm_->setObjectName(u"saveLiquorTakeoutConfirm"_s);
     connect(confirm_, &KeloTapArea::tapped, this, &SaveLiquorOrderTakeout::takeOut);
 
@@ -339,7 +352,8 @@ SaveLiquorOrderPostpone::SaveLiquorOrderPostpone(ProviderScope* pageScope, QWidg
     setAutoFillBackground(true);
     detail_ = pageScope->read(saveLiquorDetailRpProvider);
     const auto& tr = t().saveLiquor.postpone;
-    QVBoxLayout* column = operationFrame(this, tr.title, tr.confirmPostponeTitle, &confirm_, [this] { back(); });
+    QVBoxLayout* column = operationFrame(this, kSaveLiquorPostponeRoute, &scaffold_, tr.title, tr.confirmPostponeTitle,
+                                         &confirm_, [this] { back(); });
     confirm_->setObjectName(u"saveLiquorPostponeConfirm"_s);
     connect(confirm_, &KeloTapArea::tapped, this, &SaveLiquorOrderPostpone::postpone);
     auto* top = new QWidget;

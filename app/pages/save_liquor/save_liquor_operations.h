@@ -4,7 +4,8 @@
 // the back-end's check, then a confirmation or, where the store asks, the
 // member's SMS code) and Extend (a new expiry date per line still holding
 // bottles). Both work on the order page's selected order and its working
-// lines; after either the detail is read again.
+// lines; after either the detail is read again. Each page's frame holds the
+// member drawer as its side drawer.
 #include "pages/save_liquor/apis/save_liquor_models.h"
 #include "widgets/business/keypad_dialog_layout.h"
 
@@ -19,6 +20,7 @@ namespace kelo {
 class KeloButton;
 class KeloCalendarFilter;
 class KeloFormInput;
+class KeloScaffold;
 class KeloTextController;
 class KeloTextField;
 class ProviderScope;
@@ -30,6 +32,8 @@ class SaveLiquorOrderTakeout : public QWidget {
     Q_OBJECT
 public:
     explicit SaveLiquorOrderTakeout(ProviderScope* pageScope, QWidget* parent = nullptr);
+    // Its frame, whose side drawer is the member drawer.
+    KeloScaffold* scaffold() const { return scaffold_; }
     KeloButton* confirmButton() const { return confirm_; }
     QWidget* selectDeskLink() const { return deskLink_; }
     // The quantity field of line `i`.
@@ -45,6 +49,7 @@ private:
     QPointer<SaveLiquorOrderSaveReq> req_;
     QPointer<SaveLiquorGetSetting> setting_;
     KeloTextController* remark_;
+    KeloScaffold* scaffold_ = nullptr;
     KeloButton* confirm_ = nullptr;
     QWidget* deskLink_ = nullptr;
     QLabel* deskText_ = nullptr;
@@ -55,6 +60,7 @@ class SaveLiquorOrderPostpone : public QWidget {
     Q_OBJECT
 public:
     explicit SaveLiquorOrderPostpone(ProviderScope* pageScope, QWidget* parent = nullptr);
+    KeloScaffold* scaffold() const { return scaffold_; }
     KeloButton* confirmButton() const { return confirm_; }
     // The date of line `i` (what the field shows).
     void pickDate(int i, const QDate& date);
@@ -63,6 +69,7 @@ public:
 private:
     void back();
     QPointer<SaveLiquorDetailRp> detail_;
+    KeloScaffold* scaffold_ = nullptr;
     KeloButton* confirm_ = nullptr;
     QWidget* table_ = nullptr;
     QList<QPair<int, QPointer<KeloCalendarFilter>>> dates_;  // line, its date field

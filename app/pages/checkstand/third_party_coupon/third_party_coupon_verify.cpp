@@ -250,7 +250,7 @@ ThirdCouponVerifyScanner::ThirdCouponVerifyScanner(ThirdPartyCouponFlow flow, co
     hint->setObjectName(QStringLiteral("scanHint"));
     column->addWidget(hint, 0, Qt::AlignHCenter);
     column->addSpacing(20);
-    camera_ = createQrCameraView(previewSide, this);
+    camera_ = new QrCameraView(previewSide, this);
     column->addWidget(camera_, 0, Qt::AlignHCenter);
     column->addSpacing(32);
     auto* buttons = new QHBoxLayout;

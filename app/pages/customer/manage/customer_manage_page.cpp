@@ -170,9 +170,12 @@ void CustomerManage::showEndDrawer() {
         scaffold_->setEndDrawer(drawer);
     } else if (QWidget* drawer = makeMemberOrderDrawer(key, this)) {
         scaffold_->setEndDrawer(drawer);
-    } else if (auto* payCode = qobject_cast<PayCodeOrder*>(body_.data())) {
-        // The pay-code order's own drawers (its log, refunds, delivery ...).
-        if (QWidget* orderDrawer = orderDetailDrawerFor(key, payCode->holders()->detail())) {
+    } else {
+        // The open order's own drawers (its log, refunds, delivery ...): the
+        // pay-code page's order, or the member's goods order of the record tab.
+        auto* payCode = qobject_cast<PayCodeOrder*>(body_.data());
+        OrderDetailRp* order = payCode ? payCode->holders()->detail() : scope->read(memberOrderDrawerSourceProvider)->goods;
+        if (QWidget* orderDrawer = order && order->orderDetail() ? orderDetailDrawerFor(key, order) : nullptr) {
             scaffold_->setEndDrawer(orderDrawer);
             scaffold_->openEndDrawer();
         }

@@ -4,7 +4,8 @@
 // card and gift-card orders) and below it the search view or the member
 // detail, switched with the page's transition; the side menu as its drawer
 // and, as its end drawer, what the side-drawer key names (the registration
-// drawer for "addMember").
+// drawer for "addMember", a record tab's order, and that order's log, refund
+// and delivery drawers, as for the pay-code page's order).
 //
 // Opened without an argument it starts on the search view with the page's
 // member as the holder has it; opened with a CustomerManageNavigation it

@@ -270,9 +270,10 @@ void MemberDetailView::openEdit(MemberEditField field) {
 }
 
 void MemberDetailView::openRecord(CustomerOrderType type) {
-    // The customer page opens for this member at the asked record tab.
+    // The customer page opens for this member at the asked record tab, in
+    // place of every page there was (the drawer's host among them).
     if (Navigator* nav = Global::navigator(); nav && member_.id > 0)
-        nav->pushNamed(u"/customer/manage"_s, QVariant::fromValue(CustomerManageNavigation{member_, type}));
+        nav->pushNamedAndRemoveUntil(u"/customer/manage"_s, QVariant::fromValue(CustomerManageNavigation{member_, type}));
 }
 
 void MemberDetailView::selectCustomer() {

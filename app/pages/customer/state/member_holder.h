@@ -31,6 +31,9 @@ class SaveLiquorCustomerInfoRp;
 class SaveLiquorMemberDrawerCardKey;
 
 inline constexpr auto kSaveLiquorAddRoute = "save_liquor/order-add";
+// The take-out and postpone pages' member drawers work on the sale's member.
+inline constexpr auto kSaveLiquorTakeoutRoute = "save_liquor/order-takeout";
+inline constexpr auto kSaveLiquorPostponeRoute = "save_liquor/order-postpone";
 inline constexpr auto kCustomerManageRoute = "/customer/manage";
 
 enum class MemberHolderKind { sale, savedLiquor, customerPage };

@@ -8,6 +8,8 @@
 #include "support/clock_guard.h"
 #include "pages/account/graphical_code_dialog.h"
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/customer/member_lookup/member_drawer.h"
+#include "pages/customer/state/member_holder.h"
 #include "pages/customer/state/saved_liquor_member.h"
 #include "pages/order/models/order_list_models.h"
 #include "pages/save_liquor/save_liquor_log_drawer.h"
@@ -291,6 +293,37 @@ TEST_F(SaveLiquorPageTest, a_postponement_sends_every_line_with_bottles_and_relo
     EXPECT_EQ(lines[0].toObject().value(u"postponeDate"_s).toString(), u"2030-03-05"_s);
     EXPECT_EQ(lines[1].toObject().value(u"postponeDate"_s).toString(), u"2026-12-01"_s) << "untouched lines go as they are";
     ASSERT_TRUE(test::waitFor([&] { return detail()->detail()->orderGoods[0].expireDate == u"2030-03-05"_s; }));
+}
+
+TEST_F(SaveLiquorPageTest, the_take_out_and_postpone_pages_host_the_member_drawer_of_their_route) {
+    open();
+    struct Case {
+        std::function<void()> push;
+        std::function<KeloScaffold*()> frame;
+        QString route;
+    };
+    const QList<Case> cases{
+        {[&] { page_->openTakeout(); }, [&] { auto* p = top<SaveLiquorOrderTakeout>(); return p ? p->scaffold() : nullptr; },
+         u"save_liquor/order-takeout"_s},
+        {[&] { page_->openPostpone(); }, [&] { auto* p = top<SaveLiquorOrderPostpone>(); return p ? p->scaffold() : nullptr; },
+         u"save_liquor/order-postpone"_s}};
+    for (const Case& c : cases) {
+        c.push();
+        KeloScaffold* frame = c.frame();
+        ASSERT_NE(frame, nullptr) << c.route.toStdString();
+        auto* drawer = qobject_cast<MemberDrawer*>(frame->drawer());
+        ASSERT_NE(drawer, nullptr) << c.route.toStdString();
+        EXPECT_EQ(drawer->fromPath(), c.route);
+        // These pages work on the sale's member, not the deposit's.
+        EXPECT_EQ(memberHolderKindOf(c.route), MemberHolderKind::sale);
+        frame->openDrawer();
+        EXPECT_TRUE(test::waitFor([&] { return frame->isDrawerOpen() && drawer->isVisible(); })) << c.route.toStdString();
+        EXPECT_EQ(drawer->view(), u"select"_s);
+        frame->closeDrawer();
+        navigator->pop();
+        test::spin(std::chrono::milliseconds(350));
+        test::flushDeletes();
+    }
 }
 
 TEST_F(SaveLiquorPageTest, the_deposit_checks_come_in_order_and_a_stored_deposit_reloads_the_list) {

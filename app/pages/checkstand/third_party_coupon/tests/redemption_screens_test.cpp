@@ -8,6 +8,7 @@
 #include "pages/checkstand/menu/components/goods_list/goods_list.h"
 #include "pages/checkstand/third_party_coupon/coupon_goods_lists.h"
 #include "pages/checkstand/third_party_coupon/qr_camera_view.h"
+#include "pages/checkstand/third_party_coupon/qr_decoder.h"
 #include "pages/checkstand/third_party_coupon/redemption_panels.h"
 #include "pages/checkstand/third_party_coupon/third_party_coupon_tag.h"
 #include "pages/checkstand/third_party_coupon/third_party_coupon_verify.h"
@@ -18,6 +19,7 @@
 #include "router/routes/kelo_page_navigator.h"
 #include "support/layout_check.h"
 #include "utils/preference_store.h"
+#include "utils/qr_code.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_code_scanner.h"
 #include "widgets/common/kelo_drawer_header.h"
@@ -28,9 +30,13 @@
 #include "widgets/common/tests/widget_test_util.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QHBoxLayout>
+#include <QVideoFrame>
+#include <QVideoFrameFormat>
+#include <QVideoSink>
 
 namespace kelo::test {
 namespace {
@@ -78,6 +84,33 @@ Json douyinCombo(qint64 goodsId) {
                          {"goodsIds", Json::array()}, {"couponType", 0},
                          {"goodsMap", Json::array({Json::object({{"encryptedCode", "e-1"}, {"goodsId", goodsId}, {"skuId", "s-1"}, {"certificateId", 11}}),
                                                    Json::object({{"encryptedCode", "e-2"}, {"goodsId", goodsId}, {"skuId", "s-1"}, {"certificateId", 12}})})}});
+}
+
+// A camera's 640 × 480 frame of a grey counter with `code` as a QR code in
+// its middle, as a phone's screen shows it (libqrencode through the
+// application's encoder).
+QVideoFrame qrFrame(const QString& code) {
+    QImage picture(640, 480, QImage::Format_ARGB32);
+    picture.fill(QColor(0x88, 0x88, 0x88));
+    const Result<QrMatrix> matrix = encodeQrCode(code.toUtf8(), QrErrorLevel::Medium);
+    EXPECT_TRUE(matrix) << code.toStdString();
+    if (matrix) {
+        QPainter p(&picture);
+        const int cell = 8;
+        const int side = (matrix->size() + 8) * cell;  // with its white quiet zone
+        const QPoint origin((picture.width() - side) / 2, (picture.height() - side) / 2);
+        p.fillRect(QRect(origin, QSize(side, side)), Qt::white);
+        for (int y = 0; y < matrix->size(); ++y)
+            for (int x = 0; x < matrix->size(); ++x)
+                if (matrix->dark(x, y)) p.fillRect(origin.x() + (x + 4) * cell, origin.y() + (y + 4) * cell, cell, cell, Qt::black);
+    }
+    // ARGB32 lies in memory as the camera's BGRA bytes.
+    QVideoFrame frame(QVideoFrameFormat(picture.size(), QVideoFrameFormat::Format_BGRA8888));
+    if (!frame.map(QVideoFrame::WriteOnly)) return {};
+    for (int y = 0; y < picture.height(); ++y)
+        memcpy(frame.bits(0) + qsizetype(y) * frame.bytesPerLine(0), picture.constScanLine(y), size_t(picture.width()) * 4);
+    frame.unmap();
+    return frame;
 }
 
 GoodsListStruct tile(qint64 id, const QString& name, double price) {
@@ -277,12 +310,79 @@ TEST_F(RedemptionScreens, a_douyin_code_runs_the_callback_whatever_the_answer_an
                                              .callback = [&] { ++called; }});
     auto* page = top<ThirdCouponVerifyScanner>();
     ASSERT_NE(page, nullptr);
-    auto* camera = qobject_cast<NullQrCameraView*>(page->camera());
+    QrCameraView* camera = page->camera();
     ASSERT_NE(camera, nullptr);
-    EXPECT_FALSE(camera->reading());
-    camera->deliver(u"https://v.douyin.com/abc/ "_s);
+    // The camera's frame, as the capture session hands it to the view.
+    camera->videoSink()->setVideoFrame(qrFrame(u"https://v.douyin.com/abc/ "_s));
     ASSERT_TRUE(waitFor([&] { return called == 1; }));
+    EXPECT_TRUE(backend.requestsTo(kDouyinPrepare).last().query.contains(u"shortUrl=https"));
     EXPECT_TRUE(backend.requestsTo(kDouyinPrepare).last().query.contains(u"couponType=-1"));
+    EXPECT_TRUE(waitFor([&] { return navigator->dialogCount() == 0; }));
+}
+
+TEST_F(RedemptionScreens, the_camera_reads_a_qr_frame_once_and_a_frame_without_a_code_sends_nothing) {
+    const QVideoFrame coupon = qrFrame(u"HX88990011"_s);
+    ASSERT_TRUE(coupon.isValid());
+    EXPECT_EQ(decodeQrCodes(coupon.toImage()), QStringList{u"HX88990011"_s});
+    EXPECT_TRUE(decodeQrCodes(QImage()).isEmpty());
+
+    answer(kCouponDetail, envelope(memberCoupon()));
+    global()->cashSettings.scanPayCodeType = 0;
+    thirdPartyCouponVerifyButtonClick(host);
+    auto* page = top<ThirdCouponVerifyScanner>();
+    ASSERT_NE(page, nullptr);
+    QVideoSink* sink = page->camera()->videoSink();
+    // A grey counter without a code.
+    QVideoFrame empty(QVideoFrameFormat(QSize(640, 480), QVideoFrameFormat::Format_BGRA8888));
+    ASSERT_TRUE(empty.map(QVideoFrame::WriteOnly));
+    memset(empty.bits(0), 0x88, size_t(empty.mappedBytes(0)));
+    empty.unmap();
+    sink->setVideoFrame(empty);
+    spin(QrCameraView::readGapMs * 2ms);
+    EXPECT_EQ(sent(kCouponDetail), 0) << "nothing read, nothing asked";
+    // The same code in frame after frame is routed once: the member coupon's
+    // panel opens and the page closes.
+    for (int i = 0; i < 5; ++i) sink->setVideoFrame(coupon);
+    ASSERT_TRUE(waitFor([&] { return sale()->goodsPanelKey == u"couponVerifyDetail"_s; }));
+    EXPECT_EQ(sent(kCouponDetail), 1);
+    EXPECT_TRUE(backend.requestsTo(kCouponDetail).last().query.contains(u"verifyCode=88990011"));
+    EXPECT_TRUE(waitFor([&] { return navigator->dialogCount() == 0; }));
+}
+
+TEST_F(RedemptionScreens, without_a_camera_the_page_says_so_and_enter_code_redeems_the_typed_code) {
+    answer(kCouponDetail, envelope(memberCoupon()));
+    global()->cashSettings.scanPayCodeType = 0;
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        thirdPartyCouponVerifyButtonClick(host);
+        auto* page = top<ThirdCouponVerifyScanner>();
+        ASSERT_NE(page, nullptr);
+        QrCameraView* camera = page->camera();
+        // This machine has no camera.
+        EXPECT_EQ(camera->state(), QrCameraView::State::unavailable);
+        EXPECT_FALSE(camera->reading());
+        EXPECT_TRUE(camera->noticeLabel()->isVisible());
+        EXPECT_EQ(camera->noticeLabel()->text(),
+                  locale == AppLocale::zh ? u"当前设备没有可用的摄像头"_s : u"No camera available on this device"_s);
+        saveShot(u"camera_page_no_camera_"_s + lang(locale));
+        navigator->pop();
+        spin(30ms);
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    thirdPartyCouponVerifyButtonClick(host);
+    auto* page = top<ThirdCouponVerifyScanner>();
+    ASSERT_NE(page, nullptr);
+    auto* enter = page->findChild<KeloButton*>(u"enterCodeButton"_s);
+    ASSERT_NE(enter, nullptr);
+    EXPECT_EQ(enter->text(), u"输入券码"_s);
+    tap(enter);
+    auto* input = top<ThirdPartyCouponCodeInputDialog>();
+    ASSERT_NE(input, nullptr);
+    input->selectTab(RedemptionKind::couponVerify);
+    for (QChar c : u"88990011"_s) input->pressKey(QString(c), KeloKeyboardKeyType::singleNum);
+    input->confirm();
+    ASSERT_TRUE(waitFor([&] { return sale()->goodsPanelKey == u"couponVerifyDetail"_s; }));
+    EXPECT_TRUE(backend.requestsTo(kCouponDetail).last().query.contains(u"verifyCode=88990011"));
     EXPECT_TRUE(waitFor([&] { return navigator->dialogCount() == 0; }));
 }
 

@@ -4,7 +4,7 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 kelo_test(NAME checkstand_redemption_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/redemption_route_test.cpp ${CMAKE_CURRENT_LIST_DIR}/redemption_screens_test.cpp
-  DEPS kelo_pages_checkstand kelo_routes kelo_fixture_backend Qt6::Test)
+  DEPS kelo_pages_checkstand kelo_routes kelo_fixture_backend Qt6::Test Qt6::Multimedia)
 target_compile_definitions(checkstand_redemption_test PRIVATE
   KELO_REDEMPTION_SCREENSHOTS="${CMAKE_BINARY_DIR}/screenshots/redemption")
 

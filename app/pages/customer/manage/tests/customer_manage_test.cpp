@@ -1,8 +1,9 @@
 // The customer page against the fixture back-end: the page buttons and record
 // tabs by permission, the page opened for one member in a scope of its own,
 // the search view (the 11-digit pad, one match, several, none, the scanner
-// and the camera), the member detail with Switch Customer, and screenshots
-// of every view in both languages.
+// and the camera), the member detail with Switch Customer, a member's goods
+// order with its log, refund and delivery drawers, and screenshots of every
+// view in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/customer/apis/customer_360_models.h"
 #include "pages/customer/customer_info/member_overview.h"
@@ -10,7 +11,11 @@
 #include "pages/customer/customer_info/member_select.h"
 #include "pages/customer/manage/customer_manage_page.h"
 #include "pages/customer/manage/member_detail_page.h"
+#include "pages/customer/customer_info/widgets/customer_record_tabs.h"
 #include "pages/order/detail/order_child_page_drawer.h"
+#include "pages/order/detail/order_detail_rp.h"
+#include "pages/order/widgets/detail/order_info_item.h"
+#include "pages/order/widgets/detail/tests/order_detail_test_support.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/global/global_notifier.h"
 #include "widgets/common/kelo_button.h"
@@ -406,6 +411,87 @@ TEST_F(CustomerManageTest, screenshots_of_the_search_the_result_dialog_the_alert
 
 // With every permission the nine tabs are wider than the strip: the tab
 // chosen, by the argument or a tap, is scrolled into sight.
+// A member's goods order, shown in the page's end drawer as its record tab
+// opens it: the paid and refunded takeout order of the order models' data.
+class CustomerManageOrderDrawers : public CustomerManageTest {
+protected:
+    void SetUp() override {
+        CustomerManageTest::SetUp();
+        const test::JsonEdits refunded = {
+            {u"orderType"_s, Json(1)}, {u"isSpliceOrder"_s, Json(0)}, {u"state"_s, Json(-10)},
+            {u"refundState"_s, Json(2)}, {u"closeType"_s, Json(5)}, {u"refundTime"_s, Json("2026-12-17 11:00:00")},
+            {u"vazovevOrder.vazovevSource"_s, Json(0)}};
+        backend.addRule({.path = u"api/order/v1/order/detail"_s, .body = pageEnvelope(test::orderDetailJson(refunded))});
+        backend.addRule({.path = u"api/brand/v1/printer/store/brandPrinterTimesLogList"_s,
+                         .body = pageEnvelope(Json::object({{"list", Json(Json::Array{})}}))});
+        openPage();
+    }
+    // The page for the member on the goods orders tab, made anew.
+    void openPage() {
+        entry = open(CustomerManageNavigation{pageMember(5, u"13800001111"_s, u"王五"_s), CustomerOrderType::goods});
+        frame = entry->page()->scaffold();
+        pageScope = ProviderScope::of(entry->page());
+    }
+    // The order as the record tab's order number opens it: loaded, then the
+    // page's end drawer on it.
+    void openOrder() {
+        OrderDetailRp* order = pageScope->read(memberOrderDrawerSourceProvider)->goods;
+        ASSERT_TRUE(await(order->fetch(70001, {.notCheckStoreId = true})));
+        pageScope->read(orderChildPageDrawerProvider)->open(memberOrderDrawer::goods);
+        frame->openEndDrawer();
+        // Slid in, under the finger.
+        ASSERT_TRUE(test::waitFor([&] {
+            return link(t().order.detail.operationLog) != nullptr && frame->endDrawer()->geometry().right() == frame->width() - 1;
+        }));
+    }
+    ChildPageInlet* link(const QString& text) const {
+        QWidget* drawer = frame->endDrawer();
+        if (!drawer || drawer->objectName() != u"memberOrderDrawer"_s) return nullptr;
+        for (ChildPageInlet* l : drawer->findChildren<ChildPageInlet*>())
+            if (l->text() == text && l->isVisible()) return l;
+        return nullptr;
+    }
+    QPointer<CustomerManageEntry> entry;
+    KeloScaffold* frame = nullptr;
+    ProviderScope* pageScope = nullptr;
+};
+
+TEST_F(CustomerManageOrderDrawers, the_order_links_open_the_log_refund_and_delivery_drawers_in_the_page) {
+    struct Case {
+        QString link;
+        const char* drawer;
+    };
+    const auto& tr = t().order.detail;
+    for (const Case& c : {Case{tr.operationLog, "kelo::OrderOperateLogDrawer"}, Case{tr.aftersaleDetails, "kelo::RefundInfoDrawer"},
+                          Case{tr.deliveryInfo, "kelo::DeliveryInfoDrawer"}}) {
+        ASSERT_NO_FATAL_FAILURE(openOrder());
+        ChildPageInlet* l = link(c.link);
+        ASSERT_NE(l, nullptr) << c.drawer;
+        test::tap(l);
+        ASSERT_TRUE(test::waitFor([&] { return frame->endDrawer() && frame->endDrawer()->inherits(c.drawer); })) << c.drawer;
+        EXPECT_TRUE(frame->isEndDrawerOpen()) << c.drawer;
+        frame->closeEndDrawer();
+        test::spin(std::chrono::milliseconds(350));
+    }
+}
+
+TEST_F(CustomerManageOrderDrawers, an_order_key_opens_nothing_before_an_order_was_loaded) {
+    pageScope->read(orderChildPageDrawerProvider)->open(orderDrawerKey::log);
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(frame->endDrawer(), nullptr);
+    EXPECT_FALSE(frame->isEndDrawerOpen());
+}
+
+TEST_F(CustomerManageOrderDrawers, screenshots_of_the_goods_orders_log_drawer) {
+    inBothLanguages(u"customer_manage_goods_order_log"_s, [&] {
+        openPage();
+        ASSERT_NO_FATAL_FAILURE(openOrder());
+        test::tap(link(t().order.detail.operationLog));
+        ASSERT_TRUE(test::waitFor([&] { return frame->endDrawer() && frame->endDrawer()->inherits("kelo::OrderOperateLogDrawer"); }));
+        test::spin(std::chrono::milliseconds(350));
+    });
+}
+
 TEST_F(CustomerManageTest, the_chosen_record_tab_is_scrolled_into_sight) {
     CustomerManageEntry* entry =
         open(CustomerManageNavigation{pageMember(5, u"13800000005"_s, u"王小明"_s), CustomerOrderType::credits});

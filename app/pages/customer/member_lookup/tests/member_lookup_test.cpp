@@ -114,6 +114,10 @@ protected:
                          .body = memberEnvelope(CartListModel::empty().toJson())});
         backend.addRule({.path = u"api/store/v1/assistant/goods/get-list"_s,
                          .body = memberEnvelope(GoodsAndCateModel{}.toJson())});
+        openMenuDrawer();
+    }
+    // The menu page's frame on the host with its member drawer, opened.
+    void openMenuDrawer() {
         page = new KeloScaffold(new QWidget, host);
         drawer = new MemberDrawer(u"/checkstand/menu"_s, host);
         page->setDrawer(drawer);
@@ -1054,6 +1058,16 @@ protected:
         test::spin(std::chrono::milliseconds(20));
         return view;
     }
+    // After the customer page replaced every page: a menu page with its
+    // drawer again, as the fixture starts.
+    void rehost() {
+        host = new QWidget;
+        host->setObjectName(QStringLiteral("host"));
+        auto* v = new QVBoxLayout(host);
+        v->setContentsMargins(0, 0, 0, 0);
+        navigator->pushPageAndRemoveAll(host, QStringLiteral("/checkstand/menu"));
+        openMenuDrawer();
+    }
     // A new page with a new drawer, on its start or end side, opened.
     void reopen(const QString& fromPath, bool end = false) {
         page->deleteLater();
@@ -1173,14 +1187,14 @@ TEST_F(MemberDetailTest, the_member_read_again_or_another_member_keeps_the_overv
     EXPECT_EQ(card->mobileText(), u"13900002222"_s);
 }
 
-TEST_F(MemberDetailTest, a_record_link_of_an_asset_dialog_opens_the_customer_page_at_that_tab) {
+TEST_F(MemberDetailTest, a_record_link_of_an_asset_dialog_opens_the_customer_page_at_that_tab_in_place_of_every_page) {
     struct Case { int tile; MemberAssetKind kind; QString permission; CustomerOrderType asked; };
     const QList<Case> cases{{3, MemberAssetKind::coupon, {}, CustomerOrderType::couponRecord},
                             {1, MemberAssetKind::balance, u"CheckstandCustomer.editBalance"_s, CustomerOrderType::balance},
                             {2, MemberAssetKind::credit, u"CheckstandCustomer.editIntegral"_s, CustomerOrderType::credits}};
-    MemberDetailView* view = attach(detailed());
-    ASSERT_TRUE(view);
     for (const Case& c : cases) {
+        MemberDetailView* view = attach(detailed());
+        ASSERT_TRUE(view);
         QList<MemberAssetKind> dialogs;
         scope.read(memberAssetDialogsProvider)->setState({.open = [&](const QWidget*, MemberAssetKind kind,
                                                                       const MemberSearchModel&,
@@ -1190,23 +1204,41 @@ TEST_F(MemberDetailTest, a_record_link_of_an_asset_dialog_opens_the_customer_pag
             return Future<DialogResult>::ready(DialogResult(1));
         }});
         scope.read(accountPermRpProvider)->setState({u"CheckstandCustomer.edit"_s, c.permission});
-        const qsizetype searches = backend.requestsTo(kSearchPath).size();
         // The tiles are made again for a member read again: the one in sight.
         test::flushDeletes();
         KeloTapArea* tile = view->assets()->tiles().value(c.tile);
         ASSERT_TRUE(tile);
         EXPECT_TRUE(test::waitFor([&] { return tile->isVisible() && !tile->geometry().topLeft().isNull(); }));
+        QPointer<QWidget> menuPage(host);
         QTest::mouseClick(tile, Qt::LeftButton);
         ASSERT_EQ(dialogs, QList<MemberAssetKind>{c.kind}) << c.tile;
+        // The customer page in place of every page there was.
         EXPECT_EQ(navigator->currentRoute(), u"/customer/manage"_s) << c.tile;
+        EXPECT_EQ(navigator->routeCount(), 1) << c.tile;
         const QVariant arg = navigator->currentRouteArguments();
         ASSERT_EQ(arg.metaType(), QMetaType::fromType<CustomerManageNavigation>()) << c.tile;
         EXPECT_EQ(arg.value<CustomerManageNavigation>().member.id, 88);
         EXPECT_EQ(arg.value<CustomerManageNavigation>().orderType, c.asked) << c.tile;
-        // A change the dialog stored reads the drawer's member again.
-        EXPECT_TRUE(test::waitFor([&] { return backend.requestsTo(kSearchPath).size() > searches; })) << c.tile;
+        test::flushDeletes();
+        EXPECT_TRUE(menuPage.isNull()) << "the menu page and its drawer went";
+        rehost();
+    }
+    // A change an asset dialog stored, without leaving, reads the drawer's member again.
+    {
+        MemberDetailView* view = attach(detailed());
+        ASSERT_TRUE(view);
+        scope.read(memberAssetDialogsProvider)->setState({.open = [](const QWidget*, MemberAssetKind, const MemberSearchModel&,
+                                                                     const MemberAssetContext&) {
+            return Future<DialogResult>::ready(DialogResult(1));
+        }});
+        const qsizetype searches = backend.requestsTo(kSearchPath).size();
+        test::flushDeletes();
+        KeloTapArea* coupons = view->assets()->tiles().value(3);
+        ASSERT_TRUE(coupons);
+        EXPECT_TRUE(test::waitFor([&] { return coupons->isVisible() && !coupons->geometry().topLeft().isNull(); }));
+        QTest::mouseClick(coupons, Qt::LeftButton);
+        EXPECT_TRUE(test::waitFor([&] { return backend.requestsTo(kSearchPath).size() > searches; }));
         EXPECT_EQ(backend.requestsTo(kSearchPath).last().queryValue(u"memberId"), u"88"_s);
-        while (navigator->routeCount() > 1) navigator->pop();
     }
     // Balance without its edit permission opens nothing and goes nowhere.
     int opens = 0;
@@ -1218,6 +1250,8 @@ TEST_F(MemberDetailTest, a_record_link_of_an_asset_dialog_opens_the_customer_pag
     }});
     scope.read(accountPermRpProvider)->setState({u"CheckstandCustomer.edit"_s});
     test::flushDeletes();
+    MemberDetailView* view = attach(detailed());
+    ASSERT_TRUE(view);
     KeloTapArea* balance = view->assets()->tiles().value(1);
     EXPECT_TRUE(test::waitFor([&] { return balance->isVisible() && !balance->geometry().topLeft().isNull(); }));
     QTest::mouseClick(balance, Qt::LeftButton);
