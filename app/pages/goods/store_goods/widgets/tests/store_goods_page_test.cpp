@@ -252,6 +252,52 @@ TEST_F(StoreGoodsPageTest, a_language_switch_keeps_the_goods_tabs_widgets_and_sh
     LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
+// A language switch retitles the goods table in place: the same table and
+// row widgets, scrolled where the cashier left them, with English titles,
+// statuses and row buttons. Before, the table kept its Chinese titles.
+TEST_F(StoreGoodsPageTest, a_language_switch_retitles_the_goods_table_and_keeps_its_rows_and_scroll) {
+    StoreGoods* library = openLibrary(true);
+    auto* tab = qobject_cast<StoreNormalGoodsLs*>(library->panel());
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(waitFor([&] { return tab->table() && tab->table()->rowCount() > 8; }));
+    idle();
+    const QPointer<KeloTable> table = tab->table();
+    QScrollBar* bar = table->scrollController();
+    ASSERT_GT(bar->maximum(), 120);
+    bar->setValue(120);
+    settleInput();
+    QList<QPointer<QWidget>> rows;
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (QWidget* w = table->rowWidget(r); w && w->isVisible()) rows << w;
+    ASSERT_FALSE(rows.isEmpty());
+
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    settleInput();
+    ASSERT_EQ(tab->table(), table.data()) << "the table was made anew";
+    EXPECT_EQ(bar->value(), 120);
+    for (const QPointer<QWidget>& row : rows) EXPECT_TRUE(row) << "a row was made anew";
+    QStringList titles;
+    for (const KeloTableColumn& c : table->spec().columns) titles << c.title;
+    const auto& tr = t().goods.shared.table;
+    EXPECT_EQ(titles.first(), tr.goodsName);
+    EXPECT_TRUE(titles.contains(tr.status));
+    EXPECT_TRUE(titles.contains(tr.operate));
+    EXPECT_FALSE(titles.contains(u"商品名称"_s));
+    QStringList shown;
+    for (const QPointer<QWidget>& row : rows) {
+        if (!row) continue;
+        for (const QLabel* l : row->findChildren<QLabel*>()) shown << l->text();
+        for (const KeloButton* b : row->findChildren<KeloButton*>()) shown << b->text();
+    }
+    EXPECT_TRUE(shown.contains(t().goods.storeGoods.shared.actions.edit)) << shown.join(u", ").toStdString();
+    EXPECT_FALSE(shown.contains(u"编辑"_s)) << "a row button kept its Chinese text";
+    EXPECT_FALSE(shown.contains(u"上架"_s) || shown.contains(u"在售"_s)) << shown.join(u", ").toStdString();
+    expectLayoutClean(navigator.get(), u"store_goods_after_language_switch"_s);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    settleInput();
+    EXPECT_EQ(table->spec().columns.first().title, u"商品名称"_s);
+}
+
 TEST_F(StoreGoodsPageTest, an_account_without_the_rights_sees_dashes_and_no_buttons) {
     scope.read(accountPermRpProvider)->setState({});
     StoreGoods* library = openLibrary(true);
