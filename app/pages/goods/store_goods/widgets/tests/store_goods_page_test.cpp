@@ -28,6 +28,7 @@
 #include "widgets/common/kelo_form_item.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_pagination.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_field.h"
 
@@ -1095,6 +1096,24 @@ TEST_F(StoreGoodsPageTest, the_product_group_selector_keeps_its_ticks_across_fil
     selector->selectedChange(selector->list()[0]);
     selector->selectedChange(eleventh);
     EXPECT_TRUE(selector->selectedIds().contains(200)) << "after unticking one another may be ticked";
+
+    // On page 2, a press held on "3" while a search's first page arrives:
+    // the pager there is goes back to page 1 and the press asks for page 3.
+    selector->combinationListGet(2);
+    ASSERT_TRUE(waitFor([&] { return !selector->isLoading() && selector->page() == 2; }));
+    settleInput();
+    const QPointer<KeloPagination> pager = qobject_cast<KeloPagination*>(selector->pagination());
+    ASSERT_TRUE(pager);
+    ASSERT_EQ(pager->pageButtons().size(), 3);
+    const qsizetype asked = backend.requestsTo(u"/api/goods/v1/combination/get-list"_s).size();
+    const Pressed pressed = pressAcross(
+        pager->pageButtons().at(2), [&] { selector->search(u"组"_s); },
+        [&] { return backend.requestsTo(u"/api/goods/v1/combination/get-list"_s).size() > asked && !selector->isLoading(); });
+    EXPECT_TRUE(pressed.kept) << "the pager was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(waitFor([&] { return !selector->isLoading() && selector->page() == 3; }));
+    EXPECT_EQ(selector->pagination(), pager.data());
+    EXPECT_EQ(pager->currentPage(), 3);
 }
 
 TEST_F(StoreGoodsPageTest, the_product_group_add_dialog_offers_picking_and_creating_up_to_ten) {
