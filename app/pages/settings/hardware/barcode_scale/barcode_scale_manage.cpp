@@ -62,9 +62,11 @@ Future<QVariant> askDeleteGoods(const QWidget* context) {
                                                                    .content = tr.confirmDeleteGoods, .height = 152}));
 }
 
-// The footer of the two dialogs: the last upload time and the upload button,
-// made once; `showLastUpload` sets the time an answer brings.
-QWidget* uploadFooter(KeloButton* button, QLabel** lastUpload, QWidget* parent) {
+// The footer of the two dialogs, made once: the last upload time (set by
+// `showLastUpload` from each answer) and the upload button, which it
+// answers; it goes at the end of `column`.
+KeloButton* uploadFooter(const QString& text, int width, const QString& name, QLabel** lastUpload, QVBoxLayout* column,
+                         QWidget* parent) {
     auto* footer = new QWidget(parent);
     footer->setObjectName(u"BarcodeScaleUploadFooter"_s);
     footer->setFixedHeight(58);
@@ -81,10 +83,12 @@ QWidget* uploadFooter(KeloButton* button, QLabel** lastUpload, QWidget* parent) 
     gap->setFixedWidth(32);
     gap->hide();
     row->addWidget(gap);
-    button->setParent(footer);
+    auto* button = new KeloButton({.type = KeloButtonType::primary, .text = text, .size = {width, 38}, .fontSize = 14}, footer);
+    button->setObjectName(name);
     row->addWidget(button);
+    column->addWidget(footer);
     *lastUpload = time;
-    return footer;
+    return button;
 }
 
 void showLastUpload(QLabel* label, const QString& lastUpload) {
@@ -467,10 +471,8 @@ BarcodeScaleGoodsDialog::BarcodeScaleGoodsDialog(qint64 id, QString ipAddress, Q
     pagerRow->addWidget(pager_);
     ac->addLayout(pagerRow);
     ac->addStretch(1);
-    upload_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.uploadGoods, .size = {150, 38}, .fontSize = 14});
-    upload_->setObjectName(u"BarcodeScaleUploadGoods"_s);
+    upload_ = uploadFooter(tr.uploadGoods, 150, u"BarcodeScaleUploadGoods"_s, &lastUpload_, ac, area_);
     connect(upload_, &KeloButton::tapped, this, &BarcodeScaleGoodsDialog::upload);
-    ac->addWidget(uploadFooter(upload_, &lastUpload_, area_));
     setChild(box);
     connect(rp_.get(), &Notifier::changed, this, &BarcodeScaleGoodsDialog::rebuild);
     rebuild();
@@ -576,10 +578,8 @@ BarcodeScaleHotkeysDialog::BarcodeScaleHotkeysDialog(qint64 id, QString ipAddres
     table_->setObjectName(u"BarcodeScaleHotkeysTable"_s);
     addTable(ac, table_);
     ac->addStretch(1);
-    upload_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.uploadHotkeys, .size = {152, 38}, .fontSize = 14});
-    upload_->setObjectName(u"BarcodeScaleUploadHotkeys"_s);
+    upload_ = uploadFooter(tr.uploadHotkeys, 152, u"BarcodeScaleUploadHotkeys"_s, &lastUpload_, ac, area_);
     connect(upload_, &KeloButton::tapped, this, &BarcodeScaleHotkeysDialog::upload);
-    ac->addWidget(uploadFooter(upload_, &lastUpload_, area_));
     setChild(box);
     connect(rp_.get(), &Notifier::changed, this, &BarcodeScaleHotkeysDialog::rebuild);
     rebuild();

@@ -126,6 +126,15 @@ protected:
         }
         return nullptr;
     }
+    // `made` shown, once its list of `rows` is in.
+    template <typename D>
+    D* openDialog(D* made, qsizetype rows) {
+        KeloNavigator::showDialog(nullptr, made);
+        EXPECT_EQ(dialog<D>(), made);
+        EXPECT_TRUE(test::waitFor([&] { return made->notifier()->state().size() == rows && !made->notifier()->busy(); }));
+        test::settleInput();
+        return made;
+    }
     qsizetype asked(const char* path) { return backend.requestsTo(QString(kBase + QString::fromLatin1(path))).size(); }
 
     loopback::ScaleSink sink;
@@ -324,12 +333,8 @@ TEST_F(BarcodeScaleTest, the_devices_page_lists_the_scales_and_an_add_uploads_th
 // page 2 the upload's read of the same page keeps the pager's page, the rows
 // and the scroll; a delete from page 2 shows page 1 from its top.
 TEST_F(BarcodeScaleTest, the_goods_dialog_keeps_its_table_scroll_press_and_page_across_answers) {
-    KeloNavigator::showDialog(nullptr, new BarcodeScaleGoodsDialog(1, u"127.0.0.1"_s));
-    auto* box = this->dialog<BarcodeScaleGoodsDialog>();
-    ASSERT_TRUE(box);
+    auto* box = openDialog(new BarcodeScaleGoodsDialog(1, u"127.0.0.1"_s), 20);
     BarcodeScaleGoodsLsRp* rp = box->notifier();
-    ASSERT_TRUE(test::waitFor([&] { return rp->state().size() == 20 && !rp->busy(); }));
-    test::settleInput();
     const QPointer<KeloTable> table = box->table();
     const QPointer<KeloPagination> pager = box->pager();
     ASSERT_TRUE(table && pager && table->isVisible());
@@ -402,12 +407,8 @@ TEST_F(BarcodeScaleTest, the_hotkeys_dialog_keeps_its_rows_scroll_and_a_press_ac
                          .body = envelope(Json::object({{"deviceInfo", info(1, u"127.0.0.1"_s)}, {"list", list}}))});
     };
     answer(hotkeys);
-    KeloNavigator::showDialog(nullptr, new BarcodeScaleHotkeysDialog(1, u"127.0.0.1"_s));
-    auto* box = this->dialog<BarcodeScaleHotkeysDialog>();
-    ASSERT_TRUE(box);
+    auto* box = openDialog(new BarcodeScaleHotkeysDialog(1, u"127.0.0.1"_s), 14);
     BarcodeScaleHotkeysLsRp* rp = box->notifier();
-    ASSERT_TRUE(test::waitFor([&] { return rp->state().size() == 14 && !rp->busy(); }));
-    test::settleInput();
     const QPointer<KeloTable> table = box->table();
 
     // A bound key's row turns free (A5 deleted elsewhere): that row alone gets the other button.
