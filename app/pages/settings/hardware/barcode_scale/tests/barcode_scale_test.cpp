@@ -457,25 +457,22 @@ TEST_F(BarcodeScaleTest, screenshots_of_the_devices_page_the_editor_and_the_two_
                                                                    {}));
         test::spin(std::chrono::milliseconds(300));
     });
-    inBothLanguages(u"barcode_scale_goods"_s, [&] {
-        KeloNavigator::showDialog(nullptr, new BarcodeScaleGoodsDialog(1, u"127.0.0.1"_s));
-        test::spin(std::chrono::milliseconds(500));
-    });
-    inBothLanguages(u"barcode_scale_hotkeys"_s, [&] {
-        KeloNavigator::showDialog(nullptr, new BarcodeScaleHotkeysDialog(1, u"127.0.0.1"_s));
-        test::spin(std::chrono::milliseconds(500));
-    });
+    // The goods and hotkeys dialogs of scale 1, each with its list in.
+    const auto shootLists = [&](const QString& suffix) {
+        inBothLanguages(u"barcode_scale_goods"_s + suffix, [&] {
+            KeloNavigator::showDialog(nullptr, new BarcodeScaleGoodsDialog(1, u"127.0.0.1"_s));
+            test::spin(std::chrono::milliseconds(500));
+        });
+        inBothLanguages(u"barcode_scale_hotkeys"_s + suffix, [&] {
+            KeloNavigator::showDialog(nullptr, new BarcodeScaleHotkeysDialog(1, u"127.0.0.1"_s));
+            test::spin(std::chrono::milliseconds(500));
+        });
+    };
+    shootLists(QString());
     // A scale without goods or hotkeys: the placeholder, no pager and no upload.
     backend.addRule({.path = kBase + u"goodsList"_s, .body = envelope(Json::object({{"count", 0}, {"deviceInfo", info(1, u"127.0.0.1"_s)},
                                                                                       {"goodsIds", Json::array()}, {"list", Json::array()}}))});
     backend.addRule({.path = kBase + u"hotkeysList"_s,
                      .body = envelope(Json::object({{"deviceInfo", info(1, u"127.0.0.1"_s)}, {"list", Json::array()}}))});
-    inBothLanguages(u"barcode_scale_goods_empty"_s, [&] {
-        KeloNavigator::showDialog(nullptr, new BarcodeScaleGoodsDialog(1, u"127.0.0.1"_s));
-        test::spin(std::chrono::milliseconds(500));
-    });
-    inBothLanguages(u"barcode_scale_hotkeys_empty"_s, [&] {
-        KeloNavigator::showDialog(nullptr, new BarcodeScaleHotkeysDialog(1, u"127.0.0.1"_s));
-        test::spin(std::chrono::milliseconds(500));
-    });
+    shootLists(u"_empty"_s);
 }
