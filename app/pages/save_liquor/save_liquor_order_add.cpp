@@ -24,6 +24,7 @@
 #include "widgets/common/kelo_drawer_header.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_scaffold.h"
@@ -484,6 +485,8 @@ SaveLiquorPickerDialog::SaveLiquorPickerDialog(Spec spec, QWidget* parent)
     tabColumn_ = new QVBoxLayout(tabs);
     tabColumn_->setContentsMargins(0, 0, 0, 0);
     tabColumn_->setSpacing(0);
+    tabColumn_->addStretch(1);
+    tabKeys_ = new KeloKeyedChildren(tabColumn_, this);
     row->addWidget(saveLiquorScroll(tabs, content));
     auto* right = new QVBoxLayout;
     right->setSpacing(0);
@@ -497,6 +500,8 @@ SaveLiquorPickerDialog::SaveLiquorPickerDialog(Spec spec, QWidget* parent)
     entryColumn_ = new QVBoxLayout(entries);
     entryColumn_->setContentsMargins(0, 0, 0, 0);
     entryColumn_->setSpacing(0);
+    entryColumn_->addStretch(1);
+    entryKeys_ = new KeloKeyedChildren(entryColumn_, this);
     right->addWidget(saveLiquorScroll(entries, content), 1);
     row->addLayout(right, 1);
     column->addLayout(row, 1);
@@ -515,36 +520,49 @@ SaveLiquorPickerDialog::SaveLiquorPickerDialog(Spec spec, QWidget* parent)
 }
 
 void SaveLiquorPickerDialog::rebuildTabs() {
-    while (QLayoutItem* item = tabColumn_->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
-    for (const Tab& tab : tabList_) {
-        auto* entry = new SubMenuItem({.title = tab.label, .size = {136, 38}, .selected = tab.id == tabId_, .fontSize = 14});
-        connect(entry, &KeloTapArea::tapped, this, [this, id = tab.id] { tapTab(id); });
-        tabColumn_->addWidget(entry);
-    }
-    tabColumn_->addStretch(1);
+    // Keyed by tab: a tap or the store's tabs arriving mark the choice on
+    // the tabs there are, so a press on another one goes on.
+    QStringList keys;
+    for (const Tab& tab : std::as_const(tabList_)) keys << QString::number(tab.id);
+    tabKeys_->update(
+        keys,
+        [this](int i) -> QWidget* {
+            const Tab& tab = tabList_[i];
+            auto* entry = new SubMenuItem({.title = tab.label, .size = {136, 38}, .selected = tab.id == tabId_, .fontSize = 14});
+            connect(entry, &KeloTapArea::tapped, this, [this, id = tab.id] { tapTab(id); });
+            return entry;
+        },
+        [this](QWidget* w, int i) {
+            auto* entry = static_cast<SubMenuItem*>(w);
+            entry->setTitle(tabList_[i].label);
+            entry->setSelected(tabList_[i].id == tabId_);
+        });
 }
 
 void SaveLiquorPickerDialog::rebuildEntries() {
-    while (QLayoutItem* item = entryColumn_->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
-    for (const Entry& e : entryList_) {
-        auto* row = new KeloTapArea;
-        row->setObjectName(u"saveLiquorPickerEntry"_s);
-        row->setFixedHeight(44);
-        auto* l = new QHBoxLayout(row);
-        l->setContentsMargins(16, 0, 16, 0);
-        l->setSpacing(8);
-        l->addWidget(new KeloRadioCircle(e.id == selectedId_, std::nullopt, row));
-        l->addWidget(saveLiquorText(e.label, 14, 400, KeloColor::text, row), 1);
-        connect(row, &KeloTapArea::tapped, this, [this, id = e.id] { tapEntry(id); });
-        entryColumn_->addWidget(row);
-    }
-    entryColumn_->addStretch(1);
+    // Keyed by entry and its label: a tap marks the choice in place (the
+    // list's scroll and a press on another entry stay); another tab's list
+    // keeps the rows it shares.
+    QStringList keys;
+    for (const Entry& e : std::as_const(entryList_)) keys << QString::number(e.id) + u'|' + e.label;
+    entryKeys_->update(
+        keys,
+        [this](int i) -> QWidget* {
+            const Entry& e = entryList_[i];
+            auto* row = new KeloTapArea;
+            row->setObjectName(u"saveLiquorPickerEntry"_s);
+            row->setFixedHeight(44);
+            auto* l = new QHBoxLayout(row);
+            l->setContentsMargins(16, 0, 16, 0);
+            l->setSpacing(8);
+            l->addWidget(new KeloRadioCircle(e.id == selectedId_, std::nullopt, row));
+            l->addWidget(saveLiquorText(e.label, 14, 400, KeloColor::text, row), 1);
+            connect(row, &KeloTapArea::tapped, this, [this, id = e.id] { tapEntry(id); });
+            return row;
+        },
+        [this](QWidget* w, int i) {
+            if (auto* mark = w->findChild<KeloRadioCircle*>()) mark->setSelected(entryList_[i].id == selectedId_);
+        });
 }
 
 void SaveLiquorPickerDialog::tapTab(qint64 id) {

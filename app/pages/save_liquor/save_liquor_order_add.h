@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloButton;
+class KeloKeyedChildren;
 class KeloScaffold;
 class KeloTable;
 class KeloTableModel;
@@ -112,6 +113,8 @@ private:
     QList<Entry> entryList_;
     QVBoxLayout* tabColumn_;
     QVBoxLayout* entryColumn_;
+    KeloKeyedChildren* tabKeys_;
+    KeloKeyedChildren* entryKeys_;
 };
 
 SaveLiquorPickerDialog* CabinetSelectorDialog(SaveLiquorOrderSaveReq* req);

@@ -75,19 +75,23 @@ void SelectorFrame::setCount(qsizetype count) { count_->setText(QString::number(
 
 void SelectorFrame::refreshPager(int pageKey, int pageCount, int page, int pageButtonCount,
                                  std::function<void(int)> onPage) {
+    onPage_ = std::move(onPage);
     if (pagerKey_ == pageKey && pagerTotal_ == pageCount) return;
     const bool fresh = pagerKey_ != pageKey;
     pagerKey_ = pageKey;
     pagerTotal_ = pageCount;
-    if (pager_) {
-        pagerRow_->removeWidget(pager_);
-        pager_->deleteLater();
+    if (!pager_ && pageCount <= 0) return;
+    if (!pager_) {
+        pager_ = new KeloPagination({.pageTotal = pageCount, .currentPage = page, .pageButtonCount = pageButtonCount});
+        connect(pager_, &KeloPagination::pageChanged, this, [this](int p) {
+            if (onPage_) onPage_(p);
+        });
+        pagerRow_->addWidget(pager_, 0, Qt::AlignRight);
     }
-    if (pageCount <= 0) return;
-    pager_ = new KeloPagination(
-        {.pageTotal = pageCount, .currentPage = fresh ? 1 : page, .pageButtonCount = pageButtonCount});
-    connect(pager_, &KeloPagination::pageChanged, this, [onPage = std::move(onPage)](int p) { onPage(p); });
-    pagerRow_->addWidget(pager_, 0, Qt::AlignRight);
+    // The pager there is shows the new pages, back at page 1 when page 1 was
+    // loaded again: a press on one of its buttons goes on.
+    pager_->setPages(pageCount, fresh ? 1 : page);
+    pager_->setVisible(pageCount > 0);
 }
 
 void selectorSetHeaderCells(QWidget* headerRow, const QList<QWidget*>& cells) {

@@ -55,7 +55,8 @@ public:
     static constexpr int dialogWidth = 780;
     static constexpr int dialogHeight = 580;
 
-    KeloPagination* pager() const { return pager_; }
+    // The pager while there are pages.
+    KeloPagination* pager() const { return pager_ && !pager_->isHidden() ? pager_.data() : nullptr; }
     KeloDialogFooter* footer() const { return footer_; }
     // "已选择 3 个商品" as the footer shows it.
     QString footerText() const;
@@ -68,8 +69,9 @@ protected:
     void setTitle(const QString& title);
     void setFooterTexts(const QString& prefix, const QString& suffix);
     void setCount(qsizetype count);
-    // A new pager when page 1 was loaded again (`pageKey` moved) or the page
-    // count changed, none while there are no pages.
+    // The pager's pages: back at page 1 when page 1 was loaded again
+    // (`pageKey` moved), set in place on the pager there is; hidden while
+    // there are no pages.
     void refreshPager(int pageKey, int pageCount, int page, int pageButtonCount, std::function<void(int)> onPage);
 
 private:
@@ -79,6 +81,7 @@ private:
     QPointer<KeloPagination> pager_;
     int pagerKey_ = -1;
     int pagerTotal_ = -1;
+    std::function<void(int)> onPage_;
     KeloDialogFooter* footer_;
     QLabel* prefix_;
     QLabel* count_;

@@ -15,6 +15,7 @@
 #include "widgets/business/state/kelo_window_service.h"
 #include "widgets/business/state/win_full_screen.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
@@ -161,43 +162,49 @@ void WindowsTitleBarMenuItem::paintEvent(QPaintEvent*) {
     }
     const QColor iconColor = selected ? KeloColor::accent : KeloColor::white;
     const QColor textColor = selected ? KeloColor::text : KeloColor::white;
-    // English titles run past the 100-wide button: a smaller size first, then two lines.
+    const TitleLayout layout = titleLayout();
+    const QFontMetrics fm(layout.font);
+    const int textWidth = fm.horizontalAdvance(entry_.title);
+    p.setFont(layout.font);
+    if (layout.underIcon) {
+        // The icon over the title, the two centred in the button.
+        const int gap = 2;
+        const qreal top = (height() - kItemIconSize - gap - fm.height()) / 2.0;
+        paintKeloGlyph(p, QRectF((width() - kItemIconSize) / 2.0, top, kItemIconSize, kItemIconSize), entry_.icon, iconColor);
+        p.setPen(textColor);
+        p.drawText(QRectF(0, top + kItemIconSize + gap, width(), fm.height()), Qt::AlignCenter, entry_.title);
+        return;
+    }
     const int gap = 4;
-    const int room = width() - 8 - kItemIconSize - gap;
-    const int weight = selected ? 600 : 400;
-    QFont font = KeloTheme::font(14, weight);
-    QStringList lines{entry_.title};
-    for (int size = 14; size >= 11; --size) {
-        font = KeloTheme::font(size, weight);
-        if (QFontMetrics(font).horizontalAdvance(entry_.title) <= room) break;
-        if (size == 11) {
-            for (int twoLine = 12; twoLine >= 9; --twoLine) {
-                font = KeloTheme::font(twoLine, weight);
-                lines = keloWrapLines(font, entry_.title, room, 2);
-                bool fits = !lines.isEmpty() && !lines.last().endsWith(QChar(0x2026));
-                for (const QString& line : std::as_const(lines))
-                    fits = fits && QFontMetrics(font).horizontalAdvance(line) <= room;
-                if (fits) break;
-            }
-        }
-    }
-    const QFontMetrics fm(font);
-    int textWidth = 0;
-    for (QString& line : lines) {
-        line = fm.elidedText(line, Qt::ElideRight, room);
-        textWidth = std::max(textWidth, fm.horizontalAdvance(line));
-    }
     const int contentWidth = kItemIconSize + gap + textWidth;
     const qreal x = (width() - contentWidth) / 2.0;
     paintKeloGlyph(p, QRectF(x, (height() - kItemIconSize) / 2.0, kItemIconSize, kItemIconSize), entry_.icon, iconColor);
-    p.setFont(font);
     p.setPen(textColor);
-    const qreal lineHeight = fm.height();
-    qreal y = (height() - lineHeight * lines.size()) / 2.0;
-    for (const QString& line : std::as_const(lines)) {
-        p.drawText(QRectF(x + kItemIconSize + gap, y, room + 4, lineHeight), Qt::AlignVCenter | Qt::AlignLeft, line);
-        y += lineHeight;
+    p.drawText(QRectF(x + kItemIconSize + gap, 0, textWidth + 4, height()), Qt::AlignVCenter | Qt::AlignLeft, entry_.title);
+}
+
+void WindowsTitleBarMenuItem::setEntry(const FeatureEntry& entry) {
+    entry_ = entry;
+    update();
+}
+
+WindowsTitleBarMenuItem::TitleLayout WindowsTitleBarMenuItem::titleLayout() const {
+    // English titles run past the 100-wide button: a smaller size beside the
+    // icon first; a title still too long ("Deposit Management") goes under
+    // the icon, where it has the button's width, on one line.
+    const int weight = isSelected() ? 600 : 400;
+    const int beside = width() - 8 - kItemIconSize - 4;
+    for (int size = 14; size >= 11; --size) {
+        const QFont font = KeloTheme::font(size, weight);
+        if (QFontMetrics(font).horizontalAdvance(entry_.title) <= beside) return {font, false};
     }
+    const int under = width() - 4;
+    QFont font = KeloTheme::font(12, weight);
+    for (int size = 12; size > 8; --size) {
+        font = KeloTheme::font(size, weight);
+        if (QFontMetrics(font).horizontalAdvance(entry_.title) <= under) break;
+    }
+    return {font, true};
 }
 
 // --- moving and full screen ------------------------------------------------
@@ -342,6 +349,7 @@ WindowsTitleBarContainer::WindowsTitleBarContainer(const QString& currentRoute, 
     rowLayout_ = new QHBoxLayout(row_);
     rowLayout_->setContentsMargins(0, barHeight - WindowsTitleBarMenuItem::itemHeight, 0, 0);
     rowLayout_->setSpacing(0);
+    itemKeys_ = new KeloKeyedChildren(rowLayout_, this);
     scroll_->setWidget(row_);
     row_->setAutoFillBackground(false);  // setWidget() turned it on
     bar->addWidget(scroll_, 1);
@@ -379,17 +387,22 @@ WindowsTitleBarMenuItem* WindowsTitleBarContainer::item(const QString& route) co
 }
 
 void WindowsTitleBarContainer::rebuild() {
-    for (WindowsTitleBarMenuItem* i : items_) delete i;
-    items_.clear();
-    delete filler_;
-    filler_ = nullptr;
+    // The buttons are keyed by route: a language, cart-type or store-switch
+    // change keeps the button of every route that stays, so a press on it
+    // lands; the filler stays after them.
     const QList<FeatureEntry> entries = featureEntries(featureConditions(ProviderScope::of(this)));
-    for (const FeatureEntry& e : entries) {
-        auto* button = new WindowsTitleBarMenuItem(e, currentRoute_, row_);
-        rowLayout_->addWidget(button);
-        button->show();
-        items_ << button;
-    }
+    QStringList keys;
+    for (const FeatureEntry& e : entries) keys << e.route;
+    itemKeys_->update(
+        keys,
+        [&](int i) -> QWidget* {
+            auto* button = new WindowsTitleBarMenuItem(entries[i], currentRoute_, row_);
+            button->show();
+            return button;
+        },
+        [&](QWidget* w, int i) { static_cast<WindowsTitleBarMenuItem*>(w)->setEntry(entries[i]); });
+    items_.clear();
+    for (QWidget* w : itemKeys_->children()) items_ << static_cast<WindowsTitleBarMenuItem*>(w);
     placeFiller();
 }
 

@@ -16,6 +16,7 @@
 #include "widgets/business/feature_entries.h"
 #include "widgets/common/kelo_tap_area.h"
 
+#include <QFont>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -27,6 +28,7 @@ class QScrollArea;
 namespace kelo {
 
 class KeloGlyphButton;
+class KeloKeyedChildren;
 class KeloWindowService;
 
 // One feature button of the title bar.
@@ -38,7 +40,17 @@ public:
 
     WindowsTitleBarMenuItem(const FeatureEntry& entry, const QString& currentRoute, QWidget* parent = nullptr);
     const FeatureEntry& entry() const { return entry_; }
+    // The entry as the bar reads it now (another language, say), in place.
+    void setEntry(const FeatureEntry& entry);
     bool isSelected() const;
+    // How the title is drawn: one line beside the icon at the largest size
+    // from 14 down to 11 that fits, else one line under the icon at the
+    // largest size that fits the button's width.
+    struct TitleLayout {
+        QFont font;
+        bool underIcon = false;
+    };
+    TitleLayout titleLayout() const;
 
 protected:
     bool acceptsTap() const override { return !isSelected(); }
@@ -140,7 +152,8 @@ public:
     WindowsTitleBarZoomButton* zoomButton() const { return zoom_; }
     WindowsTitleBarCloseButton* closeButton() const { return close_; }
 
-    // Rebuilds the feature buttons from the permissions and cart type now.
+    // Shows the feature buttons of the permissions, cart type and language
+    // now: a button whose route stays is kept (a press on it goes on).
     void rebuild();
 
 protected:
@@ -161,6 +174,7 @@ private:
     QWidget* rest_;
     QWidget* rowPosition_;
     QList<WindowsTitleBarMenuItem*> items_;
+    KeloKeyedChildren* itemKeys_;  // the feature buttons, keyed by route
     WindowsTitleBarMinButton* min_;
     WindowsTitleBarZoomButton* zoom_;
     WindowsTitleBarCloseButton* close_;

@@ -67,6 +67,13 @@ public:
         setFont(KeloTheme::font(14));
     }
     QSize sizeHint() const override { return {40, 40}; }
+    int number() const { return number_; }
+    void setNumber(int number, bool current) {
+        if (number == number_ && current == current_) return;
+        number_ = number;
+        current_ = current;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -148,19 +155,30 @@ void KeloPagination::changePage(int page) {
     emit pageChanged(current_);
 }
 
+void KeloPagination::setPages(int pageTotal, int currentPage) {
+    spec_.pageTotal = pageTotal;
+    current_ = std::clamp(currentPage, 1, std::max(1, pageTotal));
+    window_ = KeloPageWindow::of(current_, spec_.pageButtonCount);
+    rebuildPages();
+}
+
 void KeloPagination::rebuildPages() {
-    // The pressed button may be among them: it goes once its tap is over.
-    for (QWidget* b : std::as_const(pages_)) {
+    // The buttons there are show the window's numbers (a press on one goes
+    // on); only the count that differs is made or dropped.
+    const int count = window_.buttonCount(spec_.pageTotal, spec_.pageButtonCount);
+    while (pages_.size() > count) {
+        KeloTapArea* b = pages_.takeLast();
         pageRow_->removeWidget(b);
         b->hide();
         b->deleteLater();
     }
-    pages_.clear();
-    const int count = window_.buttonCount(spec_.pageTotal, spec_.pageButtonCount);
     for (int i = 0; i < count; ++i) {
-        const int number = pageNumberAt(i);
-        auto* b = new PageButton(number, isCurrentButton(i), this);
-        connect(b, &KeloTapArea::tapped, this, [this, number] { changePage(number); });
+        if (i < pages_.size()) {
+            static_cast<PageButton*>(pages_[i])->setNumber(pageNumberAt(i), isCurrentButton(i));
+            continue;
+        }
+        auto* b = new PageButton(pageNumberAt(i), isCurrentButton(i), this);
+        connect(b, &KeloTapArea::tapped, this, [this, b] { changePage(b->number()); });
         pageRow_->addWidget(b);
         pages_.append(b);
     }

@@ -2,8 +2,8 @@
 // The pager under paged lists: first, previous, next and last page around a
 // window of numbered page buttons. The owner keeps the data and the page
 // count and reloads on pageChanged(); the pager keeps only its current page
-// and the window of numbers it shows. A new page count or a reload means a
-// new pager at the owner's page.
+// and the window of numbers it shows. A new page count or a reload sets the
+// pager's pages in place (setPages), its buttons kept.
 //
 //   auto* pager = new KeloPagination({.pageTotal = pages, .currentPage = page, .pageButtonCount = 10}, this);
 //   connect(pager, &KeloPagination::pageChanged, this, &GoodsPicker::loadPage);
@@ -40,6 +40,10 @@ public:
     KeloPageWindow window() const { return window_; }
     // Goes to `page` (clamped to 1 … pageTotal) and reports it.
     void changePage(int page);
+    // The owner's page count and page (clamped), shown on the buttons there
+    // are; nothing is reported.
+    void setPages(int pageTotal, int currentPage);
+    int pageTotal() const { return spec_.pageTotal; }
 
     KeloTapArea* firstButton() const { return first_; }
     KeloTapArea* previousButton() const { return previous_; }

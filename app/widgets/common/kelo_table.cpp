@@ -639,6 +639,28 @@ void KeloTable::setDisabledKeys(const QVariantList& keys) {
     refreshSelection();
 }
 
+void KeloTable::retitle(const QList<KeloTableColumn>& columns) {
+    const int n = int(std::min(columns.size(), spec_.columns.size()));
+    for (int c = 0; c < n; ++c) {
+        KeloTableColumn& mine = spec_.columns[c];
+        const KeloTableColumn& given = columns[c];
+        mine.title = given.title;
+        mine.titleFont = given.titleFont;
+        mine.titleColor = given.titleColor;
+        if (!mine.titleBuilder && !given.titleBuilder) continue;
+        mine.titleBuilder = given.titleBuilder;
+        for (qsizetype i = titleCells_.size() - 1; i >= 0; --i) {
+            if (titleCells_[i].first != c) continue;
+            if (QWidget* old = titleCells_[i].second) {
+                old->hide();
+                old->deleteLater();
+            }
+            titleCells_.removeAt(i);
+        }
+    }
+    rebuildHeader();  // the title cells of the new builders, placed and shown
+}
+
 void KeloTable::setLoading(bool loading) {
     spec_.loading = loading;
     body_->setLoading(loading);

@@ -131,6 +131,11 @@ public:
     void setSelectedKeys(const QVariantList& keys);
     void setDisabledKeys(const QVariantList& keys);
     void setLoading(bool loading);
+    // The header of `columns` (the same columns, with their titles in another
+    // language, say): titles, title styles and title cells are set in place;
+    // the rows, their cells and the scroll stay. A title cell drawn by the
+    // caller is built anew from the column's titleBuilder.
+    void retitle(const QList<KeloTableColumn>& columns);
     QVariantList selected() const { return selected_; }
     bool allSelected() const { return allSelected_; }
 

@@ -11,6 +11,7 @@
 #include "pages/customer/member_lookup/member_drawer.h"
 #include "pages/customer/state/member_holder.h"
 #include "pages/customer/state/saved_liquor_member.h"
+#include "pages/goods/store_goods/widgets/store_goods_kit.h"
 #include "pages/order/models/order_list_models.h"
 #include "pages/save_liquor/save_liquor_log_drawer.h"
 #include "pages/save_liquor/save_liquor_operations.h"
@@ -19,6 +20,8 @@
 #include "pages/save_liquor/state/save_liquor_state.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_listview.h"
@@ -29,6 +32,8 @@
 #include "widgets/common/kelo_theme.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -463,6 +468,60 @@ TEST_F(SaveLiquorPageTest, the_records_drawer_follows_the_tab_chosen_last) {
     test::spin(std::chrono::milliseconds(200));
     ASSERT_EQ(drawer->records()->state().size(), 1);
     EXPECT_EQ(drawer->records()->state().first().recordType, 2);
+}
+
+// The cabinet and table pickers mark a choice on the rows there are: a tap
+// keeps the list's rows and scroll, and a press held on a tab while the
+// store's tabs arrive lands on it.
+TEST_F(SaveLiquorPageTest, the_picker_marks_a_choice_in_place_and_a_press_on_a_tab_lands_across_the_tabs_answer) {
+    using Picker = SaveLiquorPickerDialog;
+    Promise<QList<Picker::Tab>> tabs;
+    QList<Picker::Entry> cabinets;
+    for (int i = 1; i <= 30; ++i) cabinets.append({.id = 500 + i, .label = u"A-%1"_s.arg(i), .text = u"A-%1"_s.arg(i)});
+    QList<qint64> asked;
+    auto* picker = new Picker({.title = u"存放位置"_s,
+                               .heading = u"柜号"_s,
+                               .tabs = [&] { return tabs.future(); },
+                               .ownTabs = {{.id = 0, .label = u"全部"_s}},
+                               .entries = [&](qint64 tab) {
+                                   asked << tab;
+                                   return Future<QList<Picker::Entry>>::ready(cabinets);
+                               }});
+    KeloNavigator::showDialog(nullptr, picker);
+    ASSERT_EQ(top<Picker>(), picker);
+    ASSERT_TRUE(test::waitFor([&] { return picker->entryLabels().size() == 30; }));
+    test::settleInput();
+    const QList<QScrollArea*> scrolls = picker->findChildren<QScrollArea*>();
+    ASSERT_EQ(scrolls.size(), 2);
+    QScrollBar* bar = scrolls[1]->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 300);
+    bar->setValue(300);
+    test::settleInput();
+    QList<QPointer<KeloTapArea>> rows;
+    for (KeloTapArea* row : picker->findChildren<KeloTapArea*>(u"saveLiquorPickerEntry"_s)) rows << row;
+    ASSERT_EQ(rows.size(), 30);
+
+    // The row in the middle of the view, tapped.
+    KeloTapArea* chosen = nullptr;
+    for (const QPointer<KeloTapArea>& row : rows)
+        if (row->mapTo(scrolls[1]->viewport(), QPoint(0, 0)).y() > 100 && !chosen) chosen = row;
+    ASSERT_NE(chosen, nullptr);
+    test::tapThroughWindow(chosen);
+    EXPECT_NE(picker->selectedId(), 0);
+    EXPECT_EQ(bar->value(), 300) << "the list jumped";
+    for (const QPointer<KeloTapArea>& row : rows) EXPECT_TRUE(row) << "a row was made anew";
+    EXPECT_TRUE(chosen->findChild<KeloRadioCircle*>()->isSelected());
+
+    // The store's tabs arrive while the finger is on "全部".
+    QList<SubMenuItem*> tabItems = picker->findChildren<SubMenuItem*>();
+    ASSERT_EQ(tabItems.size(), 1);
+    const test::Pressed pressed = test::pressAcross(
+        tabItems.first(), [&] { tabs.resolve({{.id = 7, .label = u"大厅"_s}, {.id = 8, .label = u"包间"_s}}); },
+        [&] { return picker->findChildren<SubMenuItem*>().size() == 3; });
+    EXPECT_TRUE(pressed.kept) << "the tab under the finger was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(asked, (QList<qint64>{0, 0})) << "the tap on the tab asked its list again";
+    KeloNavigator::popAnywhere();
 }
 
 TEST_F(SaveLiquorPageTest, screenshots_of_every_page_and_dialog) {

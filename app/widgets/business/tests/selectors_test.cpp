@@ -6,6 +6,7 @@
 #include "widgets/business/order_selector.h"
 #include "widgets/business/spec_goods_selector.h"
 #include "pages/goods/store_goods/apis/store_goods_api.h"
+#include "support/cashier.h"
 #include "widgets/business/tests/business_test_support.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_select.h"
@@ -265,6 +266,31 @@ TEST_F(SelectorsTest, goods_selector_answers_of_the_back_end) {
         KeloNavigator::pop(d);
         test::flushDeletes();
     }
+}
+
+// Page 1 loaded again (a search, a filter) sets the pager back at page 1 on
+// the buttons there are: a press held on "3" across that answer still asks
+// for page 3. Before, the pager was made anew under the finger.
+TEST_F(SelectorsTest, a_press_on_a_page_button_lands_across_page_1_loaded_again) {
+    serveCatalogue(45);
+    auto* d = open<GoodsSelector>(new GoodsSelector({.selectedIds = {}}));
+    waitIdle(d, 1);
+    const QPointer<KeloPagination> pager = d->pager();
+    ASSERT_TRUE(pager);
+    ASSERT_EQ(pager->pageButtons().size(), 3);
+    test::tapThroughWindow(pager->pageButtons().at(1));
+    waitIdle(d, 2);
+    EXPECT_EQ(d->page(), 2);
+    EXPECT_EQ(pager->currentPage(), 2);
+    const test::Pressed pressed = test::pressAcross(
+        pager->pageButtons().at(2), [&] { d->goodsListGet(1); },
+        [&] { return backend.requests().size() >= 3 && !d->loading(); });
+    EXPECT_TRUE(pressed.kept) << "the pager was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(d->pager(), pager.data());
+    waitIdle(d, 4);
+    EXPECT_EQ(d->page(), 3) << "the held page is the one asked";
+    EXPECT_EQ(pager->currentPage(), 3);
 }
 
 TEST_F(SelectorsTest, goods_tags_and_price_texts) {

@@ -11,6 +11,7 @@
 #include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_scaffold.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 
 #include <QScrollArea>
@@ -344,22 +345,85 @@ TEST(WindowService, without_prevention_a_close_request_closes_the_window) {
     EXPECT_EQ(heard, 1);
 }
 
+// Every title fits its 100-wide button on one line, in both languages: the
+// long English ones at a smaller size beside the icon, "Deposit Management"
+// under it, neither cut nor wrapped; the Chinese ones at 14 beside it.
+TEST_F(TitleBarTest, every_title_fits_its_button_on_one_line_in_both_languages) {
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        signIn(kAllPermissions);
+        scope.read(saveLiquorSwitchRpProvider)->setState(1);
+        WindowsTitleBarContainer* bar = openPage(QStringLiteral("/deposit"));
+        ASSERT_EQ(bar->items().size(), 14);
+        for (WindowsTitleBarMenuItem* item : bar->items()) {
+            const QString name = item->entry().title + (locale == AppLocale::zh ? QStringLiteral(" zh") : QStringLiteral(" en"));
+            const WindowsTitleBarMenuItem::TitleLayout layout = item->titleLayout();
+            const int room = layout.underIcon ? item->width() - 4 : item->width() - 30;
+            EXPECT_LE(QFontMetrics(layout.font).horizontalAdvance(item->entry().title), room) << name.toStdString();
+            EXPECT_GE(layout.font.pixelSize(), 9) << name.toStdString();
+            if (locale == AppLocale::zh) {
+                EXPECT_FALSE(layout.underIcon) << name.toStdString();
+                EXPECT_EQ(layout.font.pixelSize(), 14) << name.toStdString();
+            } else {
+                EXPECT_EQ(layout.underIcon, item->entry().route == QStringLiteral("/deposit")) << name.toStdString();
+            }
+        }
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+// The bar keys its buttons by route: the store's saved-liquor switch read
+// while the cashier's finger is on a button adds Liquor beside it and the
+// press lands; a language switch retitles the same buttons.
+TEST_F(TitleBarTest, a_press_on_a_button_lands_across_a_new_entry_and_a_language_switch_keeps_the_buttons) {
+    signIn(kAllPermissions);
+    scope.read(saveLiquorSwitchRpProvider)->setState(0);
+    navigator->setMinimumSize(0, 0);
+    navigator->setFixedWidth(1900);
+    WindowsTitleBarContainer* bar = openPage(QStringLiteral("/checkstand/menu"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(bar->item(QStringLiteral("save_liquor/order-list")), nullptr);
+    const QList<WindowsTitleBarMenuItem*> before = bar->items();
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->items(), before) << "the language switch made the buttons anew";
+    ASSERT_NE(bar->item(QStringLiteral("/goods/manage")), nullptr);
+    EXPECT_EQ(bar->item(QStringLiteral("/goods/manage"))->entry().title, QStringLiteral("Goods"));
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    QCoreApplication::processEvents();
+
+    WindowsTitleBarMenuItem* goods = bar->item(QStringLiteral("/goods/manage"));
+    const test::Pressed pressed = test::pressAcross(goods, [&] { scope.read(saveLiquorSwitchRpProvider)->setState(1); },
+                                                    [&] { return bar->item(QStringLiteral("save_liquor/order-list")) != nullptr; });
+    EXPECT_TRUE(pressed.kept) << "the button under the finger was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    test::flushDeletes();
+    EXPECT_EQ(navigator->currentPage()->objectName(), "route:/goods/manage");
+    navigator->setFixedWidth(1024);
+}
+
 TEST_F(TitleBarTest, screens_without_permissions_with_all_and_in_desk_mode) {
     struct Case {
         const char* name;
         QStringList permissions;
         bool desk;
+        QString route;  // the page's own; none: the checkstand's or the desk panel's
     } cases[] = {
-        {"title_bar_no_permissions", {}, false},
-        {"title_bar_all_permissions", kAllPermissions, false},
-        {"title_bar_desk_mode", kAllPermissions, true},
+        {"title_bar_no_permissions", {}, false, {}},
+        {"title_bar_all_permissions", kAllPermissions, false, {}},
+        {"title_bar_desk_mode", kAllPermissions, true, {}},
+        // Scrolled to the deposits' own button, whose English title is the longest.
+        {"title_bar_deposit_page", kAllPermissions, false, QStringLiteral("/deposit")},
     };
     for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
         LocaleSettings::instance().setLocale(locale);
         for (const Case& c : cases) {
             signIn(c.permissions);
             scope.read(settleCartTypeProvider)->setState(c.desk ? SettleCartType::kDesk : 0);
-            WindowsTitleBarContainer* bar = openPage(c.desk ? QStringLiteral("/desk/panel") : QStringLiteral("/checkstand/menu"));
+            const QString route = !c.route.isEmpty() ? c.route
+                                  : c.desk          ? QStringLiteral("/desk/panel")
+                                                    : QStringLiteral("/checkstand/menu");
+            WindowsTitleBarContainer* bar = openPage(route);
             test::spin(std::chrono::milliseconds(50));
             EXPECT_EQ(bar->height(), 46) << c.name;
             EXPECT_EQ(bar->findChildren<WindowsTitleBarMenuItem*>().size(),

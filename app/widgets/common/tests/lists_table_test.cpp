@@ -7,6 +7,7 @@
 #include "widget_test_util.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -248,4 +249,48 @@ TEST(KeloTable, frozen_leading_and_trailing_columns_stay_in_view_when_scrolled_s
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->isVisible(), to == 0) << to;
     }
+}
+
+// New titles (a language switch) are set on the header there is: the rows,
+// a built cell and the scroll stay; a title cell drawn by the caller shows
+// the new builder's text.
+TEST(KeloTable, retitle_sets_the_header_in_place_and_keeps_rows_cells_and_scroll) {
+    const auto titleCell = [](const QString& text) {
+        return [text]() -> QWidget* {
+            auto* l = new QLabel(text);
+            l->setObjectName(u"titleCell"_s);
+            return l;
+        };
+    };
+    QList<KeloTableColumn> columns{{.key = "name", .width = 200, .title = "名称"},
+                                   {.key = "price", .width = 100, .title = "价格", .titleBuilder = titleCell(u"价格"_s)},
+                                   {.key = KeloTableColumn::operateKey, .width = 120, .title = "操作",
+                                    .cellBuilder = [](const KeloTableRow&, int) { return new QPushButton(u"删除"_s); }}};
+    TableFixture f(40, {.columns = columns, .rowHeight = 50});
+    f.table->scrollController()->setValue(500);
+    QCoreApplication::processEvents();
+    const QPointer<QWidget> row = f.table->rowWidget(12);
+    ASSERT_TRUE(row);
+    const QPointer<QPushButton> button = row->findChild<QPushButton*>();
+    ASSERT_TRUE(button);
+
+    columns[0].title = u"Name"_s;
+    columns[1].title = u"Price"_s;
+    columns[1].titleBuilder = titleCell(u"Price"_s);
+    columns[2].title = u"Actions"_s;
+    f.table->retitle(columns);
+    test::flushDeletes();
+    QCoreApplication::processEvents();
+
+    QStringList titles;
+    for (const KeloTableColumn& c : f.table->spec().columns) titles << c.title;
+    EXPECT_EQ(titles, QStringList({"Name", "Price", "Actions"}));
+    const QList<QLabel*> cells = f.table->findChildren<QLabel*>(u"titleCell"_s);
+    ASSERT_EQ(cells.size(), 1) << "the old title cell is gone";
+    EXPECT_EQ(cells.first()->text(), u"Price"_s);
+    EXPECT_TRUE(cells.first()->isVisible());
+    EXPECT_EQ(cells.first()->geometry().x(), 200);
+    EXPECT_EQ(f.table->scrollController()->value(), 500);
+    EXPECT_TRUE(row && button) << "a row or its cell was made anew";
+    EXPECT_EQ(f.table->rowWidget(12), row.data());
 }

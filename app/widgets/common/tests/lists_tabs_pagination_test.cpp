@@ -3,6 +3,7 @@
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
 
+#include "support/cashier.h"
 #include "support/test_support.h"
 #include "widget_test_util.h"
 
@@ -68,6 +69,36 @@ TEST(KeloPagination, every_press_reports_the_clamped_page) {
     test::tap(pager.pageButtons().at(2));  // "13"
     EXPECT_EQ(spy.last()[0].toInt(), 13);
     EXPECT_EQ(pager.currentPage(), 13);
+}
+
+// A new page count or a reload sets the pages on the buttons there are: a
+// press held on one across it lands, as the number it shows then; only the
+// buttons a new count adds or takes away are made or dropped.
+TEST(KeloPagination, new_pages_keep_the_buttons_and_a_press_held_across_them_lands) {
+    KeloPagination pager({.pageTotal = 20, .currentPage = 4, .pageButtonCount = 5});
+    test::showWindow(&pager, {600, 60});
+    QSignalSpy spy(&pager, &KeloPagination::pageChanged);
+    const QList<KeloTapArea*> before = pager.pageButtons();
+    ASSERT_EQ(pageNumbers(pager), QStringList({"1", "2", "3", "[4]", "5"}));
+
+    // A reload: 18 pages, back at page 1, while the finger is on "3".
+    const test::Pressed pressed = test::pressAcross(before.at(2), [&] { pager.setPages(18, 1); });
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_EQ(spy.size(), 1) << "only the tap is reported, not the new pages";
+    EXPECT_EQ(spy.last()[0].toInt(), 3);
+    EXPECT_EQ(pageNumbers(pager), QStringList({"1", "2", "[3]", "4", "5"}));
+    EXPECT_EQ(pager.pageButtons(), before) << "the buttons were made anew";
+
+    pager.setPages(3, 3);
+    EXPECT_EQ(pageNumbers(pager), QStringList({"1", "2", "[3]"}));
+    EXPECT_EQ(pager.pageButtons(), before.mid(0, 3)) << "the buttons that stay are the same widgets";
+    pager.setPages(0, 5);
+    EXPECT_EQ(pager.currentPage(), 1);
+    EXPECT_TRUE(pager.pageButtons().isEmpty());
+    pager.setPages(12, 7);
+    EXPECT_EQ(pageNumbers(pager), QStringList({"6", "[7]", "8", "9", "10"}));
+    EXPECT_EQ(spy.size(), 1);
 }
 
 TEST(KeloTabs, highlights_the_owners_value_and_reports_every_tap) {

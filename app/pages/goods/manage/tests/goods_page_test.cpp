@@ -27,6 +27,7 @@
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
 
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
@@ -1236,6 +1237,42 @@ TEST_F(GoodsPageTest, a_batch_bar_keeps_its_widgets_and_a_press_on_its_button_ac
         EXPECT_TRUE(leave && box && keptBar) << "a widget of the bar was made anew";
         EXPECT_FALSE(box->isVisible());
     }
+}
+
+// A language switch on the sale tab's list: the same table, rows and scroll,
+// with the titles, the filter buttons, the search hint and the row buttons
+// in English. Before, the list kept every Chinese text.
+TEST_F(GoodsPageTest, a_language_switch_retitles_the_sale_list_in_place) {
+    KeloTable* table = openListTable(GoodsPageTab::sale, false);
+    ASSERT_NE(table, nullptr);
+    NormalGoodsLs* list = shown<NormalGoodsLs>();
+    const QPointer<KeloTable> kept = table;
+    QList<QPointer<QWidget>> rows;
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (QWidget* w = table->rowWidget(r); w && w->isVisible()) rows << w;
+    const QPointer<KeloTextField> search = list->searchField();
+    const QPointer<KeloButton> all = list->filterButtons().first();
+
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    ASSERT_TRUE(kept) << "the table was made anew";
+    EXPECT_EQ(list->table(), kept.data());
+    for (const QPointer<QWidget>& row : rows) EXPECT_TRUE(row) << "a row was made anew";
+    const auto& tr = t().goods.shared.table;
+    EXPECT_EQ(table->spec().columns.first().title, tr.goodsName);
+    EXPECT_NE(tr.goodsName, u"商品名称"_s);
+    ASSERT_TRUE(search && all);
+    EXPECT_EQ(all->text(), t().common.all);
+    EXPECT_EQ(search->findChild<QLineEdit*>()->placeholderText(), t().goods.shared.search.nameOrPinyinBarcodeCode);
+    QStringList buttons;
+    for (const QPointer<QWidget>& row : rows)
+        if (row)
+            for (const KeloButton* b : row->findChildren<KeloButton*>()) buttons << b->text();
+    EXPECT_TRUE(buttons.contains(t().goods.shared.actions.update)) << buttons.join(u", ").toStdString();
+    test::expectLayoutClean(navigator.get(), u"goods_sale_list_after_language_switch"_s);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    test::settleInput();
+    EXPECT_EQ(table->spec().columns.first().title, u"商品名称"_s);
 }
 
 TEST_F(GoodsPageTest, the_lists_end_with_their_own_text_in_both_languages) {

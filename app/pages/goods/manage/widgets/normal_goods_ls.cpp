@@ -128,6 +128,11 @@ NormalGoodsLs::NormalGoodsLs(const QString& listType, GoodsNotifier* goods, QWid
     bodyLayout_->setSpacing(0);
     column_->addWidget(body_, 1);
     rebuildBar();
+    // A language switch sets the bar's texts and the table's titles in place.
+    onLocaleChanged(this, [this](const Translations&) {
+        retextBar();
+        rebuild();
+    });
     if (goods_) {
         connect(goods_, &Notifier::changed, this, &NormalGoodsLs::rebuild);
         goods_->goodsListScrollToTop = [self = QPointer<NormalGoodsLs>(this)] {
@@ -159,19 +164,28 @@ bool NormalGoodsLs::hasBatchBar() const {
     return permitted(u"CheckstandGoodsBooking.stateChange"_s) || permitted(u"CheckstandGoodsBooking.stockChange"_s);
 }
 
+QList<std::pair<QString, qint64>> NormalGoodsLs::filterChoices() const {
+    const auto& tr = t();
+    if (listType_ == u"sellOff")
+        return {{tr.common.all, -1},
+                {tr.goods.shared.sellOffStatuses.onSale, 0},
+                {tr.goods.shared.sellOffStatuses.today, 1},
+                {tr.goods.shared.sellOffStatuses.longTerm, 2}};
+    return {{tr.common.all, -1}, {tr.goods.shared.statuses.listed, 1}, {tr.goods.shared.statuses.unlisted, 0}};
+}
+
+void NormalGoodsLs::retextBar() {
+    const QList<std::pair<QString, qint64>> choices = filterChoices();
+    for (int i = 0; i < filterButtons_.size() && i < choices.size(); ++i) filterButtons_[i]->setText(choices[i].first);
+    search_->setHintText(t().goods.shared.search.nameOrPinyinBarcodeCode);
+}
+
 void NormalGoodsLs::rebuildBar() {
     auto* row = new QHBoxLayout(bar_);
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(8);
     const auto& tr = t();
-    QList<std::pair<QString, qint64>> choices;
-    if (listType_ == u"sellOff")
-        choices = {{tr.common.all, -1},
-                   {tr.goods.shared.sellOffStatuses.onSale, 0},
-                   {tr.goods.shared.sellOffStatuses.today, 1},
-                   {tr.goods.shared.sellOffStatuses.longTerm, 2}};
-    else
-        choices = {{tr.common.all, -1}, {tr.goods.shared.statuses.listed, 1}, {tr.goods.shared.statuses.unlisted, 0}};
+    const QList<std::pair<QString, qint64>> choices = filterChoices();
     for (const auto& [label, value] : choices) {
         auto* b = new KeloButton({.text = label, .size = {80, 38}, .fontSize = 14}, bar_);
         b->setObjectName(u"goodsFilter"_s + QString::number(value));
@@ -270,8 +284,40 @@ void NormalGoodsLs::rebuildTable() {
     if (!grid_.showRows(!goods_->hasMore && goods_->goodsList.isEmpty(), body_, bodyLayout_)) return;
     const int windowWidth = window()->width() > 0 ? window()->width() : 1024;
     const QString shape = listType_ + QString::number(goods_->isBatch) + QString::number(windowWidth);
-    if (grid_.refill(int(rows_.size()), shape, goods_->hasMore, this)) return;
+    const AppLocale locale = LocaleSettings::instance().currentLocale();
+    if (grid_.refill(int(rows_.size()), shape, goods_->hasMore, this)) {
+        // Another language: the table there is shows the new titles (its
+        // rows, scroll and a press stay; the cells follow in place).
+        if (locale != tableLocale_) grid_.table->retitle(tableColumns(windowWidth, nullptr));
+        tableLocale_ = locale;
+        return;
+    }
+    tableLocale_ = locale;
+    bool frozen = false;
+    const QList<KeloTableColumn> columns = tableColumns(windowWidth, &frozen);
+    const int tableWidth = windowWidth - 180 - 160 - 12;
+    KeloTableSpec spec{.columns = columns,
+                       .data = grid_.model,
+                       .rowKey = kRowIndex,
+                       .loading = goods_->hasMore,
+                       .headerHeight = 38,
+                       .rowHeight = 76,
+                       .showFooter = true,
+                       .horizontalScroll = frozen,
+                       .width = qreal(tableWidth),
+                       .hideRowDivider = true,
+                       .frozenColumns = frozen ? 1 : 0,
+                       .frozenTrailingColumns = frozen ? 1 : 0,
+                       .footerEndText = [] { return t().goods.shared.list.noMore; }};
+    auto* table = new KeloTable(spec, body_);
+    table->setObjectName(u"goodsTable"_s);
+    connect(table, &KeloTable::loadMore, this, [this] {
+        if (goods_ && goods_->hasMore) goods_->goodsListGet();
+    });
+    grid_.place(table, bodyLayout_);
+}
 
+QList<KeloTableColumn> NormalGoodsLs::tableColumns(int windowWidth, bool* frozenOut) {
     const auto& tr = t().goods.shared.table;
     const int tableWidth = windowWidth - 180 - 160 - 12;
     const bool sellOffList = listType_ == u"sellOff", bookingList = listType_ == u"booking";
@@ -344,26 +390,8 @@ void NormalGoodsLs::rebuildTable() {
                            return updateOperateCell(cell, rows_.value(r[kRowIndex].toInt()));
                        }});
     // Where the name would get too little, it and the actions stay in view while the rest scrolls sideways.
-    const bool frozen = widths.frozen;
-    KeloTableSpec spec{.columns = columns,
-                       .data = grid_.model,
-                       .rowKey = kRowIndex,
-                       .loading = goods_->hasMore,
-                       .headerHeight = 38,
-                       .rowHeight = 76,
-                       .showFooter = true,
-                       .horizontalScroll = frozen,
-                       .width = qreal(tableWidth),
-                       .hideRowDivider = true,
-                       .frozenColumns = frozen ? 1 : 0,
-                       .frozenTrailingColumns = frozen ? 1 : 0,
-                       .footerEndText = [] { return t().goods.shared.list.noMore; }};
-    auto* table = new KeloTable(spec, body_);
-    table->setObjectName(u"goodsTable"_s);
-    connect(table, &KeloTable::loadMore, this, [this] {
-        if (goods_ && goods_->hasMore) goods_->goodsListGet();
-    });
-    grid_.place(table, bodyLayout_);
+    if (frozenOut) *frozenOut = widths.frozen;
+    return columns;
 }
 
 QString NormalGoodsLs::nameShape(const Json& row) const {
@@ -371,7 +399,8 @@ QString NormalGoodsLs::nameShape(const Json& row) const {
     return QStringList{QString::number(goods_->isBatch), text(row, u"thumb"), QString::number(integer(row, u"createStoreId") > 0),
                        text(row, u"name"), QString::number(integer(row, u"type")), QString::number(integer(row, u"hasSpec")),
                        QString::number(integer(row, u"isTimePriceGoods")), QString::number(integer(row, u"saleMethod")),
-                       QString::number(integer(row, u"brandGoodsStatus", 1)), QString::number(nameColumnWidth_)}
+                       QString::number(integer(row, u"brandGoodsStatus", 1)), QString::number(nameColumnWidth_),
+                       LocaleSettings::instance().currentLocale().languageCode()}
         .join(u'|');
 }
 

@@ -6,6 +6,7 @@
 // it the status, type and search bar; under it the batch bar. The rows are
 // the goods notifier's; every change goes through its operations.
 #include "pages/goods/manage/widgets/goods_kit.h"
+#include "i18n/app_locale.h"
 #include "utils/json/json.h"
 
 #include <QColor>
@@ -25,6 +26,7 @@ class GoodsNotifier;
 class KeloButton;
 class KeloCheckbox;
 class KeloTable;
+struct KeloTableColumn;
 class KeloTableModel;
 class KeloTextField;
 
@@ -82,6 +84,10 @@ private:
     void rebuild();
     void rebuildBar();
     void rebuildTable();
+    // The table's columns as they read in the current language.
+    QList<KeloTableColumn> tableColumns(int windowWidth, bool* frozen);
+    QList<std::pair<QString, qint64>> filterChoices() const;
+    void retextBar();
     void buildBatchBar();
     void rebuildBatchBar();
     QWidget* nameCell(const Json& row, int index);
@@ -121,6 +127,7 @@ private:
     QVBoxLayout* bodyLayout_ = nullptr;
     GoodsListBody grid_;
     int nameColumnWidth_ = 200;
+    AppLocale tableLocale_ = AppLocale::zh;  // the language of the table's titles
     GoodsBatchBar* batchBar_ = nullptr;
 };
 

@@ -454,24 +454,21 @@ void DialogGoodsCombinationSelector::rebuild() {
     for (const GoodsCombinationListItem& g : list_) rows.append({{u"id"_s, g.id}});
     rows_->setRows(rows);
     if (!table_) buildTable();
-    // The pager follows the pages; it is made anew only for another count or page.
-    const QString pages = QString::number(pageCount_) + u'/' + QString::number(page_);
-    if (pager_ && pages == pagerShape_) return;
-    pagerShape_ = pages;
-    if (pager_) {
-        pager_->hide();
-        pager_->deleteLater();
-        pager_ = nullptr;  // a list without pages has none, though the old one is not deleted yet
-    }
-    if (pageCount_ > 0) {
+    // The pager there is follows the pages (a press on it goes on); hidden
+    // while the list has none.
+    if (pageCount_ > 0 && !pagerMade_) {
         auto* pager = new KeloPagination({.pageTotal = pageCount_, .currentPage = page_, .pageButtonCount = 10});
         pager->setObjectName(u"combinationPager"_s);
         connect(pager, &KeloPagination::pageChanged, this, [this](int p) {
             QMetaObject::invokeMethod(this, [this, p] { combinationListGet(p); }, Qt::QueuedConnection);
         });
-        pager_ = pager;
+        pagerMade_ = pager;
         tableSlot_->addWidget(pager, 0, Qt::AlignRight);
     }
+    if (!pagerMade_) return;
+    pagerMade_->setPages(pageCount_, page_);
+    pagerMade_->setVisible(pageCount_ > 0);
+    pager_ = pageCount_ > 0 ? pagerMade_ : nullptr;
 }
 
 // ---- add

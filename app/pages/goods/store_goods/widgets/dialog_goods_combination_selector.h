@@ -21,6 +21,7 @@ class QVBoxLayout;
 
 namespace kelo {
 
+class KeloPagination;
 class KeloTable;
 class KeloTableModel;
 class KeloTapArea;
@@ -112,8 +113,8 @@ private:
     StoreGoodsMenuBox* statusBox_ = nullptr;
     QVBoxLayout* tableSlot_ = nullptr;
     QPointer<QWidget> tableArea_;
-    QPointer<QWidget> pager_;
-    QString pagerShape_;  // the page count and page the pager was made for
+    QPointer<QWidget> pager_;               // the pager while the list has pages
+    QPointer<KeloPagination> pagerMade_;    // made at the first page count, then kept
     KeloTable* table_ = nullptr;
     KeloTableModel* rows_ = nullptr;
     QWidget* countLine_ = nullptr;

@@ -57,6 +57,12 @@ QString normalRowText(const Json::Object& row, QStringView key) {
     return v && v->isString() ? v->toString() : QString();
 }
 
+// The texts of a row's action buttons, as they read now.
+QString storeGoodsActionTexts(bool canEdit, bool canDelete) {
+    const auto& a = t().goods.storeGoods.shared.actions;
+    return (canEdit ? a.edit : QString()) + u'|' + (canDelete ? a.delete_ : QString());
+}
+
 std::optional<Number> normalRowNumber(const Json::Object& row, QStringView key) {
     const Json* v = normalRowValue(row, key);
     if (!v || !v->isNumber()) return std::nullopt;
@@ -371,14 +377,36 @@ void StoreNormalGoodsLs::rebuildTable() {
     rows.reserve(goods_->goodsLs.size());
     for (qsizetype i = 0; i < goods_->goodsLs.size(); ++i)
         rows.append({{u"id"_s, normalRowInt(goods_->goodsLs[i], u"id")}, {u"rowIndex"_s, i}});
+    const AppLocale locale = LocaleSettings::instance().currentLocale();
     if (table_ && tableSortMode_ == sort) {
+        // Another language: the header there is shows the new titles, the
+        // rows' cells follow below (the scroll and a press stay).
+        if (locale != tableLocale_) table_->retitle(tableColumns(sort));
+        tableLocale_ = locale;
         rows_->setRows(std::move(rows));
         table_->setLoading(goods_->goodsHasMore);
         return;
     }
     if (tableArea_) dropTableArea();
     tableSortMode_ = sort;
+    tableLocale_ = locale;
     rows_->setRows(std::move(rows));
+    const QList<KeloTableColumn> columns = tableColumns(sort);
+    QPointer<StoreNormalGoodsLs> self(this);
+    const int width = std::max(600, window()->width() - 376);
+    table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 38,
+                            .rowHeight = StoreGoodsNotifier::kRowHeight,
+                            .onScrollControllerReady = [self](QScrollBar* bar) { if (self) self->goods_->goodsListScrollCtrl = bar; },
+                            .cellPadding = 5, .showFooter = true, .width = qreal(width), .loadMoreThreshold = 300},
+                           right_);
+    table_->setObjectName(u"storeGoodsTable"_s);
+    table_->setLoading(goods_->goodsHasMore);
+    connect(table_, &KeloTable::loadMore, this, [self] { if (self) self->goods_->goodsListGet(); });
+    tableArea_ = table_;
+    rightLayout_->insertWidget(1, table_, 1);
+}
+
+QList<KeloTableColumn> StoreNormalGoodsLs::tableColumns(bool sort) {
     const bool brand = goods_->brandScope();
     const auto& tr = t();
     QPointer<StoreNormalGoodsLs> self(this);
@@ -503,31 +531,24 @@ void StoreNormalGoodsLs::rebuildTable() {
                         QWidget* cell = storeGoodsActions(actions);
                         cell->setProperty("goodsId", id);
                         cell->setProperty("goodsName", name);
+                        cell->setProperty("goodsActions", storeGoodsActionTexts(canEdit, canDelete));
                         return cell;
                     },
                     // The actions of the same goods stay (a tap under way on
                     // them ends as a tap); the sort arrows follow the place.
                     // The arrows of the same place and length stay (their moves are the place's).
-                    .cellUpdater = [self, rowOf, sort](QWidget* cell, const KeloTableRow&, int index) {
+                    .cellUpdater = [self, rowOf, sort, canEdit, canDelete](QWidget* cell, const KeloTableRow&, int index) {
                         const Json::Object* row = rowOf(index);
                         if (!row || !self) return false;
                         if (sort)
                             return cell->property("sortPlace").toString() ==
                                    QString::number(index) + u'/' + QString::number(self->goods_->goodsLs.size());
+                        // Another language makes the buttons anew with its texts.
                         return cell->property("goodsId").toLongLong() == normalRowInt(*row, u"id") &&
-                               cell->property("goodsName").toString() == normalRowText(*row, u"name");
+                               cell->property("goodsName").toString() == normalRowText(*row, u"name") &&
+                               cell->property("goodsActions").toString() == storeGoodsActionTexts(canEdit, canDelete);
                     }});
-    const int width = std::max(600, window()->width() - 376);
-    table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 38,
-                            .rowHeight = StoreGoodsNotifier::kRowHeight,
-                            .onScrollControllerReady = [self](QScrollBar* bar) { if (self) self->goods_->goodsListScrollCtrl = bar; },
-                            .cellPadding = 5, .showFooter = true, .width = qreal(width), .loadMoreThreshold = 300},
-                           right_);
-    table_->setObjectName(u"storeGoodsTable"_s);
-    table_->setLoading(goods_->goodsHasMore);
-    connect(table_, &KeloTable::loadMore, this, [self] { if (self) self->goods_->goodsListGet(); });
-    tableArea_ = table_;
-    rightLayout_->insertWidget(1, table_, 1);
+    return columns;
 }
 
 // ---- the bottom bar

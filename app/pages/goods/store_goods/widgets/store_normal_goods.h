@@ -5,6 +5,7 @@
 // one StoreGoodsNotifier; opening the tab resets the category to "All",
 // leaves sort mode and loads the categories and the first page.
 #include "pages/goods/store_goods/store_goods_manage.h"
+#include "i18n/app_locale.h"
 #include "utils/json/json.h"
 
 #include <QMap>
@@ -20,6 +21,7 @@ namespace kelo {
 class KeloButton;
 class KeloKeyedChildren;
 class KeloTable;
+struct KeloTableColumn;
 class KeloTableModel;
 class StoreGoodsFooter;
 class StoreGoodsNotifier;
@@ -61,6 +63,8 @@ private:
     void rebuildBar();
     void dropTableArea();
     void rebuildTable();
+    // The table's columns as they read in the current language.
+    QList<KeloTableColumn> tableColumns(bool sort);
     // The price column's text of a goods row.
     QString priceText(const Json::Object& row) const;
     void rebuildFooter();
@@ -91,6 +95,7 @@ private:
     KeloTable* table_ = nullptr;
     KeloTableModel* rows_;
     bool tableSortMode_ = false;
+    AppLocale tableLocale_ = AppLocale::zh;  // the language of the table's titles
     StoreGoodsFooter* footer_;
 };
 

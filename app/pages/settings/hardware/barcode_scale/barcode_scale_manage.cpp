@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -61,8 +62,11 @@ Future<QVariant> askDeleteGoods(const QWidget* context) {
                                                                    .content = tr.confirmDeleteGoods, .height = 152}));
 }
 
-// The footer of the two dialogs: the last upload time and the upload button.
-QWidget* uploadFooter(const QString& lastUpload, KeloButton* button, QWidget* parent) {
+// The footer of the two dialogs, made once: the last upload time (set by
+// `showLastUpload` from each answer) and the upload button, which it
+// answers; it goes at the end of `column`.
+KeloButton* uploadFooter(const QString& text, int width, const QString& name, QLabel** lastUpload, QVBoxLayout* column,
+                         QWidget* parent) {
     auto* footer = new QWidget(parent);
     footer->setObjectName(u"BarcodeScaleUploadFooter"_s);
     footer->setFixedHeight(58);
@@ -70,37 +74,61 @@ QWidget* uploadFooter(const QString& lastUpload, KeloButton* button, QWidget* pa
     row->setContentsMargins(20, 0, 20, 0);
     row->setSpacing(0);
     row->addStretch(1);
-    if (lastUpload != kNeverUploaded && !lastUpload.isEmpty()) {
-        auto* time = keloLabel(t().settings.hardware.barcodeScale.lastUploadTime(lastUpload), 14, 400,
-                               KeloColor::secondaryText, footer);
-        time->setObjectName(u"BarcodeScaleLastUpload"_s);
-        row->addWidget(time);
-        row->addSpacing(32);
-    }
-    button->setParent(footer);
+    auto* time = keloLabel(QString(), 14, 400, KeloColor::secondaryText, footer);
+    time->setObjectName(u"BarcodeScaleLastUpload"_s);
+    time->hide();
+    row->addWidget(time);
+    auto* gap = new QWidget(footer);
+    gap->setObjectName(u"BarcodeScaleLastUploadGap"_s);
+    gap->setFixedWidth(32);
+    gap->hide();
+    row->addWidget(gap);
+    auto* button = new KeloButton({.type = KeloButtonType::primary, .text = text, .size = {width, 38}, .fontSize = 14}, footer);
+    button->setObjectName(name);
     row->addWidget(button);
-    return footer;
+    column->addWidget(footer);
+    *lastUpload = time;
+    return button;
 }
 
-// Puts a new list area into the dialog's body in place of the last one:
-// the placeholder when the list is empty (then no layout to fill), else the
-// layout the table, pager and footer go into.
-QVBoxLayout* replaceArea(QPointer<QWidget>& area, QVBoxLayout* body, QWidget* parent, bool empty) {
-    if (area) {
-        area->hide();
-        area->deleteLater();
-    }
-    auto* fresh = new QWidget(parent);
-    area = fresh;
-    auto* column = new QVBoxLayout(fresh);
+void showLastUpload(QLabel* label, const QString& lastUpload) {
+    const bool shown = lastUpload != kNeverUploaded && !lastUpload.isEmpty();
+    if (shown) label->setText(t().settings.hardware.barcodeScale.lastUploadTime(lastUpload));
+    label->setVisible(shown);
+    if (QWidget* gap = label->parentWidget()->findChild<QWidget*>(u"BarcodeScaleLastUploadGap"_s)) gap->setVisible(shown);
+}
+
+// The list part of a dialog's body, made once: the placeholder while the
+// list is empty, else the area the table, pager and footer go into; an
+// answer only shows the one or the other.
+QVBoxLayout* makeListArea(QVBoxLayout* body, QWidget* parent, QWidget** noData, QWidget** area) {
+    auto* empty = new QWidget(parent);
+    empty->setObjectName(u"BarcodeScaleNoData"_s);
+    auto* ec = new QVBoxLayout(empty);
+    ec->setContentsMargins(0, 0, 0, 0);
+    ec->addStretch(1);
+    ec->addWidget(new KeloNoData({}, empty), 0, Qt::AlignCenter);
+    ec->addStretch(1);
+    body->addWidget(empty, 1);
+    auto* list = new QWidget(parent);
+    list->setObjectName(u"BarcodeScaleListArea"_s);
+    auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    body->addWidget(fresh, 1);
-    if (!empty) return column;
-    column->addStretch(1);
-    column->addWidget(new KeloNoData({}, fresh), 0, Qt::AlignCenter);
-    column->addStretch(1);
-    return nullptr;
+    body->addWidget(list, 1);
+    list->hide();
+    *noData = empty;
+    *area = list;
+    return column;
+}
+
+// What a hotkey row's button stands for: Delete of a bound key or Choose
+// Items for a free one, and the key it acts on.
+QString hotkeyCellShape(bool bound, const QString& hotKey) { return (bound ? u"bound|"_s : u"free|"_s) + hotKey; }
+
+void showList(QWidget* noData, QWidget* area, bool empty) {
+    noData->setVisible(empty);
+    area->setVisible(!empty);
 }
 
 // The list's table, 20 in from the dialog's sides.
@@ -406,38 +434,10 @@ BarcodeScaleGoodsDialog::BarcodeScaleGoodsDialog(qint64 id, QString ipAddress, Q
     br->addWidget(hint, 1);
     body_->addWidget(bar);
     rows_ = new KeloTableModel(this);
-    setChild(box);
-    connect(rp_.get(), &Notifier::changed, this, &BarcodeScaleGoodsDialog::rebuild);
-    rebuild();
-    QPointer<BarcodeScaleGoodsDialog> self(this);
-    QTimer::singleShot(0, this, [this] { rp_->fetch(id_); });
-}
-
-BarcodeScaleGoodsDialog::~BarcodeScaleGoodsDialog() = default;
-
-void BarcodeScaleGoodsDialog::rebuild() {
-    const auto& tr = t().settings.hardware.barcodeScale;
-    const QList<BarcodeScaleGoodsListItem>& list = rp_->state();
-    QList<QVariantMap> rows;
-    for (const BarcodeScaleGoodsListItem& g : list)
-        rows.append({{u"id"_s, g.id}, {u"name"_s, g.name}, {u"price"_s, numberText(g.price)},
-                     {u"productSn"_s, orDash(g.productSn)}, {u"pluCode"_s, orDash(g.pluCode)}});
-    rows_->setRows(rows);
-    // The grid is made anew when its number of rows changes, the pager when
-    // the list was reloaded after an add or a delete.
-    const bool remakeGrid = int(list.size()) != shownRows_ || rp_->reloadCounter() != shownReloads_ || !area_;
-    if (!remakeGrid && upload_) {
-        return;
-    }
-    const int keepPage = pager_ && rp_->reloadCounter() == shownReloads_ ? pager_->currentPage() : 1;
-    shownRows_ = int(list.size());
-    shownReloads_ = rp_->reloadCounter();
-    table_ = nullptr;
-    pager_ = nullptr;
-    upload_ = nullptr;
-    QVBoxLayout* ac = replaceArea(area_, body_, child(), list.isEmpty());
-    if (!ac) return;
-    QWidget* area = area_;
+    // The list part is made here once: an answer sets its rows, pages and
+    // upload time in place, so a scroll, a press on a row's Delete or on a
+    // page goes on across it.
+    QVBoxLayout* ac = makeListArea(body_, box, &noData_, &area_);
     const QString priceTitle = CurrencyFormat::runtimeCurrencyTextByRef(ProviderScope::of(this), tr.priceYuan);
     QPointer<BarcodeScaleGoodsDialog> self(this);
     table_ = new KeloTable({.columns = {{.key = u"name"_s, .width = 230, .title = tr.goodsName},
@@ -455,12 +455,14 @@ void BarcodeScaleGoodsDialog::rebuild() {
                                                  if (self) self->askDelete(recordId);
                                              });
                                              return b;
-                                         }}},
+                                         },
+                                         // Rows are keyed by record: a kept row's button deletes that record.
+                                         .cellUpdater = [](QWidget*, const KeloTableRow&, int) { return true; }}},
                             .data = rows_, .rowKey = u"id"_s, .height = 330, .width = 740, .hideRowDivider = true},
-                           area);
+                           area_);
+    table_->setObjectName(u"BarcodeScaleGoodsTable"_s);
     addTable(ac, table_);
-    const int pages = int((rp_->count() + 19) / 20);
-    pager_ = new KeloPagination({.pageTotal = std::max(1, pages), .currentPage = keepPage, .pageButtonCount = 5}, area);
+    pager_ = new KeloPagination({.pageTotal = 1, .currentPage = 1, .pageButtonCount = 5}, area_);
     pager_->setObjectName(u"BarcodeScaleGoodsPager"_s);
     connect(pager_, &KeloPagination::pageChanged, this, [this](int page) { rp_->fetch(id_, page); });
     auto* pagerRow = new QHBoxLayout;
@@ -469,10 +471,37 @@ void BarcodeScaleGoodsDialog::rebuild() {
     pagerRow->addWidget(pager_);
     ac->addLayout(pagerRow);
     ac->addStretch(1);
-    upload_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.uploadGoods, .size = {150, 38}, .fontSize = 14});
-    upload_->setObjectName(u"BarcodeScaleUploadGoods"_s);
+    upload_ = uploadFooter(tr.uploadGoods, 150, u"BarcodeScaleUploadGoods"_s, &lastUpload_, ac, area_);
     connect(upload_, &KeloButton::tapped, this, &BarcodeScaleGoodsDialog::upload);
-    ac->addWidget(uploadFooter(rp_->deviceInfo().lastUploadGoodsTime, upload_, area));
+    setChild(box);
+    connect(rp_.get(), &Notifier::changed, this, &BarcodeScaleGoodsDialog::rebuild);
+    rebuild();
+    QTimer::singleShot(0, this, [this] { rp_->fetch(id_); });
+}
+
+BarcodeScaleGoodsDialog::~BarcodeScaleGoodsDialog() = default;
+
+void BarcodeScaleGoodsDialog::rebuild() {
+    const QList<BarcodeScaleGoodsListItem>& list = rp_->state();
+    QList<QVariantMap> rows;
+    for (const BarcodeScaleGoodsListItem& g : list)
+        rows.append({{u"id"_s, g.id}, {u"name"_s, g.name}, {u"price"_s, numberText(g.price)},
+                     {u"productSn"_s, orDash(g.productSn)}, {u"pluCode"_s, orDash(g.pluCode)}});
+    // The table matches its rows by record: the ones that stay keep their widgets.
+    rows_->setRows(rows);
+    // Another page starts at its top; the same page read again (after an
+    // upload) stays where the cashier scrolled it.
+    const qint64 page = rp_->request().page;
+    if (page != shownPage_) table_->scrollController()->setValue(0);
+    shownPage_ = page;
+    showList(noData_, area_, list.isEmpty());
+    // After an add or a delete the pager is back at page 1; otherwise it
+    // keeps the page chosen, also one whose list is still on its way.
+    const int pages = std::max(1, int((rp_->count() + 19) / 20));
+    const bool reloaded = rp_->reloadCounter() != shownReloads_;
+    shownReloads_ = rp_->reloadCounter();
+    pager_->setPages(pages, reloaded ? 1 : pager_->currentPage());
+    showLastUpload(lastUpload_, rp_->deviceInfo().lastUploadGoodsTime);
 }
 
 void BarcodeScaleGoodsDialog::openAdd() {
@@ -507,27 +536,9 @@ BarcodeScaleHotkeysDialog::BarcodeScaleHotkeysDialog(qint64 id, QString ipAddres
     hc->addWidget(keloLabel(tr.hotkeyHint2, 12, 400, KeloColor::secondaryText, hints));
     body_->addWidget(hints);
     rows_ = new KeloTableModel(this);
-    setChild(box);
-    connect(rp_.get(), &Notifier::changed, this, &BarcodeScaleHotkeysDialog::rebuild);
-    rebuild();
-    QTimer::singleShot(0, this, [this] { rp_->fetch(id_); });
-}
-
-BarcodeScaleHotkeysDialog::~BarcodeScaleHotkeysDialog() = default;
-
-void BarcodeScaleHotkeysDialog::rebuild() {
-    const auto& tr = t().settings.hardware.barcodeScale;
-    const QList<BarcodeScaleHotkeysListItem>& list = rp_->state();
-    QList<QVariantMap> rows;
-    for (const BarcodeScaleHotkeysListItem& h : list)
-        rows.append({{u"id"_s, h.id}, {u"hotKey"_s, h.hotKey}, {u"goodsName"_s, orDash(h.goodsName)},
-                     {u"pluCode"_s, orDash(h.pluCode)}, {u"goodsId"_s, h.goodsId}});
-    table_ = nullptr;
-    upload_ = nullptr;
-    rows_->setRows(rows);
-    QVBoxLayout* ac = replaceArea(area_, body_, child(), list.isEmpty());
-    if (!ac) return;
-    QWidget* area = area_;
+    // Made once, as the goods dialog's list: an answer sets rows and the
+    // upload time in place.
+    QVBoxLayout* ac = makeListArea(body_, box, &noData_, &area_);
     QPointer<BarcodeScaleHotkeysDialog> self(this);
     table_ = new KeloTable(
         {.columns = {{.key = u"hotKey"_s, .width = 220, .title = tr.hotKey},
@@ -544,6 +555,7 @@ void BarcodeScaleHotkeysDialog::rebuild() {
                           b->setObjectName(bound ? u"BarcodeScaleHotkeyDelete"_s : u"BarcodeScaleHotkeyChoose"_s);
                           const qint64 recordId = row.value(u"id"_s).toLongLong();
                           const QString hotKey = row.value(u"hotKey"_s).toString();
+                          b->setProperty("hotkeyShown", hotkeyCellShape(bound, hotKey));
                           QObject::connect(b, &KeloButton::tapped, b, [self, bound, recordId, hotKey] {
                               if (!self) return;
                               if (bound)
@@ -552,16 +564,41 @@ void BarcodeScaleHotkeysDialog::rebuild() {
                                   self->chooseGoods(hotKey);
                           });
                           return b;
+                      },
+                      // A hotkey that keeps its key and its binding keeps its
+                      // button (a press on it lands); one bound or freed gets
+                      // the other button.
+                      .cellUpdater = [](QWidget* cell, const KeloTableRow& row, int) {
+                          return cell->property("hotkeyShown").toString() ==
+                                 hotkeyCellShape(row.value(u"goodsId"_s).toLongLong() != 0, row.value(u"hotKey"_s).toString());
                       }}},
          .data = rows_, .rowKey = u"id"_s, .height = 360, .width = 740, .hideRowDivider = true,
          .footerEndText = [] { return t().settings.hardware.barcodeScale.endReached; }},
-        area);
+        area_);
+    table_->setObjectName(u"BarcodeScaleHotkeysTable"_s);
     addTable(ac, table_);
     ac->addStretch(1);
-    upload_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.uploadHotkeys, .size = {152, 38}, .fontSize = 14});
-    upload_->setObjectName(u"BarcodeScaleUploadHotkeys"_s);
+    upload_ = uploadFooter(tr.uploadHotkeys, 152, u"BarcodeScaleUploadHotkeys"_s, &lastUpload_, ac, area_);
     connect(upload_, &KeloButton::tapped, this, &BarcodeScaleHotkeysDialog::upload);
-    ac->addWidget(uploadFooter(rp_->deviceInfo().lastUploadHotkeysTime, upload_, area));
+    setChild(box);
+    connect(rp_.get(), &Notifier::changed, this, &BarcodeScaleHotkeysDialog::rebuild);
+    rebuild();
+    QTimer::singleShot(0, this, [this] { rp_->fetch(id_); });
+}
+
+BarcodeScaleHotkeysDialog::~BarcodeScaleHotkeysDialog() = default;
+
+void BarcodeScaleHotkeysDialog::rebuild() {
+    const QList<BarcodeScaleHotkeysListItem>& list = rp_->state();
+    QList<QVariantMap> rows;
+    for (const BarcodeScaleHotkeysListItem& h : list)
+        rows.append({{u"id"_s, h.id}, {u"hotKey"_s, h.hotKey}, {u"goodsName"_s, orDash(h.goodsName)},
+                     {u"pluCode"_s, orDash(h.pluCode)}, {u"goodsId"_s, h.goodsId}});
+    // The list read again after a binding, a delete or an upload keeps the
+    // rows of the hotkeys that stay, and the scroll.
+    rows_->setRows(rows);
+    showList(noData_, area_, list.isEmpty());
+    showLastUpload(lastUpload_, rp_->deviceInfo().lastUploadHotkeysTime);
 }
 
 void BarcodeScaleHotkeysDialog::chooseGoods(const QString& hotKey) {

@@ -3,7 +3,8 @@
 // scale with its edit, goods, hotkeys and delete buttons; the editor adds or
 // edits a scale, after which the label layout is loaded into it in the
 // background. The goods and hotkeys dialogs keep one scale's lists and load
-// them into the scale.
+// them into the scale; their list parts are made once and answers show in
+// them (rows keyed by record).
 #include "pages/settings/hardware/barcode_scale/state/barcode_scale_models.h"
 #include "widgets/common/kelo_dialog.h"
 
@@ -58,6 +59,8 @@ public:
     KeloTable* table() const { return table_; }
     KeloButton* uploadButton() const { return upload_; }
     KeloButton* addButton() const { return add_; }
+    // The list part (table, pager, footer), shown while the page has goods.
+    QWidget* listArea() const { return area_; }
     void openAdd();
     void askDelete(qint64 recordId);
     void upload();
@@ -69,14 +72,16 @@ private:
     QString ipAddress_;
     std::unique_ptr<BarcodeScaleGoodsLsRp> rp_;
     QVBoxLayout* body_;
-    QPointer<QWidget> area_;
+    QWidget* noData_ = nullptr;
+    QWidget* area_ = nullptr;
     KeloTableModel* rows_;
     KeloTable* table_ = nullptr;
     KeloPagination* pager_ = nullptr;
     KeloButton* upload_ = nullptr;
+    QLabel* lastUpload_ = nullptr;
     KeloButton* add_ = nullptr;
-    int shownRows_ = -1;
-    int shownReloads_ = -1;
+    qint64 shownPage_ = -1;
+    int shownReloads_ = 0;
 };
 
 class BarcodeScaleHotkeysDialog : public KeloDialogLayout {
@@ -87,6 +92,7 @@ public:
     BarcodeScaleHotkeysLsRp* notifier() const { return rp_.get(); }
     KeloTable* table() const { return table_; }
     KeloButton* uploadButton() const { return upload_; }
+    QWidget* listArea() const { return area_; }
     void chooseGoods(const QString& hotKey);
     void askDelete(qint64 recordId);
     void upload();
@@ -98,10 +104,12 @@ private:
     QString ipAddress_;
     std::unique_ptr<BarcodeScaleHotkeysLsRp> rp_;
     QVBoxLayout* body_;
-    QPointer<QWidget> area_;
+    QWidget* noData_ = nullptr;
+    QWidget* area_ = nullptr;
     KeloTableModel* rows_;
     KeloTable* table_ = nullptr;
     KeloButton* upload_ = nullptr;
+    QLabel* lastUpload_ = nullptr;
 };
 
 class BarcodeScaleManage : public QWidget {

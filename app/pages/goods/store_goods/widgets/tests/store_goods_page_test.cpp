@@ -28,6 +28,7 @@
 #include "widgets/common/kelo_form_item.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_pagination.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_field.h"
 
@@ -250,6 +251,52 @@ TEST_F(StoreGoodsPageTest, a_language_switch_keeps_the_goods_tabs_widgets_and_sh
     EXPECT_EQ(reset->text(), t().goods.storeGoods.shared.actions.reset);
     EXPECT_NE(sort->text(), u"商品排序"_s);
     LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+// A language switch retitles the goods table in place: the same table and
+// row widgets, scrolled where the cashier left them, with English titles,
+// statuses and row buttons. Before, the table kept its Chinese titles.
+TEST_F(StoreGoodsPageTest, a_language_switch_retitles_the_goods_table_and_keeps_its_rows_and_scroll) {
+    StoreGoods* library = openLibrary(true);
+    auto* tab = qobject_cast<StoreNormalGoodsLs*>(library->panel());
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(waitFor([&] { return tab->table() && tab->table()->rowCount() > 8; }));
+    idle();
+    const QPointer<KeloTable> table = tab->table();
+    QScrollBar* bar = table->scrollController();
+    ASSERT_GT(bar->maximum(), 120);
+    bar->setValue(120);
+    settleInput();
+    QList<QPointer<QWidget>> rows;
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (QWidget* w = table->rowWidget(r); w && w->isVisible()) rows << w;
+    ASSERT_FALSE(rows.isEmpty());
+
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    settleInput();
+    ASSERT_EQ(tab->table(), table.data()) << "the table was made anew";
+    EXPECT_EQ(bar->value(), 120);
+    for (const QPointer<QWidget>& row : rows) EXPECT_TRUE(row) << "a row was made anew";
+    QStringList titles;
+    for (const KeloTableColumn& c : table->spec().columns) titles << c.title;
+    const auto& tr = t().goods.shared.table;
+    EXPECT_EQ(titles.first(), tr.goodsName);
+    EXPECT_TRUE(titles.contains(tr.status));
+    EXPECT_TRUE(titles.contains(tr.operate));
+    EXPECT_FALSE(titles.contains(u"商品名称"_s));
+    QStringList shown;
+    for (const QPointer<QWidget>& row : rows) {
+        if (!row) continue;
+        for (const QLabel* l : row->findChildren<QLabel*>()) shown << l->text();
+        for (const KeloButton* b : row->findChildren<KeloButton*>()) shown << b->text();
+    }
+    EXPECT_TRUE(shown.contains(t().goods.storeGoods.shared.actions.edit)) << shown.join(u", ").toStdString();
+    EXPECT_FALSE(shown.contains(u"编辑"_s)) << "a row button kept its Chinese text";
+    EXPECT_FALSE(shown.contains(u"上架"_s) || shown.contains(u"在售"_s)) << shown.join(u", ").toStdString();
+    expectLayoutClean(navigator.get(), u"store_goods_after_language_switch"_s);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    settleInput();
+    EXPECT_EQ(table->spec().columns.first().title, u"商品名称"_s);
 }
 
 TEST_F(StoreGoodsPageTest, an_account_without_the_rights_sees_dashes_and_no_buttons) {
@@ -1049,6 +1096,24 @@ TEST_F(StoreGoodsPageTest, the_product_group_selector_keeps_its_ticks_across_fil
     selector->selectedChange(selector->list()[0]);
     selector->selectedChange(eleventh);
     EXPECT_TRUE(selector->selectedIds().contains(200)) << "after unticking one another may be ticked";
+
+    // On page 2, a press held on "3" while a search's first page arrives:
+    // the pager there is goes back to page 1 and the press asks for page 3.
+    selector->combinationListGet(2);
+    ASSERT_TRUE(waitFor([&] { return !selector->isLoading() && selector->page() == 2; }));
+    settleInput();
+    const QPointer<KeloPagination> pager = qobject_cast<KeloPagination*>(selector->pagination());
+    ASSERT_TRUE(pager);
+    ASSERT_EQ(pager->pageButtons().size(), 3);
+    const qsizetype asked = backend.requestsTo(u"/api/goods/v1/combination/get-list"_s).size();
+    const Pressed pressed = pressAcross(
+        pager->pageButtons().at(2), [&] { selector->search(u"组"_s); },
+        [&] { return backend.requestsTo(u"/api/goods/v1/combination/get-list"_s).size() > asked && !selector->isLoading(); });
+    EXPECT_TRUE(pressed.kept) << "the pager was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(waitFor([&] { return !selector->isLoading() && selector->page() == 3; }));
+    EXPECT_EQ(selector->pagination(), pager.data());
+    EXPECT_EQ(pager->currentPage(), 3);
 }
 
 TEST_F(StoreGoodsPageTest, the_product_group_add_dialog_offers_picking_and_creating_up_to_ten) {

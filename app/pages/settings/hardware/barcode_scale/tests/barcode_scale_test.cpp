@@ -8,12 +8,17 @@
 #include "pages/settings/hardware/barcode_scale/state/barcode_scale_notifiers.h"
 #include "pages/settings/hardware/barcode_scale/state/kelo_barcode_scale_api.h"
 #include "scale_sink/scale_sink.h"
+#include "support/cashier.h"
 #include "utils/area_code.h"
 #include "utils/validators.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_pagination.h"
+#include "widgets/business/goods_selector.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_controller.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +108,36 @@ protected:
         else
             return out ? std::move(*out) : T(Error::io(QStringLiteral("no answer")));
     }
+
+    // The rows of `table` on screen and their widgets.
+    static QList<QPointer<QWidget>> rowsShown(const KeloTable* table) {
+        QList<QPointer<QWidget>> out;
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (QWidget* w = table->rowWidget(r); w && w->isVisible()) out << w;
+        return out;
+    }
+    // The button named `name` of the first row wholly in view below the top one.
+    static KeloButton* buttonInView(const KeloTable* table, const QString& name) {
+        const QRect view = table->body()->viewport()->rect();
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QWidget* row = table->rowWidget(r);
+            if (!row) continue;
+            const QRect at(row->mapTo(table->body()->viewport(), QPoint(0, 0)), row->size());
+            if (at.top() <= 0 || !view.contains(at)) continue;
+            if (auto* b = row->findChild<KeloButton*>(name)) return b;
+        }
+        return nullptr;
+    }
+    // `made` shown, once its list of `rows` is in.
+    template <typename D>
+    D* openDialog(D* made, qsizetype rows) {
+        KeloNavigator::showDialog(nullptr, made);
+        EXPECT_EQ(dialog<D>(), made);
+        EXPECT_TRUE(test::waitFor([&] { return made->notifier()->state().size() == rows && !made->notifier()->busy(); }));
+        test::settleInput();
+        return made;
+    }
+    qsizetype asked(const char* path) { return backend.requestsTo(QString(kBase + QString::fromLatin1(path))).size(); }
 
     loopback::ScaleSink sink;
 };
@@ -328,6 +363,120 @@ TEST_F(BarcodeScaleTest, the_devices_page_lists_the_scales_and_an_add_uploads_th
     }
 }
 
+// The goods dialog's list part is made once and answers show in it. On page
+// 1 a delete's reload (back at page 1) keeps the table scrolled where it was
+// and a press held on another row's Delete across it opens the question; on
+// page 2 the upload's read of the same page keeps the pager's page, the rows
+// and the scroll; a delete from page 2 shows page 1 from its top.
+TEST_F(BarcodeScaleTest, the_goods_dialog_keeps_its_table_scroll_press_and_page_across_answers) {
+    auto* box = openDialog(new BarcodeScaleGoodsDialog(1, u"127.0.0.1"_s), 20);
+    BarcodeScaleGoodsLsRp* rp = box->notifier();
+    const QPointer<KeloTable> table = box->table();
+    const QPointer<KeloPagination> pager = box->pager();
+    ASSERT_TRUE(table && pager && table->isVisible());
+    EXPECT_EQ(pager->pageButtons().size(), 3) << "45 goods: three pages";
+
+    // Page 1, scrolled; a delete's reload arrives while a Delete is held.
+    table->scrollController()->setValue(300);
+    test::settleInput();
+    const QList<QPointer<QWidget>> shown = rowsShown(table);
+    ASSERT_FALSE(shown.isEmpty());
+    KeloButton* held = buttonInView(table, u"BarcodeScaleGoodsDelete"_s);
+    ASSERT_NE(held, nullptr);
+    const test::Pressed pressed = test::pressAcross(
+        held, [&] { rp->handleBarcodeScaleGoodsDelete(305, 1); },
+        [&] { return rp->reloadCounter() == 1 && !rp->busy(); });
+    EXPECT_TRUE(pressed.kept) << "the Delete under the finger was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_TRUE(this->dialog<KeloAlertCustom>()) << "the held Delete asks its question";
+    KeloNavigator::popAnywhere(0);
+    ASSERT_TRUE(test::waitFor([&] { return this->dialog<BarcodeScaleGoodsDialog>() == box; }));
+    EXPECT_EQ(box->table(), table.data());
+    EXPECT_EQ(table->scrollController()->value(), 300) << "the reload of the page shown keeps its scroll";
+    for (const QPointer<QWidget>& row : shown) EXPECT_TRUE(row) << "a row of the page shown was made anew";
+
+    // Page 2, scrolled; the upload reads page 2 again.
+    test::tap(pager->pageButtons().at(1));
+    ASSERT_TRUE(test::waitFor([&] { return !rp->busy() && !rp->state().isEmpty() && rp->state().first().id == 321; }));
+    test::settleInput();
+    EXPECT_EQ(table->scrollController()->value(), 0) << "another page starts at its top";
+    const qsizetype lists = asked("goodsList");
+    const test::Scrolled scrolled = test::scrollThenReload(
+        table->scrollController(), 200, [&] { box->upload(); },
+        [&] { return asked("goodsList") > lists && !rp->busy() && toast() == u"上传成功"_s; });
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_EQ(backend.requestsTo(QString(kBase + u"goodsList"_s)).last().queryValue(u"page"), u"2"_s);
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    EXPECT_EQ(box->pager(), pager.data());
+    EXPECT_EQ(pager->currentPage(), 2) << "the page chosen stays across the upload's read";
+
+    // A delete from page 2: page 1, from its top, the pager back at 1.
+    ASSERT_TRUE(test::waitFor([&] { return !rp->busy(); }));
+    rp->handleBarcodeScaleGoodsDelete(330, 1);
+    ASSERT_TRUE(test::waitFor([&] { return rp->reloadCounter() == 2 && !rp->busy(); }));
+    test::settleInput();
+    EXPECT_EQ(rp->state().first().id, 301);
+    EXPECT_EQ(pager->currentPage(), 1);
+    EXPECT_EQ(table->scrollController()->value(), 0);
+    EXPECT_EQ(box->table(), table.data());
+
+    // A page without goods shows the placeholder and hides the list part.
+    backend.addRule({.path = kBase + u"goodsList"_s, .body = envelope(Json::object({{"count", 0}, {"deviceInfo", info(1, u"127.0.0.1"_s)},
+                                                                                      {"goodsIds", Json::array()}, {"list", Json::array()}}))});
+    rp->fetch(1);
+    ASSERT_TRUE(test::waitFor([&] { return rp->state().isEmpty() && !rp->busy(); }));
+    test::settleInput();
+    EXPECT_FALSE(box->listArea()->isVisible()) << "no pager, no footer, no upload button";
+    EXPECT_FALSE(box->uploadButton()->isVisible());
+}
+
+// The hotkeys are read again after a binding, a delete or an upload: the
+// rows of the keys that stay and the scroll are kept, and a press held on
+// Choose Items across the answer opens the goods chooser.
+TEST_F(BarcodeScaleTest, the_hotkeys_dialog_keeps_its_rows_scroll_and_a_press_across_a_reload) {
+    Json hotkeys = Json::array();
+    for (int i = 1; i <= 14; ++i)
+        hotkeys.append(Json::object({{"goodsId", i % 2 ? 9000 + i : 0}, {"goodsName", i % 2 ? u"红茶"_s : QString()},
+                                     {"hotKey", u"A%1"_s.arg(i)}, {"id", 700 + i}, {"pluCode", i % 2 ? u"10%1"_s.arg(i) : QString()}}));
+    const auto answer = [&](const Json& list) {
+        backend.addRule({.path = kBase + u"hotkeysList"_s,
+                         .body = envelope(Json::object({{"deviceInfo", info(1, u"127.0.0.1"_s)}, {"list", list}}))});
+    };
+    answer(hotkeys);
+    auto* box = openDialog(new BarcodeScaleHotkeysDialog(1, u"127.0.0.1"_s), 14);
+    BarcodeScaleHotkeysLsRp* rp = box->notifier();
+    const QPointer<KeloTable> table = box->table();
+
+    // A bound key's row turns free (A5 deleted elsewhere): that row alone gets the other button.
+    const test::Scrolled scrolled = test::scrollThenReload(
+        table->scrollController(), 150,
+        [&] {
+            Json changed = hotkeys;
+            Json a5 = changed.at(4);
+            a5.set(u"goodsId"_s, Json(qint64(0)));
+            changed.toArray()[4] = a5;
+            answer(changed);
+            rp->fetch(1);
+        },
+        [&] { return !rp->busy() && rp->state().at(4).goodsId == 0; });
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    EXPECT_EQ(box->table(), table.data());
+
+    const QList<QPointer<QWidget>> shown = rowsShown(table);
+    KeloButton* held = buttonInView(table, u"BarcodeScaleHotkeyChoose"_s);
+    ASSERT_NE(held, nullptr);
+    const qsizetype lists = asked("hotkeysList");
+    const test::Pressed pressed =
+        test::pressAcross(held, [&] { rp->fetch(1); }, [&] { return asked("hotkeysList") > lists && !rp->busy(); });
+    EXPECT_TRUE(pressed.kept) << "the button under the finger was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_TRUE(this->dialog<GoodsSelector>()) << "the held Choose Items opens the chooser";
+    for (const QPointer<QWidget>& row : shown) EXPECT_TRUE(row) << "a row was made anew";
+    EXPECT_EQ(table->scrollController()->value(), scrolled.after);
+    KeloNavigator::popAnywhere();
+}
+
 TEST_F(BarcodeScaleTest, screenshots_of_the_devices_page_the_editor_and_the_two_dialogs) {
     inBothLanguages(u"barcode_scale_devices"_s, [&] {
         navigator->pushPage(new BarcodeScaleManage, u"/hardware/barcode-scale"_s);
@@ -344,12 +493,22 @@ TEST_F(BarcodeScaleTest, screenshots_of_the_devices_page_the_editor_and_the_two_
                                                                    {}));
         test::spin(std::chrono::milliseconds(300));
     });
-    inBothLanguages(u"barcode_scale_goods"_s, [&] {
-        KeloNavigator::showDialog(nullptr, new BarcodeScaleGoodsDialog(1, u"127.0.0.1"_s));
-        test::spin(std::chrono::milliseconds(500));
-    });
-    inBothLanguages(u"barcode_scale_hotkeys"_s, [&] {
-        KeloNavigator::showDialog(nullptr, new BarcodeScaleHotkeysDialog(1, u"127.0.0.1"_s));
-        test::spin(std::chrono::milliseconds(500));
-    });
+    // The goods and hotkeys dialogs of scale 1, each with its list in.
+    const auto shootLists = [&](const QString& suffix) {
+        inBothLanguages(u"barcode_scale_goods"_s + suffix, [&] {
+            KeloNavigator::showDialog(nullptr, new BarcodeScaleGoodsDialog(1, u"127.0.0.1"_s));
+            test::spin(std::chrono::milliseconds(500));
+        });
+        inBothLanguages(u"barcode_scale_hotkeys"_s + suffix, [&] {
+            KeloNavigator::showDialog(nullptr, new BarcodeScaleHotkeysDialog(1, u"127.0.0.1"_s));
+            test::spin(std::chrono::milliseconds(500));
+        });
+    };
+    shootLists(QString());
+    // A scale without goods or hotkeys: the placeholder, no pager and no upload.
+    backend.addRule({.path = kBase + u"goodsList"_s, .body = envelope(Json::object({{"count", 0}, {"deviceInfo", info(1, u"127.0.0.1"_s)},
+                                                                                      {"goodsIds", Json::array()}, {"list", Json::array()}}))});
+    backend.addRule({.path = kBase + u"hotkeysList"_s,
+                     .body = envelope(Json::object({{"deviceInfo", info(1, u"127.0.0.1"_s)}, {"list", Json::array()}}))});
+    shootLists(u"_empty"_s);
 }
