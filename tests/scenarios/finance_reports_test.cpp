@@ -14,6 +14,7 @@
 #include "pages/finance/goods/goods_summary.h"
 #include "pages/finance/goods/widgets/finance_goods_selectors.h"
 #include "pages/finance/goods/widgets/goods_summary_tables.h"
+#include "pages/finance/overall_business/overall_business_page.h"
 #include "pages/finance/overall_business/widgets/overall_business_composition_card.h"
 #include "pages/finance/payment/payment_reconciliation.h"
 #include "pages/finance/timespan/time_span_summary.h"
@@ -195,8 +196,14 @@ TEST_F(GoodsAndHourlySales, goods_sales_pages_sorts_and_filters_by_a_category_an
     const double topUp = topUps.front()[u"amount"].toReal();
     terminal().tapText(u"财务数据"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/finance2"_s)) << terminal().route().toStdString();
-    ASSERT_TRUE(terminal().waitUntil([&] { return (finance = terminal().findShown<Finance>()) && finance->body(); },
-                                     u"the finance page again"_s));
+    // The shell opens its first report by itself, then the tab is chosen.
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            finance = terminal().findShown<Finance>();
+            auto* first = finance ? terminal().findShown<OverallBusiness>() : nullptr;
+            return first && !first->reply()->isFetching() && !first->reply()->refreshTime().isEmpty();
+        },
+        u"the finance page's first report again"_s));
     terminal().tap(finance->tabButton(FinancePageType::paymentReconciliation), u"the Payment Reconciliation tab"_s);
     ASSERT_TRUE(terminal().waitUntil(
         [&] {
