@@ -24,6 +24,21 @@ QDate finPayDay(const Json& order) {
 // The sales the ledger counts: paid at the counter (the mall's are paid to the brand).
 bool finCounted(const Json& order) { return order[u"isPaid"].toBool() && intOf(order, u"isShop") != 1; }
 
+// The paid sales of the days from..to (in order, both valid) of `channel`
+// and `type` (-1 every one), oldest first.
+QList<const Json*> finPaidSales(DemoStore& store, QDate from, QDate to, qint64 channel, qint64 type) {
+    QList<const Json*> out;
+    if (!from.isValid() || !store.allOrders) return out;
+    for (const Json* order : store.allOrders()) {
+        const QDate day = finPayDay(*order);
+        if (!finCounted(*order) || day < from || day > to) continue;
+        if (channel != -1 && intOf(*order, u"orderChannel") != channel) continue;
+        if (type != -1 && intOf(*order, u"orderType") != type) continue;
+        out.prepend(order);
+    }
+    return out;
+}
+
 double add(double a, double b) { return Decimal::add(a, b, 2); }
 double sub(double a, double b) { return Decimal::subt(a, b, 2); }
 
@@ -114,15 +129,9 @@ QList<FinCouponLine> finCoupons(DemoStore& store, QDate from, QDate to, qint64 p
     QList<FinCouponLine> out;
     if (!to.isValid()) to = from;
     if (to < from) std::swap(from, to);
-    if (!from.isValid() || !store.allOrders) return out;
-    QList<const Json*> orders;
-    for (const Json* order : store.allOrders()) orders.prepend(order);  // oldest first: the coupons in the order first redeemed
-    for (const Json* o : orders) {
+    // Oldest first: the coupons in the order first redeemed.
+    for (const Json* o : finPaidSales(store, from, to, channel, type)) {
         const Json& order = *o;
-        const QDate day = finPayDay(order);
-        if (!finCounted(order) || day < from || day > to) continue;
-        if (channel != -1 && intOf(order, u"orderChannel") != channel) continue;
-        if (type != -1 && intOf(order, u"orderType") != type) continue;
         for (const qint64 p : {qint64(1), qint64(2)}) {
             if (platform != -1 && platform != p) continue;
             const bool meituan = p == 2;
@@ -167,15 +176,8 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
     FinLedger l;
     if (!to.isValid()) to = from;
     if (to < from) std::swap(from, to);
-    if (!from.isValid() || !store.allOrders) return l;
-    QList<const Json*> orders;
-    for (const Json* order : store.allOrders()) orders.prepend(order);  // oldest first
-    for (const Json* o : orders) {
+    for (const Json* o : finPaidSales(store, from, to, channel, type)) {
         const Json& order = *o;
-        const QDate day = finPayDay(order);
-        if (!finCounted(order) || day < from || day > to) continue;
-        if (channel != -1 && intOf(order, u"orderChannel") != channel) continue;
-        if (type != -1 && intOf(order, u"orderType") != type) continue;
         // The lines: the detail's, else the list's.
         const Json::Array& lines = order[u"goods"].isArray() && !order[u"goods"].toArray().empty()
                                        ? order[u"goods"].toArray()

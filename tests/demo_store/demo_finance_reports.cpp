@@ -24,6 +24,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -83,6 +84,17 @@ qint64 finMadeUpDays(DemoStore& store, const Json& body) {
     for (QDate d = a; a.isValid() && d <= b && a.daysTo(d) < 400; d = d.addDays(1))
         if (!finFromOrders(store, d)) ++n;
     return n;
+}
+
+// The same report (`of` a request) of the period before the body's and,
+// for a single day, of the day a week before.
+template <class Of>
+std::pair<Json, std::optional<Json>> finCompared(const Json& body, Of of) {
+    const auto [from, to] = finRangeOf(body);
+    const FinCompareSpans spans = finCompareSpans(from, to);
+    std::optional<Json> lastWeek;
+    if (spans.lastWeek) lastWeek = of(finRanged(body, spans.lastWeek->first, spans.lastWeek->second));
+    return {of(finRanged(body, spans.previous.first, spans.previous.second)), std::move(lastWeek)};
 }
 
 FinLedger finLedgerOf(DemoStore& store, const Json& body) {
@@ -177,12 +189,8 @@ public:
     fixture::FixtureReply overview(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
         Json data = overviewOf(body);
-        const auto [from, to] = finRangeOf(body);
-        const FinCompareSpans spans = finCompareSpans(from, to);
-        const Json previous = overviewOf(finRanged(body, spans.previous.first, spans.previous.second));
-        const Json lastWeek =
-            spans.lastWeek ? overviewOf(finRanged(body, spans.lastWeek->first, spans.lastWeek->second)) : Json();
-        finFillCompares(data, previous, spans.lastWeek ? &lastWeek : nullptr);
+        const auto [previous, lastWeek] = finCompared(body, [this](const Json& b) { return overviewOf(b); });
+        finFillCompares(data, previous, lastWeek ? &*lastWeek : nullptr);
         return DemoStore::ok(std::move(data));
     }
 
@@ -673,15 +681,11 @@ public:
     fixture::FixtureReply groupBuy(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
         Json data = groupBuyOf(body);
-        const auto [from, to] = finRangeOf(body);
-        const FinCompareSpans spans = finCompareSpans(from, to);
-        const Json previous = groupBuyOf(finRanged(body, spans.previous.first, spans.previous.second));
-        const Json lastWeek =
-            spans.lastWeek ? groupBuyOf(finRanged(body, spans.lastWeek->first, spans.lastWeek->second)) : Json();
+        const auto [previous, lastWeek] = finCompared(body, [this](const Json& b) { return groupBuyOf(b); });
         for (const char16_t* key : {u"verifySheetNum", u"verifyNum"}) {
             const double now = data[key].toReal();
             data.set(QString::fromUtf16(key) + u"Yes"_s, Json(finCompareRate(now, previous[key].toReal())));
-            data.set(QString::fromUtf16(key) + u"Last"_s, Json(spans.lastWeek ? finCompareRate(now, lastWeek[key].toReal()) : 0.0));
+            data.set(QString::fromUtf16(key) + u"Last"_s, Json(lastWeek ? finCompareRate(now, (*lastWeek)[key].toReal()) : 0.0));
         }
         return DemoStore::ok(std::move(data));
     }
@@ -864,13 +868,8 @@ public:
         const Json body = DemoStore::body(r);
         Json data = reconciliationOf(body);
         // Each total against the period before and, for a day, the same day a week before.
-        const auto [from, to] = finRangeOf(body);
-        const FinCompareSpans spans = finCompareSpans(from, to);
-        const Json previous = reconciliationOf(finRanged(body, spans.previous.first, spans.previous.second))[u"payData"];
-        const Json lastWeek = spans.lastWeek
-                                  ? reconciliationOf(finRanged(body, spans.lastWeek->first, spans.lastWeek->second))[u"payData"]
-                                  : Json();
-        if (Json* pay = data.find(u"payData")) finFillCompares(*pay, previous, spans.lastWeek ? &lastWeek : nullptr);
+        const auto [previous, lastWeek] = finCompared(body, [this](const Json& b) { return reconciliationOf(b)[u"payData"]; });
+        if (Json* pay = data.find(u"payData")) finFillCompares(*pay, previous, lastWeek ? &*lastWeek : nullptr);
         return DemoStore::ok(std::move(data));
     }
 
