@@ -632,11 +632,20 @@ void installFinanceRules(DemoStore& store) {
         const Json body = DemoStore::body(r);
         const qint64 channel = body[u"orderChannel"].isNumber() ? body[u"orderChannel"].toInt() : -1;
         if (channel == kFinanceRefusedChannel) return DemoStore::refuse(kFinanceBusyCode, u"报表服务繁忙，请稍后再试"_s);
-        const auto [a, b] = finSpan(body[u"date"]);
         const qint64 type = body[u"orderType"].isNumber() ? body[u"orderType"].toInt() : -1;
-        Json data = finLedgerBusinessData(finLedger(store, a, b, channel, type));
-        if (const double w = finMadeUpWeight(store, a, b); w > 0)
-            data = finSum(finBusinessData(w * (channel == -1 ? 1.0 : 0.3)), data);
+        const auto of = [&store, channel, type](QDate a, QDate b) {
+            Json data = finLedgerBusinessData(finLedger(store, a, b, channel, type));
+            if (const double w = finMadeUpWeight(store, a, b); w > 0)
+                data = finSum(finBusinessData(w * (channel == -1 ? 1.0 : 0.3)), data);
+            return data;
+        };
+        const auto [a, b] = finSpan(body[u"date"]);
+        Json data = of(a, b);
+        // Each figure against the period before and, for a day, the same day a week before.
+        const FinCompareSpans spans = finCompareSpans(a, b);
+        const Json previous = of(spans.previous.first, spans.previous.second)[u"turnover"];
+        const Json lastWeek = spans.lastWeek ? of(spans.lastWeek->first, spans.lastWeek->second)[u"turnover"] : Json();
+        if (Json* turnover = data.find(u"turnover")) finFillCompares(*turnover, previous, spans.lastWeek ? &lastWeek : nullptr);
         return DemoStore::ok(std::move(data));
     });
     // The back-end renders the receipt and pushes it to the store's printers.

@@ -7,6 +7,9 @@
 #include "utils/decimal.h"
 
 #include <QDateTime>
+#include <QSet>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +23,21 @@ QDate finPayDay(const Json& order) {
 
 // The sales the ledger counts: paid at the counter (the mall's are paid to the brand).
 bool finCounted(const Json& order) { return order[u"isPaid"].toBool() && intOf(order, u"isShop") != 1; }
+
+// The paid sales of the days from..to (in order, both valid) of `channel`
+// and `type` (-1 every one), oldest first.
+QList<const Json*> finPaidSales(DemoStore& store, QDate from, QDate to, qint64 channel, qint64 type) {
+    QList<const Json*> out;
+    if (!from.isValid() || !store.allOrders) return out;
+    for (const Json* order : store.allOrders()) {
+        const QDate day = finPayDay(*order);
+        if (!finCounted(*order) || day < from || day > to) continue;
+        if (channel != -1 && intOf(*order, u"orderChannel") != channel) continue;
+        if (type != -1 && intOf(*order, u"orderType") != type) continue;
+        out.prepend(order);
+    }
+    return out;
+}
 
 double add(double a, double b) { return Decimal::add(a, b, 2); }
 double sub(double a, double b) { return Decimal::subt(a, b, 2); }
@@ -41,25 +59,125 @@ double FinLedger::feeRefund() const { return sub(refund, goodsRefund); }
 
 bool finFromOrders(DemoStore& store, QDate day) {
     if (!day.isValid() || day >= store.now().date()) return true;
-    if (!store.allOrders) return false;
-    for (const Json* order : store.allOrders())
-        if (finCounted(*order) && finPayDay(*order) == day) return true;
-    return false;
+    if (store.allOrders)
+        for (const Json* order : store.allOrders())
+            if (finCounted(*order) && finPayDay(*order) == day) return true;
+    return !finTakes(store, day, day).empty();
+}
+
+std::map<qint64, FinTakeRow> finTakes(DemoStore& store, QDate from, QDate to) {
+    if (!to.isValid()) to = from;
+    if (to < from) std::swap(from, to);
+    std::map<qint64, FinTakeRow> rows;
+    const auto within = [&](const Json& time) {
+        const QDate d = QDate::fromString(time.isString() ? time.toString().left(10) : QString(), u"yyyy-MM-dd"_s);
+        return d.isValid() && d >= from && d <= to;
+    };
+    const auto take = [&](qint64 payType, double FinTakeRow::*kind, double amount, bool counted) {
+        FinTakeRow& row = rows[payType];
+        if (row.name.isEmpty()) row.name = payMethodName(store, payType);
+        row.*kind = add(row.*kind, amount);
+        if (counted) ++row.count;
+    };
+    for (const Json& o : store.area(u"memberSales")[u"orders"].toArray())
+        if (o[u"paid"].toBool() && within(o[u"payTime"]))
+            take(intOf(o, u"payType"), o[u"kind"].toString() == u"card" ? &FinTakeRow::card : &FinTakeRow::topUp,
+                 realOf(o, u"amount"), true);
+    // A table's deposit: given back whole, or what was left of it once it
+    // paid its table's bill; each on the day it was given back.
+    const Json& deposits = store.area(u"deskDeposits")[u"orders"];
+    if (deposits.isObject())
+        for (const auto& [id, d] : deposits.toObject()) {
+            if (!d[u"paid"].toBool()) continue;
+            const qint64 payType = intOf(d, u"payType");
+            if (within(d[u"payTime"])) take(payType, &FinTakeRow::deposit, realOf(d, u"price"), true);
+            if (d[u"refunded"].toBool() && within(d[u"refundTime"]))
+                take(payType, &FinTakeRow::deposit, -realOf(d, u"price"), false);
+            else if (!d[u"refunded"].toBool() && realOf(d, u"surplusPrice") > 0 && within(d[u"deductTime"]))
+                take(payType, &FinTakeRow::deposit, -realOf(d, u"surplusPrice"), false);
+        }
+    const Json& bookings = store.area(u"reservations")[u"bookings"];
+    if (bookings.isArray())
+        for (const Json& b : bookings.toArray()) {
+            if (!b[u"depositPaid"].toBool() || textOf(b, u"payTime").isEmpty()) continue;
+            const qint64 payType = intOf(b, u"payType");
+            if (within(b[u"payTime"])) take(payType, &FinTakeRow::deposit, realOf(b, u"deposit"), true);
+            if (b[u"isRefund"].toBool() && within(b[u"refundTime"]))
+                take(payType, &FinTakeRow::deposit, -realOf(b, u"refundPrice"), false);
+        }
+    return rows;
+}
+
+FinCouponPrice finCouponPrice(const DemoStore& store, bool meituan, const QString& title) {
+    // The codes are read once per seed folder: the reports ask for every coupon of every order.
+    static std::map<QString, Json> codes;
+    const QString folder = store.options().seedFolder;
+    auto it = codes.find(folder);
+    if (it == codes.end()) it = codes.emplace(folder, store.seedData(u"redemption.json"_s, u"demo/seed/redemption")).first;
+    for (const Json& entry : it->second[meituan ? u"meituan" : u"douyin"].toArray()) {
+        const Json& c = entry[u"coupon"];
+        if (textOf(c, u"title") != title) continue;
+        const double units = double(std::max<qint64>(1, intOf(c, u"couponNum")));
+        return meituan ? FinCouponPrice{Decimal::div(realOf(c, u"nominalValue"), units, 2), Decimal::div(realOf(c, u"price"), units, 2)}
+                       : FinCouponPrice{Decimal::div(realOf(c, u"originalAmount"), units, 2),
+                                        Decimal::div(realOf(c, u"payAmount"), units, 2)};
+    }
+    return {};
+}
+
+QList<FinCouponLine> finCoupons(DemoStore& store, QDate from, QDate to, qint64 platform, qint64 channel, qint64 type) {
+    QList<FinCouponLine> out;
+    if (!to.isValid()) to = from;
+    if (to < from) std::swap(from, to);
+    // Oldest first: the coupons in the order first redeemed.
+    for (const Json* o : finPaidSales(store, from, to, channel, type)) {
+        const Json& order = *o;
+        for (const qint64 p : {qint64(1), qint64(2)}) {
+            if (platform != -1 && platform != p) continue;
+            const bool meituan = p == 2;
+            const Json& entries = meituan ? order[u"saleMeituanVerifyInfo"][u"meituanVerifyCouponInfo"]
+                                          : order[u"saleDouyinVerifyInfo"][u"douyinVerifyCouponInfo"];
+            QSet<QString> codes;
+            for (const Json& e : entries.toArray()) {
+                const QString name = textOf(e, u"title");
+                auto it = std::find_if(out.begin(), out.end(), [&](const FinCouponLine& x) { return x.platform == p && x.name == name; });
+                if (it == out.end()) it = out.insert(out.end(), FinCouponLine{.platform = p, .name = name});
+                const FinCouponPrice price = finCouponPrice(store, meituan, name);
+                const double offset = realOf(e, u"discountPrice");
+                ++it->sheets;
+                const QString code = meituan ? textOf(e, u"code") : name;
+                if (!codes.contains(code)) ++it->verifications, codes.insert(code);
+                it->offset = add(it->offset, offset);
+                it->face = add(it->face, price.face);
+                it->price = add(it->price, price.price);
+                it->income = add(it->income, std::min(offset, price.price));
+            }
+        }
+    }
+    return out;
+}
+
+FinCompareSpans finCompareSpans(QDate from, QDate to) {
+    if (!to.isValid()) to = from;
+    if (to < from) std::swap(from, to);
+    const qint64 days = from.daysTo(to) + 1;
+    FinCompareSpans spans{.previous = {from.addDays(-days), from.addDays(-1)}};
+    if (days == 1) spans.lastWeek = std::pair{from.addDays(-7), from.addDays(-7)};
+    return spans;
+}
+
+double finCompareRate(double now, double before) {
+    if (before == 0) return 0;
+    const double ratio = Decimal::div(Decimal::subt(now, before, 2), before, 4);
+    return Decimal::multi(ratio, 100, 2);
 }
 
 FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint64 type) {
     FinLedger l;
     if (!to.isValid()) to = from;
     if (to < from) std::swap(from, to);
-    if (!from.isValid() || !store.allOrders) return l;
-    QList<const Json*> orders;
-    for (const Json* order : store.allOrders()) orders.prepend(order);  // oldest first
-    for (const Json* o : orders) {
+    for (const Json* o : finPaidSales(store, from, to, channel, type)) {
         const Json& order = *o;
-        const QDate day = finPayDay(order);
-        if (!finCounted(order) || day < from || day > to) continue;
-        if (channel != -1 && intOf(order, u"orderChannel") != channel) continue;
-        if (type != -1 && intOf(order, u"orderType") != type) continue;
         // The lines: the detail's, else the list's.
         const Json::Array& lines = order[u"goods"].isArray() && !order[u"goods"].toArray().empty()
                                        ? order[u"goods"].toArray()
@@ -189,6 +307,30 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
         for (auto& [key, s] : *slices) s.income = sub(s.turnover, s.discount);
     for (auto& [hour, s] : l.hours) s.income = sub(s.turnover, s.discount);
     return l;
+}
+
+Json finRanged(Json body, QDate from, QDate to) {
+    const Json days = Json::array({from.toString(u"yyyy-MM-dd"_s), to.toString(u"yyyy-MM-dd"_s)});
+    for (const char16_t* key : {u"time", u"date"})
+        if (body[key].isArray()) body.set(QString::fromUtf16(key), days);
+    if (body[u"startTime"].isString()) body.set(u"startTime"_s, days.at(0));
+    if (body[u"endTime"].isString()) body.set(u"endTime"_s, days.at(1));
+    return body;
+}
+
+void finFillCompares(Json& at, const Json& previous, const Json* lastWeek) {
+    if (!at.isObject()) return;
+    for (auto& [key, block] : at.toObject()) {
+        if (!key.endsWith(u"Compare") || !block.isObject()) continue;
+        const QString figure = key.chopped(7);
+        const double now = at[figure].toReal(), before = previous[figure].toReal();
+        const double week = lastWeek ? (*lastWeek)[figure].toReal() : 0.0;
+        const std::pair<const char16_t*, double> values[] = {
+            {u"yesterdayRate", finCompareRate(now, before)}, {u"yesterdayPrice", before},
+            {u"weekRate", lastWeek ? finCompareRate(now, week) : 0.0}, {u"weekPrice", week}};
+        for (const auto& [name, value] : values)
+            if (block.find(name)) block.set(QString::fromUtf16(name), Json(value));
+    }
 }
 
 }  // namespace kelo::demo

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 
 namespace kelo::demo {
 
@@ -108,10 +109,65 @@ struct FinLedger {
 };
 
 // Whether the reports of `day` answer from the orders: today and after (by
-// the store's clock), and an earlier day that has a paid sale.
+// the store's clock), and an earlier day that has a paid sale, a paid
+// top-up, card sale or deposit.
 bool finFromOrders(DemoStore& store, QDate day);
 // The paid sales of the days from..to (either order); `channel` and `type`
 // -1 for every one.
 FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel = -1, qint64 type = -1);
+
+// What one pay type took in besides the sales on a range of days: member
+// top-ups, member card sales, table and booking deposits (less what was
+// given back of them on those days).
+struct FinTakeRow {
+    QString name;
+    double topUp = 0, card = 0, deposit = 0;
+    qint64 count = 0;  // the collections counted
+};
+std::map<qint64, FinTakeRow> finTakes(DemoStore& store, QDate from, QDate to);
+
+// A group-buy coupon's list price and selling price for one unit it pays,
+// from the redemption codes the store knows (by the coupon's title); both 0
+// for a coupon it does not know.
+struct FinCouponPrice {
+    double face = 0, price = 0;
+};
+FinCouponPrice finCouponPrice(const DemoStore& store, bool meituan, const QString& title);
+
+// The group-buy coupons the paid sales of a range redeemed, one row per
+// coupon (platform 1 Douyin, 2 Meituan): the units they paid, what they took
+// off the lines, their list and selling prices. `platform`, `channel` and
+// `type` -1 for every one.
+struct FinCouponLine {
+    qint64 platform = 0;
+    QString name;
+    qint64 sheets = 0;         // units paid by a coupon
+    qint64 verifications = 0;  // coupon codes redeemed (an order's units of one code count once)
+    double offset = 0;         // what the coupons took off the lines
+    double face = 0, price = 0;
+    double income = 0;         // the part of the offset the customers paid for: the selling price, at most the offset
+};
+QList<FinCouponLine> finCoupons(DemoStore& store, QDate from, QDate to, qint64 platform = -1, qint64 channel = -1,
+                                qint64 type = -1);
+
+// The periods a report of from..to compares itself with: the period just
+// before, as long (a day, the day before); and for a single day the same
+// day one week earlier (none for a longer period).
+struct FinCompareSpans {
+    std::pair<QDate, QDate> previous;
+    std::optional<std::pair<QDate, QDate>> lastWeek;
+};
+FinCompareSpans finCompareSpans(QDate from, QDate to);
+// The change of `now` against `before` in percent: (now − before) / before
+// to four fraction digits, times 100; 0 when `before` is 0.
+double finCompareRate(double now, double before);
+// A report's request for other days: its range ("time" or "date" as two day
+// texts, or "startTime" and "endTime") set to from..to.
+Json finRanged(Json body, QDate from, QDate to);
+// Each "<figure>Compare" block of `at` (its rates "yesterdayRate" and
+// "weekRate", and "yesterdayPrice" and "weekPrice" where it has them) from
+// the figure in the same report of the period before (`previous`) and of
+// the day a week before (`lastWeek`, none for a longer period: 0).
+void finFillCompares(Json& at, const Json& previous, const Json* lastWeek);
 
 }  // namespace kelo::demo

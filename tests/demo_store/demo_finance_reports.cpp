@@ -24,6 +24,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +33,16 @@ namespace kelo::demo {
 namespace {
 
 const QString kFinGoodsBase = u"api/brand/v1/report/report-goods-sale-data-"_s;
+
+// The payment reconciliation's business types (its filter's keys), in the
+// order the report lists its amounts.
+constexpr qint64 kBusinessSales = 1, kBusinessTopUp = 2, kBusinessCard = 3, kBusinessPayCode = 5, kBusinessDeposit = 10;
+
+// The platforms' service fee on a coupon: their commission on its selling price.
+double finCouponFee(const FinCouponLine& c) {
+    const double rate = c.platform == 1 ? 0.025 : 0.03;  // Douyin, Meituan
+    return Decimal::multi(c.price, rate, 2);
+}
 
 // The body's one-element or empty list of ids ("storeId", "goodsId" ...).
 QList<qint64> finIds(const Json& body, QStringView key) {
@@ -73,6 +84,17 @@ qint64 finMadeUpDays(DemoStore& store, const Json& body) {
     for (QDate d = a; a.isValid() && d <= b && a.daysTo(d) < 400; d = d.addDays(1))
         if (!finFromOrders(store, d)) ++n;
     return n;
+}
+
+// The same report (`of` a request) of the period before the body's and,
+// for a single day, of the day a week before.
+template <class Of>
+std::pair<Json, std::optional<Json>> finCompared(const Json& body, Of of) {
+    const auto [from, to] = finRangeOf(body);
+    const FinCompareSpans spans = finCompareSpans(from, to);
+    std::optional<Json> lastWeek;
+    if (spans.lastWeek) lastWeek = of(finRanged(body, spans.lastWeek->first, spans.lastWeek->second));
+    return {of(finRanged(body, spans.previous.first, spans.previous.second)), std::move(lastWeek)};
 }
 
 FinLedger finLedgerOf(DemoStore& store, const Json& body) {
@@ -162,8 +184,17 @@ public:
         return out;
     }
 
+    // The goods overview, each figure against the period before and, for a
+    // day, the same day a week before.
     fixture::FixtureReply overview(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
+        Json data = overviewOf(body);
+        const auto [previous, lastWeek] = finCompared(body, [this](const Json& b) { return overviewOf(b); });
+        finFillCompares(data, previous, lastWeek ? &*lastWeek : nullptr);
+        return DemoStore::ok(std::move(data));
+    }
+
+    Json overviewOf(const Json& body) {
         const qint64 days = finMadeUpDays(store_, body);
         const FinLedger ledger = finLedgerOf(store_, body);
         auto compare = [](double y, double w) { return Json::object({{u"weekRate"_s, w}, {u"yesterdayRate"_s, y}}); };
@@ -204,7 +235,10 @@ public:
         for (const FinGoodsLine& g : ledger.lines) back += g.refundNum;
         out.set(u"refundGoodsCount"_s, Json(out[u"refundGoodsCount"].toInt() + back));
         out.set(u"refundCount"_s, Json(out[u"refundCount"].toInt() + ledger.refundOrders));
-        return DemoStore::ok(std::move(out));
+        // The discount's share of the sales, of the sums.
+        const double sold = out[u"sellPrice"].toReal();
+        out.set(u"discountRate"_s, Json(sold > 0 ? finRound(100.0 * out[u"discountPrice"].toReal() / sold) : 0.0));
+        return out;
     }
 
     // One goods row of the comprehensive report.
@@ -639,58 +673,89 @@ public:
     }
 
     // The coupons verified in the store: Douyin's and Meituan's.
+    // Group-buy reconciliation: the coupons the sales of the range redeemed,
+    // one row each (what they took off the lines, their list and selling
+    // prices, the platforms' fee), and on the made-up days Douyin's and
+    // Meituan's coupons per day. The verified count against the period
+    // before and, for a day, the same day a week before.
     fixture::FixtureReply groupBuy(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
-        const qint64 days = finDays(store_, body[u"startTime"].toString(), body[u"endTime"].toString());
+        Json data = groupBuyOf(body);
+        const auto [previous, lastWeek] = finCompared(body, [this](const Json& b) { return groupBuyOf(b); });
+        for (const char16_t* key : {u"verifySheetNum", u"verifyNum"}) {
+            const double now = data[key].toReal();
+            data.set(QString::fromUtf16(key) + u"Yes"_s, Json(finCompareRate(now, previous[key].toReal())));
+            data.set(QString::fromUtf16(key) + u"Last"_s, Json(lastWeek ? finCompareRate(now, (*lastWeek)[key].toReal()) : 0.0));
+        }
+        return DemoStore::ok(std::move(data));
+    }
+
+    Json groupBuyOf(const Json& body) {
+        const qint64 days = finMadeUpDays(store_, body);
         const qint64 platform = body[u"thirdparty"].toInt();
-        struct Coupon {
+        const qint64 channel = body[u"orderChannel"].isNumber() ? body[u"orderChannel"].toInt() : -1;
+        const qint64 type = body[u"orderType"].isNumber() ? body[u"orderType"].toInt() : -1;
+        QList<FinCouponLine> coupons;
+        // The made-up days' coupons: units a day by platform, the offset their list price.
+        const struct {
             qint64 platform;
             const char16_t* name;
-            double counter, sell, promo, fee;
-        };
-        const Coupon coupons[] = {{1, u"抖音双人下午茶", 78, 59.9, 2, 3.6},
-                                  {1, u"抖音单人奶茶券", 19, 13.9, 0, 0.8},
-                                  {2, u"美团招牌套餐", 68, 49.9, 3, 3.0},
-                                  {2, u"美团果茶代金券", 30, 25, 0, 1.5}};
-        auto item = [](const QString& name, qint64 n, double counter, double sell, double promo, double fee) {
-            const double pay = finRound(n * (sell - promo));
-            return Json::object({{u"counterPrice"_s, Json(finRound(n * counter))},
-                                 {u"couponDiscountPrice"_s, Json(finRound(n * (counter - sell)))},
-                                 {u"couponName"_s, Json(name)}, {u"couponRealPrice"_s, Json(finRound(pay - n * fee))},
-                                 {u"couponSellPrice"_s, Json(finRound(n * sell))}, {u"endPrice"_s, Json(0.0)},
-                                 {u"income"_s, Json(finRound(n * sell))},
-                                 {u"merchantTicketAmount"_s, Json(finRound(n * promo))},
-                                 {u"orderDiscountPrice"_s, Json(finRound(n * counter))}, {u"orderPayPrice"_s, Json(pay)},
-                                 {u"platformSubsidy"_s, Json(0.0)}, {u"servicePrice"_s, Json(finRound(n * fee))},
-                                 {u"verifyNum"_s, Json(n)}, {u"verifySheetNum"_s, Json(n)}});
-        };
-        Json::Array list;
-        double counter = 0, sell = 0, promo = 0, fee = 0;
-        qint64 sheets = 0;
-        if (days > 0)
-            for (const Coupon& c : coupons) {
+            double counter, sell;
+        } madeUp[] = {{1, u"抖音双人下午茶", 39, 29.95}, {1, u"抖音单人奶茶券", 19, 13.9},
+                      {2, u"美团招牌套餐", 34, 24.95}, {2, u"美团果茶代金券", 30, 25}};
+        if (days > 0 && channel == -1 && type == -1)
+            for (const auto& c : madeUp) {
                 if (platform != -1 && platform != c.platform) continue;
                 const qint64 n = days * (2 + c.platform);
-                list.push_back(item(QString::fromUtf16(c.name), n, c.counter, c.sell, c.promo, c.fee));
-                counter += n * c.counter;
-                sell += n * c.sell;
-                promo += n * c.promo;
-                fee += n * c.fee;
-                sheets += n;
+                coupons << FinCouponLine{.platform = c.platform, .name = QString::fromUtf16(c.name), .sheets = n,
+                                         .verifications = n, .offset = finRound(n * c.counter), .face = finRound(n * c.counter),
+                                         .price = finRound(n * c.sell), .income = finRound(n * c.sell)};
             }
-        Json total = item(u""_s, 1, counter, sell, promo, fee);
-        total.set(u"verifyNum"_s, Json(sheets));
-        total.set(u"verifySheetNum"_s, Json(sheets));
+        const auto [from, to] = finRangeOf(body);
+        for (const FinCouponLine& c : finCoupons(store_, from, to, platform, channel, type)) {
+            auto it = std::find_if(coupons.begin(), coupons.end(),
+                                   [&](const FinCouponLine& x) { return x.platform == c.platform && x.name == c.name; });
+            if (it == coupons.end()) {
+                coupons << c;
+                continue;
+            }
+            it->sheets += c.sheets, it->verifications += c.verifications;
+            for (auto field : {&FinCouponLine::offset, &FinCouponLine::face, &FinCouponLine::price, &FinCouponLine::income})
+                (*it).*field = Decimal::add((*it).*field, c.*field, 2);
+        }
+        // A coupon's row; the total row sums the rows.
+        const auto item = [](const QString& name, qint64 sheets, qint64 verifications, double counter, double offset,
+                             double sell, double income, double fee) {
+            const double pay = sell;  // no promotion of the merchant's own on the coupons
+            return Json::object({{u"counterPrice"_s, Json(counter)},
+                                 {u"couponDiscountPrice"_s, Json(Decimal::subt(offset, income, 2))},
+                                 {u"couponName"_s, Json(name)}, {u"couponRealPrice"_s, Json(Decimal::subt(pay, fee, 2))},
+                                 {u"couponSellPrice"_s, Json(sell)}, {u"endPrice"_s, Json(0.0)},
+                                 {u"income"_s, Json(income)}, {u"merchantTicketAmount"_s, Json(0.0)},
+                                 {u"orderDiscountPrice"_s, Json(offset)}, {u"orderPayPrice"_s, Json(pay)},
+                                 {u"platformSubsidy"_s, Json(0.0)}, {u"servicePrice"_s, Json(fee)},
+                                 {u"verifyNum"_s, Json(verifications)}, {u"verifySheetNum"_s, Json(sheets)}});
+        };
+        Json::Array list;
+        double counter = 0, offset = 0, sell = 0, income = 0, fee = 0;
+        qint64 sheets = 0, verifications = 0;
+        for (const FinCouponLine& c : coupons) {
+            const double cFee = finCouponFee(c);
+            list.push_back(item(c.name, c.sheets, c.verifications, c.face, c.offset, c.price, c.income, cFee));
+            counter = Decimal::add(counter, c.face, 2), offset = Decimal::add(offset, c.offset, 2);
+            sell = Decimal::add(sell, c.price, 2), income = Decimal::add(income, c.income, 2);
+            fee = Decimal::add(fee, cFee, 2);
+            sheets += c.sheets, verifications += c.verifications;
+        }
+        Json total = item(u""_s, sheets, verifications, counter, offset, sell, income, fee);
         Json data = total;
         data.toObject().erase(std::find_if(data.toObject().begin(), data.toObject().end(),
                                            [](const auto& m) { return m.first == u"couponName"; }));
         data.set(u"list"_s, Json(std::move(list)));
         data.set(u"total"_s, total);
-        data.set(u"verifyNumLast"_s, Json(days ? -12.5 : 0.0));
-        data.set(u"verifyNumYes"_s, Json(days ? 20.0 : 0.0));
-        data.set(u"verifySheetNumLast"_s, Json(days ? -12.5 : 0.0));
-        data.set(u"verifySheetNumYes"_s, Json(days ? 20.0 : 0.0));
-        return DemoStore::ok(std::move(data));
+        for (const char* key : {"verifyNumLast", "verifyNumYes", "verifySheetNumLast", "verifySheetNumYes"})
+            data.set(QString::fromLatin1(key), Json(0.0));
+        return data;
     }
 
     // Turnover by table, area or floor: 40 tables on two floors, some
@@ -801,77 +866,110 @@ public:
 
     fixture::FixtureReply reconciliation(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
+        Json data = reconciliationOf(body);
+        // Each total against the period before and, for a day, the same day a week before.
+        const auto [previous, lastWeek] = finCompared(body, [this](const Json& b) { return reconciliationOf(b)[u"payData"]; });
+        if (Json* pay = data.find(u"payData")) finFillCompares(*pay, previous, lastWeek ? &*lastWeek : nullptr);
+        return DemoStore::ok(std::move(data));
+    }
+
+    // The reconciliation of the body's range, its comparisons 0. Each
+    // payment type's row holds what it took in by business type: the sales
+    // net of their refunds (营业收款), the member top-ups (储值收款) and card
+    // sales (权益卡收款), the deposits less what was given back of them
+    // (订金收款), and on the made-up days the pay-code collections too. The
+    // stored-value, prepaid-card, on-account and deposit spending of the
+    // sales counts in only while the setting says so. A business type
+    // chosen keeps its own amounts only.
+    Json reconciliationOf(const Json& body) {
         const qint64 days = finMadeUpDays(store_, body);
         const qint64 type = body[u"transactionType"].toInt();
         const bool included = body[u"balanceAndIccard"].toBool();
-        // Dine-in 1, takeaway 2, top-ups 3: each a share of the day.
-        const double share = type == 1 ? 0.6 : type == 2 ? 0.4 : type == 3 ? 0 : 1;
-        const double topUpShare = type == -1 || type == 3 ? 1 : 0;
-        const double spend = included ? 1 : 0;
-        auto item = [&](const QString& name, double order, double topUp, double card, double code, Json::Array children) {
-            order = finRound(order * days * share);
-            topUp = finRound(topUp * days * topUpShare);
-            card = finRound(card * days * topUpShare);
-            code = finRound(code * days * share);
-            return Json::object({{u"activityReservationPrice"_s, Json(0.0)}, {u"reserveDeskPrice"_s, Json(0.0)},
-                                 {u"allPrice"_s, Json(finRound(order + topUp + card + code))},
-                                 {u"balancePrice"_s, Json(topUp)}, {u"cardPrice"_s, Json(card)},
-                                 {u"children"_s, Json(std::move(children))}, {u"codePrice"_s, Json(code)},
-                                 {u"karoShopPrice"_s, Json(0.0)}, {u"onAccountPrice"_s, Json(0.0)},
-                                 {u"giftPrice"_s, Json(0.0)}, {u"name"_s, Json(name)}, {u"orderPrice"_s, Json(order)},
-                                 {u"shopPrice"_s, Json(0.0)}});
+        struct Row {
+            QString name;
+            double order = 0, topUp = 0, card = 0, code = 0, deposit = 0;
+            QList<Row> children;
         };
-        Json::Array list{
-            item(u"微信支付"_s, 820, 300, 99, 60,
-                 {item(u"小程序"_s, 500, 300, 99, 0, {}), item(u"扫码支付"_s, 320, 0, 0, 60, {})}),
-            item(u"支付宝"_s, 360, 0, 0, 40, {}),
-            item(u"现金"_s, 240, 200, 0, 0, {}),
-            item(u"会员余额"_s, 180 * spend, 0, 0, 0, {}),
-            // Refunds paid back come as negative amounts: left out of the mixes.
-            item(u"退款"_s, -56, 0, 0, 0, {})};
-        Json total = item(u""_s, 1544 + 180 * spend, 500, 99, 100, {});
-        if (days == 0) list.clear();
-        // The order days: each tender's collections net of its refunds; the
-        // stored-value, prepaid-card and on-account spending only when counted in.
-        // Dine-in is the dine-in orders, takeaway every other.
+        QList<Row> rows;
+        const auto rowOf = [&rows](const QString& name) -> Row& {
+            auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& x) { return x.name == name; });
+            return it == rows.end() ? rows.emplace_back(Row{.name = name}) : *it;
+        };
+        const auto plus = [](double& into, double v) { into = Decimal::add(into, v, 2); };
+        // The made-up days: per day, refunds paid back as a negative row (left out of the mixes).
+        if (days > 0) {
+            const double k = double(days);
+            const auto madeUp = [k](const QString& name, double order, double topUp, double card, double code) {
+                return Row{.name = name, .order = finRound(order * k), .topUp = finRound(topUp * k),
+                           .card = finRound(card * k), .code = finRound(code * k)};
+            };
+            Row wechat = madeUp(u"微信"_s, 820, 300, 99, 60);
+            wechat.children = {madeUp(u"小程序"_s, 500, 300, 99, 0), madeUp(u"扫码支付"_s, 320, 0, 0, 60)};
+            rows = {wechat, madeUp(u"支付宝"_s, 360, 0, 0, 40), madeUp(u"现金"_s, 240, 200, 0, 0)};
+            if (included) rows << madeUp(u"余额"_s, 180, 0, 0, 0);
+            rows << madeUp(u"退款"_s, -56, 0, 0, 0);
+        }
+        // The order days' records, each into the row of its payment type.
         const auto [from, to] = finRangeOf(body);
         const FinLedger ledger = finLedger(store_, from, to);
-        const FinLedger dineIn = finLedger(store_, from, to, -1, 2);
-        const auto netOf = [](const FinLedger& l, qint64 payType) {
-            const auto it = l.tenders.find(payType);
-            return it == l.tenders.end() ? 0.0 : Decimal::subt(it->second.pay, it->second.refund, 2);
-        };
-        const auto netFor = [&](qint64 payType) {
-            return type == 3   ? 0.0
-                   : type == 1 ? netOf(dineIn, payType)
-                   : type == 2 ? Decimal::subt(netOf(ledger, payType), netOf(dineIn, payType), 2)
-                               : netOf(ledger, payType);
+        const auto spending = [](qint64 payType) {
+            return payType == 1 || payType == 16384 || payType == 1048576 || payType == kDepositPayType;
         };
         for (const auto& [payType, t] : ledger.tenders) {
-            const bool spending = payType == 1 || payType == 16384 || payType == 1048576 || payType == kDepositPayType;
-            if (spending && !included) continue;
-            const double net = netFor(payType);
-            if (net == 0) continue;
-            Json row = item(t.name, 0, 0, 0, 0, {});
-            row.set(u"orderPrice"_s, Json(net));
-            row.set(u"allPrice"_s, Json(net));
-            list.push_back(row);
-            total.set(u"orderPrice"_s, Json(Decimal::add(total[u"orderPrice"].toReal(), net, 2)));
-            total.set(u"allPrice"_s, Json(Decimal::add(total[u"allPrice"].toReal(), net, 2)));
+            if (spending(payType) && !included) continue;
+            plus(rowOf(t.name).order, Decimal::subt(t.pay, t.refund, 2));
         }
-        const double all = total[u"allPrice"].toReal();
-        const double order = total[u"orderPrice"].toReal();
-        auto compare = [](double yes, double week) {
-            return Json::object({{u"weekPrice"_s, Json(0.0)}, {u"weekRate"_s, Json(week)},
-                                 {u"yesterdayPrice"_s, Json(0.0)}, {u"yesterdayRate"_s, Json(yes)}});
+        for (const auto& [payType, take] : finTakes(store_, from, to)) {
+            Row& row = rowOf(take.name);
+            plus(row.topUp, take.topUp);
+            plus(row.card, take.card);
+            plus(row.deposit, take.deposit);
+        }
+        // A business type chosen: its own amounts only.
+        const auto keep = [type](Row& row, auto& self) -> void {
+            if (type != -1 && type != kBusinessSales) row.order = 0;
+            if (type != -1 && type != kBusinessTopUp) row.topUp = 0;
+            if (type != -1 && type != kBusinessCard) row.card = 0;
+            if (type != -1 && type != kBusinessPayCode) row.code = 0;
+            if (type != -1 && type != kBusinessDeposit) row.deposit = 0;
+            for (Row& c : row.children) self(c, self);
+        };
+        Row total{.name = QString()};
+        for (Row& row : rows) {
+            keep(row, keep);
+            plus(total.order, row.order), plus(total.topUp, row.topUp), plus(total.card, row.card);
+            plus(total.code, row.code), plus(total.deposit, row.deposit);
+        }
+        const auto all = [](const Row& row) {
+            return Decimal::add(Decimal::add(Decimal::add(row.order, row.topUp, 2), Decimal::add(row.card, row.code, 2), 2),
+                                row.deposit, 2);
+        };
+        const auto item = [&all](const Row& row, auto& self) -> Json {
+            Json::Array children;
+            for (const Row& c : row.children) children.push_back(self(c, self));
+            return Json::object({{u"activityReservationPrice"_s, Json(0.0)}, {u"reserveDeskPrice"_s, Json(row.deposit)},
+                                 {u"allPrice"_s, Json(all(row))}, {u"balancePrice"_s, Json(row.topUp)},
+                                 {u"cardPrice"_s, Json(row.card)}, {u"children"_s, Json(std::move(children))},
+                                 {u"codePrice"_s, Json(row.code)}, {u"karoShopPrice"_s, Json(0.0)},
+                                 {u"onAccountPrice"_s, Json(0.0)}, {u"giftPrice"_s, Json(0.0)}, {u"name"_s, Json(row.name)},
+                                 {u"orderPrice"_s, Json(row.order)}, {u"shopPrice"_s, Json(0.0)}});
+        };
+        Json::Array list;
+        for (const Row& row : rows)
+            if (row.order != 0 || row.topUp != 0 || row.card != 0 || row.code != 0 || row.deposit != 0)
+                list.push_back(item(row, item));
+        const Json totalItem = item(total, item);
+        const auto compare = [] {
+            return Json::object({{u"weekPrice"_s, Json(0.0)}, {u"weekRate"_s, Json(0.0)}, {u"yesterdayPrice"_s, Json(0.0)},
+                                 {u"yesterdayRate"_s, Json(0.0)}});
         };
         Json::Object pay;
         for (const QString& key : {u"activityReservationPrice"_s, u"allPrice"_s, u"balancePrice"_s, u"cardPrice"_s,
                                   u"codePrice"_s, u"karoShopPrice"_s, u"giftPrice"_s, u"orderPrice"_s, u"shopPrice"_s,
                                   u"unOrderPrice"_s}) {
-            const double v = key == u"unOrderPrice" ? finRound(all - order) : total[key].toReal();
+            const double v = key == u"unOrderPrice" ? Decimal::subt(all(total), total.order, 2) : totalItem[key].toReal();
             pay.emplace_back(key, Json(v));
-            pay.emplace_back(key + u"Compare"_s, compare(days > 0 ? 8.5 : 0, days > 0 ? -3.2 : 0));
+            pay.emplace_back(key + u"Compare"_s, compare());
         }
         Json::Object online;
         for (const QString& key : {u"payCount"_s, u"payCountAlipay"_s, u"payCountWechat"_s, u"payPrice"_s,
@@ -883,20 +981,43 @@ public:
                                   u"settlementPrice"_s, u"tradePrice"_s})
             online.emplace_back(key, Json(0));
         Json::Array types;
-        for (const auto& [key, name] : {std::pair{1, u"堂食"_s}, std::pair{2, u"外卖"_s}, std::pair{3, u"会员充值"_s}})
+        for (const auto& [key, name] : {std::pair{kBusinessSales, u"营业收款"_s}, std::pair{kBusinessTopUp, u"储值收款"_s},
+                                        std::pair{kBusinessCard, u"权益卡收款"_s}, std::pair{kBusinessPayCode, u"收款码收款"_s},
+                                        std::pair{kBusinessDeposit, u"订金收款"_s}})
             types.push_back(Json::object({{u"key"_s, Json(key)}, {u"name"_s, Json(name)}}));
-        return DemoStore::ok(Json::object(
-            {{u"balancePrice"_s, Json(Decimal::add(finRound(180.0 * days * share), netFor(1), 2))},
-             {u"iccardPrice"_s, Json(Decimal::add(finRound(45.0 * days * share), netFor(16384), 2))},
-             {u"onAccountPrice"_s, Json(netFor(1048576))},
-             {u"reserveDeskDepositDeductPrice"_s, Json(Decimal::add(finRound(30.0 * days * share), netFor(kDepositPayType), 2))},
-             {u"payCodeBalancePrice"_s, Json(finRound(20.0 * days * share))}, {u"onlinePayData"_s, Json(std::move(online))},
-             {u"payData"_s, Json(std::move(pay))}, {u"payList"_s, Json(std::move(list))}, {u"payListTotal"_s, total},
-             {u"verifyCoupon"_s, Json::object({{u"couponDiscountPrice"_s, Json(0.0)}, {u"couponRealPrice"_s, Json(0.0)},
-                                               {u"orderDiscountPrice"_s, Json(0.0)}, {u"orderPayPrice"_s, Json(0.0)},
-                                               {u"platformSubsidy"_s, Json(0.0)}, {u"verifyNum"_s, Json(0)},
-                                               {u"verifySheetNum"_s, Json(0)}})},
-             {u"transactionTypeList"_s, Json(std::move(types))}}));
+        // The spending of the sales, told apart in the notice: the sales' business only.
+        const bool sales = type == -1 || type == kBusinessSales;
+        const auto spent = [&](double madeUpPerDay, qint64 payType) {
+            if (!sales) return 0.0;
+            const auto it = ledger.tenders.find(payType);
+            const double net = it == ledger.tenders.end() ? 0.0 : Decimal::subt(it->second.pay, it->second.refund, 2);
+            return Decimal::add(finRound(madeUpPerDay * double(days)), net, 2);
+        };
+        // The group-buy coupons the sales redeemed.
+        double couponOffset = 0, couponIncome = 0, couponPay = 0, couponReal = 0;
+        qint64 verifications = 0, sheets = 0;
+        for (const FinCouponLine& c : finCoupons(store_, from, to)) {
+            couponOffset = Decimal::add(couponOffset, c.offset, 2);
+            couponIncome = Decimal::add(couponIncome, c.income, 2);
+            couponPay = Decimal::add(couponPay, c.price, 2);
+            couponReal = Decimal::add(couponReal, Decimal::subt(c.price, finCouponFee(c), 2), 2);
+            verifications += c.verifications;
+            sheets += c.sheets;
+        }
+        return Json::object(
+            {{u"balancePrice"_s, Json(spent(180, 1))},
+             {u"iccardPrice"_s, Json(spent(45, 16384))},
+             {u"onAccountPrice"_s, Json(spent(0, 1048576))},
+             {u"reserveDeskDepositDeductPrice"_s, Json(spent(30, kDepositPayType))},
+             {u"payCodeBalancePrice"_s, Json(type == -1 || type == kBusinessPayCode ? finRound(20.0 * double(days)) : 0.0)},
+             {u"onlinePayData"_s, Json(std::move(online))},
+             {u"payData"_s, Json(std::move(pay))}, {u"payList"_s, Json(std::move(list))}, {u"payListTotal"_s, totalItem},
+             {u"verifyCoupon"_s, Json::object({{u"couponDiscountPrice"_s, Json(Decimal::subt(couponOffset, couponIncome, 2))},
+                                               {u"couponRealPrice"_s, Json(couponReal)},
+                                               {u"orderDiscountPrice"_s, Json(couponOffset)},
+                                               {u"orderPayPrice"_s, Json(couponPay)}, {u"platformSubsidy"_s, Json(0.0)},
+                                               {u"verifyNum"_s, Json(verifications)}, {u"verifySheetNum"_s, Json(sheets)}})},
+             {u"transactionTypeList"_s, Json(std::move(types))}});
     }
 
 private:

@@ -17,6 +17,7 @@
 // open order: its dishes as the cart lines they were sent from, its saved
 // discounts and its chosen service fees; the desk cart itself is empty by
 // then, its lines having gone to the table.
+#include "demo_finance_day.h"
 #include "demo_order_steps.h"
 #include "demo_sale_pricing.h"
 #include "demo_store.h"
@@ -124,6 +125,23 @@ public:
                 for (Json& line : area->pricedLines(u"desk:"_s + QString::number(deskId), memberId)) lines.append(std::move(line));
             return lines;
         };
+    }
+
+    // The group-buy coupons a sale redeemed, one entry a unit they paid: what
+    // it took off the line, and what the customer paid the platform for it.
+    Json saleCouponEntries(const Json& used, bool meituan) const {
+        Json out = Json::array();
+        for (const Json& c : used.toArray()) {
+            const QString title = c[u"title"].isString() ? c[u"title"].toString() : QString();
+            Json entry = meituan ? Json::object({{u"code"_s, c[u"code"]}, {u"meituanCouponId"_s, saleNumber(c, u"meituanCouponId")}})
+                                 : Json::object({{u"couponId"_s, saleNumber(c, u"certificateId")}, {u"skuId"_s, c[u"skuId"]}});
+            entry.set(u"md5"_s, c[u"md5"]);
+            entry.set(u"title"_s, title);
+            entry.set(u"discountPrice"_s, saleAmount(c, u"discountPrice"));
+            entry.set(u"payAmount"_s, finCouponPrice(store_, meituan, title).price);
+            out.append(std::move(entry));
+        }
+        return out;
     }
 
 private:
@@ -880,10 +898,10 @@ private:
                   Json::object({{u"discount"_s, b.orderDiscount},
                                 {u"name"_s, b.cashierDiscountOrder.isObject() ? b.cashierDiscountOrder[u"name"] : Json(QString())}}));
         order.set(u"saleMeituanVerifyInfo"_s, Json::object({{u"discountPrice"_s, b.meituanOff},
-                                                            {u"meituanVerifyCouponInfo"_s, Json::array()},
+                                                            {u"meituanVerifyCouponInfo"_s, saleCouponEntries(b.meituanUsed, true)},
                                                             {u"meituanVerifyType"_s, 0}}));
         order.set(u"saleDouyinVerifyInfo"_s, Json::object({{u"discountPrice"_s, b.douyinOff},
-                                                           {u"douyinVerifyCouponInfo"_s, Json::array()},
+                                                           {u"douyinVerifyCouponInfo"_s, saleCouponEntries(b.douyinUsed, false)},
                                                            {u"douyinVerifyType"_s, 0}}));
         order.set(u"smallPriceDiscount"_s, b.wipeOff);
         order.set(u"changePriceDiscount"_s, b.priceChangeOff);

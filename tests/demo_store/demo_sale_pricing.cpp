@@ -448,7 +448,10 @@ SaleBill billOf(const QList<Json>& lines, const Json& request, const SaleMember&
                     const double unitOff = std::min(perUnit, priceMinus(priceMinus(f.total, off), groupBuy));
                     taken = pricePlus(taken, unitOff);
                     groupBuy = pricePlus(groupBuy, unitOff);
-                    used.append(c);
+                    // Each selection keeps what it took off: the order's coupon entries.
+                    Json taking = c;
+                    taking.set(u"discountPrice"_s, unitOff);
+                    used.append(std::move(taking));
                     --left;
                 }
             };

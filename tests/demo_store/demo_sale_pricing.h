@@ -79,8 +79,8 @@ struct SaleBill {
     double priceChangeOff = 0;  // the price override
     double meituanOff = 0;      // the Meituan group-buy coupons on lines
     double douyinOff = 0;       // the Douyin group-buy coupons on lines
-    Json meituanUsed = Json::array();  // the Meituan selections that took something off
-    Json douyinUsed = Json::array();   // the Douyin selections that took something off
+    Json meituanUsed = Json::array();  // the Meituan selections that took something off, each with its discountPrice
+    Json douyinUsed = Json::array();   // the Douyin selections that took something off, likewise
     double wipeOff = 0;         // the wipe-zero
     double packPrice = 0;
     double serviceFee = 0;      // a desk's chosen service fees

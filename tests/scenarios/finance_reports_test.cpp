@@ -4,13 +4,17 @@
 // one category from its picker, and the Hourly Sales tab drawing its line
 // chart of the day's slots, switched to revenue, and Payment Reconciliation
 // with the included-in-total setting switched off after its confirmation.
+// A member's top-up in cash made at the menu afterwards shows in the
+// reconciliation's top-up collections when it is read again.
 #include "finance_steps.h"
+#include "member_steps.h"
 #include "scenario_test.h"
 
 #include "pages/finance/finance.h"
 #include "pages/finance/goods/goods_summary.h"
 #include "pages/finance/goods/widgets/finance_goods_selectors.h"
 #include "pages/finance/goods/widgets/goods_summary_tables.h"
+#include "pages/finance/overall_business/overall_business_page.h"
 #include "pages/finance/overall_business/widgets/overall_business_composition_card.h"
 #include "pages/finance/payment/payment_reconciliation.h"
 #include "pages/finance/timespan/time_span_summary.h"
@@ -26,6 +30,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
+
 namespace kelo::scenario {
 namespace {
 
@@ -39,17 +45,13 @@ class GoodsAndHourlySales : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
 
-    void openFinance() {
-        ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-        terminal().signIn();
-        ASSERT_NO_FATAL_FAILURE(openFinanceFromSideMenu(terminal()));
-    }
-
     KeloMultiPickerDialog* picker() { return terminal().findShown<KeloMultiPickerDialog>(); }
 };
 
 TEST_F(GoodsAndHourlySales, goods_sales_pages_sorts_and_filters_by_a_category_and_hourly_sales_draws_its_chart) {
-    ASSERT_NO_FATAL_FAILURE(openFinance());
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    terminal().signIn();
+    ASSERT_NO_FATAL_FAILURE(openFinanceFromSideMenu(terminal()));
     Finance* finance = terminal().findShown<Finance>();
     // The shell picks its first permitted report by itself first.
     ASSERT_TRUE(terminal().waitUntil([&] { return finance->body() != nullptr; }, u"the first report"_s));
@@ -178,6 +180,44 @@ TEST_F(GoodsAndHourlySales, goods_sales_pages_sorts_and_filters_by_a_category_an
     EXPECT_EQ(writes.first().body, R"({"includeConsumption":false})");
     EXPECT_EQ(store().sent(payBill).last().bodyJson().value()[u"balanceAndIccard"_s], Json(false));
     EXPECT_TRUE(terminal().waitText(u"改为计入"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"after the setting switched"_s);
+    EXPECT_DOUBLE_EQ(recon->resp()->state().payListTotal.balancePrice, 0);
+
+    // A member's top-up in cash, made at the menu meanwhile: the report read
+    // again takes it in among today's top-up collections, in cash.
+    ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), u"/checkstand/menu"_s));
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"back on the menu"_s);
+    ASSERT_NO_FATAL_FAILURE(takeMemberByMobile(terminal()));
+    ASSERT_NO_FATAL_FAILURE(topUpFirstTierInCash(terminal()));
+    const Json::Array topUps = store().demo().area(u"memberSales")[u"orders"].toArray();
+    ASSERT_EQ(topUps.size(), 1u);
+    ASSERT_TRUE(topUps.front()[u"paid"].toBool());
+    const double topUp = topUps.front()[u"amount"].toReal();
+    terminal().tapText(u"财务数据"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/finance2"_s)) << terminal().route().toStdString();
+    // The shell opens its first report by itself, then the tab is chosen.
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            finance = terminal().findShown<Finance>();
+            auto* first = finance ? terminal().findShown<OverallBusiness>() : nullptr;
+            return first && !first->reply()->isFetching() && !first->reply()->refreshTime().isEmpty();
+        },
+        u"the finance page's first report again"_s));
+    terminal().tap(finance->tabButton(FinancePageType::paymentReconciliation), u"the Payment Reconciliation tab"_s);
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            recon = terminal().findShown<PaymentReconciliation>();
+            return recon && !recon->resp()->updateTimeText.isEmpty() && !recon->resp()->busy();
+        },
+        u"the reconciliation with the top-up"_s))
+        << shown().toStdString();
+    EXPECT_DOUBLE_EQ(recon->resp()->state().payListTotal.balancePrice, topUp);
+    EXPECT_DOUBLE_EQ(recon->resp()->state().payData.balancePrice, topUp);
+    const auto& paidBy = recon->resp()->state().payList;
+    const auto cash = std::find_if(paidBy.begin(), paidBy.end(), [](const auto& row) { return row.name == u"现金"_s; });
+    ASSERT_NE(cash, paidBy.end());
+    EXPECT_DOUBLE_EQ(cash->balancePrice, topUp);
     terminal().expectSettled(u"after the reports"_s);
 }
 

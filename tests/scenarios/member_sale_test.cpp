@@ -6,6 +6,7 @@
 // the store registered from the same drawer with the SMS code the store
 // sent, taken for the sale and let go again.
 #include "demo_seed.h"
+#include "member_steps.h"
 #include "scenario_test.h"
 
 #include "pages/account/graphical_code_dialog.h"
@@ -52,15 +53,7 @@ protected:
     // The member found by mobile on the member drawer's pad and chosen for
     // the sale; the bag's member card shows the member.
     void chooseMember() {
-        terminal().tapText(u"点击选择客户"_s);
-        for (QChar digit : kMemberMobile) terminal().tapKey(QString(digit));
-        terminal().tapKey(u"确定"_s);
-        // The one match is taken at once: the drawer shows the member.
-        ASSERT_TRUE(terminal().waitText(u"取消选择"_s)) << shown().toStdString();
-        terminal().expectNotLoading(u"on the member's details"_s);
-        terminal().tapText(u"选择客户"_s);
-        ASSERT_TRUE(test::waitFor([&] { return terminal().findText(u"取消选择"_s) == nullptr; }, kPatience))
-            << shown().toStdString();
+        ASSERT_NO_FATAL_FAILURE(takeMemberByMobile(terminal()));
         ASSERT_TRUE(terminal().waitText(u"张小满"_s)) << shown().toStdString();
     }
 

@@ -7,6 +7,7 @@
 // with a payment code the store refuses. The customer display, on its own
 // engine, is told of each top-up's end.
 #include "demo_seed.h"
+#include "member_steps.h"
 #include "scenario_test.h"
 
 #include "pages/secondary_screen/secondary_screen_app.h"
@@ -68,14 +69,7 @@ protected:
 
     // The member found on the member drawer's pad and taken for the sale.
     void takeMember() {
-        terminal().tapText(u"点击选择客户"_s);
-        for (QChar digit : kMemberMobile) terminal().tapKey(QString(digit));
-        terminal().tapKey(u"确定"_s);
-        ASSERT_TRUE(terminal().waitText(u"取消选择"_s)) << shown().toStdString();
-        terminal().expectNotLoading(u"on the member's details"_s);
-        terminal().tapText(u"选择客户"_s);
-        ASSERT_TRUE(test::waitFor([&] { return terminal().findText(u"取消选择"_s) == nullptr; }, kPatience))
-            << shown().toStdString();
+        ASSERT_NO_FATAL_FAILURE(takeMemberByMobile(terminal()));
         ASSERT_TRUE(terminal().waitText(u"张小满"_s)) << shown().toStdString();
     }
 

@@ -7,6 +7,7 @@
 // top-up, a member card bought, a refund and the kitchen ticket of an
 // order printed again.
 #include "demo_seed.h"
+#include "member_steps.h"
 #include "order_list_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
@@ -359,24 +360,10 @@ TEST_F(Tickets, a_top_up_a_card_bought_a_refund_and_a_kitchen_reprint_each_print
                                u"CheckstandOrder.refund"_s, u"CheckstandPay.cashDrawer"_s});
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
-    terminal().tapText(u"点击选择客户"_s);
-    for (QChar digit : kMemberMobile) terminal().tapKey(QString(digit));
-    terminal().tapKey(u"确定"_s);
-    ASSERT_TRUE(terminal().waitText(u"取消选择"_s)) << shown().toStdString();
-    terminal().expectNotLoading(u"on the member's details"_s);
-    terminal().tapText(u"选择客户"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"取消选择"_s) == nullptr; }, u"the member taken"_s))
-        << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(takeMemberByMobile(terminal()));
 
     // The first tier's 100 in cash, its receipt asked for as the page stands.
-    terminal().tapText(u"储值"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/customer/member-deposit"_s)) << terminal().route().toStdString();
-    ASSERT_TRUE(terminal().waitText(u"储值满减券"_s)) << shown().toStdString();
-    terminal().expectNotLoading(u"on the top-up page"_s);
-    terminal().tapText(u"现金支付"_s);
-    ASSERT_TRUE(terminal().waitText(u"找零"_s)) << shown().toStdString();
-    terminal().tapText(u"结算"_s);
-    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(topUpFirstTierInCash(terminal()));
     expectLines(waitPrinted(u"储值小票"_s), {u"会员: "_s + kMemberMobile, u"充值金额: 100.00"_s, u"支付方式: 现金"_s});
 
     // The first card in cash.

@@ -3,10 +3,13 @@
 // the cent, and a sale made now raises each by exactly its amount.
 #include "demo_store/demo_store.h"
 #include "fixture_backend/fixture_backend.h"
+#include "utils/decimal.h"
 
 #include <gtest/gtest.h>
 
 #include <QMap>
+
+#include <cmath>
 
 #include <memory>
 
@@ -308,6 +311,247 @@ TEST_F(DemoFinanceTest, a_deposit_taken_off_the_bill_pays_its_share_without_bein
         EXPECT_DOUBLE_EQ(bill[u"reserveDeskDepositDeductPrice"].toReal(), 30);
         EXPECT_DOUBLE_EQ(bill[u"payListTotal"][u"orderPrice"].toReal(), included ? 67 : 37) << included;
     }
+}
+
+}  // namespace demo_finance
+
+namespace demo_finance {
+
+// The change of `now` against `before` the reports show: (now − before) /
+// before kept to four fraction digits by the decimal arithmetic, in
+// percent; 0 against 0.
+double compareRate(double now, double before) {
+    if (before == 0) return 0;
+    return std::round(Decimal::div(Decimal::subt(now, before, 2), before, 4) * 10000) / 100;
+}
+
+class DemoCollectionsTest : public DemoFinanceTest {
+protected:
+    // A member top-up or card sale of the store, paid by `payType` at `time`.
+    void memberSale(const char* kind, qint64 payType, double amount, const QString& time) {
+        Json& area = store->area(u"memberSales");
+        Json orders = area[u"orders"].isArray() ? area[u"orders"] : Json::array();
+        orders.append(Json::object({{"orderId", qint64(880001 + orders.toArray().size())}, {"kind", kind}, {"memberId", 1001},
+                                    {"amount", amount}, {"bonus", 0.0}, {"paid", true}, {"payType", payType},
+                                    {"payTime", time}}));
+        area.set(u"orders"_s, orders);
+    }
+    Json bill(const Json& range, bool included, qint64 type = -1) {
+        Json body = billBody(range, included);
+        body.set(u"transactionType"_s, type);
+        return post(u"api/brand/v1/finance/business-overview-pay-bill"_s, body);
+    }
+    Json groupBuy(const QString& from, const QString& to, qint64 platform = -1) {
+        return post(u"api/store/v1/assistant/data/assistantVerifyCouponBill"_s,
+                    Json::object({{"startTime", from}, {"endTime", to}, {"orderChannel", -1}, {"orderType", -1},
+                                  {"thirdparty", platform}, {"storeId", Json::array({1})}}));
+    }
+    static const Json* row(const Json& list, const QString& name) {
+        for (const Json& r : list.toArray())
+            if (r[u"name"].toString() == name || r[u"couponName"].toString() == name) return &r;
+        return nullptr;
+    }
+};
+
+// The day's collections by payment type: the sales net of their refunds,
+// the top-ups, the card sales and the deposits (less what was given back of
+// them) each in its own business type; a business type chosen keeps its own.
+TEST_F(DemoCollectionsTest, the_reconciliation_counts_top_ups_card_sales_and_deposits_by_payment_and_business_type) {
+    memberSale("deposit", 4, 100, kToday + u" 12:00:00"_s);   // a top-up in cash
+    memberSale("card", 2, 99, kToday + u" 12:30:00"_s);       // a card by WeChat
+    memberSale("deposit", 4, 60, u"2026-12-17 12:00:00"_s);   // yesterday's: not today's
+    // A table's deposit of 50 in cash; a booking's of 30 by WeChat, 10 of it given back.
+    store->area(u"deskDeposits").set(
+        u"orders"_s, Json::object({{"7", Json::object({{"paid", true}, {"payType", 4}, {"price", 50.0}, {"payTime", QString(kToday + u" 13:00:00"_s)},
+                                                        {"refunded", false}, {"surplusPrice", 0.0}})}}));
+    store->area(u"reservations")
+        .set(u"bookings"_s, Json::array({Json::object({{"depositPaid", true}, {"payType", 2}, {"deposit", 30.0},
+                                                       {"payTime", QString(kToday + u" 09:00:00"_s)}, {"isRefund", true},
+                                                       {"refundTime", QString(kToday + u" 14:00:00"_s)}, {"refundPrice", 10.0}})}));
+    const Json range = Json::array({kToday, kToday});
+    const Json all = bill(range, true);
+    struct Amounts {
+        double order, topUp, card, deposit, all;
+    };
+    const auto amounts = [](const Json& item) {
+        return Amounts{item[u"orderPrice"].toReal(), item[u"balancePrice"].toReal(), item[u"cardPrice"].toReal(),
+                       item[u"reserveDeskPrice"].toReal(), item[u"allPrice"].toReal()};
+    };
+    const struct {
+        const char* what;
+        const Json* item;
+        Amounts expected;
+    } rows[] = {
+        {"cash", row(all[u"payList"], u"现金"_s), {27, 100, 0, 50, 177}},
+        {"WeChat (its sale refunded whole)", row(all[u"payList"], u"微信"_s), {0, 0, 99, 20, 119}},
+        {"total", &all[u"payListTotal"], {27, 100, 99, 70, 296}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(r.item);
+        const Amounts a = amounts(*r.item);
+        EXPECT_DOUBLE_EQ(a.order, r.expected.order);
+        EXPECT_DOUBLE_EQ(a.topUp, r.expected.topUp);
+        EXPECT_DOUBLE_EQ(a.card, r.expected.card);
+        EXPECT_DOUBLE_EQ(a.deposit, r.expected.deposit);
+        EXPECT_DOUBLE_EQ(a.all, r.expected.all);
+    }
+    const Json& pay = all[u"payData"];
+    EXPECT_DOUBLE_EQ(pay[u"allPrice"].toReal(), 296);
+    EXPECT_DOUBLE_EQ(pay[u"orderPrice"].toReal(), 27);
+    EXPECT_DOUBLE_EQ(pay[u"unOrderPrice"].toReal(), 269);
+    EXPECT_DOUBLE_EQ(pay[u"balancePrice"].toReal(), 100);
+    EXPECT_DOUBLE_EQ(pay[u"cardPrice"].toReal(), 99);
+    // The business types offered, and each one chosen.
+    QMap<qint64, QString> offered;
+    for (const Json& t : all[u"transactionTypeList"].toArray()) offered[t[u"key"].toInt()] = t[u"name"].toString();
+    EXPECT_EQ(offered, (QMap<qint64, QString>{{1, u"营业收款"_s}, {2, u"储值收款"_s}, {3, u"权益卡收款"_s},
+                                               {5, u"收款码收款"_s}, {10, u"订金收款"_s}}));
+    const struct {
+        qint64 type;
+        double all, cash;
+    } types[] = {{1, 27, 27}, {2, 100, 100}, {3, 99, 0}, {5, 0, 0}, {10, 70, 50}};
+    for (const auto& t : types) {
+        SCOPED_TRACE(t.type);
+        const Json chosen = bill(range, true, t.type);
+        EXPECT_DOUBLE_EQ(chosen[u"payListTotal"][u"allPrice"].toReal(), t.all);
+        const Json* cash = row(chosen[u"payList"], u"现金"_s);
+        EXPECT_DOUBLE_EQ(cash ? (*cash)[u"allPrice"].toReal() : 0.0, t.cash);
+    }
+}
+
+// Every comparison a report shows is its figure against the same report of
+// the period before and, for a single day, of the same day a week before:
+// (now − before) / before in percent, 0 when the earlier period had none.
+TEST_F(DemoCollectionsTest, comparison_rates_are_the_change_against_the_earlier_periods_own_figures) {
+    memberSale("deposit", 4, 100, kToday + u" 12:00:00"_s);
+    memberSale("deposit", 4, 50, u"2026-12-17 12:00:00"_s);
+    // A week before: one sale of 54 in cash.
+    store->addOrder(sale(u"2026-12-11 12:00:00"_s, Json::array({line(11, "招牌奶茶", 4, 54)}), 54, 0,
+                         {{u"cashPrice"_s, Json(54.0)}}));
+    const Json range = Json::array({kToday, kToday});
+    const Json pay = bill(range, true)[u"payData"];
+    const Json data = post(u"api/store/v1/assistant/data/assistantBusinessData"_s, dayRangeBody(range))[u"turnover"];
+    const Json goods = post(u"api/store/v1/assistant/data/goodsTurnoverData"_s, dayRangeBody(range));
+    const struct {
+        const char* what;
+        const Json& block;
+        double yesterdayRate, weekRate;
+    } cases[] = {
+        // Sales collected 27 against 14 yesterday and 54 a week before.
+        {"sales collected", pay[u"orderPriceCompare"], 92.86, -50},
+        // Top-ups 100 against 50, and none a week before.
+        {"top-ups", pay[u"balancePriceCompare"], 100, 0},
+        {"card sales, none before", pay[u"cardPriceCompare"], 0, 0},
+        // Everything collected: 127 against 64 (0.984375, kept as 0.9843) and 54.
+        {"total collected", pay[u"allPriceCompare"], 98.43, 135.19},
+        // Business data: revenue 27 against 14 and 54; two paid orders against one and one.
+        {"revenue", data[u"turnoverCompare"], 92.86, -50},
+        {"paid orders", data[u"payCountCompare"], 100, 100},
+        {"valid orders", data[u"validOrderCountCompare"], 0, 0},
+        // Goods sales 48 against 14 and 54.
+        {"goods sales", goods[u"sellPriceCompare"], 242.86, -11.11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DOUBLE_EQ(c.block[u"yesterdayRate"].toReal(), c.yesterdayRate);
+        EXPECT_DOUBLE_EQ(c.block[u"weekRate"].toReal(), c.weekRate);
+    }
+    EXPECT_DOUBLE_EQ(pay[u"orderPriceCompare"][u"yesterdayPrice"].toReal(), 14);
+    EXPECT_DOUBLE_EQ(pay[u"orderPriceCompare"][u"weekPrice"].toReal(), 54);
+
+    // Two days against the two before (whatever those answer), no week.
+    const Json two = bill(Json::array({u"2026-12-17"_s, kToday}), true)[u"payData"];
+    const Json before = bill(Json::array({u"2026-12-15"_s, u"2026-12-16"_s}), true)[u"payData"];
+    for (const char* key : {"allPrice", "orderPrice", "balancePrice", "unOrderPrice"}) {
+        SCOPED_TRACE(key);
+        const QString k = QString::fromLatin1(key);
+        const Json& block = two[QString(k + u"Compare"_s)];
+        EXPECT_DOUBLE_EQ(block[u"yesterdayRate"].toReal(), compareRate(two[k].toReal(), before[k].toReal()));
+        EXPECT_DOUBLE_EQ(block[u"yesterdayPrice"].toReal(), before[k].toReal());
+        EXPECT_DOUBLE_EQ(block[u"weekRate"].toReal(), 0);
+    }
+}
+
+// The group-buy reconciliation sums the coupons the day's sales redeemed:
+// by coupon, their units, what they took off the lines, the list and
+// selling prices the store knows them by, the platforms' fee; by platform;
+// the verified units against yesterday's and a week before's.
+TEST_F(DemoCollectionsTest, group_buy_reconciliation_sums_the_coupons_the_sales_redeemed) {
+    const auto withCoupons = [](Json order, const Json& meituan, const Json& douyin) {
+        order.set(u"saleMeituanVerifyInfo"_s, Json::object({{"discountPrice", 0.0}, {"meituanVerifyCouponInfo", meituan}}));
+        order.set(u"saleDouyinVerifyInfo"_s, Json::object({{"discountPrice", 0.0}, {"douyinVerifyCouponInfo", douyin}}));
+        return order;
+    };
+    const auto mt = [](double off) {
+        return Json::object({{"code", "MT20241219001"}, {"title", "美团招牌奶茶套餐"}, {"discountPrice", off}, {"md5", "m"}});
+    };
+    const Json dy = Json::object({{"couponId", 8201}, {"title", "抖音10元代金券"}, {"discountPrice", 10.0}, {"md5", "d"}});
+    // Today: both units of the Meituan set (14 off each) and the Douyin voucher (10 off), paid 4 in cash.
+    store->addOrder(withCoupons(sale(kToday + u" 13:00:00"_s, Json::array({line(11, "招牌奶茶", 3, 42)}), 42, 0,
+                                     {{u"cashPrice"_s, Json(4.0)}}),
+                                Json::array({mt(14), mt(14)}), Json::array({dy})));
+    // Yesterday one unit; a week before a sale without coupons.
+    store->addOrder(withCoupons(sale(u"2026-12-17 13:00:00"_s, Json::array({line(11, "招牌奶茶", 1, 14)}), 14, 0, {}),
+                                Json::array({mt(14)}), Json::array()));
+    store->addOrder(sale(u"2026-12-11 12:00:00"_s, Json::array({line(11, "招牌奶茶", 1, 14)}), 14, 0, {{u"cashPrice"_s, Json(14.0)}}));
+
+    const Json day = groupBuy(kToday, kToday);
+    struct Figures {
+        qint64 sheets;
+        double counter, sell, offset, income, discount, fee, net;
+    };
+    const auto figures = [](const Json& r) {
+        return Figures{r[u"verifySheetNum"].toInt(), r[u"counterPrice"].toReal(), r[u"couponSellPrice"].toReal(),
+                       r[u"orderDiscountPrice"].toReal(), r[u"income"].toReal(), r[u"couponDiscountPrice"].toReal(),
+                       r[u"servicePrice"].toReal(), r[u"couponRealPrice"].toReal()};
+    };
+    const struct {
+        const char* what;
+        const Json* item;
+        Figures expected;
+    } rows[] = {
+        // Two units of a 28 set sold at 22.90: 22.90 of the 28 off is revenue; the fee 3 % of 22.90.
+        {"Meituan", row(day[u"list"], u"美团招牌奶茶套餐"_s), {2, 28, 22.9, 28, 22.9, 5.1, 0.69, 22.21}},
+        // A voucher of 10 sold at 8.80; the fee 2.5 %.
+        {"Douyin", row(day[u"list"], u"抖音10元代金券"_s), {1, 10, 8.8, 10, 8.8, 1.2, 0.22, 8.58}},
+        {"total", &day[u"total"], {3, 38, 31.7, 38, 31.7, 6.3, 0.91, 30.79}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(r.item);
+        const Figures f = figures(*r.item);
+        EXPECT_EQ(f.sheets, r.expected.sheets);
+        for (const auto& [got, want] : {std::pair{f.counter, r.expected.counter}, {f.sell, r.expected.sell},
+                                        {f.offset, r.expected.offset}, {f.income, r.expected.income},
+                                        {f.discount, r.expected.discount}, {f.fee, r.expected.fee}, {f.net, r.expected.net}})
+            EXPECT_DOUBLE_EQ(got, want);
+    }
+    EXPECT_EQ(day[u"verifySheetNum"].toInt(), 3);
+    EXPECT_DOUBLE_EQ(day[u"couponRealPrice"].toReal(), 30.79);
+    EXPECT_DOUBLE_EQ(day[u"orderPayPrice"].toReal(), 31.7);
+    // Three units against one yesterday; none a week before.
+    EXPECT_DOUBLE_EQ(day[u"verifySheetNumYes"].toReal(), 200);
+    EXPECT_DOUBLE_EQ(day[u"verifySheetNumLast"].toReal(), 0);
+    // By platform: 1 Douyin, 2 Meituan.
+    const struct {
+        qint64 platform;
+        qint64 sheets;
+        QStringList names;
+    } platforms[] = {{1, 1, {u"抖音10元代金券"_s}}, {2, 2, {u"美团招牌奶茶套餐"_s}}};
+    for (const auto& p : platforms) {
+        SCOPED_TRACE(p.platform);
+        const Json only = groupBuy(kToday, kToday, p.platform);
+        QStringList names;
+        for (const Json& r : only[u"list"].toArray()) names << r[u"couponName"].toString();
+        EXPECT_EQ(names, p.names);
+        EXPECT_EQ(only[u"verifySheetNum"].toInt(), p.sheets);
+    }
+    // The payment reconciliation's coupon totals are the same.
+    const Json verified = bill(Json::array({kToday, kToday}), true)[u"verifyCoupon"];
+    EXPECT_EQ(verified[u"verifySheetNum"].toInt(), 3);
+    EXPECT_DOUBLE_EQ(verified[u"orderDiscountPrice"].toReal(), 38);
+    EXPECT_DOUBLE_EQ(verified[u"couponRealPrice"].toReal(), 30.79);
 }
 
 }  // namespace demo_finance

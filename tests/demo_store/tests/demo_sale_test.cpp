@@ -9,6 +9,7 @@
 #include "pages/settlement/apis/settlement_api.h"
 #include "utils/decimal.h"
 
+#include <QMap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -1017,6 +1018,61 @@ Json backOffice(demo::DemoStore& store, const QString& path, const Json& body) {
 }
 
 }  // namespace
+
+// A sale paid with a coupon of each platform lists each coupon it redeemed
+// on its detail (the unit's amount off, what the customer paid the
+// platform), and the day's group-buy reconciliation counts them at once.
+TEST_F(DemoSaleTest, the_coupons_a_sale_redeemed_are_on_its_detail_and_in_the_group_buy_reconciliation) {
+    add(addRequest(6, 60, 1, u"md5-mango"_s));  // 16.00 for members
+    add(addRequest(1, 10, 1, u"md5-tea"_s));    // 12.00
+    AssistantSaleMeituanVerifyReqSelectedCouponInfo meituan;
+    meituan.code = u"MT20241219001"_s;
+    meituan.md5 = u"md5-mango"_s;
+    meituan.meituanCouponId = 6101;
+    meituan.title = u"美团招牌奶茶套餐"_s;  // a code the store knows: 22.90 for two units
+    TiktokVerifySelectedCoupon douyin;
+    douyin.md5 = u"md5-tea"_s;
+    douyin.skuId = u"sku-1"_s;
+    douyin.title = u"奶茶券"_s;  // one it does not know: no price
+    douyin.verifyToken = u"tok"_s;
+    douyin.encryptedCode = u"enc-1"_s;
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    req.memberId = kMember;
+    req.saleMeituanVerifySelectedCoupon = QList{meituan};
+    req.saleDouyinVerifySelectedCoupon = QList{douyin};
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
+    body.cash = true;
+    body.cashPrice = 0.0;
+    body.giveChangePrice = 0.0;
+    const auto submitted = submit(body);
+    ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
+    auto order = await(OrderApi().orderDetailGet(submitted.data->orderId, false));
+    ASSERT_TRUE(order && order->data);
+    const auto& mt = order->data->saleMeituanVerifyInfo.meituanVerifyCouponInfo;
+    ASSERT_EQ(mt.size(), 1);
+    EXPECT_EQ(mt[0].title, meituan.title);
+    EXPECT_EQ(mt[0].code, meituan.code);
+    EXPECT_EQ(mt[0].md5, u"md5-mango"_s);
+    EXPECT_DOUBLE_EQ(mt[0].discountPrice, 16.0);
+    EXPECT_DOUBLE_EQ(mt[0].payAmount, 11.45);
+    ASSERT_TRUE(order->data->saleDouyinVerifyInfo.douyinVerifyCouponInfo);
+    const auto& dy = *order->data->saleDouyinVerifyInfo.douyinVerifyCouponInfo;
+    ASSERT_EQ(dy.size(), 1);
+    EXPECT_EQ(dy[0].title, douyin.title);
+    EXPECT_DOUBLE_EQ(dy[0].discountPrice.value_or(-1), 12.0);
+    EXPECT_DOUBLE_EQ(dy[0].payAmount.value_or(-1), 0.0);
+
+    const Json bill = backOffice(*store, u"api/store/v1/assistant/data/assistantVerifyCouponBill"_s,
+                                 Json::object({{"startTime", "2026-12-18"}, {"endTime", "2026-12-18"}, {"orderChannel", -1},
+                                               {"orderType", -1}, {"thirdparty", -1}, {"storeId", Json::array({1})}}));
+    ASSERT_EQ(bill[u"code"].toInt(), 0) << bill[u"msg"].toString().toStdString();
+    QMap<QString, std::pair<qint64, double>> rows;  // sheets, offset
+    for (const Json& row : bill[u"data"][u"list"].toArray())
+        rows[row[u"couponName"].toString()] = {row[u"verifySheetNum"].toInt(), row[u"orderDiscountPrice"].toReal()};
+    EXPECT_EQ(rows, (QMap<QString, std::pair<qint64, double>>{{meituan.title, {1, 16.0}}, {douyin.title, {1, 12.0}}}));
+    EXPECT_EQ(bill[u"data"][u"verifySheetNum"].toInt(), 2);
+    EXPECT_DOUBLE_EQ(bill[u"data"][u"income"].toReal(), 11.45);
+}
 
 // What the goods sale control changes is what the menu of that channel
 // answers and what its cart is priced at; the other channel keeps its own.
