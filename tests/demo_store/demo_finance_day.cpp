@@ -102,6 +102,11 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
             l.refundReturn = add(l.refundReturn, realOf(info, u"refundGoodsPrice"));
             l.refundPart = add(l.refundPart, realOf(info, u"refundPartPrice"));
         }
+        if (const qint64 platform = intOf(order, u"vazovevSource"); platform > 0)
+            for (const Tender& t : tenders) {
+                l.platformPayTypes.insert(t.payType);
+                l.platforms[platform] = add(l.platforms[platform], sub(t.amount, back.value(t.payType, 0.0)));
+            }
         for (const Tender& t : tenders) {
             FinTender& row = l.tenders[t.payType];
             row.name = t.name;
