@@ -279,6 +279,32 @@ TEST_F(DemoFinanceTest, a_sale_made_now_raises_each_report_by_its_amount) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(c.after - c.before, c.raise) << c.what;
 }
 
+// A line with its own discount: the detail's line is after the discount, the
+// goods sales count it before, so they say what the overall business says.
+TEST_F(DemoFinanceTest, an_item_discounted_line_is_sold_before_its_discount_in_the_goods_sales) {
+    const Day before = today();
+    Json line12 = line(13, "柠檬水", 1, 10);
+    line12.set(u"discountPrice"_s, 2.0);
+    Json listLine = line(13, "柠檬水", 1, 12);
+    Json order = sale(kToday + u" 14:30:00"_s, Json::array({line12}), 12, 0, {{u"cashPrice"_s, Json(10.0)}});
+    order.set(u"goodsList"_s, Json::array({listLine}));
+    store->addOrder(order);
+    const Day after = today();
+    const struct {
+        const char* what;
+        double before, after, raise;
+    } cases[] = {
+        {"overall sales", before.turnover, after.turnover, 12},      {"overall revenue", before.income, after.income, 10},
+        {"overall discount", before.discount, after.discount, 2},    {"goods sales", before.goodsSale, after.goodsSale, 12},
+        {"goods revenue", before.goodsRevenue, after.goodsRevenue, 10}, {"goods overview", before.overviewSell, after.overviewSell, 12},
+        {"goods overview paid", before.overviewPay, after.overviewPay, 10},
+        {"daily close goods sales", before.closeGoodsSales, after.closeGoodsSales, 12},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(c.after - c.before, c.raise) << c.what;
+    EXPECT_DOUBLE_EQ(after.goodsSale, after.goodsTurnover);
+    EXPECT_DOUBLE_EQ(after.goodsRevenue, after.goodsIncome);
+}
+
 TEST_F(DemoFinanceTest, an_earlier_day_with_orders_answers_from_them) {
     const Json day = Json::object({{"date", u"2026-12-17"_s}, {"orderChannel", -1}});
     const Json summary = post(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s, day);
