@@ -49,6 +49,15 @@ Json sale(const QString& time, Json lines, double goods, double pack, const Json
     return order;
 }
 
+// A figure of the reports before and after a sale, and what the sale adds to it.
+struct Raise {
+    const char* what;
+    double before, after, raise;
+};
+void expectRaises(std::initializer_list<Raise> raises) {
+    for (const Raise& r : raises) EXPECT_DOUBLE_EQ(r.after - r.before, r.raise) << r.what;
+}
+
 class DemoFinanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -263,10 +272,7 @@ TEST_F(DemoFinanceTest, a_sale_made_now_raises_each_report_by_its_amount) {
     store->addOrder(sale(kToday + u" 14:59:00"_s, Json::array({line(13, "柠檬水", 1, 12)}), 12, 0,
                          {{u"cashPrice"_s, Json(20.0)}, {u"giveChangePrice"_s, Json(8.0)}}));
     const Day after = today();
-    const struct {
-        const char* what;
-        double before, after, raise;
-    } cases[] = {
+    expectRaises({
         {"overall sales", before.turnover, after.turnover, 12},     {"overall revenue", before.income, after.income, 12},
         {"overall cash", before.cash, after.cash, 12},             {"overall discount", before.discount, after.discount, 0},
         {"sales mix revenue", before.mixRevenue, after.mixRevenue, 12},
@@ -275,8 +281,7 @@ TEST_F(DemoFinanceTest, a_sale_made_now_raises_each_report_by_its_amount) {
         {"goods sales", before.goodsSale, after.goodsSale, 12},    {"goods revenue", before.goodsRevenue, after.goodsRevenue, 12},
         {"goods units", before.goodsUnits, after.goodsUnits, 1},   {"goods overview", before.overviewSell, after.overviewSell, 12},
         {"payment reconciliation", before.reconciled, after.reconciled, 12},
-    };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(c.after - c.before, c.raise) << c.what;
+    });
 }
 
 // A line with its own discount: the detail's line is after the discount, the
@@ -290,17 +295,13 @@ TEST_F(DemoFinanceTest, an_item_discounted_line_is_sold_before_its_discount_in_t
     order.set(u"goodsList"_s, Json::array({listLine}));
     store->addOrder(order);
     const Day after = today();
-    const struct {
-        const char* what;
-        double before, after, raise;
-    } cases[] = {
+    expectRaises({
         {"overall sales", before.turnover, after.turnover, 12},      {"overall revenue", before.income, after.income, 10},
         {"overall discount", before.discount, after.discount, 2},    {"goods sales", before.goodsSale, after.goodsSale, 12},
         {"goods revenue", before.goodsRevenue, after.goodsRevenue, 10}, {"goods overview", before.overviewSell, after.overviewSell, 12},
         {"goods overview paid", before.overviewPay, after.overviewPay, 10},
         {"daily close goods sales", before.closeGoodsSales, after.closeGoodsSales, 12},
-    };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(c.after - c.before, c.raise) << c.what;
+    });
     EXPECT_DOUBLE_EQ(after.goodsSale, after.goodsTurnover);
     EXPECT_DOUBLE_EQ(after.goodsRevenue, after.goodsIncome);
 }
