@@ -60,11 +60,15 @@ void expectRaises(std::initializer_list<Raise> raises) {
 
 class DemoFinanceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // The store with its seed, at 15:00 of the day.
+    void installStore() {
         store = std::make_unique<demo::DemoStore>(
             backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
                                             .now = [] { return QDateTime(QDate(2026, 12, 18), QTime(15, 0)); }});
         ASSERT_TRUE(store->install().ok());
+    }
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(installStore());
         // A small day in place of the seed's: 2 milk teas (28) with packaging
         // 2 paid 27 in cash (50 handed over, 23 back: a discount of 3), and a
         // lemon tea of 20 paid by WeChat and refunded whole.
@@ -347,12 +351,7 @@ TEST_F(DemoFinanceTest, a_deposit_taken_off_the_bill_pays_its_share_without_bein
 // refunded, which its refund records add up to.
 class DemoSeededDayTest : public DemoFinanceTest {
 protected:
-    void SetUp() override {
-        store = std::make_unique<demo::DemoStore>(
-            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
-                                            .now = [] { return QDateTime(QDate(2026, 12, 18), QTime(15, 0)); }});
-        ASSERT_TRUE(store->install().ok());
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(installStore()); }
 
     Json get(const QString& path, const QList<std::pair<QString, QString>>& query = {}) {
         fixture::RecordedRequest r;
