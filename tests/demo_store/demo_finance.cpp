@@ -112,8 +112,10 @@ double finNet(const FinLedger& l, qint64 payType) {
 
 constexpr qint64 kPayBalance = 1, kPayWechat = 2, kPayAlipay = 3, kPayCash = 4, kPayIcCard = 16384,
                  kPayOnAccount = 1048576;
-bool finCustomPay(qint64 payType) {
-    return payType != kDepositPayType && payType != kPayBalance && payType != kPayWechat && payType != kPayAlipay && payType != kPayCash &&
+// One of the store's own means of payment: not a fixed one, nor what a
+// delivery platform's order was paid to the platform with.
+bool finCustomPay(const FinLedger& l, qint64 payType) {
+    return !l.platformPayTypes.contains(payType) && payType != kDepositPayType && payType != kPayBalance && payType != kPayWechat && payType != kPayAlipay && payType != kPayCash &&
            payType != kPayIcCard && payType != kPayOnAccount;
 }
 QString finCustomKey(qint64 payType) { return u"pay%1"_s.arg(payType); }
@@ -125,7 +127,11 @@ Json finLedgerTotal(const FinLedger& l, qint64 channel, qint64 type) {
     const qint64 valid = l.validOrders;
     Json custom = Json::object();
     for (const auto& [payType, t] : l.tenders)
-        if (finCustomPay(payType)) custom.set(finCustomKey(payType), Json(finNet(l, payType)));
+        if (finCustomPay(l, payType)) custom.set(finCustomKey(payType), Json(finNet(l, payType)));
+    const auto platform = [&l](qint64 source) {
+        const auto it = l.platforms.find(source);
+        return Json(it == l.platforms.end() ? 0.0 : it->second);
+    };
     const double goodsDiscount = Decimal::add(l.orderDiscount, l.goodsRefund, 2);
     const std::pair<const char16_t*, Json> figures[] = {
         {u"income", Json(income)}, {u"turnover", Json(turnover)}, {u"discount", Json(l.discount())},
@@ -149,7 +155,10 @@ Json finLedgerTotal(const FinLedger& l, qint64 channel, qint64 type) {
         {u"validOrderCount", Json(valid)}, {u"payOrderCount", Json(l.payOrders)},
         {u"invalidOrderCount", Json(l.payOrders - valid)}, {u"refundRefusalCount", Json(qint64(0))},
         {u"refundRorderCount", Json(l.payOrders - valid)}, {u"refundRpriceCountGoods", Json(l.refundOrders)},
-        {u"customPrice", custom}, {u"shopDiscountList", Json::object()}, {u"goodsCount", Json(l.itemsSold)}};
+        {u"customPrice", custom}, {u"shopDiscountList", Json::object()}, {u"goodsCount", Json(l.itemsSold)},
+        {u"thirdTakeoutMtPrice", platform(9)}, {u"thirdTakeoutMtDiscountPrice", Json(0.0)},
+        {u"thirdTakeoutElmPrice", platform(10)}, {u"thirdTakeoutElmDiscountPrice", Json(0.0)},
+        {u"thirdTakeoutJdPrice", platform(31)}, {u"thirdTakeoutJdDiscountPrice", Json(0.0)}};
     for (const auto& [key, value] : figures) row.set(QString::fromUtf16(key), value);
     for (const auto& [name, slices] : {std::pair{u"channel", &l.channels}, std::pair{u"type", &l.types}})
         for (const auto& [code, s] : *slices) {
@@ -237,7 +246,7 @@ fixture::FixtureReply finOverall(DemoStore& store, const fixture::RecordedReques
     const qint64 count = qint64(rows.toArray().size());
     Json::Array payTypes{Json::object({{"key", "pos1"}, {"name", "饭卡"}})};
     for (const auto& [payType, t] : ledger.tenders)
-        if (finCustomPay(payType)) payTypes.push_back(Json::object({{u"key"_s, finCustomKey(payType)}, {u"name"_s, t.name}}));
+        if (finCustomPay(ledger, payType)) payTypes.push_back(Json::object({{u"key"_s, finCustomKey(payType)}, {u"name"_s, t.name}}));
     Json total = finLedgerTotal(ledger, channel, type);
     if (w > 0) total = finSum(finTotal(w, channel, type), total);
     // The unit prices of the sums, not their sum.

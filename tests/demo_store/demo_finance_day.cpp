@@ -182,8 +182,10 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
         const Json::Array& lines = order[u"goods"].isArray() && !order[u"goods"].toArray().empty()
                                        ? order[u"goods"].toArray()
                                        : order[u"goodsList"].toArray();
+        // A line's sale is before its own discount: the detail's subtotal is after it.
+        const auto lineSale = [](const Json& g) { return add(realOf(g, u"subtotal"), realOf(g, u"discountPrice")); };
         double goods = 0;
-        for (const Json& g : lines) goods = add(goods, realOf(g, u"subtotal"));
+        for (const Json& g : lines) goods = add(goods, lineSale(g));
         if (order[u"goodsPrice"].isNumber()) goods = realOf(order, u"goodsPrice");
         const double pack = realOf(order, u"packPrice"), service = realOf(order, u"servicePrice"),
                      delivery = realOf(order, u"deliveryPrice");
@@ -220,6 +222,11 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
             l.refundReturn = add(l.refundReturn, realOf(info, u"refundGoodsPrice"));
             l.refundPart = add(l.refundPart, realOf(info, u"refundPartPrice"));
         }
+        if (const qint64 platform = intOf(order, u"vazovevSource"); platform > 0)
+            for (const Tender& t : tenders) {
+                l.platformPayTypes.insert(t.payType);
+                l.platforms[platform] = add(l.platforms[platform], sub(t.amount, back.value(t.payType, 0.0)));
+            }
         for (const Tender& t : tenders) {
             FinTender& row = l.tenders[t.payType];
             row.name = t.name;
@@ -258,7 +265,7 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
         double shared = 0;
         for (size_t i = 0; i < lines.size(); ++i) {
             const Json& g = lines[i];
-            const double sale = realOf(g, u"subtotal");
+            const double sale = lineSale(g);
             const double share = i + 1 == lines.size() ? sub(discount, shared)
                                  : goods > 0          ? Decimal::div(Decimal::multi(discount, sale), goods, 2)
                                                       : 0.0;

@@ -17,6 +17,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 namespace kelo::demo {
 
@@ -98,6 +99,11 @@ struct FinLedger {
     QList<FinOptionLine> addOns;          // add-ons, likewise
     QList<FinRefundLine> refundLines;     // lines given back
     std::map<qint64, FinDeskLine> desks;  // dine-in orders by table
+    // A delivery platform's orders are paid whole to the platform: its
+    // takings net of refunds by platform (9 Meituan, 10 Taobao, 31 JD), and
+    // the pay types they came under (no means of payment of the store's).
+    std::map<qint64, double> platforms;
+    std::set<qint64> platformPayTypes;
     qint64 itemsSold = 0;                 // units sold less units given back
 
     double turnover() const;   // sales

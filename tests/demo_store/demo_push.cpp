@@ -499,7 +499,9 @@ void DemoPush::onOrderPaid(const Json& order, const Json& submit) {
                                        {u"orderId"_s, pushInt(order, u"id")},
                                        {u"orderType"_s, pushInt(order, u"orderType")},
                                        {u"isBook"_s, false},
-                                       {u"price"_s, QString::number(pushNumber(order, u"payPrice"), 'f', 2)},
+                                       // The order's amount: every tender it was paid with
+                                       // ("payPrice" is only the cash or online part).
+                                       {u"price"_s, QString::number(paidAmountOf(order), 'f', 2)},
                                        {u"code"_s, pushText(order, u"code")},
                                        {u"channel"_s, pushInt(order, u"orderChannel")},
                                        {u"status"_s, pushInt(order, u"status")},

@@ -193,9 +193,11 @@ QList<OtherTake> otherTakes(DemoStore& store) {
 
 // Whether an order's money was taken by a cashier: an order the customer
 // placed and paid in an app of their own (the WeChat or Alipay mini-program,
-// Douyin) was paid online without one, and is a collection of the store
-// apart from the cashiers'.
+// Douyin) was paid online without one, and so was a delivery platform's
+// order (paid to the platform): each is a collection of the store apart
+// from the cashiers'.
 bool takenByCashier(const Json& order) {
+    if (intOf(order, u"vazovevSource") > 0) return false;
     switch (intOf(order, u"orderChannel")) {
     case 1: case 5: case 13: return false;
     default: return true;

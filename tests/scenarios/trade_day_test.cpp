@@ -2,10 +2,11 @@
 // open is handed over and the manager, whose store works in shifts, opens a
 // new one with a float of 100 at the sign-in's reminder; then a tea
 // paid in cash with change, a tea split between the store's voucher method
-// and cash, a member top-up in cash, a member card paid by the QR code shown,
-// and the split tea refunded in full; then the hand-over. Its figures, by
-// method, by kind and in all, equal to the cent the store's records of the
-// day and what was paid, and each sale's receipt agrees with its order.
+// and cash, a tea with an item discount on its line, a member top-up in
+// cash, a member card paid by the QR code shown, and the split tea refunded
+// in full; then the hand-over. Its figures, by method, by kind and in all,
+// equal to the cent the store's records of the day and what was paid, and
+// each sale's receipt agrees with its order.
 #include "demo_seed.h"
 #include "finance_steps.h"
 #include "side_menu_steps.h"
@@ -17,7 +18,12 @@
 #include "pages/account/shift/handover_amount_sections.h"
 #include "pages/account/widgets/login_card.h"
 #include "pages/account/widgets/login_input.h"
+#include "pages/checkstand/components/cs_order_goods.h"
+#include "pages/checkstand/menu/components/bag/bag_goods_list.h"
 #include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
+#include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
+#include "pages/checkstand/menu/components/goods_add/goods_dialog_footer.h"
+#include "pages/checkstand/menu/components/goods_add/goods_price_and_count.h"
 #include "pages/finance/finance.h"
 #include "pages/desk/desk_console/desk_item.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
@@ -48,6 +54,7 @@
 #include "utils/decimal.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_code_scanner.h"
+#include "widgets/common/kelo_text_field.h"
 
 #include <QMap>
 #include <QPointer>
@@ -87,9 +94,67 @@ double tradeDayAmount(const QString& text) {
 
 double tradeDayAdd(double a, double b) { return Decimal::add(a, b, 2); }
 
+// The finance reports of today as the finance page shows them.
+struct TradeDayReports {
+    OverallBusinessListItem overall;
+    QMap<QString, double> reconciled;  // by method, what it took for orders
+    double reconciledTotal = 0;
+    GoodsSummaryOverview goods;
+};
+
 class TradeDay : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
+
+    // From the menu: the three reports of today, then back on the menu. The
+    // side menu opens them first; back from there the menu's own finance
+    // button stands beside its title.
+    void readReports(TradeDayReports& r, bool first) {
+        if (first) {
+            ASSERT_NO_FATAL_FAILURE(openFinanceFromSideMenu(terminal()));
+        } else {
+            terminal().tapText(u"财务数据"_s);
+            ASSERT_TRUE(terminal().waitRoute(u"/finance2"_s)) << terminal().route().toStdString();
+        }
+        Finance* finance = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (finance = terminal().findShown<Finance>()) && finance->body(); },
+                                         u"the finance page"_s));
+        OverallBusiness* overall = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                overall = terminal().findShown<OverallBusiness>();
+                return overall && !overall->reply()->isFetching() && !overall->reply()->refreshTime().isEmpty();
+            },
+            u"the overall business of today"_s))
+            << shown().toStdString();
+        r.overall = overall->reply()->state().total;
+        terminal().tap(finance->tabButton(FinancePageType::paymentReconciliation), u"the Payment Reconciliation tab"_s);
+        PaymentReconciliation* recon = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                recon = terminal().findShown<PaymentReconciliation>();
+                return recon && !recon->resp()->updateTimeText.isEmpty() && !recon->resp()->busy();
+            },
+            u"the reconciliation of today"_s))
+            << shown().toStdString();
+        for (const BusinessOverviewPayBillPayListItem& row : recon->resp()->state().payList) r.reconciled[row.name] = row.orderPrice;
+        r.reconciledTotal = recon->resp()->state().payListTotal.orderPrice;
+        terminal().tap(finance->tabButton(FinancePageType::goodsSummary), u"the Goods Sales tab"_s);
+        GoodsSummary* goods = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                goods = terminal().findShown<GoodsSummary>();
+                return goods && !goods->state()->overview()->loading() &&
+                       !goods->state()->overview()->updateTimeText.isEmpty();
+            },
+            u"the goods sales of today"_s))
+            << shown().toStdString();
+        r.goods = goods->state()->overview()->state();
+        terminal().expectNotLoading(u"on the goods sales"_s);
+        ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), kMenu));
+        ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"back on the menu"_s);
+    }
 
     // The receipts printed so far, each line with its padding run together.
     QStringList receipts() {
@@ -210,6 +275,80 @@ protected:
             ADD_FAILURE() << terminal().route().toStdString();
             return {};
         }
+        return *store().demo().allOrders().front();
+    }
+
+    // A tea whose bag line takes 2 off in the line's own dialog (its amount
+    // off typed on the dialog's keypad), its 10 paid in cash; its order.
+    Json sellTeaWithItemDiscount() {
+        terminal().tapGoods(u"珍珠奶茶"_s);
+        if (!test::waitFor([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); })) {
+            ADD_FAILURE() << terminal().bagLines().join(u'\n').toStdString();
+            return {};
+        }
+        CsOrderGoodsItem* line = nullptr;
+        terminal().waitUntil([&] {
+            line = nullptr;
+            for (QWidget* top : CashierTerminal::windows())
+                for (auto* bag : top->findChildren<BagGoodsList*>())
+                    for (auto* item : bag->findChildren<CsOrderGoodsItem*>())
+                        if (CashierTerminal::shownAndReachable(item)) line = item;
+            return line != nullptr;
+        }, u"the bag's line"_s);
+        terminal().tap(line, u"the bag's tea"_s);
+        GoodsAddDialog* dialog = nullptr;
+        if (!terminal().waitUntil([&] {
+                dialog = terminal().findShown<GoodsAddDialog>();
+                return dialog && dialog->args().mode == GoodsAddDialogMode::edit && dialog->panel() &&
+                       dialog->panel()->reduceInput();
+            }, u"the line's dialog"_s)) {
+            ADD_FAILURE() << "the line's dialog did not open: " << shown().toStdString();
+            return {};
+        }
+        terminal().expectNotLoading(u"in the line's dialog"_s);
+        // The dialog slides in: its field is tapped once it stands still
+        // (in one place for a few looks running).
+        QWidget* amountOff = dialog->panel()->reduceInput()->editor();
+        QPoint last(-1, -1);
+        int still = 0;
+        terminal().waitUntil([&] {
+            const QPoint now = amountOff->mapToGlobal(amountOff->rect().center());
+            still = now == last ? still + 1 : 0;
+            last = now;
+            return still >= 5;
+        }, u"the line's dialog standing still"_s);
+        // A touch on the terminal's screen gives its window the focus, which
+        // the customer display's window took when it showed: only a window
+        // with the focus lets a field take the keypad's keys.
+        QWidget* top = amountOff->window();
+        if (!top->isActiveWindow()) {
+            top->activateWindow();
+            terminal().waitUntil([&] { return top->isActiveWindow(); }, u"the terminal's window taking the focus"_s);
+        }
+        terminal().tap(amountOff, u"the line's amount off"_s);
+        if (!terminal().waitUntil([&] { return dialog->panel()->activeField() == GoodsPriceAndCount::reduceField; },
+                                  u"the amount off taking the keys"_s)) {
+            ADD_FAILURE() << "the amount off never took the keys";
+            return {};
+        }
+        terminal().tapKey(u"2"_s);
+        if (!terminal().waitUntil([&] { return dialog->panel()->values().subtotal == 10; }, u"the line at 10"_s)) {
+            ADD_FAILURE() << "the line is not at 10: " << shown().toStdString();
+            return {};
+        }
+        terminal().tap(dialog->footer()->mainButton(), u"the dialog's Edit"_s);
+        if (!terminal().waitUntil([&] { return terminal().findShown<GoodsAddDialog>() == nullptr; }, u"the dialog closes"_s)) {
+            ADD_FAILURE() << "the line's dialog stays: " << shown().toStdString();
+            return {};
+        }
+        terminal().tapText(u"收银"_s);
+        if (!terminal().waitRoute(u"/settlement"_s)) {
+            ADD_FAILURE() << terminal().route().toStdString();
+            return {};
+        }
+        terminal().expectNotLoading(u"on the settlement page"_s);
+        payDueInCash(terminal());
+        if (HasFatalFailure()) return {};
         return *store().demo().allOrders().front();
     }
 
@@ -350,6 +489,19 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
         for (const QString& line : sold[i])
             EXPECT_TRUE(receipts()[i].split(u'\n').contains(line)) << line.toStdString() << " not in\n" << receipts()[i].toStdString();
 
+    // A tea with 2 off its line in the bag's item dialog, its 10 in cash.
+    const Json itemSale = sellTeaWithItemDiscount();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(terminal().waitUntil([&] { return receipts().size() == 3; }, u"the item discount sale's receipt"_s))
+        << store().printed().join(u"\n---\n").toStdString();
+    // Its receipt: the goods at their price, the line's 2 off, 10 received in cash.
+    const QStringList itemLines{u"商品金额 "_s + money(itemSale[u"goodsPrice"].toReal()),
+                                u"优惠 -"_s + money(itemSale[u"discountPrice"].toReal()),
+                                u"实收 "_s + money(cashIn(itemSale)), u"现金 "_s + money(itemSale[u"cashPrice"].toReal())};
+    EXPECT_EQ(itemLines, (QStringList{u"商品金额 ￥12.00"_s, u"优惠 -￥2.00"_s, u"实收 ￥10.00"_s, u"现金 ￥10.00"_s}));
+    for (const QString& line : itemLines)
+        EXPECT_TRUE(receipts()[2].split(u'\n').contains(line)) << line.toStdString() << " not in\n" << receipts()[2].toStdString();
+
     // The member's top-up of the first tier, 100 in cash (its bonus of 20 is no cash).
     ASSERT_NO_FATAL_FAILURE(takeMember());
     terminal().tapText(u"储值"_s);
@@ -405,17 +557,18 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
 
     // By method: the collections, the pays and refunds, and of them the
     // sales, top-ups and card sales (pay code, on account and deposits none).
-    // Cash took the 12, the 7 and the top-up's 100 and gave the 7 back; the
-    // voucher took its 5 and gave it back; WeChat took the card's 199.
+    // Cash took the 12, the 7, the item discount sale's 10 and the top-up's
+    // 100 and gave the 7 back; the voucher took its 5 and gave it back;
+    // WeChat took the card's 199.
     struct MethodCase {
         QString name;
         QString count;
         double all, sales, topUps, cards;
     } const methods[] = {
-        {u"现金"_s, u"3/1"_s, 112, 12, 100, 0},
+        {u"现金"_s, u"4/1"_s, 122, 22, 100, 0},
         {u"代金券"_s, u"1/1"_s, 0, 0, 0, 0},
         {u"微信"_s, u"1/0"_s, 199, 0, 0, 199},
-        {u"合计"_s, u"5/2"_s, 311, 12, 100, 199},
+        {u"合计"_s, u"6/2"_s, 321, 22, 100, 199},
     };
     for (const MethodCase& c : methods) {
         SCOPED_TRACE(c.name.toStdString());
@@ -436,19 +589,21 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
         EXPECT_DOUBLE_EQ(tradeDayAmount(tradeDayRow(f.methods, it.key()).value(2)), it.value()) << it.key().toStdString();
         recorded = tradeDayAdd(recorded, it.value());
     }
-    EXPECT_DOUBLE_EQ(recorded, 311);
+    EXPECT_DOUBLE_EQ(recorded, 321);
     // All of it the cashier's.
-    EXPECT_EQ(f.income, (QStringList{u"￥311"_s, u"￥311"_s, u"￥0"_s}));
+    EXPECT_EQ(f.income, (QStringList{u"￥321"_s, u"￥321"_s, u"￥0"_s}));
     // By kind: the top-up and the card apart from the sales.
     EXPECT_EQ(tradeDayRow(f.kinds, u"储值"_s), (QStringList{u"储值"_s, u"1"_s, u"￥100"_s, u"0"_s, u"￥0"_s, u"￥100"_s}));
     EXPECT_EQ(tradeDayRow(f.kinds, u"权益卡"_s), (QStringList{u"权益卡"_s, u"1"_s, u"￥199"_s, u"0"_s, u"￥0"_s, u"￥199"_s}));
     EXPECT_EQ(f.kinds.value(f.kinds.size() - 1), (QStringList{u"合计"_s, u"2"_s, u"￥299"_s, u"0"_s, u"￥0"_s, u"￥299"_s}));
-    // The sales: one valid order (the other given back whole), 12 of revenue.
+    // The sales: two valid orders (the split given back whole), 22 of
+    // revenue, what the receipts of the two say was received.
     ASSERT_FALSE(f.types.isEmpty());
     const QStringList sales = f.types.last();
     ASSERT_EQ(sales.size(), 4) << sales.join(u" | ").toStdString();
-    EXPECT_EQ(sales[1], u"1"_s);
-    EXPECT_DOUBLE_EQ(tradeDayAmount(sales[3]), 12);
+    EXPECT_EQ(sales[1], u"2"_s);
+    EXPECT_DOUBLE_EQ(tradeDayAmount(sales[3]), tradeDayAdd(cashIn(cashSale), cashIn(itemSale)));
+    EXPECT_DOUBLE_EQ(tradeDayAmount(sales[3]), 22);
 
     // The hand-over's receipt: each method, the takings, the float and the
     // cash handed in (the float and the cash taken).
@@ -456,8 +611,8 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     ASSERT_TRUE(terminal().waitUntil([&] { return handoverReceipts().size() == 2; }, u"the day's hand-over receipt"_s))
         << store().printed().join(u"\n---\n").toStdString();
     const QString receipt = handoverReceipts().last();
-    for (const QString& line : {u"现金：112.00"_s, u"代金券：0.00"_s, u"微信：199.00"_s, u"营业额：311.00"_s, u"备用金：100.00"_s,
-                                u"上交金额：212.00"_s})
+    for (const QString& line : {u"现金：122.00"_s, u"代金券：0.00"_s, u"微信：199.00"_s, u"营业额：321.00"_s, u"备用金：100.00"_s,
+                                u"上交金额：222.00"_s})
         EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipt.toStdString();
     terminal().expectSettled(u"on the sign-in page"_s);
 }
@@ -558,69 +713,14 @@ TEST_F(TradeDay, a_top_up_and_a_refund_whose_answers_are_lost_are_taken_once_aft
     terminal().expectSettled(u"on the hand-over detail"_s);
 }
 
-// The finance reports of today as the finance page shows them.
-struct TradeDayReports {
-    OverallBusinessListItem overall;
-    QMap<QString, double> reconciled;  // by method, what it took for orders
-    double reconciledTotal = 0;
-    GoodsSummaryOverview goods;
-};
 
-// The day's sales by a scanned code and with the store's discount of the
-// day: the finance reports of today, read before and after them, take in
-// to the cent what the store recorded of them, and agree with each other.
+// The day's sales by a scanned code, with the store's discount of the day
+// and with an item discount on a line: the finance reports of today, read
+// before and after them, take in to the cent what the store recorded of
+// them, and agree with each other.
 TEST_F(TradeDay, a_scan_sale_and_a_discounted_sale_reach_todays_finance_reports_to_the_cent) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
-    // From the menu: the three reports, then back on the menu. The side
-    // menu opens them first; back from there the menu's own finance button
-    // stands beside its title.
-    const auto readReports = [&](TradeDayReports& r, bool first) {
-        if (first) {
-            ASSERT_NO_FATAL_FAILURE(openFinanceFromSideMenu(terminal()));
-        } else {
-            terminal().tapText(u"财务数据"_s);
-            ASSERT_TRUE(terminal().waitRoute(u"/finance2"_s)) << terminal().route().toStdString();
-        }
-        Finance* finance = nullptr;
-        ASSERT_TRUE(terminal().waitUntil([&] { return (finance = terminal().findShown<Finance>()) && finance->body(); },
-                                         u"the finance page"_s));
-        OverallBusiness* overall = nullptr;
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] {
-                overall = terminal().findShown<OverallBusiness>();
-                return overall && !overall->reply()->isFetching() && !overall->reply()->refreshTime().isEmpty();
-            },
-            u"the overall business of today"_s))
-            << shown().toStdString();
-        r.overall = overall->reply()->state().total;
-        terminal().tap(finance->tabButton(FinancePageType::paymentReconciliation), u"the Payment Reconciliation tab"_s);
-        PaymentReconciliation* recon = nullptr;
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] {
-                recon = terminal().findShown<PaymentReconciliation>();
-                return recon && !recon->resp()->updateTimeText.isEmpty() && !recon->resp()->busy();
-            },
-            u"the reconciliation of today"_s))
-            << shown().toStdString();
-        for (const BusinessOverviewPayBillPayListItem& row : recon->resp()->state().payList) r.reconciled[row.name] = row.orderPrice;
-        r.reconciledTotal = recon->resp()->state().payListTotal.orderPrice;
-        terminal().tap(finance->tabButton(FinancePageType::goodsSummary), u"the Goods Sales tab"_s);
-        GoodsSummary* goods = nullptr;
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] {
-                goods = terminal().findShown<GoodsSummary>();
-                return goods && !goods->state()->overview()->loading() &&
-                       !goods->state()->overview()->updateTimeText.isEmpty();
-            },
-            u"the goods sales of today"_s))
-            << shown().toStdString();
-        r.goods = goods->state()->overview()->state();
-        terminal().expectNotLoading(u"on the goods sales"_s);
-        ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), kMenu));
-        ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
-        terminal().expectNotLoading(u"back on the menu"_s);
-    };
     TradeDayReports before;
     ASSERT_NO_FATAL_FAILURE(readReports(before, true));
 
@@ -653,21 +753,28 @@ TEST_F(TradeDay, a_scan_sale_and_a_discounted_sale_reach_todays_finance_reports_
     ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
     const Json discounted = *store().demo().allOrders().front();
     ASSERT_NE(discounted[u"id"].toInt(), scanSale[u"id"].toInt());
-    const double cash = Decimal::subt(discounted[u"cashPrice"].toReal(), discounted[u"giveChangePrice"].toReal(), 2);
-    EXPECT_DOUBLE_EQ(cash, 11.4);
+    const double discountedCash = Decimal::subt(discounted[u"cashPrice"].toReal(), discounted[u"giveChangePrice"].toReal(), 2);
+    EXPECT_DOUBLE_EQ(discountedCash, 11.4);
+
+    // A tea with 2 off its line in the bag's item dialog, its 10 in cash.
+    const Json itemSale = sellTeaWithItemDiscount();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NE(itemSale[u"id"].toInt(), discounted[u"id"].toInt());
+    const double itemCash = Decimal::subt(itemSale[u"cashPrice"].toReal(), itemSale[u"giveChangePrice"].toReal(), 2);
+    EXPECT_DOUBLE_EQ(itemCash, 10);
+    const double cash = tradeDayAdd(discountedCash, itemCash);
 
     TradeDayReports after;
     ASSERT_NO_FATAL_FAILURE(readReports(after, false));
     const auto grew = [](double a, double b) { return Decimal::subt(b, a, 2); };
-    // What the two sales were, by the store's records: sold for 24, 0.6 off,
-    // 12 by WeChat and 11.4 in cash.
+    // What the three sales were, by the store's records: goods sold for 36,
+    // 0.6 off the order and 2 off the line, 12 by WeChat and 21.4 in cash.
     const double wechat = scanSale[u"wechatPrice"].toReal();
     const double paid = tradeDayAdd(wechat, cash);
     double sold = 0;
-    for (const Json* o : {&scanSale, &discounted})
-        for (const Json& g : (*o)[u"goods"].toArray()) sold = tradeDayAdd(sold, g[u"subtotal"].toReal());
-    EXPECT_DOUBLE_EQ(sold, 24);
-    EXPECT_DOUBLE_EQ(paid, 23.4);
+    for (const Json* o : {&scanSale, &discounted, &itemSale}) sold = tradeDayAdd(sold, (*o)[u"goodsPrice"].toReal());
+    EXPECT_DOUBLE_EQ(sold, 36);
+    EXPECT_DOUBLE_EQ(paid, 33.4);
     struct Growth {
         const char* figure;
         double before, after, expected;
@@ -677,11 +784,13 @@ TEST_F(TradeDay, a_scan_sale_and_a_discounted_sale_reach_todays_finance_reports_
         {"overall discount", before.overall.discount, after.overall.discount, Decimal::subt(sold, paid, 2)},
         {"overall cash", before.overall.cashPrice, after.overall.cashPrice, cash},
         {"overall WeChat", before.overall.wechatPrice, after.overall.wechatPrice, wechat},
-        {"overall valid orders", double(before.overall.validOrderCount), double(after.overall.validOrderCount), 2},
+        {"overall valid orders", double(before.overall.validOrderCount), double(after.overall.validOrderCount), 3},
+        {"overall goods sales", before.overall.goodsTurnover, after.overall.goodsTurnover, sold},
+        {"overall goods revenue", before.overall.goodsIncome, after.overall.goodsIncome, paid},
         {"reconciled cash", before.reconciled.value(u"现金"_s), after.reconciled.value(u"现金"_s), cash},
         {"reconciled WeChat", before.reconciled.value(u"微信"_s), after.reconciled.value(u"微信"_s), wechat},
         {"reconciled total", before.reconciledTotal, after.reconciledTotal, paid},
-        {"goods units", double(before.goods.sellCount), double(after.goods.sellCount), 2},
+        {"goods units", double(before.goods.sellCount), double(after.goods.sellCount), 3},
         {"goods sales", before.goods.sellPrice, after.goods.sellPrice, sold},
         {"goods revenue", before.goods.payPrice, after.goods.payPrice, paid},
         {"goods discount", before.goods.discountPrice, after.goods.discountPrice, Decimal::subt(sold, paid, 2)},

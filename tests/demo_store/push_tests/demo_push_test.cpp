@@ -110,7 +110,9 @@ protected:
         t.deskStatusChange = [this](qint64 desk, qint64 type) { deskEvents << qMakePair(desk, type); };
         t.orderCallingCount = [this] { ++callingRefreshes; };
         client->setUpdateNewOrderFn([this](bool isPush, const std::optional<MqttNoticeInfo>& info) {
-            if (isPush && info) newOrders << info->orderId.value_or(0);
+            if (!isPush || !info) return;
+            newOrders << info->orderId.value_or(0);
+            newOrderPrices << info->price.value_or(QString());
         });
         ASSERT_TRUE(awaitValue(client->mqttServeInit(), 20s).value_or(false));
         ASSERT_TRUE(waitFor([&] { return subscriptions >= 21; }, 10s));
@@ -150,6 +152,7 @@ protected:
     QStringList errors;
     QList<QPair<qint64, qint64>> deskEvents;
     QList<qint64> newOrders;
+    QStringList newOrderPrices;
     int callingRefreshes = 0;
 };
 
@@ -227,6 +230,35 @@ TEST_F(DemoPushTest, a_usb_label_printers_test_print_goes_to_the_label_device_as
     ASSERT_TRUE(answer.has_value());
     ASSERT_TRUE(waitFor([&] { return labels.size() == 1; }, 30s)) << errors.join(u'\n').toStdString();
     EXPECT_TRUE(labels[0].contains(u"打印测试"_s)) << labels[0].toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// The new-order push names the order's amount, whatever paid it: cash less
+// its change, the store's own methods, the balance, a deposit taken off.
+TEST_F(DemoPushTest, a_paid_orders_push_names_what_the_order_was_paid) {
+    const struct {
+        const char* what;
+        const char* tenders;
+        const char* price;
+    } cases[] = {
+        {"cash with change", R"({"payPrice": 58.0, "cashPrice": 100.0, "giveChangePrice": 42.0})", "58.00"},
+        {"cash and a voucher", R"({"payPrice": 7.0, "cashPrice": 7.0, "customPayName": "代金券", "customPayPrice": 5.0,
+           "customPayData": [{"customPayType": 100001, "customPayName": "代金券", "customPayPrice": 5.0}]})", "12.00"},
+        {"balance and cash", R"({"payPrice": 2.0, "cashPrice": 2.0, "balancePrice": 10.0})", "12.00"},
+        {"a deposit and cash", R"({"payPrice": 10.0, "cashPrice": 10.0, "reserveDeskDepositDeductPrice": 30.0})", "40.00"},
+    };
+    qint64 id = 7100;
+    QStringList expected;
+    for (const auto& c : cases) {
+        Json order = Json::object({{u"id"_s, ++id}, {u"orderType"_s, 0}, {u"orderChannel"_s, 3}, {u"status"_s, 10},
+                                   {u"code"_s, u"A100"_s}, {u"goods"_s, Json::array()}});
+        const Json tenders = Json::parse(QByteArray(c.tenders)).value();
+        for (const auto& [key, value] : tenders.toObject()) order.set(key, value);
+        emit store->orderPaid(order, submit(0));
+        expected << QString::fromLatin1(c.price);
+    }
+    ASSERT_TRUE(waitFor([&] { return newOrderPrices.size() >= expected.size(); }, 20s)) << newOrderPrices.size();
+    for (qsizetype i = 0; i < expected.size(); ++i) EXPECT_EQ(newOrderPrices[i], expected[i]) << cases[i].what;
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <QStringList>
+
+#include <cmath>
 
 #include <cmath>
 
@@ -49,13 +52,26 @@ Json sale(const QString& time, Json lines, double goods, double pack, const Json
     return order;
 }
 
+// A figure of the reports before and after a sale, and what the sale adds to it.
+struct Raise {
+    const char* what;
+    double before, after, raise;
+};
+void expectRaises(std::initializer_list<Raise> raises) {
+    for (const Raise& r : raises) EXPECT_DOUBLE_EQ(r.after - r.before, r.raise) << r.what;
+}
+
 class DemoFinanceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // The store with its seed, at 15:00 of the day.
+    void installStore() {
         store = std::make_unique<demo::DemoStore>(
             backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
                                             .now = [] { return QDateTime(QDate(2026, 12, 18), QTime(15, 0)); }});
         ASSERT_TRUE(store->install().ok());
+    }
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(installStore());
         // A small day in place of the seed's: 2 milk teas (28) with packaging
         // 2 paid 27 in cash (50 handed over, 23 back: a discount of 3), and a
         // lemon tea of 20 paid by WeChat and refunded whole.
@@ -263,10 +279,7 @@ TEST_F(DemoFinanceTest, a_sale_made_now_raises_each_report_by_its_amount) {
     store->addOrder(sale(kToday + u" 14:59:00"_s, Json::array({line(13, "柠檬水", 1, 12)}), 12, 0,
                          {{u"cashPrice"_s, Json(20.0)}, {u"giveChangePrice"_s, Json(8.0)}}));
     const Day after = today();
-    const struct {
-        const char* what;
-        double before, after, raise;
-    } cases[] = {
+    expectRaises({
         {"overall sales", before.turnover, after.turnover, 12},     {"overall revenue", before.income, after.income, 12},
         {"overall cash", before.cash, after.cash, 12},             {"overall discount", before.discount, after.discount, 0},
         {"sales mix revenue", before.mixRevenue, after.mixRevenue, 12},
@@ -275,8 +288,29 @@ TEST_F(DemoFinanceTest, a_sale_made_now_raises_each_report_by_its_amount) {
         {"goods sales", before.goodsSale, after.goodsSale, 12},    {"goods revenue", before.goodsRevenue, after.goodsRevenue, 12},
         {"goods units", before.goodsUnits, after.goodsUnits, 1},   {"goods overview", before.overviewSell, after.overviewSell, 12},
         {"payment reconciliation", before.reconciled, after.reconciled, 12},
-    };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(c.after - c.before, c.raise) << c.what;
+    });
+}
+
+// A line with its own discount: the detail's line is after the discount, the
+// goods sales count it before, so they say what the overall business says.
+TEST_F(DemoFinanceTest, an_item_discounted_line_is_sold_before_its_discount_in_the_goods_sales) {
+    const Day before = today();
+    Json line12 = line(13, "柠檬水", 1, 10);
+    line12.set(u"discountPrice"_s, 2.0);
+    Json listLine = line(13, "柠檬水", 1, 12);
+    Json order = sale(kToday + u" 14:30:00"_s, Json::array({line12}), 12, 0, {{u"cashPrice"_s, Json(10.0)}});
+    order.set(u"goodsList"_s, Json::array({listLine}));
+    store->addOrder(order);
+    const Day after = today();
+    expectRaises({
+        {"overall sales", before.turnover, after.turnover, 12},      {"overall revenue", before.income, after.income, 10},
+        {"overall discount", before.discount, after.discount, 2},    {"goods sales", before.goodsSale, after.goodsSale, 12},
+        {"goods revenue", before.goodsRevenue, after.goodsRevenue, 10}, {"goods overview", before.overviewSell, after.overviewSell, 12},
+        {"goods overview paid", before.overviewPay, after.overviewPay, 10},
+        {"daily close goods sales", before.closeGoodsSales, after.closeGoodsSales, 12},
+    });
+    EXPECT_DOUBLE_EQ(after.goodsSale, after.goodsTurnover);
+    EXPECT_DOUBLE_EQ(after.goodsRevenue, after.goodsIncome);
 }
 
 TEST_F(DemoFinanceTest, an_earlier_day_with_orders_answers_from_them) {
@@ -311,6 +345,141 @@ TEST_F(DemoFinanceTest, a_deposit_taken_off_the_bill_pays_its_share_without_bein
         EXPECT_DOUBLE_EQ(bill[u"reserveDeskDepositDeductPrice"].toReal(), 30);
         EXPECT_DOUBLE_EQ(bill[u"payListTotal"][u"orderPrice"].toReal(), included ? 67 : 37) << included;
     }
+}
+
+// The seeded day as it stands: every report of today equals the sum of the
+// seed's orders to the cent, read from each order's own record: what its
+// lines and fees came to, every tender it was paid with (a delivery
+// platform's order paid whole to the platform), and what its detail says was
+// refunded, which its refund records add up to.
+class DemoSeededDayTest : public DemoFinanceTest {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(installStore()); }
+
+    Json get(const QString& path, const QList<std::pair<QString, QString>>& query = {}) {
+        fixture::RecordedRequest r;
+        r.method = "GET";
+        r.path = path;
+        QStringList parts;
+        for (const auto& [k, v] : query) parts << k + u'=' + v;
+        r.query = parts.join(u'&');
+        const auto reply = store->respond(r);
+        EXPECT_TRUE(reply.has_value()) << path.toStdString();
+        return reply ? reply->body[u"data"] : Json();
+    }
+
+    struct Sums {
+        double sales = 0, goods = 0, fees = 0, paid = 0, refunded = 0, spent = 0;
+        qint64 orders = 0;
+        double revenue() const { return std::round((paid - refunded) * 100) / 100; }
+    };
+    static double n(const Json& o, QStringView key) { return o[key].isNumber() ? o[key].toReal() : 0.0; }
+    static double cents(double v) { return std::round(v * 100) / 100; }
+
+    Sums seededDay() {
+        Sums s;
+        for (const Json* o : store->allOrders()) {
+            const Json& order = *o;
+            if (!order[u"isPaid"].toBool() || order[u"isShop"].toInt() == 1 ||
+                !order[u"payTime"].toString().startsWith(kToday))
+                continue;
+            SCOPED_TRACE(order[u"orderNo"].toString().toStdString());
+            ++s.orders;
+            const double goods = n(order, u"goodsPrice");
+            const double fees = n(order, u"packPrice") + n(order, u"servicePrice") + n(order, u"deliveryPrice");
+            s.goods += goods, s.fees += fees, s.sales += goods + fees;
+            double custom = n(order, u"customPayPrice");
+            if (order[u"customPayData"].isArray()) {
+                custom = 0;
+                for (const Json& c : order[u"customPayData"].toArray()) custom += n(c, u"customPayPrice");
+            }
+            const double spending = n(order, u"balancePrice") + n(order, u"iccardPrice") + n(order, u"onAccountPrice") +
+                                    n(order, u"reserveDeskDepositDeductPrice");
+            double paid = n(order, u"cashPrice") - n(order, u"giveChangePrice") + n(order, u"wechatPrice") +
+                          n(order, u"alipayPrice") + n(order, u"douyinPrice") + n(order, u"unionPrice") + custom + spending;
+            // A delivery platform's order names no tender of the store's.
+            if (order[u"vazovevSource"].toInt() > 0) {
+                EXPECT_DOUBLE_EQ(paid, 0);
+                paid = n(order, u"payPrice");
+            }
+            EXPECT_GT(paid, 0);
+            s.paid += paid;
+            s.spent += spending;
+            const double refunded = n(order[u"refundPriceInfo"], u"refundPrice");
+            // What the refund records gave back is what the detail says.
+            double recorded = 0;
+            for (const Json& r : order[u"refundInfo"][u"refundDetail"].toArray()) recorded += n(r[u"refundPrice"], u"refundPayPrice");
+            if (!order[u"refundInfo"][u"refundDetail"].toArray().empty()) {
+                EXPECT_DOUBLE_EQ(cents(recorded), refunded);
+            }
+            // Refunded whole or in part, the order says so; and nothing refunded without it.
+            EXPECT_EQ(refunded > 0, order[u"refundState"].toInt() == 2);
+            s.refunded += refunded;
+        }
+        for (double* v : {&s.sales, &s.goods, &s.fees, &s.paid, &s.refunded, &s.spent}) *v = cents(*v);
+        return s;
+    }
+};
+
+TEST_F(DemoSeededDayTest, every_report_of_the_seeded_day_equals_the_sum_of_its_orders) {
+    const Sums s = seededDay();
+    ASSERT_GT(s.orders, 5);
+    const Json range = Json::array({kToday, kToday});
+    const Json overall = post(u"api/brand/v1/finance/business-turnover-list"_s, overallBody(range));
+    const Json& total = overall[u"total"];
+    EXPECT_DOUBLE_EQ(total[u"turnover"].toReal(), s.sales);
+    EXPECT_DOUBLE_EQ(total[u"income"].toReal(), s.revenue());
+    EXPECT_DOUBLE_EQ(total[u"orderExpend"].toReal(), s.refunded);
+    EXPECT_EQ(total[u"payOrderCount"].toInt(), s.orders);
+    // The revenue mix: every means of payment, the store's own ones, the
+    // group-buy coupons and the delivery platforms add up to the revenue.
+    double mix = 0;
+    for (const char* key : {"wechatPrice", "aliPrice", "douyinPrice", "unionPrice", "cashPrice", "balancePrice",
+                            "iccardPrice", "onAccountPrice", "reserveDeskDepositDeductPrice", "dyGroupPrice",
+                            "dyVoucherGroupPrice", "mtGroupPrice", "mtVoucherGroupPrice", "thirdTakeoutMtPrice",
+                            "thirdTakeoutElmPrice", "thirdTakeoutJdPrice"})
+        mix += total[QString::fromLatin1(key)].toReal();
+    for (const Json& type : overall[u"payTypeList"].toArray()) mix += total[u"customPrice"][type[u"key"].toString()].toReal();
+    EXPECT_DOUBLE_EQ(cents(mix), s.revenue());
+    // The sources and the order types each share out the whole revenue.
+    double channels = 0, types = 0;
+    for (const int c : {10, 11, 12, 1, 2, 3, 5, 13}) channels += total[u"channel%1Income"_s.arg(c)].toReal();
+    for (const int t : {0, 1, 2, 5, 6}) types += total[u"type%1Income"_s.arg(t)].toReal();
+    EXPECT_DOUBLE_EQ(cents(channels), s.revenue());
+    EXPECT_DOUBLE_EQ(cents(types), s.revenue());
+    // The sales mix: goods and fees, each net of its discounts and refunds.
+    EXPECT_DOUBLE_EQ(total[u"goodsTurnover"].toReal(), s.goods);
+    EXPECT_DOUBLE_EQ(cents(total[u"goodsIncome"].toReal() + total[u"packIncome"].toReal() +
+                           total[u"deliveryIncome"].toReal() + total[u"serviceIncome"].toReal()),
+                     s.revenue());
+
+    // The payment reconciliation: the sales collected, spending counted in.
+    const Json bill = post(u"api/brand/v1/finance/business-overview-pay-bill"_s, billBody(range, true));
+    EXPECT_DOUBLE_EQ(bill[u"payListTotal"][u"orderPrice"].toReal(), s.revenue());
+    double rows = 0;
+    for (const Json& row : bill[u"payList"].toArray()) rows += row[u"orderPrice"].toReal();
+    EXPECT_DOUBLE_EQ(cents(rows), s.revenue());
+
+    // The goods sales: the goods' sales and revenue, as the overall report's.
+    const Json goods = post(u"api/brand/v1/report/report-goods-sale-data-goods-comprehensive-aggregate"_s,
+                            Json::object({{"startTime", kToday}, {"endTime", kToday}, {"goodsId", Json::array()},
+                                          {"isBrand", 0}, {"optionMarge", 1}, {"orderChannel", Json::array()},
+                                          {"orderType", Json::array()}, {"page", 1}, {"pageSize", 20},
+                                          {"saleType", 0}, {"sort", ""}, {"sortType", 0}, {"storeId", Json::array()}}))[u"total"];
+    EXPECT_DOUBLE_EQ(goods[u"salePrice"].toReal(), s.goods);
+    EXPECT_DOUBLE_EQ(goods[u"revenuePrice"].toReal(), total[u"goodsIncome"].toReal());
+
+    // The hand-over of the shift open since the day began: what the cashiers
+    // and the online channels took, and the spending that took no money in.
+    const Json preview = get(u"api/store/v1/assistant/handover/padCashStoreHandoverPreview"_s);
+    const Json day = get(u"api/store/v1/assistant/handover/padCashStoreHandoverPreviewDetail"_s,
+                         {{u"handoverRecordsId"_s, QString::number(preview[u"handoverRecordsId"].toInt())}});
+    const double other = day[u"outOrderTotal"][u"realPayPrice"].toReal();
+    EXPECT_DOUBLE_EQ(cents(day[u"totalIncomePrice"].toReal() - other + s.spent), s.revenue());
+    EXPECT_DOUBLE_EQ(cents(day[u"balancePrice"].toReal() + day[u"iccardPrice"].toReal() + day[u"onAccountPrice"].toReal() +
+                           day[u"reserveDeskPrice"].toReal()),
+                     s.spent);
+    EXPECT_DOUBLE_EQ(day[u"orderTypeTotal"][u"turnoverPrice"].toReal(), s.revenue());
 }
 
 }  // namespace demo_finance

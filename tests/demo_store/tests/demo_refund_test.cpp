@@ -401,28 +401,36 @@ PadCashStoreHandoverPreviewDetailPayListItem rowOf(const QList<PadCashStoreHando
 }
 
 // An order the customer placed and paid in the mini-program was taken by no
-// cashier: the shift counts it among the other collections, by its method,
-// and the cashiers' WeChat row holds only what the cashiers took.
-TEST_F(DemoRefundShiftTest, a_mini_program_order_is_no_cashier_collection) {
-    double miniProgram = 0, cashierWechat = 0;
+// cashier, nor was a delivery platform's order (paid to the platform): the
+// shift counts them among the other collections, by their methods, and the
+// cashiers' WeChat row holds only what the cashiers took.
+TEST_F(DemoRefundShiftTest, an_order_paid_online_or_to_a_platform_is_no_cashier_collection) {
+    double miniProgram = 0, cashierWechat = 0, platform = 0;
+    qint64 platformOrders = 0;
     const PadCashStoreHandoverPreviewDetailResp d = shiftFigures();
     for (const Json* o : store->allOrders()) {
         if (!(*o)[u"isPaid"].toBool() || (*o)[u"isShop"].toInt() == 1 || (*o)[u"payTime"].toString() < d.startTime) continue;
+        if ((*o)[u"vazovevSource"].toInt() > 0) {
+            platform = Decimal::add(platform, (*o)[u"payPrice"].toReal(), 2);
+            ++platformOrders;
+            continue;
+        }
         // What each paid by WeChat in the shift (the rows' payments, before refunds).
         const double wechat = (*o)[u"wechatPrice"].toReal();
         if ((*o)[u"orderChannel"].toInt() == 1) miniProgram = Decimal::add(miniProgram, wechat, 2);
         else cashierWechat = Decimal::add(cashierWechat, wechat, 2);
     }
     ASSERT_GT(miniProgram, 0) << "the seed has a paid mini-program order";
+    ASSERT_GT(platform, 0) << "the seed has a paid delivery platform's order";
     expectRowsAddUp(d);
-    EXPECT_DOUBLE_EQ(d.nonCashierIncomePrice, miniProgram);
+    EXPECT_DOUBLE_EQ(d.nonCashierIncomePrice, Decimal::add(miniProgram, platform, 2));
     EXPECT_DOUBLE_EQ(rowOf(d.nonCashierPayList, 2).allPrice, miniProgram);
-    EXPECT_EQ(d.nonCashierPayTotal.payNum, rowOf(d.nonCashierPayList, 2).payNum);
+    EXPECT_EQ(d.nonCashierPayTotal.payNum, rowOf(d.nonCashierPayList, 2).payNum + platformOrders);
     EXPECT_DOUBLE_EQ(rowOf(d.payList, 2).payPrice.value_or(0), cashierWechat);
     // The preview's income card reads the same split.
     auto p = await(HandoverApi().padCashStoreHandoverPreview());
     ASSERT_TRUE(p && p->data);
-    EXPECT_DOUBLE_EQ(p->data->nonCashierIncomePrice, miniProgram);
+    EXPECT_DOUBLE_EQ(p->data->nonCashierIncomePrice, d.nonCashierIncomePrice);
     EXPECT_DOUBLE_EQ(p->data->cashierIncomePrice, d.cashierIncomePrice);
     EXPECT_DOUBLE_EQ(p->data->totalIncomePrice, d.totalIncomePrice);
 }
