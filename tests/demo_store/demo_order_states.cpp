@@ -20,14 +20,16 @@ namespace kelo::demo {
 
 namespace {
 
-// The detail's lines of a seeded order, from its list lines, each over a complete line.
-Json stateOrderDetailGoods(const Json& listGoods, qint64 orderNumber) {
+// The detail's lines of a seeded order (its own, else its list lines), the
+// seed's keys over a complete line, each with its line id.
+Json stateOrderDetailGoods(const Json& lines, qint64 orderNumber) {
     Json out = Json::array();
     qint64 line = 0;
-    for (const Json& g : listGoods.toArray()) {
+    for (const Json& g : lines.toArray()) {
         Json item = DemoStore::answerTemplate(u"order_detail_goods");
         for (const auto& [key, value] : g.toObject()) item.set(key, value);
-        item.set(u"orderGoodsId"_s, orderNumber * 100 + ++line);
+        ++line;
+        if (!g.find(u"orderGoodsId")) item.set(u"orderGoodsId"_s, orderNumber * 100 + line);
         out.append(std::move(item));
     }
     return out;
@@ -64,8 +66,10 @@ void seedStateOrders(DemoStore& store) {
             p->set(u"createTime"_s, created);
         }
         Json stored = store.addOrder(order);
-        if (Json* kept = store.findOrder(intOf(stored, u"id")); kept && !kept->find(u"goods"))
-            kept->set(u"goods"_s, stateOrderDetailGoods((*kept)[u"goodsList"], intOf(stored, u"id")));
+        if (Json* kept = store.findOrder(intOf(stored, u"id"))) {
+            const Json& lines = kept->find(u"goods") ? (*kept)[u"goods"] : (*kept)[u"goodsList"];
+            kept->set(u"goods"_s, stateOrderDetailGoods(lines, intOf(stored, u"id")));
+        }
         added = true;
     }
     if (added) store.changed();
