@@ -11,6 +11,14 @@
 // unless they are one of the two accounts of older brands below, so the
 // screens that differ by brand version can be tried: each sees one brand
 // with one store, chosen by itself as the seed's is.
+//
+// Three more accounts show the sign-in's other cards: the area manager's
+// (13822220001) belongs to two brands, the seed's with a second store
+// besides its own, so the brand and the store are chosen by hand; the
+// password sign-in of 13822220002 is always asked for a picture captcha
+// (code 101009); and 13822220003 has no password yet, so its SMS sign-in
+// asks for one until it is set (set-password, 6 to 20 characters, both
+// entries the same).
 #include "demo_order_steps.h"
 
 using namespace Qt::StringLiterals;
@@ -58,6 +66,21 @@ constexpr OtherBrand kOtherBrands[] = {
     {u"13811110000", 1003, u"经典品牌", 2003, u"经典门店", 0},
 };
 
+// The accounts of the sign-in's other cards.
+const QString kAreaManagerAccount = u"13822220001"_s;
+const QString kCaptchaAccount = u"13822220002"_s;
+const QString kNoPasswordAccount = u"13822220003"_s;
+
+// The back-end's codes of the sign-in.
+constexpr qint64 kCaptchaWantedCode = 101009;
+constexpr qint64 kPasswordRefusedCode = 101010;
+
+// A brand or store of the choice lists.
+Json choiceItem(qint64 id, const QString& name, qint64 version) {
+    return Json::object({{u"id"_s, id}, {u"industry"_s, u"茶饮"_s}, {u"isTry"_s, 0},
+                         {u"logo"_s, Json()}, {u"name"_s, name}, {u"brandVersion"_s, version}});
+}
+
 class AccountArea {
 public:
     explicit AccountArea(DemoStore& store) : store_(store), storeInfo_(seededStore(store)) {}
@@ -78,14 +101,36 @@ public:
         const Json body = DemoStore::body(r);
         const QString mobile = body[u"mobile"].isString() ? body[u"mobile"].toString().trimmed() : QString();
         if (mobile.isEmpty()) return DemoStore::refuse(kBadRequest, u"请输入手机号"_s);
+        const bool byPassword = r.path.endsWith(u"login-password");
+        if (byPassword && mobile == kCaptchaAccount) {
+            const QString id = body[u"captchaId"].isString() ? body[u"captchaId"].toString() : QString();
+            const QString code = body[u"captchaCode"].isString() ? body[u"captchaCode"].toString() : QString();
+            if (id.isEmpty()) return DemoStore::refuse(kCaptchaWantedCode, u"请输入图形验证码"_s);
+            if (!store_.takeCaptcha || !store_.takeCaptcha(id, code))
+                return DemoStore::refuse(kCaptchaWantedCode, u"图形验证码错误，请重新输入"_s);
+        }
+        const bool needPassword = !byPassword && mobile == kNoPasswordAccount && !area()[u"passwordSet"].toBool();
         const Json* staff = findStaff(mobile);
         area().set(u"user"_s, userOf(staff ? *staff
                                            : Json::object({{u"userId"_s, 0}, {u"userMobile"_s, mobile}, {u"userName"_s, mobile}})));
         store_.changed();
         return DemoStore::ok(Json::object({{u"accessExpire"_s, 604800},
                                            {u"accessToken"_s, u"demo-token-0001"_s},
-                                           {u"needPassword"_s, false},
+                                           {u"needPassword"_s, needPassword},
                                            {u"refreshAfter"_s, 302400}}));
+    }
+
+    // The signed-in account's first password: both entries the same, 6 to 20 characters.
+    fixture::FixtureReply setPassword(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const QString password = body[u"password"].isString() ? body[u"password"].toString() : QString();
+        const QString confirm = body[u"confirmPassword"].isString() ? body[u"confirmPassword"].toString() : QString();
+        if (password != confirm) return DemoStore::refuse(kPasswordRefusedCode, u"两次输入的密码不一致"_s);
+        if (password.size() < 6 || password.size() > 20)
+            return DemoStore::refuse(kPasswordRefusedCode, u"请设置 6-20 位登录密码"_s);
+        if (user()[u"mobile"].toString() == kNoPasswordAccount) area().set(u"passwordSet"_s, true);
+        store_.changed();
+        return DemoStore::ok();
     }
 
     fixture::FixtureReply storeSignIn() {
@@ -114,7 +159,16 @@ public:
         return nullptr;
     }
 
+    bool areaManager() { return user()[u"mobile"].toString() == kAreaManagerAccount; }
+
     fixture::FixtureReply brandList() {
+        if (areaManager()) {
+            const Json seeded = store_.seedData(u"account.json"_s, u"brand/v1/list");
+            Json list = seeded[u"list"].isArray() ? seeded[u"list"] : Json::array();
+            list.append(choiceItem(kEastBrandId, u"东湖茶饮"_s, 2));
+            return DemoStore::ok(Json::object({{u"brandNum"_s, 2}, {u"count"_s, 2}, {u"list"_s, std::move(list)},
+                                               {u"selfCreateCount"_s, 0}}));
+        }
         const OtherBrand* b = otherBrand();
         if (!b) return DemoStore::ok(store_.seedData(u"account.json"_s, u"brand/v1/list"));
         const Json brand = Json::object({{u"id"_s, b->brandId}, {u"industry"_s, u"茶饮"_s}, {u"isTry"_s, 0},
@@ -124,7 +178,16 @@ public:
             {{u"brandNum"_s, 1}, {u"count"_s, 1}, {u"list"_s, Json::array({brand})}, {u"selfCreateCount"_s, 1}}));
     }
 
-    fixture::FixtureReply storeList() {
+    fixture::FixtureReply storeList(const fixture::RecordedRequest& r) {
+        if (areaManager()) {
+            const qint64 brandId = r.queryValue(u"brandId").value_or(QString()).toLongLong();
+            if (brandId == kEastBrandId)
+                return DemoStore::ok(Json::object({{u"count"_s, 1}, {u"list"_s, Json::array({choiceItem(kEastStoreId, u"东湖门店"_s, 2)})}}));
+            const Json seeded = store_.seedData(u"account.json"_s, u"brand/v1/store-list");
+            Json list = seeded[u"list"].isArray() ? seeded[u"list"] : Json::array();
+            list.append(choiceItem(kSecondStoreId, u"演示二店"_s, 2));
+            return DemoStore::ok(Json::object({{u"count"_s, qint64(list.size())}, {u"list"_s, std::move(list)}}));
+        }
         const OtherBrand* b = otherBrand();
         if (!b) return DemoStore::ok(store_.seedData(u"account.json"_s, u"brand/v1/store-list"));
         const Json shop = Json::object({{u"id"_s, b->storeId}, {u"industry"_s, u"茶饮"_s}, {u"isTry"_s, 0},
@@ -134,6 +197,11 @@ public:
     }
 
 private:
+    // The area manager's second brand with its store, and the seed's brand's second store.
+    static constexpr qint64 kEastBrandId = 1004;
+    static constexpr qint64 kEastStoreId = 2004;
+    static constexpr qint64 kSecondStoreId = 2005;
+
     DemoStore& store_;
     const Json storeInfo_;
 };
@@ -148,7 +216,8 @@ void installAccountRules(DemoStore& store) {
     store.on("POST", u"api/store/v1/assistant/handover/padCashStoreLogin"_s,
              [area](const auto&) { return area->storeSignIn(); });
     store.on("GET", u"api/brand/v1/list"_s, [area](const auto&) { return area->brandList(); });
-    store.on("GET", u"api/brand/v1/store-list"_s, [area](const auto&) { return area->storeList(); });
+    store.on("GET", u"api/brand/v1/store-list"_s, [area](const auto& r) { return area->storeList(r); });
+    store.on("POST", u"api/user/v1/set-password"_s, [area](const auto& r) { return area->setPassword(r); });
     store.on("GET", u"api/store/v1/assistant/user/get-info"_s, [area](const auto&) { return DemoStore::ok(area->user()); });
     // The update service: the terminal runs the newest version. Its answer is
     // the bare record, not the back-end's envelope.

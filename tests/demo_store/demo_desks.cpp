@@ -34,6 +34,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -74,8 +76,14 @@ constexpr double kTimedFeeUnitPrice = 6.0;
 constexpr qint64 kTimedFeeUnitMinutes = 30;
 const QString kTimerNotStarted = u"0000-00-00 00:00:00"_s;
 
-// The store's fees: per order (chosen when a desk opens), per guest and by
-// time (neither chosen by default).
+// The private room's fees: 10 % of the goods' original price, at most
+// 20.00, and the minimum spend of 100.00 topped up; neither chosen by default.
+constexpr qint64 kRoomFeeRate = 10;
+constexpr double kRoomFeeLimit = 20.0;
+constexpr double kRoomMinimumSpend = 100.0;
+
+// The store's fees: per order (chosen when a desk opens), per guest, the
+// private room's two and by time (none of these chosen by default).
 DeskServiceFeeResp deskStoreFees() {
     DeskServiceFeeResp fees;
     AssistantDeskServiceType0 perOrder;
@@ -98,8 +106,22 @@ DeskServiceFeeResp deskStoreFees() {
     rule.unitPrice = kTimedFeeUnitPrice;
     rule.unitTime = kTimedFeeUnitMinutes;
     timed.chargingRule = {rule};
+    AssistantDeskServiceType2 rate;
+    rate.id = 4;
+    rate.name = u"包间服务费"_s;
+    rate.baseRate = kRoomFeeRate;
+    rate.goodsType = 0;
+    rate.serviceLimit = kRoomFeeLimit;
+    rate.serviceLimitHas = 1;
+    AssistantDeskServiceType3 minimum;
+    minimum.id = 5;
+    minimum.name = u"包间低消"_s;
+    minimum.basePrice = kRoomMinimumSpend;
+    minimum.goodsType = 0;
     fees.serviceType0 = perOrder;
     fees.serviceType1 = perGuest;
+    fees.serviceType2 = rate;
+    fees.serviceType3 = minimum;
     fees.serviceType4 = timed;
     return fees;
 }
@@ -712,6 +734,8 @@ public:
             const Json& join = (*desk)[u"serviceJoin"];
             if (fees.serviceType0) fees.serviceType0->join = join[u"0"].toBool();
             if (fees.serviceType1) fees.serviceType1->join = join[u"1"].toBool();
+            if (fees.serviceType2) fees.serviceType2->join = join[u"2"].toBool();
+            if (fees.serviceType3) fees.serviceType3->join = join[u"3"].toBool();
             if (fees.serviceType4) {
                 const DeskServiceFeeTimerInfo timer = timerOf(*desk);
                 fees.serviceType4->join = join[u"4"].toBool();
@@ -789,6 +813,8 @@ public:
         Json join = Json::object();
         if (fees.serviceType0) join.set(u"0"_s, req->serviceType0.join);
         if (fees.serviceType1) join.set(u"1"_s, req->serviceType1.join);
+        if (fees.serviceType2) join.set(u"2"_s, req->serviceType2.join);
+        if (fees.serviceType3) join.set(u"3"_s, req->serviceType3.join);
         if (fees.serviceType4) join.set(u"4"_s, req->serviceType4.join);
         desk->set(u"serviceJoin"_s, std::move(join));
         recount(*desk);
@@ -1199,6 +1225,25 @@ private:
         };
         if (fees.serviceType0 && join[u"0"].toBool()) choose(u"serviceType0"_s, *fees.serviceType0, 1);
         if (fees.serviceType1 && join[u"1"].toBool()) choose(u"serviceType1"_s, *fees.serviceType1, order->diningNum);
+        // The room's fees count every dish sent at its original price: the
+        // rate's share of it is cut to the cent, the minimum spend tops it up.
+        if (fees.serviceType2 && join[u"2"].toBool()) {
+            AppConfirmOrderServiceType2 line;
+            static_cast<ServiceFeeSettings2&>(line) = *fees.serviceType2;
+            line.total = 1;
+            line.price = std::floor(goods * double(fees.serviceType2->baseRate) + 1e-6) / 100.0;
+            if (fees.serviceType2->serviceLimitHas == 1) line.price = std::min(line.price, fees.serviceType2->serviceLimit);
+            service = Decimal::add(service, line.price, 2);
+            chosen.set(u"serviceType2"_s, line.toJson());
+        }
+        if (fees.serviceType3 && join[u"3"].toBool()) {
+            AppConfirmOrderServiceType3 line;
+            static_cast<ServiceFeeSettings3&>(line) = *fees.serviceType3;
+            line.total = 1;
+            line.price = std::max(0.0, Decimal::subt(fees.serviceType3->basePrice, goods, 2));
+            service = Decimal::add(service, line.price, 2);
+            chosen.set(u"serviceType3"_s, line.toJson());
+        }
         desk.set(u"serviceGoods"_s, std::move(chosen));
         order->goodsPrice = goods;
         order->sellPrice = goods;

@@ -165,6 +165,16 @@ public:
         return DemoStore::ok(Json::object({{u"captchaId"_s, id}, {u"imageData"_s, picture}}));
     }
 
+    bool takeCaptcha(const QString& id, const QString& code) {
+        Json* captchas = store_.area(u"members").find(u"captchas");
+        const Json* drawn = captchas && !id.isEmpty() ? captchas->find(id) : nullptr;
+        if (!drawn) return false;
+        const bool right = drawn->toString() == code;
+        captchas->remove(id);
+        store_.changed();
+        return right;
+    }
+
     fixture::FixtureReply sendSmsCode(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
         const QString mobile = body[u"mobile"].toString().trimmed();
@@ -331,6 +341,7 @@ void installMemberRules(DemoStore& store) {
     (void)members->list();  // seeds a store that has no members yet
     store.findMember = [members](qint64 id) { return members->byId(id); };
     store.chargeMember = [members](qint64 id, double balance, qint64 points) { return members->charge(id, balance, points); };
+    store.takeCaptcha = [members](const QString& id, const QString& code) { return members->takeCaptcha(id, code); };
     const QString base = u"api/store/v1/assistant/member/"_s;
     store.on("GET", base + u"assistantMember", [members](const auto& r) { return members->search(r); });
     store.on("GET", base + u"assistantMemberList", [members](const auto& r) { return members->keywordList(r); });

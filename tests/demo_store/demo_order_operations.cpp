@@ -386,6 +386,11 @@ void installCollect(DemoStore& store) {
             order->set(u"payTime"_s, storeTime(store));
             order->set(u"payType"_s, payType);
             order->set(u"payTypeText"_s, payMethodName(store, payType));
+            // An order paid after the meal is done once it is paid.
+            if (intOf(*order, u"payMode") == 1) {
+                order->set(u"state"_s, kStateCompleted);
+                order->set(u"finishTime"_s, storeTime(store));
+            }
             logOrder(store, *order, u"收款"_s);
             store.changed();
             const Json copy = *order;

@@ -206,6 +206,9 @@ public:
                                                {u"deliverList"_s, area[u"deliverList"]}}));
         };
         const qint64 isShop = mallPath || filter(u"isShop") == 1 ? 1 : 0;
+        // The goods-booking list asks with 1, the order list with 0 (its
+        // ordinary orders); a query without it takes both.
+        const qint64 goodsBooking = filter(u"isGoodsBooking");
 
         // Equality filters: the key of the query and of the record.
         const QStringView exact[] = {u"state", u"orderType", u"payType", u"orderChannel", u"refundState",
@@ -238,6 +241,7 @@ public:
         for (auto it = list().rbegin(); it != list().rend(); ++it) {
             const Json& o = *it;
             if (orderNumberOf(o, u"isShop") != isShop) continue;
+            if (goodsBooking != kOrderFilterAll && (orderNumberOf(o, u"isGoodsBooking") == 1) != (goodsBooking == 1)) continue;
             if (!std::all_of(equal.begin(), equal.end(),
                              [&o](const auto& e) { return orderNumberOf(o, e.first) == e.second; }))
                 continue;

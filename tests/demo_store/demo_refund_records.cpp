@@ -332,9 +332,11 @@ void installRefundRecordRules(DemoStore& store) {
                  Json* order = orderOfBody(store, body);
                  if (!order) return refuseNoSuchOrder();
                  Json* v = order->find(u"vazovevOrder");
+                 const qint64 type = intOf(body, u"type");
+                 // An approval asked again (its store refund failed in between) has its answer already.
+                 if (v && v->isObject() && type == 1 && intOf(*v, u"vazovevOrderApplyRefund") == 2) return DemoStore::ok();
                  if (!v || !v->isObject() || intOf(*v, u"vazovevOrderApplyRefund") != 1)
                      return DemoStore::refuse(kNoPlatformRequestCode, u"该订单没有待处理的退款申请"_s);
-                 const qint64 type = intOf(body, u"type");
                  if (type != 1 && type != 2) return DemoStore::refuse(kNoPlatformRequestCode, u"处理类型错误"_s);
                  v->set(u"vazovevOrderApplyRefund"_s, type == 1 ? 2 : 3);
                  order->set(u"vazovevOrderApplyRefund"_s, type == 1 ? 2 : 3);

@@ -34,6 +34,7 @@ Result<void> DemoStore::install() {
     installOrderRules(*this);
     installOrderOperationRules(*this);
     installRefundRecordRules(*this);
+    installStateOrderRules(*this);
     installMemberRules(*this);
     installCustomer360Rules(*this);
     installMemberRecordRules(*this);

@@ -177,6 +177,10 @@ public:
     // The coupon sending: gives a member `sheets` sheets of the brand coupon
     // `couponId` in the member's own list (false for an unknown member or coupon).
     std::function<bool(qint64 memberId, qint64 couponId, qint64 sheets)> giveCoupons;
+    // The picture captchas (the members area hands them out): whether `code`
+    // is the one drawn in the captcha `captchaId`; a captcha is good for one
+    // answer, right or wrong, so a second try needs a new picture.
+    std::function<bool(const QString& captchaId, const QString& code)> takeCaptcha;
     // The sale area: the lines of a server cart (its list, each line as the
     // cart list answers it), of the desk's cart when deskId > 0, else of the
     // member's (0: no member). The desk order add makes a batch of them.
@@ -253,6 +257,9 @@ void installSaleRules(DemoStore& store);
 void installOrderRules(DemoStore& store);
 void installOrderOperationRules(DemoStore& store);
 void installRefundRecordRules(DemoStore& store);
+// After the refund records: the goods-booking orders and the pay-later order
+// ready to collect, which the other seeds do not hold.
+void installStateOrderRules(DemoStore& store);
 void installMemberRules(DemoStore& store);
 void installCustomer360Rules(DemoStore& store);
 void installMemberRecordRules(DemoStore& store);

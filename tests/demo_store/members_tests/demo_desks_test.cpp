@@ -7,6 +7,7 @@
 #include "pages/deposit/api/deposit_api.h"
 #include "pages/desk/api/desk_console_api.h"
 #include "demo_store/demo_push.h"
+#include "utils/decimal.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +261,48 @@ TEST_F(DemoDesksTest, service_fees_party_size_and_member_follow_the_desk_console
     EXPECT_EQ(order(203).memberId, 0);
     ASSERT_NE(store->findDesk(203), nullptr);
     EXPECT_EQ((*store->findDesk(203))[u"order"][u"diningNum"].toInt(), 4);
+}
+
+// The private room's fees price the dishes sent at their original price:
+// 10 % cut to the cent and at most 20, the minimum spend of 100 topped up.
+TEST_F(DemoDesksTest, the_room_fees_price_the_dishes_by_rate_with_its_limit_and_top_up_the_minimum_spend) {
+    struct Case {
+        const char* name;
+        qint64 desk;
+        qint64 count;
+        double total;
+        double rate, minimum;
+    };
+    const Case cases[] = {
+        {"a small order", 101, 1, 10.05, 1.00, 89.95},
+        {"past the rate's limit", 201, 4, 240.0, 20.0, 0.0},
+        {"exactly the minimum spend", 203, 4, 100.0, 10.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 desk = c.desk;
+        ASSERT_EQ(open(desk, 2), 0);
+        cart[desk] = Json::array({deskCartLine(u"r1"_s, u"拿铁"_s, c.count, c.total)});
+        ASSERT_EQ(addDishes(desk), 0);
+        auto fees = await(DeskConsoleApi().deskServiceFeeGet(std::nullopt, desk));
+        ASSERT_TRUE(fees && fees->data && fees->data->serviceType2 && fees->data->serviceType3);
+        EXPECT_FALSE(fees->data->serviceType2->join);
+        EXPECT_FALSE(fees->data->serviceType3->join);
+        EXPECT_EQ(fees->data->serviceType2->baseRate, 10);
+        DeskServiceFeeSaveReq save;
+        save.deskId = desk;
+        save.serviceType2.join = true;
+        save.serviceType3.join = true;
+        ASSERT_EQ(codeOf(DeskConsoleApi().deskServiceFeeSave(save)), 0);
+        EXPECT_DOUBLE_EQ(order(desk).servicePrice, Decimal::add(c.rate, c.minimum, 2));
+        const Json& chosen = (*store->findDesk(desk))[u"serviceGoods"];
+        EXPECT_DOUBLE_EQ(chosen[u"serviceType2"][u"price"].toReal(), c.rate);
+        EXPECT_DOUBLE_EQ(chosen[u"serviceType3"][u"price"].toReal(), c.minimum);
+        auto joined = await(DeskConsoleApi().deskServiceFeeGet(std::nullopt, desk));
+        ASSERT_TRUE(joined && joined->data && joined->data->serviceType2 && joined->data->serviceType3);
+        EXPECT_TRUE(joined->data->serviceType2->join);
+        EXPECT_TRUE(joined->data->serviceType3->join);
+    }
 }
 
 TEST_F(DemoDesksTest, the_back_end_refuses_what_a_desk_in_its_state_cannot_do) {

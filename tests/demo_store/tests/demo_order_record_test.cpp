@@ -276,10 +276,12 @@ TEST_F(DemoOrderRecordTest, the_seeded_orders_are_todays_before_now_in_their_mai
         const QString nowText = clock.toString(u"yyyy-MM-dd HH:mm:ss"_s);
         for (qint64 timeType : {1, 5}) {  // by order time and by business date
             // The seven of the order records and, numbered after them, the
-            // seven store orders in the refund states; the mall's three
-            // (two of the records, one in a refund state) only in its list.
+            // seven store orders in the refund states and the four of the
+            // other states (two goods bookings among them, which a list not
+            // asking for either kind shows too); the mall's three (two of
+            // the records, one in a refund state) only in its list.
             const QList<OrderListItem> all = todaysOrders(timeType);
-            ASSERT_EQ(all.size(), 14) << "time type " << timeType;
+            ASSERT_EQ(all.size(), 18) << "time type " << timeType;
             const QList<OrderListItem> mall = todaysOrders(timeType, 1);
             ASSERT_EQ(mall.size(), 3) << "time type " << timeType;
             for (const OrderListItem& o : mall) EXPECT_EQ(o.orderType, 4) << o.id;

@@ -25,6 +25,15 @@ inline QStringList deskPanelTitles() {
     return out;
 }
 
+// The desk panel's tile of the table `title` as shown, or nothing.
+inline DeskItem* deskPanelTile(const QString& title) {
+    DeskItem* found = nullptr;
+    for (QWidget* top : CashierTerminal::windows())
+        for (DeskItem* item : top->findChildren<DeskItem*>())
+            if (item->desk()->title == title && CashierTerminal::shownAndReachable(item)) found = item;
+    return found;
+}
+
 // The shown, reachable widget named `name` (the topmost when several), or nothing.
 inline QWidget* shownNamed(const QString& name) {
     QWidget* found = nullptr;

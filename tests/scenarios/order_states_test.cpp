@@ -1,0 +1,251 @@
+// Orders the order pages show in states of their own: the goods-booking list
+// ("预订单" of the side menu) with the mini-program's two goods bookings for
+// tomorrow (its first load is refused by the back-end and said so; the reset
+// loads it), and the pay-later counter order, made and ready, whose payment
+// the cashier collects in cash from the order list (the first collection is
+// refused and said so; the dialog stays and Pay goes through); and the
+// Meituan order whose refund the platform asks for, approved in the
+// platform's request drawer: the store's refund meets a busy payment channel,
+// the drawer says so and stays, and Approve Refund again refunds the order.
+#include "demo_seed.h"
+#include "order_list_steps.h"
+#include "scenario_test.h"
+#include "side_menu_steps.h"
+#include "store_faults.h"
+
+#include "pages/order/list/order_filter.h"
+#include "pages/order/list/order_list_column.h"
+#include "pages/order/widgets/collect/order_collect_amount_dialogs.h"
+#include "pages/order/widgets/collect/order_collect_dialog.h"
+#include "pages/order/widgets/operator/order_operator.h"
+#include "pages/order/widgets/refund/third_takeout_refund_apply_drawer.h"
+#include "pages/settlement/page/components/settlement_operator_btn.h"
+#include "pages/settlement/widgets/pay_res_widget.h"
+#include "utils/clock.h"
+#include "support/test_support.h"
+#include "widgets/common/kelo_button.h"
+
+#include <QLocale>
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The seeded orders of these states, by their numbers.
+const QString kPickupBookingNo = u"202612180003000301"_s;
+const QString kDeliveryBookingNo = u"202612180003000302"_s;
+const QString kPayLaterNo = u"202612180003000303"_s;
+const QString kPlatformNo = u"202612180003000304"_s;
+const QString kListPath = u"api/order/v1/order/list"_s;
+const QString kCollectPath = u"api/store/v1/assistant/order/after-pay-collect"_s;
+
+class OrderStates : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+
+    qint64 idOf(const QString& orderNo) {
+        for (const Json* o : store().demo().allOrders())
+            if ((*o)[u"orderNo"].toString() == orderNo) return (*o)[u"id"].toInt();
+        return 0;
+    }
+    const Json& order(const QString& orderNo) { return *store().demo().findOrder(idOf(orderNo)); }
+
+    // The ids of the order cards the list shows.
+    QList<qint64> listedIds() {
+        QList<qint64> ids;
+        for (QWidget* top : CashierTerminal::windows())
+            for (OrderItemCard* c : top->findChildren<OrderItemCard*>())
+                if (CashierTerminal::shownAndReachable(c)) ids << c->orderId();
+        return ids;
+    }
+};
+
+TEST_F(OrderStates, the_goods_booking_list_shows_the_bookings_for_tomorrow) {
+    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrderBooking.view"_s});
+    // The back-end refuses the first goods-booking list it is asked for.
+    auto refused = std::make_shared<bool>(false);
+    demo::DemoStore* demo = &store().demo();
+    store().backend().addRule({.method = "GET", .path = kListPath,
+                               .respond = [refused, demo](const fixture::RecordedRequest& r) {
+                                   if (!*refused && r.queryValue(u"isGoodsBooking").value_or(QString()) == u"1"_s) {
+                                       *refused = true;
+                                       return demo::DemoStore::refuse(kFaultRefusalCode, u"服务繁忙，请稍后再试"_s);
+                                   }
+                                   return *demo->respond(r);
+                               }});
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    const qint64 pickup = idOf(kPickupBookingNo);
+    const qint64 delivery = idOf(kDeliveryBookingNo);
+    ASSERT_GT(pickup, 0);
+    ASSERT_GT(delivery, 0);
+
+    ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), u"/order-booking"_s));
+    ASSERT_TRUE(terminal().waitRoute(u"/order-booking"_s)) << terminal().route().toStdString();
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"服务繁忙"_s); }, u"the refusal's notice"_s))
+        << terminal().toast().toStdString();
+    terminal().expectNotLoading(u"after the refused list"_s);
+    EXPECT_TRUE(*refused);
+    EXPECT_TRUE(listedIds().isEmpty()) << "nothing listed from the refused answer";
+
+    // The reset asks again, still for the bookings by business date.
+    OrderFilter* filter = terminal().findShown<OrderFilter>();
+    ASSERT_NE(filter, nullptr);
+    ASSERT_NE(filter->resetButton(), nullptr);
+    terminal().tap(filter->resetButton(), u"Reset"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        const QList<qint64> ids = listedIds();
+        return ids.contains(pickup) && ids.contains(delivery);
+    }, u"the two bookings"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the goods-booking list"_s);
+    const fixture::RecordedRequest asked = store().sent(kListPath).last();
+    EXPECT_EQ(asked.queryValue(u"isGoodsBooking").value_or(QString()), u"1"_s);
+    EXPECT_EQ(asked.queryValue(u"timeType").value_or(QString()), u"5"_s);
+    // Only the bookings: none of the ordinary orders.
+    for (qint64 id : listedIds()) EXPECT_EQ((*store().demo().findOrder(id))[u"isGoodsBooking"].toInt(), 1) << id;
+
+    // Each card says it is a booking, for which day and slot.
+    const QString day = QLocale::c().toString(Clock::now().date().addDays(1), u"MM/dd"_s);
+    OrderItemCard* card = listedOrderCard(pickup);
+    ASSERT_NE(card, nullptr);
+    const QString texts = card->texts().join(u" | ");
+    EXPECT_TRUE(texts.contains(day + u" 10:00-11:00"_s)) << texts.toStdString();
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), pickup));
+    ASSERT_TRUE(terminal().waitText(kPickupBookingNo)) << shown().toStdString();
+    terminal().expectNotLoading(u"with the booking's detail"_s);
+    EXPECT_TRUE(terminal().waitText(u"杨枝甘露"_s)) << shown().toStdString();
+    terminal().screenshot(u"goods_booking_list"_s);
+}
+
+TEST_F(OrderStates, the_pay_later_order_is_collected_in_cash_after_a_refused_collection) {
+    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.accept"_s, u"CheckstandPay.cashDrawer"_s});
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    const qint64 payLater = idOf(kPayLaterNo);
+    ASSERT_GT(payLater, 0);
+    ASSERT_FALSE(order(kPayLaterNo)[u"isPaid"].toBool());
+
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list"_s);
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), payLater));
+    ASSERT_TRUE(terminal().waitText(kPayLaterNo)) << shown().toStdString();
+    terminal().expectNotLoading(u"with the order's detail"_s);
+
+    // Made and still owed: the detail offers the collection.
+    OrderOperator* bar = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<OrderOperator>()) && bar->buttonFor(u"collect"_s); },
+                                     u"the collect button"_s)) << shown().toStdString();
+    EXPECT_EQ(bar->buttonFor(u"collect"_s)->text(), u"收款"_s);
+    terminal().tap(bar->buttonFor(u"collect"_s), u"Collect"_s);
+    OrderCollectDialog* dialog = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (dialog = terminal().findShown<OrderCollectDialog>()) && dialog->loaded(); },
+                                     u"the collect dialog, loaded"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"in the collect dialog"_s);
+    EXPECT_DOUBLE_EQ(dialog->payPrice(), 22.0);
+    terminal().screenshot(u"collect_pay_later"_s);
+
+    // Cash for all of it: the back-end refuses the collection once; the dialog says so and stays.
+    injectFault(store(), "POST", kCollectPath, StoreFault::refusal);
+    SettlementOperatorBtn* cash = dialog->tile(u"现金支付"_s);
+    ASSERT_NE(cash, nullptr) << dialog->tileLabels().join(u", ").toStdString();
+    terminal().tap(cash, u"the cash tile"_s);
+    OrderCollectCashPayDialog* amount = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (amount = terminal().findShown<OrderCollectCashPayDialog>()) != nullptr; },
+                                     u"the cash amount"_s));
+    EXPECT_EQ(collectAmountOf(amount->amountText()), 22.0);
+    terminal().tap(amount->confirmButton(), u"the cash amount's Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kCollectPath).size() == 1; }, u"the refused collection"_s));
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"服务繁忙"_s); }, u"the refusal's notice"_s))
+        << terminal().toast().toStdString();
+    terminal().expectNotLoading(u"after the refused collection"_s);
+    ASSERT_EQ(terminal().findShown<OrderCollectDialog>(), dialog) << "the dialog stays for another try";
+    EXPECT_FALSE(dialog->submitting());
+    EXPECT_FALSE(order(kPayLaterNo)[u"isPaid"].toBool());
+
+    // Pay again: collected, the result shows and the dialog goes back to the order.
+    terminal().tap(dialog->payButton(), u"Pay"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kCollectPath).size() == 2; }, u"the collection"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderCollectDialog>() == nullptr &&
+                                                  terminal().findShown<PayResDialog>() == nullptr; },
+                                     u"the collect dialog closes"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"after the collection"_s);
+    const Json body = bodyOf(store().sent(kCollectPath).last());
+    EXPECT_EQ(body[u"orderId"].toInt(), payLater);
+    ASSERT_EQ(body[u"payData"].size(), 1u);
+    EXPECT_EQ(body[u"payData"].at(0)[u"payType"].toInt(), 4);
+    EXPECT_DOUBLE_EQ(body[u"payData"].at(0)[u"price"].toReal(), 22.0);
+    EXPECT_TRUE(order(kPayLaterNo)[u"isPaid"].toBool());
+    EXPECT_EQ(order(kPayLaterNo)[u"state"].toInt(), 40) << "paid after the meal: done";
+    // The reloaded detail no longer offers it.
+    EXPECT_TRUE(terminal().waitUntil([&] {
+        OrderOperator* now = terminal().findShown<OrderOperator>();
+        return now && !now->buttonFor(u"collect"_s);
+    }, u"no collection left"_s)) << shown().toStdString();
+}
+
+TEST_F(OrderStates, the_platform_refund_request_is_approved_again_after_the_store_refund_failed) {
+    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.refund"_s, u"CheckstandOrder.thirdRefund"_s});
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    const qint64 platform = idOf(kPlatformNo);
+    ASSERT_GT(platform, 0);
+    const QString agreePath = u"api/application/v1/thirdTakeout/thirdTakeoutAgreeAndCancelOrder"_s;
+    const QString cancelPath = u"api/order/v1/order/cancel"_s;
+
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list"_s);
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), platform));
+    ASSERT_TRUE(terminal().waitText(kPlatformNo)) << shown().toStdString();
+    terminal().expectNotLoading(u"with the order's detail"_s);
+
+    // The detail's notice opens the request.
+    ASSERT_TRUE(terminal().waitText(u"退款申请"_s)) << shown().toStdString();
+    terminal().tapText(u"查看详情"_s);
+    ThirdTakeoutOrderRefundApplyInfoDrawer* drawer = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        drawer = terminal().findShown<ThirdTakeoutOrderRefundApplyInfoDrawer>();
+        return drawer && drawer->loaded();
+    }, u"the request drawer, loaded"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"in the request drawer"_s);
+    EXPECT_EQ(drawer->rowValue(u"reason"_s), u"少送一杯"_s);
+    EXPECT_EQ(drawer->rowValue(u"platformOrderNo"_s), u"MT8802120404"_s);
+    EXPECT_EQ(drawer->rowValue(u"orderNo"_s), kPlatformNo);
+    ASSERT_NE(drawer->approveButton(), nullptr);
+    terminal().screenshot(u"platform_refund_request"_s);
+
+    const auto approve = [&](const QString& step) {
+        terminal().tap(drawer->approveButton(), u"Approve Refund"_s + step);
+        RefundConfirmDialog* confirm = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (confirm = terminal().findShown<RefundConfirmDialog>()) != nullptr; },
+                                         u"the approval's dialog"_s + step));
+        terminal().tap(confirm->confirmButton(), u"the approval's Confirm"_s + step);
+    };
+
+    // The platform takes the approval; the store's refund is refused by the
+    // payment channel: the drawer says so and stays, the order unrefunded.
+    ASSERT_NO_FATAL_FAILURE(approve(QString()));
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(cancelPath).size() == 1; }, u"the refused store refund"_s));
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"支付渠道退款繁忙"_s); }, u"the refusal's notice"_s))
+        << terminal().toast().toStdString();
+    EXPECT_TRUE(terminal().waitUntil([&] { return !drawer->submitting(); }, u"the drawer free again"_s));
+    terminal().expectNotLoading(u"after the refused store refund"_s);
+    ASSERT_EQ(terminal().findShown<ThirdTakeoutOrderRefundApplyInfoDrawer>(), drawer) << "the drawer stays";
+    EXPECT_EQ(store().sent(agreePath).size(), 1);
+    EXPECT_EQ(bodyOf(store().sent(agreePath).first())[u"type"].toInt(), 1);
+    EXPECT_NE(order(kPlatformNo)[u"state"].toInt(), -10);
+
+    // Approve Refund again: the order is refunded and the drawer closes.
+    ASSERT_NO_FATAL_FAILURE(approve(u" again"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(cancelPath).size() == 2; }, u"the store refund"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<ThirdTakeoutOrderRefundApplyInfoDrawer>() == nullptr; },
+                                     u"the drawer closes"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"after the refund"_s);
+    const Json step = bodyOf(store().sent(cancelPath).last());
+    EXPECT_EQ(step[u"id"].toInt(), platform);
+    EXPECT_EQ(step[u"closeType"].toInt(), 8);
+    EXPECT_EQ(step[u"isShop"].toInt(), 0);
+    EXPECT_EQ(step[u"refundReason"].toString(), u"少送一杯"_s);
+    EXPECT_EQ(order(kPlatformNo)[u"state"].toInt(), -10);
+    EXPECT_EQ(order(kPlatformNo)[u"vazovevOrderApplyRefund"].toInt(), 2) << "the platform has the approval";
+}
+
+}  // namespace
+}  // namespace kelo::scenario

@@ -1,0 +1,253 @@
+// The sign-in's other cards, walked through the login page: an account of
+// two brands chooses its brand and then, among two stores, its store (the
+// first store list is refused by the back-end and said so; the brand card
+// stays and a second tap goes on); a password sign-in the back-end asks a
+// picture captcha for (a wrong code is refused and brings a new picture);
+// and an SMS sign-in of an account without a password, which sets one on
+// the password card (entries that differ are refused and the card stays).
+#include "demo_seed.h"
+#include "scenario_test.h"
+#include "store_faults.h"
+
+#include "pages/account/graphical_code_dialog.h"
+#include "pages/account/graphical_code_rep_rq.h"
+#include "pages/account/widgets/account_parts.h"
+#include "pages/account/widgets/brand_card.h"
+#include "pages/account/widgets/login_card.h"
+#include "pages/account/widgets/login_input.h"
+#include "pages/account/widgets/login_pieces.h"
+#include "pages/account/widgets/pwdset_card.h"
+#include "support/test_support.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_input.h"
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The demo's accounts of these cards (the demo store's account area).
+const QString kAreaManager = u"13822220001"_s;
+const QString kCaptchaAsked = u"13822220002"_s;
+const QString kWithoutPassword = u"13822220003"_s;
+// The code drawn in the demo's captcha pictures, and the demo's SMS code.
+const QString kCaptchaCode = u"2468"_s;
+const QString kSmsCode = u"1357"_s;
+const QString kPasswordPath = u"api/user/v1/login-password"_s;
+
+class SignInChoice : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+
+    LoginCard* loginCard() {
+        LoginCard* card = nullptr;
+        terminal().waitUntil([&] { return (card = terminal().findShown<LoginCard>()) != nullptr; }, u"the login card"_s);
+        return card;
+    }
+
+    // The mobile and the password typed and Sign In tapped.
+    void signInWithPassword(const QString& mobile) {
+        ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString();
+        LoginCard* card = loginCard();
+        ASSERT_NE(card, nullptr);
+        terminal().tap(card->mobileInput()->field(), u"the mobile field"_s);
+        terminal().type(mobile);
+        terminal().tap(card->secondInput()->field(), u"the password field"_s);
+        terminal().type(QString::fromUtf16(kCashierPassword));
+        terminal().tap(card->submitButton(), u"Sign In"_s);
+    }
+
+    // The row of the brand or store `name` on the card shown.
+    BrandOrStoreItem* row(const QString& name) {
+        BrandOrStoreItem* found = nullptr;
+        for (QWidget* top : CashierTerminal::windows())
+            for (BrandOrStoreItem* item : top->findChildren<BrandOrStoreItem*>())
+                if (item->item().name == name && CashierTerminal::shownAndReachable(item)) found = item;
+        return found;
+    }
+    QStringList rowNames() {
+        QStringList names;
+        for (QWidget* top : CashierTerminal::windows())
+            for (BrandOrStoreItem* item : top->findChildren<BrandOrStoreItem*>())
+                if (CashierTerminal::shownAndReachable(item)) names << item->item().name;
+        return names;
+    }
+
+    GraphicalCodeDialog* captchaWithPicture() {
+        GraphicalCodeDialog* dialog = nullptr;
+        terminal().waitUntil([&] {
+            dialog = terminal().findShown<GraphicalCodeDialog>();
+            return dialog && !dialog->picture().isNull() && !dialog->captcha()->state().captchaId.isEmpty();
+        }, u"the picture captcha"_s);
+        return dialog;
+    }
+
+    bool onTheMenu() { return terminal().route() == kMenu && terminal().signedIn(); }
+};
+
+TEST_F(SignInChoice, an_account_of_two_brands_chooses_its_brand_and_then_its_store) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(signInWithPassword(kAreaManager));
+
+    // Two brands: the brand card lists both.
+    ASSERT_TRUE(terminal().waitText(u"选择品牌"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return row(u"演示品牌"_s) && row(u"东湖茶饮"_s); }, u"the two brands"_s))
+        << rowNames().join(u", ").toStdString();
+    terminal().expectNotLoading(u"on the brand card"_s);
+    terminal().screenshot(u"sign_in_brands"_s);
+
+    // The brand's store list is refused once: the card says so and stays.
+    injectFault(store(), "GET", u"api/brand/v1/store-list"_s, StoreFault::refusal);
+    terminal().tap(row(u"演示品牌"_s), u"the brand 演示品牌"_s);
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"服务繁忙"_s); }, u"the refusal's notice"_s))
+        << terminal().toast().toStdString();
+    ASSERT_EQ(store().sent(u"api/brand/v1/store-list"_s).size(), 1);
+    EXPECT_TRUE(terminal().findText(u"选择品牌"_s)) << "the brand card stays: " << shown().toStdString();
+    EXPECT_FALSE(terminal().findText(u"选择门店"_s));
+
+    // Again: the store card lists the brand's two stores, none chosen.
+    terminal().tap(row(u"演示品牌"_s), u"the brand 演示品牌 again"_s);
+    ASSERT_TRUE(terminal().waitText(u"选择门店"_s))
+        << store().sent(u"api/brand/v1/store-list"_s).size() << " store lists asked: " << shown().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return row(u"演示门店"_s) && row(u"演示二店"_s); }, u"the two stores"_s))
+        << rowNames().join(u", ").toStdString();
+    EXPECT_EQ(store().sent(u"api/brand/v1/store-list"_s).last().queryValue(u"brandId").value_or(QString()),
+              QString::number(kBrandId));
+    EXPECT_FALSE(row(u"演示门店"_s)->isSelected());
+    EXPECT_FALSE(row(u"演示二店"_s)->isSelected());
+    terminal().screenshot(u"sign_in_stores"_s);
+
+    // Sign In without a store asks for one.
+    auto* storeCard = terminal().findShown<StoreChooseCard>();
+    ASSERT_NE(storeCard, nullptr);
+    terminal().tap(storeCard->loginButton(), u"Sign In without a store"_s);
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == u"请选择门店"_s; }, u"the store notice"_s))
+        << terminal().toast().toStdString();
+    EXPECT_TRUE(store().sent(u"api/store/v1/assistant/handover/padCashStoreCheck"_s).isEmpty());
+
+    // The seed's store, chosen and signed in to.
+    terminal().tap(row(u"演示门店"_s), u"the store 演示门店"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return row(u"演示门店"_s) && row(u"演示门店"_s)->isSelected(); }, u"the chosen store"_s));
+    EXPECT_FALSE(row(u"演示二店"_s)->isSelected());
+    terminal().tap(storeCard->loginButton(), u"Sign In"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return onTheMenu(); }, u"the menu after the store choice"_s))
+        << terminal().route().toStdString();
+    terminal().expectNotLoading(u"after the sign-in"_s);
+    const auto checks = store().sent(u"api/store/v1/assistant/handover/padCashStoreCheck"_s);
+    ASSERT_EQ(checks.size(), 1);
+    EXPECT_EQ(checks.first().queryValue(u"storeId").value_or(QString()), QString::number(kStoreId));
+    EXPECT_EQ(terminal().preferences()->getInt(u"KELO_BRAND_ID"_s).value_or(0), kBrandId);
+    EXPECT_EQ(terminal().preferences()->getInt(u"KELO_STORE_ID"_s).value_or(0), kStoreId);
+}
+
+TEST_F(SignInChoice, a_password_sign_in_passes_the_picture_captcha_after_a_wrong_code) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(signInWithPassword(kCaptchaAsked));
+
+    // The back-end wants a captcha: the dialog opens with a picture.
+    GraphicalCodeDialog* dialog = captchaWithPicture();
+    ASSERT_NE(dialog, nullptr) << shown().toStdString();
+    ASSERT_EQ(store().sent(kPasswordPath).size(), 1);
+    EXPECT_EQ(bodyOf(store().sent(kPasswordPath).first())[u"captchaId"].toString(), QString());
+    terminal().expectNotLoading(u"with the captcha"_s);
+    terminal().screenshot(u"sign_in_captcha"_s);
+
+    // A wrong code is refused: the dialog stays with a new picture and an empty field.
+    const QString firstId = dialog->captcha()->state().captchaId;
+    terminal().type(dialog->codeInput(), u"1111"_s);
+    terminal().tap(dialog->footer()->confirmButton(), u"Confirm with a wrong code"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kPasswordPath).size() == 2; }, u"the second sign-in"_s));
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"图形验证码错误"_s); }, u"the wrong code's notice"_s))
+        << terminal().toast().toStdString();
+    const Json wrong = bodyOf(store().sent(kPasswordPath).last());
+    EXPECT_EQ(wrong[u"captchaId"].toString(), firstId);
+    EXPECT_EQ(wrong[u"captchaCode"].toString(), u"1111"_s);
+    EXPECT_TRUE(wrong[u"captchaSupported"].toBool());
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        return terminal().findShown<GraphicalCodeDialog>() == dialog && dialog->captcha()->state().captchaId != firstId &&
+               !dialog->captcha()->state().captchaId.isEmpty();
+    }, u"a new picture"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitUntil([&] { return dialog->codeInput() && dialog->codeInput()->text().isEmpty(); },
+                                     u"the emptied field"_s));
+    terminal().expectNotLoading(u"after the wrong code"_s);
+
+    // The code the picture shows signs in; one brand and one store follow by themselves.
+    const QString secondId = dialog->captcha()->state().captchaId;
+    terminal().type(dialog->codeInput(), kCaptchaCode);
+    terminal().tap(dialog->footer()->confirmButton(), u"Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<GraphicalCodeDialog>() == nullptr; },
+                                     u"the captcha closes"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return onTheMenu(); }, u"the menu after the captcha"_s))
+        << terminal().route().toStdString();
+    terminal().expectNotLoading(u"after the sign-in"_s);
+    const auto tries = store().sent(kPasswordPath);
+    ASSERT_EQ(tries.size(), 3);
+    EXPECT_EQ(bodyOf(tries.last())[u"captchaId"].toString(), secondId);
+    EXPECT_EQ(bodyOf(tries.last())[u"captchaCode"].toString(), kCaptchaCode);
+    EXPECT_EQ(terminal().preferences()->getString(u"KELO_LOGIN_MOBILE"_s).value_or(QString()), kCaptchaAsked);
+}
+
+TEST_F(SignInChoice, an_sms_sign_in_without_a_password_sets_one_on_the_password_card) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString();
+    LoginCard* card = loginCard();
+    ASSERT_NE(card, nullptr);
+    terminal().tap(card->mobileInput()->field(), u"the mobile field"_s);
+    terminal().type(kWithoutPassword);
+    terminal().tap(card->methodSwitch()->smsLabel(), u"the SMS method"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return card->secondInput() && card->secondInput()->sendLink(); }, u"the SMS field"_s));
+
+    // The SMS code goes out after the picture captcha.
+    terminal().tap(card->secondInput()->sendLink(), u"Send Code"_s);
+    GraphicalCodeDialog* dialog = captchaWithPicture();
+    ASSERT_NE(dialog, nullptr) << shown().toStdString();
+    terminal().type(dialog->codeInput(), kCaptchaCode);
+    terminal().tap(dialog->footer()->confirmButton(), u"Confirm the captcha"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<GraphicalCodeDialog>() == nullptr; },
+                                     u"the captcha closes"_s));
+    ASSERT_EQ(store().sent(u"api/user/v1/send-message"_s).size(), 1);
+    terminal().tap(card->secondInput()->field(), u"the SMS code field"_s);
+    terminal().type(kSmsCode);
+    terminal().tap(card->submitButton(), u"Sign In"_s);
+
+    // No password yet: the password card.
+    PwdSetCard* pwd = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (pwd = terminal().findShown<PwdSetCard>()) != nullptr; }, u"the password card"_s))
+        << shown().toStdString();
+    terminal().expectNotLoading(u"on the password card"_s);
+    EXPECT_TRUE(store().sent(u"api/brand/v1/list"_s).isEmpty()) << "no brands before the password";
+
+    // Entries that differ: the back-end refuses them and the card stays with both.
+    terminal().tap(pwd->passwordInput()->field(), u"the password"_s);
+    terminal().type(u"kelo2027"_s);
+    terminal().tap(pwd->confirmInput()->field(), u"the confirmation"_s);
+    terminal().type(u"kelo2028"_s);
+    EXPECT_FALSE(pwd->canSubmit());
+    terminal().screenshot(u"sign_in_password_card"_s);
+    terminal().tap(pwd->saveButton(), u"Save and Sign In with entries that differ"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(u"api/user/v1/set-password"_s).size() == 1; }, u"the refused save"_s));
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"两次输入的密码不一致"_s); }, u"the refusal's notice"_s))
+        << terminal().toast().toStdString();
+    terminal().expectNotLoading(u"after the refused save"_s);
+    ASSERT_EQ(terminal().findShown<PwdSetCard>(), pwd) << "the card stays";
+    EXPECT_EQ(pwd->passwordInput()->text(), u"kelo2027"_s);
+
+    // The confirmation corrected: saved, and the one brand and store follow.
+    terminal().tap(pwd->confirmInput()->clearButton(), u"the confirmation's clear button"_s);
+    terminal().tap(pwd->confirmInput()->field(), u"the confirmation again"_s);
+    terminal().type(u"kelo2027"_s);
+    EXPECT_TRUE(pwd->canSubmit());
+    terminal().tap(pwd->saveButton(), u"Save and Sign In"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return onTheMenu(); }, u"the menu after the password"_s))
+        << terminal().route().toStdString();
+    terminal().expectNotLoading(u"after the sign-in"_s);
+    const auto saves = store().sent(u"api/user/v1/set-password"_s);
+    ASSERT_EQ(saves.size(), 2);
+    EXPECT_EQ(bodyOf(saves.last())[u"password"].toString(), u"kelo2027"_s);
+    EXPECT_EQ(bodyOf(saves.last())[u"confirmPassword"].toString(), u"kelo2027"_s);
+    EXPECT_EQ(bodyOf(store().sent(u"api/user/v1/login-mobile"_s).first())[u"viCode"].toString(), kSmsCode);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
