@@ -119,18 +119,20 @@ Future<AccountNotifier::LoginAnswer> AccountNotifier::loginSubmit(const QString&
             // nothing, so the cashier must learn that the sign-in failed.
             accountToast(t().feedback.unknownError);
         } else if (r->code == 0) {
-            if (!r->data || r->data->accessToken.isEmpty()) {
-                // Granted without a token: nothing to sign in with. Saving an
-                // empty token would send the cashier on with no sign-in.
-                qCWarning(lcAccount) << "sign-in answer without a token";
-                accountToast(t().feedback.unknownError);
+            // Granted: what the answer holds is kept, an answer without data
+            // as an empty token that expires and refreshes at -1; the
+            // back-end's next answers say whether it signs the cashier in.
+            LoginInfoModel info;
+            if (r->data) {
+                info = *r->data;
             } else {
-                const LoginInfoModel& info = *r->data;
-                saveToken(info.accessToken, info.accessExpire, info.refreshAfter, mobile);
-                emit signedIn();
-                if (method == LoginMethod::sms && info.needPassword) cardKeySwitch(QString::fromLatin1(AccountCard::pwdSet));
-                else brandListGet(true);
+                info.accessExpire = -1;
+                info.refreshAfter = -1;
             }
+            saveToken(info.accessToken, info.accessExpire, info.refreshAfter, mobile);
+            emit signedIn();
+            if (method == LoginMethod::sms && info.needPassword) cardKeySwitch(QString::fromLatin1(AccountCard::pwdSet));
+            else brandListGet(true);
         }
         emit changed();
         done.resolve(LoginAnswer(r));

@@ -121,10 +121,6 @@ TEST_F(AccountNotifierTest, answers_that_grant_nothing_save_nothing) {
     } cases[] = {
         // A wrong password: the client's toast, nothing kept.
         {R"({"code":101002,"msg":"账号或密码错误","data":null})", {u"[101002] 账号或密码错误"_s}},
-        // Granted without a token: no empty token is saved, nothing follows.
-        {R"({"code":0,"msg":"ok","data":null})", {u"未知错误"_s}},
-        {R"({"code":0,"msg":"ok","data":{"accessExpire":1,"accessToken":"","needPassword":false,"refreshAfter":1}})",
-         {u"未知错误"_s}},
     };
     for (const Case& c : cases) {
         toasts.toasts.clear();
@@ -139,6 +135,34 @@ TEST_F(AccountNotifierTest, answers_that_grant_nothing_save_nothing) {
         EXPECT_EQ(state->cardKey(), u"login");
     }
     EXPECT_TRUE(sent(u"api/brand/v1/list").isEmpty());
+}
+
+TEST_F(AccountNotifierTest, a_sign_in_granted_without_a_token_keeps_what_it_was_given_and_asks_for_the_brands) {
+    struct Case {
+        const char* body;
+        QString token;
+        qint64 expire, refresh;
+    } cases[] = {
+        // No data: an empty token, -1 for both numbers.
+        {R"({"code":0,"msg":"ok","data":null})", QString(), -1, -1},
+        {R"({"code":0,"msg":"ok","data":{"accessExpire":1,"accessToken":"","needPassword":false,"refreshAfter":2}})",
+         QString(), 1, 2},
+    };
+    for (const Case& c : cases) {
+        (void)prefs->remove(u"KELO_USR_TOKEN"_s);
+        backend.clearRules();
+        backend.clearRequests();
+        respond("POST", "api/user/v1/login-password", c.body);
+        typePasswordSignIn();
+        auto answer = await(state->loginSubmit());
+        ASSERT_TRUE(answer && *answer) << c.body;
+        ASSERT_TRUE(prefs->containsKey(u"KELO_USR_TOKEN"_s)) << c.body;
+        EXPECT_EQ(pref("KELO_USR_TOKEN"), c.token) << c.body;
+        EXPECT_EQ(prefInt("KELO_USR_TOKEN_EXPIRE"), c.expire) << c.body;
+        EXPECT_EQ(prefInt("KELO_USR_TOKEN_REFRESH"), c.refresh) << c.body;
+        EXPECT_EQ(pref("KELO_LOGIN_MOBILE"), u"13800000000"_s) << c.body;
+        EXPECT_TRUE(test::waitFor([&] { return !sent(u"api/brand/v1/list").isEmpty(); })) << c.body;
+    }
 }
 
 TEST_F(AccountNotifierTest, unreadable_answers_end_the_wait_with_the_local_error_toast) {

@@ -4,8 +4,6 @@
 #include "router/navigator.h"
 
 #include <QLoggingCategory>
-#include <QHash>
-#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -88,32 +86,6 @@ std::optional<QString> goodsListMessage(const std::optional<Json>& answer) {
     if (quiet || !msg.isString()) return std::nullopt;
     return msg.toString();
 }
-
-// The records of a batch of details are read one by one: a record that does
-// not read, has no spec list, carries a name no goods has, or repeats an id
-// already read is left out with a log line. The first few are named, then
-// only counted, so a damaged batch of thousands does not flood the log.
-class GoodsRecordSkips {
-public:
-    GoodsRecordSkips(const QString& path) : path_(path) {}
-    ~GoodsRecordSkips() {
-        if (count_ > kNamed)
-            qCWarning(lcCheckstandApi).noquote() << path_ << "left out" << count_ << "goods records in all";
-    }
-    void skip(const Json& record, const QString& why) {
-        const Json& id = record[u"id"];
-        skip(id.isNumber() ? QString::number(id.toInt()) : QStringLiteral("none"), why);
-    }
-    void skip(const QString& id, const QString& why) {
-        if (++count_ > kNamed) return;
-        qCWarning(lcCheckstandApi).noquote() << path_ << "goods record left out, id" << id << "-" << why;
-    }
-
-private:
-    static constexpr int kNamed = 20;
-    QString path_;
-    int count_ = 0;
-};
 
 // The answer without the records of its list at `key` in "data" (an empty
 // list in their place), and those records; no such list: none.
@@ -201,57 +173,6 @@ Result<GoodsAndCateInterface> readGoodsListAnswer(const QString& path, const std
     return read;
 }
 
-// A batch of details: a goods whose detail does not read, has no spec list or
-// no price, or carries a name no goods has, comes back as failed (retried,
-// then dropped from the menu like any goods the back-end fails); a repeated
-// id is read once.
-Result<GoodsDetailBatchInterface> readDetailBatchAnswer(const QString& path, const std::optional<Json>& answer) {
-    std::optional<std::pair<Json, const Json::Array*>> split = answer ? splitRecords(*answer, u"goodsList") : std::nullopt;
-    if (!split) return readAnswer<GoodsDetailBatchInterface>(path, answer);
-    Result<GoodsDetailBatchInterface> read = readAnswer<GoodsDetailBatchInterface>(path, split->first);
-    if (!read || !read->data) return read;
-    GoodsRecordSkips skips(path);
-    QSet<qint64> seen;
-    QList<GoodsBatchResp>& list = read->data->goodsList;
-    list.reserve(qsizetype(split->second->size()));
-    auto failed = [&](const Json& record, const QString& why) {
-        skips.skip(record, why);
-        GoodsBatchResp out;
-        out.id = record[u"id"].toInt();
-        out.code = CheckstandApi::kUnreadableGoodsCode;
-        list.append(std::move(out));
-    };
-    for (const Json& record : *split->second) {
-        if (!record.isObject() || !record[u"id"].isNumber()) {
-            skips.skip(record, QStringLiteral("no id"));
-            continue;
-        }
-        if (seen.contains(record[u"id"].toInt())) {
-            skips.skip(record, QStringLiteral("the id is answered before"));
-            continue;
-        }
-        seen.insert(record[u"id"].toInt());
-        Result<GoodsBatchResp> entry = GoodsBatchResp::fromJson(record);
-        if (!entry) {
-            failed(record, entry.error().message);
-            continue;
-        }
-        if (entry->code == 0) {
-            const std::optional<QList<GoodsDetailSpecData>>& spec = entry->goods.spec;
-            if (!spec || spec->isEmpty()) {
-                failed(record, QStringLiteral("no spec list"));
-                continue;
-            }
-            if (entry->goods.name.size() > CheckstandApi::kMaxGoodsNameLength) {
-                failed(record, QStringLiteral("a name of %1 characters").arg(entry->goods.name.size()));
-                continue;
-            }
-        }
-        list.append(std::move(*entry));
-    }
-    return read;
-}
-
 // The goods list read where it was parsed, with the message to show.
 struct GoodsListAnswer {
     Result<GoodsAndCateInterface> list;
@@ -286,7 +207,7 @@ Future<Result<GoodsDetailBatchInterface>> CheckstandApi::goodsDetailBatchGet(con
     const QString path = QStringLiteral("api/store/v1/assistant/goods/get-batch-one");
     return KeloHttpManager::instance().requestRead<Result<GoodsDetailBatchInterface>>(
         path, KeloHttpMethod::post, Json(body), {}, true,
-        [path](const std::optional<Json>& answer) { return readDetailBatchAnswer(path, answer); });
+        [path](const std::optional<Json>& answer) { return readAnswer<GoodsDetailBatchInterface>(path, answer); });
 }
 
 Future<Result<StoredGoodsDetailBatch>> CheckstandApi::goodsDetailBatchGetStored(const Json::Object& body) const {
@@ -296,24 +217,22 @@ Future<Result<StoredGoodsDetailBatch>> CheckstandApi::goodsDetailBatchGetStored(
         [path](const std::optional<Json>& answer) -> Result<StoredGoodsDetailBatch> {
             // The details outlive the answer's tree by the menu's life.
             json::OwnTexts own;
-            Result<GoodsDetailBatchInterface> read = readDetailBatchAnswer(path, answer);
+            Result<GoodsDetailBatchInterface> read = readAnswer<GoodsDetailBatchInterface>(path, answer);
             if (!read) return read.error();
             StoredGoodsDetailBatch out;
             out.code = read->code;
             out.msg = read->msg;
             if (!read->data) return out;
-            // The goods object each detail was read from (an id's first record).
-            QHash<qint64, const Json*> readFrom;
-            if (const Json* list = answer ? (*answer)[u"data"].find(u"goodsList") : nullptr; list && list->isArray())
-                for (const Json& record : list->toArray())
-                    if (const Json* goods = record.find(u"goods"); goods && record[u"id"].isNumber() &&
-                                                                  !readFrom.contains(record[u"id"].toInt()))
-                        readFrom.insert(record[u"id"].toInt(), goods);
+            // The entries are read in the order of the answer's records, so
+            // each detail is kept with the goods object it was read from.
+            const Json* list = answer ? (*answer)[u"data"].find(u"goodsList") : nullptr;
+            const Json::Array* records = list && list->isArray() ? &list->toArray() : nullptr;
             out.goodsList.reserve(read->data->goodsList.size());
-            for (GoodsBatchResp& g : read->data->goodsList) {
+            for (qsizetype i = 0; i < read->data->goodsList.size(); ++i) {
+                GoodsBatchResp& g = read->data->goodsList[i];
                 StoredGoodsDetail detail;
                 if (g.code == 0) {
-                    const Json* from = readFrom.value(g.id);
+                    const Json* from = records && size_t(i) < records->size() ? (*records)[size_t(i)].find(u"goods") : nullptr;
                     detail = from ? StoredGoodsDetail::read(std::move(g.goods), *from) : StoredGoodsDetail::of(g.goods);
                 }
                 out.goodsList.append({g.code, g.id, std::move(detail)});

@@ -51,10 +51,6 @@ class CheckstandApi {
 public:
     // The code of an empty menu (no goods for this channel): never shown.
     static constexpr qint64 kNoGoodsCode = 314004;
-    // A goods of a batch whose record is left out: longer names than this, and (a local code) a batch entry that does not read or
-    // cannot be priced, which the menu cache treats as a failed detail.
-    static constexpr qsizetype kMaxGoodsNameLength = 1000;
-    static constexpr qint64 kUnreadableGoodsCode = -1000;
 
     // GET goods/get-list. The client's messages are off; a non-zero code other
     // than kNoGoodsCode shows the answer's bare "msg" (when it has one) while
@@ -68,10 +64,8 @@ public:
     // GET goods/get-one; messages as showMsg, on when absent.
     Future<Result<GoodsDetailInterface>> goodsDetailGet(const Json::Object& query,
                                                         std::optional<bool> showMsg = std::nullopt) const;
-    // POST goods/get-batch-one {"channel", "goodsList": [{"id"}...]}. A goods
-    // whose detail does not read, has no spec list or a name over
-    // kMaxGoodsNameLength comes back with kUnreadableGoodsCode (logged); a
-    // repeated id is read once.
+    // POST goods/get-batch-one {"channel", "goodsList": [{"id"}...]}. An entry
+    // that does not read fails the read (logged); entries come as answered.
     Future<Result<GoodsDetailBatchInterface>> goodsDetailBatchGet(const Json::Object& body) const;
     // The same call, its details stored as the menu cache keeps them.
     Future<Result<StoredGoodsDetailBatch>> goodsDetailBatchGetStored(const Json::Object& body) const;

@@ -444,7 +444,7 @@ Json withList(Json menu, Json::Array list) {
     return menu;
 }
 
-TEST_F(CheckstandApiTest, a_goods_record_that_does_not_read_fails_the_list_and_a_bad_detail_is_left_out) {
+TEST_F(CheckstandApiTest, a_goods_record_or_batch_entry_that_does_not_read_fails_the_read) {
     // Each case spoils the record of id 3 in a list of good ones: the read
     // fails, with one log line naming the record and what does not read.
     const Json golden = test::loadFixture("GoodsAndCateInterface");
@@ -492,46 +492,59 @@ TEST_F(CheckstandApiTest, a_goods_record_that_does_not_read_fails_the_list_and_a
         EXPECT_EQ(r->data->list.size(), 5);
     }
 
-    const Case batchCases[] = {
-        {"no spec list", [](Json& g) { Json d = g[u"goods"]; d.remove(u"spec"); g.set(QStringLiteral("goods"), std::move(d)); }, "no spec list"},
-        {"an empty spec list", [](Json& g) { Json d = g[u"goods"]; d.set(QStringLiteral("spec"), Json::array()); g.set(QStringLiteral("goods"), std::move(d)); }, "no spec list"},
-        {"a 1 MB name", [](Json& g) { Json d = g[u"goods"]; d.set(QStringLiteral("name"), QString(1 << 20, u'a')); g.set(QStringLiteral("goods"), std::move(d)); }, "a name of 1048576 characters"},
-        {"a detail that does not read", [](Json& g) { g.set(QStringLiteral("goods"), Json::array()); }, "goods"},
-    };
-    for (const Case& c : batchCases) {
+    // A batch: an entry that does not read fails the whole read, as the list
+    // does; a detail without specs, a long name or an id answered twice is an
+    // entry like any other and comes back as answered.
+    const auto batchOf = [&](const std::function<void(Json&)>& spoil) {
         Json::Array list;
         for (qint64 id = 1; id <= 5; ++id) {
             Json g = detail;
             g.set(QStringLiteral("id"), id);
             g.set(QStringLiteral("code"), qint64(0));
-            if (id == 3) c.spoil(g);
+            if (id == 3) spoil(g);
             list.push_back(std::move(g));
         }
-        answer("api/store/v1/assistant/goods/get-batch-one",
-               envelope(0, QStringLiteral("ok"), Json::object({{"goodsList", Json(std::move(list))}})));
+        return envelope(0, QStringLiteral("ok"), Json::object({{"goodsList", Json(std::move(list))}}));
+    };
+    const Case unreadable[] = {
+        {"a detail that is no object", [](Json& g) { g.set(QStringLiteral("goods"), Json::array()); }, "goods"},
+        {"no goods at all", [](Json& g) { g.remove(u"goods"); }, "goods"},
+        {"a text code", [](Json& g) { g.set(QStringLiteral("code"), QStringLiteral("0")); }, "code"},
+    };
+    for (const Case& c : unreadable) {
+        answer("api/store/v1/assistant/goods/get-batch-one", batchOf(c.spoil));
         LogCapture log;
+        auto r = await(api.goodsDetailBatchGet({}));
+        ASSERT_FALSE(r) << c.what;
+        EXPECT_TRUE(r.error().message.contains(u"goodsList: [2]"_s)) << r.error().message.toStdString();
+        EXPECT_TRUE(r.error().message.contains(QString::fromLatin1(c.log))) << r.error().message.toStdString();
+        EXPECT_EQ(LogCapture::lines().size(), 1) << c.what;
+        answer("api/store/v1/assistant/goods/get-batch-one", batchOf(c.spoil));
+        EXPECT_FALSE(await(api.goodsDetailBatchGetStored({}))) << c.what;
+    }
+    struct Kept {
+        const char* what;
+        std::function<void(Json&)> spoil;
+        const char* ids = "1:0 2:0 3:0 4:0 5:0";  // id:code of the entries read
+    };
+    const Kept kept[] = {
+        {"no spec list", [](Json& g) { Json d = g[u"goods"]; d.remove(u"spec"); g.set(QStringLiteral("goods"), std::move(d)); }},
+        {"an empty spec list", [](Json& g) { Json d = g[u"goods"]; d.set(QStringLiteral("spec"), Json::array()); g.set(QStringLiteral("goods"), std::move(d)); }},
+        {"a 1 MB name", [](Json& g) { Json d = g[u"goods"]; d.set(QStringLiteral("name"), QString(1 << 20, u'a')); g.set(QStringLiteral("goods"), std::move(d)); }},
+        {"an id answered twice", [](Json& g) { g.set(QStringLiteral("id"), qint64(2)); }, "1:0 2:0 2:0 4:0 5:0"},
+    };
+    for (const Kept& c : kept) {
+        answer("api/store/v1/assistant/goods/get-batch-one", batchOf(c.spoil));
         auto r = await(api.goodsDetailBatchGet({}));
         ASSERT_TRUE(r && r->data) << c.what;
         QStringList got;
         for (const GoodsBatchResp& g : r->data->goodsList) got << QStringLiteral("%1:%2").arg(g.id).arg(g.code);
-        // The spoilt goods comes back failed, so the cache asks for it again.
-        EXPECT_EQ(got.join(u' ').toStdString(), "1:0 2:0 3:-1000 4:0 5:0") << c.what;
-        ASSERT_EQ(LogCapture::lines().size(), 1) << c.what;
-        EXPECT_TRUE(LogCapture::lines().at(0).contains(u"left out, id 3"_s)) << LogCapture::lines().at(0).toStdString();
-        EXPECT_TRUE(LogCapture::lines().at(0).contains(QString::fromLatin1(c.log))) << LogCapture::lines().at(0).toStdString();
+        EXPECT_EQ(got.join(u' ').toStdString(), c.ids) << c.what;
+        answer("api/store/v1/assistant/goods/get-batch-one", batchOf(c.spoil));
+        auto stored = await(api.goodsDetailBatchGetStored({}));
+        ASSERT_TRUE(stored) << c.what;
+        EXPECT_EQ(stored->goodsList.size(), 5) << c.what;
     }
-
-    // A batch that answers one id twice keeps the first.
-    Json first = detail, again = detail;
-    first.set(QStringLiteral("id"), qint64(7));
-    again.set(QStringLiteral("id"), qint64(7));
-    again.set(QStringLiteral("code"), qint64(314001));
-    answer("api/store/v1/assistant/goods/get-batch-one",
-           envelope(0, QStringLiteral("ok"), Json::object({{"goodsList", Json::array({first, again})}})));
-    auto twice = await(api.goodsDetailBatchGet({}));
-    ASSERT_TRUE(twice && twice->data);
-    ASSERT_EQ(twice->data->goodsList.size(), 1);
-    EXPECT_EQ(twice->data->goodsList.at(0).code, detail[u"code"].toInt());
 }
 
 TEST_F(CheckstandApiTest, a_damaged_list_of_many_records_fails_with_one_log_line) {

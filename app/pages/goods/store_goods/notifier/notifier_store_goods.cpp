@@ -850,28 +850,25 @@ Future<bool> StoreGoodsNotifier::saveOrders(const Rows& requests) {
         done.resolve(false);
         return done.future();
     }
-    // One request after another; the first refusal ends the save, the
-    // changes stay pending and sort mode stays on.
-    auto step = std::make_shared<std::function<void(qsizetype)>>();
+    // One request after another, each group whatever the one before was
+    // answered. "Saved" and the way out of sort mode follow only when every
+    // group was taken: after a refusal (its toast is the client's) the
+    // changes stay to be saved again instead of being dropped as saved.
+    auto step = std::make_shared<std::function<void(qsizetype, bool)>>();
     QPointer<StoreGoodsNotifier> self(this);
-    *step = [self, requests, done, step](qsizetype i) {
+    *step = [self, requests, done, step](qsizetype i, bool allTaken) {
         if (!self) return;
         if (i == requests.size()) {
-            self->toast(t().goods.storeGoods.notifier.toasts.saveSuccess);
-            done.resolve(true);
+            if (allTaken) self->toast(t().goods.storeGoods.notifier.toasts.saveSuccess);
+            done.resolve(allTaken);
             *step = nullptr;
             return;
         }
-        requests[i]().then(self, [self, done, step, i](const Result<BaseApiModel>& r) {
-            if (!r || r->code != 0) {
-                done.resolve(false);
-                *step = nullptr;
-                return;
-            }
-            (*step)(i + 1);
+        requests[i]().then(self, [step, i, allTaken](const Result<BaseApiModel>& r) {
+            (*step)(i + 1, allTaken && r && r->code == 0);
         });
     };
-    (*step)(0);
+    (*step)(0, true);
     return done.future();
 }
 

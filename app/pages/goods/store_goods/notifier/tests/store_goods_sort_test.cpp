@@ -162,7 +162,7 @@ TEST_F(StoreGoodsSortTest, categories_move_within_their_level_and_disabled_ones_
     EXPECT_TRUE(goods->sortMap.isEmpty());
 }
 
-TEST_F(StoreGoodsSortTest, saving_sends_each_reordered_group_in_order_and_a_refusal_keeps_sort_mode) {
+TEST_F(StoreGoodsSortTest, saving_sends_every_reordered_group_in_order_and_a_refusal_keeps_sort_mode) {
     const QString path = u"api/goods/v1/category/updateGoodsIdsSort"_s;
     backend.addRule({.path = path, .body = Json::object({{"code", 0}, {"msg", "ok"}})});
     backend.addRule({.path = u"api/goods/v1/store/goods/get-store-private-goods-list"_s,
@@ -192,7 +192,8 @@ TEST_F(StoreGoodsSortTest, saving_sends_each_reordered_group_in_order_and_a_refu
     EXPECT_FALSE(goods->sortState);
     EXPECT_EQ(goods->goodsPageSize, 20);
 
-    // The first group refused: the second is not sent, "Saved" does not show.
+    // The first group refused: the second is still sent, "Saved" does not
+    // show and both changes stay to be saved again.
     backend.clearRequests();
     nav.toasts.clear();
     backend.addRule({.path = path, .body = Json::object({{"code", 500}, {"msg", "保存失败"}}), .times = 1});
@@ -205,7 +206,7 @@ TEST_F(StoreGoodsSortTest, saving_sends_each_reordered_group_in_order_and_a_refu
     rows(u"XY"_s);
     goods->setGoodsSort(2, 0);
     EXPECT_FALSE(await(goods->saveSort()));
-    EXPECT_EQ(backend.requestsTo(path).size(), 1);
+    EXPECT_EQ(backend.requestsTo(path).size(), 2);
     EXPECT_FALSE(nav.toasts.contains(u"保存成功"_s));
     EXPECT_TRUE(goods->sortState);
     EXPECT_EQ(goods->sortMap.size(), 2) << "the changes stay to be saved again";
