@@ -5,6 +5,7 @@
 // deposit shows on the table's screen and the store holds it, paid by WeChat,
 // on A03's order.
 #include "demo_seed.h"
+#include "desk_steps.h"
 #include "scenario_test.h"
 
 #include "pages/desk/desk_console/desk_item.h"
@@ -31,33 +32,11 @@ constexpr qint64 kOnlineDepositDesk = 103;  // A03, served, no deposit
 class OnlineDeposit : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
-    DeskItem* deskTile(const QString& title) {
-        DeskItem* found = nullptr;
-        for (QWidget* top : CashierTerminal::windows())
-            for (DeskItem* item : top->findChildren<DeskItem*>())
-                if (item->desk()->title == title && CashierTerminal::shownAndReachable(item)) found = item;
-        return found;
-    }
     QWidget* onTableScreen(const QString& name) {
         if (DeskDetailPage* page = terminal().findShown<DeskDetailPage>())
             for (QWidget* w : page->findChildren<QWidget*>(name))
                 if (CashierTerminal::shownAndReachable(w)) return w;
         return nullptr;
-    }
-    // The scan gun types `code` into the scan dialog's scanner once it reads.
-    void scan(const QString& code) {
-        KeloCodeScanner* scanner = nullptr;
-        const bool reading = test::waitFor([&] {
-            scanner = nullptr;
-            for (QWidget* top : CashierTerminal::windows())
-                for (auto* s : top->findChildren<KeloCodeScanner*>())
-                    if (s->isVisible() && s->window()->focusWidget() == s && s->isReady()) scanner = s;
-            return scanner != nullptr;
-        }, kPatience);
-        if (!reading) terminal().failWithScreenshot(u"scanner_not_reading"_s, u"the scan dialog's scanner has no focus"_s);
-        ASSERT_TRUE(reading);
-        QTest::keyClicks(scanner, code);
-        QTest::keyClick(scanner, Qt::Key_Return);
     }
     // The deposit records of the store on the desk order `deskOrderId`.
     QList<Json> depositsAtStore(qint64 deskOrderId) {
@@ -71,11 +50,9 @@ protected:
 
 TEST_F(OnlineDeposit, a_refused_payment_code_is_said_and_the_next_code_pays_the_deposit) {
     ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-    ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
-    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
-    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
     DeskItem* a03 = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (a03 = deskTile(u"A03"_s)) != nullptr; }, u"A03's tile"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return (a03 = shownDeskTile(u"A03"_s)) != nullptr; }, u"A03's tile"_s)) << shown().toStdString();
     terminal().tap(a03, u"the tile of A03"_s);
     ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
     DeskDetailRepository* detail = terminal().scope()->read(deskDetailRepositoryProvider);
@@ -107,7 +84,7 @@ TEST_F(OnlineDeposit, a_refused_payment_code_is_said_and_the_next_code_pays_the_
     terminal().tap(pay->tile(u"scan"_s), u"Scan to Pay"_s);
     ASSERT_TRUE(terminal().waitText(u"请使用扫码枪/小白盒扫描付款码"_s)) << shown().toStdString();
     terminal().expectNotLoading(u"in the scan dialog"_s);
-    ASSERT_NO_FATAL_FAILURE(scan(QString::fromUtf16(demo::kRefusedPayCode)));
+    ASSERT_NO_FATAL_FAILURE(scanWithTheGun(terminal(), QString::fromUtf16(demo::kRefusedPayCode)));
     ASSERT_TRUE(terminal().waitText(u"支付失败，请重新确认客户付款码"_s)) << shown().toStdString();
     const QString payPath = u"api/store/v1/deposit/pay"_s;
     ASSERT_EQ(store().sent(payPath).size(), 1);
@@ -130,7 +107,7 @@ TEST_F(OnlineDeposit, a_refused_payment_code_is_said_and_the_next_code_pays_the_
     ASSERT_TRUE(terminal().waitUntil([&] { return !pay->busy(); }, u"the pay methods free again"_s));
     terminal().tap(pay->tile(u"scan"_s), u"Scan to Pay again"_s);
     ASSERT_TRUE(terminal().waitText(u"请使用扫码枪/小白盒扫描付款码"_s)) << shown().toStdString();
-    ASSERT_NO_FATAL_FAILURE(scan(u"130000000000000007"_s));
+    ASSERT_NO_FATAL_FAILURE(scanWithTheGun(terminal(), u"130000000000000007"_s));
     ASSERT_TRUE(terminal().waitUntil(
         [&] { return !terminal().findShown<ScanPayDialog>() && !terminal().findShown<DeskDepositSettlementDialog>() &&
                      !terminal().findShown<OpenDeskDepositDialog>(); },

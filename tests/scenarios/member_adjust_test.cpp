@@ -8,6 +8,7 @@
 // 10 taken, the accounts read again. Each step is checked on screen and at
 // the store.
 #include "demo_seed.h"
+#include "member_steps.h"
 #include "scenario_test.h"
 
 #include "pages/customer/customer_info/widgets/member_asset_dialogs.h"
@@ -29,13 +30,7 @@ const QString kBalancePath = u"api/member/v1/member/balance-recharge"_s;
 class MemberAdjust : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
-    QWidget* tile(const QString& name) {
-        QWidget* found = nullptr;
-        for (QWidget* top : CashierTerminal::windows())
-            for (QWidget* w : top->findChildren<QWidget*>(u"memberAsset-"_s + name))
-                if (CashierTerminal::shownAndReachable(w)) found = w;
-        return found;
-    }
+    static QWidget* tile(const QString& name) { return memberAssetTile(name); }
     template <typename W>
     W* inside(QWidget* root, const QString& name) {
         W* found = nullptr;
@@ -82,11 +77,7 @@ protected:
 
 TEST_F(MemberAdjust, points_and_balance_deductions_beyond_what_the_store_holds_are_refused_and_additions_taken) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
-    terminal().tapText(u"客户管理"_s);
-    ASSERT_TRUE(terminal().waitText(kSearchHint)) << shown().toStdString();
-    for (QChar digit : kMemberMobile) terminal().tapKey(QString(digit));
-    terminal().tapText(u"确定"_s);
-    ASSERT_TRUE(terminal().waitText(u"切换会员"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openSeededMember(terminal()));
     terminal().expectNotLoading(u"on the member's detail"_s);
     const qint64 points = member()[u"credit"].toInt();
     const double balance = member()[u"balance"].toReal();

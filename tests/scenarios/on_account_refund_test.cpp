@@ -6,6 +6,7 @@
 // cashier reads why, the drawer stays), the second is taken, the repayment
 // reads refunded and the charges it wrote off are owed again.
 #include "demo_seed.h"
+#include "desk_steps.h"
 #include "scenario_test.h"
 #include "side_menu_steps.h"
 #include "store_faults.h"
@@ -33,14 +34,6 @@ constexpr qint64 kFirstHolder = 601;  // 张会计
 class OnAccountRefund : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
-    // A page or drawer on screen (its own centre is covered by its children).
-    template <typename W>
-    static W* visible() {
-        for (QWidget* top : CashierTerminal::windows())
-            for (W* w : top->findChildren<W*>())
-                if (w->isVisible()) return w;
-        return nullptr;
-    }
     // The shown widget named `name` inside the grid's row `row`.
     QWidget* inRow(KeloTable* grid, int row, const QString& name) {
         QWidget* w = grid ? grid->rowWidget(row) : nullptr;
@@ -63,7 +56,7 @@ TEST_F(OnAccountRefund, a_holders_details_show_and_a_refused_refund_is_said_befo
     OnAccountPersonList* persons = nullptr;
     int first = -1;
     ASSERT_TRUE(terminal().waitUntil([&] {
-        persons = visible<OnAccountPersonList>();
+        persons = visiblePage<OnAccountPersonList>();
         first = -1;
         if (persons)
             for (int i = 0; i < persons->rows().size(); ++i)
@@ -78,7 +71,7 @@ TEST_F(OnAccountRefund, a_holders_details_show_and_a_refused_refund_is_said_befo
     ASSERT_TRUE(terminal().waitRoute(u"/on_account/details"_s)) << terminal().route().toStdString();
     OnAccountDetails* details = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] {
-        details = visible<OnAccountDetails>();
+        details = visiblePage<OnAccountDetails>();
         return details && details->person().name == u"张会计" && !details->records().isEmpty();
     }, u"the holder's details"_s))
         << shown().toStdString();
@@ -104,7 +97,7 @@ TEST_F(OnAccountRefund, a_holders_details_show_and_a_refused_refund_is_said_befo
     int row = -1;
     qint64 repaymentId = 0;
     ASSERT_TRUE(terminal().waitUntil([&] {
-        orders = visible<OnAccountOrderList>();
+        orders = visiblePage<OnAccountOrderList>();
         row = -1;
         if (orders && !orders->rp()->busy())
             for (int i = 0; i < orders->rp()->orders().size(); ++i) {

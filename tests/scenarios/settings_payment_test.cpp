@@ -6,6 +6,7 @@
 // print log lists the sale's receipt.
 #include "demo_seed.h"
 #include "sale_steps.h"
+#include "desk_steps.h"
 #include "scenario_test.h"
 
 #include "pages/settings/dev_logs/dev_logs_page.h"
@@ -29,14 +30,6 @@ constexpr qint64 kMeituan = 2048;       // offered by the store
 class SettingsPaymentLogs : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
-    // A page on screen (its own centre is covered by its children).
-    template <typename W>
-    static W* visible() {
-        for (QWidget* top : CashierTerminal::windows())
-            for (W* w : top->findChildren<W*>())
-                if (w->isVisible()) return w;
-        return nullptr;
-    }
     void openSettings() {
         WindowsTitleBarContainer* bar = nullptr;
         ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; },
@@ -49,7 +42,7 @@ protected:
         ASSERT_TRUE(terminal().waitText(u"门店名称"_s)) << shown().toStdString();
     }
     SettingsMenuEntry* menuEntry(SettingsPageType type) {
-        SettingsSubMenu* menu = visible<SettingsSubMenu>();
+        SettingsSubMenu* menu = visiblePage<SettingsSubMenu>();
         return menu ? menu->entry(type) : nullptr;
     }
     // The switch of the custom method at `index` among the brand's (after the three built-in ones).
@@ -60,7 +53,7 @@ protected:
     // The switch of the brand's method `payType` as the page shows it now (the
     // page makes its rows anew with each answer); nullptr when not shown.
     KeloSwitch* switchOf(qint64 payType) {
-        SettingsPayment* page = visible<SettingsPayment>();
+        SettingsPayment* page = visiblePage<SettingsPayment>();
         const int i = page ? indexOf(page, payType) : -1;
         return i < 0 ? nullptr : customSwitch(page, i);
     }
@@ -91,7 +84,7 @@ TEST_F(SettingsPaymentLogs, a_deleted_method_is_refused_one_is_withdrawn_and_the
     terminal().tap(payments, u"the settings' Payments"_s);
     SettingsPayment* page = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] {
-        page = visible<SettingsPayment>();
+        page = visiblePage<SettingsPayment>();
         return page && page->methods().size() == 3 && page->switches().size() == 6;
     }, u"the payments page with the brand's methods"_s))
         << shown().toStdString();
@@ -123,7 +116,7 @@ TEST_F(SettingsPaymentLogs, a_deleted_method_is_refused_one_is_withdrawn_and_the
     ASSERT_TRUE(terminal().waitUntil([&] { return !isOffered(kMeituan); }, u"美团团购 withdrawn"_s));
     EXPECT_EQ(bodyOf(store().sent(kPaySavePath).last())[u"state"].toInt(), 0);
     ASSERT_TRUE(terminal().waitUntil([&] {
-        SettingsPayment* now = visible<SettingsPayment>();
+        SettingsPayment* now = visiblePage<SettingsPayment>();
         return now && now->methods().size() == 2 && switchOf(kMeituan) && !switchOf(kMeituan)->value();
     }, u"the page reloaded"_s))
         << shown().toStdString();
@@ -151,7 +144,7 @@ TEST_F(SettingsPaymentLogs, a_deleted_method_is_refused_one_is_withdrawn_and_the
     terminal().tap(logs, u"the settings' Logs"_s);
     DevLogsPage* devLogs = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] {
-        devLogs = visible<DevLogsPage>();
+        devLogs = visiblePage<DevLogsPage>();
         return devLogs && devLogs->printLogs() && !devLogs->printLogs()->fetching() && !devLogs->printLogs()->shown().list.empty();
     }, u"the print log"_s))
         << shown().toStdString();

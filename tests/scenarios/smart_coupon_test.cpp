@@ -6,6 +6,7 @@
 // and the member is read again. The card's link then leads to manual sending,
 // since the store recommends nothing more today.
 #include "demo_seed.h"
+#include "member_steps.h"
 #include "scenario_test.h"
 #include "store_faults.h"
 
@@ -32,11 +33,7 @@ protected:
 
 TEST_F(SmartCoupon, a_refused_send_is_said_and_the_next_sends_the_recommended_coupon) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
-    terminal().tapText(u"客户管理"_s);
-    ASSERT_TRUE(terminal().waitText(kSearchHint)) << shown().toStdString();
-    for (QChar digit : kMemberMobile) terminal().tapKey(QString(digit));
-    terminal().tapText(u"确定"_s);
-    ASSERT_TRUE(terminal().waitText(u"切换会员"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openSeededMember(terminal()));
     ASSERT_TRUE(terminal().waitText(u"一键发送"_s)) << shown().toStdString();
     terminal().expectNotLoading(u"on the member's detail"_s);
 

@@ -4,6 +4,7 @@
 // file), the store phone edited on the store information (saved on the
 // back-end), and on the hardware page a LAN barcode scale added, which takes
 // its label, and goods chosen for it and uploaded into it.
+#include "desk_steps.h"
 #include "scenario_test.h"
 #include "side_menu_steps.h"
 
@@ -68,12 +69,7 @@ protected:
 
     // A page or dialog on screen (its own centre may be covered by its children).
     template <typename W>
-    static W* visible() {
-        for (QWidget* top : CashierTerminal::windows())
-            for (W* w : top->findChildren<W*>())
-                if (w->isVisible()) return w;
-        return nullptr;
-    }
+    static W* visible() { return visiblePage<W>(); }
 
     loopback::ScaleSink sink;
 };

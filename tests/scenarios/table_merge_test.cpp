@@ -6,6 +6,7 @@
 // to A02 through the table selector, and one of A03's dishes is returned
 // with a preset note. Each step is checked on screen and at the store.
 #include "demo_seed.h"
+#include "desk_steps.h"
 #include "scenario_test.h"
 
 #include "pages/desk/desk_console/desk_item.h"
@@ -40,9 +41,7 @@ protected:
 
     void signInAtTheTables() {
         ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-        ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
-        ASSERT_NO_FATAL_FAILURE(terminal().signIn());
-        ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+        ASSERT_NO_FATAL_FAILURE(scenario::signInAtTheTables(terminal()));
     }
     // The shown widget named `name` (the topmost when several).
     QWidget* named(const QString& name) {
@@ -57,13 +56,7 @@ protected:
         ASSERT_TRUE(terminal().waitUntil([&] { return (w = named(name)) != nullptr; }, what)) << shown().toStdString();
         terminal().tap(w, what);
     }
-    DeskItem* deskTile(const QString& title) {
-        DeskItem* found = nullptr;
-        for (QWidget* top : CashierTerminal::windows())
-            for (DeskItem* item : top->findChildren<DeskItem*>())
-                if (item->desk()->title == title && CashierTerminal::shownAndReachable(item)) found = item;
-        return found;
-    }
+    DeskItem* deskTile(const QString& title) { return shownDeskTile(title); }
     Json deskOfStore(qint64 id) {
         Json* desk = store().demo().findDesk ? store().demo().findDesk(id) : nullptr;
         return desk ? *desk : Json();
