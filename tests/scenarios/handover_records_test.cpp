@@ -5,6 +5,7 @@
 // the first try the store refuses (the cashier reads why and the detail
 // stays), the second is sent.
 #include "demo_seed.h"
+#include "desk_steps.h"
 #include "scenario_test.h"
 #include "store_faults.h"
 
@@ -47,16 +48,7 @@ protected:
     // The store's manager signs in next and opens a shift of their own, as
     // the menu asks (else through the account drawer's Open Shift).
     void managerOpensTheNextShift() {
-        LoginCard* card = nullptr;
-        ASSERT_TRUE(terminal().waitUntil([&] { return (card = terminal().findShown<LoginCard>()) != nullptr; }, u"the login card"_s));
-        terminal().tap(card->mobileInput()->field(), u"the mobile field"_s);
-        if (card->mobileInput()->clearButton()->isVisible()) terminal().tap(card->mobileInput()->clearButton(), u"the mobile's clear"_s);
-        terminal().tap(card->mobileInput()->field(), u"the mobile field"_s);
-        terminal().type(u"13800000009"_s);
-        terminal().tap(card->secondInput()->field(), u"the password field"_s);
-        terminal().type(QString::fromUtf16(kCashierPassword));
-        terminal().tap(card->submitButton(), u"the sign-in button"_s);
-        ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+        ASSERT_NO_FATAL_FAILURE(signInAsTheManager(terminal()));
         const QString floatHint = u"无备用金时，请输入0"_s;
         if (!terminal().waitText(floatHint, std::chrono::seconds(5))) {
             terminal().tapText(u"员工账号"_s);
@@ -85,14 +77,7 @@ protected:
             }
         return nullptr;
     }
-    // The shown widget named `name`.
-    QWidget* named(const QString& name) {
-        QWidget* found = nullptr;
-        for (QWidget* top : CashierTerminal::windows())
-            for (QWidget* w : top->findChildren<QWidget*>(name))
-                if (CashierTerminal::shownAndReachable(w)) found = w;
-        return found;
-    }
+    static QWidget* named(const QString& name) { return shownNamed(name); }
 };
 
 TEST_F(HandoverRecords, the_record_tabs_list_the_shift_before_and_after_its_hand_over_and_its_detail_reprints) {

@@ -30,17 +30,6 @@ constexpr qint64 kMeituan = 2048;       // offered by the store
 class SettingsPaymentLogs : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
-    void openSettings() {
-        WindowsTitleBarContainer* bar = nullptr;
-        ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; },
-                                         u"the title bar"_s));
-        WindowsTitleBarMenuItem* item = bar->item(u"/settings"_s);
-        ASSERT_NE(item, nullptr) << "no General in the title bar";
-        bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->maximum());
-        ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(item); }, u"the entry in view"_s));
-        terminal().tap(item, u"the title bar's General"_s);
-        ASSERT_TRUE(terminal().waitText(u"门店名称"_s)) << shown().toStdString();
-    }
     SettingsMenuEntry* menuEntry(SettingsPageType type) {
         SettingsSubMenu* menu = visiblePage<SettingsSubMenu>();
         return menu ? menu->entry(type) : nullptr;
@@ -76,7 +65,7 @@ TEST_F(SettingsPaymentLogs, a_deleted_method_is_refused_one_is_withdrawn_and_the
     ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
     ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
     ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
-    ASSERT_NO_FATAL_FAILURE(openSettings());
+    ASSERT_NO_FATAL_FAILURE(openGeneralSettings(terminal()));
 
     // The payments page: the brand's three methods, two offered.
     SettingsMenuEntry* payments = nullptr;

@@ -79,15 +79,7 @@ TEST_F(StoreSettings, general_sets_a_shortcut_a_notice_the_store_phone_and_loads
     ASSERT_FALSE(HasFailure());
 
     // The title bar's "General", scrolled into view.
-    WindowsTitleBarContainer* bar = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; },
-                                     u"the title bar"_s));
-    WindowsTitleBarMenuItem* item = bar->item(u"/settings"_s);
-    ASSERT_NE(item, nullptr) << "no General in the title bar";
-    bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->maximum());
-    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(item); }, u"the entry in view"_s));
-    terminal().tap(item, u"the title bar's General"_s);
-    ASSERT_TRUE(terminal().waitText(u"门店名称"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openGeneralSettings(terminal()));
 
     // A quick-pay shortcut: Open Drawer joins the list, saved 1.5 s later.
     terminal().tapText(u"收银设置"_s);

@@ -44,13 +44,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(scenario::signInAtTheTables(terminal()));
     }
     // The shown widget named `name` (the topmost when several).
-    QWidget* named(const QString& name) {
-        QWidget* found = nullptr;
-        for (QWidget* top : CashierTerminal::windows())
-            for (QWidget* w : top->findChildren<QWidget*>(name))
-                if (CashierTerminal::shownAndReachable(w)) found = w;
-        return found;
-    }
+    static QWidget* named(const QString& name) { return shownNamed(name); }
     void tapNamed(const QString& name, const QString& what) {
         QWidget* w = nullptr;
         ASSERT_TRUE(terminal().waitUntil([&] { return (w = named(name)) != nullptr; }, what)) << shown().toStdString();

@@ -1,16 +1,27 @@
 #pragma once
 // Steps several scenarios share: the terminal signed in in desk mode, a
-// table's tile on the panel, a page or drawer on screen, and the scan gun
-// reading a code into the scan dialog.
+// table's tile on the panel, a page or drawer on screen, the scan gun
+// reading a code into the scan dialog, the title bar's General and the
+// store manager's sign-in.
 #include "cashier_terminal.h"
 #include "demo_seed.h"
+#include "desk_number_steps.h"
+#include "sale_steps.h"
+
+#include "pages/account/widgets/login_card.h"
+#include "pages/account/widgets/login_input.h"
+#include "widgets/business/windows_title_bar.h"
+#include "widgets/common/kelo_button.h"
 
 #include "pages/desk/desk_console/desk_item.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "support/test_support.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_code_scanner.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_text_field.h"
 
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -48,18 +59,44 @@ W* visiblePage() {
 // whichever of the two screens' windows is active.
 inline void scanWithTheGun(CashierTerminal& terminal, const QString& code) {
     using namespace Qt::StringLiterals;
-    KeloCodeScanner* scanner = nullptr;
-    const bool reading = test::waitFor([&] {
-        scanner = nullptr;
-        for (QWidget* top : CashierTerminal::windows())
-            for (auto* s : top->findChildren<KeloCodeScanner*>())
-                if (s->isVisible() && s->window()->focusWidget() == s && s->isReady()) scanner = s;
-        return scanner != nullptr;
-    }, kPatience);
+    KeloCodeScanner* scanner = readingCodeScanner();
+    const bool reading = scanner != nullptr;
     if (!reading) terminal.failWithScreenshot(u"scanner_not_reading"_s, u"the scan dialog's scanner has no focus"_s);
     ASSERT_TRUE(reading);
     QTest::keyClicks(scanner, code);
     QTest::keyClick(scanner, Qt::Key_Return);
+}
+
+// The title bar's General, scrolled into view and tapped: the settings page.
+inline void openGeneralSettings(CashierTerminal& terminal) {
+    using namespace Qt::StringLiterals;
+    WindowsTitleBarContainer* bar = nullptr;
+    ASSERT_TRUE(terminal.waitUntil([&] { return (bar = terminal.findShown<WindowsTitleBarContainer>()) != nullptr; },
+                                   u"the title bar"_s));
+    WindowsTitleBarMenuItem* item = bar->item(u"/settings"_s);
+    ASSERT_NE(item, nullptr) << "no General in the title bar";
+    bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->maximum());
+    ASSERT_TRUE(terminal.waitUntil([&] { return CashierTerminal::shownAndReachable(item); }, u"the entry in view"_s));
+    terminal.tap(item, u"the title bar's General"_s);
+    ASSERT_TRUE(terminal.waitText(u"门店名称"_s)) << terminal.shownTexts().join(u" | ").toStdString();
+}
+
+// The store manager signs in on the sign-in page a hand-over left: the menu.
+inline void signInAsTheManager(CashierTerminal& terminal) {
+    using namespace Qt::StringLiterals;
+    ASSERT_TRUE(terminal.waitRoute(u"/account/login"_s)) << terminal.route().toStdString();
+    LoginCard* card = nullptr;
+    ASSERT_TRUE(terminal.waitUntil([&] { return (card = terminal.findShown<LoginCard>()) != nullptr; }, u"the login card"_s));
+    // The mobile of the last sign-in stands in the field: cleared first.
+    terminal.tap(card->mobileInput()->field(), u"the mobile field"_s);
+    if (card->mobileInput()->clearButton()->isVisible()) terminal.tap(card->mobileInput()->clearButton(), u"the mobile's clear"_s);
+    terminal.tap(card->mobileInput()->field(), u"the mobile field"_s);
+    terminal.type(u"13800000009"_s);
+    terminal.tap(card->secondInput()->field(), u"the password field"_s);
+    terminal.type(QString::fromUtf16(kCashierPassword));
+    terminal.tap(card->submitButton(), u"the sign-in button"_s);
+    ASSERT_TRUE(terminal.waitRoute(kMenu)) << terminal.route().toStdString();
+    terminal.expectNotLoading(u"after the manager's sign-in"_s);
 }
 
 }  // namespace kelo::scenario
