@@ -6,6 +6,7 @@
 // goes on), then tonight's deposit booking of V01 cancelled, its deposit
 // given back. Each step is checked on screen and at the store.
 #include "demo_seed.h"
+#include "desk_steps.h"
 #include "scenario_test.h"
 
 #include "pages/reserve/desk_ls/reserve_booking_form.h"
@@ -34,17 +35,8 @@ class BookingOperations : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
     template <typename W>
-    W* waitShown(const QString& what) {
-        W* w = nullptr;
-        terminal().waitUntil([&] { return (w = terminal().findShown<W>()) != nullptr; }, what);
-        return w;
-    }
-    QWidget* named(QWidget* root, const QString& name) {
-        QWidget* w = nullptr;
-        terminal().waitUntil([&] { return (w = root->findChild<QWidget*>(name)) && CashierTerminal::shownAndReachable(w); },
-                             u"the "_s + name);
-        return w;
-    }
+    W* waitShown(const QString& what) { return waitShownOf<W>(terminal(), what); }
+    QWidget* named(QWidget* root, const QString& name) { return waitNamedIn(terminal(), root, name); }
     // The booking as the store holds it (its detail as the back-end answers it).
     Json bookingAtStore(qint64 id) {
         fixture::RecordedRequest r;

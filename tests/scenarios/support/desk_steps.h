@@ -67,6 +67,26 @@ inline void scanWithTheGun(CashierTerminal& terminal, const QString& code) {
     QTest::keyClick(scanner, Qt::Key_Return);
 }
 
+// The widget of type W on screen once it shows within the patience; a
+// failure with a picture and nullptr when it never does.
+template <typename W>
+W* waitShownOf(CashierTerminal& terminal, const QString& what) {
+    using namespace Qt::StringLiterals;
+    W* w = nullptr;
+    if (!terminal.waitUntil([&] { return (w = terminal.findShown<W>()) != nullptr; }, what))
+        terminal.failWithScreenshot(u"missing_"_s + QString(what).replace(u' ', u'_'), what + u" did not show"_s);
+    return w;
+}
+
+// The child of `root` named `name` once it is shown and reachable (nullptr when it never is).
+inline QWidget* waitNamedIn(CashierTerminal& terminal, QWidget* root, const QString& name) {
+    using namespace Qt::StringLiterals;
+    QWidget* w = nullptr;
+    terminal.waitUntil([&] { return (w = root->findChild<QWidget*>(name)) && CashierTerminal::shownAndReachable(w); },
+                       u"the "_s + name);
+    return w;
+}
+
 // The title bar's General, scrolled into view and tapped: the settings page.
 inline void openGeneralSettings(CashierTerminal& terminal) {
     using namespace Qt::StringLiterals;
