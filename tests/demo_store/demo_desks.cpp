@@ -688,8 +688,12 @@ public:
     }
 
     fixture::FixtureReply depositPay(const fixture::RecordedRequest& r) {
-        const qint64 id = DemoStore::body(r)[u"orderId"].toInt();
+        const Json body = DemoStore::body(r);
+        const qint64 id = body[u"orderId"].toInt();
         if (!deposits().find(QString::number(id))) return DemoStore::refuse(kNoSuchSaleOrderCode, u"订金订单不存在"_s);
+        // The gateway refuses the demo's refused payment code, as at the sale's payment.
+        if (body[u"authCode"].isString() && body[u"authCode"].toString().trimmed() == QStringView(kRefusedPayCode))
+            return DemoStore::refuse(kPayRefusedCode, u"付款码无效，支付失败"_s);
         return DemoStore::ok(Json::object({{u"codeUrl"_s, Json(QString(u"https://demo.kelo.local/deposit/"_s + QString::number(id)))},
                                            {u"needQuery"_s, true},
                                            {u"payFinish"_s, false}}));

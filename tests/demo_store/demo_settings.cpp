@@ -12,6 +12,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace kelo::demo {
@@ -150,6 +152,10 @@ public:
     fixture::FixtureReply saveMethod(const fixture::RecordedRequest& r) {
         const Json b = DemoStore::body(r);
         const qint64 payType = intOf(b, u"payType");
+        // Only a method the brand still has can be offered or withdrawn.
+        const Json::Array& brand = area()[u"customPayments"].toArray();
+        if (std::none_of(brand.begin(), brand.end(), [&](const Json& m) { return intOf(m, u"payType") == payType; }))
+            return DemoStore::refuse(kBadRequest, u"支付方式不存在"_s);
         Json offered = Json::array();
         for (const Json& t : area()[u"offered"].toArray())
             if (t.toInt() != payType) offered.append(t);

@@ -8,6 +8,7 @@
 // The balance tile's dialog shows the frozen part's tip on a tap and its Top
 // Up opens the top-up page; a cash top-up there reads the accounts again.
 #include "demo_seed.h"
+#include "member_steps.h"
 #include "scenario_test.h"
 
 #include "pages/customer/customer_info/widgets/member_asset_dialogs.h"
@@ -33,13 +34,7 @@ class MemberAssets : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
 
-    QWidget* tile(const QString& name) {
-        QWidget* found = nullptr;
-        for (QWidget* top : CashierTerminal::windows())
-            for (QWidget* w : top->findChildren<QWidget*>(u"memberAsset-"_s + name))
-                if (CashierTerminal::shownAndReachable(w)) found = w;
-        return found;
-    }
+    static QWidget* tile(const QString& name) { return memberAssetTile(name); }
     // The close mark of the dialog on top.
     template <typename D>
     void closeDialog(D* dialog, const QString& what) {
@@ -69,11 +64,7 @@ protected:
 TEST_F(MemberAssets, collect_points_cards_coupons_and_gift_cards_change_through_their_dialogs) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
-    terminal().tapText(u"客户管理"_s);
-    ASSERT_TRUE(terminal().waitText(kSearchHint)) << shown().toStdString();
-    for (QChar digit : kMemberMobile) terminal().tapKey(QString(digit));
-    terminal().tapText(u"确定"_s);
-    ASSERT_TRUE(terminal().waitText(u"切换会员"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openSeededMember(terminal()));
     ASSERT_TRUE(terminal().waitText(u"张小满"_s)) << shown().toStdString();
 
     // Collect points: 3 of 10, two added with a note.
@@ -188,11 +179,7 @@ TEST_F(MemberAssets, collect_points_cards_coupons_and_gift_cards_change_through_
 TEST_F(MemberAssets, the_balance_dialog_tips_its_frozen_part_on_a_tap_and_its_top_up_reads_the_accounts_again) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
-    terminal().tapText(u"客户管理"_s);
-    ASSERT_TRUE(terminal().waitText(kSearchHint)) << shown().toStdString();
-    for (QChar digit : kMemberMobile) terminal().tapKey(QString(digit));
-    terminal().tapText(u"确定"_s);
-    ASSERT_TRUE(terminal().waitText(u"切换会员"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openSeededMember(terminal()));
     const Json* seeded = store().demo().findMember ? store().demo().findMember(kMemberId) : nullptr;
     ASSERT_NE(seeded, nullptr);
     const double balance = (*seeded)[u"balance"].toReal();

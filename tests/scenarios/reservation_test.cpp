@@ -7,6 +7,7 @@
 // finish type 1, the menu serves the table with the pre-order in the bag,
 // and the panel shows the table in use.
 #include "demo_seed.h"
+#include "desk_steps.h"
 #include "scenario_test.h"
 #include "side_menu_steps.h"
 
@@ -42,18 +43,8 @@ class Reservations : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
     template <typename W>
-    W* waitShown(const QString& what) {
-        W* w = nullptr;
-        if (!terminal().waitUntil([&] { return (w = terminal().findShown<W>()) != nullptr; }, what))
-            terminal().failWithScreenshot(u"missing_"_s + QString(what).replace(u' ', u'_'), what + u" did not show"_s);
-        return w;
-    }
-    QWidget* named(QWidget* root, const QString& name) {
-        QWidget* w = nullptr;
-        terminal().waitUntil([&] { return (w = root->findChild<QWidget*>(name)) && CashierTerminal::shownAndReachable(w); },
-                             u"the "_s + name);
-        return w;
-    }
+    W* waitShown(const QString& what) { return waitShownOf<W>(terminal(), what); }
+    QWidget* named(QWidget* root, const QString& name) { return waitNamedIn(terminal(), root, name); }
 };
 
 TEST_F(Reservations, a_deposit_booking_is_made_and_paid_and_a_pre_ordered_booking_is_seated) {

@@ -3,6 +3,7 @@
 // on the way back (one pay call, then status checks until it is paid).
 #include "sale_steps.h"
 #include "demo_seed.h"
+#include "desk_steps.h"
 #include "scenario_test.h"
 
 #include "support/test_support.h"
@@ -27,22 +28,7 @@ protected:
         // The order is submitted, then the dialog waits for the scanner.
         ASSERT_TRUE(terminal().waitText(u"请使用扫码枪/小白盒扫描付款码"_s)) << shown().toStdString();
         terminal().expectNotLoading(u"in the scan dialog"_s);
-        // The scanner's hidden input has the dialog's focus and reads bursts
-        // (one that began as it opened is not taken for a scan). The scan gun
-        // types into it: the keys go to that focus, whichever of the two
-        // screens' windows is active.
-        KeloCodeScanner* scanner = nullptr;
-        const bool reading = test::waitFor([&] {
-            scanner = nullptr;
-            for (QWidget* top : CashierTerminal::windows())
-                for (auto* s : top->findChildren<KeloCodeScanner*>())
-                    if (s->isVisible() && s->window()->focusWidget() == s && s->isReady()) scanner = s;
-            return scanner != nullptr;
-        }, kPatience);
-        if (!reading) terminal().failWithScreenshot(u"scanner_not_reading"_s, u"the scan dialog's scanner has no focus"_s);
-        ASSERT_TRUE(reading);
-        QTest::keyClicks(scanner, code);
-        QTest::keyClick(scanner, Qt::Key_Return);
+        ASSERT_NO_FATAL_FAILURE(scanWithTheGun(terminal(), code));
         ASSERT_FALSE(HasFailure());
     }
     // The order paid: the terminal is back at the menu with an empty bag, and

@@ -4,6 +4,7 @@
 // file), the store phone edited on the store information (saved on the
 // back-end), and on the hardware page a LAN barcode scale added, which takes
 // its label, and goods chosen for it and uploaded into it.
+#include "desk_steps.h"
 #include "scenario_test.h"
 #include "side_menu_steps.h"
 
@@ -68,12 +69,7 @@ protected:
 
     // A page or dialog on screen (its own centre may be covered by its children).
     template <typename W>
-    static W* visible() {
-        for (QWidget* top : CashierTerminal::windows())
-            for (W* w : top->findChildren<W*>())
-                if (w->isVisible()) return w;
-        return nullptr;
-    }
+    static W* visible() { return visiblePage<W>(); }
 
     loopback::ScaleSink sink;
 };
@@ -83,15 +79,7 @@ TEST_F(StoreSettings, general_sets_a_shortcut_a_notice_the_store_phone_and_loads
     ASSERT_FALSE(HasFailure());
 
     // The title bar's "General", scrolled into view.
-    WindowsTitleBarContainer* bar = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; },
-                                     u"the title bar"_s));
-    WindowsTitleBarMenuItem* item = bar->item(u"/settings"_s);
-    ASSERT_NE(item, nullptr) << "no General in the title bar";
-    bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->maximum());
-    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(item); }, u"the entry in view"_s));
-    terminal().tap(item, u"the title bar's General"_s);
-    ASSERT_TRUE(terminal().waitText(u"门店名称"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openGeneralSettings(terminal()));
 
     // A quick-pay shortcut: Open Drawer joins the list, saved 1.5 s later.
     terminal().tapText(u"收银设置"_s);

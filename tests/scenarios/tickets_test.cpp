@@ -7,6 +7,7 @@
 // top-up, a member card bought, a refund and the kitchen ticket of an
 // order printed again.
 #include "demo_seed.h"
+#include "desk_steps.h"
 #include "member_steps.h"
 #include "order_list_steps.h"
 #include "sale_steps.h"
@@ -81,17 +82,9 @@ protected:
 
     void signInAtTheTables() {
         ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-        ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
-        ASSERT_NO_FATAL_FAILURE(terminal().signIn());
-        ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+        ASSERT_NO_FATAL_FAILURE(scenario::signInAtTheTables(terminal()));
     }
-    DeskItem* deskTile(const QString& title) {
-        DeskItem* found = nullptr;
-        for (QWidget* top : CashierTerminal::windows())
-            for (DeskItem* item : top->findChildren<DeskItem*>())
-                if (item->desk()->title == title && CashierTerminal::shownAndReachable(item)) found = item;
-        return found;
-    }
+    DeskItem* deskTile(const QString& title) { return shownDeskTile(title); }
     void tapDeskTile(const QString& title) {
         DeskItem* tile = nullptr;
         ASSERT_TRUE(terminal().waitUntil([&] { return (tile = deskTile(title)) != nullptr; }, u"the tile of "_s + title))

@@ -8,6 +8,7 @@
 // equal to the cent the store's records of the day and what was paid, and
 // each sale's receipt agrees with its order.
 #include "demo_seed.h"
+#include "desk_steps.h"
 #include "finance_steps.h"
 #include "side_menu_steps.h"
 #include "order_list_steps.h"
@@ -190,21 +191,7 @@ protected:
     }
 
     // The store manager signs in on the sign-in page the hand-over left.
-    void signInAsManager() {
-        ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString();
-        LoginCard* card = nullptr;
-        ASSERT_TRUE(terminal().waitUntil([&] { return (card = terminal().findShown<LoginCard>()) != nullptr; }, u"the login card"_s));
-        // The mobile of the last sign-in stands in the field: cleared first.
-        terminal().tap(card->mobileInput()->field(), u"the mobile field"_s);
-        if (card->mobileInput()->clearButton()->isVisible()) terminal().tap(card->mobileInput()->clearButton(), u"the mobile's clear"_s);
-        terminal().tap(card->mobileInput()->field(), u"the mobile field"_s);
-        terminal().type(u"13800000009"_s);
-        terminal().tap(card->secondInput()->field(), u"the password field"_s);
-        terminal().type(QString::fromUtf16(kCashierPassword));
-        terminal().tap(card->submitButton(), u"the sign-in button"_s);
-        ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
-        terminal().expectNotLoading(u"after the manager's sign-in"_s);
-    }
+    void signInAsManager() { ASSERT_NO_FATAL_FAILURE(signInAsTheManager(terminal())); }
 
     // The tables of the detail page once the shift's figures have come (the
     // lower ones shown further down its scrolling body).

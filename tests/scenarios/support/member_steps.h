@@ -1,6 +1,8 @@
 #pragma once
 // Steps of the member scenarios: the demo's member taken on the menu by the
-// member drawer's pad, and a top-up of the member paid in cash.
+// member drawer's pad, a top-up of the member paid in cash, and the customer
+// page as several scenarios reach it (the seeded member found by mobile on
+// the page's pad, the tiles of the member's assets).
 #include "cashier_terminal.h"
 #include "demo_seed.h"
 
@@ -39,6 +41,27 @@ inline void topUpFirstTierInCash(CashierTerminal& terminal) {
     terminal.tapText(u"结算"_s);
     ASSERT_TRUE(terminal.waitRoute(u"/checkstand/menu"_s)) << terminal.route().toStdString();
     terminal.expectNotLoading(u"after the top-up"_s);
+}
+
+// From the menu: Customers, the member's mobile on the pad, Confirm; the
+// member's detail with Switch Customer.
+inline void openSeededMember(CashierTerminal& terminal) {
+    using namespace Qt::StringLiterals;
+    terminal.tapText(u"客户管理"_s);
+    ASSERT_TRUE(terminal.waitText(kSearchHint)) << terminal.shownTexts().join(u" | ").toStdString();
+    for (QChar digit : kMemberMobile) terminal.tapKey(QString(digit));
+    terminal.tapText(u"确定"_s);
+    ASSERT_TRUE(terminal.waitText(u"切换会员"_s)) << terminal.shownTexts().join(u" | ").toStdString();
+}
+
+// The overview's asset tile `name` ("balance", "credit", "collect" ...) on screen.
+inline QWidget* memberAssetTile(const QString& name) {
+    using namespace Qt::StringLiterals;
+    QWidget* found = nullptr;
+    for (QWidget* top : CashierTerminal::windows())
+        for (QWidget* w : top->findChildren<QWidget*>(u"memberAsset-"_s + name))
+            if (CashierTerminal::shownAndReachable(w)) found = w;
+    return found;
 }
 
 }  // namespace kelo::scenario

@@ -11,6 +11,7 @@
 #include "pages/settlement/widgets/qrcode_pay_dialog.h"
 #include "pages/settlement/widgets/scan_pay_dialog.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
 #include "utils/cash_box/cash_box.h"
@@ -351,6 +352,16 @@ Future<PayResult> DeskDepositSettlementDialog::depositOrderPay(const Json::Objec
     });
 }
 
+PayDialogEnv DeskDepositSettlementDialog::payDialogEnv() {
+    PayDialogEnv env{.timers = &clock_};
+    // The pay dialogs read the codes as this terminal is set to (the scan gun
+    // or the camera), as at the checkout.
+    QPointer<GlobalNotifier> global;
+    if (ProviderScope* scope = ProviderScope::of(this)) global = scope->read(globalNotifierRiver);
+    env.services.cashSettings = [global] { return global ? global->cashSettings : CashSettings{}; };
+    return env;
+}
+
 void DeskDepositSettlementDialog::thirdPaymentPay(const QString& mode) {
     if (busy_) return;
     if (ways_.payments.isEmpty()) {
@@ -388,7 +399,7 @@ void DeskDepositSettlementDialog::thirdPaymentPay(const QString& mode) {
                                    .checkParams = {{u"orderId"_s, Json(id)}, {u"isQuery"_s, Json(true)}},
                                    .payPrice = args_.amount,
                                    .settlementPrice = args_.amount};
-            showScanPayDialog(this, PayDialogEnv{.timers = &clock_}, std::move(scanReq)).then(this, closed);
+            showScanPayDialog(this, payDialogEnv(), std::move(scanReq)).then(this, closed);
             return;
         }
         depositOrderPay(request).then(this, [this, id, checker, closed](const PayResult& r) {
@@ -402,7 +413,7 @@ void DeskDepositSettlementDialog::thirdPaymentPay(const QString& mode) {
                             .orderId = id,
                             .payments = ways_.payments,
                             .payType = ways_.payments.first()};
-            showQrcodePayDialog(this, PayDialogEnv{.timers = &clock_}, std::move(qr)).then(this, closed);
+            showQrcodePayDialog(this, payDialogEnv(), std::move(qr)).then(this, closed);
         });
     });
 }

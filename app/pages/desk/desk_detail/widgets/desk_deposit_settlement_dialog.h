@@ -30,6 +30,7 @@ class QLabel;
 namespace kelo {
 
 class KeloFlowLayout;
+struct PayDialogEnv;
 class KeloSwitch;
 class KeloTapArea;
 
@@ -117,6 +118,8 @@ protected:
 private:
     Future<qint64> submitDepositOrder(bool cash, std::optional<qint64> customPayType);
     Future<bool> refreshDeskDetail();
+    // The environment of the scan and QR pay dialogs.
+    PayDialogEnv payDialogEnv();
     // The deposit order the held order of this table shows (0 without one,
     // or when the held order is another table's).
     qint64 heldDepositOrderId() const;

@@ -13,6 +13,8 @@
 #include "pages/desk/desk_detail/widgets/desk_deposit_pay_dialogs.h"
 #include "pages/desk/desk_detail/widgets/desk_deposit_settlement_dialog.h"
 #include "pages/settlement/apis/custom_payment.h"
+#include "pages/settlement/widgets/scan_pay_dialog.h"
+#include "provider/global/global_notifier.h"
 #include "pages/desk/desk_detail/widgets/desk_note_input.h"
 #include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
 #include "provider/provider_scope.h"
@@ -373,6 +375,24 @@ TEST_F(DepositTest, the_tiles_are_the_allowed_ways_and_the_stores_own_methods_an
     // Opened again, the store's methods are read again.
     showDeskDepositSettlementDialog(scene->page, {.amount = 60, .deskOrderId = 41});
     EXPECT_TRUE(test::waitFor([&] { return backend.requestsTo(custom).size() == 2; }));
+}
+
+// The scan dialog of a table's deposit reads the customer's code as this
+// terminal is set to, like the checkout's: here by the scan gun (it read
+// no setting and waited for a camera the counter does not have).
+TEST_F(DepositTest, the_scan_dialog_reads_codes_as_the_terminal_is_set_to) {
+    backend.addRule({.path = kSubmit, .body = okBody(Json(Json::Object{{u"orderId"_s, Json(503)}}))});
+    scope.read(globalNotifierRiver)->cashSettings.scanPayCodeType = 1;
+    auto* dialog = new DeskDepositSettlementDialog({.amount = 30, .mobile = u"13800000001"_s, .deskOrderId = 41});
+    dialog->setWays({.paymentWay = {1, 3}, .payments = {6}, .scanEnabled = true});
+    KeloNavigator::showDialog(scene->page, dialog);
+    test::spin(std::chrono::milliseconds(150));
+    ASSERT_TRUE(dialog->tile(u"scan"_s));
+    test::tap(dialog->tile(u"scan"_s));
+    ScanPayDialog* scan = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (scan = qobject_cast<ScanPayDialog*>(nav->topRoute())) != nullptr; }));
+    EXPECT_EQ(scan->scanGunType(), ScanGunType::scanGun);
+    EXPECT_EQ(backend.requestsTo(kSubmit).size(), 1) << "the deposit order made before the code is read";
 }
 
 TEST_F(DepositTest, screenshots_in_both_languages) {

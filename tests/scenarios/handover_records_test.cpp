@@ -1,0 +1,164 @@
+// The hand-over page's record tabs: before the shift is handed over the
+// unfinished tab lists it and the records of today are none; the shift
+// handed over, the manager who signs in next finds it among today's records, its detail
+// shows its times and figures, and its receipt is reprinted from the detail:
+// the first try the store refuses (the cashier reads why and the detail
+// stays), the second is sent.
+#include "demo_seed.h"
+#include "desk_steps.h"
+#include "scenario_test.h"
+#include "store_faults.h"
+
+#include "pages/account/api/handover_open.h"
+#include "pages/account/shift/record_detail.h"
+#include "pages/account/widgets/login_card.h"
+#include "pages/account/widgets/login_input.h"
+#include "widgets/common/kelo_button.h"
+
+#include <QScrollArea>
+
+#include <algorithm>
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kRecordsPath = u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsListNew"_s;
+const QString kReprintPath = u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsPrintNew"_s;
+
+class HandoverRecords : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+    bool showsStartingWith(const QString& prefix) {
+        const QStringList texts = terminal().shownTexts();
+        return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(prefix); });
+    }
+    QString shownStartingWith(const QString& prefix) {
+        for (const QString& t : terminal().shownTexts())
+            if (t.startsWith(prefix)) return t;
+        return {};
+    }
+    void openHandoverPage() {
+        terminal().tapText(u"员工账号"_s);
+        terminal().tapText(u"交接班"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/handover/manage"_s)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"on the hand-over page"_s);
+    }
+    // The store's manager signs in next and opens a shift of their own, as
+    // the menu asks (else through the account drawer's Open Shift).
+    void managerOpensTheNextShift() {
+        ASSERT_NO_FATAL_FAILURE(signInAsTheManager(terminal()));
+        const QString floatHint = u"无备用金时，请输入0"_s;
+        if (!terminal().waitText(floatHint, std::chrono::seconds(5))) {
+            terminal().tapText(u"员工账号"_s);
+            terminal().tapText(u"开班"_s);
+        }
+        ASSERT_TRUE(terminal().waitText(floatHint)) << shown().toStdString();
+        for (const QString& key : {u"1"_s, u"0"_s, u"0"_s}) terminal().tapKey(key);
+        terminal().tapText(u"开班"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return !store().demo().area(u"shift")[u"open"][u"startTime"].toString().isEmpty(); },
+                                         u"the new shift"_s));
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(floatHint) == nullptr; }, u"the float dialog closed"_s));
+        // The terminal reads the open shift again a moment after it opened.
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().scope()->read(handoverOpenProvider)->state().isOpen; },
+                                         u"the terminal knows the shift is open"_s));
+        terminal().expectSettled(u"with the manager's shift open"_s);
+    }
+    // The widget named `name` in the records table, scrolled into view as a
+    // finger drags the table sideways (the links stand in its last column).
+    QWidget* inRecords(const QString& name) {
+        for (QWidget* top : CashierTerminal::windows())
+            for (QWidget* w : top->findChildren<QWidget*>(name)) {
+                if (!w->isVisible()) continue;
+                for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+                    if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(w, 0, 0);
+                if (CashierTerminal::shownAndReachable(w)) return w;
+            }
+        return nullptr;
+    }
+    static QWidget* named(const QString& name) { return shownNamed(name); }
+};
+
+TEST_F(HandoverRecords, the_record_tabs_list_the_shift_before_and_after_its_hand_over_and_its_detail_reprints) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_NO_FATAL_FAILURE(openHandoverPage());
+
+    // Today's records: none yet.
+    const qsizetype asked = store().sent(kRecordsPath).size();
+    terminal().tapText(u"交班记录"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kRecordsPath).size() > asked; }, u"today's records asked for"_s));
+    ASSERT_TRUE(terminal().waitText(u"暂无数据"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the records tab"_s);
+    EXPECT_EQ(named(u"viewDetail"_s), nullptr) << "no record today yet";
+
+    // The unfinished tab: the shift open since midnight, with its cashier.
+    ASSERT_TRUE(terminal().waitUntil([&] { return showsStartingWith(u"未交班（"_s); }, u"the unfinished tab"_s)) << shown().toStdString();
+    terminal().tapText(shownStartingWith(u"未交班（"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return shown().contains(u"演示收银员"_s); }, u"the open shift listed"_s))
+        << shown().toStdString();
+    terminal().expectNotLoading(u"on the unfinished tab"_s);
+    terminal().screenshot(u"unfinished_shift"_s);
+
+    // The shift handed over; the next sign-in.
+    terminal().tapText(u"交接班"_s);
+    terminal().tapText(u"开始交班"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the hand-over detail"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return showsStartingWith(u"开班时间：2"_s); }, u"the shift's figures"_s)) << shown().toStdString();
+    terminal().tapText(u"确认交班"_s);
+    terminal().tapText(u"交班并退出"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString();
+    const auto handovers = store().sent(u"api/store/v1/assistant/handover/padCashStoreHandoverNew");
+    ASSERT_EQ(handovers.size(), 1);
+    ASSERT_NO_FATAL_FAILURE(managerOpensTheNextShift());
+
+    // Today's records now hold the shift handed over.
+    ASSERT_NO_FATAL_FAILURE(openHandoverPage());
+    terminal().tapText(u"交班记录"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return inRecords(u"viewDetail"_s) != nullptr; }, u"the record listed"_s)) << shown().toStdString();
+    const Json records = store().demo().area(u"shift")[u"records"];
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.at(0)[u"userName"].toString(), u"演示收银员"_s) << "the cashier's shift handed over";
+    EXPECT_TRUE(shown().contains(u"补打交班"_s)) << shown().toStdString();
+    terminal().screenshot(u"todays_records"_s);
+    terminal().tap(inRecords(u"viewDetail"_s), u"the record's View Details"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/record/detail"_s)) << terminal().route().toStdString();
+    RecordDetail* detail = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        detail = nullptr;
+        for (QWidget* top : CashierTerminal::windows())
+            for (RecordDetail* d : top->findChildren<RecordDetail*>())
+                if (d->isVisible()) detail = d;
+        return detail && detail->timesLine().contains(u"交班时间"_s) && detail->reprintButton() &&
+               CashierTerminal::shownAndReachable(detail->reprintButton());
+    }, u"the record's detail"_s))
+        << shown().toStdString();
+    terminal().expectNotLoading(u"on the record's detail"_s);
+    EXPECT_TRUE(detail->timesLine().contains(u"开班时间"_s)) << detail->timesLine().toStdString();
+    EXPECT_EQ(detail->cardAmounts().size(), 3) << detail->cardAmounts().join(u", ").toStdString();
+    terminal().screenshot(u"record_detail"_s);
+
+    // The reprint: refused by a busy store once, then sent.
+    injectFault(store(), "POST", kReprintPath, StoreFault::refusal);
+    terminal().tap(detail->reprintButton(), u"the detail's reprint"_s);
+    ASSERT_TRUE(terminal().waitText(u"您确定补打交班吗？"_s)) << shown().toStdString();
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"服务繁忙，请稍后再试"_s); }, u"the refusal"_s))
+        << shown().toStdString();
+    EXPECT_EQ(terminal().route(), u"/record/detail"_s);
+    terminal().expectNotLoading(u"after the refused reprint"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the refusal's toast gone"_s));
+    terminal().tap(detail->reprintButton(), u"the detail's reprint again"_s);
+    ASSERT_TRUE(terminal().waitText(u"您确定补打交班吗？"_s)) << shown().toStdString();
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"已发送打印指令"_s); }, u"the reprint sent"_s))
+        << shown().toStdString();
+    ASSERT_EQ(store().sent(kReprintPath).size(), 2);
+    const Json asked2 = bodyOf(store().sent(kReprintPath).last());
+    EXPECT_GT(asked2[u"recordId"].toInt(), 0) << Json::write(asked2).toStdString();
+    terminal().expectSettled(u"on the record's detail"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario

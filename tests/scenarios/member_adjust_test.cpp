@@ -1,0 +1,184 @@
+// A member's points and balance adjusted on the customer page: member 1001
+// found by mobile; while the points dialog is open a sale at another
+// terminal redeems 1,000 of the member's points, so the deduction of 1,200
+// (within what the dialog was opened with) is refused by the store
+// ("积分不足": the dialog stays), then five are added with a note; likewise
+// the balance dialog's account edit: another terminal's sale paid 150 of the
+// balance, the deduction of 190 is refused ("余额不足") and an addition of
+// 10 taken, the accounts read again. Each step is checked on screen and at
+// the store.
+#include "demo_seed.h"
+#include "member_steps.h"
+#include "scenario_test.h"
+
+#include "pages/customer/customer_info/widgets/member_asset_dialogs.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_text_field.h"
+
+#include <QPointer>
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kCreditPath = u"api/member/v1/member/credit-send"_s;
+const QString kBalancePath = u"api/member/v1/member/balance-recharge"_s;
+
+class MemberAdjust : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+    static QWidget* tile(const QString& name) { return memberAssetTile(name); }
+    template <typename W>
+    W* inside(QWidget* root, const QString& name) {
+        W* found = nullptr;
+        terminal().waitUntil([&] {
+            found = nullptr;
+            for (W* w : root->findChildren<W*>(name))
+                if (CashierTerminal::shownAndReachable(w)) found = w;
+            return found != nullptr;
+        }, u"the "_s + name);
+        return found;
+    }
+    Json member() {
+        const Json* m = store().demo().findMember ? store().demo().findMember(kMemberId) : nullptr;
+        return m ? *m : Json();
+    }
+    // What a sale at another terminal leaves of the member's `key` at the store.
+    void spentElsewhere(const QString& key, double amount) {
+        Json* m = store().demo().findMember ? store().demo().findMember(kMemberId) : nullptr;
+        ASSERT_NE(m, nullptr);
+        if (key == u"credit") m->set(key, (*m)[key].toInt() - qint64(amount));
+        else m->set(key, (*m)[key].toReal() - amount);
+    }
+    // The adjustment's Confirm, then Confirm on its question.
+    void confirmBoth(KeloDialogLayout* dialog, const QString& question) {
+        auto* footer = dialog->findChild<KeloDialogFooter*>();
+        ASSERT_NE(footer, nullptr);
+        terminal().tap(footer->confirmButton(), u"the adjustment's Confirm"_s);
+        ASSERT_TRUE(terminal().waitText(question)) << shown().toStdString();
+        KeloAlertCustom* alert = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (alert = terminal().findShown<KeloAlertCustom>()) != nullptr; }, question));
+        terminal().tap(alert->footer()->confirmButton(), question);
+    }
+    // Types `text` into the amount field `input` after emptying it.
+    void enter(KeloFormInput* input, const QString& text) {
+        QWidget* field = input->field();
+        terminal().tap(field, u"the amount"_s);
+        for (int i = 0; i < 20 && !input->text().isEmpty(); ++i) {
+            terminal().press(field, Qt::Key_End);
+            terminal().press(field, Qt::Key_Backspace);
+        }
+        terminal().type(field, text);
+    }
+};
+
+TEST_F(MemberAdjust, points_and_balance_deductions_beyond_what_the_store_holds_are_refused_and_additions_taken) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_NO_FATAL_FAILURE(openSeededMember(terminal()));
+    terminal().expectNotLoading(u"on the member's detail"_s);
+    const qint64 points = member()[u"credit"].toInt();
+    const double balance = member()[u"balance"].toReal();
+    const double bonus = member()[u"rewardBalance"].isNumber() ? member()[u"rewardBalance"].toReal() : 0.0;
+
+    // Points: a deduction beyond the member's is refused, the dialog stays.
+    ASSERT_TRUE(terminal().waitUntil([&] { return tile(u"credit"_s) != nullptr; }, u"the points tile"_s)) << shown().toStdString();
+    terminal().tap(tile(u"credit"_s), u"the points tile"_s);
+    DialogCreditEdit* credit = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (credit = terminal().findShown<DialogCreditEdit>()) != nullptr; }, u"the points dialog"_s))
+        << shown().toStdString();
+    auto* deduct = inside<KeloButton>(credit, u"adjustDeduct"_s);
+    ASSERT_NE(deduct, nullptr);
+    terminal().tap(deduct, u"Deduct"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return credit->mode() == 1; }, u"deducting"_s));
+    ASSERT_GE(points, 1200);
+    ASSERT_NO_FATAL_FAILURE(spentElsewhere(u"credit"_s, 1000));
+    ASSERT_NO_FATAL_FAILURE(enter(credit->amount(), u"1200"_s));
+    terminal().type(credit->remark(), u"stocktake"_s);
+    ASSERT_NO_FATAL_FAILURE(confirmBoth(credit, u"您确定调整积分吗？"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"积分不足"_s); }, u"the points refusal"_s))
+        << shown().toStdString();
+    ASSERT_EQ(store().sent(kCreditPath).size(), 1);
+    EXPECT_EQ(bodyOf(store().sent(kCreditPath).last())[u"mode"].toInt(), 1);
+    EXPECT_EQ(member()[u"credit"].toInt(), points - 1000);
+    ASSERT_EQ(terminal().findShown<DialogCreditEdit>(), credit) << "the dialog stays for another try";
+    terminal().expectNotLoading(u"after the refused points"_s);
+
+    // Five added with the same note.
+    auto* add = inside<KeloButton>(credit, u"adjustAdd"_s);
+    ASSERT_NE(add, nullptr);
+    terminal().tap(add, u"Add"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return credit->mode() == 0; }, u"adding"_s));
+    ASSERT_NO_FATAL_FAILURE(enter(credit->amount(), u"5"_s));
+    const QPointer<DialogCreditEdit> creditOpen(credit);
+    ASSERT_NO_FATAL_FAILURE(confirmBoth(credit, u"您确定调整积分吗？"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return !creditOpen || !creditOpen->isVisible(); }, u"the points dialog closed"_s))
+        << shown().toStdString();
+    ASSERT_EQ(store().sent(kCreditPath).size(), 2);
+    const Json added = bodyOf(store().sent(kCreditPath).last());
+    EXPECT_EQ(added[u"mode"].toInt(), 0);
+    EXPECT_EQ(added[u"credit"].toInt(), 5);
+    EXPECT_EQ(added[u"remark"].toString(), u"stocktake"_s);
+    EXPECT_EQ(member()[u"credit"].toInt(), points - 1000 + 5);
+    terminal().expectNotLoading(u"after the points"_s);
+
+    // Balance: the account's edit, a deduction beyond the principal refused.
+    ASSERT_TRUE(terminal().waitUntil([&] { return tile(u"balance"_s) != nullptr; }, u"the balance tile"_s)) << shown().toStdString();
+    terminal().tap(tile(u"balance"_s), u"the balance tile"_s);
+    DialogStoreBalance* accounts = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (accounts = terminal().findShown<DialogStoreBalance>()) != nullptr; }, u"the balance dialog"_s))
+        << shown().toStdString();
+    QWidget* edit = inside<QWidget>(accounts, u"storeBalanceEdit"_s);
+    ASSERT_NE(edit, nullptr) << shown().toStdString();
+    const qsizetype loads = store().sent(u"api/member/v1/storeBalance/member-balance"_s).size();
+    terminal().tap(edit, u"the account's Edit"_s);
+    DialogBalanceEdit* balanceEdit = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (balanceEdit = terminal().findShown<DialogBalanceEdit>()) != nullptr; },
+                                     u"the balance edit"_s))
+        << shown().toStdString();
+    auto* less = inside<KeloButton>(balanceEdit, u"adjustDeduct"_s);
+    ASSERT_NE(less, nullptr);
+    terminal().tap(less, u"Deduct"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return balanceEdit->mode() == -1; }, u"deducting"_s));
+    ASSERT_GE(balance - bonus, 190.0);
+    ASSERT_NO_FATAL_FAILURE(spentElsewhere(u"balance"_s, 150));
+    ASSERT_NO_FATAL_FAILURE(enter(balanceEdit->principal(), u"190"_s));
+    terminal().type(balanceEdit->remark(), u"correction"_s);
+    ASSERT_NO_FATAL_FAILURE(confirmBoth(balanceEdit, u"您确定调整余额吗？"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"余额不足"_s); }, u"the balance refusal"_s))
+        << shown().toStdString();
+    ASSERT_EQ(store().sent(kBalancePath).size(), 1);
+    EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), balance - 150);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DialogBalanceEdit>() == balanceEdit && !terminal().findShown<KeloAlertCustom>(); },
+                                     u"the balance edit left for another try"_s))
+        << shown().toStdString();
+
+    // Ten added to the principal: the accounts read again.
+    auto* more = inside<KeloButton>(balanceEdit, u"adjustAdd"_s);
+    ASSERT_NE(more, nullptr);
+    terminal().tap(more, u"Add"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return balanceEdit->mode() == 1; }, u"adding"_s));
+    ASSERT_NO_FATAL_FAILURE(enter(balanceEdit->principal(), u"10"_s));
+    const QPointer<DialogBalanceEdit> balanceOpen(balanceEdit);
+    ASSERT_NO_FATAL_FAILURE(confirmBoth(balanceEdit, u"您确定调整余额吗？"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return !balanceOpen || !balanceOpen->isVisible(); }, u"the balance edit closed"_s))
+        << shown().toStdString();
+    ASSERT_EQ(store().sent(kBalancePath).size(), 2);
+    EXPECT_DOUBLE_EQ(bodyOf(store().sent(kBalancePath).last())[u"rechargeBalance"].toReal(), 10.0);
+    EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), balance - 150 + 10);
+    ASSERT_TRUE(terminal().waitUntil([&] { return accounts->accounts().totalBalance == balance - 150 + 10; }, u"the accounts read again"_s))
+        << accounts->accounts().totalBalance;
+    EXPECT_GT(store().sent(u"api/member/v1/storeBalance/member-balance"_s).size(), loads);
+    terminal().screenshot(u"balance_after_the_adjustment"_s);
+    auto* header = accounts->findChild<KeloDialogHeader*>();
+    ASSERT_NE(header, nullptr);
+    const QPointer<DialogStoreBalance> accountsOpen(accounts);
+    terminal().tap(header->closeButton(), u"the balance dialog's close mark"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !accountsOpen || !accountsOpen->isVisible(); }, u"the balance dialog closed"_s));
+    terminal().expectSettled(u"on the member's detail"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario

@@ -1,0 +1,122 @@
+#pragma once
+// Steps several scenarios share: the terminal signed in in desk mode, a
+// table's tile on the panel, a page or drawer on screen, the scan gun
+// reading a code into the scan dialog, the title bar's General and the
+// store manager's sign-in.
+#include "cashier_terminal.h"
+#include "demo_seed.h"
+#include "desk_number_steps.h"
+#include "sale_steps.h"
+
+#include "pages/account/widgets/login_card.h"
+#include "pages/account/widgets/login_input.h"
+#include "widgets/business/windows_title_bar.h"
+#include "widgets/common/kelo_button.h"
+
+#include "pages/desk/desk_console/desk_item.h"
+#include "provider/app_wide/settle_cart_type.h"
+#include "support/test_support.h"
+#include "utils/preference_store.h"
+#include "widgets/common/kelo_code_scanner.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_text_field.h"
+
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kelo::scenario {
+
+// The started terminal saved in desk mode, signed in: the desk panel.
+inline void signInAtTheTables(CashierTerminal& terminal) {
+    ASSERT_TRUE(terminal.preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
+    ASSERT_NO_FATAL_FAILURE(terminal.signIn());
+    ASSERT_TRUE(terminal.waitRoute(kDeskPanel)) << terminal.route().toStdString();
+}
+
+// The panel's tile of the table `title` on screen (nullptr when none).
+inline DeskItem* shownDeskTile(const QString& title) {
+    DeskItem* found = nullptr;
+    for (QWidget* top : CashierTerminal::windows())
+        for (DeskItem* item : top->findChildren<DeskItem*>())
+            if (item->desk()->title == title && CashierTerminal::shownAndReachable(item)) found = item;
+    return found;
+}
+
+// A page or drawer of type W on screen, whose own centre its children may cover.
+template <typename W>
+W* visiblePage() {
+    for (QWidget* top : CashierTerminal::windows())
+        for (W* w : top->findChildren<W*>())
+            if (w->isVisible()) return w;
+    return nullptr;
+}
+
+// The scan gun reads `code` into the scan dialog's scanner once it reads:
+// its hidden input has the dialog's focus and reads bursts (one that began
+// as it opened is not taken for a scan); the keys go to that focus,
+// whichever of the two screens' windows is active.
+inline void scanWithTheGun(CashierTerminal& terminal, const QString& code) {
+    using namespace Qt::StringLiterals;
+    KeloCodeScanner* scanner = readingCodeScanner();
+    const bool reading = scanner != nullptr;
+    if (!reading) terminal.failWithScreenshot(u"scanner_not_reading"_s, u"the scan dialog's scanner has no focus"_s);
+    ASSERT_TRUE(reading);
+    QTest::keyClicks(scanner, code);
+    QTest::keyClick(scanner, Qt::Key_Return);
+}
+
+// The widget of type W on screen once it shows within the patience; a
+// failure with a picture and nullptr when it never does.
+template <typename W>
+W* waitShownOf(CashierTerminal& terminal, const QString& what) {
+    using namespace Qt::StringLiterals;
+    W* w = nullptr;
+    if (!terminal.waitUntil([&] { return (w = terminal.findShown<W>()) != nullptr; }, what))
+        terminal.failWithScreenshot(u"missing_"_s + QString(what).replace(u' ', u'_'), what + u" did not show"_s);
+    return w;
+}
+
+// The child of `root` named `name` once it is shown and reachable (nullptr when it never is).
+inline QWidget* waitNamedIn(CashierTerminal& terminal, QWidget* root, const QString& name) {
+    using namespace Qt::StringLiterals;
+    QWidget* w = nullptr;
+    terminal.waitUntil([&] { return (w = root->findChild<QWidget*>(name)) && CashierTerminal::shownAndReachable(w); },
+                       u"the "_s + name);
+    return w;
+}
+
+// The title bar's General, scrolled into view and tapped: the settings page.
+inline void openGeneralSettings(CashierTerminal& terminal) {
+    using namespace Qt::StringLiterals;
+    WindowsTitleBarContainer* bar = nullptr;
+    ASSERT_TRUE(terminal.waitUntil([&] { return (bar = terminal.findShown<WindowsTitleBarContainer>()) != nullptr; },
+                                   u"the title bar"_s));
+    WindowsTitleBarMenuItem* item = bar->item(u"/settings"_s);
+    ASSERT_NE(item, nullptr) << "no General in the title bar";
+    bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->maximum());
+    ASSERT_TRUE(terminal.waitUntil([&] { return CashierTerminal::shownAndReachable(item); }, u"the entry in view"_s));
+    terminal.tap(item, u"the title bar's General"_s);
+    ASSERT_TRUE(terminal.waitText(u"门店名称"_s)) << terminal.shownTexts().join(u" | ").toStdString();
+}
+
+// The store manager signs in on the sign-in page a hand-over left: the menu.
+inline void signInAsTheManager(CashierTerminal& terminal) {
+    using namespace Qt::StringLiterals;
+    ASSERT_TRUE(terminal.waitRoute(u"/account/login"_s)) << terminal.route().toStdString();
+    LoginCard* card = nullptr;
+    ASSERT_TRUE(terminal.waitUntil([&] { return (card = terminal.findShown<LoginCard>()) != nullptr; }, u"the login card"_s));
+    // The mobile of the last sign-in stands in the field: cleared first.
+    terminal.tap(card->mobileInput()->field(), u"the mobile field"_s);
+    if (card->mobileInput()->clearButton()->isVisible()) terminal.tap(card->mobileInput()->clearButton(), u"the mobile's clear"_s);
+    terminal.tap(card->mobileInput()->field(), u"the mobile field"_s);
+    terminal.type(u"13800000009"_s);
+    terminal.tap(card->secondInput()->field(), u"the password field"_s);
+    terminal.type(QString::fromUtf16(kCashierPassword));
+    terminal.tap(card->submitButton(), u"the sign-in button"_s);
+    ASSERT_TRUE(terminal.waitRoute(kMenu)) << terminal.route().toStdString();
+    terminal.expectNotLoading(u"after the manager's sign-in"_s);
+}
+
+}  // namespace kelo::scenario
