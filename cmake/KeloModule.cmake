@@ -224,7 +224,7 @@ function(kelo_test)
   if(NOT KELO_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "NO_UNITY" "NAME;TIMEOUT;UNDER_X" "SOURCES;DEPS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "NO_UNITY" "NAME;TIMEOUT;UNDER_X;PROCESSORS" "SOURCES;DEPS;LABELS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   list(TRANSFORM T_DEPS REPLACE "^Qt6::Test$" kelo_qt_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} kelo_test_main kelo_qt_test GTest::gtest GTest::gmock)
@@ -254,9 +254,15 @@ function(kelo_test)
     list(PREPEND _env "QT_QPA_PLATFORM=offscreen")
   endif()
   string(REPLACE ";" "\\;" _env "${_env}")
+  # PROCESSORS <n>: each test counts as n of ctest's parallel slots, for
+  # tests that keep a core busy while most others mostly wait.
+  set(_slots)
+  if(T_PROCESSORS)
+    set(_slots PROCESSORS ${T_PROCESSORS})
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${_env}" TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+    PROPERTIES ENVIRONMENT "${_env}" TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}" ${_slots})
   # UNDER_X <gtest filter>: the screen tests run once more on a real X server
   # (a virtual frame buffer), where window sizes, focus and fonts come from X
   # as on a cashier's terminal; their pictures go to an x11 subfolder.
