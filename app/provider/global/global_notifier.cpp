@@ -442,13 +442,10 @@ void GlobalNotifier::cashSettingsInfoGet() {
     const std::optional<QString> text = prefs ? prefs->getString(kCashSettingKey) : std::nullopt;
     if (text && !text->isEmpty()) {
         // A damaged key falls back alone (the next save writes the whole
-        // record again); the damage is reported once per load, never shown.
+        // record again); the damage goes to the log, never to the cashier.
         StoredRead<CashSettings> read = CashSettings::readStored(*text);
-        if (!read.faults.isEmpty()) {
+        if (!read.faults.isEmpty())
             qCWarning(lcGlobal).noquote() << "stored cash settings keys fell back:" << read.faults.join(u',');
-            sentryCaptureWarning(Json::object({{QStringLiteral("keys"), read.faults.join(u',')}}),
-                                 QStringLiteral("收银设置读取异常"));
-        }
         cashSettings = std::move(read.record);
         if (auto voice = PushVoiceSettings::fromJson(cashSettings.toJson()))
             ref_.read(keloMqttClient)->setVoiceSettings(*voice);
