@@ -19,6 +19,7 @@
 #include "provider/providers.h"
 #include "recording_navigator.h"
 #include "widget_test_util.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_button.h"
@@ -435,6 +436,33 @@ TEST_F(ReservePagesTest, the_operator_bar_follows_the_status_and_the_desk) {
             ASSERT_TRUE(test::waitFor([&] { return !rows->loading() && rows->state().size() == 3; }));
         }
     }
+}
+
+// The detail is fetched again (a push, a reload) while a finger holds a
+// button of the bar: the button stays and the press ends as its tap.
+TEST_F(ReservePagesTest, a_bar_button_held_while_the_detail_is_fetched_again_takes_the_tap) {
+    ReserveDeskLs* page = openPage();
+    ASSERT_NE(page, nullptr);
+    show(page, 1);
+    KeloButton* cancel = nullptr;
+    for (KeloButton* b : page->operatorBar()->buttons())
+        if (b->objectName() == u"reserveCancel"_s) cancel = b;
+    ASSERT_NE(cancel, nullptr);
+    const QList<KeloButton*> before = page->operatorBar()->buttons();
+    bool fetching = false;
+    const test::Pressed pressed = test::pressAcross(
+        cancel,
+        [&] {
+            (void)detail(page)->fetch(1);
+            fetching = detail(page)->loading();
+        },
+        [&] { return !detail(page)->loading() && detail(page)->detail && detail(page)->detail->id == 1; });
+    EXPECT_TRUE(fetching) << "the answer came while the finger was down";
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(page->operatorBar()->buttons(), before) << "every button is the one it was";
+    EXPECT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(navigator_->topRoute()) != nullptr; }))
+        << "the held tap asks to cancel";
 }
 
 TEST_F(ReservePagesTest, seat_and_serve_on_a_table_not_cleared_stops_before_anything_is_sent) {
