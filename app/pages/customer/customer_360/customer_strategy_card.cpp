@@ -136,10 +136,9 @@ void CustomerStrategyCard::build() {
         rv->addWidget(row);
     };
     // The remark row.
-    const QString remark = latestRemark_ ? latestRemark_->remark.trimmed() : QString();
-    remarkText_ = keloLabel(remark.isEmpty() ? txCard().remarkPlaceholder : txCard().remarkPrefix(remark), 12, 400,
-                            remark.isEmpty() ? kCardGrey : KeloColor::text, rows);
+    remarkText_ = keloLabel(QString(), 12, 400, KeloColor::text, rows);
     remarkText_->setWordWrap(true);
+    showRemark();
     remarkLink_ = strategyLink(txCard().manualRemark, rows);
     connect(remarkLink_, &KeloTapArea::tapped, this, &CustomerStrategyCard::openRemarkDialog);
     addRow(remarkText_, {remarkLink_});
@@ -200,13 +199,6 @@ void CustomerStrategyCard::build() {
     scroll->setWidget(rows);
     rows->setAutoFillBackground(false);  // the card's green shows through
     column->addWidget(scroll, 1);
-    if (QLayout* old = layout()) {
-        while (QLayoutItem* item = old->takeAt(0)) {
-            if (QWidget* w = item->widget()) w->deleteLater();
-            delete item;
-        }
-        delete old;
-    }
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new Customer360Card(content, 12, QColor(0xF0FAF5), Qt::transparent, this));
@@ -214,7 +206,17 @@ void CustomerStrategyCard::build() {
 
 void CustomerStrategyCard::setLatestRemark(const std::optional<CustomerOperationRemark>& remark) {
     latestRemark_ = remark;
-    build();
+    // Only the remark row's text changes: the links, the action rows and the
+    // scroll the cashier may be holding stay as they are.
+    showRemark();
+}
+
+void CustomerStrategyCard::showRemark() {
+    const QString remark = latestRemark_ ? latestRemark_->remark.trimmed() : QString();
+    remarkText_->setText(remark.isEmpty() ? txCard().remarkPlaceholder : txCard().remarkPrefix(remark));
+    QPalette pal = remarkText_->palette();
+    pal.setColor(QPalette::WindowText, remark.isEmpty() ? kCardGrey : KeloColor::text);
+    remarkText_->setPalette(pal);
 }
 
 void CustomerStrategyCard::openRemarkDialog() {

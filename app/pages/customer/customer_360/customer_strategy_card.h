@@ -43,8 +43,9 @@ public:
     void openRecharge();
 
 private:
-    void build();
+    void build();  // once: later changes are set in place
     void setLatestRemark(const std::optional<CustomerOperationRemark>& remark);
+    void showRemark();
 
     qint64 memberId_;
     CustomerOperationDetail detail_;

@@ -16,6 +16,7 @@
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_icon_glyph.h"
@@ -348,38 +349,65 @@ void ReserveDeskOperator::paintEvent(QPaintEvent*) {
     p.fillRect(QRect(0, 0, width(), 1), KeloColor::fieldBorder);
 }
 
-QList<KeloButton*> ReserveDeskOperator::buttons() const { return findChildren<KeloButton*>(); }
+QList<KeloButton*> ReserveDeskOperator::buttons() const {
+    QList<KeloButton*> out;
+    if (!buttons_) return out;
+    for (QWidget* w : buttons_->children()) out.append(static_cast<KeloButton*>(w));
+    return out;
+}
 
 void ReserveDeskOperator::rebuild() {
-    for (KeloButton* b : buttons()) delete b;
-    while (row_->count()) delete row_->takeAt(0);
-    row_->addStretch(1);
-    if (!rp_ || !rp_->detail || rp_->orderId == 0) return;
-    const ReserveDeskOrderDetailRp& b = *rp_->detail;
-    const auto& tr = t().reserve.operator_;
-    auto add = [this](const QString& name, const QString& text, bool primary, void (ReserveDeskOperator::*action)()) {
+    if (!buttons_) {
+        // The stretch stays first, the buttons go after it at the right.
+        row_->addStretch(1);
+        buttons_ = new KeloKeyedChildren(row_, this, 1);
+    }
+    struct Action {
+        QString name, text;
+        bool primary;
+        void (ReserveDeskOperator::*action)();
+    };
+    QList<Action> shown;
+    if (rp_ && rp_->detail && rp_->orderId != 0) {
+        const ReserveDeskOrderDetailRp& b = *rp_->detail;
+        const auto& tr = t().reserve.operator_;
+        if (b.status == reserve_status::notArrived) {
+            shown.append({u"reserveEdit"_s, tr.edit, false, &ReserveDeskOperator::edit});
+            shown.append({u"reserveCancel"_s, tr.cancelReserve, false, &ReserveDeskOperator::cancelBooking});
+        }
+        if (b.status == reserve_status::notArrived || b.status == reserve_status::overdue) {
+            if (b.deskId > 0) shown.append({u"reserveSeat"_s, tr.openDesk, true, &ReserveDeskOperator::seatAndServe});
+            else shown.append({u"reserveCheckIn"_s, tr.arrived, true, &ReserveDeskOperator::checkIn});
+        }
+    }
+    const auto specOf = [](const Action& a) {
         // 107 wide, wider where a text needs room on both sides ("Cancel Booking").
-        const int width = std::max(kOperatorWidth, keloTextWidth(KeloTheme::font(16), text) + 2 * kOperatorPadding);
-        KeloButtonSpec spec{.type = primary ? KeloButtonType::primary : KeloButtonType::outline, .text = text,
+        const int width = std::max(kOperatorWidth, keloTextWidth(KeloTheme::font(16), a.text) + 2 * kOperatorPadding);
+        KeloButtonSpec spec{.type = a.primary ? KeloButtonType::primary : KeloButtonType::outline, .text = a.text,
                             .size = {width, 44}, .fontSize = 16};
-        if (!primary) {
+        if (!a.primary) {
             // An orange outline: label and border.
             spec.isOutlineLight = true;
             spec.textColor = kOrange;
         }
-        auto* button = new KeloButton(spec, this);
-        button->setObjectName(name);
-        connect(button, &KeloTapArea::tapped, this, action);
-        row_->addWidget(button);
+        return spec;
     };
-    if (b.status == reserve_status::notArrived) {
-        add(u"reserveEdit"_s, tr.edit, false, &ReserveDeskOperator::edit);
-        add(u"reserveCancel"_s, tr.cancelReserve, false, &ReserveDeskOperator::cancelBooking);
-    }
-    if (b.status == reserve_status::notArrived || b.status == reserve_status::overdue) {
-        if (b.deskId > 0) add(u"reserveSeat"_s, tr.openDesk, true, &ReserveDeskOperator::seatAndServe);
-        else add(u"reserveCheckIn"_s, tr.arrived, true, &ReserveDeskOperator::checkIn);
-    }
+    QStringList keys;
+    for (const Action& a : shown) keys.append(a.name);
+    // A button that stays keeps the press a finger holds on it while the
+    // detail changes; only its text and width follow.
+    buttons_->update(
+        keys,
+        [&](int i) -> QWidget* {
+            auto* button = new KeloButton(specOf(shown[i]), this);
+            button->setObjectName(shown[i].name);
+            connect(button, &KeloTapArea::tapped, this, shown[i].action);
+            return button;
+        },
+        [&](QWidget* w, int i) {
+            auto* button = static_cast<KeloButton*>(w);
+            if (button->text() != shown[i].text) button->setSpec(specOf(shown[i]));
+        });
 }
 
 void ReserveDeskOperator::edit() {

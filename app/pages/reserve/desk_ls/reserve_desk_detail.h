@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloButton;
+class KeloKeyedChildren;
 class ReserveDeskDetailRp;
 
 class ReserveDeskDetail : public QWidget {
@@ -59,6 +60,7 @@ private:
     void seatDesk(qint64 bookingId, qint64 deskId, qint64 seats, const QString& preOrderCartId);
     QPointer<ReserveDeskDetailRp> rp_;
     QHBoxLayout* row_ = nullptr;
+    KeloKeyedChildren* buttons_ = nullptr;
     bool seating_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
 
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <array>
 #include <chrono>
 
 namespace kelo {
@@ -114,58 +116,109 @@ void SettingsPayment::switchCustom(const CustomPayment& method) {
     });
 }
 
+void SettingsPayment::build(const std::array<bool, 3>& values) {
+    QWidget* content = this->content();
+    QVBoxLayout* col = scroll()->column();
+    notice_ = new QWidget(content);
+    notice_->setObjectName(u"SettingsPaymentNotice"_s);
+    notice_->setFixedHeight(108);
+    notice_->setAutoFillBackground(true);
+    QPalette pal = notice_->palette();
+    pal.setColor(QPalette::Window, KeloColor::white);
+    notice_->setPalette(pal);
+    auto* bc = new QVBoxLayout(notice_);
+    bc->setContentsMargins(20, 20, 20, 20);
+    bc->setSpacing(10);
+    noticeText_ = keloLabel(QString(), 14, 400, KeloColor::text, notice_);
+    bc->addWidget(noticeText_);
+    hotline_ = keloLabel(QString(), 20, 600, KeloColor::text, notice_);
+    hotline_->setObjectName(u"SettingsPaymentHotline"_s);
+    bc->addWidget(hotline_);
+    col->addWidget(notice_);
+    defaultTitle_ = new SettingsCardTitle(QString(), content);
+    col->addWidget(defaultTitle_);
+    cash_ = new SettingsCardItem({.label = u" "_s, .description = u" "_s}, content);
+    col->addWidget(cash_);
+    for (int which = 0; which < 3; ++which) {
+        KeloSwitch* s = settingsSwitch(values[which], false, content);
+        // Whether the row may change is read at the tap: on account follows
+        // the latest answer, not the one the row was made with.
+        connect(s, &KeloSwitch::changed, this, [this, which](bool v) {
+            if (which == 2 && personOnAccount_ != 1) return;
+            setBuiltIn(which, v);
+        });
+        builtIn_[which] = {new SettingsCardItem({.label = u" "_s, .description = u" "_s, .trailing = s}, content), s};
+        col->addWidget(builtIn_[which].item);
+    }
+    customTitle_ = new SettingsCardTitle(QString(), content);
+    col->addWidget(customTitle_);
+    auto* customCol = new QVBoxLayout;
+    customCol->setContentsMargins(0, 0, 0, 0);
+    customCol->setSpacing(col->spacing());
+    col->addLayout(customCol);
+    customRows_ = new KeloKeyedChildren(customCol, this);
+    col->addSpacing(30);
+    col->addStretch(1);
+}
+
 void SettingsPayment::rebuild() {
     ProviderScope* scope = ProviderScope::of(this);
     if (!scope) return;
     const auto& tr = t().settings.payment;
     const PaySettings& pay = scope->read(paySettingsRpProvider)->state();
     const bool v1 = scope->read(globalNotifierRiver)->brandVer == 1;
-    QVBoxLayout* col = restart(tr.headline);
-    switches_.clear();
-    QWidget* content = this->content();
-    if (v1) {
-        auto* box = new QWidget(content);
-        box->setObjectName(u"SettingsPaymentNotice"_s);
-        box->setFixedHeight(108);
-        box->setAutoFillBackground(true);
-        QPalette pal = box->palette();
-        pal.setColor(QPalette::Window, KeloColor::white);
-        box->setPalette(pal);
-        auto* bc = new QVBoxLayout(box);
-        bc->setContentsMargins(20, 20, 20, 20);
-        bc->setSpacing(10);
-        bc->addWidget(keloLabel(tr.serviceNotice, 14, 400, KeloColor::text, box));
-        auto* phone = keloLabel(tr.serviceHotline(contact_.phone), 20, 600, KeloColor::text, box);
-        phone->setObjectName(u"SettingsPaymentHotline"_s);
-        bc->addWidget(phone);
-        col->addWidget(box);
-    }
-    col->addWidget(new SettingsCardTitle(tr.defaultSection, content));
-    col->addWidget(new SettingsCardItem({.label = tr.cashPayment, .description = tr.cashPaymentDesc}, content));
-    const auto builtIn = [&](const QString& label, const QString& desc, bool value, bool disabled, int which) {
-        KeloSwitch* s = settingsSwitch(value, disabled, content);
-        connect(s, &KeloSwitch::changed, this, [this, which, disabled](bool v) {
-            if (!disabled) setBuiltIn(which, v);
-        });
-        switches_.append(s);
-        col->addWidget(new SettingsCardItem({.label = label, .description = desc, .trailing = s}, content));
-    };
-    builtIn(tr.showPayCode, tr.showPayCodeDesc, pay.isPaymentCodeEnabled, false, 0);
-    builtIn(tr.scanPay, tr.scanPayDesc, pay.isScanPayEnabled, false, 1);
+    keepHeadline(tr.headline);
     const bool personal = personOnAccount_ == 1;
-    builtIn(tr.onAccount, tr.onAccountDesc, personal && pay.isOnAccountEnabled, !personal, 2);
-    if (!methods_.isEmpty()) {
-        col->addWidget(new SettingsCardTitle(tr.customSection, content));
-        for (const CustomPayment& m : methods_) {
-            KeloSwitch* s = settingsSwitch(m.switched.value_or(false), false, content);
-            // The switch shows the back-end's state: it moves with the reload.
-            connect(s, &KeloSwitch::changed, this, [this, m](bool) { switchCustom(m); });
-            switches_.append(s);
-            col->addWidget(new SettingsCardItem({.label = m.name, .description = m.explain, .trailing = s}, content));
-        }
+    const struct {
+        QString label, desc;
+        bool value, disabled;
+    } rows[3] = {{tr.showPayCode, tr.showPayCodeDesc, pay.isPaymentCodeEnabled, false},
+                 {tr.scanPay, tr.scanPayDesc, pay.isScanPayEnabled, false},
+                 {tr.onAccount, tr.onAccountDesc, personal && pay.isOnAccountEnabled, !personal}};
+    // Made with their first values, so no knob slides when the page opens.
+    if (!customRows_) build({rows[0].value, rows[1].value, rows[2].value});
+    notice_->setVisible(v1);
+    noticeText_->setText(tr.serviceNotice);
+    hotline_->setText(tr.serviceHotline(contact_.phone));
+    defaultTitle_->setTitle(tr.defaultSection);
+    cash_->setLabel(tr.cashPayment);
+    cash_->descriptionView()->setText(tr.cashPaymentDesc);
+    switches_.clear();
+    for (int which = 0; which < 3; ++which) {
+        builtIn_[which].item->setLabel(rows[which].label);
+        builtIn_[which].item->descriptionView()->setText(rows[which].desc);
+        builtIn_[which].toggle->setValue(rows[which].value);
+        builtIn_[which].toggle->setSwitchDisabled(rows[which].disabled);
+        switches_.append(builtIn_[which].toggle);
     }
-    col->addSpacing(30);
-    col->addStretch(1);
+    customTitle_->setTitle(tr.customSection);
+    customTitle_->setVisible(!methods_.isEmpty());
+    QStringList keys;
+    for (const CustomPayment& m : methods_) keys.append(QString::number(m.id) + u'/' + QString::number(m.payType));
+    QWidget* content = this->content();
+    customRows_->update(
+        keys,
+        [this, content, keys](int i) -> QWidget* {
+            KeloSwitch* s = settingsSwitch(methods_[i].switched.value_or(false), false, content);
+            // The switch shows the back-end's state: it moves with the reload.
+            // The method is found by its key at the tap, so a kept row sends
+            // the method as the latest answer has it.
+            const QString key = keys[i];
+            connect(s, &KeloSwitch::changed, this, [this, key](bool) {
+                const int at = int(customRows_->keys().indexOf(key));
+                if (at >= 0 && at < methods_.size()) switchCustom(methods_[at]);
+            });
+            return new SettingsCardItem({.label = u" "_s, .description = u" "_s, .trailing = s}, content);
+        },
+        [](QWidget*, int) {});
+    for (int i = 0; i < methods_.size(); ++i) {
+        auto* row = static_cast<SettingsCardItem*>(customRows_->at(i));
+        row->setLabel(methods_[i].name);
+        row->descriptionView()->setText(methods_[i].explain);
+        auto* s = static_cast<KeloSwitch*>(row->trailing());
+        s->setValue(methods_[i].switched.value_or(false));
+        switches_.append(s);
+    }
 }
 
 }  // namespace kelo

@@ -3,6 +3,8 @@
 // pay, on account), saved on this terminal 1.5 s after the last change and
 // when the page is left, and the brand's custom methods, switched for the
 // store on the back-end (a switch moves only when the reload shows it).
+// The rows are made once and set in place by every answer, so a switch
+// pressed while an answer arrives still takes the tap.
 #include "pages/settings/payment/api/payment_api.h"
 #include "pages/settings/widgets/settings_cards.h"
 #include "request/models/settings_models.h"
@@ -11,10 +13,14 @@
 #include <QList>
 #include <QWidget>
 
+#include <array>
+
+class QLabel;
 class QVBoxLayout;
 
 namespace kelo {
 
+class KeloKeyedChildren;
 class KeloSwitch;
 class SettingsScrollColumn;
 
@@ -40,6 +46,12 @@ private:
     void setBuiltIn(int which, bool value);
     void switchCustom(const CustomPayment& method);
     void save();
+    void build(const std::array<bool, 3>& values);
+
+    struct BuiltInRow {
+        SettingsCardItem* item = nullptr;
+        KeloSwitch* toggle = nullptr;
+    };
 
     PaymentApi api_;
     QList<CustomPayment> methods_;
@@ -48,6 +60,14 @@ private:
     Debounced<> saver_;
     bool started_ = false;
     QList<KeloSwitch*> switches_;
+    QWidget* notice_ = nullptr;
+    QLabel* noticeText_ = nullptr;
+    QLabel* hotline_ = nullptr;
+    SettingsCardTitle* defaultTitle_ = nullptr;
+    SettingsCardItem* cash_ = nullptr;
+    BuiltInRow builtIn_[3];
+    SettingsCardTitle* customTitle_ = nullptr;
+    KeloKeyedChildren* customRows_ = nullptr;
 };
 
 }  // namespace kelo

@@ -73,6 +73,7 @@ SettingsCardTitle::SettingsCardTitle(const QString& title, QWidget* parent) : QW
 }
 
 QString SettingsCardTitle::title() const { return label_->text(); }
+void SettingsCardTitle::setTitle(const QString& title) { label_->setText(title); }
 
 SettingsCardItem::SettingsCardItem(const SettingsCardItemSpec& spec, QWidget* parent)
     : QWidget(parent), divider_(spec.divider) {
@@ -224,6 +225,14 @@ SettingsScrollPage::SettingsScrollPage(QWidget* parent) : QWidget(parent) {
 }
 
 QWidget* SettingsScrollPage::content() const { return scroll_->content(); }
+
+QVBoxLayout* SettingsScrollPage::keepHeadline(const QString& title) {
+    if (auto* kept = outer_->count() > 1 ? qobject_cast<SettingsCardHeadline*>(outer_->itemAt(0)->widget()) : nullptr)
+        kept->setTitle(title);
+    else
+        outer_->insertWidget(0, new SettingsCardHeadline(title, nullptr, this));
+    return scroll_->column();
+}
 
 QVBoxLayout* SettingsScrollPage::restart(const QString& title) {
     while (outer_->count() > 1) delete outer_->takeAt(0)->widget();

@@ -54,6 +54,7 @@ class SettingsCardTitle : public QWidget {
 public:
     explicit SettingsCardTitle(const QString& title, QWidget* parent = nullptr);
     QString title() const;
+    void setTitle(const QString& title);
 
 private:
     QLabel* label_;
@@ -177,6 +178,9 @@ protected:
     // Puts a new headline in place and empties the column, which it gives
     // to be filled; the old rows go once the event loop runs.
     QVBoxLayout* restart(const QString& title);
+    // For a page that keeps its rows and sets them in place: the headline
+    // (made on the first call, its title set after) and the column.
+    QVBoxLayout* keepHeadline(const QString& title);
     QWidget* content() const;
     SettingsScrollColumn* scroll() const { return scroll_; }
 

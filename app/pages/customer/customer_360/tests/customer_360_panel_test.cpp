@@ -311,6 +311,36 @@ TEST_F(PanelTest, a_saved_remark_changes_the_row_at_once_and_refreshes_the_drawe
     dialog->close();
 }
 
+// The remark list answers while the cashier has the card's actions scrolled:
+// the remark row shows the new remark, the scroll and every link stay.
+TEST_F(PanelTest, a_remark_that_arrives_keeps_the_strategy_cards_scroll_and_links) {
+    CustomerOperationDetail d = readyDetail();
+    for (int i = 0; i < 6; ++i) d.recommendedActions << recommended("stored_value", "active_stored_value_main", "推荐储值主力档");
+    CustomerOperationRemark latest{.id = 2, .memberId = 88, .remark = u"不要冰"_s};
+    backend.addRule({.path = u"api/member/v1/operation/customerOperationRemarkList"_s,
+                     .body = ok(Json::object({{"count", 1}, {"list", Json::array({latest.toJson()})}}))});
+    auto* card = new CustomerStrategyCard(88, d, 0, {}, host);
+    card->setFixedSize(360, 160);
+    place(card, true);
+    test::settleInput();
+    QScrollBar* bar = card->findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 40) << "the actions are taller than the card";
+    const QPointer<QLabel> text = card->remarkText();
+    const QPointer<KeloTapArea> link = card->remarkLink();
+    const QPointer<KeloTapArea> topUp = card->actionLinks().first().first();
+    const auto scrolled = test::scrollThenReload(bar, 40, [&] { card->openRemarkDialog(); }, [&] {
+        return card->latestRemark() && card->latestRemark()->remark == u"不要冰"_s;
+    });
+    EXPECT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.after, 40) << "the card stays scrolled where the cashier left it";
+    EXPECT_EQ(card->remarkText(), text.data());
+    EXPECT_EQ(text->text(), t().customer.customerDetail.customer360.remarkPrefix(u"不要冰"_s));
+    EXPECT_EQ(card->remarkLink(), link.data());
+    EXPECT_TRUE(topUp);
+    EXPECT_EQ(card->actionLinks().first().first(), topUp.data());
+    if (auto* dialog = navigator->findChild<CustomerRemarkDialog*>()) dialog->close();
+}
+
 TEST_F(PanelTest, the_strategy_card_lists_by_scene_with_its_links) {
     CustomerOperationDetail d = readyDetail();
     CustomerRecommendedAction remarkAction = recommended("hint", "latest_remark", "上次备注");

@@ -19,6 +19,7 @@
 #include "provider/providers.h"
 #include "recording_navigator.h"
 #include "widget_test_util.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_button.h"
@@ -437,6 +438,33 @@ TEST_F(ReservePagesTest, the_operator_bar_follows_the_status_and_the_desk) {
     }
 }
 
+// The detail is fetched again (a push, a reload) while a finger holds a
+// button of the bar: the button stays and the press ends as its tap.
+TEST_F(ReservePagesTest, a_bar_button_held_while_the_detail_is_fetched_again_takes_the_tap) {
+    ReserveDeskLs* page = openPage();
+    ASSERT_NE(page, nullptr);
+    show(page, 1);
+    KeloButton* cancel = nullptr;
+    for (KeloButton* b : page->operatorBar()->buttons())
+        if (b->objectName() == u"reserveCancel"_s) cancel = b;
+    ASSERT_NE(cancel, nullptr);
+    const QList<KeloButton*> before = page->operatorBar()->buttons();
+    bool fetching = false;
+    const test::Pressed pressed = test::pressAcross(
+        cancel,
+        [&] {
+            (void)detail(page)->fetch(1);
+            fetching = detail(page)->loading();
+        },
+        [&] { return !detail(page)->loading() && detail(page)->detail && detail(page)->detail->id == 1; });
+    EXPECT_TRUE(fetching) << "the answer came while the finger was down";
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(page->operatorBar()->buttons(), before) << "every button is the one it was";
+    EXPECT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(navigator_->topRoute()) != nullptr; }))
+        << "the held tap asks to cancel";
+}
+
 TEST_F(ReservePagesTest, seat_and_serve_on_a_table_not_cleared_stops_before_anything_is_sent) {
     ReserveDeskLs* page = openPage();
     ASSERT_NE(page, nullptr);
@@ -774,6 +802,55 @@ TEST_F(ReservePagesTest, a_tapped_table_and_area_chip_stay_the_widgets_they_were
     ASSERT_TRUE(chip && first);
     EXPECT_EQ(chip->spec().type, KeloButtonType::primary);
     EXPECT_EQ(first->spec().type, KeloButtonType::outline);
+}
+
+// The booking settings arrive between the keys while the cashier types the
+// contact (the store's own answer, slowed down), then come again while the
+// party size is typed: each field keeps its widget, its text, its caret at
+// the end and the focus, and the booking holds what was typed.
+TEST_F(ReservePagesTest, fields_typed_in_while_the_settings_answer_keep_their_text_caret_and_focus) {
+    ReserveBookingForm* first = openForm();
+    ASSERT_NE(first, nullptr);
+    const Json answer = first->settings()->state().toJson();
+    KeloNavigator::pop(first);
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<ReserveDeskLs*>(navigator_->currentPage()) != nullptr; }));
+    backend.addRule({.method = "POST", .path = u"api/application/v1/reserveDesk/reserve-desk-order-confirm"_s,
+                     .body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", answer}}),
+                     .delay = std::chrono::milliseconds(400)});
+    test::tap(qobject_cast<ReserveDeskLs*>(navigator_->currentPage())->addButton());
+    ReserveBookingForm* form = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (form = qobject_cast<ReserveBookingForm*>(navigator_->currentPage())); }));
+    ASSERT_TRUE(form->settings()->loading()) << "the settings are still on their way";
+    bool arrivedWhileTyping = false;
+    const auto settingsArrive = [&](int key) {
+        if (key != 2) return;
+        arrivedWhileTyping = form->settings()->loading() &&
+                             test::waitFor([&] { return !form->settings()->loading() && form->booking()->state().id == 1; });
+    };
+    const auto settingsAgain = [&](int) {
+        (void)form->settings()->fetch();
+        ASSERT_TRUE(test::waitFor([&] { return !form->settings()->loading(); }));
+    };
+    struct Case {
+        const char* input;
+        QString typed;
+        std::function<void(int)> between;
+    };
+    const Case cases[] = {{"reserveContactInput", u"Lee Wang"_s, settingsArrive},
+                          {"reserveSeatsInput", u"24"_s, settingsAgain}};
+    for (const Case& c : cases) {
+        QPointer<KeloFormInput> input = form->findChild<KeloFormInput*>(QString::fromLatin1(c.input));
+        ASSERT_TRUE(input) << c.input;
+        const test::Typed typed = test::typeWhileBusy(input->field()->editor(), c.typed, c.between);
+        ASSERT_TRUE(input) << c.input << ": the field was made anew";
+        EXPECT_TRUE(typed.focusKept) << c.input << " lost the focus after key " << typed.lostAt;
+        EXPECT_EQ(input->text(), c.typed) << c.input;
+        EXPECT_EQ(input->controller()->selection().extent, int(c.typed.size())) << c.input;
+        EXPECT_EQ(form->findChild<KeloFormInput*>(QString::fromLatin1(c.input)), input.data());
+    }
+    EXPECT_TRUE(arrivedWhileTyping);
+    EXPECT_EQ(form->booking()->state().contact, u"Lee Wang"_s);
+    EXPECT_EQ(form->booking()->state().seats, 24);
 }
 
 TEST_F(ReservePagesTest, the_party_size_input_takes_what_does_not_read_as_a_whole_number_as_0) {

@@ -304,6 +304,49 @@ TEST_F(SettingsPageTest, payments_save_once_after_changes_flush_on_leaving_and_c
         << "a change just before leaving is written when the page goes";
 }
 
+// The page's answers (the contact, the personal on-account flag, the custom
+// methods and their reload after a switch) arrive while a finger holds a
+// switch: the switch stays and the press ends as its tap.
+TEST_F(SettingsPageTest, a_switch_pressed_while_the_payment_answers_arrive_keeps_the_press) {
+    constexpr auto kLate = std::chrono::milliseconds(300);
+    backend.addRule({.path = kPay + u"customPayment"_s,
+                     .body = envelope(Json::object({{"list", Json::array({method(1, "代金券", 1024), method(2, "转账", 1025)})}})),
+                     .delay = kLate});
+    backend.addRule({.path = kPay + u"storeCustomPaymentAvailable"_s,
+                     .body = envelope(Json::object({{"list", Json::array({method(9, "代金券", 1024)})}})),
+                     .delay = kLate});
+    backend.addRule({.path = u"api/store/v1/onAccount/person-list"_s,
+                     .body = envelope(Json::object({{"count", 0}, {"list", Json::array()}, {"personOnAccount", 1}})),
+                     .delay = kLate});
+    auto* page = show(new SettingsPayment);
+    ASSERT_EQ(page->switches().size(), 3) << "the built-in rows show before the answers";
+    ASSERT_TRUE(page->methods().isEmpty());
+    const bool scanBefore = scope.read(paySettingsRpProvider)->state().isScanPayEnabled;
+    const test::Pressed scan = test::pressAcross(
+        page->switches()[1], {}, [&] { return page->methods().size() == 2 && page->personOnAccount() == 1; });
+    EXPECT_TRUE(scan.kept);
+    EXPECT_EQ(scan.taps, 1);
+    EXPECT_EQ(scope.read(paySettingsRpProvider)->state().isScanPayEnabled, !scanBefore) << "the held tap landed";
+    EXPECT_EQ(page->switches()[2]->knobColor(), KeloColor::white) << "on account opened by the answer, on the same switch";
+
+    // A custom switch held while the reload after another one's save arrives
+    // (the store now offers both).
+    backend.addRule({.path = kPay + u"storeCustomPaymentAvailable"_s,
+                     .body = envelope(Json::object({{"list", Json::array({method(9, "代金券", 1024), method(8, "转账", 1025)})}}))});
+    ASSERT_EQ(page->switches().size(), 5);
+    KeloSwitch* held = page->switches()[3];
+    const test::Pressed custom = test::pressAcross(
+        held, [&] { emit page->switches()[4]->changed(true); },
+        [&] { return page->methods()[1].switched.value_or(false) && page->switches()[4]->value(); });
+    EXPECT_TRUE(custom.kept);
+    EXPECT_EQ(custom.taps, 1);
+    EXPECT_EQ(page->switches()[3], held);
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(QString(kPay + u"customPaymentSave"_s)).size() == 2; }));
+    EXPECT_EQ(backend.requestsTo(QString(kPay + u"customPaymentSave"_s)).last().bodyJson().value(),
+              Json::object({{"id", 1}, {"payType", 1024}, {"state", 0}}))
+        << "the held row sends its own method";
+}
+
 TEST_F(SettingsPageTest, quick_pay_toggles_every_occurrence_and_the_general_tab_saves_once) {
     record().quickBuyTypeList = {0, 4, 0};
     auto* page = show(new SettingsCash);
