@@ -4,18 +4,17 @@
 // first save refused by a busy back-end (the editor says so and keeps every
 // choice), the second saved, and the editor opened again reads the choices.
 #include "scenario_test.h"
+#include "printer_steps.h"
 
 #include "pages/settings/printer/printer_config_editor.h"
 #include "pages/settings/printer/printer_manage.h"
 #include "support/store_faults.h"
 #include "widgets/business/goods_selector.h"
-#include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_table.h"
 
 #include <QCoreApplication>
 #include <QScrollArea>
-#include <QScrollBar>
 
 #include <algorithm>
 
@@ -103,14 +102,7 @@ TEST_F(PrinterRouting, goods_categories_and_an_area_are_chosen_a_refused_save_ke
     terminal().expectNotLoading(u"on the menu"_s);
 
     // The title bar's "Printer".
-    WindowsTitleBarContainer* bar = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; }, u"the title bar"_s));
-    WindowsTitleBarMenuItem* item = bar->item(u"/printer/manage"_s);
-    ASSERT_NE(item, nullptr) << "no Printer in the title bar";
-    bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->maximum());
-    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(item); }, u"the entry in view"_s));
-    terminal().tap(item, u"the title bar's Printer"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<SettingsPrinterManage>() != nullptr; }, u"the printer page"_s));
+    ASSERT_NO_FATAL_FAILURE(openPrinterSettings(terminal()));
     terminal().expectNotLoading(u"on the printer list"_s);
 
     PrinterConfigEditor* editor = openRouting();
