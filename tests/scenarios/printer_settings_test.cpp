@@ -5,6 +5,7 @@
 // reaching that printer, and a failed task is reprinted from the failed
 // prints tab, its job reaching the store's receipt printer.
 #include "scenario_test.h"
+#include "printer_steps.h"
 
 #include "loopback_printer/loopback_printer.h"
 #include "pages/settings/printer/print_tasks.h"
@@ -69,14 +70,7 @@ TEST_F(PrinterSettings, a_lan_printer_is_added_routed_and_tested_and_a_failed_ta
     terminal().expectNotLoading(u"on the menu"_s);
 
     // The title bar's "Printer".
-    WindowsTitleBarContainer* bar = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; }, u"the title bar"_s));
-    WindowsTitleBarMenuItem* item = bar->item(u"/printer/manage"_s);
-    ASSERT_NE(item, nullptr) << "no Printer in the title bar";
-    bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->maximum());
-    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(item); }, u"the entry in view"_s));
-    terminal().tap(item, u"the title bar's Printer"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<SettingsPrinterManage>() != nullptr; }, u"the printer page"_s));
+    ASSERT_NO_FATAL_FAILURE(openPrinterSettings(terminal()));
     ASSERT_TRUE(terminal().waitUntil([&] { return card(u"前台小票机"_s) != nullptr; }, u"the printer cards"_s)) << shown().toStdString();
     terminal().expectNotLoading(u"on the printer list"_s);
     terminal().screenshot(u"printer_list"_s);
