@@ -21,7 +21,6 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloButton;
-class KeloKeyedChildren;
 class KeloTapArea;
 class ProviderScope;
 class ReserveDeskConfirmReqRp;
@@ -67,8 +66,7 @@ private:
     std::map<qint64, KeloButton*> chips_;
     std::map<qint64, KeloTapArea*> tiles_;
     KeloButton* confirm_ = nullptr;
-    KeloKeyedChildren* rows_ = nullptr;  // the form's rows, kept across changes
-    int textsEpoch_ = 0;                 // counts language switches: the rows' texts are made anew
+    qint64 formKey_ = -2;  // the settings id the inputs were built for
     qint64 unpaidBooking_ = 0;  // a booking created here whose deposit is not paid yet
     bool saving_ = false;
 };

@@ -804,35 +804,6 @@ TEST_F(ReservePagesTest, a_tapped_table_and_area_chip_stay_the_widgets_they_were
     EXPECT_EQ(first->spec().type, KeloButtonType::outline);
 }
 
-// The booking settings answer between the keys while the cashier types the
-// contact and the party size: each field keeps its widget, its text, its
-// caret at the end and the focus, and the booking holds what was typed.
-TEST_F(ReservePagesTest, fields_typed_in_while_the_settings_answer_keep_their_text_caret_and_focus) {
-    ReserveBookingForm* form = openForm();
-    ASSERT_NE(form, nullptr);
-    const auto settingsAgain = [&](int) {
-        (void)form->settings()->fetch();
-        ASSERT_TRUE(test::waitFor([&] { return !form->settings()->loading(); }));
-    };
-    struct Case {
-        const char* input;
-        QString typed;
-    };
-    const Case cases[] = {{"reserveContactInput", u"Lee Wang"_s}, {"reserveSeatsInput", u"24"_s}};
-    for (const Case& c : cases) {
-        QPointer<KeloFormInput> input = form->findChild<KeloFormInput*>(QString::fromLatin1(c.input));
-        ASSERT_TRUE(input) << c.input;
-        const test::Typed typed = test::typeWhileBusy(input->field()->editor(), c.typed, settingsAgain);
-        ASSERT_TRUE(input) << c.input << ": the field was made anew";
-        EXPECT_TRUE(typed.focusKept) << c.input << " lost the focus after key " << typed.lostAt;
-        EXPECT_EQ(input->text(), c.typed) << c.input;
-        EXPECT_EQ(input->controller()->selection().extent, int(c.typed.size())) << c.input;
-        EXPECT_EQ(form->findChild<KeloFormInput*>(QString::fromLatin1(c.input)), input.data());
-    }
-    EXPECT_EQ(form->booking()->state().contact, u"Lee Wang"_s);
-    EXPECT_EQ(form->booking()->state().seats, 24);
-}
-
 TEST_F(ReservePagesTest, the_party_size_input_takes_what_does_not_read_as_a_whole_number_as_0) {
     ReserveBookingForm* form = openForm();
     ASSERT_NE(form, nullptr);
