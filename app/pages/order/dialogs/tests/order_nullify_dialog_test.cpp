@@ -128,7 +128,8 @@ TEST_F(NullifyDialogTest, confirm_voids_once_and_closes_with_1_only_on_success) 
         backend.clearRequests();
         backend.addRule({.method = "POST", .path = kNullifyPath,
                          .body = Json::object({{"code", c.code}, {"msg", "已结账"}}),
-                         .delay = std::chrono::milliseconds(80)});
+                         // Long enough that the answer is still on its way after both taps on a loaded machine.
+                         .delay = std::chrono::milliseconds(1500)});
         OrderListItem o = paid(812);
         o.goodsCount = 3;
         auto* d = open(o);
