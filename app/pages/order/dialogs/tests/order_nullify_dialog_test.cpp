@@ -5,6 +5,7 @@
 #include "pages/settlement/page/components/settlement_info_item.h"
 
 #include <QLabel>
+#include <QPointer>
 
 namespace kelo::test {
 namespace {
@@ -138,7 +139,10 @@ TEST_F(NullifyDialogTest, confirm_voids_once_and_closes_with_1_only_on_success) 
         tapNow(d->footer()->confirmButton());
         tapNow(d->footer()->confirmButton());  // while the first request runs
         EXPECT_TRUE(d->busy());
-        ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kNullifyPath).size() == 1 && !d->busy(); })) << c.code;
+        // A dialog that closes on success may be gone by then: ask it only while it is there.
+        QPointer<OrderNullifyDialog> alive(d);
+        ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kNullifyPath).size() == 1 && (!alive || !alive->busy()); }))
+            << c.code;
         spin(std::chrono::milliseconds(150));
         const auto sent = backend.requestsTo(kNullifyPath);
         ASSERT_EQ(sent.size(), 1) << "one request at a time";
