@@ -96,6 +96,12 @@ public:
     }
     const QString& text() const { return text_; }
     const QColor& color() const { return color_; }
+    void setLook(const QString& text, const QColor& color) {
+        if (text == text_ && color == color_) return;
+        text_ = text;
+        color_ = color;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -169,6 +175,12 @@ public:
         column_->layout()->addWidget(e);
         entries_.append(e);
         return e;
+    }
+
+    // Down to `count` entries, the last ones dropped (the kept ones stay the
+    // same widgets, so a press on one survives).
+    void keepFirst(qsizetype count) {
+        while (entries_.size() > count) delete entries_.takeLast();
     }
 
     void finish() {
@@ -268,26 +280,38 @@ void KeloFormSelect::setOptions(const QList<KeloFormSelectOption>& options) {
     if (kept) refresh();
     else matchValue();
     if (!menu_) return;
-    // The open menu lists what was there: show the new entries in its place.
-    menu_->close();
-    delete menu_;
-    openMenu();
+    // The open menu shows the new entries in place: closing it and opening
+    // another lets the window the first one gave back its focus to close the
+    // second as it is activated, so the cashier's menu would vanish.
+    fillMenu(menu_);
+    placeMenu(menu_, this);
+}
+
+void KeloFormSelect::fillMenu(KeloSelectMenu* menu) {
+    menu->keepFirst(spec_.options.size());
+    for (qsizetype i = 0; i < spec_.options.size(); ++i) {
+        const KeloFormSelectOption& o = spec_.options.at(i);
+        const bool all = spec_.allValue && o.value == QVariant(*spec_.allValue);
+        const QColor color = o.disabled                   ? KeloColor::placeholder
+                             : o.value == selected_.value ? KeloColor::accent
+                                                          : KeloColor::text;
+        const QString text = all ? t().common.all : o.label;
+        if (i < menu->entries().size()) {
+            menu->entries().at(i)->setLook(text, color);
+            continue;
+        }
+        MenuEntry* e = menu->add(text, color);
+        const int index = int(i);
+        connect(e, &KeloTapArea::tapped, this, [this, index] { choose(index); });
+    }
+    menu->finish();
 }
 
 void KeloFormSelect::openMenu() {
     if (spec_.disabled || menu_) return;
     const int width = spec_.menuWidth.value_or(this->width());
     auto* menu = new KeloSelectMenu(this, width);
-    for (const KeloFormSelectOption& o : spec_.options) {
-        const bool all = spec_.allValue && o.value == QVariant(*spec_.allValue);
-        const QColor color = o.disabled                   ? KeloColor::placeholder
-                             : o.value == selected_.value ? KeloColor::accent
-                                                          : KeloColor::text;
-        MenuEntry* e = menu->add(all ? t().common.all : o.label, color);
-        const int index = int(menu->entries().size()) - 1;
-        connect(e, &KeloTapArea::tapped, this, [this, index] { choose(index); });
-    }
-    menu->finish();
+    fillMenu(menu);
     menu->onHidden = [this] {
         open_ = false;
         refresh();

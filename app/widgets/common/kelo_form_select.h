@@ -154,6 +154,8 @@ signals:
 private:
     void matchValue();
     void refresh();
+    // The menu's entries for the options: those it has keep their widgets.
+    void fillMenu(KeloSelectMenu* menu);
 
     KeloFormSelectSpec spec_;
     KeloFormSelectOption selected_{QString(), QVariant(0)};

@@ -12,7 +12,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,39 @@ TEST(KeloFormSelect, a_tap_on_an_entry_chooses_it) {
     QTest::mouseClick(entries[1], Qt::LeftButton);
     ASSERT_EQ(p.changes.count(), 1);
     EXPECT_EQ(p.changes[0][0].toInt(), 1);
+}
+
+// The options arrive (an answer, a language switch) while the cashier has
+// the menu open: it stays open, the same menu with the same entry widgets
+// where an option stays, showing the new list.
+TEST(KeloFormSelect, options_arriving_while_the_menu_is_open_show_in_the_same_open_menu) {
+    SelectProbe p({.options = {{"全部", 0}}, .value = 0, .size = {120, 38}});
+    QTest::mouseClick(p.window.windowHandle(), Qt::LeftButton, {}, p.select->mapTo(&p.window, p.select->rect().center()));
+    QPointer<QWidget> menu = p.select->menu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QPointer<KeloTapArea> first = menu->findChild<KeloTapArea*>();
+    p.select->setOptions({{"全部", 0}, {"演示收银员", 3001}, {"店长", 3002}});
+    // Whatever the window system does next (focus going back, activation).
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(p.select->isOpen());
+    EXPECT_TRUE(menu && menu->isVisible()) << "the open menu vanished";
+    EXPECT_EQ(p.select->menu(), menu.data());
+    EXPECT_TRUE(first) << "the kept entry was made anew";
+    EXPECT_EQ(p.select->menuTexts(), (QStringList{"全部", "演示收银员", "店长"}));
+    EXPECT_EQ(p.select->menuColors(), (QList<QColor>{KeloColor::accent, KeloColor::text, KeloColor::text}));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->findChildren<KeloTapArea*>().size(), 3);
+
+    // Fewer options: the extra entries go, a tap on one that stays chooses it.
+    p.select->setOptions({{"全部", 0}, {"演示收银员", 3001}});
+    EXPECT_EQ(p.select->menuTexts(), (QStringList{"全部", "演示收银员"}));
+    const auto entries = menu->findChildren<KeloTapArea*>();
+    ASSERT_EQ(entries.size(), 2);
+    QTest::mouseClick(entries[1], Qt::LeftButton);
+    ASSERT_EQ(p.changes.count(), 1);
+    EXPECT_EQ(p.changes[0][0].toInt(), 3001);
+    EXPECT_EQ(p.select->selected().label, "演示收银员");
 }
 
 TEST(KeloFormSelect, the_parent_value_applies_only_with_reset) {
