@@ -232,9 +232,12 @@ TEST_F(OrderStates, the_platform_refund_request_is_approved_again_after_the_stor
     EXPECT_EQ(bodyOf(store().sent(agreePath).first())[u"type"].toInt(), 1);
     EXPECT_NE(order(kPlatformNo)[u"state"].toInt(), -10);
 
-    // Approve Refund again: the order is refunded and the drawer closes.
+    // Approve Refund again: both requests go again, the store answering the
+    // platform's step as already approved; the order is refunded and the
+    // drawer closes.
     ASSERT_NO_FATAL_FAILURE(approve(u" again"_s));
     ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(cancelPath).size() == 2; }, u"the store refund"_s));
+    EXPECT_EQ(store().sent(agreePath).size(), 2);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<ThirdTakeoutOrderRefundApplyInfoDrawer>() == nullptr; },
                                      u"the drawer closes"_s)) << shown().toStdString();
     terminal().expectNotLoading(u"after the refund"_s);

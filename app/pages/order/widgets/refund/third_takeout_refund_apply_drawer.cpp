@@ -378,18 +378,14 @@ void ThirdTakeoutOrderRefundApplyInfoDrawer::approve() {
 void ThirdTakeoutOrderRefundApplyInfoDrawer::submitApproval(qint64 refundType, bool orderPrint) {
     if (submitting_ || !loaded_) return;
     submitting_ = true;
-    if (platformApproved_) {
-        // The platform has the approval already: asking again would answer it twice.
-        storeStep(refundType, orderPrint);
-        return;
-    }
+    // A retry after a failed store step asks the platform again too: the
+    // approval and the store's refund are one step for the cashier.
     api_->api.thirdTakeoutAgreeAndCancelOrderGet(orderId_, kApprove)
         .then(this, [this, refundType, orderPrint](const auto& r) {
             if (!r || r->code != 0 || !isOpen()) {
                 submitting_ = false;
                 return;
             }
-            platformApproved_ = true;
             storeStep(refundType, orderPrint);
         });
 }

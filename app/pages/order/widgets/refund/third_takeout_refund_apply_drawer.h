@@ -71,8 +71,6 @@ public:
     const ThirdTakeoutGetRefundDataResp& refundRequest() const { return request_; }
     bool loaded() const { return loaded_; }
     bool submitting() const { return submitting_; }
-    // Whether the platform already has this drawer's approval.
-    bool platformApproved() const { return platformApproved_; }
 
     // The shown value of an information row by its key (refundType,
     // applyTime, reason, orderNo, platformOrderNo, ecoOrderNo, orderTime,
@@ -105,7 +103,6 @@ private:
     ThirdTakeoutGetRefundDataResp request_;
     bool loaded_ = false;
     bool submitting_ = false;
-    bool platformApproved_ = false;
     bool mayAnswer_ = false;
     struct Api;
     Api* api_;

@@ -1,7 +1,7 @@
 // The platform refund request drawer against the fixture back-end: what a
 // whole-order and a partial request show, the approval's two steps and their
-// bodies, a retry after a failed store step that does not answer the
-// platform twice, Approve held back until the request is in, rejecting, the
+// bodies, a retry after a failed store step that asks the
+// platform again, Approve held back until the request is in, rejecting, the
 // permission, and the busy guard.
 #include "pages/order/widgets/refund/third_takeout_refund_apply_drawer.h"
 #include "refund_widgets_test_support.h"
@@ -151,7 +151,7 @@ TEST_F(ThirdTakeoutRefundApplyDrawerTest, approving_answers_the_platform_then_re
     }
 }
 
-TEST_F(ThirdTakeoutRefundApplyDrawerTest, a_retry_after_a_failed_store_step_does_not_answer_the_platform_again) {
+TEST_F(ThirdTakeoutRefundApplyDrawerTest, a_retry_after_a_failed_step_sends_both_requests_again) {
     struct Case {
         const char* what;
         qint64 answerCode, storeCode;
@@ -176,7 +176,8 @@ TEST_F(ThirdTakeoutRefundApplyDrawerTest, a_retry_after_a_failed_store_step_does
         backend.clearRequests();
         approve(d, false, false);
         settle(d);
-        EXPECT_EQ(bodiesTo(kAnswer).size(), c.storeCode != 0 ? 0 : 1) << "the platform's approval stands";
+        EXPECT_EQ(bodiesTo(kAnswer), QList<Json>{Json::object({{"orderId", 81002}, {"type", 1}})})
+            << "the platform is asked again";
         EXPECT_EQ(bodiesTo(kCancel).size(), 1);
         EXPECT_TRUE(test::waitFor([&] { return !page->isEndDrawerOpen(); }));
         page->setEndDrawer(nullptr);
