@@ -302,8 +302,9 @@ Future<bool> DeskDetailRepository::deskTransform(bool print, const AssistantDesk
     const qint64 orderId = state().deskOrderId;
     const qint64 targetId = target.id;
     QPointer<DeskDetailRepository> self(this);
+    // Unmarked: the move dialog marks the move before it asks for it.
     return guarded(
-        QStringLiteral("selfChangeDesk"), [=] { return DeskConsoleApi().deskTransform(targetId, orderId, print); },
+        QString(), [=] { return DeskConsoleApi().deskTransform(targetId, orderId, print); },
         [self, targetId] {
             self->deskId = targetId;
             (void)self->fetch({.fetchServiceFee = true});
@@ -317,7 +318,7 @@ Future<bool> DeskDetailRepository::deskMerge(const AssistantDeskItem& target) {
     Promise<bool> done;
     QPointer<DeskDetailRepository> self(this);
     // The merge is answered once the merged order is read, so the page shows it.
-    guarded(QStringLiteral("selfChangeDesk"), [=] { return DeskConsoleApi().deskMerge(targetId, from); }, {})
+    guarded(QString(), [=] { return DeskConsoleApi().deskMerge(targetId, from); }, {})
         .then(this, [self, targetId, done](bool ok) {
             if (!ok || !self) return done.resolve(ok);
             self->deskId = targetId;

@@ -108,8 +108,8 @@ TEST_F(DeskOperationsTest, each_operation_marks_sends_and_reloads_and_a_refusal_
         {"undo checkout", u"order-revoke-order"_s, [](auto* r) { return r->cancelRollback(); }, u"selfPayCancel"_s, true,
          Json::object({{"deskOrderId", 906}}), 6},
         {"move", u"order-transfer"_s, [target](auto* r) { return r->deskTransform(true, target); },
-         u"selfChangeDesk"_s, true, Json::object({{"deskOrderId", 906}, {"deskId", 8}, {"print", true}}), 8},
-        {"merge", u"merge-desk"_s, [target](auto* r) { return r->deskMerge(target); }, u"selfChangeDesk"_s, true,
+         QString(), true, Json::object({{"deskOrderId", 906}, {"deskId", 8}, {"print", true}}), 8},
+        {"merge", u"merge-desk"_s, [target](auto* r) { return r->deskMerge(target); }, QString(), true,
          Json::object({{"aimDeskId", 8}, {"fromDeskId", 6}}), 8},
         {"return", u"refund-goods"_s,
          [](auto* r) {

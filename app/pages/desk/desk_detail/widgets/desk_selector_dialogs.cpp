@@ -432,6 +432,11 @@ void DeskDoubleSelectorDialog::act() {
     acting_ = true;
     QPointer<DeskDoubleSelectorDialog> self(this);
     if (deskId_ != 0) {
+        // A move of the desk in service is marked as this terminal's own, so
+        // its push event shows no notice here; a merge is not.
+        if (!merge_)
+            if (DeskStatusUpdater* updater = scope->read(deskStatusUpdater))
+                updater->selfStatusChangeMark(u"selfChangeDesk"_s, source_.id);
         DeskDetailRepository* repo = scope->read(deskDetailRepositoryProvider);
         Future<bool> done = merge_ ? repo->deskMerge(target_) : repo->deskTransform(print_, target_);
         done.then(this, [this](bool ok) {
@@ -440,9 +445,8 @@ void DeskDoubleSelectorDialog::act() {
         });
         return;
     }
-    // From the panel: straight to the back-end, each marked as this terminal's own.
-    if (DeskStatusUpdater* updater = scope->read(deskStatusUpdater))
-        updater->selfStatusChangeMark(merge_ ? u"selfMergeDesk"_s : u"selfChangeDesk"_s, source_.id);
+    // From the panel: straight to the back-end, unmarked (the panel reloads
+    // its tables once answered).
     DeskConsoleApi api;
     Future<Result<BaseApiModel>> sent = merge_ ? api.deskMerge(target_.id, source_.id)
                                                : api.deskTransform(target_.id, source_.deskOrderId, print_);

@@ -8,6 +8,7 @@
 #include "api_test_support.h"
 #include "desk_widget_scene.h"
 #include "i18n/locale_settings.h"
+#include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/widgets/desk_dish_transform_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_selector_dialogs.h"
@@ -264,6 +265,36 @@ TEST_F(SelectorTest, a_move_answered_under_a_notice_closes_its_own_dialog_and_le
         EXPECT_FALSE(moving && moving->isVisible()) << "the move's dialog is closed";
         KeloNavigator::pop(shown);
         ASSERT_TRUE(test::waitFor([&] { return noticeClosed; }));
+    }
+}
+
+// Only a move of the desk in service marks its push event as this
+// terminal's own; a merge, and either from the panel, go unmarked.
+TEST_F(SelectorTest, only_a_move_from_the_detail_is_marked_as_this_terminals_own) {
+    struct Case {
+        const char* what;
+        QString op;
+        qint64 served, source, target;
+        bool marked;
+    } cases[] = {{"move from the panel", u"changeDesk"_s, 0, 2, 1, false},
+                 {"merge from the panel", u"mergeDesk"_s, 0, 2, 3, false},
+                 {"merge from the detail", u"mergeDesk"_s, 6, 6, 3, false},
+                 // Last: its mark stays raised a few seconds.
+                 {"move from the detail", u"changeDesk"_s, 6, 6, 1, true}};
+    DeskStatusUpdater* updater = scope.read(deskStatusUpdater);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeskDoubleSelectorDialog* d = openDouble(c.op, c.served);
+        ASSERT_TRUE(d);
+        if (c.served == 0) test::tap(d->picker()->tileOf(c.source));
+        test::tap(d->picker()->tileOf(c.target));
+        ASSERT_EQ(d->source().id, c.source);
+        ASSERT_EQ(d->target().id, c.target);
+        test::tap(d->footer()->confirmButton());
+        ASSERT_NO_FATAL_FAILURE(confirmAlert());
+        ASSERT_TRUE(test::waitFor([&] { return closed; }));
+        EXPECT_EQ(updater->isMarked(u"selfChangeDesk"_s, c.source), c.marked);
+        EXPECT_FALSE(updater->isMarked(u"selfMergeDesk"_s, c.source));
     }
 }
 
