@@ -267,7 +267,10 @@ void KeloFormSelect::setOptions(const QList<KeloFormSelectOption>& options) {
         }
     if (kept) refresh();
     else matchValue();
-    if (!menu_) return;
+    // A menu closed by a pick lives on until its deletion: the options set
+    // from the pick's own `changed` must not open it again (the next tap
+    // would only close it) nor delete it under the entry still emitting.
+    if (!menu_ || !open_) return;
     // The open menu lists what was there: show the new entries in its place.
     menu_->close();
     delete menu_;
