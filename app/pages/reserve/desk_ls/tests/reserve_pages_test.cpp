@@ -332,6 +332,8 @@ TEST_F(ReservePagesTest, a_page_arriving_and_a_patched_booking_keep_the_cards_th
     ASSERT_TRUE(test::waitFor([&] { return rows->state().size() == 10 && !rows->loading() && !detail(page)->loading(); }));
     QScrollBar* bar = page->list()->scrollController();
     ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 400; })) << bar->maximum();
+    // Page 1 took the list to its top (a short animation): at rest first.
+    ASSERT_TRUE(test::waitForAnimationsAtRest(page));
     QPointer<QWidget> held;
     const test::Scrolled scrolled = test::scrollThenReload(
         bar, 300,
@@ -341,6 +343,7 @@ TEST_F(ReservePagesTest, a_page_arriving_and_a_patched_booking_keep_the_cards_th
         },
         [&] { return rows->state().size() == 20 && !rows->loading(); });
     EXPECT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.before, 300);
     EXPECT_EQ(scrolled.after, scrolled.before) << "the list stays where the cashier had it";
     ASSERT_TRUE(held) << "the card on screen stays";
     EXPECT_EQ(page->cardOf(1003), held.data());
@@ -352,8 +355,8 @@ TEST_F(ReservePagesTest, a_page_arriving_and_a_patched_booking_keep_the_cards_th
     ASSERT_TRUE(detail(page)->detail);
     ReserveDeskOrderDetailRp patch = *detail(page)->detail;
     patch.contact = u"林女士"_s;
-    auto* card = qobject_cast<KeloTapArea*>(page->cardOf(1004));
-    ASSERT_NE(card, nullptr);
+    KeloTapArea* card = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (card = qobject_cast<KeloTapArea*>(page->cardOf(1004))) != nullptr; }));
     const test::Pressed pressed = test::pressAcross(card, [&] { rows->orderUpdate(patch, 1002); },
                                                     [&] { return rows->state()[2].contact == u"林女士"_s; });
     EXPECT_TRUE(pressed.kept);
@@ -585,6 +588,31 @@ TEST_F(ReservePagesTest, a_bar_button_held_while_the_detail_is_fetched_again_tak
     EXPECT_EQ(page->operatorBar()->buttons(), before) << "every button is the one it was";
     EXPECT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(navigator_->topRoute()) != nullptr; }))
         << "the held tap asks to cancel";
+}
+
+// The booking shown is fetched again while a finger holds Pre-order: the
+// answer shows it as it was, so the pane stays and the release takes the tap.
+TEST_F(ReservePagesTest, pre_order_held_while_the_booking_is_fetched_again_takes_the_tap) {
+    ReserveDeskLs* page = openPage();
+    ASSERT_NE(page, nullptr);
+    show(page, 1);
+    QPointer<KeloButton> preorder = page->detail()->preorderButton();
+    ASSERT_TRUE(preorder);
+    QPointer<QLabel> status = page->detail()->findChild<QLabel*>(u"reserveDetailStatus"_s);
+    ASSERT_TRUE(status);
+    bool fetching = false;
+    const test::Pressed pressed = test::pressAcross(
+        preorder.data(),
+        [&] {
+            (void)detail(page)->fetch(1);
+            fetching = detail(page)->loading();
+        },
+        [&] { return !detail(page)->loading() && detail(page)->detail && detail(page)->detail->id == 1; });
+    EXPECT_TRUE(fetching) << "the answer came while the finger was down";
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_TRUE(status) << "the pane was made anew";
+    EXPECT_TRUE(test::waitFor([&] { return navigator_->pushed.contains(u"/checkstand/menu"_s); }));
 }
 
 TEST_F(ReservePagesTest, seat_and_serve_on_a_table_not_cleared_stops_before_anything_is_sent) {
