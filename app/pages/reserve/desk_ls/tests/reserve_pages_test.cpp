@@ -54,6 +54,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 19), QTime(16, 0));
+const QString kListPath = QStringLiteral("/api/application/v1/reserveDesk/reserve-desk-order-list");
 
 class ReservePagesTest : public test::ApiTest {
 protected:
@@ -121,11 +122,31 @@ protected:
         });
     }
     ReserveDeskDetailRp* detail(ReserveDeskLs* page) { return page->scope()->read(reserveDeskDetailRpProvider); }
+    // The list's notifier once today's three bookings are in (nullptr when they do not come).
+    ReserveDeskListRp* todaysRows(ReserveDeskLs* page) {
+        auto* rows = page->scope()->read(reserveDeskListRpProvider);
+        return test::waitFor([&] { return rows->state().size() == 3 && !rows->loading(); }) ? rows : nullptr;
+    }
     void show(ReserveDeskLs* page, qint64 id) {
         ASSERT_TRUE(test::waitFor([&] { return !detail(page)->loading(); }));
         (void)detail(page)->fetch(id);
         ASSERT_TRUE(test::waitFor([&] { return detail(page)->detail && detail(page)->detail->id == id && !detail(page)->loading(); }));
         test::spin(std::chrono::milliseconds(100));
+    }
+    // A finger holds `button` while booking 1, shown, is fetched again; the
+    // release is one tap of the button that stayed.
+    void holdWhileFetchedAgain(ReserveDeskLs* page, KeloButton* button) {
+        bool fetching = false;
+        const test::Pressed pressed = test::pressAcross(
+            button,
+            [&] {
+                (void)detail(page)->fetch(1);
+                fetching = detail(page)->loading();
+            },
+            [&] { return !detail(page)->loading() && detail(page)->detail && detail(page)->detail->id == 1; });
+        EXPECT_TRUE(fetching) << "the answer came while the finger was down";
+        EXPECT_TRUE(pressed.kept);
+        EXPECT_EQ(pressed.taps, 1);
     }
     QStringList buttonNames(ReserveDeskLs* page) {
         QStringList names;
@@ -243,11 +264,11 @@ TEST_F(ReservePagesTest, the_selection_mark_fades_over_to_the_tapped_booking_and
 }
 
 TEST_F(ReservePagesTest, pulling_the_list_down_loads_page_1_again_and_a_refused_reload_ends_as_failed) {
-    const QString listPath = u"/api/application/v1/reserveDesk/reserve-desk-order-list"_s;
+    const QString listPath = kListPath;
     ReserveDeskLs* page = openPage();
     ASSERT_NE(page, nullptr);
-    auto* rows = page->scope()->read(reserveDeskListRpProvider);
-    ASSERT_TRUE(test::waitFor([&] { return rows->state().size() == 3 && !rows->loading(); }));
+    ReserveDeskListRp* rows = todaysRows(page);
+    ASSERT_NE(rows, nullptr);
     show(page, 3);  // another booking than the first is shown
     backend.clearRequests();
     KeloPullRefresh* refresher = page->refresher();
@@ -302,11 +323,10 @@ TEST_F(ReservePagesTest, pulling_the_list_down_loads_page_1_again_and_a_refused_
 // 25 bookings in the window, ten a page: a page arriving below and a booking
 // patched in place keep the cards that stay, the list's place and a press.
 TEST_F(ReservePagesTest, a_page_arriving_and_a_patched_booking_keep_the_cards_the_lists_place_and_a_press) {
-    const QString listPath = u"/api/application/v1/reserveDesk/reserve-desk-order-list"_s;
     ReserveDeskLs* page = openPage();
     ASSERT_NE(page, nullptr);
-    auto* rows = page->scope()->read(reserveDeskListRpProvider);
-    ASSERT_TRUE(test::waitFor([&] { return rows->state().size() == 3 && !rows->loading(); }));
+    ReserveDeskListRp* rows = todaysRows(page);
+    ASSERT_NE(rows, nullptr);
     const Json sample = rows->state().first().toJson();
     // The first row is the store's booking 2 (the detail shows it); the
     // others are copies of it under ids of their own.
@@ -322,7 +342,7 @@ TEST_F(ReservePagesTest, a_page_arriving_and_a_patched_booking_keep_the_cards_th
     };
     fixture::FixtureRule paged;
     paged.method = "POST";
-    paged.path = listPath;
+    paged.path = kListPath;
     paged.respond = [pageOf](const fixture::RecordedRequest& r) {
         const auto body = r.bodyJson();
         return fixture::FixtureReply{.body = pageOf(body ? (*body)[u"page"_s].toInt() : 1)};
@@ -574,17 +594,7 @@ TEST_F(ReservePagesTest, a_bar_button_held_while_the_detail_is_fetched_again_tak
         if (b->objectName() == u"reserveCancel"_s) cancel = b;
     ASSERT_NE(cancel, nullptr);
     const QList<KeloButton*> before = page->operatorBar()->buttons();
-    bool fetching = false;
-    const test::Pressed pressed = test::pressAcross(
-        cancel,
-        [&] {
-            (void)detail(page)->fetch(1);
-            fetching = detail(page)->loading();
-        },
-        [&] { return !detail(page)->loading() && detail(page)->detail && detail(page)->detail->id == 1; });
-    EXPECT_TRUE(fetching) << "the answer came while the finger was down";
-    EXPECT_TRUE(pressed.kept);
-    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_NO_FATAL_FAILURE(holdWhileFetchedAgain(page, cancel));
     EXPECT_EQ(page->operatorBar()->buttons(), before) << "every button is the one it was";
     EXPECT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(navigator_->topRoute()) != nullptr; }))
         << "the held tap asks to cancel";
@@ -600,17 +610,7 @@ TEST_F(ReservePagesTest, pre_order_held_while_the_booking_is_fetched_again_takes
     ASSERT_TRUE(preorder);
     QPointer<QLabel> status = page->detail()->findChild<QLabel*>(u"reserveDetailStatus"_s);
     ASSERT_TRUE(status);
-    bool fetching = false;
-    const test::Pressed pressed = test::pressAcross(
-        preorder.data(),
-        [&] {
-            (void)detail(page)->fetch(1);
-            fetching = detail(page)->loading();
-        },
-        [&] { return !detail(page)->loading() && detail(page)->detail && detail(page)->detail->id == 1; });
-    EXPECT_TRUE(fetching) << "the answer came while the finger was down";
-    EXPECT_TRUE(pressed.kept);
-    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_NO_FATAL_FAILURE(holdWhileFetchedAgain(page, preorder.data()));
     EXPECT_TRUE(status) << "the pane was made anew";
     EXPECT_TRUE(test::waitFor([&] { return navigator_->pushed.contains(u"/checkstand/menu"_s); }));
 }
