@@ -279,7 +279,9 @@ void KeloFormSelect::setOptions(const QList<KeloFormSelectOption>& options) {
         }
     if (kept) refresh();
     else matchValue();
-    if (!menu_) return;
+    // A menu closed by a pick lives on until its deletion: the options set
+    // from the pick's own `changed` leave it closed.
+    if (!menu_ || !open_) return;
     // The open menu shows the new entries in place: closing it and opening
     // another lets the window the first one gave back its focus to close the
     // second as it is activated, so the cashier's menu would vanish.

@@ -66,6 +66,13 @@ void KeloRadioGroup::setValue(const QVariant& value) {
     update();
 }
 
+void KeloRadioGroup::setOptions(const QList<KeloRadioOption>& options) {
+    spec_.options = options;
+    if (pressed_ >= spec_.options.size()) pressed_ = -1;
+    setFixedSize(sizeHint());
+    update();
+}
+
 void KeloRadioGroup::mousePressEvent(QMouseEvent* event) {
     pressed_ = -1;
     for (int i = 0; i < spec_.options.size(); ++i)

@@ -49,6 +49,10 @@ public:
 
     explicit KeloRadioGroup(const KeloRadioGroupSpec& spec, QWidget* parent = nullptr);
     void setValue(const QVariant& value);
+    // New options (new days, counts or labels) on the group that stays: a
+    // press begun on a box is still released on it.
+    void setOptions(const QList<KeloRadioOption>& options);
+    const QList<KeloRadioOption>& options() const { return spec_.options; }
     const QVariant& value() const { return spec_.value; }
     // The box of option `index`, in this widget's coordinates.
     QRect boxRect(int index) const;

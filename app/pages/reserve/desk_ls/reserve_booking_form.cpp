@@ -22,6 +22,7 @@
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_route_stack.h"
@@ -50,6 +51,13 @@ const QColor kMarkGrey{0x4E, 0x59, 0x69};
 const QColor kLightText{0xC9, 0xCD, 0xD4};
 
 constexpr int kRowValueWidth = 200;  // the room of a form row's value
+
+// What a select offers, to tell whether new choices differ from those it has.
+QString choicesOf(const QList<KeloFormSelectOption>& options) {
+    QStringList out;
+    for (const KeloFormSelectOption& o : options) out << o.label + u'\x1f' + o.value.toString();
+    return out.join(u'\x1e');
+}
 
 // A form row's value, or its hint when empty; a long one (a note) ends in "…".
 void showRowValue(QLabel* l, const QString& value, const QString& placeholder) {
@@ -353,7 +361,6 @@ void ReserveBookingForm::build() {
     // The other language: the title, the rows and the chooser anew.
     bindTexts(this, [this, header, edit](const Translations& tr) {
         header->setTitle(edit ? tr.reserve.add.editTitle : tr.reserve.add.createTitle);
-        formKey_ = -2;
         rebuildForm();
         rebuildChooser();
     });
@@ -472,85 +479,128 @@ void ReserveBookingForm::rebuildForm() {
     else if (r.deposit > 0)
         confirm_->setText(tr.confirmButtonWithDeposit(CurrencyFormat::formatByRef(ProviderScope::of(this), Number(r.deposit))));
     else confirm_->setText(tr.confirmButtonNoDeposit);
-    // The inputs are built anew only for a new settings id (a loaded booking),
-    // so typing is not interrupted; the value rows follow every change.
-    const qint64 key = r.id * 10 + (table ? 1 : 0) + (r.orderId > 0 ? 5 : 0);
-    if (formContent_ && key == formKey_) {
-        for (PreFormItem* item : formContent_->findChildren<PreFormItem*>(u"reserveRowValue"_s)) {
-            const QString field = item->property("field").toString();
-            auto* label = qobject_cast<QLabel*>(item->value());
-            if (!label) continue;
-            const QString value = field == u"desk" ? r.deskName.value_or(QString())
-                                  : field == u"area" ? r.areaName.value_or(QString())
-                                  : field == u"remark" ? r.remark
-                                                       : QString();
-            const QString hint = field == u"desk" ? tr.selectDesk : field == u"area" ? tr.selectLocation : tr.inputRemark;
-            showRowValue(label, value, hint);
-        }
-        if (auto* slot = formContent_->findChild<QWidget*>(u"reserveSlotRow"_s)) {
-            const bool haveSlots = !r.reserveTime.isEmpty() && !settings_->timeList.isEmpty();
-            if (slot->property("haveSlots").toBool() != haveSlots ||
-                slot->property("day").toString() != r.reserveTime) {
-                formKey_ = -2;  // the slot choices changed: build the rows anew
-                return rebuildForm();
-            }
-        }
-        for (auto* radio : formContent_->findChildren<KeloRadio*>()) radio->setChecked(radio->property("sex").toInt() == r.sex);
-        // The selects show the booking's slot and party as they change.
-        if (auto* slot = formContent_->findChild<KeloFormSelect*>(u"reserveSlotSelect"_s))
-            slot->setValue(r.time.value_or(QString()).isEmpty() ? QVariant() : QVariant(*r.time));
-        if (auto* seats = formContent_->findChild<KeloFormSelect*>(u"reserveSeatsSelect"_s))
-            seats->setValue(r.seats > 0 ? QVariant(r.seats) : QVariant());
-        return;
+    if (!formContent_) {
+        formContent_ = new QWidget(formHost_);
+        formContent_->setObjectName(u"reserveFormPanel"_s);
+        formContent_->setAttribute(Qt::WA_StyledBackground);
+        formContent_->setStyleSheet(u"#reserveFormPanel{background:#F7F8FA;border-radius:8px;}"_s);
+        static_cast<QVBoxLayout*>(formHost_->layout())->insertWidget(0, formContent_);
+        auto* col = new QVBoxLayout(formContent_);
+        col->setContentsMargins(12, 0, 12, 0);
+        col->setSpacing(0);
+        rows_ = new KeloKeyedChildren(col, this);
     }
-    formKey_ = key;
-    delete formContent_;
-    formContent_ = new QWidget(formHost_);
-    formContent_->setObjectName(u"reserveFormPanel"_s);
-    formContent_->setAttribute(Qt::WA_StyledBackground);
-    formContent_->setStyleSheet(u"#reserveFormPanel{background:#F7F8FA;border-radius:8px;}"_s);
-    static_cast<QVBoxLayout*>(formHost_->layout())->insertWidget(0, formContent_);
-    auto* col = new QVBoxLayout(formContent_);
-    col->setContentsMargins(12, 0, 12, 0);
-    col->setSpacing(0);
-    QPointer<ReserveDeskConfirmReqRp> s = settings_.get();
-    auto valueRow = [&](const QString& label, const QString& field, const QString& value, const QString& hint,
-                        std::function<void()> tap, bool border = true) {
-        auto* item = new PreFormItem({.label = label, .noBorder = !border, .onTap = std::move(tap), .showChevron = true,
-                                      .value = placeholderOr(value, hint)},
-                                     formContent_);
-        item->setObjectName(u"reserveRowValue"_s);
-        item->setProperty("field", field);
-        col->addWidget(item);
+    // One key per row. A row is made anew only when its key changes: its
+    // kind (table or area booking, the slot select or its placeholder) or
+    // the bookable days it offers; every other change, the language too, is
+    // set on the row that stays, so a field being typed in keeps its text,
+    // its cursor and the focus when the settings or a booking arrive.
+    const bool haveSlots = !r.reserveTime.isEmpty() && !settings_->timeList.isEmpty();
+    struct Row {
+        QString key;
+        QString label;
+        std::function<QWidget*()> make;
+        std::function<void(QWidget*)> update;
     };
-    if (table) valueRow(tr.deskLabel, u"desk"_s, r.deskName.value_or(QString()), tr.selectDesk, {});
-    else valueRow(tr.locationLabel, u"area"_s, r.areaName.value_or(QString()), tr.selectLocation, {});
+    QList<Row> rows;
+    QPointer<ReserveDeskConfirmReqRp> s = settings_.get();
+    const auto valueRow = [&](const QString& field, const QString& label, const QString& value, const QString& hint,
+                              std::function<void()> tap, bool border = true) {
+        rows.append({field, label,
+                     [=, this]() -> QWidget* {
+                         auto* item = new PreFormItem({.label = label, .noBorder = !border, .onTap = tap,
+                                                       .showChevron = true, .value = placeholderOr(value, hint)},
+                                                      formContent_);
+                         item->setObjectName(u"reserveRowValue"_s);
+                         item->setProperty("field", field);
+                         return item;
+                     },
+                     [=](QWidget* w) {
+                         if (auto* l = qobject_cast<QLabel*>(static_cast<PreFormItem*>(w)->value())) showRowValue(l, value, hint);
+                     }});
+    };
+    // A kept input takes a value from elsewhere (a loaded booking) only while
+    // the cashier is not typing in it: what they type is the value.
+    const auto syncInput = [](QWidget* w, const QString& want) {
+        auto* input = static_cast<KeloFormInput*>(static_cast<PreFormItem*>(w)->value());
+        if (!input->hasInputFocus() && input->text() != want) input->controller()->setText(want);
+    };
+    // `hint` gives the input's hint in a language: the input sets its own
+    // (the one it was made with) when the language changes, so the row's
+    // follows it.
+    using Hint = QString (*)(const Translations&);
+    const auto inputRow = [&](const QString& name, const QString& label, const QString& want, KeloFormInputSpec spec,
+                              Hint hint, std::function<void(const QString&)> onChange, bool border = true) {
+        spec.placeholder = hint(t());
+        rows.append({name, label,
+                     [=, this]() -> QWidget* {
+                         auto* input = new KeloFormInput(spec, nullptr);
+                         input->setObjectName(name);
+                         connect(input, &KeloFormInput::changed, this, onChange);
+                         onLocaleChanged(input, [input, hint](const Translations& tr) { input->field()->setHintText(hint(tr)); });
+                         return new PreFormItem({.label = label, .noBorder = !border, .value = input}, formContent_);
+                     },
+                     [=](QWidget* w) { syncInput(w, want); }});
+    };
+    // A select row: its choices and value set on the select that stays. The
+    // options' values are the booking's own (a party size, a slot's time).
+    const auto selectRow = [&](const QString& name, const QString& field, const QString& label,
+                               const QList<KeloFormSelectOption>& options, const QVariant& value,
+                               const QString& placeholder, const QString& rowName) {
+        rows.append({name, label,
+                     [=, this]() -> QWidget* {
+                         auto* select = new KeloFormSelect({.options = options, .value = value, .size = {180, 38},
+                                                            .placeholder = placeholder, .textAlign = Qt::AlignRight},
+                                                           nullptr);
+                         select->setObjectName(name);
+                         select->setProperty("choices", choicesOf(options));
+                         connect(select, &KeloFormSelect::changed, this, [s, field](const QVariant& v, const QVariant&) {
+                             if (s) s->set(field, v);
+                         });
+                         auto* row = new PreFormItem({.label = label, .showChevron = true, .value = select}, formContent_);
+                         if (!rowName.isEmpty()) row->setObjectName(rowName);
+                         return row;
+                     },
+                     [=](QWidget* w) {
+                         auto* select = static_cast<KeloFormSelect*>(static_cast<PreFormItem*>(w)->value());
+                         // The choices are set only when they changed: this runs from the
+                         // select's own pick too, whose menu is closing then.
+                         if (select->property("choices").toString() != choicesOf(options)) {
+                             select->setProperty("choices", choicesOf(options));
+                             select->setOptions(options);
+                         }
+                         select->setValue(value);
+                         if (auto* face = select->findChild<KeloFormSelectLayout*>();
+                             face && face->spec().placeholder != placeholder) {
+                             KeloFormSelectLayoutSpec shown = face->spec();
+                             shown.placeholder = placeholder;
+                             face->setSpec(shown);
+                         }
+                     }});
+    };
+    if (table) valueRow(u"desk"_s, tr.deskLabel, r.deskName.value_or(QString()), tr.selectDesk, {});
+    else valueRow(u"area"_s, tr.locationLabel, r.areaName.value_or(QString()), tr.selectLocation, {});
     if (table && add) {
-        auto* deposit = new KeloFormInput({.value = r.deposit > 0 ? QString::number(r.deposit) : QString(),
-                                           .size = {180, 38}, .placeholder = tr.inputDeposit,
-                                           .keyboardType = KeloInputType::numberDecimal, .decimalMode = true,
-                                           .textAlign = Qt::AlignRight},
-                                          nullptr);
-        deposit->setObjectName(u"reserveDepositInput"_s);
-        connect(deposit, &KeloFormInput::changed, this, [s](const QString& text) {
-            bool ok = false;
-            const double v = text.toDouble(&ok);
-            if (s) s->set(u"deposit"_s, ok ? v : 0.0);
-        });
-        col->addWidget(new PreFormItem({.label = tr.depositLabel, .value = deposit}, formContent_));
+        const QString deposit = r.deposit > 0 ? QString::number(r.deposit) : QString();
+        inputRow(u"reserveDepositInput"_s, tr.depositLabel, deposit,
+                 {.value = deposit, .size = {180, 38}, .keyboardType = KeloInputType::numberDecimal, .decimalMode = true,
+                  .textAlign = Qt::AlignRight},
+                 [](const Translations& x) { return x.reserve.add.inputDeposit; }, [s](const QString& text) {
+                     bool ok = false;
+                     const double v = text.toDouble(&ok);
+                     if (s) s->set(u"deposit"_s, ok ? v : 0.0);
+                 });
     }
     if (table) {
-        auto* seats = new KeloFormInput({.value = r.seats > 0 ? QString::number(r.seats) : QString(), .size = {180, 38},
-                                         .placeholder = tr.inputSeats, .keyboardType = KeloInputType::number,
-                                         .maxLength = 10, .textAlign = Qt::AlignRight},
-                                        nullptr);
-        seats->setObjectName(u"reserveSeatsInput"_s);
-        connect(seats, &KeloFormInput::changed, this, [s](const QString& text) {
-            bool ok = false;
-            const qint64 n = text.toLongLong(&ok);
-            if (s) s->set(u"seats"_s, ok ? n : 0);
-        });
-        col->addWidget(new PreFormItem({.label = tr.seatsLabel, .value = seats}, formContent_));
+        const QString seats = r.seats > 0 ? QString::number(r.seats) : QString();
+        inputRow(u"reserveSeatsInput"_s, tr.seatsLabel, seats,
+                 {.value = seats, .size = {180, 38}, .keyboardType = KeloInputType::number, .maxLength = 10,
+                  .textAlign = Qt::AlignRight},
+                 [](const Translations& x) { return x.reserve.add.inputSeats; }, [s](const QString& text) {
+                     bool ok = false;
+                     const qint64 n = text.toLongLong(&ok);
+                     if (s) s->set(u"seats"_s, ok ? n : 0);
+                 });
     } else {
         QList<KeloFormSelectOption> options;
         for (qint64 n = settings_->seatOptionMin; n <= settings_->seatOptionMax && n - settings_->seatOptionMin < 200; ++n) {
@@ -558,113 +608,133 @@ void ReserveBookingForm::rebuildForm() {
             label.replace(u" - "_s + QString::number(n), QString());
             options << KeloFormSelectOption{.label = label, .value = n};
         }
-        auto* seats = new KeloFormSelect({.options = options, .value = r.seats > 0 ? QVariant(r.seats) : QVariant(),
-                                          .size = {180, 38}, .placeholder = tr.selectSeats, .textAlign = Qt::AlignRight},
-                                         nullptr);
-        seats->setObjectName(u"reserveSeatsSelect"_s);
-        connect(seats, &KeloFormSelect::changed, this, [s](const QVariant& v, const QVariant&) {
-            if (s) s->set(u"seats"_s, v.toLongLong());
-        });
-        col->addWidget(new PreFormItem({.label = tr.seatsLabel, .showChevron = true, .value = seats}, formContent_));
+        const QVariant value = r.seats > 0 ? QVariant(r.seats) : QVariant();
+        selectRow(u"reserveSeatsSelect"_s, u"seats"_s, tr.seatsLabel, options, r.seats > 0 ? QVariant(r.seats) : QVariant(),
+                  tr.selectSeats, {});
     }
-    // The day: one of the bookable days of the settings.
-    auto* dayFace = placeholderOr(r.reserveTime, tr.selectDate);
-    dayFace->setObjectName(u"reserveDayFace"_s);
-    auto* day = new KeloCalendarFilter({.label = QString(),
-                                        .dates = r.timeSpan.value_or(QList<QDateTime>{}),
-                                        .singleSelection = true,
-                                        .hasValue = !r.reserveTime.isEmpty(),
-                                        .width = 150,
-                                        .height = 50,
-                                        .minDate = QDateTime(settings_->firstDate, QTime(0, 0)),
-                                        .maxDate = QDateTime(settings_->lastDate, QTime(23, 59)),
-                                        .type = u"single"_s,
-                                        .child = dayFace,
-                                        .dateOnly = true},
-                                       nullptr);
-    day->setObjectName(u"reserveDayPicker"_s);
-    connect(day, &KeloCalendarFilter::changed, this, [s](const QList<QDateTime>& dates) {
-        if (!s || dates.isEmpty()) return;
-        s->set(u"reserveTime"_s, dates.first().date().toString(u"yyyy-MM-dd"_s));
-        QVariantList span;
-        for (const QDateTime& d : dates) span << d;
-        s->set(u"timeSpan"_s, span);
-    });
-    col->addWidget(new PreFormItem({.label = tr.reserveDateLabel, .showChevron = true, .value = day}, formContent_));
-    const bool haveSlots = !r.reserveTime.isEmpty() && !settings_->timeList.isEmpty();
-    QWidget* slotValue = nullptr;
-    std::function<void()> slotTap;
+    // The day: one of the bookable days of the settings; its picker holds
+    // the range it was made with, so a new range makes the row anew. A day
+    // chosen is shown on the picker that stays.
+    const QDateTime firstDay(settings_->firstDate, QTime(0, 0));
+    const QDateTime lastDay(settings_->lastDate, QTime(23, 59));
+    rows.append({u"day/"_s + firstDay.toString(Qt::ISODate) + u'/' + lastDay.toString(Qt::ISODate), tr.reserveDateLabel,
+                 [=, this]() -> QWidget* {
+                     auto* dayFace = placeholderOr(r.reserveTime, tr.selectDate);
+                     dayFace->setObjectName(u"reserveDayFace"_s);
+                     auto* day = new KeloCalendarFilter({.label = QString(),
+                                                         .dates = r.timeSpan.value_or(QList<QDateTime>{}),
+                                                         .singleSelection = true,
+                                                         .hasValue = !r.reserveTime.isEmpty(),
+                                                         .width = 150,
+                                                         .height = 50,
+                                                         .minDate = firstDay,
+                                                         .maxDate = lastDay,
+                                                         .type = u"single"_s,
+                                                         .child = dayFace,
+                                                         .dateOnly = true},
+                                                        nullptr);
+                     day->setObjectName(u"reserveDayPicker"_s);
+                     connect(day, &KeloCalendarFilter::changed, this, [s](const QList<QDateTime>& dates) {
+                         if (!s || dates.isEmpty()) return;
+                         s->set(u"reserveTime"_s, dates.first().date().toString(u"yyyy-MM-dd"_s));
+                         QVariantList span;
+                         for (const QDateTime& d : dates) span << d;
+                         s->set(u"timeSpan"_s, span);
+                     });
+                     return new PreFormItem({.label = tr.reserveDateLabel, .showChevron = true, .value = day}, formContent_);
+                 },
+                 [=](QWidget* w) {
+                     auto* day = static_cast<KeloCalendarFilter*>(static_cast<PreFormItem*>(w)->value());
+                     if (auto* face = day->findChild<QLabel*>(u"reserveDayFace"_s)) showRowValue(face, r.reserveTime, tr.selectDate);
+                     const QList<QDateTime> span = r.timeSpan.value_or(QList<QDateTime>{});
+                     if (day->dates() != span) day->setDates(span);
+                 }});
     if (haveSlots) {
         QList<KeloFormSelectOption> options;
         for (const QString& t : settings_->timeList) options << KeloFormSelectOption{.label = t, .value = t};
-        auto* slot = new KeloFormSelect({.options = options,
-                                         .value = r.time.value_or(QString()).isEmpty() ? QVariant() : QVariant(*r.time),
-                                         .size = {180, 38}, .placeholder = tr.selectTimeSlot, .textAlign = Qt::AlignRight},
-                                        nullptr);
-        slot->setObjectName(u"reserveSlotSelect"_s);
-        connect(slot, &KeloFormSelect::changed, this, [s](const QVariant& v, const QVariant&) {
-            if (s) s->set(u"time"_s, v.toString());
-        });
-        slotValue = slot;
+        selectRow(u"reserveSlotSelect"_s, u"time"_s, tr.timeSlotLabel, options,
+                  r.time.value_or(QString()).isEmpty() ? QVariant() : QVariant(*r.time), tr.selectTimeSlot,
+                  u"reserveSlotRow"_s);
     } else {
-        slotValue = placeholderOr(QString(), tr.selectTimeSlot);
         const bool dayChosen = !r.reserveTime.isEmpty();
-        QPointer<ReserveBookingForm> self(this);
-        slotTap = [self, dayChosen] {
-            if (self && dayChosen) KeloNavigator::showToast(self, t().reserve.add.noTimeSlots);
-        };
+        rows.append({u"reserveSlotNone/"_s + (dayChosen ? u"day"_s : QString()), tr.timeSlotLabel,
+                     [=, this]() -> QWidget* {
+                         QPointer<ReserveBookingForm> self(this);
+                         auto* row = new PreFormItem({.label = tr.timeSlotLabel,
+                                                      .onTap = [self, dayChosen] {
+                                                          if (self && dayChosen)
+                                                              KeloNavigator::showToast(self, t().reserve.add.noTimeSlots);
+                                                      },
+                                                      .showChevron = true,
+                                                      .value = placeholderOr(QString(), tr.selectTimeSlot)},
+                                                     formContent_);
+                         row->setObjectName(u"reserveSlotRow"_s);
+                         return row;
+                     },
+                     [hint = tr.selectTimeSlot](QWidget* w) {
+                         if (auto* l = qobject_cast<QLabel*>(static_cast<PreFormItem*>(w)->value())) showRowValue(l, QString(), hint);
+                     }});
     }
-    auto* slotRow = new PreFormItem({.label = tr.timeSlotLabel, .onTap = slotTap, .showChevron = true, .value = slotValue},
-                                    formContent_);
-    slotRow->setObjectName(u"reserveSlotRow"_s);
-    slotRow->setProperty("haveSlots", haveSlots);
-    slotRow->setProperty("day", r.reserveTime);
-    col->addWidget(slotRow);
-    auto* contact = new KeloFormInput({.value = r.contact, .size = {180, 38}, .placeholder = tr.inputContact,
-                                       .maxLength = 30, .textAlign = Qt::AlignRight},
-                                      nullptr);
-    contact->setObjectName(u"reserveContactInput"_s);
-    connect(contact, &KeloFormInput::changed, this, [s](const QString& text) {
-        if (s) s->set(u"contact"_s, text);
-    });
-    col->addWidget(new PreFormItem({.label = tr.contactLabel, .noBorder = true, .value = contact}, formContent_));
-    auto* sexes = new QWidget;
-    auto* sexRow = new QHBoxLayout(sexes);
-    sexRow->setContentsMargins(0, 0, 0, 0);
-    sexRow->setSpacing(32);
-    for (auto [value, text] : {std::pair{2, tr.ms}, std::pair{1, tr.mr}}) {
-        auto* choice = new KeloTapArea(sexes);
-        choice->setObjectName(value == 2 ? u"reserveSexMs"_s : u"reserveSexMr"_s);
-        auto* choiceRow = new QHBoxLayout(choice);
-        choiceRow->setContentsMargins(0, 0, 0, 0);
-        choiceRow->setSpacing(0);
-        auto* radio = new KeloRadio(r.sex == value, false, choice);
-        radio->setProperty("sex", value);
-        radio->setAttribute(Qt::WA_TransparentForMouseEvents);
-        choiceRow->addWidget(radio);
-        choiceRow->addWidget(keloLabel(u"  "_s + text, 14, 400, KeloColor::text, choice));
-        connect(choice, &KeloTapArea::tapped, this, [s, value] {
-            if (s) s->set(u"sex"_s, value);
-        });
-        sexRow->addWidget(choice);
-    }
-    col->addWidget(new PreFormItem({.label = QString(), .value = sexes}, formContent_));
-    auto* phone = new KeloFormInput({.value = r.mobile, .size = {180, 38}, .placeholder = tr.inputMobile,
-                                     .keyboardType = KeloInputType::phone, .maxLength = 11, .textAlign = Qt::AlignRight},
-                                    nullptr);
-    phone->setObjectName(u"reservePhoneInput"_s);
-    connect(phone, &KeloFormInput::changed, this, [s](const QString& text) {
-        if (s) s->set(u"mobile"_s, text);
-    });
-    col->addWidget(new PreFormItem({.label = tr.mobileLabel, .value = phone}, formContent_));
+    inputRow(u"reserveContactInput"_s, tr.contactLabel, r.contact,
+             {.value = r.contact, .size = {180, 38}, .maxLength = 30, .textAlign = Qt::AlignRight},
+             [](const Translations& x) { return x.reserve.add.inputContact; }, [s](const QString& text) {
+                 if (s) s->set(u"contact"_s, text);
+             },
+             false);
+    rows.append({u"sex"_s, QString(),
+                 [=, this]() -> QWidget* {
+                     auto* sexes = new QWidget;
+                     auto* sexRow = new QHBoxLayout(sexes);
+                     sexRow->setContentsMargins(0, 0, 0, 0);
+                     sexRow->setSpacing(32);
+                     for (auto [value, text] : {std::pair{2, tr.ms}, std::pair{1, tr.mr}}) {
+                         auto* choice = new KeloTapArea(sexes);
+                         choice->setObjectName(value == 2 ? u"reserveSexMs"_s : u"reserveSexMr"_s);
+                         auto* choiceRow = new QHBoxLayout(choice);
+                         choiceRow->setContentsMargins(0, 0, 0, 0);
+                         choiceRow->setSpacing(0);
+                         auto* radio = new KeloRadio(r.sex == value, false, choice);
+                         radio->setProperty("sex", value);
+                         radio->setAttribute(Qt::WA_TransparentForMouseEvents);
+                         choiceRow->addWidget(radio);
+                         auto* caption = keloLabel(u"  "_s + text, 14, 400, KeloColor::text, choice);
+                         caption->setObjectName(u"reserveSexText"_s);
+                         choiceRow->addWidget(caption);
+                         connect(choice, &KeloTapArea::tapped, this, [s, value] {
+                             if (s) s->set(u"sex"_s, value);
+                         });
+                         sexRow->addWidget(choice);
+                     }
+                     return new PreFormItem({.label = QString(), .value = sexes}, formContent_);
+                 },
+                 [sex = r.sex, ms = tr.ms, mr = tr.mr](QWidget* w) {
+                     for (auto* radio : w->findChildren<KeloRadio*>()) radio->setChecked(radio->property("sex").toInt() == sex);
+                     for (const auto& [name, text] : {std::pair{u"reserveSexMs"_s, ms}, std::pair{u"reserveSexMr"_s, mr}})
+                         if (auto* choice = w->findChild<QWidget*>(name))
+                             if (auto* caption = choice->findChild<QLabel*>(u"reserveSexText"_s)) caption->setText(u"  "_s + text);
+                 }});
+    inputRow(u"reservePhoneInput"_s, tr.mobileLabel, r.mobile,
+             {.value = r.mobile, .size = {180, 38}, .keyboardType = KeloInputType::phone, .maxLength = 11,
+              .textAlign = Qt::AlignRight},
+             [](const Translations& x) { return x.reserve.add.inputMobile; }, [s](const QString& text) {
+                 if (s) s->set(u"mobile"_s, text);
+             });
     QPointer<ReserveBookingForm> self(this);
-    valueRow(tr.remarkLabel, u"remark"_s, r.remark, tr.inputRemark,
+    valueRow(u"remark"_s, tr.remarkLabel, r.remark, tr.inputRemark,
              [self] {
                  if (!self || !self->form_) return;
                  const QList<QString> quick = self->settings_->state().defaultRemark.value_or(QList<QString>{});
                  KeloNavigator::showDialog(self, new ReserveDeskRemarkDialog(self->form_, quick));
              },
              false);
+    QStringList keys;
+    for (const Row& row : rows) keys.append(row.key);
+    rows_->update(
+        keys, [&](int i) { return rows[i].make(); },
+        [&](QWidget* w, int i) {
+            if (auto* item = qobject_cast<PreFormItem*>(w)) item->setLabel(rows[i].label);
+            if (rows[i].update) rows[i].update(w);
+        });
 }
 
 void ReserveBookingForm::reloadDesks() {

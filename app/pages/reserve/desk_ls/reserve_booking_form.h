@@ -21,6 +21,7 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloButton;
+class KeloKeyedChildren;
 class KeloTapArea;
 class ProviderScope;
 class ReserveDeskConfirmReqRp;
@@ -66,7 +67,7 @@ private:
     std::map<qint64, KeloButton*> chips_;
     std::map<qint64, KeloTapArea*> tiles_;
     KeloButton* confirm_ = nullptr;
-    qint64 formKey_ = -2;  // the settings id the inputs were built for
+    KeloKeyedChildren* rows_ = nullptr;  // the form's rows, kept across changes
     qint64 unpaidBooking_ = 0;  // a booking created here whose deposit is not paid yet
     bool saving_ = false;
 };

@@ -14,6 +14,7 @@
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "router/navigator.h"
 #include "utils/decimal.h"
+#include "utils/json/model.h"
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_keyed_children.h"
@@ -30,6 +31,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -144,10 +147,37 @@ void ReserveDeskDetail::showEvent(QShowEvent* event) {
     bindTexts(this, [this](const Translations&) { rebuild(); });
 }
 
+// The booking, its pre-order and note as the pane shows them, in the
+// screen's language.
+QString ReserveDeskDetail::shownKey() const {
+    if (!rp_ || !rp_->detail) return u"none"_s;
+    QString key = LocaleSettings::instance().currentLocale().languageCode() + u'/' + QString::number(rp_->orderId);
+    if (rp_->orderId == 0) return key;
+    key += u'/' + QString::fromUtf8(json::toText(*rp_->detail)) + u'/' + rp_->remarkText;
+    for (const auto& g : rp_->goodsList) key += u'/' + QString::fromUtf8(json::toText(g));
+    return key;
+}
+
 void ReserveDeskDetail::rebuild() {
+    // A fetch that starts, or an answer that shows the booking as it is,
+    // keeps the pane: a press on Pre-order and the columns' place stay.
+    const QString key = shownKey();
+    if (content_ && key == shown_) return;
+    shown_ = key;
+    // The same booking changed: the columns keep their place.
+    QList<int> places;
+    const bool sameBooking = content_ && rp_ && rp_->orderId == shownId_;
+    if (sameBooking)
+        for (QScrollArea* s : content_->findChildren<QScrollArea*>()) places << s->verticalScrollBar()->value();
+    shownId_ = rp_ ? rp_->orderId : 0;
     delete content_;
     content_ = new QWidget(this);
     layout()->addWidget(content_);
+    if (!places.isEmpty())
+        QTimer::singleShot(0, content_, [content = content_, places] {
+            const QList<QScrollArea*> columns = content->findChildren<QScrollArea*>();
+            for (qsizetype i = 0; i < columns.size() && i < places.size(); ++i) columns[i]->verticalScrollBar()->setValue(places[i]);
+        });
     if (!rp_ || !rp_->detail) return;
     auto* row = new QHBoxLayout(content_);
     row->setContentsMargins(0, 0, 0, 0);

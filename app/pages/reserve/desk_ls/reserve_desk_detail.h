@@ -33,9 +33,12 @@ protected:
 
 private:
     void rebuild();
+    QString shownKey() const;
     void preorder();
     QPointer<ReserveDeskDetailRp> rp_;
     QWidget* content_ = nullptr;
+    QString shown_;       // what the pane shows, in its language: an answer that leaves it so keeps the pane
+    qint64 shownId_ = 0;  // the booking shown
     QPointer<KeloButton> preorder_;
 };
 

@@ -7,6 +7,7 @@
 #include "pages/reserve/state/reserve_list_state.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "router/navigator.h"
+#include "utils/json/model.h"
 #include "widgets/business/global_menu.h"
 #include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_button.h"
@@ -54,6 +55,9 @@ const QColor kTagText{0xED, 0x7B, 0x2F};
 const QColor kTagFill{0xFE, 0xF3, 0xE6};
 constexpr QSize kPhoneBoxSize{200, 38};
 constexpr int kPhoneBoxChrome = 48;  // the search icon, gaps and padding around the text
+
+// The range filter's face: 122 wide in Chinese, 142 in English.
+int reserveRangeFaceWidth() { return LocaleSettings::instance().currentLocale() == AppLocale::en ? 142 : 122; }
 
 // A white band with a thin line at one edge.
 class ReserveBand : public QWidget {
@@ -177,12 +181,21 @@ private:
 // A card and the gap below it, as one list item.
 class ReserveCardSlot : public QWidget {
 public:
-    ReserveCardSlot(QWidget* card, bool last, QWidget* parent = nullptr) : QWidget(parent) {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(12, 0, 12, last ? 0 : 8);
-        column->addWidget(card);
+    ReserveCardSlot(ReserveDeskCard* card, bool last, QWidget* parent = nullptr) : QWidget(parent), card_(card) {
+        column_ = new QVBoxLayout(this);
+        column_->addWidget(card);
+        setLast(last);
+    }
+    ReserveDeskCard* card() const { return card_; }
+    // The last card has no gap under it; a page added below gives it one.
+    void setLast(bool last) {
+        column_->setContentsMargins(12, 0, 12, last ? 0 : 8);
         setFixedHeight(ReserveDeskLs::cardHeight + (last ? 0 : 8));
     }
+
+private:
+    ReserveDeskCard* card_;
+    QVBoxLayout* column_;
 };
 
 }  // namespace
@@ -231,13 +244,13 @@ void ReserveDeskLs::build() {
         anim->setEndValue(0);
         anim->start(QAbstractAnimation::DeleteWhenStopped);
     });
-    // The body is built anew in the other language; the notifiers stay.
-    bindTexts(this, [this](const Translations&) { buildBody(); });
+    // Built once: the other language sets the texts of the widgets there are,
+    // so a field being typed in, the list's place and a press stay.
+    buildBody();
+    onLocaleChanged(this, [this](const Translations&) { retext(); });
 }
 
 void ReserveDeskLs::buildBody() {
-    const QString typed = search_ ? search_->text() : QString();
-    tabs_ = nullptr;
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -254,14 +267,50 @@ void ReserveDeskLs::buildBody() {
     right->addWidget(operator_);
     row->addLayout(right, 1);
     column->addLayout(row, 1);
-    // The old body goes at once from the layout (it is deleted later).
-    if (QWidget* old = scaffold_->body()) old->hide();
     scaffold_->setBody(body);
-    // The search field keeps what was typed.
-    if (!typed.isEmpty()) search_->controller()->setText(typed);
     rebuildTabs();
     rebuildTitle();
     rebuildList();
+}
+
+void ReserveDeskLs::retext() {
+    const auto& tr = t().reserve;
+    filterTitle_->setText(tr.filter.title);
+    phoneHint_->setText(tr.filter.phonePlaceholder);
+    rangeFace_->setText(tr.filter.customDateRange);
+    rangeFace_->setFixedSize(reserveRangeFaceWidth(), 38);
+    range_->setFixedWidth(reserveRangeFaceWidth());
+    range_->setLabel(tr.filter.reserveTimeLabel);
+    ordersLabel_->setText(tr.title.reserveOrders);
+    add_->setText(tr.list.addReserve);
+    placeEmpty();
+    rebuildTabs();
+    rebuildTitle();
+    // The cards are keyed with the language: each shows its booking anew.
+    rebuildList();
+}
+
+// The empty list's picture and text, in the screen's language (it holds
+// nothing the cashier works with, so a new language makes it anew).
+void ReserveDeskLs::placeEmpty() {
+    auto* fresh = new KeloNoData({.text = t().reserve.list.empty + u"     "_s,
+                                  .textFont = KeloTheme::font(16),
+                                  .textColor = KeloColor::secondaryText,
+                                  .image = u"assets/images/order/empty.order.png"_s,
+                                  .imageSize = {90, 100},
+                                  .spacing = 15},
+                                 listColumn_);
+    fresh->setObjectName(u"reserveListEmpty"_s);
+    fresh->setContentsMargins(0, 0, 0, 40);
+    auto* column = static_cast<QVBoxLayout*>(listColumn_->layout());
+    if (empty_) {
+        fresh->setVisible(empty_->isVisibleTo(listColumn_));
+        delete column->replaceWidget(empty_, fresh);
+        delete empty_;
+    } else {
+        column->insertWidget(column->indexOf(list_) + 1, fresh, 1);
+    }
+    empty_ = fresh;
 }
 
 QWidget* ReserveDeskLs::buildFilter() {
@@ -273,6 +322,7 @@ QWidget* ReserveDeskLs::buildFilter() {
     column->setContentsMargins(12, 0, 12, 0);
     column->setSpacing(0);
     auto* title = keloLabel(tr.title, 16, 600, KeloColor::text, bar);
+    filterTitle_ = title;
     title->setFixedHeight(60);
     column->addWidget(title);
     auto* line = new QHBoxLayout;
@@ -346,8 +396,9 @@ QWidget* ReserveDeskLs::buildFilter() {
     // The range filter is its bordered face, 122 wide in Chinese and 142 in
     // English, always reading "Custom Date Range"; its title is the filter's
     // label, which a face takes the place of. The picker opens on the range chosen.
-    const int faceWidth = LocaleSettings::instance().currentLocale() == AppLocale::en ? 142 : 122;
+    const int faceWidth = reserveRangeFaceWidth();
     auto* rangeFace = keloLabel(tr.customDateRange, 14, 400, KeloColor::text, nullptr);
+    rangeFace_ = rangeFace;
     rangeFace->setObjectName(u"reserveRangeFace"_s);
     rangeFace->setFixedSize(faceWidth, 38);
     rangeFace->setAlignment(Qt::AlignCenter);
@@ -370,6 +421,7 @@ QWidget* ReserveDeskLs::buildFilter() {
 
 QWidget* ReserveDeskLs::buildListColumn() {
     auto* columnHost = new ReserveBand(kListGround, Qt::RightEdge);
+    listColumn_ = columnHost;
     columnHost->setObjectName(u"reserveListColumn"_s);
     columnHost->setFixedWidth(listWidth);
     auto* column = new QVBoxLayout(columnHost);
@@ -384,7 +436,8 @@ QWidget* ReserveDeskLs::buildListColumn() {
     caption_->setTextFormat(Qt::PlainText);
     titleRow->addWidget(caption_);
     titleRow->addStretch(1);
-    titleRow->addWidget(keloLabel(t().reserve.title.reserveOrders, 14, 400, KeloColor::text, title));
+    ordersLabel_ = keloLabel(t().reserve.title.reserveOrders, 14, 400, KeloColor::text, title);
+    titleRow->addWidget(ordersLabel_);
     total_ = keloLabel(QString(), 14, 700, KeloColor::text, title);
     total_->setObjectName(u"reserveListTotal"_s);
     titleRow->addWidget(total_);
@@ -393,7 +446,11 @@ QWidget* ReserveDeskLs::buildListColumn() {
     list_ = new KeloListview(
         {.padding = QMargins(0, 0, 0, 12),
          .itemBuilder = [self](int i) -> QWidget* { return self ? self->buildCard(i) : new QWidget; },
-         .itemExtent = cardHeight + 8},
+         .itemExtent = cardHeight + 8,
+         .itemKey = [self](int i) { return self ? self->itemKey(i) : QString(); },
+         .itemUpdater = [self](QWidget* item, int i) {
+             if (self) self->updateCard(item, i);
+         }},
         columnHost);
     list_->setObjectName(u"reserveList"_s);
     // The cards lie on the column's grey ground.
@@ -409,16 +466,7 @@ QWidget* ReserveDeskLs::buildListColumn() {
         scope_->read(reserveDeskListRpProvider)->scrolled(bar->value(), bar->maximum());
     });
     column->addWidget(list_, 1);
-    empty_ = new KeloNoData({.text = t().reserve.list.empty + u"     "_s,
-                             .textFont = KeloTheme::font(16),
-                             .textColor = KeloColor::secondaryText,
-                             .image = u"assets/images/order/empty.order.png"_s,
-                             .imageSize = {90, 100},
-                             .spacing = 15},
-                            columnHost);
-    empty_->setObjectName(u"reserveListEmpty"_s);
-    column->addWidget(empty_, 1);
-    empty_->setContentsMargins(0, 0, 0, 40);
+    placeEmpty();
     addBar_ = new ReserveBand(KeloColor::white, Qt::TopEdge, columnHost);
     addBar_->setFixedHeight(64);
     auto* addRow = new QHBoxLayout(addBar_);
@@ -454,14 +502,20 @@ void ReserveDeskLs::rebuildTabs() {
     for (const ReserveDeskOrderListDate& d : days)
         options << KeloRadioOption{.label = reserveDayTabLabel(d.week), .subLabel = d.date, .count = int(std::min<qint64>(d.orderNum, 1000)),
                                    .width = 80, .value = d.week};
-    delete tabs_;
-    tabs_ = new KeloRadioGroup({.options = options, .value = week, .fontSize = 12}, tabsHost_);
-    tabs_->setObjectName(u"reserveDayTabs"_s);
-    tabsHost_->layout()->addWidget(tabs_);
+    // One group for the page: new days, counts or a new choice are shown on
+    // it, so a finger on a tab while the days answer still chooses that tab.
+    if (!tabs_) {
+        tabs_ = new KeloRadioGroup({.options = options, .value = week, .fontSize = 12}, tabsHost_);
+        tabs_->setObjectName(u"reserveDayTabs"_s);
+        tabsHost_->layout()->addWidget(tabs_);
+        connect(tabs_, &KeloRadioGroup::changed, this, [this](const QVariant& value) {
+            if (scope_) scope_->read(reserveDeskDateRespProvider)->choose(value.toString());
+        });
+    } else {
+        tabs_->setOptions(options);
+        tabs_->setValue(week);
+    }
     tabsHost_->setFixedSize(tabs_->sizeHint());
-    connect(tabs_, &KeloRadioGroup::changed, this, [this](const QVariant& value) {
-        if (scope_) scope_->read(reserveDeskDateRespProvider)->choose(value.toString());
-    });
     const auto& req = scope_->read(reserveDeskListReqRpProvider)->state();
     if (clear_) clear_->setVisible(!req.mobile.isEmpty());
     if (range_) range_->setDates(req.timeSpan && week.isEmpty() ? *req.timeSpan : QList<QDateTime>{});
@@ -484,9 +538,29 @@ void ReserveDeskLs::rebuildList() {
     selected_ = scope_->read(reserveDeskDetailRpProvider)->orderId;
     empty_->setVisible(rows_.isEmpty());
     list_->setVisible(!rows_.isEmpty());
-    // The last item is the footer line: more to load, or the end.
-    list_->setItemCount(rows_.isEmpty() ? 0 : int(rows_.size()) + 1);
-    list_->reset();
+    // The last item is the footer line: more to load, or the end. A card
+    // whose booking stays keeps its widget (a press on it, the list's place).
+    list_->updateItems(rows_.isEmpty() ? 0 : int(rows_.size()) + 1);
+}
+
+// A card is keyed by what it shows, in the screen's language; the footer by
+// its text.
+QString ReserveDeskLs::itemKey(int i) const {
+    const QString language = LocaleSettings::instance().currentLocale().languageCode();
+    if (i == rows_.size()) {
+        const bool more = scope_ && scope_->read(reserveDeskListRpProvider)->hasMore;
+        return u"footer/"_s + (more ? u"more/"_s : u"end/"_s) + language;
+    }
+    if (i < 0 || i > rows_.size()) return QString();
+    return QString::fromUtf8(json::toText(rows_[i])) + u'/' + language;
+}
+
+void ReserveDeskLs::updateCard(QWidget* item, int i) {
+    if (i < 0 || i >= rows_.size()) return;
+    auto* slot = dynamic_cast<ReserveCardSlot*>(item);
+    if (!slot) return;
+    slot->setLast(i == int(rows_.size()) - 1);
+    slot->card()->setSelected(rows_[i].id == selected_);
 }
 
 // The booking shown changed: the cards on screen follow it in place, so a
@@ -522,7 +596,15 @@ QWidget* ReserveDeskLs::buildCard(int i) {
 }
 
 QWidget* ReserveDeskLs::cardOf(qint64 bookingId) const {
-    return list_ ? list_->findChild<QWidget*>(u"reserveCard%1"_s.arg(bookingId)) : nullptr;
+    // Among the built items only: a card dropped by an update waits for its
+    // deletion out of sight.
+    QWidget* found = nullptr;
+    if (list_)
+        list_->forEachBuiltItem([&](int, QWidget* item) {
+            if (auto* slot = dynamic_cast<ReserveCardSlot*>(item); slot && slot->card()->bookingId() == bookingId)
+                found = slot->card();
+        });
+    return found;
 }
 
 }  // namespace kelo

@@ -52,6 +52,10 @@ protected:
 private:
     void build();
     void buildBody();
+    void retext();
+    QString itemKey(int index) const;
+    void updateCard(QWidget* item, int index);
+    void placeEmpty();
     QWidget* buildFilter();
     QWidget* buildListColumn();
     void rebuildTabs();
@@ -68,6 +72,10 @@ private:
     KeloScaffold* scaffold_ = nullptr;
     KeloRadioGroup* tabs_ = nullptr;
     QWidget* tabsHost_ = nullptr;
+    QLabel* filterTitle_ = nullptr;
+    QLabel* rangeFace_ = nullptr;
+    QLabel* ordersLabel_ = nullptr;
+    QWidget* listColumn_ = nullptr;
     KeloTextField* search_ = nullptr;
     QLabel* phoneHint_ = nullptr;
     QWidget* clear_ = nullptr;

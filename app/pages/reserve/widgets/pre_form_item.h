@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class QLabel;
+
 #include <functional>
 
 namespace kelo {
@@ -28,6 +30,8 @@ public:
 
     explicit PreFormItem(const PreFormItemSpec& spec, QWidget* parent = nullptr);
     QWidget* value() const { return value_; }
+    // The label in the screen's language, set on the row that stays.
+    void setLabel(const QString& label);
     bool hasBottomLine() const { return !spec_.noBorder; }
 
 protected:
@@ -38,6 +42,7 @@ protected:
 private:
     PreFormItemSpec spec_;
     QWidget* value_ = nullptr;
+    QLabel* label_ = nullptr;
 };
 
 }  // namespace kelo

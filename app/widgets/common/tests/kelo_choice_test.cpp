@@ -46,6 +46,24 @@ TEST(KeloRadioGroup, a_tap_reports_the_value_even_when_selected) {
     EXPECT_EQ(img.pixelColor(g.boxRect(1).topLeft() + QPoint(10, 3)).rgb(), KeloColor::white.rgb());
 }
 
+// New options on the group there is (new counts, one day more): its size
+// follows them, and a box pressed before them is still the one released.
+TEST(KeloRadioGroup, new_options_keep_a_press_and_resize_the_group) {
+    KeloRadioGroup g({.options = {{"甲", "", 1, 80, QStringLiteral("a")}, {"乙", "", {}, 80, QStringLiteral("b")}}});
+    test::showWindow(&g, g.size());
+    QSignalSpy changed(&g, &KeloRadioGroup::changed);
+    const QPoint at = g.boxRect(1).center();
+    QTest::mousePress(&g, Qt::LeftButton, {}, at);
+    g.setOptions({{"甲", "", 3, 80, QStringLiteral("a")}, {"乙", "", 120, 80, QStringLiteral("b")},
+                  {"丙", "", {}, 80, QStringLiteral("c")}});
+    QTest::mouseRelease(&g, Qt::LeftButton, {}, at);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toString(), "b");
+    EXPECT_EQ(g.size(), g.sizeHint());
+    EXPECT_GE(g.width(), 240);
+    EXPECT_FALSE(g.bubbleRect(1).isEmpty());
+}
+
 TEST(KeloButtonRadioGroup, the_frame_covers_the_chosen_segment_or_nothing) {
     const QList<KeloButtonRadioGroupOption> genders = {{"男", 1}, {"女", 2}, {"保密", 0}};
     KeloButtonRadioGroup g({.options = genders, .value = 2, .itemSize = {60, 32},

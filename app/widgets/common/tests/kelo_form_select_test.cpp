@@ -264,3 +264,24 @@ TEST(KeloFormSelect, a_menu_that_would_pass_the_bottom_opens_above_its_field) {
         test::flushDeletes();
     }
 }
+
+// The owner sets the choices from the pick's own `changed` (a form showing
+// its state anew): the menu closed by the pick stays closed, while a menu
+// that is open shows the new choices.
+TEST(KeloFormSelect, choices_set_from_a_pick_leave_its_menu_closed_and_an_open_menu_lists_them) {
+    SelectProbe p({.options = kinds(), .value = 1, .size = {120, 38}});
+    QObject::connect(p.select, &KeloFormSelect::changed, p.select, [&p] { p.select->setOptions(kinds()); });
+    test::tap(p.select->layoutField());
+    QWidget* menu = p.select->menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu->findChildren<KeloTapArea*>().at(2), Qt::LeftButton);
+    ASSERT_EQ(p.changes.count(), 1);
+    EXPECT_FALSE(p.select->isOpen());
+    EXPECT_TRUE(test::waitFor([&] { return p.select->menu() == nullptr; }, 1s)) << "the menu opened again";
+
+    p.select->openMenu();
+    p.select->setOptions({{"甲", 1}, {"乙", 2}});
+    EXPECT_TRUE(p.select->isOpen());
+    EXPECT_EQ(p.select->menuTexts(), (QStringList{"甲", "乙"}));
+}

@@ -54,6 +54,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 19), QTime(16, 0));
+const QString kListPath = QStringLiteral("/api/application/v1/reserveDesk/reserve-desk-order-list");
 
 class ReservePagesTest : public test::ApiTest {
 protected:
@@ -121,11 +122,31 @@ protected:
         });
     }
     ReserveDeskDetailRp* detail(ReserveDeskLs* page) { return page->scope()->read(reserveDeskDetailRpProvider); }
+    // The list's notifier once today's three bookings are in (nullptr when they do not come).
+    ReserveDeskListRp* todaysRows(ReserveDeskLs* page) {
+        auto* rows = page->scope()->read(reserveDeskListRpProvider);
+        return test::waitFor([&] { return rows->state().size() == 3 && !rows->loading(); }) ? rows : nullptr;
+    }
     void show(ReserveDeskLs* page, qint64 id) {
         ASSERT_TRUE(test::waitFor([&] { return !detail(page)->loading(); }));
         (void)detail(page)->fetch(id);
         ASSERT_TRUE(test::waitFor([&] { return detail(page)->detail && detail(page)->detail->id == id && !detail(page)->loading(); }));
         test::spin(std::chrono::milliseconds(100));
+    }
+    // A finger holds `button` while booking 1, shown, is fetched again; the
+    // release is one tap of the button that stayed.
+    void holdWhileFetchedAgain(ReserveDeskLs* page, KeloButton* button) {
+        bool fetching = false;
+        const test::Pressed pressed = test::pressAcross(
+            button,
+            [&] {
+                (void)detail(page)->fetch(1);
+                fetching = detail(page)->loading();
+            },
+            [&] { return !detail(page)->loading() && detail(page)->detail && detail(page)->detail->id == 1; });
+        EXPECT_TRUE(fetching) << "the answer came while the finger was down";
+        EXPECT_TRUE(pressed.kept);
+        EXPECT_EQ(pressed.taps, 1);
     }
     QStringList buttonNames(ReserveDeskLs* page) {
         QStringList names;
@@ -243,11 +264,11 @@ TEST_F(ReservePagesTest, the_selection_mark_fades_over_to_the_tapped_booking_and
 }
 
 TEST_F(ReservePagesTest, pulling_the_list_down_loads_page_1_again_and_a_refused_reload_ends_as_failed) {
-    const QString listPath = u"/api/application/v1/reserveDesk/reserve-desk-order-list"_s;
+    const QString listPath = kListPath;
     ReserveDeskLs* page = openPage();
     ASSERT_NE(page, nullptr);
-    auto* rows = page->scope()->read(reserveDeskListRpProvider);
-    ASSERT_TRUE(test::waitFor([&] { return rows->state().size() == 3 && !rows->loading(); }));
+    ReserveDeskListRp* rows = todaysRows(page);
+    ASSERT_NE(rows, nullptr);
     show(page, 3);  // another booking than the first is shown
     backend.clearRequests();
     KeloPullRefresh* refresher = page->refresher();
@@ -288,7 +309,7 @@ TEST_F(ReservePagesTest, pulling_the_list_down_loads_page_1_again_and_a_refused_
     slow.times = 2;  // one pull in each language
     backend.addRule(slow);
     shoot(u"reserve_list_refreshing"_s, [&] {
-        // The body is built anew in the other language: its list laid out first.
+        // Each language's pull once the list and the detail are at rest.
         ASSERT_TRUE(test::waitFor([&] {
             return page->list()->isVisible() && page->list()->height() > 300 && !detail(page)->loading();
         }));
@@ -297,6 +318,130 @@ TEST_F(ReservePagesTest, pulling_the_list_down_loads_page_1_again_and_a_refused_
                                                page->refresher()->pullDistance() == 0; }))
             << int(page->refresher()->state());
     });
+}
+
+// 25 bookings in the window, ten a page: a page arriving below and a booking
+// patched in place keep the cards that stay, the list's place and a press.
+TEST_F(ReservePagesTest, a_page_arriving_and_a_patched_booking_keep_the_cards_the_lists_place_and_a_press) {
+    ReserveDeskLs* page = openPage();
+    ASSERT_NE(page, nullptr);
+    ReserveDeskListRp* rows = todaysRows(page);
+    ASSERT_NE(rows, nullptr);
+    const Json sample = rows->state().first().toJson();
+    // The first row is the store's booking 2 (the detail shows it); the
+    // others are copies of it under ids of their own.
+    auto pageOf = [sample](int number) {
+        Json list = Json::array();
+        for (int k = 0; k < 10 && (number - 1) * 10 + k < 25; ++k) {
+            Json row = sample;
+            row.set(u"id"_s, Json(number == 1 && k == 0 ? 2 : 1000 + (number - 1) * 10 + k));
+            list.append(row);
+        }
+        return Json::object({{u"code"_s, Json(0)}, {u"msg"_s, Json(u"ok"_s)},
+                             {u"data"_s, Json::object({{u"list"_s, list}, {u"count"_s, Json(25)}, {u"deskCount"_s, Json(0)}})}});
+    };
+    fixture::FixtureRule paged;
+    paged.method = "POST";
+    paged.path = kListPath;
+    paged.respond = [pageOf](const fixture::RecordedRequest& r) {
+        const auto body = r.bodyJson();
+        return fixture::FixtureReply{.body = pageOf(body ? (*body)[u"page"_s].toInt() : 1)};
+    };
+    backend.addRule(paged);
+    (void)rows->reFetch();
+    ASSERT_TRUE(test::waitFor([&] { return rows->state().size() == 10 && !rows->loading() && !detail(page)->loading(); }));
+    QScrollBar* bar = page->list()->scrollController();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 400; })) << bar->maximum();
+    // Page 1 took the list to its top (a short animation): at rest first.
+    ASSERT_TRUE(test::waitForAnimationsAtRest(page));
+    QPointer<QWidget> held;
+    const test::Scrolled scrolled = test::scrollThenReload(
+        bar, 300,
+        [&] {
+            held = page->cardOf(1003);
+            (void)rows->fetch();
+        },
+        [&] { return rows->state().size() == 20 && !rows->loading(); });
+    EXPECT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.before, 300);
+    EXPECT_EQ(scrolled.after, scrolled.before) << "the list stays where the cashier had it";
+    ASSERT_TRUE(held) << "the card on screen stays";
+    EXPECT_EQ(page->cardOf(1003), held.data());
+    // The paged list, scrolled, in both languages: the language keeps its place.
+    shoot(u"reserve_list_paged"_s);
+    EXPECT_EQ(bar->value(), scrolled.before);
+
+    // A finger on a card while another booking is patched: the same card, one tap.
+    ASSERT_TRUE(detail(page)->detail);
+    ReserveDeskOrderDetailRp patch = *detail(page)->detail;
+    patch.contact = u"林女士"_s;
+    KeloTapArea* card = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (card = qobject_cast<KeloTapArea*>(page->cardOf(1004))) != nullptr; }));
+    const test::Pressed pressed = test::pressAcross(card, [&] { rows->orderUpdate(patch, 1002); },
+                                                    [&] { return rows->state()[2].contact == u"林女士"_s; });
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(detail(page)->orderId, 1004);
+    EXPECT_EQ(bar->value(), scrolled.before);
+}
+
+// A finger on a day tab while the day tabs answer again: the group stays
+// and the release chooses the tab pressed.
+TEST_F(ReservePagesTest, a_day_tab_held_while_the_days_answer_again_takes_the_tap) {
+    ReserveDeskLs* page = openPage();
+    ASSERT_NE(page, nullptr);
+    auto* days = page->scope()->read(reserveDeskDateRespProvider);
+    auto* rows = page->scope()->read(reserveDeskListRpProvider);
+    ASSERT_TRUE(test::waitFor([&] { return days->state().size() >= 2 && !rows->loading() && page->dayTabs(); }));
+    QPointer<KeloRadioGroup> tabs = page->dayTabs();
+    const QString second = days->state()[1].week;
+    QWidget* top = tabs->window();
+    const QPoint at = tabs->mapTo(top, tabs->boxRect(1).center());
+    test::settleInput();
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    bool answered = false;
+    days->fetch().then(page, [&](bool) { answered = true; });
+    ASSERT_TRUE(test::waitFor([&] { return answered && !rows->loading(); }));
+    test::settleInput();
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(tabs) << "the tabs were made anew under the finger";
+    EXPECT_EQ(page->dayTabs(), tabs.data());
+    EXPECT_TRUE(test::waitFor([&] {
+        return page->scope()->read(reserveDeskListReqRpProvider)->state().week.value_or(QString()) == second;
+    }));
+}
+
+// The language switched while the cashier types a phone number: the page
+// keeps its widgets (the field, its text and focus, the list, the tabs) and
+// shows the other language on them.
+TEST_F(ReservePagesTest, the_other_language_keeps_the_pages_widgets_and_sets_their_texts) {
+    ReserveDeskLs* page = openPage();
+    ASSERT_NE(page, nullptr);
+    auto* rows = page->scope()->read(reserveDeskListRpProvider);
+    ASSERT_TRUE(test::waitFor([&] { return rows->state().size() == 3 && !rows->loading() && page->dayTabs(); }));
+    QPointer<KeloTextField> search = page->phoneSearch();
+    QPointer<KeloListview> list = page->list();
+    QPointer<KeloRadioGroup> tabs = page->dayTabs();
+    QPointer<ReserveDeskDetail> shown = page->detail();
+    const test::Typed typed = test::typeWhileBusy(search->editor(), u"5678"_s, [](int key) {
+        if (key == 1) LocaleSettings::instance().setLocale(AppLocale::en);
+    });
+    ASSERT_TRUE(search && list && tabs && shown) << "a widget was made anew";
+    EXPECT_TRUE(typed.focusKept) << "lost the focus after key " << typed.lostAt;
+    EXPECT_EQ(search->text(), u"5678"_s);
+    EXPECT_EQ(page->phoneSearch(), search.data());
+    EXPECT_EQ(page->list(), list.data());
+    EXPECT_EQ(page->dayTabs(), tabs.data());
+    EXPECT_EQ(page->addButton()->text(), u"New Booking"_s);
+    EXPECT_EQ(page->phoneHint()->text(), u"Enter the last 4 digits of the reserved phone"_s);
+    EXPECT_EQ(tabs->options().first().label, u"Today"_s);
+    QStringList texts;
+    for (QLabel* l : page->findChildren<QLabel*>())
+        if (l->isVisibleTo(page)) texts << l->text();
+    EXPECT_TRUE(texts.contains(u"Bookings"_s)) << texts.join(u", "_s).toStdString();
+    EXPECT_TRUE(texts.contains(u"Custom Date Range"_s)) << texts.join(u", "_s).toStdString();
+    EXPECT_TRUE(texts.contains(u"No more orders"_s)) << texts.join(u", "_s).toStdString();
 }
 
 TEST(ReserveDayTabLabel, the_back_ends_day_words_read_in_the_screens_language) {
@@ -449,20 +594,25 @@ TEST_F(ReservePagesTest, a_bar_button_held_while_the_detail_is_fetched_again_tak
         if (b->objectName() == u"reserveCancel"_s) cancel = b;
     ASSERT_NE(cancel, nullptr);
     const QList<KeloButton*> before = page->operatorBar()->buttons();
-    bool fetching = false;
-    const test::Pressed pressed = test::pressAcross(
-        cancel,
-        [&] {
-            (void)detail(page)->fetch(1);
-            fetching = detail(page)->loading();
-        },
-        [&] { return !detail(page)->loading() && detail(page)->detail && detail(page)->detail->id == 1; });
-    EXPECT_TRUE(fetching) << "the answer came while the finger was down";
-    EXPECT_TRUE(pressed.kept);
-    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_NO_FATAL_FAILURE(holdWhileFetchedAgain(page, cancel));
     EXPECT_EQ(page->operatorBar()->buttons(), before) << "every button is the one it was";
     EXPECT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(navigator_->topRoute()) != nullptr; }))
         << "the held tap asks to cancel";
+}
+
+// The booking shown is fetched again while a finger holds Pre-order: the
+// answer shows it as it was, so the pane stays and the release takes the tap.
+TEST_F(ReservePagesTest, pre_order_held_while_the_booking_is_fetched_again_takes_the_tap) {
+    ReserveDeskLs* page = openPage();
+    ASSERT_NE(page, nullptr);
+    show(page, 1);
+    QPointer<KeloButton> preorder = page->detail()->preorderButton();
+    ASSERT_TRUE(preorder);
+    QPointer<QLabel> status = page->detail()->findChild<QLabel*>(u"reserveDetailStatus"_s);
+    ASSERT_TRUE(status);
+    ASSERT_NO_FATAL_FAILURE(holdWhileFetchedAgain(page, preorder.data()));
+    EXPECT_TRUE(status) << "the pane was made anew";
+    EXPECT_TRUE(test::waitFor([&] { return navigator_->pushed.contains(u"/checkstand/menu"_s); }));
 }
 
 TEST_F(ReservePagesTest, seat_and_serve_on_a_table_not_cleared_stops_before_anything_is_sent) {
@@ -804,6 +954,69 @@ TEST_F(ReservePagesTest, a_tapped_table_and_area_chip_stay_the_widgets_they_were
     EXPECT_EQ(first->spec().type, KeloButtonType::outline);
 }
 
+// The booking settings arrive between the keys while the cashier types the
+// contact (the store's own answer, slowed down), then come again while the
+// party size is typed: each field keeps its widget, its text, its caret at
+// the end and the focus, and the booking holds what was typed.
+TEST_F(ReservePagesTest, fields_typed_in_while_the_settings_answer_keep_their_text_caret_and_focus) {
+    ReserveBookingForm* first = openForm();
+    ASSERT_NE(first, nullptr);
+    const Json answer = first->settings()->state().toJson();
+    KeloNavigator::pop(first);
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<ReserveDeskLs*>(navigator_->currentPage()) != nullptr; }));
+    backend.addRule({.method = "POST", .path = u"api/application/v1/reserveDesk/reserve-desk-order-confirm"_s,
+                     .body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", answer}}),
+                     .delay = std::chrono::milliseconds(400)});
+    test::tap(qobject_cast<ReserveDeskLs*>(navigator_->currentPage())->addButton());
+    ReserveBookingForm* form = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (form = qobject_cast<ReserveBookingForm*>(navigator_->currentPage())); }));
+    ASSERT_TRUE(form->settings()->loading()) << "the settings are still on their way";
+    bool arrivedWhileTyping = false;
+    const auto settingsArrive = [&](int key) {
+        if (key != 2) return;
+        arrivedWhileTyping = form->settings()->loading() &&
+                             test::waitFor([&] { return !form->settings()->loading() && form->booking()->state().id == 1; });
+    };
+    const auto settingsAgain = [&](int) {
+        (void)form->settings()->fetch();
+        ASSERT_TRUE(test::waitFor([&] { return !form->settings()->loading(); }));
+    };
+    struct Case {
+        const char* input;
+        QString typed;
+        std::function<void(int)> between;
+    };
+    // The language switched between two keys: the rows stay and read English.
+    const auto english = [&](int key) {
+        if (key == 1) LocaleSettings::instance().setLocale(AppLocale::en);
+    };
+    const Case cases[] = {{"reserveContactInput", u"Lee Wang"_s, settingsArrive},
+                          {"reserveSeatsInput", u"24"_s, settingsAgain},
+                          {"reservePhoneInput", u"138"_s, english}};
+    for (const Case& c : cases) {
+        QPointer<KeloFormInput> input = form->findChild<KeloFormInput*>(QString::fromLatin1(c.input));
+        ASSERT_TRUE(input) << c.input;
+        const test::Typed typed = test::typeWhileBusy(input->field()->editor(), c.typed, c.between);
+        ASSERT_TRUE(input) << c.input << ": the field was made anew";
+        EXPECT_TRUE(typed.focusKept) << c.input << " lost the focus after key " << typed.lostAt;
+        EXPECT_EQ(input->text(), c.typed) << c.input;
+        EXPECT_EQ(input->controller()->selection().extent, int(c.typed.size())) << c.input;
+        EXPECT_EQ(form->findChild<KeloFormInput*>(QString::fromLatin1(c.input)), input.data());
+    }
+    EXPECT_TRUE(arrivedWhileTyping);
+    EXPECT_EQ(form->booking()->state().contact, u"Lee Wang"_s);
+    EXPECT_EQ(form->booking()->state().seats, 24);
+    EXPECT_EQ(form->booking()->state().mobile, u"138"_s);
+    const auto& en = t().reserve.add;
+    QStringList labels;
+    for (QLabel* l : form->findChildren<QLabel*>(u"preFormLabel"_s)) labels << l->text();
+    for (const QString& label : {en.contactLabel, en.mobileLabel, en.seatsLabel, en.depositLabel, en.reserveDateLabel})
+        EXPECT_TRUE(labels.contains(label)) << label.toStdString() << " in " << labels.join(u", "_s).toStdString();
+    auto* deposit = form->findChild<KeloFormInput*>(u"reserveDepositInput"_s);
+    ASSERT_NE(deposit, nullptr);
+    EXPECT_EQ(deposit->field()->lineEdit()->placeholderText(), en.inputDeposit);
+}
+
 TEST_F(ReservePagesTest, the_party_size_input_takes_what_does_not_read_as_a_whole_number_as_0) {
     ReserveBookingForm* form = openForm();
     ASSERT_NE(form, nullptr);
@@ -846,6 +1059,32 @@ TEST_F(ReservePagesTest, the_party_size_input_takes_what_does_not_read_as_a_whol
     ASSERT_TRUE(test::waitFor([&] { return navigator_->overlay()->isToastVisible(); }));
     EXPECT_EQ(navigator_->overlay()->toastText(), t().reserve.add.validation.selectSeats);
     EXPECT_TRUE(backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-create"_s).isEmpty());
+}
+
+// A slot picked in its menu: the booking takes it, the menu closes and is
+// not opened again by the settings that the new slot fetches, and the next
+// tap on a table chooses it.
+TEST_F(ReservePagesTest, a_slot_picked_in_its_menu_closes_it_and_the_next_tap_chooses_the_table) {
+    ReserveBookingForm* form = openForm();
+    ASSERT_NE(form, nullptr);
+    ReserveDeskConfirmReqRp* s = form->settings();
+    s->set(u"reserveTime"_s, u"2026-12-20"_s);
+    KeloFormSelect* slot = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (slot = form->findChild<KeloFormSelect*>(u"reserveSlotSelect"_s)); }));
+    test::tapThroughWindow(slot);
+    ASSERT_TRUE(test::waitFor([&] { return slot->menu() != nullptr; }));
+    const qsizetype at = slot->menuTexts().indexOf(u"18:30"_s);
+    ASSERT_GE(at, 0) << slot->menuTexts().join(u", "_s).toStdString();
+    const QList<KeloTapArea*> entries = slot->menu()->findChildren<KeloTapArea*>();
+    ASSERT_GT(entries.size(), at);
+    test::tapThroughWindow(entries.at(at));
+    ASSERT_TRUE(test::waitFor([&] {
+        return form->booking()->state().time.value_or(QString()) == u"18:30"_s && !s->loading() && form->deskTile(203);
+    }));
+    EXPECT_TRUE(test::waitFor([&] { return slot->menu() == nullptr; })) << "the menu opened again";
+    EXPECT_EQ(form->findChild<KeloFormSelect*>(u"reserveSlotSelect"_s), slot);
+    test::tapThroughWindow(form->deskTile(203));
+    EXPECT_TRUE(test::waitFor([&] { return form->booking()->state().deskId == 203; }));
 }
 
 TEST_F(ReservePagesTest, preorder_serves_the_booked_table_as_a_pre_order_and_loads_its_cart) {
