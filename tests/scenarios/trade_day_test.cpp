@@ -517,6 +517,40 @@ protected:
         EXPECT_DOUBLE_EQ(after.collected.allPrice, tradeDayAdd(after.collected.orderPrice, after.collected.unOrderPrice));
     }
 
+    // Today's overall business and payment reconciliation as the store
+    // answers the requests their pages send (all channels and types, every
+    // business type, spending counted in as the store's setting is at first).
+    struct TradeDayAnswers {
+        Json overall, reconciliation;
+    };
+    TradeDayAnswers todaysAnswers() {
+        const QString today = store().demo().now().date().toString(u"yyyy-MM-dd"_s);
+        const Json days = Json::array({today, today});
+        const auto post = [&](const QString& path, const Json& body) {
+            fixture::RecordedRequest r;
+            r.method = "POST";
+            r.path = path;
+            r.body = Json::write(body);
+            const auto reply = store().demo().respond(r);
+            EXPECT_TRUE(reply && reply->body[u"code"].toInt() == 0) << path.toStdString();
+            return reply ? reply->body[u"data"] : Json();
+        };
+        return {post(u"api/brand/v1/finance/business-turnover-list"_s,
+                     Json::object({{"discountType", Json()}, {"expendType", Json()}, {"requestExport", Json()},
+                                   {"incomeType", Json()}, {"isBrand", false}, {"isMonth", false}, {"orderChannel", -1},
+                                   {"orderType", -1}, {"organizationIds", Json()}, {"page", 1}, {"pageSize", 9999999},
+                                   {"storeIds", Json()}, {"time", days}}))[u"total"],
+                post(u"api/brand/v1/finance/business-overview-pay-bill"_s,
+                     Json::object({{"balanceAndIccard", true}, {"date", days}, {"isBrand", false},
+                                   {"organizationIds", Json::array()}, {"storeIds", Json::array()}, {"transactionType", -1}}))};
+    }
+    // A figure of a payment type's row of the reconciliation (0 without the row).
+    static double reconciled(const Json& reconciliation, const QString& method, QStringView figure) {
+        for (const Json& row : reconciliation[u"payList"].toArray())
+            if (row[u"name"].toString() == method) return row[figure].toReal();
+        return 0;
+    }
+
     // The new shift's start, as the store keeps it.
     QString shiftStart() { return store().demo().area(u"shift")[u"open"][u"startTime"].toString(); }
 
@@ -930,6 +964,7 @@ TEST_F(TradeDay, a_tables_cash_deposit_pays_its_bill_and_the_hand_over_counts_it
     ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
     const QString start = store().demo().area(u"shift")[u"open"][u"startTime"].toString();
     ASSERT_FALSE(start.isEmpty()) << "the day's shift is open";
+    const TradeDayAnswers before = todaysAnswers();
 
     // A01 opened with a deposit: 50 in cash.
     const auto tile = [&](const QString& title) {
@@ -1032,6 +1067,42 @@ TEST_F(TradeDay, a_tables_cash_deposit_pays_its_bill_and_the_hand_over_counts_it
     EXPECT_DOUBLE_EQ(sale[u"reserveDeskDepositDeductPrice"].toReal(), 30) << Json::write(sale).toStdString();
     EXPECT_DOUBLE_EQ(sale[u"cashPrice"].toReal(), 0);
     EXPECT_DOUBLE_EQ(depositOfTable()[u"surplusPrice"].toReal(), 20) << Json::write(depositOfTable()).toStdString();
+
+    // Today's reports took in the table's sale and its deposit: the sale's
+    // goods and fees, paid by the deposit; the deposit's cash less what was
+    // handed back of it, collected as a deposit; its share of the bill
+    // spent from it.
+    {
+        const TradeDayAnswers after = todaysAnswers();
+        const auto grew = [](const Json& a, const Json& b, QStringView key) { return Decimal::subt(b[key].toReal(), a[key].toReal(), 2); };
+        const double deducted = sale[u"reserveDeskDepositDeductPrice"].toReal();
+        const double sales = tradeDayAdd(tradeDayAdd(sale[u"goodsPrice"].toReal(), sale[u"packPrice"].toReal()),
+                                         sale[u"servicePrice"].toReal());
+        const double kept = Decimal::subt(depositOfTable()[u"price"].toReal(), depositOfTable()[u"surplusPrice"].toReal(), 2);
+        const struct {
+            const char* figure;
+            double grown, expected;
+        } growths[] = {
+            {"overall sales", grew(before.overall, after.overall, u"turnover"), sales},
+            {"overall revenue", grew(before.overall, after.overall, u"income"), deducted},
+            {"overall deposit spent", grew(before.overall, after.overall, u"reserveDeskDepositDeductPrice"), deducted},
+            {"overall cash", grew(before.overall, after.overall, u"cashPrice"), 0},
+            {"reconciled deposits in cash",
+             Decimal::subt(reconciled(after.reconciliation, u"现金"_s, u"reserveDeskPrice"),
+                           reconciled(before.reconciliation, u"现金"_s, u"reserveDeskPrice"), 2),
+             kept},
+            {"reconciled deposit spending",
+             Decimal::subt(reconciled(after.reconciliation, u"订金"_s, u"orderPrice"),
+                           reconciled(before.reconciliation, u"订金"_s, u"orderPrice"), 2),
+             deducted},
+            {"reconciled deposit spent", grew(before.reconciliation, after.reconciliation, u"reserveDeskDepositDeductPrice"), deducted},
+            {"reconciled in all", grew(before.reconciliation[u"payData"], after.reconciliation[u"payData"], u"allPrice"),
+             tradeDayAdd(kept, deducted)},
+        };
+        for (const auto& g : growths) EXPECT_DOUBLE_EQ(g.grown, g.expected) << g.figure;
+        EXPECT_DOUBLE_EQ(deducted, 30);
+        EXPECT_DOUBLE_EQ(kept, 30);
+    }
 
     // The hand-over of the shift: the deposits' column and row say what the
     // store's deposit records of the shift took in and gave back, ours among them.
