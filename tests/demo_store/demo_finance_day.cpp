@@ -263,7 +263,7 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
         l.orderDiscount = add(l.orderDiscount, sub(sub(discount, groupOff), points));
         l.payDiscount = add(l.payDiscount, add(groupOff, points));
         l.points = add(l.points, points);
-        // Each kind's share of the coupons' discount (all of it the last one's, so they add up).
+        // Each kind's share of the coupons' discount, the last one what is left, so they add up.
         double couponShared = 0;
         for (auto it = coupons.begin(); it != coupons.end(); ++it) {
             const double part = std::next(it) == coupons.end() ? sub(groupOff, couponShared)
