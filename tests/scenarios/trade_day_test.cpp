@@ -507,6 +507,27 @@ protected:
                             row(after, it.key()).cardPrice, it.value()});
         for (const Growth& g : growths) EXPECT_DOUBLE_EQ(grew(g.before, g.after), g.expected) << g.figure;
 
+        // On the whole day the collections besides the sales are the day's
+        // records: every top-up and card sold today, and the pay-code orders
+        // paid today (the pay-code page's), net of their refunds.
+        const QString today = store().demo().now().date().toString(u"yyyy-MM-dd"_s);
+        double topUpsToday = 0, cardsToday = 0, codesToday = 0;
+        for (const Json& sale : store().demo().area(u"memberSales")[u"orders"].toArray()) {
+            if (!sale[u"paid"].toBool() || !sale[u"payTime"].toString().startsWith(today)) continue;
+            double& into = sale[u"kind"].toString() == u"card" ? cardsToday : topUpsToday;
+            into = tradeDayAdd(into, sale[u"amount"].toReal());
+        }
+        for (const Json& o : demo::demoPayCodeOrders(store().demo())) {
+            if (!o[u"isPaid"].toBool() || !o[u"payTime"].toString().startsWith(today)) continue;
+            codesToday = tradeDayAdd(codesToday, o[u"payPrice"].toReal());
+            for (const Json& record : o[u"refundInfo"][u"refundDetail"].toArray())
+                codesToday = Decimal::subt(codesToday, record[u"refundPrice"][u"refundPayPrice"].toReal(), 2);
+        }
+        EXPECT_DOUBLE_EQ(after.collected.balancePrice, topUpsToday);
+        EXPECT_DOUBLE_EQ(after.collected.cardPrice, cardsToday);
+        EXPECT_DOUBLE_EQ(after.collected.codePrice, codesToday);
+        EXPECT_GT(codesToday, 0) << "the store holds a paid pay-code order of today";
+
         // And on the whole day the reports agree with each other.
         EXPECT_DOUBLE_EQ(after.overall.income, Decimal::subt(after.overall.turnover, after.overall.discount, 2));
         EXPECT_DOUBLE_EQ(after.goods.payPrice, Decimal::subt(after.goods.sellPrice, after.goods.discountPrice, 2));
