@@ -103,7 +103,7 @@ struct FinLedger {
     double refund = 0;         // every refund: the order expense
     double refundOnly = 0, refundReturn = 0, refundPart = 0;
     double goodsRefund = 0;    // the part of the refunds given back on lines
-    std::map<qint64, FinTender> tenders;  // by pay type (a deposit taken off the bill under kDepositPayType)
+    std::map<qint64, FinTender> tenders;  // by pay type (a deposit taken off the bill under kDepositPayType, a coupon's revenue under its kind)
     std::map<qint64, FinSlice> types;     // by order type
     std::map<qint64, FinSlice> channels;  // by order channel
     QList<FinGoodsLine> lines;            // by goods, in the order first sold
