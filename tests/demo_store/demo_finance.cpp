@@ -115,7 +115,7 @@ constexpr qint64 kPayBalance = 1, kPayWechat = 2, kPayAlipay = 3, kPayCash = 4, 
 // One of the store's own means of payment: not a fixed one, nor what a
 // delivery platform's order was paid to the platform with.
 bool finCustomPay(const FinLedger& l, qint64 payType) {
-    return !l.platformPayTypes.contains(payType) && payType != kDepositPayType && payType != kPayBalance && payType != kPayWechat && payType != kPayAlipay && payType != kPayCash &&
+    return !l.platformPayTypes.contains(payType) && !finGroupBuyPay(payType) && payType != kDepositPayType && payType != kPayBalance && payType != kPayWechat && payType != kPayAlipay && payType != kPayCash &&
            payType != kPayIcCard && payType != kPayOnAccount;
 }
 QString finCustomKey(qint64 payType) { return u"pay%1"_s.arg(payType); }
@@ -132,10 +132,14 @@ Json finLedgerTotal(const FinLedger& l, qint64 channel, qint64 type) {
         const auto it = l.platforms.find(source);
         return Json(it == l.platforms.end() ? 0.0 : it->second);
     };
-    const double goodsDiscount = Decimal::add(l.orderDiscount, l.goodsRefund, 2);
+    const double goodsDiscount = l.goodsDiscount();
+    const auto groupOff = [&l](qint64 kind) {
+        const auto it = l.groupBuyDiscount.find(kind);
+        return Json(it == l.groupBuyDiscount.end() ? 0.0 : it->second);
+    };
     const std::pair<const char16_t*, Json> figures[] = {
         {u"income", Json(income)}, {u"turnover", Json(turnover)}, {u"discount", Json(l.discount())},
-        {u"shopDiscount", Json(l.orderDiscount)}, {u"groupDiscount", Json(0.0)}, {u"orderExpend", Json(l.refund)},
+        {u"shopDiscount", Json(l.orderDiscount)}, {u"groupDiscount", Json(l.payDiscount)}, {u"orderExpend", Json(l.refund)},
         {u"beforeUnitPrice", Json(finRatio(turnover, double(valid)))}, {u"unitPrice", Json(finRatio(income, double(valid)))},
         {u"diningNum", Json(l.guests)}, {u"beforeDiningUnitPrice", Json(finRatio(turnover, double(l.guests)))},
         {u"diningUnitPrice", Json(finRatio(income, double(l.guests)))},
@@ -143,7 +147,14 @@ Json finLedgerTotal(const FinLedger& l, qint64 channel, qint64 type) {
         {u"cashPrice", Json(finNet(l, kPayCash))}, {u"balancePrice", Json(finNet(l, kPayBalance))},
         {u"iccardPrice", Json(finNet(l, kPayIcCard))}, {u"onAccountPrice", Json(finNet(l, kPayOnAccount))},
         {u"douyinPrice", Json(0.0)}, {u"unionPrice", Json(0.0)}, {u"balanceReward", Json(0.0)},
-        {u"reserveDeskDepositDeductPrice", Json(finNet(l, kDepositPayType))}, {u"creditDiscount", Json(0.0)},
+        {u"reserveDeskDepositDeductPrice", Json(finNet(l, kDepositPayType))}, {u"creditDiscount", Json(l.points)},
+        // The group-buy coupons: what their customers paid for them, and the rest of what they took off.
+        {u"mtGroupPrice", Json(finNet(l, kMeituanGroupPayType))}, {u"mtGroupDiscount", groupOff(kMeituanGroupPayType)},
+        {u"mtVoucherGroupPrice", Json(finNet(l, kMeituanVoucherPayType))},
+        {u"mtVoucherGroupDiscount", groupOff(kMeituanVoucherPayType)},
+        {u"dyGroupPrice", Json(finNet(l, kDouyinGroupPayType))}, {u"dyGroupDiscount", groupOff(kDouyinGroupPayType)},
+        {u"dyVoucherGroupPrice", Json(finNet(l, kDouyinVoucherPayType))},
+        {u"dyVoucherGroupDiscount", groupOff(kDouyinVoucherPayType)},
         {u"goodsTurnover", Json(l.goods)}, {u"goodsDiscount", Json(goodsDiscount)}, {u"goodsIncome", Json(l.goodsIncome())},
         // Refunds not given back on lines come off the fees, as packaging.
         {u"packTurnover", Json(l.pack)}, {u"packDiscount", Json(l.feeRefund())},
@@ -470,14 +481,14 @@ Json finLedgerTurnover(const FinLedger& l) {
         return Json::object({{"children", std::move(children)}, {"name", name}, {"price", price},
                              {"rate", finRate(price, discount)}});
     };
-    out.set(u"discountCompose"_s, Json(Json::Array{part("订单优惠", l.orderDiscount), part("支付优惠", 0),
+    out.set(u"discountCompose"_s, Json(Json::Array{part("订单优惠", l.orderDiscount), part("支付优惠", l.payDiscount),
                                                    part("订单支出", l.refund)}));
     Json::Array income;
     for (const auto& [payType, t] : l.tenders)
         income.push_back(Json::object({{u"children"_s, Json::array()}, {u"name"_s, t.name}, {u"num"_s, t.payCount},
                                        {u"price"_s, finNet(l, payType)}}));
     out.set(u"turnoverIncomeCompose"_s, Json(std::move(income)));
-    const double goodsDiscount = Decimal::add(l.orderDiscount, l.goodsRefund, 2);
+    const double goodsDiscount = l.goodsDiscount();
     out.set(u"salesItemCompose"_s,
             Json::object({{"deliveryDiscount", 0.0}, {"deliveryIncome", l.delivery}, {"deliveryTurnover", l.delivery},
                           {"goodsDiscount", goodsDiscount}, {"goodsIncome", l.goodsIncome()}, {"goodsTurnover", l.goods},
@@ -540,7 +551,7 @@ Json finLedgerGoods(const FinLedger& l, const Json& body) {
         {{"goodsOnlyRefund", Json::array()},
          {"goodsRank", list(body[u"goodsRankSortType"].toInt(), false)},
          {"goodsRefundReturn", list(body[u"goodsRefundReturnSortType"].toInt(), true)},
-         {"goodsSummary", Json::object({{"goodsDiscountPrice", Decimal::add(l.orderDiscount, l.goodsRefund, 2)},
+         {"goodsSummary", Json::object({{"goodsDiscountPrice", l.goodsDiscount()},
                                         {"goodsIncomePrice", l.goodsIncome()}, {"goodsOnlyRefundCount", qint64(0)},
                                         {"goodsOrderCount", l.payOrders}, {"goodsRefundReturnCount", back},
                                         {"goodsSalesCount", l.itemsSold}, {"goodsSalesPrice", l.goods}})}});

@@ -42,19 +42,31 @@ QList<const Json*> finPaidSales(DemoStore& store, QDate from, QDate to, qint64 c
 double add(double a, double b) { return Decimal::add(a, b, 2); }
 double sub(double a, double b) { return Decimal::subt(a, b, 2); }
 
+// The group-buy coupon entries of an order of platform `p` (1 Douyin, 2 Meituan): one a unit paid.
+const Json::Array& finCouponEntries(const Json& order, qint64 p) {
+    const Json& entries = p == 2 ? order[u"saleMeituanVerifyInfo"][u"meituanVerifyCouponInfo"]
+                                 : order[u"saleDouyinVerifyInfo"][u"douyinVerifyCouponInfo"];
+    static const Json::Array none;
+    return entries.isArray() ? entries.toArray() : none;
+}
+
+// What a unit's coupon brought in: its selling price, at most what it took off.
+double finCouponIncome(double offset, const FinCouponPrice& price) { return std::min(offset, price.price); }
+
 }  // namespace
 
 double FinGoodsLine::revenue() const { return sub(sub(sale, discount), refund); }
 
 double FinLedger::turnover() const { return add(add(goods, pack), add(service, delivery)); }
-double FinLedger::discount() const { return add(orderDiscount, refund); }
+double FinLedger::discount() const { return add(add(orderDiscount, payDiscount), refund); }
 double FinLedger::income() const { return sub(turnover(), discount()); }
 double FinLedger::paid() const {
     double v = 0;
     for (const auto& [type, t] : tenders) v = add(v, t.pay);
     return v;
 }
-double FinLedger::goodsIncome() const { return sub(sub(goods, orderDiscount), goodsRefund); }
+double FinLedger::goodsDiscount() const { return add(add(orderDiscount, payDiscount), goodsRefund); }
+double FinLedger::goodsIncome() const { return sub(goods, goodsDiscount()); }
 double FinLedger::feeRefund() const { return sub(refund, goodsRefund); }
 
 bool finFromOrders(DemoStore& store, QDate day) {
@@ -96,6 +108,13 @@ std::map<qint64, FinTakeRow> finTakes(DemoStore& store, QDate from, QDate to) {
             else if (!d[u"refunded"].toBool() && realOf(d, u"surplusPrice") > 0 && within(d[u"deductTime"]))
                 take(payType, &FinTakeRow::deposit, -realOf(d, u"surplusPrice"), false);
         }
+    // A pay-code order: on the day it was paid, net of what was refunded of it.
+    for (const Json& o : demoPayCodeOrders(store)) {
+        if (!o[u"isPaid"].toBool() || !within(o[u"payTime"])) continue;
+        const RefundTally back = refundTallyOf(o);
+        for (const Tender& t : tendersOf(o))
+            take(t.payType, &FinTakeRow::code, sub(t.amount, back.tenders.value(t.payType, 0.0)), true);
+    }
     const Json& bookings = store.area(u"reservations")[u"bookings"];
     if (bookings.isArray())
         for (const Json& b : bookings.toArray()) {
@@ -118,9 +137,11 @@ FinCouponPrice finCouponPrice(const DemoStore& store, bool meituan, const QStrin
         const Json& c = entry[u"coupon"];
         if (textOf(c, u"title") != title) continue;
         const double units = double(std::max<qint64>(1, intOf(c, u"couponNum")));
-        return meituan ? FinCouponPrice{Decimal::div(realOf(c, u"nominalValue"), units, 2), Decimal::div(realOf(c, u"price"), units, 2)}
+        // Meituan's set coupon is kind 1 (2 a voucher), Douyin's kind 0 (any other a voucher).
+        return meituan ? FinCouponPrice{Decimal::div(realOf(c, u"nominalValue"), units, 2),
+                                        Decimal::div(realOf(c, u"price"), units, 2), intOf(c, u"couponType") != 1}
                        : FinCouponPrice{Decimal::div(realOf(c, u"originalAmount"), units, 2),
-                                        Decimal::div(realOf(c, u"payAmount"), units, 2)};
+                                        Decimal::div(realOf(c, u"payAmount"), units, 2), intOf(c, u"couponType") != 0};
     }
     return {};
 }
@@ -135,10 +156,8 @@ QList<FinCouponLine> finCoupons(DemoStore& store, QDate from, QDate to, qint64 p
         for (const qint64 p : {qint64(1), qint64(2)}) {
             if (platform != -1 && platform != p) continue;
             const bool meituan = p == 2;
-            const Json& entries = meituan ? order[u"saleMeituanVerifyInfo"][u"meituanVerifyCouponInfo"]
-                                          : order[u"saleDouyinVerifyInfo"][u"douyinVerifyCouponInfo"];
             QSet<QString> codes;
-            for (const Json& e : entries.toArray()) {
+            for (const Json& e : finCouponEntries(order, p)) {
                 const QString name = textOf(e, u"title");
                 auto it = std::find_if(out.begin(), out.end(), [&](const FinCouponLine& x) { return x.platform == p && x.name == name; });
                 if (it == out.end()) it = out.insert(out.end(), FinCouponLine{.platform = p, .name = name});
@@ -150,7 +169,7 @@ QList<FinCouponLine> finCoupons(DemoStore& store, QDate from, QDate to, qint64 p
                 it->offset = add(it->offset, offset);
                 it->face = add(it->face, price.face);
                 it->price = add(it->price, price.price);
-                it->income = add(it->income, std::min(offset, price.price));
+                it->income = add(it->income, finCouponIncome(offset, price));
             }
         }
     }
@@ -195,6 +214,29 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
         // A booking's deposit taken off the bill pays its share as a tender of its own.
         if (const double deposit = realOf(order, u"reserveDeskDepositDeductPrice"); deposit > 0)
             tenders << Tender{kDepositPayType, u"订金"_s, deposit};
+        // What the money tenders brought in: an order is given back whole when they all are.
+        double paidMoney = 0;
+        for (const Tender& t : tenders) paidMoney = add(paidMoney, t.amount);
+        // The group-buy coupons: their revenue a tender of its kind, the rest of what they took off a pay discount.
+        std::map<qint64, std::pair<double, double>> coupons;  // tender → revenue, discount
+        for (const qint64 p : {qint64(2), qint64(1)})
+            for (const Json& e : finCouponEntries(order, p)) {
+                const FinCouponPrice price = finCouponPrice(store, p == 2, textOf(e, u"title"));
+                const qint64 kind = p == 2 ? (price.voucher ? kMeituanVoucherPayType : kMeituanGroupPayType)
+                                           : (price.voucher ? kDouyinVoucherPayType : kDouyinGroupPayType);
+                const double offset = realOf(e, u"discountPrice"), income = finCouponIncome(offset, price);
+                auto& [revenue, off] = coupons[kind];
+                revenue = add(revenue, income);
+                off = add(off, sub(offset, income));
+            }
+        static const std::map<qint64, QString> couponNames{
+            {kMeituanGroupPayType, u"美团/点评团购券"_s}, {kMeituanVoucherPayType, u"美团/点评代金券"_s},
+            {kDouyinGroupPayType, u"抖音团购券"_s}, {kDouyinVoucherPayType, u"抖音代金券"_s}};
+        double couponOff = 0;
+        for (const auto& [kind, figures] : coupons) {
+            if (figures.first > 0) tenders << Tender{kind, couponNames.at(kind), figures.first};
+            couponOff = add(couponOff, figures.second);
+        }
         double paid = 0;
         for (const Tender& t : tenders) paid = add(paid, t.amount);
         const RefundTally tally = refundTallyOf(order);
@@ -202,18 +244,33 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
         // A refund without its records (a seeded one) gave the whole order back.
         const bool wholeSeeded = !records && intOf(order, u"refundState") == 2;
         QHash<qint64, double> back;
-        for (const Tender& t : tenders) back[t.payType] = wholeSeeded ? t.amount : tally.tenders.value(t.payType, 0.0);
+        // (A coupon's revenue is the platform's: no refund gives it back.)
+        for (const Tender& t : tenders)
+            back[t.payType] = wholeSeeded && !finGroupBuyPay(t.payType) ? t.amount : tally.tenders.value(t.payType, 0.0);
         double refund = 0;
         for (double v : back) refund = add(refund, v);
+        // The discount: the coupons' and the points' (a pay discount), the rest the order's.
         const double discount = std::max(0.0, sub(sales, paid));
+        const double groupOff = std::min(discount, couponOff);
+        const double points = std::min(sub(discount, groupOff), std::max(0.0, realOf(order[u"credit"], u"discountPrice")));
         ++l.payOrders;
-        const bool whole = paid > 0 && refund >= paid;
+        const bool whole = paidMoney > 0 && refund >= paidMoney;
         if (!whole) ++l.validOrders;
         if (refund > 0) ++l.refundOrders;
         l.guests += std::max<qint64>(1, intOf(order, u"diningNum"));
         l.goods = add(l.goods, goods), l.pack = add(l.pack, pack), l.service = add(l.service, service);
         l.delivery = add(l.delivery, delivery);
-        l.orderDiscount = add(l.orderDiscount, discount);
+        l.orderDiscount = add(l.orderDiscount, sub(sub(discount, groupOff), points));
+        l.payDiscount = add(l.payDiscount, add(groupOff, points));
+        l.points = add(l.points, points);
+        // Each kind's share of the coupons' discount, the last one what is left, so they add up.
+        double couponShared = 0;
+        for (auto it = coupons.begin(); it != coupons.end(); ++it) {
+            const double part = std::next(it) == coupons.end() ? sub(groupOff, couponShared)
+                                                               : std::min(it->second.second, sub(groupOff, couponShared));
+            couponShared = add(couponShared, part);
+            if (part != 0) l.groupBuyDiscount[it->first] = add(l.groupBuyDiscount[it->first], part);
+        }
         l.refund = add(l.refund, refund);
         const Json& info = order[u"refundPriceInfo"];
         if (wholeSeeded) l.refundReturn = add(l.refundReturn, refund);

@@ -5,10 +5,14 @@
 // before today without orders keeps its made-up history (the reports'
 // files).
 //
-// Sales are what the lines and fees came to before discounts; the order
-// discount is sales less what the tenders brought in; every refund is an
-// order expense taken off the revenue (so revenue = tenders − refunds); an
-// order refunded whole is no valid order.
+// Sales are what the lines and fees came to before discounts. A group-buy
+// coupon redeemed on a line is paid by the platform: what its customer paid
+// for it (its selling price, at most what it took off) is revenue, under a
+// tender of its own (the kinds below), and the rest of what it took off a
+// discount of the payment, beside the points. The order discount is the
+// rest of sales less what the tenders brought in; every refund is an order
+// expense taken off the revenue (so revenue = tenders − refunds); an order
+// refunded whole is no valid order.
 #include "demo_store.h"
 
 #include <QDate>
@@ -20,6 +24,12 @@
 #include <set>
 
 namespace kelo::demo {
+
+// The tenders a group-buy coupon's revenue comes under: Meituan's (or
+// Dianping's) set coupons and vouchers, Douyin's set coupons and vouchers.
+inline constexpr qint64 kMeituanGroupPayType = -3, kMeituanVoucherPayType = -4, kDouyinGroupPayType = -5,
+                        kDouyinVoucherPayType = -6;
+inline bool finGroupBuyPay(qint64 payType) { return payType <= kMeituanGroupPayType && payType >= kDouyinVoucherPayType; }
 
 struct FinTender {
     QString name;
@@ -86,11 +96,14 @@ struct FinLedger {
     qint64 refundOrders = 0;   // with any refund
     qint64 guests = 0;         // an order without a guest count is one guest
     double goods = 0, pack = 0, service = 0, delivery = 0;
-    double orderDiscount = 0;  // sales less what the tenders brought in
+    double orderDiscount = 0;  // sales less what the tenders brought in, less the pay discount
+    double payDiscount = 0;    // the points and the group-buy coupons' discount
+    double points = 0;         // what the points took off
+    std::map<qint64, double> groupBuyDiscount;  // the coupons' discount by their tender (kMeituanGroupPayType ...)
     double refund = 0;         // every refund: the order expense
     double refundOnly = 0, refundReturn = 0, refundPart = 0;
     double goodsRefund = 0;    // the part of the refunds given back on lines
-    std::map<qint64, FinTender> tenders;  // by pay type (a deposit taken off the bill under kDepositPayType)
+    std::map<qint64, FinTender> tenders;  // by pay type (a deposit taken off the bill under kDepositPayType, a coupon's revenue under its kind)
     std::map<qint64, FinSlice> types;     // by order type
     std::map<qint64, FinSlice> channels;  // by order channel
     QList<FinGoodsLine> lines;            // by goods, in the order first sold
@@ -107,9 +120,10 @@ struct FinLedger {
     qint64 itemsSold = 0;                 // units sold less units given back
 
     double turnover() const;   // sales
-    double discount() const;   // order discount + order expense
+    double discount() const;   // order discount + pay discount + order expense
     double income() const;     // sales − discount
     double paid() const;       // what the tenders brought in
+    double goodsDiscount() const;  // the discounts (shared out onto the lines) and what was given back on lines
     double goodsIncome() const;
     double feeRefund() const;  // refunds not given back on lines (fees)
 };
@@ -124,10 +138,11 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel = -1,
 
 // What one pay type took in besides the sales on a range of days: member
 // top-ups, member card sales, table and booking deposits (less what was
-// given back of them on those days).
+// given back of them on those days), and the pay-code orders paid on those
+// days (less what was refunded of them).
 struct FinTakeRow {
     QString name;
-    double topUp = 0, card = 0, deposit = 0;
+    double topUp = 0, card = 0, deposit = 0, code = 0;
     qint64 count = 0;  // the collections counted
 };
 std::map<qint64, FinTakeRow> finTakes(DemoStore& store, QDate from, QDate to);
@@ -137,6 +152,7 @@ std::map<qint64, FinTakeRow> finTakes(DemoStore& store, QDate from, QDate to);
 // for a coupon it does not know.
 struct FinCouponPrice {
     double face = 0, price = 0;
+    bool voucher = false;  // a voucher (money off), else a set coupon for goods
 };
 FinCouponPrice finCouponPrice(const DemoStore& store, bool meituan, const QString& title);
 

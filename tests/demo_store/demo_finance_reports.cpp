@@ -222,7 +222,7 @@ public:
         Json out(std::move(o));
         // The order days' goods: sales, discount (with what was given back)
         // and revenue as the goods report's rows sum them.
-        const double discount = Decimal::add(ledger.orderDiscount, ledger.goodsRefund, 2);
+        const double discount = ledger.goodsDiscount();
         const auto plus = [&out](const QString& key, double v) {
             out.set(key, Json(Decimal::add(out[key].toReal(), v, 2)));
         };
@@ -877,10 +877,11 @@ public:
     // payment type's row holds what it took in by business type: the sales
     // net of their refunds (营业收款), the member top-ups (储值收款) and card
     // sales (权益卡收款), the deposits less what was given back of them
-    // (订金收款), and on the made-up days the pay-code collections too. The
-    // stored-value, prepaid-card, on-account and deposit spending of the
-    // sales counts in only while the setting says so. A business type
-    // chosen keeps its own amounts only.
+    // (订金收款) and the pay-code orders paid net of their refunds (收款码收款,
+    // made up on the made-up days). The stored-value, prepaid-card,
+    // on-account and deposit spending of the sales, and the pay-code orders
+    // paid from the balance, count in only while the setting says so. A
+    // business type chosen keeps its own amounts only.
     Json reconciliationOf(const Json& body) {
         const qint64 days = finMadeUpDays(store_, body);
         const qint64 type = body[u"transactionType"].toInt();
@@ -919,11 +920,13 @@ public:
             if (spending(payType) && !included) continue;
             plus(rowOf(t.name).order, Decimal::subt(t.pay, t.refund, 2));
         }
-        for (const auto& [payType, take] : finTakes(store_, from, to)) {
+        const std::map<qint64, FinTakeRow> takes = finTakes(store_, from, to);
+        for (const auto& [payType, take] : takes) {
             Row& row = rowOf(take.name);
             plus(row.topUp, take.topUp);
             plus(row.card, take.card);
             plus(row.deposit, take.deposit);
+            if (payType != 1 || included) plus(row.code, take.code);
         }
         // A business type chosen: its own amounts only.
         const auto keep = [type](Row& row, auto& self) -> void {
@@ -993,6 +996,12 @@ public:
             const double net = it == ledger.tenders.end() ? 0.0 : Decimal::subt(it->second.pay, it->second.refund, 2);
             return Decimal::add(finRound(madeUpPerDay * double(days)), net, 2);
         };
+        // The pay-code orders paid from the balance.
+        double payCodeBalance = 0;
+        if (type == -1 || type == kBusinessPayCode) {
+            payCodeBalance = finRound(20.0 * double(days));
+            if (const auto it = takes.find(1); it != takes.end()) plus(payCodeBalance, it->second.code);
+        }
         // The group-buy coupons the sales redeemed.
         double couponOffset = 0, couponIncome = 0, couponPay = 0, couponReal = 0;
         qint64 verifications = 0, sheets = 0;
@@ -1009,7 +1018,7 @@ public:
              {u"iccardPrice"_s, Json(spent(45, 16384))},
              {u"onAccountPrice"_s, Json(spent(0, 1048576))},
              {u"reserveDeskDepositDeductPrice"_s, Json(spent(30, kDepositPayType))},
-             {u"payCodeBalancePrice"_s, Json(type == -1 || type == kBusinessPayCode ? finRound(20.0 * double(days)) : 0.0)},
+             {u"payCodeBalancePrice"_s, Json(payCodeBalance)},
              {u"onlinePayData"_s, Json(std::move(online))},
              {u"payData"_s, Json(std::move(pay))}, {u"payList"_s, Json(std::move(list))}, {u"payListTotal"_s, totalItem},
              {u"verifyCoupon"_s, Json::object({{u"couponDiscountPrice"_s, Json(Decimal::subt(couponOffset, couponIncome, 2))},

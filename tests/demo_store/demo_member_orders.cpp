@@ -162,6 +162,8 @@ void installPayCodeRules(DemoStore& store) {
 
 }  // namespace
 
+const Json::Array& demoPayCodeOrders(DemoStore& store) { return payCodeOrders(store); }
+
 bool demoStoredOrderRefunded(DemoStore& store, qint64 id) {
     const Json* ids = store.area(kArea).find(kStoredRefunded);
     if (!ids) return false;

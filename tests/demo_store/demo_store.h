@@ -269,6 +269,9 @@ void installMemberOrderRules(DemoStore& store);
 bool demoStoredOrderKnown(qint64 id);
 qint64 demoStoredOrderSeededState(qint64 id);
 bool demoStoredOrderRefunded(DemoStore& store, qint64 id);
+// The pay-code orders the store holds (order type 3: paid, waiting for
+// payment, closed), as their detail answers them.
+const Json::Array& demoPayCodeOrders(DemoStore& store);
 void installMemberEditRules(DemoStore& store);
 void installMemberSaleRules(DemoStore& store);
 // After the member sales: it answers the brand-coupon list and hands the others on to the seed.

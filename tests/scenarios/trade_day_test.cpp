@@ -6,7 +6,9 @@
 // cash, a member card paid by the QR code shown, and the split tea refunded
 // in full; then the hand-over. Its figures, by method, by kind and in all,
 // equal to the cent the store's records of the day and what was paid, and
-// each sale's receipt agrees with its order.
+// each sale's receipt agrees with its order; and today's finance reports,
+// read on the finance page before the first sale and after the last, took in
+// to the cent what the store recorded of it all.
 #include "demo_seed.h"
 #include "desk_steps.h"
 #include "finance_steps.h"
@@ -98,8 +100,11 @@ double tradeDayAdd(double a, double b) { return Decimal::add(a, b, 2); }
 // The finance reports of today as the finance page shows them.
 struct TradeDayReports {
     OverallBusinessListItem overall;
+    QMap<QString, double> custom;      // the overall business's custom methods, by name
     QMap<QString, double> reconciled;  // by method, what it took for orders
     double reconciledTotal = 0;
+    QMap<QString, BusinessOverviewPayBillPayListItem> methods;  // the reconciliation's rows, by method
+    BusinessOverviewPayBillPayData collected;                   // its totals by business type
     GoodsSummaryOverview goods;
 };
 
@@ -129,6 +134,8 @@ protected:
             u"the overall business of today"_s))
             << shown().toStdString();
         r.overall = overall->reply()->state().total;
+        for (const OverallBusinessBillPayTypeItem& type : overall->reply()->state().payTypeList)
+            r.custom[type.name] = r.overall.customPriceOf(type.key);
         terminal().tap(finance->tabButton(FinancePageType::paymentReconciliation), u"the Payment Reconciliation tab"_s);
         PaymentReconciliation* recon = nullptr;
         ASSERT_TRUE(terminal().waitUntil(
@@ -138,7 +145,11 @@ protected:
             },
             u"the reconciliation of today"_s))
             << shown().toStdString();
-        for (const BusinessOverviewPayBillPayListItem& row : recon->resp()->state().payList) r.reconciled[row.name] = row.orderPrice;
+        for (const BusinessOverviewPayBillPayListItem& row : recon->resp()->state().payList) {
+            r.reconciled[row.name] = row.orderPrice;
+            r.methods[row.name] = row;
+        }
+        r.collected = recon->resp()->state().payData;
         r.reconciledTotal = recon->resp()->state().payListTotal.orderPrice;
         terminal().tap(finance->tabButton(FinancePageType::goodsSummary), u"the Goods Sales tab"_s);
         GoodsSummary* goods = nullptr;
@@ -214,7 +225,9 @@ protected:
     // manager signs in and opens a shift with a float of 100. The new shift's start.
     QString startCleanDay() {
         grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.accept"_s, u"CheckstandOrder.refusal"_s,
-                                   u"CheckstandOrder.refund"_s, u"CheckstandPay.cashDrawer"_s});
+                                   u"CheckstandOrder.refund"_s, u"CheckstandPay.cashDrawer"_s,
+                                   u"CheckstandFinance.businessIncome"_s, u"CheckstandFinance.goodsSummary"_s,
+                                   u"CheckstandFinance.receivables"_s});
         startTerminal();
         if (HasFatalFailure() || HasFailure()) return {};
         openShiftPage();
@@ -379,13 +392,19 @@ protected:
         return page;
     }
 
-    // The hand-over detail from the order list, once its figures have come.
+    // From the order list: the menu, by the title bar's page.
+    void backToMenu() {
+        terminal().tapText(u"点单收银"_s);
+        ASSERT_TRUE(terminal().waitText(u"员工账号"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"back on the menu"_s);
+    }
+
+    // The hand-over detail from the order list (or the menu), once its figures have come.
     // The menu's title bar page takes the order list's place; its route carries no name.
     TradeDayFigures handoverFigures(const QString& step) {
         TradeDayFigures f;
-        terminal().tapText(u"点单收银"_s);
-        if (!terminal().waitText(u"员工账号"_s)) return f;
-        terminal().expectNotLoading(u"back on the menu"_s);
+        if (terminal().route() != kMenu) backToMenu();
+        if (HasFatalFailure()) return f;
         openShiftPage();
         if (HasFatalFailure()) return f;
         terminal().tapText(u"开始交班"_s);
@@ -399,6 +418,158 @@ protected:
         if (!loaded) terminal().failWithScreenshot(u"trade_day_figures"_s, u"the shift's figures did not show: "_s + shown());
         terminal().expectNotLoading(u"on the hand-over detail"_s);
         return f;
+    }
+
+    // The day's trade in today's finance reports: between `before` and
+    // `after` they took in what the store's records of `sales` (their
+    // lines, tenders and refund records) and of the top-ups and cards sold
+    // since `start` say, by method and business type; and the reports agree
+    // with each other on the whole day.
+    void expectReportsTookIn(const TradeDayReports& before, const TradeDayReports& after, const QList<Json>& sales,
+                             const QString& start) {
+        double sold = 0, refunded = 0;
+        QMap<QString, double> net;  // the sales' tenders by method, less their refunds
+        qint64 units = 0, unitsBack = 0, wholeRefunds = 0;
+        for (const Json& o : sales) {
+            sold = tradeDayAdd(sold, o[u"goodsPrice"].toReal());
+            net[u"现金"_s] = tradeDayAdd(net[u"现金"_s], Decimal::subt(o[u"cashPrice"].toReal(), o[u"giveChangePrice"].toReal(), 2));
+            if (o[u"wechatPrice"].toReal() > 0) net[u"微信"_s] = tradeDayAdd(net[u"微信"_s], o[u"wechatPrice"].toReal());
+            for (const Json& c : o[u"customPayData"].toArray())
+                net[c[u"customPayName"].toString()] = tradeDayAdd(net[c[u"customPayName"].toString()], c[u"customPayPrice"].toReal());
+            for (const Json& g : o[u"goods"].toArray()) units += g[u"total"].toInt(), unitsBack += g[u"refundTotal"].toInt();
+            for (const Json& record : o[u"refundInfo"][u"refundDetail"].toArray()) {
+                const Json& p = record[u"refundPrice"];
+                refunded = tradeDayAdd(refunded, p[u"refundPayPrice"].toReal());
+                net[u"现金"_s] = Decimal::subt(net[u"现金"_s], p[u"refundCashPrice"].toReal(), 2);
+                for (const Json& c : p[u"refundCustomData"].toArray())
+                    net[c[u"refundCustomType"].toString()] =
+                        Decimal::subt(net[c[u"refundCustomType"].toString()], c[u"refundCustomPrice"].toReal(), 2);
+            }
+            wholeRefunds += o[u"state"].toInt() == -10 ? 1 : 0;
+        }
+        double revenue = 0;
+        for (double v : net) revenue = tradeDayAdd(revenue, v);
+        // The top-ups and cards sold, by method.
+        QMap<QString, double> topUps, cards;
+        for (const Json& sale : store().demo().area(u"memberSales")[u"orders"].toArray()) {
+            if (!sale[u"paid"].toBool() || sale[u"payTime"].toString() < start) continue;
+            QMap<QString, double>& into = sale[u"kind"].toString() == u"card" ? cards : topUps;
+            const QString method = sale[u"payType"].toInt() == 4 ? u"现金"_s : u"微信"_s;
+            into[method] = tradeDayAdd(into[method], sale[u"amount"].toReal());
+        }
+        double topUpTotal = 0, cardTotal = 0;
+        for (double v : topUps) topUpTotal = tradeDayAdd(topUpTotal, v);
+        for (double v : cards) cardTotal = tradeDayAdd(cardTotal, v);
+        const auto grew = [](double a, double b) { return Decimal::subt(b, a, 2); };
+        const auto row = [](const TradeDayReports& r, const QString& name) { return r.methods.value(name); };
+        struct Growth {
+            std::string figure;
+            double before, after, expected;
+        };
+        QList<Growth> growths{
+            {"overall sales", before.overall.turnover, after.overall.turnover, sold},
+            {"overall revenue", before.overall.income, after.overall.income, revenue},
+            {"overall discount", before.overall.discount, after.overall.discount, Decimal::subt(sold, revenue, 2)},
+            {"overall refunds", before.overall.orderExpend, after.overall.orderExpend, refunded},
+            {"overall cash", before.overall.cashPrice, after.overall.cashPrice, net.value(u"现金"_s)},
+            {"overall WeChat", before.overall.wechatPrice, after.overall.wechatPrice, net.value(u"微信"_s)},
+            {"overall paid orders", double(before.overall.payOrderCount), double(after.overall.payOrderCount),
+             double(sales.size())},
+            {"overall valid orders", double(before.overall.validOrderCount), double(after.overall.validOrderCount),
+             double(sales.size() - wholeRefunds)},
+            {"goods sales", before.goods.sellPrice, after.goods.sellPrice, sold},
+            {"goods revenue", before.goods.payPrice, after.goods.payPrice, revenue},
+            {"goods discount", before.goods.discountPrice, after.goods.discountPrice, Decimal::subt(sold, revenue, 2)},
+            {"goods refunds", before.goods.refundPrice, after.goods.refundPrice, refunded},
+            {"goods units", double(before.goods.sellCount), double(after.goods.sellCount), double(units - unitsBack)},
+            {"reconciled sales", before.collected.orderPrice, after.collected.orderPrice, revenue},
+            {"reconciled top-ups", before.collected.balancePrice, after.collected.balancePrice, topUpTotal},
+            {"reconciled cards", before.collected.cardPrice, after.collected.cardPrice, cardTotal},
+            {"reconciled pay codes", before.collected.codePrice, after.collected.codePrice, 0},
+            {"reconciled deposits", before.methods.value(u"现金"_s).reserveDeskPrice, after.methods.value(u"现金"_s).reserveDeskPrice, 0},
+            {"reconciled in all", before.collected.allPrice, after.collected.allPrice,
+             tradeDayAdd(revenue, tradeDayAdd(topUpTotal, cardTotal))},
+            {"reconciled besides the sales", before.collected.unOrderPrice, after.collected.unOrderPrice,
+             tradeDayAdd(topUpTotal, cardTotal)},
+        };
+        for (auto it = net.cbegin(); it != net.cend(); ++it) {
+            growths.append({"reconciled sales by " + it.key().toStdString(), row(before, it.key()).orderPrice,
+                            row(after, it.key()).orderPrice, it.value()});
+            if (it.key() != u"现金" && it.key() != u"微信")
+                growths.append({"overall custom " + it.key().toStdString(), before.custom.value(it.key()),
+                                after.custom.value(it.key()), it.value()});
+        }
+        for (auto it = topUps.cbegin(); it != topUps.cend(); ++it)
+            growths.append({"reconciled top-ups by " + it.key().toStdString(), row(before, it.key()).balancePrice,
+                            row(after, it.key()).balancePrice, it.value()});
+        for (auto it = cards.cbegin(); it != cards.cend(); ++it)
+            growths.append({"reconciled cards by " + it.key().toStdString(), row(before, it.key()).cardPrice,
+                            row(after, it.key()).cardPrice, it.value()});
+        for (const Growth& g : growths) EXPECT_DOUBLE_EQ(grew(g.before, g.after), g.expected) << g.figure;
+
+        // On the whole day the collections besides the sales are the day's
+        // records: every top-up and card sold today, and the pay-code orders
+        // paid today (the pay-code page's), net of their refunds.
+        const QString today = store().demo().now().date().toString(u"yyyy-MM-dd"_s);
+        double topUpsToday = 0, cardsToday = 0, codesToday = 0;
+        for (const Json& sale : store().demo().area(u"memberSales")[u"orders"].toArray()) {
+            if (!sale[u"paid"].toBool() || !sale[u"payTime"].toString().startsWith(today)) continue;
+            double& into = sale[u"kind"].toString() == u"card" ? cardsToday : topUpsToday;
+            into = tradeDayAdd(into, sale[u"amount"].toReal());
+        }
+        for (const Json& o : demo::demoPayCodeOrders(store().demo())) {
+            if (!o[u"isPaid"].toBool() || !o[u"payTime"].toString().startsWith(today)) continue;
+            codesToday = tradeDayAdd(codesToday, o[u"payPrice"].toReal());
+            for (const Json& record : o[u"refundInfo"][u"refundDetail"].toArray())
+                codesToday = Decimal::subt(codesToday, record[u"refundPrice"][u"refundPayPrice"].toReal(), 2);
+        }
+        EXPECT_DOUBLE_EQ(after.collected.balancePrice, topUpsToday);
+        EXPECT_DOUBLE_EQ(after.collected.cardPrice, cardsToday);
+        EXPECT_DOUBLE_EQ(after.collected.codePrice, codesToday);
+        EXPECT_GT(codesToday, 0) << "the store holds a paid pay-code order of today";
+
+        // And on the whole day the reports agree with each other.
+        EXPECT_DOUBLE_EQ(after.overall.income, Decimal::subt(after.overall.turnover, after.overall.discount, 2));
+        EXPECT_DOUBLE_EQ(after.goods.payPrice, Decimal::subt(after.goods.sellPrice, after.goods.discountPrice, 2));
+        EXPECT_DOUBLE_EQ(after.goods.sellPrice, after.overall.goodsTurnover);
+        EXPECT_DOUBLE_EQ(after.goods.payPrice, after.overall.goodsIncome);
+        EXPECT_DOUBLE_EQ(after.reconciledTotal, after.overall.income);
+        EXPECT_DOUBLE_EQ(after.reconciled.value(u"现金"_s), after.overall.cashPrice);
+        EXPECT_DOUBLE_EQ(after.collected.allPrice, tradeDayAdd(after.collected.orderPrice, after.collected.unOrderPrice));
+    }
+
+    // Today's overall business and payment reconciliation as the store
+    // answers the requests their pages send (all channels and types, every
+    // business type, spending counted in as the store's setting is at first).
+    struct TradeDayAnswers {
+        Json overall, reconciliation;
+    };
+    TradeDayAnswers todaysAnswers() {
+        const QString today = store().demo().now().date().toString(u"yyyy-MM-dd"_s);
+        const Json days = Json::array({today, today});
+        const auto post = [&](const QString& path, const Json& body) {
+            fixture::RecordedRequest r;
+            r.method = "POST";
+            r.path = path;
+            r.body = Json::write(body);
+            const auto reply = store().demo().respond(r);
+            EXPECT_TRUE(reply && reply->body[u"code"].toInt() == 0) << path.toStdString();
+            return reply ? reply->body[u"data"] : Json();
+        };
+        return {post(u"api/brand/v1/finance/business-turnover-list"_s,
+                     Json::object({{"discountType", Json()}, {"expendType", Json()}, {"requestExport", Json()},
+                                   {"incomeType", Json()}, {"isBrand", false}, {"isMonth", false}, {"orderChannel", -1},
+                                   {"orderType", -1}, {"organizationIds", Json()}, {"page", 1}, {"pageSize", 9999999},
+                                   {"storeIds", Json()}, {"time", days}}))[u"total"],
+                post(u"api/brand/v1/finance/business-overview-pay-bill"_s,
+                     Json::object({{"balanceAndIccard", true}, {"date", days}, {"isBrand", false},
+                                   {"organizationIds", Json::array()}, {"storeIds", Json::array()}, {"transactionType", -1}}))};
+    }
+    // A figure of a payment type's row of the reconciliation (0 without the row).
+    static double reconciled(const Json& reconciliation, const QString& method, QStringView figure) {
+        for (const Json& row : reconciliation[u"payList"].toArray())
+            if (row[u"name"].toString() == method) return row[figure].toReal();
+        return 0;
     }
 
     // The new shift's start, as the store keeps it.
@@ -438,6 +609,9 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     const QString start = startCleanDay();
     ASSERT_FALSE(HasFailure());
     ASSERT_FALSE(start.isEmpty());
+    // Today's finance reports before the day's trade.
+    TradeDayReports before;
+    ASSERT_NO_FATAL_FAILURE(readReports(before, true));
 
     // A tea in cash: 20 handed over for 12, 8 back.
     const Json cashSale = sellTeaForTwenty();
@@ -536,6 +710,13 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     const Json& refund = (*store().demo().findOrder(splitId))[u"refundInfo"][u"refundDetail"].at(0)[u"refundPrice"];
     EXPECT_DOUBLE_EQ(refund[u"refundCashPrice"].toReal(), 7);
     EXPECT_DOUBLE_EQ(refund[u"refundCustomData"].at(0)[u"refundCustomPrice"].toReal(), 5);
+
+    // Today's finance reports after it: each grew by what the store's
+    // records of the day's trade say, to the cent.
+    TradeDayReports after;
+    ASSERT_NO_FATAL_FAILURE(backToMenu());
+    ASSERT_NO_FATAL_FAILURE(readReports(after, false));
+    ASSERT_NO_FATAL_FAILURE(expectReportsTookIn(before, after, {cashSale, *store().demo().findOrder(splitId), itemSale}, start));
 
     // The hand-over of the day, from the menu.
     const TradeDayFigures f = handoverFigures(u"the shift's figures"_s);
@@ -804,6 +985,7 @@ TEST_F(TradeDay, a_tables_cash_deposit_pays_its_bill_and_the_hand_over_counts_it
     ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
     const QString start = store().demo().area(u"shift")[u"open"][u"startTime"].toString();
     ASSERT_FALSE(start.isEmpty()) << "the day's shift is open";
+    const TradeDayAnswers before = todaysAnswers();
 
     // A01 opened with a deposit: 50 in cash.
     const auto tile = [&](const QString& title) {
@@ -906,6 +1088,42 @@ TEST_F(TradeDay, a_tables_cash_deposit_pays_its_bill_and_the_hand_over_counts_it
     EXPECT_DOUBLE_EQ(sale[u"reserveDeskDepositDeductPrice"].toReal(), 30) << Json::write(sale).toStdString();
     EXPECT_DOUBLE_EQ(sale[u"cashPrice"].toReal(), 0);
     EXPECT_DOUBLE_EQ(depositOfTable()[u"surplusPrice"].toReal(), 20) << Json::write(depositOfTable()).toStdString();
+
+    // Today's reports took in the table's sale and its deposit: the sale's
+    // goods and fees, paid by the deposit; the deposit's cash less what was
+    // handed back of it, collected as a deposit; its share of the bill
+    // spent from it.
+    {
+        const TradeDayAnswers after = todaysAnswers();
+        const auto grew = [](const Json& a, const Json& b, QStringView key) { return Decimal::subt(b[key].toReal(), a[key].toReal(), 2); };
+        const double deducted = sale[u"reserveDeskDepositDeductPrice"].toReal();
+        const double sales = tradeDayAdd(tradeDayAdd(sale[u"goodsPrice"].toReal(), sale[u"packPrice"].toReal()),
+                                         sale[u"servicePrice"].toReal());
+        const double kept = Decimal::subt(depositOfTable()[u"price"].toReal(), depositOfTable()[u"surplusPrice"].toReal(), 2);
+        const struct {
+            const char* figure;
+            double grown, expected;
+        } growths[] = {
+            {"overall sales", grew(before.overall, after.overall, u"turnover"), sales},
+            {"overall revenue", grew(before.overall, after.overall, u"income"), deducted},
+            {"overall deposit spent", grew(before.overall, after.overall, u"reserveDeskDepositDeductPrice"), deducted},
+            {"overall cash", grew(before.overall, after.overall, u"cashPrice"), 0},
+            {"reconciled deposits in cash",
+             Decimal::subt(reconciled(after.reconciliation, u"现金"_s, u"reserveDeskPrice"),
+                           reconciled(before.reconciliation, u"现金"_s, u"reserveDeskPrice"), 2),
+             kept},
+            {"reconciled deposit spending",
+             Decimal::subt(reconciled(after.reconciliation, u"订金"_s, u"orderPrice"),
+                           reconciled(before.reconciliation, u"订金"_s, u"orderPrice"), 2),
+             deducted},
+            {"reconciled deposit spent", grew(before.reconciliation, after.reconciliation, u"reserveDeskDepositDeductPrice"), deducted},
+            {"reconciled in all", grew(before.reconciliation[u"payData"], after.reconciliation[u"payData"], u"allPrice"),
+             tradeDayAdd(kept, deducted)},
+        };
+        for (const auto& g : growths) EXPECT_DOUBLE_EQ(g.grown, g.expected) << g.figure;
+        EXPECT_DOUBLE_EQ(deducted, 30);
+        EXPECT_DOUBLE_EQ(kept, 30);
+    }
 
     // The hand-over of the shift: the deposits' column and row say what the
     // store's deposit records of the shift took in and gave back, ours among them.

@@ -1,6 +1,7 @@
 // The demo store's finance reports of a day with orders: every report sums
 // the same orders (a refund taken off as an order expense), so they agree to
 // the cent, and a sale made now raises each by exactly its amount.
+#include "demo_store/demo_refunds.h"
 #include "demo_store/demo_store.h"
 #include "fixture_backend/fixture_backend.h"
 #include "utils/decimal.h"
@@ -494,6 +495,8 @@ double compareRate(double now, double before) {
     return std::round(Decimal::div(Decimal::subt(now, before, 2), before, 4) * 10000) / 100;
 }
 
+double roundCents(double v) { return std::round(v * 100) / 100; }
+
 class DemoCollectionsTest : public DemoFinanceTest {
 protected:
     // A member top-up or card sale of the store, paid by `payType` at `time`.
@@ -552,8 +555,9 @@ TEST_F(DemoCollectionsTest, the_reconciliation_counts_top_ups_card_sales_and_dep
         Amounts expected;
     } rows[] = {
         {"cash", row(all[u"payList"], u"现金"_s), {27, 100, 0, 50, 177}},
-        {"WeChat (its sale refunded whole)", row(all[u"payList"], u"微信"_s), {0, 0, 99, 20, 119}},
-        {"total", &all[u"payListTotal"], {27, 100, 99, 70, 296}},
+        // Beside them the seed's pay-code order of 36 by WeChat.
+        {"WeChat (its sale refunded whole)", row(all[u"payList"], u"微信"_s), {0, 0, 99, 20, 155}},
+        {"total", &all[u"payListTotal"], {27, 100, 99, 70, 332}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -566,9 +570,10 @@ TEST_F(DemoCollectionsTest, the_reconciliation_counts_top_ups_card_sales_and_dep
         EXPECT_DOUBLE_EQ(a.all, r.expected.all);
     }
     const Json& pay = all[u"payData"];
-    EXPECT_DOUBLE_EQ(pay[u"allPrice"].toReal(), 296);
+    EXPECT_DOUBLE_EQ(pay[u"allPrice"].toReal(), 332);
     EXPECT_DOUBLE_EQ(pay[u"orderPrice"].toReal(), 27);
-    EXPECT_DOUBLE_EQ(pay[u"unOrderPrice"].toReal(), 269);
+    EXPECT_DOUBLE_EQ(pay[u"unOrderPrice"].toReal(), 305);
+    EXPECT_DOUBLE_EQ(pay[u"codePrice"].toReal(), 36);
     EXPECT_DOUBLE_EQ(pay[u"balancePrice"].toReal(), 100);
     EXPECT_DOUBLE_EQ(pay[u"cardPrice"].toReal(), 99);
     // The business types offered, and each one chosen.
@@ -579,7 +584,7 @@ TEST_F(DemoCollectionsTest, the_reconciliation_counts_top_ups_card_sales_and_dep
     const struct {
         qint64 type;
         double all, cash;
-    } types[] = {{1, 27, 27}, {2, 100, 100}, {3, 99, 0}, {5, 0, 0}, {10, 70, 50}};
+    } types[] = {{1, 27, 27}, {2, 100, 100}, {3, 99, 0}, {5, 36, 0}, {10, 70, 50}};
     for (const auto& t : types) {
         SCOPED_TRACE(t.type);
         const Json chosen = bill(range, true, t.type);
@@ -612,8 +617,9 @@ TEST_F(DemoCollectionsTest, comparison_rates_are_the_change_against_the_earlier_
         // Top-ups 100 against 50, and none a week before.
         {"top-ups", pay[u"balancePriceCompare"], 100, 0},
         {"card sales, none before", pay[u"cardPriceCompare"], 0, 0},
-        // Everything collected: 127 against 64 (0.984375, kept as 0.9843) and 54.
-        {"total collected", pay[u"allPriceCompare"], 98.43, 135.19},
+        // Everything collected, the seed's pay-code order of 36 today among
+        // it: 163 against 64 (1.546875, kept as 1.5468) and 54.
+        {"total collected", pay[u"allPriceCompare"], 154.68, 201.85},
         // Business data: revenue 27 against 14 and 54; two paid orders against one and one.
         {"revenue", data[u"turnoverCompare"], 92.86, -50},
         {"paid orders", data[u"payCountCompare"], 100, 100},
@@ -721,6 +727,137 @@ TEST_F(DemoCollectionsTest, group_buy_reconciliation_sums_the_coupons_the_sales_
     EXPECT_EQ(verified[u"verifySheetNum"].toInt(), 3);
     EXPECT_DOUBLE_EQ(verified[u"orderDiscountPrice"].toReal(), 38);
     EXPECT_DOUBLE_EQ(verified[u"couponRealPrice"].toReal(), 30.79);
+}
+
+
+// A sale paid in part by group-buy coupons: what their customers paid the
+// platform for them is revenue, in the coupon's own slot of the overall
+// business (a set coupon or a voucher, Meituan or Douyin), the rest of what
+// they took off a discount of the payment beside the points; the order
+// discount keeps only its own. Every report's revenue by means of payment
+// still adds up to the revenue.
+TEST_F(DemoCollectionsTest, group_buy_coupons_are_revenue_in_their_own_slots_and_their_rest_a_pay_discount) {
+    const Json range = Json::array({kToday, kToday});
+    const auto overall = [&] { return post(u"api/brand/v1/finance/business-turnover-list"_s, overallBody(range))[u"total"]; };
+    const Json before = overall();
+    const Day dayBefore = today();
+    // Three teas of 42: both units of the Meituan set (14 off each, sold at
+    // 11.45 a unit), the Douyin voucher (10 off, sold at 8.80), 100 points
+    // (1 off) and 3 in cash.
+    Json order = sale(kToday + u" 13:00:00"_s, Json::array({line(11, "招牌奶茶", 3, 42)}), 42, 0, {{u"cashPrice"_s, Json(3.0)}});
+    const auto mt = Json::object({{"code", "MT20241219001"}, {"title", "美团招牌奶茶套餐"}, {"discountPrice", 14.0}, {"md5", "m"}});
+    order.set(u"saleMeituanVerifyInfo"_s, Json::object({{"discountPrice", 28.0}, {"meituanVerifyCouponInfo", Json::array({mt, mt})}}));
+    order.set(u"saleDouyinVerifyInfo"_s,
+              Json::object({{"discountPrice", 10.0},
+                            {"douyinVerifyCouponInfo",
+                             Json::array({Json::object({{"couponId", 8201}, {"title", "抖音10元代金券"}, {"discountPrice", 10.0}, {"md5", "d"}})})}}));
+    order.set(u"credit"_s, Json::object({{"discountPrice", 1.0}, {"credit", 100}, {"join", true}}));
+    store->addOrder(order);
+    const Json after = overall();
+    const Day dayAfter = today();
+    const auto raise = [&](const char* key) {
+        const QString k = QString::fromLatin1(key);
+        return Decimal::subt(after[k].toReal(), before[k].toReal(), 2);
+    };
+    const struct {
+        const char* key;
+        double raise;
+    } cases[] = {
+        {"turnover", 42}, {"income", 34.7}, {"discount", 7.3}, {"cashPrice", 3},
+        // 22.90 of the set's 28 and 8.80 of the voucher's 10 came in through the platforms.
+        {"mtGroupPrice", 22.9}, {"mtGroupDiscount", 5.1}, {"mtVoucherGroupPrice", 0}, {"mtVoucherGroupDiscount", 0},
+        {"dyGroupPrice", 0}, {"dyGroupDiscount", 0}, {"dyVoucherGroupPrice", 8.8}, {"dyVoucherGroupDiscount", 1.2},
+        {"groupDiscount", 7.3}, {"creditDiscount", 1}, {"shopDiscount", 0},
+        {"goodsTurnover", 42}, {"goodsIncome", 34.7}, {"goodsDiscount", 7.3}, {"validOrderCount", 1},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(raise(c.key), c.raise) << c.key;
+    // The discount is its three families; the revenue mix adds up to the revenue.
+    EXPECT_DOUBLE_EQ(after[u"discount"].toReal(),
+                     roundCents(after[u"shopDiscount"].toReal() + after[u"groupDiscount"].toReal() + after[u"orderExpend"].toReal()));
+    double mix = 0;
+    for (const char* key : {"wechatPrice", "aliPrice", "douyinPrice", "unionPrice", "cashPrice", "balancePrice", "iccardPrice",
+                            "onAccountPrice", "reserveDeskDepositDeductPrice", "dyGroupPrice", "dyVoucherGroupPrice",
+                            "mtGroupPrice", "mtVoucherGroupPrice", "thirdTakeoutMtPrice", "thirdTakeoutElmPrice",
+                            "thirdTakeoutJdPrice"})
+        mix += after[QString::fromLatin1(key)].toReal();
+    for (const auto& [key, v] : after[u"customPrice"].toObject()) mix += v.toReal();
+    EXPECT_DOUBLE_EQ(roundCents(mix), after[u"income"].toReal());
+    // The other reports take in the same revenue and still agree.
+    expectRaises({
+        {"business data revenue", dayBefore.mixRevenue, dayAfter.mixRevenue, 34.7},
+        {"daily close revenue", dayBefore.closeIncome, dayAfter.closeIncome, 34.7},
+        {"daily close collections", dayBefore.closeCollected, dayAfter.closeCollected, 34.7},
+        {"goods revenue", dayBefore.goodsRevenue, dayAfter.goodsRevenue, 34.7},
+        {"reconciled", dayBefore.reconciled, dayAfter.reconciled, 34.7},
+    });
+    EXPECT_DOUBLE_EQ(dayAfter.reconciled, dayAfter.income);
+    EXPECT_DOUBLE_EQ(dayAfter.goodsRevenue, dayAfter.goodsIncome);
+    // The daily close's discount mix: the pay discount is the coupons' rest and the points.
+    const Json turnover = post(u"api/store/v1/assistant/data/dailySettlementDataTurnover"_s,
+                               Json::object({{"date", kToday}, {"orderChannel", -1}}));
+    double payDiscount = -1;
+    for (const Json& part : turnover[u"discountCompose"].toArray())
+        if (part[u"name"].toString() == u"支付优惠") payDiscount = part[u"price"].toReal();
+    EXPECT_DOUBLE_EQ(payDiscount, 7.3);
+}
+
+// The pay-code orders' collections (收款码收款) are the pay-code orders the
+// store holds, paid on the report's days, by how they were paid and net of
+// what was refunded of them; one waiting for payment or closed counts
+// nothing; one paid from the balance counts in only while the setting says
+// so, and is told apart as the balance spent on the pay codes.
+TEST_F(DemoCollectionsTest, the_pay_code_collections_are_the_pay_code_orders_paid_net_of_their_refunds) {
+    const Json range = Json::array({kToday, kToday});
+    // The seed's: 36 paid by WeChat, 18.50 waiting for payment, 12 closed.
+    const Json::Array& seeded = demo::demoPayCodeOrders(*store);
+    ASSERT_EQ(seeded.size(), 3u);
+    const auto code = [&](const Json& answer, const QString& name) {
+        const Json* r = row(answer[u"payList"], name);
+        return r ? (*r)[u"codePrice"].toReal() : 0.0;
+    };
+    {
+        const Json all = bill(range, true);
+        EXPECT_DOUBLE_EQ(code(all, u"微信"_s), 36);
+        EXPECT_DOUBLE_EQ(all[u"payListTotal"][u"codePrice"].toReal(), 36);
+        EXPECT_DOUBLE_EQ(all[u"payData"][u"codePrice"].toReal(), 36);
+        EXPECT_DOUBLE_EQ(all[u"payData"][u"unOrderPrice"].toReal(),
+                         Decimal::subt(all[u"payData"][u"allPrice"].toReal(), all[u"payData"][u"orderPrice"].toReal(), 2));
+        EXPECT_DOUBLE_EQ(all[u"payCodeBalancePrice"].toReal(), 0);
+    }
+    // 6 of the WeChat one refunded; one of 20 paid from a member's balance, and one of yesterday.
+    Json::Array& orders = store->area(u"memberOrders").find(u"payCodeOrders")->toArray();
+    Json refund = Json::object({{"refundPrice", Json::object({{demo::refundRecordKeyOf(2), 6.0}, {"refundPayPrice", 6.0}})}});
+    orders[0].set(u"refundInfo"_s, Json::object({{"refundDetail", Json::array({refund})}}));
+    Json byBalance = orders[0];
+    byBalance.set(u"id"_s, qint64(79101));
+    byBalance.set(u"payType"_s, 1);
+    byBalance.set(u"wechatPrice"_s, 0.0);
+    byBalance.set(u"balancePrice"_s, 20.0);
+    byBalance.set(u"payPrice"_s, 20.0);
+    byBalance.set(u"refundInfo"_s, Json::object({{"refundDetail", Json::array()}}));
+    orders.push_back(byBalance);
+    Json yesterday = byBalance;
+    yesterday.set(u"id"_s, qint64(79102));
+    yesterday.set(u"payTime"_s, u"2026-12-17 10:00:00"_s);
+    orders.push_back(yesterday);
+    const struct {
+        bool included;
+        qint64 type;
+        double wechat, balance, total;
+    } cases[] = {{true, -1, 30, 20, 50}, {false, -1, 30, 0, 30}, {true, 5, 30, 20, 50}, {true, 1, 0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "included " << c.included << " type " << c.type);
+        const Json answer = bill(range, c.included, c.type);
+        EXPECT_DOUBLE_EQ(code(answer, u"微信"_s), c.wechat);
+        EXPECT_DOUBLE_EQ(code(answer, u"余额"_s), c.balance);
+        EXPECT_DOUBLE_EQ(answer[u"payListTotal"][u"codePrice"].toReal(), c.total);
+        EXPECT_DOUBLE_EQ(answer[u"payData"][u"codePrice"].toReal(), c.total);
+        // The balance spent on the pay codes, whichever the setting.
+        EXPECT_DOUBLE_EQ(answer[u"payCodeBalancePrice"].toReal(), c.type == 1 ? 0 : 20);
+    }
+    // Yesterday's answers from its records: its pay-code order.
+    const Json day = bill(Json::array({u"2026-12-17"_s, u"2026-12-17"_s}), true);
+    EXPECT_DOUBLE_EQ(day[u"payListTotal"][u"codePrice"].toReal(), 20);
 }
 
 }  // namespace demo_finance
