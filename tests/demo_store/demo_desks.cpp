@@ -454,7 +454,7 @@ public:
     }
 
     // The store's fees with the desk's choice; a reverse checkout's order
-    // (afterOrderId, no desk) gets them unchosen.
+    // (afterOrderId, no desk) gets those it was charged chosen.
     // Bill, undo bill and undo checkout move the order between waiting for
     // payment, billed and paid; a request for another state is refused.
     fixture::FixtureReply orderStep(const fixture::RecordedRequest& r, qint64 from, qint64 to) {
@@ -734,6 +734,23 @@ public:
 
     fixture::FixtureReply serviceFees(const fixture::RecordedRequest& r) {
         DeskServiceFeeResp fees = deskStoreFees();
+        // A paid order being checked out again: the fees it was charged are chosen.
+        if (const qint64 after = r.queryValue(u"afterOrderId").value_or(QString()).toLongLong(); after > 0) {
+            const Json* order = store_.findOrder ? store_.findOrder(after) : nullptr;
+            if (!order) return DemoStore::refuse(kDeskUnknown, u"订单不存在"_s);
+            const Json& charged = (*order)[u"serviceGoods"];
+            if (fees.serviceType0) fees.serviceType0->join = charged[u"serviceType0"].isObject();
+            if (fees.serviceType1) fees.serviceType1->join = charged[u"serviceType1"].isObject();
+            if (fees.serviceType2) fees.serviceType2->join = charged[u"serviceType2"].isObject();
+            if (fees.serviceType3) fees.serviceType3->join = charged[u"serviceType3"].isObject();
+            if (fees.serviceType4) {
+                fees.serviceType4->join = charged[u"serviceType4"].isObject();
+                fees.serviceType4->chargingState = 3;  // stopped when the order was paid
+                fees.serviceType4->chargingTime = charged[u"serviceType4"][u"chargingTime"].toInt();
+                fees.serviceType4->price = charged[u"serviceType4"][u"price"].toReal();
+            }
+            return DemoStore::ok(fees.toJson());
+        }
         if (const Json* desk = byId(r.queryValue(u"deskId").value_or(QString()).toLongLong())) {
             const Json& join = (*desk)[u"serviceJoin"];
             if (fees.serviceType0) fees.serviceType0->join = join[u"0"].toBool();
@@ -782,7 +799,21 @@ public:
     // By desk, or by the paid order for a reversal.
     fixture::FixtureReply timerInfo(const fixture::RecordedRequest& r) {
         const Json* desk = nullptr;
-        if (const QString after = r.queryValue(u"afterOrderId").value_or(QString()); !after.isEmpty())
+        const QString after = r.queryValue(u"afterOrderId").value_or(QString());
+        // A paid order's timer stopped when it was paid, at what it had run up.
+        if (const Json* paid = !after.isEmpty() && store_.findOrder ? store_.findOrder(after.toLongLong()) : nullptr) {
+            const AssistantDeskServiceType4 fee = *deskStoreFees().serviceType4;
+            DeskServiceFeeTimerInfo info;
+            static_cast<ServiceFeeSettings4&>(info) = fee;
+            const Json& ranUp = (*paid)[u"serviceGoods"][u"serviceType4"];
+            info.chargingStartTime = kTimerNotStarted;
+            info.chargingEndTime = kTimerNotStarted;
+            info.chargingState = 3;
+            info.chargingTime = ranUp[u"chargingTime"].toInt();
+            info.price = ranUp[u"price"].toReal();
+            return DemoStore::ok(info.toJson());
+        }
+        if (!after.isEmpty())
             desk = deskOfOrder(after.toLongLong());
         else
             desk = byId(r.queryValue(u"deskId").value_or(QString()).toLongLong());
