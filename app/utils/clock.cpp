@@ -7,6 +7,7 @@
 
 #include <limits>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace kelo {
@@ -88,6 +89,21 @@ void clockSingleShot(int ms, QObject* context, std::function<void()> fn) {
     const quint64 id = ++next;
     clockTimers()[id] = ClockTimer{.due = Clock::now().addMSecs(ms), .context = context, .fn = std::move(fn), .timer = nullptr};
     armClockTimer(id);
+}
+
+namespace {
+void armClockEvery(int ms, const QPointer<QObject>& context, const std::shared_ptr<std::function<void()>>& fn) {
+    clockSingleShot(ms, context.data(), [ms, context, fn] {
+        // The next one first: the call may end its own context.
+        armClockEvery(ms, context, fn);
+        (*fn)();
+    });
+}
+}  // namespace
+
+void clockEvery(int ms, QObject* context, std::function<void()> fn) {
+    if (!context || !fn) return;
+    armClockEvery(ms, QPointer<QObject>(context), std::make_shared<std::function<void()>>(std::move(fn)));
 }
 
 int clockTimersWaiting() {

@@ -18,6 +18,15 @@ namespace kelo {
 
 void clockSingleShot(int ms, QObject* context, std::function<void()> fn);
 
+// The same, again and again: every `ms` by the clock, counted from each
+// call, for as long as `context` lives. A clock set forward past several
+// periods gives one call, as a periodic QTimer that fell behind does.
+//
+//   auto* ticks = new QObject(this);
+//   kelo::clockEvery(300000, ticks, [this] { check(); });
+//   delete ticks;  // stops it
+void clockEvery(int ms, QObject* context, std::function<void()> fn);
+
 // How many clock timers wait (tests).
 int clockTimersWaiting();
 

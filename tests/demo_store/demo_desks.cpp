@@ -454,7 +454,7 @@ public:
     }
 
     // The store's fees with the desk's choice; a reverse checkout's order
-    // (afterOrderId, no desk) gets them unchosen.
+    // (afterOrderId, no desk) gets those it was charged chosen.
     // Bill, undo bill and undo checkout move the order between waiting for
     // payment, billed and paid; a request for another state is refused.
     fixture::FixtureReply orderStep(const fixture::RecordedRequest& r, qint64 from, qint64 to) {
@@ -734,19 +734,35 @@ public:
 
     fixture::FixtureReply serviceFees(const fixture::RecordedRequest& r) {
         DeskServiceFeeResp fees = deskStoreFees();
+        // Each kind chosen or not, and the timed fee at what it has run up.
+        auto choose = [&fees](const std::function<bool(int kind)>& chosen, qint64 state, qint64 minutes, double price) {
+            if (fees.serviceType0) fees.serviceType0->join = chosen(0);
+            if (fees.serviceType1) fees.serviceType1->join = chosen(1);
+            if (fees.serviceType2) fees.serviceType2->join = chosen(2);
+            if (fees.serviceType3) fees.serviceType3->join = chosen(3);
+            if (fees.serviceType4) {
+                fees.serviceType4->join = chosen(4);
+                fees.serviceType4->chargingState = state;
+                fees.serviceType4->chargingTime = minutes;
+                fees.serviceType4->price = price;
+            }
+        };
+        // A paid order being checked out again: the fees it was charged are
+        // chosen, its timer stopped when it was paid.
+        if (const qint64 after = r.queryValue(u"afterOrderId").value_or(QString()).toLongLong(); after > 0) {
+            const Json* order = store_.findOrder ? store_.findOrder(after) : nullptr;
+            if (!order) return DemoStore::refuse(kDeskUnknown, u"订单不存在"_s);
+            const Json& charged = (*order)[u"serviceGoods"];
+            const Json& timed = charged[u"serviceType4"];
+            choose([&charged](int kind) { return charged[QString(u"serviceType"_s + QString::number(kind))].isObject(); }, 3,
+                   timed[u"chargingTime"].toInt(), timed[u"price"].toReal());
+            return DemoStore::ok(fees.toJson());
+        }
         if (const Json* desk = byId(r.queryValue(u"deskId").value_or(QString()).toLongLong())) {
             const Json& join = (*desk)[u"serviceJoin"];
-            if (fees.serviceType0) fees.serviceType0->join = join[u"0"].toBool();
-            if (fees.serviceType1) fees.serviceType1->join = join[u"1"].toBool();
-            if (fees.serviceType2) fees.serviceType2->join = join[u"2"].toBool();
-            if (fees.serviceType3) fees.serviceType3->join = join[u"3"].toBool();
-            if (fees.serviceType4) {
-                const DeskServiceFeeTimerInfo timer = timerOf(*desk);
-                fees.serviceType4->join = join[u"4"].toBool();
-                fees.serviceType4->chargingState = timer.chargingState;
-                fees.serviceType4->chargingTime = timer.chargingTime;
-                fees.serviceType4->price = timer.price;
-            }
+            const DeskServiceFeeTimerInfo timer = timerOf(*desk);
+            choose([&join](int kind) { return join[QString::number(kind)].toBool(); }, timer.chargingState,
+                   timer.chargingTime, timer.price);
         }
         return DemoStore::ok(fees.toJson());
     }
@@ -782,7 +798,21 @@ public:
     // By desk, or by the paid order for a reversal.
     fixture::FixtureReply timerInfo(const fixture::RecordedRequest& r) {
         const Json* desk = nullptr;
-        if (const QString after = r.queryValue(u"afterOrderId").value_or(QString()); !after.isEmpty())
+        const QString after = r.queryValue(u"afterOrderId").value_or(QString());
+        // A paid order's timer stopped when it was paid, at what it had run up.
+        if (const Json* paid = !after.isEmpty() && store_.findOrder ? store_.findOrder(after.toLongLong()) : nullptr) {
+            const AssistantDeskServiceType4 fee = *deskStoreFees().serviceType4;
+            DeskServiceFeeTimerInfo info;
+            static_cast<ServiceFeeSettings4&>(info) = fee;
+            const Json& ranUp = (*paid)[u"serviceGoods"][u"serviceType4"];
+            info.chargingStartTime = kTimerNotStarted;
+            info.chargingEndTime = kTimerNotStarted;
+            info.chargingState = 3;
+            info.chargingTime = ranUp[u"chargingTime"].toInt();
+            info.price = ranUp[u"price"].toReal();
+            return DemoStore::ok(info.toJson());
+        }
+        if (!after.isEmpty())
             desk = deskOfOrder(after.toLongLong());
         else
             desk = byId(r.queryValue(u"deskId").value_or(QString()).toLongLong());

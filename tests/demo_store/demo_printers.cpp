@@ -213,6 +213,10 @@ void installTasks(DemoStore& store) {
             {u"scheduledPrintTime"_s, QString()},
             {u"statusText"_s, statusText(kWaiting)},
         });
+        // The job as it was pushed, with its task: a reprint sends it again.
+        Json sent = job;
+        sent.set(u"taskId"_s, taskId);
+        task.set(u"job"_s, std::move(sent));
         tasks(store).append(std::move(task));
         store.changed();
         return taskId;

@@ -22,6 +22,7 @@
 #include "demo_sale_pricing.h"
 #include "demo_store.h"
 
+#include "pages/settlement/apis/service_fee_models.h"
 #include "utils/decimal.h"
 
 #include <QFile>
@@ -71,6 +72,65 @@ double saleAmount(const Json& object, QStringView key) {
 }
 
 bool saleSameMoney(double a, double b) { return std::abs(a - b) < 0.005; }
+
+// The original price of the lines a rate or minimum-spend fee counts:
+// goodsType 0 every line, 1 those in goodsIds, 2 those not in it.
+double saleSuitablePrice(const QList<Json>& lines, qint64 goodsType, const QList<qint64>& goodsIds) {
+    double sum = 0;
+    for (const Json& line : lines) {
+        const bool listed = goodsIds.contains(saleNumber(line, u"goodsId"));
+        if (goodsType == 0 || (goodsType == 1 && listed) || (goodsType == 2 && !listed))
+            sum = Decimal::add(sum, saleAmount(line, u"totalPrice"), 2);
+    }
+    return sum;
+}
+
+// The fees a reverse checkout of a table's order sends back, those charged
+// priced over its final cart as the table's own are: per order once, per
+// guest by the order's party size, the rate's share of the suitable goods
+// cut to the cent (at most its limit), the minimum spend topped up, and the
+// timed fee at what the order ran up (`charged`, the paid order's fees).
+Json saleReverseServiceGoods(const AssistantConfirmOrderServiceFeeNew& fees, const QList<Json>& lines, qint64 diners,
+                             const Json& charged) {
+    Json out = Json::object();
+    auto flat = [&](const QString& type, const AssistantConfirmOrderServiceFeeNewServiceType0& fee, qint64 times) {
+        AppConfirmOrderServiceType0 line;
+        static_cast<ServiceFeeSettings0&>(line) = fee;
+        line.total = times;
+        line.price = Decimal::multi(fee.basePrice, double(times), 2);
+        line.invalid = false;
+        out.set(type, line.toJson());
+    };
+    if (fees.serviceType0 && fees.serviceType0->join) flat(u"serviceType0"_s, *fees.serviceType0, 1);
+    if (fees.serviceType1 && fees.serviceType1->join) flat(u"serviceType1"_s, *fees.serviceType1, std::max<qint64>(1, diners));
+    if (fees.serviceType2 && fees.serviceType2->join) {
+        AppConfirmOrderServiceType2 line;
+        static_cast<ServiceFeeSettings2&>(line) = *fees.serviceType2;
+        line.total = 1;
+        const double base = saleSuitablePrice(lines, line.goodsType, line.goodsIds);
+        line.price = std::floor(base * double(line.baseRate) + 1e-6) / 100.0;
+        if (line.serviceLimitHas == 1) line.price = std::min(line.price, line.serviceLimit);
+        line.invalid = false;
+        out.set(u"serviceType2"_s, line.toJson());
+    }
+    if (fees.serviceType3 && fees.serviceType3->join) {
+        AppConfirmOrderServiceType3 line;
+        static_cast<ServiceFeeSettings3&>(line) = *fees.serviceType3;
+        line.total = 1;
+        line.price = std::max(0.0, Decimal::subt(line.basePrice, saleSuitablePrice(lines, line.goodsType, line.goodsIds), 2));
+        out.set(u"serviceType3"_s, line.toJson());
+    }
+    if (fees.serviceType4 && fees.serviceType4->join) {
+        AppConfirmOrderServiceType4 line;
+        static_cast<ServiceFeeSettings4&>(line) = *fees.serviceType4;
+        const Json& ranUp = charged[u"serviceType4"];
+        line.chargingTime = saleNumber(ranUp, u"chargingTime");
+        line.price = saleAmount(ranUp, u"price");
+        line.total = 1;
+        out.set(u"serviceType4"_s, line.toJson());
+    }
+    return out;
+}
 
 class SaleArea {
 public:
@@ -499,6 +559,7 @@ private:
         double depositSurplus = 0;
         bool atDesk = false;  // the checkout of a table's order
         Json desk;            // that table, as it was when priced
+        Json reversedAtDesk;  // a table's paid order being checked out again
     };
 
     // --- A reverse checkout ------------------------------------------------------
@@ -645,9 +706,21 @@ private:
         p.atDesk = desk != nullptr;
         if (desk) p.desk = *desk;
         if (p.lines.isEmpty()) return DemoStore::refuse(kEmptyCartCode, u"购物车为空，请先添加商品"_s);
+        Json serviceGoods = desk ? (*desk)[u"serviceGoods"] : Json();
+        // A table's order checked out again keeps its fees: as paid until
+        // the terminal sends the table's choice back, then as chosen.
+        if (const Json* reversed = isReverse(body) ? reversedOrder(r, body) : nullptr; reversed && saleNumber(*reversed, u"deskId") > 0) {
+            serviceGoods = (*reversed)[u"serviceGoods"];
+            if (body[u"orderServiceFeeNew"].isObject()) {
+                auto chosen = AssistantConfirmOrderServiceFeeNew::fromJson(body[u"orderServiceFeeNew"]);
+                if (!chosen) return DemoStore::refuse(kBadRequest, u"参数错误：orderServiceFeeNew"_s);
+                serviceGoods = saleReverseServiceGoods(*chosen, p.lines, saleNumber(*reversed, u"diningNum"), serviceGoods);
+            }
+            p.reversedAtDesk = *reversed;
+        }
         const qint64 cardId = saleNumber(p.request, u"iccardId");
         const Json card = cardId > 0 && store_.icCardOf ? store_.icCardOf(cardId) : Json();
-        p.bill = billOf(p.lines, p.request, rightsOf(*member), desk ? (*desk)[u"serviceGoods"] : Json(), card);
+        p.bill = billOf(p.lines, p.request, rightsOf(*member), serviceGoods, card);
         // A deposit collected at the table pays its bill first; what it
         // holds beyond the bill goes back at the checkout.
         if (desk)
@@ -676,6 +749,11 @@ private:
             for (const Tender& t : tendersOf(*order))
                 paidBy.append(Json::object({{u"payPrice"_s, t.amount}, {u"payTypeText"_s, t.name}}));
             data.set(u"reverseCheckoutOrderPayInfo"_s, std::move(paidBy));
+        }
+        // A table's order goes on as that order: its fees are asked for by its id.
+        if (p.reversedAtDesk.isObject()) {
+            data.set(u"reverseAfterOrderId"_s, saleNumber(p.reversedAtDesk, u"id"));
+            data.set(u"diningNum"_s, saleNumber(p.reversedAtDesk, u"diningNum"));
         }
         if (p.deposit.isObject())
             data.set(u"reserveDeskDepositInfo"_s,
@@ -873,6 +951,17 @@ private:
             order.set(u"storeDeskTitle"_s, p.desk[u"title"].isString() ? p.desk[u"title"] : Json(QString()));
             order.set(u"storeAreaName"_s, p.desk[u"name"].isString() ? p.desk[u"name"] : Json(QString()));
             order.set(u"storeFloorName"_s, saleNumber(p.desk, u"floorName"));
+        }
+        // A table's order keeps its party size and the fees it was charged,
+        // which a reverse checkout of it starts from.
+        if (p.atDesk || p.reversedAtDesk.isObject()) {
+            const Json& from = p.atDesk ? p.desk[u"order"] : p.reversedAtDesk;
+            order.set(u"diningNum"_s, saleNumber(from, u"diningNum"));
+            if (!p.atDesk) {
+                order.set(u"deskId"_s, saleNumber(p.reversedAtDesk, u"deskId"));
+                order.set(u"storeDeskTitle"_s, p.reversedAtDesk[u"storeDeskTitle"]);
+            }
+            order.set(u"serviceGoods"_s, b.serviceGoods.isObject() ? b.serviceGoods : Json::object());
         }
         order.set(u"remark"_s, body[u"remark"].isString() ? body[u"remark"] : Json(QString()));
         order.set(u"goodsPrice"_s, b.goodsPrice);

@@ -207,10 +207,20 @@ Result<void> LoopbackPrinter::listen(quint16 port, const QHostAddress& address) 
     if (!address.isLoopback()) return Error::argument(u"the printer listens on loopback only"_s);
     if (!server_->listen(address, port))
         return Error::io(u"cannot listen on %1:%2: %3"_s.arg(address.toString()).arg(port).arg(server_->errorString()));
+    address_ = address;
+    port_ = server_->serverPort();
     return {};
 }
 
-quint16 LoopbackPrinter::port() const { return server_->serverPort(); }
+quint16 LoopbackPrinter::port() const { return server_->isListening() ? server_->serverPort() : port_; }
+
+void LoopbackPrinter::unplug() { server_->close(); }
+
+Result<void> LoopbackPrinter::plugIn() {
+    if (server_->isListening()) return {};
+    if (port_ == 0) return Error::argument(u"the printer never listened"_s);
+    return listen(port_, address_);
+}
 
 Result<void> LoopbackPrinter::watchDevice(const QString& fifoPath) {
     if (!QDir().mkpath(outDir_)) return Error::io(u"cannot create the receipts folder %1"_s.arg(outDir_));

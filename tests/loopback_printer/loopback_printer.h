@@ -57,6 +57,11 @@ public:
     // Creates the folder and listens; port 0 picks a free one.
     Result<void> listen(quint16 port, const QHostAddress& address = QHostAddress::LocalHost);
     quint16 port() const;
+    // The printer switched off and on again: unplugged it takes no
+    // connection (a job sent now is refused, as by a printer that is off);
+    // plugged in it listens where it listened before.
+    void unplug();
+    Result<void> plugIn();
     // Reads jobs from a FIFO as well (made when missing); a job ends when
     // its writer closes the FIFO.
     Result<void> watchDevice(const QString& fifoPath);
@@ -79,6 +84,8 @@ private:
 
     QString outDir_;
     QTcpServer* server_ = nullptr;
+    QHostAddress address_;
+    quint16 port_ = 0;
     QString devicePath_;
     int deviceFd_ = -1;
     QSocketNotifier* deviceNotifier_ = nullptr;

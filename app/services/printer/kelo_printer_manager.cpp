@@ -11,6 +11,7 @@
 #include "services/printer/kelo_printer_image_fetcher.h"
 #include "services/db/kelo_db.h"
 #include "utils/clock.h"
+#include "utils/clock_timer.h"
 #include "utils/crash/sentry.h"
 #include "utils/device_id.h"
 #include "utils/preference_store.h"
@@ -1284,9 +1285,11 @@ Future<bool> KeloPrinterManager::connectNewUsbPrinter(const KeloPrinterInstance&
 
 void KeloPrinterManager::printFailedLogNoticeLoop() {
     delete noticeTimer_;
-    noticeTimer_ = new QTimer(this);
-    connect(noticeTimer_, &QTimer::timeout, this, [this] { handlePrintFailedLogNotice(); });
-    noticeTimer_->start(env_.failedNoticeInterval);
+    // The check keeps the application's clock, so a terminal run on a set
+    // clock (a test moving it five minutes on) meets its notice when the
+    // clock says so; on the real clock it is every five minutes as ever.
+    noticeTimer_ = new QObject(this);
+    clockEvery(int(env_.failedNoticeInterval.count()), noticeTimer_, [this] { handlePrintFailedLogNotice(); });
 }
 
 void KeloPrinterManager::printFailedLogNoticeStop() { delete noticeTimer_; }
@@ -1295,7 +1298,7 @@ Future<bool> KeloPrinterManager::handlePrintFailedLogNotice() {
     Navigator* nav = Global::navigator();
     if (noticeBusy_ || !noticeTimer_ || !nav || !nav->hasCurrentContext()) return Future<bool>::ready(false);
     noticeBusy_ = true;
-    QPointer<QTimer> timer(noticeTimer_);
+    QPointer<QObject> timer(noticeTimer_);
     QPointer<KeloPrinterManager> self(this);
     Promise<bool> done;
     env_.failedTaskIds().then(this, [self, timer, done](const std::optional<QSet<qint64>>& ids) {

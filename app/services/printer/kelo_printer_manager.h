@@ -388,7 +388,7 @@ private:
     bool listening_ = false;
     bool deviceScanBusy_ = false;
     bool deviceScanAgain_ = false;
-    QPointer<QTimer> noticeTimer_;
+    QPointer<QObject> noticeTimer_;  // the failed-print check repeats while it lives (utils/clock_timer.h)
     bool noticeBusy_ = false;
 };
 

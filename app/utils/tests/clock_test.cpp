@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -88,6 +90,57 @@ TEST_F(ClockTest, a_clock_timer_whose_context_has_gone_never_calls) {
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(kelo::clockTimersWaiting(), 0);
+}
+
+// A repeating clock timer: a period by the clock counted from each call; a
+// clock set far forward gives one call, not one per period it skipped; the
+// context's end stops it, also from inside its own call.
+TEST_F(ClockTest, a_repeating_clock_timer_comes_once_per_period_of_the_clock_until_its_context_goes) {
+    kelo::Clock::set(kYearEnd);
+    auto context = std::make_unique<QObject>();
+    int calls = 0;
+    kelo::clockEvery(300000, context.get(), [&] { ++calls; });
+    kelo::Clock::set(kYearEnd.addSecs(299));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0) << "a second early";
+    kelo::Clock::set(kYearEnd.addSecs(300));
+    ASSERT_TRUE(kelo::test::waitFor([&] { return calls == 1; }));
+    EXPECT_EQ(kelo::clockTimersWaiting(), 1) << "armed again";
+    // Twenty minutes on: one call, and the next period counts from it.
+    kelo::Clock::set(kYearEnd.addSecs(1500));
+    ASSERT_TRUE(kelo::test::waitFor([&] { return calls == 2; }));
+    kelo::Clock::set(kYearEnd.addSecs(1799));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 2);
+    kelo::Clock::set(kYearEnd.addSecs(1800));
+    ASSERT_TRUE(kelo::test::waitFor([&] { return calls == 3; }));
+    context.reset();
+    kelo::Clock::set(kYearEnd.addSecs(3600));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(kelo::clockTimersWaiting(), 0);
+
+    // Ended by its own call.
+    auto self = std::make_unique<QObject>();
+    int own = 0;
+    kelo::clockEvery(1000, self.get(), [&] {
+        ++own;
+        self.reset();
+    });
+    kelo::Clock::set(kYearEnd.addSecs(3601));
+    ASSERT_TRUE(kelo::test::waitFor([&] { return own == 1; }));
+    kelo::Clock::set(kYearEnd.addSecs(3700));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(kelo::clockTimersWaiting(), 0);
+}
+
+TEST_F(ClockTest, a_repeating_clock_timer_on_a_running_clock_keeps_coming) {
+    kelo::Clock::startAt(kYearEnd);
+    QObject context;
+    int calls = 0;
+    kelo::clockEvery(20, &context, [&] { ++calls; });
+    ASSERT_TRUE(kelo::test::waitFor([&] { return calls >= 3; }));
 }
 
 TEST_F(ClockTest, a_clock_timer_on_a_running_clock_comes_after_its_time) {

@@ -312,6 +312,14 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
     QSignalSpy reprinted(store.get(), &demo::DemoStore::printTaskReprint);
     EXPECT_TRUE(await(api.printerTaskReprint({kitchen})));
     EXPECT_EQ(reprinted.size(), 1);
+    // It goes out again as it was pushed, naming its task, so the terminal's
+    // report of the new print reaches the same task.
+    for (const Json& task : store->area(u"printers")[u"tasks"].toArray()) {
+        if (task[u"taskId"].toInt() != kitchen) continue;
+        EXPECT_EQ(task[u"job"][u"taskId"].toInt(), kitchen);
+        EXPECT_EQ(task[u"job"][u"orderNo"].toString(), orderNo);
+        EXPECT_EQ(task[u"job"][u"printType"].toInt(), 7);
+    }
     EXPECT_EQ(listed(0).first(), kitchen);  // the newest waiting one, before the seed's
     EXPECT_FALSE(await(api.printerTaskReprint({999})));
     EXPECT_TRUE(await(api.printerTaskDelete({kitchen, receipt})));

@@ -1398,3 +1398,78 @@ TEST_F(DemoSaleTest, a_reverse_checkout_prices_the_reopened_order_then_its_final
     EXPECT_DOUBLE_EQ(replacement[u"goodsPrice"].toReal(), 28.0);
     EXPECT_EQ(replacement[u"goods"].size(), 2u);
 }
+
+// A table's paid order checked out again: the first confirm names the order
+// its fees are asked for by and its party size, and bills the fees it was
+// charged; the fees the terminal sends back are priced over the final cart
+// (two cups, 32.00) as the table's are; the fee set by the paid order has
+// the charged fees chosen.
+TEST_F(DemoSaleTest, a_tables_reverse_checkout_keeps_its_fees_and_prices_those_sent_back) {
+    Json table = *store->findOrder(kReversible);
+    table.remove(u"id"_s);
+    table.remove(u"orderNo"_s);
+    table.set(u"deskId"_s, 101);
+    table.set(u"diningNum"_s, 3);
+    table.set(u"serviceGoods"_s, Json::object({{u"serviceType0"_s, Json::object({{u"autoAddOrder"_s, 1}, {u"basePrice"_s, 5.0},
+                                                                                 {u"cashierDiscount"_s, 0}, {u"creditDiscount"_s, 0},
+                                                                                 {u"id"_s, 1}, {u"name"_s, u"服务费"_s},
+                                                                                 {u"serviceDiscount"_s, 0}, {u"price"_s, 5.0},
+                                                                                 {u"total"_s, 1}, {u"invalid"_s, false}})}}));
+    const qint64 paidId = store->addOrder(table)[u"id"].toInt();
+    OrderConfirmReq first = OrderConfirmReq::initial();
+    first.reverseCheckoutOrder = true;
+    first.reverseCheckoutOrderId = paidId;
+    first.deskId = 101;
+    const OrderConfirmInterface opened = confirm(first);
+    ASSERT_EQ(opened.code, 0) << opened.msg.toStdString();
+    ASSERT_TRUE(opened.data);
+    EXPECT_EQ(opened.data->reverseAfterOrderId, paidId);
+    EXPECT_EQ(opened.data->diningNum, 3);
+    ASSERT_TRUE(opened.data->serviceGoodsList.serviceType0);
+    EXPECT_DOUBLE_EQ(opened.data->serviceGoodsList.serviceType0->price, 5.0);
+    EXPECT_DOUBLE_EQ(opened.data->price.payPrice, 37.0);
+
+    const auto set = await(DeskConsoleApi().deskServiceFeeGet(paidId, std::nullopt));
+    ASSERT_TRUE(set && set->code == 0 && set->data);
+    const DeskServiceFeeResp fees = *set->data;
+    ASSERT_TRUE(fees.serviceType0 && fees.serviceType1 && fees.serviceType2 && fees.serviceType3);
+    EXPECT_TRUE(fees.serviceType0->join) << "charged";
+    EXPECT_FALSE(fees.serviceType1->join);
+
+    struct Case {
+        const char* name;
+        bool perOrder, perGuest, rate, minimum;
+        double service;
+    };
+    const Case cases[] = {
+        {"per order", true, false, false, false, 5.0},
+        {"and per guest, three guests", true, true, false, false, 11.0},
+        {"10 % of 32", false, false, true, false, 3.2},
+        {"topped up to 100", false, false, false, true, 68.0},
+        {"none", false, false, false, false, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssistantConfirmOrderServiceFeeNew sent;
+        sent.serviceType0 = *fees.serviceType0;
+        sent.serviceType0->join = c.perOrder;
+        sent.serviceType1 = *fees.serviceType1;
+        sent.serviceType1->join = c.perGuest;
+        sent.serviceType2 = *fees.serviceType2;
+        sent.serviceType2->join = c.rate;
+        sent.serviceType3 = *fees.serviceType3;
+        sent.serviceType3->join = c.minimum;
+        OrderConfirmReq later = OrderConfirmReq::initial();
+        later.reverseCheckoutOrder = true;
+        later.deskId = 101;
+        later.orderGoods = QList{finalLine(1, 7, 70, 2, 16, kReversibleMd5)};
+        later.orderServiceFeeUseNew = true;
+        later.reverseAfterOrderId = paidId;
+        later.orderServiceFeeNew = sent;
+        const OrderConfirmInterface priced = confirm(later);
+        ASSERT_EQ(priced.code, 0) << priced.msg.toStdString();
+        ASSERT_TRUE(priced.data);
+        EXPECT_DOUBLE_EQ(priced.data->price.payPrice, 32.0 + c.service);
+        EXPECT_EQ(bool(priced.data->serviceGoodsList.serviceType1), c.perGuest);
+    }
+}

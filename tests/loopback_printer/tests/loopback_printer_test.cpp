@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace kelo;
 using namespace kelo::loopback;
 using namespace kelo::test;
@@ -194,6 +196,31 @@ TEST(LoopbackPrinter, listens_on_loopback_only) {
     LoopbackPrinter printer(dir.path());
     EXPECT_FALSE(printer.listen(0, QHostAddress::AnyIPv4).ok());
     EXPECT_TRUE(printer.listen(0, QHostAddress(u"127.0.31.77"_s)).ok());
+}
+
+// Unplugged, a job is refused and nothing written; plugged in again on the
+// same address and port, the next job prints.
+TEST(LoopbackPrinter, an_unplugged_printer_refuses_jobs_until_plugged_in_again) {
+    QTemporaryDir dir;
+    LoopbackPrinter printer(dir.path());
+    ASSERT_TRUE(printer.listen(0).ok());
+    const quint16 port = printer.port();
+    KeloPrinterNetPrint net({.port = port, .connectTimeout = 3s, .stallTimeout = 10s, .lingerTimeout = 30s});
+    net.init();
+    QObject receiver;
+    const auto send = [&](const QString& text) {
+        std::optional<PrintResponse> answer;
+        net.netPrint(u"127.0.0.1"_s, receiptBytes(1, {textItem(text)}), 1).then(&receiver, [&](const PrintResponse& r) { answer = r; });
+        EXPECT_TRUE(waitFor([&] { return answer.has_value(); }, 20s));
+        return answer.value_or(PrintResponse{});
+    };
+    printer.unplug();
+    EXPECT_EQ(send(u"关机时"_s).code, u"PRINTER_PRINT_FAILED");
+    EXPECT_TRUE(printer.files().isEmpty());
+    ASSERT_TRUE(printer.plugIn().ok());
+    EXPECT_EQ(printer.port(), port);
+    EXPECT_EQ(send(u"开机后"_s).code, u"PRINT_SUCCESS");
+    ASSERT_TRUE(waitFor([&] { return printer.files().size() == 1; }));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "services/printer/kelo_printer_api.h"
 #include "services/printer/model/kelo_printer_model.h"
 #include "utils/clock.h"
+#include "utils/clock_timer.h"
 #include "utils/crash/sentry.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -530,9 +531,9 @@ PrinterFailedLogNotice::PrinterFailedLogNotice(const QSet<qint64>& taskIds, std:
                                    body);
     column->addWidget(footer_);
     setChild(body);
-    timer_ = new QTimer(this);
-    connect(timer_, &QTimer::timeout, this, &PrinterFailedLogNotice::refresh);
-    timer_->start(refreshEvery);
+    // On the application's clock, like the engine's check that opened it;
+    // it ends with the notice.
+    clockEvery(int(refreshEvery.count()), this, [this] { refresh(); });
     redraw();
 }
 

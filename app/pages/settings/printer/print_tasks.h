@@ -151,7 +151,6 @@ private:
     QSet<qint64> taskIds_;
     bool refreshing_ = false;
     bool reprinting_ = false;
-    QTimer* timer_;
     KeloDialogHeader* header_;
     QLabel* text_;
     KeloDialogFooter* footer_;

@@ -4,6 +4,7 @@
 // nothing without a screen or after sign-out.
 #include "api_test_support.h"
 #include "services/printer/kelo_printer_manager.h"
+#include "support/clock_guard.h"
 #include "utils/preference_store.h"
 
 #include <QTemporaryDir>
@@ -39,7 +40,7 @@ protected:
         Global::setNavigator(nullptr);
         ApiTest::TearDown();
     }
-    void start(bool switchedOn) {
+    void start(bool switchedOn, std::chrono::milliseconds every = 100ms) {
         PrinterEnvironment env;
         env.deviceId = [] { return u"dev-7"_s; };
         env.preferences = [this] { return prefs.get(); };
@@ -49,7 +50,7 @@ protected:
         env.driverServer = dir.filePath(u"no-cups.sock"_s);
         env.receiptInterval = 1h;
         env.printFailedNotice = [switchedOn] { return switchedOn; };
-        env.failedNoticeInterval = 100ms;
+        env.failedNoticeInterval = every;
         env.failedTaskIds = [this] {
             ++asked;
             return Future<std::optional<QSet<qint64>>>::ready(failed);
@@ -130,6 +131,36 @@ TEST_F(PrinterNoticeTest, nothing_is_shown_when_off_without_failures_without_a_s
     ASSERT_TRUE(test::waitFor([&] { return notices.size() == 1; }, 2s));
     manager->printFailedLogNoticeStop();
     EXPECT_FALSE(manager->failedNoticeRunning());
+}
+
+// The check keeps the application's clock: on a clock that stands still
+// five minutes never pass, and setting it five minutes on brings the check
+// (the shipped interval), the next one five minutes after that.
+TEST_F(PrinterNoticeTest, the_check_comes_when_the_clock_has_moved_five_minutes) {
+    const QDateTime signIn(QDate(2030, 3, 1), QTime(9, 0));
+    const test::ClockGuard clock(signIn);
+    start(true, PrinterEnvironment{}.failedNoticeInterval);
+    test::spin(100ms);
+    EXPECT_EQ(asked, 0);
+    Clock::set(signIn.addSecs(299));
+    test::spin(50ms);
+    EXPECT_EQ(asked, 0) << "a second early";
+    Clock::set(signIn.addSecs(300));
+    ASSERT_TRUE(test::waitFor([&] { return notices.size() == 1; }, 2s));
+    EXPECT_EQ(asked, 1);
+    open[0].resolve(1);
+    Clock::set(signIn.addSecs(599));
+    test::spin(50ms);
+    EXPECT_EQ(notices.size(), 1);
+    Clock::set(signIn.addSecs(600));
+    ASSERT_TRUE(test::waitFor([&] { return notices.size() == 2; }, 2s));
+    open[1].resolve(std::nullopt);
+    // Signed out, moving the clock brings nothing.
+    manager->logout();
+    Clock::set(signIn.addSecs(1800));
+    test::spin(50ms);
+    EXPECT_EQ(notices.size(), 2);
+    EXPECT_EQ(asked, 2);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include "i18n/translations.h"
 #include "pages/checkstand/components/cs_order_goods.h"
+#include "pages/desk/service_fee/desk_service_fee_info_rp.h"
+#include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
+#include "pages/desk/widgets/desk_service_fee_btn.h"
+#include "pages/settlement/flow/order_confirm_rp.h"
 #include "pages/settlement/page/bill/settlement_order_info.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "pages/settlement/page/goods/settlement_desk_fee.h"
@@ -77,6 +81,15 @@ SettlementReverseGoodsLs::SettlementReverseGoodsLs(SettlementReverseContext cont
     scroll_->setWidget(host);
     column->addWidget(scroll_, 1);
 
+    feeButtonRow_ = new QWidget(this);
+    feeButtonRow_->setObjectName(u"reverseServiceFeeButton"_s);
+    feeButtonRow_->setFixedHeight(feeButtonRowHeight);
+    auto* feeRow = new QHBoxLayout(feeButtonRow_);
+    feeRow->setContentsMargins(12, 0, 12, 0);
+    feeRow->addStretch(1);
+    feeButtonRow_->hide();
+    column->addWidget(feeButtonRow_);
+
     footer_ = new QWidget(this);
     footer_->setFixedHeight(footerHeight);
     footer_->setAutoFillBackground(true);
@@ -148,6 +161,7 @@ void SettlementReverseGoodsLs::rebuild() {
         [&](QWidget* w, int i) { static_cast<CsOrderGoods*>(w)->showLine(lines[i], allArgs[i]); });
     rows_ = rowKeyed_->count();
     rebuildFooter();
+    rebuildFeeButton();
 
     // Nothing selected: the first line that can be returned is.
     if (context_.state && !lines.isEmpty() && !context_.state->preRefund.state()) {
@@ -166,6 +180,34 @@ void SettlementReverseGoodsLs::rebuild() {
 
 void SettlementReverseGoodsLs::rebuildFees() {
     settlementShowFeeRows(*feeKeyed_, fees_, settlementShownFees(ProviderScope::of(this)));
+}
+
+void SettlementReverseGoodsLs::rebuildFeeButton() {
+    // The table's fees are chosen again once the paid amount went back.
+    const bool show = context_.refunded() && context_.start().deskId >= 1;
+    feeButtonRow_->setVisible(show);
+    if (!show || feeButton_ || !context_.state) return;
+    const SettlementReverseOldCartLs& old = context_.state->oldCart;
+    feeButton_ = new DeskServiceFeeBtn({.situation = service_fee_situation::orderReverse,
+                                        .onChanged = [this] { confirmAgain(); },
+                                        .onLoaded = [this] { feesLoaded(); },
+                                        .reverseAfterPayOrderId = old.reverseAfterOrderId,
+                                        .diningNum = old.diningNum},
+                                       feeButtonRow_);
+    static_cast<QHBoxLayout*>(feeButtonRow_->layout())->addWidget(feeButton_, 0, Qt::AlignVCenter);
+}
+
+void SettlementReverseGoodsLs::feesLoaded() {
+    // The table's set now says whether any fee is chosen for this order.
+    if (ProviderScope* scope = ProviderScope::of(this))
+        if (DeskServiceFeeInfoRp* info = scope->peek(deskServiceFeeInfoRpProvider))
+            if (SelectedDeskServiceFeeRp* selected = scope->peek(selectedDeskServiceFeeRpProvider))
+                info->hasServiceFee = !selected->state().isEmpty();
+    confirmAgain();
+}
+
+void SettlementReverseGoodsLs::confirmAgain() {
+    if (context_.state) context_.state->confirm().orderConfirm();
 }
 
 void SettlementReverseGoodsLs::rebuildFooter() {

@@ -7,8 +7,9 @@
 // of the ordinary settlement list, kept while the choice changes.
 // Tapping a paid line selects it for a return; the first selectable line is
 // selected by itself while none is. Before the refund the cashier may
-// return paid lines and leave; after it only added lines change, and the
-// page stays until the corrected order is paid.
+// return paid lines and leave; after it only added lines change, the
+// table's fees may be chosen again (the Service Fee button, at a table's
+// order only) and the page stays until the corrected order is paid.
 #include "pages/settlement/page/reverse/settlement_reverse_context.h"
 
 #include <QWidget>
@@ -18,6 +19,7 @@ class QScrollArea;
 
 namespace kelo {
 
+class DeskServiceFeeBtn;
 class KeloButton;
 class KeloKeyedChildren;
 class SettlementHeader;
@@ -27,6 +29,7 @@ class SettlementReverseGoodsLs : public QWidget {
 public:
     static constexpr int columnWidth = 360;
     static constexpr int footerHeight = 64;
+    static constexpr int feeButtonRowHeight = 58;
 
     explicit SettlementReverseGoodsLs(SettlementReverseContext context, QWidget* parent = nullptr);
 
@@ -43,10 +46,16 @@ public:
     // The holder of the fee rows, shown while there are fees.
     QWidget* feeRows() const { return fees_; }
     SettlementHeader* header() const { return header_; }
+    // The row of the Service Fee button: after the refund, at a table.
+    QWidget* feeButtonRow() const { return feeButtonRow_; }
+    DeskServiceFeeBtn* feeButton() const { return feeButton_; }
 
 private:
     void rebuildFooter();
     void rebuildFees();
+    void rebuildFeeButton();
+    void feesLoaded();
+    void confirmAgain();
     void tapReturn();
     void tapAdd();
 
@@ -63,6 +72,8 @@ private:
     QWidget* lines_ = nullptr;  // the lines' rows, 12 in from the sides
     QWidget* fees_ = nullptr;
     KeloKeyedChildren* feeKeyed_ = nullptr;  // the fee rows, by fee
+    QWidget* feeButtonRow_ = nullptr;
+    DeskServiceFeeBtn* feeButton_ = nullptr;  // made when its row first shows: it loads the fees then
     bool pending_ = false;
 };
 

@@ -4,7 +4,11 @@
 // service fees under the lines, with screenshots.
 #include "settlement_page_test_support.h"
 #include "pages/checkstand/components/cs_order_goods.h"
+#include "pages/desk/widgets/desk_service_fee_btn.h"
 #include "pages/desk/widgets/desk_service_fee_in_shopping_bag.h"
+#include "pages/desk/widgets/desk_service_fee_selector.h"
+#include "pages/desk/service_fee/desk_service_fee_env.h"
+#include "pages/desk/service_fee/desk_service_fee_info_rp.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
 #include "pages/settlement/page/bill/settlement_order_info.h"
@@ -21,6 +25,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QUrlQuery>
 
 using namespace kelo;
 
@@ -29,6 +34,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr const char* kCancel = "api/store/v1/assistant/order/cancel";
+constexpr const char* kFeeSet = "api/store/v1/assistant/desk/getServiceFee";
 
 class ReversePageTest : public test::SettlementScreenTest {
 protected:
@@ -117,6 +123,24 @@ protected:
         scope.read(selectedDeskServiceFeeRpProvider)
             ->setState({fee(11, u"茶位费 Cover"_s, coverPrice, diners), fee(12, u"低消 Minimum"_s, 30, 1),
                         fee(13, u"服务费 Rate"_s, 4.2, 1, false)});
+    }
+    // The desk console's side of the fees, for the columns without their page:
+    // priced over this reverse checkout's final cart.
+    void feeEnvironment() {
+        auto e = std::make_shared<DeskServiceFeeEnv>();
+        e->deskInService = [] { return AssistantDeskItem{}; };
+        e->settleCartType = [] { return qint64(1); };
+        e->onDeskChanged = [](QObject*, std::function<void()>) {};
+        QPointer<SettlementReverseCheckout> state = reverse.get();
+        e->orderReverseLines = [state] { return state ? state->finalCart.state() : QList<GoodsCartStruct>{}; };
+        e->menuCartLines = [] { return QList<GoodsCartStruct>{}; };
+        e->deskOrderLines = [] { return QList<GoodsCartStruct>{}; };
+        e->setCalculator = [](std::function<ServiceFeeMap()>) {};
+        e->cartPriceInfoUpdate = [] {};
+        e->shoppingBagListGet = [] {};
+        e->money = [](double v) { return u"￥"_s + QString::number(v); };
+        e->toast = [](const QString&) {};
+        scope.overrideWith(deskServiceFeeEnvProvider, e);
     }
     QList<DeskServiceFeeInShoppingBag*> feeRows() const {
         QList<DeskServiceFeeInShoppingBag*> rows = goods->findChildren<DeskServiceFeeInShoppingBag*>();
@@ -391,6 +415,105 @@ TEST_F(ReversePageTest, screenshot_of_the_reverse_goods_with_the_chosen_fees) {
         removeShotPage();
         showColumns();
         EXPECT_TRUE(test::waitFor([&] { return feeRows().size() == 2 && feeRows().last()->isVisible(); }));
+    });
+    removeShotPage();
+}
+
+// The table's fees of a paid order: per order 5 (charged) and per guest 2
+// (offered), as the back-end answers them for the reopened order.
+static Json reopenedFeeSet() {
+    DeskServiceFeeResp set;
+    AssistantDeskServiceType0 perOrder;
+    perOrder.basePrice = 5;
+    perOrder.id = 21;
+    perOrder.join = true;
+    perOrder.name = u"服务费 Service"_s;
+    set.serviceType0 = perOrder;
+    AssistantDeskServiceType1 perGuest;
+    perGuest.basePrice = 2;
+    perGuest.id = 22;
+    perGuest.name = u"茶位费 Cover"_s;
+    set.serviceType1 = perGuest;
+    return Json::object({{"code", 0}, {"msg", "ok"}, {"data", set.toJson()}});
+}
+
+TEST_F(ReversePageTest, the_service_fee_button_comes_after_the_refund_at_a_table_and_a_choice_confirms_again) {
+    feeEnvironment();
+    paidOrder();
+    reverse->oldCart.reverseAfterOrderId = 9001;
+    reverse->oldCart.diningNum = 3;
+    answer(kFeeSet, reopenedFeeSet());
+    showColumns();
+    EXPECT_FALSE(goods->feeButtonRow()->isVisible()) << "not before the refund";
+    EXPECT_EQ(goods->feeButton(), nullptr);
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(sent(kFeeSet), 0);
+
+    // The paid amount went back: the button loads the order's fees.
+    const int confirmsBefore = sent(test::kConfirmPath);
+    reverse->refund.isRefunded = true;
+    reverse->refund.forceUpdate();
+    ASSERT_TRUE(test::waitFor([&] { return goods->feeButton() && goods->feeButton()->button()->isVisible(); }));
+    EXPECT_EQ(goods->feeButtonRow()->height(), SettlementReverseGoodsLs::feeButtonRowHeight);
+    const QWidget* button = goods->feeButton();
+    EXPECT_EQ(button->mapTo(goods, QPoint(button->width(), 0)).x(), goods->width() - 12) << "at the right";
+    EXPECT_GE(button->mapTo(goods, QPoint(0, 0)).y(), goods->feeRows()->mapTo(goods, QPoint(0, goods->feeRows()->height())).y())
+        << "under the fee rows";
+    ASSERT_EQ(sent(kFeeSet), 1);
+    const QUrlQuery query(backend.requestsTo(QString::fromLatin1(kFeeSet)).last().query);
+    EXPECT_EQ(query.queryItemValue(u"afterOrderId"_s), u"9001"_s);
+    EXPECT_TRUE(query.queryItemValue(u"deskId"_s).isEmpty());
+    // Loaded: the order is confirmed again and the table's state says a fee is chosen.
+    ASSERT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) > confirmsBefore; }));
+    EXPECT_TRUE(scope.read(deskServiceFeeInfoRpProvider)->hasServiceFee);
+    ASSERT_TRUE(test::waitFor([&] { return feeRows().size() == 1; })) << "the charged fee under the lines";
+    EXPECT_EQ(feeRows()[0]->fee().name, u"服务费 Service"_s);
+
+    // The selector of the reverse checkout: the cover charge chosen for the order's three guests.
+    test::tap(goods->feeButton()->button());
+    auto* selector = qobject_cast<DeskServiceFeeSelector*>(stack.topRoute());
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(selector->items().size(), 2);
+    test::tap(selector->items()[1]->toggleArea());
+    const int confirmsThen = sent(test::kConfirmPath);
+    test::tap(selector->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return stack.topRoute() != selector; })) << "closed without a request of its own";
+    ASSERT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) > confirmsThen; }));
+    // The table's set holds the choice, which the next confirms carry.
+    const DeskServiceFeeResp& set = scope.read(deskServiceFeeInfoRpProvider)->state();
+    ASSERT_TRUE(set.serviceType0 && set.serviceType1);
+    EXPECT_TRUE(set.serviceType0->join);
+    EXPECT_TRUE(set.serviceType1->join);
+    ASSERT_TRUE(test::waitFor([&] { return feeRows().size() == 2; }));
+    EXPECT_DOUBLE_EQ(feeRows()[1]->fee().price, 6.0) << "2 for each of the order's 3 guests";
+}
+
+TEST_F(ReversePageTest, the_service_fee_button_never_shows_for_an_order_without_a_table) {
+    info.reverseInfoSet({.reason = u"r"_s, .orderId = 9001, .deskId = 0, .orderType = 1});
+    feeEnvironment();
+    paidOrder();
+    answer(kFeeSet, reopenedFeeSet());
+    showColumns();
+    reverse->refund.isRefunded = true;
+    reverse->refund.forceUpdate();
+    test::spin(std::chrono::milliseconds(100));
+    EXPECT_FALSE(goods->feeButtonRow()->isVisible());
+    EXPECT_EQ(goods->feeButton(), nullptr);
+    EXPECT_EQ(sent(kFeeSet), 0);
+}
+
+TEST_F(ReversePageTest, screenshot_of_the_reverse_goods_after_the_refund_with_the_service_fee_button) {
+    feeEnvironment();
+    paidOrder();
+    reverse->oldCart.reverseAfterOrderId = 9001;
+    reverse->oldCart.diningNum = 3;
+    reverse->refund.isRefunded = true;
+    answer(kFeeSet, reopenedFeeSet());
+    confirmed(96);
+    shootBothLanguages(u"reverse_goods_service_fee_button"_s, [&] {
+        removeShotPage();
+        showColumns();
+        EXPECT_TRUE(test::waitFor([&] { return goods->feeButton() && goods->feeButton()->button()->isVisible() && feeRows().size() == 1; }));
     });
     removeShotPage();
 }
