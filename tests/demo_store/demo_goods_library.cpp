@@ -594,8 +594,28 @@ public:
                                                                               {"sellOff", Json(0)}, {"stock", Json(0)},
                                                                               {"defaultStock", Json(0)}, {"stockType", Json(0)}})})}});
         if (store_.addSaleGoods) store_.addSaleGoods(row, sales);
-        if (store_.addMenuGoods) store_.addMenuGoods(detail, menus);
+        if (store_.addMenuGoods) store_.addMenuGoods(detail, menus, menuCategoriesOf(*g));
         emit store_.goodsChanged({id});
+    }
+
+    // The categories a goods is filed under, as the menus need them to list
+    // it: a child category comes with its parent.
+    Json menuCategoriesOf(const Json& g) {
+        auto brief = [](const Json& c) {
+            return Json::object({{u"id"_s, c[u"id"]}, {u"name"_s, c[u"name"]}, {u"parentId"_s, Json(intOf(c, u"parentId"))},
+                                 {u"isMustSelect"_s, Json(intOf(c, u"isMustSelect"))}});
+        };
+        Json out = Json::array();
+        if (!g[u"categoryIds"].isArray()) return out;
+        for (const Json& id : g[u"categoryIds"].toArray()) {
+            const Json* c = category(id.toInt());
+            if (!c) continue;
+            Json one = brief(*c);
+            if (const Json* parent = intOf(*c, u"parentId") > 0 ? category(intOf(*c, u"parentId")) : nullptr)
+                one.set(u"parent"_s, brief(*parent));
+            out.append(std::move(one));
+        }
+        return out;
     }
 
     // ---- specs and attributes (the same shape, each in its own list)

@@ -129,3 +129,53 @@ TEST_F(DemoGoodsLibraryTest, a_store_goods_saved_with_its_sync_reaches_the_menus
         EXPECT_EQ(found, listed) << channel;
     }
 }
+
+// The menu shows goods by category: a store goods is listed under the
+// categories it was saved in, the menu's own when it has them, else the
+// library's category added to the menu (a child under its parent).
+TEST_F(DemoGoodsLibraryTest, a_store_goods_is_on_the_menu_under_the_categories_it_was_saved_in) {
+    const struct {
+        qint64 category;
+        QList<std::pair<qint64, QString>> path;  // top category, then the child, as the menu lists them
+    } cases[] = {
+        {11, {{1, u"奶茶"_s}, {11, u"经典奶茶"_s}}},   // a child category the menu has
+        {2, {{2, u"咖啡"_s}}},                         // a top category the menu has
+        {102, {{102, u"门店小食"_s}}},                 // the store's own, not on the menu yet
+        {111, {{101, u"门店特调"_s}, {111, u"门店热饮"_s}}},  // the store's own child and its parent
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.category);
+        StoreGoodsStructReq req;
+        req.data.name = u"新品%1"_s.arg(c.category);
+        req.data.status = 1;
+        req.data.unit = u"份"_s;
+        req.data.categoryList = {c.category};
+        store_goods::GoodsDetailSpecData spec;
+        spec.price = Json(9.5);
+        req.data.spec = QList<store_goods::GoodsDetailSpecData>{spec};
+        req.isSync = 1;
+        req.syncChannel = {.selffetch = 1, .takeout = 1, .eatIn = 1, .booking = 0};
+        auto created = await(StoreGoodsApi().storeGoodsCreate(req));
+        ASSERT_TRUE(created && created->code == 0 && created->data) << (created ? created->msg.toStdString() : "");
+        const qint64 id = created->data->id;
+        for (const int channel : {0, 2}) {
+            SCOPED_TRACE(channel);
+            auto list = await(CheckstandApi().goodsAndCateListGet({{u"channel"_s, channel}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
+            ASSERT_TRUE(list && list->data);
+            const QList<kelo::GoodsCategoryListStruct>* level = &list->data->cateList;
+            for (const auto& [cateId, name] : c.path) {
+                const auto at = std::find_if(level->begin(), level->end(), [&](const auto& x) { return x.id == cateId; });
+                ASSERT_NE(at, level->end()) << "no category " << cateId;
+                EXPECT_EQ(at->name, name);
+                EXPECT_EQ(at->goodsIdsSort.count(id), 1) << "not filed under " << cateId;
+                level = &at->children;
+            }
+        }
+    }
+    // Each category the menu did not have is added once, at the end.
+    auto list = await(CheckstandApi().goodsAndCateListGet({{u"channel"_s, 0}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
+    ASSERT_TRUE(list && list->data);
+    QList<qint64> tops;
+    for (const auto& c : list->data->cateList) tops << c.id.value_or(0);
+    EXPECT_EQ(tops, (QList<qint64>{1, 2, 3, 4, 5, 102, 101}));
+}
