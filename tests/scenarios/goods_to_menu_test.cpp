@@ -8,15 +8,14 @@
 // the store's price and offers the spec no more.
 #include "scenario_test.h"
 
+#include "support/goods_steps.h"
+#include "support/sale_steps.h"
+
 #include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 #include "pages/checkstand/menu/components/goods_add/goods_options_wrapper.h"
 #include "pages/checkstand/menu/components/goods_list/goods_item.h"
-#include "pages/goods/manage/goods_manage_page.h"
-#include "pages/goods/store_goods/editor/kit/goods_cate_selector.h"
-#include "pages/goods/store_goods/editor/store_goods_editor.h"
 #include "pages/goods/store_goods/editor/widgets/store_goods_basic_editor.h"
 #include "pages/goods/store_goods/editor/widgets/store_goods_spec_editor.h"
-#include "pages/goods/store_goods/widgets/store_normal_goods.h"
 #include "pages/settlement/widgets/cash_pay_dialog.h"
 #include "support/store_faults.h"
 #include "support/test_support.h"
@@ -24,7 +23,6 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
-#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_text_field.h"
 
@@ -35,26 +33,10 @@ using namespace Qt::StringLiterals;
 
 const QString kCreatePath = u"api/goods/v1/goods/create"_s;
 
-// A printed ticket's lines as read, the padding between columns one space.
-QStringList menuTicketLines(const QString& job) {
-    QStringList out;
-    for (const QString& line : job.split(u'\n'))
-        if (const QString s = line.simplified(); !s.isEmpty()) out << s;
-    return out;
-}
-
 class GoodsToMenu : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
     QString bag() { return terminal().bagLines().join(u'\n'); }
-    void openGoodsTab(GoodsPageTab tab, const QString& what) {
-        GoodsManageContainer* page = nullptr;
-        ASSERT_TRUE(terminal().waitUntil([&] { return (page = terminal().findShown<GoodsManageContainer>()) != nullptr; },
-                                         u"the goods page"_s));
-        const qsizetype at = page->shownTabs().indexOf(tab);
-        ASSERT_GE(at, 0) << what.toStdString() << " is not offered";
-        terminal().tap(page->entries()[at], what);
-    }
     // Create, then the alert's Confirm.
     void tapCreate(StoreGoodsEditor* page) {
         terminal().tap(page->saveButton(), u"Create"_s);
@@ -68,7 +50,7 @@ protected:
         QStringList found;
         terminal().waitUntil([&] {
             for (const QString& job : store().printed()) {
-                const QStringList lines = menuTicketLines(job);
+                const QStringList lines = printedJobLines(job);
                 if (lines.value(1) == u"收银小票" && lines.contains(line)) found = lines;
             }
             return !found.isEmpty();
@@ -83,23 +65,10 @@ protected:
                 if (t->goods().name == name && CashierTerminal::shownAndReachable(t)) tile = t;
         return tile;
     }
-    // The widget named `objectName` on the list row that shows `rowText`:
-    // a list holds one on every row, and the cashier taps the one meant.
-    QWidget* onRow(const QString& rowText, const QString& objectName) {
-        QWidget* cell = terminal().findText(rowText);
-        if (!cell) return nullptr;
-        const int y = cell->mapToGlobal(cell->rect().center()).y();
-        for (QWidget* top : CashierTerminal::windows())
-            for (QWidget* w : top->findChildren<QWidget*>(objectName)) {
-                if (!CashierTerminal::shownAndReachable(w)) continue;
-                const int from = w->mapToGlobal(QPoint(0, 0)).y();
-                if (y >= from && y < from + w->height()) return w;
-            }
-        return nullptr;
-    }
     void tapOnRow(const QString& rowText, const QString& objectName, const QString& what) {
         QWidget* w = nullptr;
-        ASSERT_TRUE(terminal().waitUntil([&] { return (w = onRow(rowText, objectName)) != nullptr; }, what + u" on the row of "_s + rowText));
+        ASSERT_TRUE(terminal().waitUntil([&] { return (w = widgetOnRow(terminal(), rowText, objectName)) != nullptr; },
+                                         what + u" on the row of "_s + rowText));
         terminal().tap(w, what + u" on the row of "_s + rowText);
     }
     Json lastBody(const QString& path) {
@@ -108,8 +77,14 @@ protected:
         auto body = sent.last().bodyJson();
         return body ? *body : Json();
     }
-    // Taps the cash tile, types `handed` over the amount shown and settles.
-    void payInCash(const QString& handed, const QString& change) {
+    // From the bag: the settlement page asks `due`; the cash tile, `handed`
+    // typed over the amount shown, `change` back, settled. The receipt then
+    // lists every one of `lines`.
+    void sellInCash(const QString& due, const QString& handed, const QString& change, const QStringList& lines) {
+        terminal().tapText(u"收银"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"on the settlement page"_s);
+        ASSERT_TRUE(terminal().waitText(due)) << shown().toStdString();
         terminal().tapText(u"现金支付"_s);
         CashPayDialog* cash = nullptr;
         ASSERT_TRUE(terminal().waitUntil([&] { return (cash = terminal().findShown<CashPayDialog>()) != nullptr; }, u"the cash dialog"_s));
@@ -119,6 +94,10 @@ protected:
         terminal().tapText(u"结算"_s);
         terminal().expectNotLoading(u"after the cash payment"_s);
         ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
+        const QStringList receipt = receiptWith(lines.first());
+        ASSERT_FALSE(receipt.isEmpty()) << store().printed().join(u"\n---\n").toStdString();
+        for (const QString& line : lines)
+            EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipt.join(u'\n').toStdString();
     }
 };
 
@@ -127,36 +106,13 @@ TEST_F(GoodsToMenu, a_goods_made_in_the_library_is_synced_to_the_menu_and_sold_a
     ASSERT_FALSE(HasFailure());
     terminal().tapText(u"商品管理"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s));
-    ASSERT_NO_FATAL_FAILURE(openGoodsTab(GoodsPageTab::store, u"Store Goods"_s));
-    QWidget* newGoods = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        auto* tab = terminal().findShown<StoreNormalGoodsLs>();
-        return tab && (newGoods = tab->findChild<QWidget*>(u"newGoodsButton"_s)) && newGoods->isVisible();
-    }, u"New Item"_s));
-    terminal().tap(newGoods, u"New Item"_s);
-    ASSERT_TRUE(terminal().waitText(u"单规格商品"_s)) << shown().toStdString();
-    terminal().tapText(u"单规格商品"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/goods/store-goods-editor"_s));
     StoreGoodsEditor* page = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        page = terminal().findShown<StoreGoodsEditor>();
-        return page && page->form() && !page->form()->isLoading();
-    }, u"the goods editor"_s));
+    ASSERT_NO_FATAL_FAILURE(openNewStoreGoods(terminal(), u"单规格商品"_s, page));
 
     // Name, category and price.
+    ASSERT_NO_FATAL_FAILURE(typeNameAndCategory(terminal(), page, u"Pepper Fries"_s, 102, u"门店小食"_s));
     auto* basic = page->form()->findChild<StoreGoodsBasicEditor*>();
-    ASSERT_NE(basic, nullptr);
-    terminal().type(basic->nameInput(), u"Pepper Fries"_s);
-    terminal().tap(basic->categoryField(), u"the category field"_s);
-    store_goods::GoodsCateSelector* picker = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        picker = terminal().findShown<store_goods::GoodsCateSelector>();
-        return picker && picker->isLoaded() && picker->boxOf(102);
-    }, u"the category picker"_s));
-    terminal().tap(picker->boxOf(102), u"门店小食"_s);
-    terminal().tap(picker->findChild<QWidget*>(u"goodsDialogConfirm"_s), u"the picker's Confirm"_s);
     auto* category = qobject_cast<KeloFormSelectLayout*>(basic->categoryField());
-    ASSERT_TRUE(terminal().waitUntil([&] { return category && category->shownText() == u"门店小食"; }, u"the chosen category"_s));
     auto* specs = page->form()->findChild<StoreGoodsSpecEditor*>();
     ASSERT_NE(specs, nullptr);
     KeloFormInput* price = nullptr;
@@ -166,8 +122,8 @@ TEST_F(GoodsToMenu, a_goods_made_in_the_library_is_synced_to_the_menu_and_sold_a
     }, u"the price field"_s));
     terminal().type(price, u"9.5"_s);
 
-    // The store refuses the first save: its message is shown, the editor
-    // stays with everything typed, and nothing reaches the menu.
+    // The store refuses the first save: its message is shown and the editor
+    // stays with everything typed.
     injectFault(store(), "POST", kCreatePath, StoreFault::refusal);
     ASSERT_NO_FATAL_FAILURE(tapCreate(page));
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"服务繁忙，请稍后再试"_s); }, u"the refusal told"_s))
@@ -206,16 +162,10 @@ TEST_F(GoodsToMenu, a_goods_made_in_the_library_is_synced_to_the_menu_and_sold_a
     terminal().closeDialog(u"数据同步成功"_s, u"返回"_s);
 
     // The new goods under its category, at its price: the category strip
-    // scrolled on to the category at its end.
-    const auto findShownNamed = [](const QString& name) -> QWidget* {
-        for (QWidget* top : CashierTerminal::windows())
-            for (QWidget* w : top->findChildren<QWidget*>(name))
-                if (CashierTerminal::shownAndReachable(w)) return w;
-        return nullptr;
-    };
-    // Whole in view, not a sliver at the strip's edge under its arrow.
+    // scrolled on until that category, at its end, is whole in view (not a
+    // sliver at the strip's edge under its arrow).
     const auto wholeInView = [&](const QString& name) -> QWidget* {
-        QWidget* w = findShownNamed(name);
+        QWidget* w = shownNamed(name);
         return w && w->visibleRegion().boundingRect() == w->rect() ? w : nullptr;
     };
     // The checkstand redraws its categories a moment after the reload.
@@ -227,7 +177,7 @@ TEST_F(GoodsToMenu, a_goods_made_in_the_library_is_synced_to_the_menu_and_sold_a
     }, u"门店小食 on the category strip"_s)) << shown().toStdString();
     QWidget* snacks = nullptr;
     for (int i = 0; i < 4 && !(snacks = wholeInView(u"cateKey102"_s)); ++i) {
-        QWidget* next = findShownNamed(u"GoodsScrollBtnRight"_s);
+        QWidget* next = shownNamed(u"GoodsScrollBtnRight"_s);
         ASSERT_NE(next, nullptr) << "the category strip does not scroll on: " << shown().toStdString();
         terminal().tap(next, u"the category strip's right arrow"_s);
         // The strip glides on for half a second.
@@ -245,15 +195,9 @@ TEST_F(GoodsToMenu, a_goods_made_in_the_library_is_synced_to_the_menu_and_sold_a
         << bag().toStdString();
 
     // Sold in cash: 20 handed over, 10.5 back.
-    terminal().tapText(u"收银"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
-    terminal().expectNotLoading(u"on the settlement page"_s);
-    ASSERT_TRUE(terminal().waitText(u"￥9.5"_s)) << shown().toStdString();
-    ASSERT_NO_FATAL_FAILURE(payInCash(u"20"_s, u"10.5"_s));
-    const QStringList receipt = receiptWith(u"Pepper Fries x1 ￥9.50"_s);
-    ASSERT_FALSE(receipt.isEmpty()) << store().printed().join(u"\n---\n").toStdString();
-    for (const QString& line : {u"商品金额 ￥9.50"_s, u"实收 ￥9.50"_s, u"现金 ￥20.00"_s, u"找零 ￥10.50"_s})
-        EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipt.join(u'\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(sellInCash(u"￥9.5"_s, u"20"_s, u"10.5"_s,
+                                       {u"Pepper Fries x1 ￥9.50"_s, u"商品金额 ￥9.50"_s, u"实收 ￥9.50"_s, u"现金 ￥20.00"_s,
+                                        u"找零 ￥10.50"_s}));
     terminal().expectSettled(u"after the sale"_s);
 }
 
@@ -283,10 +227,7 @@ TEST_F(GoodsToMenu, a_store_price_and_a_sold_off_spec_set_in_the_sale_control_re
     QWidget* dialog = nullptr;
     KeloButton* confirm = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] {
-        dialog = nullptr;
-        for (QWidget* top : CashierTerminal::windows())
-            for (QWidget* w : top->findChildren<QWidget*>(u"DialogGoodsPriceEditor"_s))
-                if (CashierTerminal::shownAndReachable(w)) dialog = w;
+        dialog = shownNamed(u"DialogGoodsPriceEditor"_s);
         confirm = dialog ? dialog->findChild<KeloButton*>(u"goodsDialogConfirm"_s) : nullptr;
         return confirm && !confirm->isButtonDisabled();
     }, u"the price dialog"_s));
@@ -342,15 +283,9 @@ TEST_F(GoodsToMenu, a_store_price_and_a_sold_off_spec_set_in_the_sale_control_re
         << bag().toStdString();
 
     // Sold: the receipt lists the goods at the store's price.
-    terminal().tapText(u"收银"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
-    terminal().expectNotLoading(u"on the settlement page"_s);
-    ASSERT_TRUE(terminal().waitText(u"￥30.5"_s)) << shown().toStdString();
-    ASSERT_NO_FATAL_FAILURE(payInCash(u"50"_s, u"19.5"_s));
-    const QStringList receipt = receiptWith(u"茉莉奶绿 x1 ￥12.50"_s);
-    ASSERT_FALSE(receipt.isEmpty()) << store().printed().join(u"\n---\n").toStdString();
-    for (const QString& line : {u"美式咖啡(大杯) x1 ￥18.00"_s, u"商品金额 ￥30.50"_s, u"现金 ￥50.00"_s, u"找零 ￥19.50"_s})
-        EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipt.join(u'\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(sellInCash(u"￥30.5"_s, u"50"_s, u"19.5"_s,
+                                       {u"茉莉奶绿 x1 ￥12.50"_s, u"美式咖啡(大杯) x1 ￥18.00"_s, u"商品金额 ￥30.50"_s,
+                                        u"现金 ￥50.00"_s, u"找零 ￥19.50"_s}));
     terminal().expectSettled(u"after the sale"_s);
 }
 

@@ -37,6 +37,21 @@ protected:
         EXPECT_TRUE(r && r->code == 0 && r->data);
         return r && r->data ? r->data->data : GoodsCategoryStruct{};
     }
+    // A store goods of one spec at `price`, saved with its sync to `channels`.
+    static StoreGoodsStructReq storeGoods(const QString& name, qint64 category, double price, GoodsSyncTypeDataStruct channels) {
+        StoreGoodsStructReq req;
+        req.data.name = name;
+        req.data.status = 1;
+        req.data.type = 0;
+        req.data.unit = u"杯"_s;
+        req.data.categoryList = {category};
+        store_goods::GoodsDetailSpecData spec;
+        spec.price = Json(price);
+        req.data.spec = QList<store_goods::GoodsDetailSpecData>{spec};
+        req.isSync = 1;
+        req.syncChannel = channels;
+        return req;
+    }
     std::unique_ptr<demo::DemoStore> store;
 };
 
@@ -87,17 +102,7 @@ TEST_F(DemoGoodsLibraryTest, an_add_on_category_rename_carries_version_0) {
 // the terminals are told which goods changed.
 TEST_F(DemoGoodsLibraryTest, a_store_goods_saved_with_its_sync_reaches_the_menus_it_names) {
     QSignalSpy changed(store.get(), &demo::DemoStore::goodsChanged);
-    StoreGoodsStructReq req;
-    req.data.name = u"桂花乌龙"_s;
-    req.data.status = 1;
-    req.data.type = 0;
-    req.data.unit = u"杯"_s;
-    req.data.categoryList = {11};
-    store_goods::GoodsDetailSpecData spec;
-    spec.price = Json(16.0);
-    req.data.spec = QList<store_goods::GoodsDetailSpecData>{spec};
-    req.isSync = 1;
-    req.syncChannel = {.selffetch = 1, .takeout = 0, .eatIn = 1, .booking = 0};
+    const StoreGoodsStructReq req = storeGoods(u"桂花乌龙"_s, 11, 16.0, {.selffetch = 1, .takeout = 0, .eatIn = 1, .booking = 0});
     auto created = await(StoreGoodsApi().storeGoodsCreate(req));
     ASSERT_TRUE(created && created->code == 0 && created->data) << (created ? created->msg.toStdString() : "");
     const qint64 id = created->data->id;
@@ -145,16 +150,8 @@ TEST_F(DemoGoodsLibraryTest, a_store_goods_is_on_the_menu_under_the_categories_i
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.category);
-        StoreGoodsStructReq req;
-        req.data.name = u"新品%1"_s.arg(c.category);
-        req.data.status = 1;
-        req.data.unit = u"份"_s;
-        req.data.categoryList = {c.category};
-        store_goods::GoodsDetailSpecData spec;
-        spec.price = Json(9.5);
-        req.data.spec = QList<store_goods::GoodsDetailSpecData>{spec};
-        req.isSync = 1;
-        req.syncChannel = {.selffetch = 1, .takeout = 1, .eatIn = 1, .booking = 0};
+        const StoreGoodsStructReq req =
+            storeGoods(u"新品%1"_s.arg(c.category), c.category, 9.5, {.selffetch = 1, .takeout = 1, .eatIn = 1, .booking = 0});
         auto created = await(StoreGoodsApi().storeGoodsCreate(req));
         ASSERT_TRUE(created && created->code == 0 && created->data) << (created ? created->msg.toStdString() : "");
         const qint64 id = created->data->id;
