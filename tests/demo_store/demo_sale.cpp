@@ -1209,10 +1209,16 @@ private:
         const Json& seedList = goodsList_[u"data"][u"list"];
         Json tile = seedList.isArray() && !seedList.toArray().empty() ? seedList.toArray().front() : Json::object();
         const Json& spec = detail[u"spec"].toArray().empty() ? Json() : detail[u"spec"].toArray().front();
-        const double price = saleAmount(spec, u"price");
+        // A tile of several specs shows the range of their prices.
+        double low = saleAmount(spec, u"price"), high = low;
+        for (const Json& s : detail[u"spec"].toArray()) {
+            low = std::min(low, saleAmount(s, u"price"));
+            high = std::max(high, saleAmount(s, u"price"));
+        }
         for (const auto& [key, value] : std::initializer_list<std::pair<const char16_t*, Json>>{
                  {u"id", detail[u"id"]}, {u"name", detail[u"name"]}, {u"cateIds", detail[u"categoryIds"]},
-                 {u"hasSpec", Json(0)}, {u"minPrice", Json(price)}, {u"maxPrice", Json(price)}, {u"realPrice", Json(price)},
+                 {u"hasSpec", Json(saleNumber(detail, u"hasSpec"))}, {u"minPrice", Json(low)}, {u"maxPrice", Json(high)},
+                 {u"realPrice", Json(low)},
                  {u"specId", spec[u"specId"]}, {u"stock", Json(999)}, {u"type", detail[u"type"]}, {u"unit", detail[u"unit"]},
                  {u"thumb", Json(QString())}, {u"productSns", Json::array()}, {u"goodsCodes", Json::array()},
                  {u"memberPrice", Json::object({{u"memberPrice"_s, 0}, {u"memberPriceUsable"_s, false}, {u"disableShow"_s, true}})}})

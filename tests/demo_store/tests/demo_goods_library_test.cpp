@@ -176,3 +176,58 @@ TEST_F(DemoGoodsLibraryTest, a_store_goods_is_on_the_menu_under_the_categories_i
     for (const auto& c : list->data->cateList) tops << c.id.value_or(0);
     EXPECT_EQ(tops, (QList<qint64>{1, 2, 3, 4, 5, 102, 101}));
 }
+
+// A goods of several specs is sold as it was saved: a spec per saved row
+// under its spec value's id, named as its group names it, at its price;
+// the menu's tile shows the range and the sales list a row per spec.
+TEST_F(DemoGoodsLibraryTest, a_store_goods_of_several_specs_is_on_the_menu_with_each_spec_at_its_price) {
+    StoreGoodsStructReq req = storeGoods(u"门店薯条"_s, 102, 0, {.selffetch = 1, .takeout = 1, .eatIn = 1, .booking = 0});
+    req.data.hasSpec = 1;
+    store_goods::GoodsExtraList group;
+    group.id = 121;
+    group.name = u"门店分量"_s;
+    group.values = {{.id = 122, .name = u"小份"_s}, {.id = 123, .name = u"大份"_s}};
+    req.data.specStruct = {group};
+    QList<store_goods::GoodsDetailSpecData> rows;
+    for (const auto& [option, price] : {std::pair{qint64(122), 12.5}, {qint64(123), 15.0}}) {
+        store_goods::GoodsDetailSpecData row;
+        row.optionId = option;
+        row.price = Json(price);
+        rows << row;
+    }
+    req.data.spec = rows;
+    auto created = await(StoreGoodsApi().storeGoodsCreate(req));
+    ASSERT_TRUE(created && created->code == 0 && created->data) << (created ? created->msg.toStdString() : "");
+    const qint64 id = created->data->id;
+
+    auto list = await(CheckstandApi().goodsAndCateListGet({{u"channel"_s, 0}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
+    ASSERT_TRUE(list && list->data);
+    const auto tile = std::find_if(list->data->list.begin(), list->data->list.end(), [&](const auto& t) { return t.id == id; });
+    ASSERT_NE(tile, list->data->list.end());
+    EXPECT_EQ(tile->hasSpec, 1);
+    EXPECT_DOUBLE_EQ(tile->minPrice, 12.5);
+    EXPECT_DOUBLE_EQ(tile->maxPrice, 15);
+    auto batch = await(CheckstandApi().goodsDetailBatchGet({{u"channel"_s, 0}, {u"goodsList"_s, Json::array({Json::object({{u"id"_s, id}})})}}));
+    ASSERT_TRUE(batch && batch->data && batch->data->goodsList.size() == 1);
+    const GoodsDetailModel& detail = batch->data->goodsList[0].goods;
+    EXPECT_EQ(detail.hasSpec, 1);
+    EXPECT_EQ(detail.specName, u"门店分量"_s);
+    ASSERT_TRUE(detail.spec && detail.spec->size() == 2);
+    EXPECT_EQ(detail.spec->at(0).specId, 122);
+    EXPECT_EQ(detail.spec->at(0).name.value_or(QString()), u"小份"_s);
+    EXPECT_DOUBLE_EQ(detail.spec->at(0).price, 12.5);
+    EXPECT_EQ(detail.spec->at(1).specId, 123);
+    EXPECT_EQ(detail.spec->at(1).name.value_or(QString()), u"大份"_s);
+    EXPECT_DOUBLE_EQ(detail.spec->at(1).price, 15);
+
+    fixture::RecordedRequest r{.method = "GET", .path = u"api/goods/v1/store/goods/get-list"_s,
+                               .query = u"page=1&pageSize=50&storeId=2001&channel=0&categoryId=-1&status=-1&sellOff=-1"
+                                        u"&sellOut=-1&name=&type=-1&showAllSpec=1"_s};
+    const auto reply = store->respond(r);
+    ASSERT_TRUE(reply);
+    QList<qint64> specs;
+    for (const Json& row : reply->body[u"data"][u"list"].toArray())
+        if (row[u"goodsId"].toInt() == id)
+            for (const Json& s : row[u"allSpec"].toArray()) specs << s[u"specId"].toInt();
+    EXPECT_EQ(specs, (QList<qint64>{122, 123}));
+}
