@@ -580,22 +580,45 @@ public:
         Json detail = saleDetailOf((*g)[u"detail"]);
         detail.set(u"isTempGoods"_s, Json(false));
         detail.set(u"categoryIds"_s, (*g)[u"categoryIds"].isArray() ? (*g)[u"categoryIds"] : Json::array());
-        const double price = detail[u"spec"].toArray().front()[u"price"].toReal();
         Json saleChannels = Json::array();
         for (qint64 c : sales) saleChannels.append(c);
+        // The sales list holds a row per spec of the detail, under the same spec ids.
+        Json allSpec = Json::array(), specIds = Json::array();
+        for (const Json& spec : detail[u"spec"].toArray()) {
+            allSpec.append(Json::object({{"specId", spec[u"specId"]}, {"specName", detail[u"specName"]},
+                                         {"name", Json(textOf(spec, u"name"))}, {"price", Json(spec[u"price"].toReal())},
+                                         {"sellOff", Json(0)}, {"stock", Json(0)}, {"defaultStock", Json(0)}, {"stockType", Json(0)}}));
+            if (intOf(spec, u"specId") > 0) specIds.append(spec[u"specId"]);
+        }
         const Json row = Json::object({{"goodsId", Json(id)}, {"name", (*g)[u"name"]}, {"thumb", Json(textOf(*g, u"thumb"))},
-                                       {"type", Json(100)}, {"hasSpec", Json(0)}, {"createStoreId", Json(kLibStoreId)},
+                                       {"type", Json(100)}, {"hasSpec", detail[u"hasSpec"]}, {"createStoreId", Json(kLibStoreId)},
                                        {"brandGoodsStatus", Json(1)}, {"status", Json(1)}, {"disabled", Json(0)},
                                        {"categoryId", Json(0)}, {"category", Json::array()}, {"saleChannel", std::move(saleChannels)},
-                                       {"saleMethod", Json(0)}, {"specIds", Json::array()}, {"attributeIds", Json::array()},
-                                       {"ingredientIds", Json::array()},
-                                       {"allSpec", Json::array({Json::object({{"specId", Json(0)}, {"specName", Json(QString())},
-                                                                              {"name", Json(QString())}, {"price", Json(price)},
-                                                                              {"sellOff", Json(0)}, {"stock", Json(0)},
-                                                                              {"defaultStock", Json(0)}, {"stockType", Json(0)}})})}});
+                                       {"saleMethod", Json(0)}, {"specIds", std::move(specIds)}, {"attributeIds", Json::array()},
+                                       {"ingredientIds", Json::array()}, {"allSpec", std::move(allSpec)}});
         if (store_.addSaleGoods) store_.addSaleGoods(row, sales);
-        if (store_.addMenuGoods) store_.addMenuGoods(detail, menus);
+        if (store_.addMenuGoods) store_.addMenuGoods(detail, menus, menuCategoriesOf(*g));
         emit store_.goodsChanged({id});
+    }
+
+    // The categories a goods is filed under, as the menus need them to list
+    // it: a child category comes with its parent.
+    Json menuCategoriesOf(const Json& g) {
+        auto brief = [](const Json& c) {
+            return Json::object({{u"id"_s, c[u"id"]}, {u"name"_s, c[u"name"]}, {u"parentId"_s, Json(intOf(c, u"parentId"))},
+                                 {u"isMustSelect"_s, Json(intOf(c, u"isMustSelect"))}});
+        };
+        Json out = Json::array();
+        if (!g[u"categoryIds"].isArray()) return out;
+        for (const Json& id : g[u"categoryIds"].toArray()) {
+            const Json* c = category(id.toInt());
+            if (!c) continue;
+            Json one = brief(*c);
+            if (const Json* parent = intOf(*c, u"parentId") > 0 ? category(intOf(*c, u"parentId")) : nullptr)
+                one.set(u"parent"_s, brief(*parent));
+            out.append(std::move(one));
+        }
+        return out;
     }
 
     // ---- specs and attributes (the same shape, each in its own list)
@@ -905,14 +928,25 @@ public:
     }
 
 private:
-    // The sale's goods detail of a saved custom item: one spec at its price,
-    // no options, stock enough for any sale.
+    // The sale's goods detail of a saved goods: a spec at its price for each
+    // of the saved rows (a goods of several specs: each row's spec value is
+    // its spec, named as the spec group names it), no options, stock enough
+    // for any sale.
     static Json saleDetailOf(const Json& saved) {
-        const Json& spec = saved[u"spec"].toArray().empty() ? Json() : saved[u"spec"].toArray().front();
-        const double price = spec[u"price"].isString() ? spec[u"price"].toString().toDouble() : spec[u"price"].toReal();
-        const Json saleSpec = Json::object({{"memberPrice", Json::object({{"memberPrice", Json(0)}, {"memberPriceUsable", Json(false)}, {"disableShow", Json(true)}})},
+        const bool multi = intOf(saved, u"hasSpec") == 1;
+        const Json& group = saved[u"specStruct"].toArray().empty() ? Json() : saved[u"specStruct"].toArray().front();
+        auto valueName = [&](qint64 optionId) {
+            for (const Json& v : group[u"values"].toArray())
+                if (intOf(v, u"id") == optionId) return textOf(v, u"name");
+            return QString();
+        };
+        Json specs = Json::array();
+        for (const Json& spec : saved[u"spec"].toArray()) {
+            if (multi && intOf(spec, u"optionId") <= 0) continue;
+            const double price = spec[u"price"].isString() ? spec[u"price"].toString().toDouble() : spec[u"price"].toReal();
+            Json saleSpec = Json::object({{"memberPrice", Json::object({{"memberPrice", Json(0)}, {"memberPriceUsable", Json(false)}, {"disableShow", Json(true)}})},
                                    {"memberCardPrice", Json::object({{"memberCardPrice", Json(0)}, {"memberCardPriceUsable", Json(false)}, {"hasMemberCard", Json(false)}})},
-                                   {"packingFee", Json(0)}, {"price", Json(price)}, {"specId", Json(0)}, {"stock", Json(9999.0)},
+                                   {"packingFee", Json(0)}, {"price", Json(price)}, {"specId", Json(multi ? intOf(spec, u"optionId") : 0)}, {"stock", Json(9999.0)},
                                    {"stockType", Json(0)}, {"weightUnit", Json(intOf(spec, u"weightUnit"))},
                                    {"balanceEquityPrice", Json::object({{"balanceEquityPrice", Json(0)}, {"balanceEquityUsable", Json(false)}, {"hasBalance", Json(false)}})},
                                    {"friendsPrice", Json::object({{"friendsPrice", Json(0)}, {"friendsPriceUsable", Json(false)}, {"hasFriendsPrice", Json(false)}})},
@@ -920,12 +954,20 @@ private:
                                    {"memberDayPrice", Json::object({{"discount", Json(0)}, {"memberDayPrice", Json(0)}, {"memberDayPriceUsable", Json(false)}})},
                                    {"memberBirthdayPrice", Json::object({{"discount", Json(0)}, {"memberBirthdayPrice", Json(0)}, {"memberBirthdayPriceUsable", Json(false)}})},
                                    {"recommend", Json(0)}, {"showStock", Json(0)}});
-        return Json::object({{"discountRights", Json(10.0)}, {"everybodyQuantity", Json(0)}, {"hasSpec", Json(0)}, {"id", saved[u"id"]},
+            if (multi) {
+                const QString name = textOf(spec, u"name");
+                saleSpec.set(u"name"_s, Json(name.isEmpty() ? valueName(intOf(spec, u"optionId")) : name));
+            }
+            specs.append(std::move(saleSpec));
+            if (!multi) break;
+        }
+        return Json::object({{"discountRights", Json(10.0)}, {"everybodyQuantity", Json(0)}, {"hasSpec", Json(multi ? 1 : 0)}, {"id", saved[u"id"]},
                     {"ingredientMax", Json(0)}, {"limitBuy", Json(0)}, {"startQuantityLimit", Json(0)}, {"orderQuantityLimit", Json(0)},
-                    {"name", saved[u"name"]}, {"orderQuantity", Json(0)}, {"specName", Json(QString())}, {"startQuantity", Json(0)},
+                    {"name", saved[u"name"]}, {"orderQuantity", Json(0)}, {"specName", Json(multi ? textOf(group, u"name") : QString())},
+                    {"startQuantity", Json(0)},
                     {"productSn", Json::array()}, {"isStoreGoods", Json(true)}, {"isTempGoods", Json(true)}, {"categoryIds", Json::array()},
                     {"showStock", Json(0)}, {"unit", Json(textOf(saved, u"unit"))}, {"mutualRules", Json::array()},
-                    {"saleMethod", Json(0)}, {"type", Json(intOf(saved, u"type"))}, {"spec", Json::array({saleSpec})},
+                    {"saleMethod", Json(0)}, {"type", Json(intOf(saved, u"type"))}, {"spec", std::move(specs)},
                     {"attributeList", Json::array()}, {"ingredientList", Json::array()}});
     }
 

@@ -176,7 +176,9 @@ public:
         if (area->goodsBatch_.isObject())
             store.on("POST", kSaleGoodsPath + u"get-batch-one",
                      [area](const fixture::RecordedRequest& r) { return area->goodsBatch(r); });
-        store.addMenuGoods = [area](const Json& detail, const QList<qint64>& channels) { area->addGoods(detail, channels); };
+        store.addMenuGoods = [area](const Json& detail, const QList<qint64>& channels, const Json& categories) {
+            area->addGoods(detail, channels, categories);
+        };
         // The desks area makes a desk's batch of dishes from its cart (a
         // terminal's own cart is known by its device, not by a member).
         store.cartLines = [area](qint64 memberId, qint64 deskId) {
@@ -390,14 +392,58 @@ private:
         Json kept = Json::array();
         Json tiles = *list;
         for (const Json& added : addedGoods(channel)) tiles.append(added[u"tile"]);
+        QList<qint64> listed;
         for (const Json& tile : tiles.toArray()) {
             if (!only.isEmpty() && !only.contains(saleNumber(tile, u"id"))) continue;
             Json sold = tile;
-            if (store_.sellGoods(channel, sold)) kept.append(std::move(sold));
+            if (!store_.sellGoods(channel, sold)) continue;
+            listed << saleNumber(sold, u"id");
+            kept.append(std::move(sold));
         }
         data->set(u"count"_s, qint64(kept.size()));
         data->set(u"list"_s, std::move(kept));
+        // The menu shows goods by their categories: a goods of the store's
+        // own is filed under its categories like every other.
+        if (Json* cates = data->find(u"cateList"); cates && cates->isArray())
+            for (const Json& added : addedGoods(channel))
+                if (const qint64 id = saleNumber(added[u"detail"], u"id"); listed.contains(id))
+                    fileUnderCategories(*cates, id, added[u"categories"]);
         return {.body = std::move(body)};
+    }
+
+    // Files goods `id` under each of `categories` in a menu's category tree:
+    // a child category's goods are its parent's too; a category the tree
+    // does not hold yet is added at the end (a child under its parent).
+    static void fileUnderCategories(Json& tree, qint64 id, const Json& categories) {
+        auto fileIn = [id](Json& cate) {
+            Json* sort = cate.find(u"goodsIdsSort");
+            if (!sort || !sort->isArray()) return;
+            for (const Json& one : sort->toArray())
+                if (one.toInt() == id) return;
+            sort->append(Json(id));
+        };
+        auto entryIn = [](Json& level, const Json& c, qint64 parentId) -> Json& {
+            for (Json& cate : level.toArray())
+                if (saleNumber(cate, u"id") == saleNumber(c, u"id")) return cate;
+            level.append(Json::object({{u"describe"_s, Json(QString())}, {u"isMustSelect"_s, Json(saleNumber(c, u"isMustSelect"))},
+                                       {u"level"_s, Json(parentId > 0 ? 2 : 1)}, {u"parentId"_s, Json(parentId)},
+                                       {u"goodsIdsSort"_s, Json::array()}, {u"name"_s, c[u"name"]}, {u"thumb"_s, Json(QString())},
+                                       {u"children"_s, Json::array()}, {u"id"_s, c[u"id"]}}));
+            return level.toArray().back();
+        };
+        if (!categories.isArray()) return;
+        for (const Json& c : categories.toArray()) {
+            const bool child = saleNumber(c, u"parentId") > 0 && c[u"parent"].isObject();
+            Json& top = entryIn(tree, child ? c[u"parent"] : c, 0);
+            fileIn(top);
+            if (!child) continue;
+            Json* children = top.find(u"children");
+            if (!children || !children->isArray()) {
+                top.set(u"children"_s, Json::array());
+                children = top.find(u"children");
+            }
+            fileIn(entryIn(*children, c, saleNumber(top, u"id")));
+        }
     }
 
     // The details behind the menu: loaded with no member, so with no member price.
@@ -1237,7 +1283,7 @@ private:
     }
 
     // The goods the store made for itself, on the menu of a channel:
-    // {"detail", "tile", "channels"} each.
+    // {"detail", "tile", "channels", "categories"} each.
     QList<Json> addedGoods(qint64 channel) {
         QList<Json> out;
         for (const Json& added : store_.area(u"sale")[u"menuGoods"].toArray())
@@ -1247,15 +1293,21 @@ private:
     }
 
     // A goods of the store's own joins the menus: its tile made from the
-    // detail in the shape of the seed's tiles.
-    void addGoods(const Json& detail, const QList<qint64>& channels) {
+    // detail in the shape of the seed's tiles, filed under its categories.
+    void addGoods(const Json& detail, const QList<qint64>& channels, const Json& categories) {
         const Json& seedList = goodsList_[u"data"][u"list"];
         Json tile = seedList.isArray() && !seedList.toArray().empty() ? seedList.toArray().front() : Json::object();
         const Json& spec = detail[u"spec"].toArray().empty() ? Json() : detail[u"spec"].toArray().front();
-        const double price = saleAmount(spec, u"price");
+        // A tile of several specs shows the range of their prices.
+        double low = saleAmount(spec, u"price"), high = low;
+        for (const Json& s : detail[u"spec"].toArray()) {
+            low = std::min(low, saleAmount(s, u"price"));
+            high = std::max(high, saleAmount(s, u"price"));
+        }
         for (const auto& [key, value] : std::initializer_list<std::pair<const char16_t*, Json>>{
                  {u"id", detail[u"id"]}, {u"name", detail[u"name"]}, {u"cateIds", detail[u"categoryIds"]},
-                 {u"hasSpec", Json(0)}, {u"minPrice", Json(price)}, {u"maxPrice", Json(price)}, {u"realPrice", Json(price)},
+                 {u"hasSpec", Json(saleNumber(detail, u"hasSpec"))}, {u"minPrice", Json(low)}, {u"maxPrice", Json(high)},
+                 {u"realPrice", Json(low)},
                  {u"specId", spec[u"specId"]}, {u"stock", Json(999)}, {u"type", detail[u"type"]}, {u"unit", detail[u"unit"]},
                  {u"thumb", Json(QString())}, {u"productSns", Json::array()}, {u"goodsCodes", Json::array()},
                  {u"memberPrice", Json::object({{u"memberPrice"_s, 0}, {u"memberPriceUsable"_s, false}, {u"disableShow"_s, true}})}})
@@ -1265,7 +1317,8 @@ private:
         Json& sale = store_.area(u"sale");
         Json list = sale[u"menuGoods"].isArray() ? sale[u"menuGoods"] : Json::array();
         std::erase_if(list.toArray(), [&](const Json& e) { return saleNumber(e[u"detail"], u"id") == saleNumber(detail, u"id"); });
-        list.append(Json::object({{u"detail"_s, detail}, {u"tile"_s, std::move(tile)}, {u"channels"_s, std::move(on)}}));
+        list.append(Json::object({{u"detail"_s, detail}, {u"tile"_s, std::move(tile)}, {u"channels"_s, std::move(on)},
+                                  {u"categories"_s, categories}}));
         sale.set(u"menuGoods"_s, std::move(list));
         sold_.clear();
         store_.changed();

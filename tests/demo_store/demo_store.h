@@ -167,8 +167,11 @@ public:
     // sync to the store): the sale area puts its detail (as the batch
     // answers it) on the menus of `channels` (0 pickup, 2 dine-in) and the
     // goods sale control lists its row (as the control's goods list answers
-    // it) on the channels of the sales list (0..3).
-    std::function<void(const Json& detail, const QList<qint64>& channels)> addMenuGoods;
+    // it) on the channels of the sales list (0..3). `categories` are the
+    // goods' categories as the library keeps them ({id, name, parentId,
+    // isMustSelect}, a child with its "parent" the same way): the menus list
+    // the goods under them, adding those they do not have yet.
+    std::function<void(const Json& detail, const QList<qint64>& channels, const Json& categories)> addMenuGoods;
     std::function<void(const Json& row, const QList<qint64>& channels)> addSaleGoods;
     // The members area: takes balance and points off a member (negative
     // values give them back); fails, changing nothing, for an unknown member

@@ -9,6 +9,8 @@
 // state as a temporary goods (nothing of the edited item in it) and sold.
 #include "scenario_test.h"
 
+#include "support/goods_steps.h"
+
 #include "pages/goods/manage/goods_manage_page.h"
 #include "pages/goods/store_goods/editor/kit/goods_cate_selector.h"
 #include "pages/goods/store_goods/editor/store_goods_editor.h"
@@ -34,14 +36,6 @@ using namespace Qt::StringLiterals;
 class GoodsEditor : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
-    void openStoreGoods() {
-        GoodsManageContainer* page = nullptr;
-        ASSERT_TRUE(terminal().waitUntil([&] { return (page = terminal().findShown<GoodsManageContainer>()) != nullptr; },
-                                         u"the goods page"_s));
-        const qsizetype at = page->shownTabs().indexOf(GoodsPageTab::store);
-        ASSERT_GE(at, 0) << "Store Goods is not offered";
-        terminal().tap(page->entries()[at], u"Store Goods"_s);
-    }
     static Json bodyOf(const fixture::RecordedRequest& r) {
         auto parsed = Json::parse(r.body);
         return parsed ? *parsed : Json();
@@ -68,36 +62,12 @@ TEST_F(GoodsEditor, a_store_item_is_created_from_new_item_and_edited_with_its_st
     ASSERT_FALSE(HasFailure());
     terminal().tapText(u"商品管理"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s));
-    ASSERT_NO_FATAL_FAILURE(openStoreGoods());
-    QWidget* newGoods = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        auto* tab = terminal().findShown<StoreNormalGoodsLs>();
-        return tab && (newGoods = tab->findChild<QWidget*>(u"newGoodsButton"_s)) && newGoods->isVisible();
-    }, u"New Item"_s));
-    terminal().tap(newGoods, u"New Item"_s);
-    ASSERT_TRUE(terminal().waitText(u"多规格商品"_s)) << shown().toStdString();
-    terminal().tapText(u"多规格商品"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/goods/store-goods-editor"_s));
-    StoreGoodsEditor* page = editorPage();
-    ASSERT_NE(page, nullptr);
+    StoreGoodsEditor* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openNewStoreGoods(terminal(), u"多规格商品"_s, page));
     EXPECT_EQ(page->title(), u"新建门店商品"_s);
     terminal().screenshot(u"goods_editor_new"_s);
 
-    auto* basic = page->form()->findChild<StoreGoodsBasicEditor*>();
-    ASSERT_NE(basic, nullptr);
-    terminal().type(basic->nameInput(), u"Store Fries"_s);
-    terminal().tap(basic->categoryField(), u"the category field"_s);
-    store_goods::GoodsCateSelector* picker = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        picker = terminal().findShown<store_goods::GoodsCateSelector>();
-        return picker && picker->isLoaded() && picker->boxOf(102);
-    }, u"the category picker"_s));
-    terminal().tap(picker->boxOf(102), u"门店小食"_s);
-    terminal().tap(picker->findChild<QWidget*>(u"goodsDialogConfirm"_s), u"the picker's Confirm"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        auto* field = qobject_cast<KeloFormSelectLayout*>(page->form()->findChild<StoreGoodsBasicEditor*>()->categoryField());
-        return field && field->shownText() == u"门店小食";
-    }, u"the chosen category shown"_s));
+    ASSERT_NO_FATAL_FAILURE(typeNameAndCategory(terminal(), page, u"Store Fries"_s, 102, u"门店小食"_s));
     // Two values of the store's spec group, each with its price.
     auto* specs = page->form()->findChild<StoreGoodsSpecEditor*>();
     ASSERT_NE(specs, nullptr);

@@ -7,6 +7,8 @@
 // dialog in store scope.
 #include "scenario_test.h"
 
+#include "support/goods_steps.h"
+
 #include "pages/checkstand/menu/components/goods_list/goods_item.h"
 #include "pages/goods/manage/goods_manage_page.h"
 #include "pages/goods/store_goods/notifier/notifier_store_goods.h"
@@ -30,15 +32,6 @@ class GoodsLibrary : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
     StoreNormalGoodsLs* goodsTab() { return terminal().findShown<StoreNormalGoodsLs>(); }
-    // The goods page's tab column: its entries are drawn, not labels.
-    void openGoodsTab(GoodsPageTab tab, const QString& what) {
-        GoodsManageContainer* page = nullptr;
-        ASSERT_TRUE(terminal().waitUntil([&] { return (page = terminal().findShown<GoodsManageContainer>()) != nullptr; },
-                                         u"the goods page"_s));
-        const qsizetype at = page->shownTabs().indexOf(tab);
-        ASSERT_GE(at, 0) << what.toStdString() << " is not offered";
-        terminal().tap(page->entries()[at], what);
-    }
     static Json bodyOf(const fixture::RecordedRequest& r) {
         auto parsed = Json::parse(r.body);
         return parsed ? *parsed : Json();
@@ -50,7 +43,7 @@ TEST_F(GoodsLibrary, brand_goods_are_sorted_a_spec_is_created_store_goods_delete
     ASSERT_FALSE(HasFailure());
     terminal().tapText(u"商品管理"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s));
-    ASSERT_NO_FATAL_FAILURE(openGoodsTab(GoodsPageTab::brand, u"Brand Goods"_s));
+    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsPageTab::brand, u"Brand Goods"_s));
     ASSERT_TRUE(terminal().waitText(u"商品排序"_s)) << shown().toStdString();
     ASSERT_TRUE(terminal().waitText(u"商品组"_s)) << "brand scope has the product group tab: " << shown().toStdString();
 
@@ -102,7 +95,7 @@ TEST_F(GoodsLibrary, brand_goods_are_sorted_a_spec_is_created_store_goods_delete
     terminal().screenshot(u"spec_created"_s);
 
     // The store's own goods: one deleted after the question.
-    ASSERT_NO_FATAL_FAILURE(openGoodsTab(GoodsPageTab::store, u"Store Goods"_s));
+    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsPageTab::store, u"Store Goods"_s));
     ASSERT_TRUE(terminal().waitText(u"门店桂花拿铁"_s)) << shown().toStdString();
     const auto storeLists = store().sent(u"api/goods/v1/store/goods/get-store-private-goods-list"_s);
     ASSERT_FALSE(storeLists.isEmpty());

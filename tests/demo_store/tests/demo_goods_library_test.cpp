@@ -37,6 +37,21 @@ protected:
         EXPECT_TRUE(r && r->code == 0 && r->data);
         return r && r->data ? r->data->data : GoodsCategoryStruct{};
     }
+    // A store goods of one spec at `price`, saved with its sync to `channels`.
+    static StoreGoodsStructReq storeGoods(const QString& name, qint64 category, double price, GoodsSyncTypeDataStruct channels) {
+        StoreGoodsStructReq req;
+        req.data.name = name;
+        req.data.status = 1;
+        req.data.type = 0;
+        req.data.unit = u"杯"_s;
+        req.data.categoryList = {category};
+        store_goods::GoodsDetailSpecData spec;
+        spec.price = Json(price);
+        req.data.spec = QList<store_goods::GoodsDetailSpecData>{spec};
+        req.isSync = 1;
+        req.syncChannel = channels;
+        return req;
+    }
     std::unique_ptr<demo::DemoStore> store;
 };
 
@@ -87,17 +102,7 @@ TEST_F(DemoGoodsLibraryTest, an_add_on_category_rename_carries_version_0) {
 // the terminals are told which goods changed.
 TEST_F(DemoGoodsLibraryTest, a_store_goods_saved_with_its_sync_reaches_the_menus_it_names) {
     QSignalSpy changed(store.get(), &demo::DemoStore::goodsChanged);
-    StoreGoodsStructReq req;
-    req.data.name = u"桂花乌龙"_s;
-    req.data.status = 1;
-    req.data.type = 0;
-    req.data.unit = u"杯"_s;
-    req.data.categoryList = {11};
-    store_goods::GoodsDetailSpecData spec;
-    spec.price = Json(16.0);
-    req.data.spec = QList<store_goods::GoodsDetailSpecData>{spec};
-    req.isSync = 1;
-    req.syncChannel = {.selffetch = 1, .takeout = 0, .eatIn = 1, .booking = 0};
+    const StoreGoodsStructReq req = storeGoods(u"桂花乌龙"_s, 11, 16.0, {.selffetch = 1, .takeout = 0, .eatIn = 1, .booking = 0});
     auto created = await(StoreGoodsApi().storeGoodsCreate(req));
     ASSERT_TRUE(created && created->code == 0 && created->data) << (created ? created->msg.toStdString() : "");
     const qint64 id = created->data->id;
@@ -128,4 +133,101 @@ TEST_F(DemoGoodsLibraryTest, a_store_goods_saved_with_its_sync_reaches_the_menus
         for (const Json& row : reply->body[u"data"][u"list"].toArray()) found = found || row[u"goodsId"].toInt() == id;
         EXPECT_EQ(found, listed) << channel;
     }
+}
+
+// The menu shows goods by category: a store goods is listed under the
+// categories it was saved in, the menu's own when it has them, else the
+// library's category added to the menu (a child under its parent).
+TEST_F(DemoGoodsLibraryTest, a_store_goods_is_on_the_menu_under_the_categories_it_was_saved_in) {
+    const struct {
+        qint64 category;
+        QList<std::pair<qint64, QString>> path;  // top category, then the child, as the menu lists them
+    } cases[] = {
+        {11, {{1, u"奶茶"_s}, {11, u"经典奶茶"_s}}},   // a child category the menu has
+        {2, {{2, u"咖啡"_s}}},                         // a top category the menu has
+        {102, {{102, u"门店小食"_s}}},                 // the store's own, not on the menu yet
+        {111, {{101, u"门店特调"_s}, {111, u"门店热饮"_s}}},  // the store's own child and its parent
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.category);
+        const StoreGoodsStructReq req =
+            storeGoods(u"新品%1"_s.arg(c.category), c.category, 9.5, {.selffetch = 1, .takeout = 1, .eatIn = 1, .booking = 0});
+        auto created = await(StoreGoodsApi().storeGoodsCreate(req));
+        ASSERT_TRUE(created && created->code == 0 && created->data) << (created ? created->msg.toStdString() : "");
+        const qint64 id = created->data->id;
+        for (const int channel : {0, 2}) {
+            SCOPED_TRACE(channel);
+            auto list = await(CheckstandApi().goodsAndCateListGet({{u"channel"_s, channel}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
+            ASSERT_TRUE(list && list->data);
+            const QList<kelo::GoodsCategoryListStruct>* level = &list->data->cateList;
+            for (const auto& [cateId, name] : c.path) {
+                const auto at = std::find_if(level->begin(), level->end(), [&](const auto& x) { return x.id == cateId; });
+                ASSERT_NE(at, level->end()) << "no category " << cateId;
+                EXPECT_EQ(at->name, name);
+                EXPECT_EQ(at->goodsIdsSort.count(id), 1) << "not filed under " << cateId;
+                level = &at->children;
+            }
+        }
+    }
+    // Each category the menu did not have is added once, at the end.
+    auto list = await(CheckstandApi().goodsAndCateListGet({{u"channel"_s, 0}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
+    ASSERT_TRUE(list && list->data);
+    QList<qint64> tops;
+    for (const auto& c : list->data->cateList) tops << c.id.value_or(0);
+    EXPECT_EQ(tops, (QList<qint64>{1, 2, 3, 4, 5, 102, 101}));
+}
+
+// A goods of several specs is sold as it was saved: a spec per saved row
+// under its spec value's id, named as its group names it, at its price;
+// the menu's tile shows the range and the sales list a row per spec.
+TEST_F(DemoGoodsLibraryTest, a_store_goods_of_several_specs_is_on_the_menu_with_each_spec_at_its_price) {
+    StoreGoodsStructReq req = storeGoods(u"门店薯条"_s, 102, 0, {.selffetch = 1, .takeout = 1, .eatIn = 1, .booking = 0});
+    req.data.hasSpec = 1;
+    store_goods::GoodsExtraList group;
+    group.id = 121;
+    group.name = u"门店分量"_s;
+    group.values = {{.id = 122, .name = u"小份"_s}, {.id = 123, .name = u"大份"_s}};
+    req.data.specStruct = {group};
+    QList<store_goods::GoodsDetailSpecData> rows;
+    for (const auto& [option, price] : {std::pair{qint64(122), 12.5}, {qint64(123), 15.0}}) {
+        store_goods::GoodsDetailSpecData row;
+        row.optionId = option;
+        row.price = Json(price);
+        rows << row;
+    }
+    req.data.spec = rows;
+    auto created = await(StoreGoodsApi().storeGoodsCreate(req));
+    ASSERT_TRUE(created && created->code == 0 && created->data) << (created ? created->msg.toStdString() : "");
+    const qint64 id = created->data->id;
+
+    auto list = await(CheckstandApi().goodsAndCateListGet({{u"channel"_s, 0}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
+    ASSERT_TRUE(list && list->data);
+    const auto tile = std::find_if(list->data->list.begin(), list->data->list.end(), [&](const auto& t) { return t.id == id; });
+    ASSERT_NE(tile, list->data->list.end());
+    EXPECT_EQ(tile->hasSpec, 1);
+    EXPECT_DOUBLE_EQ(tile->minPrice, 12.5);
+    EXPECT_DOUBLE_EQ(tile->maxPrice, 15);
+    auto batch = await(CheckstandApi().goodsDetailBatchGet({{u"channel"_s, 0}, {u"goodsList"_s, Json::array({Json::object({{u"id"_s, id}})})}}));
+    ASSERT_TRUE(batch && batch->data && batch->data->goodsList.size() == 1);
+    const GoodsDetailModel& detail = batch->data->goodsList[0].goods;
+    EXPECT_EQ(detail.hasSpec, 1);
+    EXPECT_EQ(detail.specName, u"门店分量"_s);
+    ASSERT_TRUE(detail.spec && detail.spec->size() == 2);
+    EXPECT_EQ(detail.spec->at(0).specId, 122);
+    EXPECT_EQ(detail.spec->at(0).name.value_or(QString()), u"小份"_s);
+    EXPECT_DOUBLE_EQ(detail.spec->at(0).price, 12.5);
+    EXPECT_EQ(detail.spec->at(1).specId, 123);
+    EXPECT_EQ(detail.spec->at(1).name.value_or(QString()), u"大份"_s);
+    EXPECT_DOUBLE_EQ(detail.spec->at(1).price, 15);
+
+    fixture::RecordedRequest r{.method = "GET", .path = u"api/goods/v1/store/goods/get-list"_s,
+                               .query = u"page=1&pageSize=50&storeId=2001&channel=0&categoryId=-1&status=-1&sellOff=-1"
+                                        u"&sellOut=-1&name=&type=-1&showAllSpec=1"_s};
+    const auto reply = store->respond(r);
+    ASSERT_TRUE(reply);
+    QList<qint64> specs;
+    for (const Json& row : reply->body[u"data"][u"list"].toArray())
+        if (row[u"goodsId"].toInt() == id)
+            for (const Json& s : row[u"allSpec"].toArray()) specs << s[u"specId"].toInt();
+    EXPECT_EQ(specs, (QList<qint64>{122, 123}));
 }

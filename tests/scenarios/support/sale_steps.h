@@ -44,6 +44,14 @@ inline void settleWithNothingDue(CashierTerminal& terminal) {
     terminal.expectNotLoading(u"after settling"_s);
 }
 
+// A printed job's lines as read, the padding between columns one space.
+inline QStringList printedJobLines(const QString& job) {
+    QStringList out;
+    for (const QString& line : job.split(u'\n'))
+        if (const QString s = line.simplified(); !s.isEmpty()) out << s;
+    return out;
+}
+
 inline void payDueInCash(CashierTerminal& terminal) {
     using namespace Qt::StringLiterals;
     terminal.tapText(u"现金支付"_s);

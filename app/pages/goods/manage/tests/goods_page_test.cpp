@@ -448,6 +448,80 @@ TEST_F(GoodsPageTest, the_price_dialog_waits_for_its_prices_keeps_the_last_parse
     EXPECT_DOUBLE_EQ(goods_row::real(goods->goodsList[0], u"maxPrice"), 14);
 }
 
+// The cashier types a store price while a refused save answers and turns the
+// store price off and on again: the field, its focus and every digit stay.
+TEST_F(GoodsPageTest, the_price_dialogs_keep_their_field_its_focus_and_the_digits_across_a_toggle_and_a_refused_save) {
+    open();
+    goods->channels = {0};
+    auto* dialog = new DialogGoodsPriceEditor(goods, 1, true, u"珍珠奶茶"_s, 0, {});
+    KeloNavigator::showDialog(host, dialog);
+    ASSERT_TRUE(test::waitFor([&] { return dialog->loaded(); }));
+    test::spin(std::chrono::milliseconds(300));  // the dialog's entrance
+    const QPointer<GoodsDialogInput> input = dialog->inputs().value(0);
+    const QPointer<QWidget> chooser = dialog->findChild<ChannelChoose*>();
+    ASSERT_TRUE(input);
+    input->field()->controller()->clear();
+    backend.addRule({.path = u"api/goods/v1/store/goods/set-price"_s, .body = Json::object({{"code", 500}, {"msg", "忙"}}),
+                     .times = 1});
+    const test::Typed typed = test::typeWhileBusy(input->field(), u"24"_s, [&](int key) {
+        if (key != 0) return;
+        dialog->confirm();
+        ASSERT_TRUE(test::waitFor([&] { return !dialog->saving(); }));
+    });
+    ASSERT_TRUE(input) << "the field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "the focus went after key " << typed.lostAt;
+    EXPECT_EQ(input->text(), u"24"_s);
+    EXPECT_DOUBLE_EQ(dialog->price().storeSpec.at(0).storePrice, 24);
+    EXPECT_EQ(sent(u"api/goods/v1/store/goods/set-price"_s).size(), 1);
+    EXPECT_TRUE(top<DialogGoodsPriceEditor>()) << "a refused save keeps the dialog";
+
+    // Off shows the price, on the same field again with what was typed.
+    KeloSwitch* sw = dialog->storePriceSwitch();
+    test::tapThroughWindow(sw);
+    EXPECT_EQ(dialog->price().openStorePrice, 0);
+    EXPECT_FALSE(sw->value());
+    ASSERT_TRUE(input);
+    EXPECT_FALSE(input->isVisible());
+    EXPECT_EQ(dialog->storePriceSwitch(), sw) << "the switch was made anew";
+    test::tapThroughWindow(sw);
+    EXPECT_EQ(dialog->price().openStorePrice, 1);
+    EXPECT_TRUE(sw->value());
+    ASSERT_TRUE(input);
+    EXPECT_TRUE(input->isVisible());
+    EXPECT_EQ(dialog->inputs().value(0), input.data());
+    EXPECT_EQ(input->text(), u"24"_s);
+    EXPECT_EQ(dialog->findChild<ChannelChoose*>(), chooser.data()) << "the channel chooser was made anew";
+    closeDialogs();
+
+    // The add-on dialog: the same field comes back with its digits.
+    goods::GoodsStoreIngredientListStruct addOn;
+    addOn.ingredientId = 31;
+    addOn.name = u"珍珠"_s;
+    addOn.price = 2;
+    addOn.priceGroup = -1;
+    addOn.openStorePrice = 1;
+    addOn.storePrice = 3;
+    auto* addOnDialog = new DialogIngredientPriceEditor(goods, addOn, {});
+    KeloNavigator::showDialog(host, addOnDialog);
+    test::spin(std::chrono::milliseconds(300));
+    const QPointer<GoodsDialogInput> addOnInput = addOnDialog->input();
+    ASSERT_TRUE(addOnInput);
+    addOnInput->field()->controller()->clear();
+    const test::Typed addOnTyped = test::typeWhileBusy(addOnInput->field(), u"24"_s);
+    EXPECT_TRUE(addOnTyped.focusKept);
+    KeloSwitch* addOnSwitch = addOnDialog->storePriceSwitch();
+    test::tapThroughWindow(addOnSwitch);
+    ASSERT_TRUE(addOnInput) << "the field was made anew";
+    EXPECT_FALSE(addOnInput->isVisible());
+    EXPECT_EQ(addOnDialog->storePriceSwitch(), addOnSwitch);
+    test::tapThroughWindow(addOnSwitch);
+    ASSERT_TRUE(addOnInput);
+    EXPECT_TRUE(addOnInput->isVisible());
+    EXPECT_EQ(addOnDialog->input(), addOnInput.data());
+    EXPECT_EQ(addOnInput->text(), u"24"_s);
+    closeDialogs();
+}
+
 namespace {
 
 // Booking stock of two specs over three dates, the second spec's records apart.

@@ -563,7 +563,20 @@ DialogGoodsPriceEditor::DialogGoodsPriceEditor(GoodsNotifier* goods, qint64 good
     DialogFrame frame = dialogFrame(this, name, {}, [this] { confirm(); }, &footer);
     body_ = frame.body->parentWidget();
     confirm_ = footer->findChild<KeloButton*>(u"goodsDialogConfirm"_s);
-    rebuild();
+    // The form is made once: the switch, the spec rows once the record comes, the
+    // channels. A toggle or an answer only shows, so a field keeps its focus and digits.
+    switch_ = storePriceLine(frame.body, body_, false, [this](bool on) {
+        price_.openStorePrice = on ? 1 : 0;
+        showState();
+    });
+    frame.body->addSpacing(20);
+    rowsColumn_ = new QVBoxLayout;
+    rowsColumn_->setContentsMargins(0, 0, 0, 0);
+    rowsColumn_->setSpacing(0);
+    frame.body->addLayout(rowsColumn_);
+    if (chooser_ && goods_) frame.body->addWidget(new ChannelChoose(goods_, body_));
+    frame.body->addStretch(1);
+    showState();
     fetch();
 }
 
@@ -578,54 +591,65 @@ void DialogGoodsPriceEditor::fetch() {
         self->loaded_ = true;
         self->texts_.clear();
         for (const GoodsStoreGoodsPriceData& s : self->price_.storeSpec) self->texts_ << Decimal::dropZero(Number(s.storePrice));
-        self->rebuild();
+        self->addRows();
+        self->showState();
     });
 }
 
-void DialogGoodsPriceEditor::rebuild() {
-    auto* body = static_cast<QVBoxLayout*>(body_->layout());
-    clearLayout(body);
-    inputs_.clear();
-    // Without the fetched record a save would send an empty one.
-    if (auto* b = qobject_cast<KeloButton*>(confirm_)) b->setButtonDisabled(!loaded_ || saving_);
+void DialogGoodsPriceEditor::addRows() {
     const auto& p = t().goods.priceDialog;
-    switch_ = storePriceLine(body, body_, price_.openStorePrice == 1, [this](bool on) {
-        price_.openStorePrice = on ? 1 : 0;
-        rebuild();
-    });
-    body->addSpacing(20);
-    ProviderScope* scope = ProviderScope::of(this);
-    for (int i = 0; i < price_.storeSpec.size(); ++i) {
+    const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));
+    // The record comes once an opening; rows there are stay (a field keeps its text).
+    for (int i = int(rows_.size()); i < price_.storeSpec.size(); ++i) {
         const GoodsStoreGoodsPriceData& s = price_.storeSpec[i];
         if (hasSpec_) {
-            body->addWidget(keloLabel(s.name, 14, 600, KeloColor::text, body_));
-            body->addSpacing(8);
+            rowsColumn_->addWidget(keloLabel(s.name, 14, 600, KeloColor::text, body_));
+            rowsColumn_->addSpacing(8);
         }
+        PriceRow row;
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
         line->addWidget(label(p.goodsPrice, body_, 110));
-        if (price_.openStorePrice == 1) {
-            auto* input = getInput(texts_.value(i), [this, i](const QString& text) {
-                texts_[i] = text;
-                if (i < price_.storeSpec.size()) takeTypedPrice(text, price_.storeSpec[i].storePrice);
-            }, true, body_);
-            input->setObjectName(u"goodsPriceInput"_s);
-            inputs_ << input;
-            line->addWidget(input);
-            line->addWidget(label(CurrencyFormat::symbolByRef(scope), body_));
-            line->addSpacing(12);
-            line->addWidget(keloLabel(p.originalPrice, 14, 400, KeloColor::secondaryText, body_));
-            line->addWidget(keloLabel(amountText(this, s.priceGroup > 1 ? s.priceGroup : s.price), 14, 400,
-                                      KeloColor::secondaryText, body_));
-        } else {
-            line->addWidget(label(amountText(this, s.priceGroup > -1 ? s.priceGroup : s.price), body_));
-        }
+        row.storeParts = new QWidget(body_);
+        auto* parts = new QHBoxLayout(row.storeParts);
+        parts->setContentsMargins(0, 0, 0, 0);
+        parts->setSpacing(8);
+        row.input = getInput(texts_.value(i), [this, i](const QString& text) {
+            if (i < texts_.size()) texts_[i] = text;
+            if (i < price_.storeSpec.size()) takeTypedPrice(text, price_.storeSpec[i].storePrice);
+        }, true, row.storeParts);
+        row.input->setObjectName(u"goodsPriceInput"_s);
+        inputs_ << row.input;
+        parts->addWidget(row.input);
+        parts->addWidget(label(symbol, row.storeParts));
+        parts->addSpacing(12);
+        parts->addWidget(keloLabel(p.originalPrice, 14, 400, KeloColor::secondaryText, row.storeParts));
+        row.original = keloLabel(QString(), 14, 400, KeloColor::secondaryText, row.storeParts);
+        parts->addWidget(row.original);
+        line->addWidget(row.storeParts);
+        row.shown = label(QString(), body_);
+        line->addWidget(row.shown);
         line->addStretch(1);
-        body->addLayout(line);
-        body->addSpacing(20);
+        rowsColumn_->addLayout(line);
+        rowsColumn_->addSpacing(20);
+        rows_ << row;
     }
-    if (chooser_ && goods_) body->addWidget(new ChannelChoose(goods_, body_));
-    body->addStretch(1);
+}
+
+void DialogGoodsPriceEditor::showState() {
+    // Without the fetched record a save would send an empty one.
+    if (auto* b = qobject_cast<KeloButton*>(confirm_)) b->setButtonDisabled(!loaded_ || saving_);
+    const bool on = price_.openStorePrice == 1;
+    if (switch_->value() != on) switch_->setValue(on);
+    for (int i = 0; i < rows_.size() && i < price_.storeSpec.size(); ++i) {
+        const GoodsStoreGoodsPriceData& s = price_.storeSpec[i];
+        const PriceRow& row = rows_[i];
+        row.input->setValue(texts_.value(i));
+        row.original->setText(amountText(this, s.priceGroup > 1 ? s.priceGroup : s.price));
+        row.shown->setText(amountText(this, s.priceGroup > -1 ? s.priceGroup : s.price));
+        row.storeParts->setVisible(on);
+        row.shown->setVisible(!on);
+    }
 }
 
 void DialogGoodsPriceEditor::confirm() {
@@ -636,14 +660,14 @@ void DialogGoodsPriceEditor::confirm() {
     for (qint64 c : goods_->channels) channels.emplace_back(c);
     data.emplace_back(u"channels"_s, Json(std::move(channels)));
     saving_ = true;
-    rebuild();
+    showState();
     QPointer<DialogGoodsPriceEditor> self(this);
     QPointer<GoodsNotifier> notifier(goods_);
     goods_->api().goodsPriceUpdate({{u"data"_s, Json(std::move(data))}}).then(this, [self, notifier, record](const Result<BaseApiModel>& r) {
         if (!self) return;
         self->saving_ = false;
         if (!r || r->code != 0) {
-            self->rebuild();
+            self->showState();
             return;
         }
         if (notifier && notifier->touchesShownChannel() && !record.storeSpec.isEmpty()) {
@@ -685,41 +709,47 @@ DialogIngredientPriceEditor::DialogIngredientPriceEditor(GoodsNotifier* goods, c
     setObjectName(u"DialogIngredientPriceEditor"_s);
     DialogFrame frame = dialogFrame(this, copy_.name, {}, [this] { confirm(); });
     body_ = frame.body->parentWidget();
-    rebuild();
-}
-
-void DialogIngredientPriceEditor::rebuild() {
-    auto* body = static_cast<QVBoxLayout*>(body_->layout());
-    clearLayout(body);
-    input_ = nullptr;
+    // Made once; the switch only shows the field or the price, so the field keeps its digits.
+    QVBoxLayout* body = frame.body;
     const auto& p = t().goods.priceDialog;
     switch_ = storePriceLine(body, body_, copy_.openStorePrice == 1, [this](bool on) {
         copy_.openStorePrice = on ? 1 : 0;
-        rebuild();
+        showState();
     });
     body->addSpacing(20);
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
     line->addWidget(label(p.goodsPrice, body_, 110));
-    if (copy_.openStorePrice == 1) {
-        input_ = getInput(text_, [this](const QString& text) {
-            text_ = text;
-            takeTypedPrice(text, copy_.storePrice);
-        }, true, body_);
-        line->addWidget(input_);
-        line->addWidget(label(CurrencyFormat::symbolByRef(ProviderScope::of(this)), body_));
-        line->addSpacing(12);
-        line->addWidget(keloLabel(p.originalPrice, 14, 400, KeloColor::secondaryText, body_));
-        line->addWidget(keloLabel(amountText(this, copy_.priceGroup > 1 ? copy_.priceGroup : copy_.price), 14, 400,
-                                  KeloColor::secondaryText, body_));
-    } else {
-        line->addWidget(label(amountText(this, copy_.priceGroup > -1 ? copy_.priceGroup : copy_.price), body_));
-    }
+    storeParts_ = new QWidget(body_);
+    auto* parts = new QHBoxLayout(storeParts_);
+    parts->setContentsMargins(0, 0, 0, 0);
+    parts->setSpacing(8);
+    input_ = getInput(text_, [this](const QString& text) {
+        text_ = text;
+        takeTypedPrice(text, copy_.storePrice);
+    }, true, storeParts_);
+    parts->addWidget(input_);
+    parts->addWidget(label(CurrencyFormat::symbolByRef(ProviderScope::of(this)), storeParts_));
+    parts->addSpacing(12);
+    parts->addWidget(keloLabel(p.originalPrice, 14, 400, KeloColor::secondaryText, storeParts_));
+    parts->addWidget(keloLabel(amountText(this, copy_.priceGroup > 1 ? copy_.priceGroup : copy_.price), 14, 400,
+                               KeloColor::secondaryText, storeParts_));
+    line->addWidget(storeParts_);
+    shown_ = label(amountText(this, copy_.priceGroup > -1 ? copy_.priceGroup : copy_.price), body_);
+    line->addWidget(shown_);
     line->addStretch(1);
     body->addLayout(line);
     body->addSpacing(30);
     if (chooser_ && goods_) body->addWidget(new ChannelChoose(goods_, body_));
     body->addStretch(1);
+    showState();
+}
+
+void DialogIngredientPriceEditor::showState() {
+    const bool on = copy_.openStorePrice == 1;
+    if (switch_->value() != on) switch_->setValue(on);
+    storeParts_->setVisible(on);
+    shown_->setVisible(!on);
 }
 
 void DialogIngredientPriceEditor::confirm() {

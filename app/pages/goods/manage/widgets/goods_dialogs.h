@@ -14,6 +14,9 @@
 
 #include <optional>
 
+class QLabel;
+class QVBoxLayout;
+
 namespace kelo {
 
 class GoodsDialogInput;
@@ -117,8 +120,17 @@ public:
     bool showsChooser() const { return chooser_; }
 
 private:
+    // One spec's row, made when the record arrives and then only shown:
+    // the field while the store price is on, the price while it is off.
+    struct PriceRow {
+        GoodsDialogInput* input = nullptr;
+        QWidget* storeParts = nullptr;
+        QLabel* original = nullptr;
+        QLabel* shown = nullptr;
+    };
     void fetch();
-    void rebuild();
+    void addRows();
+    void showState();
     QPointer<GoodsNotifier> goods_;
     qint64 goodsId_;
     bool hasSpec_;
@@ -130,9 +142,11 @@ private:
     goods::GoodsStoreGoodsPriceStruct price_;
     QList<QString> texts_;
     QWidget* body_ = nullptr;
+    QVBoxLayout* rowsColumn_ = nullptr;
     QWidget* confirm_ = nullptr;
     KeloSwitch* switch_ = nullptr;
     QList<GoodsDialogInput*> inputs_;
+    QList<PriceRow> rows_;
 };
 
 // The store price of one add-on; saves itself, once at a time.
@@ -148,7 +162,7 @@ public:
     bool showsChooser() const { return chooser_; }
 
 private:
-    void rebuild();
+    void showState();
     QPointer<GoodsNotifier> goods_;
     goods::GoodsStoreIngredientListStruct copy_;
     QString text_;
@@ -156,6 +170,8 @@ private:
     bool saving_ = false;
     QWidget* body_ = nullptr;
     GoodsDialogInput* input_ = nullptr;
+    QWidget* storeParts_ = nullptr;
+    QLabel* shown_ = nullptr;
     KeloSwitch* switch_ = nullptr;
 };
 

@@ -1,0 +1,293 @@
+// What the back office changes reaches the till. A single-spec goods made
+// in the goods library (Store Goods, New Item) with its price: the first
+// Create is refused by the store, which the editor tells while it keeps
+// what was typed; the second is saved. The checkstand's Data Sync reloads
+// the menu, the new goods shows under its category and is sold in cash
+// with change, and the receipt lists it at its price. Then the goods sale
+// control's store price and a sold-off spec: the menu sells the goods at
+// the store's price and offers the spec no more.
+#include "scenario_test.h"
+
+#include "support/goods_steps.h"
+#include "support/sale_steps.h"
+
+#include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
+#include "pages/checkstand/menu/components/goods_add/goods_options_wrapper.h"
+#include "pages/checkstand/menu/components/goods_list/goods_item.h"
+#include "pages/goods/store_goods/editor/widgets/store_goods_basic_editor.h"
+#include "pages/goods/store_goods/editor/widgets/store_goods_spec_editor.h"
+#include "pages/settlement/widgets/cash_pay_dialog.h"
+#include "support/store_faults.h"
+#include "support/test_support.h"
+#include "widgets/business/inlet_entries.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_text_field.h"
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kCreatePath = u"api/goods/v1/goods/create"_s;
+
+class GoodsToMenu : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+    QString bag() { return terminal().bagLines().join(u'\n'); }
+    // Create, then the alert's Confirm.
+    void tapCreate(StoreGoodsEditor* page) {
+        terminal().tap(page->saveButton(), u"Create"_s);
+        ASSERT_TRUE(terminal().waitText(u"您确定创建当前门店商品吗？"_s)) << shown().toStdString();
+        KeloAlertCustom* alert = terminal().findShown<KeloAlertCustom>();
+        ASSERT_NE(alert, nullptr);
+        terminal().tap(alert->footer()->confirmButton(), u"the alert's Confirm"_s);
+    }
+    // The receipt printed with `line` among its lines (empty when none came).
+    QStringList receiptWith(const QString& line) {
+        QStringList found;
+        terminal().waitUntil([&] {
+            for (const QString& job : store().printed()) {
+                const QStringList lines = printedJobLines(job);
+                if (lines.value(1) == u"收银小票" && lines.contains(line)) found = lines;
+            }
+            return !found.isEmpty();
+        }, u"the receipt listing "_s + line);
+        return found;
+    }
+    // The menu's tile of goods `name` (nullptr when none is on screen).
+    static GoodsItem* tileOf(const QString& name) {
+        GoodsItem* tile = nullptr;
+        for (QWidget* top : CashierTerminal::windows())
+            for (GoodsItem* t : top->findChildren<GoodsItem*>())
+                if (t->goods().name == name && CashierTerminal::shownAndReachable(t)) tile = t;
+        return tile;
+    }
+    void tapOnRow(const QString& rowText, const QString& objectName, const QString& what) {
+        QWidget* w = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (w = widgetOnRow(terminal(), rowText, objectName)) != nullptr; },
+                                         what + u" on the row of "_s + rowText));
+        terminal().tap(w, what + u" on the row of "_s + rowText);
+    }
+    Json lastBody(const QString& path) {
+        const auto sent = store().sent(path);
+        if (sent.isEmpty()) return Json();
+        auto body = sent.last().bodyJson();
+        return body ? *body : Json();
+    }
+    // From the bag: the settlement page asks `due`; the cash tile, `handed`
+    // typed over the amount shown, `change` back, settled. The receipt then
+    // lists every one of `lines`.
+    void sellInCash(const QString& due, const QString& handed, const QString& change, const QStringList& lines) {
+        terminal().tapText(u"收银"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"on the settlement page"_s);
+        ASSERT_TRUE(terminal().waitText(due)) << shown().toStdString();
+        terminal().tapText(u"现金支付"_s);
+        CashPayDialog* cash = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (cash = terminal().findShown<CashPayDialog>()) != nullptr; }, u"the cash dialog"_s));
+        for (int i = 0; i < 8 && !cash->amountField()->text().isEmpty(); ++i) terminal().tapKey(u"del"_s);
+        for (const QChar key : handed) terminal().tapKey(QString(key));
+        EXPECT_TRUE(terminal().waitText(change)) << "the change: " << shown().toStdString();
+        terminal().tapText(u"结算"_s);
+        terminal().expectNotLoading(u"after the cash payment"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
+        const QStringList receipt = receiptWith(lines.first());
+        ASSERT_FALSE(receipt.isEmpty()) << store().printed().join(u"\n---\n").toStdString();
+        for (const QString& line : lines)
+            EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipt.join(u'\n').toStdString();
+    }
+};
+
+TEST_F(GoodsToMenu, a_goods_made_in_the_library_is_synced_to_the_menu_and_sold_at_its_price) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    terminal().tapText(u"商品管理"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s));
+    StoreGoodsEditor* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openNewStoreGoods(terminal(), u"单规格商品"_s, page));
+
+    // Name, category and price.
+    ASSERT_NO_FATAL_FAILURE(typeNameAndCategory(terminal(), page, u"Pepper Fries"_s, 102, u"门店小食"_s));
+    auto* basic = page->form()->findChild<StoreGoodsBasicEditor*>();
+    auto* category = qobject_cast<KeloFormSelectLayout*>(basic->categoryField());
+    auto* specs = page->form()->findChild<StoreGoodsSpecEditor*>();
+    ASSERT_NE(specs, nullptr);
+    KeloFormInput* price = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        QWidget* cell = specs->cell(0, u"price"_s);
+        return cell && (price = cell->findChild<KeloFormInput*>()) && CashierTerminal::shownAndReachable(price);
+    }, u"the price field"_s));
+    terminal().type(price, u"9.5"_s);
+
+    // The store refuses the first save: its message is shown and the editor
+    // stays with everything typed.
+    injectFault(store(), "POST", kCreatePath, StoreFault::refusal);
+    ASSERT_NO_FATAL_FAILURE(tapCreate(page));
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"服务繁忙，请稍后再试"_s); }, u"the refusal told"_s))
+        << shown().toStdString();
+    terminal().screenshot(u"goods_to_menu_create_refused"_s);
+    EXPECT_EQ(terminal().route(), u"/goods/store-goods-editor"_s);
+    EXPECT_EQ(terminal().findShown<StoreGoodsEditor>(), page) << "the editor stays open";
+    EXPECT_EQ(basic->nameInput()->text(), u"Pepper Fries"_s);
+    EXPECT_EQ(category->shownText(), u"门店小食"_s);
+    EXPECT_EQ(price->text(), u"9.5"_s);
+    ASSERT_EQ(store().sent(kCreatePath).size(), 1);
+
+    // Created the second time; the page closes.
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the toast gone"_s));
+    ASSERT_NO_FATAL_FAILURE(tapCreate(page));
+    ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s)) << "the page closes after the save";
+    ASSERT_EQ(store().sent(kCreatePath).size(), 2);
+    const auto body = store().sent(kCreatePath).last().bodyJson();
+    ASSERT_TRUE(body);
+    EXPECT_EQ((*body)[u"data"][u"name"], Json(u"Pepper Fries"_s));
+    EXPECT_EQ((*body)[u"data"][u"categoryList"], Json::array({102}));
+    EXPECT_EQ((*body)[u"data"][u"spec"].at(0)[u"price"].toReal(), 9.5);
+    EXPECT_EQ((*body)[u"isSync"].toInt(), 1);
+
+    // At the checkstand, Data Sync reloads the menu.
+    // The title bar's page replaces the goods page; its route carries no name.
+    terminal().tapText(u"点单收银"_s);
+    GoodsDataSyncWidget* sync = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (sync = terminal().findShown<GoodsDataSyncWidget>()) != nullptr; },
+                                     u"the Sync entry"_s));
+    const qsizetype loads = store().sent(u"api/store/v1/assistant/goods/get-list"_s).size();
+    terminal().tap(sync, u"Sync"_s);
+    ASSERT_TRUE(terminal().waitText(u"数据同步成功"_s)) << shown().toStdString();
+    EXPECT_GT(store().sent(u"api/store/v1/assistant/goods/get-list"_s).size(), loads);
+    terminal().screenshot(u"goods_to_menu_synced"_s);
+    terminal().closeDialog(u"数据同步成功"_s, u"返回"_s);
+
+    // The new goods under its category, at its price: the category strip
+    // scrolled on until that category, at its end, is whole in view (not a
+    // sliver at the strip's edge under its arrow).
+    const auto wholeInView = [&](const QString& name) -> QWidget* {
+        QWidget* w = shownNamed(name);
+        return w && w->visibleRegion().boundingRect() == w->rect() ? w : nullptr;
+    };
+    // The checkstand redraws its categories a moment after the reload.
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        for (QWidget* top : CashierTerminal::windows())
+            for (QWidget* w : top->findChildren<QWidget*>(u"cateKey102"_s))
+                if (w->isVisible()) return true;
+        return false;
+    }, u"门店小食 on the category strip"_s)) << shown().toStdString();
+    QWidget* snacks = nullptr;
+    for (int i = 0; i < 4 && !(snacks = wholeInView(u"cateKey102"_s)); ++i) {
+        QWidget* next = shownNamed(u"GoodsScrollBtnRight"_s);
+        ASSERT_NE(next, nullptr) << "the category strip does not scroll on: " << shown().toStdString();
+        terminal().tap(next, u"the category strip's right arrow"_s);
+        // The strip glides on for half a second.
+        test::waitFor([&] { return wholeInView(u"cateKey102"_s) != nullptr; }, std::chrono::seconds(2));
+    }
+    ASSERT_NE(snacks, nullptr) << "no 门店小食 on the menu: " << shown().toStdString();
+    terminal().tap(snacks, u"门店小食"_s);
+    GoodsItem* tile = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (tile = tileOf(u"Pepper Fries"_s)) != nullptr; }, u"the new goods on the menu"_s))
+        << shown().toStdString();
+    EXPECT_DOUBLE_EQ(tile->goods().minPrice, 9.5);
+    terminal().screenshot(u"goods_to_menu_on_the_menu"_s);
+    terminal().tapGoods(u"Pepper Fries"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"Pepper Fries |  | x 1"_s); }, u"the goods in the bag"_s))
+        << bag().toStdString();
+
+    // Sold in cash: 20 handed over, 10.5 back.
+    ASSERT_NO_FATAL_FAILURE(sellInCash(u"￥9.5"_s, u"20"_s, u"10.5"_s,
+                                       {u"Pepper Fries x1 ￥9.50"_s, u"商品金额 ￥9.50"_s, u"实收 ￥9.50"_s, u"现金 ￥20.00"_s,
+                                        u"找零 ￥10.50"_s}));
+    terminal().expectSettled(u"after the sale"_s);
+}
+
+TEST_F(GoodsToMenu, a_store_price_and_a_sold_off_spec_set_in_the_sale_control_reach_the_menu) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    terminal().tapText(u"商品管理"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s));
+    // The sold-out tab: the americano's medium cup sold off for today.
+    ASSERT_TRUE(terminal().waitText(u"美式咖啡"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"中杯"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the sold-out tab"_s);
+    ASSERT_NO_FATAL_FAILURE(tapOnRow(u"中杯"_s, u"goodsOperate"_s, u"估清"_s));
+    ASSERT_TRUE(terminal().waitText(u"估清类型"_s)) << shown().toStdString();
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(u"api/goods/v1/store/goods/setSellOffNew"_s).isEmpty(); },
+                                     u"the sell-off"_s));
+    EXPECT_EQ(lastBody(u"api/goods/v1/store/goods/setSellOffNew"_s)[u"batchGoodsIds"], Json::array({u"8:81"_s}));
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"估清类型"_s) == nullptr; }, u"the dialog closed"_s));
+
+    // The sales tab: jasmine milk green at the store's own 12.5.
+    terminal().tapText(u"商品售卖"_s);
+    ASSERT_TRUE(terminal().waitText(u"茉莉奶绿"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the sales tab"_s);
+    ASSERT_NO_FATAL_FAILURE(tapOnRow(u"茉莉奶绿"_s, u"goodsPriceCell"_s, u"the price"_s));
+    // The price dialog (its Confirm is enabled once the store's prices came).
+    QWidget* dialog = nullptr;
+    KeloButton* confirm = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        dialog = shownNamed(u"DialogGoodsPriceEditor"_s);
+        confirm = dialog ? dialog->findChild<KeloButton*>(u"goodsDialogConfirm"_s) : nullptr;
+        return confirm && !confirm->isButtonDisabled();
+    }, u"the price dialog"_s));
+    const auto priceField = [&]() -> KeloTextField* {
+        QWidget* input = dialog->findChild<QWidget*>(u"goodsPriceInput"_s);
+        return input ? input->findChild<KeloTextField*>() : nullptr;
+    };
+    if (!priceField()) terminal().tap(dialog->findChild<KeloSwitch*>(), u"the store price switch"_s);
+    KeloTextField* field = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (field = priceField()) != nullptr; }, u"the store price field"_s));
+    terminal().tap(field, u"the store price field"_s);
+    for (int i = 0; i < 8 && !field->text().isEmpty(); ++i) terminal().press(field, Qt::Key_Backspace);
+    terminal().type(field, u"12.5"_s);
+    terminal().screenshot(u"goods_to_menu_store_price"_s);
+    QPointer<QWidget> open(dialog);
+    terminal().tap(confirm, u"the price dialog's Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !open || !open->isVisible(); }, u"the price saved"_s));
+    const Json priced = lastBody(u"api/goods/v1/store/goods/set-price"_s)[u"data"];
+    EXPECT_EQ(priced[u"goodsId"].toInt(), 2);
+    EXPECT_DOUBLE_EQ(priced[u"storeSpec"].at(0)[u"storePrice"].toReal(), 12.5);
+
+    // The menu: the tile at the store's price, the sold-off cup not offered.
+    // The title bar's page replaces the goods page; its route carries no name.
+    terminal().tapText(u"点单收银"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        GoodsItem* tile = tileOf(u"茉莉奶绿"_s);
+        return tile && tile->goods().minPrice == 12.5;
+    }, u"the tile at the store's price"_s)) << shown().toStdString();
+    terminal().screenshot(u"goods_to_menu_store_price_on_the_menu"_s);
+    terminal().tapGoods(u"茉莉奶绿"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"茉莉奶绿 |  | x 1"_s); }, u"the goods in the bag"_s))
+        << bag().toStdString();
+    terminal().tapText(u"咖啡"_s);
+    terminal().tapGoods(u"美式咖啡"_s);
+    GoodsAddDialog* add = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (add = terminal().findShown<GoodsAddDialog>()) && add->options(); }, u"the goods dialog"_s));
+    const GoodsDetailModel americano = add->options()->goods();
+    ASSERT_TRUE(americano.spec);
+    bool medium = false, largeChosen = false;
+    for (const GoodsDetailSpecData& spec : *americano.spec) {
+        if (spec.specId == 81) {
+            medium = true;
+            EXPECT_TRUE(spec.isSoldOut()) << "the sold-off cup is offered";
+            EXPECT_NE(spec.selected, true) << "the sold-off cup is chosen";
+        }
+        if (spec.specId == 82) largeChosen = spec.selected == true;
+    }
+    EXPECT_TRUE(medium);
+    terminal().screenshot(u"goods_to_menu_sold_off_spec"_s);
+    if (!largeChosen) terminal().tapText(u"大杯"_s);
+    terminal().tapText(u"添加"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"美式咖啡 | 大杯 | x 1"_s); }, u"the large cup in the bag"_s))
+        << bag().toStdString();
+
+    // Sold: the receipt lists the goods at the store's price.
+    ASSERT_NO_FATAL_FAILURE(sellInCash(u"￥30.5"_s, u"50"_s, u"19.5"_s,
+                                       {u"茉莉奶绿 x1 ￥12.50"_s, u"美式咖啡(大杯) x1 ￥18.00"_s, u"商品金额 ￥30.50"_s,
+                                        u"现金 ￥50.00"_s, u"找零 ￥19.50"_s}));
+    terminal().expectSettled(u"after the sale"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
