@@ -165,9 +165,10 @@ void installClosing(DemoStore& store) {
         if (!(*order)[u"isPaid"].toBool() || intOf(*order, u"state") == kStateClosed || intOf(*order, u"isNullify") == 1 ||
             !(*order)[u"canReverseCheckout"].toBool())
             return Error::platform(QString::number(kStateNotAllowed), u"订单当前状态不能反结账，请刷新后重试"_s);
-        const Json& entries = body[u"reverseCheckoutOrderGoods"];
-        if (!entries.isArray() || entries.toArray().empty())
-            return Error::platform(QString::number(kBadRequest), u"请选择退菜商品"_s);
+        // No entry returns no dish: the payment still goes back and the order
+        // is paid anew as it stands.
+        const Json* listed = body.find(u"reverseCheckoutOrderGoods");
+        const Json entries = listed && listed->isArray() ? *listed : Json::array();
         // Every entry names a line of this order and no more units than it
         // has left; one that does not refuses the whole step.
         const qint64 orderId = intOf(*order, u"id");

@@ -1304,6 +1304,32 @@ AssistantConfirmOrderOrderGoods finalLine(qint64 cartId, qint64 goodsId, qint64 
 
 }  // namespace
 
+// A refund step without a return entry returns no dish but still gives the
+// payment back: the reopened order is paid anew as it stands.
+TEST_F(DemoSaleTest, a_reverse_checkouts_refund_without_returns_gives_the_payment_back_and_returns_no_dish) {
+    OrderConfirmReq first = OrderConfirmReq::initial();
+    first.reverseCheckoutOrder = true;
+    first.reverseCheckoutOrderId = kReversible;
+    ASSERT_EQ(confirm(first).code, 0);
+    AssistantOrderCancelReq step;
+    step.closeType = 10;
+    step.id = kReversible;
+    step.isPayment = false;
+    step.memberId = 0;
+    step.orderPrint = false;
+    step.reverseCheckoutOrder = true;
+    step.reverseCheckoutReason = u"重新结账"_s;
+    step.reverseCheckoutOrderGoods = QList<AssistantOrderCancelReverseCheckoutOrderGoods>{};
+    auto r = await(SettlementApi().orderCancel(step));
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(r->code, 0) << r->msg.toStdString();
+    const Json& reopened = *store->findOrder(kReversible);
+    EXPECT_EQ(reopened[u"goods"].at(0)[u"refundTotal"].toInt(), 0) << "no dish returned";
+    EXPECT_DOUBLE_EQ(reopened[u"refundPriceInfo"][u"refundPrice"].toReal(), 32.0) << "the payment given back";
+    EXPECT_TRUE(reopened[u"isPaid"].toBool());
+    EXPECT_NE(reopened[u"state"].toInt(), -10);
+}
+
 TEST_F(DemoSaleTest, a_reverse_checkout_prices_the_reopened_order_then_its_final_cart_and_replaces_the_order) {
     addTwoTeas();  // the counter's own cart: never part of a reverse checkout
     OrderConfirmReq first = OrderConfirmReq::initial();

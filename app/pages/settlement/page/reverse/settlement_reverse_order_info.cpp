@@ -211,11 +211,9 @@ KeloButton* SettlementReverseRefundDialog::confirmButton() const { return footer
 
 void SettlementReverseRefundDialog::confirm() {
     SettlementReverseCheckout* state = context_.state;
+    // Without a return entry the refund still goes: the paid amount comes
+    // back and the order is paid anew as it stands.
     if (!state || state->refundBusy()) return;
-    if (state->refund.refundInfoMap.isEmpty()) {
-        // Nothing would be returned: the refund call would only reprice the same order.
-        return KeloNavigator::showToast(this, t().settlement.reverse.noRefundEntries);
-    }
     const SettlementReverseInfo start = context_.start();
     const qint64 member = context_.memberId ? context_.memberId() : 0;
     QPointer<SettlementReverseRefundDialog> self(this);

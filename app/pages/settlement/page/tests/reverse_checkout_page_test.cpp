@@ -329,7 +329,9 @@ TEST_F(ReversePageTest, the_refund_block_sums_the_payments_and_the_dialog_sends_
     EXPECT_EQ(stack.overlay()->toastText(), t().settlement.reverse.tiktokVoucherUnavailable);
     request->state().saleDouyinVerifySelectedVoucherCoupon = QList<AssistantSaleDouyinVerifyReqSelectedCouponInfo>{};
 
-    // Without a return the dialog refuses to send.
+    // Without a return entry the refund is still sent, with an empty list;
+    // refused here, the dialog stays for another try.
+    answer(kCancel, Json::object({{"code", 500100}, {"msg", "busy"}}));
     bill->tapRefund();
     ASSERT_EQ(stack.dialogCount(), dialogsBefore + 1);
     auto* dialog = qobject_cast<SettlementReverseRefundDialog*>(stack.topRoute());
@@ -337,8 +339,11 @@ TEST_F(ReversePageTest, the_refund_block_sums_the_payments_and_the_dialog_sends_
     EXPECT_EQ(dialog->width(), 412);
     EXPECT_GE(dialog->height(), 236) << "236 high, taller only when the texts need it";
     dialog->confirm();
-    EXPECT_EQ(sent(kCancel), 0);
-    EXPECT_EQ(stack.overlay()->toastText(), t().settlement.reverse.noRefundEntries);
+    ASSERT_TRUE(test::waitFor([&] { return sent(kCancel) == 1 && !reverse->refundBusy(); }));
+    EXPECT_TRUE(lastBody(kCancel)[u"reverseCheckoutOrderGoods"].isArray());
+    EXPECT_TRUE(lastBody(kCancel)[u"reverseCheckoutOrderGoods"].toArray().empty());
+    EXPECT_FALSE(reverse->refund.isRefunded);
+    EXPECT_EQ(stack.topRoute(), dialog) << "refused: the dialog stays";
     stack.pop();
     test::flushDeletes();
 
@@ -352,7 +357,7 @@ TEST_F(ReversePageTest, the_refund_block_sums_the_payments_and_the_dialog_sends_
     dialog->confirm();
     dialog->confirm();
     ASSERT_TRUE(test::waitFor([&] { return reverse->refund.isRefunded; }));
-    EXPECT_EQ(sent(kCancel), 1) << "a second tap while it runs sends nothing";
+    EXPECT_EQ(sent(kCancel), 2) << "a second tap while it runs sends nothing";
     const Json body = lastBody(kCancel);
     EXPECT_EQ(body[u"closeType"].toInt(), 10);
     EXPECT_EQ(body[u"orderPrint"].toBool(), false);
