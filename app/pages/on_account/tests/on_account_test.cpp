@@ -563,7 +563,8 @@ TEST_F(OnAccountTest, the_amount_dialogs_leave_the_whole_keypad_above_their_butt
 
 // The drawer is kept across detail answers: its rows that read the same, its
 // scroll place and a press on Back go on; the refund's remark typed while
-// answers come keeps every key, the cursor and the focus.
+// answers come keeps every key, the cursor and the focus; an answer that
+// withdraws the refund and a language switch keep the footer and Back.
 TEST_F(OnAccountTest, the_detail_drawer_keeps_its_rows_a_press_and_the_remark_across_answers) {
     // The answer the back-end gives, changed by the test between requests.
     auto shared = std::make_shared<Json>(repaymentRow(1, 1));
@@ -627,13 +628,30 @@ TEST_F(OnAccountTest, the_detail_drawer_keeps_its_rows_a_press_and_the_remark_ac
     navigator->pop();
     test::spin(250ms);
 
-    // Back pressed while an answer comes: the press lands and closes the drawer.
-    KeloButton* back = drawer->footer()->cancelButton();
-    const auto pressed =
-        test::pressAcross(back, [&] { answerWith([&] { detail.set(u"remark"_s, u"再次对账"_s); }); }, arrived);
+    // An answer that says it was refunded meanwhile: the same footer and
+    // Back, the refund button gone and Back at the right end.
+    const QPointer<KeloDialogFooter> footer = drawer->footer();
+    const QPointer<KeloButton> back = footer->cancelButton();
+    answerWith([&] { detail.set(u"state"_s, 2); });
+    ASSERT_TRUE(test::waitFor(arrived));
+    test::settleInput();
+    ASSERT_EQ(drawer->footer(), footer.data()) << "the footer was made anew";
+    ASSERT_EQ(footer->cancelButton(), back.data());
+    EXPECT_EQ(drawer->refundButton(), nullptr);
+    EXPECT_EQ(back->mapTo(footer, QPoint(back->width(), 0)).x(), footer->width() - 12);
+
+    // Back pressed while the language switches to English: the press lands
+    // and closes the drawer; the same Back reads in English.
+    const auto pressed = test::pressAcross(back.data(), [&] { LocaleSettings::instance().setLocale(AppLocale::en); });
     EXPECT_TRUE(pressed.kept) << "Back was made anew under the finger";
     EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(drawer->footer(), footer.data());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->text(), u"Back"_s);
     EXPECT_TRUE(test::waitFor([&] { return !page->scaffold()->isEndDrawerOpen(); }));
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    test::settleInput();
+    EXPECT_EQ(back->text(), u"返回"_s);
 }
 
 TEST_F(OnAccountTest, screenshots_of_every_page_and_dialog) {
