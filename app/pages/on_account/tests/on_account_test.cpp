@@ -672,6 +672,19 @@ TEST_F(OnAccountTest, screenshots_of_every_page_and_dialog) {
         ASSERT_TRUE(test::waitFor([&] { return page->scaffold()->isEndDrawerOpen(); }));
         test::spin(400ms);
     });
+    // A repayment refunded already: Back alone, at the right end.
+    backend.addRule({.path = u"api/store/v1/onAccount/order-detail"_s, .body = envelope(repaymentRow(2, 2))});
+    inBothLanguages(u"on_account_drawer_refunded"_s, [&] {
+        auto* page = show(new OnAccount);
+        page->tapTab(OnAccountPageType::onAccountOrder);
+        ASSERT_TRUE(test::waitFor([&] { return page->orderList() && !page->orderList()->rp()->orders().isEmpty(); }));
+        page->orderList()->viewDetails(1);
+        ASSERT_TRUE(test::waitFor([&] { return page->scaffold()->isEndDrawerOpen() && page->detail()->detail; }));
+        test::spin(400ms);
+        auto* drawer = page->findChild<OnAccountOrderDetailDrawer*>();
+        ASSERT_TRUE(drawer);
+        EXPECT_EQ(drawer->refundButton(), nullptr);
+    });
     inBothLanguages(u"on_account_refund_dialog"_s, [&] {
         show(new QWidget);
         KeloNavigator::showDialog(host, new DialogOnAccountRefund(*OnAccountOrderDetailResp::fromJson(repaymentRow(1, 1)), {}));
