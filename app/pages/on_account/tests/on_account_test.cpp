@@ -20,7 +20,9 @@
 #include "widgets/common/kelo_text_field.h"
 #include "pages/order/widgets/detail/order_info_item.h"
 #include "support/cashier.h"
+#include "utils/format/currency_format.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -652,6 +654,39 @@ TEST_F(OnAccountTest, the_detail_drawer_keeps_its_rows_a_press_and_the_remark_ac
     LocaleSettings::instance().setLocale(AppLocale::zh);
     test::settleInput();
     EXPECT_EQ(back->text(), u"返回"_s);
+}
+
+// A holder's account keeps its top across the holder's answers: Repay
+// pressed while the holder is read again lands (the repayment opens), and
+// the amounts show the new answer on the labels there are.
+TEST_F(OnAccountTest, a_holders_top_keeps_repay_and_its_labels_across_answers) {
+    auto reads = std::make_shared<int>(0);
+    fixture::FixtureRule rule;
+    rule.path = u"api/store/v1/onAccount/person-detail"_s;
+    rule.respond = [reads](const fixture::RecordedRequest&) {
+        ++*reads;
+        return fixture::FixtureReply{.body = envelope(Json::object(
+                                         {{"amount", 2000.0}, {"id", 601}, {"mobile", "13800001000"}, {"name", "张会计"},
+                                          {"remark", "财务部月结"}, {"surplusAmount", 1700.0 - *reads},
+                                          {"usedAmount", 300.0 + *reads}}))};
+    };
+    backend.addRule(rule);
+    auto* page = show(new OnAccountDetails(601));
+    ASSERT_TRUE(test::waitFor([&] { return page->person().id == 601; }));
+    test::settleInput();
+    const QPointer<KeloButton> repay = page->repayButton();
+    ASSERT_TRUE(repay);
+    const QList<QLabel*> labels = page->findChildren<QLabel*>();
+    const double before = page->person().usedAmount;
+    const auto pressed =
+        test::pressAcross(repay.data(), [&] { page->getPersonDetail(); }, [&] { return page->person().usedAmount > before; });
+    EXPECT_TRUE(pressed.kept) << "Repay was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_TRUE(test::waitFor([&] { return navigator->currentRoute() == u"/on_account/repayment"_s; }));
+    EXPECT_EQ(page->findChildren<QLabel*>(), labels) << "the top's labels were made anew";
+    const QString used = CurrencyFormat::formatByRef(&scope, page->person().usedAmount);
+    const QList<QLabel*> now = page->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(now.begin(), now.end(), [&](QLabel* l) { return l->text() == used; })) << used.toStdString();
 }
 
 TEST_F(OnAccountTest, screenshots_of_every_page_and_dialog) {
