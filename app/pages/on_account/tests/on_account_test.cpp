@@ -242,6 +242,43 @@ TEST_F(OnAccountTest, the_editor_saves_once_raises_the_limit_and_closes_on_accep
     navigator->pop();
 }
 
+// The holders' search bar is kept across answers: typed while the switch
+// from head office goes off and on with each answer, the field keeps its
+// focus and every key; Add Holder greys and comes back on the same button.
+TEST_F(OnAccountTest, the_holders_search_keeps_its_field_while_the_switch_changes) {
+    auto answers = std::make_shared<int>(0);
+    fixture::FixtureRule rule;
+    rule.path = u"api/store/v1/onAccount/person-list"_s;
+    rule.respond = [answers](const fixture::RecordedRequest&) {
+        ++*answers;
+        return fixture::FixtureReply{.body = envelope(Json::object(
+                                         {{"count", 1}, {"list", Json::array({holder(601, 10.5)})},
+                                          {"personOnAccount", *answers % 2}}))};
+    };
+    backend.addRule(rule);
+    auto* page = show(new OnAccount);
+    OnAccountPersonList* list = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (list = page->personList()) && list->personOnAccount() == 1; }));
+    test::settleInput();
+    const QPointer<KeloTextField> field = list->searchField();
+    const QPointer<KeloButton> add = list->addButton();
+    ASSERT_TRUE(field && add);
+    const QString typed = u"1380024"_s;
+    const auto result = test::typeWhileBusy(field->editor(), typed, [&](int) {
+        const int before = *answers;
+        list->getPersonList(1);
+        test::waitFor([&] { return *answers > before && !list->loading(); });
+    });
+    EXPECT_TRUE(result.focusKept) << "lost after key " << result.lostAt;
+    ASSERT_TRUE(field) << "the field was made anew";
+    EXPECT_EQ(field->text(), typed);
+    EXPECT_EQ(list->searchField(), field.data());
+    ASSERT_TRUE(add) << "Add Holder was made anew";
+    EXPECT_EQ(list->addButton(), add.data());
+    EXPECT_EQ(add->spec().disabled, list->personOnAccount() == 0);
+    EXPECT_EQ(test::showsText(list, t().onAccount.personList.enableHint), list->personOnAccount() == 0);
+}
+
 TEST_F(OnAccountTest, the_holders_page_through_45_and_follow_the_switch_and_permissions) {
     auto* page = show(new OnAccount);
     OnAccountPersonList* list = nullptr;
@@ -694,6 +731,14 @@ TEST_F(OnAccountTest, screenshots_of_every_page_and_dialog) {
         auto* page = show(new OnAccount);
         ASSERT_TRUE(test::waitFor([&] { return page->personList() && !page->personList()->rows().isEmpty(); }));
     });
+    // Switched off by head office: the hint beside the buttons, Add Holder greyed.
+    answerHolders(20, 0);
+    inBothLanguages(u"on_account_holders_switched_off"_s, [&] {
+        auto* page = show(new OnAccount);
+        ASSERT_TRUE(test::waitFor([&] { return page->personList() && !page->personList()->rows().isEmpty(); }));
+        EXPECT_TRUE(test::showsText(page, t().onAccount.personList.enableHint));
+    });
+    answerHolders(45, 1);
     inBothLanguages(u"on_account_collected"_s, [&] {
         auto* page = show(new OnAccount);
         page->tapTab(OnAccountPageType::onAccountOrder);
