@@ -128,6 +128,17 @@ protected:
         };
         backend.addRule(rule);
     }
+    // Answers `path` with `data(n)` for its n-th request; counts them.
+    std::shared_ptr<int> answerCounting(const QString& path, std::function<Json(int n)> data) {
+        auto count = std::make_shared<int>(0);
+        fixture::FixtureRule rule;
+        rule.path = path;
+        rule.respond = [count, data = std::move(data)](const fixture::RecordedRequest&) {
+            return fixture::FixtureReply{.body = envelope(data(++*count))};
+        };
+        backend.addRule(std::move(rule));
+        return count;
+    }
     void answerOrders(Json::Array rows) {
         backend.addRule({.path = u"api/store/v1/onAccount/order-list"_s,
                          .body = envelope(Json::object({{"count", qint64(rows.size())}, {"list", Json(std::move(rows))}}))});
@@ -246,16 +257,9 @@ TEST_F(OnAccountTest, the_editor_saves_once_raises_the_limit_and_closes_on_accep
 // from head office goes off and on with each answer, the field keeps its
 // focus and every key; Add Holder greys and comes back on the same button.
 TEST_F(OnAccountTest, the_holders_search_keeps_its_field_while_the_switch_changes) {
-    auto answers = std::make_shared<int>(0);
-    fixture::FixtureRule rule;
-    rule.path = u"api/store/v1/onAccount/person-list"_s;
-    rule.respond = [answers](const fixture::RecordedRequest&) {
-        ++*answers;
-        return fixture::FixtureReply{.body = envelope(Json::object(
-                                         {{"count", 1}, {"list", Json::array({holder(601, 10.5)})},
-                                          {"personOnAccount", *answers % 2}}))};
-    };
-    backend.addRule(rule);
+    const auto answers = answerCounting(u"api/store/v1/onAccount/person-list"_s, [](int n) {
+        return Json::object({{"count", 1}, {"list", Json::array({holder(601, 10.5)})}, {"personOnAccount", n % 2}});
+    });
     auto* page = show(new OnAccount);
     OnAccountPersonList* list = nullptr;
     ASSERT_TRUE(test::waitFor([&] { return (list = page->personList()) && list->personOnAccount() == 1; }));
@@ -697,17 +701,10 @@ TEST_F(OnAccountTest, the_detail_drawer_keeps_its_rows_a_press_and_the_remark_ac
 // pressed while the holder is read again lands (the repayment opens), and
 // the amounts show the new answer on the labels there are.
 TEST_F(OnAccountTest, a_holders_top_keeps_repay_and_its_labels_across_answers) {
-    auto reads = std::make_shared<int>(0);
-    fixture::FixtureRule rule;
-    rule.path = u"api/store/v1/onAccount/person-detail"_s;
-    rule.respond = [reads](const fixture::RecordedRequest&) {
-        ++*reads;
-        return fixture::FixtureReply{.body = envelope(Json::object(
-                                         {{"amount", 2000.0}, {"id", 601}, {"mobile", "13800001000"}, {"name", "张会计"},
-                                          {"remark", "财务部月结"}, {"surplusAmount", 1700.0 - *reads},
-                                          {"usedAmount", 300.0 + *reads}}))};
-    };
-    backend.addRule(rule);
+    answerCounting(u"api/store/v1/onAccount/person-detail"_s, [](int n) {
+        return Json::object({{"amount", 2000.0}, {"id", 601}, {"mobile", "13800001000"}, {"name", "张会计"},
+                             {"remark", "财务部月结"}, {"surplusAmount", 1700.0 - n}, {"usedAmount", 300.0 + n}});
+    });
     auto* page = show(new OnAccountDetails(601));
     ASSERT_TRUE(test::waitFor([&] { return page->person().id == 601; }));
     test::settleInput();
