@@ -126,8 +126,15 @@ QList<KeloTableColumn> DialogCardManage::columns(qint64 canUse, bool mayEdit) {
                     });
                 // A valid card the account may not change shows an empty cell.
             }
-            if (links.isEmpty() && canUse == 1 && !mayEdit) return new QWidget;
-            return memberAssetLinks(links, actionWidth);
+            QWidget* cell = links.isEmpty() && canUse == 1 && !mayEdit ? new QWidget : memberAssetLinks(links, actionWidth);
+            cell->setProperty("canRenew", card && card->canRenew);
+            return cell;
+        },
+        // The links stay while the card offers the same (a press on one goes
+        // on); they act on the card of their row's id, which stays.
+        .cellUpdater = [cardAt](QWidget* cell, const KeloTableRow& row, int) {
+            const auto card = cardAt(row.index());
+            return card && cell->property("canRenew").toBool() == card->canRenew;
         }};
     return out;
 }
@@ -154,7 +161,8 @@ void DialogCardManage::rebuild() {
                             {u"canRenew"_s, card.canRenew}};
     // The same permission gates Renew and Delete.
     const bool mayEdit = memberAssetPermitted(this, u"CheckstandCustomer.addMemberCard"_s);
-    showRows(columns(canUse, mayEdit), std::move(rows));
+    // The cells follow the tab and the permission: a grid of the same stays.
+    showRows(columns(canUse, mayEdit), std::move(rows), {}, u"%1|%2"_s.arg(canUse).arg(mayEdit));
 }
 
 Future<bool> DialogCardManage::refreshMemberData() {

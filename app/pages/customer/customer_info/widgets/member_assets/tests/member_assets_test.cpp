@@ -399,6 +399,51 @@ TEST_F(MemberAssetsTest, card_actions_follow_the_tab_canRenew_and_the_permission
     }
 }
 
+// The bound cards' grid is kept while its tab's list is read again: the
+// sideways place stays, and Renew pressed while the answer comes lands.
+TEST_F(MemberAssetsTest, the_card_grid_keeps_its_place_and_a_press_across_a_reread) {
+    const QString path = u"api/application/v1/memberCard/manageList"_s;
+    backend.addRule({.path = path,
+                     .body = envelope(Json::object({{u"canUseCount"_s, 2}, {u"expireCount"_s, 0}, {u"deleteCount"_s, 0},
+                                                    {u"list"_s, Json::array({boundCard(1, true), boundCard(2, false)})}}))});
+    auto* d = open(new DialogCardManage(1001, {}));
+    ASSERT_TRUE(test::waitFor([&] { return d->shownRows() == 2 && !d->list()->loading(); }));
+    test::settleInput();
+    const QPointer<KeloTable> grid = d->table();
+    ASSERT_TRUE(grid && grid->horizontalArea());
+    const qsizetype reads = sent(path);
+    auto reread = [&] { (void)d->list()->reFetch(); };
+    auto answered = [&] { return sent(path) > reads && !d->list()->loading(); };
+    // Dragged sideways, then the list read again (the grid's own bar is read
+    // afterwards: a grid made anew would have another).
+    const auto sideways = [&] { return d->table()->horizontalArea()->horizontalScrollBar(); };
+    ASSERT_GT(sideways()->maximum(), 0);
+    sideways()->setValue(sideways()->maximum() / 2);
+    test::settleInput();
+    const int before = sideways()->value();
+    EXPECT_GT(before, 0);
+    reread();
+    ASSERT_TRUE(test::waitFor(answered));
+    test::settleInput();
+    EXPECT_EQ(sideways()->value(), before);
+    ASSERT_EQ(d->table(), grid.data()) << "the grid was made anew";
+
+    sideways()->setValue(0);
+    test::settleInput();
+    QWidget* row = grid->rowWidget(0);
+    ASSERT_NE(row, nullptr);
+    const QPointer<KeloTapArea> renew = qobject_cast<KeloTapArea*>(row->findChildren<QWidget*>(u"memberAssetLink"_s).value(0));
+    ASSERT_TRUE(renew);
+    ASSERT_EQ(shownIn(renew), u"续费"_s);
+    const qsizetype sentBefore = sent(path);
+    const auto pressed =
+        test::pressAcross(renew.data(), reread, [&] { return sent(path) > sentBefore && !d->list()->loading(); });
+    EXPECT_TRUE(pressed.kept) << "Renew was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_NE(dialog<KeloAlertCustom>(), nullptr) << "the renewal asks first";
+    closeDialogs();
+}
+
 TEST_F(MemberAssetsTest, a_renewal_sends_the_binding_id_once_then_the_list_and_the_member_are_read_again) {
     backend.addRule({.path = u"api/application/v1/memberCard/manageList"_s,
                      .body = envelope(Json::object({{u"canUseCount"_s, 1},
