@@ -579,6 +579,46 @@ TEST_F(OnAccountTest, no_brand_pay_type_sends_nothing_and_a_zero_repayment_is_re
     EXPECT_TRUE(state.canPay(host));
 }
 
+// The repayment page keeps its rows across the answers: a type button, the
+// amount row and Back pressed while the preview or the holder is read
+// again land on the widget the cashier pressed.
+TEST_F(OnAccountTest, the_repayment_keeps_its_buttons_and_rows_across_answers) {
+    auto* page = show(new OnAccountRepayment(601));
+    auto& state = page->state();
+    ASSERT_TRUE(test::waitFor([&] { return state.preview.dueAmount > 0 && state.person.person.has_value(); }));
+    test::settleInput();
+    const auto previewAgain = [&] {
+        const int answers = state.preview.state();
+        (void)state.preview.fetch();
+        return [&state, answers] { return state.preview.state() > answers; };
+    };
+    std::function<bool()> arrived;
+
+    const QPointer<KeloButton> byAccount = page->findChild<KeloButton*>(u"onAccountRepayByAccount"_s);
+    ASSERT_TRUE(byAccount);
+    auto pressed = test::pressAcross(byAccount.data(), [&] { arrived = previewAgain(); }, [&] { return arrived(); });
+    EXPECT_TRUE(pressed.kept) << "the type button was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+
+    test::settleInput();
+    const QPointer<KeloTapArea> amount = page->findChild<KeloTapArea*>(u"onAccountRepayAmount"_s);
+    ASSERT_TRUE(amount);
+    pressed = test::pressAcross(amount.data(), [&] { arrived = previewAgain(); }, [&] { return arrived(); });
+    EXPECT_TRUE(pressed.kept) << "the amount row was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_TRUE(test::waitFor([&] { return dialog<MemberSaleAmountDialog>() != nullptr; })) << "the amount dialog opens";
+    navigator->pop();
+    test::spin(250ms);
+
+    const QPointer<KeloButton> back = page->findChild<KeloButton*>(u"onAccountRepayBack"_s);
+    ASSERT_TRUE(back);
+    const int holders = state.person.state();
+    pressed = test::pressAcross(back.data(), [&] { (void)state.person.fetch(601); },
+                                [&] { return state.person.state() > holders; });
+    EXPECT_TRUE(pressed.kept) << "Back was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+}
+
 // The repay amount dialog carries the "Repay All" link over its keypad: the
 // keypad keeps its bottom row clear of Cancel / Confirm in both languages.
 TEST_F(OnAccountTest, the_amount_dialogs_leave_the_whole_keypad_above_their_buttons) {
