@@ -93,8 +93,8 @@ OnAccountPersonList::OnAccountPersonList(QWidget* parent)
     column->addWidget(divider);
     column->addSpacing(12);
     column->addLayout(gridSlot_, 1);
-    rebuildSearch();
-    bindTexts(this, [this](const Translations&) { rebuildSearch(); });
+    buildSearch();
+    bindTexts(this, [this](const Translations&) { showSearch(); });
     getPersonList();
 }
 
@@ -118,7 +118,7 @@ void OnAccountPersonList::getPersonList(std::optional<qint64> page) {
         if (more_) query_.page += 1;
         const qint64 was = personOnAccount_;
         personOnAccount_ = r->data ? r->data->personOnAccount : 0;
-        if (was != personOnAccount_) rebuildSearch();
+        if (was != personOnAccount_) showSearch();
         refreshGrid();
     });
 }
@@ -126,17 +126,13 @@ void OnAccountPersonList::getPersonList(std::optional<qint64> page) {
 void OnAccountPersonList::search(const QString& keywords) {
     query_.keywords = keywords;
     getPersonList(1);
-    rebuildSearch();
+    showSearch();
 }
 
-void OnAccountPersonList::rebuildSearch() {
-    const auto& tr = t().onAccount.personList;
-    const QString typed = field_ ? field_->controller()->text() : QString();
-    delete searchBar_->layout();
-    for (QWidget* w : searchBar_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        w->hide();
-        w->deleteLater();
-    }
+void OnAccountPersonList::buildSearch() {
+    // Made once: an answer (the switch from head office), a search and a
+    // language switch set what it shows, so the field keeps its focus and
+    // the digits typed next.
     auto* row = new QHBoxLayout(searchBar_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
@@ -146,57 +142,63 @@ void OnAccountPersonList::rebuildSearch() {
     inner->setContentsMargins(10, 0, 8, 0);
     inner->setSpacing(6);
     inner->addWidget(new KeloGlyphButton(KeloIcon::search, 16, KeloColor::placeholder, box));
-    field_ = new KeloTextField({.decoration = {.hintText = tr.searchPlaceholder},
-                                .keyboardType = KeloInputType::text,
-                                .textInputAction = KeloInputAction::search},
-                               box);
+    field_ = new KeloTextField({.keyboardType = KeloInputType::text, .textInputAction = KeloInputAction::search}, box);
     field_->setObjectName(u"onAccountPersonSearch"_s);
-    field_->controller()->setText(typed);
     connect(field_, &KeloTextField::submitted, this, [this](const QString& text) { search(text); });
     inner->addWidget(field_, 1);
-    if (!query_.keywords.isEmpty()) {
-        auto* clear = new KeloGlyphButton(KeloIcon::closeCircle, 16, KeloColor::placeholder, box);
-        clear->setObjectName(u"onAccountPersonClear"_s);
-        connect(clear, &KeloTapArea::tapped, this, [this] {
-            if (field_) field_->controller()->setText(QString());
-            search(QString());
-        });
-        inner->addWidget(clear);
-    }
-    row->addWidget(box);
-    auto* go = new KeloButton({.type = KeloButtonType::primary, .text = tr.search, .size = {80, 38}, .fontSize = 14},
-                              searchBar_);
-    go->setObjectName(u"onAccountPersonSearchButton"_s);
-    connect(go, &KeloTapArea::tapped, this, [this] { search(field_ ? field_->controller()->text() : QString()); });
-    row->addWidget(go);
-    auto* reset = new KeloButton({.type = KeloButtonType::outline, .text = tr.reset, .size = {80, 38}, .fontSize = 14},
-                                 searchBar_);
-    reset->setObjectName(u"onAccountPersonReset"_s);
-    connect(reset, &KeloTapArea::tapped, this, [this] {
-        if (field_) field_->controller()->setText(QString());
+    clear_ = new KeloGlyphButton(KeloIcon::closeCircle, 16, KeloColor::placeholder, box);
+    clear_->setObjectName(u"onAccountPersonClear"_s);
+    connect(clear_, &KeloTapArea::tapped, this, [this] {
+        field_->controller()->setText(QString());
         search(QString());
     });
-    row->addWidget(reset);
-    if (personOnAccount_ == 0) {
-        auto* note = new QLabel(tr.enableHint, searchBar_);
-        note->setTextFormat(Qt::PlainText);
-        note->setWordWrap(true);
-        note->setFont(KeloTheme::font(12));
-        note->setStyleSheet(u"color: %1;"_s.arg(KeloColor::placeholder.name()));
-        row->addWidget(note, 1);
-    } else {
-        row->addStretch(1);
-    }
-    add_ = nullptr;
+    inner->addWidget(clear_);
+    row->addWidget(box);
+    go_ = new KeloButton({.type = KeloButtonType::primary, .size = {80, 38}, .fontSize = 14}, searchBar_);
+    go_->setObjectName(u"onAccountPersonSearchButton"_s);
+    connect(go_, &KeloTapArea::tapped, this, [this] { search(field_->controller()->text()); });
+    row->addWidget(go_);
+    reset_ = new KeloButton({.type = KeloButtonType::outline, .size = {80, 38}, .fontSize = 14}, searchBar_);
+    reset_->setObjectName(u"onAccountPersonReset"_s);
+    connect(reset_, &KeloTapArea::tapped, this, [this] {
+        field_->controller()->setText(QString());
+        search(QString());
+    });
+    row->addWidget(reset_);
+    // The hint takes the room while the switch is off; the gap otherwise.
+    note_ = new QLabel(searchBar_);
+    note_->setTextFormat(Qt::PlainText);
+    note_->setWordWrap(true);
+    note_->setFont(KeloTheme::font(12));
+    note_->setStyleSheet(u"color: %1;"_s.arg(KeloColor::placeholder.name()));
+    row->addWidget(note_, 1);
+    noteGap_ = new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    row->addSpacerItem(noteGap_);
     if (onAccountPerm::has(this, onAccountPerm::personManage)) {
-        add_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.addPerson, .size = {110, 38}, .fontSize = 14,
-                               .disabled = personOnAccount_ == 0},
-                              searchBar_);
+        add_ = new KeloButton({.type = KeloButtonType::primary, .size = {110, 38}, .fontSize = 14}, searchBar_);
         add_->setObjectName(u"onAccountAddPerson"_s);
         connect(add_, &KeloTapArea::tapped, this, [this] {
             if (personOnAccount_ != 0) openAdd();
         });
         row->addWidget(add_);
+    }
+    showSearch();
+}
+
+void OnAccountPersonList::showSearch() {
+    const auto& tr = t().onAccount.personList;
+    field_->setHintText(tr.searchPlaceholder);
+    clear_->setVisible(!query_.keywords.isEmpty());
+    go_->setText(tr.search);
+    reset_->setText(tr.reset);
+    const bool off = personOnAccount_ == 0;
+    note_->setText(tr.enableHint);
+    note_->setVisible(off);
+    noteGap_->changeSize(0, 0, off ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Minimum);
+    searchBar_->layout()->invalidate();
+    if (add_) {
+        add_->setText(tr.addPerson);
+        add_->setButtonDisabled(off);
     }
 }
 

@@ -12,12 +12,15 @@
 #include <QWidget>
 
 class QHBoxLayout;
+class QLabel;
+class QSpacerItem;
 class QStackedWidget;
 class QVBoxLayout;
 
 namespace kelo {
 
 class KeloButton;
+class KeloGlyphButton;
 class KeloScaffold;
 class KeloTabButtonRow;
 class KeloTextField;
@@ -60,7 +63,8 @@ public:
     void openRepay(int row);
 
 private:
-    void rebuildSearch();
+    void buildSearch();
+    void showSearch();
     void refreshGrid();
     void reloadOnReturn(const QString& route, qint64 id);
 
@@ -70,8 +74,13 @@ private:
     bool loading_ = false;
     qint64 personOnAccount_ = 0;
     QWidget* searchBar_;
-    QPointer<KeloTextField> field_;
-    QPointer<KeloButton> add_;
+    KeloTextField* field_ = nullptr;
+    KeloGlyphButton* clear_ = nullptr;
+    KeloButton* go_ = nullptr;
+    KeloButton* reset_ = nullptr;
+    QLabel* note_ = nullptr;
+    QSpacerItem* noteGap_ = nullptr;
+    KeloButton* add_ = nullptr;
     QVBoxLayout* gridSlot_;
     DepositGridSlot grid_;
 };

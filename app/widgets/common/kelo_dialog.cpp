@@ -156,7 +156,8 @@ KeloDialogFooter::KeloDialogFooter(const KeloDialogFooterSpec& spec, QWidget* pa
         cancel_ = add(KeloButtonType::outline, spec.cancelWidth, spec.cancelDisabled, &KeloDialogFooterSpec::onCancel);
     if (!spec.hideConfirm) {
         // The gap belongs to the confirm button, also when there is no cancel.
-        row_->addSpacing(KeloMetric::dialogButtonGap);
+        confirmGap_ = new QSpacerItem(KeloMetric::dialogButtonGap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        row_->addSpacerItem(confirmGap_);
         confirm_ = add(KeloButtonType::primary, spec.confirmWidth, spec.confirmDisabled, &KeloDialogFooterSpec::onConfirm);
     }
     retranslate();
@@ -196,6 +197,20 @@ void KeloDialogFooter::setConfirmDisabled(bool disabled) {
 void KeloDialogFooter::setCancelDisabled(bool disabled) {
     spec_.cancelDisabled = disabled;
     if (cancel_) cancel_->setButtonDisabled(disabled);
+}
+
+void KeloDialogFooter::setTexts(const QString& cancelText, const QString& confirmText) {
+    spec_.cancelText = cancelText;
+    spec_.confirmText = confirmText;
+    retranslate();
+}
+
+void KeloDialogFooter::setConfirmHidden(bool hidden) {
+    spec_.hideConfirm = hidden;
+    if (!confirm_) return;
+    confirm_->setVisible(!hidden);
+    confirmGap_->changeSize(hidden ? 0 : KeloMetric::dialogButtonGap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    row_->invalidate();
 }
 
 // ---- KeloAlertCustom

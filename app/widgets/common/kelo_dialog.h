@@ -24,6 +24,7 @@
 
 class QHBoxLayout;
 class QVariantAnimation;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace kelo {
@@ -116,6 +117,12 @@ public:
     void setLeading(QWidget* leading);
     void setConfirmDisabled(bool disabled);
     void setCancelDisabled(bool disabled);
+    // The buttons' own texts (empty: Cancel / Confirm in the current
+    // language), set on the buttons there are.
+    void setTexts(const QString& cancelText, const QString& confirmText);
+    // Hides or shows the confirm button with its gap, for a footer made with
+    // one: the buttons stay, so a press on Cancel goes on.
+    void setConfirmHidden(bool hidden);
     KeloButton* cancelButton() const { return cancel_; }
     KeloButton* confirmButton() const { return confirm_; }
 
@@ -127,6 +134,7 @@ private:
     QPointer<QWidget> leading_;
     KeloButton* cancel_ = nullptr;
     KeloButton* confirm_ = nullptr;
+    QSpacerItem* confirmGap_ = nullptr;
 };
 
 // Given callbacks take over closing: the alert stays open until they close it.

@@ -19,6 +19,7 @@
 #include "widgets/business/global_menu.h"
 #include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_panel_transition.h"
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_theme.h"
@@ -63,6 +64,8 @@ CustomerManage::CustomerManage(QWidget* parent) : QWidget(parent) {
     buttonRow_ = new QHBoxLayout(buttons);
     buttonRow_->setContentsMargins(kButtonLead, 0, 0, 0);
     buttonRow_->setSpacing(12);
+    buttonRow_->addStretch(1);
+    buttonKeys_ = new KeloKeyedChildren(buttonRow_, this);
     column->addWidget(buttons);
     stack_ = new QStackedWidget(body);
     column->addWidget(stack_, 1);
@@ -125,23 +128,37 @@ void CustomerManage::rebuild() {
     const CustomerManagerPage wanted = tabKey_ ? tabKey_->state() : CustomerManagerPage::select;
     const CustomerManagerPage shown = customerPageShown(wanted, has, single);
 
-    for (KeloButton* b : std::as_const(buttons_)) b->deleteLater();
-    buttons_.clear();
+    // The buttons are keyed by their page: an answer, a permission or a page
+    // change sets the look and text of the kept ones, so a press begun on one
+    // lands, and only a button that comes or goes is made or dropped.
     const bool customerCurrent = shown == CustomerManagerPage::select || shown == CustomerManagerPage::detail;
-    for (CustomerManagerPage page : customerPageButtons(has, single)) {
+    const QList<CustomerManagerPage> pages = customerPageButtons(has, single);
+    auto specOf = [&](CustomerManagerPage page) {
         const bool current = page == CustomerManagerPage::select ? customerCurrent : page == shown;
-        auto* b = new KeloButton({.type = current ? KeloButtonType::primary : KeloButtonType::outline,
-                                  .text = pageButtonText(page),
-                                  .size = {kButtonWidth, kButtonHeight},
-                                  .fontSize = 14,
-                                  .fontWeight = 600},
-                                 buttonRow_->parentWidget());
-        b->setObjectName(customerPageButtonName(page));
-        connect(b, &KeloTapArea::tapped, this, [this, page] { tapButton(page); });
-        buttonRow_->insertWidget(int(buttons_.size()), b);
-        buttons_ << b;
-    }
-    if (!built_) buttonRow_->addStretch(1);
+        return KeloButtonSpec{.type = current ? KeloButtonType::primary : KeloButtonType::outline,
+                              .text = pageButtonText(page),
+                              .size = {kButtonWidth, kButtonHeight},
+                              .fontSize = 14,
+                              .fontWeight = 600};
+    };
+    QStringList keys;
+    for (CustomerManagerPage page : pages) keys << customerPageButtonName(page);
+    buttonKeys_->update(
+        keys,
+        [&](int i) -> QWidget* {
+            const CustomerManagerPage page = pages[i];
+            auto* b = new KeloButton(specOf(page), buttonRow_->parentWidget());
+            b->setObjectName(customerPageButtonName(page));
+            connect(b, &KeloTapArea::tapped, this, [this, page] { tapButton(page); });
+            return b;
+        },
+        [&](QWidget* w, int i) {
+            auto* b = static_cast<KeloButton*>(w);
+            const KeloButtonSpec spec = specOf(pages[i]);
+            if (b->spec().type != spec.type || b->text() != spec.text) b->setSpec(spec);
+        });
+    buttons_.clear();
+    for (QWidget* w : buttonKeys_->children()) buttons_ << static_cast<KeloButton*>(w);
 
     if (built_ && shown == shown_) return;
     built_ = true;

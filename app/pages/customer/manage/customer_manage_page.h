@@ -28,6 +28,7 @@ namespace kelo {
 class CustomerInfoRp;
 class CustomerMemberDetail;
 class KeloButton;
+class KeloKeyedChildren;
 class KeloScaffold;
 class MemberSelect;
 class ProviderScope;
@@ -58,6 +59,7 @@ private:
     QPointer<CustomerInfoRp> info_;
     KeloScaffold* scaffold_ = nullptr;
     QHBoxLayout* buttonRow_ = nullptr;
+    KeloKeyedChildren* buttonKeys_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     QList<KeloButton*> buttons_;
     QPointer<QWidget> body_;

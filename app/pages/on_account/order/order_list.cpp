@@ -279,11 +279,23 @@ OnAccountOrderDetailDrawer::OnAccountOrderDetailDrawer(OnAccountOrderDetailRp* d
     rows_ = new KeloKeyedChildren(rows, body);
     scroll_->setWidget(body);
     column->addWidget(scroll_, 1);
+    footer_ = new KeloDialogFooter({.onConfirm = [this] { openRefund(); },
+                                    .onCancel =
+                                        [this] {
+                                            if (KeloScaffold* s = KeloScaffold::of(this)) s->closeEndDrawer();
+                                        }},
+                                   this);
+    footer_->setObjectName(u"onAccountOrderDetailFooter"_s);
+    footer_->setContentsMargins(0, 0, 12, 0);
+    column->addWidget(footer_);
     if (detail_) connect(detail_, &Notifier::changed, this, &OnAccountOrderDetailDrawer::rebuild);
     bindTexts(this, [this](const Translations&) { rebuild(); });
 }
 
-KeloButton* OnAccountOrderDetailDrawer::refundButton() const { return footer_ ? footer_->confirmButton() : nullptr; }
+KeloButton* OnAccountOrderDetailDrawer::refundButton() const {
+    KeloButton* refund = footer_->confirmButton();
+    return refund && !refund->isHidden() ? refund : nullptr;
+}
 
 void OnAccountOrderDetailDrawer::openRefund() {
     if (!detail_ || !detail_->detail) return;
@@ -337,28 +349,11 @@ void OnAccountOrderDetailDrawer::rebuild() {
         return new OrderInfoItem({.label = items[i].first, .labelWidth = 124, .value = items[i].second}, body);
     });
 
-    // The footer stays while it offers the same buttons in the same language.
+    // The footer is made once: an answer or a language switch sets its texts
+    // and whether the refund is offered, so a press on Back goes on.
     const bool refundable = d && d->state != 2 && onAccountPerm::has(this, onAccountPerm::orderRefund);
-    const QString footerKey = LocaleSettings::instance().currentLocale().toString() + u'|' + QString::number(refundable);
-    if (footer_ && footerKey == footerKey_) return;
-    footerKey_ = footerKey;
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    if (footer_) {
-        column->removeWidget(footer_);
-        footer_->hide();
-        footer_->deleteLater();
-    }
-    footer_ = new KeloDialogFooter({.onConfirm = [this] { openRefund(); },
-                                    .onCancel =
-                                        [this] {
-                                            if (KeloScaffold* s = KeloScaffold::of(this)) s->closeEndDrawer();
-                                        },
-                                    .cancelText = tr.back,
-                                    .confirmText = tr.refund,
-                                    .hideConfirm = !refundable},
-                                   this);
-    footer_->setContentsMargins(0, 0, 12, 0);
-    column->addWidget(footer_);
+    footer_->setTexts(tr.back, tr.refund);
+    footer_->setConfirmHidden(!refundable);
 }
 
 // ---- The refund

@@ -85,12 +85,13 @@ private:
 
 // Made once: a detail answer or a language switch sets the header's title,
 // keeps the rows that read the same (the scroll place and a press go on) and
-// makes the footer anew only when the refund comes or goes.
+// shows or hides the footer's refund button.
 class OnAccountOrderDetailDrawer : public QWidget {
     Q_OBJECT
 public:
     static constexpr int drawerWidth = 664;
     explicit OnAccountOrderDetailDrawer(OnAccountOrderDetailRp* detail, QWidget* parent = nullptr);
+    // The refund button while it is offered, else null.
     KeloButton* refundButton() const;
     QScrollArea* scroll() const { return scroll_; }
     class KeloDialogFooter* footer() const { return footer_; }
@@ -102,8 +103,7 @@ private:
     class KeloDrawerHeader* header_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     class KeloKeyedChildren* rows_ = nullptr;
-    QPointer<class KeloDialogFooter> footer_;
-    QString footerKey_;  // the language and whether the refund is offered
+    class KeloDialogFooter* footer_ = nullptr;
 };
 
 class DialogOnAccountRefund : public KeloDialogLayout {

@@ -44,8 +44,14 @@ KeloTableColumn detailsColumn(const QString& key, qreal width, const QString& ti
     return c;
 }
 
-// A card of the holder's amounts; with an action, the value larger with the link at its right.
-QWidget* amountCard(const QString& title, const QString& value, QWidget* action) {
+// A card of the holder's amounts: its title and value labels, and with an
+// action the value larger with the link at its right.
+struct AmountCard {
+    QWidget* card;
+    QLabel* title;
+    QLabel* value;
+};
+AmountCard amountCard(QWidget* action) {
     auto* card = new QWidget;
     card->setObjectName(u"onAccountAmountCard"_s);
     card->setStyleSheet(u"#onAccountAmountCard{background:#F7F8FA;border-radius:8px;}"_s);
@@ -54,12 +60,14 @@ QWidget* amountCard(const QString& title, const QString& value, QWidget* action)
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(8);
-    column->addWidget(detailsLabel(title, 14, KeloColor::secondaryText));
+    QLabel* title = detailsLabel(QString(), 14, KeloColor::secondaryText);
+    column->addWidget(title);
     auto* line = new QHBoxLayout;
-    line->addWidget(detailsLabel(value, action ? 20 : 16, KeloColor::text, action ? 600 : 400), 1);
+    QLabel* value = detailsLabel(QString(), action ? 20 : 16, KeloColor::text, action ? 600 : 400);
+    line->addWidget(value, 1);
     if (action) line->addWidget(action);
     column->addLayout(line);
-    return card;
+    return {card, title, value};
 }
 }  // namespace
 
@@ -109,11 +117,11 @@ OnAccountDetails::OnAccountDetails(const QVariant& personId, QWidget* parent)
     inner->addWidget(filterRow_);
     inner->addLayout(gridSlot_, 1);
     column->addLayout(inner, 1);
-    rebuildTop();
+    buildTop();
     rebuildFilter();
     bindTexts(this, [this, header](const Translations& tr) {
         header->setTitle(tr.onAccount.personDetails.pageTitle);
-        rebuildTop();
+        showTop();
         rebuildFilter();
     });
     // Only an id that is an integer starts the loads.
@@ -131,46 +139,67 @@ void OnAccountDetails::getPersonDetail() {
     OnAccountApi().onAccountPersonDetailGet(pager_.params.personId).then(this, [this](const auto& r) {
         if (!r || r->code != 0 || !r->data) return;
         person_ = *r->data;
-        rebuildTop();
+        showTop();
     });
 }
 
-void OnAccountDetails::rebuildTop() {
-    const auto& tr = t().onAccount.personDetails;
-    ProviderScope* scope = ProviderScope::of(this);
-    delete top_->layout();
-    for (QWidget* w : top_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        w->hide();
-        w->deleteLater();
-    }
+void OnAccountDetails::buildTop() {
+    // Made once: the holder's answer and a language switch set the texts, so
+    // a press on Repay goes on.
     auto* column = new QVBoxLayout(top_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(detailsLabel(tr.personInfoTitle, 16, KeloColor::text, 600));
+    top_->setObjectName(u"onAccountDetailsTop"_s);
+    topLabels_.infoTitle = detailsLabel(QString(), 16, KeloColor::text, 600);
+    column->addWidget(topLabels_.infoTitle);
     auto* line = new QHBoxLayout;
     line->setSpacing(32);
-    line->addWidget(detailsLabel(tr.personLine(person_.name), 14, KeloColor::text));
-    line->addWidget(detailsLabel(tr.mobileLine(person_.mobile), 14, KeloColor::text));
-    auto* remark = detailsLabel(tr.remarkLine(person_.remark), 14, KeloColor::text);
-    line->addWidget(remark, 1);
+    topLabels_.person = detailsLabel(QString(), 14, KeloColor::text);
+    topLabels_.mobile = detailsLabel(QString(), 14, KeloColor::text);
+    topLabels_.remark = detailsLabel(QString(), 14, KeloColor::text);
+    line->addWidget(topLabels_.person);
+    line->addWidget(topLabels_.mobile);
+    line->addWidget(topLabels_.remark, 1);
     column->addLayout(line);
     auto* cards = new QHBoxLayout;
     cards->setSpacing(12);
-    auto title = [scope](const QString& text) { return CurrencyFormat::runtimeCurrencyTextByRef(scope, text); };
-    cards->addWidget(amountCard(title(tr.limitTitle), CurrencyFormat::formatByRef(scope, person_.amount), nullptr), 1);
-    QWidget* repay = nullptr;
     if (onAccountPerm::has(this, onAccountPerm::personRepayment)) {
-        auto* link = new KeloButton({.type = KeloButtonType::text, .text = tr.repay, .size = {60, 38}, .fontSize = 14,
-                                     .textColor = KeloColor::accent});
-        link->setObjectName(u"onAccountDetailsRepay"_s);
-        connect(link, &KeloTapArea::tapped, this, &OnAccountDetails::openRepay);
-        repay = link;
+        repay_ = new KeloButton(
+            {.type = KeloButtonType::text, .size = {60, 38}, .fontSize = 14, .textColor = KeloColor::accent});
+        repay_->setObjectName(u"onAccountDetailsRepay"_s);
+        connect(repay_, &KeloTapArea::tapped, this, &OnAccountDetails::openRepay);
     }
-    cards->addWidget(amountCard(title(tr.storeAmountTitle), CurrencyFormat::formatByRef(scope, person_.usedAmount), repay), 1);
-    cards->addWidget(amountCard(title(tr.surplusAmountTitle), CurrencyFormat::formatByRef(scope, person_.surplusAmount), nullptr),
-                     1);
+    for (int i = 0; i < 3; ++i) {
+        const AmountCard card = amountCard(i == 1 ? repay_ : nullptr);
+        topLabels_.cardTitles[i] = card.title;
+        topLabels_.cardValues[i] = card.value;
+        cards->addWidget(card.card, 1);
+    }
     column->addLayout(cards);
-    column->addWidget(detailsLabel(tr.transactionsTitle, 16, KeloColor::text, 600));
+    topLabels_.recordsTitle = detailsLabel(QString(), 16, KeloColor::text, 600);
+    column->addWidget(topLabels_.recordsTitle);
+    showTop();
+}
+
+void OnAccountDetails::showTop() {
+    const auto& tr = t().onAccount.personDetails;
+    ProviderScope* scope = ProviderScope::of(this);
+    auto title = [scope](const QString& text) { return CurrencyFormat::runtimeCurrencyTextByRef(scope, text); };
+    auto set = [](QLabel* label, const QString& text) {
+        if (label->text() != text) label->setText(text);
+    };
+    set(topLabels_.infoTitle, tr.personInfoTitle);
+    set(topLabels_.person, tr.personLine(person_.name));
+    set(topLabels_.mobile, tr.mobileLine(person_.mobile));
+    set(topLabels_.remark, tr.remarkLine(person_.remark));
+    const QString titles[] = {tr.limitTitle, tr.storeAmountTitle, tr.surplusAmountTitle};
+    const double values[] = {person_.amount, person_.usedAmount, person_.surplusAmount};
+    for (int i = 0; i < 3; ++i) {
+        set(topLabels_.cardTitles[i], title(titles[i]));
+        set(topLabels_.cardValues[i], CurrencyFormat::formatByRef(scope, values[i]));
+    }
+    set(topLabels_.recordsTitle, tr.transactionsTitle);
+    if (repay_) repay_->setText(tr.repay);
 }
 
 void OnAccountDetails::rebuildFilter() {

@@ -30,6 +30,8 @@ public:
     OnAccountDetailsReq& query() { return pager_.params; }
     bool more() const { return pager_.more(); }
     KeloTable* grid() const { return grid_.grid(); }
+    // The charges card's Repay, with the right to repay.
+    KeloButton* repayButton() const { return repay_; }
     void getPersonDetail();
     void getPersonDetails(std::optional<qint64> page = std::nullopt) { pager_.fetch(page); }
     void openRepay();
@@ -39,7 +41,8 @@ public:
     void showPage(const std::optional<OnAccountDetailsResp>& data, bool first);
 
 private:
-    void rebuildTop();
+    void buildTop();
+    void showTop();
     void rebuildFilter();
     void refreshGrid(int from);
 
@@ -47,6 +50,16 @@ private:
     QList<OnAccountDetailsItem> records_;
     DepositPager<OnAccountDetailsReq, OnAccountDetailsResp> pager_;
     QWidget* top_;
+    struct {
+        QLabel* infoTitle = nullptr;
+        QLabel* person = nullptr;
+        QLabel* mobile = nullptr;
+        QLabel* remark = nullptr;
+        QLabel* cardTitles[3] = {};
+        QLabel* cardValues[3] = {};
+        QLabel* recordsTitle = nullptr;
+    } topLabels_;
+    KeloButton* repay_ = nullptr;
     QWidget* filterRow_;
     QVBoxLayout* gridSlot_;
     DepositGridSlot grid_;

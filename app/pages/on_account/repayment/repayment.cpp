@@ -14,6 +14,7 @@
 #include "utils/format/currency_format.h"
 #include "widgets/business/state/kelo_window_service.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_calendar_filter.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
@@ -50,18 +51,6 @@ QLabel* repayLabel(const QString& text, int size, const QColor& color, int weigh
     l->setFont(KeloTheme::font(size, weight));
     l->setStyleSheet(u"color: %1;"_s.arg(color.name()));
     return l;
-}
-
-void clearLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        } else if (QLayout* l = item->layout()) {
-            clearLayout(l);
-        }
-        delete item;
-    }
 }
 
 QString repayMoney(const QWidget* w, double value) { return CurrencyFormat::formatByRef(ProviderScope::of(w), value); }
@@ -146,17 +135,17 @@ OnAccountRepayment::OnAccountRepayment(const QVariant& personId, QWidget* parent
     op->addWidget(bar);
     row->addWidget(right);
 
-    connect(&state_->person, &Notifier::changed, this, &OnAccountRepayment::rebuildPerson);
+    connect(&state_->person, &Notifier::changed, this, &OnAccountRepayment::showPerson);
     connect(&state_->preview, &Notifier::changed, this, [this] {
-        rebuildBill();
+        showBill();
         refreshTiles();
     });
-    connect(&state_->params, &Notifier::changed, this, &OnAccountRepayment::rebuildBill);
-    rebuildPerson();
-    rebuildBill();
+    connect(&state_->params, &Notifier::changed, this, &OnAccountRepayment::showBill);
+    buildPerson();
+    buildBill();
     bindTexts(this, [this](const Translations&) {
-        rebuildPerson();
-        rebuildBill();
+        showPerson();
+        showBill();
     });
 
     bool isInt = false;
@@ -200,14 +189,42 @@ void OnAccountRepayment::hideEvent(QHideEvent* event) {
     state_->submit.cancelPoll();
 }
 
-void OnAccountRepayment::rebuildPerson() {
+// The two columns are made once; the holder's and the preview's answers,
+// the amounts and a language switch show in them. Their rows are keyed by
+// what they show, so a row that reads the same stays (a press on a type
+// button, an amount or Back goes on) and only a changed one is made anew.
+void OnAccountRepayment::buildPerson() {
+    personHeader_ = new SettlementHeader({.showBack = true, .onBack = [this] { KeloNavigator::pop(this); }});
+    person_->addWidget(personHeader_);
+    personCard_ = new KeloKeyedChildren(person_, this, 1);
+    person_->addStretch(1);
+    auto* bar = bottomBar(person_->parentWidget());
+    auto* br = new QHBoxLayout(bar);
+    br->setContentsMargins(12, 0, 12, 0);
+    back_ = new KeloButton({.type = KeloButtonType::outline, .size = {150, 48}, .fontSize = 16}, bar);
+    back_->setObjectName(u"onAccountRepayBack"_s);
+    connect(back_, &KeloTapArea::tapped, this, [this] { KeloNavigator::pop(this); });
+    br->addWidget(back_);
+    br->addStretch(1);
+    person_->addWidget(bar);
+    showPerson();
+}
+
+void OnAccountRepayment::showPerson() {
     const auto& tr = t().onAccount.repayment;
-    clearLayout(person_);
-    auto* header = new SettlementHeader({.title = tr.personInfoTitle, .showBack = true,
-                                         .onBack = [this] { KeloNavigator::pop(this); }});
-    person_->addWidget(header);
-    if (const auto& p = state_->person.person) {
-        auto* card = new QWidget;
+    personHeader_->setTitle(tr.personInfoTitle);
+    back_->setText(u"\u2190 "_s + tr.backToOnAccount);
+    const auto& p = state_->person.person;
+    QStringList keys;
+    if (p)
+        keys << QStringList{LocaleSettings::instance().currentLocale().toString(), p->name, p->mobile, p->remark,
+                            repayMoney(this, p->surplusAmount), repayMoney(this, p->usedAmount)}
+                    .join(u'|');
+    personCard_->update(keys, [this, &tr, &p](int) -> QWidget* {
+        auto* wrap = new QWidget;
+        auto* w = new QVBoxLayout(wrap);
+        w->setContentsMargins(12, 12, 12, 0);
+        auto* card = new QWidget(wrap);
         card->setObjectName(u"onAccountRepayPerson"_s);
         card->setStyleSheet(u"#onAccountRepayPerson{background:#F7F8FA;border-radius:8px;}"_s);
         card->setAttribute(Qt::WA_StyledBackground);
@@ -229,104 +246,21 @@ void OnAccountRepayment::rebuildPerson() {
             amounts->addLayout(a, 1);
         }
         c->addLayout(amounts);
-        auto* wrap = new QVBoxLayout;
-        wrap->setContentsMargins(12, 12, 12, 0);
-        wrap->addWidget(card);
-        person_->addLayout(wrap);
-    }
-    person_->addStretch(1);
-    auto* bar = bottomBar(person_->parentWidget());
-    auto* br = new QHBoxLayout(bar);
-    br->setContentsMargins(12, 0, 12, 0);
-    auto* back = new KeloButton({.type = KeloButtonType::outline, .text = u"\u2190 "_s + tr.backToOnAccount,
-                                 .size = {150, 48}, .fontSize = 16},
-                                bar);
-    back->setObjectName(u"onAccountRepayBack"_s);
-    connect(back, &KeloTapArea::tapped, this, [this] { KeloNavigator::pop(this); });
-    br->addWidget(back);
-    br->addStretch(1);
-    person_->addWidget(bar);
+        w->addWidget(card);
+        return wrap;
+    });
 }
 
-void OnAccountRepayment::rebuildBill() {
-    const auto& tr = t().onAccount.repayment;
-    const auto& preview = state_->preview;
-    const auto& params = state_->params.state();
-    clearLayout(bill_);
-    bill_->addWidget(new SettlementHeader({.title = tr.billInfoTitle}));
+void OnAccountRepayment::buildBill() {
+    billHeader_ = new SettlementHeader({});
+    bill_->addWidget(billHeader_);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(20, 12, 20, 12);
     body->setSizeConstraint(QLayout::SetNoConstraint);
     body->setSpacing(12);
-    body->addWidget(repayLabel(tr.chooseRepaymentType, 14, KeloColor::text, 600));
-    auto* types = new QHBoxLayout;
-    types->setSpacing(12);
-    for (const auto& [type, text, name] : {std::tuple{1, tr.repaymentByAccount, u"onAccountRepayByAccount"_s},
-                                           std::tuple{2, tr.repaymentByOrder, u"onAccountRepayByOrder"_s}}) {
-        auto* b = new KeloButton({.type = preview.req.repaymentType == type ? KeloButtonType::primary : KeloButtonType::outline,
-                                  .text = text, .size = {120, 44}, .fontSize = 14});
-        b->setObjectName(name);
-        connect(b, &KeloTapArea::tapped, this, [this, type] { chooseType(type); });
-        types->addWidget(b);
-    }
-    types->addStretch(1);
-    body->addLayout(types);
-    const int lineWidth = 260;
-    if (preview.req.repaymentType == 2) {
-        body->addWidget(new KeloCutLine({.width = lineWidth, .margin = {0, 20, 0, 16}, .text = tr.chooseOrder}));
-        auto* pick = new KeloTapArea;
-        pick->setObjectName(u"onAccountRepayOrders"_s);
-        pick->setMinimumHeight(44);
-        auto* pr = new QHBoxLayout(pick);
-        pr->setContentsMargins(0, 0, 0, 0);
-        pr->addWidget(repayLabel(tr.repaymentOrder, 14, KeloColor::text));
-        pr->addStretch(1);
-        if (params.orderIds.isEmpty()) {
-            pr->addWidget(repayLabel(tr.chooseRepaymentOrder, 14, kRepayBlue));
-        } else {
-            pr->addWidget(repayLabel(tr.selectedOrdersSummaryPrefix(QString::number(params.orderIds.size())), 14, KeloColor::text));
-            pr->addWidget(repayLabel(repayMoney(this, preview.dueAmount), 14, kRepayBlue));
-        }
-        pr->addWidget(new KeloIconView(KeloIcon::arrowRight, 14, KeloColor::secondaryText, pick));
-        connect(pick, &KeloTapArea::tapped, this, &OnAccountRepayment::openOrders);
-        body->addWidget(pick);
-    }
-    body->addWidget(new KeloCutLine({.width = lineWidth, .margin = {0, 20, 0, 16}, .text = tr.setupRepaymentAmount}));
-    auto amountRow = [&](const QString& title, double value, const QString& name, std::function<void()> tap) {
-        auto* area = new KeloTapArea;
-        area->setObjectName(name);
-        area->setMinimumHeight(44);
-        auto* r = new QHBoxLayout(area);
-        r->setContentsMargins(0, 0, 0, 0);
-        r->addWidget(repayLabel(title, 14, KeloColor::text));
-        r->addStretch(1);
-        auto* v = repayLabel(repayMoney(this, value), 16, KeloColor::text, 600);
-        if (tap) {
-            v->setObjectName(name + u"Box"_s);
-            v->setStyleSheet(u"#%1{color:%2;border:1px solid #E5E6EB;border-radius:4px;padding:6px 12px;}"_s.arg(
-                name + u"Box"_s, KeloColor::text.name()));
-            connect(area, &KeloTapArea::tapped, this, tap);
-        }
-        r->addWidget(v);
-        body->addWidget(area);
-    };
-    amountRow(preview.req.repaymentType == 2 ? tr.amountDue : tr.storeAmountDue, preview.dueAmount, u"onAccountRepayDue"_s, {});
-    amountRow(tr.repaymentAmount, params.repaymentPrice, u"onAccountRepayAmount"_s,
-              [this] { openPrice(u"repaymentPrice"_s); });
-    amountRow(tr.discountAmount, params.discountPrice, u"onAccountRepayDiscount"_s, [this] { openPrice(u"discountPrice"_s); });
-    body->addWidget(new KeloDottedLine(lineWidth));
-    const double total = Decimal::add(Number(params.discountPrice), Number(params.repaymentPrice), 2);
-    const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));
-    auto* totalRow = new QHBoxLayout;
-    totalRow->addWidget(repayLabel(tr.totalRepaymentAmount, 14, KeloColor::text, 600));
-    totalRow->addStretch(1);
-    total_ = repayLabel(symbol + Decimal::dropZero(Number(total)), 16, kRepayRed, 600);
-    total_->setObjectName(u"onAccountRepayTotal"_s);
-    totalRow->addWidget(total_);
-    body->addLayout(totalRow);
+    billRows_ = new KeloKeyedChildren(body, this);
     body->addStretch(1);
-    remark_ = repayLabel(tr.remarkPrefix + (params.remark.isEmpty() ? tr.emptyValue : params.remark), 14,
-                         KeloColor::secondaryText);
+    remark_ = repayLabel(QString(), 14, KeloColor::secondaryText);
     remark_->setObjectName(u"onAccountRepayRemark"_s);
     remark_->setWordWrap(true);
     body->addWidget(remark_);
@@ -334,12 +268,129 @@ void OnAccountRepayment::rebuildBill() {
     auto* bar = bottomBar(bill_->parentWidget());
     auto* br = new QHBoxLayout(bar);
     br->setContentsMargins(20, 0, 20, 0);
-    br->addWidget(repayLabel(tr.repayment, 16, KeloColor::text, 600));
+    billBarTitle_ = repayLabel(QString(), 16, KeloColor::text, 600);
+    br->addWidget(billBarTitle_);
     br->addStretch(1);
-    auto* due = repayLabel(symbol + Decimal::dropZero(Number(params.repaymentPrice)), 26, kRepayRed, 600);
-    due->setObjectName(u"onAccountRepayPrice"_s);
-    br->addWidget(due);
+    due_ = repayLabel(QString(), 26, kRepayRed, 600);
+    due_->setObjectName(u"onAccountRepayPrice"_s);
+    br->addWidget(due_);
     bill_->addWidget(bar);
+    showBill();
+}
+
+void OnAccountRepayment::showBill() {
+    const auto& tr = t().onAccount.repayment;
+    const auto& preview = state_->preview;
+    const auto& params = state_->params.state();
+    const QString lang = LocaleSettings::instance().currentLocale().toString();
+    const qint64 type = preview.req.repaymentType;
+    const int lineWidth = 260;
+    const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));
+    billHeader_->setTitle(tr.billInfoTitle);
+
+    QStringList keys;
+    QList<std::function<QWidget*()>> makers;
+    auto add = [&](QStringList key, std::function<QWidget*()> make) {
+        keys << key.join(u'|');
+        makers << std::move(make);
+    };
+    auto column = [](int spacing) {
+        auto* box = new QWidget;
+        auto* v = new QVBoxLayout(box);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(spacing);
+        return std::pair{box, v};
+    };
+    add({u"types"_s, lang, QString::number(type)}, [this, &tr, type, column] {
+        auto [box, v] = column(12);
+        v->addWidget(repayLabel(tr.chooseRepaymentType, 14, KeloColor::text, 600));
+        auto* types = new QHBoxLayout;
+        types->setSpacing(12);
+        for (const auto& [id, text, name] : {std::tuple{1, tr.repaymentByAccount, u"onAccountRepayByAccount"_s},
+                                             std::tuple{2, tr.repaymentByOrder, u"onAccountRepayByOrder"_s}}) {
+            auto* b = new KeloButton({.type = type == id ? KeloButtonType::primary : KeloButtonType::outline,
+                                      .text = text, .size = {120, 44}, .fontSize = 14},
+                                     box);
+            b->setObjectName(name);
+            connect(b, &KeloTapArea::tapped, this, [this, id = id] { chooseType(id); });
+            types->addWidget(b);
+        }
+        types->addStretch(1);
+        v->addLayout(types);
+        return box;
+    });
+    if (type == 2) {
+        const QString chosen = params.orderIds.isEmpty() ? QString() : QString::number(params.orderIds.size());
+        const QString due = repayMoney(this, preview.dueAmount);
+        add({u"orders"_s, lang, chosen, chosen.isEmpty() ? QString() : due}, [this, &tr, chosen, due, column, lineWidth] {
+            auto [box, v] = column(12);
+            v->addWidget(new KeloCutLine({.width = lineWidth, .margin = {0, 20, 0, 16}, .text = tr.chooseOrder}));
+            auto* pick = new KeloTapArea(box);
+            pick->setObjectName(u"onAccountRepayOrders"_s);
+            pick->setMinimumHeight(44);
+            auto* pr = new QHBoxLayout(pick);
+            pr->setContentsMargins(0, 0, 0, 0);
+            pr->addWidget(repayLabel(tr.repaymentOrder, 14, KeloColor::text));
+            pr->addStretch(1);
+            if (chosen.isEmpty()) {
+                pr->addWidget(repayLabel(tr.chooseRepaymentOrder, 14, kRepayBlue));
+            } else {
+                pr->addWidget(repayLabel(tr.selectedOrdersSummaryPrefix(chosen), 14, KeloColor::text));
+                pr->addWidget(repayLabel(due, 14, kRepayBlue));
+            }
+            pr->addWidget(new KeloIconView(KeloIcon::arrowRight, 14, KeloColor::secondaryText, pick));
+            connect(pick, &KeloTapArea::tapped, this, &OnAccountRepayment::openOrders);
+            v->addWidget(pick);
+            return box;
+        });
+    }
+    add({u"amountCut"_s, lang}, [&tr, lineWidth] {
+        return new KeloCutLine({.width = lineWidth, .margin = {0, 20, 0, 16}, .text = tr.setupRepaymentAmount});
+    });
+    auto amountRow = [&](const QString& title, double value, const QString& name, std::function<void()> tap) {
+        const QString shown = repayMoney(this, value);
+        add({name, lang, title, shown}, [title, shown, name, tap] {
+            auto* area = new KeloTapArea;
+            area->setObjectName(name);
+            area->setMinimumHeight(44);
+            auto* r = new QHBoxLayout(area);
+            r->setContentsMargins(0, 0, 0, 0);
+            r->addWidget(repayLabel(title, 14, KeloColor::text));
+            r->addStretch(1);
+            auto* v = repayLabel(shown, 16, KeloColor::text, 600);
+            if (tap) {
+                v->setObjectName(name + u"Box"_s);
+                v->setStyleSheet(u"#%1{color:%2;border:1px solid #E5E6EB;border-radius:4px;padding:6px 12px;}"_s.arg(
+                    name + u"Box"_s, KeloColor::text.name()));
+                QObject::connect(area, &KeloTapArea::tapped, area, tap);
+            }
+            r->addWidget(v);
+            return area;
+        });
+    };
+    amountRow(type == 2 ? tr.amountDue : tr.storeAmountDue, preview.dueAmount, u"onAccountRepayDue"_s, {});
+    amountRow(tr.repaymentAmount, params.repaymentPrice, u"onAccountRepayAmount"_s,
+              [this] { openPrice(u"repaymentPrice"_s); });
+    amountRow(tr.discountAmount, params.discountPrice, u"onAccountRepayDiscount"_s, [this] { openPrice(u"discountPrice"_s); });
+    add({u"line"_s}, [lineWidth] { return new KeloDottedLine(lineWidth); });
+    const double total = Decimal::add(Number(params.discountPrice), Number(params.repaymentPrice), 2);
+    const QString totalText = symbol + Decimal::dropZero(Number(total));
+    add({u"total"_s, lang, totalText}, [this, &tr, totalText] {
+        auto* box = new QWidget;
+        auto* totalRow = new QHBoxLayout(box);
+        totalRow->setContentsMargins(0, 0, 0, 0);
+        totalRow->addWidget(repayLabel(tr.totalRepaymentAmount, 14, KeloColor::text, 600));
+        totalRow->addStretch(1);
+        total_ = repayLabel(totalText, 16, kRepayRed, 600);
+        total_->setObjectName(u"onAccountRepayTotal"_s);
+        totalRow->addWidget(total_);
+        return box;
+    });
+    billRows_->update(keys, [&makers](int i) { return makers[i](); });
+
+    remark_->setText(tr.remarkPrefix + (params.remark.isEmpty() ? tr.emptyValue : params.remark));
+    billBarTitle_->setText(tr.repayment);
+    due_->setText(symbol + Decimal::dropZero(Number(params.repaymentPrice)));
 }
 
 void OnAccountRepayment::refreshTiles() {
@@ -354,7 +405,7 @@ void OnAccountRepayment::refreshTiles() {
 void OnAccountRepayment::chooseType(qint64 repaymentType) {
     state_->preview.req.repaymentType = repaymentType;
     state_->preview.fetch();
-    rebuildBill();
+    showBill();
 }
 
 void OnAccountRepayment::openOrders() { KeloNavigator::showDialog(this, new OnAccountRepaymentOrderDialog(*state_), {.barrierDismissible = true}); }

@@ -21,9 +21,11 @@ namespace kelo {
 
 class CustomPaymentListRp;
 class KeloButton;
+class KeloKeyedChildren;
 class MemberSaleAmountDialog;
 class MemberSalePayTiles;
 class NavigatorPayDialogs;
+class SettlementHeader;
 
 class OnAccountRepayment : public QWidget {
     Q_OBJECT
@@ -45,8 +47,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void rebuildPerson();
-    void rebuildBill();
+    void buildPerson();
+    void showPerson();
+    void buildBill();
+    void showBill();
     void refreshTiles();
 
     std::unique_ptr<OnAccountRepaymentState> state_;
@@ -56,6 +60,13 @@ private:
     QPointer<QWidget> heldWindow_;
     QVBoxLayout* person_;
     QVBoxLayout* bill_;
+    SettlementHeader* personHeader_ = nullptr;
+    KeloKeyedChildren* personCard_ = nullptr;
+    KeloButton* back_ = nullptr;
+    SettlementHeader* billHeader_ = nullptr;
+    KeloKeyedChildren* billRows_ = nullptr;
+    QLabel* billBarTitle_ = nullptr;
+    QLabel* due_ = nullptr;
     QLabel* remark_ = nullptr;
     QLabel* total_ = nullptr;
     MemberSalePayTiles* tiles_ = nullptr;

@@ -20,7 +20,9 @@
 #include "widgets/common/kelo_text_field.h"
 #include "pages/order/widgets/detail/order_info_item.h"
 #include "support/cashier.h"
+#include "utils/format/currency_format.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -125,6 +127,17 @@ protected:
                                              {{"count", count}, {"list", Json(std::move(rows))}, {"personOnAccount", personOnAccount}}))};
         };
         backend.addRule(rule);
+    }
+    // Answers `path` with `data(n)` for its n-th request; counts them.
+    std::shared_ptr<int> answerCounting(const QString& path, std::function<Json(int n)> data) {
+        auto count = std::make_shared<int>(0);
+        fixture::FixtureRule rule;
+        rule.path = path;
+        rule.respond = [count, data = std::move(data)](const fixture::RecordedRequest&) {
+            return fixture::FixtureReply{.body = envelope(data(++*count))};
+        };
+        backend.addRule(std::move(rule));
+        return count;
     }
     void answerOrders(Json::Array rows) {
         backend.addRule({.path = u"api/store/v1/onAccount/order-list"_s,
@@ -238,6 +251,36 @@ TEST_F(OnAccountTest, the_editor_saves_once_raises_the_limit_and_closes_on_accep
     edit->amountLeft();
     EXPECT_EQ(edit->request().amount, 300);
     navigator->pop();
+}
+
+// The holders' search bar is kept across answers: typed while the switch
+// from head office goes off and on with each answer, the field keeps its
+// focus and every key; Add Holder greys and comes back on the same button.
+TEST_F(OnAccountTest, the_holders_search_keeps_its_field_while_the_switch_changes) {
+    const auto answers = answerCounting(u"api/store/v1/onAccount/person-list"_s, [](int n) {
+        return Json::object({{"count", 1}, {"list", Json::array({holder(601, 10.5)})}, {"personOnAccount", n % 2}});
+    });
+    auto* page = show(new OnAccount);
+    OnAccountPersonList* list = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (list = page->personList()) && list->personOnAccount() == 1; }));
+    test::settleInput();
+    const QPointer<KeloTextField> field = list->searchField();
+    const QPointer<KeloButton> add = list->addButton();
+    ASSERT_TRUE(field && add);
+    const QString typed = u"1380024"_s;
+    const auto result = test::typeWhileBusy(field->editor(), typed, [&](int) {
+        const int before = *answers;
+        list->getPersonList(1);
+        test::waitFor([&] { return *answers > before && !list->loading(); });
+    });
+    EXPECT_TRUE(result.focusKept) << "lost after key " << result.lostAt;
+    ASSERT_TRUE(field) << "the field was made anew";
+    EXPECT_EQ(field->text(), typed);
+    EXPECT_EQ(list->searchField(), field.data());
+    ASSERT_TRUE(add) << "Add Holder was made anew";
+    EXPECT_EQ(list->addButton(), add.data());
+    EXPECT_EQ(add->spec().disabled, list->personOnAccount() == 0);
+    EXPECT_EQ(test::showsText(list, t().onAccount.personList.enableHint), list->personOnAccount() == 0);
 }
 
 TEST_F(OnAccountTest, the_holders_page_through_45_and_follow_the_switch_and_permissions) {
@@ -536,6 +579,46 @@ TEST_F(OnAccountTest, no_brand_pay_type_sends_nothing_and_a_zero_repayment_is_re
     EXPECT_TRUE(state.canPay(host));
 }
 
+// The repayment page keeps its rows across the answers: a type button, the
+// amount row and Back pressed while the preview or the holder is read
+// again land on the widget the cashier pressed.
+TEST_F(OnAccountTest, the_repayment_keeps_its_buttons_and_rows_across_answers) {
+    auto* page = show(new OnAccountRepayment(601));
+    auto& state = page->state();
+    ASSERT_TRUE(test::waitFor([&] { return state.preview.dueAmount > 0 && state.person.person.has_value(); }));
+    test::settleInput();
+    const auto previewAgain = [&] {
+        const int answers = state.preview.state();
+        (void)state.preview.fetch();
+        return [&state, answers] { return state.preview.state() > answers; };
+    };
+    std::function<bool()> arrived;
+
+    const QPointer<KeloButton> byAccount = page->findChild<KeloButton*>(u"onAccountRepayByAccount"_s);
+    ASSERT_TRUE(byAccount);
+    auto pressed = test::pressAcross(byAccount.data(), [&] { arrived = previewAgain(); }, [&] { return arrived(); });
+    EXPECT_TRUE(pressed.kept) << "the type button was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+
+    test::settleInput();
+    const QPointer<KeloTapArea> amount = page->findChild<KeloTapArea*>(u"onAccountRepayAmount"_s);
+    ASSERT_TRUE(amount);
+    pressed = test::pressAcross(amount.data(), [&] { arrived = previewAgain(); }, [&] { return arrived(); });
+    EXPECT_TRUE(pressed.kept) << "the amount row was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_TRUE(test::waitFor([&] { return dialog<MemberSaleAmountDialog>() != nullptr; })) << "the amount dialog opens";
+    navigator->pop();
+    test::spin(250ms);
+
+    const QPointer<KeloButton> back = page->findChild<KeloButton*>(u"onAccountRepayBack"_s);
+    ASSERT_TRUE(back);
+    const int holders = state.person.state();
+    pressed = test::pressAcross(back.data(), [&] { (void)state.person.fetch(601); },
+                                [&] { return state.person.state() > holders; });
+    EXPECT_TRUE(pressed.kept) << "Back was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+}
+
 // The repay amount dialog carries the "Repay All" link over its keypad: the
 // keypad keeps its bottom row clear of Cancel / Confirm in both languages.
 TEST_F(OnAccountTest, the_amount_dialogs_leave_the_whole_keypad_above_their_buttons) {
@@ -563,7 +646,8 @@ TEST_F(OnAccountTest, the_amount_dialogs_leave_the_whole_keypad_above_their_butt
 
 // The drawer is kept across detail answers: its rows that read the same, its
 // scroll place and a press on Back go on; the refund's remark typed while
-// answers come keeps every key, the cursor and the focus.
+// answers come keeps every key, the cursor and the focus; an answer that
+// withdraws the refund and a language switch keep the footer and Back.
 TEST_F(OnAccountTest, the_detail_drawer_keeps_its_rows_a_press_and_the_remark_across_answers) {
     // The answer the back-end gives, changed by the test between requests.
     auto shared = std::make_shared<Json>(repaymentRow(1, 1));
@@ -627,13 +711,56 @@ TEST_F(OnAccountTest, the_detail_drawer_keeps_its_rows_a_press_and_the_remark_ac
     navigator->pop();
     test::spin(250ms);
 
-    // Back pressed while an answer comes: the press lands and closes the drawer.
-    KeloButton* back = drawer->footer()->cancelButton();
-    const auto pressed =
-        test::pressAcross(back, [&] { answerWith([&] { detail.set(u"remark"_s, u"再次对账"_s); }); }, arrived);
+    // An answer that says it was refunded meanwhile: the same footer and
+    // Back, the refund button gone and Back at the right end.
+    const QPointer<KeloDialogFooter> footer = drawer->footer();
+    const QPointer<KeloButton> back = footer->cancelButton();
+    answerWith([&] { detail.set(u"state"_s, 2); });
+    ASSERT_TRUE(test::waitFor(arrived));
+    test::settleInput();
+    ASSERT_EQ(drawer->footer(), footer.data()) << "the footer was made anew";
+    ASSERT_EQ(footer->cancelButton(), back.data());
+    EXPECT_EQ(drawer->refundButton(), nullptr);
+    EXPECT_EQ(back->mapTo(footer, QPoint(back->width(), 0)).x(), footer->width() - 12);
+
+    // Back pressed while the language switches to English: the press lands
+    // and closes the drawer; the same Back reads in English.
+    const auto pressed = test::pressAcross(back.data(), [&] { LocaleSettings::instance().setLocale(AppLocale::en); });
     EXPECT_TRUE(pressed.kept) << "Back was made anew under the finger";
     EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(drawer->footer(), footer.data());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->text(), u"Back"_s);
     EXPECT_TRUE(test::waitFor([&] { return !page->scaffold()->isEndDrawerOpen(); }));
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    test::settleInput();
+    EXPECT_EQ(back->text(), u"返回"_s);
+}
+
+// A holder's account keeps its top across the holder's answers: Repay
+// pressed while the holder is read again lands (the repayment opens), and
+// the amounts show the new answer on the labels there are.
+TEST_F(OnAccountTest, a_holders_top_keeps_repay_and_its_labels_across_answers) {
+    answerCounting(u"api/store/v1/onAccount/person-detail"_s, [](int n) {
+        return Json::object({{"amount", 2000.0}, {"id", 601}, {"mobile", "13800001000"}, {"name", "张会计"},
+                             {"remark", "财务部月结"}, {"surplusAmount", 1700.0 - n}, {"usedAmount", 300.0 + n}});
+    });
+    auto* page = show(new OnAccountDetails(601));
+    ASSERT_TRUE(test::waitFor([&] { return page->person().id == 601; }));
+    test::settleInput();
+    const QPointer<KeloButton> repay = page->repayButton();
+    ASSERT_TRUE(repay);
+    const QList<QLabel*> labels = page->findChildren<QLabel*>();
+    const double before = page->person().usedAmount;
+    const auto pressed =
+        test::pressAcross(repay.data(), [&] { page->getPersonDetail(); }, [&] { return page->person().usedAmount > before; });
+    EXPECT_TRUE(pressed.kept) << "Repay was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_TRUE(test::waitFor([&] { return navigator->currentRoute() == u"/on_account/repayment"_s; }));
+    EXPECT_EQ(page->findChildren<QLabel*>(), labels) << "the top's labels were made anew";
+    const QString used = CurrencyFormat::formatByRef(&scope, page->person().usedAmount);
+    const QList<QLabel*> now = page->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(now.begin(), now.end(), [&](QLabel* l) { return l->text() == used; })) << used.toStdString();
 }
 
 TEST_F(OnAccountTest, screenshots_of_every_page_and_dialog) {
@@ -641,6 +768,14 @@ TEST_F(OnAccountTest, screenshots_of_every_page_and_dialog) {
         auto* page = show(new OnAccount);
         ASSERT_TRUE(test::waitFor([&] { return page->personList() && !page->personList()->rows().isEmpty(); }));
     });
+    // Switched off by head office: the hint beside the buttons, Add Holder greyed.
+    answerHolders(20, 0);
+    inBothLanguages(u"on_account_holders_switched_off"_s, [&] {
+        auto* page = show(new OnAccount);
+        ASSERT_TRUE(test::waitFor([&] { return page->personList() && !page->personList()->rows().isEmpty(); }));
+        EXPECT_TRUE(test::showsText(page, t().onAccount.personList.enableHint));
+    });
+    answerHolders(45, 1);
     inBothLanguages(u"on_account_collected"_s, [&] {
         auto* page = show(new OnAccount);
         page->tapTab(OnAccountPageType::onAccountOrder);
@@ -653,6 +788,19 @@ TEST_F(OnAccountTest, screenshots_of_every_page_and_dialog) {
         page->orderList()->viewDetails(0);
         ASSERT_TRUE(test::waitFor([&] { return page->scaffold()->isEndDrawerOpen(); }));
         test::spin(400ms);
+    });
+    // A repayment refunded already: Back alone, at the right end.
+    backend.addRule({.path = u"api/store/v1/onAccount/order-detail"_s, .body = envelope(repaymentRow(2, 2))});
+    inBothLanguages(u"on_account_drawer_refunded"_s, [&] {
+        auto* page = show(new OnAccount);
+        page->tapTab(OnAccountPageType::onAccountOrder);
+        ASSERT_TRUE(test::waitFor([&] { return page->orderList() && !page->orderList()->rp()->orders().isEmpty(); }));
+        page->orderList()->viewDetails(1);
+        ASSERT_TRUE(test::waitFor([&] { return page->scaffold()->isEndDrawerOpen() && page->detail()->detail; }));
+        test::spin(400ms);
+        auto* drawer = page->findChild<OnAccountOrderDetailDrawer*>();
+        ASSERT_TRUE(drawer);
+        EXPECT_EQ(drawer->refundButton(), nullptr);
     });
     inBothLanguages(u"on_account_refund_dialog"_s, [&] {
         show(new QWidget);

@@ -126,6 +126,33 @@ TEST_F(DialogTest, without_cancel_the_confirm_button_keeps_its_gap_at_the_right_
     EXPECT_EQ(alone.height(), 58);
 }
 
+// A footer whose confirm is withdrawn and offered again keeps its buttons:
+// Cancel moves to the right end and back, and given texts are set in place.
+TEST_F(DialogTest, a_footer_hides_its_confirm_and_sets_its_texts_in_place) {
+    KeloDialogFooter footer({.cancelText = QStringLiteral("返回"), .confirmText = QStringLiteral("退款")});
+    footer.resize(300, 58);
+    footer.show();
+    QCoreApplication::processEvents();
+    KeloButton* cancel = footer.cancelButton();
+    KeloButton* confirm = footer.confirmButton();
+    ASSERT_TRUE(cancel && confirm);
+    const int withConfirm = cancel->x();
+    EXPECT_EQ(confirm->geometry().right() + 1, 300);
+    footer.setConfirmHidden(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(confirm->isHidden());
+    EXPECT_EQ(cancel->geometry().right() + 1, 300) << "no gap is left where the confirm was";
+    footer.setConfirmHidden(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(footer.confirmButton(), confirm);
+    EXPECT_FALSE(confirm->isHidden());
+    EXPECT_EQ(cancel->x(), withConfirm);
+    footer.setTexts(QStringLiteral("Back"), QString());
+    EXPECT_EQ(footer.cancelButton(), cancel);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Back"));
+    EXPECT_EQ(confirm->text(), QStringLiteral("确定")) << "an empty text is the default one";
+}
+
 TEST_F(DialogTest, default_texts_follow_the_locale) {
     showKeloAlert(stack_->currentPage(), AlertSpec{});
     KeloAlertCustom* alert = topAlert();

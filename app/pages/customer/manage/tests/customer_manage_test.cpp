@@ -5,6 +5,7 @@
 // order with its log, refund and delivery drawers, and screenshots of every
 // view in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "support/cashier.h"
 #include "pages/customer/apis/customer_360_models.h"
 #include "pages/customer/customer_info/member_overview.h"
 #include "pages/customer/customer_info/member_record_panels.h"
@@ -193,6 +194,49 @@ TEST_F(CustomerManageTest, opened_for_a_member_it_shows_that_detail_and_tab_in_a
     ASSERT_TRUE(test::waitFor([&] { return page->search() != nullptr; }));
     page->tapButton(CustomerManagerPage::select);
     EXPECT_NE(page->search(), nullptr) << "with no member Customer Info stays on the search";
+}
+
+// The page buttons are kept across every change of what they show: a press
+// begun on one while the member's answer and the permissions arrive lands
+// on the button the cashier pressed, and the tap, a language switch and the
+// store's flag set the buttons there are.
+TEST_F(CustomerManageTest, the_page_buttons_outlive_answers_a_tap_and_a_language_switch) {
+    const MemberSearchModel wang = pageMember(5, u"13800000005"_s, u"王小明"_s);
+    CustomerManageEntry* entry = open(CustomerManageNavigation{wang, CustomerOrderType::balance});
+    CustomerManage* page = entry->page();
+    ASSERT_EQ(page->buttons().size(), 5);
+    QList<QPointer<KeloButton>> before;
+    for (KeloButton* b : page->buttons()) before << b;
+    const QPointer<KeloButton> stored = page->button(CustomerManagerPage::storedOrder);
+    ASSERT_TRUE(stored);
+
+    // Top-Up Orders pressed while the member changes and the permissions come again.
+    const auto pressed = test::pressAcross(stored.data(), [&] {
+        entry->ownScope()->read(customerInfoRpProvider)->handleSelectedMemberInfoUpdate(u"name"_s, u"王大明"_s);
+        scope.read(accountPermRpProvider)->setState(kAllPermissions);
+    });
+    EXPECT_TRUE(pressed.kept) << "the page button was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(stored);
+    ASSERT_TRUE(test::waitFor([&] { return page->shown() == CustomerManagerPage::storedOrder; }));
+    for (int i = 0; i < before.size(); ++i) EXPECT_EQ(page->buttons().value(i), before[i].data()) << i;
+    EXPECT_EQ(stored->spec().type, KeloButtonType::primary);
+    EXPECT_EQ(page->button(CustomerManagerPage::select)->spec().type, KeloButtonType::outline);
+
+    // English: the same buttons with their English texts.
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    for (int i = 0; i < before.size(); ++i) EXPECT_EQ(page->buttons().value(i), before[i].data()) << i;
+    EXPECT_EQ(stored->text(), u"Top-Up Orders"_s);
+    EXPECT_EQ(page->button(CustomerManagerPage::select)->text(), u"Customer Info"_s);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+
+    // A chain store has no card buttons: only those go, the others stay.
+    scope.read(isSingleStoreRpProvider)->setState(false);
+    test::settleInput();
+    ASSERT_EQ(page->buttons().size(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(page->buttons().value(i), before[i].data()) << i;
+    EXPECT_EQ(page->button(CustomerManagerPage::memberCardOrder), nullptr);
 }
 
 TEST_F(CustomerManageTest, each_store_order_button_shows_its_own_page) {

@@ -1,5 +1,6 @@
 #include "pages/customer/customer_info/widgets/member_assets/member_asset_list.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/customer/customer_info/widgets/member_dialog_frame.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -176,7 +177,8 @@ QString MemberAssetListDialog::cellText(int row, const QString& key) const {
     return model_->row(row).value(key).toString();
 }
 
-void MemberAssetListDialog::showRows(QList<KeloTableColumn> columns, QList<QVariantMap> rows, const Paging& paging) {
+void MemberAssetListDialog::showRows(QList<KeloTableColumn> columns, QList<QVariantMap> rows, const Paging& paging,
+                                     const QString& shape) {
     QStringList keys;
     for (const KeloTableColumn& c : columns) keys << c.key;
     const int shown = model_->rowCount();
@@ -191,8 +193,13 @@ void MemberAssetListDialog::showRows(QList<KeloTableColumn> columns, QList<QVari
     paged_ = paging.on;
     hasMore_ = paging.hasMore;
     // The cells follow the tab (their actions differ), so a list that was not
-    // merely continued gets a grid of its own.
-    if (!table_ || !appends) rebuildTable(std::move(columns), paging);
+    // merely continued gets a grid of its own, unless its owner says the
+    // cells are made alike.
+    const QString shapeKey =
+        shape.isEmpty() ? QString() : shape + u'|' + LocaleSettings::instance().currentLocale().toString();
+    const bool sameGrid = table_ && !shapeKey.isEmpty() && shapeKey == shape_ && keys == columnKeys_;
+    if (!table_ || !(appends || sameGrid)) rebuildTable(std::move(columns), paging);
+    shape_ = shapeKey;
     columnKeys_ = keys;
     if (paged_) table_->setLoading(hasMore_);
     stack_->setCurrentWidget(model_->rowCount() > 0 ? static_cast<QWidget*>(table_) : noData_);

@@ -99,9 +99,13 @@ protected:
     // The rows of the current tab under `columns` (made anew when their
     // keys change). With paging, rows that continue the shown ones are
     // appended, and the end row shows the spinner while more pages remain
-    // or `endText` once none do.
+    // or `endText` once none do. `shape` names what the cells' builders
+    // follow besides the keys (the tab, a permission): given, a grid whose
+    // keys, shape and language stay is kept and its rows are matched by id,
+    // so its scroll and a press on a row's link go on.
     using Paging = MemberAssetPaging;
-    void showRows(QList<KeloTableColumn> columns, QList<QVariantMap> rows, const Paging& paging = {});
+    void showRows(QList<KeloTableColumn> columns, QList<QVariantMap> rows, const Paging& paging = {},
+                  const QString& shape = {});
     // A tab was tapped (the selected one too).
     virtual void tabChosen(qint64 value) = 0;
     // The end row came into sight while more pages remain.
@@ -118,6 +122,7 @@ private:
     KeloTable* table_ = nullptr;
     KeloTableModel* model_ = nullptr;
     QStringList columnKeys_;
+    QString shape_;  // the shape and language the grid was made for; empty: made anew
     bool paged_ = false;
     bool hasMore_ = false;
 };

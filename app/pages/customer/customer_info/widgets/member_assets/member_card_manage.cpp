@@ -24,6 +24,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -125,8 +126,15 @@ QList<KeloTableColumn> DialogCardManage::columns(qint64 canUse, bool mayEdit) {
                     });
                 // A valid card the account may not change shows an empty cell.
             }
-            if (links.isEmpty() && canUse == 1 && !mayEdit) return new QWidget;
-            return memberAssetLinks(links, actionWidth);
+            QWidget* cell = links.isEmpty() && canUse == 1 && !mayEdit ? new QWidget : memberAssetLinks(links, actionWidth);
+            cell->setProperty("canRenew", card && card->canRenew);
+            return cell;
+        },
+        // The links stay while the card offers the same (a press on one goes
+        // on); they act on the card of their row's id, which stays.
+        .cellUpdater = [cardAt](QWidget* cell, const KeloTableRow& row, int) {
+            const auto card = cardAt(row.index());
+            return card && cell->property("canRenew").toBool() == card->canRenew;
         }};
     return out;
 }
@@ -153,7 +161,8 @@ void DialogCardManage::rebuild() {
                             {u"canRenew"_s, card.canRenew}};
     // The same permission gates Renew and Delete.
     const bool mayEdit = memberAssetPermitted(this, u"CheckstandCustomer.addMemberCard"_s);
-    showRows(columns(canUse, mayEdit), std::move(rows));
+    // The cells follow the tab and the permission: a grid of the same stays.
+    showRows(columns(canUse, mayEdit), std::move(rows), {}, u"%1|%2"_s.arg(canUse).arg(mayEdit));
 }
 
 Future<bool> DialogCardManage::refreshMemberData() {
@@ -264,19 +273,36 @@ DialogMemberCardSelector::DialogMemberCardSelector(qint64 memberId, QWidget* par
     filterBox->setContentsMargins(20, 0, 20, 12);
     filterBox->addWidget(filters_);
     column->addLayout(filterBox);
-    body_ = new QWidget(this);
-    auto* bodyLayout = new QVBoxLayout(body_);
+    // The body and the pager are made once: a load, an answer, a page or a
+    // choice changes what they show, so a press on a page button or a cell,
+    // and the grid's sideways place, outlive them.
+    auto* bodyBox = new QWidget(this);
+    auto* bodyLayout = new QVBoxLayout(bodyBox);
     bodyLayout->setContentsMargins(20, 0, 20, 0);
-    column->addWidget(body_, 1);
+    body_ = new QStackedWidget(bodyBox);
+    bodyLayout->addWidget(body_);
+    column->addWidget(bodyBox, 1);
+    loadingView_ = new KeloPageLoading({}, body_);
+    body_->addWidget(loadingView_);
+    noData_ = new KeloNoData({.text = t().customer.cardManage.selector.noData}, body_);
+    body_->addWidget(noData_);
+    model_ = new KeloTableModel(this);
+    table_ = makeTable();
+    body_->addWidget(table_);
     pagerRow_ = new QWidget(this);
     pagerRow_->setFixedHeight(48);
     auto* pagerLayout = new QHBoxLayout(pagerRow_);
     pagerLayout->setContentsMargins(20, 0, 20, 0);
+    pagerLayout->addStretch(1);
+    pager_ = new KeloPagination({.pageTotal = 1, .currentPage = page_, .pageButtonCount = 10}, pagerRow_);
+    pager_->setObjectName(u"cardSelectorPager"_s);
+    pager_->hide();
+    connect(pager_, &KeloPagination::pageChanged, this, [this](int page) { loadList(page); });
+    pagerLayout->addWidget(pager_);
     column->addWidget(pagerRow_);
     footer_ = memberDialogFooter(column, new KeloDialogFooter({.onConfirm = [this] { showAddConfirm(); }}));
-    model_ = new KeloTableModel(this);
     rebuildFilters();
-    rebuildBody();
+    showBody();
     loadList();
 }
 
@@ -335,7 +361,7 @@ void DialogMemberCardSelector::reset() {
 void DialogMemberCardSelector::loadList(int page) {
     page_ = page;
     loading_ = true;
-    rebuildBody();
+    showBody();
     const int serial = ++loadSerial_;
     QPointer<DialogMemberCardSelector> self(this);
     api_.memberCardListGet(
@@ -348,30 +374,98 @@ void DialogMemberCardSelector::loadList(int page) {
                 self->total_ = r->data ? r->data->count : 0;
             }
             self->loading_ = false;
-            self->rebuildBody();
+            self->showBody();
         });
 }
 
 void DialogMemberCardSelector::select(int index) {
     if (index < 0 || index >= cards_.size()) return;
     selectedId_ = cards_[index].id;
-    rebuildBody();
+    showBody();
 }
 
-void DialogMemberCardSelector::rebuildBody() {
-    auto* v = static_cast<QVBoxLayout*>(body_->layout());
-    memberClearLayout(v);
-    memberClearLayout(pagerRow_->layout());
-    table_ = nullptr;
-    pager_ = nullptr;
-    if (loading_) {
-        v->addWidget(new KeloPageLoading({}, body_), 1);
-        return;
-    }
-    if (cards_.isEmpty()) {
-        v->addWidget(new KeloNoData({.text = t().customer.cardManage.selector.noData}, body_), 1);
-        return;
-    }
+KeloTable* DialogMemberCardSelector::makeTable() {
+    const auto& tr = t().customer.cardManage.selector;
+    // Any cell of a row chooses its card: the one of the row's id, so a kept
+    // cell chooses right after the rows moved.
+    QPointer<DialogMemberCardSelector> self(this);
+    auto tappable = [self](QWidget* content, const QVariant& id) -> QWidget* {
+        auto* area = new KeloTapArea;
+        area->setObjectName(u"cardSelectorCell"_s);
+        area->setProperty("cardId", id);
+        auto* h = new QHBoxLayout(area);
+        h->setContentsMargins(0, 0, 0, 0);
+        content->setParent(area);
+        content->setAttribute(Qt::WA_TransparentForMouseEvents);
+        h->addWidget(content);
+        QObject::connect(area, &KeloTapArea::tapped, area, [self, area] {
+            if (!self) return;
+            const qint64 id = area->property("cardId").toLongLong();
+            for (int i = 0; i < self->cards_.size(); ++i)
+                if (self->cards_[i].id == id) return self->select(i);
+        });
+        return area;
+    };
+    // A kept cell takes its row's id and value.
+    auto keep = [](QWidget* cell, const KeloTableRow& row) {
+        cell->setProperty("cardId", row.value(u"id"_s));
+        return true;
+    };
+    auto textColumn = [tappable, keep](const QString& key, const QString& title, int width) {
+        return KeloTableColumn{.key = key,
+                               .width = qreal(width),
+                               .title = title,
+                               .cellBuilder =
+                                   [tappable, key, width](const KeloTableRow& row, int) {
+                                       return tappable(memberAssetTextCell(row.value(key).toString(), width),
+                                                       row.value(u"id"_s));
+                                   },
+                               .cellUpdater = [keep, key](QWidget* cell, const KeloTableRow& row, int) {
+                                   auto* label = cell->findChild<KeloElidedLabel*>();
+                                   if (!label) return false;
+                                   label->setText(row.value(key).toString());
+                                   return keep(cell, row);
+                               }};
+    };
+    const auto& c = tr.columns;
+    QList<KeloTableColumn> columns{
+        {.key = u"selected"_s,
+         .width = 50,
+         .cellBuilder =
+             [tappable](const KeloTableRow& row, int) {
+                 return tappable(new KeloRadioCircle(row.value(u"selected"_s).toBool()), row.value(u"id"_s));
+             },
+         .cellUpdater =
+             [keep](QWidget* cell, const KeloTableRow& row, int) {
+                 auto* mark = cell->findChild<KeloRadioCircle*>();
+                 if (!mark) return false;
+                 mark->setSelected(row.value(u"selected"_s).toBool());
+                 return keep(cell, row);
+             }},
+        textColumn(u"title"_s, c.cardName, 180),
+        textColumn(u"price"_s, c.salePrice, 130),
+        textColumn(u"effective"_s, c.validity, 180),
+        textColumn(u"createTime"_s, c.createTime, 190),
+        textColumn(u"state"_s, c.status, 60),
+    };
+    auto* table = new KeloTable({.columns = columns,
+                                 .data = model_,
+                                 .rowKey = u"id"_s,
+                                 .headerHeight = 42,
+                                 .headerColor = KeloColor::gridHeader,
+                                 .headerFont = KeloTheme::font(14, 600),
+                                 .headerTextColor = KeloColor::text,
+                                 .rowHeight = 58,
+                                 .cellPadding = 8,
+                                 .horizontalScroll = true,
+                                 .width = MemberAssetListDialog::kWidth - 40,
+                                 .hideRowDivider = true},
+                                body_);
+    table->setObjectName(u"cardSelectorGrid"_s);
+    return table;
+}
+
+void DialogMemberCardSelector::showBody() {
     const auto& tr = t().customer.cardManage.selector;
     QList<QVariantMap> rows;
     ProviderScope* scope = ProviderScope::of(this);
@@ -384,68 +478,15 @@ void DialogMemberCardSelector::rebuildBody() {
             {u"createTime"_s, c.createTime},
             {u"state"_s, c.state == 1 ? tr.onShelf : tr.offShelf},
             {u"selected"_s, selectedId_ && *selectedId_ == c.id}};
+    // The rows are matched by id: a kept row keeps its cells.
     model_->setRows(rows);
-    // Any cell of a row chooses its card.
-    QPointer<DialogMemberCardSelector> self(this);
-    auto tappable = [self](QWidget* content, int index) -> QWidget* {
-        auto* area = new KeloTapArea;
-        area->setObjectName(u"cardSelectorCell"_s);
-        auto* h = new QHBoxLayout(area);
-        h->setContentsMargins(0, 0, 0, 0);
-        content->setParent(area);
-        content->setAttribute(Qt::WA_TransparentForMouseEvents);
-        h->addWidget(content);
-        QObject::connect(area, &KeloTapArea::tapped, area, [self, index] {
-            if (self) self->select(index);
-        });
-        return area;
-    };
-    auto textColumn = [tappable](const QString& key, const QString& title, int width) {
-        return KeloTableColumn{.key = key,
-                               .width = qreal(width),
-                               .title = title,
-                               .cellBuilder = [tappable, key, width](const KeloTableRow& row, int) {
-                                   return tappable(memberAssetTextCell(row.value(key).toString(), width), row.index());
-                               }};
-    };
-    const auto& c = tr.columns;
-    QList<KeloTableColumn> columns{
-        {.key = u"selected"_s,
-         .width = 50,
-         .cellBuilder =
-             [tappable](const KeloTableRow& row, int) {
-                 return tappable(new KeloRadioCircle(row.value(u"selected"_s).toBool()), row.index());
-             }},
-        textColumn(u"title"_s, c.cardName, 180),
-        textColumn(u"price"_s, c.salePrice, 130),
-        textColumn(u"effective"_s, c.validity, 180),
-        textColumn(u"createTime"_s, c.createTime, 190),
-        textColumn(u"state"_s, c.status, 60),
-    };
-    table_ = new KeloTable({.columns = columns,
-                            .data = model_,
-                            .rowKey = u"id"_s,
-                            .headerHeight = 42,
-                            .headerColor = KeloColor::gridHeader,
-                            .headerFont = KeloTheme::font(14, 600),
-                            .headerTextColor = KeloColor::text,
-                            .rowHeight = 58,
-                            .cellPadding = 8,
-                            .horizontalScroll = true,
-                            .width = MemberAssetListDialog::kWidth - 40,
-                            .hideRowDivider = true},
-                           body_);
-    table_->setObjectName(u"cardSelectorGrid"_s);
-    v->addWidget(table_, 1);
+    body_->setCurrentWidget(loading_ ? static_cast<QWidget*>(loadingView_)
+                            : cards_.isEmpty() ? static_cast<QWidget*>(noData_)
+                                               : static_cast<QWidget*>(table_));
+    // The pager follows the page count of the last answer and the page asked for.
     const int pages = int((total_ + kPageSize - 1) / kPageSize);
-    if (pages >= 1) {
-        pager_ = new KeloPagination({.pageTotal = pages, .currentPage = page_, .pageButtonCount = 10}, pagerRow_);
-        pager_->setObjectName(u"cardSelectorPager"_s);
-        connect(pager_, &KeloPagination::pageChanged, this, [this](int page) { loadList(page); });
-        auto* h = static_cast<QHBoxLayout*>(pagerRow_->layout());
-        h->addStretch(1);
-        h->addWidget(pager_);
-    }
+    if (pages >= 1) pager_->setPages(pages, page_);
+    pager_->setVisible(pages >= 1);
 }
 
 void DialogMemberCardSelector::showAddConfirm() {

@@ -14,6 +14,8 @@
 
 #include <QPointer>
 
+class QStackedWidget;
+
 #include <functional>
 #include <optional>
 
@@ -88,7 +90,9 @@ public:
 
 private:
     void rebuildFilters();
-    void rebuildBody();
+    KeloTable* makeTable();
+    // What the body and the pager show for the state there is.
+    void showBody();
 
     qint64 memberId_;
     QString name_;
@@ -104,7 +108,9 @@ private:
     int loadSerial_ = 0;
     QWidget* filters_ = nullptr;
     KeloFormInput* nameInput_ = nullptr;
-    QWidget* body_ = nullptr;
+    QStackedWidget* body_ = nullptr;
+    QWidget* loadingView_ = nullptr;
+    QWidget* noData_ = nullptr;
     KeloTable* table_ = nullptr;
     KeloTableModel* model_ = nullptr;
     QWidget* pagerRow_ = nullptr;

@@ -8,6 +8,7 @@
 // cards (columns by tab, the content text, the tick before a redemption);
 // and screenshots of each in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "support/cashier.h"
 #include "pages/customer/customer_info/widgets/member_assets/member_card_manage.h"
 #include "pages/customer/customer_info/widgets/member_assets/member_collect_dialogs.h"
 #include "pages/customer/customer_info/widgets/member_assets/member_coupon_manage.h"
@@ -398,6 +399,51 @@ TEST_F(MemberAssetsTest, card_actions_follow_the_tab_canRenew_and_the_permission
     }
 }
 
+// The bound cards' grid is kept while its tab's list is read again: the
+// sideways place stays, and Renew pressed while the answer comes lands.
+TEST_F(MemberAssetsTest, the_card_grid_keeps_its_place_and_a_press_across_a_reread) {
+    const QString path = u"api/application/v1/memberCard/manageList"_s;
+    backend.addRule({.path = path,
+                     .body = envelope(Json::object({{u"canUseCount"_s, 2}, {u"expireCount"_s, 0}, {u"deleteCount"_s, 0},
+                                                    {u"list"_s, Json::array({boundCard(1, true), boundCard(2, false)})}}))});
+    auto* d = open(new DialogCardManage(1001, {}));
+    ASSERT_TRUE(test::waitFor([&] { return d->shownRows() == 2 && !d->list()->loading(); }));
+    test::settleInput();
+    const QPointer<KeloTable> grid = d->table();
+    ASSERT_TRUE(grid && grid->horizontalArea());
+    const qsizetype reads = sent(path);
+    auto reread = [&] { (void)d->list()->reFetch(); };
+    auto answered = [&] { return sent(path) > reads && !d->list()->loading(); };
+    // Dragged sideways, then the list read again (the grid's own bar is read
+    // afterwards: a grid made anew would have another).
+    const auto sideways = [&] { return d->table()->horizontalArea()->horizontalScrollBar(); };
+    ASSERT_GT(sideways()->maximum(), 0);
+    sideways()->setValue(sideways()->maximum() / 2);
+    test::settleInput();
+    const int before = sideways()->value();
+    EXPECT_GT(before, 0);
+    reread();
+    ASSERT_TRUE(test::waitFor(answered));
+    test::settleInput();
+    EXPECT_EQ(sideways()->value(), before);
+    ASSERT_EQ(d->table(), grid.data()) << "the grid was made anew";
+
+    sideways()->setValue(0);
+    test::settleInput();
+    QWidget* row = grid->rowWidget(0);
+    ASSERT_NE(row, nullptr);
+    const QPointer<KeloTapArea> renew = qobject_cast<KeloTapArea*>(row->findChildren<QWidget*>(u"memberAssetLink"_s).value(0));
+    ASSERT_TRUE(renew);
+    ASSERT_EQ(shownIn(renew), u"续费"_s);
+    const qsizetype sentBefore = sent(path);
+    const auto pressed =
+        test::pressAcross(renew.data(), reread, [&] { return sent(path) > sentBefore && !d->list()->loading(); });
+    EXPECT_TRUE(pressed.kept) << "Renew was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_NE(dialog<KeloAlertCustom>(), nullptr) << "the renewal asks first";
+    closeDialogs();
+}
+
 TEST_F(MemberAssetsTest, a_renewal_sends_the_binding_id_once_then_the_list_and_the_member_are_read_again) {
     backend.addRule({.path = u"api/application/v1/memberCard/manageList"_s,
                      .body = envelope(Json::object({{u"canUseCount"_s, 1},
@@ -482,6 +528,71 @@ TEST_F(MemberAssetsTest, the_selector_pages_by_five_keeps_its_choice_and_binds_t
     EXPECT_EQ(lastBody(bind)[u"memberCardId"].toInt(), 801);
     EXPECT_EQ(lastBody(bind)[u"isRenew"].toInt(), 0);
     EXPECT_EQ(toast(), u"添加成功"_s);
+}
+
+// The selector keeps its pager and grid across loads: a press begun on a
+// page button while an answer arrives lands on the button the cashier
+// pressed, the grid dragged sideways stays there when the next page comes,
+// and a tap on a cell chooses its card without the grid being made anew.
+TEST_F(MemberAssetsTest, the_selectors_pager_and_grid_outlive_its_answers) {
+    const QString list = u"api/application/v1/memberCard/list"_s;
+    backend.addRule({.path = list, .respond = [](const auto& r) { return pageOf(r, 11, brandCard); }});
+    auto* s = open(new DialogMemberCardSelector(1001));
+    ASSERT_TRUE(test::waitFor([&] { return !s->loading() && s->cards().size() == 5; }));
+    const QPointer<KeloPagination> pager(s->pager());
+    const QPointer<KeloTable> grid(s->table());
+    ASSERT_TRUE(pager && grid);
+    ASSERT_EQ(pager->pageButtons().size(), 3);
+    const QPointer<KeloTapArea> second(pager->pageButtons().value(1));
+
+    // Page 2 pressed while the list's answer arrives (a search sent before).
+    const auto pressed = test::pressAcross(second.data(), [&] { s->loadList(1); }, [&] { return !s->loading(); });
+    EXPECT_TRUE(pressed.kept) << "the page button was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(test::waitFor([&] { return !s->loading() && s->page() == 2; }));
+    EXPECT_EQ(backend.requestsTo(list).last().queryValue(u"page"), u"2"_s);
+    EXPECT_EQ(pager.data(), s->pager());
+    EXPECT_EQ(pager->pageButtons().value(1), second.data());
+    EXPECT_EQ(pager->currentPage(), 2);
+    EXPECT_TRUE(pager->isCurrentButton(1));
+
+    // Dragged sideways, then the next page through the pager's own button.
+    ASSERT_NE(grid->horizontalArea(), nullptr);
+    QScrollBar* bar = grid->horizontalArea()->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the grid is wider than the dialog";
+    const auto moved = test::scrollThenReload(
+        bar, bar->maximum() / 2, [&] { test::tapThroughWindow(pager->nextButton()); },
+        [&] { return !s->loading() && s->page() == 3; });
+    ASSERT_TRUE(moved.arrived);
+    EXPECT_GT(moved.before, 0);
+    EXPECT_EQ(moved.after, moved.before);
+    EXPECT_EQ(grid.data(), s->table()) << "the grid was made anew";
+    ASSERT_EQ(s->cards().size(), 1);
+
+    // A tap on a cell chooses its card; the grid, its row and the pager stay.
+    bar->setValue(0);
+    test::settleInput();
+    const QPointer<QWidget> row = grid->rowWidget(0);
+    ASSERT_TRUE(row);
+    const QPointer<QWidget> cell = row->findChildren<QWidget*>(u"cardSelectorCell"_s).value(1);
+    ASSERT_TRUE(cell);
+    test::tapThroughWindow(cell);
+    EXPECT_EQ(s->selectedId(), 810);
+    EXPECT_TRUE(cell) << "the tapped cell was made anew";
+    EXPECT_EQ(grid.data(), s->table());
+    auto* mark = row->findChild<KeloRadioCircle*>();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isSelected());
+    EXPECT_EQ(pager.data(), s->pager());
+
+    // No card on a filter: the placeholder, and no pager for no pages.
+    backend.addRule({.path = list, .respond = [](const auto& r) { return pageOf(r, 0, brandCard); }});
+    s->setStateFilter(0);
+    ASSERT_TRUE(test::waitFor([&] { return !s->loading(); }));
+    EXPECT_FALSE(grid->isVisible());
+    EXPECT_FALSE(pager->isVisible());
+    EXPECT_TRUE(test::showsText(s, t().customer.cardManage.selector.noData));
+    closeDialogs();
 }
 
 TEST_F(MemberAssetsTest, new_card_opens_the_purchase_page_for_the_member_and_only_success_refreshes) {
