@@ -66,6 +66,17 @@ void KeloRadioGroup::setValue(const QVariant& value) {
     update();
 }
 
+void KeloRadioGroup::setOptions(const QList<KeloRadioOption>& options) {
+    const QVariant pressedValue = pressed_ >= 0 && pressed_ < spec_.options.size() ? spec_.options[pressed_].value : QVariant();
+    spec_.options = options;
+    pressed_ = -1;
+    if (pressedValue.isValid())
+        for (int i = 0; i < spec_.options.size(); ++i)
+            if (spec_.options[i].value == pressedValue) pressed_ = i;
+    setFixedSize(sizeHint());
+    update();
+}
+
 void KeloRadioGroup::mousePressEvent(QMouseEvent* event) {
     pressed_ = -1;
     for (int i = 0; i < spec_.options.size(); ++i)

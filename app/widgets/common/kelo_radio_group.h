@@ -50,6 +50,11 @@ public:
     explicit KeloRadioGroup(const KeloRadioGroupSpec& spec, QWidget* parent = nullptr);
     void setValue(const QVariant& value);
     const QVariant& value() const { return spec_.value; }
+    // Other options in the same group (a tab that comes or goes with an
+    // answer): the widget stays, the options are told apart by their value,
+    // so a press begun on an option that stays in its place ends as its tap.
+    void setOptions(const QList<KeloRadioOption>& options);
+    const QList<KeloRadioOption>& options() const { return spec_.options; }
     // The box of option `index`, in this widget's coordinates.
     QRect boxRect(int index) const;
     // The bubble of option `index` (empty when it has none) and its text.
