@@ -452,19 +452,7 @@ void OrderCollectDialog::rebuildTiles() {
         specs << SettlementOperatorBtnSpec{.label = m.name, .backgroundColor = kCollectCustomFill,
                                            .onTap = [this, m] { customPaymentPay(m); }};
     }
-    tilesKeyed_->update(
-        keys,
-        [&](int i) -> QWidget* {
-            auto* button = new SettlementOperatorBtn(specs[i]);
-            button->setProperty("keloElides", true);
-            return button;
-        },
-        [&](QWidget* w, int i) {
-            auto* button = static_cast<SettlementOperatorBtn*>(w);
-            if (button->label() != specs[i].label) button->setLabel(specs[i].label);
-        });
-    tiles_.clear();
-    for (QWidget* w : tilesKeyed_->children()) tiles_ << static_cast<SettlementOperatorBtn*>(w);
+    tiles_ = SettlementOperatorBtn::showTiles(*tilesKeyed_, keys, specs);
 }
 
 QStringList OrderCollectDialog::rowTexts() const { return rowTexts_; }
