@@ -67,8 +67,12 @@ void KeloRadioGroup::setValue(const QVariant& value) {
 }
 
 void KeloRadioGroup::setOptions(const QList<KeloRadioOption>& options) {
+    const QVariant pressedValue = pressed_ >= 0 && pressed_ < spec_.options.size() ? spec_.options[pressed_].value : QVariant();
     spec_.options = options;
-    if (pressed_ >= spec_.options.size()) pressed_ = -1;
+    pressed_ = -1;
+    if (pressedValue.isValid())
+        for (int i = 0; i < spec_.options.size(); ++i)
+            if (spec_.options[i].value == pressedValue) pressed_ = i;
     setFixedSize(sizeHint());
     update();
 }

@@ -49,8 +49,9 @@ public:
 
     explicit KeloRadioGroup(const KeloRadioGroupSpec& spec, QWidget* parent = nullptr);
     void setValue(const QVariant& value);
-    // New options (new days, counts or labels) on the group that stays: a
-    // press begun on a box is still released on it.
+    // New options (new days, counts, labels, a tab that comes or goes) on
+    // the group that stays: options are told apart by their value, so a
+    // press begun on one that stays in its place ends as its tap.
     void setOptions(const QList<KeloRadioOption>& options);
     const QList<KeloRadioOption>& options() const { return spec_.options; }
     const QVariant& value() const { return spec_.value; }

@@ -19,6 +19,7 @@
 #include "widgets/common/kelo_drawer_header.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -49,16 +50,27 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(20, 0, 20, 0);
         row->setSpacing(8);
-        auto* text = new KeloElidedLabel(label, KeloTheme::font(15, selected ? 600 : 400),
-                                         selected ? KeloColor::accent : KeloColor::text, this);
-        text->setObjectName(u"DeskNoCategoryLabel"_s);
-        row->addWidget(text, 1);
-        auto* num = keloLabel(QString::number(count), 14, 400, KeloColor::secondaryText, this);
-        num->setObjectName(u"DeskNoCategoryCount"_s);
-        num->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(num);
+        text_ = new KeloElidedLabel(label, KeloTheme::font(15, selected ? 600 : 400),
+                                    selected ? KeloColor::accent : KeloColor::text, this);
+        text_->setObjectName(u"DeskNoCategoryLabel"_s);
+        row->addWidget(text_, 1);
+        num_ = keloLabel(QString::number(count), 14, 400, KeloColor::secondaryText, this);
+        num_->setObjectName(u"DeskNoCategoryCount"_s);
+        num_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(num_);
     }
     bool selected() const { return selected_; }
+    // The same row for another answer, a choice or a language: set in place.
+    void show(const QString& label, qint64 count, bool selected) {
+        text_->setText(label);
+        if (selected != selected_) {
+            selected_ = selected;
+            text_->setFont(KeloTheme::font(15, selected ? 600 : 400));
+            text_->setColor(selected ? KeloColor::accent : KeloColor::text);
+            update();
+        }
+        num_->setText(QString::number(count));
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -69,6 +81,8 @@ protected:
 
 private:
     bool selected_;
+    KeloElidedLabel* text_;
+    QLabel* num_;
 };
 
 KeloButton* deskNoBarButton(const QString& text, KeloButtonType type, int width, const char* name, QWidget* parent) {
@@ -129,6 +143,14 @@ DeskNoManage::DeskNoManage(QWidget* parent) : QWidget(parent) {
     areaColumn_ = new QVBoxLayout(areaContent);
     areaColumn_->setContentsMargins(0, 8, 0, 8);
     areaColumn_->setSpacing(0);
+    // All and Unassigned, a gap, then the areas.
+    allRow_ = makeAreaRow(-1, areaContent);
+    unassignedRow_ = makeAreaRow(0, areaContent);
+    areaColumn_->addWidget(allRow_);
+    areaColumn_->addWidget(unassignedRow_);
+    areaColumn_->addSpacing(12);
+    areaColumn_->addStretch(1);
+    areaRows_ = new KeloKeyedChildren(areaColumn_, this, 3);
     areaScroll_->setWidget(areaContent);
     keloTouchScroll(areaScroll_);
     lc->addWidget(areaScroll_, 1);
@@ -270,33 +292,49 @@ void DeskNoManage::start() {
     (void)scope_->read(deskNoFloorLsProvider)->fetch();
 }
 
+KeloTapArea* DeskNoManage::makeAreaRow(qint64 id, QWidget* parent) {
+    auto* item = new DeskNoCategoryItem(QString(), 0, false, parent);
+    item->setObjectName(u"DeskNoCategoryItem"_s);
+    item->setProperty("areaId", id);
+    connect(item, &KeloTapArea::tapped, this, [this, id] {
+        // The area as the list holds it now.
+        if (!current_ || !areas_) return;
+        const DeskAreaList& now = areas_->state();
+        if (id == -1) (void)current_->set(deskNoAllArea(now.allNum));
+        else if (id == 0) (void)current_->set(deskNoUnassignedArea(now.notNum));
+        else
+            for (const AreaDeskListItem& a : now.areaDeskList)
+                if (a.id == id) (void)current_->set(a);
+    });
+    return item;
+}
+
+// The rows are keyed by area: a row chooses its area from inside its own
+// tap, and the list answers again after every save, so the rows stay (the
+// column keeps its place) and show their label, count and mark in place.
 void DeskNoManage::rebuildAreas() {
     if (!areas_ || !current_) return;
-    for (KeloTapArea* r : rows_) {
-        r->hide();
-        r->deleteLater();
-    }
-    rows_.clear();
-    while (QLayoutItem* item = areaColumn_->takeAt(0)) delete item;
     const DeskAreaList& list = areas_->state();
     const qint64 shown = current_->state().id;
-    QList<AreaDeskListItem> entries{deskNoAllArea(list.allNum), deskNoUnassignedArea(list.notNum)};
-    entries.append(list.areaDeskList);
-    QWidget* content = areaScroll_->widget();
-    for (int i = 0; i < entries.size(); ++i) {
-        const AreaDeskListItem area = entries[i];
-        auto* item = new DeskNoCategoryItem(deskAreaNameValueText(area.id, area.floorName, area.name), area.deskNum,
-                                            area.id == shown, content);
-        item->setObjectName(u"DeskNoCategoryItem"_s);
-        item->setProperty("areaId", area.id);
-        connect(item, &KeloTapArea::tapped, this, [this, area] {
-            if (current_) (void)current_->set(area);
-        });
-        areaColumn_->addWidget(item);
-        rows_.append(item);
-        if (i == 1) areaColumn_->addSpacing(12);
-    }
-    areaColumn_->addStretch(1);
+    const auto show = [shown](KeloTapArea* w, const AreaDeskListItem& area) {
+        static_cast<DeskNoCategoryItem*>(w)->show(deskAreaNameValueText(area.id, area.floorName, area.name), area.deskNum,
+                                                  area.id == shown);
+    };
+    show(allRow_, deskNoAllArea(list.allNum));
+    show(unassignedRow_, deskNoUnassignedArea(list.notNum));
+    const QList<AreaDeskListItem>& entries = list.areaDeskList;
+    QStringList keys;
+    for (const AreaDeskListItem& a : entries) keys << QString::number(a.id);
+    areaRows_->update(
+        keys,
+        [&](int i) -> QWidget* {
+            KeloTapArea* row = makeAreaRow(entries[i].id, areaScroll_->widget());
+            show(row, entries[i]);
+            return row;
+        },
+        [&](QWidget* w, int i) { show(static_cast<KeloTapArea*>(w), entries[i]); });
+    rows_ = {allRow_, unassignedRow_};
+    for (QWidget* w : areaRows_->children()) rows_.append(static_cast<KeloTapArea*>(w));
 }
 
 void DeskNoManage::rebuildHeader() {

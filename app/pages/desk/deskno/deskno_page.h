@@ -62,6 +62,7 @@ protected:
 private:
     void start();
     void rebuildAreas();
+    KeloTapArea* makeAreaRow(qint64 id, QWidget* parent);
     void rebuildDesks();
     void rebuildHeader();
     void rebuildFooter();
@@ -77,6 +78,9 @@ private:
     QScrollArea* areaScroll_ = nullptr;
     QVBoxLayout* areaColumn_ = nullptr;
     QList<KeloTapArea*> rows_;
+    KeloTapArea* allRow_ = nullptr;         // the two first rows, always there
+    KeloTapArea* unassignedRow_ = nullptr;
+    class KeloKeyedChildren* areaRows_ = nullptr;
     KeloButton* floorManager_ = nullptr;
     KeloButton* areaManager_ = nullptr;
     KeloElidedLabel* areaTitle_ = nullptr;

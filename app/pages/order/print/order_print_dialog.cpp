@@ -7,6 +7,7 @@
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -65,6 +66,8 @@ OrderPrintDialog::OrderPrintDialog(OrderPrintDialogArgs args, QWidget* parent)
     rows_ = new QVBoxLayout(rowsHost_);
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(0);
+    rows_->addStretch(1);
+    rowsKeyed_ = new KeloKeyedChildren(rows_, this);
     scroll->setWidget(rowsHost_);
     setContentWidget(scroll);
     if (!args_.isBatch) {
@@ -132,42 +135,58 @@ QString OrderPrintDialog::countTextFor(const QString& key) const { return countT
 
 void OrderPrintDialog::rebuildRows() {
     applyForcedZeros();
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    switches_.clear();
-    countTexts_.clear();
     shown_.clear();
     shown_ << (args_.isGoodsBooking == 1 ? QStringLiteral("preOrderPrint") : QStringLiteral("orderPrint"));
     if (args_.deskOrderId != 0 && (args_.isBatch || args_.payTime == u"-")) shown_ << QStringLiteral("prePrint");
     shown_ << QStringLiteral("kitchenAllPrint") << QStringLiteral("kitchenPrint") << QStringLiteral("labelPrint")
            << QStringLiteral("weightLabelPrint");
-    for (const QString& key : shown_) {
-        auto* row = new QWidget(rowsHost_);
-        row->setObjectName(QStringLiteral("printRow_") + key);
-        row->setFixedHeight(52);
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(8);
-        h->addWidget(keloLabel(printTicketLabel(key), 16, 400, KeloColor::text, row));
-        h->addStretch(1);
-        if (args_.showPrintCount) {
-            const QString count = t().order.printDialog.printedCount(QString::number(counts_.value(key, 0)));
-            h->addWidget(keloLabel(count, 14, 400, KeloColor::secondaryText, row), 0, Qt::AlignRight);
-            countTexts_.insert(key, count);
-        }
-        auto* toggle = new KeloSwitch({.value = orderPrintFlag(choice_, key) == 1}, row);
-        toggle->setObjectName(QStringLiteral("printSwitch_") + key);
-        connect(toggle, &KeloSwitch::changed, this, [this, key, toggle](bool on) {
-            setOrderPrintFlag(choice_, key, Json(qint64(on ? 1 : 0)));
-            toggle->setValue(on);
+    // The rows are keyed by ticket: the counts and the defaults arrive after
+    // the dialog opened, and a language switch, set the texts and switches
+    // where they are, so a switch under the finger stays.
+    countTexts_.clear();
+    rowsKeyed_->update(
+        shown_,
+        [this](int i) -> QWidget* {
+            const QString key = shown_[i];
+            auto* row = new QWidget(rowsHost_);
+            row->setObjectName(QStringLiteral("printRow_") + key);
+            row->setFixedHeight(52);
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->setSpacing(8);
+            auto* label = keloLabel(QString(), 16, 400, KeloColor::text, row);
+            label->setObjectName(QStringLiteral("printRowLabel"));
+            h->addWidget(label);
+            h->addStretch(1);
+            if (args_.showPrintCount) {
+                auto* count = keloLabel(QString(), 14, 400, KeloColor::secondaryText, row);
+                count->setObjectName(QStringLiteral("printRowCount"));
+                h->addWidget(count, 0, Qt::AlignRight);
+            }
+            auto* toggle = new KeloSwitch({.value = orderPrintFlag(choice_, key) == 1}, row);
+            toggle->setObjectName(QStringLiteral("printSwitch_") + key);
+            connect(toggle, &KeloSwitch::changed, this, [this, key, toggle](bool on) {
+                setOrderPrintFlag(choice_, key, Json(qint64(on ? 1 : 0)));
+                toggle->setValue(on);
+            });
+            h->addWidget(toggle);
+            switches_.insert(key, toggle);
+            return row;
         });
-        h->addWidget(toggle);
-        switches_.insert(key, toggle);
-        rows_->addWidget(row);
+    for (const QString& key : std::as_const(shown_)) {
+        QWidget* row = rowsKeyed_->child(key);
+        if (!row) continue;
+        row->findChild<QLabel*>(QStringLiteral("printRowLabel"))->setText(printTicketLabel(key));
+        if (auto* count = row->findChild<QLabel*>(QStringLiteral("printRowCount"))) {
+            const QString text = t().order.printDialog.printedCount(QString::number(counts_.value(key, 0)));
+            count->setText(text);
+            countTexts_.insert(key, text);
+        }
+        KeloSwitch* toggle = switches_.value(key);
+        if (toggle && toggle->value() != (orderPrintFlag(choice_, key) == 1)) toggle->setValue(orderPrintFlag(choice_, key) == 1);
     }
-    rows_->addStretch(1);
+    for (auto it = switches_.begin(); it != switches_.end();)
+        it = shown_.contains(it.key()) ? std::next(it) : switches_.erase(it);
 }
 
 void OrderPrintDialog::confirm() {

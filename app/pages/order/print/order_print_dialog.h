@@ -79,6 +79,7 @@ private:
     OrderPrintCounts counts_;
     QWidget* rowsHost_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
+    class KeloKeyedChildren* rowsKeyed_ = nullptr;
     QWidget* setDefault_ = nullptr;
     QHash<QString, KeloSwitch*> switches_;
     QHash<QString, QString> countTexts_;

@@ -600,7 +600,8 @@ PrinterAreaCodeSelector::PrinterAreaCodeSelector(const QList<qint64>& ids, std::
     setObjectName(u"PrinterAreaCodeSelector"_s);
     model_ = new KeloTableModel(this);
     slot_ = printerSelectorFrame(this, t().settings.printer.config.areaCodeSelector.title, count_, [this] { confirm(); });
-    rebuild();
+    buildTable();
+    refresh();
     QTimer::singleShot(0, this, [this] {
         AreaPickupCodeListReq req;
         req.page = 1;
@@ -615,7 +616,7 @@ PrinterAreaCodeSelector::PrinterAreaCodeSelector(const QList<qint64>& ids, std::
                                              {u"address"_s, QString(c.provinceCityArea + c.mapAddress + c.address)},
                                              {u"status"_s, c.status}};
             }
-            rebuild();
+            refresh();
         });
     });
 }
@@ -629,7 +630,7 @@ void PrinterAreaCodeSelector::toggle(qint64 id, bool on) {
     next.removeAll(id);
     if (on) next << id;
     selection_ = next;
-    rebuild();
+    refresh();
 }
 
 void PrinterAreaCodeSelector::toggleAll(bool on) {
@@ -637,24 +638,35 @@ void PrinterAreaCodeSelector::toggleAll(bool on) {
     if (on)
         for (const QVariantMap& r : std::as_const(rows_)) next << r.value(u"id"_s).toLongLong();
     selection_ = next;
-    rebuild();
+    refresh();
 }
 
-void PrinterAreaCodeSelector::rebuild() {
+bool PrinterAreaCodeSelector::allChosen() const {
+    bool all = !rows_.isEmpty();
+    for (const QVariantMap& r : std::as_const(rows_)) all = all && selection_.contains(r.value(u"id"_s).toLongLong());
+    return all;
+}
+
+void PrinterAreaCodeSelector::refresh() {
     count_->setText(countText());
-    delete table_;
-    model_->setRows(rows_);
+    // Each row carries its tick, so a tick redraws that row's box alone.
+    QList<QVariantMap> shown = rows_;
+    for (QVariantMap& r : shown) r.insert(u"checked"_s, selection_.contains(r.value(u"id"_s).toLongLong()));
+    model_->setRows(shown);
+    if (allBox_) allBox_->setChecked(allChosen());
+}
+
+void PrinterAreaCodeSelector::buildTable() {
     const auto& tr = t().settings.printer.config.areaCodeSelector;
     KeloTableColumn name{.key = u"name"_s, .width = 248};
     name.titleBuilder = [this, tr]() -> QWidget* {
-        bool all = !rows_.isEmpty();
-        for (const QVariantMap& r : std::as_const(rows_)) all = all && selection_.contains(r.value(u"id"_s).toLongLong());
         auto* box = new QWidget;
         auto* h = new QHBoxLayout(box);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(8);
-        auto* check = new KeloCheckbox({.checked = all, .minWidth = 32}, box);
+        auto* check = new KeloCheckbox({.checked = allChosen(), .minWidth = 32}, box);
         check->setObjectName(u"PrinterAreaCodeAll"_s);
+        allBox_ = check;
         connect(check, &KeloCheckbox::changed, this, [this](bool on) { toggleAll(on); });
         h->addWidget(check);
         h->addWidget(keloLabel(tr.name, 14, 600, KeloColor::text, box));
@@ -667,13 +679,25 @@ void PrinterAreaCodeSelector::rebuild() {
         auto* h = new QHBoxLayout(box);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(8);
-        auto* check = new KeloCheckbox({.checked = selection_.contains(id), .minWidth = 32}, box);
+        auto* check = new KeloCheckbox({.checked = row[u"checked"_s].toBool(), .minWidth = 32}, box);
+        check->setObjectName(u"PrinterAreaCodeRowBox"_s);
         connect(check, &KeloCheckbox::changed, this, [this, id](bool on) { toggle(id, on); });
         h->addWidget(check);
         auto* text = keloLabel(row[u"name"_s].toString(), 14, 400, KeloColor::text, box);
+        text->setObjectName(u"PrinterAreaCodeName"_s);
         text->setWordWrap(true);
         h->addWidget(text, 1);
         return box;
+    };
+    // A kept row (rows are keyed by the point's id, so it is the same
+    // point) sets its tick and name where they are, the tapped box among them.
+    name.cellUpdater = [](QWidget* cell, const KeloTableRow& row, int) {
+        auto* check = cell->findChild<KeloCheckbox*>(u"PrinterAreaCodeRowBox"_s);
+        auto* text = cell->findChild<QLabel*>(u"PrinterAreaCodeName"_s);
+        if (!check || !text) return false;
+        check->setChecked(row[u"checked"_s].toBool());
+        text->setText(row[u"name"_s].toString());
+        return true;
     };
     KeloTableColumn status{.key = u"status"_s, .width = 120, .title = tr.status};
     status.cellBuilder = [tr](const KeloTableRow& row, int) -> QWidget* {

@@ -24,6 +24,7 @@ class QVBoxLayout;
 
 namespace kelo {
 
+class KeloCheckbox;
 class KeloFormInput;
 class KeloKeyedChildren;
 class KeloTable;
@@ -133,9 +134,14 @@ public:
     void toggleAll(bool on);
     void confirm();
     QString countText() const;
+    KeloTable* table() const { return table_; }
 
 private:
-    void rebuild();
+    // The table is made once; a tick (from inside the tapped box's own
+    // signal) or the points' answer only sets the ticks and rows it shows.
+    void buildTable();
+    void refresh();
+    bool allChosen() const;
 
     QList<qint64> selection_;
     QList<QVariantMap> rows_;
@@ -143,6 +149,7 @@ private:
     KeloTableModel* model_;
     QVBoxLayout* slot_;
     QPointer<KeloTable> table_;
+    QPointer<KeloCheckbox> allBox_;
     QLabel* count_;
 };
 

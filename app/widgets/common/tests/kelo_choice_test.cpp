@@ -9,6 +9,7 @@
 
 #include <QFontMetrics>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,39 @@ TEST(KeloRadioGroup, new_options_keep_a_press_and_resize_the_group) {
     EXPECT_EQ(g.size(), g.sizeHint());
     EXPECT_GE(g.width(), 240);
     EXPECT_FALSE(g.bubbleRect(1).isEmpty());
+}
+
+TEST(KeloRadioGroup, new_options_keep_a_press_on_an_option_that_stays_in_its_place) {
+    const KeloRadioOption a{"甲", "", {}, 80, 0}, b{"乙", "", {}, 100, 1}, c{"丙", "", {}, 90, 2};
+    struct Case {
+        const char* name;
+        QList<KeloRadioOption> next;
+        int taps;  // what letting go on the pressed box gives
+    };
+    const Case cases[] = {
+        {"an option added after it", {a, b, c}, 1},
+        {"the same options", {a, b}, 1},
+        {"the pressed option gone", {a, c}, 0},
+        {"an option put before it moves it away", {c, a, b}, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        KeloRadioGroup g({.options = {a, b}, .value = 0});
+        test::showWindow(&g, QSize(300, g.height()));
+        QSignalSpy changed(&g, &KeloRadioGroup::changed);
+        const QPoint at = g.boxRect(1).center();
+        QTest::mousePress(&g, Qt::LeftButton, {}, at);
+        g.setOptions(k.next);
+        QTest::mouseRelease(&g, Qt::LeftButton, {}, at);
+        ASSERT_EQ(changed.count(), k.taps);
+        if (k.taps) {
+            EXPECT_EQ(changed[0][0].toInt(), 1);
+        }
+        int width = 0;
+        for (const KeloRadioOption& o : k.next) width += o.width;
+        EXPECT_EQ(g.width(), width);
+        EXPECT_EQ(g.options().size(), k.next.size());
+    }
 }
 
 TEST(KeloButtonRadioGroup, the_frame_covers_the_chosen_segment_or_nothing) {

@@ -5,6 +5,7 @@
 // and save, and screenshots of every state and dialog in both languages.
 #include "deskno_test_support.h"
 #include "i18n/locale_settings.h"
+#include "i18n/translations.h"
 #include "pages/desk/deskno/deskno_area_menu_dialog.h"
 #include "pages/desk/deskno/deskno_editor_dialog.h"
 #include "pages/desk/deskno/deskno_page.h"
@@ -14,6 +15,7 @@
 #include "pages/goods/store_goods/apis/store_goods_api.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/providers.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_button.h"
@@ -151,6 +153,38 @@ TEST_F(DeskNoPageTest, opens_at_all_desks_with_the_area_column_and_every_desk) {
     const auto asked = sent(u"store-desk-list"_s).size();
     showArea(hall);
     EXPECT_EQ(sent(u"store-desk-list"_s).size(), asked);
+}
+
+// A row chooses its area from inside its own tap, and the area list comes
+// again after every save: the rows stay, the chosen one marked in place.
+TEST_F(DeskNoPageTest, the_area_column_keeps_its_rows_across_a_choice_an_answer_and_a_language_switch) {
+    open();
+    QList<QPointer<KeloTapArea>> kept;
+    for (KeloTapArea* row : page->areaRows()) kept << row;
+    ASSERT_GE(kept.size(), 3);
+    const qint64 hall = areas()->state().areaDeskList.first().id;
+    showArea(hall);
+    test::settleInput();
+    for (int i = 0; i < kept.size(); ++i) {
+        ASSERT_TRUE(kept[i]) << "row " << i << " made anew by the choice";
+        EXPECT_EQ(page->areaRows()[i], kept[i].data());
+    }
+    const auto label = [](KeloTapArea* row) { return row->findChild<KeloElidedLabel*>(u"DeskNoCategoryLabel"_s); };
+    EXPECT_EQ(label(kept[2])->font().weight(), KeloTheme::font(15, 600).weight()) << "the chosen area is marked";
+    EXPECT_EQ(label(kept[0])->font().weight(), KeloTheme::font(15, 400).weight());
+    // The list answering again (a save elsewhere) keeps them too.
+    (void)areas()->fetch();
+    ASSERT_TRUE(test::waitFor([&] { return sent(u"area-desk"_s).size() >= 2; }));
+    test::spin(std::chrono::milliseconds(50));
+    test::settleInput();
+    for (int i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i]) << "row " << i << " made anew by the answer";
+    // A language switch sets the labels where they are.
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    for (int i = 0; i < kept.size(); ++i) ASSERT_TRUE(kept[i]) << "row " << i << " made anew by the language";
+    EXPECT_EQ(label(kept[0])->text(), t().desk.common.all);
+    EXPECT_EQ(label(kept[1])->text(), t().desk.common.unassignedArea);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 TEST_F(DeskNoPageTest, a_dragged_order_is_saved_for_the_area_and_the_desk_panel_follows) {

@@ -1144,6 +1144,34 @@ TEST_F(GoodsPageTest, an_answer_arriving_while_a_rows_button_is_held_keeps_the_b
     }
 }
 
+// The side filter follows the goods state, which changes with every list
+// answer: its tiles stay, so a press on a category across an answer chooses
+// it, and opening a parent adds its children beside the tiles there are.
+TEST_F(GoodsPageTest, the_side_filter_keeps_its_tiles_across_a_list_answer_and_an_opened_parent) {
+    ASSERT_NE(openListTable(GoodsPageTab::sellOff, false), nullptr);
+    CategoryTab* side = shown<CategoryTab>();
+    ASSERT_NE(side, nullptr);
+    QList<QPointer<KeloTapArea>> kept;
+    for (KeloTapArea* t : side->tiles()) kept << t;
+    ASSERT_GE(kept.size(), 3);
+    KeloTapArea* own = side->tileOf(2);
+    ASSERT_NE(own, nullptr);
+    const auto pressed = test::pressAcross(
+        own, [&] { (void)goods->goodsListGet({.isReset = true, .keepOffset = true}); }, [&] { return !goods->isLoading; });
+    EXPECT_TRUE(pressed.kept) << "the pressed category was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_TRUE(test::waitFor([&] { return goods->categoryId == 2; })) << "the press chose the category";
+    test::settleInput();
+    for (int i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i]) << "tile " << i << " made anew";
+    // The parent opens: its child joins, the tiles there are stay.
+    KeloTapArea* parent = side->tileOf(1);
+    ASSERT_NE(parent, nullptr);
+    test::tapThroughWindow(parent);
+    ASSERT_TRUE(test::waitFor([&] { return side->tileOf(11) != nullptr; }));
+    EXPECT_EQ(side->tiles().size(), kept.size() + 1);
+    for (int i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i]) << "tile " << i << " made anew by the opening";
+}
+
 TEST_F(GoodsPageTest, store_made_goods_and_add_ons_carry_the_store_badge_on_their_picture) {
     // Goods 2 and add-on 32 were made by the store (createStoreId 5); the others are the brand's.
     for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {

@@ -12,6 +12,7 @@
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_table.h"
@@ -49,6 +50,13 @@ public:
         setObjectName(u"goodsFilterTile"_s);
     }
     const goods::FilterSubTabOpt& option() const { return option_; }
+    // The same tile for another answer: what it shows, set in place.
+    void show(const goods::FilterSubTabOpt& option, bool selected, bool expanded) {
+        option_ = option;
+        selected_ = selected;
+        expanded_ = expanded;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -478,6 +486,8 @@ CategoryTab::CategoryTab(std::function<void(const goods::FilterSubTabOpt&)> onSe
     listLayout_ = new QVBoxLayout(list_);
     listLayout_->setContentsMargins(0, 0, 0, 12);
     listLayout_->setSpacing(8);
+    listLayout_->addStretch(1);
+    tilesKeyed_ = new KeloKeyedChildren(listLayout_, this);
     scroll_->setWidget(list_);
     column->addWidget(scroll_, 1);
 }
@@ -504,34 +514,48 @@ KeloTapArea* CategoryTab::tileOf(qint64 id) const {
     return nullptr;
 }
 
-void CategoryTab::addTile(const goods::FilterSubTabOpt& option, bool child) {
-    const bool expanded = expanded_.value(option.id, false);
-    auto* tile = new GoodsFilterTile(option, child, option.id == currentId_, expanded, list_);
-    connect(tile, &KeloTapArea::tapped, this, [this, option] {
-        if (option.hasChildren()) {
-            expanded_[option.id] = !expanded_.value(option.id, false);
-            rebuild();
-            return;
-        }
-        if (onSelect_) onSelect_(option);
-    });
-    listLayout_->addWidget(tile);
-    tiles_ << tile;
-    if (expanded && option.children)
-        for (const goods::FilterSubTabOpt& c : *option.children) addTile(c, true);
-}
-
+// The tiles are keyed by option and depth: the goods state changes with
+// every list answer and a parent opens from inside its own tap, so the tiles
+// that stay are the same tiles (a press on one lands, the column keeps its
+// scroll place) and only the children shown or hidden come and go.
 void CategoryTab::rebuild() {
     channelBox_->setVisible(channel_ != 3);
     static_cast<GoodsDropBox*>(channelBox_)->setText(channelGoodsText(channel_));
-    for (KeloTapArea* tile : tiles_) {
-        tile->hide();
-        tile->deleteLater();
+    struct Shown {
+        goods::FilterSubTabOpt option;
+        bool child;
+    };
+    QList<Shown> shown;
+    for (const goods::FilterSubTabOpt& o : std::as_const(options_)) {
+        shown << Shown{o, false};
+        if (expanded_.value(o.id, false) && o.children)
+            for (const goods::FilterSubTabOpt& c : *o.children) shown << Shown{c, true};
     }
+    QStringList keys;
+    for (const Shown& s : shown) keys << (s.child ? u"child|"_s : u"top|"_s) + QString::number(s.option.id);
+    tilesKeyed_->update(
+        keys,
+        [&](int i) -> QWidget* {
+            const Shown& s = shown[i];
+            auto* tile = new GoodsFilterTile(s.option, s.child, s.option.id == currentId_, expanded_.value(s.option.id, false), list_);
+            connect(tile, &KeloTapArea::tapped, this, [this, tile] {
+                // The option the tile shows now, not when it was made.
+                const goods::FilterSubTabOpt option = tile->option();
+                if (option.hasChildren()) {
+                    expanded_[option.id] = !expanded_.value(option.id, false);
+                    rebuild();
+                    return;
+                }
+                if (onSelect_) onSelect_(option);
+            });
+            return tile;
+        },
+        [&](QWidget* w, int i) {
+            const Shown& s = shown[i];
+            static_cast<GoodsFilterTile*>(w)->show(s.option, s.option.id == currentId_, expanded_.value(s.option.id, false));
+        });
     tiles_.clear();
-    while (QLayoutItem* item = listLayout_->takeAt(0)) delete item;
-    for (const goods::FilterSubTabOpt& o : options_) addTile(o, false);
-    listLayout_->addStretch(1);
+    for (QWidget* w : tilesKeyed_->children()) tiles_ << static_cast<KeloTapArea*>(w);
 }
 
 // ---- GoodsStatusSearch

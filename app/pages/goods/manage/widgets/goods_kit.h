@@ -222,7 +222,6 @@ public:
 
 private:
     void rebuild();
-    void addTile(const goods::FilterSubTabOpt& option, bool child);
 
     std::function<void(const goods::FilterSubTabOpt&)> onSelect_;
     std::function<void(qint64)> onChannelChange_;
@@ -234,6 +233,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* list_ = nullptr;
     QVBoxLayout* listLayout_ = nullptr;
+    class KeloKeyedChildren* tilesKeyed_ = nullptr;
     QList<KeloTapArea*> tiles_;
 };
 

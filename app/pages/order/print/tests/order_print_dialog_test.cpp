@@ -2,7 +2,9 @@
 #include "pages/order/print/order_print_dialog.h"
 
 #include "i18n/locale_settings.h"
+#include "i18n/translations.h"
 #include "provider/provider_scope.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 #include "support/test_support.h"
 #include "utils/guards.h"
@@ -218,6 +220,41 @@ TEST_F(OrderPrintTest, counts_are_shown_per_ticket_and_the_pay_code_dialog_hands
     test::tap(pay->footer()->confirmButton());
     ASSERT_TRUE(handed);
     EXPECT_EQ(Json::write(Json(*handed)), QByteArray(R"({"orderId":42})"));
+}
+
+// The counts arrive a moment after the dialog opens: the rows there are take
+// them in place, so a switch pressed while they come is the switch let go.
+TEST_F(OrderPrintTest, a_switch_pressed_while_the_counts_arrive_flips_once_in_place) {
+    Promise<OrderPrintCounts> counts;
+    auto* d = new OrderPrintDialog({.orderId = 5, .orderType = 0, .showPrintCount = true,
+                                    .loadPrintCounts = [counts] { return counts.future(); }, .preferences = prefs.get()});
+    stack.pushDialog(d);
+    test::spin(std::chrono::milliseconds(350));
+    ASSERT_FALSE(d->settled());
+    QPointer<KeloSwitch> kitchen = d->switchFor(QStringLiteral("kitchenPrint"));
+    ASSERT_TRUE(kitchen);
+    const QPointer<QWidget> row = kitchen->parentWidget();
+    clickLockRelease();
+    bool atAnswer = false;  // the switch as the answer left it
+    const auto pressed = test::pressAcross(
+        kitchen.data(), [&] { counts.resolve({{QStringLiteral("kitchenPrint"), 3}}); },
+        [&] {
+            if (!d->settled()) return false;
+            atAnswer = kitchen && kitchen->value();
+            return true;
+        });
+    EXPECT_TRUE(pressed.kept) << "the pressed switch was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(kitchen && row);
+    EXPECT_EQ(d->switchFor(QStringLiteral("kitchenPrint")), kitchen.data());
+    EXPECT_EQ(d->countTextFor(QStringLiteral("kitchenPrint")), QStringLiteral("已打印 3次"));
+    EXPECT_TRUE(test::waitFor([&] { return kitchen->value() != atAnswer; })) << "the tap flipped the ticket";
+    // A language switch sets the rows' texts where they are.
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    ASSERT_TRUE(kitchen && row);
+    EXPECT_NE(kitchen->value(), atAnswer);
+    EXPECT_EQ(d->countTextFor(QStringLiteral("kitchenPrint")), t().order.printDialog.printedCount(QStringLiteral("3")));
 }
 
 TEST_F(OrderPrintTest, screenshots) {

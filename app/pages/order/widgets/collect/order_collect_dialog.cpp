@@ -24,12 +24,14 @@
 #include "utils/crash/sentry.h"
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
+#include "utils/json/model.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_flow_layout.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_route_stack.h"
@@ -311,6 +313,7 @@ void OrderCollectDialog::buildScreen() {
     auto* tilesHost = new QWidget;
     tilesHost->setAutoFillBackground(false);
     flow_ = new KeloFlowLayout(tilesHost, 32, 12);
+    tilesKeyed_ = new KeloKeyedChildren(flow_, this);
     tilesScroll->setWidget(tilesHost);
     keloTouchScroll(tilesScroll);
     rightColumn->addWidget(tilesScroll);
@@ -420,35 +423,36 @@ bool OrderCollectDialog::payButtonGrey() const { return entries_.remainingPrice(
 
 void OrderCollectDialog::rebuildTiles() {
     if (!flow_) return;
-    for (SettlementOperatorBtn* b : tiles_) {
-        b->hide();
-        b->deleteLater();
-    }
-    tiles_.clear();
     const auto& tr = t().settlement.payment;
     const PaySettings pay = env_.paySettings ? env_.paySettings() : PaySettings{};
     const QStringList perms = env_.permissions ? env_.permissions() : QStringList{};
-    auto add = [this](SettlementOperatorBtnSpec spec) {
-        auto* button = new SettlementOperatorBtn(spec);
-        button->setProperty("keloElides", true);
-        flow_->addWidget(button);
-        tiles_ << button;
-    };
-    auto iconTile = [](KeloGlyph icon, const QString& label, std::function<void()> onTap) {
-        return SettlementOperatorBtnSpec{.icon = icon, .iconColor = KeloColor::onPrimary, .label = label,
-                                         .backgroundColor = kCollectTileBlue, .onTap = std::move(onTap)};
+    // The tiles are keyed by what they pay with: the answers that come after
+    // the dialog shows (the custom methods, the on-account persons, the
+    // collect information) keep the tiles there are, so a press on one lands;
+    // a language switch sets their captions.
+    QStringList keys;
+    QList<SettlementOperatorBtnSpec> specs;
+    auto iconTile = [&](const QString& key, KeloGlyph icon, const QString& label, std::function<void()> onTap) {
+        keys << key;
+        specs << SettlementOperatorBtnSpec{.icon = icon, .iconColor = KeloColor::onPrimary, .label = label,
+                                           .backgroundColor = kCollectTileBlue, .onTap = std::move(onTap)};
     };
     if (collectHas(paymentWay_, 3) && !payments_.isEmpty() && pay.isScanPayEnabled)
-        add(iconTile(KeloIcon::scanPay, tr.scanPay, [this] { thirdPaymentPay(kCollectScan); }));
+        iconTile(u"scan"_s, KeloIcon::scanPay, tr.scanPay, [this] { thirdPaymentPay(kCollectScan); });
     if (collectHas(paymentWay_, 2) && !payments_.isEmpty() && pay.isPaymentCodeEnabled)
-        add(iconTile(KeloIcon::payQr, tr.showPayCode, [this] { thirdPaymentPay(kCollectQr); }));
-    if (memberId_ > 0) add(iconTile(KeloIcon::wallet, tr.balancePay, [this] { balancePaymentPay(); }));
-    add(iconTile(KeloIcon::icCard, tr.icCardPay, [this] { icCardPaymentPay(); }));
-    if (collectHas(paymentWay_, 1)) add(iconTile(KeloIcon::payBalance, tr.cashPay, [this] { cashPaymentPay(); }));
+        iconTile(u"qr"_s, KeloIcon::payQr, tr.showPayCode, [this] { thirdPaymentPay(kCollectQr); });
+    if (memberId_ > 0) iconTile(u"balance"_s, KeloIcon::wallet, tr.balancePay, [this] { balancePaymentPay(); });
+    iconTile(u"icCard"_s, KeloIcon::icCard, tr.icCardPay, [this] { icCardPaymentPay(); });
+    if (collectHas(paymentWay_, 1)) iconTile(u"cash"_s, KeloIcon::payBalance, tr.cashPay, [this] { cashPaymentPay(); });
     if (perms.contains(kCollectOnAccountPermission) && pay.isOnAccountEnabled && personOnAccount_ == 1)
-        add(iconTile(KeloIcon::onAccount, tr.onAccountPay, [this] { onAccountPay(); }));
-    for (const CustomPayment& m : customMethods())
-        add({.label = m.name, .backgroundColor = kCollectCustomFill, .onTap = [this, m] { customPaymentPay(m); }});
+        iconTile(u"onAccount"_s, KeloIcon::onAccount, tr.onAccountPay, [this] { onAccountPay(); });
+    for (const CustomPayment& m : customMethods()) {
+        // A method is its record: another record, another tile.
+        keys << u"custom|"_s + QString::fromUtf8(json::toText(m));
+        specs << SettlementOperatorBtnSpec{.label = m.name, .backgroundColor = kCollectCustomFill,
+                                           .onTap = [this, m] { customPaymentPay(m); }};
+    }
+    tiles_ = SettlementOperatorBtn::showTiles(*tilesKeyed_, keys, specs);
 }
 
 QStringList OrderCollectDialog::rowTexts() const { return rowTexts_; }

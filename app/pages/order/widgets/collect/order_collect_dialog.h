@@ -221,6 +221,7 @@ private:
     QLabel* remainingLabel_ = nullptr;
     QWidget* right_ = nullptr;
     KeloFlowLayout* flow_ = nullptr;
+    class KeloKeyedChildren* tilesKeyed_ = nullptr;
     QList<SettlementOperatorBtn*> tiles_;
     QStringList rowTexts_;
     QList<QWidget*> removeButtons_;

@@ -100,23 +100,17 @@ void OrderDetailPriceInfo::rebuild() {
     const bool chinese = LocaleSettings::instance().currentLocale() == AppLocale::zh;
     const QList<PriceTab> offered = priceInfoTabs(detail_, state_->isNewDataOrder, chinese);
     shown_ = shownPriceTab(offered, state_->selectedType);
-    QStringList tabKeys;
-    for (const PriceTab& tab : offered) tabKeys << QString::number(int(tab.type)) + u'|' + tab.label + u'|' + QString::number(tab.width);
-    // A tap on a tab or another answer keeps the tabs (it moves the choice);
-    // only other tabs (a refund's tab coming) make them again.
-    if (tabs_ && tabKeys == tabKeys_) {
+    QList<KeloRadioOption> options;
+    for (const PriceTab& tab : offered)
+        options.append({.label = tab.label, .subLabel = QString(), .count = std::nullopt, .width = tab.width,
+                        .value = QVariant(int(tab.type))});
+    // The strip is made once; a tap, another answer or a refund's tab coming
+    // changes its options in place, so the tab under the cashier's finger
+    // stays and a press on it ends as its tap.
+    if (tabs_) {
+        tabs_->setOptions(options);
         tabs_->setValue(QVariant(int(shown_)));
     } else {
-        if (tabs_) {
-            column->removeWidget(tabs_);
-            tabs_->hide();
-            tabs_->deleteLater();
-        }
-        tabKeys_ = tabKeys;
-        QList<KeloRadioOption> options;
-        for (const PriceTab& tab : offered)
-            options.append({.label = tab.label, .subLabel = QString(), .count = std::nullopt, .width = tab.width,
-                            .value = QVariant(int(tab.type))});
         tabs_ = new KeloRadioGroup({.options = options, .value = QVariant(int(shown_)), .fontSize = 14}, this);
         tabs_->setObjectName(QStringLiteral("priceInfoTabs"));
         connect(tabs_, &KeloRadioGroup::changed, this,

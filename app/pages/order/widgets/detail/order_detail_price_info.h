@@ -3,8 +3,9 @@
 // payment, refund) and the bill rows of the tab shown. The tab chosen lives in
 // a small state the page keeps; it is chosen again by the tab rule only when
 // another order is shown. The panel is kept across the order's answers: the
-// tabs stay while they are the same tabs, and the bill rows are keyed by kind
-// and title, their amounts set in place (an open tip stays up).
+// tab strip stays and takes the tabs offered in place (a refund's tab comes
+// beside the others), and the bill rows are keyed by kind and title, their
+// amounts set in place (an open tip stays up).
 #include "pages/order/widgets/detail/order_price_rows.h"
 
 #include <QStringList>
@@ -43,7 +44,6 @@ private:
     OrderDetailPriceInfoState* state_;
     int width_;
     KeloRadioGroup* tabs_ = nullptr;
-    QStringList tabKeys_;  // the tabs tabs_ offers
     QWidget* content_ = nullptr;
     class KeloKeyedChildren* rows_ = nullptr;
     const OrderDetailRp* rp_ = nullptr;

@@ -18,6 +18,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_floating.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -103,6 +104,18 @@ OrderOperator::OrderOperator(OrderDetailRp* detail, bool showPrintCount, QWidget
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(16, 12, 16, 12);
     row_->setSpacing(12);
+    // The row: a stretch, the status tag (when there is one), the buttons.
+    row_->addStretch(1);
+    tagSlot_ = new QWidget(this);
+    tagSlot_->setObjectName(QStringLiteral("orderOperatorTagSlot"));
+    // The tag gives way first when the row is too narrow.
+    tagSlot_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    auto* tagRow = new QHBoxLayout(tagSlot_);
+    tagRow->setContentsMargins(0, 0, 0, 0);
+    tagSlot_->hide();
+    row_->addWidget(tagSlot_, 0);
+    tag_ = new KeloKeyedChildren(tagRow, this);
+    buttonsRow_ = new KeloKeyedChildren(row_, this, 2);
     if (detail_) connect(detail_, &Notifier::changed, this, &OrderOperator::rebuild);
     if (ProviderScope* scope = ProviderScope::of(parent)) {
         connect(scope->read(accountPermRpProvider), &Notifier::changed, this, &OrderOperator::rebuild);
@@ -113,54 +126,83 @@ OrderOperator::OrderOperator(OrderDetailRp* detail, bool showPrintCount, QWidget
 }
 
 void OrderOperator::rebuild() {
-    closeMenu();
-    buttons_.clear();
-    while (QLayoutItem* item = row_->takeAt(0)) {
-        // A tap handler may still run on an old button: it goes on the next
-        // turn of the event loop, out of sight at once.
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
     const bool shown = detail_ && detail_->orderDetail() && detail_->orderId() != 0;
     if (!shown) {
         decision_ = {};
-        setFixedHeight(0);
-        return;
+    } else {
+        QSet<QString> perms;
+        bool fallback = false;
+        if (ProviderScope* scope = ProviderScope::of(this)) {
+            const QList<QString>& keys = scope->read(accountPermRpProvider)->state();
+            perms = QSet<QString>(keys.begin(), keys.end());
+            const auto& refund = scope->read(generalSettingRpProvider)->state().refundSetting;
+            fallback = refund && refund->cashierAccountAuth;
+        }
+        decision_ = decideOrderOperator(*detail_->orderDetail(), {.permissions = &perms,
+                                                                  .cashierAccountAuth = fallback,
+                                                                  .showPrintCount = showPrintCount_,
+                                                                  .printCount = detail_->printCount()});
     }
-    QSet<QString> perms;
-    bool fallback = false;
-    if (ProviderScope* scope = ProviderScope::of(this)) {
-        const QList<QString>& keys = scope->read(accountPermRpProvider)->state();
-        perms = QSet<QString>(keys.begin(), keys.end());
-        const auto& refund = scope->read(generalSettingRpProvider)->state().refundSetting;
-        fallback = refund && refund->cashierAccountAuth;
+    const QList<OrderOperatorButton> all = decision_.left + decision_.right;
+    // An open menu stays while its button offers the same entries.
+    if (menu_) {
+        const OrderOperatorButton* held = nullptr;
+        for (const OrderOperatorButton& b : all)
+            if (b.action == menuAction_) held = &b;
+        if (!held || held->menu != menuShown_) closeMenu();
     }
-    decision_ = decideOrderOperator(*detail_->orderDetail(), {.permissions = &perms,
-                                                              .cashierAccountAuth = fallback,
-                                                              .showPrintCount = showPrintCount_,
-                                                              .printCount = detail_->printCount()});
-    setFixedHeight(kHeight);
-    row_->addStretch(1);
-    if (decision_.statusTag) {
-        QWidget* tag = new RefundStatusTag(*decision_.statusTag, decision_.statusReason, this);
-        // The tag gives way first when the row is too narrow.
+    setFixedHeight(shown ? kHeight : 0);
+
+    // The tag only shows its record: keyed by it.
+    QStringList tagKeys;
+    if (shown && decision_.statusTag)
+        tagKeys << QString::number(*decision_.statusTag) + u'|' + decision_.statusReason + u'|' +
+                       LocaleSettings::instance().currentLocale().toString();
+    tag_->update(tagKeys, [this](int) -> QWidget* {
+        auto* tag = new RefundStatusTag(*decision_.statusTag, decision_.statusReason, tagSlot_);
         tag->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        row_->addWidget(tag, 0);
-    }
-    for (const OrderOperatorButton& b : decision_.left + decision_.right) {
-        auto* button = new KeloButton(operatorSpec(b), this);
-        button->setObjectName(QStringLiteral("orderOperator_") + b.action);
-        if (b.action == u"continue-refund") button->setToolTip(t().order.continueRefundDialog.title);
-        if (b.action == u"print") button->setObjectName(QStringLiteral("orderPrintButton"));
-        connect(button, &KeloButton::tapped, this, [this, button, b] {
-            if (!b.menu.isEmpty()) openMenu(button, b);
-            else trigger(b.action);
+        return tag;
+    });
+    tagSlot_->setVisible(!tagKeys.isEmpty());
+
+    // The buttons are keyed by action: an answer that keeps one keeps the
+    // button (a press on it lands) and sets its label and look in place.
+    QStringList keys;
+    for (const OrderOperatorButton& b : all) keys << b.action;
+    buttonsRow_->update(
+        keys,
+        [this, &all](int i) -> QWidget* {
+            const QString action = all[i].action;
+            auto* button = new KeloButton(operatorSpec(all[i]), this);
+            button->setObjectName(action == u"print" ? QStringLiteral("orderPrintButton") : QStringLiteral("orderOperator_") + action);
+            if (action == u"continue-refund") button->setToolTip(t().order.continueRefundDialog.title);
+            connect(button, &KeloButton::tapped, this, [this, button, action] {
+                // What the button offers now, not when it was made.
+                for (const OrderOperatorButton& b : decision_.left + decision_.right) {
+                    if (b.action != action) continue;
+                    if (!b.menu.isEmpty()) openMenu(button, b);
+                    else trigger(b.action);
+                    return;
+                }
+            });
+            return button;
+        },
+        [&all](QWidget* w, int i) {
+            auto* button = static_cast<KeloButton*>(w);
+            button->setSpec(operatorSpec(all[i]));
+            if (all[i].action == u"continue-refund") button->setToolTip(t().order.continueRefundDialog.title);
         });
-        buttons_.insert(b.action, button);
-        row_->addWidget(button);
+    buttons_.clear();
+    for (int i = 0; i < keys.size(); ++i) buttons_.insert(keys[i], static_cast<KeloButton*>(buttonsRow_->at(i)));
+}
+
+OrderOperator::~OrderOperator() {
+    // A menu may still be open (it stays across answers): its anchor goes
+    // now, while the lists its end clears are still there.
+    qApp->removeEventFilter(this);
+    for (KeloFloatingAnchor* a : findChildren<KeloFloatingAnchor*>(Qt::FindDirectChildrenOnly)) {
+        disconnect(a, nullptr, this, nullptr);
+        delete a;
     }
 }
 
@@ -191,6 +233,8 @@ void OrderOperator::openMenu(KeloButton* anchor, const OrderOperatorButton& spec
     floating->setParent(this);
     floating->setActive(true);
     menu_ = column;
+    menuAction_ = spec.action;
+    menuShown_ = spec.menu;
     connect(floating, &QObject::destroyed, this, [this] { menuEntries_.clear(); });
     qApp->installEventFilter(this);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The strip of action buttons under the order detail. What it offers comes
 // from decideOrderOperator over the loaded order, the account's permission
-// keys and the brand's authorisation fallback; it is rebuilt whenever the
-// detail state, the permissions, the general settings or the language
-// change. The bar itself sends nothing: each tap goes to an order operation,
+// keys and the brand's authorisation fallback; it follows the detail state,
+// the permissions, the general settings and the language in place (buttons
+// keyed by action, so a press across an answer lands and an open menu whose
+// entries stay stays open). The bar itself sends nothing: each tap goes to an order operation,
 // a dialog, a print dialog or a refund page.
 //
 //   column->addWidget(new OrderOperator(holders->detail(), true, body));
@@ -34,6 +35,7 @@ public:
     static constexpr int kButtonHeight = 44;
 
     OrderOperator(OrderDetailRp* detail, bool showPrintCount, QWidget* parent = nullptr);
+    ~OrderOperator() override;
 
     bool showsPrintCount() const { return showPrintCount_; }
     // Reloads the order list from page 1 after a reverse checkout.
@@ -67,8 +69,13 @@ private:
     Seam<void(), "OrderOperator.listRefetch", "pages/order"> listRefetch_;
     OrderOperatorDecision decision_;
     QHBoxLayout* row_;
+    QWidget* tagSlot_;
+    class KeloKeyedChildren* tag_;
+    class KeloKeyedChildren* buttonsRow_;
     QHash<QString, KeloButton*> buttons_;
     QPointer<QWidget> menu_;
+    QString menuAction_;                   // the button whose menu is open
+    QList<OrderOperatorMenuEntry> menuShown_;  // and its entries
     QList<KeloButton*> menuEntries_;
 };
 

@@ -844,6 +844,69 @@ TEST_F(PrinterSettingsTest, a_device_id_typed_across_the_footer_catching_up_keep
     EXPECT_TRUE(current == nullptr || current->isHidden());
 }
 
+TEST_F(PrinterSettingsTest, a_pickup_code_ticked_scrolled_down_keeps_its_row_its_place_and_the_tick) {
+    Json::Array points;
+    for (int i = 1; i <= 40; ++i)
+        points.push_back(Json::object({{"id", i}, {"name", QStringLiteral("自提点 %1").arg(i)}, {"provinceCityArea", "上海市"},
+                                       {"mapAddress", "人民路"}, {"address", QStringLiteral("%1号").arg(i)}, {"status", i % 3 ? 1 : 0}}));
+    backend.addRule({.method = "GET", .path = u"api/application/v1/araeSelfCode/areaSelfCodeList"_s,
+                     .body = printerEnvelope(Json::object({{"count", 40}, {"list", Json(std::move(points))}}))});
+    QList<qint64> handed;
+    auto* codes = openDialog(new PrinterAreaCodeSelector({3}, [&](const QList<qint64>& ids) { handed = ids; }));
+    ASSERT_TRUE(test::waitFor([&] { return codes->rowCount() == 40; }));
+    test::settleInput();
+    const auto tableOf = [&] { return codes->findChild<KeloTable*>(u"PrinterAreaCodeTable"_s); };
+    QPointer<KeloTable> table = tableOf();
+    ASSERT_TRUE(table);
+    QScrollBar* bar = table->scrollController();
+    ASSERT_TRUE(test::waitFor([&] {
+        test::settleInput();
+        return bar->maximum() > 54 * 20;
+    }));
+    QPointer<QWidget> row;
+    QPointer<KeloCheckbox> box;
+    // Scrolled to point 21, the cashier ticks its box.
+    const auto ticked = test::scrollThenReload(bar, 54 * 20, [&] {
+        row = table->rowWidget(20);
+        ASSERT_TRUE(row);
+        box = row->findChild<KeloCheckbox*>();
+        ASSERT_TRUE(box);
+        test::tapThroughWindow(box);
+    });
+    ASSERT_TRUE(table) << "the table was made anew";
+    EXPECT_EQ(tableOf(), table.data());
+    EXPECT_EQ(ticked.after, ticked.before);
+    ASSERT_TRUE(row && box) << "the ticked row was dropped under the finger";
+    EXPECT_EQ(table->rowWidget(20), row.data());
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(codes->selection(), (QList<qint64>{3, 21}));
+    EXPECT_EQ(codes->countText(), t().settings.printer.config.areaCodeSelector.selectedCount(2));
+    // Ticked again: off, in the same box.
+    test::tapThroughWindow(box);
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(codes->selection(), (QList<qint64>{3}));
+    EXPECT_EQ(bar->value(), ticked.before);
+    // The header's box chooses every point, the rows and the place staying.
+    auto* all = table->findChild<KeloCheckbox*>(u"PrinterAreaCodeAll"_s);
+    ASSERT_TRUE(all);
+    const QPointer<KeloCheckbox> allKept = all;
+    test::tapThroughWindow(all);
+    ASSERT_TRUE(allKept && row && box);
+    EXPECT_TRUE(all->isChecked());
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(codes->selection().size(), 40);
+    EXPECT_EQ(bar->value(), ticked.before);
+    test::tapThroughWindow(all);
+    ASSERT_TRUE(allKept && box);
+    EXPECT_FALSE(all->isChecked());
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_TRUE(codes->selection().isEmpty());
+    test::tapThroughWindow(box);
+    codes->confirm();
+    EXPECT_EQ(handed, (QList<qint64>{21}));
+}
+
 TEST_F(PrinterSettingsTest, screenshots_of_every_screen_in_both_languages) {
     backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterTaskList"_s,
                      .body = printerEnvelope(Json::object({{"count", 3}, {"list", Json::array({printerTaskJson(1, 2, 1), printerTaskJson(2, 1, 1),

@@ -1,6 +1,7 @@
 #include "pages/settlement/page/components/settlement_operator_btn.h"
 
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
 
@@ -94,6 +95,24 @@ void SettlementOperatorBtn::paintEvent(QPaintEvent*) {
         p.drawText(QRect(0, y, tileWidth, lineHeight), Qt::AlignHCenter | Qt::AlignVCenter, line);
         y += lineHeight;
     }
+}
+
+QList<SettlementOperatorBtn*> SettlementOperatorBtn::showTiles(KeloKeyedChildren& keyed, const QStringList& keys,
+                                                              const QList<SettlementOperatorBtnSpec>& specs, QWidget* parent) {
+    keyed.update(
+        keys,
+        [&](int i) -> QWidget* {
+            auto* tile = new SettlementOperatorBtn(specs[i], parent);
+            tile->setProperty("keloElides", true);
+            return tile;
+        },
+        [&](QWidget* w, int i) {
+            auto* tile = static_cast<SettlementOperatorBtn*>(w);
+            if (tile->label() != specs[i].label) tile->setLabel(specs[i].label);
+        });
+    QList<SettlementOperatorBtn*> tiles;
+    for (QWidget* w : keyed.children()) tiles << static_cast<SettlementOperatorBtn*>(w);
+    return tiles;
 }
 
 }  // namespace kelo

@@ -20,6 +20,8 @@
 
 namespace kelo {
 
+class KeloKeyedChildren;
+
 struct SettlementOperatorBtnSpec {
     std::optional<KeloGlyph> icon;
     QColor iconColor;
@@ -53,6 +55,12 @@ public:
     QStringList captionLines() const;
     QRect squareRect() const;
     QWidget* image() const { return image_; }
+
+    // The tiles of `specs`, one per key, in `keyed`'s layout: a kept tile
+    // takes its new caption in place (a press on it survives an answer), only
+    // a new key makes one. The tiles in order.
+    static QList<SettlementOperatorBtn*> showTiles(KeloKeyedChildren& keyed, const QStringList& keys,
+                                                   const QList<SettlementOperatorBtnSpec>& specs, QWidget* parent = nullptr);
 
     static QFont captionFont();
     static QFont squareTextFont();

@@ -306,19 +306,7 @@ void SettlementReserveOperatorPayment::rebuild() {
                                                    }
                                            }};
     }
-    tileKeyed_->update(
-        keys,
-        [&, this](int i) -> QWidget* {
-            auto* tile = new SettlementOperatorBtn(specs[i], this);
-            tile->setProperty("keloElides", true);
-            return tile;
-        },
-        [&](QWidget* w, int i) {
-            auto* tile = static_cast<SettlementOperatorBtn*>(w);
-            if (tile->label() != specs[i].label) tile->setLabel(specs[i].label);
-        });
-    tiles_.clear();
-    for (QWidget* w : tileKeyed_->children()) tiles_ << static_cast<SettlementOperatorBtn*>(w);
+    tiles_ = SettlementOperatorBtn::showTiles(*tileKeyed_, keys, specs, this);
 }
 
 QStringList SettlementReserveOperatorPayment::captions() const {

@@ -1,5 +1,6 @@
 #include "pages/checkstand/menu/components/discount/cash_discount_list.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/goods_options.h"
@@ -8,8 +9,10 @@
 #include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
+#include "utils/json/model.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_drawer_header.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_touch_scroll.h"
 #include "widgets/common/kelo_theme.h"
@@ -101,73 +104,26 @@ void CashDiscountList::showEvent(QShowEvent* event) {
     rebuild();
 }
 
-void CashDiscountList::rebuild() {
-    ProviderScope* scope = ProviderScope::of(this);
-    if (!scope) return;
+// The panel is made once; the global state notifies on every push (a new
+// order's badge, a setting), so an answer only sets the texts and keys the
+// button row and the discount rows by what they show: a press on Use and
+// the list's scroll place outlive it.
+void CashDiscountList::buildFrame() {
     auto* column = static_cast<QVBoxLayout*>(layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            // Out of the panel at once, so nothing finds the old rows.
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
-    GlobalNotifier* global = scope->read(globalNotifierRiver);
-    CheckStandNotifier* sale = scope->read(checkStandNotifierRiver);
-    const auto& tx = t().checkstand.cashDiscount;
-
-    auto* header = new KeloDrawerHeader({.title = tx.panelBack, .showBack = true, .width = 664}, this);
-    header->setObjectName(QStringLiteral("cashDiscountBack"));
-    connect(header, &KeloDrawerHeader::backTapped, this, [sale] {
-        if (sale) sale->setGoodsPanelKey(QStringLiteral("goodsList"));
+    header_ = new KeloDrawerHeader({.title = t().checkstand.cashDiscount.panelBack, .showBack = true, .width = 664}, this);
+    header_->setObjectName(QStringLiteral("cashDiscountBack"));
+    connect(header_, &KeloDrawerHeader::backTapped, this, [this] {
+        ProviderScope* scope = ProviderScope::of(this);
+        if (CheckStandNotifier* sale = scope ? scope->read(checkStandNotifierRiver) : nullptr)
+            sale->setGoodsPanelKey(QStringLiteral("goodsList"));
     });
-    column->addWidget(header);
+    column->addWidget(header_);
+    buttonRow_ = new KeloKeyedChildren(column, this, 1);
 
-    const bool tiktok = !scope->read(storeInfoRpProvider)->state().douyinStoreId.isEmpty() && global->cashSettings.thirdCouponVerify;
-    const bool custom = global->cashDiscountCustom.reduceOpen || global->cashDiscountCustom.discountOpen;
-    if (tiktok || custom) {
-        auto* row = new QWidget(this);
-        row->setObjectName(QStringLiteral("cashDiscountButtons"));
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(20, 20, 20, 20);
-        rowLayout->setSpacing(8);
-        // Two buttons share the 624-wide row, a single one fills it.
-        const int buttonWidth = tiktok && custom ? 308 : 624;
-        auto bigButton = [row, buttonWidth](const QString& text, QColor fill) {
-            return new KeloButton({.type = KeloButtonType::primary, .text = text, .size = {buttonWidth, 66},
-                                   .fontSize = 16, .fillColor = fill},
-                                  row);
-        };
-        if (tiktok) {
-            auto* b = bigButton(tx.tiktokVerify, QColor(0xFF1C0B1B));
-            b->setObjectName(QStringLiteral("tiktokVerifyButton"));
-            auto* picture = new QLabel(b);
-            picture->setObjectName(QStringLiteral("tiktokVerifyPicture"));
-            picture->setPixmap(QPixmap(QStringLiteral(":/assets/images/discount/dy.png")));
-            picture->setScaledContents(true);
-            picture->setGeometry(buttonWidth - 62, 0, 62, 66);
-            picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-            connect(b, &KeloTapArea::tapped, this, [this] {
-                if (tiktokAction_) tiktokAction_();
-            });
-            rowLayout->addWidget(b);
-        }
-        if (custom) {
-            auto* b = bigButton(tx.customName, QColor());
-            b->setObjectName(QStringLiteral("customDiscountButton"));
-            connect(b, &KeloTapArea::tapped, this, [this] { customCashDiscountConfig(this); });
-            rowLayout->addWidget(b);
-        }
-        column->addWidget(row);
-    }
-
-    auto* title = new QLabel(tx.panelTitle, this);
-    title->setObjectName(QStringLiteral("cashDiscountTitle"));
-    title->setFont(KeloTheme::font(14, 600));
-    title->setContentsMargins(20, tiktok || custom ? 0 : 16, 20, 8);
-    column->addWidget(title);
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("cashDiscountTitle"));
+    title_->setFont(KeloTheme::font(14, 600));
+    column->addWidget(title_);
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("cashDiscountScroll"));
@@ -176,44 +132,118 @@ void CashDiscountList::rebuild() {
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     keloTouchScroll(scroll);
-    auto* list = new QWidget(scroll);
-    auto* rows = new QVBoxLayout(list);
+    list_ = new QWidget(scroll);
+    auto* rows = new QVBoxLayout(list_);
     rows->setContentsMargins(20, 0, 20, 0);
     rows->setSpacing(0);
+    rows->addStretch();
+    rows_ = new KeloKeyedChildren(rows, this);
+    scroll->setWidget(list_);
+    column->addWidget(scroll, 1);
+}
+
+void CashDiscountList::rebuild() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    if (!header_) buildFrame();
+    GlobalNotifier* global = scope->read(globalNotifierRiver);
+    const auto& tx = t().checkstand.cashDiscount;
+    const QString locale = LocaleSettings::instance().currentLocale().toString();
+    header_->setTitle(tx.panelBack);
+
+    const bool tiktok = !scope->read(storeInfoRpProvider)->state().douyinStoreId.isEmpty() && global->cashSettings.thirdCouponVerify;
+    const bool custom = global->cashDiscountCustom.reduceOpen || global->cashDiscountCustom.discountOpen;
+    QStringList rowKeys;
+    if (tiktok || custom) rowKeys << QStringList{QString::number(tiktok), QString::number(custom), locale}.join(u'|');
+    buttonRow_->update(rowKeys, [this, tiktok, custom](int) { return makeButtonRow(tiktok, custom); });
+
+    title_->setText(tx.panelTitle);
+    title_->setContentsMargins(20, tiktok || custom ? 0 : 16, 20, 8);
+
     const QString symbol = CurrencyFormat::symbolByRef(scope);
-    int shown = 0;
+    QList<StoreCashierDiscountItem> shown;
+    QStringList keys;
     for (const StoreCashierDiscountItem& d : global->orderDiscountList) {
         if (!checkDiscountTimeValid(d)) continue;
-        auto* item = new QWidget(list);
-        item->setObjectName(QStringLiteral("cashDiscountRow"));
-        auto* itemColumn = new QVBoxLayout(item);
-        itemColumn->setContentsMargins(0, shown == 0 ? 0 : 16, 0, 0);
-        itemColumn->setSpacing(0);
-        auto* line = new QHBoxLayout;
-        line->setSpacing(16);
-        line->addWidget(new CouponTile(d, getCashDiscountOptionName(d, symbol), item));
-        auto* name = new KeloElidedLabel(d.name, KeloTheme::font(16, 600), KeloColor::text, item);
-        name->setObjectName(QStringLiteral("cashDiscountName"));
-        line->addWidget(name, 1);
-        auto* use = new KeloButton({.type = KeloButtonType::primary, .text = tx.use, .size = {96, 38}, .fontSize = 14}, item);
-        use->setObjectName(QStringLiteral("applyDiscountButton"));
-        connect(use, &KeloTapArea::tapped, this, [this, sale, d] {
-            if (!sale) return;
-            if (sale->orderDiscountVerify(d.goodsIds.value_or(QList<qint64>{}), d.goodsType.value_or(1))) return;
-            orderCashDiscountConfig(this, d);
-        });
-        line->addWidget(use);
-        itemColumn->addLayout(line);
-        itemColumn->addSpacing(16);
-        auto* divider = new Divider(item);
-        divider->setFixedHeight(1);
-        itemColumn->addWidget(divider);
-        rows->addWidget(item);
-        ++shown;
+        shown << d;
+        keys << QString::fromUtf8(json::toText(d)) + u'|' + symbol + u'|' + locale;
     }
-    rows->addStretch();
-    scroll->setWidget(list);
-    column->addWidget(scroll, 1);
+    const auto topMargin = [](QWidget* item, int i) { item->layout()->setContentsMargins(0, i == 0 ? 0 : 16, 0, 0); };
+    rows_->update(
+        keys,
+        [&](int i) {
+            QWidget* item = makeRow(shown[i], symbol);
+            topMargin(item, i);
+            return item;
+        },
+        topMargin);
+}
+
+QWidget* CashDiscountList::makeButtonRow(bool tiktok, bool custom) {
+    const auto& tx = t().checkstand.cashDiscount;
+    auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("cashDiscountButtons"));
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(20, 20, 20, 20);
+    rowLayout->setSpacing(8);
+    // Two buttons share the 624-wide row, a single one fills it.
+    const int buttonWidth = tiktok && custom ? 308 : 624;
+    auto bigButton = [row, buttonWidth](const QString& text, QColor fill) {
+        return new KeloButton({.type = KeloButtonType::primary, .text = text, .size = {buttonWidth, 66},
+                               .fontSize = 16, .fillColor = fill},
+                              row);
+    };
+    if (tiktok) {
+        auto* b = bigButton(tx.tiktokVerify, QColor(0xFF1C0B1B));
+        b->setObjectName(QStringLiteral("tiktokVerifyButton"));
+        auto* picture = new QLabel(b);
+        picture->setObjectName(QStringLiteral("tiktokVerifyPicture"));
+        picture->setPixmap(QPixmap(QStringLiteral(":/assets/images/discount/dy.png")));
+        picture->setScaledContents(true);
+        picture->setGeometry(buttonWidth - 62, 0, 62, 66);
+        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(b, &KeloTapArea::tapped, this, [this] {
+            if (tiktokAction_) tiktokAction_();
+        });
+        rowLayout->addWidget(b);
+    }
+    if (custom) {
+        auto* b = bigButton(tx.customName, QColor());
+        b->setObjectName(QStringLiteral("customDiscountButton"));
+        connect(b, &KeloTapArea::tapped, this, [this] { customCashDiscountConfig(this); });
+        rowLayout->addWidget(b);
+    }
+    return row;
+}
+
+QWidget* CashDiscountList::makeRow(const StoreCashierDiscountItem& d, const QString& symbol) {
+    const auto& tx = t().checkstand.cashDiscount;
+    auto* item = new QWidget(list_);
+    item->setObjectName(QStringLiteral("cashDiscountRow"));
+    auto* itemColumn = new QVBoxLayout(item);
+    itemColumn->setSpacing(0);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(16);
+    line->addWidget(new CouponTile(d, getCashDiscountOptionName(d, symbol), item));
+    auto* name = new KeloElidedLabel(d.name, KeloTheme::font(16, 600), KeloColor::text, item);
+    name->setObjectName(QStringLiteral("cashDiscountName"));
+    line->addWidget(name, 1);
+    auto* use = new KeloButton({.type = KeloButtonType::primary, .text = tx.use, .size = {96, 38}, .fontSize = 14}, item);
+    use->setObjectName(QStringLiteral("applyDiscountButton"));
+    connect(use, &KeloTapArea::tapped, this, [this, d] {
+        ProviderScope* scope = ProviderScope::of(this);
+        CheckStandNotifier* sale = scope ? scope->read(checkStandNotifierRiver) : nullptr;
+        if (!sale) return;
+        if (sale->orderDiscountVerify(d.goodsIds.value_or(QList<qint64>{}), d.goodsType.value_or(1))) return;
+        orderCashDiscountConfig(this, d);
+    });
+    line->addWidget(use);
+    itemColumn->addLayout(line);
+    itemColumn->addSpacing(16);
+    auto* divider = new Divider(item);
+    divider->setFixedHeight(1);
+    itemColumn->addWidget(divider);
+    return item;
 }
 
 }  // namespace kelo

@@ -15,6 +15,7 @@
 #include "utils/seam.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QHBoxLayout>
@@ -89,6 +90,20 @@ QuickCashWidget::QuickCashWidget(bool hasDiscountButtons, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
+    entries_ = new KeloKeyedChildren(row, this);
+    // The line between the entries and the discount strip, after the entries.
+    divider_ = new QWidget(this);
+    divider_->setObjectName(u"quickPayDivider"_s);
+    divider_->setFixedSize(25, 30);
+    divider_->setAutoFillBackground(false);
+    auto* line = new QWidget(divider_);
+    line->setGeometry(12, 0, 1, 30);
+    line->setAutoFillBackground(true);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, KeloColor::controlBorder);
+    line->setPalette(pal);
+    divider_->hide();
+    row->addWidget(divider_);
     if (ProviderScope* scope = ProviderScope::of(parent)) {
         connect(scope->read(settleCartTypeProvider), &Notifier::changed, this, &QuickCashWidget::rebuild);
         connect(scope->read(temporaryGoodsSettingRpProvider), &Notifier::changed, this, &QuickCashWidget::rebuild);
@@ -120,36 +135,38 @@ void QuickCashWidget::rebuild() {
         v.payCode = pay.isPaymentCodeEnabled;
         v.tempGoods = scope->read(temporaryGoodsSettingRpProvider)->state().isTempDishEnabled.value_or(false);
     }
-    qDeleteAll(buttons_);
-    buttons_.clear();
-    delete divider_;
-    divider_ = nullptr;
+    // The entries are kept by their type: the settings' answers come while
+    // the cashier may be pressing one (the custom-item setting is fetched
+    // half a second after the bar shows), and a press outlives the answer.
     shown_ = quickPayTypes(v);
-    auto* row = static_cast<QHBoxLayout*>(layout());
-    for (qint64 type : shown_) {
-        const QuickPayLook look = quickPayLookOf(type);
-        auto* b = new KeloButton({.type = KeloButtonType::primary, .text = look.text, .size = {look.width, 44},
-                                  .fontSize = 16, .fontWeight = 600},
-                                 this);
-        b->setObjectName(u"quickPay_"_s + QString::number(type));
-        b->setPrefix(new KeloIconView(look.icon, 16, Qt::white));
-        connect(b, &KeloTapArea::tapped, this, [this, type] { tap(type); });
-        row->addWidget(b);
-        buttons_ << b;
-    }
-    if (!shown_.isEmpty() && v.types.contains(4) && hasDiscountButtons_) {
-        divider_ = new QWidget(this);
-        divider_->setObjectName(u"quickPayDivider"_s);
-        divider_->setFixedSize(25, 30);
-        divider_->setAutoFillBackground(false);
-        auto* line = new QWidget(divider_);
-        line->setGeometry(12, 0, 1, 30);
-        line->setAutoFillBackground(true);
-        QPalette pal = line->palette();
-        pal.setColor(QPalette::Window, KeloColor::controlBorder);
-        line->setPalette(pal);
-        row->addWidget(divider_);
-    }
+    QStringList keys;
+    for (qint64 type : shown_) keys << QString::number(type);
+    entries_->update(
+        keys,
+        [this](int i) -> QWidget* {
+            const qint64 type = shown_[i];
+            const QuickPayLook look = quickPayLookOf(type);
+            auto* b = new KeloButton({.type = KeloButtonType::primary, .text = look.text, .size = {look.width, 44},
+                                      .fontSize = 16, .fontWeight = 600},
+                                     this);
+            b->setObjectName(u"quickPay_"_s + QString::number(type));
+            b->setPrefix(new KeloIconView(look.icon, 16, Qt::white));
+            connect(b, &KeloTapArea::tapped, this, [this, type] { tap(type); });
+            return b;
+        },
+        [this](QWidget* w, int i) {
+            // Another language: the text and width of the entry there is.
+            auto* b = static_cast<KeloButton*>(w);
+            const QuickPayLook look = quickPayLookOf(shown_[i]);
+            KeloButtonSpec spec = b->spec();
+            if (spec.text == look.text && spec.size.width() == look.width) return;
+            spec.text = look.text;
+            spec.size = {look.width, 44};
+            b->setSpec(spec);
+        });
+    buttons_.clear();
+    for (QWidget* w : entries_->children()) buttons_ << static_cast<KeloButton*>(w);
+    divider_->setVisible(!shown_.isEmpty() && v.types.contains(4) && hasDiscountButtons_);
 }
 
 void QuickCashWidget::tap(qint64 type) {

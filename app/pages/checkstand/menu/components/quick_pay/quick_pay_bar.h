@@ -43,7 +43,8 @@ public:
 
     QList<KeloButton*> buttons() const { return buttons_; }
     QList<qint64> shownTypes() const { return shown_; }
-    QWidget* divider() const { return divider_; }
+    // The divider while it shows (nullptr when hidden).
+    QWidget* divider() const { return divider_ && !divider_->isHidden() ? divider_ : nullptr; }
     void rebuild();
     void tap(qint64 type);
 
@@ -51,6 +52,7 @@ private:
     void quickPay(qint64 type);
 
     bool hasDiscountButtons_;
+    class KeloKeyedChildren* entries_ = nullptr;
     QList<KeloButton*> buttons_;
     QList<qint64> shown_;
     QWidget* divider_ = nullptr;

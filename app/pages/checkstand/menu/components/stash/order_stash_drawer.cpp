@@ -9,6 +9,7 @@
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_drawer_header.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -70,6 +71,11 @@ public:
             note->setObjectName(u"stashOrderNote"_s);
             v->addWidget(note);
         }
+    }
+    void setSelected(bool selected) {
+        if (selected == selected_) return;
+        selected_ = selected;
+        update();
     }
 
 protected:
@@ -192,6 +198,8 @@ OrderStashDrawer::OrderStashDrawer(QWidget* parent) : QWidget(parent) {
     rf->addWidget(pay_);
     rv->addLayout(rf);
     panels->addWidget(right);
+    items_ = new KeloKeyedChildren(listLayout_, this);
+    goodsRows_ = new KeloKeyedChildren(goodsLayout_, this);
 
     if (ProviderScope* scope = ProviderScope::of(parent)) {
         stash_ = scope->read(orderStashRpProvider);
@@ -205,23 +213,34 @@ OrderStashDrawer::OrderStashDrawer(QWidget* parent) : QWidget(parent) {
     rebuild();
 }
 
+// The parked orders and the lines are kept across the sale's many changes:
+// a tapped order selects itself from inside its own tap, and the sale
+// notifies on every tick of the bag, so remaking them would drop the
+// widget under the finger and move the lists. An order only shows its row,
+// so it is keyed by what it shows; the selection tints it in place.
 void OrderStashDrawer::rebuild() {
     ProviderScope* scope = ProviderScope::of(this);
     if (!scope) scope = ProviderScope::of(parentWidget());
     if (!stash_ || !current_ || !scope) return;
     const QString symbol = CurrencyFormat::symbolByRef(scope);
-    qDeleteAll(items_);
-    items_.clear();
     const qint64 selected = current_->state().id.value_or(-1);
-    int at = 0;
-    for (const DbOrderStash& row : stash_->state()) {
-        auto* item = new StashOrderItem(row, row.id == selected, symbol, listLayout_->parentWidget());
-        connect(item, &KeloTapArea::tapped, this, [this, row] {
-            if (stash_) stash_->odrStashSelect(row);
-        });
-        listLayout_->insertWidget(at++, item);
-        items_ << item;
-    }
+    const QString locale = LocaleSettings::instance().currentLocale().toString();
+    const std::vector<DbOrderStash>& rows = stash_->state();
+    QStringList keys;
+    for (const DbOrderStash& row : rows)
+        keys << QString::fromUtf8(Json::write(row.toJson())) + u'|' + symbol + u'|' + locale;
+    QWidget* column = listLayout_->parentWidget();
+    items_->update(
+        keys,
+        [&](int i) {
+            const DbOrderStash row = rows[size_t(i)];
+            auto* item = new StashOrderItem(row, row.id == selected, symbol, column);
+            connect(item, &KeloTapArea::tapped, this, [this, row] {
+                if (stash_) stash_->odrStashSelect(row);
+            });
+            return item;
+        },
+        [&](QWidget* w, int i) { static_cast<StashOrderItem*>(w)->setSelected(rows[size_t(i)].id == selected); });
     rebuildGoods();
     const bool canOrder = scope->read(checkStandNotifierRiver)->canOrder;
     KeloButtonSpec spec = pay_->spec();
@@ -229,18 +248,19 @@ void OrderStashDrawer::rebuild() {
     pay_->setSpec(spec);
 }
 
+QList<QWidget*> OrderStashDrawer::items() const { return items_->children(); }
+
 void OrderStashDrawer::rebuildGoods() {
     ProviderScope* scope = ProviderScope::of(this);
     if (!scope) scope = ProviderScope::of(parentWidget());
-    qDeleteAll(goodsRows_);
-    goodsRows_.clear();
     const GoodsTemporaryListStruct& order = current_->state();
-    int at = 0;
-    for (const GoodsCartStruct& line : order.list) {
-        auto* row = new CsOrderGoods(line, {.from = u"stash"_s}, goods_);
-        goodsLayout_->insertWidget(at++, row);
-        goodsRows_ << row;
-    }
+    // A line brings its view up to date itself (a press on it survives).
+    QStringList keys;
+    for (int i = 0; i < order.list.size(); ++i) keys << QString::number(i);
+    const CsOrderGoodsArgs args{.from = u"stash"_s};
+    goodsRows_->update(
+        keys, [&](int i) { return new CsOrderGoods(order.list[i], args, goods_); },
+        [&](QWidget* w, int i) { static_cast<CsOrderGoods*>(w)->showLine(order.list[i], args); });
     const auto& tx = t().checkstand.stashDrawer;
     summary_->setText(tx.summary(QString::number(order.count)));
     receivable_->setText(tx.receivable(CurrencyFormat::formatByRef(scope, order.totalPrice)));

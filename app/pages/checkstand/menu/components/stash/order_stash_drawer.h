@@ -28,7 +28,7 @@ public:
     static constexpr int kWidth = 720;
     explicit OrderStashDrawer(QWidget* parent = nullptr);
 
-    QList<QWidget*> items() const { return items_; }
+    QList<QWidget*> items() const;
     QWidget* goodsColumn() const { return goods_; }
     KeloButton* payButton() const { return pay_; }
     void rebuild();
@@ -50,8 +50,8 @@ private:
     class QLabel* summary_ = nullptr;
     class QLabel* receivable_ = nullptr;
     KeloButton* pay_ = nullptr;
-    QList<QWidget*> items_;
-    QList<QWidget*> goodsRows_;
+    class KeloKeyedChildren* items_ = nullptr;
+    class KeloKeyedChildren* goodsRows_ = nullptr;
     bool busy_ = false;
 };
 

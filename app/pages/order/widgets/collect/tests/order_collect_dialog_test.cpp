@@ -3,6 +3,7 @@
 // guards, the online road through recorded pay dialogs, and the pay-status
 // poll on a manual clock.
 #include "order_collect_test_support.h"
+#include "support/cashier.h"
 #include "pages/order/widgets/collect/order_collect_amount_dialogs.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -228,6 +229,37 @@ TEST_F(CollectDialogTest, tiles_follow_the_ways_settings_member_permission_and_c
         }
         while (stack.dialogCount() > 0) stack.pop();
         flushDeletes();
+    }
+}
+
+// The custom methods, the on-account persons and the collect information
+// answer after the dialog shows: the tiles there are stay, so a press on
+// one across an answer opens its dialog.
+TEST_F(CollectDialogTest, a_tile_pressed_across_an_answer_stays_and_opens_its_dialog) {
+    const CustomPayment transfer{.id = 1, .name = "转账", .payType = 7};
+    methods({transfer});
+    info(collectInfo(30, 0, {1, 2, 3}, {2}));
+    auto* d = open(order(30));
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(waitFor([&] { return d->tileLabels().contains(QStringLiteral("转账")); }));
+    QList<QPointer<SettlementOperatorBtn>> kept;
+    for (SettlementOperatorBtn* b : d->tiles()) kept << b;
+    const QPointer<SettlementOperatorBtn> cashTile = d->tile(QStringLiteral("现金支付"));
+    ASSERT_TRUE(cashTile);
+    clickLockRelease();
+    const auto pressed = test::pressAcross(cashTile.data(), [&] { customs.setState({transfer}); });
+    EXPECT_TRUE(pressed.kept) << "the pressed tile was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_TRUE(waitFor([&] { return top<OrderCollectCashPayDialog>() != nullptr; }));
+    stack.pop();
+    flushDeletes();
+    // Another method listed: the tiles there are stay, the new one joins them.
+    customs.setState({transfer, {.id = 2, .name = "美团券", .payType = 8}});
+    test::settleInput();
+    EXPECT_EQ(d->tileLabels().last(), QStringLiteral("美团券"));
+    for (int i = 0; i < kept.size(); ++i) {
+        ASSERT_TRUE(kept[i]) << "tile " << i << " made anew";
+        EXPECT_EQ(d->tiles()[i], kept[i].data());
     }
 }
 

@@ -354,6 +354,54 @@ TEST_F(OrderDetailPageTest, refund_tab_is_kept_for_a_refetch_and_chosen_again_fo
     EXPECT_EQ(page->priceInfo()->shownType(), PriceInfoType::businessIncome);
 }
 
+TEST_F(OrderDetailPageTest, a_refund_coming_adds_its_tab_to_the_kept_strip_and_a_press_across_it_ends_as_a_tap) {
+    load(kDineIn);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    settle();
+    ASSERT_TRUE(page->priceInfo() && page->priceInfo()->tabs());
+    const QPointer<KeloRadioGroup> tabs = page->priceInfo()->tabs();
+    // Revenue and Payment Info before the refund, in English 80 and 100 wide.
+    ASSERT_EQ(tabs->width(), 80 + 100);
+    page->rightScroll()->ensureWidgetVisible(tabs, 0, 0);
+    settleInput();
+    QScrollBar* bar = page->rightScroll()->verticalScrollBar();
+    const int scrolled = bar->value();
+    QWidget* top = tabs->window();
+    const auto boxAt = [&](int i) { return tabs->mapTo(top, tabs->boxRect(i).center()); };
+    // The cashier is on Payment Info.
+    clickLockRelease();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, boxAt(1));
+    settleInput();
+    ASSERT_EQ(page->priceInfo()->shownType(), PriceInfoType::payInfo);
+    // A finger on Revenue while the refund arrives, let go once it shows.
+    int taps = 0;
+    QObject::connect(tabs, &KeloRadioGroup::changed, &receiver, [&] { ++taps; });
+    edits = kDineIn + JsonEdits{{"refundState", Json(2)}, {"refundPriceInfo.refundPrice", Json(5)}};
+    clickLockRelease();
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, boxAt(0));
+    QCoreApplication::processEvents();
+    const int requests = detailRequests();
+    (void)rp.fetch(70001);
+    ASSERT_TRUE(waitFor([&] { return detailRequests() > requests && !rp.loading(); }));
+    settleInput();
+    ASSERT_TRUE(tabs) << "the tab strip was made anew";
+    EXPECT_EQ(page->priceInfo()->tabs(), tabs.data());
+    EXPECT_EQ(tabs->width(), 80 + 100 + 90) << "the refund's tab joins the two";
+    EXPECT_EQ(tabs->value().toInt(), int(PriceInfoType::payInfo)) << "the tab the cashier is on stays chosen";
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, boxAt(0));
+    settleInput();
+    EXPECT_EQ(taps, 1) << "the press ended as one tap";
+    EXPECT_EQ(page->priceInfo()->shownType(), PriceInfoType::businessIncome);
+    EXPECT_EQ(bar->value(), scrolled);
+    // The new tab answers a tap like the others.
+    clickLockRelease();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, boxAt(2));
+    settleInput();
+    EXPECT_EQ(page->priceInfo()->shownType(), PriceInfoType::refundInfo);
+    EXPECT_EQ(page->priceInfo()->tabs(), tabs.data());
+    shoot(QStringLiteral("order_detail_refund_tab_added"));
+}
+
 TEST_F(OrderDetailPageTest, booking_edit_opens_the_booking_dialog_and_only_a_saved_change_loads_the_order_again) {
     for (auto [result, refetches] : {std::pair{QVariant(1), 1}, std::pair{QVariant(0), 0}, std::pair{QVariant(), 0}}) {
         load(kBooking);

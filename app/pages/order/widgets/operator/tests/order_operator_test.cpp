@@ -7,6 +7,7 @@
 #include "order_dialogs_test_support.h"
 #include "pages/order/detail/order_detail_rp.h"
 #include "pages/order/dialogs/order_reject_dialog.h"
+#include "pages/order/print/order_print_dialog.h"
 #include "pages/order/refund/partial/order_refund_partial.h"
 #include "pages/order/widgets/operator/order_operator.h"
 #include "pages/order/widgets/reason/order_cancel_dialog.h"
@@ -18,6 +19,7 @@
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_text_controller.h"
+#include "support/cashier.h"
 
 #include <QFile>
 #include <QVBoxLayout>
@@ -254,6 +256,42 @@ TEST_F(OrderOperatorTest, the_refund_menu_lists_its_entries_and_runs_the_chosen_
     tapNow(entries[2]);
     ASSERT_TRUE(test::waitFor([&] { return top<OrderRejectDialog>() != nullptr; }));
     EXPECT_TRUE(bar->menuEntries().isEmpty());
+}
+
+// The detail loads again under the bar (a reprint's counts, a push, an
+// operation elsewhere): the buttons that stay are the same buttons, a press
+// across the answer lands, and an open menu whose entries stay stays open.
+TEST_F(OrderOperatorTest, a_press_and_an_open_menu_outlive_the_order_loading_again) {
+    permit({QStringLiteral("CheckstandOrder.refund"), QStringLiteral("CheckstandOrder.refundOrder"),
+            QStringLiteral("CheckstandOrder.refundPart")});
+    const auto refundable = [](Json& d) {
+        d.set(QStringLiteral("canRefund"), true);
+        d.set(QStringLiteral("canRefundOrder"), true);
+        d.set(QStringLiteral("canRefundPartPrice"), true);
+    };
+    load(refundable);
+    const QPointer<KeloButton> print = bar->printButton();
+    const QPointer<KeloButton> menu = button("refund-menu");
+    ASSERT_TRUE(print && menu);
+    const auto reload = [&] { (void)rp->fetch(70001); };
+    const auto loaded = [&] { return !backend.requestsTo(u"api/order/v1/order/detail"_s).isEmpty() && !rp->loading(); };
+    const auto pressed = test::pressAcross(print.data(), reload, loaded);
+    EXPECT_TRUE(pressed.kept) << "the pressed Print was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(test::waitFor([&] { return top<OrderPrintDialog>() != nullptr; }));
+    stack.pop();
+    test::settleInput();
+    backend.clearRequests();
+    clickLockRelease();
+    tapNow(menu);
+    ASSERT_EQ(bar->menuEntries().size(), 3);
+    reload();
+    ASSERT_TRUE(test::waitFor(loaded));
+    test::settleInput();
+    ASSERT_TRUE(menu && print);
+    EXPECT_EQ(button("refund-menu"), menu.data());
+    EXPECT_EQ(bar->printButton(), print.data());
+    EXPECT_EQ(bar->menuEntries().size(), 3) << "the open menu closed";
 }
 
 TEST_F(OrderOperatorTest, partial_refund_opens_its_page_for_the_order_and_a_cancel_reloads_nothing) {

@@ -15,6 +15,7 @@
 #include "provider/providers.h"
 #include "request/api/tests/api_test_support.h"
 #include "router/routes/kelo_page_navigator.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_button.h"
@@ -22,6 +23,8 @@
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/tests/widget_test_util.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -211,6 +214,42 @@ TEST_F(DiscountScreenTest, the_panel_in_both_languages) {
     panel->rebuild();
     spin(50ms);
     EXPECT_FALSE(find<QWidget>(QStringLiteral("cashDiscountButtons")));
+}
+
+// The global state notifies on every push (a new order's badge, a setting):
+// the panel keeps its rows, its scroll place and a press on Use across it.
+TEST_F(DiscountScreenTest, the_panel_keeps_its_rows_its_place_and_a_press_across_the_global_state_changing) {
+    for (qint64 id = 4; id <= 12; ++id)
+        global()->orderDiscountList.append(discount(id, 1, double(id), QStringLiteral("满减%1").arg(id), QStringLiteral("165DFF")));
+    panel->rebuild();
+    settleInput();
+    auto* scroll = find<QScrollArea>(QStringLiteral("cashDiscountScroll"));
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_TRUE(waitFor([&] {
+        settleInput();
+        return bar->maximum() > 200;
+    }));
+    QList<QPointer<QWidget>> rows;
+    for (QWidget* w : navigator->findChildren<QWidget*>(QStringLiteral("cashDiscountRow"))) rows << w;
+    ASSERT_EQ(rows.size(), 12);
+    const auto scrolled = scrollThenReload(bar, 200, [&] { emit global()->changed(); });
+    for (int i = 0; i < rows.size(); ++i) EXPECT_TRUE(rows[i]) << "row " << i << " made anew";
+    ASSERT_TRUE(find<QScrollArea>(QStringLiteral("cashDiscountScroll")) == scroll) << "the list was made anew";
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    // A press on the custom discount across another push lands.
+    auto* custom = find<KeloButton>(QStringLiteral("customDiscountButton"));
+    ASSERT_TRUE(custom);
+    const auto pressed = pressAcross(custom, [&] { emit global()->changed(); });
+    EXPECT_TRUE(pressed.kept) << "the pressed button was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(bar->value(), scrolled.before);
+    // A discount gone drops its row alone.
+    global()->orderDiscountList.removeAt(5);
+    emit global()->changed();
+    settleInput();
+    EXPECT_EQ(navigator->findChildren<QWidget*>(QStringLiteral("cashDiscountRow")).size(), 11);
+    for (int i = 0; i < rows.size(); ++i) EXPECT_EQ(bool(rows[i]), i != 5) << "row " << i;
 }
 
 TEST_F(DiscountScreenTest, apply_puts_the_order_discount_on_the_bag_or_says_no_goods_qualify) {

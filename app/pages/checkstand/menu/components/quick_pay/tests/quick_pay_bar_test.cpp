@@ -3,12 +3,14 @@
 #include "pages/checkstand/menu/components/bag/bag_goods_price.h"
 #include "pages/checkstand/menu/components/quick_pay/quick_pay_bar.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "provider/app_wide/settle_cart_type.h"
 #include "pages/settlement/apis/order_confirm_models.h"
 #include "pages/settlement/widgets/cash_pay_dialog.h"
 #include "provider/global/global_notifier.h"
 #include "router/routes/quick_pay_checkout.h"
 #include "utils/guards.h"
 #include "widgets/common/kelo_button.h"
+#include "support/cashier.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,39 @@ TEST_F(QuickPayTest, buttons_divider_and_a_click_lock) {
     EXPECT_EQ(confirms(), 1);
     EXPECT_EQ(toast(), t().checkstand.shoppingBag.noGoodsToast);
     EXPECT_FALSE(QuickCashWidget::quickPaying());
+}
+
+// The custom-item setting arrives half a second after the bar shows, and
+// the other settings whenever they change: a press begun on an entry
+// outlives the answer and ends as its tap, in the same button.
+TEST_F(QuickPayTest, a_press_on_an_entry_across_a_settings_answer_ends_as_its_tap) {
+    cash().quickBuyTypeList = {0, 2, 4, 5};
+    auto* bar = place(new QuickCashWidget(true, host));
+    bar->rebuild();
+    ASSERT_EQ(bar->shownTypes(), (QList<qint64>{0, 2}));
+    const QPointer<KeloButton> scan = bar->buttons()[0];
+    const QPointer<KeloButton> cashEntry = bar->buttons()[1];
+    auto* temp = scope.read(temporaryGoodsSettingRpProvider);
+    // The press lands on Cash while the setting's answer comes (the same
+    // setting); the bag is empty, so the tap stops at the bag's check.
+    const auto pressed = test::pressAcross(cashEntry.data(), [&] { temp->setState(temp->state()); });
+    EXPECT_TRUE(pressed.kept) << "the pressed entry was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_TRUE(test::waitFor([&] { return toast() == t().checkstand.shoppingBag.noGoodsToast; }));
+    // The custom item switched on comes first; the entries there stay.
+    CheckstandTemporaryGoodsSettingSetReq on = temp->state();
+    on.isTempDishEnabled = true;
+    temp->setState(on);
+    test::settleInput();
+    EXPECT_EQ(bar->shownTypes(), (QList<qint64>{5, 0, 2}));
+    ASSERT_TRUE(scan && cashEntry);
+    EXPECT_EQ(bar->buttons()[1], scan.data());
+    EXPECT_EQ(bar->buttons()[2], cashEntry.data());
+    EXPECT_NE(bar->divider(), nullptr);
+    // The cart type answering keeps them too.
+    emit scope.read(settleCartTypeProvider)->changed();
+    test::settleInput();
+    EXPECT_TRUE(scan && cashEntry);
 }
 
 // Cash opens the quick variant of the cash dialog over a confirm made for a

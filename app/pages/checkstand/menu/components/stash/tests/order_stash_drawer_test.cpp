@@ -6,6 +6,10 @@
 #include "pages/checkstand/menu/components/stash/order_stash_drawer.h"
 #include "services/db/apis/api_order_stash.h"
 #include "widgets/common/kelo_button.h"
+#include "support/cashier.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +99,40 @@ TEST_F(StashDrawerTest, pay_recalls_the_order_and_the_settlement_page_replaces_t
     EXPECT_EQ(navigator->dialogCount(), 0) << "the drawer is closed";
     EXPECT_EQ(menu->cartInfo().list.size(), 2);
     EXPECT_TRUE(await(DbOrderStashApi(35, 107, db.get()).getAll())->list.empty());
+}
+
+TEST_F(StashDrawerTest, an_order_tapped_scrolled_down_and_the_bag_ticking_keep_the_orders_and_the_place) {
+    for (int i = 0; i < 8; ++i) park({i % 3}, i % 2 ? u"靠窗"_s : QString());
+    auto* drawer = open();
+    ASSERT_NE(drawer, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return drawer->items().size() == 8; }));
+    auto* area = qobject_cast<QScrollArea*>(drawer->items()[0]->parentWidget()->parentWidget()->parentWidget());
+    ASSERT_TRUE(area);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] {
+        test::settleInput();
+        return bar->maximum() > 100;
+    }));
+    QList<QPointer<QWidget>> kept;
+    for (QWidget* w : drawer->items()) kept << w;
+    auto* current = scope.read(currentStashedOrderRpProvider);
+    const qint64 newest = current->state().id.value_or(-1);
+    // Scrolled to the bottom, the cashier taps the oldest order.
+    const auto tapped = test::scrollThenReload(bar, bar->maximum(), [&] { test::tapThroughWindow(drawer->items()[7]); },
+                                               [&] { return current->state().id.value_or(-1) != newest; });
+    ASSERT_TRUE(tapped.arrived);
+    for (int i = 0; i < kept.size(); ++i) {
+        ASSERT_TRUE(kept[i]) << "order " << i << " made anew";
+        EXPECT_EQ(drawer->items()[i], kept[i].data());
+    }
+    EXPECT_EQ(tapped.after, tapped.before);
+    ASSERT_TRUE(test::waitFor([&] { return drawer->goodsColumn()->findChildren<CsOrderGoods*>().size() == 1; }));
+    const QPointer<CsOrderGoods> line = drawer->goodsColumn()->findChild<CsOrderGoods*>();
+    // The bag ticks (the sale notifies) while the drawer is open.
+    const auto ticked = test::scrollThenReload(bar, bar->value(), [&] { emit sale->changed(); });
+    for (int i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i]) << "order " << i << " made anew by the sale";
+    EXPECT_TRUE(line) << "the line was made anew by the sale";
+    EXPECT_EQ(ticked.after, ticked.before);
 }
 
 TEST_F(StashDrawerTest, screenshot_of_the_drawer) {
