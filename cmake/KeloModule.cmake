@@ -49,8 +49,8 @@ endfunction()
 
 # Three precompiled headers serve the whole build, each compiled once by a
 # small host target and reused by every module, test and benchmark:
-#   kelo_pch_core  non-widget modules, benchmarks and test helpers (Qt Core)
-#   kelo_pch_ui    widget modules (Qt Widgets)
+#   kelo_pch_core  non-widget modules, other benchmarks and test helpers (Qt Core)
+#   kelo_pch_ui    widget modules and the benchmarks that get Qt Widgets
 #   kelo_pch_test  test programs (Qt Widgets, Network and Test, GoogleTest)
 # GCC takes a precompiled header only when every macro it was built with is
 # defined the same way where it is used (extra macros are fine), so a host
@@ -302,6 +302,50 @@ function(kelo_benchmark)
   target_link_libraries(${B_NAME} PRIVATE ${B_DEPS} benchmark::benchmark Qt6::Core)
   _kelo_common(${B_NAME})
   _kelo_program_debug_info(${B_NAME})
-  target_precompile_headers(${B_NAME} REUSE_FROM kelo_pch_core)
   set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  # The header is chosen once every target exists (a dependency may be
+  # declared in a folder that comes later).
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _kelo_benchmark_pch [[${B_NAME}]])")
+endfunction()
+
+# Whether Qt Widgets' usage requirements (its macros) reach a target through
+# the libraries it links. Libraries linked privately by a static library
+# ($<LINK_ONLY:...>) bring their objects but not their macros, so they do not
+# count, nor do other generator expressions.
+function(_kelo_gets_widgets target out)
+  set(_seen "")
+  set(_todo "")
+  get_target_property(_direct ${target} LINK_LIBRARIES)
+  if(_direct)
+    list(APPEND _todo ${_direct})
+  endif()
+  while(_todo)
+    list(POP_FRONT _todo _lib)
+    if(_lib STREQUAL "Qt6::Widgets" OR _lib STREQUAL "Qt::Widgets")
+      set(${out} ON PARENT_SCOPE)
+      return()
+    endif()
+    if(_lib MATCHES "^\\$<" OR _lib IN_LIST _seen OR NOT TARGET "${_lib}")
+      continue()
+    endif()
+    list(APPEND _seen "${_lib}")
+    get_target_property(_next "${_lib}" INTERFACE_LINK_LIBRARIES)
+    if(_next)
+      list(APPEND _todo ${_next})
+    endif()
+  endwhile()
+  set(${out} OFF PARENT_SCOPE)
+endfunction()
+
+# A benchmark that gets Qt Widgets' macros takes the widget modules' header
+# (most of them build screens, and parsed the widget headers once per
+# program otherwise); the others the core one. Either is valid only with the
+# macros its host was built with (docs/build.md).
+function(_kelo_benchmark_pch target)
+  _kelo_gets_widgets(${target} _widgets)
+  if(_widgets)
+    target_precompile_headers(${target} REUSE_FROM kelo_pch_ui)
+  else()
+    target_precompile_headers(${target} REUSE_FROM kelo_pch_core)
+  endif()
 endfunction()
