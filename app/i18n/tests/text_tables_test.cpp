@@ -53,7 +53,7 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
         {"goods", 585, 35, 8},       {"onAccount", 192, 13, 3},   {"order", 628, 41, 12},
         {"orderCalling", 77, 6, 0},  {"reserve", 117, 7, 0},      {"saveLiquor", 106, 6, 0},
         {"secondaryScreen", 9, 0, 0}, {"services", 41, 18, 0},    {"settings", 615, 24, 1},
-        {"settlement", 319, 36, 0},  {"verify", 36, 6, 0},        {"widgets", 156, 16, 1},
+        {"settlement", 318, 36, 0},  {"verify", 36, 6, 0},        {"widgets", 156, 16, 1},
     };
     QStringList zhOrder, enOrder;
     const auto zh = countRows(detail::chineseRows(), &zhOrder);
@@ -75,7 +75,7 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
     }
     EXPECT_EQ(zhOrder, expectedOrder);
     EXPECT_EQ(enOrder, expectedOrder);
-    EXPECT_EQ(rows, 5484);
+    EXPECT_EQ(rows, 5483);
     EXPECT_EQ(parameterised, 455);
     EXPECT_EQ(currency, 113);
     EXPECT_EQ(enCurrency, 1);  // deposit.common.currencyUnit alone; the pickers' price header is plain "Price"

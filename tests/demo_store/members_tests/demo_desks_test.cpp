@@ -250,10 +250,11 @@ TEST_F(DemoDesksTest, service_fees_party_size_and_member_follow_the_desk_console
     auto chosen = await(DeskConsoleApi().deskServiceFeeGet(std::nullopt, 203));
     ASSERT_TRUE(chosen && chosen->data && chosen->data->serviceType1);
     EXPECT_TRUE(chosen->data->serviceType1->join);
-    // A reverse checkout's order gets the store's fees unchosen.
-    auto reversed = await(DeskConsoleApi().deskServiceFeeGet(77, std::nullopt));
-    ASSERT_TRUE(reversed && reversed->data && reversed->data->serviceType0);
-    EXPECT_FALSE(reversed->data->serviceType0->join);
+    // A reverse checkout asks by its paid order (its charged fees come back
+    // chosen, see the sale tests); an order the store does not hold is refused.
+    auto unknown = await(DeskConsoleApi().deskServiceFeeGet(77, std::nullopt));
+    ASSERT_TRUE(unknown);
+    EXPECT_NE(unknown->code, 0);
 
     ASSERT_EQ(codeOf(DeskConsoleApi().deskLinkMember(203, 1001)), 0);
     EXPECT_EQ(order(203).memberId, 1001);
