@@ -448,6 +448,38 @@ TEST_F(GoodsPageTest, the_price_dialog_waits_for_its_prices_keeps_the_last_parse
     EXPECT_DOUBLE_EQ(goods_row::real(goods->goodsList[0], u"maxPrice"), 14);
 }
 
+// The side filter answers every change of the goods state; a tile held
+// while a list answer comes stays under the finger, and the tap counts.
+TEST_F(GoodsPageTest, a_category_tile_held_across_a_list_answer_stays_and_taps_and_a_fold_keeps_the_tiles) {
+    open();
+    auto* side = shown<GoodsSellOff>();
+    ASSERT_TRUE(side);
+    CategoryTab* cats = side->categoryTab();
+    ASSERT_TRUE(test::waitFor([&] { return cats->tileOf(2) != nullptr; }));
+    test::settleInput();
+    const QList<KeloTapArea*> before = cats->tiles();
+    const QPointer<KeloTapArea> storeTile = cats->tileOf(2);
+    const qsizetype lists = sent(u"api/goods/v1/store/goods/get-list"_s).size();
+    const test::Pressed pressed = test::pressAcross(storeTile.data(), [&] {
+        (void)goods->goodsListGet({.isReset = true, .keepOffset = true});
+    }, [&] { return sent(u"api/goods/v1/store/goods/get-list"_s).size() > lists && !goods->isLoading; });
+    EXPECT_TRUE(pressed.kept) << "the held tile was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(test::waitFor([&] { return goods->categoryId == 2 && !goods->isLoading; }));
+    test::settleInput();
+    EXPECT_EQ(cats->tiles(), before) << "choosing a category keeps the tiles";
+
+    // Opening a parent adds its children under it; the other tiles stay.
+    const QPointer<KeloTapArea> parentTile = cats->tileOf(1);
+    ASSERT_TRUE(parentTile);
+    test::tapThroughWindow(parentTile);
+    EXPECT_TRUE(cats->isExpanded(1));
+    ASSERT_TRUE(cats->tileOf(11)) << "the child shows";
+    EXPECT_EQ(cats->tileOf(1), parentTile.data());
+    EXPECT_EQ(cats->tileOf(2), storeTile.data());
+    EXPECT_EQ(cats->tiles().size(), before.size() + 1);
+}
+
 // The cashier types a stock while turning "unlimited" and "reset next day"
 // on and off: the fields, the focus and every digit stay.
 TEST_F(GoodsPageTest, the_stock_dialogs_keep_their_fields_and_the_focus_while_their_switches_turn) {

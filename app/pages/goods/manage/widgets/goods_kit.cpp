@@ -5,6 +5,7 @@
 #include "pages/goods/state/goods_notifier.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
@@ -49,6 +50,14 @@ public:
         setObjectName(u"goodsFilterTile"_s);
     }
     const goods::FilterSubTabOpt& option() const { return option_; }
+    // A kept tile shows its option's new state.
+    void show(const goods::FilterSubTabOpt& option, bool child, bool selected, bool expanded) {
+        option_ = option;
+        child_ = child;
+        selected_ = selected;
+        expanded_ = expanded;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -478,6 +487,8 @@ CategoryTab::CategoryTab(std::function<void(const goods::FilterSubTabOpt&)> onSe
     listLayout_ = new QVBoxLayout(list_);
     listLayout_->setContentsMargins(0, 0, 0, 12);
     listLayout_->setSpacing(8);
+    listLayout_->addStretch(1);
+    tileRows_ = new KeloKeyedChildren(listLayout_, this);
     scroll_->setWidget(list_);
     column->addWidget(scroll_, 1);
 }
@@ -504,34 +515,49 @@ KeloTapArea* CategoryTab::tileOf(qint64 id) const {
     return nullptr;
 }
 
-void CategoryTab::addTile(const goods::FilterSubTabOpt& option, bool child) {
-    const bool expanded = expanded_.value(option.id, false);
-    auto* tile = new GoodsFilterTile(option, child, option.id == currentId_, expanded, list_);
-    connect(tile, &KeloTapArea::tapped, this, [this, option] {
-        if (option.hasChildren()) {
-            expanded_[option.id] = !expanded_.value(option.id, false);
-            rebuild();
-            return;
-        }
-        if (onSelect_) onSelect_(option);
-    });
-    listLayout_->addWidget(tile);
-    tiles_ << tile;
-    if (expanded && option.children)
-        for (const goods::FilterSubTabOpt& c : *option.children) addTile(c, true);
-}
-
 void CategoryTab::rebuild() {
     channelBox_->setVisible(channel_ != 3);
     static_cast<GoodsDropBox*>(channelBox_)->setText(channelGoodsText(channel_));
-    for (KeloTapArea* tile : tiles_) {
-        tile->hide();
-        tile->deleteLater();
+    // The tiles shown, an open parent's children under it. The state changes
+    // with every answer of the goods lists: a kept tile only shows it, so a
+    // press on it or the list's scroll outlives the answer.
+    struct Shown {
+        const goods::FilterSubTabOpt* option;
+        bool child;
+    };
+    QList<Shown> shown;
+    QStringList keys;
+    for (const goods::FilterSubTabOpt& o : std::as_const(options_)) {
+        shown.push_back({&o, false});
+        keys << QString::number(o.id);
+        if (expanded_.value(o.id, false) && o.children)
+            for (const goods::FilterSubTabOpt& c : *o.children) {
+                shown.push_back({&c, true});
+                keys << QString::number(o.id) + u'/' + QString::number(c.id);
+            }
     }
+    tileRows_->update(
+        keys,
+        [this, &shown](int i) -> QWidget* {
+            const goods::FilterSubTabOpt& o = *shown[i].option;
+            auto* tile = new GoodsFilterTile(o, shown[i].child, o.id == currentId_, expanded_.value(o.id, false), list_);
+            connect(tile, &KeloTapArea::tapped, this, [this, tile] {
+                const goods::FilterSubTabOpt option = tile->option();
+                if (option.hasChildren()) {
+                    expanded_[option.id] = !expanded_.value(option.id, false);
+                    rebuild();
+                    return;
+                }
+                if (onSelect_) onSelect_(option);
+            });
+            return tile;
+        },
+        [this, &shown](QWidget* w, int i) {
+            const goods::FilterSubTabOpt& o = *shown[i].option;
+            static_cast<GoodsFilterTile*>(w)->show(o, shown[i].child, o.id == currentId_, expanded_.value(o.id, false));
+        });
     tiles_.clear();
-    while (QLayoutItem* item = listLayout_->takeAt(0)) delete item;
-    for (const goods::FilterSubTabOpt& o : options_) addTile(o, false);
-    listLayout_->addStretch(1);
+    for (QWidget* w : tileRows_->children()) tiles_ << static_cast<KeloTapArea*>(w);
 }
 
 // ---- GoodsStatusSearch

@@ -30,6 +30,7 @@ namespace kelo {
 class GoodsNotifier;
 class KeloButton;
 class KeloCheckbox;
+class KeloKeyedChildren;
 class KeloTable;
 class KeloTableModel;
 class KeloTextField;
@@ -222,7 +223,6 @@ public:
 
 private:
     void rebuild();
-    void addTile(const goods::FilterSubTabOpt& option, bool child);
 
     std::function<void(const goods::FilterSubTabOpt&)> onSelect_;
     std::function<void(qint64)> onChannelChange_;
@@ -234,6 +234,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* list_ = nullptr;
     QVBoxLayout* listLayout_ = nullptr;
+    KeloKeyedChildren* tileRows_ = nullptr;
     QList<KeloTapArea*> tiles_;
 };
 
