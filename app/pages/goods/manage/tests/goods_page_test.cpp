@@ -91,6 +91,25 @@ Json ingredient(qint64 id, const char* name, qint64 status, qint64 sellOff, qint
                          {"storePrice", 0.0}, {"sellOff", sellOff}, {"goodsCount", count}});
 }
 
+// A spec of 8 left of a base of 20, and an add-on the same, as the stock dialogs get them.
+goods::GoodsStoreGoodsStockData limitedStock() {
+    goods::GoodsStoreGoodsStockData row;
+    row.specId = 11;
+    row.stockType = 1;
+    row.stock = Number(qint64(8));
+    row.defaultStock = Number(qint64(20));
+    return row;
+}
+
+goods::GoodsStoreIngredientListStruct limitedAddOn() {
+    goods::GoodsStoreIngredientListStruct addOn;
+    addOn.name = u"珍珠"_s;
+    addOn.stockType = 1;
+    addOn.stock = 8;
+    addOn.defaultStock = 20;
+    return addOn;
+}
+
 class GoodsPageTest : public bag_test::BagScreenTest {
 protected:
     void SetUp() override {
@@ -359,11 +378,7 @@ TEST_F(GoodsPageTest, the_stock_dialogs_store_what_their_parsers_take_and_confir
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stock);
         std::optional<QList<goods::GoodsStoreGoodsStockData>> handed;
-        goods::GoodsStoreGoodsStockData row;
-        row.specId = 11;
-        row.stockType = 1;
-        row.stock = Number(qint64(8));
-        row.defaultStock = Number(qint64(20));
+        const goods::GoodsStoreGoodsStockData row = limitedStock();
         auto* dialog = new DialogGoodsStockEditor(goods, {.goodsId = 1, .name = u"珍珠奶茶"_s}, {row}, 0,
                                                   [&](const auto& rows) { handed = rows; }, {});
         KeloNavigator::showDialog(host, dialog);
@@ -379,11 +394,7 @@ TEST_F(GoodsPageTest, the_stock_dialogs_store_what_their_parsers_take_and_confir
 
     // The add-on dialog: an emptied box stores 0; a decimal or a text of
     // letters keeps the last whole number typed.
-    goods::GoodsStoreIngredientListStruct addOn;
-    addOn.name = u"珍珠"_s;
-    addOn.stockType = 1;
-    addOn.stock = 8;
-    addOn.defaultStock = 20;
+    const goods::GoodsStoreIngredientListStruct addOn = limitedAddOn();
     std::optional<goods::GoodsStoreIngredientListStruct> handed;
     auto* dialog = new DialogIngredientStockEditor(goods, addOn, [&](const auto& edited) { handed = edited; }, {});
     KeloNavigator::showDialog(host, dialog);
@@ -485,11 +496,7 @@ TEST_F(GoodsPageTest, a_category_tile_held_across_a_list_answer_stays_and_taps_a
 TEST_F(GoodsPageTest, the_stock_dialogs_keep_their_fields_and_the_focus_while_their_switches_turn) {
     open();
     goods->channels = {0};
-    goods::GoodsStoreGoodsStockData row;
-    row.specId = 11;
-    row.stockType = 1;
-    row.stock = Number(qint64(8));
-    row.defaultStock = Number(qint64(20));
+    const goods::GoodsStoreGoodsStockData row = limitedStock();
     auto* dialog = new DialogGoodsStockEditor(goods, {.goodsId = 1, .name = u"珍珠奶茶"_s}, {row}, 0, {}, {});
     KeloNavigator::showDialog(host, dialog);
     test::spin(std::chrono::milliseconds(300));  // the dialog's entrance
@@ -527,11 +534,7 @@ TEST_F(GoodsPageTest, the_stock_dialogs_keep_their_fields_and_the_focus_while_th
     EXPECT_EQ(dialog->stockInputs().value(0), stock.data());
     closeDialogs();
 
-    goods::GoodsStoreIngredientListStruct addOn;
-    addOn.name = u"珍珠"_s;
-    addOn.stockType = 1;
-    addOn.stock = 8;
-    addOn.defaultStock = 20;
+    const goods::GoodsStoreIngredientListStruct addOn = limitedAddOn();
     auto* addOnDialog = new DialogIngredientStockEditor(goods, addOn, {}, {});
     KeloNavigator::showDialog(host, addOnDialog);
     test::spin(std::chrono::milliseconds(300));
