@@ -232,8 +232,9 @@ TEST_F(GoodsToMenu, a_store_price_and_a_sold_off_spec_set_in_the_sale_control_re
         return confirm && !confirm->isButtonDisabled();
     }, u"the price dialog"_s));
     const auto priceField = [&]() -> KeloTextField* {
+        // The field is there while the store price is off too, hidden.
         QWidget* input = dialog->findChild<QWidget*>(u"goodsPriceInput"_s);
-        return input ? input->findChild<KeloTextField*>() : nullptr;
+        return input && input->isVisible() ? input->findChild<KeloTextField*>() : nullptr;
     };
     if (!priceField()) terminal().tap(dialog->findChild<KeloSwitch*>(), u"the store price switch"_s);
     KeloTextField* field = nullptr;

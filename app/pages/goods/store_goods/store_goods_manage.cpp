@@ -11,6 +11,7 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_panel_transition.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -54,6 +55,16 @@ public:
         row->addWidget(label_);
     }
     QString text() const { return label_->text(); }
+    // A kept tab shows its text (the language) and whether it is the current one.
+    void show(const QString& text, bool current) {
+        if (label_->text() != text) label_->setText(text);
+        if (current == current_) return;
+        current_ = current;
+        QPalette pal = label_->palette();
+        pal.setColor(QPalette::WindowText, current ? KeloColor::text : KeloColor::secondaryText);
+        label_->setPalette(pal);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -88,6 +99,8 @@ StoreGoods::StoreGoods(QWidget* parent) : QWidget(parent) {
     new QHBoxLayout(bar_);
     bar_->layout()->setContentsMargins(8, 0, 8, 0);
     bar_->layout()->setSpacing(0);
+    static_cast<QHBoxLayout*>(bar_->layout())->addStretch(1);
+    tabRow_ = new KeloKeyedChildren(bar_->layout(), this);
     layout_->addWidget(bar_);
     bindTexts(this, [this](const Translations&) { rebuildBar(); });
 }
@@ -123,19 +136,25 @@ void StoreGoods::rebuildBar() {
                                                    {StoreGoodsType::ingredient, tr.ingredient}};
     if (brand) tabs.append({StoreGoodsType::combination, tr.combination});
     tabs.append({StoreGoodsType::category, tr.category});
-    for (KeloTapArea* tab : std::as_const(tabs_)) tab->deleteLater();
+    // Called on every change of the global state: the tabs there are stay
+    // (a press on one outlives it), a tab no longer offered goes.
+    QStringList keys;
+    for (const auto& tab : tabs) keys << QString::number(int(tab.first));
+    tabRow_->update(
+        keys,
+        [this, &tabs](int i) -> QWidget* {
+            const StoreGoodsType type = tabs[i].first;
+            auto* tab = new StoreGoodsMainTab(tabs[i].second, type == current_, bar_);
+            connect(tab, &KeloTapArea::tapped, this, [this, type] { mainTabChange(type); });
+            return tab;
+        },
+        [this, &tabs](QWidget* w, int i) { static_cast<StoreGoodsMainTab*>(w)->show(tabs[i].second, tabs[i].first == current_); });
     tabs_.clear();
     shown_.clear();
-    auto* row = static_cast<QHBoxLayout*>(bar_->layout());
-    while (row->count() > 0) delete row->takeAt(0);
-    for (const auto& [type, text] : tabs) {
-        auto* tab = new StoreGoodsMainTab(text, type == current_, bar_);
-        connect(tab, &KeloTapArea::tapped, this, [this, type = type] { mainTabChange(type); });
-        row->addWidget(tab);
-        tabs_.append(tab);
-        shown_.append(type);
+    for (int i = 0; i < tabs.size(); ++i) {
+        tabs_ << static_cast<KeloTapArea*>(tabRow_->at(i));
+        shown_ << tabs[i].first;
     }
-    row->addStretch(1);
     // A tab that is no longer offered (product groups in store scope).
     if (opened_ && !shown_.contains(current_)) mainTabChange(StoreGoodsType::normal);
 }

@@ -19,6 +19,7 @@ class QVBoxLayout;
 
 namespace kelo {
 
+class KeloKeyedChildren;
 class KeloTapArea;
 
 enum class StoreGoodsType { normal, specification, attribute, category, ingredient, combination };
@@ -51,6 +52,7 @@ private:
     bool opened_ = false;
     StoreGoodsType current_ = StoreGoodsType::normal;
     QWidget* bar_;
+    KeloKeyedChildren* tabRow_ = nullptr;
     QVBoxLayout* layout_;
     QPointer<QWidget> panel_;
     QStackedWidget* stack_ = nullptr;

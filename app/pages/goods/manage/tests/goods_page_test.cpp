@@ -91,6 +91,25 @@ Json ingredient(qint64 id, const char* name, qint64 status, qint64 sellOff, qint
                          {"storePrice", 0.0}, {"sellOff", sellOff}, {"goodsCount", count}});
 }
 
+// A spec of 8 left of a base of 20, and an add-on the same, as the stock dialogs get them.
+goods::GoodsStoreGoodsStockData limitedStock() {
+    goods::GoodsStoreGoodsStockData row;
+    row.specId = 11;
+    row.stockType = 1;
+    row.stock = Number(qint64(8));
+    row.defaultStock = Number(qint64(20));
+    return row;
+}
+
+goods::GoodsStoreIngredientListStruct limitedAddOn() {
+    goods::GoodsStoreIngredientListStruct addOn;
+    addOn.name = u"珍珠"_s;
+    addOn.stockType = 1;
+    addOn.stock = 8;
+    addOn.defaultStock = 20;
+    return addOn;
+}
+
 class GoodsPageTest : public bag_test::BagScreenTest {
 protected:
     void SetUp() override {
@@ -359,11 +378,7 @@ TEST_F(GoodsPageTest, the_stock_dialogs_store_what_their_parsers_take_and_confir
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stock);
         std::optional<QList<goods::GoodsStoreGoodsStockData>> handed;
-        goods::GoodsStoreGoodsStockData row;
-        row.specId = 11;
-        row.stockType = 1;
-        row.stock = Number(qint64(8));
-        row.defaultStock = Number(qint64(20));
+        const goods::GoodsStoreGoodsStockData row = limitedStock();
         auto* dialog = new DialogGoodsStockEditor(goods, {.goodsId = 1, .name = u"珍珠奶茶"_s}, {row}, 0,
                                                   [&](const auto& rows) { handed = rows; }, {});
         KeloNavigator::showDialog(host, dialog);
@@ -379,11 +394,7 @@ TEST_F(GoodsPageTest, the_stock_dialogs_store_what_their_parsers_take_and_confir
 
     // The add-on dialog: an emptied box stores 0; a decimal or a text of
     // letters keeps the last whole number typed.
-    goods::GoodsStoreIngredientListStruct addOn;
-    addOn.name = u"珍珠"_s;
-    addOn.stockType = 1;
-    addOn.stock = 8;
-    addOn.defaultStock = 20;
+    const goods::GoodsStoreIngredientListStruct addOn = limitedAddOn();
     std::optional<goods::GoodsStoreIngredientListStruct> handed;
     auto* dialog = new DialogIngredientStockEditor(goods, addOn, [&](const auto& edited) { handed = edited; }, {});
     KeloNavigator::showDialog(host, dialog);
@@ -446,6 +457,101 @@ TEST_F(GoodsPageTest, the_price_dialog_waits_for_its_prices_keeps_the_last_parse
     EXPECT_EQ(data[u"channels"], Json::parse("[0]").value());
     EXPECT_DOUBLE_EQ(goods_row::real(goods->goodsList[0], u"minPrice"), 9.5);
     EXPECT_DOUBLE_EQ(goods_row::real(goods->goodsList[0], u"maxPrice"), 14);
+}
+
+// The side filter answers every change of the goods state; a tile held
+// while a list answer comes stays under the finger, and the tap counts.
+TEST_F(GoodsPageTest, a_category_tile_held_across_a_list_answer_stays_and_taps_and_a_fold_keeps_the_tiles) {
+    open();
+    auto* side = shown<GoodsSellOff>();
+    ASSERT_TRUE(side);
+    CategoryTab* cats = side->categoryTab();
+    ASSERT_TRUE(test::waitFor([&] { return cats->tileOf(2) != nullptr; }));
+    test::settleInput();
+    const QList<KeloTapArea*> before = cats->tiles();
+    const QPointer<KeloTapArea> storeTile = cats->tileOf(2);
+    const qsizetype lists = sent(u"api/goods/v1/store/goods/get-list"_s).size();
+    const test::Pressed pressed = test::pressAcross(storeTile.data(), [&] {
+        (void)goods->goodsListGet({.isReset = true, .keepOffset = true});
+    }, [&] { return sent(u"api/goods/v1/store/goods/get-list"_s).size() > lists && !goods->isLoading; });
+    EXPECT_TRUE(pressed.kept) << "the held tile was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(test::waitFor([&] { return goods->categoryId == 2 && !goods->isLoading; }));
+    test::settleInput();
+    EXPECT_EQ(cats->tiles(), before) << "choosing a category keeps the tiles";
+
+    // Opening a parent adds its children under it; the other tiles stay.
+    const QPointer<KeloTapArea> parentTile = cats->tileOf(1);
+    ASSERT_TRUE(parentTile);
+    test::tapThroughWindow(parentTile);
+    EXPECT_TRUE(cats->isExpanded(1));
+    ASSERT_TRUE(cats->tileOf(11)) << "the child shows";
+    EXPECT_EQ(cats->tileOf(1), parentTile.data());
+    EXPECT_EQ(cats->tileOf(2), storeTile.data());
+    EXPECT_EQ(cats->tiles().size(), before.size() + 1);
+}
+
+// The cashier types a stock while turning "unlimited" and "reset next day"
+// on and off: the fields, the focus and every digit stay.
+TEST_F(GoodsPageTest, the_stock_dialogs_keep_their_fields_and_the_focus_while_their_switches_turn) {
+    open();
+    goods->channels = {0};
+    const goods::GoodsStoreGoodsStockData row = limitedStock();
+    auto* dialog = new DialogGoodsStockEditor(goods, {.goodsId = 1, .name = u"珍珠奶茶"_s}, {row}, 0, {}, {});
+    KeloNavigator::showDialog(host, dialog);
+    test::spin(std::chrono::milliseconds(300));  // the dialog's entrance
+    const QPointer<GoodsDialogInput> stock = dialog->stockInputs().value(0);
+    const QPointer<QWidget> base = dialog->baseInputs().value(0);
+    ASSERT_TRUE(stock && base);
+    stock->field()->controller()->clear();
+    const auto tapSwitch = [&](int which) {
+        QList<KeloSwitch*> switches = dialog->findChildren<KeloSwitch*>();
+        ASSERT_GT(switches.size(), which);
+        test::tapThroughWindow(switches[which]);
+    };
+    // "Unlimited" on after the first key (the initial stock goes), off after the second.
+    std::vector<bool> baseShown;
+    const test::Typed typed = test::typeWhileBusy(stock->field(), u"24"_s, [&](int) {
+        // What the switch sends on a tap (a tap through the window would also
+        // hand the focus to the dialog's barrier, which is the kit's own).
+        KeloSwitch* limit = dialog->limitSwitches().value(0);
+        emit limit->changed(!limit->value());
+        test::settleInput();
+        baseShown.push_back(base && base->isVisible());
+    });
+    ASSERT_TRUE(stock) << "the field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "the focus went after key " << typed.lostAt;
+    EXPECT_EQ(stock->text(), u"24"_s);
+    EXPECT_EQ(dialog->records().at(0).stock, Number(qint64(24)));
+    EXPECT_EQ(baseShown, (std::vector<bool>{false, true}));
+    EXPECT_EQ(dialog->records().at(0).stockType, 1);
+    ASSERT_TRUE(base) << "the initial stock field was made anew";
+    EXPECT_EQ(dialog->baseInputs().value(0), base.data());
+    tapSwitch(1);
+    EXPECT_EQ(dialog->records().at(0).isFullOfNextDay, 1);
+    EXPECT_TRUE(dialog->findChildren<KeloSwitch*>().value(1)->value());
+    ASSERT_TRUE(stock);
+    EXPECT_EQ(dialog->stockInputs().value(0), stock.data());
+    closeDialogs();
+
+    const goods::GoodsStoreIngredientListStruct addOn = limitedAddOn();
+    auto* addOnDialog = new DialogIngredientStockEditor(goods, addOn, {}, {});
+    KeloNavigator::showDialog(host, addOnDialog);
+    test::spin(std::chrono::milliseconds(300));
+    const QPointer<GoodsDialogInput> addOnStock = addOnDialog->inputs().value(0);
+    ASSERT_TRUE(addOnStock);
+    addOnStock->field()->controller()->clear();
+    const test::Typed addOnTyped = test::typeWhileBusy(addOnStock->field(), u"24"_s, [&](int) {
+        KeloSwitch* limit = addOnDialog->findChildren<KeloSwitch*>().value(0);
+        emit limit->changed(!limit->value());
+    });
+    ASSERT_TRUE(addOnStock) << "the field was made anew";
+    EXPECT_TRUE(addOnTyped.focusKept) << "the focus went after key " << addOnTyped.lostAt;
+    EXPECT_EQ(addOnStock->text(), u"24"_s);
+    EXPECT_EQ(addOnDialog->copy().stock, 24);
+    EXPECT_EQ(addOnDialog->copy().stockType, 1) << "turned off and on again";
+    EXPECT_EQ(addOnDialog->inputs().value(0), addOnStock.data());
+    closeDialogs();
 }
 
 // The cashier types a store price while a refused save answers and turns the
@@ -1550,6 +1656,23 @@ TEST_F(GoodsPageTest, screenshots_of_the_sale_tab_and_its_dialogs) {
         choose(GoodsPageTab::sale);
         shown<NormalGoodsLs>()->tapPrice(0);
         ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsPriceEditor>() && top<DialogGoodsPriceEditor>()->loaded(); }));
+    });
+    // Turned in place: the prices without their fields, a spec without its initial stock.
+    shoot(u"goods_price_dialog_store_price_off"_s, [&](GoodsManage*) {
+        choose(GoodsPageTab::sale);
+        shown<NormalGoodsLs>()->tapPrice(0);
+        ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsPriceEditor>() && top<DialogGoodsPriceEditor>()->loaded(); }));
+        test::spin(std::chrono::milliseconds(300));
+        test::tapThroughWindow(top<DialogGoodsPriceEditor>()->storePriceSwitch());
+        EXPECT_EQ(top<DialogGoodsPriceEditor>()->price().openStorePrice, 0);
+    });
+    shoot(u"goods_stock_dialog_unlimited"_s, [&](GoodsManage*) {
+        choose(GoodsPageTab::sale);
+        shown<NormalGoodsLs>()->tapStock(0);
+        ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsStockEditor>(); }));
+        test::spin(std::chrono::milliseconds(300));
+        test::tapThroughWindow(top<DialogGoodsStockEditor>()->limitSwitches().value(0));
+        EXPECT_FALSE(top<DialogGoodsStockEditor>()->baseInputs().value(0)->isVisible());
     });
     shoot(u"goods_spec_values"_s, [&](GoodsManage*) {
         choose(GoodsPageTab::sale);

@@ -71,6 +71,9 @@ DialogFrame dialogFrame(KeloDialogLayout* dialog, const QString& title, const QS
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A tap on a switch or a label inside would give the area the focus and
+    // take it from the field the cashier is typing in.
+    scroll->setFocusPolicy(Qt::NoFocus);
     keloTouchScroll(scroll);
     auto* inner = new QWidget;
     auto* body = new QVBoxLayout(inner);
@@ -106,6 +109,7 @@ QWidget* scrolling(QWidget* content) {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);  // as the dialog frame's
     keloTouchScroll(scroll);
     scroll->setWidget(content);
     return scroll;
@@ -116,22 +120,26 @@ KeloSwitch* switchOf(bool on, QWidget* parent, qreal scale = 0.9) {
 }
 
 // One line of a stock block: its label, its field, and a labelled switch
-// whose change runs `toggle` (after the tap, so the block can be made anew).
-QHBoxLayout* stockSettingLine(QWidget* parent, const QString& text, QWidget* field, const QString& switchText, bool on,
-                              std::function<void()> toggle) {
-    auto* line = new QHBoxLayout;
-    line->setSpacing(12);
-    line->addWidget(label(text, parent, 76));
-    line->addWidget(field);
-    line->addSpacing(12);
-    line->addWidget(label(switchText, parent, 90));
-    auto* sw = switchOf(on, parent);
-    QObject::connect(sw, &KeloSwitch::changed, parent, [toggle] {
-        QTimer::singleShot(0, [toggle] { toggle(); });
-    });
-    line->addWidget(sw);
-    line->addStretch(1);
-    return line;
+// whose tap runs `toggle`; the owner sets the switch and shows or hides the line.
+struct StockLine {
+    QWidget* line;
+    KeloSwitch* sw;
+};
+StockLine stockSettingLine(QWidget* parent, const QString& text, QWidget* field, const QString& switchText, bool on,
+                           std::function<void()> toggle) {
+    auto* line = new QWidget(parent);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(label(text, line, 76));
+    row->addWidget(field);
+    row->addSpacing(12);
+    row->addWidget(label(switchText, line, 90));
+    auto* sw = switchOf(on, line);
+    QObject::connect(sw, &KeloSwitch::changed, line, [toggle] { toggle(); });
+    row->addWidget(sw);
+    row->addStretch(1);
+    return {line, sw};
 }
 
 // The price dialogs' "Store-specific Price" line: its switch, 8 from the label, turns
@@ -173,17 +181,12 @@ DialogGoodsStockEditor::DialogGoodsStockEditor(GoodsNotifier* goods, const Goods
         !args.hasSpec && !records_.isEmpty() && records_.first().price ? amountText(this, *records_.first().price) : QString();
     DialogFrame frame = dialogFrame(this, args.name, amount, [this] { confirm(); });
     blocks_ = frame.body->parentWidget();
-    rebuild();
-}
-
-void DialogGoodsStockEditor::rebuild() {
-    auto* body = static_cast<QVBoxLayout*>(blocks_->layout());
-    clearLayout(body);
-    stockInputs_.clear();
-    baseInputs_.clear();
-    limitSwitches_.clear();
+    // The blocks are made once: a switch shows or hides the initial stock, so a
+    // field keeps its focus and the digits typed.
+    QVBoxLayout* body = frame.body;
     body->addSpacing(10);
     const auto& s = t().goods.stockDialog;
+    QPointer<DialogGoodsStockEditor> self(this);
     for (int i = 0; i < records_.size(); ++i) {
         GoodsStoreGoodsStockData& r = records_[i];
         if (args_.hasSpec && args_.specId && r.specId != *args_.specId) continue;
@@ -195,40 +198,57 @@ void DialogGoodsStockEditor::rebuild() {
             body->addLayout(line);
             body->addSpacing(10);
         }
-        auto* stock = getInput(stockTexts_[i], [this, i](const QString& text) { handleInputValueDeal(i, u"stock"_s, text); },
+        StockBlock block{.record = i};
+        block.stock = getInput(stockTexts_[i], [this, i](const QString& text) { handleInputValueDeal(i, u"stock"_s, text); },
                                true, blocks_);
-        stock->setObjectName(u"goodsStockInput"_s);
-        stockInputs_ << stock;
-        QPointer<DialogGoodsStockEditor> self(this);
-        body->addLayout(stockSettingLine(blocks_, s.remainingStock, stock, s.unlimited, r.stockType == 0, [self, i] {
+        block.stock->setObjectName(u"goodsStockInput"_s);
+        stockInputs_ << block.stock;
+        const StockLine stockLine = stockSettingLine(blocks_, s.remainingStock, block.stock, s.unlimited, r.stockType == 0, [self, i] {
             if (!self) return;
             self->records_[i].stockType = self->records_[i].stockType == 0 ? 1 : 0;
-            self->rebuild();
-        }));
-        limitSwitches_ << blocks_->findChildren<KeloSwitch*>().last();
-        if (r.stockType == 1) {
-            body->addSpacing(20);
-            const bool weighed = args_.type == 2;
-            auto* base = new KeloFormInput({.value = baseTexts_[i],
-                                            .size = {180, 44},
-                                            .keyboardType = KeloInputType::numberDecimal,
-                                            .decimalMode = weighed,
-                                            .decimalDigits = weighed ? 3 : 2},
-                                           blocks_);
-            base->setObjectName(u"goodsBaseStockInput"_s);
-            connect(base, &KeloFormInput::changed, this,
-                    [this, i](const QString& text) { handleInputValueDeal(i, u"defaultStock"_s, text); });
-            baseInputs_ << base;
-            body->addLayout(stockSettingLine(blocks_, s.initialStock, base, s.resetNextDay, r.isFullOfNextDay == 1, [self, i] {
-                if (!self) return;
-                self->records_[i].isFullOfNextDay = self->records_[i].isFullOfNextDay == 1 ? 0 : 1;
-                self->rebuild();
-            }));
-        }
+            self->showState();
+        });
+        body->addWidget(stockLine.line);
+        block.limit = stockLine.sw;
+        limitSwitches_ << block.limit;
+        const bool weighed = args_.type == 2;
+        auto* base = new KeloFormInput({.value = baseTexts_[i],
+                                        .size = {180, 44},
+                                        .keyboardType = KeloInputType::numberDecimal,
+                                        .decimalMode = weighed,
+                                        .decimalDigits = weighed ? 3 : 2},
+                                       blocks_);
+        base->setObjectName(u"goodsBaseStockInput"_s);
+        connect(base, &KeloFormInput::changed, this,
+                [this, i](const QString& text) { handleInputValueDeal(i, u"defaultStock"_s, text); });
+        baseInputs_ << base;
+        const StockLine baseLine = stockSettingLine(blocks_, s.initialStock, base, s.resetNextDay, r.isFullOfNextDay == 1, [self, i] {
+            if (!self) return;
+            self->records_[i].isFullOfNextDay = self->records_[i].isFullOfNextDay == 1 ? 0 : 1;
+            self->showState();
+        });
+        // The gap above the initial stock goes with it.
+        block.baseBlock = new QWidget(blocks_);
+        auto* baseColumn = new QVBoxLayout(block.baseBlock);
+        baseColumn->setContentsMargins(0, 20, 0, 0);
+        baseColumn->addWidget(baseLine.line);
+        block.reset = baseLine.sw;
+        body->addWidget(block.baseBlock);
         body->addSpacing(20);
+        blockList_ << block;
     }
     if (chooser_ && goods_) body->addWidget(new ChannelChoose(goods_, blocks_));
     body->addStretch(1);
+    showState();
+}
+
+void DialogGoodsStockEditor::showState() {
+    for (const StockBlock& b : std::as_const(blockList_)) {
+        const GoodsStoreGoodsStockData& r = records_[b.record];
+        if (b.limit->value() != (r.stockType == 0)) b.limit->setValue(r.stockType == 0);
+        if (b.reset->value() != (r.isFullOfNextDay == 1)) b.reset->setValue(r.isFullOfNextDay == 1);
+        b.baseBlock->setVisible(r.stockType == 1);
+    }
 }
 
 namespace {
@@ -325,37 +345,44 @@ DialogIngredientStockEditor::DialogIngredientStockEditor(
     const bool hasAmount = copy_.priceFrom >= 0 && copy_.priceFrom <= 2;
     DialogFrame frame = dialogFrame(this, copy_.name, hasAmount ? amountText(this, amount) : QString(), [this] { confirm(); });
     body_ = frame.body->parentWidget();
-    rebuild();
-}
-
-void DialogIngredientStockEditor::rebuild() {
-    auto* body = static_cast<QVBoxLayout*>(body_->layout());
-    clearLayout(body);
-    inputs_.clear();
+    // Made once, like the goods dialog's blocks.
+    QVBoxLayout* body = frame.body;
     const auto& s = t().goods.stockDialog;
     body->addSpacing(6);
     auto* stock = getInput(stockText_, [this](const QString& text) { handleInputValueDeal(u"stock"_s, text); }, false, body_);
     inputs_ << stock;
     QPointer<DialogIngredientStockEditor> self(this);
-    body->addLayout(stockSettingLine(body_, s.remainingStock, stock, s.unlimited, copy_.stockType == 0, [self] {
+    const StockLine stockLine = stockSettingLine(body_, s.remainingStock, stock, s.unlimited, copy_.stockType == 0, [self] {
         if (!self) return;
         self->copy_.stockType = self->copy_.stockType == 0 ? 1 : 0;
-        self->rebuild();
-    }));
-    if (copy_.stockType == 1) {
-        body->addSpacing(20);
-        auto* base = getInput(baseText_, [this](const QString& text) { handleInputValueDeal(u"defaultStock"_s, text); }, false,
-                              body_);
-        inputs_ << base;
-        body->addLayout(stockSettingLine(body_, s.initialStock, base, s.resetNextDay, copy_.isFullOfNextDay == 1, [self] {
-            if (!self) return;
-            self->copy_.isFullOfNextDay = self->copy_.isFullOfNextDay == 1 ? 0 : 1;
-            self->rebuild();
-        }));
-    }
+        self->showState();
+    });
+    limit_ = stockLine.sw;
+    body->addWidget(stockLine.line);
+    auto* base = getInput(baseText_, [this](const QString& text) { handleInputValueDeal(u"defaultStock"_s, text); }, false,
+                          body_);
+    inputs_ << base;
+    const StockLine baseLine = stockSettingLine(body_, s.initialStock, base, s.resetNextDay, copy_.isFullOfNextDay == 1, [self] {
+        if (!self) return;
+        self->copy_.isFullOfNextDay = self->copy_.isFullOfNextDay == 1 ? 0 : 1;
+        self->showState();
+    });
+    reset_ = baseLine.sw;
+    baseBlock_ = new QWidget(body_);
+    auto* baseColumn = new QVBoxLayout(baseBlock_);
+    baseColumn->setContentsMargins(0, 20, 0, 0);
+    baseColumn->addWidget(baseLine.line);
+    body->addWidget(baseBlock_);
     body->addSpacing(20);
     if (chooser_ && goods_) body->addWidget(new ChannelChoose(goods_, body_));
     body->addStretch(1);
+    showState();
+}
+
+void DialogIngredientStockEditor::showState() {
+    if (limit_->value() != (copy_.stockType == 0)) limit_->setValue(copy_.stockType == 0);
+    if (reset_->value() != (copy_.isFullOfNextDay == 1)) reset_->setValue(copy_.isFullOfNextDay == 1);
+    baseBlock_->setVisible(copy_.stockType == 1);
 }
 
 void DialogIngredientStockEditor::handleInputValueDeal(const QString& key, const QString& text) {

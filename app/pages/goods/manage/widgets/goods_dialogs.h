@@ -41,12 +41,21 @@ public:
     void handleInputValueDeal(int index, const QString& key, const QString& text);
     const QList<goods::GoodsStoreGoodsStockData>& records() const { return records_; }
     QList<GoodsDialogInput*> stockInputs() const { return stockInputs_; }
+    // One per block, hidden while its stock is unlimited.
     QList<QWidget*> baseInputs() const { return baseInputs_; }
     QList<KeloSwitch*> limitSwitches() const { return limitSwitches_; }
     bool showsChooser() const { return chooser_; }
 
 private:
-    void rebuild();
+    // One record's block: its switches and the initial stock it shows or hides.
+    struct StockBlock {
+        int record = 0;
+        GoodsDialogInput* stock = nullptr;
+        KeloSwitch* limit = nullptr;
+        KeloSwitch* reset = nullptr;
+        QWidget* baseBlock = nullptr;
+    };
+    void showState();
     QPointer<GoodsNotifier> goods_;
     GoodsStockEditArgs args_;
     QList<goods::GoodsStoreGoodsStockData> records_;
@@ -58,6 +67,7 @@ private:
     QList<GoodsDialogInput*> stockInputs_;
     QList<QWidget*> baseInputs_;
     QList<KeloSwitch*> limitSwitches_;
+    QList<StockBlock> blockList_;
 };
 
 // The stock of one add-on, on a copy; Confirm hands the copy on.
@@ -74,7 +84,7 @@ public:
     bool showsChooser() const { return chooser_; }
 
 private:
-    void rebuild();
+    void showState();
     QPointer<GoodsNotifier> goods_;
     goods::GoodsStoreIngredientListStruct copy_;
     QString stockText_, baseText_;
@@ -82,6 +92,9 @@ private:
     bool chooser_;
     QWidget* body_ = nullptr;
     QList<GoodsDialogInput*> inputs_;
+    KeloSwitch* limit_ = nullptr;
+    KeloSwitch* reset_ = nullptr;
+    QWidget* baseBlock_ = nullptr;
 };
 
 // Opens the goods stock editor; completes with the edited records, or none when cancelled.

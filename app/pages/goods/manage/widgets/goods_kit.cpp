@@ -5,6 +5,7 @@
 #include "pages/goods/state/goods_notifier.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
@@ -12,7 +13,6 @@
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
-#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_table.h"
@@ -50,9 +50,10 @@ public:
         setObjectName(u"goodsFilterTile"_s);
     }
     const goods::FilterSubTabOpt& option() const { return option_; }
-    // The same tile for another answer: what it shows, set in place.
-    void show(const goods::FilterSubTabOpt& option, bool selected, bool expanded) {
+    // A kept tile shows its option's new state.
+    void show(const goods::FilterSubTabOpt& option, bool child, bool selected, bool expanded) {
         option_ = option;
+        child_ = child;
         selected_ = selected;
         expanded_ = expanded;
         update();
@@ -487,7 +488,7 @@ CategoryTab::CategoryTab(std::function<void(const goods::FilterSubTabOpt&)> onSe
     listLayout_->setContentsMargins(0, 0, 0, 12);
     listLayout_->setSpacing(8);
     listLayout_->addStretch(1);
-    tilesKeyed_ = new KeloKeyedChildren(listLayout_, this);
+    tileRows_ = new KeloKeyedChildren(listLayout_, this);
     scroll_->setWidget(list_);
     column->addWidget(scroll_, 1);
 }
@@ -514,32 +515,33 @@ KeloTapArea* CategoryTab::tileOf(qint64 id) const {
     return nullptr;
 }
 
-// The tiles are keyed by option and depth: the goods state changes with
-// every list answer and a parent opens from inside its own tap, so the tiles
-// that stay are the same tiles (a press on one lands, the column keeps its
-// scroll place) and only the children shown or hidden come and go.
 void CategoryTab::rebuild() {
     channelBox_->setVisible(channel_ != 3);
     static_cast<GoodsDropBox*>(channelBox_)->setText(channelGoodsText(channel_));
+    // The tiles shown, an open parent's children under it. The state changes
+    // with every answer of the goods lists: a kept tile only shows it, so a
+    // press on it or the list's scroll outlives the answer.
     struct Shown {
-        goods::FilterSubTabOpt option;
+        const goods::FilterSubTabOpt* option;
         bool child;
     };
     QList<Shown> shown;
-    for (const goods::FilterSubTabOpt& o : std::as_const(options_)) {
-        shown << Shown{o, false};
-        if (expanded_.value(o.id, false) && o.children)
-            for (const goods::FilterSubTabOpt& c : *o.children) shown << Shown{c, true};
-    }
     QStringList keys;
-    for (const Shown& s : shown) keys << (s.child ? u"child|"_s : u"top|"_s) + QString::number(s.option.id);
-    tilesKeyed_->update(
+    for (const goods::FilterSubTabOpt& o : std::as_const(options_)) {
+        shown.push_back({&o, false});
+        keys << QString::number(o.id);
+        if (expanded_.value(o.id, false) && o.children)
+            for (const goods::FilterSubTabOpt& c : *o.children) {
+                shown.push_back({&c, true});
+                keys << QString::number(o.id) + u'/' + QString::number(c.id);
+            }
+    }
+    tileRows_->update(
         keys,
-        [&](int i) -> QWidget* {
-            const Shown& s = shown[i];
-            auto* tile = new GoodsFilterTile(s.option, s.child, s.option.id == currentId_, expanded_.value(s.option.id, false), list_);
+        [this, &shown](int i) -> QWidget* {
+            const goods::FilterSubTabOpt& o = *shown[i].option;
+            auto* tile = new GoodsFilterTile(o, shown[i].child, o.id == currentId_, expanded_.value(o.id, false), list_);
             connect(tile, &KeloTapArea::tapped, this, [this, tile] {
-                // The option the tile shows now, not when it was made.
                 const goods::FilterSubTabOpt option = tile->option();
                 if (option.hasChildren()) {
                     expanded_[option.id] = !expanded_.value(option.id, false);
@@ -550,12 +552,12 @@ void CategoryTab::rebuild() {
             });
             return tile;
         },
-        [&](QWidget* w, int i) {
-            const Shown& s = shown[i];
-            static_cast<GoodsFilterTile*>(w)->show(s.option, s.option.id == currentId_, expanded_.value(s.option.id, false));
+        [this, &shown](QWidget* w, int i) {
+            const goods::FilterSubTabOpt& o = *shown[i].option;
+            static_cast<GoodsFilterTile*>(w)->show(o, shown[i].child, o.id == currentId_, expanded_.value(o.id, false));
         });
     tiles_.clear();
-    for (QWidget* w : tilesKeyed_->children()) tiles_ << static_cast<KeloTapArea*>(w);
+    for (QWidget* w : tileRows_->children()) tiles_ << static_cast<KeloTapArea*>(w);
 }
 
 // ---- GoodsStatusSearch

@@ -30,6 +30,7 @@ namespace kelo {
 class GoodsNotifier;
 class KeloButton;
 class KeloCheckbox;
+class KeloKeyedChildren;
 class KeloTable;
 class KeloTableModel;
 class KeloTextField;
@@ -233,7 +234,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* list_ = nullptr;
     QVBoxLayout* listLayout_ = nullptr;
-    class KeloKeyedChildren* tilesKeyed_ = nullptr;
+    KeloKeyedChildren* tileRows_ = nullptr;
     QList<KeloTapArea*> tiles_;
 };
 

@@ -10,6 +10,7 @@
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -73,6 +74,13 @@ GoodsCateSelector::GoodsCateSelector(GoodsCateSelectorSpec spec, QWidget* parent
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     keloTouchScroll(scroll_);
+    list_ = new QWidget;
+    auto* listColumn = new QVBoxLayout(list_);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
+    listColumn->addStretch(1);
+    rows_ = new KeloKeyedChildren(listColumn, this);
+    scroll_->setWidget(list_);
     layout->addWidget(scroll_, 1);
     auto* footer = getFooter([this] { confirm(); });
     footer->setContentsMargins(20, 0, 20, 0);
@@ -186,6 +194,7 @@ void GoodsCateSelector::toggleExpand(qint64 id) {
 QWidget* GoodsCateSelector::categoryRow(const GoodsCategoryListStruct& c, bool child) {
     auto* row = new KeloTapArea;
     row->setObjectName(u"cateSelectorRow"_s);
+    row->setProperty("cateId", c.id.value_or(0));
     row->setFixedHeight(44);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(child ? 44 : 20, 0, 20, 0);
@@ -215,25 +224,39 @@ QWidget* GoodsCateSelector::categoryRow(const GoodsCategoryListStruct& c, bool c
     connect(row, &KeloTapArea::tapped, this, [this, id, box, disabled] {
         if (!disabled) toggle(id, !box->isChecked());
     });
-    boxes_.insert(id, box);
     return row;
 }
 
 void GoodsCateSelector::rebuildList() {
-    boxes_.clear();
-    auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    // A row is keyed by what it shows but its ticks (an open parent's arrow
+    // too): the rows that stay keep their place, so the list does not go back
+    // to its top when a parent opens or the tree answers again.
+    struct Shown {
+        const GoodsCategoryListStruct* c;
+        bool child;
+    };
+    QList<Shown> shown;
+    QStringList keys;
+    const auto keyOf = [this](const GoodsCategoryListStruct& c, bool child) {
+        const qint64 id = c.id.value_or(0);
+        return QStringList{QString::number(id), child ? u"c"_s : u"p"_s, c.name, QString::number(c.status),
+                           QString::number(c.children.size()), isExpanded(id) ? u"open"_s : QString()}
+            .join(u'|');
+    };
     for (const GoodsCategoryListStruct& top : cateLs_) {
-        column->addWidget(categoryRow(top, false));
+        shown.push_back({&top, false});
+        keys << keyOf(top, false);
         if (top.id && isExpanded(*top.id))
-            for (const GoodsCategoryListStruct& c : top.children) column->addWidget(categoryRow(c, true));
+            for (const GoodsCategoryListStruct& c : top.children) {
+                shown.push_back({&c, true});
+                keys << keyOf(c, true);
+            }
     }
-    column->addStretch(1);
-    if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
-    scroll_->setWidget(list);
-    list_ = list;
+    rows_->update(keys, [this, &shown](int i) { return categoryRow(*shown[i].c, shown[i].child); });
+    boxes_.clear();
+    for (QWidget* row : rows_->children())
+        if (auto* box = row->findChild<KeloCheckbox*>()) boxes_.insert(row->property("cateId").toLongLong(), box);
+    refreshChecks();
 }
 
 void GoodsCateSelector::refreshChecks() {

@@ -26,6 +26,7 @@ namespace kelo {
 class KeloButton;
 class KeloCheckbox;
 class KeloFormInput;
+class KeloKeyedChildren;
 
 namespace store_goods {
 
@@ -94,6 +95,7 @@ private:
     bool loaded_ = false;
     QScrollArea* scroll_ = nullptr;
     QPointer<QWidget> list_;
+    KeloKeyedChildren* rows_ = nullptr;
     QHash<qint64, KeloCheckbox*> boxes_;
     KeloFormInput* nameInput_ = nullptr;
     KeloButton* createButton_ = nullptr;

@@ -17,6 +17,7 @@
 #include "pages/goods/store_goods/editor/widgets/store_goods_spec_editor.h"
 #include "pages/goods/store_goods/widgets/dialog_goods_combination_selector.h"
 #include "request/api/image_uploader.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 #include "support/picture_bytes.h"
 #include "widgets/business/tests/business_test_support.h"
@@ -433,6 +434,53 @@ TEST_F(GoodsEditorPageTest, optional_groups_count_ids_without_detail_and_move_by
     GoodsCombinationListItem rule1{.id = 2, .name = u"组"_s, .rule = 1,
                                    .goodsInfo = QList<GoodsCombinationGoodsInfo>{GoodsCombinationGoodsInfo{}, GoodsCombinationGoodsInfo{}}};
     EXPECT_EQ(StoreGoodsOptionalGoodsEditor::ruleText(rule1), u"组内商品最多可选2件，最少可选0件，单个商品可购买多件"_s);
+}
+
+// Opening a parent far down the tree, or the tree answering again, keeps
+// the list where the cashier scrolled it and the rows' boxes.
+TEST_F(GoodsEditorPageTest, the_category_tree_keeps_its_place_and_rows_when_a_parent_opens_or_the_tree_answers) {
+    setBrand(true);
+    auto* page = open({.editType = u"add"_s});
+    section<StoreGoodsBasicEditor>(page)->openCategories();
+    auto* picker = topDialog<GoodsCateSelector>();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(waitFor([&] { return picker->isLoaded(); }));
+    QList<store_goods::GoodsCategoryListStruct> tree;
+    for (qint64 i = 1; i <= 20; ++i) {
+        store_goods::GoodsCategoryListStruct c;
+        c.id = 100 + i;
+        c.name = u"分类"_s + QString::number(i);
+        c.status = 1;
+        c.level = 1;
+        if (i == 15) {
+            store_goods::GoodsCategoryListStruct child;
+            child.id = 200;
+            child.name = u"子类"_s;
+            child.status = 1;
+            child.level = 2;
+            child.parentId = 115;
+            c.children = {child};
+        }
+        tree << c;
+    }
+    picker->setCategories(tree);
+    test::settleInput();
+    auto* scroll = picker->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    const QPointer<KeloCheckbox> box = picker->boxOf(110);
+    ASSERT_TRUE(box);
+    const test::Scrolled opened = test::scrollThenReload(scroll->verticalScrollBar(), 300, [&] { picker->toggleExpand(115); });
+    EXPECT_GT(opened.before, 0);
+    EXPECT_EQ(opened.after, opened.before) << "the list went back to its top";
+    EXPECT_TRUE(picker->isExpanded(115));
+    EXPECT_NE(picker->boxOf(200), nullptr) << "the child shows";
+    EXPECT_TRUE(box) << "a row was made anew";
+    EXPECT_EQ(picker->boxOf(110), box.data());
+    const test::Scrolled answered = test::scrollThenReload(scroll->verticalScrollBar(), 250, [&] { picker->setCategories(tree); });
+    EXPECT_EQ(answered.after, answered.before);
+    EXPECT_EQ(picker->boxOf(110), box.data());
+    KeloNavigator::pop(picker);
+    test::flushDeletes();
 }
 
 TEST_F(GoodsEditorPageTest, the_category_tree_marks_parents_skips_disabled_and_creates_once) {

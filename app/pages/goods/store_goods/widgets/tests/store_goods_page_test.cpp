@@ -205,6 +205,30 @@ TEST_F(StoreGoodsPageTest, a_tab_switch_slides_to_a_panel_that_is_current_at_onc
     EXPECT_TRUE(waitFor([&] { return library->findChildren<PanelTransition*>().isEmpty(); })) << "and ends";
 }
 
+// The bar answers every change of the global state: a tab held while one
+// comes stays under the finger and its tap counts; the tabs stay across it.
+TEST_F(StoreGoodsPageTest, a_tab_held_across_a_global_change_stays_and_taps_and_the_tabs_are_kept) {
+    StoreGoods* library = openLibrary(true);
+    idle();
+    const QList<KeloTapArea*> tabs = library->tabs();
+    ASSERT_GT(tabs.size(), 1);
+    auto* global = scope.read(globalNotifierRiver);
+    const test::Pressed pressed = test::pressAcross(tabs[1], [&] { emit global->changed(); });
+    EXPECT_TRUE(pressed.kept) << "the held tab was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(library->currentTab(), StoreGoodsType::specification);
+    test::settleInput();
+    EXPECT_EQ(library->tabs(), tabs) << "a tab change marks the tabs there are";
+    // Out of the brand's scope the product groups' tab goes; the others stay.
+    global->modifyBrandStatus(false);
+    emit global->changed();
+    test::settleInput();
+    QList<KeloTapArea*> left = tabs;
+    left.removeAt(4);  // normal, spec, attribute, add-on, product group, category
+    EXPECT_EQ(library->shownTabs().size(), 5);
+    EXPECT_EQ(library->tabs(), left);
+}
+
 TEST_F(StoreGoodsPageTest, the_search_bar_keeps_what_is_typed_while_the_list_answers) {
     StoreGoods* library = openLibrary(true);
     auto* tab = qobject_cast<StoreNormalGoodsLs*>(library->panel());
