@@ -71,6 +71,16 @@ protected:
         ASSERT_TRUE(answer.has_value());
     }
 
+    // The store runs this terminal in desk mode (its saved cart type): the
+    // sign-in leads to the panel.
+    void startInDeskMode() {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_TRUE(terminal().preferences());
+    ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
+    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
+    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    }
+
     // Taps the free table's tile, takes `guests` in the open dialog and
     // opens it: the menu serving the table comes up.
     // `settle` false taps on at once: the menu is there but the table's
@@ -105,12 +115,7 @@ protected:
 };
 
 TEST_F(DeskMode, a_table_opened_from_the_panel_gets_its_dishes_and_pushes_about_it_reach_its_menu) {
-    // The store runs this terminal in desk mode: its saved cart type.
-    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-    ASSERT_TRUE(terminal().preferences());
-    ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
-    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
-    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startInDeskMode());
     ASSERT_FALSE(HasFailure());
     terminal().screenshot(u"desk_panel"_s);
 
@@ -237,11 +242,7 @@ TEST_F(DeskMode, a_table_opened_from_the_panel_gets_its_dishes_and_pushes_about_
 // goods search: each batch makes the menu load the table again, and every
 // character typed stays in the field, which is never made anew.
 TEST_F(DeskMode, a_flood_of_pushes_about_the_served_table_loses_no_key_typed_into_the_menus_search) {
-    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-    ASSERT_TRUE(terminal().preferences());
-    ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
-    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
-    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startInDeskMode());
     ASSERT_NO_FATAL_FAILURE(openTable(u"A01"_s, 2));
     const QString loads = u"api/store/v1/assistant/desk/desk-order"_s;
     auto pushAboutTheTable = [&] {
@@ -288,11 +289,7 @@ TEST_F(DeskMode, a_flood_of_pushes_about_the_served_table_loses_no_key_typed_int
 // table's order is still on its way, lands in the table's order once: the bag
 // shows it and the dishes sent hold it, neither lost nor doubled.
 TEST_F(DeskMode, a_dish_tapped_as_soon_as_the_tables_menu_shows_lands_in_its_order_once) {
-    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-    ASSERT_TRUE(terminal().preferences());
-    ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
-    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
-    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startInDeskMode());
     ASSERT_NO_FATAL_FAILURE(openTable(u"A01"_s, 2, false));
     terminal().tapGoods(u"珍珠奶茶"_s);
 

@@ -4,6 +4,7 @@
 // shows, the tea added from it carries the coupon and is paid in cash, and
 // the submitted order holds the coupon; then a member coupon ("HX…") and a
 // points-mall order ("JF…") are scanned, shown in their panels and redeemed.
+#include "redemption_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
 
@@ -16,7 +17,6 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_code_scanner.h"
 #include "widgets/common/kelo_icon_glyph.h"
-#include "widgets/common/kelo_tabs.h"
 
 #include <QTest>
 
@@ -157,13 +157,7 @@ TEST_F(Redemption, one_confirm_of_a_typed_member_coupon_loads_it_once_and_its_pa
     ThirdPartyCouponCodeInputDialog* input = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] { return (input = terminal().findShown<ThirdPartyCouponCodeInputDialog>()) != nullptr; },
                                      u"the code input dialog"_s));
-    ASSERT_NE(input->tabBar(), nullptr);
-    KeloTabItem* coupons = nullptr;
-    for (KeloTabItem* tab : input->tabBar()->items())
-        if (tab->label() == u"优惠券核销"_s) coupons = tab;
-    ASSERT_NE(coupons, nullptr);
-    terminal().tap(coupons, u"the member coupon tab"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return input->tab() == RedemptionKind::couponVerify; }, u"the tab chosen"_s));
+    ASSERT_NO_FATAL_FAILURE(chooseMemberCouponTab(terminal(), input));
     for (QChar d : u"88990011"_s) terminal().tapKey(QString(d));
     ASSERT_TRUE(store().sent(detail).isEmpty());
     terminal().tapText(u"确定"_s);
