@@ -64,6 +64,7 @@ bool HandoverOpen::padCashStoreHandoverOpen(double pettyCash) {
         // one (a second opening the store refuses). The check brings its start.
         PadCashStoreHandoverOpenCheckResp opened = state();
         opened.isOpen = true;
+        opened.openTime.clear();  // not an earlier shift's start
         setState(opened);
         QTimer::singleShot(refetchDelay_, this, [this] { fetch(); });
     });
