@@ -4,6 +4,7 @@
 // which says there is no camera and offers Enter Code; a member coupon code
 // typed there is first one the store does not know (told, the dialog keeps
 // it), then the right one, whose panel opens and redeems the coupon.
+#include "redemption_steps.h"
 #include "scenario_test.h"
 
 #include "pages/checkstand/third_party_coupon/qr_camera_view.h"
@@ -16,7 +17,6 @@
 #include "support/test_support.h"
 #include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_checkbox.h"
-#include "widgets/common/kelo_tabs.h"
 #include "widgets/common/kelo_text_controller.h"
 
 #include <QLabel>
@@ -56,15 +56,7 @@ protected:
         terminal().tap(page->findChild<QWidget*>(u"enterCodeButton"_s), u"Enter Code"_s);
         ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<ThirdPartyCouponCodeInputDialog>() != nullptr; },
                                          u"the code input dialog"_s));
-        // The member coupon tab (the tabs are drawn, not labels).
-        auto* input = terminal().findShown<ThirdPartyCouponCodeInputDialog>();
-        ASSERT_NE(input->tabBar(), nullptr);
-        KeloTabItem* coupons = nullptr;
-        for (KeloTabItem* tab : input->tabBar()->items())
-            if (tab->label() == u"优惠券核销"_s) coupons = tab;
-        ASSERT_NE(coupons, nullptr);
-        terminal().tap(coupons, u"the member coupon tab"_s);
-        ASSERT_TRUE(terminal().waitUntil([&] { return input->tab() == RedemptionKind::couponVerify; }, u"the tab chosen"_s));
+        ASSERT_NO_FATAL_FAILURE(chooseMemberCouponTab(terminal(), terminal().findShown<ThirdPartyCouponCodeInputDialog>()));
     }
     void typeCode(const QString& digits) {
         for (QChar d : digits) terminal().tapKey(QString(d));

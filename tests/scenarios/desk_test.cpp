@@ -71,9 +71,21 @@ protected:
         ASSERT_TRUE(answer.has_value());
     }
 
+    // The store runs this terminal in desk mode (its saved cart type): the
+    // sign-in leads to the panel.
+    void startInDeskMode() {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_TRUE(terminal().preferences());
+    ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
+    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
+    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    }
+
     // Taps the free table's tile, takes `guests` in the open dialog and
     // opens it: the menu serving the table comes up.
-    void openTable(const QString& title, int guests) {
+    // `settle` false taps on at once: the menu is there but the table's
+    // order may still be on its way.
+    void openTable(const QString& title, int guests, bool settle = true) {
         DeskItem* item = nullptr;
         ASSERT_TRUE(test::waitFor([&] { return (item = tile(title)) != nullptr; }, kPatience)) << shown().toStdString();
         ASSERT_EQ(item->desk()->state, 0) << title.toStdString() << " is not free";
@@ -95,20 +107,15 @@ protected:
         EXPECT_EQ(dialog->num(), guests);
         // The dialog's title reads "开台" as well.
         terminal().tap(dialog->confirmButton(), u"the dialog's Open"_s);
-        terminal().expectNotLoading(u"after opening "_s + title);
+        if (settle) terminal().expectNotLoading(u"after opening "_s + title);
         if (!terminal().waitRoute(kMenu)) terminal().failWithScreenshot(u"no_menu_for_the_table"_s, u"the menu did not open over "_s + title);
         ASSERT_EQ(terminal().route(), kMenu);
-        terminal().expectNotLoading(u"on the menu serving "_s + title);
+        if (settle) terminal().expectNotLoading(u"on the menu serving "_s + title);
     }
 };
 
 TEST_F(DeskMode, a_table_opened_from_the_panel_gets_its_dishes_and_pushes_about_it_reach_its_menu) {
-    // The store runs this terminal in desk mode: its saved cart type.
-    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-    ASSERT_TRUE(terminal().preferences());
-    ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
-    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
-    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startInDeskMode());
     ASSERT_FALSE(HasFailure());
     terminal().screenshot(u"desk_panel"_s);
 
@@ -235,11 +242,7 @@ TEST_F(DeskMode, a_table_opened_from_the_panel_gets_its_dishes_and_pushes_about_
 // goods search: each batch makes the menu load the table again, and every
 // character typed stays in the field, which is never made anew.
 TEST_F(DeskMode, a_flood_of_pushes_about_the_served_table_loses_no_key_typed_into_the_menus_search) {
-    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-    ASSERT_TRUE(terminal().preferences());
-    ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
-    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
-    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startInDeskMode());
     ASSERT_NO_FATAL_FAILURE(openTable(u"A01"_s, 2));
     const QString loads = u"api/store/v1/assistant/desk/desk-order"_s;
     auto pushAboutTheTable = [&] {
@@ -280,6 +283,32 @@ TEST_F(DeskMode, a_flood_of_pushes_about_the_served_table_loses_no_key_typed_int
     // Still answering: nothing left loading, no dialog, the field on screen.
     terminal().expectSettled(u"after the flood"_s);
     EXPECT_TRUE(CashierTerminal::shownAndReachable(field));
+}
+
+// A dish tapped the moment the menu of a newly opened table shows, while the
+// table's order is still on its way, lands in the table's order once: the bag
+// shows it and the dishes sent hold it, neither lost nor doubled.
+TEST_F(DeskMode, a_dish_tapped_as_soon_as_the_tables_menu_shows_lands_in_its_order_once) {
+    ASSERT_NO_FATAL_FAILURE(startInDeskMode());
+    ASSERT_NO_FATAL_FAILURE(openTable(u"A01"_s, 2, false));
+    terminal().tapGoods(u"珍珠奶茶"_s);
+
+    const bool inBag = test::waitFor([&] { return terminal().bagLines() == QStringList{u"珍珠奶茶 |  | x 1"_s}; });
+    if (!inBag) terminal().failWithScreenshot(u"early_dish_lost"_s, u"the dish tapped at once is not in the bag"_s);
+    ASSERT_TRUE(inBag) << terminal().bagLines().join(u'\n').toStdString();
+    terminal().expectSettled(u"on the menu serving A01"_s);
+    EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s}) << terminal().bagLines().join(u'\n').toStdString();
+
+    terminal().tapText(u"下单"_s);
+    terminal().expectNotLoading(u"after sending the dish"_s);
+    ASSERT_TRUE(test::waitFor([&] { return !store().sent(u"api/store/v1/assistant/order/add-desk-order").isEmpty(); }, kPatience))
+        << shown().toStdString();
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    const Json filled = storeDesk(kHallTable);
+    QStringList dishes;
+    for (const Json& dish : filled[u"orderCart"].toArray())
+        dishes << dish[u"goodsName"].toString() + u" x "_s + QString::number(dish[u"num"].toInt());
+    EXPECT_EQ(dishes.join(u", ").toStdString(), "珍珠奶茶 x 1") << Json::write(filled).toStdString();
 }
 
 }  // namespace

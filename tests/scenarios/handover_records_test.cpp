@@ -13,8 +13,10 @@
 #include "pages/account/shift/record_detail.h"
 #include "pages/account/widgets/login_card.h"
 #include "pages/account/widgets/login_input.h"
+#include "widgets/business/account_info.h"
 #include "widgets/common/kelo_button.h"
 
+#include <QPointer>
 #include <QScrollArea>
 
 #include <algorithm>
@@ -45,9 +47,21 @@ protected:
         ASSERT_TRUE(terminal().waitRoute(u"/handover/manage"_s)) << terminal().route().toStdString();
         terminal().expectNotLoading(u"on the hand-over page"_s);
     }
-    // The store's manager signs in next and opens a shift of their own, as
-    // the menu asks (else through the account drawer's Open Shift).
-    void managerOpensTheNextShift() {
+    // The shift on the hand-over detail, confirmed: the terminal signs out.
+    void handOverAndSignOut() {
+        terminal().tapText(u"开始交班"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"on the hand-over detail"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return showsStartingWith(u"开班时间：2"_s); }, u"the shift's figures"_s))
+            << shown().toStdString();
+        terminal().tapText(u"确认交班"_s);
+        terminal().tapText(u"交班并退出"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString();
+    }
+    // The store's manager signs in next and opens a shift of their own with
+    // a float of 100, as the menu asks (else through the account drawer's
+    // Open Shift); back once the store has the shift and the dialog closed.
+    void managerTypesTheFloat() {
         ASSERT_NO_FATAL_FAILURE(signInAsTheManager(terminal()));
         const QString floatHint = u"无备用金时，请输入0"_s;
         if (!terminal().waitText(floatHint, std::chrono::seconds(5))) {
@@ -60,7 +74,9 @@ protected:
         ASSERT_TRUE(terminal().waitUntil([&] { return !store().demo().area(u"shift")[u"open"][u"startTime"].toString().isEmpty(); },
                                          u"the new shift"_s));
         ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(floatHint) == nullptr; }, u"the float dialog closed"_s));
-        // The terminal reads the open shift again a moment after it opened.
+    }
+    void managerOpensTheNextShift() {
+        ASSERT_NO_FATAL_FAILURE(managerTypesTheFloat());
         ASSERT_TRUE(terminal().waitUntil([&] { return terminal().scope()->read(handoverOpenProvider)->state().isOpen; },
                                          u"the terminal knows the shift is open"_s));
         terminal().expectSettled(u"with the manager's shift open"_s);
@@ -102,13 +118,7 @@ TEST_F(HandoverRecords, the_record_tabs_list_the_shift_before_and_after_its_hand
 
     // The shift handed over; the next sign-in.
     terminal().tapText(u"交接班"_s);
-    terminal().tapText(u"开始交班"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
-    terminal().expectNotLoading(u"on the hand-over detail"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return showsStartingWith(u"开班时间：2"_s); }, u"the shift's figures"_s)) << shown().toStdString();
-    terminal().tapText(u"确认交班"_s);
-    terminal().tapText(u"交班并退出"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(handOverAndSignOut());
     const auto handovers = store().sent(u"api/store/v1/assistant/handover/padCashStoreHandoverNew");
     ASSERT_EQ(handovers.size(), 1);
     ASSERT_NO_FATAL_FAILURE(managerOpensTheNextShift());
@@ -158,6 +168,30 @@ TEST_F(HandoverRecords, the_record_tabs_list_the_shift_before_and_after_its_hand
     const Json asked2 = bodyOf(store().sent(kReprintPath).last());
     EXPECT_GT(asked2[u"recordId"].toInt(), 0) << Json::write(asked2).toStdString();
     terminal().expectSettled(u"on the record's detail"_s);
+}
+
+// The shift handed over, the manager signs in and opens the next shift from
+// the float dialog; the account drawer opened at once offers the hand-over of
+// the shift now open, and no second Open Shift.
+TEST_F(HandoverRecords, the_account_drawer_opened_right_after_a_shift_opened_offers_its_hand_over) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_NO_FATAL_FAILURE(openHandoverPage());
+    ASSERT_NO_FATAL_FAILURE(handOverAndSignOut());
+    const auto opens = store().sent(u"api/store/v1/assistant/handover/padCashStoreHandoverOpen").size();
+    ASSERT_NO_FATAL_FAILURE(managerTypesTheFloat());
+    // The store has taken the opening: the cashier looks at once.
+    terminal().expectNotLoading(u"after the opening"_s);
+    terminal().tapText(u"员工账号"_s);
+    AccountInfoDialog* drawer = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (drawer = terminal().findShown<AccountInfoDialog>()) != nullptr; }, u"the account drawer"_s));
+    terminal().screenshot(u"account_after_opening"_s);
+    ASSERT_NE(drawer->secondButton(), nullptr) << shown().toStdString();
+    EXPECT_EQ(drawer->secondButton()->text().toStdString(), "交接班") << "Open Shift offered again: " << shown().toStdString();
+    EXPECT_EQ(store().sent(u"api/store/v1/assistant/handover/padCashStoreHandoverOpen").size(), opens + 1);
+    const QPointer<AccountInfoDialog> open(drawer);
+    terminal().tap(drawer->backButton(), u"the drawer's Back"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return open.isNull() || !open->isVisible(); }, u"the drawer closed"_s));
+    terminal().expectSettled(u"with the manager's shift open"_s);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // shows, the tea added from it carries the coupon and is paid in cash, and
 // the submitted order holds the coupon; then a member coupon ("HX…") and a
 // points-mall order ("JF…") are scanned, shown in their panels and redeemed.
+#include "redemption_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
 
@@ -142,6 +143,38 @@ TEST_F(Redemption, a_member_coupon_and_a_points_mall_order_are_redeemed_in_their
     EXPECT_EQ(attrs.toArray()[0][u"id"].toInt(), 12);
     EXPECT_EQ(attrs.toArray()[1][u"id"].toInt(), 23);
     terminal().expectSettled(u"after the redemptions"_s);
+}
+
+// A member coupon typed on the code input: one tap on Confirm loads the
+// coupon once, and its panel, once made, asks for it once more; nothing
+// else asks for it.
+TEST_F(Redemption, one_confirm_of_a_typed_member_coupon_loads_it_once_and_its_panel_once) {
+    ASSERT_NO_FATAL_FAILURE(startWithRedemption());
+    const QString detail = u"api/store/v1/assistant/member/assistantMemberCouponVerifyDetail"_s;
+    terminal().tapText(u"核销"_s);
+    ASSERT_TRUE(terminal().waitText(u"等待扫码中..."_s)) << shown().toStdString();
+    terminal().tapText(u"输入券码"_s);
+    ThirdPartyCouponCodeInputDialog* input = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (input = terminal().findShown<ThirdPartyCouponCodeInputDialog>()) != nullptr; },
+                                     u"the code input dialog"_s));
+    ASSERT_NO_FATAL_FAILURE(chooseMemberCouponTab(terminal(), input));
+    for (QChar d : u"88990011"_s) terminal().tapKey(QString(d));
+    ASSERT_TRUE(store().sent(detail).isEmpty());
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<CouponVerifyDetail>() != nullptr; },
+                                     u"the member coupon panel"_s))
+        << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"满30减5元优惠券"_s)) << shown().toStdString();
+    terminal().expectSettled(u"with the member coupon panel"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(detail).size() >= 2; }, u"the panel's own refresh"_s));
+    // Cancel: the panel goes, and nothing on its way asks again.
+    terminal().tapText(u"取消"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<CouponVerifyDetail>() == nullptr; }, u"the panel closed"_s));
+    terminal().expectSettled(u"after the panel closed"_s);
+    const auto asked = store().sent(detail);
+    EXPECT_EQ(asked.size(), 2);
+    for (const auto& request : asked) EXPECT_EQ(request.queryValue(u"verifyCode"), u"88990011"_s);
+    EXPECT_TRUE(store().sent(u"api/store/v1/assistant/member/assistantMemberCouponConfirmVerify").isEmpty());
 }
 
 }  // namespace

@@ -64,6 +64,8 @@ protected:
 GlobalMenuItem::GlobalMenuItem(const FeatureEntry& entry, std::optional<qint64> badgeCount, bool selected, QWidget* parent)
     : KeloTapArea(parent), entry_(entry), badge_(badgeCount), selected_(selected) {
     setObjectName(QStringLiteral("GlobalMenuItem"));
+    // A title still too long at the smallest size ends in "…".
+    setProperty("keloElides", true);
     setFixedSize(tileSize);
 }
 
@@ -73,6 +75,11 @@ void GlobalMenuItem::showEntry(const FeatureEntry& entry, std::optional<qint64> 
     badge_ = badgeCount;
     selected_ = selected;
     update();
+}
+
+KeloFittedLines GlobalMenuItem::titleLines() const {
+    // Long English titles take two lines, clear of the tile's rounded edges.
+    return keloFitLines(KeloTheme::font(14), entry_.title, width() - 2 * kTitleSide, 2);
 }
 
 QString GlobalMenuItem::badgeText() const { return badge_ && *badge_ > 0 ? QString::number(*badge_) : QString(); }
@@ -86,11 +93,13 @@ void GlobalMenuItem::paintEvent(QPaintEvent*) {
     const QColor icon = selected_ ? KeloColor::white : QColor(Qt::black);
     const QColor title = selected_ ? KeloColor::white : KeloColor::text;
     paintKeloGlyph(p, QRectF((width() - 22) / 2.0, 28, 22, 22), entry_.icon, icon);
-    const QFont font = KeloTheme::font(14);
-    p.setFont(font);
+    const KeloFittedLines lines = titleLines();
+    p.setFont(lines.font);
     p.setPen(title);
-    // Long English titles take two lines rather than being cut.
-    p.drawText(QRectF(4, 56, width() - 8, 40), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, entry_.title);
+    const qreal lineHeight = QFontMetricsF(lines.font).height();
+    for (qsizetype i = 0; i < lines.lines.size(); ++i)
+        p.drawText(QRectF(kTitleSide, 56 + i * lineHeight, width() - 2 * kTitleSide, lineHeight), Qt::AlignHCenter | Qt::AlignTop,
+                   lines.lines[i]);
     const QString badge = badgeText();
     if (!badge.isEmpty()) {
         const QFont bf = KeloTheme::font(10, 600);

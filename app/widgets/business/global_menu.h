@@ -13,6 +13,7 @@
 // brings the saved type back and shows the desk panel as the only page.
 #include "utils/validators.h"
 #include "widgets/business/feature_entries.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_tap_area.h"
 
 #include <QList>
@@ -37,6 +38,7 @@ class GlobalMenuItem : public KeloTapArea {
     Q_OBJECT
 public:
     static constexpr QSize tileSize{90, 100};
+    static constexpr int kTitleSide = 8;  // room kept free beside the title
 
     GlobalMenuItem(const FeatureEntry& entry, std::optional<qint64> badgeCount, bool selected, QWidget* parent = nullptr);
     const FeatureEntry& entry() const { return entry_; }
@@ -44,6 +46,9 @@ public:
     bool isSelected() const { return selected_; }
     // The badge's text, "" when none is shown.
     QString badgeText() const;
+    // The title as the tile draws it: at 14 on at most two lines, made
+    // smaller (by the kit's rule) when a line does not fit.
+    KeloFittedLines titleLines() const;
     // The tile with its entry's new title, badge and highlight, drawn again in place.
     void showEntry(const FeatureEntry& entry, std::optional<qint64> badgeCount, bool selected);
 

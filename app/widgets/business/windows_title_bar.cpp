@@ -36,6 +36,7 @@ namespace {
 
 constexpr int kWindowIconSize = 16;
 constexpr int kItemIconSize = 18;
+constexpr int kTitleGap = 4;  // between the icon and the title
 const QColor kHover = QColor::fromRgba(0x33FFFFFF);       // light blue over the bar's blue
 const QColor kCloseHover{0xE8, 0x11, 0x23};                // the red of a window's close button
 const QColor kMinDisabled = QColor::fromRgba(0x80FFFFFF);  // grey on the bar
@@ -162,25 +163,19 @@ void WindowsTitleBarMenuItem::paintEvent(QPaintEvent*) {
     }
     const QColor iconColor = selected ? KeloColor::accent : KeloColor::white;
     const QColor textColor = selected ? KeloColor::text : KeloColor::white;
-    const TitleLayout layout = titleLayout();
-    const QFontMetrics fm(layout.font);
-    const int textWidth = fm.horizontalAdvance(entry_.title);
+    const KeloFittedLines layout = titleLayout();
     p.setFont(layout.font);
-    if (layout.underIcon) {
-        // The icon over the title, the two centred in the button.
-        const int gap = 2;
-        const qreal top = (height() - kItemIconSize - gap - fm.height()) / 2.0;
-        paintKeloGlyph(p, QRectF((width() - kItemIconSize) / 2.0, top, kItemIconSize, kItemIconSize), entry_.icon, iconColor);
-        p.setPen(textColor);
-        p.drawText(QRectF(0, top + kItemIconSize + gap, width(), fm.height()), Qt::AlignCenter, entry_.title);
-        return;
-    }
-    const int gap = 4;
-    const int contentWidth = kItemIconSize + gap + textWidth;
+    int textWidth = 0;
+    for (const QString& line : layout.lines) textWidth = std::max(textWidth, keloTextWidth(layout.font, line));
+    const qreal lineHeight = QFontMetricsF(layout.font).height();
+    const int contentWidth = kItemIconSize + kTitleGap + textWidth;
     const qreal x = (width() - contentWidth) / 2.0;
     paintKeloGlyph(p, QRectF(x, (height() - kItemIconSize) / 2.0, kItemIconSize, kItemIconSize), entry_.icon, iconColor);
     p.setPen(textColor);
-    p.drawText(QRectF(x + kItemIconSize + gap, 0, textWidth + 4, height()), Qt::AlignVCenter | Qt::AlignLeft, entry_.title);
+    const qreal top = (height() - lineHeight * layout.lines.size()) / 2.0;
+    for (qsizetype i = 0; i < layout.lines.size(); ++i)
+        p.drawText(QRectF(x + kItemIconSize + kTitleGap, top + i * lineHeight, textWidth + 1, lineHeight),
+                   Qt::AlignVCenter | Qt::AlignLeft, layout.lines[i]);
 }
 
 void WindowsTitleBarMenuItem::setEntry(const FeatureEntry& entry) {
@@ -188,23 +183,15 @@ void WindowsTitleBarMenuItem::setEntry(const FeatureEntry& entry) {
     update();
 }
 
-WindowsTitleBarMenuItem::TitleLayout WindowsTitleBarMenuItem::titleLayout() const {
+// The icon and the title, centred, keep 3 free at each side of the button.
+int WindowsTitleBarMenuItem::titleRoom() const { return width() - 6 - kItemIconSize - kTitleGap; }
+
+KeloFittedLines WindowsTitleBarMenuItem::titleLayout() const {
     // English titles run past the 100-wide button: a smaller size beside the
-    // icon first; a title still too long ("Deposit Management") goes under
-    // the icon, where it has the button's width, on one line.
-    const int weight = isSelected() ? 600 : 400;
-    const int beside = width() - 8 - kItemIconSize - 4;
-    for (int size = 14; size >= 11; --size) {
-        const QFont font = KeloTheme::font(size, weight);
-        if (QFontMetrics(font).horizontalAdvance(entry_.title) <= beside) return {font, false};
-    }
-    const int under = width() - 4;
-    QFont font = KeloTheme::font(12, weight);
-    for (int size = 12; size > 8; --size) {
-        font = KeloTheme::font(size, weight);
-        if (QFontMetrics(font).horizontalAdvance(entry_.title) <= under) break;
-    }
-    return {font, true};
+    // icon first; one still too long ("Deposit Management") takes two lines.
+    const QFont font = KeloTheme::font(14, isSelected() ? 600 : 400);
+    const KeloFittedLines one = keloFitLines(font, entry_.title, titleRoom(), 1);
+    return one.cut ? keloFitLines(font, entry_.title, titleRoom(), 2) : one;
 }
 
 // --- moving and full screen ------------------------------------------------

@@ -14,6 +14,7 @@
 //   page->setAppBar(new WindowsTitleBarContainer(QStringLiteral("/handover/manage")));
 //   page->setDrawer(new GlobalMenu);
 #include "widgets/business/feature_entries.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_tap_area.h"
 
 #include <QFont>
@@ -43,14 +44,12 @@ public:
     // The entry as the bar reads it now (another language, say), in place.
     void setEntry(const FeatureEntry& entry);
     bool isSelected() const;
-    // How the title is drawn: one line beside the icon at the largest size
-    // from 14 down to 11 that fits, else one line under the icon at the
-    // largest size that fits the button's width.
-    struct TitleLayout {
-        QFont font;
-        bool underIcon = false;
-    };
-    TitleLayout titleLayout() const;
+    // How the title is drawn beside the icon: one line at 14, or a pixel
+    // smaller at a time down to the kit's smallest (11); a title still too
+    // long takes two lines, made smaller the same way.
+    KeloFittedLines titleLayout() const;
+    // The room the title has beside the icon.
+    int titleRoom() const;
 
 protected:
     bool acceptsTap() const override { return !isSelected(); }

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelo {
@@ -26,6 +27,30 @@ QStringList keloWrapLines(const QFont& font, const QString& text, qreal width, i
         out << text.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();
+    return out;
+}
+
+int keloSmallestPixelSize(int pixelSize) { return std::max(11, pixelSize * 4 / 5); }
+
+KeloFittedLines keloFitLines(const QFont& font, const QString& text, int width, int maxLines) {
+    KeloFittedLines out{font, {}, false};
+    // Whole when the lines hold every character (a Chinese text breaks
+    // between characters, an English one at its blanks).
+    const auto letters = [](QString t) { return t.remove(u' ').remove(u'\n'); };
+    const QString whole = letters(text);
+    const int floor = std::min(font.pixelSize(), keloSmallestPixelSize(font.pixelSize()));
+    for (int px = font.pixelSize();; --px) {
+        out.font.setPixelSize(px);
+        out.lines = keloWrapLines(out.font, text, width, maxLines);
+        const bool linesFit = std::all_of(out.lines.cbegin(), out.lines.cend(),
+                                          [&](const QString& line) { return keloTextWidth(out.font, line) <= width; });
+        if (linesFit && letters(out.lines.join(QString())) == whole) return out;
+        if (px <= floor) break;
+    }
+    // A word wider than the line is cut where it ends; the last line ends
+    // with "…" already when the text went on.
+    for (QString& line : out.lines) line = keloElide(out.font, line, width);
+    out.cut = true;
     return out;
 }
 

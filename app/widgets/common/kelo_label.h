@@ -24,6 +24,19 @@ QFont keloFitFont(const QFont& font, const QString& text, int width, int floorPi
 // with "…" when the text goes on.
 QStringList keloWrapLines(const QFont& font, const QString& text, qreal width, int maxLines);
 
+// The smallest pixel size a text of `pixelSize` is taken down to so that it
+// fits: four fifths of it, and never below 11.
+int keloSmallestPixelSize(int pixelSize);
+// `text` in at most `maxLines` lines of `width`: in `font`, or a pixel smaller
+// at a time down to keloSmallestPixelSize until every line fits whole; at
+// that size what still does not fit ends with "…" (`cut`).
+struct KeloFittedLines {
+    QFont font;
+    QStringList lines;
+    bool cut = false;
+};
+KeloFittedLines keloFitLines(const QFont& font, const QString& text, int width, int maxLines);
+
 // The label of one text on a screen, in `size` pixels of weight `weight`.
 // It shows its text as plain text whatever the text holds: names, remarks
 // and messages from the back-end must never render as markup.

@@ -58,7 +58,15 @@ bool HandoverOpen::padCashStoreHandoverOpen(double pettyCash) {
     busy_ = true;
     HandoverApi().padCashStoreHandoverOpen(pettyCash).then(this, [this](const Result<BaseApiModel>& r) {
         busy_ = false;
-        if (r && r->code == 0) QTimer::singleShot(refetchDelay_, this, [this] { fetch(); });
+        if (!r || r->code != 0) return;
+        // The store has opened the shift: the state says so from this answer,
+        // or for the second until the check the drawers still offered to open
+        // one (a second opening the store refuses). The check brings its start.
+        PadCashStoreHandoverOpenCheckResp opened = state();
+        opened.isOpen = true;
+        opened.openTime.clear();  // not an earlier shift's start
+        setState(opened);
+        QTimer::singleShot(refetchDelay_, this, [this] { fetch(); });
     });
     return true;
 }

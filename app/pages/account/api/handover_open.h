@@ -40,7 +40,8 @@ public:
     Future<bool> fetch();
 
     // Opens a shift with the petty cash. Ignored (false) while an opening is
-    // being answered. On code 0 the check is fetched again refetchDelay later.
+    // being answered. On code 0 the state says a shift is open at once and
+    // the check is fetched again refetchDelay later (for its start time).
     // Returns at once, without waiting for the answer.
     bool padCashStoreHandoverOpen(double pettyCash);
 

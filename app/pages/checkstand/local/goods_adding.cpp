@@ -144,7 +144,8 @@ Future<GoodsDetailGetRes> CheckStandNotifier::handleGoodsDetailGet(const QList<q
     };
     // The tiles show before every detail is in: a goods whose detail has not
     // come yet is fetched on its own.
-    if (menuDatabase && menuDatabase->detailsComing(menuDatabase->channel())) {
+    const int channel = menuDatabase ? menuDatabase->channel() : 0;
+    if (menuDatabase && (menuDatabase->detailsComing(channel) || menuDatabase->listComing(channel))) {
         Promise<GoodsDetailGetRes> done;
         menuDatabase->fetchGoodsDetailNow(q.id, q.productSn).then(this, [fromCache, done](bool) { done.resolve(fromCache()); });
         return done.future();

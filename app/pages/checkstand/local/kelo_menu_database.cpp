@@ -54,10 +54,18 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
     // one's result.
     const quint64 load = ++loads_[channel];
     newestResult_[channel].reset();
+    listComing_[channel] = true;
     Promise<Result<BaseApiModel>> done;
     auto finish = [this, channel, load, done](const Result<BaseApiModel>& result) { finishLoad(channel, load, done, result); };
     CheckstandApi().goodsAndCateListGet(query, options.showToast, priceTiles).then(this, [this, channel, load, finish, options](const Result<GoodsAndCateInterface>& r) {
         if (loads_[channel] != load) return finish(BaseApiModel{});
+        // Whichever way the list answered, the lookups that waited for it go
+        // on once the channel is as this answer leaves it.
+        struct ListAnswered {
+            KeloMenuDatabase* menu;
+            int channel;
+            ~ListAnswered() { menu->listAnswered(channel); }
+        } answered{this, channel};
         if (!r || r->code != 0) {
             const qint64 code = r ? r->code : -1;
             const QString msg = r ? r->msg : r.error().message;
@@ -264,6 +272,16 @@ Future<bool> KeloMenuDatabase::fetchSetMealParts(const QList<qint64>& setMealIds
     return fetchDetailBatch(missing, channel, true, load);
 }
 
+bool KeloMenuDatabase::listComing(int channel) const {
+    auto it = listComing_.find(channel);
+    return it != listComing_.end() && it->second;
+}
+
+void KeloMenuDatabase::listAnswered(int channel) {
+    listComing_[channel] = false;
+    for (const std::function<void()>& lookUp : std::exchange(listWaiters_[channel], {})) lookUp();
+}
+
 bool KeloMenuDatabase::detailsComing(int channel) const {
     auto it = detailsComing_.find(channel);
     return it != detailsComing_.end() && it->second;
@@ -271,6 +289,16 @@ bool KeloMenuDatabase::detailsComing(int channel) const {
 
 Future<bool> KeloMenuDatabase::fetchGoodsDetailNow(std::optional<qint64> goodsId, const std::optional<QString>& productSn) {
     const int channel = channel_;
+    // A goods tapped before its channel's list came (the desk's tiles come
+    // from the back-end while the menu cache still loads): its detail is
+    // neither in nor coming yet, and without the wait the tap found nothing.
+    if (listComing(channel)) {
+        Promise<bool> done;
+        listWaiters_[channel].append([this, goodsId, productSn, done] {
+            fetchGoodsDetailNow(goodsId, productSn).then(this, [done](bool r) { done.resolve(r); });
+        });
+        return done.future();
+    }
     if (!detailsComing(channel)) return Future<bool>::ready(true);
     qint64 id = goodsId.value_or(0);
     if (!goodsId && productSn)

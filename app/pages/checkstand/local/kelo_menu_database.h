@@ -123,10 +123,13 @@ public:
     // True from a load's list in until its details are all in (or it failed
     // or was superseded).
     bool detailsComing(int channel) const;
+    // True from a load's start until its goods list has answered.
+    bool listComing(int channel) const;
     // While the current channel's details are still coming, fetches the one
     // goods asked for (by id, or by a bar code its list entry carries) at
     // once, with a set meal's parts, instead of waiting for its batch;
-    // resolves at once when it is there or nothing is coming.
+    // resolves at once when it is there or nothing is coming. Asked while
+    // the channel's list is still on its way, it waits for the list first.
     Future<bool> fetchGoodsDetailNow(std::optional<qint64> goodsId, const std::optional<QString>& productSn = std::nullopt);
     static constexpr int kDetailBatch = 50;
     static constexpr int kDetailBatchesInFlight = 24;
@@ -294,6 +297,10 @@ private:
     bool hasDetail(int channel, qint64 goodsId) const;
     int detailRetryCount_ = 0;
     std::map<int, bool> detailsComing_;
+    std::map<int, bool> listComing_;
+    // The lookups that wait for a channel's list, run once it has answered.
+    std::map<int, QList<std::function<void()>>> listWaiters_;
+    void listAnswered(int channel);
     Future<bool> fetchDetailsNow(const QList<qint64>& ids, int channel, bool withParts);
     QList<qint64> pendingDetailIds_;
     // The loads of each channel so far; a load whose number is not the last

@@ -366,20 +366,63 @@ TEST_F(AccountMenuTest, menu_button_on_the_saved_cart_type_opens_the_side_menu_o
     EXPECT_EQ(scope.read(menuDrawerKeyRpProvider)->state(), MenuDrawerKeys::global);
 }
 
+// Every tile's title fits inside the tile, clear of its edges, whole, in
+// both languages: at 14 on at most two lines, smaller only as far as the
+// kit allows (11) when a word is wider than the tile.
+TEST_F(AccountMenuTest, every_tile_title_fits_its_tile_whole_in_both_languages) {
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        signIn({"CheckstandOrder.view", "CheckstandOrderBooking.view", "CheckstandOnAccount.manage",
+                "CheckstandDepositTurnover.view", "CheckstandSaveLiquor.view", "CheckstandGoodsExpiryLabel.view",
+                "CheckstandFinanceReport.view", "CheckstandSettings.view"},
+               0);
+        GlobalMenu* menu = openMenu(QStringLiteral("/checkstand/menu"));
+        bool deposit = false;
+        for (GlobalMenuItem* tile : menu->items()) {
+            const std::string name = QString(tile->entry().title + (locale == AppLocale::zh ? u" zh" : u" en")).toStdString();
+            const KeloFittedLines title = tile->titleLines();
+            EXPECT_FALSE(title.cut) << name;
+            EXPECT_LE(title.lines.size(), 2) << name;
+            EXPECT_GE(title.font.pixelSize(), 11) << name;
+            for (const QString& line : title.lines)
+                EXPECT_LE(keloTextWidth(title.font, line), tile->width() - 2 * GlobalMenuItem::kTitleSide) << name;
+            EXPECT_LE(56 + QFontMetrics(title.font).height() * title.lines.size(), tile->height()) << name;
+            if (locale == AppLocale::zh) {
+                EXPECT_EQ(title.font.pixelSize(), 14) << name;
+            }
+            if (tile->entry().route == QStringLiteral("/deposit")) {
+                deposit = true;
+                if (locale == AppLocale::en) {
+                    EXPECT_EQ(title.lines, (QStringList{QStringLiteral("Deposit"), QStringLiteral("Management")}));
+                }
+            }
+        }
+        EXPECT_TRUE(deposit);
+        test::flushDeletes();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
 TEST_F(AccountMenuTest, screens_of_the_side_menu_and_the_account_dialogs) {
     struct MenuCase {
         const char* name;
         bool isOpen;
         qint64 handoverState;
+        QStringList permissions;
     } menus[] = {
-        {"side_menu_shift_open", true, 0},
-        {"side_menu_no_shift_with_handover", false, 1},
+        {"side_menu_shift_open", true, 0, {"CheckstandOrder.view", "CheckstandSettings.view"}},
+        {"side_menu_no_shift_with_handover", false, 1, {"CheckstandOrder.view", "CheckstandSettings.view"}},
+        // The long English titles, "Deposit Management" the longest.
+        {"side_menu_long_titles", true, 0,
+         {"CheckstandOrder.view", "CheckstandOnAccount.manage",
+          "CheckstandDepositTurnover.view", "CheckstandSaveLiquor.view", "CheckstandGoodsExpiryLabel.view",
+          "CheckstandFinanceReport.view", "CheckstandSettings.view"}},
     };
     for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
         LocaleSettings::instance().setLocale(locale);
         const QString suffix = locale == AppLocale::zh ? QStringLiteral("_zh") : QStringLiteral("_en");
         for (const MenuCase& c : menus) {
-            signIn({"CheckstandOrder.view", "CheckstandSettings.view"}, c.handoverState);
+            signIn(c.permissions, c.handoverState);
             answerShiftCheck(c.isOpen, QStringLiteral("2024-05-01 08:00:00"));
             setShift(c.isOpen, QStringLiteral("2024-05-01 08:00:00"));
             GlobalMenu* menu = openMenu(QStringLiteral("/checkstand/menu"));

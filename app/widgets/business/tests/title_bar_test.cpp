@@ -345,10 +345,10 @@ TEST(WindowService, without_prevention_a_close_request_closes_the_window) {
     EXPECT_EQ(heard, 1);
 }
 
-// Every title fits its 100-wide button on one line, in both languages: the
-// long English ones at a smaller size beside the icon, "Deposit Management"
-// under it, neither cut nor wrapped; the Chinese ones at 14 beside it.
-TEST_F(TitleBarTest, every_title_fits_its_button_on_one_line_in_both_languages) {
+// Every title fits its 100-wide button beside the icon, in both languages,
+// whole: the Chinese ones at 14 on one line, long English ones smaller (never
+// below the kit's 11) and "Deposit Management" on two lines.
+TEST_F(TitleBarTest, every_title_fits_its_button_whole_in_both_languages) {
     for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
         LocaleSettings::instance().setLocale(locale);
         signIn(kAllPermissions);
@@ -357,15 +357,17 @@ TEST_F(TitleBarTest, every_title_fits_its_button_on_one_line_in_both_languages) 
         ASSERT_EQ(bar->items().size(), 14);
         for (WindowsTitleBarMenuItem* item : bar->items()) {
             const QString name = item->entry().title + (locale == AppLocale::zh ? QStringLiteral(" zh") : QStringLiteral(" en"));
-            const WindowsTitleBarMenuItem::TitleLayout layout = item->titleLayout();
-            const int room = layout.underIcon ? item->width() - 4 : item->width() - 30;
-            EXPECT_LE(QFontMetrics(layout.font).horizontalAdvance(item->entry().title), room) << name.toStdString();
-            EXPECT_GE(layout.font.pixelSize(), 9) << name.toStdString();
+            const KeloFittedLines layout = item->titleLayout();
+            EXPECT_FALSE(layout.cut) << name.toStdString();
+            EXPECT_EQ(layout.lines.join(u' '), item->entry().title) << name.toStdString();
+            for (const QString& line : layout.lines) EXPECT_LE(keloTextWidth(layout.font, line), item->titleRoom()) << name.toStdString();
+            EXPECT_GE(layout.font.pixelSize(), 11) << name.toStdString();
+            EXPECT_LE(QFontMetrics(layout.font).height() * layout.lines.size(), item->height()) << name.toStdString();
             if (locale == AppLocale::zh) {
-                EXPECT_FALSE(layout.underIcon) << name.toStdString();
+                EXPECT_EQ(layout.lines.size(), 1) << name.toStdString();
                 EXPECT_EQ(layout.font.pixelSize(), 14) << name.toStdString();
             } else {
-                EXPECT_EQ(layout.underIcon, item->entry().route == QStringLiteral("/deposit")) << name.toStdString();
+                EXPECT_EQ(layout.lines.size(), item->entry().route == QStringLiteral("/deposit") ? 2 : 1) << name.toStdString();
             }
         }
     }

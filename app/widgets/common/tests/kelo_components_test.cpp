@@ -70,6 +70,52 @@ TEST(KeloFitFont, shrinks_a_text_a_pixel_at_a_time_to_its_width_but_not_below_th
     }
 }
 
+TEST(KeloFitLines, wraps_first_then_shrinks_to_the_kits_smallest_size_and_cuts_only_there) {
+    const QFont base = KeloTheme::font(14);
+    const int management = keloTextWidth(base, QStringLiteral("Management"));
+    QFont at12 = base;
+    at12.setPixelSize(12);
+    struct Case {
+        const char* name;
+        QString text;
+        int width;
+        int maxLines;
+        int pixelSize;
+        QStringList lines;  // empty: only checked to fit and be cut
+        bool cut;
+    };
+    const Case cases[] = {
+        {"fits as it is", QStringLiteral("Deposit"), management, 2, 14, {QStringLiteral("Deposit")}, false},
+        {"two lines at its size", QStringLiteral("Deposit Management"), management, 2, 14,
+         {QStringLiteral("Deposit"), QStringLiteral("Management")}, false},
+        {"a word wider than the line shrinks it", QStringLiteral("Deposit Management"),
+         keloTextWidth(at12, QStringLiteral("Management")), 2, 12, {QStringLiteral("Deposit"), QStringLiteral("Management")},
+         false},
+        {"one line only shrinks it, then cuts", QStringLiteral("Deposit Management"), management, 1, 11, {}, true},
+        {"Chinese breaks between characters", QStringLiteral("订金管理订金管理"), keloTextWidth(base, QStringLiteral("订金管理")),
+         2, 14, {QStringLiteral("订金管理"), QStringLiteral("订金管理")}, false},
+        {"far too narrow stops at 11 and cuts", QStringLiteral("Deposit Management"), 30, 2, 11, {}, true},
+    };
+    for (const Case& c : cases) {
+        const KeloFittedLines fitted = keloFitLines(base, c.text, c.width, c.maxLines);
+        EXPECT_EQ(fitted.font.pixelSize(), c.pixelSize) << c.name;
+        EXPECT_EQ(fitted.cut, c.cut) << c.name;
+        EXPECT_LE(fitted.lines.size(), c.maxLines) << c.name;
+        for (const QString& line : fitted.lines) EXPECT_LE(keloTextWidth(fitted.font, line), c.width) << c.name;
+        if (!c.lines.isEmpty()) {
+            EXPECT_EQ(fitted.lines, c.lines) << c.name;
+        }
+        if (c.cut) {
+            EXPECT_TRUE(fitted.lines.last().endsWith(QChar(0x2026))) << c.name;
+        }
+        EXPECT_EQ(fitted.font.families(), base.families()) << c.name;
+    }
+    // The kit's smallest size for a text: four fifths of it, never below 11.
+    EXPECT_EQ(keloSmallestPixelSize(14), 11);
+    EXPECT_EQ(keloSmallestPixelSize(20), 16);
+    EXPECT_EQ(keloSmallestPixelSize(12), 11);
+}
+
 TEST(KeloCutLine, centres_its_caption_over_the_line) {
     EXPECT_EQ(stringWidth(QStringLiteral("退款信息"), 14), 56);
     EXPECT_EQ(stringWidth(QStringLiteral("A1 退"), 14), 14 + 3 * 7);

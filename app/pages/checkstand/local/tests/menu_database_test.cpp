@@ -39,7 +39,7 @@ protected:
         menu = std::make_unique<KeloMenuDatabase>(prefs.get());
     }
     // A goods list of `count` goods, ids 1..count.
-    void serveList(int count) {
+    void serveList(int count, std::chrono::milliseconds delay = {}) {
         Json::Array list;
         for (int i = 1; i <= count; ++i) list.push_back(goodsEntry(i));
         backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-list"),
@@ -48,7 +48,8 @@ protected:
                                                                       {"cateList", Json::array({})},
                                                                       {"list", Json(std::move(list))},
                                                                       {"canOrder", true}, {"canNotOrderTip", ""},
-                                                                      {"orderUnit", false}})}})});
+                                                                      {"orderUnit", false}})}}),
+                         .delay = delay});
     }
     // Details answered for the ids asked; `codeOf` decides each goods' code.
     // With a delay, the next `times` batches wait that long.
@@ -436,6 +437,26 @@ TEST_F(MenuDatabaseTest, the_list_is_in_before_its_details_and_a_goods_asked_for
     const qsizetype asked = backend.requestsTo(u"api/store/v1/assistant/goods/get-batch-one").size();
     EXPECT_TRUE(await(menu->fetchGoodsDetailNow(7)));
     EXPECT_EQ(backend.requestsTo(u"api/store/v1/assistant/goods/get-batch-one").size(), asked);
+}
+
+// A goods asked for while its channel's list is still on its way (a desk's
+// tiles come from the back-end meanwhile) waits for the list and is then
+// fetched on its own: found, where it used to be missed.
+TEST_F(MenuDatabaseTest, a_goods_asked_for_before_its_channels_list_came_waits_for_it_and_is_found) {
+    serveList(120, std::chrono::milliseconds(300));
+    serveDetails([](qint64) { return 0; });
+    std::optional<Result<BaseApiModel>> loaded;
+    menu->keloLocalizeInit(0, {}).then(&receiver, [&](const Result<BaseApiModel>& r) { loaded = r; });
+    EXPECT_TRUE(menu->listComing(0));
+    EXPECT_FALSE(menu->detailsComing(0));
+    EXPECT_EQ(menu->keloGetGoodsDetail(77).code, -1);
+    bool fetched = false;
+    menu->fetchGoodsDetailNow(77).then(&receiver, [&](bool) { fetched = true; });
+    ASSERT_TRUE(waitFor([&] { return fetched; }));
+    EXPECT_FALSE(menu->listComing(0));
+    EXPECT_EQ(menu->keloGetGoodsDetail(77).code, 0);
+    ASSERT_TRUE(waitFor([&] { return loaded.has_value(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(menu->detailCount(0), 120);
 }
 
 TEST_F(MenuDatabaseTest, once_the_details_are_all_in_the_cart_drops_the_lines_of_goods_that_left_the_menu) {
