@@ -23,7 +23,11 @@
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_popup.h"
 #include "widgets/common/kelo_tabs.h"
+#include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_field.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace kelo::scenario {
 namespace {
@@ -54,6 +58,15 @@ protected:
                 return d && d->tabs()->items().size() > index && d->tabs()->items()[index]->label() == label;
             },
             u"the tab "_s + label);
+    }
+    // The asset dialog's grid dragged to its end, as a finger does to reach
+    // the actions in its last column.
+    template <typename D>
+    void dragToActions() {
+        D* d = terminal().findShown<D>();
+        ASSERT_TRUE(d && d->table() && d->table()->horizontalArea());
+        QScrollBar* bar = d->table()->horizontalArea()->horizontalScrollBar();
+        bar->setValue(bar->maximum());
     }
     Json lastBody(const QString& path) {
         const auto sent = store().sent(path);
@@ -119,6 +132,7 @@ TEST_F(MemberAssets, collect_points_cards_coupons_and_gift_cards_change_through_
     EXPECT_EQ(bind[u"memberId"].toInt(), kMemberId);
     EXPECT_EQ(bind[u"isRenew"].toInt(), 0);
     terminal().screenshot(u"the_bound_cards"_s);
+    ASSERT_NO_FATAL_FAILURE(dragToActions<DialogCardManage>());
     terminal().tapText(u"续费"_s);
     terminal().tapText(u"确定续费"_s);
     ASSERT_TRUE(test::waitFor(
@@ -136,6 +150,7 @@ TEST_F(MemberAssets, collect_points_cards_coupons_and_gift_cards_change_through_
     terminal().tap(tile(u"coupon"_s), u"the coupon tile"_s);
     ASSERT_TRUE(terminal().waitText(u"优惠券管理"_s)) << shown().toStdString();
     ASSERT_TRUE(tabReads<DialogCouponManage>(0, u"未使用2"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(dragToActions<DialogCouponManage>());
     terminal().tapText(u"删除"_s);
     ASSERT_TRUE(terminal().waitText(u"您确定删除当前优惠券吗？"_s)) << shown().toStdString();
     alert = terminal().findShown<KeloAlertCustom>();

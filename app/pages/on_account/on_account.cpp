@@ -141,13 +141,17 @@ void OnAccountPersonList::buildSearch() {
     auto* inner = new QHBoxLayout(box);
     inner->setContentsMargins(10, 0, 8, 0);
     inner->setSpacing(6);
-    inner->addWidget(new KeloGlyphButton(KeloIcon::search, 16, KeloColor::placeholder, box));
+    auto* glyph = new KeloIconView(KeloIcon::search, 16, KeloColor::placeholder, box);
+    glyph->setObjectName(u"onAccountPersonSearchIcon"_s);
+    inner->addWidget(glyph);
     field_ = new KeloTextField({.keyboardType = KeloInputType::text, .textInputAction = KeloInputAction::search}, box);
     field_->setObjectName(u"onAccountPersonSearch"_s);
     connect(field_, &KeloTextField::submitted, this, [this](const QString& text) { search(text); });
     inner->addWidget(field_, 1);
     clear_ = new KeloGlyphButton(KeloIcon::closeCircle, 16, KeloColor::placeholder, box);
     clear_->setObjectName(u"onAccountPersonClear"_s);
+    // A glyph button has no size of its own in a layout: the clear icon gets a box to tap.
+    clear_->setFixedSize(24, 24);
     connect(clear_, &KeloTapArea::tapped, this, [this] {
         field_->controller()->setText(QString());
         search(QString());

@@ -1,8 +1,10 @@
 #pragma once
 // A page's row of tab buttons over a thin separator line (the deposit and the
-// on-account pages): the chosen tab primary, the others outline. The row is
-// built anew from the tabs the signed-in user may see, so a tab taken away by
-// a permission change leaves no button behind.
+// on-account pages): the chosen tab primary, the others outline. The row
+// shows the tabs the signed-in user may see: a tab taken away by a permission
+// change leaves no button behind, and the button of a tab that stays is kept
+// (keyed by its id) and set to its new text and look, so a press on it that
+// spans a change of the tabs (a language switch, a count in a title) lands.
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -15,6 +17,8 @@ class QHBoxLayout;
 namespace kelo {
 
 class KeloButton;
+class KeloKeyedChildren;
+struct KeloButtonSpec;
 
 class KeloTabButtonRow : public QWidget {
 public:
@@ -31,7 +35,7 @@ public:
 
     explicit KeloTabButtonRow(Look look, QWidget* parent = nullptr);
 
-    // Replaces the buttons; `chosen` is drawn as the current one.
+    // Shows these tabs; `chosen` is drawn as the current one.
     void setTabs(const QList<Tab>& tabs, int chosen);
     KeloButton* button(const QString& objectName) const;
 
@@ -41,9 +45,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    KeloButtonSpec buttonSpec(const Tab& tab, int chosen) const;
+
     Look look_;
     QHBoxLayout* row_;
-    QList<KeloButton*> buttons_;
+    KeloKeyedChildren* buttons_;
+    QList<Tab> tabs_;
 };
 
 }  // namespace kelo

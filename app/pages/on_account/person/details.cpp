@@ -12,6 +12,7 @@
 #include "widgets/common/kelo_drawer_header.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -29,6 +30,17 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int kDetailsHeader = 38;
 constexpr int kDetailsRow = 60;
+constexpr int kCellInset = 12;
+
+// The actions column, at the right edge over the columns scrolled under it,
+// is 110 wide; it grows only when a button's wording in this language needs
+// more ("Repayment Details"), so the Chinese columns before it stay in view.
+int actionButtonWidth() {
+    const auto& tr = t().onAccount.personDetails;
+    const QFont font = KeloTheme::font(14);
+    const int text = std::max(keloTextWidth(font, tr.orderAction), keloTextWidth(font, tr.repaymentAction));
+    return std::max(110 - 2 * kCellInset, text + 2 * kCellInset);
+}
 
 QLabel* detailsLabel(const QString& text, int size, const QColor& color, int weight = 400) {
     auto* l = new QLabel(text);
@@ -297,14 +309,13 @@ void OnAccountDetails::refreshGrid(int from) {
                 detailsColumn(u"channelText"_s, 110, c.actionChannel),
                 detailsColumn(u"uid"_s, 230, c.operator_),
                 detailsColumn(u"remark"_s, 230, c.remark),
-                detailsColumn(u"operate"_s, 160, c.operate)};
+                detailsColumn(u"operate"_s, actionButtonWidth() + 2 * kCellInset, c.operate)};
             columns.last().cellBuilder = [self](const KeloTableRow& row, int) -> QWidget* {
                 const qint64 type = row.value(u"orderType"_s).toLongLong();
                 const auto& tr = t().onAccount.personDetails;
                 auto* b = new KeloButton({.type = KeloButtonType::outline,
                                           .text = type == 0 || type == 1 ? tr.orderAction : tr.repaymentAction,
-                                          // wide enough for the English "Repayment Details" whole
-                                          .size = {140, 38}, .fontSize = 14});
+                                          .size = {actionButtonWidth(), 38}, .fontSize = 14});
                 b->setObjectName(u"onAccountRecordAction"_s);
                 const int i = row.value(u"id"_s).toInt();
                 QObject::connect(b, &KeloTapArea::tapped, b, [self, i] {

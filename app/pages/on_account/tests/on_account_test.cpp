@@ -14,6 +14,8 @@
 #include "pages/settlement/flow/pay_dialogs.h"
 #include "pages/settlement/flow/timer_source.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_table.h"
@@ -767,6 +769,12 @@ TEST_F(OnAccountTest, screenshots_of_every_page_and_dialog) {
     inBothLanguages(u"on_account_holders"_s, [&] {
         auto* page = show(new OnAccount);
         ASSERT_TRUE(test::waitFor([&] { return page->personList() && !page->personList()->rows().isEmpty(); }));
+        // The search box starts with the kit's search glyph, drawn at its size.
+        const auto* glyph = page->findChild<KeloIconView*>(u"onAccountPersonSearchIcon"_s);
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_TRUE(glyph->isVisible());
+        EXPECT_EQ(glyph->size(), QSize(16, 16));
+        EXPECT_EQ(glyph->glyph(), KeloGlyph(KeloIcon::search));
     });
     // Switched off by head office: the hint beside the buttons, Add Holder greyed.
     answerHolders(20, 0);

@@ -82,6 +82,13 @@ OnAccountPersonItem::OnAccountPersonItem(const OnAccountPerson& person, qint64 s
     column->addLayout(amounts);
 }
 
+void OnAccountPersonItem::setSelectedId(qint64 selectedId) {
+    const bool selected = person_.id == selectedId;
+    if (selected == selected_) return;
+    selected_ = selected;
+    update();
+}
+
 QColor OnAccountPersonItem::borderColor() const { return selected_ ? KeloColor::accent : KeloColor::fieldBorder; }
 
 QColor OnAccountPersonItem::fillColor() const {
@@ -146,16 +153,12 @@ OnAccountSelectDialog::OnAccountSelectDialog(QList<OnAccountPerson> persons, QWi
     list_->setSpacing(12);
     footer_ = new KeloDialogFooter({.onConfirm = [this] { confirm(); }});
     onAccountFrame(this, t().settlement.onAccountDialog.selectTitle, content, footer_);
-    rebuild();
+    build();
 }
 
-void OnAccountSelectDialog::rebuild() {
-    while (QLayoutItem* item = list_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
-    cards_.clear();
-    zeroTitle_ = nullptr;
+void OnAccountSelectDialog::build() {
+    // The persons stay as the search found them: the cards are made once and
+    // a tap only sets which one is drawn chosen.
     auto add = [this](const OnAccountPerson& p) {
         auto* card = new OnAccountPersonItem(p, selectedId_, this);
         connect(card, &KeloTapArea::tapped, this, [this, p] { tapped(p); });
@@ -177,7 +180,7 @@ void OnAccountSelectDialog::tapped(const OnAccountPerson& person) {
         return;
     }
     selectedId_ = selectedId_ == person.id ? -1 : person.id;
-    rebuild();
+    for (OnAccountPersonItem* card : std::as_const(cards_)) card->setSelectedId(selectedId_);
 }
 
 void OnAccountSelectDialog::confirm() {

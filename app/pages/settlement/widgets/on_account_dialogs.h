@@ -36,6 +36,8 @@ public:
     OnAccountPersonItem(const OnAccountPerson& person, qint64 selectedId, QWidget* parent = nullptr);
     const OnAccountPerson& person() const { return person_; }
     bool selected() const { return selected_; }
+    // Drawn chosen when `selectedId` is this person's.
+    void setSelectedId(qint64 selectedId);
     QColor borderColor() const;
     QColor fillColor() const;
 
@@ -74,7 +76,7 @@ public:
 
 private:
     void tapped(const OnAccountPerson& person);
-    void rebuild();
+    void build();
     void confirm();
 
     QList<OnAccountPerson> persons_;

@@ -1,4 +1,6 @@
+#include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_pagination.h"
+#include "widgets/common/kelo_tab_button_row.h"
 #include "widgets/common/kelo_tabs.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
@@ -13,6 +15,7 @@
 
 using namespace kelo;
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -131,4 +134,54 @@ TEST(KeloTabs, highlights_the_owners_value_and_reports_every_tap) {
     ASSERT_TRUE(test::waitFor([&] { return under(items[2], 60) == KeloColor::accent; }, 1s));
     EXPECT_EQ(under(items[2], 59), KeloColor::white);
     EXPECT_EQ(tabs.height(), 64);
+}
+
+// The page tabs of the deposit and on-account pages: a change of the tabs (a
+// language switch, a count in a title, the chosen tab) sets the buttons there
+// are, so a press held on one across it ends as one tap of that tab; only a
+// tab taken away or added drops or makes a button.
+TEST(KeloTabButtonRow, a_press_spanning_new_tabs_lands_on_the_kept_button) {
+    KeloTabButtonRow row({.size = {124, 40}, .fontSize = 14});
+    QList<int> taps;
+    row.onTap = [&](int id) { taps << id; };
+    row.setTabs({{1, u"个人挂账"_s, u"tabPerson"_s}, {2, u"挂账收款 (3)"_s, u"tabOrder"_s}}, 1);
+    test::showWindow(&row, {600, 60});
+    const QPointer<KeloButton> person = row.button(u"tabPerson"_s);
+    const QPointer<KeloButton> order = row.button(u"tabOrder"_s);
+    ASSERT_TRUE(person && order);
+    EXPECT_EQ(order->spec().type, KeloButtonType::outline);
+
+    struct Case {
+        const char* name;
+        QList<KeloTabButtonRow::Tab> tabs;
+        int chosen;
+    } const cases[] = {
+        {"a language switch", {{1, u"Holders"_s, u"tabPerson"_s}, {2, u"A/R Collected (3)"_s, u"tabOrder"_s}}, 1},
+        {"a count in a title", {{1, u"Holders"_s, u"tabPerson"_s}, {2, u"A/R Collected (4)"_s, u"tabOrder"_s}}, 1},
+        {"another chosen tab", {{1, u"Holders"_s, u"tabPerson"_s}, {2, u"A/R Collected (4)"_s, u"tabOrder"_s}}, 2},
+    };
+    for (const Case& c : cases) {
+        taps.clear();
+        const test::Pressed pressed = test::pressAcross(order.data(), [&] { row.setTabs(c.tabs, c.chosen); });
+        EXPECT_TRUE(pressed.kept) << c.name << ": the button was made anew under the finger";
+        EXPECT_EQ(pressed.taps, 1) << c.name;
+        EXPECT_EQ(taps, QList<int>({2})) << c.name;
+        EXPECT_EQ(row.button(u"tabPerson"_s), person.data()) << c.name;
+        EXPECT_EQ(row.button(u"tabOrder"_s), order.data()) << c.name;
+        EXPECT_EQ(order->spec().text, c.tabs[1].text) << c.name;
+        EXPECT_EQ(order->spec().type, c.chosen == 2 ? KeloButtonType::primary : KeloButtonType::outline) << c.name;
+        EXPECT_EQ(person->spec().type, c.chosen == 1 ? KeloButtonType::primary : KeloButtonType::outline) << c.name;
+    }
+
+    // A tab taken away (a permission gone) leaves no button; the other stays.
+    row.setTabs({{2, u"A/R Collected"_s, u"tabOrder"_s}}, 2);
+    EXPECT_TRUE(!person || (!person->parent() && !person->isVisible())) << "the taken tab's button is still shown";
+    EXPECT_EQ(row.button(u"tabPerson"_s), nullptr);
+    EXPECT_EQ(row.button(u"tabOrder"_s), order.data());
+    // Given back, it comes first again.
+    row.setTabs({{1, u"Holders"_s, u"tabPerson"_s}, {2, u"A/R Collected"_s, u"tabOrder"_s}}, 1);
+    KeloButton* again = row.button(u"tabPerson"_s);
+    ASSERT_NE(again, nullptr);
+    test::settleInput();
+    EXPECT_LT(again->geometry().x(), order->geometry().x());
 }

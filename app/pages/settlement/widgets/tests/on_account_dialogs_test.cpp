@@ -2,10 +2,12 @@
 #include "pay_dialogs_test_support.h"
 #include "pages/settlement/widgets/on_account_dialogs.h"
 #include "pages/settlement/widgets/pay_password_dialog.h"
+#include "support/cashier.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_text_controller.h"
 
+#include <QPointer>
 #include <QTest>
 
 using namespace kelo;
@@ -135,6 +137,45 @@ TEST_F(OnAccountTest, choosing_among_several_and_persons_without_credit) {
     auto* confirmDialog = top<OnAccountConfirmDialog>();
     ASSERT_NE(confirmDialog, nullptr);
     EXPECT_EQ(confirmDialog->price(), 30.0);
+}
+
+// Choosing a person sets the look of the cards there are: a tap makes no card
+// anew (a press or the list's place would be lost), the chosen one alone is
+// drawn chosen, and a second person chosen takes the look from the first.
+TEST_F(OnAccountTest, a_tap_sets_the_chosen_look_on_the_cards_there_are) {
+    answer(kPersons, persons({person(41, "张一", 50), person(42, "张二", 80), person(43, "张三", 0)}));
+    start();
+    search(QStringLiteral("张"));
+    auto* select = top<OnAccountSelectDialog>();
+    ASSERT_NE(select, nullptr);
+    ASSERT_EQ(select->cards().size(), 3);
+    QList<QPointer<OnAccountPersonItem>> before;
+    for (OnAccountPersonItem* card : select->cards()) before << card;
+    auto chosen = [&] {
+        QList<qint64> ids;
+        for (const auto& card : before)
+            if (card && card->selected()) ids << card->person().id;
+        return ids;
+    };
+    struct Step {
+        int card;
+        qint64 selectedId;
+    } const steps[] = {{0, 41}, {1, 42}, {1, -1}, {0, 41}};
+    for (const Step& step : steps) {
+        test::tap(before[step.card].data());
+        test::settleInput();
+        EXPECT_EQ(select->selectedId(), step.selectedId);
+        for (int i = 0; i < before.size(); ++i) {
+            ASSERT_TRUE(before[i]) << "card " << i << " was made anew on a tap";
+            EXPECT_EQ(select->cards()[i], before[i].data());
+        }
+        EXPECT_EQ(chosen(), step.selectedId < 0 ? QList<qint64>{} : QList<qint64>{step.selectedId});
+        for (const auto& card : before) {
+            const bool on = card->person().id == step.selectedId;
+            EXPECT_EQ(card->borderColor(), on ? KeloColor::accent : KeloColor::fieldBorder) << card->person().id;
+        }
+    }
+    EXPECT_EQ(before[2]->fillColor(), KeloColor::disabledFill);
 }
 
 TEST_F(OnAccountTest, nobody_found_asks_to_search_again) {

@@ -219,8 +219,6 @@ void MemberAssetListDialog::rebuildTable(QList<KeloTableColumn> columns, const P
             return memberAssetTextCell(row.value(key).toString(), width);
         };
     }
-    // The actions stay at the right edge while the other columns are dragged sideways.
-    const bool actions = !columns.isEmpty() && (columns.last().key == u"operation" || columns.last().key == u"operate");
     KeloTableSpec spec{.columns = std::move(columns),
                        .data = model_,
                        .rowKey = u"id"_s,
@@ -237,7 +235,6 @@ void MemberAssetListDialog::rebuildTable(QList<KeloTableColumn> columns, const P
                        .footerEndText = paging.endText};
     spec.loadMoreThreshold = 0;
     spec.cellPadding = kCellPadding;
-    spec.frozenTrailingColumns = actions ? 1 : 0;
     table_ = new KeloTable(spec, stack_);
     table_->setObjectName(u"memberAssetGrid"_s);
     connect(table_, &KeloTable::loadMore, this, [this] {

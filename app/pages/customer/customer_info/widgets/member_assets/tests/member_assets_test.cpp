@@ -428,7 +428,8 @@ TEST_F(MemberAssetsTest, the_card_grid_keeps_its_place_and_a_press_across_a_rere
     EXPECT_EQ(sideways()->value(), before);
     ASSERT_EQ(d->table(), grid.data()) << "the grid was made anew";
 
-    sideways()->setValue(0);
+    // The actions are the last column: the grid is dragged to its end to reach them.
+    sideways()->setValue(sideways()->maximum());
     test::settleInput();
     QWidget* row = grid->rowWidget(0);
     ASSERT_NE(row, nullptr);
