@@ -144,6 +144,25 @@ public:
         return out;
     }
 
+    // The Meituan vouchers taken, one entry a unit (what each took off
+    // shared out so that the units add up to the kind's).
+    static Json saleVoucherUnits(const Json& kinds) {
+        Json out = Json::array();
+        for (const Json& kind : kinds.toArray()) {
+            const qint64 units = std::max<qint64>(1, saleNumber(kind, u"num"));
+            const double total = saleAmount(kind, u"discountPrice");
+            double shared = 0;
+            for (qint64 i = 0; i < units; ++i) {
+                const double part = i + 1 == units ? minus(total, shared) : money(Decimal::div(total, double(units)));
+                shared = plus(shared, part);
+                Json unit = kind;
+                unit.set(u"discountPrice"_s, part);
+                out.append(std::move(unit));
+            }
+        }
+        return out;
+    }
+
 private:
     // --- Carts ---------------------------------------------------------------
 
@@ -647,7 +666,9 @@ private:
         if (p.lines.isEmpty()) return DemoStore::refuse(kEmptyCartCode, u"购物车为空，请先添加商品"_s);
         const qint64 cardId = saleNumber(p.request, u"iccardId");
         const Json card = cardId > 0 && store_.icCardOf ? store_.icCardOf(cardId) : Json();
-        p.bill = billOf(p.lines, p.request, rightsOf(*member), desk ? (*desk)[u"serviceGoods"] : Json(), card);
+        // A platform's voucher takes off the face value the store knows of it.
+        const auto voucherFace = [this](bool meituan, const QString& title) { return finCouponPrice(store_, meituan, title).face; };
+        p.bill = billOf(p.lines, p.request, rightsOf(*member), desk ? (*desk)[u"serviceGoods"] : Json(), card, voucherFace);
         // A deposit collected at the table pays its bill first; what it
         // holds beyond the bill goes back at the checkout.
         if (desk)
@@ -903,6 +924,13 @@ private:
         order.set(u"saleDouyinVerifyInfo"_s, Json::object({{u"discountPrice"_s, b.douyinOff},
                                                            {u"douyinVerifyCouponInfo"_s, saleCouponEntries(b.douyinUsed, false)},
                                                            {u"douyinVerifyType"_s, 0}}));
+        order.set(u"saleMeituanVoucherVerifyInfo"_s,
+                  Json::object({{u"discountPrice"_s, b.meituanVoucherOff},
+                                {u"meituanVerifyCouponInfo"_s, saleCouponEntries(saleVoucherUnits(b.meituanVouchers), true)}}));
+        order.set(u"saleDouyinVoucherVerifyInfo"_s,
+                  Json::object({{u"discountPrice"_s, b.douyinVoucherOff},
+                                {u"douyinVerifyCouponInfo"_s, saleCouponEntries(b.douyinVouchers, false)},
+                                {u"douyinVerifyType"_s, 0}}));
         order.set(u"smallPriceDiscount"_s, b.wipeOff);
         order.set(u"changePriceDiscount"_s, b.priceChangeOff);
         order.set(u"shouldPrice"_s, b.due);
