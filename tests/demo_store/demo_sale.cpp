@@ -135,7 +135,7 @@ public:
             const QString title = c[u"title"].isString() ? c[u"title"].toString() : QString();
             Json entry = meituan ? Json::object({{u"code"_s, c[u"code"]}, {u"meituanCouponId"_s, saleNumber(c, u"meituanCouponId")}})
                                  : Json::object({{u"couponId"_s, saleNumber(c, u"certificateId")}, {u"skuId"_s, c[u"skuId"]}});
-            entry.set(u"md5"_s, c[u"md5"]);
+            entry.set(u"md5"_s, c[u"md5"].isString() ? c[u"md5"] : Json(QString()));
             entry.set(u"title"_s, title);
             entry.set(u"discountPrice"_s, saleAmount(c, u"discountPrice"));
             entry.set(u"payAmount"_s, finCouponPrice(store_, meituan, title).price);
@@ -144,20 +144,25 @@ public:
         return out;
     }
 
-    // The Meituan vouchers taken, one entry a unit (what each took off
-    // shared out so that the units add up to the kind's).
-    static Json saleVoucherUnits(const Json& kinds) {
+    // The Meituan vouchers taken, one entry a unit (what the kind took off
+    // shared out so that its units add up to it), with what the customer
+    // paid the platform for it.
+    Json saleVoucherUnits(const Json& kinds) const {
         Json out = Json::array();
         for (const Json& kind : kinds.toArray()) {
             const qint64 units = std::max<qint64>(1, saleNumber(kind, u"num"));
             const double total = saleAmount(kind, u"discountPrice");
+            const QString title = kind[u"title"].isString() ? kind[u"title"].toString() : QString();
             double shared = 0;
             for (qint64 i = 0; i < units; ++i) {
                 const double part = i + 1 == units ? minus(total, shared) : money(Decimal::div(total, double(units)));
                 shared = plus(shared, part);
-                Json unit = kind;
-                unit.set(u"discountPrice"_s, part);
-                out.append(std::move(unit));
+                out.append(Json::object({{u"code"_s, kind[u"code"]},
+                                         {u"meituanCouponId"_s, saleNumber(kind, u"meituanCouponId")},
+                                         {u"num"_s, 1},
+                                         {u"title"_s, title},
+                                         {u"discountPrice"_s, part},
+                                         {u"payAmount"_s, finCouponPrice(store_, true, title).price}}));
             }
         }
         return out;
@@ -926,7 +931,7 @@ private:
                                                            {u"douyinVerifyType"_s, 0}}));
         order.set(u"saleMeituanVoucherVerifyInfo"_s,
                   Json::object({{u"discountPrice"_s, b.meituanVoucherOff},
-                                {u"meituanVerifyCouponInfo"_s, saleCouponEntries(saleVoucherUnits(b.meituanVouchers), true)}}));
+                                {u"meituanVerifyCouponInfo"_s, saleVoucherUnits(b.meituanVouchers)}}));
         order.set(u"saleDouyinVoucherVerifyInfo"_s,
                   Json::object({{u"discountPrice"_s, b.douyinVoucherOff},
                                 {u"douyinVerifyCouponInfo"_s, saleCouponEntries(b.douyinVouchers, false)},

@@ -4,17 +4,15 @@
 // shows, the tea added from it carries the coupon and is paid in cash, and
 // the submitted order holds the coupon; then a member coupon ("HX…") and a
 // points-mall order ("JF…") are scanned, shown in their panels and redeemed.
+#include "redemption_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
 
 #include "pages/checkstand/third_party_coupon/coupon_goods_lists.h"
 #include "pages/checkstand/third_party_coupon/redemption_panels.h"
 #include "pages/checkstand/third_party_coupon/third_party_coupon_verify.h"
-#include "provider/global/global_notifier.h"
-#include "provider/provider_scope.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_button.h"
-#include "widgets/common/kelo_code_scanner.h"
 #include "widgets/common/kelo_icon_glyph.h"
 
 #include <QTest>
@@ -29,31 +27,14 @@ protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
     void startWithRedemption() {
         ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-        GlobalNotifier* global = terminal().scope()->read(globalNotifierRiver);
-        global->cashSettings.thirdCouponVerify = true;
-        global->cashSettings.thirdPartyCouponVerifyScene = 0;
-        global->cashSettings.scanPayCodeType = 1;
-        global->cashSettingsInfoSet();
+        switchOnRedemption(terminal());
         terminal().signIn();
         ASSERT_FALSE(HasFailure());
         ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s));
         terminal().expectNotLoading(u"on the menu"_s);
     }
     // Taps the tool bar's Redeem and scans `code` with the scan gun.
-    void scan(const QString& code) {
-        terminal().tapText(u"核销"_s);
-        ASSERT_TRUE(terminal().waitText(u"等待扫码中..."_s)) << shown().toStdString();
-        KeloCodeScanner* scanner = readingCodeScanner();
-        const bool reading = scanner != nullptr;
-        if (!reading) terminal().failWithScreenshot(u"redeem_scanner_not_reading"_s, u"the waiting dialog's scanner has no focus"_s);
-        ASSERT_TRUE(reading);
-        QTest::keyClicks(scanner, code);
-        QTest::keyClick(scanner, Qt::Key_Return);
-        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"等待扫码中..."_s) == nullptr; },
-                                         u"the waiting dialog closes"_s))
-            << shown().toStdString();
-        terminal().expectNotLoading(u"after the scan"_s);
-    }
+    void scan(const QString& code) { ASSERT_NO_FATAL_FAILURE(redeemAtTheMenu(terminal(), code)); }
 };
 
 TEST_F(Redemption, a_douyin_combo_coupon_is_redeemed_at_the_menu_and_paid_with_the_order) {
