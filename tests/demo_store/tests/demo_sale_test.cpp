@@ -84,6 +84,15 @@ protected:
         return r ? *r : BaseApiModelEx<OrderSubmitResp>{};
     }
 
+    // The checkout of `req` paid in cash: `cash` handed over, `change` back.
+    static OrderSubmitRequest inCash(const OrderConfirmReq& req, double cash, double change) {
+        OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
+        body.cash = true;
+        body.cashPrice = cash;
+        body.giveChangePrice = change;
+        return body;
+    }
+
     OrderPayResult payStatus(qint64 orderId) {
         auto r = await(SettlementApi().orderPayStatusCheck(
             {{u"memberId"_s, 0}, {u"orderId"_s, orderId}, {u"isQuery"_s, true}}));
@@ -583,10 +592,7 @@ TEST_F(DemoSaleTest, a_desk_is_paid_from_its_order_with_its_fees_and_saved_disco
     EXPECT_FALSE(d.serviceGoodsList.serviceType2);
     EXPECT_DOUBLE_EQ(d.price.payPrice, 47.0);
 
-    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
-    body.cash = true;
-    body.cashPrice = 50.0;
-    body.giveChangePrice = 3.0;
+    OrderSubmitRequest body = inCash(req, 50.0, 3.0);
     const auto submitted = submit(body);
     ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
     EXPECT_TRUE(submitted.data->payFinish);
@@ -723,10 +729,7 @@ TEST_F(DemoSaleTest, a_tables_order_names_its_table_and_when_it_was_opened) {
     sendTwoTeasTo(101);
     OrderConfirmReq req = OrderConfirmReq::initial();
     req.deskId = 101;
-    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
-    body.cash = true;
-    body.cashPrice = 29.0;
-    body.giveChangePrice = 0.0;
+    OrderSubmitRequest body = inCash(req, 29.0, 0.0);
     const auto submitted = submit(body);
     ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
     auto order = await(OrderApi().orderDetailGet(submitted.data->orderId, false));
@@ -888,10 +891,7 @@ TEST_F(DemoSaleTest, group_buy_vouchers_on_the_order_come_off_the_checkout_and_s
     // One Meituan voucher and the 4 left in cash.
     OrderConfirmReq req = OrderConfirmReq::initial();
     req.saleMeituanVerifySelectedVoucherCoupon = QList{meituan(1)};
-    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
-    body.cash = true;
-    body.cashPrice = 4.0;
-    body.giveChangePrice = 0.0;
+    OrderSubmitRequest body = inCash(req, 4.0, 0.0);
     const auto submitted = submit(body);
     ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
     const Json& order = *store->findOrder(submitted.data->orderId);
@@ -1045,10 +1045,7 @@ TEST_F(DemoSaleTest, a_prepaid_card_pays_its_part_of_a_sale_and_is_charged_once)
     ASSERT_TRUE(priced.data && priced.data->iccardData);
     EXPECT_DOUBLE_EQ(priced.data->iccardData->usedDenom, 10.0);
     EXPECT_DOUBLE_EQ(priced.data->price.payPrice, 14.0);
-    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
-    body.cash = true;
-    body.cashPrice = 14.0;
-    body.giveChangePrice = 0.0;
+    OrderSubmitRequest body = inCash(req, 14.0, 0.0);
     const auto submitted = submit(body);
     ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
     EXPECT_TRUE(submitted.data->payFinish);
@@ -1119,10 +1116,7 @@ TEST_F(DemoSaleTest, the_coupons_a_sale_redeemed_are_on_its_detail_and_in_the_gr
     req.memberId = kMember;
     req.saleMeituanVerifySelectedCoupon = QList{meituan};
     req.saleDouyinVerifySelectedCoupon = QList{douyin};
-    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
-    body.cash = true;
-    body.cashPrice = 0.0;
-    body.giveChangePrice = 0.0;
+    OrderSubmitRequest body = inCash(req, 0.0, 0.0);
     const auto submitted = submit(body);
     ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
     auto order = await(OrderApi().orderDetailGet(submitted.data->orderId, false));
