@@ -41,9 +41,8 @@ TEST_F(Redemption, a_douyin_combo_coupon_is_redeemed_at_the_menu_and_paid_with_t
     ASSERT_NO_FATAL_FAILURE(startWithRedemption());
     // The scanner sends the link as scanners do, "https;//"; it is repaired.
     ASSERT_NO_FATAL_FAILURE(scan(u"https;//v.douyin.com/keloDemo1/"_s));
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<TiktokCouponVerifyGoodsLs>() != nullptr; },
-                                     u"the coupon's goods list"_s))
-        << shown().toStdString();
+    CouponVerifyGoodsLs* list = couponGoodsList(terminal(), false);
+    ASSERT_NE(list, nullptr);
     const auto prepared = store().sent(u"api/sale/v1/douyinVerify/saleCertificatePrepare");
     ASSERT_EQ(prepared.size(), 1);
     EXPECT_TRUE(prepared[0].queryValue(u"shortUrl").value_or(QString()) == u"https://v.douyin.com/keloDemo1/")
@@ -52,21 +51,14 @@ TEST_F(Redemption, a_douyin_combo_coupon_is_redeemed_at_the_menu_and_paid_with_t
     ASSERT_TRUE(terminal().waitText(u"适用于2件商品"_s)) << shown().toStdString();
     terminal().screenshot(u"douyin_goods_list"_s);
 
-    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_NO_FATAL_FAILURE(takeFromCouponList(terminal(), list, u"珍珠奶茶"_s, 1));
     ASSERT_TRUE(test::waitFor([&] {
         for (const QString& line : terminal().bagLines())
             if (line.startsWith(u"珍珠奶茶")) return true;
         return false;
     })) << terminal().bagLines().join(u'\n').toStdString();
-    auto* list = terminal().findShown<TiktokCouponVerifyGoodsLs>();
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(terminal().waitUntil([&] { return list->card()->countText() == u"可用1张，已使用1张"; },
-                                     u"the card counts the coupon off"_s))
-        << list->card()->countText().toStdString();
     // Back to the goods grid: the line keeps its coupon.
-    terminal().tap(list->card()->backButton(), u"the coupon card's back arrow"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<TiktokCouponVerifyGoodsLs>() == nullptr; },
-                                     u"the goods grid again"_s));
+    ASSERT_NO_FATAL_FAILURE(leaveCouponList(terminal(), list));
 
     terminal().tapText(u"收银"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();

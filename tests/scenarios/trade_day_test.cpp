@@ -56,7 +56,6 @@
 #include "pages/settlement/widgets/coupon_verify_dialogs.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "pages/order/widgets/detail/order_detail_price_info.h"
-#include "pages/checkstand/third_party_coupon/coupon_goods_lists.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "widgets/business/keypad_dialog_layout.h"
 #include "widgets/common/kelo_dialog.h"
@@ -1315,22 +1314,9 @@ TEST_F(TradeDay, a_meituan_and_a_douyin_coupon_redeemed_into_a_sale_agree_in_the
     // card counting its coupon off.
     const auto teaFromCouponList = [&](const QString& code, bool meituan) {
         ASSERT_NO_FATAL_FAILURE(redeemAtTheMenu(terminal(), code));
-        CouponVerifyGoodsLs* list = nullptr;
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] {
-                list = meituan ? static_cast<CouponVerifyGoodsLs*>(terminal().findShown<MeituanCouponVerifyGoodsLs>())
-                               : terminal().findShown<TiktokCouponVerifyGoodsLs>();
-                return list != nullptr;
-            },
-            u"the coupon's goods list"_s))
-            << shown().toStdString();
-        terminal().tapGoods(u"珍珠奶茶"_s);
-        ASSERT_TRUE(terminal().waitUntil([&] { return list->card()->countText() == u"可用1张，已使用1张"; },
-                                         u"the card counts the coupon off"_s))
-            << list->card()->countText().toStdString();
-        terminal().tap(list->card()->backButton(), u"the coupon card's back arrow"_s);
-        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<CouponVerifyGoodsLs>() == nullptr; },
-                                         u"the goods grid again"_s));
+        CouponVerifyGoodsLs* list = couponGoodsList(terminal(), meituan);
+        ASSERT_NO_FATAL_FAILURE(takeFromCouponList(terminal(), list, u"珍珠奶茶"_s, 1));
+        ASSERT_NO_FATAL_FAILURE(leaveCouponList(terminal(), list));
     };
     const auto told = [&](const QString& text) {
         const bool shownToast = terminal().waitUntil([&] { return terminal().toast().contains(text); }, text);

@@ -8,8 +8,10 @@
 #include "cashier_terminal.h"
 #include "sale_steps.h"
 
+#include "pages/checkstand/third_party_coupon/coupon_goods_lists.h"
 #include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
+#include "widgets/common/kelo_icon_glyph.h"
 
 #include <QTest>
 
@@ -48,6 +50,42 @@ inline void redeemAtTheMenu(CashierTerminal& terminal, const QString& code) {
     using namespace Qt::StringLiterals;
     terminal.tapText(u"核销"_s);
     ASSERT_NO_FATAL_FAILURE(scanIntoWaitingDialog(terminal, code));
+}
+
+// The coupon's goods list the menu shows once its code went through (the
+// Meituan or the Douyin one); nullptr, with a failure, when it never shows.
+inline CouponVerifyGoodsLs* couponGoodsList(CashierTerminal& terminal, bool meituan) {
+    using namespace Qt::StringLiterals;
+    CouponVerifyGoodsLs* list = nullptr;
+    const bool shown = terminal.waitUntil(
+        [&] {
+            list = meituan ? static_cast<CouponVerifyGoodsLs*>(terminal.findShown<MeituanCouponVerifyGoodsLs>())
+                           : terminal.findShown<TiktokCouponVerifyGoodsLs>();
+            return list != nullptr;
+        },
+        u"the coupon's goods list"_s);
+    EXPECT_TRUE(shown) << terminal.shownTexts().join(u" | ").toStdString();
+    return shown ? list : nullptr;
+}
+
+// From the coupon's goods list: the goods `name` tapped, and the card
+// counting one coupon of the code off (`left` still available).
+inline void takeFromCouponList(CashierTerminal& terminal, CouponVerifyGoodsLs* list, const QString& name, int left) {
+    using namespace Qt::StringLiterals;
+    ASSERT_NE(list, nullptr);
+    terminal.tapGoods(name);
+    const QString counted = u"可用%1张，已使用1张"_s.arg(left);
+    ASSERT_TRUE(terminal.waitUntil([&] { return list->card()->countText() == counted; }, u"the card counts the coupon off"_s))
+        << list->card()->countText().toStdString();
+}
+
+// The coupon card's back arrow: the goods grid again.
+inline void leaveCouponList(CashierTerminal& terminal, CouponVerifyGoodsLs* list) {
+    using namespace Qt::StringLiterals;
+    ASSERT_NE(list, nullptr);
+    terminal.tap(list->card()->backButton(), u"the coupon card's back arrow"_s);
+    ASSERT_TRUE(terminal.waitUntil([&] { return terminal.findShown<CouponVerifyGoodsLs>() == nullptr; },
+                                   u"the goods grid again"_s));
 }
 
 }  // namespace kelo::scenario
