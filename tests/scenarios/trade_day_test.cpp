@@ -1293,8 +1293,8 @@ TEST_F(TradeDay, a_member_sale_with_a_coupon_and_points_is_refunded_in_part_with
 
 // A sale with group-buy coupons, with the store's redemption on: a tea
 // taken on a Douyin set coupon and one on a Meituan set coupon at the menu
-// (each unit paid whole by its coupon; a Meituan code the store does not
-// know refused there first), three teas more; at the checkout
+// (each unit paid whole by its coupon; a Douyin link and a Meituan code
+// the store does not know refused there first), three teas more; at the checkout
 // the Meituan tile takes the store's ¥20 Meituan voucher (after a set coupon
 // it refuses there and a code the store does not know) and the Douyin tile
 // the ¥10 Douyin voucher (after its set coupon, refused there too); the 6 left
@@ -1322,11 +1322,14 @@ TEST_F(TradeDay, a_meituan_and_a_douyin_coupon_redeemed_into_a_sale_agree_in_the
         const bool shownToast = terminal().waitUntil([&] { return terminal().toast().contains(text); }, text);
         EXPECT_TRUE(shownToast) << text.toStdString() << ", not " << terminal().toast().toStdString();
     };
+    // A Douyin link and a Meituan code the store does not know: each said,
+    // and the goods grid stays.
+    for (const QString& unknown : {u"https;//v.douyin.com/keloNone/"_s, u"MT20990000001"_s}) {
+        ASSERT_NO_FATAL_FAILURE(redeemAtTheMenu(terminal(), unknown));
+        told(u"券码无效或已核销"_s);
+        EXPECT_EQ(terminal().findShown<CouponVerifyGoodsLs>(), nullptr) << unknown.toStdString();
+    }
     ASSERT_NO_FATAL_FAILURE(teaFromCouponList(u"https;//v.douyin.com/keloDemo1/"_s, false));
-    // A Meituan code the store does not know: said, and the goods grid stays.
-    ASSERT_NO_FATAL_FAILURE(redeemAtTheMenu(terminal(), u"MT20990000001"_s));
-    told(u"券码无效或已核销"_s);
-    EXPECT_EQ(terminal().findShown<CouponVerifyGoodsLs>(), nullptr);
     ASSERT_NO_FATAL_FAILURE(teaFromCouponList(u"MT20241219001"_s, true));
     for (int n = 1; n <= 3; ++n) {
         terminal().tapGoods(u"珍珠奶茶"_s);
