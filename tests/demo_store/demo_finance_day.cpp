@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -42,12 +43,17 @@ QList<const Json*> finPaidSales(DemoStore& store, QDate from, QDate to, qint64 c
 double add(double a, double b) { return Decimal::add(a, b, 2); }
 double sub(double a, double b) { return Decimal::subt(a, b, 2); }
 
-// The group-buy coupon entries of an order of platform `p` (1 Douyin, 2 Meituan): one a unit paid.
-const Json::Array& finCouponEntries(const Json& order, qint64 p) {
-    const Json& entries = p == 2 ? order[u"saleMeituanVerifyInfo"][u"meituanVerifyCouponInfo"]
-                                 : order[u"saleDouyinVerifyInfo"][u"douyinVerifyCouponInfo"];
-    static const Json::Array none;
-    return entries.isArray() ? entries.toArray() : none;
+// The group-buy coupon entries of an order of platform `p` (1 Douyin, 2 Meituan), the
+// set coupons on lines and the vouchers on the order: one a unit paid.
+Json::Array finCouponEntries(const Json& order, qint64 p) {
+    Json::Array out;
+    for (const Json* entries : p == 2 ? std::array{&order[u"saleMeituanVerifyInfo"][u"meituanVerifyCouponInfo"],
+                                                   &order[u"saleMeituanVoucherVerifyInfo"][u"meituanVerifyCouponInfo"]}
+                                      : std::array{&order[u"saleDouyinVerifyInfo"][u"douyinVerifyCouponInfo"],
+                                                   &order[u"saleDouyinVoucherVerifyInfo"][u"douyinVerifyCouponInfo"]})
+        if (entries->isArray())
+            for (const Json& e : entries->toArray()) out.push_back(e);
+    return out;
 }
 
 // What a unit's coupon brought in: its selling price, at most what it took off.

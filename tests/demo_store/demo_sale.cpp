@@ -197,11 +197,35 @@ public:
             const QString title = c[u"title"].isString() ? c[u"title"].toString() : QString();
             Json entry = meituan ? Json::object({{u"code"_s, c[u"code"]}, {u"meituanCouponId"_s, saleNumber(c, u"meituanCouponId")}})
                                  : Json::object({{u"couponId"_s, saleNumber(c, u"certificateId")}, {u"skuId"_s, c[u"skuId"]}});
-            entry.set(u"md5"_s, c[u"md5"]);
+            entry.set(u"md5"_s, c[u"md5"].isString() ? c[u"md5"] : Json(QString()));
             entry.set(u"title"_s, title);
             entry.set(u"discountPrice"_s, saleAmount(c, u"discountPrice"));
             entry.set(u"payAmount"_s, finCouponPrice(store_, meituan, title).price);
             out.append(std::move(entry));
+        }
+        return out;
+    }
+
+    // The Meituan vouchers taken, one entry a unit (what the kind took off
+    // shared out so that its units add up to it), with what the customer
+    // paid the platform for it.
+    Json saleVoucherUnits(const Json& kinds) const {
+        Json out = Json::array();
+        for (const Json& kind : kinds.toArray()) {
+            const qint64 units = std::max<qint64>(1, saleNumber(kind, u"num"));
+            const double total = saleAmount(kind, u"discountPrice");
+            const QString title = kind[u"title"].isString() ? kind[u"title"].toString() : QString();
+            double shared = 0;
+            for (qint64 i = 0; i < units; ++i) {
+                const double part = i + 1 == units ? minus(total, shared) : money(Decimal::div(total, double(units)));
+                shared = plus(shared, part);
+                out.append(Json::object({{u"code"_s, kind[u"code"]},
+                                         {u"meituanCouponId"_s, saleNumber(kind, u"meituanCouponId")},
+                                         {u"num"_s, 1},
+                                         {u"title"_s, title},
+                                         {u"discountPrice"_s, part},
+                                         {u"payAmount"_s, finCouponPrice(store_, true, title).price}}));
+            }
         }
         return out;
     }
@@ -766,7 +790,9 @@ private:
         }
         const qint64 cardId = saleNumber(p.request, u"iccardId");
         const Json card = cardId > 0 && store_.icCardOf ? store_.icCardOf(cardId) : Json();
-        p.bill = billOf(p.lines, p.request, rightsOf(*member), serviceGoods, card);
+        // A platform's voucher takes off the face value the store knows of it.
+        const auto voucherFace = [this](bool meituan, const QString& title) { return finCouponPrice(store_, meituan, title).face; };
+        p.bill = billOf(p.lines, p.request, rightsOf(*member), serviceGoods, card, voucherFace);
         // A deposit collected at the table pays its bill first; what it
         // holds beyond the bill goes back at the checkout.
         if (desk)
@@ -1038,6 +1064,13 @@ private:
         order.set(u"saleDouyinVerifyInfo"_s, Json::object({{u"discountPrice"_s, b.douyinOff},
                                                            {u"douyinVerifyCouponInfo"_s, saleCouponEntries(b.douyinUsed, false)},
                                                            {u"douyinVerifyType"_s, 0}}));
+        order.set(u"saleMeituanVoucherVerifyInfo"_s,
+                  Json::object({{u"discountPrice"_s, b.meituanVoucherOff},
+                                {u"meituanVerifyCouponInfo"_s, saleVoucherUnits(b.meituanVouchers)}}));
+        order.set(u"saleDouyinVoucherVerifyInfo"_s,
+                  Json::object({{u"discountPrice"_s, b.douyinVoucherOff},
+                                {u"douyinVerifyCouponInfo"_s, saleCouponEntries(b.douyinVouchers, false)},
+                                {u"douyinVerifyType"_s, 0}}));
         order.set(u"smallPriceDiscount"_s, b.wipeOff);
         order.set(u"changePriceDiscount"_s, b.priceChangeOff);
         order.set(u"shouldPrice"_s, b.due);

@@ -226,6 +226,36 @@ void takePoints(SaleBill& bill, double base, const Json& request, qint64 points)
     bill.pointsOff = std::min(bill.pointsCashMax, money(Decimal::div(double(bill.pointsUsed), double(kPointsPerUnit))));
 }
 
+// The platforms' vouchers applied to the order: each unit its face value,
+// at most what is left of `base`.
+void takeVouchers(SaleBill& bill, double base, const Json& request, const SaleVoucherFace& face) {
+    double left = std::max(0.0, base);
+    const auto faceOf = [&face](bool meituan, const Json& v) { return face ? face(meituan, priceText(v, u"title")) : 0.0; };
+    if (const Json& meituan = request[u"saleMeituanVerifySelectedVoucherCoupon"]; meituan.isArray())
+        for (const Json& v : meituan.toArray()) {
+            const qint64 units = std::max<qint64>(0, priceInt(v, u"num"));
+            const double off = std::min(left, priceTimes(faceOf(true, v), double(units)));
+            if (units == 0) continue;
+            left = priceMinus(left, off);
+            bill.meituanVoucherOff = pricePlus(bill.meituanVoucherOff, off);
+            bill.meituanVouchers.append(Json::object({{u"code"_s, priceText(v, u"code")},
+                                                      {u"discountPrice"_s, off},
+                                                      {u"meituanCouponId"_s, priceInt(v, u"meituanCouponId")},
+                                                      {u"num"_s, units},
+                                                      {u"title"_s, priceText(v, u"title")}}));
+        }
+    if (const Json& douyin = request[u"saleDouyinVerifySelectedVoucherCoupon"]; douyin.isArray())
+        for (const Json& v : douyin.toArray()) {
+            const double off = std::min(left, faceOf(false, v));
+            left = priceMinus(left, off);
+            bill.douyinVoucherOff = pricePlus(bill.douyinVoucherOff, off);
+            Json taken = v;
+            taken.set(u"discountPrice"_s, off);
+            taken.set(u"number"_s, 1);
+            bill.douyinVouchers.append(std::move(taken));
+        }
+}
+
 }  // namespace
 
 double money(double value) {
@@ -394,7 +424,7 @@ Result<Json> pricedCartLine(const DemoMenu& menu, const Json& request, qint64 li
 }
 
 SaleBill billOf(const QList<Json>& lines, const Json& request, const SaleMember& member, const Json& serviceGoods,
-                const Json& icCard) {
+                const Json& icCard, const SaleVoucherFace& voucherFace) {
     SaleBill bill;
     const Json& itemEntries = request[u"cashierDiscountJoinGoods"];
     // Per item discount id: its answer block.
@@ -492,6 +522,8 @@ SaleBill billOf(const QList<Json>& lines, const Json& request, const SaleMember&
     current = priceMinus(current, bill.couponOff);
     takePoints(bill, current, request, member.points);
     current = priceMinus(current, bill.pointsOff);
+    takeVouchers(bill, current, request, voucherFace);
+    current = priceMinus(current, pricePlus(bill.meituanVoucherOff, bill.douyinVoucherOff));
 
     const Json& change = request[u"priceChange"];
     if (change[u"join"].toBool()) {
@@ -593,6 +625,20 @@ Json confirmAnswer(const QList<Json>& lines, const SaleBill& bill, const Json& r
     }
     data.set(u"saleDouyinVerifyInfo"_s,
              Json::object({{u"discountPrice"_s, bill.douyinOff}, {u"selectedCouponInfo"_s, std::move(douyin)}}));
+    // The vouchers applied to the order, each with what it took off.
+    Json douyinVouchers = Json::array();
+    for (const Json& v : bill.douyinVouchers.toArray()) {
+        Json echoed = Json::object();
+        for (const char16_t* key : {u"encryptedCode", u"md5", u"skuId", u"title", u"verifyToken", u"orderId", u"certificateId",
+                                    u"discountPrice", u"number", u"goodsIds", u"isOld"})
+            echoed.set(QString::fromUtf16(key), v[key]);
+        douyinVouchers.append(std::move(echoed));
+    }
+    data.set(u"saleDouyinVoucherVerifyInfo"_s, Json::object({{u"discountPrice"_s, bill.douyinVoucherOff},
+                                                              {u"selectedCouponInfo"_s, std::move(douyinVouchers)}}));
+    data.set(u"saleMeituanVerifyVoucherCoupon"_s, Json::object({{u"couponInfo"_s, bill.meituanVouchers},
+                                                                {u"totalDiscountPrice"_s, bill.meituanVoucherOff},
+                                                                {u"maitonPayPrice"_s, 0.0}}));
     Json joins = Json::array();
     if (request[u"cashierDiscountJoinGoods"].isArray())
         for (const Json& e : request[u"cashierDiscountJoinGoods"].toArray()) {

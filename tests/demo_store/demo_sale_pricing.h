@@ -81,6 +81,10 @@ struct SaleBill {
     double douyinOff = 0;       // the Douyin group-buy coupons on lines
     Json meituanUsed = Json::array();  // the Meituan selections that took something off, each with its discountPrice
     Json douyinUsed = Json::array();   // the Douyin selections that took something off, likewise
+    double meituanVoucherOff = 0;  // the Meituan vouchers applied to the order
+    double douyinVoucherOff = 0;   // the Douyin vouchers applied to the order
+    Json meituanVouchers = Json::array();  // each kind of Meituan voucher taken: code, discountPrice, meituanCouponId, num, title
+    Json douyinVouchers = Json::array();   // each Douyin voucher taken, the request's record with its discountPrice and number 1
     double wipeOff = 0;         // the wipe-zero
     double packPrice = 0;
     double serviceFee = 0;      // a desk's chosen service fees
@@ -107,7 +111,7 @@ struct SaleBill {
 
     double preferential() const {
         return memberSaving + itemDiscount + meituanOff + douyinOff + orderDiscount + couponOff + pointsOff +
-               priceChangeOff + wipeOff;
+               meituanVoucherOff + douyinVoucherOff + priceChangeOff + wipeOff;
     }
 };
 
@@ -119,13 +123,18 @@ struct SaleBill {
 // "usedBalanceVal", "cash", "cashPrice", "giveChangePrice", "customPayData" /
 // "customPayPrice") for the member (none: value-initialised). Discounts come
 // in this order: member prices, item discounts, the order discount, coupons,
-// points, the price override; then packing and the service fees
+// points, the group-buy vouchers of "saleMeituanVerifySelectedVoucherCoupon"
+// (each "num" units) and "saleDouyinVerifySelectedVoucherCoupon" (one unit
+// each), a unit taking its face value (`voucherFace` of the platform and the
+// voucher's title; 0 for one the store does not know) and at most what is
+// left, the price override; then packing and the service fees
 // (`serviceGoods`, the confirm's fee blocks by type, each with its "price")
 // are added and the wipe-zero taken. The prepaid card `icCard` (the card of
 // the request's "iccardId" with the "availableDenom" it may pay; null: none)
 // pays the request's "iccardPrice", at most what it may pay and what is left.
+using SaleVoucherFace = std::function<double(bool meituan, const QString& title)>;
 SaleBill billOf(const QList<Json>& lines, const Json& request, const SaleMember& member, const Json& serviceGoods = Json(),
-                const Json& icCard = Json());
+                const Json& icCard = Json(), const SaleVoucherFace& voucherFace = {});
 
 // The confirm answer's data for the priced lines, its bill and the member
 // record (null without one).

@@ -11,11 +11,8 @@
 #include "pages/checkstand/third_party_coupon/coupon_goods_lists.h"
 #include "pages/checkstand/third_party_coupon/redemption_panels.h"
 #include "pages/checkstand/third_party_coupon/third_party_coupon_verify.h"
-#include "provider/global/global_notifier.h"
-#include "provider/provider_scope.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_button.h"
-#include "widgets/common/kelo_code_scanner.h"
 #include "widgets/common/kelo_icon_glyph.h"
 
 #include <QTest>
@@ -30,40 +27,22 @@ protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
     void startWithRedemption() {
         ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-        GlobalNotifier* global = terminal().scope()->read(globalNotifierRiver);
-        global->cashSettings.thirdCouponVerify = true;
-        global->cashSettings.thirdPartyCouponVerifyScene = 0;
-        global->cashSettings.scanPayCodeType = 1;
-        global->cashSettingsInfoSet();
+        switchOnRedemption(terminal());
         terminal().signIn();
         ASSERT_FALSE(HasFailure());
         ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s));
         terminal().expectNotLoading(u"on the menu"_s);
     }
     // Taps the tool bar's Redeem and scans `code` with the scan gun.
-    void scan(const QString& code) {
-        terminal().tapText(u"核销"_s);
-        ASSERT_TRUE(terminal().waitText(u"等待扫码中..."_s)) << shown().toStdString();
-        KeloCodeScanner* scanner = readingCodeScanner();
-        const bool reading = scanner != nullptr;
-        if (!reading) terminal().failWithScreenshot(u"redeem_scanner_not_reading"_s, u"the waiting dialog's scanner has no focus"_s);
-        ASSERT_TRUE(reading);
-        QTest::keyClicks(scanner, code);
-        QTest::keyClick(scanner, Qt::Key_Return);
-        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"等待扫码中..."_s) == nullptr; },
-                                         u"the waiting dialog closes"_s))
-            << shown().toStdString();
-        terminal().expectNotLoading(u"after the scan"_s);
-    }
+    void scan(const QString& code) { ASSERT_NO_FATAL_FAILURE(redeemAtTheMenu(terminal(), code)); }
 };
 
 TEST_F(Redemption, a_douyin_combo_coupon_is_redeemed_at_the_menu_and_paid_with_the_order) {
     ASSERT_NO_FATAL_FAILURE(startWithRedemption());
     // The scanner sends the link as scanners do, "https;//"; it is repaired.
     ASSERT_NO_FATAL_FAILURE(scan(u"https;//v.douyin.com/keloDemo1/"_s));
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<TiktokCouponVerifyGoodsLs>() != nullptr; },
-                                     u"the coupon's goods list"_s))
-        << shown().toStdString();
+    CouponVerifyGoodsLs* list = couponGoodsList(terminal(), false);
+    ASSERT_NE(list, nullptr);
     const auto prepared = store().sent(u"api/sale/v1/douyinVerify/saleCertificatePrepare");
     ASSERT_EQ(prepared.size(), 1);
     EXPECT_TRUE(prepared[0].queryValue(u"shortUrl").value_or(QString()) == u"https://v.douyin.com/keloDemo1/")
@@ -72,21 +51,14 @@ TEST_F(Redemption, a_douyin_combo_coupon_is_redeemed_at_the_menu_and_paid_with_t
     ASSERT_TRUE(terminal().waitText(u"适用于2件商品"_s)) << shown().toStdString();
     terminal().screenshot(u"douyin_goods_list"_s);
 
-    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_NO_FATAL_FAILURE(takeFromCouponList(terminal(), list, u"珍珠奶茶"_s, 1));
     ASSERT_TRUE(test::waitFor([&] {
         for (const QString& line : terminal().bagLines())
             if (line.startsWith(u"珍珠奶茶")) return true;
         return false;
     })) << terminal().bagLines().join(u'\n').toStdString();
-    auto* list = terminal().findShown<TiktokCouponVerifyGoodsLs>();
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(terminal().waitUntil([&] { return list->card()->countText() == u"可用1张，已使用1张"; },
-                                     u"the card counts the coupon off"_s))
-        << list->card()->countText().toStdString();
     // Back to the goods grid: the line keeps its coupon.
-    terminal().tap(list->card()->backButton(), u"the coupon card's back arrow"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<TiktokCouponVerifyGoodsLs>() == nullptr; },
-                                     u"the goods grid again"_s));
+    ASSERT_NO_FATAL_FAILURE(leaveCouponList(terminal(), list));
 
     terminal().tapText(u"收银"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();

@@ -8,12 +8,16 @@
 // equal to the cent the store's records of the day and what was paid, and
 // each sale's receipt agrees with its order; and today's finance reports,
 // read on the finance page before the first sale and after the last, took in
-// to the cent what the store recorded of it all.
+// to the cent what the store recorded of it all. The other days here: a
+// table's deposit, a scan sale and discounted ones, a member's sale refunded
+// in part, answers lost on the way, and a sale with Meituan and Douyin
+// coupons and vouchers redeemed into it.
 #include "demo_seed.h"
 #include "desk_steps.h"
 #include "finance_steps.h"
 #include "side_menu_steps.h"
 #include "order_list_steps.h"
+#include "redemption_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
 #include "store_faults.h"
@@ -49,6 +53,10 @@
 #include "pages/settlement/page/member/member_right_dialogs.h"
 #include "pages/settlement/page/member/settlement_operator_member_rights.h"
 #include "pages/settlement/widgets/credit_right_dialog.h"
+#include "pages/settlement/widgets/coupon_verify_dialogs.h"
+#include "pages/settlement/page/components/settlement_info_item.h"
+#include "pages/order/widgets/detail/order_detail_price_info.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
 #include "widgets/business/keypad_dialog_layout.h"
 #include "widgets/common/kelo_dialog.h"
 #include "pages/order/refund/order_refund_page.h"
@@ -222,13 +230,17 @@ protected:
     }
 
     // A clean day: the shift left open is handed over, and the store's
-    // manager signs in and opens a shift with a float of 100. The new shift's start.
-    QString startCleanDay() {
+    // manager signs in and opens a shift with a float of 100 (with the
+    // store's group-buy redemption on, when asked). The new shift's start.
+    QString startCleanDay(bool redemption = false) {
         grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.accept"_s, u"CheckstandOrder.refusal"_s,
                                    u"CheckstandOrder.refund"_s, u"CheckstandPay.cashDrawer"_s,
                                    u"CheckstandFinance.businessIncome"_s, u"CheckstandFinance.goodsSummary"_s,
                                    u"CheckstandFinance.receivables"_s});
-        startTerminal();
+        startTerminal(false);
+        if (HasFatalFailure() || HasFailure()) return {};
+        if (redemption) switchOnRedemption(terminal());
+        terminal().signIn();
         if (HasFatalFailure() || HasFailure()) return {};
         openShiftPage();
         terminal().tapText(u"开始交班"_s);
@@ -401,7 +413,9 @@ protected:
 
     // The hand-over detail from the order list (or the menu), once its figures have come.
     // The menu's title bar page takes the order list's place; its route carries no name.
-    TradeDayFigures handoverFigures(const QString& step) {
+    // Without `otherKinds` the shift took no top-up, card or deposit: the
+    // table of the other business shows its placeholder.
+    TradeDayFigures handoverFigures(const QString& step, bool otherKinds = true) {
         TradeDayFigures f;
         if (terminal().route() != kMenu) backToMenu();
         if (HasFatalFailure()) return f;
@@ -412,7 +426,7 @@ protected:
         const bool loaded = terminal().waitUntil(
             [&] {
                 f = figuresShown();
-                return !tradeDayRow(f.methods, u"现金"_s).isEmpty() && !f.kinds.isEmpty() && !f.types.isEmpty();
+                return !tradeDayRow(f.methods, u"现金"_s).isEmpty() && (!otherKinds || !f.kinds.isEmpty()) && !f.types.isEmpty();
             },
             step);
         if (!loaded) terminal().failWithScreenshot(u"trade_day_figures"_s, u"the shift's figures did not show: "_s + shown());
@@ -1275,6 +1289,225 @@ TEST_F(TradeDay, a_member_sale_with_a_coupon_and_points_is_refunded_in_part_with
     EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), Decimal::add(Decimal::subt(balance, paidByBalance, 2), balanceBack, 2));
     EXPECT_EQ(member()[u"credit"].toInt(), points - pointsSpent + pointsBack);
     terminal().expectSettled(u"after the refund"_s);
+}
+
+// A sale with group-buy coupons, with the store's redemption on: a tea
+// taken on a Douyin set coupon and one on a Meituan set coupon at the menu
+// (each unit paid whole by its coupon; a Douyin link and a Meituan code
+// the store does not know refused there first), three teas more; at the checkout
+// the Meituan tile takes the store's ¥20 Meituan voucher (after a set coupon
+// it refuses there and a code the store does not know) and the Douyin tile
+// the ¥10 Douyin voucher (after its set coupon, refused there too); the 6 left
+// in cash. The bag, the checkout, the order's detail, its receipt, the
+// hand-over and today's finance reports agree to the cent with what the
+// coupons paid: each platform's set coupons and vouchers are revenue by
+// what their customers paid the platform (the rest of what they took off a
+// discount), the cash the counter's only collection.
+TEST_F(TradeDay, a_meituan_and_a_douyin_coupon_redeemed_into_a_sale_agree_in_the_bag_checkout_detail_receipt_hand_over_and_reports) {
+    const QString start = startCleanDay(true);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(start.isEmpty());
+    TradeDayReports before;
+    ASSERT_NO_FATAL_FAILURE(readReports(before, true));
+
+    // At the menu: a tea from each platform's set coupon list, each list's
+    // card counting its coupon off.
+    const auto teaFromCouponList = [&](const QString& code, bool meituan) {
+        ASSERT_NO_FATAL_FAILURE(redeemAtTheMenu(terminal(), code));
+        CouponVerifyGoodsLs* list = couponGoodsList(terminal(), meituan);
+        ASSERT_NO_FATAL_FAILURE(takeFromCouponList(terminal(), list, u"珍珠奶茶"_s, 1));
+        ASSERT_NO_FATAL_FAILURE(leaveCouponList(terminal(), list));
+    };
+    const auto told = [&](const QString& text) {
+        const bool shownToast = terminal().waitUntil([&] { return terminal().toast().contains(text); }, text);
+        EXPECT_TRUE(shownToast) << text.toStdString() << ", not " << terminal().toast().toStdString();
+    };
+    // A Douyin link and a Meituan code the store does not know: each said,
+    // and the goods grid stays.
+    for (const QString& unknown : {u"https;//v.douyin.com/keloNone/"_s, u"MT20990000001"_s}) {
+        ASSERT_NO_FATAL_FAILURE(redeemAtTheMenu(terminal(), unknown));
+        told(u"券码无效或已核销"_s);
+        EXPECT_EQ(terminal().findShown<CouponVerifyGoodsLs>(), nullptr) << unknown.toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(teaFromCouponList(u"https;//v.douyin.com/keloDemo1/"_s, false));
+    ASSERT_NO_FATAL_FAILURE(teaFromCouponList(u"MT20241219001"_s, true));
+    for (int n = 1; n <= 3; ++n) {
+        terminal().tapGoods(u"珍珠奶茶"_s);
+        ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x %1"_s.arg(n)); }))
+            << terminal().bagLines().join(u'\n').toStdString();
+    }
+    // The bag: five teas of 12, two of them paid by their coupons, 36 to pay.
+    ASSERT_TRUE(terminal().waitText(u"总额：￥60"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"共减免：￥24"_s)) << shown().toStdString();
+    CheckStandNotifier* bag = terminal().scope()->peek(checkStandNotifierRiver);
+    ASSERT_NE(bag, nullptr);
+    EXPECT_DOUBLE_EQ(bag->bagTotals.totalPrice, 36);
+    EXPECT_DOUBLE_EQ(bag->bagTotals.preferentialAmount, 24);
+    terminal().screenshot(u"trade_day_coupon_bag"_s);
+
+    terminal().tapText(u"收银"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the settlement page"_s);
+    const auto checkout = [&]() -> const SettlementEnv* {
+        for (QWidget* top : CashierTerminal::windows())
+            for (SettlementCheckout* c : top->findChildren<SettlementCheckout*>())
+                if (c->env().answer()) return &c->env();
+        return nullptr;
+    };
+    const auto dueIs = [&](double due, const QString& what) {
+        const bool reached = terminal().waitUntil(
+            [&] { return checkout() && !checkout()->checkout.confirm->busy() && checkout()->price().needPayPrice == due; }, what);
+        EXPECT_TRUE(reached) << what.toStdString() << ": " << (checkout() ? checkout()->price().needPayPrice : -1) << " "
+                             << shown().toStdString();
+    };
+    dueIs(36, u"the checkout asking 36"_s);
+    ASSERT_TRUE(checkout());
+    EXPECT_DOUBLE_EQ(checkout()->answer()->saleMeituanVerifyInfo.discountPrice, 12);
+    EXPECT_DOUBLE_EQ(checkout()->answer()->saleDouyinVerifyInfo.discountPrice, 12);
+
+    // The Meituan tile: a set coupon is refused there, and so is a code the
+    // store does not know; the checkout still asks 36.
+    const auto tileScan = [&](const QString& tile, const QString& code) {
+        terminal().tapText(tile);
+        ASSERT_NO_FATAL_FAILURE(scanIntoWaitingDialog(terminal(), code));
+    };
+    ASSERT_NO_FATAL_FAILURE(tileScan(u"美团核销"_s, u"MT20241219001"_s));
+    told(u"核销码错误，仅支持核销代金券"_s);
+    ASSERT_NO_FATAL_FAILURE(tileScan(u"美团核销"_s, u"MT20990000000"_s));
+    told(u"券码无效或已核销"_s);
+    terminal().screenshot(u"trade_day_meituan_code_refused"_s);
+    dueIs(36, u"the checkout still asking 36"_s);
+    // The store's Meituan voucher: its dialog, confirmed; 20 off.
+    const auto confirmVoucher = [&](bool meituan) {
+        CouponVerifyDialog* dialog = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                dialog = meituan ? static_cast<CouponVerifyDialog*>(terminal().findShown<MeituanCouponVerifyDialog>())
+                                 : terminal().findShown<TiktokCouponVerifyDialog>();
+                return dialog && dialog->useNum() == 1;
+            },
+            u"the voucher's dialog"_s))
+            << shown().toStdString();
+        terminal().tap(dialog->footer()->confirmButton(), u"the voucher's Confirm"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<CouponVerifyDialog>() == nullptr; },
+                                         u"the voucher's dialog closes"_s));
+        terminal().expectNotLoading(u"after the voucher"_s);
+    };
+    ASSERT_NO_FATAL_FAILURE(tileScan(u"美团核销"_s, u"MT20241219002"_s));
+    ASSERT_NO_FATAL_FAILURE(confirmVoucher(true));
+    dueIs(16, u"the checkout asking 16 after the Meituan voucher"_s);
+    ASSERT_TRUE(terminal().waitText(u"美团代金券"_s)) << shown().toStdString();
+    // The Douyin tile: its set coupon is refused there, then its ¥10 voucher.
+    ASSERT_NO_FATAL_FAILURE(tileScan(u"抖音核销"_s, u"https;//v.douyin.com/keloDemo1/"_s));
+    told(u"核销码错误，仅支持核销代金券"_s);
+    dueIs(16, u"the checkout still asking 16"_s);
+    ASSERT_NO_FATAL_FAILURE(tileScan(u"抖音核销"_s, u"https;//v.douyin.com/keloDemo2/"_s));
+    ASSERT_NO_FATAL_FAILURE(confirmVoucher(false));
+    dueIs(6, u"the checkout asking 6 after the Douyin voucher"_s);
+    EXPECT_DOUBLE_EQ(checkout()->answer()->saleMeituanVerifyVoucherCoupon.totalDiscountPrice, 20);
+    EXPECT_DOUBLE_EQ(checkout()->answer()->saleDouyinVoucherVerifyInfo.discountPrice, 10);
+    terminal().screenshot(u"trade_day_coupon_checkout"_s);
+    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+
+    // The store's order: 60 of goods, 12 + 12 by the set coupons, 20 + 10 by
+    // the vouchers, 6 in cash.
+    const Json sale = *store().demo().allOrders().front();
+    const double cash = Decimal::subt(sale[u"cashPrice"].toReal(), sale[u"giveChangePrice"].toReal(), 2);
+    const struct {
+        const char* figure;
+        double is, expected;
+    } recorded[] = {
+        {"goods", sale[u"goodsPrice"].toReal(), 60},
+        {"Meituan set coupons", sale[u"saleMeituanVerifyInfo"][u"discountPrice"].toReal(), 12},
+        {"Douyin set coupons", sale[u"saleDouyinVerifyInfo"][u"discountPrice"].toReal(), 12},
+        {"Meituan vouchers", sale[u"saleMeituanVoucherVerifyInfo"][u"discountPrice"].toReal(), 20},
+        {"Douyin vouchers", sale[u"saleDouyinVoucherVerifyInfo"][u"discountPrice"].toReal(), 10},
+        {"discount", sale[u"discountPrice"].toReal(), 54},
+        {"due", sale[u"shouldPrice"].toReal(), 6},
+        {"cash", cash, 6},
+    };
+    for (const auto& r : recorded) EXPECT_DOUBLE_EQ(r.is, r.expected) << r.figure << ": " << Json::write(sale).toStdString();
+
+    // Its receipt: the goods, what the coupons took off, the 6 in cash.
+    ASSERT_TRUE(terminal().waitUntil([&] { return receipts().size() == 1; }, u"the coupon sale's receipt"_s))
+        << store().printed().join(u"\n---\n").toStdString();
+    for (const QString& line : {u"商品金额 ￥60.00"_s, u"优惠 -￥54.00"_s, u"实收 ￥6.00"_s, u"现金 ￥6.00"_s})
+        EXPECT_TRUE(receipts()[0].split(u'\n').contains(line)) << line.toStdString() << " not in\n" << receipts()[0].toStdString();
+
+    // Its detail: each platform's set coupons and vouchers, each coupon under them.
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list"_s);
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), sale[u"id"].toInt()));
+    ASSERT_TRUE(terminal().waitText(sale[u"orderNo"].toString())) << shown().toStdString();
+    terminal().expectNotLoading(u"on the order's detail"_s);
+    // The panel's rows as "title = amount", those scrolled below the action bar too.
+    const auto priceRows = [&] {
+        QStringList out;
+        for (QWidget* top : CashierTerminal::windows())
+            for (auto* panel : top->findChildren<OrderDetailPriceInfo*>())
+                if (panel->isVisible())
+                    for (SettlementInfoItem* row : panel->findChildren<SettlementInfoItem*>())
+                        if (row->isVisible() && !row->isEmptyRow()) out << row->title() + u" = "_s + row->valueText();
+        return out;
+    };
+    for (const QString& row : {u"美团/点评团购 = -￥12"_s, u"美团招牌奶茶套餐 = -￥12"_s, u"美团代金券 = -￥20"_s,
+                               u"美团20元代金券 = -￥20"_s, u"抖音团购 = -￥12"_s, u"抖音双人奶茶套餐 = -￥12"_s,
+                               u"抖音代金券 = -￥10"_s, u"抖音10元代金券 = -￥10"_s}) {
+        const bool there = terminal().waitUntil([&] { return priceRows().contains(row); }, row);
+        EXPECT_TRUE(there) << row.toStdString() << " not in " << priceRows().join(u" | ").toStdString();
+    }
+    terminal().screenshot(u"trade_day_coupon_order_detail"_s);
+    ASSERT_NO_FATAL_FAILURE(backToMenu());
+
+    // Today's reports: the sale's 60, its cash, and each coupon kind's
+    // revenue, what its customer paid the platform for a unit (Meituan's set
+    // coupon 22.9 for two, its voucher 18; Douyin's set coupon 19.9 for
+    // two, its voucher 8.8), the rest of what it took off a discount.
+    TradeDayReports after;
+    ASSERT_NO_FATAL_FAILURE(readReports(after, false));
+    const auto grew = [](double a, double b) { return Decimal::subt(b, a, 2); };
+    const double revenue = 6 + 11.45 + 18 + 9.95 + 8.8;
+    const struct {
+        const char* figure;
+        double before, after, expected;
+    } growths[] = {
+        {"sales", before.overall.turnover, after.overall.turnover, 60},
+        {"revenue", before.overall.income, after.overall.income, revenue},
+        {"discount", before.overall.discount, after.overall.discount, Decimal::subt(60, revenue, 2)},
+        {"cash", before.overall.cashPrice, after.overall.cashPrice, cash},
+        {"Meituan set coupons", before.overall.mtGroupPrice, after.overall.mtGroupPrice, 11.45},
+        {"their discount", before.overall.mtGroupDiscount, after.overall.mtGroupDiscount, 0.55},
+        {"Meituan vouchers", before.overall.mtVoucherGroupPrice, after.overall.mtVoucherGroupPrice, 18},
+        {"their discount", before.overall.mtVoucherGroupDiscount, after.overall.mtVoucherGroupDiscount, 2},
+        {"Douyin set coupons", before.overall.dyGroupPrice, after.overall.dyGroupPrice, 9.95},
+        {"their discount", before.overall.dyGroupDiscount, after.overall.dyGroupDiscount, 2.05},
+        {"Douyin vouchers", before.overall.dyVoucherGroupPrice, after.overall.dyVoucherGroupPrice, 8.8},
+        {"their discount", before.overall.dyVoucherGroupDiscount, after.overall.dyVoucherGroupDiscount, 1.2},
+        {"reconciled sales", before.reconciledTotal, after.reconciledTotal, revenue},
+        {"reconciled cash", before.reconciled.value(u"现金"_s), after.reconciled.value(u"现金"_s), cash},
+        {"goods sales", before.goods.sellPrice, after.goods.sellPrice, 60},
+        {"goods revenue", before.goods.payPrice, after.goods.payPrice, revenue},
+        {"goods units", double(before.goods.sellCount), double(after.goods.sellCount), 5},
+    };
+    for (const auto& g : growths) EXPECT_DOUBLE_EQ(grew(g.before, g.after), g.expected) << g.figure;
+
+    // The hand-over: the counter took the cash only (the platforms hold the
+    // coupons' money), one sale of the shift.
+    const TradeDayFigures f = handoverFigures(u"the shift's figures"_s, false);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(f.kinds.isEmpty()) << "no top-up, card or deposit";
+    const QStringList cashRow = tradeDayRow(f.methods, u"现金"_s);
+    ASSERT_EQ(cashRow.size(), 9) << cashRow.join(u" | ").toStdString();
+    EXPECT_EQ(cashRow[1], u"1/0"_s);
+    EXPECT_DOUBLE_EQ(tradeDayAmount(cashRow[2]), cash);
+    EXPECT_DOUBLE_EQ(tradeDayAmount(cashRow[3]), cash);
+    EXPECT_EQ(f.methods.size(), 2) << "cash and the total only";
+    EXPECT_EQ(f.income, (QStringList{u"￥6"_s, u"￥6"_s, u"￥0"_s}));
+    ASSERT_FALSE(f.types.isEmpty());
+    EXPECT_EQ(f.types.last().value(1), u"1"_s);
+    EXPECT_DOUBLE_EQ(tradeDayAmount(f.types.last().value(3)), cash);
+    terminal().screenshot(u"trade_day_coupon_handover"_s);
+    terminal().expectSettled(u"on the hand-over detail"_s);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // classes against an in-process fixture back-end: every answer is read by
 // the app's models, so what the store says is what the app can read.
 #include "api_test_support.h"
+#include "demo_store/demo_finance_day.h"
 #include "demo_store/demo_store.h"
 #include "pages/checkstand/api/checkstand_api.h"
 #include "pages/desk/api/desk_console_api.h"
@@ -81,6 +82,15 @@ protected:
         auto r = await(SettlementApi().orderSubmitV2(body));
         EXPECT_TRUE(r.ok()) << (r ? "" : r.error().message.toStdString());
         return r ? *r : BaseApiModelEx<OrderSubmitResp>{};
+    }
+
+    // The checkout of `req` paid in cash: `cash` handed over, `change` back.
+    static OrderSubmitRequest inCash(const OrderConfirmReq& req, double cash, double change) {
+        OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
+        body.cash = true;
+        body.cashPrice = cash;
+        body.giveChangePrice = change;
+        return body;
     }
 
     OrderPayResult payStatus(qint64 orderId) {
@@ -582,10 +592,7 @@ TEST_F(DemoSaleTest, a_desk_is_paid_from_its_order_with_its_fees_and_saved_disco
     EXPECT_FALSE(d.serviceGoodsList.serviceType2);
     EXPECT_DOUBLE_EQ(d.price.payPrice, 47.0);
 
-    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
-    body.cash = true;
-    body.cashPrice = 50.0;
-    body.giveChangePrice = 3.0;
+    OrderSubmitRequest body = inCash(req, 50.0, 3.0);
     const auto submitted = submit(body);
     ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
     EXPECT_TRUE(submitted.data->payFinish);
@@ -722,10 +729,7 @@ TEST_F(DemoSaleTest, a_tables_order_names_its_table_and_when_it_was_opened) {
     sendTwoTeasTo(101);
     OrderConfirmReq req = OrderConfirmReq::initial();
     req.deskId = 101;
-    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
-    body.cash = true;
-    body.cashPrice = 29.0;
-    body.giveChangePrice = 0.0;
+    OrderSubmitRequest body = inCash(req, 29.0, 0.0);
     const auto submitted = submit(body);
     ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
     auto order = await(OrderApi().orderDetailGet(submitted.data->orderId, false));
@@ -828,6 +832,81 @@ TEST_F(DemoSaleTest, a_seated_booking_s_deposit_is_on_its_table_s_bill) {
     EXPECT_DOUBLE_EQ(offered.discountPrice, 100.0);
     EXPECT_EQ(offered.reserveDeskOrderId, 1);
     EXPECT_DOUBLE_EQ(answer.data->price.payPrice, 0.0);
+}
+
+// The platforms' vouchers applied to the order take off their face value
+// (the Meituan ¥20 voucher, the Douyin ¥10 one), each kind as many units as
+// the request names, at most what is left to pay; one the store does not
+// know takes nothing. The order paid keeps them, and the day's ledger counts
+// what their customers paid for them as revenue of the voucher tenders.
+TEST_F(DemoSaleTest, group_buy_vouchers_on_the_order_come_off_the_checkout_and_stay_on_the_order) {
+    addTwoTeas();  // 24.00
+    const auto meituan = [](qint64 num, const QString& title = u"美团20元代金券"_s) {
+        return AssistantSaleMeituanVerifySelectedVoucherCouponInfo{
+            .code = u"MT20241219002"_s, .meituanCouponId = 6102, .num = num, .isOld = 0, .title = title};
+    };
+    AssistantSaleDouyinVerifyReqSelectedCouponInfo douyin;
+    douyin.encryptedCode = u"dy-enc-2001"_s;
+    douyin.skuId = u"dy-sku-v"_s;
+    douyin.title = u"抖音10元代金券"_s;
+    douyin.verifyToken = u"dy-vt-1002"_s;
+    douyin.certificateId = 8201;
+    douyin.originalAmount = 10;
+    douyin.isOld = 0;
+    struct Case {
+        const char* name;
+        QList<AssistantSaleMeituanVerifySelectedVoucherCouponInfo> meituan;
+        bool withDouyin;
+        double meituanOff, douyinOff, payPrice;
+    };
+    const Case cases[] = {
+        {"none", {}, false, 0, 0, 24},
+        {"one Meituan voucher", {meituan(1)}, false, 20, 0, 4},
+        {"two Meituan vouchers, more than is due", {meituan(2)}, false, 24, 0, 0},
+        {"a Douyin voucher", {}, true, 0, 10, 14},
+        {"one of each: the Douyin one takes what is left", {meituan(1)}, true, 20, 4, 0},
+        {"a voucher the store does not know", {meituan(1, u"别家代金券"_s)}, false, 0, 0, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderConfirmReq req = OrderConfirmReq::initial();
+        req.saleMeituanVerifySelectedVoucherCoupon = c.meituan;
+        if (c.withDouyin) req.saleDouyinVerifySelectedVoucherCoupon = QList{douyin};
+        const OrderConfirmInterface answer = confirm(req);
+        ASSERT_EQ(answer.code, 0) << answer.msg.toStdString();
+        const OrderConfirmModel& d = *answer.data;
+        EXPECT_DOUBLE_EQ(d.saleMeituanVerifyVoucherCoupon.totalDiscountPrice, c.meituanOff);
+        ASSERT_EQ(d.saleMeituanVerifyVoucherCoupon.couponInfo.size(), c.meituan.size());
+        if (!c.meituan.isEmpty()) {
+            EXPECT_EQ(d.saleMeituanVerifyVoucherCoupon.couponInfo[0].code, u"MT20241219002"_s);
+            EXPECT_EQ(d.saleMeituanVerifyVoucherCoupon.couponInfo[0].num, c.meituan[0].num);
+            EXPECT_DOUBLE_EQ(d.saleMeituanVerifyVoucherCoupon.couponInfo[0].discountPrice, c.meituanOff);
+        }
+        EXPECT_DOUBLE_EQ(d.saleDouyinVoucherVerifyInfo.discountPrice, c.douyinOff);
+        EXPECT_EQ(d.saleDouyinVoucherVerifyInfo.selectedCouponInfo.value_or(QList<AssistantSaleDouyinVerifyReqSelectedCouponInfo>{}).size(), c.withDouyin ? 1 : 0);
+        EXPECT_DOUBLE_EQ(d.price.payPrice, c.payPrice);
+        EXPECT_DOUBLE_EQ(d.price.subPrice, c.payPrice);
+    }
+
+    // One Meituan voucher and the 4 left in cash.
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    req.saleMeituanVerifySelectedVoucherCoupon = QList{meituan(1)};
+    OrderSubmitRequest body = inCash(req, 4.0, 0.0);
+    const auto submitted = submit(body);
+    ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
+    const Json& order = *store->findOrder(submitted.data->orderId);
+    EXPECT_DOUBLE_EQ(order[u"shouldPrice"].toReal(), 4);
+    EXPECT_DOUBLE_EQ(order[u"discountPrice"].toReal(), 20);
+    EXPECT_DOUBLE_EQ(order[u"saleMeituanVoucherVerifyInfo"][u"discountPrice"].toReal(), 20);
+    ASSERT_EQ(order[u"saleMeituanVoucherVerifyInfo"][u"meituanVerifyCouponInfo"].size(), 1);
+    EXPECT_EQ(order[u"saleMeituanVoucherVerifyInfo"][u"meituanVerifyCouponInfo"].at(0)[u"title"].toString(), u"美团20元代金券"_s);
+    EXPECT_DOUBLE_EQ(order[u"saleDouyinVoucherVerifyInfo"][u"discountPrice"].toReal(), 0);
+    // Its customer paid 18 for the voucher: revenue; the 2 more it took off a discount.
+    const demo::FinLedger ledger = demo::finLedger(*store, kNow.date(), kNow.date());
+    const auto tender = ledger.tenders.find(demo::kMeituanVoucherPayType);
+    ASSERT_NE(tender, ledger.tenders.end());
+    EXPECT_DOUBLE_EQ(tender->second.pay, 18);
+    EXPECT_DOUBLE_EQ(ledger.groupBuyDiscount.at(demo::kMeituanVoucherPayType), 2);
 }
 
 TEST_F(DemoSaleTest, a_member_confirm_takes_the_coupons_and_points_the_request_names) {
@@ -966,10 +1045,7 @@ TEST_F(DemoSaleTest, a_prepaid_card_pays_its_part_of_a_sale_and_is_charged_once)
     ASSERT_TRUE(priced.data && priced.data->iccardData);
     EXPECT_DOUBLE_EQ(priced.data->iccardData->usedDenom, 10.0);
     EXPECT_DOUBLE_EQ(priced.data->price.payPrice, 14.0);
-    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
-    body.cash = true;
-    body.cashPrice = 14.0;
-    body.giveChangePrice = 0.0;
+    OrderSubmitRequest body = inCash(req, 14.0, 0.0);
     const auto submitted = submit(body);
     ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
     EXPECT_TRUE(submitted.data->payFinish);
@@ -1040,10 +1116,7 @@ TEST_F(DemoSaleTest, the_coupons_a_sale_redeemed_are_on_its_detail_and_in_the_gr
     req.memberId = kMember;
     req.saleMeituanVerifySelectedCoupon = QList{meituan};
     req.saleDouyinVerifySelectedCoupon = QList{douyin};
-    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
-    body.cash = true;
-    body.cashPrice = 0.0;
-    body.giveChangePrice = 0.0;
+    OrderSubmitRequest body = inCash(req, 0.0, 0.0);
     const auto submitted = submit(body);
     ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
     auto order = await(OrderApi().orderDetailGet(submitted.data->orderId, false));
