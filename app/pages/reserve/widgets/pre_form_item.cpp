@@ -15,9 +15,9 @@ PreFormItem::PreFormItem(const PreFormItemSpec& spec, QWidget* parent) : KeloTap
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    auto* label = keloLabel(spec_.label, 14, 600, KeloColor::text, this);
-    label->setObjectName(QStringLiteral("preFormLabel"));
-    row->addWidget(label, 0, Qt::AlignVCenter);
+    label_ = keloLabel(spec_.label, 14, 600, KeloColor::text, this);
+    label_->setObjectName(QStringLiteral("preFormLabel"));
+    row->addWidget(label_, 0, Qt::AlignVCenter);
     row->addStretch(1);
     if (spec_.value) {
         value_ = spec_.value;
@@ -28,6 +28,11 @@ PreFormItem::PreFormItem(const PreFormItemSpec& spec, QWidget* parent) : KeloTap
     if (spec_.showChevron)
         row->addWidget(new KeloIconView(KeloIcon::chevronRight, 16, KeloColor::secondaryText, this), 0, Qt::AlignVCenter);
     if (spec_.onTap) setCursor(Qt::PointingHandCursor);
+}
+
+void PreFormItem::setLabel(const QString& label) {
+    spec_.label = label;
+    if (label_->text() != label) label_->setText(label);
 }
 
 void PreFormItem::onTap() {

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QLabel;
+
 namespace kelo {
 
 struct PreFormItemSpec {
@@ -28,6 +30,8 @@ public:
 
     explicit PreFormItem(const PreFormItemSpec& spec, QWidget* parent = nullptr);
     QWidget* value() const { return value_; }
+    // The label in place (a language switch).
+    void setLabel(const QString& label);
     bool hasBottomLine() const { return !spec_.noBorder; }
 
 protected:
@@ -37,6 +41,7 @@ protected:
 
 private:
     PreFormItemSpec spec_;
+    QLabel* label_;
     QWidget* value_ = nullptr;
 };
 
