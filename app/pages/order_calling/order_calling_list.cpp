@@ -9,13 +9,13 @@
 #include "provider/provider_scope.h"
 #include "utils/clock.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
 #include <QMouseEvent>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -244,7 +244,10 @@ OrderCallingLs::OrderCallingLs(ProviderScope& scope, QWidget* parent) : QWidget(
     empty_ = new KeloNoData({.text = QString(), .image = QStringLiteral("assets/images/order/empty.order.png"),
                              .imageSize = {90, 100}},
                             this);
+    empty_->setObjectName(QStringLiteral("OrderCallingEmpty"));
     column->addWidget(empty_, 1);
+    // Cards by order, placed by layOut(): no layout of their own.
+    cardSet_ = new KeloKeyedChildren(nullptr, this);
     bindTexts(this, [this](const Translations&) {
         shownVersion_ = ~quint64(0);
         rebuild();
@@ -267,53 +270,41 @@ void OrderCallingLs::rebuild() {
     shownVersion_ = repo_->listVersion();
     const QList<MealScreenOrderListItem>& list = repo_->state().list;
     // An order's card stays across a reload (a press on it, the board's
-    // scroll position); cards of orders that left are dropped.
-    QHash<qint64, OrderCallingItem*> kept;
-    for (OrderCallingItem* card : std::as_const(cards_)) kept.insert(card->order().id, card);
-    cards_.clear();
-    delete empty_;
-    empty_ = nullptr;
-    if (list.isEmpty()) {
-        qDeleteAll(kept);
-        scroll_->hide();
-        empty_ = new KeloNoData({.text = t().orderCalling.empty.orders, .image = QStringLiteral("assets/images/order/empty.order.png"),
-                                 .imageSize = {90, 100}},
-                                this);
-        empty_->setObjectName(QStringLiteral("OrderCallingEmpty"));
-        static_cast<QVBoxLayout*>(layout())->addWidget(empty_, 1);
-        return;
-    }
-    scroll_->show();
+    // scroll position) and takes its new record; cards of orders that left
+    // are dropped, and the empty view is the one there is.
+    empty_->setText(t().orderCalling.empty.orders);
+    scroll_->setVisible(!list.isEmpty());
+    empty_->setVisible(list.isEmpty());
     grid_ = OrderCallingGrid::forWindowWidth(windowWidth_);
     const OrderCallingTime* time = scope_.read(orderCallingTimeProvider);
     const QDateTime now = time && time->now ? time->now() : kelo::Clock::now();
     const int width = int(std::floor(grid_.cardWidth));
-    cards_.reserve(list.size());
+    QStringList keys;
+    keys.reserve(list.size());
+    for (const MealScreenOrderListItem& order : list) keys << QString::number(order.id);
     QPointer<OrderCallingLsRepository> repo = repo_;
-    for (const MealScreenOrderListItem& order : list) {
-        if (OrderCallingItem* card = kept.take(order.id)) {
-            card->setOrder(order, width, now);
-            cards_ << card;
-            continue;
-        }
-        auto* card = new OrderCallingItem(order, width, now, content_);
-        connect(card, &OrderCallingItem::primaryTapped, this, [repo](const MealScreenOrderListItem& o) {
-            if (repo) repo->callingOrderStatusChange(o.id, o.orderType, o.status);
-        });
-        connect(card, &OrderCallingItem::secondaryTapped, this, [repo](const MealScreenOrderListItem& o) {
-            if (repo) repo->noticeRepeat(o.id);
-        });
-        connect(card, &OrderCallingItem::openDetail, this, [this](qint64 id) {
-            if (auto* key = scope_.read(orderCallingDrawerKeyProvider)) key->set();
-            if (auto* detail = scope_.read(orderCallingDetailProvider)) detail->fetch(id);
-            if (KeloScaffold* scaffold = KeloScaffold::of(this)) scaffold->openDrawer();
-        });
-        cards_ << card;
-    }
-    for (OrderCallingItem* gone : std::as_const(kept)) {
-        gone->hide();
-        gone->deleteLater();
-    }
+    cardSet_->update(
+        keys,
+        [&](int i) -> QWidget* {
+            auto* card = new OrderCallingItem(list[i], width, now, content_);
+            connect(card, &OrderCallingItem::primaryTapped, this, [repo](const MealScreenOrderListItem& o) {
+                if (repo) repo->callingOrderStatusChange(o.id, o.orderType, o.status);
+            });
+            connect(card, &OrderCallingItem::secondaryTapped, this, [repo](const MealScreenOrderListItem& o) {
+                if (repo) repo->noticeRepeat(o.id);
+            });
+            connect(card, &OrderCallingItem::openDetail, this, [this](qint64 id) {
+                if (auto* key = scope_.read(orderCallingDrawerKeyProvider)) key->set();
+                if (auto* detail = scope_.read(orderCallingDetailProvider)) detail->fetch(id);
+                if (KeloScaffold* scaffold = KeloScaffold::of(this)) scaffold->openDrawer();
+            });
+            return card;
+        },
+        [&](QWidget* w, int i) { static_cast<OrderCallingItem*>(w)->setOrder(list[i], width, now); });
+    cards_.clear();
+    cards_.reserve(list.size());
+    for (QWidget* w : cardSet_->children()) cards_ << static_cast<OrderCallingItem*>(w);
+    if (list.isEmpty()) return;
     layOut();
 }
 

@@ -21,6 +21,7 @@ class QScrollArea;
 
 namespace kelo {
 
+class KeloKeyedChildren;
 class KeloNoData;
 class OrderCallingLsRepository;
 class ProviderScope;
@@ -96,7 +97,7 @@ public:
     QList<OrderCallingItem*> cards() const { return cards_; }
     KeloNoData* emptyState() const { return empty_; }
     QScrollArea* scrollArea() const { return scroll_; }
-    // Builds every card of the list anew.
+    // Shows the list: the cards of the orders that stay are kept.
     void rebuild();
 
 private:
@@ -106,6 +107,7 @@ private:
     QScrollArea* scroll_;
     QWidget* content_;
     KeloNoData* empty_;
+    KeloKeyedChildren* cardSet_;
     QList<OrderCallingItem*> cards_;
     OrderCallingGrid grid_;
     int windowWidth_ = 1024;

@@ -544,6 +544,11 @@ KeloNoData::KeloNoData(const KeloNoDataSpec& spec, QWidget* parent) : QWidget(pa
 
 QString KeloNoData::text() const { return label_->text(); }
 
+void KeloNoData::setText(const QString& text) {
+    spec_.text = text;
+    retranslate();
+}
+
 void KeloNoData::retranslate() {
     label_->setText(spec_.text.isEmpty() ? t().widgets.noData : spec_.text);
     label_->setMinimumWidth(keloTextWidth(label_->font(), label_->text()) + 2);

@@ -186,6 +186,8 @@ class KeloNoData : public QWidget {
 public:
     explicit KeloNoData(const KeloNoDataSpec& spec = {}, QWidget* parent = nullptr);
     QString text() const;
+    // The caption in place (empty: "暂无数据" / "No data" in the current language).
+    void setText(const QString& text);
     QWidget* picture() const { return picture_; }
 
 private:

@@ -7,6 +7,7 @@
 #include "pages/finance/widgets/finance_title.h"
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_flow_layout.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
@@ -48,6 +49,12 @@ QStringList businessPayCells(const AssistantTurnoverPayList& p, bool total) {
 class BusinessPayCell : public QLabel {
 public:
     BusinessPayCell(const QString& text, bool line, QWidget* parent) : QLabel(text, parent), line_(line) {}
+
+    void setLine(bool line) {
+        if (line == line_) return;
+        line_ = line;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -107,6 +114,8 @@ BusinessData::BusinessData(QWidget* parent) : QWidget(parent) {
     grid_ = new QGridLayout(table_);
     grid_->setContentsMargins(1, 1, 1, 1);
     grid_->setSpacing(0);
+    cells_ = new KeloKeyedChildren(grid_, this);
+    cells_->setPlacer(KeloKeyedChildren::gridPlacer(7));
     frameRow->addWidget(table_);
     bodyColumn->addLayout(frameRow);
     bodyColumn->addStretch(1);
@@ -141,67 +150,91 @@ void BusinessData::replyChanged() {
     const AssistantTurnoverData& x = report_->reply()->state().turnover;
     title_->setTitle(o.title);
     title_->setUpdateTime(report_->updateTime());
-    qDeleteAll(cards_);
-    cards_.clear();
-    const auto add = [this](QWidget* card) {
-        cards_ << card;
-        cardBox_->layout()->addWidget(card);
+    // The four cards are made once; each answer sets their figures in place,
+    // so the body keeps its scroll place and an open hint bubble stays up.
+    const bool making = cards_.isEmpty();
+    int next = 0;
+    const auto data = [&](const FinanceDataCardSpec& spec) {
+        if (making) cards_ << new FinanceDataCard(spec, cardBox_);
+        else static_cast<FinanceDataCard*>(cards_[next])->setSpec(spec);
+        ++next;
     };
-    add(new FinanceDataCard({.main = {o.orderOriginalPriceYuan, o.orderOriginalPriceTips, financeDropZero(x.sellPrice)},
-                             .items = {{o.orderDiscountYuan, o.orderDiscountTips, financeDropZero(x.discountPrice)},
-                                       {o.paymentAmountYuan, o.paymentAmountTips, financeDropZero(x.payPrice)}},
-                             .height = 156},
-                            cardBox_));
-    add(new FinanceDataCard({.main = {o.turnoverAmountYuan, o.turnoverAmountTips, financeDropZero(x.turnoverPrice)},
-                             .items = {{o.paymentAmountYuan, o.paymentAmountTips, financeDropZero(x.payPrice)},
-                                       {o.refundAmountYuan, o.refundAmountTips, financeDropZero(x.refundPrice)}},
-                             .height = 156},
-                            cardBox_));
-    add(new FinanceDataCompareCard(
-        {.label = o.paymentOrderCount,
-         .hint = o.paymentOrderCountTips,
-         .value = QString::number(x.payCount),
-         .compare = {{report_->yesterdayLabel(), financeDropZero(x.payCountCompare.yesterdayRate)},
-                     {report_->weekLabel(), financeDropZero(x.payCountCompare.weekRate)}},
-         .height = 156},
-        cardBox_));
+    data({.main = {o.orderOriginalPriceYuan, o.orderOriginalPriceTips, financeDropZero(x.sellPrice)},
+          .items = {{o.orderDiscountYuan, o.orderDiscountTips, financeDropZero(x.discountPrice)},
+                    {o.paymentAmountYuan, o.paymentAmountTips, financeDropZero(x.payPrice)}},
+          .height = 156});
+    data({.main = {o.turnoverAmountYuan, o.turnoverAmountTips, financeDropZero(x.turnoverPrice)},
+          .items = {{o.paymentAmountYuan, o.paymentAmountTips, financeDropZero(x.payPrice)},
+                    {o.refundAmountYuan, o.refundAmountTips, financeDropZero(x.refundPrice)}},
+          .height = 156});
+    const FinanceDataCompareCardSpec count{
+        .label = o.paymentOrderCount,
+        .hint = o.paymentOrderCountTips,
+        .value = QString::number(x.payCount),
+        .compare = {{report_->yesterdayLabel(), financeDropZero(x.payCountCompare.yesterdayRate)},
+                    {report_->weekLabel(), financeDropZero(x.payCountCompare.weekRate)}},
+        .height = 156};
+    if (making) cards_ << new FinanceDataCompareCard(count, cardBox_);
+    else static_cast<FinanceDataCompareCard*>(cards_[next])->setSpec(count);
+    ++next;
     const auto& ty = t().finance.shared.orderTypes;
     const auto share = [](double rate) { return QString(financeDropZero(rate) + u'%'); };
-    add(new FinanceTableCard({o.channelTable.channel, CurrencyFormat::runtimeCurrencyText(o.channelTable.turnoverAmountYuan),
-                              o.channelTable.share},
-                             {{ty.pickup, financeDropZero(x.selffetchPrice), share(x.selffetchRate)},
-                              {ty.delivery, financeDropZero(x.takeoutPrice), share(x.takeoutRate)},
-                              {ty.dineIn, financeDropZero(x.eatinPrice), share(x.eatinRate)},
-                              {ty.thirdPartyDelivery, financeDropZero(x.thirdTakeoutPrice), share(x.thirdTakeoutRate)},
-                              {ty.thirdPartyPickup, financeDropZero(x.thirdSelffetchPrice), share(x.thirdSelffetchRate)}},
-                             cardBox_));
+    const FinanceTableCardData channelHeader{o.channelTable.channel,
+                                             CurrencyFormat::runtimeCurrencyText(o.channelTable.turnoverAmountYuan),
+                                             o.channelTable.share};
+    const QList<FinanceTableCardData> channels{
+        {ty.pickup, financeDropZero(x.selffetchPrice), share(x.selffetchRate)},
+        {ty.delivery, financeDropZero(x.takeoutPrice), share(x.takeoutRate)},
+        {ty.dineIn, financeDropZero(x.eatinPrice), share(x.eatinRate)},
+        {ty.thirdPartyDelivery, financeDropZero(x.thirdTakeoutPrice), share(x.thirdTakeoutRate)},
+        {ty.thirdPartyPickup, financeDropZero(x.thirdSelffetchPrice), share(x.thirdSelffetchRate)}};
+    if (making) cards_ << new FinanceTableCard(channelHeader, channels, cardBox_);
+    else static_cast<FinanceTableCard*>(cards_[next])->setRows(channelHeader, channels);
+    if (making)
+        for (QWidget* card : std::as_const(cards_)) cardBox_->layout()->addWidget(card);
 
-    // The table: the header, the total, the methods; every row shows.
-    while (QLayoutItem* item = grid_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    // The table: the header, the total, the methods; every row shows. The
+    // cells are keyed by their place: the ones there are take their new texts.
     const auto& h = t().finance.businessData.payRefundTable;
     const QStringList headers{h.paymentMethod, CurrencyFormat::runtimeCurrencyText(h.turnoverAmountYuan), h.incomeShare,
                               CurrencyFormat::runtimeCurrencyText(h.paymentAmountYuan), h.paymentCount,
                               CurrencyFormat::runtimeCurrencyText(h.refundAmountYuan), h.refundCount};
-    const auto cell = [this](const QString& text, int row, int col, int weight, int height, const QColor& fill) {
-        auto* box = new BusinessPayCell(text, row > 0, table_);
-        box->setTextFormat(Qt::PlainText);
-        box->setFont(KeloTheme::font(12, weight));
-        box->setFixedHeight(height);
-        box->setContentsMargins(12, 0, 4, 0);
-        box->setAutoFillBackground(true);
+    const QList<QStringList> rows = businessDataPayRows(report_->reply()->state());
+    QList<QStringList> texts{headers};
+    for (const QStringList& r : rows) texts << r.mid(0, headers.size());
+    QStringList keys;
+    for (int r = 0; r < texts.size(); ++r)
+        for (int c = 0; c < headers.size(); ++c) keys << QString::number(r) + u':' + QString::number(c);
+    const auto cellAt = [&texts, &headers](int i) {
+        const int row = i / int(headers.size());
+        const int col = i % int(headers.size());
+        return std::pair{row, texts[row].value(col)};
+    };
+    const auto style = [](BusinessPayCell* box, int row, const QString& text) {
+        if (box->text() != text) box->setText(text);
+        box->setLine(row > 0);
+        box->setFont(KeloTheme::font(12, row <= 1 ? 600 : 400));
+        box->setFixedHeight(row == 0 ? 40 : 36);
         QPalette p = box->palette();
-        p.setColor(QPalette::Window, fill);
+        p.setColor(QPalette::Window, row == 0 ? KeloColor::gridHeader : KeloColor::white);
         p.setColor(QPalette::WindowText, KeloColor::text);
         box->setPalette(p);
-        grid_->addWidget(box, row, col);
     };
-    for (int c = 0; c < headers.size(); ++c) cell(headers[c], 0, c, 600, 40, KeloColor::gridHeader);
-    const QList<QStringList> rows = businessDataPayRows(report_->reply()->state());
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c) cell(rows[r][c], r + 1, c, r == 0 ? 600 : 400, 36, KeloColor::white);
+    cells_->update(
+        keys,
+        [&](int i) -> QWidget* {
+            const auto [row, text] = cellAt(i);
+            auto* box = new BusinessPayCell(text, row > 0, table_);
+            box->setTextFormat(Qt::PlainText);
+            box->setContentsMargins(12, 0, 4, 0);
+            box->setAutoFillBackground(true);
+            style(box, row, text);
+            return box;
+        },
+        [&](QWidget* w, int i) {
+            const auto [row, text] = cellAt(i);
+            style(static_cast<BusinessPayCell*>(w), row, text);
+        });
     for (int c = 0; c < headers.size(); ++c) grid_->setColumnStretch(c, 1);
     table_->setFixedHeight(int(rows.size()) * 36 + 42);
 }

@@ -13,6 +13,7 @@ namespace kelo {
 
 class FinanceFilter;
 class FinanceTitleWithRefresher;
+class KeloKeyedChildren;
 
 // The rows of the pay/refund table: the total first, then the methods whose
 // figures are not all 0; each row's seven cell texts ("-" for the total's share).
@@ -40,6 +41,7 @@ private:
     QList<QWidget*> cards_;
     QWidget* table_;
     QGridLayout* grid_;
+    KeloKeyedChildren* cells_;
 };
 
 }  // namespace kelo

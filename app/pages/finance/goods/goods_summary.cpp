@@ -34,16 +34,15 @@ namespace {
 QString summaryRate(double v) { return financeDropZero(v) + u'%'; }
 
 // The refund-only notice: a light orange box with the warning picture.
-QWidget* summaryNotice(const QString& richText, QWidget* parent) {
+QWidget* summaryNotice(QLabel*& text, QWidget* parent) {
     auto* box = new FinanceNoticeBox(parent, QColor(0xFE, 0xF3, 0xE6), 8);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(6);
     row->addWidget(financeWarnIcon(box), 0, Qt::AlignTop);
-    QLabel* text = keloLabel({}, 14, 400, KeloColor::text, box);
+    text = keloLabel({}, 14, 400, KeloColor::text, box);
     text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);
-    text->setText(richText);
     row->addWidget(text, 1);
     return box;
 }
@@ -68,80 +67,90 @@ GoodsSummaryPreview::GoodsSummaryPreview(GoodsSummaryState* state, QWidget* pare
 QString GoodsSummaryPreview::noticeText() const { return notice_; }
 
 void GoodsSummaryPreview::rebuild() {
-    if (content_) content_->deleteLater();
-    content_ = new QWidget(this);
-    column_->addWidget(content_);
-    auto* box = new QVBoxLayout(content_);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(8);
     const auto& tr = t().finance.goodsSummary.preview;
     const GoodsSummaryOverviewRp* rp = state_->overview();
     const GoodsSummaryOverview& o = rp->state();
-    QPointer<GoodsSummaryState> st(state_);
-    auto* title = new FinanceTitleWithRefresher(tr.title, rp->updateTimeText, [st] {
-        if (st) st->req()->dataFetch();
-    }, content_);
-    title->setObjectName(u"goodsSummaryTitle"_s);
-    box->addWidget(title);
+    // Made once; an answer or a language switch sets the title, the notice and
+    // the cards' figures, so the report keeps its scroll place and an open hint.
+    const bool making = !content_;
+    if (making) {
+        content_ = new QWidget(this);
+        column_->addWidget(content_);
+        auto* box = new QVBoxLayout(content_);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(8);
+        QPointer<GoodsSummaryState> st(state_);
+        title_ = new FinanceTitleWithRefresher(QString(), QString(), [st] {
+            if (st) st->req()->dataFetch();
+        }, content_);
+        title_->setObjectName(u"goodsSummaryTitle"_s);
+        box->addWidget(title_);
+        QWidget* notice = summaryNotice(noticeLabel_, content_);
+        notice->setObjectName(u"goodsSummaryNotice"_s);
+        box->addWidget(notice);
+        cardBox_ = new QWidget(content_);
+        new KeloFlowLayout(cardBox_, 8, 8);
+        box->addWidget(cardBox_);
+    }
+    title_->setTitle(tr.title);
+    title_->setUpdateTime(rp->updateTimeText);
 
     ProviderScope* scope = ProviderScope::of(this);
     const QString count = QString::number(o.refundOnlyCount);
     const QString amount = CurrencyFormat::formatByRef(scope, Number(o.refundOnlyOriginalPrice));
     notice_ = u" "_s + tr.warning.prefix + u" "_s + count + u" "_s + tr.warning.middle + u" "_s + amount + u" "_s +
               tr.warning.suffix;
-    QWidget* notice = summaryNotice(u" "_s + tr.warning.prefix.toHtmlEscaped() + summaryAccent(count) +
-                                         tr.warning.middle.toHtmlEscaped() + summaryAccent(amount) +
-                                         tr.warning.suffix.toHtmlEscaped(),
-                                     content_);
-    notice->setObjectName(u"goodsSummaryNotice"_s);
-    box->addWidget(notice);
+    const QString noticeRich = u" "_s + tr.warning.prefix.toHtmlEscaped() + summaryAccent(count) +
+                               tr.warning.middle.toHtmlEscaped() + summaryAccent(amount) + tr.warning.suffix.toHtmlEscaped();
+    if (noticeLabel_->text() != noticeRich) noticeLabel_->setText(noticeRich);
 
-    auto* cards = new QWidget(content_);
-    auto* flow = new KeloFlowLayout(cards, 8, 8);
     const QList<QString> labels{rp->firstCompareLabel, rp->secondCompareLabel};
     auto compare = [&labels](const GoodsTurnoverCompare& c) {
         return QList<FinanceCompare>{{labels[0], financeDropZero(c.yesterdayRate)}, {labels[1], financeDropZero(c.weekRate)}};
     };
+    int next = 0;
+    const auto compareCard = [&](const FinanceDataCompareCardSpec& spec) {
+        if (making) cards_ << new FinanceDataCompareCard(spec, cardBox_);
+        else static_cast<FinanceDataCompareCard*>(cards_[next])->setSpec(spec);
+        ++next;
+    };
+    const auto tableCard = [&](const FinanceTableCardData& header, const QList<FinanceTableCardData>& rows) {
+        if (making) cards_ << new FinanceTableCard(header, rows, cardBox_);
+        else static_cast<FinanceTableCard*>(cards_[next])->setRows(header, rows);
+        ++next;
+    };
     const auto& c = tr.cards;
-    flow->addWidget(new FinanceDataCompareCard({.label = c.goodsSales.title, .hint = c.goodsSales.tips,
-                                                .value = QString::number(o.sellCount),
-                                                .compare = compare(o.sellCountCompare)}));
-    flow->addWidget(new FinanceDataCompareCard({.label = c.salesAmount.title, .hint = c.salesAmount.tips,
-                                                .value = financeDropZero(o.sellPrice),
-                                                .compare = compare(o.sellPriceCompare)}));
-    flow->addWidget(new FinanceDataCompareCard({.label = c.discountAmount.title, .hint = c.discountAmount.tips,
-                                                .value = financeDropZero(o.discountPrice),
-                                                .compare = compare(o.discountPriceCompare)}));
-    flow->addWidget(new FinanceDataCompareCard({.label = c.goodsIncome.title, .hint = c.goodsIncome.tips,
-                                                .value = financeDropZero(o.payPrice),
-                                                .compare = compare(o.payPriceCompare)}));
-    flow->addWidget(new FinanceDataCompareCard({.label = c.discountRate.title, .hint = c.discountRate.tips,
-                                                .value = summaryRate(o.discountRate),
-                                                .compare = compare(o.discountRateCompare), .height = 156}));
+    compareCard({.label = c.goodsSales.title, .hint = c.goodsSales.tips, .value = QString::number(o.sellCount),
+                 .compare = compare(o.sellCountCompare)});
+    compareCard({.label = c.salesAmount.title, .hint = c.salesAmount.tips, .value = financeDropZero(o.sellPrice),
+                 .compare = compare(o.sellPriceCompare)});
+    compareCard({.label = c.discountAmount.title, .hint = c.discountAmount.tips, .value = financeDropZero(o.discountPrice),
+                 .compare = compare(o.discountPriceCompare)});
+    compareCard({.label = c.goodsIncome.title, .hint = c.goodsIncome.tips, .value = financeDropZero(o.payPrice),
+                 .compare = compare(o.payPriceCompare)});
+    compareCard({.label = c.discountRate.title, .hint = c.discountRate.tips, .value = summaryRate(o.discountRate),
+                 .compare = compare(o.discountRateCompare), .height = 156});
     // Revenue amounts in their plain floating form (12 reads 12.0).
     const auto& inc = tr.incomeComposition;
-    flow->addWidget(new FinanceTableCard({inc.title, inc.income, inc.share},
-                                         {{inc.goods, numberText(o.goodsPayPrice), summaryRate(o.goodsPayPriceRate)},
-                                          {inc.ingredient, numberText(o.ingredientPayPrice),
-                                           summaryRate(o.ingredientPayPriceRate)},
-                                          {inc.packageFee, numberText(o.packagePayPrice),
-                                           summaryRate(o.packagePayPriceRate)}}));
+    tableCard({inc.title, inc.income, inc.share},
+              {{inc.goods, numberText(o.goodsPayPrice), summaryRate(o.goodsPayPriceRate)},
+               {inc.ingredient, numberText(o.ingredientPayPrice), summaryRate(o.ingredientPayPriceRate)},
+               {inc.packageFee, numberText(o.packagePayPrice), summaryRate(o.packagePayPriceRate)}});
     const auto& ref = tr.refundComposition;
-    flow->addWidget(new FinanceTableCard(
-        {ref.title, ref.count, ref.refundRate},
-        {{ref.refundCount, QString::number(o.refundCount), summaryRate(o.refundCountRate)},
-         {ref.refundReturn, QString::number(o.refundGoodsCount), summaryRate(o.refundGoodsCountRate)},
-         {ref.refundOnly, QString::number(o.refundOnlyCount), summaryRate(o.refundOnlyCountRate)}}));
+    tableCard({ref.title, ref.count, ref.refundRate},
+              {{ref.refundCount, QString::number(o.refundCount), summaryRate(o.refundCountRate)},
+               {ref.refundReturn, QString::number(o.refundGoodsCount), summaryRate(o.refundGoodsCountRate)},
+               {ref.refundOnly, QString::number(o.refundOnlyCount), summaryRate(o.refundOnlyCountRate)}});
     const auto& ot = tr.orderTypeComposition;
     const auto& types = t().finance.shared.orderTypes;
-    flow->addWidget(new FinanceTableCard(
-        {ot.title, ot.sales, ot.share},
-        {{types.pickup, QString::number(o.selffetchCount), summaryRate(o.selffetchRate)},
-         {types.delivery, QString::number(o.takeoutCount), summaryRate(o.takeoutRate)},
-         {types.dineIn, QString::number(o.eatinCount), summaryRate(o.eatinRate)},
-         {types.thirdPartyDelivery, QString::number(o.thirdTakeoutCount), summaryRate(o.thirdTakeoutRate)},
-         {types.thirdPartyPickup, QString::number(o.thirdSelffetchCount), summaryRate(o.thirdSelffetchRate)}}));
-    box->addWidget(cards);
+    tableCard({ot.title, ot.sales, ot.share},
+              {{types.pickup, QString::number(o.selffetchCount), summaryRate(o.selffetchRate)},
+               {types.delivery, QString::number(o.takeoutCount), summaryRate(o.takeoutRate)},
+               {types.dineIn, QString::number(o.eatinCount), summaryRate(o.eatinRate)},
+               {types.thirdPartyDelivery, QString::number(o.thirdTakeoutCount), summaryRate(o.thirdTakeoutRate)},
+               {types.thirdPartyPickup, QString::number(o.thirdSelffetchCount), summaryRate(o.thirdSelffetchRate)}});
+    if (making)
+        for (QWidget* card : std::as_const(cards_)) cardBox_->layout()->addWidget(card);
 }
 
 // ---- Table tabs --------------------------------------------------------------

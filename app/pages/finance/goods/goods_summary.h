@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -16,6 +17,7 @@ class QVBoxLayout;
 namespace kelo {
 
 class FinanceFilter;
+class FinanceTitleWithRefresher;
 class KeloTabs;
 
 class GoodsSummaryPreview : public QWidget {
@@ -24,13 +26,19 @@ public:
     explicit GoodsSummaryPreview(GoodsSummaryState* state, QWidget* parent = nullptr);
     // The notice line as it reads (the refund-only count and amount).
     QString noticeText() const;
+    // The eight cards: five comparisons, then the three tables.
+    QList<QWidget*> cards() const { return cards_; }
 
 private:
     void rebuild();
     GoodsSummaryState* state_;
     QVBoxLayout* column_;
     QWidget* content_ = nullptr;
+    FinanceTitleWithRefresher* title_ = nullptr;
+    QLabel* noticeLabel_ = nullptr;
+    QWidget* cardBox_ = nullptr;
     QString notice_;
+    QList<QWidget*> cards_;
 };
 
 class GoodsSummaryTableLayout : public QWidget {

@@ -78,23 +78,28 @@ void BusinessIncomeOverview::rebuild() {
                                 tr.warning.suffix.toHtmlEscaped()};
         noticeText_->setText(parts.join(u' '));
     }
-    // Gone at once: the new cards take their places in the flow.
-    qDeleteAll(cards_);
-    cards_.clear();
+    // The eight cards are made once; each answer sets their figures, so the
+    // body keeps its scroll place and an open hint bubble stays up.
     const QString first = resp_->periodCompareLabel();
     const QString second = resp_->weekCompareLabel();
+    const bool making = cards_.isEmpty();
+    int next = 0;
     const auto compare = [&](const QString& label, const QString& hint, double value, double period, double week) {
-        auto* card = new FinanceDataCompareCard(
-            {.label = label,
-             .hint = hint,
-             .value = financeDropZero(value),
-             .compare = {{first, overallBusinessRateText(period)}, {second, overallBusinessRateText(week)}}},
-            cardBox_);
-        cards_ << card;
+        const FinanceDataCompareCardSpec spec{
+            .label = label,
+            .hint = hint,
+            .value = financeDropZero(value),
+            .compare = {{first, overallBusinessRateText(period)}, {second, overallBusinessRateText(week)}}};
+        if (making) cards_ << new FinanceDataCompareCard(spec, cardBox_);
+        else static_cast<FinanceDataCompareCard*>(cards_[next])->setSpec(spec);
+        ++next;
     };
     const auto metric = [&](QList<FinanceDataCardData> items) {
         FinanceDataCardData main = items.takeFirst();
-        cards_ << new FinanceDataCard({.main = main, .items = items, .large = true}, cardBox_);
+        const FinanceDataCardSpec spec{.main = main, .items = items, .large = true};
+        if (making) cards_ << new FinanceDataCard(spec, cardBox_);
+        else static_cast<FinanceDataCard*>(cards_[next])->setSpec(spec);
+        ++next;
     };
     const auto& c = tr.cards;
     compare(c.income.title, c.income.tips, x.income, r.incomePeriodRate, r.incomeWeekRate);
@@ -110,7 +115,8 @@ void BusinessIncomeOverview::rebuild() {
     compare(c.diningNum.title, c.diningNum.tips, double(x.diningNum), r.diningNumPeriodRate, r.diningNumWeekRate);
     metric({{c.avgBeforeGuest.label, c.avgBeforeGuest.tips, financeDropZero(x.beforeDiningUnitPrice)},
             {c.avgAfterGuest.label, c.avgAfterGuest.tips, financeDropZero(x.diningUnitPrice)}});
-    for (QWidget* card : std::as_const(cards_)) cardBox_->layout()->addWidget(card);
+    if (making)
+        for (QWidget* card : std::as_const(cards_)) cardBox_->layout()->addWidget(card);
 }
 
 OverallBusiness::OverallBusiness(QWidget* parent) : QWidget(parent) {

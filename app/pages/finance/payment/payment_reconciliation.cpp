@@ -14,6 +14,7 @@
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
 #include "utils/format/date_format.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_flow_layout.h"
 #include "widgets/common/kelo_form_select.h"
@@ -250,9 +251,10 @@ PaymentReconciliationOverview::PaymentReconciliationOverview(PaymentReconciliati
     auto* noticeRow = new QHBoxLayout(notice_);
     noticeRow->setContentsMargins(12, 8, 12, 8);
     noticeRow->setSpacing(12);
-    groups_ = new QVBoxLayout;
-    groups_->setSpacing(4);
-    noticeRow->addLayout(groups_, 1);
+    auto* groups = new QVBoxLayout;
+    groups->setSpacing(4);
+    noticeRow->addLayout(groups, 1);
+    groups_ = new KeloKeyedChildren(groups, this);
     switch_ = new KeloButton({.type = KeloButtonType::primary, .size = {96, 38}, .fontSize = 14, .fontWeight = 400},
                              notice_);
     switch_->setObjectName(u"reconciliationSwitch"_s);
@@ -283,16 +285,27 @@ void PaymentReconciliationOverview::rebuild() {
     const bool on = resp_->figuresIncluded();
     const QString status = on ? tr.setting.includeAction : tr.setting.excludeAction;
     const QString duplicate = on ? tr.setting.duplicateWarning : QString();
-    while (QLayoutItem* item = groups_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
     ProviderScope* scope = ProviderScope::of(this);
     // Both groups' labels as wide as the wider one, so their lines start in one column.
     const QFontMetrics labelMetrics(KeloTheme::font(14));
     const int labelWidth = std::max(labelMetrics.horizontalAdvance(tr.businessCollectionLabel),
                                     labelMetrics.horizontalAdvance(tr.qrCollectionLabel)) + 1;
+    // A group only shows its texts: keyed by them, an answer that leaves it
+    // as it was keeps it.
+    struct Group {
+        QString label;
+        QList<ReconciliationTips> tips;
+    };
+    QList<Group> shown;
+    QStringList keys;
     const auto group = [&](const QString& label, const QList<ReconciliationTips>& tips) {
+        QStringList key{label, QString::number(labelWidth)};
+        for (const ReconciliationTips& tip : tips)
+            key << CurrencyFormat::formatByRef(scope, Number(tip.amount)) << tip.prefix << tip.suffix;
+        keys << key.join(u'\x1f');
+        shown << Group{label, tips};
+    };
+    const auto makeGroup = [&](const QString& label, const QList<ReconciliationTips>& tips) -> QWidget* {
         auto* row = new QWidget(notice_);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
@@ -306,7 +319,7 @@ void PaymentReconciliationOverview::rebuild() {
         lines->setSpacing(0);
         for (const ReconciliationTips& tip : tips) lines->addWidget(reconciliationTipsLine(scope, tip, row));
         line->addLayout(lines, 1);
-        groups_->addWidget(row);
+        return row;
     };
     QList<ReconciliationTips> business;
     if (positive(s.balancePrice))
@@ -322,6 +335,7 @@ void PaymentReconciliationOverview::rebuild() {
     if (positive(s.payCodeBalancePrice))
         group(tr.qrCollectionLabel, {{s.payCodeBalancePrice, tr.tips.qrBalance.prefix,
                                       tr.tips.qrBalance.suffix(status, duplicate)}});
+    groups_->update(keys, [&](int i) { return makeGroup(shown[i].label, shown[i].tips); });
     notice_->setVisible(!business.isEmpty() || positive(s.payCodeBalancePrice));
     KeloButtonSpec button = switch_->spec();
     button.text = on ? tr.setting.exclude : tr.setting.include;
@@ -330,18 +344,23 @@ void PaymentReconciliationOverview::rebuild() {
     button.size = {std::max(96, QFontMetrics(KeloTheme::font(14)).horizontalAdvance(button.text) + 24), 38};
     switch_->setSpec(button);
 
-    qDeleteAll(cards_);
-    cards_.clear();
+    // The three cards are made once; an answer sets their figures in place.
+    const bool making = cards_.isEmpty();
+    int next = 0;
     const auto& c = tr.cards;
     const auto card = [&](const QString& title, const QString& tips, double value,
                           const BusinessOverviewPayBillCompare& cmp) {
-        auto* w = new FinanceDataCompareCard(
-            {.label = CurrencyFormat::runtimeCurrencyTextByRef(scope, title),
-             .hint = tips,
-             .value = financeDropZero(value),
-             .compare = {{resp_->firstCompareLabel, financeDropZero(cmp.yesterdayRate)},
-                         {resp_->secondCompareLabel, financeDropZero(cmp.weekRate)}}},
-            cardBox_);
+        const FinanceDataCompareCardSpec spec{
+            .label = CurrencyFormat::runtimeCurrencyTextByRef(scope, title),
+            .hint = tips,
+            .value = financeDropZero(value),
+            .compare = {{resp_->firstCompareLabel, financeDropZero(cmp.yesterdayRate)},
+                        {resp_->secondCompareLabel, financeDropZero(cmp.weekRate)}}};
+        if (!making) {
+            static_cast<FinanceDataCompareCard*>(cards_[next++])->setSpec(spec);
+            return;
+        }
+        auto* w = new FinanceDataCompareCard(spec, cardBox_);
         cardBox_->layout()->addWidget(w);
         cards_ << w;
     };

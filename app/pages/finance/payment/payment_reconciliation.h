@@ -20,6 +20,7 @@ class QVBoxLayout;
 namespace kelo {
 
 class FinanceFilter;
+class KeloKeyedChildren;
 class FinanceLatestFetch;
 class FinanceTitleWithRefresher;
 class KeloButton;
@@ -104,7 +105,7 @@ private:
     QPointer<PaymentReconciliationIncludedInTotalRp> setting_;
     FinanceTitleWithRefresher* title_;
     QWidget* notice_;
-    QVBoxLayout* groups_;
+    KeloKeyedChildren* groups_;
     KeloButton* switch_;
     QWidget* cardBox_;
     QList<QWidget*> cards_;

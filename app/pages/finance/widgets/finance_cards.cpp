@@ -57,6 +57,16 @@ public:
         column->addWidget(valueView);
     }
 
+    void set(const QString& label, const QString& hint, const QString& value) {
+        rawLabel = label;
+        ProviderScope* scope = ProviderScope::of(this);
+        const QString shown =
+            scope ? CurrencyFormat::runtimeCurrencyTextByRef(scope, label) : CurrencyFormat::runtimeCurrencyText(label);
+        if (labelView->text() != shown) labelView->setText(shown);
+        hintView->setTips(hint);
+        if (valueView->text() != value) valueView->setText(value);
+    }
+
     QString rawLabel;
     QLabel* labelView;
     QLabel* valueView;
@@ -231,29 +241,43 @@ private:
 FinanceCompareRow::FinanceCompareRow(const QString& label, const QString& rate, QWidget* parent) : QWidget(parent) {
     setObjectName(u"financeCompareRow"_s);
     setFixedHeight(18);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    label_ = financeCardText(QString(), 12, 400, KeloColor::secondaryText, this);
+    row->addWidget(label_);
+    row->addStretch(1);
+    rate_ = financeCardText(QString(), 12, 400, KeloColor::secondaryText, this);
+    row->addWidget(rate_);
+    // Up for a rise, down for a fall; the one that fits shows.
+    up_ = new FinanceGlyph(KeloIcon::caretLeftSmall, 14, KeloColor::danger, 0.25, this);
+    up_->setFixedSize(14, 18);
+    row->addWidget(up_);
+    down_ = new FinanceGlyph(KeloIcon::caretLeftSmall, 14, KeloColor::finished, -0.25, this);
+    down_->setFixedSize(14, 18);
+    row->addWidget(down_);
+    set(label, rate);
+}
+
+void FinanceCompareRow::set(const QString& label, const QString& rate) {
     bool ok = false;
     const double n = rate.trimmed().toDouble(&ok);
     trend_ = !ok || n == 0 ? 0 : n > 0 ? 1 : -1;
     const QColor color = trend_ > 0 ? KeloColor::danger : trend_ < 0 ? KeloColor::finished : KeloColor::secondaryText;
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(financeCardText(label, 12, 400, KeloColor::secondaryText, this));
-    row->addStretch(1);
-    rate_ = financeCardText(rate + u'%', 12, 400, color, this);
-    row->addWidget(rate_);
-    if (trend_ != 0) {
-        // Up for a rise, down for a fall.
-        auto* arrow = new FinanceGlyph(KeloIcon::caretLeftSmall, 14, color, trend_ > 0 ? 0.25 : -0.25, this);
-        arrow->setFixedSize(14, 18);
-        row->addWidget(arrow);
-    }
+    if (label_->text() != label) label_->setText(label);
+    const QString shown = rate + u'%';
+    if (rate_->text() != shown) rate_->setText(shown);
+    QPalette pal = rate_->palette();
+    pal.setColor(QPalette::WindowText, color);
+    rate_->setPalette(pal);
+    up_->setVisible(trend_ > 0);
+    down_->setVisible(trend_ < 0);
 }
 
 QString FinanceCompareRow::rateText() const { return rate_->text(); }
 
 FinanceDataCompareCard::FinanceDataCompareCard(const FinanceDataCompareCardSpec& spec, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), height_(spec.height) {
     setObjectName(u"FinanceDataCompareCard"_s);
     setFixedSize(financeCardWidthCalc(), spec.height);
     auto* column = new QVBoxLayout(this);
@@ -262,16 +286,42 @@ FinanceDataCompareCard::FinanceDataCompareCard(const FinanceDataCompareCardSpec&
     figure_ = new FinanceFigureBlock(spec.label, spec.hint, spec.value, this);
     column->addWidget(figure_);
     column->addStretch(1);
-    bool first = true;
+    // 2 between the rows; a hidden row takes no room.
+    auto* rows = new QVBoxLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
+    column->addLayout(rows);
+    for (int i = 0; i < 2; ++i) {
+        auto* r = new FinanceCompareRow(QString(), QString(), this);
+        rows_ << r;
+        rows->addWidget(r);
+    }
+    setSpec(spec);
+}
+
+bool FinanceDataCompareCard::setSpec(const FinanceDataCompareCardSpec& spec) {
+    if (spec.height != height_ || spec.compare.size() > rows_.size()) return false;
+    figure_->set(spec.label, spec.hint, spec.value);
+    // The rows with a label, in order, from the top.
+    int shown = 0;
     for (const FinanceCompare& c : spec.compare) {
         if (c.label.isEmpty()) continue;
-        if (!first) column->addSpacing(2);
-        first = false;
-        auto* r = new FinanceCompareRow(c.label, c.rate, this);
-        rows_ << r;
-        column->addWidget(r);
+        rows_[shown]->set(c.label, c.rate);
+        rows_[shown]->setVisible(true);
+        ++shown;
     }
+    for (int i = shown; i < rows_.size(); ++i) rows_[i]->setVisible(false);
+    return true;
 }
+
+QList<FinanceCompareRow*> FinanceDataCompareCard::rows() const {
+    QList<FinanceCompareRow*> out;
+    for (FinanceCompareRow* r : rows_)
+        if (!r->isHidden()) out << r;
+    return out;
+}
+
+KeloPopup* FinanceDataCompareCard::hint() const { return figure_->hintView; }
 
 QString FinanceDataCompareCard::label() const { return figure_->labelView->text(); }
 QString FinanceDataCompareCard::value() const { return figure_->valueView->text(); }
@@ -330,6 +380,36 @@ FinanceTableCard::FinanceTableCard(const FinanceTableCardData& header, const QLi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 13);
     column->setSpacing(0);
+    const auto line = [this](int weight) {
+        auto* w = new QWidget(this);
+        w->setFixedHeight(18);
+        auto* row = new QHBoxLayout(w);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        QLabel* name = financeCardText(QString(), 12, weight, KeloColor::text, w);
+        name->setMinimumWidth(60);
+        row->addWidget(name, 1);
+        QLabel* amount = financeCardText(QString(), 12, weight, KeloColor::text, w);
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(amount);
+        QLabel* share = financeCardText(QString(), 12, weight, KeloColor::text, w);
+        share->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(share);
+        lines_ << std::array<QLabel*, 3>{name, amount, share};
+        return w;
+    };
+    column->addWidget(line(600));
+    column->addSpacing(6);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i > 0) column->addSpacing(3);
+        column->addWidget(line(400));
+    }
+    column->addStretch(1);
+    setRows(header, rows);
+}
+
+bool FinanceTableCard::setRows(const FinanceTableCardData& header, const QList<FinanceTableCardData>& rows) {
+    if (rows.size() + 1 != lines_.size()) return false;
     // The amount and share columns as wide as their widest text (the header's
     // semibold), the name taking the rest: an English name may be long.
     QFont probe;
@@ -337,36 +417,28 @@ FinanceTableCard::FinanceTableCard(const FinanceTableCardData& header, const QLi
     probe.setWeight(QFont::DemiBold);
     const QFontMetrics metrics(probe);
     int amountWidth = 0, shareWidth = 40;
-    for (const FinanceTableCardData& d : QList<FinanceTableCardData>{header} + rows) {
+    const QList<FinanceTableCardData> all = QList<FinanceTableCardData>{header} + rows;
+    for (const FinanceTableCardData& d : all) {
         amountWidth = std::max(amountWidth, metrics.horizontalAdvance(d.amount) + 8);
         shareWidth = std::max(shareWidth, metrics.horizontalAdvance(d.share) + 8);
     }
-    const auto line = [this, amountWidth, shareWidth](const FinanceTableCardData& d, int weight) {
-        auto* w = new QWidget(this);
-        w->setFixedHeight(18);
-        auto* row = new QHBoxLayout(w);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
-        QLabel* name = financeCardText(d.name, 12, weight, KeloColor::text, w);
-        name->setMinimumWidth(60);
-        row->addWidget(name, 1);
-        QLabel* amount = financeCardText(d.amount, 12, weight, KeloColor::text, w);
-        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (int i = 0; i < all.size(); ++i) {
+        const auto& [name, amount, share] = lines_[i];
+        const QString texts[3] = {all[i].name, all[i].amount, all[i].share};
+        QLabel* const labels[3] = {name, amount, share};
+        for (int k = 0; k < 3; ++k)
+            if (labels[k]->text() != texts[k]) labels[k]->setText(texts[k]);
         amount->setFixedWidth(amountWidth);
-        row->addWidget(amount);
-        QLabel* share = financeCardText(d.share, 12, weight, KeloColor::text, w);
         share->setFixedWidth(shareWidth);
-        share->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(share);
-        return w;
-    };
-    column->addWidget(line(header, 600));
-    column->addSpacing(6);
-    for (int i = 0; i < rows.size(); ++i) {
-        if (i > 0) column->addSpacing(3);
-        column->addWidget(line(rows[i], 400));
     }
-    column->addStretch(1);
+    return true;
+}
+
+QStringList FinanceTableCard::texts() const {
+    QStringList out;
+    for (const auto& line : lines_)
+        for (const QLabel* l : line) out << l->text();
+    return out;
 }
 
 void FinanceTableCard::paintEvent(QPaintEvent*) { paintFinanceCardFrame(this); }

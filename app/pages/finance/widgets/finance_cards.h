@@ -18,6 +18,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 
 class QLabel;
@@ -69,12 +70,17 @@ class FinanceCompareRow : public QWidget {
     Q_OBJECT
 public:
     FinanceCompareRow(const QString& label, const QString& rate, QWidget* parent = nullptr);
+    // New texts in place: the rate's colour and arrow follow its sign.
+    void set(const QString& label, const QString& rate);
     QString rateText() const;
     // 1 above 0, -1 below, 0 otherwise.
     int trend() const { return trend_; }
 
 private:
+    QLabel* label_;
     QLabel* rate_;
+    QWidget* up_;
+    QWidget* down_;
     int trend_ = 0;
 };
 
@@ -95,15 +101,22 @@ class FinanceDataCompareCard : public QWidget {
     Q_OBJECT
 public:
     explicit FinanceDataCompareCard(const FinanceDataCompareCardSpec& spec, QWidget* parent = nullptr);
+    // New figures in place: the label, hint, value and comparison rows (a row
+    // whose label became empty hides; an open hint bubble stays up). False,
+    // and nothing changed, for another height or more than two rows.
+    bool setSpec(const FinanceDataCompareCardSpec& spec);
     QString label() const;
     QString value() const;
-    QList<FinanceCompareRow*> rows() const { return rows_; }
+    // The rows shown.
+    QList<FinanceCompareRow*> rows() const;
+    KeloPopup* hint() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QList<FinanceCompareRow*> rows_;
+    int height_;
+    QList<FinanceCompareRow*> rows_;  // two, the ones without a label hidden
     class FinanceFigureBlock* figure_;
 };
 
@@ -145,9 +158,16 @@ public:
     static constexpr int kHeight = 156;
     FinanceTableCard(const FinanceTableCardData& header, const QList<FinanceTableCardData>& rows,
                      QWidget* parent = nullptr);
+    // New texts in place. False, and nothing changed, for another number of rows.
+    bool setRows(const FinanceTableCardData& header, const QList<FinanceTableCardData>& rows);
+    // The texts shown, the header first, three to a row.
+    QStringList texts() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<std::array<QLabel*, 3>> lines_;
 };
 
 // A figure in the reports' dropZero form (12.50 reads 12.5, 100.0 reads

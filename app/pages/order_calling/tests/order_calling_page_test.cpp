@@ -15,6 +15,8 @@
 #include "widgets/common/kelo_tabs.h"
 
 #include <QClipboard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QGuiApplication>
 
 namespace kelo::test {
@@ -182,6 +184,71 @@ TEST_F(OrderCallingPageTest, a_press_on_a_card_ends_as_a_tap_across_a_reload_of_
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(waitFor([&] { return sent(kOrderDetailPath).size() == 1; }));
     EXPECT_EQ(query(sent(kOrderDetailPath).first(), "id"), u"3");
+}
+
+// A busy board scrolled down when a push reloads it: the first order has
+// been handed out and a new one joined at the end. The cards that stay are
+// the same widgets, only the new one is made, and the board stays where the
+// cashier scrolled it; an emptied board and a filled one again keep their
+// empty view.
+TEST_F(OrderCallingPageTest, a_reload_keeps_the_cards_that_stay_and_the_scroll_place) {
+    Json::Array rows;
+    for (qint64 id = 1; id <= 24; ++id) rows.push_back(callingRow(id, id % 2 ? 20 : 30));
+    backend.addRule({.method = "GET", .path = kCallingListPath, .body = envelope(callingList(rows))});
+    OrderCalling* page = openBoard();
+    ASSERT_TRUE(page);
+    OrderCallingLs* grid = page->container()->grid();
+    ASSERT_EQ(grid->cards().size(), 24);
+    QHash<qint64, QPointer<OrderCallingItem>> held;
+    for (OrderCallingItem* c : grid->cards()) held.insert(c->order().id, c);
+    QScrollBar* bar = grid->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 300);
+
+    Json::Array next(rows.begin() + 1, rows.end());
+    next.push_back(callingRow(25, 20));
+    backend.clearRules();
+    backend.addRule({.method = "GET", .path = kCallingListPath, .body = envelope(callingList(next))});
+    const qsizetype lists = sent(kCallingListPath).size();
+    const Scrolled scrolled = scrollThenReload(bar, 300, [&] { repo()->fetch(); }, [&] {
+        return sent(kCallingListPath).size() > lists && !repo()->loading && grid->cards().size() == 24 &&
+               grid->cards().last()->order().id == 25;
+    });
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.before, 300);
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    EXPECT_FALSE(held.value(1)) << "the order handed out is gone";
+    for (qint64 id = 2; id <= 24; ++id) EXPECT_EQ(held.value(id).data(), card(page, id)) << id;
+    // Each card in its place of the grid: the second order now first.
+    EXPECT_EQ(card(page, 2)->pos(), QPoint(0, 0));
+
+    // Emptied, then filled again: one empty view, shown only while empty.
+    backend.clearRules();
+    backend.addRule({.method = "GET", .path = kCallingListPath, .body = envelope(callingList({}))});
+    repo()->fetch();
+    ASSERT_TRUE(waitFor([&] { return !repo()->loading && grid->cards().isEmpty(); }));
+    settleInput();
+    const QList<KeloNoData*> empties = grid->findChildren<KeloNoData*>();
+    ASSERT_EQ(empties.size(), 1);
+    QPointer<KeloNoData> empty = empties.first();
+    EXPECT_TRUE(empty->isVisibleTo(grid));
+    EXPECT_FALSE(grid->scrollArea()->isVisibleTo(grid));
+    // A language switch sets the caption of the same view.
+    for (AppLocale locale : {AppLocale::en, AppLocale::zh}) {
+        LocaleSettings::instance().setLocale(locale);
+        settleInput();
+        ASSERT_TRUE(empty);
+        EXPECT_EQ(empty->text(), locale == AppLocale::zh ? u"暂无订单"_s : t().orderCalling.empty.orders);
+        expectLayoutClean(navigator.get(), locale == AppLocale::zh ? u"empty board zh"_s : u"empty board en"_s);
+        saveShot(locale == AppLocale::zh ? u"board_empty_zh"_s : u"board_empty_en"_s);
+    }
+    backend.clearRules();
+    backend.addRule({.method = "GET", .path = kCallingListPath, .body = envelope(callingList(next))});
+    repo()->fetch();
+    ASSERT_TRUE(waitFor([&] { return !repo()->loading && grid->cards().size() == 24; }));
+    settleInput();
+    ASSERT_TRUE(empty) << "the empty view was made anew";
+    EXPECT_FALSE(empty->isVisibleTo(grid));
+    EXPECT_TRUE(grid->scrollArea()->isVisibleTo(grid));
 }
 
 TEST_F(OrderCallingPageTest, filters_send_their_query_and_refresh_puts_them_back) {

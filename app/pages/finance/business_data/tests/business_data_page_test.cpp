@@ -5,10 +5,15 @@
 #include "pages/finance/tests/finance_report_test.h"
 #include "pages/finance/widgets/finance_cards.h"
 #include "pages/finance/widgets/finance_filter.h"
+#include "support/cashier.h"
 #include "utils/clock.h"
 #include "utils/format/date_format.h"
 
 #include "widgets/common/kelo_dialog.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +186,40 @@ TEST_F(BusinessDataPageTest, the_cards_the_table_and_a_refused_range) {
     ASSERT_TRUE(test::waitFor([&] { return !page->report()->loading(); }));
     EXPECT_EQ(page->report()->reply()->state().turnover.payPrice, 300);
     EXPECT_EQ(page->report()->request()->state().orderChannel, 3);
+}
+
+// A channel's answer arriving while the cashier has scrolled down: the
+// cards and the table's cells stay and take the new figures, the body stays
+// where it was.
+TEST_F(BusinessDataPageTest, an_answer_keeps_the_cards_the_table_cells_and_the_scroll_place) {
+    BusinessData* page = open();
+    const QList<QWidget*> cards = page->cards();
+    ASSERT_EQ(cards.size(), 4);
+    QList<QPointer<QWidget>> held(cards.begin(), cards.end());
+    QList<QPointer<QLabel>> cells;
+    for (QLabel* l : page->payTable()->findChildren<QLabel*>()) cells << l;
+    ASSERT_EQ(cells.size(), 4 * 7);
+    // A shorter page, so that the body scrolls.
+    page->setFixedSize(1024, 360);
+    test::settleInput();
+    QScrollBar* bar = page->scroller()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const test::Scrolled scrolled = test::scrollThenReload(
+        bar, std::min(bar->maximum(), 120), [&] { page->filter()->channelSelect()->choose(3); },
+        [&] { return page->report()->reply()->state().turnover.payPrice == 300 && !page->report()->loading(); });
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_GT(scrolled.before, 0);
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    for (int i = 0; i < held.size(); ++i) EXPECT_EQ(held[i].data(), page->cards().value(i)) << i;
+    for (const QPointer<QLabel>& cell : cells) EXPECT_TRUE(cell) << "a cell was made anew";
+    auto* first = qobject_cast<FinanceDataCard*>(page->cards()[0]);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->values(), (QStringList{u"1500"_s, u"219.5"_s, u"300"_s}));
+    const QList<QStringList> rows = businessDataPayRows(page->report()->reply()->state());
+    QStringList shown;
+    for (QLabel* l : page->payTable()->findChildren<QLabel*>()) shown << l->text();
+    for (const QString& text : rows[0]) EXPECT_TRUE(shown.contains(text)) << text.toStdString();
+    EXPECT_EQ(page->payTable()->height(), 3 * 36 + 42);
 }
 
 TEST_F(BusinessDataPageTest, screenshots_of_the_page_and_its_order_type_select) {

@@ -7,10 +7,14 @@
 #include "pages/finance/goods/goods_summary.h"
 #include "pages/finance/goods/widgets/finance_goods_selectors.h"
 #include "pages/finance/goods/widgets/goods_summary_tables.h"
+#include "pages/finance/widgets/finance_cards.h"
+#include "pages/finance/widgets/finance_filter.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "support/cashier.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_multi_picker.h"
 #include "widgets/common/kelo_panel_transition.h"
+#include "widgets/common/kelo_popup.h"
 #include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_theme.h"
 
@@ -132,6 +136,53 @@ protected:
 };
 
 }  // namespace
+
+// The overview's answer to a new channel arriving while the cashier has
+// scrolled down with a card's hint open: the cards stay, the hint stays up
+// and the report stays where it was.
+TEST_F(GoodsSummaryPageTest, an_overview_answer_keeps_the_cards_an_open_hint_and_the_scroll_place) {
+    GoodsSummary* page = open();
+    auto* preview = page->findChild<GoodsSummaryPreview*>();
+    ASSERT_TRUE(preview);
+    const auto shownCards = [preview] {
+        QList<QWidget*> out;
+        for (auto* c : preview->findChildren<FinanceDataCompareCard*>()) out << c;
+        for (auto* c : preview->findChildren<FinanceTableCard*>()) out << c;
+        return out;
+    };
+    const QList<QWidget*> cards = shownCards();
+    ASSERT_EQ(cards.size(), 8);
+    QList<QPointer<QWidget>> held(cards.begin(), cards.end());
+    auto* sales = qobject_cast<FinanceDataCompareCard*>(cards[0]);
+    ASSERT_TRUE(sales);
+    test::tapThroughWindow(sales->hint());
+    ASSERT_TRUE(sales->hint()->isBubbleShown());
+    QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const qsizetype asked = backend.requestsTo(GoodsSummaryApi::kOverviewPath).size();
+    const test::Scrolled scrolled = test::scrollThenReload(
+        bar, std::min(bar->maximum(), 120), [&] { page->filter()->channelSelect()->choose(3); },
+        [&] { return backend.requestsTo(GoodsSummaryApi::kOverviewPath).size() > asked && !page->state()->overview()->loading(); });
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_GT(scrolled.before, 0);
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    for (int i = 0; i < held.size(); ++i) EXPECT_EQ(held[i].data(), shownCards().value(i)) << i;
+    ASSERT_TRUE(held[0]) << "the card was made anew";
+    EXPECT_TRUE(sales->hint()->isBubbleShown());
+    EXPECT_EQ(sales->value(), u"12"_s);
+    EXPECT_EQ(qobject_cast<FinanceTableCard*>(shownCards().value(5))->texts().size(), 4 * 3);
+    // A language switch keeps the cards too.
+    for (AppLocale locale : {AppLocale::en, AppLocale::zh}) {
+        LocaleSettings::instance().setLocale(locale);
+        test::settleInput();
+        for (int i = 0; i < held.size(); ++i) EXPECT_TRUE(held[i]) << i;
+        EXPECT_EQ(qobject_cast<FinanceDataCompareCard*>(shownCards().value(0))->label(),
+                  t().finance.goodsSummary.preview.cards.goodsSales.title);
+    }
+    // The overview as it opens, in both languages.
+    inBothLanguages(u"finance_goods_summary_overview"_s, [&] { open(); });
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
 
 TEST_F(GoodsSummaryPageTest, the_goods_table_shows_the_totals_row_pages_on_and_sorts_by_a_header_tap) {
     GoodsSummary* page = open();

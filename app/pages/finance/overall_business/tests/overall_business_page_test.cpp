@@ -369,6 +369,42 @@ TEST_F(OverallBusinessPageTest, an_open_channel_select_stays_open_while_the_quer
     EXPECT_EQ(channel->layoutField()->shownText(), u"订单来源"_s);
 }
 
+// The cashier has scrolled down and opened a card's hint when the answer to
+// a new range arrives: the cards stay, take the new figures, the hint stays
+// up and the body stays where it was.
+TEST_F(OverallBusinessPageTest, an_answer_keeps_the_cards_an_open_hint_and_the_scroll_place) {
+    OverallBusiness* page = open();
+    const QList<QWidget*> before = page->overview()->cards();
+    ASSERT_EQ(before.size(), 8);
+    QList<QPointer<QWidget>> held(before.begin(), before.end());
+    auto* income = qobject_cast<FinanceDataCompareCard*>(before[0]);
+    ASSERT_TRUE(income);
+    QPointer<FinanceDataCompareCard> kept(income);
+    test::tapThroughWindow(income->hint());
+    ASSERT_TRUE(income->hint()->isBubbleShown());
+    QScrollBar* bar = page->scroller()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    backend.clearRequests();
+    const test::Scrolled scrolled = test::scrollThenReload(
+        bar, std::min(bar->maximum(), 160), [&] { page->filter()->quickTimeChange(7); },
+        [&] { return sent().size() == 2 && !page->reply()->isFetching(); });
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_GT(scrolled.before, 0);
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    for (int i = 0; i < held.size(); ++i) EXPECT_EQ(held[i].data(), page->overview()->cards().value(i)) << i;
+    ASSERT_TRUE(kept) << "the card was made anew";
+    EXPECT_EQ(kept->value(), u"1024.4"_s);
+    EXPECT_EQ(kept->rows().size(), 1) << "no week comparison for several days";
+    EXPECT_TRUE(kept->hint()->isBubbleShown());
+    // Back to one day: the second comparison row shows again.
+    page->filter()->quickTimeChange(0);
+    ASSERT_TRUE(test::waitFor([&] { return sent().size() == 5 && !page->reply()->isFetching(); }));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->value(), u"1280.5"_s);
+    ASSERT_EQ(kept->rows().size(), 2);
+    EXPECT_EQ(kept->rows()[0]->rateText(), u"25.00%"_s);
+}
+
 TEST_F(OverallBusinessPageTest, a_range_before_the_cut_over_hides_the_sales_mix_and_a_metric_switch_redraws_its_card) {
     OverallBusiness* page = open();
     page->filter()->calendarChange({QDateTime(QDate(2025, 8, 30), QTime(0, 0)), QDateTime(QDate(2025, 9, 2), QTime(0, 0))});

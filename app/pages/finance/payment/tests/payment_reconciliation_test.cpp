@@ -9,11 +9,15 @@
 #include "pages/finance/tests/finance_report_test.h"
 #include "pages/finance/widgets/finance_cards.h"
 #include "pages/finance/widgets/finance_data_card.h"
+#include "support/cashier.h"
 #include "utils/clock.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_popup.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
@@ -214,6 +218,50 @@ TEST_F(PaymentReconciliationTest, the_newest_business_type_wins_and_an_unreadabl
     ASSERT_TRUE(test::waitFor([&] { return bodies().size() == 3; }));
     ASSERT_TRUE(test::waitFor([&] { return !page->resp()->busy(); }));
     EXPECT_EQ(page->resp()->state().payList.size(), 3);
+}
+
+// A business type's answer arriving while the cashier has scrolled down and
+// opened a card's hint: the cards and the notice's lines that stay as they
+// were are kept, the hint stays up and the body stays where it was.
+TEST_F(PaymentReconciliationTest, an_answer_keeps_the_cards_the_notice_lines_and_the_scroll_place) {
+    setting(true);
+    fixture::FixtureRule rule;
+    rule.path = kPaymentReconciliationPath;
+    rule.respond = [](const fixture::RecordedRequest& r) {
+        const bool takeout = (*r.bodyJson())[u"transactionType"].toInt() == 2;
+        return fixture::FixtureReply{.body = envelope(report(12.5, 8, takeout ? 120 : 300))};
+    };
+    backend.addRule(rule);
+    PaymentReconciliation* page = open();
+    const QList<QWidget*> cards = page->overview()->cards();
+    ASSERT_EQ(cards.size(), 3);
+    QList<QPointer<QWidget>> held(cards.begin(), cards.end());
+    QList<QPointer<QLabel>> lines;
+    for (QLabel* l : page->overview()->notice()->findChildren<QLabel*>()) lines << l;
+    ASSERT_FALSE(lines.isEmpty());
+    auto* total = qobject_cast<FinanceDataCompareCard*>(cards[0]);
+    ASSERT_TRUE(total);
+    test::tapThroughWindow(total->hint());
+    ASSERT_TRUE(total->hint()->isBubbleShown());
+    // A shorter page, so that the body scrolls.
+    page->setFixedSize(1024, 360);
+    test::settleInput();
+    auto* scroll = page->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const qsizetype asked = bodies().size();
+    const test::Scrolled scrolled = test::scrollThenReload(
+        bar, std::min(bar->maximum(), 120), [&] { page->req()->set(u"transactionType"_s, 2); },
+        [&] { return bodies().size() > asked && !page->resp()->busy() && page->resp()->state().payData.allPrice == 120; });
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_GT(scrolled.before, 0);
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    for (int i = 0; i < held.size(); ++i) EXPECT_EQ(held[i].data(), page->overview()->cards().value(i)) << i;
+    for (const QPointer<QLabel>& l : lines) EXPECT_TRUE(l) << "a notice line was made anew";
+    ASSERT_TRUE(held[0]);
+    EXPECT_EQ(total->value(), u"120"_s);
+    EXPECT_TRUE(total->hint()->isBubbleShown());
 }
 
 TEST_F(PaymentReconciliationTest, screenshots_of_the_report_with_the_notice_and_empty) {

@@ -158,36 +158,33 @@ void SettlementReserveDeskInfo::rebuild() {
     // The note: at most two lines of 160, the last cut with "…".
     const QString remark = reserveRemarkText(booking);
     const QString noteText = keloWrapLines(KeloTheme::font(14, 400), remark, remarkWidth, 2).join(u'\n');
-    // A form: the rows are made once per language; a new booking sets their values.
-    const AppLocale locale = LocaleSettings::instance().currentLocale();
-    if (valueLabels_.size() == rows.size() + 1 && builtLocale_ == locale) {
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            if (valueLabels_[i]->text() != rows[i].second) valueLabels_[i]->setText(rows[i].second);
-        QLabel* note = valueLabels_.last();
-        if (note->text() != noteText) note->setText(noteText);
-        note->setToolTip(remark);
-        note->setProperty("keloFullText", remark);
-        return;
+    // A form: the rows are made once; a new booking or a language switch sets
+    // their labels and values.
+    if (items_.isEmpty()) {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QLabel* value = keloLabel(QString(), 14, 400, KeloColor::text, nullptr);
+            value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            valueLabels_ << value;
+            items_ << new PreFormItem({.value = value}, block_);
+            rows_->addWidget(items_.back());
+        }
+        QLabel* note = keloLabel(QString(), 14, 400, KeloColor::text, nullptr);
+        note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        note->setFixedWidth(remarkWidth);
+        note->setProperty("keloElides", true);
+        valueLabels_ << note;
+        items_ << new PreFormItem({.noBorder = true, .value = note}, block_);
+        rows_->addWidget(items_.back());
     }
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        items_[i]->setLabel(rows[i].first);
+        if (valueLabels_[i]->text() != rows[i].second) valueLabels_[i]->setText(rows[i].second);
     }
-    valueLabels_.clear();
-    builtLocale_ = locale;
-    auto valueLabel = [this](const QString& text) {
-        QLabel* label = keloLabel(text, 14, 400, KeloColor::text, nullptr);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        valueLabels_ << label;
-        return label;
-    };
-    for (const auto& [label, value] : rows) rows_->addWidget(new PreFormItem({.label = label, .value = valueLabel(value)}, block_));
-    QLabel* note = valueLabel(noteText);
-    note->setFixedWidth(remarkWidth);
+    items_.last()->setLabel(tr.remarkLabel);
+    QLabel* note = valueLabels_.last();
+    if (note->text() != noteText) note->setText(noteText);
     note->setToolTip(remark);
-    note->setProperty("keloElides", true);
     note->setProperty("keloFullText", remark);
-    rows_->addWidget(new PreFormItem({.label = tr.remarkLabel, .noBorder = true, .value = note}, block_));
 }
 
 QStringList SettlementReserveDeskInfo::values() const {

@@ -29,6 +29,7 @@ class KeloKeyedChildren;
 class KeloScaffold;
 class NavigatorPayDialogs;
 class PaymentCustomRp;
+class PreFormItem;
 class ProviderScope;
 class ReserveOrderSubmitRp;
 class SettlementOperatorBtn;
@@ -63,8 +64,8 @@ private:
     QWidget* block_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
     KeloButton* back_ = nullptr;
+    QList<PreFormItem*> items_;
     QList<QLabel*> valueLabels_;
-    AppLocale builtLocale_;  // the language the rows were made in
 };
 
 class SettlementReserveDeskOrderInfo : public QWidget {

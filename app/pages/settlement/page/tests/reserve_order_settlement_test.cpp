@@ -6,6 +6,7 @@
 #include "widgets/common/kelo_scaffold.h"
 #include "pages/customer/member_card/state/member_card_payments.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"
+#include "pages/reserve/widgets/pre_form_item.h"
 #include "pages/settlement/page/reserve/reserve_order_settlement.h"
 #include "pages/settlement/page/reserve/reserve_order_submit_rp.h"
 #include "pages/settlement/widgets/cash_pay_dialog.h"
@@ -107,9 +108,26 @@ TEST_F(ReserveOrderSettlementTest, the_booking_rows_show_its_fields_in_both_lang
                                                         "13800000000", "AB,C"}))
         << "the remark runs into the preset remarks without a separator";
     EXPECT_EQ(page->orderInfo()->remainingText(), QStringLiteral("￥100")) << "no trailing zeros";
+    // A language switch sets the rows' labels and values in place.
+    QList<QPointer<PreFormItem>> rows;
+    for (PreFormItem* row : page->deskInfo()->block()->findChildren<PreFormItem*>()) rows << row;
+    ASSERT_EQ(rows.size(), 8);
+    const auto labels = [&] {
+        QStringList out;
+        for (const QPointer<PreFormItem>& row : rows)
+            if (row) out << row->findChild<QLabel*>(QStringLiteral("preFormLabel"))->text();
+        return out;
+    };
     LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
     EXPECT_EQ(page->deskInfo()->values().at(2), QStringLiteral("4")) << "the party size alone in English";
+    for (const QPointer<PreFormItem>& row : rows) EXPECT_TRUE(row) << "a row was made anew";
+    EXPECT_EQ(labels().value(0), t().settlement.reserveDeskInfo.deskLabel);
+    EXPECT_EQ(labels().value(7), t().settlement.reserveDeskInfo.remarkLabel);
     LocaleSettings::instance().setLocale(AppLocale::zh);
+    test::settleInput();
+    EXPECT_EQ(labels().value(0), t().settlement.reserveDeskInfo.deskLabel);
+    EXPECT_EQ(page->deskInfo()->values().at(2), QStringLiteral("4人"));
 }
 
 TEST_F(ReserveOrderSettlementTest, the_time_of_a_booking_splits_at_its_blank) {
