@@ -1,6 +1,8 @@
 // Costs of reading texts and of switching the language with live screens.
 #include "i18n/translations.h"
 
+#include "bench_budgets.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -119,9 +121,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     reportColdCosts();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // No time budgets: the figures are shown; --check-budgets is taken as every program takes it.
+    return kelo::bench::runWithBudgets(argc, argv, {});
 }

@@ -2,6 +2,8 @@
 // operations a second.
 #include "utils/decimal.h"
 
+#include "bench_budgets.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -98,4 +100,6 @@ BENCHMARK(BM_AddNoisy)->Apply(withMin);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The budget is a rate (items a second, shown with each run), so there is no
+// time budget to check; --check-budgets is taken as every program takes it.
+int main(int argc, char** argv) { return kelo::bench::runWithBudgets(argc, argv, {}); }

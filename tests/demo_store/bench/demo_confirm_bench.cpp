@@ -4,6 +4,7 @@
 // machine does not decide). With --check-budgets the program fails when the
 // budget is exceeded (run it so on a quiet machine; it is no CTest case).
 #include "demo_store/demo_store.h"
+#include "pages/settlement/apis/order_confirm_req.h"
 
 #include "bench_budgets.h"
 
@@ -49,15 +50,22 @@ void BM_Confirm200Lines(benchmark::State& state) {
     if (!store.install()) std::exit(2);
     Json goods = Json::array();
     for (int i = 0; i < 200; ++i) goods.append(line(i));
-    (void)store.respond(post(u"api/store/v1/assistant/cart/batch-add"_s, Json::object({{u"goodsList"_s, goods}})));
-    const auto confirm = post(u"api/store/v1/assistant/order/confirm"_s,
-                              Json::object({{u"cashierDiscountJoinOrder"_s,
-                                             Json::object({{u"cashierDiscountId"_s, 41}, {u"discountType"_s, 0},
-                                                           {u"discountValue"_s, 9.5}, {u"reason"_s, QString()}})},
-                                            {u"priceSmall"_s, Json::object({{u"join"_s, true}})}}));
+    const auto added =
+        store.respond(post(u"api/store/v1/assistant/cart/batch-add"_s, Json::object({{u"goodsList"_s, goods}})));
+    if (!added || added->body[u"code"].toInt() != 0) {
+        std::fprintf(stderr, "the cart refused the 200 lines\n");
+        std::exit(2);
+    }
+    // The body the checkout sends: a new checkout's request with the store
+    // discount on the order and wipe-zero taken.
+    kelo::OrderConfirmReq req = kelo::OrderConfirmReq::initial();
+    req.cashierDiscountJoinOrder =
+        kelo::AssistantCashierDiscountJoinOrder{.cashierDiscountId = 41, .discountType = 0, .discountValue = 9.5};
+    req.priceSmall = kelo::AssistantPriceSmall{true};
+    const auto confirm = post(u"api/store/v1/assistant/order/confirm"_s, req.toJson());
     for (auto _ : state) {
         auto reply = store.respond(confirm);
-        if (!reply || reply->body[u"data"][u"goods"].size() != 200) {
+        if (!reply || reply->body[u"code"].toInt() != 0 || reply->body[u"data"][u"goods"].size() != 200) {
             std::fprintf(stderr, "the confirm did not price 200 lines\n");
             std::exit(2);
         }

@@ -29,7 +29,7 @@ namespace {
 constexpr int kPanelSide = 20;
 const QColor kBandFill{0xF7, 0xF8, 0xFA};
 const QColor kBoxBorder{0xE5, 0xE6, 0xEB};
-const QColor kGreyText{0xC9, 0xCD, 0xD4};
+const QColor kSoldOutText{0xC9, 0xCD, 0xD4};
 const QColor kStaleText{0xFF, 0x7D, 0x00};
 
 void fill(QWidget* w, const QColor& color) {
@@ -279,14 +279,14 @@ QWidget* mallGoodsBox(const QString& thumb, const QString& name, const QString& 
         pal.setColor(QPalette::Window, QColor::fromRgba(0x99000000));
         band->setPalette(pal);
     }
-    const QColor textColor = soldOut ? kGreyText : KeloColor::text;
+    const QColor textColor = soldOut ? kSoldOutText : KeloColor::text;
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     auto* nameLabel = new KeloElidedLabel(name, KeloTheme::font(15, 600), textColor, box);
     nameLabel->setObjectName(QStringLiteral("mallGoodsName"));
     texts->addWidget(nameLabel);
     if (!spec.isNull()) {
-        QLabel* specLabel = keloLabel(spec, 13, 400, soldOut ? kGreyText : KeloColor::secondaryText, box);
+        QLabel* specLabel = keloLabel(spec, 13, 400, soldOut ? kSoldOutText : KeloColor::secondaryText, box);
         specLabel->setWordWrap(true);
         specLabel->setMaximumHeight(specLabel->fontMetrics().lineSpacing() * 2 + 2);
         texts->addWidget(specLabel);

@@ -6,6 +6,7 @@
 // it so on a quiet machine; it is no CTest case). It draws offscreen.
 #include "pages/deposit/deposit_details.h"
 #include "provider/provider_scope.h"
+#include "request/kelo_http_manager.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_table.h"
 
@@ -89,5 +90,7 @@ BENCHMARK(BM_ScrollFrame)->Apply(kelo::bench::withMin)->Iterations(200);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The pages' own first fetches go to a closed loopback port, never a host outside.
+    kelo::KeloHttpManager::instance().configure({.apiBase = QStringLiteral("http://127.0.0.1:9")});
     return kelo::bench::runWithBudgets(argc, argv, {{"BM_AppendPage", 5}, {"BM_ScrollFrame", 16}});
 }

@@ -15,6 +15,7 @@
 #include "pages/desk/desk_console/state/desk_panel_state.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/desk/desk_console/state/tests/desk_console_test_support.h"
+#include "pages/reserve/api/reserve_models.h"
 #include "request/kelo_http_manager.h"
 #include "services/mqtt/kelo_mqtt_client.h"
 #include "services/mqtt/kelo_mqtt_router.h"
@@ -84,6 +85,10 @@ struct PushBench {
         backend.addRule({.method = "GET", .path = kBenchDeskList, .respond = [this](const fixture::RecordedRequest&) {
                              return fixture::FixtureReply{.body = deskListAnswer(desks, {.all = qint64(desks.size())})};
                          }});
+        // The bookings of the desks on screen, which the grid asks for: none.
+        backend.addRule({.method = "POST", .path = QStringLiteral("api/application/v1/reserveDesk/reserveDeskStoreDeskList"),
+                         .body = Json::object({{QStringLiteral("code"), Json(0)}, {QStringLiteral("msg"), Json(QStringLiteral("ok"))},
+                                               {QStringLiteral("data"), ReserveDeskStoreDeskListResp{}.toJson()}})});
         using namespace std::chrono_literals;
         KeloHttpManager::instance().configure({.apiBase = backend.baseUrl(), .connectTimeout = 3s, .sendTimeout = 3s, .receiveTimeout = 3s});
         auto opened = PreferenceStore::open(dir.filePath(QStringLiteral("prefs.json")));

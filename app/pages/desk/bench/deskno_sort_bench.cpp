@@ -11,6 +11,7 @@
 #include "pages/desk/deskno/deskno_tile_grid.h"
 #include "pages/desk/deskno/state/deskno_page_state.h"
 #include "provider/providers.h"
+#include "request/kelo_http_manager.h"
 #include "utils/json/json.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_theme.h"
@@ -124,6 +125,8 @@ BENCHMARK(BM_DeskNoSortBody)->Apply(kelo::bench::withMin);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The pages' own first fetches go to a closed loopback port, never a host outside.
+    kelo::KeloHttpManager::instance().configure({.apiBase = QStringLiteral("http://127.0.0.1:9")});
     const int rc = kelo::bench::runWithBudgets(
         argc, argv, {{"BM_DeskNoEnterSortMode", 16}, {"BM_DeskNoDragFrame", 16}, {"BM_DeskNoSortBody", 1}});
     sortFixture.reset();

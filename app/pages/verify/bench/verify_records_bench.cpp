@@ -5,6 +5,7 @@
 // offscreen.
 #include "pages/verify/verify_views.h"
 #include "provider/provider_scope.h"
+#include "request/kelo_http_manager.h"
 #include "widgets/common/kelo_listview.h"
 
 #include "bench_budgets.h"
@@ -50,5 +51,7 @@ BENCHMARK(BM_RecordScrollFrame)->Apply(kelo::bench::withMin)->Iterations(200);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The pages' own first fetches go to a closed loopback port, never a host outside.
+    kelo::KeloHttpManager::instance().configure({.apiBase = QStringLiteral("http://127.0.0.1:9")});
     return kelo::bench::runWithBudgets(argc, argv, {{"BM_RecordScrollFrame", 16}});
 }

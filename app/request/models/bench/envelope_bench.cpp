@@ -4,6 +4,8 @@
 
 #include "utils/json/model_def.h"
 
+#include "bench_budgets.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QJsonDocument>
@@ -155,4 +157,4 @@ BENCHMARK(BM_WritePage)->Unit(benchmark::kMillisecond)->Apply(withMin);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return kelo::bench::runWithBudgets(argc, argv, {{"BM_ParseAndReadPage", 20.0}}); }

@@ -14,6 +14,7 @@
 #include "provider/provider_scope.h"
 #include "provider/providers.h"
 #include "support/bench_budgets.h"
+#include "request/kelo_http_manager.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_theme.h"
 
@@ -127,6 +128,8 @@ BENCHMARK(BM_MemberCardMemberChange)->Apply(bench::withMin);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The pages' own first fetches go to a closed loopback port, never a host outside.
+    kelo::KeloHttpManager::instance().configure({.apiBase = QStringLiteral("http://127.0.0.1:9")});
     KeloTheme::install(app);
     return bench::runWithBudgets(argc, argv, {{"BM_MemberCardHundredBagChanges", 1.0}, {"BM_MemberCardMemberChange", 20.0}});
 }

@@ -7,6 +7,7 @@
 #include "fixture_backend/fixture_backend.h"
 #include "pages/customer/send_coupon/send_coupon_page.h"
 #include "request/kelo_http_manager.h"
+#include "request/models/store_models.h"
 #include "widgets/common/kelo_text_field.h"
 
 #include "bench_budgets.h"
@@ -42,6 +43,17 @@ struct Sending {
         }
         coupons.count = 500;
         backend.addRule({.path = QStringLiteral("api/member/v1/coupon/list"), .body = envelope(coupons.toJson())});
+        // The brand's stores, which the page's store filter asks for.
+        AllStoreListModel stores;
+        for (int i = 0; i < 20; ++i) {
+            AllStoreListItem store;
+            store.id = 100 + i;
+            store.name = QStringLiteral("门店 %1").arg(i);
+            stores.storeList << store;
+        }
+        Json storeData = stores.toJson();
+        storeData.set(QStringLiteral("count"), 20);
+        backend.addRule({.path = QStringLiteral("api/store/v1/store/get-list"), .body = envelope(storeData)});
         page = std::make_unique<SendCoupon>(1001);
         page->resize(1024, 768);
         page->show();

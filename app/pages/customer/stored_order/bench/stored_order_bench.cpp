@@ -68,6 +68,23 @@ struct Orders {
             return fixture::FixtureReply{.body = storedPage(r.queryValue(u"page").value_or(QStringLiteral("1")).toInt())};
         };
         backend.addRule(std::move(rule));
+        // The detail of the order the page opens with selected.
+        fixture::FixtureRule detail;
+        detail.method = "GET";
+        detail.path = QStringLiteral("api/member/v1/balance/order-detail");
+        detail.respond = [](const fixture::RecordedRequest& r) {
+            BalanceOrderDetailResp d;
+            d.id = r.queryValue(u"id").value_or(QStringLiteral("0")).toLongLong();
+            d.orderNo = QStringLiteral("CZ202612180%1").arg(d.id, 6, 10, QLatin1Char('0'));
+            d.payPrice = 100;
+            d.payTime = QStringLiteral("2026-12-18 10:30:00");
+            d.payTypeText = QStringLiteral("现金");
+            d.state = 1;
+            d.stateText = QStringLiteral("充值成功");
+            d.memberInfo.mobile = QStringLiteral("13800000001");
+            return fixture::FixtureReply{.body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", d.toJson()}})};
+        };
+        backend.addRule(std::move(detail));
         scope.attachTo(&root);
         auto* v = new QVBoxLayout(&root);
         v->setContentsMargins(0, 0, 0, 0);

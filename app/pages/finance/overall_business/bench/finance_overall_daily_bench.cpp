@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QStackedWidget>
 
+#include <cstdio>
+
 namespace {
 
 using namespace kelo;
@@ -216,7 +218,10 @@ struct BusyDemoDay {
         r.query = query;
         r.body = Json::write(body);
         auto reply = store.respond(r);
-        if (!reply || reply->body[u"code"].toInt() != 0) std::exit(2);
+        if (!reply || reply->body[u"code"].toInt() != 0) {
+            std::fprintf(stderr, "the demo store refused %s\n", qPrintable(path));
+            std::exit(2);
+        }
         return reply->body[u"data"];
     }
     fixture::FixtureBackend backend;
@@ -254,9 +259,10 @@ BENCHMARK(BM_HandoverPreviewOf2000Orders)->Apply(kelo::bench::withMin)->Iteratio
 
 void BM_OverallDayOf2000Orders(benchmark::State& state) {
     BusyDemoDay day;
-    const QString today = BusyDemoDay::now().date().toString(u"yyyy-MM-dd"_s);
-    const QByteArray answer = Json::write(day.data("POST", OverallBusinessApi::kPath, {},
-                                                   Json::object({{u"time"_s, Json::array({today, today})}})));
+    // The page's own request of that day, all channels and types.
+    OverallBusinessReq req;
+    req.time = {BusyDemoDay::now(), BusyDemoDay::now()};
+    const QByteArray answer = Json::write(day.data("POST", OverallBusinessApi::kPath, {}, OverallBusinessApi::body(req)));
     Window w;
     auto* page = new OverallBusiness;
     w.show(page);

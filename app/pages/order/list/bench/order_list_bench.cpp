@@ -4,6 +4,7 @@
 // so on a quiet machine; it is no CTest case). It draws offscreen.
 #include "pages/order/list/order_list_column.h"
 #include "pages/order/state/order_list_state.h"
+#include "request/kelo_http_manager.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_theme.h"
 
@@ -62,5 +63,7 @@ BENCHMARK(BM_ScrollStep)->Apply(kelo::bench::withMin)->Iterations(50);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The pages' own first fetches go to a closed loopback port, never a host outside.
+    kelo::KeloHttpManager::instance().configure({.apiBase = QStringLiteral("http://127.0.0.1:9")});
     return kelo::bench::runWithBudgets(argc, argv, {{"BM_ScrollStep", 16}});
 }

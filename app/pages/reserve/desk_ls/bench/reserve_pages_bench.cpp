@@ -12,6 +12,7 @@
 #include "pages/reserve/state/reserve_desk_state.h"
 #include "pages/reserve/state/reserve_list_state.h"
 #include "provider/provider_scope.h"
+#include "request/kelo_http_manager.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_theme.h"
 
@@ -152,6 +153,8 @@ BENCHMARK(BM_DeskBookingsShown)->Apply(kelo::bench::withMin)->Iterations(20);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The pages' own first fetches go to a closed loopback port, never a host outside.
+    kelo::KeloHttpManager::instance().configure({.apiBase = QStringLiteral("http://127.0.0.1:9")});
     return kelo::bench::runWithBudgets(argc, argv,
                                        {{"BM_ReadDay", 5.0},
                                         {"BM_DesksBookings", 10.0},

@@ -10,6 +10,7 @@
 #include "provider/provider_scope.h"
 #include "provider/providers.h"
 #include "request/kelo_http_manager.h"
+#include "request/models/settings_models.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_table.h"
 
@@ -64,6 +65,9 @@ void BM_SortModeLoadAndBuild10000(benchmark::State& state) {
         "list":[{"createTime":"","describe":"","displayOrder":1,"id":3,"isMustSelect":0,"name":"奶茶","thumb":"","status":1,"storeId":0,"level":1,"parentId":0,
         "goodsNum":10000,"sort":1,"children":[]}]}})").value()});
     backend.addRule({.path = u"api/goods/v1/goods/get-list"_s, .body = sortAnswer(10000)});
+    // The brand's goods settings, which the tab asks for when it opens in the brand's scope.
+    backend.addRule({.path = u"api/brand/v1/setting/getGoodsSetting"_s,
+                     .body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", GoodsSettingModel{}.toJson()}})});
     QTemporaryDir dir;
     auto prefs = std::shared_ptr<PreferenceStore>(PreferenceStore::open(dir.filePath(u"prefs.json"_s)).value());
     (void)prefs->setBool(u"isStoreAddBrand"_s, true);
