@@ -93,6 +93,17 @@ protected:
         return body;
     }
 
+    // A Meituan set coupon selected for the cart line of `md5`.
+    static AssistantSaleMeituanVerifyReqSelectedCouponInfo meituanSetCoupon(const QString& code, const QString& md5, qint64 id,
+                                                                           const QString& title) {
+        AssistantSaleMeituanVerifyReqSelectedCouponInfo c;
+        c.code = code;
+        c.md5 = md5;
+        c.meituanCouponId = id;
+        c.title = title;
+        return c;
+    }
+
     OrderPayResult payStatus(qint64 orderId) {
         auto r = await(SettlementApi().orderPayStatusCheck(
             {{u"memberId"_s, 0}, {u"orderId"_s, orderId}, {u"isQuery"_s, true}}));
@@ -758,11 +769,7 @@ TEST_F(DemoSaleTest, a_tables_order_names_its_table_and_when_it_was_opened) {
 TEST_F(DemoSaleTest, group_buy_coupons_on_lines_come_off_the_cart_and_the_checkout) {
     add(addRequest(6, 60, 2, u"md5-mango"_s));  // 16.00 each for members
     add(addRequest(1, 10, 1, u"md5-tea"_s));    // 12.00
-    AssistantSaleMeituanVerifyReqSelectedCouponInfo meituan;
-    meituan.code = u"MT-1"_s;
-    meituan.md5 = u"md5-mango"_s;
-    meituan.meituanCouponId = 51;
-    meituan.title = u"芒果券"_s;
+    const auto meituan = meituanSetCoupon(u"MT-1"_s, u"md5-mango"_s, 51, u"芒果券"_s);
     TiktokVerifySelectedCoupon douyin;
     douyin.md5 = u"md5-tea"_s;
     douyin.skuId = u"sku-1"_s;
@@ -1154,13 +1161,8 @@ TEST_F(DemoSaleTest, the_coupons_a_sale_redeemed_are_on_its_detail_and_in_the_gr
 TEST_F(DemoSaleTest, a_refund_of_a_group_buy_sale_offers_only_what_was_paid_to_the_store) {
     add(addRequest(6, 60, 1, u"md5-mango"_s));  // 18.00, paid by the Meituan set coupon
     add(addRequest(1, 10, 2, u"md5-tea"_s));    // 24.00
-    AssistantSaleMeituanVerifyReqSelectedCouponInfo meituan;
-    meituan.code = u"MT20241219001"_s;
-    meituan.md5 = u"md5-mango"_s;
-    meituan.meituanCouponId = 6101;
-    meituan.title = u"美团招牌奶茶套餐"_s;
     OrderConfirmReq req = OrderConfirmReq::initial();
-    req.saleMeituanVerifySelectedCoupon = QList{meituan};
+    req.saleMeituanVerifySelectedCoupon = QList{meituanSetCoupon(u"MT20241219001"_s, u"md5-mango"_s, 6101, u"美团招牌奶茶套餐"_s)};
     req.saleMeituanVerifySelectedVoucherCoupon = QList{AssistantSaleMeituanVerifySelectedVoucherCouponInfo{
         .code = u"MT20241219002"_s, .meituanCouponId = 6102, .num = 1, .isOld = 0, .title = u"美团20元代金券"_s}};
     const auto submitted = submit(inCash(req, 4.0, 0.0));  // 42 − 18 − 20
