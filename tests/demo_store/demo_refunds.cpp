@@ -104,26 +104,46 @@ QList<Left> tendersLeft(const Json& order) {
 // The points discount of the order: its share of the goods and what is left of it.
 struct Credit {
     double rate = 0;        // discount / goods value
-    double couponRate = 0;  // the coupons' discount / goods value: money the goods were never paid
+    double couponRate = 0;  // the order's coupons and vouchers / goods value: money the goods were never paid
     double leftPrice = 0;
     qint64 leftPoints = 0;
     qint64 points = 0;
-    double goodsValue = 0;
+    double goodsValue = 0;          // the lines' amounts less their group-buy coupons
+    QList<double> groupBuy;         // each line's group-buy coupons, by position
 };
+
+// What the platforms' set coupons paid of a line: the coupon entries that
+// name the line's md5. The customer never paid the store that part.
+double groupBuyOfLine(const Json& order, const Json& line) {
+    const QString md5 = textOf(line, u"md5");
+    if (md5.isEmpty()) return 0;
+    double off = 0;
+    for (const Json* entries : {&order[u"saleMeituanVerifyInfo"][u"meituanVerifyCouponInfo"],
+                                &order[u"saleDouyinVerifyInfo"][u"douyinVerifyCouponInfo"]})
+        for (const Json& e : entries->toArray())
+            if (textOf(e, u"md5") == md5) off = Decimal::add(off, realOf(e, u"discountPrice"), 2);
+    return std::min(off, realOf(line, u"subtotal"));
+}
 
 Credit creditOf(const Json& order, const RefundTally& done) {
     Credit c;
     const Json& credit = order[u"credit"];
-    for (const Json& g : order[u"goods"].toArray()) c.goodsValue = Decimal::add(c.goodsValue, realOf(g, u"subtotal"), 2);
+    for (const Json& g : order[u"goods"].toArray()) {
+        c.groupBuy << groupBuyOfLine(order, g);
+        c.goodsValue = Decimal::add(c.goodsValue, Decimal::subt(realOf(g, u"subtotal"), c.groupBuy.back(), 2), 2);
+    }
     const double discount = credit.isObject() ? realOf(credit, u"discountPrice") : 0.0;
-    if (const Json& coupon = order[u"coupon"]; coupon.isObject() && coupon[u"joinCoupon"].toBool() && c.goodsValue > 0) {
+    double off = 0;
+    if (const Json& coupon = order[u"coupon"]; coupon.isObject() && coupon[u"joinCoupon"].toBool()) {
         // The list holds every coupon the sale took; an order recorded with a
         // single coupon and an empty list has it only as the coupon.
-        double off = 0;
         for (const Json& one : coupon[u"coupons"].toArray()) off = Decimal::add(off, realOf(one, u"discountPrice"), 2);
         if (coupon[u"coupons"].toArray().empty()) off = realOf(coupon[u"coupon"], u"discountPrice");
-        c.couponRate = std::min(1.0, off / c.goodsValue);
     }
+    // The platforms' vouchers paid the order as a whole: a share of every line.
+    for (const char16_t* key : {u"saleMeituanVoucherVerifyInfo", u"saleDouyinVoucherVerifyInfo"})
+        off = Decimal::add(off, std::max(0.0, realOf(order[key], u"discountPrice")), 2);
+    if (c.goodsValue > 0) c.couponRate = std::min(1.0, off / c.goodsValue);
     if (discount <= 0 || c.goodsValue <= 0) return c;
     c.rate = discount / c.goodsValue;
     c.points = intOf(credit, u"credit");
@@ -132,14 +152,24 @@ Credit creditOf(const Json& order, const RefundTally& done) {
     return c;
 }
 
-// What goods of `value` were paid in money: less their points and coupon shares.
+// What goods of `value` (less their group-buy coupons) were paid in money:
+// less their points and the order's coupon and voucher shares.
 double moneyOf(double value, const Credit& credit) {
-    return Decimal::subt(Decimal::subt(value, Decimal::multi(value, credit.rate, 2), 2),
-                         Decimal::multi(value, credit.couponRate, 2), 2);
+    return std::max(0.0, Decimal::subt(Decimal::subt(value, Decimal::multi(value, credit.rate, 2), 2),
+                                       Decimal::multi(value, credit.couponRate, 2), 2));
+}
+
+// `units` of the line at `index`, less their share of its group-buy coupons.
+double unitsValue(const Json& line, size_t index, qint64 units, const Credit& credit) {
+    const qint64 total = std::max<qint64>(1, intOf(line, u"total"));
+    const double coupons = Decimal::div(Decimal::multi(credit.groupBuy.value(qsizetype(index)), double(units), 2), double(total), 2);
+    return std::max(0.0, Decimal::subt(Decimal::multi(unitPrice(line), double(units), 2), coupons, 2));
 }
 
 // What a line was paid in money.
-double lineMoney(const Json& line, const Credit& credit) { return moneyOf(realOf(line, u"subtotal"), credit); }
+double lineMoney(const Json& line, size_t index, const Credit& credit) {
+    return moneyOf(Decimal::subt(realOf(line, u"subtotal"), credit.groupBuy.value(qsizetype(index)), 2), credit);
+}
 
 // The refund a request composes, and its split.
 struct Split {
@@ -187,7 +217,7 @@ Split composeRefund(const Json& order, const Json& body) {
         const Json& g = goods[i];
         const qint64 id = lineId(orderId, int(i));
         const qint64 left = intOf(g, u"total") - refundedUnits(g);
-        const double moneyLeft = std::max(0.0, Decimal::subt(lineMoney(g, credit), realOf(g, u"refundPrice"), 2));
+        const double moneyLeft = std::max(0.0, Decimal::subt(lineMoney(g, i, credit), realOf(g, u"refundPrice"), 2));
         double refund = 0;
         if (partial) {
             // A partial calc offers every line at what is left of its amount;
@@ -200,7 +230,7 @@ Split composeRefund(const Json& order, const Json& body) {
         } else {
             const qint64 n = std::clamp<qint64>(asked.value(id, 0), 0, std::max<qint64>(0, left));
             if (asked.contains(id)) s.units.insert(id, n);
-            const double value = Decimal::multi(unitPrice(g), double(n), 2);
+            const double value = unitsValue(g, i, n, credit);
             goodsValue = Decimal::add(goodsValue, value, 2);
             // The last units take what is left of the line.
             refund = n == left ? moneyLeft : std::min(moneyLeft, moneyOf(value, credit));

@@ -68,6 +68,7 @@
 #include "widgets/common/kelo_text_field.h"
 
 #include <QMap>
+#include <QSet>
 #include <QPointer>
 #include <QTest>
 
@@ -373,6 +374,110 @@ protected:
         terminal().expectNotLoading(u"on the member's details"_s);
         terminal().tapText(u"选择客户"_s);
         ASSERT_TRUE(terminal().waitText(u"张小满"_s)) << shown().toStdString();
+    }
+
+    // The sale of the group-buy coupons, from the menu to its cash: a tea
+    // from each platform's set coupon list and three more, the Meituan and
+    // Douyin vouchers at the checkout (codes refused there first), 6 in cash.
+    void sellTheCouponSale() {
+        // At the menu: a tea from each platform's set coupon list, each list's
+        // card counting its coupon off.
+        const auto teaFromCouponList = [&](const QString& code, bool meituan) {
+            ASSERT_NO_FATAL_FAILURE(redeemAtTheMenu(terminal(), code));
+            CouponVerifyGoodsLs* list = couponGoodsList(terminal(), meituan);
+            ASSERT_NO_FATAL_FAILURE(takeFromCouponList(terminal(), list, u"珍珠奶茶"_s, 1));
+            ASSERT_NO_FATAL_FAILURE(leaveCouponList(terminal(), list));
+        };
+        const auto told = [&](const QString& text) {
+            const bool shownToast = terminal().waitUntil([&] { return terminal().toast().contains(text); }, text);
+            EXPECT_TRUE(shownToast) << text.toStdString() << ", not " << terminal().toast().toStdString();
+        };
+        // A Douyin link and a Meituan code the store does not know: each said,
+        // and the goods grid stays.
+        for (const QString& unknown : {u"https;//v.douyin.com/keloNone/"_s, u"MT20990000001"_s}) {
+            ASSERT_NO_FATAL_FAILURE(redeemAtTheMenu(terminal(), unknown));
+            told(u"券码无效或已核销"_s);
+            EXPECT_EQ(terminal().findShown<CouponVerifyGoodsLs>(), nullptr) << unknown.toStdString();
+        }
+        ASSERT_NO_FATAL_FAILURE(teaFromCouponList(u"https;//v.douyin.com/keloDemo1/"_s, false));
+        ASSERT_NO_FATAL_FAILURE(teaFromCouponList(u"MT20241219001"_s, true));
+        for (int n = 1; n <= 3; ++n) {
+            terminal().tapGoods(u"珍珠奶茶"_s);
+            ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x %1"_s.arg(n)); }))
+                << terminal().bagLines().join(u'\n').toStdString();
+        }
+        // The bag: five teas of 12, two of them paid by their coupons, 36 to pay.
+        ASSERT_TRUE(terminal().waitText(u"总额：￥60"_s)) << shown().toStdString();
+        EXPECT_TRUE(terminal().waitText(u"共减免：￥24"_s)) << shown().toStdString();
+        CheckStandNotifier* bag = terminal().scope()->peek(checkStandNotifierRiver);
+        ASSERT_NE(bag, nullptr);
+        EXPECT_DOUBLE_EQ(bag->bagTotals.totalPrice, 36);
+        EXPECT_DOUBLE_EQ(bag->bagTotals.preferentialAmount, 24);
+        terminal().screenshot(u"trade_day_coupon_bag"_s);
+
+        terminal().tapText(u"收银"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"on the settlement page"_s);
+        const auto checkout = [&]() -> const SettlementEnv* {
+            for (QWidget* top : CashierTerminal::windows())
+                for (SettlementCheckout* c : top->findChildren<SettlementCheckout*>())
+                    if (c->env().answer()) return &c->env();
+            return nullptr;
+        };
+        const auto dueIs = [&](double due, const QString& what) {
+            const bool reached = terminal().waitUntil(
+                [&] { return checkout() && !checkout()->checkout.confirm->busy() && checkout()->price().needPayPrice == due; }, what);
+            EXPECT_TRUE(reached) << what.toStdString() << ": " << (checkout() ? checkout()->price().needPayPrice : -1) << " "
+                                 << shown().toStdString();
+        };
+        dueIs(36, u"the checkout asking 36"_s);
+        ASSERT_TRUE(checkout());
+        EXPECT_DOUBLE_EQ(checkout()->answer()->saleMeituanVerifyInfo.discountPrice, 12);
+        EXPECT_DOUBLE_EQ(checkout()->answer()->saleDouyinVerifyInfo.discountPrice, 12);
+
+        // The Meituan tile: a set coupon is refused there, and so is a code the
+        // store does not know; the checkout still asks 36.
+        const auto tileScan = [&](const QString& tile, const QString& code) {
+            terminal().tapText(tile);
+            ASSERT_NO_FATAL_FAILURE(scanIntoWaitingDialog(terminal(), code));
+        };
+        ASSERT_NO_FATAL_FAILURE(tileScan(u"美团核销"_s, u"MT20241219001"_s));
+        told(u"核销码错误，仅支持核销代金券"_s);
+        ASSERT_NO_FATAL_FAILURE(tileScan(u"美团核销"_s, u"MT20990000000"_s));
+        told(u"券码无效或已核销"_s);
+        terminal().screenshot(u"trade_day_meituan_code_refused"_s);
+        dueIs(36, u"the checkout still asking 36"_s);
+        // The store's Meituan voucher: its dialog, confirmed; 20 off.
+        const auto confirmVoucher = [&](bool meituan) {
+            CouponVerifyDialog* dialog = nullptr;
+            ASSERT_TRUE(terminal().waitUntil(
+                [&] {
+                    dialog = meituan ? static_cast<CouponVerifyDialog*>(terminal().findShown<MeituanCouponVerifyDialog>())
+                                     : terminal().findShown<TiktokCouponVerifyDialog>();
+                    return dialog && dialog->useNum() == 1;
+                },
+                u"the voucher's dialog"_s))
+                << shown().toStdString();
+            terminal().tap(dialog->footer()->confirmButton(), u"the voucher's Confirm"_s);
+            ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<CouponVerifyDialog>() == nullptr; },
+                                             u"the voucher's dialog closes"_s));
+            terminal().expectNotLoading(u"after the voucher"_s);
+        };
+        ASSERT_NO_FATAL_FAILURE(tileScan(u"美团核销"_s, u"MT20241219002"_s));
+        ASSERT_NO_FATAL_FAILURE(confirmVoucher(true));
+        dueIs(16, u"the checkout asking 16 after the Meituan voucher"_s);
+        ASSERT_TRUE(terminal().waitText(u"美团代金券"_s)) << shown().toStdString();
+        // The Douyin tile: its set coupon is refused there, then its ¥10 voucher.
+        ASSERT_NO_FATAL_FAILURE(tileScan(u"抖音核销"_s, u"https;//v.douyin.com/keloDemo1/"_s));
+        told(u"核销码错误，仅支持核销代金券"_s);
+        dueIs(16, u"the checkout still asking 16"_s);
+        ASSERT_NO_FATAL_FAILURE(tileScan(u"抖音核销"_s, u"https;//v.douyin.com/keloDemo2/"_s));
+        ASSERT_NO_FATAL_FAILURE(confirmVoucher(false));
+        dueIs(6, u"the checkout asking 6 after the Douyin voucher"_s);
+        EXPECT_DOUBLE_EQ(checkout()->answer()->saleMeituanVerifyVoucherCoupon.totalDiscountPrice, 20);
+        EXPECT_DOUBLE_EQ(checkout()->answer()->saleDouyinVoucherVerifyInfo.discountPrice, 10);
+        terminal().screenshot(u"trade_day_coupon_checkout"_s);
+        ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
     }
 
     // From the menu: the order's detail in the order list, then its refund
@@ -1310,104 +1415,7 @@ TEST_F(TradeDay, a_meituan_and_a_douyin_coupon_redeemed_into_a_sale_agree_in_the
     TradeDayReports before;
     ASSERT_NO_FATAL_FAILURE(readReports(before, true));
 
-    // At the menu: a tea from each platform's set coupon list, each list's
-    // card counting its coupon off.
-    const auto teaFromCouponList = [&](const QString& code, bool meituan) {
-        ASSERT_NO_FATAL_FAILURE(redeemAtTheMenu(terminal(), code));
-        CouponVerifyGoodsLs* list = couponGoodsList(terminal(), meituan);
-        ASSERT_NO_FATAL_FAILURE(takeFromCouponList(terminal(), list, u"珍珠奶茶"_s, 1));
-        ASSERT_NO_FATAL_FAILURE(leaveCouponList(terminal(), list));
-    };
-    const auto told = [&](const QString& text) {
-        const bool shownToast = terminal().waitUntil([&] { return terminal().toast().contains(text); }, text);
-        EXPECT_TRUE(shownToast) << text.toStdString() << ", not " << terminal().toast().toStdString();
-    };
-    // A Douyin link and a Meituan code the store does not know: each said,
-    // and the goods grid stays.
-    for (const QString& unknown : {u"https;//v.douyin.com/keloNone/"_s, u"MT20990000001"_s}) {
-        ASSERT_NO_FATAL_FAILURE(redeemAtTheMenu(terminal(), unknown));
-        told(u"券码无效或已核销"_s);
-        EXPECT_EQ(terminal().findShown<CouponVerifyGoodsLs>(), nullptr) << unknown.toStdString();
-    }
-    ASSERT_NO_FATAL_FAILURE(teaFromCouponList(u"https;//v.douyin.com/keloDemo1/"_s, false));
-    ASSERT_NO_FATAL_FAILURE(teaFromCouponList(u"MT20241219001"_s, true));
-    for (int n = 1; n <= 3; ++n) {
-        terminal().tapGoods(u"珍珠奶茶"_s);
-        ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x %1"_s.arg(n)); }))
-            << terminal().bagLines().join(u'\n').toStdString();
-    }
-    // The bag: five teas of 12, two of them paid by their coupons, 36 to pay.
-    ASSERT_TRUE(terminal().waitText(u"总额：￥60"_s)) << shown().toStdString();
-    EXPECT_TRUE(terminal().waitText(u"共减免：￥24"_s)) << shown().toStdString();
-    CheckStandNotifier* bag = terminal().scope()->peek(checkStandNotifierRiver);
-    ASSERT_NE(bag, nullptr);
-    EXPECT_DOUBLE_EQ(bag->bagTotals.totalPrice, 36);
-    EXPECT_DOUBLE_EQ(bag->bagTotals.preferentialAmount, 24);
-    terminal().screenshot(u"trade_day_coupon_bag"_s);
-
-    terminal().tapText(u"收银"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
-    terminal().expectNotLoading(u"on the settlement page"_s);
-    const auto checkout = [&]() -> const SettlementEnv* {
-        for (QWidget* top : CashierTerminal::windows())
-            for (SettlementCheckout* c : top->findChildren<SettlementCheckout*>())
-                if (c->env().answer()) return &c->env();
-        return nullptr;
-    };
-    const auto dueIs = [&](double due, const QString& what) {
-        const bool reached = terminal().waitUntil(
-            [&] { return checkout() && !checkout()->checkout.confirm->busy() && checkout()->price().needPayPrice == due; }, what);
-        EXPECT_TRUE(reached) << what.toStdString() << ": " << (checkout() ? checkout()->price().needPayPrice : -1) << " "
-                             << shown().toStdString();
-    };
-    dueIs(36, u"the checkout asking 36"_s);
-    ASSERT_TRUE(checkout());
-    EXPECT_DOUBLE_EQ(checkout()->answer()->saleMeituanVerifyInfo.discountPrice, 12);
-    EXPECT_DOUBLE_EQ(checkout()->answer()->saleDouyinVerifyInfo.discountPrice, 12);
-
-    // The Meituan tile: a set coupon is refused there, and so is a code the
-    // store does not know; the checkout still asks 36.
-    const auto tileScan = [&](const QString& tile, const QString& code) {
-        terminal().tapText(tile);
-        ASSERT_NO_FATAL_FAILURE(scanIntoWaitingDialog(terminal(), code));
-    };
-    ASSERT_NO_FATAL_FAILURE(tileScan(u"美团核销"_s, u"MT20241219001"_s));
-    told(u"核销码错误，仅支持核销代金券"_s);
-    ASSERT_NO_FATAL_FAILURE(tileScan(u"美团核销"_s, u"MT20990000000"_s));
-    told(u"券码无效或已核销"_s);
-    terminal().screenshot(u"trade_day_meituan_code_refused"_s);
-    dueIs(36, u"the checkout still asking 36"_s);
-    // The store's Meituan voucher: its dialog, confirmed; 20 off.
-    const auto confirmVoucher = [&](bool meituan) {
-        CouponVerifyDialog* dialog = nullptr;
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] {
-                dialog = meituan ? static_cast<CouponVerifyDialog*>(terminal().findShown<MeituanCouponVerifyDialog>())
-                                 : terminal().findShown<TiktokCouponVerifyDialog>();
-                return dialog && dialog->useNum() == 1;
-            },
-            u"the voucher's dialog"_s))
-            << shown().toStdString();
-        terminal().tap(dialog->footer()->confirmButton(), u"the voucher's Confirm"_s);
-        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<CouponVerifyDialog>() == nullptr; },
-                                         u"the voucher's dialog closes"_s));
-        terminal().expectNotLoading(u"after the voucher"_s);
-    };
-    ASSERT_NO_FATAL_FAILURE(tileScan(u"美团核销"_s, u"MT20241219002"_s));
-    ASSERT_NO_FATAL_FAILURE(confirmVoucher(true));
-    dueIs(16, u"the checkout asking 16 after the Meituan voucher"_s);
-    ASSERT_TRUE(terminal().waitText(u"美团代金券"_s)) << shown().toStdString();
-    // The Douyin tile: its set coupon is refused there, then its ¥10 voucher.
-    ASSERT_NO_FATAL_FAILURE(tileScan(u"抖音核销"_s, u"https;//v.douyin.com/keloDemo1/"_s));
-    told(u"核销码错误，仅支持核销代金券"_s);
-    dueIs(16, u"the checkout still asking 16"_s);
-    ASSERT_NO_FATAL_FAILURE(tileScan(u"抖音核销"_s, u"https;//v.douyin.com/keloDemo2/"_s));
-    ASSERT_NO_FATAL_FAILURE(confirmVoucher(false));
-    dueIs(6, u"the checkout asking 6 after the Douyin voucher"_s);
-    EXPECT_DOUBLE_EQ(checkout()->answer()->saleMeituanVerifyVoucherCoupon.totalDiscountPrice, 20);
-    EXPECT_DOUBLE_EQ(checkout()->answer()->saleDouyinVoucherVerifyInfo.discountPrice, 10);
-    terminal().screenshot(u"trade_day_coupon_checkout"_s);
-    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+    ASSERT_NO_FATAL_FAILURE(sellTheCouponSale());
 
     // The store's order: 60 of goods, 12 + 12 by the set coupons, 20 + 10 by
     // the vouchers, 6 in cash.
@@ -1508,6 +1516,84 @@ TEST_F(TradeDay, a_meituan_and_a_douyin_coupon_redeemed_into_a_sale_agree_in_the
     EXPECT_DOUBLE_EQ(tradeDayAmount(f.types.last().value(3)), cash);
     terminal().screenshot(u"trade_day_coupon_handover"_s);
     terminal().expectSettled(u"on the hand-over detail"_s);
+}
+
+// The coupon sale refunded in full through the refund page: it offers the
+// 6 the customer paid the store, all of it cash, and nothing for the teas
+// the set coupons paid; the vouchers' and coupons' part stays with the
+// platforms. The store's record and the order's refunds say the same.
+TEST_F(TradeDay, the_coupon_sale_refunded_in_full_gives_back_only_the_cash_paid_to_the_store) {
+    const QString start = startCleanDay(true);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(start.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(sellTheCouponSale());
+    const Json sale = *store().demo().allOrders().front();
+    const qint64 saleId = sale[u"id"].toInt();
+    ASSERT_DOUBLE_EQ(sale[u"shouldPrice"].toReal(), 6);
+
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list"_s);
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), saleId));
+    ASSERT_TRUE(terminal().waitText(sale[u"orderNo"].toString())) << shown().toStdString();
+    terminal().expectNotLoading(u"on the order's detail"_s);
+    terminal().tapText(u"退款"_s);
+    OrderRefundPage* page = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (page = terminal().findShown<OrderRefundPage>()) && page->flow()->splitCurrent(); },
+                                     u"the refund page"_s))
+        << shown().toStdString();
+    // Every unit of every line, one plus at a time.
+    const QList<CanRefundGoods> lines = page->flow()->info().refundGoods;
+    ASSERT_EQ(lines.size(), qsizetype(sale[u"goods"].size()));
+    for (const CanRefundGoods& line : lines)
+        for (int n = 1; n <= FullRefundFlow::refundableUnits(line); ++n) {
+            ASSERT_TRUE(terminal().waitUntil([&] { return page->stepperOf(line.id) != nullptr; }, u"the line's stepper"_s));
+            terminal().tap(page->stepperOf(line.id)->plusButton(), u"the line's plus"_s);
+            ASSERT_TRUE(terminal().waitUntil(
+                [&] { return page->flow()->quantityOf(line.id) == n && page->flow()->splitCurrent(); }, u"the split of the line"_s))
+                << line.goodsName.toStdString() << " " << n;
+        }
+    ASSERT_EQ(page->flow()->selectedTotal(), 5);
+    // The offer: the 6 of cash, no other tender, the coupons' teas nothing.
+    const OrderRefundDataCalcModel& offer = page->flow()->calc();
+    EXPECT_DOUBLE_EQ(offer.refundPrice, 6);
+    EXPECT_DOUBLE_EQ(offer.refundablePrice, 6);
+    EXPECT_DOUBLE_EQ(offer.refundCash, 6);
+    EXPECT_DOUBLE_EQ(offer.canRefundCashPrice, 6);
+    for (double other : {offer.refundWechat, offer.refundAlipay, offer.refundBalance, offer.refundDouyin, offer.refundIccard,
+                         offer.refundOnAccount, offer.refundReserveDeskDepositDeduct})
+        EXPECT_DOUBLE_EQ(other, 0);
+    QSet<QString> couponLines;
+    for (const Json* entries : {&sale[u"saleMeituanVerifyInfo"][u"meituanVerifyCouponInfo"],
+                                &sale[u"saleDouyinVerifyInfo"][u"douyinVerifyCouponInfo"]})
+        for (const Json& e : entries->toArray()) couponLines << e[u"md5"].toString();
+    double linesOffered = 0;
+    for (qsizetype i = 0; i < sale[u"goods"].size(); ++i) {
+        const qint64 id = saleId * 100 + qint64(i) + 1;
+        linesOffered = Decimal::add(linesOffered, page->flow()->lineRefund(id), 2);
+        if (couponLines.contains(sale[u"goods"].at(i)[u"md5"].toString())) {
+            EXPECT_DOUBLE_EQ(page->flow()->lineRefund(id), 0) << "a tea its set coupon paid";
+        }
+    }
+    EXPECT_DOUBLE_EQ(linesOffered, 6);
+    EXPECT_TRUE(terminal().waitText(u"当前退款数量 5件，当前退款金额： ￥6"_s)) << shown().toStdString();
+    terminal().screenshot(u"trade_day_coupon_refund"_s);
+
+    terminal().tapText(u"顾客不想要了"_s);
+    terminal().tap(page->confirmButton(), u"Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the refund page closes"_s))
+        << shown().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return (*store().demo().findOrder(saleId))[u"state"].toInt() == -10; },
+                                     u"the coupon sale refunded"_s));
+    const Json refunded = *store().demo().findOrder(saleId);
+    ASSERT_EQ(refunded[u"refundInfo"][u"refundDetail"].size(), 1) << Json::write(refunded[u"refundInfo"]).toStdString();
+    const Json& back = refunded[u"refundInfo"][u"refundDetail"].at(0)[u"refundPrice"];
+    EXPECT_DOUBLE_EQ(back[u"refundPayPrice"].toReal(), 6) << Json::write(back).toStdString();
+    EXPECT_DOUBLE_EQ(back[u"refundCashPrice"].toReal(), 6);
+    EXPECT_DOUBLE_EQ(back[u"refundCustomPrice"].toReal(), 0);
+    // The order's refunds: 6, all of it cash.
+    EXPECT_DOUBLE_EQ(refunded[u"refundPriceInfo"][u"refundPrice"].toReal(), 6);
+    EXPECT_DOUBLE_EQ(refunded[u"refundPriceInfo"][u"cashPrice"].toReal(), 6);
+    terminal().expectSettled(u"after the refund"_s);
 }
 
 }  // namespace

@@ -93,6 +93,17 @@ protected:
         return body;
     }
 
+    // A Meituan set coupon selected for the cart line of `md5`.
+    static AssistantSaleMeituanVerifyReqSelectedCouponInfo meituanSetCoupon(const QString& code, const QString& md5, qint64 id,
+                                                                           const QString& title) {
+        AssistantSaleMeituanVerifyReqSelectedCouponInfo c;
+        c.code = code;
+        c.md5 = md5;
+        c.meituanCouponId = id;
+        c.title = title;
+        return c;
+    }
+
     OrderPayResult payStatus(qint64 orderId) {
         auto r = await(SettlementApi().orderPayStatusCheck(
             {{u"memberId"_s, 0}, {u"orderId"_s, orderId}, {u"isQuery"_s, true}}));
@@ -758,11 +769,7 @@ TEST_F(DemoSaleTest, a_tables_order_names_its_table_and_when_it_was_opened) {
 TEST_F(DemoSaleTest, group_buy_coupons_on_lines_come_off_the_cart_and_the_checkout) {
     add(addRequest(6, 60, 2, u"md5-mango"_s));  // 16.00 each for members
     add(addRequest(1, 10, 1, u"md5-tea"_s));    // 12.00
-    AssistantSaleMeituanVerifyReqSelectedCouponInfo meituan;
-    meituan.code = u"MT-1"_s;
-    meituan.md5 = u"md5-mango"_s;
-    meituan.meituanCouponId = 51;
-    meituan.title = u"芒果券"_s;
+    const auto meituan = meituanSetCoupon(u"MT-1"_s, u"md5-mango"_s, 51, u"芒果券"_s);
     TiktokVerifySelectedCoupon douyin;
     douyin.md5 = u"md5-tea"_s;
     douyin.skuId = u"sku-1"_s;
@@ -1145,6 +1152,84 @@ TEST_F(DemoSaleTest, the_coupons_a_sale_redeemed_are_on_its_detail_and_in_the_gr
     EXPECT_EQ(rows, (QMap<QString, std::pair<qint64, double>>{{meituan.title, {1, 16.0}}, {douyin.title, {1, 12.0}}}));
     EXPECT_EQ(bill[u"data"][u"verifySheetNum"].toInt(), 2);
     EXPECT_DOUBLE_EQ(bill[u"data"][u"income"].toReal(), 11.45);
+}
+
+// A refund of a sale paid in part by the platforms gives back only what the
+// customer paid the store: a line its set coupon paid offers nothing, and
+// the lines the voucher paid a share of offer their share of the cash. The
+// coupons stay with the platform; no tender of the store pays them back.
+TEST_F(DemoSaleTest, a_refund_of_a_group_buy_sale_offers_only_what_was_paid_to_the_store) {
+    add(addRequest(6, 60, 1, u"md5-mango"_s));  // 18.00, paid by the Meituan set coupon
+    add(addRequest(1, 10, 2, u"md5-tea"_s));    // 24.00
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    req.saleMeituanVerifySelectedCoupon = QList{meituanSetCoupon(u"MT20241219001"_s, u"md5-mango"_s, 6101, u"美团招牌奶茶套餐"_s)};
+    req.saleMeituanVerifySelectedVoucherCoupon = QList{AssistantSaleMeituanVerifySelectedVoucherCouponInfo{
+        .code = u"MT20241219002"_s, .meituanCouponId = 6102, .num = 1, .isOld = 0, .title = u"美团20元代金券"_s}};
+    const auto submitted = submit(inCash(req, 4.0, 0.0));  // 42 − 18 − 20
+    ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
+    const qint64 orderId = submitted.data->orderId;
+    ASSERT_DOUBLE_EQ((*store->findOrder(orderId))[u"shouldPrice"].toReal(), 4);
+    auto info = await(OrderApi().orderCanRefundInfoGet(orderId));
+    ASSERT_TRUE(info && info->code == 0 && info->data && info->data->refundGoods.size() == 2);
+    qint64 mango = 0, tea = 0;
+    for (const CanRefundGoods& g : info->data->refundGoods) (g.goodsName == u"杨枝甘露" ? mango : tea) = g.id;
+    const auto calc = [&](const Json& body) {
+        auto r = await(OrderApi().orderRefundDataCalc(body));
+        EXPECT_TRUE(r && r->code == 0 && r->data);
+        return r && r->data ? *r->data : OrderRefundDataCalcModel{};
+    };
+    const auto lineOffer = [](const OrderRefundDataCalcModel& c, qint64 id) {
+        for (const CalcRefundGoods& g : c.refundGoodsData)
+            if (g.orderGoodsId == id) return g.refundPrice;
+        return -1.0;
+    };
+    const auto itemBody = [&](qint64 mangos, qint64 teas) {
+        return Json::object({{"orderId", orderId}, {"refundType", 1}, {"refundChannel", 5}, {"orderPrint", false},
+                             {"isShop", 0}, {"refundReason", ""},
+                             {"refundData", Json::array({Json::object({{"orderGoodsId", mango}, {"refundTotal", mangos}, {"weightValue", 0.0}}),
+                                                         Json::object({{"orderGoodsId", tea}, {"refundTotal", teas}, {"weightValue", 0.0}})})}});
+    };
+    const auto partBody = [&](qint64 line) {
+        return Json::object({{"orderId", orderId}, {"refundReason", ""}, {"isShop", 0}, {"partRefund", true},
+                             {"partRefundGoods", Json::array({Json::object({{"orderGoodsId", line}})})}, {"partRefundType", 1},
+                             {"orderPrint", true}});
+    };
+    const struct {
+        const char* what;
+        Json body;
+        double price, mangoOffer, teaOffer;
+    } cases[] = {
+        {"every unit: the cash paid", itemBody(1, 2), 4, 0, 4},
+        {"one tea: half the teas' cash", itemBody(0, 1), 2, -1, 2},
+        {"the coupon's goods: nothing", itemBody(1, 0), 0, 0, -1},
+        {"the teas' line, in part", partBody(tea), 4, 0, 4},
+        {"the coupon's line, in part", partBody(mango), 0, 0, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OrderRefundDataCalcModel offer = calc(c.body);
+        EXPECT_DOUBLE_EQ(offer.refundPrice, c.price);
+        EXPECT_DOUBLE_EQ(offer.refundCash, c.price);
+        EXPECT_DOUBLE_EQ(offer.canRefundCashPrice, 4);
+        EXPECT_DOUBLE_EQ(offer.refundablePrice, 4);
+        EXPECT_DOUBLE_EQ(offer.payPrice, 4);
+        EXPECT_DOUBLE_EQ(lineOffer(offer, mango), c.mangoOffer);
+        EXPECT_DOUBLE_EQ(lineOffer(offer, tea), c.teaOffer);
+        ASSERT_EQ(offer.refundDetails.size(), 1);
+        EXPECT_DOUBLE_EQ(offer.refundDetails[0].payPrice, 4);
+    }
+    // The coupon's goods alone: nothing to give back, nothing taken.
+    EXPECT_NE(await(OrderApi().orderRefundSubmit(itemBody(1, 0)))->code, 0);
+    // One tea refunded: 2 in cash, and the other offers the 2 left.
+    ASSERT_EQ(await(OrderApi().orderRefundSubmit(itemBody(0, 1)))->code, 0);
+    auto detail = await(OrderApi().orderDetailGet(orderId, true));
+    ASSERT_TRUE(detail && detail->data);
+    EXPECT_DOUBLE_EQ(detail->data->refundPriceInfo.refundPrice, 2);
+    EXPECT_DOUBLE_EQ(detail->data->refundPriceInfo.cashPrice, 2);
+    const OrderRefundDataCalcModel rest = calc(itemBody(1, 1));
+    EXPECT_DOUBLE_EQ(rest.refundPrice, 2);
+    EXPECT_DOUBLE_EQ(rest.refundCash, 2);
+    EXPECT_DOUBLE_EQ(rest.canRefundCashPrice, 2);
 }
 
 // What the goods sale control changes is what the menu of that channel
