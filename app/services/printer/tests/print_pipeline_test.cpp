@@ -562,7 +562,19 @@ TEST_F(PrintPipelineTest, every_failed_print_tells_the_cashier_at_once) {
     PrintSink fine(u"127.0.61.79"_s, kPort);
     toasts.clear();
     ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"127.0.61.79"_s, 1, u"#FINE#"_s))).ok());
-    ASSERT_TRUE(waitFor([&] { return fine.jobs.size() == 1 && allFinished(); }, 10s));
+    ASSERT_TRUE(waitFor([&] { return fine.jobs.size() == 1 && allFinished(); }, 10s)) << [&] {
+        // What kept it from ending, for a failure seen only in loaded runs.
+        QStringList codes;
+        for (const DbPrintLog& r : rows()) codes << r.code.value_or(u"-"_s);
+        return QStringLiteral("sink listening %1, connections %2, jobs %3, idle %4, queued %5, rows %6")
+            .arg(fine.listening())
+            .arg(fine.connections)
+            .arg(fine.jobs.size())
+            .arg(tasks()->idle())
+            .arg(tasks()->queuedIds().size())
+            .arg(codes.join(u' '))
+            .toStdString();
+    }();
     EXPECT_TRUE(toasts.isEmpty()) << toasts.join(u" | "_s).toStdString();
 }
 
