@@ -10,6 +10,7 @@
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "pages/settlement/page/goods/settlement_desk_fee.h"
 #include "provider/provider_scope.h"
+#include "utils/clock_timer.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
@@ -207,7 +208,16 @@ void SettlementReverseGoodsLs::feesLoaded() {
 }
 
 void SettlementReverseGoodsLs::confirmAgain() {
-    if (context_.state) context_.state->confirm().orderConfirm();
+    if (!context_.state) return;
+    QPointer<SettlementReverseGoodsLs> self(this);
+    context_.state->confirm().orderConfirm().then(this, [self](const OrderConfirmInterface& answer) {
+        // One confirm runs at a time and one asked meanwhile is not sent: the
+        // fees just chosen would never go out. Ask again once it answered.
+        if (self && answer.code == -1 && answer.msg == u"loading")
+            clockSingleShot(int(SettlementReverseCheckout::kReconfirmDelayMs), self, [self] {
+                if (self) self->confirmAgain();
+            });
+    });
 }
 
 void SettlementReverseGoodsLs::rebuildFooter() {
