@@ -138,7 +138,7 @@ QFont KeloButton::labelFont() const {
 QFont KeloButton::shownLabelFont() const {
     const QFont font = labelFont();
     if (spec_.type != KeloButtonType::outline) return font;
-    return keloFitFont(font, spec_.text, labelRect_.width(), std::max(11, font.pixelSize() * 4 / 5));
+    return keloFitFont(font, spec_.text, labelRect_.width(), keloSmallestPixelSize(font.pixelSize()));
 }
 
 QString KeloButton::shownLabel() const {

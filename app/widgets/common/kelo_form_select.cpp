@@ -74,7 +74,7 @@ void KeloFormSelectLayout::paintEvent(QPaintEvent*) {
     const QRect textRect = inner.adjusted(0, 0, -(icon + 4), 0);
     // A longer English label is drawn a little smaller before it is cut.
     const QFont base = KeloTheme::font(spec_.fontSize);
-    const QFont font = keloFitFont(base, shownText(), textRect.width(), std::max(11, base.pixelSize() * 4 / 5));
+    const QFont font = keloFitFont(base, shownText(), textRect.width(), keloSmallestPixelSize(base.pixelSize()));
     p.setFont(font);
     p.setPen(showsPlaceholder() ? KeloColor::placeholder : KeloColor::text);
     p.drawText(textRect, int(spec_.textAlign | Qt::AlignVCenter), keloElide(font, shownText(), textRect.width()));
