@@ -15,6 +15,7 @@
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_input_rules.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
@@ -77,6 +78,59 @@ QLabel* cellText(const QString& text, bool muted) {
     return l;
 }
 
+// A printer of the selector: icon, name, connection and state; the chosen
+// one with an accent border and a tick, set in place.
+class LabelPrinterRow : public KeloTapArea {
+public:
+    LabelPrinterRow(const BrandPrinterList& p, bool can) {
+        const auto& tr = t().goods.expiryLabel.dialog;
+        setObjectName(u"printer-%1"_s.arg(p.id));
+        setFixedHeight(68);
+        setAttribute(Qt::WA_StyledBackground);
+        auto* line = new QHBoxLayout(this);
+        line->setContentsMargins(16, 8, 16, 8);
+        line->setSpacing(12);
+        const QColor ink = can ? KeloColor::text : KeloColor::placeholder;
+        line->addWidget(new KeloIconView(KeloIcon::printer, 24, ink));
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(new KeloElidedLabel(p.name, KeloTheme::font(15, 600), ink));
+        const bool wired = p.deviceLocation == 2 || p.deviceLocation == 3;
+        const QString status = wired ? (p.isConnect == true ? tr.connected : tr.disconnected) : tr.selectable;
+        const QString conn = KeloPrinterLocType::localizedText(KeloPrinterLocType::getTypeFormValue(p.deviceLocation));
+        texts->addWidget(keloLabel(conn + u" · "_s + status, 12, 400, can ? KeloColor::finished : KeloColor::placeholder,
+                                   nullptr));
+        line->addLayout(texts, 1);
+        tick_ = new KeloIconView(KeloIcon::checkCircle, 20, KeloColor::accent);
+        line->addWidget(tick_);
+        if (!can) {
+            auto* dim = new QGraphicsOpacityEffect(this);
+            dim->setOpacity(0.52);
+            setGraphicsEffect(dim);
+        }
+        setChosen(false);
+    }
+    void setChosen(bool chosen) {
+        if (chosen_ == chosen) return;
+        chosen_ = chosen;
+        setStyleSheet(u"#%1 { border: 1px solid %2; border-radius: 8px; }"_s.arg(
+            objectName(), (chosen ? KeloColor::accent : KeloColor::fieldBorder).name()));
+        tick_->setVisible(chosen);
+    }
+
+private:
+    QWidget* tick_ = nullptr;
+    std::optional<bool> chosen_;
+};
+
+// What a printer's row shows, but for the chosen look.
+QString labelPrinterKey(const BrandPrinterList& p, bool can) {
+    return QStringList{QString::number(p.id), p.name, QString::number(p.deviceLocation),
+                       QString::number(p.isConnect.value_or(false)), QString::number(p.isConnect.has_value()),
+                       QString::number(can), QString::number(chinese())}
+        .join(QChar(0x1f));
+}
+
 }  // namespace
 
 // ---- printer selector ----
@@ -125,9 +179,22 @@ LabelPrinterSelectorDialog::LabelPrinterSelectorDialog(LabelPrinterSource source
     scroll->setWidgetResizable(true);
     keloTouchScroll(scroll);
     auto* inner = new QWidget;
-    body_ = new QVBoxLayout(inner);
-    body_->setContentsMargins(20, 10, 20, 10);
-    body_->setSpacing(10);
+    auto* body = new QVBoxLayout(inner);
+    body->setContentsMargins(20, 10, 20, 10);
+    body->setSpacing(0);
+    list_ = new QWidget(inner);
+    auto* rows = new QVBoxLayout(list_);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(10);
+    rows->addStretch(1);
+    printerRows_ = new KeloKeyedChildren(rows, this);
+    body->addWidget(list_, 1);
+    const QString paper = KeloPrinterPaper::localizedText(KeloPrinterPaper::getTypeFormValue(paperType_));
+    none_ = keloLabel(tr.noPrinter(paper), 14, 400, KeloColor::secondaryText, inner);
+    none_->setAlignment(Qt::AlignCenter);
+    none_->setWordWrap(true);
+    none_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    body->addWidget(none_, 1);
     scroll->setWidget(inner);
     column->addWidget(scroll, 1);
     column->addWidget(new KeloDialogFooter({.onConfirm = [this] { confirm(); }}));
@@ -135,7 +202,7 @@ LabelPrinterSelectorDialog::LabelPrinterSelectorDialog(LabelPrinterSource source
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
-    rebuild();
+    showPrinters();
 }
 
 void LabelPrinterSelectorDialog::refreshPrinters() { refreshTimer_.start(); }
@@ -165,66 +232,37 @@ void LabelPrinterSelectorDialog::reloadNow() {
             const qint64 id = selected_->id;
             if (std::none_of(all.begin(), all.end(), [id](const BrandPrinterList& p) { return p.id == id; })) selected_.reset();
         }
-        rebuild();
+        showPrinters();
     });
 }
 
-void LabelPrinterSelectorDialog::rebuild() {
-    while (QLayoutItem* item = body_->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
-    rows_.clear();
-    const auto& tr = t().goods.expiryLabel.dialog;
-    if (printers_.isEmpty()) {
-        const QString paper = KeloPrinterPaper::localizedText(KeloPrinterPaper::getTypeFormValue(paperType_));
-        auto* none = keloLabel(tr.noPrinter(paper), 14, 400, KeloColor::secondaryText, nullptr);
-        none->setAlignment(Qt::AlignCenter);
-        none->setWordWrap(true);
-        body_->addStretch(1);
-        body_->addWidget(none);
-        body_->addStretch(1);
-        return;
-    }
-    for (const BrandPrinterList& p : printers_) {
+void LabelPrinterSelectorDialog::showPrinters() {
+    none_->setVisible(printers_.isEmpty());
+    list_->setVisible(!printers_.isEmpty());
+    QStringList keys;
+    for (const BrandPrinterList& p : printers_) keys << labelPrinterKey(p, choosable(p));
+    // A printer that reads the same keeps its row: a reload or a choice keeps
+    // the list's place and a press on a row.
+    printerRows_->update(keys, [this](int i) {
+        const BrandPrinterList& p = printers_[i];
         const bool can = choosable(p);
-        const bool chosen = selected_ && selected_->id == p.id;
-        auto* row = new KeloTapArea;
-        row->setObjectName(u"printer-%1"_s.arg(p.id));
-        row->setFixedHeight(68);
-        row->setStyleSheet(u"#printer-%1 { border: 1px solid %2; border-radius: 8px; }"_s.arg(p.id).arg(
-            chosen ? KeloColor::accent.name() : KeloColor::fieldBorder.name()));
-        row->setAttribute(Qt::WA_StyledBackground);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(16, 8, 16, 8);
-        line->setSpacing(12);
-        const QColor ink = can ? KeloColor::text : KeloColor::placeholder;
-        line->addWidget(new KeloIconView(KeloIcon::printer, 24, ink));
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto* name = new KeloElidedLabel(p.name, KeloTheme::font(15, 600), ink);
-        texts->addWidget(name);
-        const bool wired = p.deviceLocation == 2 || p.deviceLocation == 3;
-        const QString status = wired ? (p.isConnect == true ? tr.connected : tr.disconnected) : tr.selectable;
-        const QString conn = KeloPrinterLocType::localizedText(KeloPrinterLocType::getTypeFormValue(p.deviceLocation));
-        texts->addWidget(keloLabel(conn + u" · "_s + status, 12, 400, can ? KeloColor::finished : KeloColor::placeholder,
-                                   nullptr));
-        line->addLayout(texts, 1);
-        if (chosen) line->addWidget(new KeloIconView(KeloIcon::checkCircle, 20, KeloColor::accent));
-        if (!can) {
-            auto* dim = new QGraphicsOpacityEffect(row);
-            dim->setOpacity(0.52);
-            row->setGraphicsEffect(dim);
-        } else {
-            connect(row, &KeloTapArea::tapped, this, [this, p] {
-                selected_ = p;
-                rebuild();
+        auto* row = new LabelPrinterRow(p, can);
+        if (can) {
+            const qint64 id = p.id;
+            connect(row, &KeloTapArea::tapped, this, [this, id] {
+                for (const BrandPrinterList& q : std::as_const(printers_))
+                    if (q.id == id) selected_ = q;
+                showPrinters();
             });
         }
-        body_->addWidget(row);
+        return row;
+    });
+    rows_.clear();
+    for (int i = 0; i < printers_.size(); ++i) {
+        auto* row = static_cast<LabelPrinterRow*>(printerRows_->at(i));
+        row->setChosen(selected_ && selected_->id == printers_[i].id);
         rows_.append(row);
     }
-    body_->addStretch(1);
 }
 
 void LabelPrinterSelectorDialog::confirm() {

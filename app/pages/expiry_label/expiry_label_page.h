@@ -26,6 +26,7 @@ class ExpiryLabelRp;
 class KeloButton;
 class KeloButtonRadioGroup;
 class KeloElidedLabel;
+class KeloKeyedChildren;
 class KeloScaffold;
 class KeloTable;
 class KeloTableModel;
@@ -66,12 +67,15 @@ private:
     // Presses within the pause restart it: a burst reloads once.
     void refreshPrinters();
     void reloadNow();
-    void rebuild();
+    // The rows are keyed by what they show; the chosen look is set in place.
+    void showPrinters();
     LabelPrinterSource source_;
     QList<BrandPrinterList> printers_;
     std::optional<BrandPrinterList> selected_;
     qint64 paperType_;
-    QVBoxLayout* body_;
+    QWidget* list_ = nullptr;
+    KeloKeyedChildren* printerRows_ = nullptr;
+    QLabel* none_ = nullptr;  // no printer of the size
     QWidget* header_ = nullptr;
     KeloTapArea* refresh_ = nullptr;
     QList<KeloTapArea*> rows_;

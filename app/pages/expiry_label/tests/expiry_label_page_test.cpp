@@ -17,6 +17,7 @@
 #include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_table.h"
@@ -261,6 +262,37 @@ TEST_F(ExpiryLabelPageTest, refresh_reloads_the_printers_once_after_a_burst_and_
     selector->confirm();
     EXPECT_EQ(toast(), u"请选择打印机"_s);
     EXPECT_NE(dialog<LabelPrinterSelectorDialog>(), nullptr);
+}
+
+// A printer row held while the refreshed list arrives: the printers read the
+// same, so the rows are kept and the press ends as the choice it began.
+TEST_F(ExpiryLabelPageTest, a_printer_pressed_while_the_list_reloads_is_chosen) {
+    // The store's list as start-up reads it.
+    scope.read(keloPrinterManager)->environment().printerListGet = [](const PrinterListReq& req) {
+        return KeloPrinterApi().printerListGet(req);
+    };
+    const QString listPath = u"api/brand/v1/printer/store/brandPrinterList"_s;
+    open();
+    page_->printerRow()->tapped();
+    ASSERT_TRUE(test::waitFor([&] { return dialog<LabelPrinterSelectorDialog>() != nullptr; }));
+    LabelPrinterSelectorDialog* selector = dialog<LabelPrinterSelectorDialog>();
+    selector->refreshButton()->tapped();
+    ASSERT_TRUE(test::waitFor([&] { return !selector->refreshPending() && selector->rows().size() == 2 && !navigator->overlay()->isLoading(); }));
+    test::spin(std::chrono::milliseconds(300));  // the dialog's entrance
+    const QPointer<KeloTapArea> lan = selector->rows()[1];
+    const qsizetype before = sent(listPath).size();
+    const test::Pressed pressed = test::pressAcross(
+        lan.data(),
+        [&] {
+            selector->refreshButton()->tapped();
+        },
+        [&] { return !selector->refreshPending() && sent(listPath).size() == before + 1 && !navigator->overlay()->isLoading(); });
+    EXPECT_EQ(sent(listPath).size(), before + 1);
+    EXPECT_TRUE(pressed.kept) << "the row was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(selector->selection());
+    EXPECT_EQ(selector->selection()->id, 9005);
+    EXPECT_EQ(selector->rows().value(1), lan.data());
 }
 
 namespace {

@@ -878,6 +878,140 @@ TEST_F(GoodsPageTest, the_booking_stock_number_field_keeps_every_digit_while_ans
     closeDialogs();
 }
 
+// The batch booking stock dialogs are made once: a choice tapped between the
+// keys (the one already chosen, as a second finger or a slip would) marks
+// itself in place, so the number field keeps its focus and 24 typed is 24.
+TEST_F(GoodsPageTest, the_booking_batch_dialogs_keep_the_number_field_while_a_choice_is_tapped) {
+    // Stock kept as a whole: the refill box and the no-limit row are offered.
+    answer(u"api/application/v1/goodsBooking/getSetting"_s,
+           envelope(Json::parse(R"({"bookingStockType":1,"deliveryType":[1,2],"receiptPrintBookingTime":1,"receiptPrintType":[1]})")
+                        .value()));
+    answer(u"api/goods/v1/store/goods/set-booking-initial-stock"_s, bag_test::okBody());
+    answer(u"api/goods/v1/store/goods/batch-set-stock"_s, bag_test::okBody());
+    struct Case {
+        const char* name;
+        void (NormalGoodsLs::*open)();
+        int choice;          // the radio choice tapped again between the keys, in the order made
+        int custom;          // the one that shows the number (-1: shown at once)
+        const char* path;    // where Confirm sends the number
+        const char* key;
+    };
+    const Case cases[] = {
+        {"initial", &NormalGoodsLs::batchInitialStock, 1, 1, "api/goods/v1/store/goods/set-booking-initial-stock",
+         "bookingInitialStock"},
+        {"current", &NormalGoodsLs::batchCurrentStock, 0, -1, "api/goods/v1/store/goods/batch-set-stock", "updateNum"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        choose(GoodsPageTab::booking);
+        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
+        shown<NormalGoodsLs>()->enterBatch();
+        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
+        goods->goodsSelectedAll(u"booking"_s);
+        (shown<NormalGoodsLs>()->*c.open)();
+        ASSERT_TRUE(test::waitFor([&] { return top<KeloAlertCustom>(); }));
+        KeloAlertCustom* alert = top<KeloAlertCustom>();
+        test::spin(std::chrono::milliseconds(300));  // the dialog's entrance
+        ASSERT_EQ(scope.read(goodsBookingSettingRpProvider)->state().bookingStockType, 1);
+        // A choice is the tap area its radio circle sits in.
+        const auto choice = [&](int i) -> KeloTapArea* {
+            test::flushDeletes();
+            const QList<KeloRadioCircle*> circles = alert->findChildren<KeloRadioCircle*>();
+            return i < circles.size() ? qobject_cast<KeloTapArea*>(circles[i]->parentWidget()) : nullptr;
+        };
+        if (c.custom >= 0) {
+            ASSERT_TRUE(choice(c.custom));
+            test::tapThroughWindow(choice(c.custom));
+        }
+        test::flushDeletes();
+        const QPointer<KeloFormInput> input = alert->findChild<KeloFormInput*>();
+        ASSERT_TRUE(input && input->isVisible());
+        input->controller()->clear();
+        // The content scrolls: the field is brought into view as a finger would.
+        for (QWidget* w = input->parentWidget(); w; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                test::settleInput();
+                area->ensureWidgetVisible(input);
+                break;
+            }
+        const test::Typed typed = test::typeWhileBusy(input, u"24"_s, [&](int) {
+            KeloTapArea* again = choice(c.choice);
+            ASSERT_TRUE(again);
+            emit again->tapped();  // what the tap sends (a tap through the window gives the dialog's barrier the focus)
+        });
+        ASSERT_TRUE(input) << "the field was made anew";
+        EXPECT_TRUE(typed.focusKept) << "the focus went after key " << typed.lostAt;
+        EXPECT_EQ(input->text(), u"24"_s);
+        const qsizetype before = sent(QString::fromUtf8(c.path)).size();
+        tapConfirm();
+        ASSERT_TRUE(test::waitFor([&] { return sent(QString::fromUtf8(c.path)).size() == before + 1; }));
+        EXPECT_EQ(lastBody(QString::fromUtf8(c.path))[QString::fromUtf8(c.key)].toInt(), 24);
+    }
+    closeDialogs();
+}
+
+// The booking stock dialog is made once: the cashier scrolls the spec strip
+// to its last spec, edits one of its dates and saves; back in the overview
+// the strip, its place and the date cells are the ones there were.
+TEST_F(GoodsPageTest, the_booking_stock_dialog_keeps_its_spec_strip_its_place_and_its_cells_across_an_edit) {
+    open();
+    QList<goods::GoodsBookingStockStruct> groups;
+    for (qint64 spec = 11; spec <= 18; ++spec) {
+        goods::GoodsBookingStockStruct g{.specId = spec, .name = u"超大杯加冰%1"_s.arg(spec), .bookingDate = {}};
+        for (const QString& date : {u"12-20"_s, u"12-21"_s, u"12-22"_s}) {
+            goods::GoodsStoreGoodsStockData r;
+            r.specId = spec;
+            r.name = g.name;
+            r.bookingDate = date;
+            r.stockType = 1;
+            r.stock = Number(qint64(3));
+            g.bookingDate << r;
+        }
+        groups << g;
+    }
+    auto* d = new DialogGoodsBookingStockEditor(goods, kBookingArgs, groups, true);
+    KeloNavigator::showDialog(host, d);
+    test::spin(std::chrono::milliseconds(300));  // the dialog's entrance
+    ASSERT_EQ(d->specButtons().size(), 8);
+    // The strip is the scroll area nearest the spec buttons.
+    QScrollArea* strip = nullptr;
+    for (QWidget* w = d->specButtons().last(); w && !strip; w = w->parentWidget()) strip = qobject_cast<QScrollArea*>(w);
+    ASSERT_TRUE(strip);
+    QScrollBar* side = strip->horizontalScrollBar();
+    ASSERT_GT(side->maximum(), 0) << "eight specs run past the strip";
+    side->setValue(side->maximum());
+    test::settleInput();
+    const int place = side->value();
+    test::tapThroughWindow(d->specButtons().last());
+    ASSERT_EQ(d->currentSpec(), 7);
+    const QList<KeloButton*> madeButtons = d->specButtons();
+    const QList<KeloTapArea*> madeCells = d->dateCells();
+    const QList<QPointer<KeloButton>> buttons(madeButtons.begin(), madeButtons.end());
+    const QList<QPointer<KeloTapArea>> cells(madeCells.begin(), madeCells.end());
+    ASSERT_EQ(cells.size(), 3);
+    test::tapThroughWindow(cells[1]);
+    ASSERT_EQ(d->view(), DialogGoodsBookingStockEditor::View::date);
+    const test::Typed typed = test::typeWhileBusy(d->numberInput(), u"24"_s);
+    EXPECT_TRUE(typed.focusKept);
+    d->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return d->view() == DialogGoodsBookingStockEditor::View::overview; }));
+    test::settleInput();
+    EXPECT_EQ(stocksOf(d->groups()[7]), (QList<qint64>{3, 24, 3}));
+    for (int i = 0; i < buttons.size(); ++i) {
+        ASSERT_TRUE(buttons[i]) << "spec button " << i << " was made anew";
+        EXPECT_EQ(d->specButtons()[i], buttons[i].data());
+    }
+    for (int i = 0; i < cells.size(); ++i) {
+        ASSERT_TRUE(cells[i]) << "date cell " << i << " was made anew";
+        EXPECT_EQ(d->dateCells()[i], cells[i].data());
+    }
+    EXPECT_TRUE(test::showsText(cells[1], u"24"_s));
+    EXPECT_EQ(side->value(), place) << "the strip went back to its start";
+    EXPECT_TRUE(test::showsText(d->specButtons().last(), groups.last().name));
+    closeDialogs();
+}
+
 TEST_F(GoodsPageTest, without_the_booking_stock_key_the_booking_stock_only_shows) {
     open();
     auto* d = new DialogGoodsBookingStockEditor(goods, kBookingArgs, groupBookingStock(
@@ -1726,6 +1860,18 @@ TEST_F(GoodsPageTest, screenshots_of_the_booking_and_settings_tabs) {
         ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
         goods->goodsSelectedAll(u"booking"_s);
         shown<NormalGoodsLs>()->batchInitialStock();
+    });
+    shoot(u"goods_booking_initial_stock_custom"_s, [&](GoodsManage*) {
+        choose(GoodsPageTab::booking);
+        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
+        shown<NormalGoodsLs>()->enterBatch();
+        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
+        goods->goodsSelectedAll(u"booking"_s);
+        shown<NormalGoodsLs>()->batchInitialStock();
+        ASSERT_TRUE(test::waitFor([&] { return top<KeloAlertCustom>(); }));
+        const QList<KeloRadioCircle*> circles = top<KeloAlertCustom>()->findChildren<KeloRadioCircle*>();
+        ASSERT_EQ(circles.size(), 2);
+        emit qobject_cast<KeloTapArea*>(circles[1]->parentWidget())->tapped();  // Custom
     });
     shoot(u"goods_booking_current_stock"_s, [&](GoodsManage*) {
         choose(GoodsPageTab::booking);

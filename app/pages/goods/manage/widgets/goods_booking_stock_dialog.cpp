@@ -9,8 +9,10 @@
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
@@ -157,6 +159,15 @@ DialogGoodsBookingStockEditor::DialogGoodsBookingStockEditor(GoodsNotifier* good
     // The body takes all between the title row (64) and the footer (58).
     scroll->setMinimumHeight(545 - 64 - 58);
     setContentWidget(scroll);
+    addCard(column);
+    batchTip_ = new BookingTipBox(t().goods.bookingStock.batchAdjustCurrentStockTip, body_);
+    column->addWidget(batchTip_);
+    addSpecStrip(column);
+    addOverview(column);
+    addDateView(column);
+    addBatchView(column);
+    addInitialStockView(column);
+    column->addStretch(1);
     rebuild();
 }
 
@@ -175,111 +186,143 @@ DialogGoodsBookingStockEditor::View DialogGoodsBookingStockEditor::view() const 
 
 qint64 DialogGoodsBookingStockEditor::storeId() const { return goods_ ? goods_->storeId : 0; }
 
-QString DialogGoodsBookingStockEditor::formShape() const {
-    // What the form's widgets are: a change of anything else is shown in them.
-    QStringList shape{QString::number(int(view())), QString::number(permitted_), QString::number(needsReload_),
-                      QString::number(args_.hasSpec)};
-    for (const GoodsBookingStockStruct& g : groups_) shape << QString::number(g.specId) + u':' + g.name;
+QList<KeloButton*> DialogGoodsBookingStockEditor::specButtons() const {
+    QList<KeloButton*> out;
+    for (QWidget* w : specs_->children()) out << static_cast<KeloButton*>(w);
+    return out;
+}
+
+QList<KeloTapArea*> DialogGoodsBookingStockEditor::dateCells() const {
+    QList<KeloTapArea*> out;
+    if (dates_)
+        for (QWidget* w : dates_->children()) out << static_cast<KeloTapArea*>(w);
+    return out;
+}
+
+KeloFormInput* DialogGoodsBookingStockEditor::numberInput() const {
     switch (view()) {
-    case View::overview: break;
-    case View::date: shape << QString::number(specIndex_) << QString::number(dateIndex_); break;
-    case View::batch: shape << QString::number(edit_.noLimit) << QString::number(edit_.mode); break;
-    case View::initialStock: break;
+    case View::overview: return nullptr;
+    case View::date: return dateChoices_.input;
+    case View::batch: return edit_.mode == 2 ? batchFromZero_ : batchFromOne_;
+    case View::initialStock: return initialChoices_.input;
     }
-    return shape.join(u'|');
+    return nullptr;
+}
+
+QList<KeloTapArea*> DialogGoodsBookingStockEditor::links() const {
+    QList<KeloTapArea*> out;
+    for (KeloTapArea* link : {batchLink_, initialLink_, reloadLink_})
+        if (link && !link->isHidden()) out << link;
+    return out;
+}
+
+void DialogGoodsBookingStockEditor::showNumber(KeloFormInput* input, std::optional<qint64> value) {
+    const QString text = value ? QString::number(*value) : QString();
+    if (input && input->text() != text) input->controller()->setText(text);
 }
 
 void DialogGoodsBookingStockEditor::rebuild() {
     // A reload may bring fewer specs than the index pointed at.
     if (specIndex_ >= groups_.size()) specIndex_ = 0;
-    const QString shape = formShape();
-    if (shape == shape_) {
-        // The same form: what changed shows in the widgets there are, so a
-        // field being typed in keeps its focus, its text and its cursor.
-        showInPlace();
-        return;
+    // Nor need the date being edited still be there.
+    if (dateIndex_ >= 0 && (groups_.isEmpty() || dateIndex_ >= groups_[specIndex_].bookingDate.size())) dateIndex_ = -1;
+    const View v = view();
+    const bool overview = v == View::overview;
+    if (batchLink_) {
+        batchLink_->setVisible(overview && !needsReload_);
+        initialLink_->setVisible(overview && !needsReload_);
+        reloadLink_->setVisible(overview && needsReload_);
     }
-    shape_ = shape;
-    auto* column = static_cast<QVBoxLayout*>(body_->layout());
-    while (QLayoutItem* item = column->takeAt(0)) delete item;
-    // Rows laid out in nested layouts own no layout item of their own: their
-    // widgets are the body's children all the same, and would stay drawn
-    // over the next view if only the column's own widgets went.
-    for (QWidget* w : body_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        w->hide();
-        w->deleteLater();
+    batchTip_->setVisible(v == View::batch);
+    specPart_->setVisible(args_.hasSpec && (overview || v == View::batch));
+    overview_->setVisible(overview);
+    dateView_->setVisible(v == View::date);
+    batchView_->setVisible(v == View::batch);
+    initialView_->setVisible(v == View::initialStock);
+    showSpecs();
+    if (overview) showDates();
+    const auto choose = [](const TypeChoices& c, qint64 type) {
+        for (QWidget* choices : c.choices) goodsRadioChoose(choices, type);
+        c.input->setEnabled(type != 0);
+        c.input->setReadOnly(type == 0);
+    };
+    if (v == View::date) {
+        const GoodsStoreGoodsStockData& r = groups_[specIndex_].bookingDate[dateIndex_];
+        if (dateValue_->text() != r.bookingDate) dateValue_->setText(r.bookingDate);
+        choose(dateChoices_, dateStockType_);
     }
-    specButtons_.clear();
-    dateCells_.clear();
-    links_.clear();
-    typeChoices_.clear();
-    input_ = nullptr;
-    dateGrid_ = nullptr;
-    addCard(column);
-    switch (view()) {
-    case View::overview: addOverview(column); break;
-    case View::date: addDateView(column); break;
-    case View::batch: addBatchView(column); break;
-    case View::initialStock: addInitialStockView(column); break;
+    if (v == View::initialStock) choose(initialChoices_, initialType_);
+    if (v == View::batch) {
+        const auto& b = t().goods.bookingStock;
+        goodsRadioChoose(noLimitChoices_, edit_.noLimit);
+        goodsRadioChoose(modeChoices_, edit_.mode);
+        modeRow_->setVisible(edit_.noLimit == 0);
+        numberRow_->setVisible(edit_.noLimit == 0);
+        const QString kind = edit_.mode == 0   ? b.dailyStockIncrease
+                             : edit_.mode == 1 ? b.dailyStockDecrease
+                                               : b.remainingStockSetTo;
+        if (numberKind_->text() != kind) numberKind_->setText(kind);
+        batchFromOne_->setVisible(edit_.mode != 2);
+        batchFromZero_->setVisible(edit_.mode == 2);
     }
-    column->addStretch(1);
-    const bool editing = view() != View::overview;
-    footer()->cancelButton()->setVisible(editing);
-    footer()->confirmButton()->setVisible(editing);
+    footer()->cancelButton()->setVisible(!overview);
+    footer()->confirmButton()->setVisible(!overview);
 }
 
-void DialogGoodsBookingStockEditor::showInPlace() {
+void DialogGoodsBookingStockEditor::showSpecs() {
+    if (!args_.hasSpec) return;
     const bool batch = view() == View::batch;
-    for (int i = 0; i < specButtons_.size() && i < groups_.size(); ++i) {
+    QStringList keys;
+    for (const GoodsBookingStockStruct& g : groups_) keys << QString::number(g.specId) + u':' + g.name;
+    QPointer<DialogGoodsBookingStockEditor> self(this);
+    const auto look = [this, batch](KeloButton* button, int i) {
         const bool chosen = batch ? selectedSpecIds_.contains(groups_[i].specId) : i == specIndex_;
         const KeloButtonType type = chosen ? KeloButtonType::primary : KeloButtonType::outline;
-        if (specButtons_[i]->spec().type == type) continue;
-        KeloButtonSpec spec = specButtons_[i]->spec();
+        if (button->spec().type == type) return;
+        KeloButtonSpec spec = button->spec();
         spec.type = type;
-        specButtons_[i]->setSpec(spec);
-    }
-    if (view() == View::overview && dateGrid_) fillDateGrid();
-    const qint64 type = view() == View::date ? dateStockType_ : view() == View::initialStock ? initialType_ : -1;
-    if (type >= 0) {
-        for (QWidget* choices : std::as_const(typeChoices_)) goodsRadioChoose(choices, type);
-        if (input_) {
-            input_->setEnabled(type != 0);
-            input_->setReadOnly(type == 0);
-        }
-    }
+        button->setSpec(spec);
+    };
+    specs_->update(
+        keys,
+        [this, self, look](int i) {
+            const GoodsBookingStockStruct& g = groups_[i];
+            auto* button = new KeloButton(
+                {.type = KeloButtonType::outline, .text = g.name, .size = {specButtonWidth(g.name), 38}, .fontSize = 14});
+            button->setObjectName(u"bookingSpecButton"_s);
+            // The spec's place now: a reload may have moved it.
+            connect(button, &KeloTapArea::tapped, this, [self, button] {
+                if (!self) return;
+                const int at = int(self->specs_->children().indexOf(button));
+                QMetaObject::invokeMethod(self, [self, at] { if (self) self->tapSpec(at); }, Qt::QueuedConnection);
+            });
+            look(button, i);
+            return button;
+        },
+        [look](QWidget* w, int i) { look(static_cast<KeloButton*>(w), i); });
 }
 
-void DialogGoodsBookingStockEditor::fillDateGrid() {
-    auto* cells = static_cast<QGridLayout*>(dateGrid_->layout());
+void DialogGoodsBookingStockEditor::showDates() {
+    if (!dates_ || groups_.isEmpty()) return;
     const QList<GoodsStoreGoodsStockData>& records = groups_[specIndex_].bookingDate;
-    // The same dates: their stock shows in the cells there are.
-    bool same = shownSpec_ == specIndex_ && dateCells_.size() == records.size();
-    for (int i = 0; same && i < records.size(); ++i)
-        same = dateCells_[i]->property("bookingDate").toString() == records[i].bookingDate;
-    if (same) {
-        for (int i = 0; i < records.size(); ++i)
-            static_cast<BookingDateCell*>(dateCells_[i])->setStock(bookingStockShown(records[i]));
-        return;
-    }
-    for (KeloTapArea* cell : std::as_const(dateCells_)) {
-        cells->removeWidget(cell);
-        cell->hide();
-        cell->deleteLater();
-    }
-    dateCells_.clear();
-    shownSpec_ = specIndex_;
-    const int perRow = kBookingBodyWidth / kDateCellWidth;
-    for (int i = 0; i < records.size(); ++i) {
-        auto* cell = new BookingDateCell(records[i].bookingDate, bookingStockShown(records[i]), permitted_, dateGrid_);
-        cell->setProperty("bookingDate", records[i].bookingDate);
-        QPointer<DialogGoodsBookingStockEditor> self(this);
-        connect(cell, &KeloTapArea::tapped, this, [self, i] {
-            if (self) QMetaObject::invokeMethod(self, [self, i] { if (self) self->tapDate(i); }, Qt::QueuedConnection);
-        });
-        dateCells_ << cell;
-        cells->addWidget(cell, i / perRow, i % perRow);
-        cell->show();
-    }
+    QStringList keys;
+    for (const GoodsStoreGoodsStockData& r : records) keys << r.bookingDate;
+    // The cells of the dates that stay are kept: another spec or a reload
+    // shows its stock in them.
+    QPointer<DialogGoodsBookingStockEditor> self(this);
+    dates_->update(
+        keys,
+        [this, self, &records](int i) {
+            auto* cell = new BookingDateCell(records[i].bookingDate, bookingStockShown(records[i]), permitted_, dateGrid_);
+            connect(cell, &KeloTapArea::tapped, this, [self, cell] {
+                if (!self) return;
+                const int at = int(self->dates_->children().indexOf(cell));
+                QMetaObject::invokeMethod(self, [self, at] { if (self) self->tapDate(at); }, Qt::QueuedConnection);
+            });
+            cell->show();
+            return cell;
+        },
+        [&records](QWidget* w, int i) { static_cast<BookingDateCell*>(w)->setStock(bookingStockShown(records[i])); });
 }
 
 void DialogGoodsBookingStockEditor::addCard(QVBoxLayout* column) {
@@ -306,30 +349,32 @@ void DialogGoodsBookingStockEditor::addCard(QVBoxLayout* column) {
     priceLine->addStretch(1);
     text->addLayout(priceLine);
     row->addLayout(text, 1);
-    if (view() == View::overview && permitted_) {
+    if (permitted_) {
+        // Shown in the overview only: the reload while the stock is stale, else the other two.
         QPointer<DialogGoodsBookingStockEditor> self(this);
         auto addLink = [&](const QString& label, void (DialogGoodsBookingStockEditor::*action)()) {
             KeloTapArea* link = bookingLink(label, card);
             connect(link, &KeloTapArea::tapped, this, [self, action] {
                 if (self) QMetaObject::invokeMethod(self, [self, action] { if (self) ((*self).*action)(); }, Qt::QueuedConnection);
             });
-            links_ << link;
             row->addWidget(link);
+            return link;
         };
-        if (needsReload_) {
-            addLink(b.refreshStockRetry, &DialogGoodsBookingStockEditor::reloadStock);
-        } else {
-            addLink(b.batchEditCurrentStock, &DialogGoodsBookingStockEditor::startBatch);
-            addLink(b.initialStock, &DialogGoodsBookingStockEditor::startInitialStock);
-        }
+        reloadLink_ = addLink(b.refreshStockRetry, &DialogGoodsBookingStockEditor::reloadStock);
+        batchLink_ = addLink(b.batchEditCurrentStock, &DialogGoodsBookingStockEditor::startBatch);
+        initialLink_ = addLink(b.initialStock, &DialogGoodsBookingStockEditor::startInitialStock);
     }
     column->addWidget(card);
 }
 
-void DialogGoodsBookingStockEditor::addSpecButtons(QVBoxLayout* column) {
-    if (!args_.hasSpec) return;
-    column->addWidget(bookingHeading(t().goods.bookingStock.selectSpec, body_));
-    auto* scroll = new QScrollArea(body_);
+void DialogGoodsBookingStockEditor::addSpecStrip(QVBoxLayout* column) {
+    specPart_ = new QWidget(body_);
+    auto* part = new QVBoxLayout(specPart_);
+    part->setContentsMargins(0, 0, 0, 0);
+    part->setSpacing(12);
+    part->addWidget(bookingHeading(t().goods.bookingStock.selectSpec, specPart_));
+    auto* scroll = new QScrollArea(specPart_);
+    scroll->setObjectName(u"bookingSpecStrip"_s);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -341,145 +386,149 @@ void DialogGoodsBookingStockEditor::addSpecButtons(QVBoxLayout* column) {
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    const bool batch = view() == View::batch;
-    for (int i = 0; i < groups_.size(); ++i) {
-        const GoodsBookingStockStruct& g = groups_[i];
-        const bool chosen = batch ? selectedSpecIds_.contains(g.specId) : i == specIndex_;
-        auto* button = new KeloButton({.type = chosen ? KeloButtonType::primary : KeloButtonType::outline,
-                                       .text = g.name,
-                                       .size = {specButtonWidth(g.name), 38},
-                                       .fontSize = 14},
-                                      strip);
-        button->setObjectName(u"bookingSpecButton"_s);
-        QPointer<DialogGoodsBookingStockEditor> self(this);
-        connect(button, &KeloTapArea::tapped, this, [self, i] {
-            if (self) QMetaObject::invokeMethod(self, [self, i] { if (self) self->tapSpec(i); }, Qt::QueuedConnection);
-        });
-        specButtons_ << button;
-        row->addWidget(button);
-    }
     row->addStretch(1);
+    specs_ = new KeloKeyedChildren(row, this);
     scroll->setWidget(strip);
-    column->addWidget(scroll);
+    part->addWidget(scroll);
+    column->addWidget(specPart_);
 }
 
 void DialogGoodsBookingStockEditor::addOverview(QVBoxLayout* column) {
-    addSpecButtons(column);
-    column->addWidget(bookingHeading(t().goods.bookingStock.setStock, body_));
-    if (groups_.isEmpty()) return;
-    dateGrid_ = new QWidget(body_);
-    dateGrid_->setFixedWidth(kBookingBodyWidth);
-    auto* cells = new QGridLayout(dateGrid_);
-    cells->setContentsMargins(0, 0, 0, 0);
-    cells->setHorizontalSpacing(0);
-    cells->setVerticalSpacing(0);
-    cells->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    shownSpec_ = -1;
-    fillDateGrid();
-    column->addWidget(dateGrid_);
+    overview_ = new QWidget(body_);
+    auto* part = new QVBoxLayout(overview_);
+    part->setContentsMargins(0, 0, 0, 0);
+    part->setSpacing(12);
+    part->addWidget(bookingHeading(t().goods.bookingStock.setStock, overview_));
+    if (!groups_.isEmpty()) {
+        dateGrid_ = new QWidget(overview_);
+        dateGrid_->setFixedWidth(kBookingBodyWidth);
+        auto* cells = new QGridLayout(dateGrid_);
+        cells->setContentsMargins(0, 0, 0, 0);
+        cells->setHorizontalSpacing(0);
+        cells->setVerticalSpacing(0);
+        cells->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        dates_ = new KeloKeyedChildren(cells, this);
+        dates_->setPlacer(KeloKeyedChildren::gridPlacer(kBookingBodyWidth / kDateCellWidth));
+        part->addWidget(dateGrid_);
+    }
+    column->addWidget(overview_);
 }
 
-void DialogGoodsBookingStockEditor::addNumberInput(QVBoxLayout* column, const QString& text, qint64 lowerBound,
-                                                   std::optional<qint64> value, bool enabled,
-                                                   std::function<void(qint64)> onNumber) {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
-    if (!text.isEmpty()) {
-        auto* l = keloLabel(text, 14, 400, KeloColor::text, body_);
-        l->setMinimumWidth(110);
-        row->addWidget(l);
-    }
-    input_ = new KeloFormInput({.value = value ? QString::number(*value) : QString(),
-                                .size = {140, 38},
-                                .keyboardType = KeloInputType::number,
-                                .integerMode = true,
-                                .min = Number(lowerBound),
-                                .max = Number(kBookingStockMax),
-                                .maxLength = 9999,
-                                .readOnly = !enabled},
-                               body_);
-    input_->setObjectName(u"bookingStockInput"_s);
-    input_->setEnabled(enabled);
-    connect(input_, &KeloFormInput::changed, this, [onNumber](const QString& v) { onNumber(v.toLongLong()); });
-    row->addWidget(input_);
-    row->addStretch(1);
-    column->addLayout(row);
+KeloFormInput* DialogGoodsBookingStockEditor::numberField(QWidget* parent, qint64 lowerBound,
+                                                          std::function<void(qint64)> onNumber) {
+    auto* input = new KeloFormInput({.value = QString(),
+                                     .size = {140, 38},
+                                     .keyboardType = KeloInputType::number,
+                                     .integerMode = true,
+                                     .min = Number(lowerBound),
+                                     .max = Number(kBookingStockMax),
+                                     .maxLength = 9999},
+                                    parent);
+    input->setObjectName(u"bookingStockInput"_s);
+    connect(input, &KeloFormInput::changed, this, [onNumber](const QString& v) { onNumber(v.toLongLong()); });
+    return input;
 }
 
 void DialogGoodsBookingStockEditor::addDateView(QVBoxLayout* column) {
     const auto& b = t().goods.bookingStock;
-    const GoodsStoreGoodsStockData& r = groups_[specIndex_].bookingDate[dateIndex_];
+    dateView_ = new QWidget(body_);
+    auto* part = new QVBoxLayout(dateView_);
+    part->setContentsMargins(0, 0, 0, 0);
+    part->setSpacing(12);
     auto* dateRow = new QHBoxLayout;
     dateRow->setSpacing(12);
-    auto* dateLabel = bookingHeading(b.date, body_);
+    auto* dateLabel = bookingHeading(b.date, dateView_);
     dateLabel->setMinimumWidth(110);
     dateRow->addWidget(dateLabel);
-    dateRow->addWidget(keloLabel(r.bookingDate, 14, 400, KeloColor::text, body_));
+    dateValue_ = keloLabel(QString(), 14, 400, KeloColor::text, dateView_);
+    dateRow->addWidget(dateValue_);
     dateRow->addStretch(1);
-    column->addLayout(dateRow);
-    column->addWidget(bookingHeading(b.stockSetTo, body_));
+    part->addLayout(dateRow);
+    part->addWidget(bookingHeading(b.stockSetTo, dateView_));
     QPointer<DialogGoodsBookingStockEditor> self(this);
-    addTypeChoices(column, dateStockType_, [self](qint64 v) { if (self) self->chooseDateStockType(v); }, edit_.number,
-                   [self](qint64 n) { if (self) self->edit_.number = n; });
+    dateChoices_ = addTypeChoices(part, dateView_, [self](qint64 v) { if (self) self->chooseDateStockType(v); },
+                                  [self](qint64 n) { if (self) self->edit_.number = n; });
+    column->addWidget(dateView_);
 }
 
-void DialogGoodsBookingStockEditor::addTypeChoices(QVBoxLayout* column, qint64 type, std::function<void(qint64)> pick,
-                                                   std::optional<qint64> value, std::function<void(qint64)> onNumber) {
+DialogGoodsBookingStockEditor::TypeChoices DialogGoodsBookingStockEditor::addTypeChoices(
+    QVBoxLayout* column, QWidget* parent, std::function<void(qint64)> pick, std::function<void(qint64)> onNumber) {
     const auto& b = t().goods.bookingStock;
+    TypeChoices out;
     auto* unlimited = new QHBoxLayout;
     unlimited->setSpacing(12);
-    typeChoices_ << goodsRadioChoices({{b.unlimited, 0}}, type, pick, body_);
-    unlimited->addWidget(typeChoices_.last());
-    auto* tip = keloLabel(b.unlimitedTip, 12, 400, KeloColor::secondaryText, body_);
+    out.choices << goodsRadioChoices({{b.unlimited, 0}}, 0, pick, parent);
+    unlimited->addWidget(out.choices.last());
+    auto* tip = keloLabel(b.unlimitedTip, 12, 400, KeloColor::secondaryText, parent);
     tip->setWordWrap(true);
     unlimited->addWidget(tip, 1);
     column->addLayout(unlimited);
     auto* custom = new QHBoxLayout;
     custom->setSpacing(12);
-    typeChoices_ << goodsRadioChoices({{b.custom, 1}}, type, pick, body_);
-    custom->addWidget(typeChoices_.last());
-    auto* inputBox = new QVBoxLayout;
-    addNumberInput(inputBox, {}, 0, value, type != 0, std::move(onNumber));
-    custom->addLayout(inputBox);
+    out.choices << goodsRadioChoices({{b.custom, 1}}, 0, pick, parent);
+    custom->addWidget(out.choices.last());
+    out.input = numberField(parent, 0, std::move(onNumber));
+    custom->addWidget(out.input);
     custom->addStretch(1);
     column->addLayout(custom);
+    return out;
 }
 
 void DialogGoodsBookingStockEditor::addBatchView(QVBoxLayout* column) {
     const auto& b = t().goods.bookingStock;
-    column->addWidget(new BookingTipBox(b.batchAdjustCurrentStockTip, body_));
-    addSpecButtons(column);
+    batchView_ = new QWidget(body_);
+    auto* part = new QVBoxLayout(batchView_);
+    part->setContentsMargins(0, 0, 0, 0);
+    part->setSpacing(12);
     QPointer<DialogGoodsBookingStockEditor> self(this);
-    auto labelled = [&](const QString& text, QWidget* field) {
-        auto* row = new QHBoxLayout;
+    auto labelled = [&](const QString& text, QWidget* field, QLabel** label = nullptr) {
+        auto* w = new QWidget(batchView_);
+        auto* row = new QHBoxLayout(w);
+        row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);
-        auto* l = keloLabel(text, 14, 400, KeloColor::text, body_);
+        auto* l = keloLabel(text, 14, 400, KeloColor::text, w);
         l->setMinimumWidth(110);
         l->setMinimumHeight(38);
         row->addWidget(l);
+        field->setParent(w);
         row->addWidget(field);
         row->addStretch(1);
-        column->addLayout(row);
+        part->addWidget(w);
+        if (label) *label = l;
+        return w;
     };
-    labelled(b.noLimitStock, goodsRadioChoices({{b.turnOff, 0}, {b.turnOn, 1}}, edit_.noLimit,
-                                               [self](qint64 v) { if (self) self->chooseNoLimit(v); }, body_));
-    if (edit_.noLimit != 0) return;
-    labelled(b.adjustMode, goodsRadioChoices({{b.increase, 0}, {b.decrease, 1}, {b.setTo, 2}}, edit_.mode,
-                                             [self](qint64 v) { if (self) self->chooseMode(v); }, body_));
-    const QString kind = edit_.mode == 0 ? b.dailyStockIncrease : edit_.mode == 1 ? b.dailyStockDecrease : b.remainingStockSetTo;
-    addNumberInput(column, kind, edit_.mode == 2 ? 0 : 1, edit_.number, true, [self](qint64 n) {
-        if (self) self->edit_.number = n;
-    });
+    noLimitChoices_ = goodsRadioChoices({{b.turnOff, 0}, {b.turnOn, 1}}, 0,
+                                        [self](qint64 v) { if (self) self->chooseNoLimit(v); });
+    labelled(b.noLimitStock, noLimitChoices_);
+    modeChoices_ = goodsRadioChoices({{b.increase, 0}, {b.decrease, 1}, {b.setTo, 2}}, 0,
+                                     [self](qint64 v) { if (self) self->chooseMode(v); });
+    modeRow_ = labelled(b.adjustMode, modeChoices_);
+    // Add and reduce take 1 at least, set to takes 0.
+    auto* numbers = new QWidget;
+    auto* pair = new QHBoxLayout(numbers);
+    pair->setContentsMargins(0, 0, 0, 0);
+    const auto onNumber = [self](qint64 n) { if (self) self->edit_.number = n; };
+    batchFromOne_ = numberField(numbers, 1, onNumber);
+    batchFromZero_ = numberField(numbers, 0, onNumber);
+    pair->addWidget(batchFromOne_);
+    pair->addWidget(batchFromZero_);
+    numberRow_ = labelled(b.dailyStockIncrease, numbers, &numberKind_);
+    column->addWidget(batchView_);
 }
 
 void DialogGoodsBookingStockEditor::addInitialStockView(QVBoxLayout* column) {
     const auto& b = t().goods.bookingStock;
-    column->addWidget(new BookingTipBox(b.initialStockTip, body_));
-    column->addWidget(bookingHeading(b.initialStock, body_));
+    initialView_ = new QWidget(body_);
+    auto* part = new QVBoxLayout(initialView_);
+    part->setContentsMargins(0, 0, 0, 0);
+    part->setSpacing(12);
+    part->addWidget(new BookingTipBox(b.initialStockTip, initialView_));
+    part->addWidget(bookingHeading(b.initialStock, initialView_));
     QPointer<DialogGoodsBookingStockEditor> self(this);
-    addTypeChoices(column, initialType_, [self](qint64 v) { if (self) self->chooseInitialStockType(v); }, initialStock_,
-                   [self](qint64 n) { if (self) self->initialStock_ = n; });
-    input_->setObjectName(u"bookingInitialStockInput"_s);
+    initialChoices_ = addTypeChoices(part, initialView_, [self](qint64 v) { if (self) self->chooseInitialStockType(v); },
+                                     [self](qint64 n) { if (self) self->initialStock_ = n; });
+    initialChoices_.input->setObjectName(u"bookingInitialStockInput"_s);
+    column->addWidget(initialView_);
 }
 
 // ---- taps
@@ -510,6 +559,7 @@ void DialogGoodsBookingStockEditor::tapDate(int index) {
     dateIndex_ = index;
     edit_ = EditStockModel{.mode = 2};
     dateStockType_ = records[index].stockType;
+    showNumber(dateChoices_.input, edit_.number);
     rebuild();
 }
 
@@ -520,6 +570,8 @@ void DialogGoodsBookingStockEditor::startBatch() {
     edit_ = EditStockModel{};
     selectedSpecIds_.clear();
     for (const GoodsBookingStockStruct& g : groups_) selectedSpecIds_ << g.specId;
+    showNumber(batchFromOne_, edit_.number);
+    showNumber(batchFromZero_, edit_.number);
     rebuild();
 }
 
@@ -535,6 +587,7 @@ void DialogGoodsBookingStockEditor::startInitialStock() {
             self->initialStock_ = d.bookingStockType == 1 ? std::optional<qint64>(d.bookingInitialStock) : std::nullopt;
             self->refillNextDay_ = d.bookingIsFullOfNextDay;
             self->initial_ = true;
+            showNumber(self->initialChoices_.input, self->initialStock_);
             self->rebuild();
         });
 }
@@ -548,12 +601,16 @@ void DialogGoodsBookingStockEditor::reloadStock() {
 void DialogGoodsBookingStockEditor::chooseNoLimit(qint64 on) {
     edit_.noLimit = on;
     if (on == 0) edit_.number.reset();
+    showNumber(batchFromOne_, edit_.number);
+    showNumber(batchFromZero_, edit_.number);
     rebuild();
 }
 
 void DialogGoodsBookingStockEditor::chooseMode(qint64 mode) {
     edit_.mode = mode;
     if (mode == 1) edit_.number.reset();
+    showNumber(batchFromOne_, edit_.number);
+    showNumber(batchFromZero_, edit_.number);
     rebuild();
 }
 

@@ -14,12 +14,14 @@
 
 #include <optional>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace kelo {
 
 class KeloButton;
 class KeloFormInput;
+class KeloKeyedChildren;
 class KeloTapArea;
 
 // The values of one stock edit: the number typed (none until typed), how it
@@ -72,29 +74,39 @@ public:
     void confirm();
 
     // The views' parts the tests tap and read.
-    QList<KeloButton*> specButtons() const { return specButtons_; }
-    QList<KeloTapArea*> dateCells() const { return dateCells_; }
-    KeloFormInput* numberInput() const { return input_; }
-    QList<KeloTapArea*> links() const { return links_; }
+    QList<KeloButton*> specButtons() const;
+    QList<KeloTapArea*> dateCells() const;
+    // The number field of the view shown (none in the overview).
+    KeloFormInput* numberInput() const;
+    // The card's links shown.
+    QList<KeloTapArea*> links() const;
 
 private:
-    // Builds the form anew only when its fields change (another view, other
-    // specs); else shows the state in the widgets there are.
+    // One number field with its lower bound, and the radio choices it goes with.
+    struct TypeChoices {
+        QList<QWidget*> choices;  // unlimited, custom
+        KeloFormInput* input = nullptr;
+    };
+
+    // The form is made once, every view's part with it; a change of the
+    // state (another view, other specs, an answer, a tap) shows in the
+    // widgets there are, so a field keeps its focus, its text and its
+    // cursor, a held button its press and the spec strip its place.
     void rebuild();
-    QString formShape() const;
-    void showInPlace();
-    void fillDateGrid();
+    void showSpecs();
+    void showDates();
+    // The number of `value` in `input`, unless the field already reads it.
+    static void showNumber(KeloFormInput* input, std::optional<qint64> value);
     void addCard(QVBoxLayout* column);
-    void addSpecButtons(QVBoxLayout* column);
+    void addSpecStrip(QVBoxLayout* column);
     void addOverview(QVBoxLayout* column);
     void addDateView(QVBoxLayout* column);
     void addBatchView(QVBoxLayout* column);
     void addInitialStockView(QVBoxLayout* column);
     // "Unlimited" with its tip, and "Custom" with its input (disabled while unlimited).
-    void addTypeChoices(QVBoxLayout* column, qint64 type, std::function<void(qint64)> pick, std::optional<qint64> value,
-                        std::function<void(qint64)> onNumber);
-    void addNumberInput(QVBoxLayout* column, const QString& text, qint64 lowerBound, std::optional<qint64> value,
-                        bool enabled, std::function<void(qint64)> onNumber);
+    TypeChoices addTypeChoices(QVBoxLayout* column, QWidget* parent, std::function<void(qint64)> pick,
+                               std::function<void(qint64)> onNumber);
+    KeloFormInput* numberField(QWidget* parent, qint64 lowerBound, std::function<void(qint64)> onNumber);
     void saveStock(const QList<goods::GoodsBookingStockStruct>& edited);
     void refreshStockGrid(bool isRetry = false);
     qint64 storeId() const;
@@ -118,14 +130,30 @@ private:
     EditStockModel edit_;
 
     QWidget* body_ = nullptr;
-    QList<KeloButton*> specButtons_;
-    QList<KeloTapArea*> dateCells_;
-    QList<KeloTapArea*> links_;
-    KeloFormInput* input_ = nullptr;
-    QList<QWidget*> typeChoices_;  // the unlimited / custom choices of the date and initial views
+    // The card's links: batch, initial stock, reload.
+    KeloTapArea* batchLink_ = nullptr;
+    KeloTapArea* initialLink_ = nullptr;
+    KeloTapArea* reloadLink_ = nullptr;
+    QWidget* batchTip_ = nullptr;
+    QWidget* specPart_ = nullptr;     // the heading and the strip of spec buttons
+    KeloKeyedChildren* specs_ = nullptr;
+    QWidget* overview_ = nullptr;
     QWidget* dateGrid_ = nullptr;
-    int shownSpec_ = -1;           // the spec whose dates the grid shows
-    QString shape_;                // the form built, by formShape()
+    KeloKeyedChildren* dates_ = nullptr;
+    QWidget* dateView_ = nullptr;
+    QLabel* dateValue_ = nullptr;
+    TypeChoices dateChoices_;
+    QWidget* batchView_ = nullptr;
+    QWidget* noLimitChoices_ = nullptr;
+    QWidget* modeRow_ = nullptr;
+    QWidget* modeChoices_ = nullptr;
+    QWidget* numberRow_ = nullptr;
+    QLabel* numberKind_ = nullptr;
+    // The batch number from 1 (add, reduce) and from 0 (set to): one shows.
+    KeloFormInput* batchFromOne_ = nullptr;
+    KeloFormInput* batchFromZero_ = nullptr;
+    QWidget* initialView_ = nullptr;
+    TypeChoices initialChoices_;
 };
 
 // Opens the booking stock dialog over `from` with the goods' spec groups.

@@ -88,14 +88,6 @@ DialogFrame dialogFrame(KeloDialogLayout* dialog, const QString& title, const QS
     return {column, body};
 }
 
-void clearLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        if (QLayout* l = item->layout()) clearLayout(l);
-        delete item;
-    }
-}
-
 QLabel* label(const QString& text, QWidget* parent, int width = 0) {
     auto* l = keloLabel(text, 14, 400, KeloColor::text, parent);
     if (width) l->setFixedWidth(width);
@@ -433,50 +425,57 @@ void openBookingInitialStockBatch(QWidget* from, GoodsNotifier* goods) {
     auto* choiceColumn = new QVBoxLayout(choices);
     choiceColumn->setContentsMargins(0, 0, 0, 0);
     column->addWidget(choices);
-    auto rebuild = std::make_shared<std::function<void()>>();
-    *rebuild = [=] {
-        clearLayout(choiceColumn);
-        for (qint64 type : {qint64(0), qint64(1)}) {
-            auto* line = new KeloTapArea(choices);
-            auto* row = new QHBoxLayout(line);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->setSpacing(8);
-            row->addWidget(new KeloRadioCircle(values->type == type, std::nullopt, line));
-            row->addWidget(label(type == 0 ? b.unlimited : b.custom, line));
-            auto* hint = keloLabel(type == 0 ? b.unlimitedTip
-                                             : (bookingType == 2 ? b.customInitialStockTipNoNextDay : b.customInitialStockTip),
-                                   12, 400, KeloColor::secondaryText, line);
-            hint->setWordWrap(true);
-            row->addWidget(hint, 1);
-            QObject::connect(line, &KeloTapArea::tapped, line, [=] {
-                values->type = type;
-                QMetaObject::invokeMethod(choices, [rebuild] { (*rebuild)(); }, Qt::QueuedConnection);
-            });
-            choiceColumn->addWidget(line);
-        }
-        if (values->type == 1) {
-            auto* line = new QHBoxLayout;
-            auto* input = new KeloFormInput({.value = values->stock ? QString::number(*values->stock) : QString(),
-                                             .size = {160, 38}, .keyboardType = KeloInputType::number},
-                                            choices);
-            QObject::connect(input, &KeloFormInput::changed, input,
-                             [values](const QString& text) { values->stock = goodsStockInput(text); });
-            line->addWidget(input);
-            if (bookingType != 2) {
-                auto* box = new KeloCheckbox({.checked = values->refill == 1}, choices);
-                QObject::connect(box, &KeloCheckbox::changed, box, [values, box](bool on) {
-                    values->refill = on ? 1 : 0;
-                    box->setChecked(on);
-                });
-                line->addSpacing(12);
-                line->addWidget(box);
-                line->addWidget(label(t().goods.stockDialog.resetNextDay, choices));
-            }
-            line->addStretch(1);
-            choiceColumn->addLayout(line);
-        }
+    // Made once: a choice marks its circle and shows or hides the number row,
+    // so the number being typed keeps its field, its focus and its digits.
+    auto circles = std::make_shared<QList<QPointer<KeloRadioCircle>>>();
+    auto* stockRow = new QWidget(choices);
+    const auto showType = [values, circles, stockRow = QPointer<QWidget>(stockRow)] {
+        for (int type = 0; type < circles->size(); ++type)
+            if (KeloRadioCircle* circle = circles->at(type)) circle->setSelected(values->type == type);
+        if (stockRow) stockRow->setVisible(values->type == 1);
     };
-    (*rebuild)();
+    for (qint64 type : {qint64(0), qint64(1)}) {
+        auto* line = new KeloTapArea(choices);
+        line->setObjectName(u"bookingInitialStockChoice"_s);
+        line->setProperty("choiceValue", type);
+        auto* row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        auto* circle = new KeloRadioCircle(values->type == type, std::nullopt, line);
+        *circles << circle;
+        row->addWidget(circle);
+        row->addWidget(label(type == 0 ? b.unlimited : b.custom, line));
+        auto* hint = keloLabel(type == 0 ? b.unlimitedTip
+                                         : (bookingType == 2 ? b.customInitialStockTipNoNextDay : b.customInitialStockTip),
+                               12, 400, KeloColor::secondaryText, line);
+        hint->setWordWrap(true);
+        row->addWidget(hint, 1);
+        QObject::connect(line, &KeloTapArea::tapped, line, [values, showType, type] {
+            values->type = type;
+            showType();
+        });
+        choiceColumn->addWidget(line);
+    }
+    auto* stockLine = new QHBoxLayout(stockRow);
+    stockLine->setContentsMargins(0, 0, 0, 0);
+    auto* input = new KeloFormInput({.value = QString(), .size = {160, 38}, .keyboardType = KeloInputType::number}, stockRow);
+    input->setObjectName(u"bookingInitialStockInput"_s);
+    QObject::connect(input, &KeloFormInput::changed, input,
+                     [values](const QString& text) { values->stock = goodsStockInput(text); });
+    stockLine->addWidget(input);
+    if (bookingType != 2) {
+        auto* box = new KeloCheckbox({.checked = values->refill == 1}, stockRow);
+        QObject::connect(box, &KeloCheckbox::changed, box, [values, box](bool on) {
+            values->refill = on ? 1 : 0;
+            box->setChecked(on);
+        });
+        stockLine->addSpacing(12);
+        stockLine->addWidget(box);
+        stockLine->addWidget(label(t().goods.stockDialog.resetNextDay, stockRow));
+    }
+    stockLine->addStretch(1);
+    choiceColumn->addWidget(stockRow);
+    showType();
     column->addStretch(1);
     QPointer<GoodsNotifier> notifier(goods);
     auto alertRef = std::make_shared<QPointer<KeloAlertCustom>>();
@@ -523,43 +522,55 @@ void openBookingCurrentStockBatch(QWidget* from, GoodsNotifier* goods) {
     rowsColumn->setSpacing(12);
     column->addWidget(rows);
     column->addStretch(1);
-    auto rebuild = std::make_shared<std::function<void()>>();
-    // A choice is taken, then the rows are made anew.
-    auto radioRow = [=](const QList<std::pair<QString, qint64>>& choices, qint64 current, std::function<void(qint64)> pick) {
-        return goodsRadioChoices(choices, current, [rebuild, pick](qint64 v) {
-            pick(v);
-            (*rebuild)();
+    // The rows are made once: a choice marks itself, shows or hides the mode
+    // and the number and names the number's kind, in the widgets there are.
+    const auto kindOf = [b](qint64 type) {
+        return type == 0 ? b.batchStockIncrease : type == 1 ? b.batchStockDecrease : b.batchStockSetTo;
+    };
+    auto shown = std::make_shared<std::function<void()>>();
+    QWidget* noLimitChoices = nullptr;
+    if (bookingType != 2) {
+        noLimitChoices = goodsRadioChoices({{b.turnOff, 0}, {b.turnOn, 1}}, req->unlimitedStockState, [req, shown](qint64 v) {
+            req->unlimitedStockState = v;
+            (*shown)();
         }, rows, 12);
+        rowsColumn->addWidget(new KeloFormItem({.label = b.noLimitStock, .required = true, .width = 460, .height = 38, .labelWidth = 110},
+                                               noLimitChoices, rows));
+    }
+    auto* input = new KeloFormInput({.value = QString::number(req->updateNum), .size = {200, 38},
+                                     .keyboardType = KeloInputType::number},
+                                    nullptr);
+    input->setObjectName(u"bookingCurrentStockInput"_s);
+    QObject::connect(input, &KeloFormInput::changed, input, [req](const QString& text) {
+        req->updateNum = goodsStockInput(text).value_or(0);
+    });
+    QWidget* modeChoices = goodsRadioChoices(
+        {{b.increaseStock, 0}, {b.decreaseStock, 1}, {b.setTo, 2}}, req->updateType,
+        [req, shown, input = QPointer<KeloFormInput>(input)](qint64 v) {
+            // Every choice starts the number afresh.
+            req->updateType = v;
+            req->updateNum = 0;
+            if (input) input->controller()->setText(QString::number(req->updateNum));
+            (*shown)();
+        },
+        rows, 12);
+    auto* modeRow = new KeloFormItem({.label = b.adjustMode, .required = true, .width = 460, .height = 38, .labelWidth = 110},
+                                     modeChoices, rows);
+    rowsColumn->addWidget(modeRow);
+    auto* numberRow = new KeloFormItem({.label = kindOf(req->updateType), .required = true, .width = 460, .height = 38,
+                                        .labelWidth = 110},
+                                       input, rows);
+    rowsColumn->addWidget(numberRow);
+    *shown = [req, kindOf, noLimitChoices = QPointer<QWidget>(noLimitChoices), modeChoices = QPointer<QWidget>(modeChoices),
+              modeRow = QPointer<KeloFormItem>(modeRow), numberRow = QPointer<KeloFormItem>(numberRow)] {
+        if (!modeRow || !numberRow) return;
+        goodsRadioChoose(noLimitChoices, req->unlimitedStockState);
+        goodsRadioChoose(modeChoices, req->updateType);
+        modeRow->setVisible(req->unlimitedStockState == 0);
+        numberRow->setVisible(req->unlimitedStockState == 0);
+        numberRow->setLabel(kindOf(req->updateType));
     };
-    *rebuild = [=] {
-        clearLayout(rowsColumn);
-        if (bookingType != 2)
-            rowsColumn->addWidget(new KeloFormItem({.label = b.noLimitStock, .required = true, .width = 460, .height = 38, .labelWidth = 110},
-                                                   radioRow({{b.turnOff, 0}, {b.turnOn, 1}}, req->unlimitedStockState,
-                                                            [req](qint64 v) { req->unlimitedStockState = v; }),
-                                                   rows));
-        if (req->unlimitedStockState == 0) {
-            rowsColumn->addWidget(new KeloFormItem(
-                {.label = b.adjustMode, .required = true, .width = 460, .height = 38, .labelWidth = 110},
-                radioRow({{b.increaseStock, 0}, {b.decreaseStock, 1}, {b.setTo, 2}}, req->updateType,
-                         [req](qint64 v) {
-                             req->updateType = v;
-                             req->updateNum = 0;
-                         }),
-                rows));
-            auto* input = new KeloFormInput({.value = QString::number(req->updateNum), .size = {200, 38},
-                                             .keyboardType = KeloInputType::number},
-                                            nullptr);
-            QObject::connect(input, &KeloFormInput::changed, input, [req](const QString& text) {
-                req->updateNum = goodsStockInput(text).value_or(0);
-            });
-            const QString kind = req->updateType == 0 ? b.batchStockIncrease
-                                 : req->updateType == 1 ? b.batchStockDecrease : b.batchStockSetTo;
-            rowsColumn->addWidget(new KeloFormItem({.label = kind, .required = true, .width = 460, .height = 38, .labelWidth = 110},
-                                                   input, rows));
-        }
-    };
-    (*rebuild)();
+    (*shown)();
     QPointer<GoodsNotifier> notifier(goods);
     auto* alert = new KeloAlertCustom({.title = b.batchEditCurrentStock, .height = 344, .width = 500});
     alert->setContentWidget(scrolling(content));

@@ -6,6 +6,7 @@
 #include "widgets/common/kelo_drawer_header.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_scaffold.h"
@@ -109,9 +110,11 @@ DeliveryInfoDrawer::DeliveryInfoDrawer(OrderDetailRp* detail, QWidget* parent) :
     content_ = new QVBoxLayout(host);
     content_->setContentsMargins(20, 8, 20, 20);
     content_->setSpacing(12);
+    content_->addStretch(1);
+    rows_ = new KeloKeyedChildren(content_, this);
     scroll->setWidget(host);
     v->addWidget(scroll, 1);
-    rebuild();
+    showInfo();
     getDeliveryInfo();
 }
 
@@ -122,7 +125,7 @@ void DeliveryInfoDrawer::getDeliveryInfo() {
         if (!r || r->code != 0 || !r->data) return;  // the empty detail stays
         self->info_ = *r->data;
         self->loaded_ = true;
-        self->rebuild();
+        self->showInfo();
     });
 }
 
@@ -139,96 +142,121 @@ void DeliveryInfoDrawer::copy(const QString& text) {
     KeloNavigator::showToast(this, t().order.deliveryInfo.copySuccess);
 }
 
-void DeliveryInfoDrawer::rebuild() {
-    while (QLayoutItem* item = content_->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
+void DeliveryInfoDrawer::showInfo() {
     values_.clear();
     copies_.clear();
     logRows_.clear();
     if (!order_) return;
     const auto& tr = t().order.deliveryInfo;
     const DeliveryInfoTexts texts = deliveryInfoTexts(*order_, info_);
-    QWidget* host = content_->parentWidget();
     auto orDash = [](const QString& s) { return s.isEmpty() ? QStringLiteral("-") : s; };
-    auto row = [&](const QString& key, const QString& label, const QString& value, const QString* copyText = nullptr,
-                   const QColor& color = KeloColor::text, int size = 14) {
+    struct Row {
+        QString key, label, value;
+        std::optional<QString> copyText;
+        QColor color = KeloColor::text;
+        int size = 14;
+    };
+    QList<Row> rows{{QStringLiteral("recipient"), tr.recipientName, texts.recipient, texts.copyText},
+                    {QStringLiteral("mobile"), tr.mobile, order_->addressInfo.mobile},
+                    {QStringLiteral("address"), tr.address, texts.address},
+                    {QStringLiteral("platform"), tr.platform, orDash(info_.deliveryTypeText)},
+                    {QStringLiteral("status"), tr.status, texts.status}};
+    if (info_.deliveryType != -1) {
+        rows.append({QStringLiteral("riderPhone"), tr.riderPhone,
+                     info_.deliveryLog.isEmpty() ? QStringLiteral("-") : info_.deliveryLog.last().dmMobile});
+        rows.append({QStringLiteral("deliveryNo"), tr.deliveryNo, orDash(info_.deliveryNo), info_.deliveryNo});
+        rows.append({QStringLiteral("thirdPartyNo"), tr.thirdPartyNo, orDash(info_.deliveryOrderNo), info_.deliveryOrderNo});
+    }
+    if (info_.deliveryPrice > 0)
+        rows.append({QStringLiteral("deliveryFee"), tr.deliveryFee,
+                     CurrencyFormat::formatByRef(ProviderScope::of(this), Number(info_.deliveryPrice)), std::nullopt,
+                     KeloColor::danger, 20});
+    else
+        rows.append({QStringLiteral("deliveryFee"), tr.deliveryFee, QStringLiteral("-")});
+    QList<QStringList> logCells;
+    for (int i = 0; i < texts.log.size(); ++i) {
+        const OrderDeliveryLog& l = texts.log[i];
+        logCells << QStringList{l.deliveryStateText, l.createTime, texts.riderCells[i], orDash(l.reason)};
+        logRows_ << logCells.last().join(QStringLiteral(" | "));
+    }
+    // Every row only shows its texts, so it is keyed by them: an answer that
+    // leaves a row as it was keeps it (a press on its copy button lands, the
+    // drawer keeps its place), a changed row alone is made anew.
+    const QChar sep(0x1f);
+    QStringList keys;
+    for (const Row& r : rows)
+        keys << QStringList{r.key, r.label, r.value, r.copyText.value_or(QString()), QString::number(r.copyText.has_value()),
+                            r.color.name(), QString::number(r.size)}
+                    .join(sep);
+    QStringList logKey{QStringLiteral("log"), tr.status, tr.time, tr.rider, tr.cancelReason};
+    for (const QStringList& cells : std::as_const(logCells)) logKey << cells.join(sep);
+    keys << logKey.join(QChar(0x1e));
+    QWidget* host = content_->parentWidget();
+    const auto makeRow = [&](const Row& row) -> QWidget* {
         auto* r = new QWidget(host);
+        r->setProperty("deliveryRowKey", row.key);
         auto* h = new QHBoxLayout(r);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(12);
-        auto* l = keloLabel(label, 14, 400, KeloColor::secondaryText, r);
+        auto* l = keloLabel(row.label, 14, 400, KeloColor::secondaryText, r);
         l->setFixedWidth(110);
         l->setWordWrap(true);
         h->addWidget(l, 0, Qt::AlignTop);
-        auto* val = keloLabel(value, size, size > 14 ? 600 : 400, color, r);
+        auto* val = keloLabel(row.value, row.size, row.size > 14 ? 600 : 400, row.color, r);
+        val->setObjectName(QStringLiteral("deliveryRowValue"));
         val->setWordWrap(true);
+        if (row.key == u"address") val->setMaximumHeight(4 * 22);
         h->addWidget(val, 1, Qt::AlignTop);
-        values_[key] = val;
-        if (copyText) {
+        if (row.copyText) {
             auto* b = new KeloGlyphButton(KeloIcon::filePaste, 18, KeloColor::accent, r);
+            b->setObjectName(QStringLiteral("deliveryRowCopy"));
             b->setFixedSize(28, 28);
-            const QString text = *copyText;
+            const QString text = *row.copyText;
             connect(b, &KeloTapArea::tapped, this, [this, text] { copy(text); });
-            copies_[key] = b;
             h->addWidget(b, 0, Qt::AlignTop);
         }
-        content_->addWidget(r);
+        return r;
     };
-    row(QStringLiteral("recipient"), tr.recipientName, texts.recipient, &texts.copyText);
-    row(QStringLiteral("mobile"), tr.mobile, order_->addressInfo.mobile);
-    row(QStringLiteral("address"), tr.address, texts.address);
-    values_[QStringLiteral("address")]->setMaximumHeight(4 * 22);
-    row(QStringLiteral("platform"), tr.platform, orDash(info_.deliveryTypeText));
-    row(QStringLiteral("status"), tr.status, texts.status);
-    if (info_.deliveryType != -1) {
-        row(QStringLiteral("riderPhone"), tr.riderPhone, info_.deliveryLog.isEmpty() ? QStringLiteral("-") : info_.deliveryLog.last().dmMobile);
-        row(QStringLiteral("deliveryNo"), tr.deliveryNo, orDash(info_.deliveryNo), &info_.deliveryNo);
-        row(QStringLiteral("thirdPartyNo"), tr.thirdPartyNo, orDash(info_.deliveryOrderNo), &info_.deliveryOrderNo);
+    const auto makeLog = [&]() -> QWidget* {
+        auto* table = new QWidget(host);
+        auto* tv = new QVBoxLayout(table);
+        tv->setContentsMargins(0, 0, 0, 0);
+        tv->setSpacing(0);
+        auto* head = new QWidget(table);
+        head->setAutoFillBackground(true);
+        QPalette hp = head->palette();
+        hp.setColor(QPalette::Window, kDeliveryLogHead);
+        head->setPalette(hp);
+        head->setMinimumHeight(40);
+        auto* hh = new QHBoxLayout(head);
+        hh->setContentsMargins(0, 0, 0, 0);
+        hh->setSpacing(0);
+        hh->addWidget(deliveryLogCell(tr.status, 150, head, 500));
+        hh->addWidget(deliveryLogCell(tr.time, 145, head, 500));
+        hh->addWidget(deliveryLogCell(tr.rider, 150, head, 500));
+        hh->addWidget(deliveryLogCell(tr.cancelReason, 0, head, 500), 1);
+        tv->addWidget(head);
+        for (const QStringList& cells : std::as_const(logCells)) {
+            auto* r = new QWidget(table);
+            r->setMinimumHeight(36);
+            auto* rh = new QHBoxLayout(r);
+            rh->setContentsMargins(0, 0, 0, 0);
+            rh->setSpacing(0);
+            rh->addWidget(deliveryLogCell(cells[0], 150, r));
+            rh->addWidget(deliveryLogCell(cells[1], 145, r));
+            rh->addWidget(deliveryLogCell(cells[2], 150, r));
+            rh->addWidget(deliveryLogCell(cells[3], 0, r), 1);
+            tv->addWidget(r);
+        }
+        return table;
+    };
+    rows_->update(keys, [&](int i) { return i < rows.size() ? makeRow(rows[i]) : makeLog(); });
+    for (QWidget* r : rows_->children()) {
+        const QString key = r->property("deliveryRowKey").toString();
+        if (key.isEmpty()) continue;
+        values_[key] = r->findChild<QLabel*>(QStringLiteral("deliveryRowValue"));
+        if (auto* b = r->findChild<KeloGlyphButton*>(QStringLiteral("deliveryRowCopy"))) copies_[key] = b;
     }
-    if (info_.deliveryPrice > 0)
-        row(QStringLiteral("deliveryFee"), tr.deliveryFee,
-            CurrencyFormat::formatByRef(ProviderScope::of(this), Number(info_.deliveryPrice)), nullptr, KeloColor::danger, 20);
-    else
-        row(QStringLiteral("deliveryFee"), tr.deliveryFee, QStringLiteral("-"));
-
-    // The delivery log.
-    auto* table = new QWidget(host);
-    auto* tv = new QVBoxLayout(table);
-    tv->setContentsMargins(0, 0, 0, 0);
-    tv->setSpacing(0);
-    auto* head = new QWidget(table);
-    head->setAutoFillBackground(true);
-    QPalette hp = head->palette();
-    hp.setColor(QPalette::Window, kDeliveryLogHead);
-    head->setPalette(hp);
-    head->setMinimumHeight(40);
-    auto* hh = new QHBoxLayout(head);
-    hh->setContentsMargins(0, 0, 0, 0);
-    hh->setSpacing(0);
-    hh->addWidget(deliveryLogCell(tr.status, 150, head, 500));
-    hh->addWidget(deliveryLogCell(tr.time, 145, head, 500));
-    hh->addWidget(deliveryLogCell(tr.rider, 150, head, 500));
-    hh->addWidget(deliveryLogCell(tr.cancelReason, 0, head, 500), 1);
-    tv->addWidget(head);
-    for (int i = 0; i < texts.log.size(); ++i) {
-        const OrderDeliveryLog& l = texts.log[i];
-        const QStringList cells{l.deliveryStateText, l.createTime, texts.riderCells[i], orDash(l.reason)};
-        logRows_ << cells.join(QStringLiteral(" | "));
-        auto* r = new QWidget(table);
-        r->setMinimumHeight(36);
-        auto* rh = new QHBoxLayout(r);
-        rh->setContentsMargins(0, 0, 0, 0);
-        rh->setSpacing(0);
-        rh->addWidget(deliveryLogCell(cells[0], 150, r));
-        rh->addWidget(deliveryLogCell(cells[1], 145, r));
-        rh->addWidget(deliveryLogCell(cells[2], 150, r));
-        rh->addWidget(deliveryLogCell(cells[3], 0, r), 1);
-        tv->addWidget(r);
-    }
-    content_->addWidget(table);
-    content_->addStretch(1);
 }
 
 }  // namespace kelo

@@ -18,6 +18,7 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloGlyphButton;
+class KeloKeyedChildren;
 
 // The texts the drawer derives from the order and its delivery detail.
 struct DeliveryInfoTexts {
@@ -49,7 +50,7 @@ public:
 
 private:
     void getDeliveryInfo();
-    void rebuild();
+    void showInfo();
     void copy(const QString& text);
 
     std::optional<OrderDetailModel> order_;
@@ -57,6 +58,7 @@ private:
     OrderDeliveryInfoModel info_;
     bool loaded_ = false;
     QVBoxLayout* content_;
+    KeloKeyedChildren* rows_ = nullptr;  // the rows, then the log, keyed by what they show
     QMap<QString, QLabel*> values_;
     QMap<QString, KeloGlyphButton*> copies_;
     QStringList logRows_;

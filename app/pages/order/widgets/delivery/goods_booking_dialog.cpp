@@ -5,6 +5,7 @@
 #include "utils/format/date_format.h"
 #include "widgets/common/kelo_flow_layout.h"
 #include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -36,6 +37,11 @@ public:
         setAccessibleName(text);
     }
     bool chosen() const { return chosen_; }
+    void setChosen(bool chosen) {
+        if (chosen_ == chosen) return;
+        chosen_ = chosen;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -173,7 +179,7 @@ GoodsBookingDialog::GoodsBookingDialog(const OrderDetailModel& order, QDate toda
     scroll->setWidgetResizable(true);
     keloTouchScroll(scroll);
     slotHost_ = new QWidget;
-    new KeloFlowLayout(slotHost_, kBookingSlotGap, kBookingRowGap);
+    slotBoxes_ = new KeloKeyedChildren(new KeloFlowLayout(slotHost_, kBookingSlotGap, kBookingRowGap), this);
     scroll->setWidget(slotHost_);
     rv->addWidget(scroll, 1);
     h->addWidget(right, 1);
@@ -189,9 +195,7 @@ QString GoodsBookingDialog::chosenDate() const {
 
 bool GoodsBookingDialog::canConfirm() const { return !chosenDay_.isEmpty() && !chosenSlot_.isEmpty(); }
 
-QWidget* GoodsBookingDialog::slotBox(int index) const {
-    return index >= 0 && index < slotBoxes_.size() ? slotBoxes_[index] : nullptr;
-}
+QWidget* GoodsBookingDialog::slotBox(int index) const { return slotBoxes_->at(index); }
 
 GoodsBookingDialog::CellLook GoodsBookingDialog::cellLook(int index) const {
     const auto& c = cells_[index];
@@ -232,7 +236,7 @@ void GoodsBookingDialog::tapCell(int index) {
             slots_ = b.bookingTimeInterval;
             break;
         }
-    rebuildSlots();
+    showSlots();
     if (c.year != shownYear_ || c.month != shownMonth_) {
         shownYear_ = c.year;
         shownMonth_ = c.month;
@@ -245,23 +249,21 @@ void GoodsBookingDialog::tapCell(int index) {
 void GoodsBookingDialog::tapSlot(int index) {
     if (index < 0 || index >= slots_.size()) return;
     chosenSlot_ = slots_[index];
-    rebuildSlots();
+    showSlots();
     refresh();
 }
 
-void GoodsBookingDialog::rebuildSlots() {
-    QLayout* flow = slotHost_->layout();
-    while (QLayoutItem* item = flow->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
-    slotBoxes_.clear();
-    for (int i = 0; i < slots_.size(); ++i) {
-        auto* b = new BookingSlotBox(slots_[i], slots_[i] == chosenSlot_, slotHost_);
-        connect(b, &KeloTapArea::tapped, this, [this, i] { tapSlot(i); });
-        flow->addWidget(b);
-        slotBoxes_.append(b);
-    }
+void GoodsBookingDialog::showSlots() {
+    // Keyed by the slot's text: a slot that stays keeps its box (a press on
+    // it, the list's place), only its chosen look is set again.
+    slotBoxes_->update(
+        slots_,
+        [this](int i) {
+            auto* b = new BookingSlotBox(slots_[i], slots_[i] == chosenSlot_, slotHost_);
+            connect(b, &KeloTapArea::tapped, this, [this, b] { tapSlot(int(slotBoxes_->children().indexOf(b))); });
+            return b;
+        },
+        [this](QWidget* w, int i) { static_cast<BookingSlotBox*>(w)->setChosen(slots_[i] == chosenSlot_); });
 }
 
 void GoodsBookingDialog::refresh() {

@@ -19,6 +19,7 @@
 namespace kelo {
 
 class KeloFormSelect;
+class KeloKeyedChildren;
 class GoodsBookingDayGrid;
 
 class GoodsBookingDialog : public KeloAlertCustom {
@@ -77,7 +78,7 @@ public:
 
 private:
     void computePaddedDays();
-    void rebuildSlots();
+    void showSlots();
     void refresh();
 
     OrderDetailModel order_;
@@ -95,7 +96,7 @@ private:
     KeloFormSelect* yearSelect_;
     GoodsBookingDayGrid* grid_;
     QWidget* slotHost_;
-    QList<QWidget*> slotBoxes_;
+    KeloKeyedChildren* slotBoxes_ = nullptr;  // by slot text
 };
 
 // The painted day grid: seven cells to a row, 12 between cells, 8 between rows.

@@ -3,6 +3,7 @@
 // selected order, and the copy actions through the clipboard.
 #include "order_widgets_test_support.h"
 #include "pages/order/widgets/delivery/delivery_info_drawer.h"
+#include "support/cashier.h"
 #include "widgets/common/kelo_icon_glyph.h"
 
 #include <QClipboard>
@@ -94,11 +95,11 @@ TEST(DeliveryInfoTexts, recipient_address_status_and_log_as_shown) {
 
 class DeliveryInfoDrawerTest : public OrderWidgetTest {
 protected:
-    DeliveryInfoDrawer* open(const Json& answer, const OrderDetailModel& order) {
+    DeliveryInfoDrawer* open(const Json& answer, const OrderDetailModel& order, std::chrono::milliseconds delay = {}) {
         backend.clearRules();
         backend.addRule({.method = "GET", .path = QStringLiteral("api/order/v1/order/detail"),
                          .body = Json::object({{"code", 0}, {"msg", ""}, {"data", order.toJson()}})});
-        backend.addRule({.method = "GET", .path = kDeliveryDetailPath, .body = answer});
+        backend.addRule({.method = "GET", .path = kDeliveryDetailPath, .body = answer, .delay = delay});
         rp = std::make_unique<OrderDetailRp>();
         std::optional<bool> fetched;
         rp->fetch(order.id).then(&receiver, [&](bool ok) { fetched = ok; });
@@ -160,6 +161,23 @@ TEST_F(DeliveryInfoDrawerTest, the_detail_of_the_selected_order_with_copy_action
     clearToast();
     tapNow(d->copyButton(QStringLiteral("deliveryNo")));
     EXPECT_EQ(toast(), QStringLiteral("Copied"));
+}
+
+// The recipient's copy button pressed while the detail arrives: its row reads
+// the same after the answer, so it is kept and the press ends as its tap.
+TEST_F(DeliveryInfoDrawerTest, a_copy_pressed_while_the_detail_arrives_copies_once) {
+    // The answer is held back a little, so the press comes first.
+    auto* d = open(platformDetail(), deliveryOrder(35), std::chrono::milliseconds(1500));
+    KeloGlyphButton* copy = d->copyButton(QStringLiteral("recipient"));
+    ASSERT_NE(copy, nullptr);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    const Pressed pressed = pressAcross(copy, {}, [&] { return d->loaded(); });
+    EXPECT_TRUE(d->loaded());
+    EXPECT_TRUE(pressed.kept) << "the row was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(d->copyButton(QStringLiteral("recipient")), copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().left(4), QStringLiteral("收货人："));
+    EXPECT_EQ(d->rowValue(QStringLiteral("platform")), QStringLiteral("达达")) << "the changed rows show the answer";
 }
 
 TEST_F(DeliveryInfoDrawerTest, a_failed_fetch_keeps_the_empty_detail_and_self_delivery_hides_the_numbers) {

@@ -3,7 +3,9 @@
 // the chosen slot kept, and the change sent once a day and a slot are chosen.
 #include "order_widgets_test_support.h"
 #include "pages/order/widgets/delivery/goods_booking_dialog.h"
+#include "support/cashier.h"
 #include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_tap_area.h"
 
 namespace kelo::test {
 namespace {
@@ -190,6 +192,27 @@ TEST_F(GoodsBookingDialogTest, the_chosen_slot_and_day_number_stay_across_days_a
     EXPECT_EQ(e->cellLook(indexOf(e, 4, 12)), GoodsBookingDialog::CellLook::chosen);
     EXPECT_EQ(e->cellLook(indexOf(e, 4, 10)), GoodsBookingDialog::CellLook::today) << "today's day number, any month";
     EXPECT_EQ(e->chosenDate(), QStringLiteral("2025-03-12"));
+}
+
+// The slot boxes are keyed by their slot: a tap on a slot, or on the chosen
+// day again, keeps every box, so a second slot pressed meanwhile takes its tap.
+TEST_F(GoodsBookingDialogTest, a_slot_tapped_keeps_the_boxes_and_a_press_on_another_lands) {
+    auto* d = open(bookingOrder(kOffered));
+    tapCellOnScreen(d, indexOf(d, 3, 12));
+    ASSERT_EQ(d->timeSlots().size(), 2);
+    const QPointer<QWidget> first = d->slotBox(0);
+    const QPointer<QWidget> second = d->slotBox(1);
+    tapNow(first);
+    EXPECT_EQ(d->chosenSlot(), QStringLiteral("10:00-11:00"));
+    flushDeletes();
+    ASSERT_TRUE(first && second) << "the boxes were made anew";
+    EXPECT_EQ(d->slotBox(1), second.data());
+    clickLockRelease();
+    const Pressed pressed = pressAcross(qobject_cast<KeloTapArea*>(second.data()), [&] { d->tapCell(indexOf(d, 3, 12)); });
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(d->chosenSlot(), QStringLiteral("14:00-15:00"));
+    EXPECT_EQ(d->slotBox(0), first.data());
 }
 
 TEST_F(GoodsBookingDialogTest, an_order_without_booking_days_offers_nothing) {
