@@ -230,6 +230,18 @@ protected:
         return came ? table : nullptr;
     }
 
+    // The booking tab in batch mode with every goods chosen, then `batchDialog` opened
+    // (one of the list's batch stock dialogs); true once its alert is on top.
+    bool openBookingBatch(void (NormalGoodsLs::*batchDialog)()) {
+        choose(GoodsPageTab::booking);
+        if (!test::waitFor([&] { return !goods->isLoading; })) return false;
+        shown<NormalGoodsLs>()->enterBatch();
+        if (!test::waitFor([&] { return !goods->isLoading; })) return false;
+        goods->goodsSelectedAll(u"booking"_s);
+        (shown<NormalGoodsLs>()->*batchDialog)();
+        return test::waitFor([&] { return top<KeloAlertCustom>(); });
+    }
+
     GoodsNotifier* goods = nullptr;
     QPointer<GoodsManage> page_;
 };
@@ -904,13 +916,7 @@ TEST_F(GoodsPageTest, the_booking_batch_dialogs_keep_the_number_field_while_a_ch
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open();
-        choose(GoodsPageTab::booking);
-        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
-        shown<NormalGoodsLs>()->enterBatch();
-        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
-        goods->goodsSelectedAll(u"booking"_s);
-        (shown<NormalGoodsLs>()->*c.open)();
-        ASSERT_TRUE(test::waitFor([&] { return top<KeloAlertCustom>(); }));
+        ASSERT_TRUE(openBookingBatch(c.open));
         KeloAlertCustom* alert = top<KeloAlertCustom>();
         test::spin(std::chrono::milliseconds(300));  // the dialog's entrance
         ASSERT_EQ(scope.read(goodsBookingSettingRpProvider)->state().bookingStockType, 1);
@@ -1853,34 +1859,14 @@ TEST_F(GoodsPageTest, screenshots_of_the_booking_and_settings_tabs) {
         choose(GoodsPageTab::booking);
         ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
     });
-    shoot(u"goods_booking_initial_stock"_s, [&](GoodsManage*) {
-        choose(GoodsPageTab::booking);
-        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
-        shown<NormalGoodsLs>()->enterBatch();
-        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
-        goods->goodsSelectedAll(u"booking"_s);
-        shown<NormalGoodsLs>()->batchInitialStock();
-    });
+    shoot(u"goods_booking_initial_stock"_s, [&](GoodsManage*) { ASSERT_TRUE(openBookingBatch(&NormalGoodsLs::batchInitialStock)); });
     shoot(u"goods_booking_initial_stock_custom"_s, [&](GoodsManage*) {
-        choose(GoodsPageTab::booking);
-        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
-        shown<NormalGoodsLs>()->enterBatch();
-        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
-        goods->goodsSelectedAll(u"booking"_s);
-        shown<NormalGoodsLs>()->batchInitialStock();
-        ASSERT_TRUE(test::waitFor([&] { return top<KeloAlertCustom>(); }));
+        ASSERT_TRUE(openBookingBatch(&NormalGoodsLs::batchInitialStock));
         const QList<KeloRadioCircle*> circles = top<KeloAlertCustom>()->findChildren<KeloRadioCircle*>();
         ASSERT_EQ(circles.size(), 2);
         emit qobject_cast<KeloTapArea*>(circles[1]->parentWidget())->tapped();  // Custom
     });
-    shoot(u"goods_booking_current_stock"_s, [&](GoodsManage*) {
-        choose(GoodsPageTab::booking);
-        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
-        shown<NormalGoodsLs>()->enterBatch();
-        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
-        goods->goodsSelectedAll(u"booking"_s);
-        shown<NormalGoodsLs>()->batchCurrentStock();
-    });
+    shoot(u"goods_booking_current_stock"_s, [&](GoodsManage*) { ASSERT_TRUE(openBookingBatch(&NormalGoodsLs::batchCurrentStock)); });
     const auto bookingDialog = [&](const std::function<void(DialogGoodsBookingStockEditor*)>& then) {
         answer(u"api/goods/v1/store/goods/get-stock"_s, bookingStock());
         answer(u"api/goods/v1/store/goods/get-booking-initial-stock"_s,
