@@ -168,7 +168,7 @@ DialogGoodsBookingStockEditor::DialogGoodsBookingStockEditor(GoodsNotifier* good
     addBatchView(column);
     addInitialStockView(column);
     column->addStretch(1);
-    rebuild();
+    showState();
 }
 
 int DialogGoodsBookingStockEditor::specButtonWidth(const QString& name) {
@@ -221,7 +221,7 @@ void DialogGoodsBookingStockEditor::showNumber(KeloFormInput* input, std::option
     if (input && input->text() != text) input->controller()->setText(text);
 }
 
-void DialogGoodsBookingStockEditor::rebuild() {
+void DialogGoodsBookingStockEditor::showState() {
     // A reload may bring fewer specs than the index pointed at.
     if (specIndex_ >= groups_.size()) specIndex_ = 0;
     // Nor need the date being edited still be there.
@@ -545,7 +545,7 @@ void DialogGoodsBookingStockEditor::tapSpec(int index) {
     } else {
         specIndex_ = index;
     }
-    rebuild();
+    showState();
 }
 
 void DialogGoodsBookingStockEditor::tapDate(int index) {
@@ -560,7 +560,7 @@ void DialogGoodsBookingStockEditor::tapDate(int index) {
     edit_ = EditStockModel{.mode = 2};
     dateStockType_ = records[index].stockType;
     showNumber(dateChoices_.input, edit_.number);
-    rebuild();
+    showState();
 }
 
 void DialogGoodsBookingStockEditor::startBatch() {
@@ -572,7 +572,7 @@ void DialogGoodsBookingStockEditor::startBatch() {
     for (const GoodsBookingStockStruct& g : groups_) selectedSpecIds_ << g.specId;
     showNumber(batchFromOne_, edit_.number);
     showNumber(batchFromZero_, edit_.number);
-    rebuild();
+    showState();
 }
 
 void DialogGoodsBookingStockEditor::startInitialStock() {
@@ -588,7 +588,7 @@ void DialogGoodsBookingStockEditor::startInitialStock() {
             self->refillNextDay_ = d.bookingIsFullOfNextDay;
             self->initial_ = true;
             showNumber(self->initialChoices_.input, self->initialStock_);
-            self->rebuild();
+            self->showState();
         });
 }
 
@@ -603,7 +603,7 @@ void DialogGoodsBookingStockEditor::chooseNoLimit(qint64 on) {
     if (on == 0) edit_.number.reset();
     showNumber(batchFromOne_, edit_.number);
     showNumber(batchFromZero_, edit_.number);
-    rebuild();
+    showState();
 }
 
 void DialogGoodsBookingStockEditor::chooseMode(qint64 mode) {
@@ -611,17 +611,17 @@ void DialogGoodsBookingStockEditor::chooseMode(qint64 mode) {
     if (mode == 1) edit_.number.reset();
     showNumber(batchFromOne_, edit_.number);
     showNumber(batchFromZero_, edit_.number);
-    rebuild();
+    showState();
 }
 
 void DialogGoodsBookingStockEditor::chooseDateStockType(qint64 type) {
     dateStockType_ = type;
-    rebuild();
+    showState();
 }
 
 void DialogGoodsBookingStockEditor::chooseInitialStockType(qint64 type) {
     initialType_ = type;
-    rebuild();
+    showState();
 }
 
 void DialogGoodsBookingStockEditor::cancel() {
@@ -632,7 +632,7 @@ void DialogGoodsBookingStockEditor::cancel() {
         dateIndex_ = -1;
         batch_ = false;
     }
-    rebuild();
+    showState();
 }
 
 void DialogGoodsBookingStockEditor::confirm() {
@@ -656,7 +656,7 @@ void DialogGoodsBookingStockEditor::confirm() {
             if (!self) return;
             if (!r || r->code != 0) {
                 self->busy_ = false;
-                self->rebuild();
+                self->showState();
                 return;
             }
             KeloNavigator::showToast(self, t().goods.shared.dialogs.operationSuccess);
@@ -665,7 +665,7 @@ void DialogGoodsBookingStockEditor::confirm() {
             self->batch_ = false;
             self->dateStockType_ = 1;
             self->needsReload_ = true;
-            self->rebuild();
+            self->showState();
             self->refreshStockGrid();
         });
         return;
@@ -712,7 +712,7 @@ void DialogGoodsBookingStockEditor::saveStock(const QList<GoodsBookingStockStruc
         self->groups_ = edited;
         self->dateIndex_ = -1;
         self->batch_ = false;
-        self->rebuild();
+        self->showState();
     });
 }
 
@@ -736,7 +736,7 @@ void DialogGoodsBookingStockEditor::refreshStockGrid(bool isRetry) {
             }
             if (self->needsReload_) KeloNavigator::showToast(self, t().goods.bookingStock.stockRefreshFailureTip);
             self->busy_ = false;
-            self->rebuild();
+            self->showState();
         });
 }
 

@@ -82,7 +82,7 @@ public:
     QList<KeloTapArea*> links() const;
 
 private:
-    // One number field with its lower bound, and the radio choices it goes with.
+    // The Unlimited and Custom choices of a view and the number field beside Custom.
     struct TypeChoices {
         QList<QWidget*> choices;  // unlimited, custom
         KeloFormInput* input = nullptr;
@@ -92,7 +92,7 @@ private:
     // state (another view, other specs, an answer, a tap) shows in the
     // widgets there are, so a field keeps its focus, its text and its
     // cursor, a held button its press and the spec strip its place.
-    void rebuild();
+    void showState();
     void showSpecs();
     void showDates();
     // The number of `value` in `input`, unless the field already reads it.
