@@ -7,8 +7,10 @@
 #include "pages/desk/widgets/desk_dialog_scroll.h"
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
+#include "utils/json/model.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -60,6 +62,7 @@ DeskDishServeDialog::DeskDishServeDialog(qint64 deskOrderId, QWidget* parent)
     listColumn_->setContentsMargins(20, 0, 20, 0);
     listColumn_->setSpacing(0);
     listColumn_->addStretch(1);
+    rowKeyed_ = new KeloKeyedChildren(listColumn_, this);
     body_->addWidget(deskDialogScroll(list_, body_));
     column->addWidget(body_, 1);
 
@@ -101,18 +104,24 @@ void DeskDishServeDialog::fetchHoldOnGoods() {
 }
 
 void DeskDishServeDialog::rebuildRows() {
-    for (DeskDishRow* row : std::as_const(rows_)) row->deleteLater();
-    rows_.clear();
-    while (listColumn_->count() > 1) {
-        QLayoutItem* item = listColumn_->takeAt(0);
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
+    // A row only shows its dish (the dialog owns the ticks), so it is keyed by
+    // what it shows: a dish listed as it was keeps its row, a rule goes with
+    // the row after it.
+    QStringList keys;
+    QList<int> dishAt;  // the dish of each key; -1 for a rule
+    for (qsizetype i = 0; i < dishes_.size(); ++i) {
+        const QString shown = QString::fromUtf8(json::toText(dishes_[i]));
+        if (i) {
+            keys << u"rule:"_s + shown;
+            dishAt << -1;
+        }
+        keys << u"dish:"_s + shown;
+        dishAt << int(i);
     }
     ProviderScope* scope = ProviderScope::of(this);
-    int at = 0;
-    for (qsizetype i = 0; i < dishes_.size(); ++i) {
-        const AssistantDeskOrderWaitCallGoods& d = dishes_[i];
-        if (i) listColumn_->insertWidget(at++, deskDishRule(list_));
+    rowKeyed_->update(keys, [&](int k) -> QWidget* {
+        if (dishAt[k] < 0) return deskDishRule(list_);
+        const AssistantDeskOrderWaitCallGoods& d = dishes_[dishAt[k]];
         DeskDishRowView view{.name = d.goodsName,
                              .setMeal = d.goodsType == 1,
                              .options = serveOptions(d),
@@ -122,11 +131,12 @@ void DeskDishServeDialog::rebuildRows() {
         for (const AssistantDeskOrderWaitCallGoods& part : d.subCartItem)
             view.parts << DeskDishRowPart{part.goodsName, part.goodsNum, serveOptions(part)};
         auto* row = new DeskDishRow(view, list_);
-        const QString key = d.goodsMd5;
-        connect(row, &KeloTapArea::tapped, this, [this, key] { toggleSelectItem(key); });
-        listColumn_->insertWidget(at++, row);
-        rows_ << row;
-    }
+        connect(row, &KeloTapArea::tapped, this, [this, key = d.goodsMd5] { toggleSelectItem(key); });
+        return row;
+    });
+    rows_.clear();
+    for (int k = 0; k < keys.size(); ++k)
+        if (dishAt[k] >= 0) rows_ << static_cast<DeskDishRow*>(rowKeyed_->at(k));
 }
 
 qint64 DeskDishServeDialog::selectedCount() const {

@@ -19,6 +19,7 @@ namespace kelo {
 
 class DeskDishRow;
 class DeskDishSelectAll;
+class KeloKeyedChildren;
 class KeloTapArea;
 
 class DeskDishServeDialog : public KeloDialogLayout {
@@ -56,6 +57,7 @@ private:
     QStackedWidget* body_;
     QWidget* list_;
     QVBoxLayout* listColumn_;
+    KeloKeyedChildren* rowKeyed_;  // "dish:<shown>" rows, "rule:<shown>" before each row but the first
     QLabel* empty_;
     DeskDishSelectAll* selectAll_;
     KeloDialogFooter* footer_;

@@ -14,6 +14,7 @@
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_flow_layout.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -91,11 +92,17 @@ DeskAreaRow::DeskAreaRow(const AssistantAreaItem& area, bool selected, QWidget* 
     setFixedSize(kAreaColumnWidth, kAreaRowHeight);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 12, 0);
-    auto* label = new KeloElidedLabel(deskAreaNameValueText(area.id, area.floorName, area.name),
-                                      KeloTheme::font(14, selected ? 600 : 400), KeloColor::text, this);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(label);
-    label_ = label;
+    label_ = new KeloElidedLabel(deskAreaNameValueText(area.id, area.floorName, area.name),
+                                 KeloTheme::font(14, selected ? 600 : 400), KeloColor::text, this);
+    label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(label_);
+}
+
+void DeskAreaRow::setArea(const AssistantAreaItem& area, bool selected) {
+    areaId_ = area.id;
+    const QString text = deskAreaNameValueText(area.id, area.floorName, area.name);
+    if (label_->text() != text) label_->setText(text);
+    setSelected(selected);
 }
 
 void DeskAreaRow::setSelected(bool selected) {
@@ -188,6 +195,7 @@ DeskPicker::DeskPicker(qint64 limitAreaState, Look look, QWidget* parent)
     areaColumn_->setContentsMargins(0, 0, 0, 0);
     areaColumn_->setSpacing(0);
     areaColumn_->addStretch(1);
+    areaKeyed_ = new KeloKeyedChildren(areaColumn_, this);
     QScrollArea* areaScroll = deskDialogScroll(areaBox, this);
     areaScroll->setFixedWidth(kAreaColumnWidth);
     row->addWidget(areaScroll);
@@ -226,12 +234,8 @@ void DeskPicker::start() {
 
 void DeskPicker::selectArea(qint64 areaId) {
     areaId_ = areaId;
-    // A tap moves the highlight; the rows are made anew only for new areas.
-    if (areaRows_.size() == areas_.size()) {
-        for (DeskAreaRow* row : std::as_const(areaRows_)) row->setSelected(row->areaId() == areaId_);
-    } else {
-        rebuildAreas();
-    }
+    // A tap moves the highlight on the rows there are.
+    for (DeskAreaRow* row : std::as_const(areaRows_)) row->setSelected(row->areaId() == areaId_);
     fetchDesks();
 }
 
@@ -247,19 +251,41 @@ void DeskPicker::fetchDesks() {
 }
 
 void DeskPicker::rebuildAreas() {
-    for (DeskAreaRow* row : std::as_const(areaRows_)) row->deleteLater();
-    areaRows_.clear();
-    while (areaColumn_->count() > 1) delete areaColumn_->takeAt(0);
-    int at = 0;
-    for (const AssistantAreaItem& area : std::as_const(areas_)) {
-        auto* row = new DeskAreaRow(area, area.id == areaId_, areaColumn_->parentWidget());
-        const qint64 id = area.id;
-        connect(row, &KeloTapArea::tapped, this, [this, id] { selectArea(id); });
-        areaColumn_->insertWidget(at++, row);
-        // The pseudo-areas stand apart from the real ones.
-        if (area.id == 0) areaColumn_->insertSpacing(at++, 20);
-        areaRows_ << row;
+    // The rows of the areas that stay are kept and set in place, so a press
+    // or the column's scroll place lasts across an answer. The pseudo-areas
+    // stand apart from the real ones: a gap follows "Unassigned".
+    QStringList keys;
+    QList<int> areaAt;  // the area of each key; -1 for the gap
+    for (int i = 0; i < areas_.size(); ++i) {
+        keys << u"area:"_s + QString::number(areas_[i].id);
+        areaAt << i;
+        if (areas_[i].id == 0) {
+            keys << u"gap"_s;
+            areaAt << -1;
+        }
     }
+    QWidget* box = areaColumn_->parentWidget();
+    areaKeyed_->update(
+        keys,
+        [&](int k) -> QWidget* {
+            if (areaAt[k] < 0) {
+                auto* gap = new QWidget(box);
+                gap->setFixedSize(kAreaColumnWidth, 20);
+                return gap;
+            }
+            const AssistantAreaItem& area = areas_[areaAt[k]];
+            auto* row = new DeskAreaRow(area, area.id == areaId_, box);
+            connect(row, &KeloTapArea::tapped, this, [this, row] { selectArea(row->areaId()); });
+            return row;
+        },
+        [&](QWidget* w, int k) {
+            if (areaAt[k] < 0) return;
+            const AssistantAreaItem& area = areas_[areaAt[k]];
+            static_cast<DeskAreaRow*>(w)->setArea(area, area.id == areaId_);
+        });
+    areaRows_.clear();
+    for (int k = 0; k < keys.size(); ++k)
+        if (areaAt[k] >= 0) areaRows_ << static_cast<DeskAreaRow*>(areaKeyed_->at(k));
 }
 
 void DeskPicker::rebuildTiles() {

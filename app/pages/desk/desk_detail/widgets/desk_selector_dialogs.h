@@ -28,7 +28,9 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloCheckbox;
+class KeloElidedLabel;
 class KeloFlowLayout;
+class KeloKeyedChildren;
 
 // One row of the area column.
 class DeskAreaRow : public KeloTapArea {
@@ -38,6 +40,8 @@ public:
     qint64 areaId() const { return areaId_; }
     bool selected() const { return selected_; }
     void setSelected(bool selected);
+    // Shows another area, or the same one in a new language, in place.
+    void setArea(const AssistantAreaItem& area, bool selected);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,7 +49,7 @@ protected:
 private:
     qint64 areaId_;
     bool selected_;
-    QWidget* label_;
+    KeloElidedLabel* label_;
 };
 
 struct DeskPickTileLook {
@@ -116,6 +120,7 @@ private:
     QList<DeskAreaRow*> areaRows_;
     QList<DeskPickTile*> tiles_;
     QVBoxLayout* areaColumn_;
+    KeloKeyedChildren* areaKeyed_;  // "area:<id>" rows, "gap" after Unassigned
     QWidget* tileBox_;
     KeloFlowLayout* tileFlow_;
 };

@@ -6,6 +6,7 @@
 #include "provider/provider_scope.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_table.h"
@@ -29,15 +30,23 @@ namespace {
 constexpr int kAreaTableWidth = 572;
 
 // One floor of the left column; the current one on a tint, in semibold.
+// Kept while its floor stays and shown anew in place.
 class DeskAreaFloorCell : public KeloTapArea {
 public:
-    DeskAreaFloorCell(const QString& text, bool current, QWidget* parent) : KeloTapArea(parent), current_(current) {
+    explicit DeskAreaFloorCell(QWidget* parent) : KeloTapArea(parent) {
         setFixedSize(148, 50);
-        auto* label = keloLabel(text, 14, current ? 600 : 400, KeloColor::text, this);
-        label->setAlignment(Qt::AlignCenter);
+        label_ = keloLabel(QString(), 14, 400, KeloColor::text, this);
+        label_->setAlignment(Qt::AlignCenter);
         auto* l = new QHBoxLayout(this);
         l->setContentsMargins(8, 0, 8, 0);
-        l->addWidget(label);
+        l->addWidget(label_);
+    }
+    void setFloor(const QString& text, bool current) {
+        if (label_->text() != text) label_->setText(text);
+        if (current == current_) return;
+        current_ = current;
+        label_->setFont(KeloTheme::font(14, current ? 600 : 400));
+        update();
     }
 
 protected:
@@ -51,7 +60,8 @@ protected:
     }
 
 private:
-    bool current_;
+    QLabel* label_;
+    bool current_ = false;
 };
 
 }  // namespace
@@ -84,6 +94,8 @@ DeskAreaManagerDialog::DeskAreaManagerDialog(ProviderScope& scope, QWidget* pare
     floorColumn_ = new QVBoxLayout(floorBox);
     floorColumn_->setContentsMargins(0, 0, 0, 0);
     floorColumn_->setSpacing(0);
+    floorColumn_->addStretch(1);
+    floorKeyed_ = new KeloKeyedChildren(floorColumn_, this);
     floorScroll->setWidget(floorBox);
     h->addWidget(floorScroll, 0, Qt::AlignTop);
 
@@ -162,27 +174,31 @@ Future<DialogResult> DeskAreaManagerDialog::show(const QWidget* context) {
 }
 
 void DeskAreaManagerDialog::rebuildFloors() {
-    while (QLayoutItem* item = floorColumn_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    floorCells_.clear();
+    // The cells of the floors that stay are kept (a press on one lasts across
+    // an answer, and a cell chooses its floor from inside its own tap).
+    const QList<AreaFloorListItem> floors = scope_.read(deskNoFloorLsProvider)->state();
     const qint64 current = floorId_ ? floorId_->state() : -1;
+    QStringList keys;
+    for (const AreaFloorListItem& f : floors) keys << QString::number(f.id);
     QWidget* box = floorColumn_->parentWidget();
-    for (const AreaFloorListItem& f : scope_.read(deskNoFloorLsProvider)->state()) {
-        auto* cell = new DeskAreaFloorCell(t().desk.deskno.areaManager.floorOption(QString::number(f.name.value_or(0))),
-                                           f.id == current, box);
-        cell->setObjectName(u"areaFloorCell"_s);
-        connect(cell, &KeloTapArea::tapped, this, [this, id = f.id] {
-            if (repo_) repo_->set(id);
-        });
-        floorColumn_->addWidget(cell);
-        floorCells_ << cell;
-    }
-    floorColumn_->addStretch(1);
+    const auto showFloor = [&floors, current](QWidget* w, int i) {
+        static_cast<DeskAreaFloorCell*>(w)->setFloor(
+            t().desk.deskno.areaManager.floorOption(QString::number(floors[i].name.value_or(0))), floors[i].id == current);
+    };
+    floorKeyed_->update(
+        keys,
+        [&](int i) -> QWidget* {
+            auto* cell = new DeskAreaFloorCell(box);
+            cell->setObjectName(u"areaFloorCell"_s);
+            connect(cell, &KeloTapArea::tapped, this, [this, id = floors[i].id] {
+                if (repo_) repo_->set(id);
+            });
+            showFloor(cell, i);
+            return cell;
+        },
+        showFloor);
+    floorCells_.clear();
+    for (QWidget* w : floorKeyed_->children()) floorCells_ << static_cast<KeloTapArea*>(w);
 }
 
 void DeskAreaManagerDialog::rebuildTable() {

@@ -20,6 +20,7 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloButton;
+class KeloKeyedChildren;
 class KeloTable;
 class KeloTableModel;
 class KeloTapArea;
@@ -54,6 +55,7 @@ private:
     QPointer<DeskAreaManageRepository> repo_;
     QPointer<CurrentFloorId> floorId_;
     QVBoxLayout* floorColumn_ = nullptr;
+    KeloKeyedChildren* floorKeyed_ = nullptr;  // a cell per floor, keyed by its id
     QList<KeloTapArea*> floorCells_;
     KeloTableModel* rows_ = nullptr;
     KeloTable* table_ = nullptr;

@@ -15,6 +15,7 @@
 #include "pages/desk/desk_detail/widgets/desk_setmeal_goods.h"
 #include "pages/goods/remark/goods_remark.h"
 #include "provider/provider_scope.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 #include "utils/json/model.h"
 #include "widgets/common/kelo_button.h"
@@ -24,6 +25,8 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -313,6 +316,45 @@ TEST_F(SelectorTest, an_older_list_answer_after_an_area_tap_shows_no_tiles_of_an
     ASSERT_EQ(d->picker()->tiles().size(), 2);
     for (DeskPickTile* tile : d->picker()->tiles()) EXPECT_GE(tile->deskId(), 5);
     EXPECT_TRUE(d->picker()->areaRows()[3]->selected());
+}
+
+TEST_F(SelectorTest, the_area_column_keeps_its_rows_a_press_and_its_place_across_answers) {
+    // Fourteen areas, more than the column shows; each area's list comes late.
+    QString areas;
+    for (int a = 0; a < 14; ++a)
+        areas += (a ? u","_s : QString()) + uR"({"floorName":%1,"id":%2,"name":"区%3"})"_s.arg(1 + a / 5).arg(11 + a).arg(a);
+    backend.addRule({.path = kAreas, .body = *Json::parse(uR"({"code":0,"msg":"ok","data":{"areaList":[%1]}})"_s.arg(areas).toUtf8())});
+    backend.addRule({.path = kDesks, .delay = std::chrono::milliseconds(200), .respond = listReply});
+    showDeskDoubleSelectorDialog(scene->page, u"changeDesk"_s, 0);
+    auto* d = top<DeskDoubleSelectorDialog>();
+    ASSERT_TRUE(d);
+    DeskPicker* picker = d->picker();
+    ASSERT_TRUE(test::waitFor([&] { return picker->areaRows().size() == 16 && picker->tiles().size() == 6; }));
+    const QList<DeskAreaRow*> rows = picker->areaRows();
+    auto answeredFor = [&](qint64 area) {
+        return [&, area] { return picker->tiles().size() == (area == 12 ? 2 : area == 11 ? 4 : 0); };
+    };
+    // Scrolled to the last areas, one of them tapped: its tables come and the column stays put.
+    QScrollArea* column = nullptr;
+    for (QWidget* w = rows[0]; w && !column; w = w->parentWidget()) column = qobject_cast<QScrollArea*>(w);
+    ASSERT_TRUE(column);
+    QScrollBar* bar = column->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const test::Scrolled scrolled =
+        test::scrollThenReload(bar, bar->maximum(), [&] { test::tap(picker->areaRows()[15]); }, [&] { return picker->tiles().isEmpty(); });
+    EXPECT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    EXPECT_TRUE(picker->areaRows()[15]->selected());
+    // Back at the top, the second area is held while the list of the first, tapped before it, arrives.
+    bar->setValue(0);
+    test::tap(picker->areaRows()[2]);
+    const test::Pressed pressed = test::pressAcross<KeloTapArea>(picker->areaRows()[3], {}, answeredFor(11));
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(test::waitFor(answeredFor(12)));
+    EXPECT_TRUE(picker->areaRows()[3]->selected());
+    EXPECT_FALSE(picker->areaRows()[2]->selected());
+    EXPECT_EQ(picker->areaRows(), rows);
 }
 
 TEST_F(SelectorTest, the_selector_answers_an_allowed_table_only) {

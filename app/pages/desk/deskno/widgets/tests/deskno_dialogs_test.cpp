@@ -15,6 +15,7 @@
 #include "pages/desk/deskno/widgets/floor_manager_dialog.h"
 #include "i18n/locale_settings.h"
 #include "provider/providers.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_button.h"
@@ -24,6 +25,7 @@
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/tests/widget_test_util.h"
@@ -253,6 +255,25 @@ TEST_F(DeskNoDialogsTest, the_area_manager_keeps_pending_rows_across_floors_and_
     ASSERT_TRUE(test::waitFor([&] { return closed; }));
     EXPECT_FALSE(result.has_value());
     EXPECT_EQ(bodies(u"area-add"_s), QStringList{uR"({"floorId":1,"id":-1,"name":"散座","storeId":2001,"top":false})"_s});
+}
+
+TEST_F(DeskNoDialogsTest, the_area_manager_keeps_a_floor_pressed_across_the_floor_list_answer) {
+    auto* dialog = (DeskAreaManagerDialog::show(host), top<DeskAreaManagerDialog>());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->floorCells().size(), 3);
+    const QList<KeloTapArea*> before = dialog->floorCells();
+    // The floors answer again while the cashier holds the second floor.
+    bool answered = false;
+    const test::Pressed pressed = test::pressAcross(
+        dialog->floorCells()[1],
+        [&] { scope.read(deskNoFloorLsProvider)->fetch().then(&receiver, [&](bool) { answered = true; }); },
+        [&] { return answered; });
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(test::waitFor([&] { return dialog->table()->rowCount() == 1 && dialog->table()->value(0, u"id"_s) == 12; }));
+    // Choosing it from inside its own tap keeps every floor where it was.
+    EXPECT_EQ(dialog->floorCells(), before);
 }
 
 TEST_F(DeskNoDialogsTest, the_current_area_editor_moves_and_renames_the_area_shown) {
