@@ -4,6 +4,7 @@
 // in their order, the birthday rules, the blacklist tick, a name edit that
 // patches the page's member, and screenshots of each in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "support/cashier.h"
 #include "support/clock_guard.h"
 #include "pages/customer/customer_info/widgets/customer_record_tabs.h"
 #include "pages/customer/customer_info/widgets/member_asset_dialogs.h"
@@ -294,6 +295,37 @@ TEST_F(CustomerRecordsTest, a_points_deduction_sends_the_whole_points_with_its_m
     EXPECT_EQ(body[u"mode"].toInt(), 1);
     EXPECT_EQ(body[u"memberId"].toInt(), 1001);
     EXPECT_EQ(body[u"remark"].toString(), u"补录"_s);
+    closeDialogs();
+}
+
+
+// A new direction is shown on the amount row there is: the entry starts
+// again from 0 under the new cap, and the remark typed stays.
+TEST_F(CustomerRecordsTest, a_points_adjustment_turns_its_direction_on_the_field_there_is) {
+    auto* points = open(new DialogCreditEdit(1001, 20));
+    test::settleInput();
+    const QPointer<KeloFormInput> amount = points->amount();
+    ASSERT_TRUE(amount);
+    EXPECT_TRUE(test::typeWhileBusy(amount->field()->editor(), u"25"_s).focusKept);
+    EXPECT_EQ(amount->text(), u"25"_s) << "adding has no cap";
+    EXPECT_TRUE(test::typeWhileBusy(points->remark()->editor(), u"note"_s).focusKept);
+    auto* deduct = points->findChild<KeloButton*>(u"adjustDeduct"_s);
+    ASSERT_NE(deduct, nullptr);
+    test::tapThroughWindow(deduct);
+    EXPECT_EQ(points->mode(), 1);
+    ASSERT_TRUE(amount) << "the entry was made anew";
+    EXPECT_EQ(points->amount(), amount.data());
+    EXPECT_EQ(amount->text(), u"0"_s);
+    EXPECT_EQ(points->remark()->text(), u"note"_s);
+    const auto& tr = t().customer.creditEdit;
+    QStringList shown;
+    for (QLabel* l : points->findChildren<QLabel*>())
+        if (l->isVisibleTo(points)) shown << l->text();
+    EXPECT_TRUE(shown.contains(tr.creditAction(tr.deduct))) << shown.join(u'|').toStdString();
+    EXPECT_FALSE(shown.contains(tr.creditAction(tr.add)));
+    EXPECT_TRUE(shown.contains(u"-"_s));
+    EXPECT_TRUE(test::typeWhileBusy(amount->field()->editor(), u"25"_s).focusKept);
+    EXPECT_EQ(amount->text(), u"20"_s) << "a deduction is capped by the points";
     closeDialogs();
 }
 
