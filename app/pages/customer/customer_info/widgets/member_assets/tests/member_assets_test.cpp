@@ -30,6 +30,7 @@
 #include "widgets/common/kelo_text_field.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -215,6 +216,45 @@ protected:
     static QString rowTexts(KeloTable* table, int row) {
         QWidget* w = table->rowWidget(row);
         return w ? shownIn(w) : QString();
+    }
+    // An asset grid while its list is read again with a row fewer each time
+    // (one deleted or redeemed elsewhere): scrolled down, the grid and its
+    // place stay; the first row's link `link`, held while such an answer
+    // comes, ends as one tap.
+    template <typename D>
+    void keepsGridAcrossRereads(D* d, const QString& path, const std::shared_ptr<qint64>& count, const QString& link) {
+        ASSERT_TRUE(test::waitFor([&] { return d->shownRows() == int(*count) && !d->list()->loading(); }));
+        test::settleInput();
+        const QPointer<KeloTable> grid = d->table();
+        ASSERT_TRUE(grid);
+        auto reread = [&] {
+            --*count;
+            (void)d->list()->reFetch();
+        };
+        qsizetype reads = sent(path);
+        auto answered = [&] { return sent(path) > reads && !d->list()->loading() && d->shownRows() == int(*count); };
+        QScrollBar* down = grid->scrollController();
+        ASSERT_GT(down->maximum(), 120);
+        const auto scrolled = test::scrollThenReload(down, 120, reread, answered);
+        EXPECT_TRUE(scrolled.arrived);
+        ASSERT_EQ(d->table(), grid.data()) << "the grid was made anew";
+        EXPECT_EQ(scrolled.after, scrolled.before);
+        EXPECT_EQ(grid->scrollController()->value(), 120);
+
+        grid->scrollController()->setValue(0);
+        if (QScrollArea* sideways = grid->horizontalArea())
+            sideways->horizontalScrollBar()->setValue(sideways->horizontalScrollBar()->maximum());
+        test::settleInput();
+        QWidget* row = grid->rowWidget(0);
+        ASSERT_NE(row, nullptr);
+        const QPointer<KeloTapArea> held =
+            qobject_cast<KeloTapArea*>(row->findChildren<QWidget*>(u"memberAssetLink"_s).value(0));
+        ASSERT_TRUE(held);
+        ASSERT_EQ(shownIn(held), link);
+        reads = sent(path);
+        const auto pressed = test::pressAcross(held.data(), reread, answered);
+        EXPECT_TRUE(pressed.kept) << link.toStdString() << " was made anew under the finger";
+        EXPECT_EQ(pressed.taps, 1);
     }
     AssetNavigator* assetNav = nullptr;
 };
@@ -745,49 +785,6 @@ TEST_F(MemberAssetsTest, add_coupon_opens_the_sending_page_and_only_1_reloads) {
     closeDialogs();
 }
 
-// The coupons' grid is kept while its tab's list is read again with a coupon
-// fewer (one deleted elsewhere): the place scrolled to stays, and Delete
-// pressed while the answer comes asks for its confirmation.
-TEST_F(MemberAssetsTest, the_coupon_grid_keeps_its_place_and_a_press_across_a_reread) {
-    const QString path = u"api/member/v1/member/coupon"_s;
-    auto count = std::make_shared<qint64>(14);
-    backend.addRule({.path = path,
-                     .respond = [count](const auto& r) { return pageOf(r, *count, memberCoupon, couponCounts(*count)); }});
-    auto* d = open(new DialogCouponManage(1001));
-    ASSERT_TRUE(test::waitFor([&] { return d->shownRows() == 14 && !d->list()->loading(); }));
-    test::settleInput();
-    const QPointer<KeloTable> grid = d->table();
-    ASSERT_TRUE(grid && grid->horizontalArea());
-    auto reread = [&] {
-        --*count;
-        (void)d->list()->reFetch();
-    };
-    qsizetype reads = sent(path);
-    auto answered = [&] { return sent(path) > reads && !d->list()->loading() && d->shownRows() == int(*count); };
-    QScrollBar* down = grid->scrollController();
-    ASSERT_GT(down->maximum(), 120);
-    const auto scrolled = test::scrollThenReload(down, 120, reread, answered);
-    EXPECT_TRUE(scrolled.arrived);
-    EXPECT_EQ(scrolled.after, scrolled.before);
-    ASSERT_EQ(d->table(), grid.data()) << "the grid was made anew";
-    EXPECT_EQ(grid->scrollController()->value(), 120);
-
-    grid->scrollController()->setValue(0);
-    grid->horizontalArea()->horizontalScrollBar()->setValue(grid->horizontalArea()->horizontalScrollBar()->maximum());
-    test::settleInput();
-    QWidget* row = grid->rowWidget(0);
-    ASSERT_NE(row, nullptr);
-    const QPointer<KeloTapArea> remove = qobject_cast<KeloTapArea*>(row->findChildren<QWidget*>(u"memberAssetLink"_s).value(0));
-    ASSERT_TRUE(remove);
-    ASSERT_EQ(shownIn(remove), u"删除"_s);
-    reads = sent(path);
-    const auto pressed = test::pressAcross(remove.data(), reread, answered);
-    EXPECT_TRUE(pressed.kept) << "Delete was made anew under the finger";
-    EXPECT_EQ(pressed.taps, 1);
-    EXPECT_NE(dialog<KeloAlertCustom>(), nullptr) << "the delete asks first";
-    closeDialogs();
-}
-
 // --- Gift cards ------------------------------------------------------------------------
 
 TEST_F(MemberAssetsTest, a_gift_cards_content_reads_by_its_kind) {
@@ -860,49 +857,34 @@ TEST_F(MemberAssetsTest, gift_card_columns_follow_the_tab_and_a_redemption_needs
     closeDialogs();
 }
 
-// The gift cards' grid is kept while the list is read again without the card
-// just redeemed: the place scrolled to stays, and Redeem pressed while the
-// answer comes opens the redemption.
-TEST_F(MemberAssetsTest, the_gift_card_grid_keeps_its_place_and_a_press_across_a_reread) {
-    const QString path = u"api/application/v1/giftCard/memberCard"_s;
-    auto count = std::make_shared<qint64>(14);
-    backend.addRule({.path = path, .respond = [count](const fixture::RecordedRequest& r) {
-                         return pageOf(
-                             r, *count, [](qint64 i) { return giftCard(i, 2); },
-                             Json::object({{u"canUseCount"_s, *count}, {u"notUseCount"_s, 0}}));
-                     }});
-    auto* d = open(new DialogGiftManage(1001));
-    ASSERT_TRUE(test::waitFor([&] { return d->shownRows() == 14 && !d->list()->loading(); }));
-    test::settleInput();
-    const QPointer<KeloTable> grid = d->table();
-    ASSERT_TRUE(grid);
-    auto reread = [&] {
-        --*count;
-        (void)d->list()->reFetch();
-    };
-    qsizetype reads = sent(path);
-    auto answered = [&] { return sent(path) > reads && !d->list()->loading() && d->shownRows() == int(*count); };
-    QScrollBar* down = grid->scrollController();
-    ASSERT_GT(down->maximum(), 120);
-    const auto scrolled = test::scrollThenReload(down, 120, reread, answered);
-    EXPECT_TRUE(scrolled.arrived);
-    EXPECT_EQ(scrolled.after, scrolled.before);
-    ASSERT_EQ(d->table(), grid.data()) << "the grid was made anew";
-    EXPECT_EQ(grid->scrollController()->value(), 120);
-
-    grid->scrollController()->setValue(0);
-    test::settleInput();
-    QWidget* row = grid->rowWidget(0);
-    ASSERT_NE(row, nullptr);
-    const QPointer<KeloTapArea> redeem = qobject_cast<KeloTapArea*>(row->findChildren<QWidget*>(u"memberAssetLink"_s).value(0));
-    ASSERT_TRUE(redeem);
-    ASSERT_EQ(shownIn(redeem), u"兑换"_s);
-    reads = sent(path);
-    const auto pressed = test::pressAcross(redeem.data(), reread, answered);
-    EXPECT_TRUE(pressed.kept) << "Redeem was made anew under the finger";
-    EXPECT_EQ(pressed.taps, 1);
-    EXPECT_NE(dialog<DialogGiftExchange>(), nullptr);
-    closeDialogs();
+// The coupons' and the gift cards' grids are kept while their list is read
+// again: the place scrolled to stays, and Delete or Redeem held while the
+// answer comes opens its confirmation or redemption.
+TEST_F(MemberAssetsTest, the_coupon_and_gift_card_grids_keep_their_place_and_a_press_across_a_reread) {
+    {
+        SCOPED_TRACE("coupons");
+        const QString path = u"api/member/v1/member/coupon"_s;
+        auto count = std::make_shared<qint64>(14);
+        backend.addRule({.path = path, .respond = [count](const auto& r) {
+                             return pageOf(r, *count, memberCoupon, couponCounts(*count));
+                         }});
+        keepsGridAcrossRereads(open(new DialogCouponManage(1001)), path, count, u"删除"_s);
+        EXPECT_NE(dialog<KeloAlertCustom>(), nullptr) << "the delete asks first";
+        closeDialogs();
+    }
+    {
+        SCOPED_TRACE("gift cards");
+        const QString path = u"api/application/v1/giftCard/memberCard"_s;
+        auto count = std::make_shared<qint64>(14);
+        backend.addRule({.path = path, .respond = [count](const fixture::RecordedRequest& r) {
+                             return pageOf(
+                                 r, *count, [](qint64 i) { return giftCard(i, 2); },
+                                 Json::object({{u"canUseCount"_s, *count}, {u"notUseCount"_s, 0}}));
+                         }});
+        keepsGridAcrossRereads(open(new DialogGiftManage(1001)), path, count, u"兑换"_s);
+        EXPECT_NE(dialog<DialogGiftExchange>(), nullptr);
+        closeDialogs();
+    }
 }
 
 // --- Screenshots -----------------------------------------------------------------------
