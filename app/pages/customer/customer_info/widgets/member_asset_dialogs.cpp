@@ -120,6 +120,22 @@ MemberAdjustAmount::MemberAdjustAmount(const KeloFormInputSpec& entry, QWidget* 
     row->addWidget(input_);
 }
 
+KeloFormInputSpec MemberAdjustAmount::points() {
+    return {.value = u"0"_s,
+            .size = {80, 30},
+            .keyboardType = KeloInputType::number,
+            .integerMode = true,
+            .min = Number(qint64(0))};
+}
+
+KeloFormInputSpec MemberAdjustAmount::money() {
+    return {.value = u"0.0"_s,
+            .size = {80, 30},
+            .keyboardType = KeloInputType::numberDecimal,
+            .decimalMode = true,
+            .min = Number(qint64(0))};
+}
+
 void MemberAdjustAmount::setDirection(const QString& label, bool add, std::optional<Number> cap) {
     label_->setText(label);
     sign_->setText(add ? u"+"_s : u"-"_s);
@@ -190,12 +206,7 @@ DialogCreditEdit::DialogCreditEdit(qint64 memberId, qint64 credit, QWidget* pare
     auto* amountBox = new QWidget(this);
     auto* amountColumn = new QVBoxLayout(amountBox);
     amountColumn->setContentsMargins(20, 0, 20, 8);
-    amountRow_ = new MemberAdjustAmount({.value = u"0"_s,
-                                         .size = {80, 30},
-                                         .keyboardType = KeloInputType::number,
-                                         .integerMode = true,
-                                         .min = Number(qint64(0))},
-                                        amountBox);
+    amountRow_ = new MemberAdjustAmount(MemberAdjustAmount::points(), amountBox);
     amount_ = amountRow_->input();
     amount_->setObjectName(u"creditEditAmount"_s);
     connect(amount_, &KeloFormInput::changed, this, [this](const QString& v) { creditAmount_ = v.toLongLong(); });
@@ -288,12 +299,7 @@ DialogBalanceEdit::DialogBalanceEdit(qint64 memberId, StoreBalanceMemberBalanceS
     auto* amountColumn = new QVBoxLayout(amountBox);
     amountColumn->setContentsMargins(20, 0, 20, 8);
     auto row = [&](double* into) {
-        auto* line = new MemberAdjustAmount({.value = u"0.0"_s,
-                                             .size = {80, 30},
-                                             .keyboardType = KeloInputType::numberDecimal,
-                                             .decimalMode = true,
-                                             .min = Number(qint64(0))},
-                                            amountBox);
+        auto* line = new MemberAdjustAmount(MemberAdjustAmount::money(), amountBox);
         line->setFixedHeight(44);
         connect(line->input(), &KeloFormInput::changed, this, [this, into](const QString& text) {
             *into = text.toDouble();

@@ -44,6 +44,10 @@ class MemberAdjustAmount : public QWidget {
     Q_OBJECT
 public:
     explicit MemberAdjustAmount(const KeloFormInputSpec& entry, QWidget* parent = nullptr);
+    // The entries of the adjustments: whole points from 0, money with two
+    // decimals from 0.0 (80 × 30).
+    static KeloFormInputSpec points();
+    static KeloFormInputSpec money();
     KeloFormInput* input() const { return input_; }
     void setDirection(const QString& label, bool add, std::optional<Number> cap);
 

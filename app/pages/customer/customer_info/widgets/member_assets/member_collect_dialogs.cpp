@@ -296,12 +296,7 @@ DialogCollectEdit::DialogCollectEdit(qint64 memberId, MemberCollectInfoResp info
     auto* inputHost = new QWidget(panel);
     auto* inputBox = new QVBoxLayout(inputHost);
     inputBox->setContentsMargins(4, 0, 4, 0);
-    inputRow_ = new MemberAdjustAmount({.value = u"0"_s,
-                                        .size = {80, 30},
-                                        .keyboardType = KeloInputType::number,
-                                        .integerMode = true,
-                                        .min = Number(qint64(0))},
-                                       inputHost);
+    inputRow_ = new MemberAdjustAmount(MemberAdjustAmount::points(), inputHost);
     input_ = inputRow_->input();
     input_->setObjectName(u"collectEditPoints"_s);
     connect(input_, &KeloFormInput::changed, this, [this](const QString& v) { points_ = v.toLongLong(); });
