@@ -330,6 +330,38 @@ TEST_F(CustomerRecordsTest, a_points_adjustment_turns_its_direction_on_the_field
 }
 
 
+// Choosing a level marks the cards there are: scrolled down, a tap on a card
+// keeps the list's place and every card, and the chosen look moves to it.
+TEST_F(CustomerRecordsTest, a_level_choice_marks_the_cards_in_place) {
+    QList<MemberLevelListItem> levels;
+    for (qint64 i = 1; i <= 10; ++i) {
+        MemberLevelListItem l;
+        l.id = i;
+        l.level = i;
+        l.name = u"等级%1"_s.arg(i);
+        l.growth = i * 100;
+        levels << l;
+    }
+    auto* d = open(new DialogLevelEdit(levels, levels[0], 1001, {}));
+    test::settleInput();
+    auto* scroll = d->findChild<QScrollArea*>(u"levelEditList"_s);
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    QList<QPointer<KeloTapArea>> cards;
+    for (KeloTapArea* c : d->cards()) cards << c;
+    auto chosenLook = [](QWidget* card) { return card && card->styleSheet().contains(u"#5B6CFF"_s); };
+    const auto scrolled = test::scrollThenReload(bar, bar->maximum(), [&] { test::tapThroughWindow(d->cards().last()); });
+    EXPECT_EQ(d->selectedLevelId(), 10);
+    ASSERT_EQ(d->cards().size(), cards.size());
+    for (int i = 0; i < cards.size(); ++i) EXPECT_EQ(d->cards()[i], cards[i].data()) << "card " << i << " was made anew";
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    EXPECT_TRUE(chosenLook(cards.last()));
+    EXPECT_FALSE(chosenLook(cards.first()));
+    closeDialogs();
+}
+
+
 Json giftDetail(qint64 state, qint64 canRefund) {
     Json d = GiftCardOrderDetailModel{}.toJson();
     d.set(u"id"_s, qint64(9401));
