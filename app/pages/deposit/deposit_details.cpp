@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace kelo {
 
 using namespace Qt::StringLiterals;
@@ -59,28 +61,40 @@ QWidget* contactCell(const QString& contact, const QString& mobile) {
     return cell;
 }
 
-// A white box of label and value rows.
+// A white box of label and value rows; a bill is shown on the rows there are.
 class DetailGroup : public QWidget {
 public:
-    explicit DetailGroup(QWidget* parent) : QWidget(parent) {
-        column_ = new QVBoxLayout(this);
-        column_->setContentsMargins(12, 10, 12, 10);
-        column_->setSpacing(8);
+    DetailGroup(int lines, QWidget* parent) : QWidget(parent) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(12, 10, 12, 10);
+        column->setSpacing(8);
+        for (int i = 0; i < lines; ++i) {
+            auto* row = new QHBoxLayout;
+            row->setSpacing(8);
+            QLabel* l = keloLabel(QString(), 14, 400, KeloColor::secondaryText, this);
+            l->setFixedWidth(96);
+            l->setWordWrap(true);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            row->addWidget(l, 0, Qt::AlignTop);
+            QLabel* v = keloLabel(QString(), 14, 400, KeloColor::text, this);
+            v->setTextFormat(Qt::PlainText);
+            v->setWordWrap(true);
+            v->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            row->addWidget(v, 1);
+            column->addLayout(row);
+            lines_.push_back({l, v});
+        }
     }
-    void addLine(const QString& label, const QString& value, const QColor& color = {}) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(8);
-        QLabel* l = keloLabel(label, 14, 400, KeloColor::secondaryText, this);
-        l->setFixedWidth(96);
-        l->setWordWrap(true);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        row->addWidget(l, 0, Qt::AlignTop);
-        QLabel* v = keloLabel(value, 14, 400, color.isValid() ? color : KeloColor::text, this);
-        v->setTextFormat(Qt::PlainText);
-        v->setWordWrap(true);
-        v->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        row->addWidget(v, 1);
-        column_->addLayout(row);
+    int size() const { return int(lines_.size()); }
+    void setLine(int i, const QString& label, const QString& value, const QColor& color) {
+        auto [l, v] = lines_[i];
+        if (l->text() != label) l->setText(label);
+        if (v->text() != value) v->setText(value);
+        QPalette pal = v->palette();
+        if (pal.color(QPalette::WindowText) != color) {
+            pal.setColor(QPalette::WindowText, color);
+            v->setPalette(pal);
+        }
     }
 
 protected:
@@ -91,7 +105,7 @@ protected:
     }
 
 private:
-    QVBoxLayout* column_;
+    QList<std::pair<QLabel*, QLabel*>> lines_;
 };
 
 }  // namespace
@@ -143,7 +157,7 @@ DepositDetailView::DepositDetailView(QWidget* parent)
     std::optional<DepositDetailQuery> query;
     if (scope) query = scope->read(depositDetailQueryProvider)->state();
     pager_.params = depositParamsFromQuery(query).value_or(depositDetailDefaults());
-    rebuildFilter();
+    buildFilter();
     refreshGrid();
     if (scope) {
         connect(scope->read(depositDetailRefreshProvider), &Notifier::changed, this, [this] { fetch(1); });
@@ -167,7 +181,7 @@ void DepositDetailView::showPage(const std::optional<DepositDetailsResp>& data, 
 void DepositDetailView::reset() {
     phone_->clear();
     pager_.params = depositDetailDefaults();
-    rebuildFilter();
+    showFilter();
     fetch(1);
 }
 
@@ -176,18 +190,14 @@ void DepositDetailView::applySummaryQuery(const std::optional<DepositDetailQuery
     if (!r) return;
     phone_->clear();
     pager_.params = *r;
-    rebuildFilter();
+    showFilter();
     fetch(1);
 }
 
 void DepositDetailView::takePhone() { pager_.params.contactMobile = phone_->text().trimmed(); }
 
-void DepositDetailView::rebuildFilter() {
+void DepositDetailView::buildFilter() {
     auto* flow = filter_->layout();
-    while (QLayoutItem* item = flow->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
     const auto& tr = t().deposit;
     const DepositDetailsReq& p = pager_.params;
     calendar_ = new KeloCalendarFilter({.dates = p.timeSpan,
@@ -202,14 +212,15 @@ void DepositDetailView::rebuildFilter() {
     connect(calendar_, &KeloCalendarFilter::timeTypeChanged, this,
             [this](const QVariant& v) { chooseTimeType(v.toLongLong()); });
     flow->addWidget(calendar_);
+    // The selects show what the filter holds: a query or a reset sets them.
     type_ = new KeloFormSelect({.options = depositTypeOptions(), .value = QVariant::fromValue(p.depositType.value_or(-1)),
-                                .size = {130, 38}, .allValue = -1},
+                                .size = {130, 38}, .allValue = -1, .resetOnValueChange = true},
                                filter_);
     type_->setObjectName(u"depositDetailType"_s);
     connect(type_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) { chooseType(v.toLongLong()); });
     flow->addWidget(type_);
     state_ = new KeloFormSelect({.options = depositStateOptions(), .value = QVariant::fromValue(p.state.value_or(-1)),
-                                 .size = {130, 38}, .allValue = -1},
+                                 .size = {130, 38}, .allValue = -1, .resetOnValueChange = true},
                                 filter_);
     state_->setObjectName(u"depositDetailState"_s);
     connect(state_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) { chooseState(v.toLongLong()); });
@@ -241,6 +252,20 @@ void DepositDetailView::rebuildFilter() {
     flow->addWidget(reset_);
 }
 
+void DepositDetailView::showFilter() {
+    // On the fields there are: an open select, a press on Search or the
+    // phone field's focus outlive a query or a reset.
+    const DepositDetailsReq& p = pager_.params;
+    calendar_->setDates(p.timeSpan);
+    if (KeloFormSelect* timeType = calendar_->timeTypeSelect(); timeType && timeType->selected().value.toLongLong() != p.timeType) {
+        const QList<KeloFormSelectOption> options = depositTimeTypeOptions();
+        for (int i = 0; i < options.size(); ++i)
+            if (options[i].value.toLongLong() == p.timeType) timeType->choose(i);
+    }
+    type_->setValue(QVariant::fromValue(p.depositType.value_or(-1)));
+    state_->setValue(QVariant::fromValue(p.state.value_or(-1)));
+}
+
 void DepositDetailView::chooseDates(const QList<QDateTime>& dates) {
     if (dates.size() != 2) return;
     pager_.params.timeSpan = dates;
@@ -254,12 +279,14 @@ void DepositDetailView::chooseTimeType(qint64 value) { pager_.params.timeType = 
 
 void DepositDetailView::chooseType(qint64 value) {
     pager_.params.depositType = value;
+    type_->setValue(QVariant::fromValue(value));
     takePhone();
     fetch(1);
 }
 
 void DepositDetailView::chooseState(qint64 value) {
     pager_.params.state = value;
+    state_->setValue(QVariant::fromValue(value));
     takePhone();
     fetch(1);
 }
@@ -359,58 +386,23 @@ DepositDetailDrawer::DepositDetailDrawer(QWidget* parent) : QWidget(parent) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, KeloColor::white);
     setPalette(pal);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    bindTexts(this, [this](const Translations&) { rebuild(); });
-}
-
-void DepositDetailDrawer::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (watching_) return;
-    ProviderScope* scope = ProviderScope::of(this);
-    if (!scope) return;
-    watching_ = true;
-    connect(scope->read(depositDetailDrawerProvider), &Notifier::changed, this, &DepositDetailDrawer::rebuild);
-    connect(scope->read(accountPermRpProvider), &Notifier::changed, this, &DepositDetailDrawer::rebuild);
-    rebuild();
-}
-
-QStringList DepositDetailDrawer::lineTexts() const {
-    QStringList out;
-    for (const auto& [label, value] : lines_) out << label + u": "_s + value;
-    return out;
-}
-
-void DepositDetailDrawer::closeDrawer() {
-    if (KeloScaffold* page = KeloScaffold::of(this)) page->closeEndDrawer();
-}
-
-void DepositDetailDrawer::rebuild() {
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-    }
-    content_ = nullptr;
-    close_ = refund_ = nullptr;
-    lines_.clear();
-    ProviderScope* scope = ProviderScope::of(this);
-    if (!scope) return;
-    const std::optional<DepositDetailsItem>& shown = scope->read(depositDetailDrawerProvider)->state();
-    if (!shown) return;
-    const DepositDetailsItem& b = *shown;
-    const auto& tr = t().deposit;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    // Made once: a bill, a change of rights or a language is shown on the
+    // widgets there are, so the scroll place and a press on Close stay.
     content_ = new QWidget(this);
-    layout()->addWidget(content_);
+    content_->hide();
+    outer->addWidget(content_);
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* header = new KeloDrawerHeader(
-        {.title = tr.common.depositDetail, .centerTitle = true, .showClose = true, .showBorder = true, .width = kWidth,
-         .height = 60},
+    header_ = new KeloDrawerHeader(
+        {.title = t().deposit.common.depositDetail, .centerTitle = true, .showClose = true, .showBorder = true,
+         .width = kWidth, .height = 60},
         content_);
-    connect(header, &KeloDrawerHeader::closeTapped, this, &DepositDetailDrawer::closeDrawer);
-    column->addWidget(header);
+    connect(header_, &KeloDrawerHeader::closeTapped, this, &DepositDetailDrawer::closeDrawer);
+    column->addWidget(header_);
 
     auto* scroll = new QScrollArea(content_);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -422,6 +414,66 @@ void DepositDetailDrawer::rebuild() {
     auto* groupColumn = new QVBoxLayout(groups);
     groupColumn->setContentsMargins(12, 12, 12, 12);
     groupColumn->setSpacing(12);
+    for (int lines : {6, 5, 5, 4}) {
+        auto* box = new DetailGroup(lines, groups);
+        groups_ << box;
+        groupColumn->addWidget(box);
+    }
+    groupColumn->addStretch(1);
+    scroll->setWidget(groups);
+    column->addWidget(scroll, 1);
+
+    auto* footer = new QWidget(content_);
+    footer->setFixedHeight(68);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(12);
+    close_ = new KeloButton({.type = KeloButtonType::outline, .size = {kWidth - 24, 44}, .fontSize = 14}, footer);
+    close_->setObjectName(u"depositDrawerClose"_s);
+    connect(close_, &KeloTapArea::tapped, this, &DepositDetailDrawer::closeDrawer);
+    row->addWidget(close_);
+    refund_ = new KeloButton({.type = KeloButtonType::primary, .size = {(kWidth - 36) / 2, 44}, .fontSize = 14}, footer);
+    refund_->setObjectName(u"depositDrawerRefund"_s);
+    refund_->hide();
+    connect(refund_, &KeloTapArea::tapped, this, &DepositDetailDrawer::refundDeposit);
+    row->addWidget(refund_);
+    column->addWidget(footer);
+    bindTexts(this, [this](const Translations&) { showBill(); });
+}
+
+void DepositDetailDrawer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (watching_) return;
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    watching_ = true;
+    connect(scope->read(depositDetailDrawerProvider), &Notifier::changed, this, &DepositDetailDrawer::showBill);
+    connect(scope->read(accountPermRpProvider), &Notifier::changed, this, &DepositDetailDrawer::showBill);
+    showBill();
+}
+
+KeloButton* DepositDetailDrawer::refundButton() const { return refund_->isHidden() ? nullptr : refund_; }
+
+QStringList DepositDetailDrawer::lineTexts() const {
+    QStringList out;
+    for (const auto& [label, value] : lines_) out << label + u": "_s + value;
+    return out;
+}
+
+void DepositDetailDrawer::closeDrawer() {
+    if (KeloScaffold* page = KeloScaffold::of(this)) page->closeEndDrawer();
+}
+
+void DepositDetailDrawer::showBill() {
+    lines_.clear();
+    ProviderScope* scope = ProviderScope::of(this);
+    const std::optional<DepositDetailsItem> shown =
+        scope ? scope->read(depositDetailDrawerProvider)->state() : std::optional<DepositDetailsItem>();
+    content_->setVisible(shown.has_value());
+    if (!shown) return;
+    const DepositDetailsItem& b = *shown;
+    const auto& tr = t().deposit;
+    header_->setTitle(tr.common.depositDetail);
     const QList<QList<std::tuple<QString, QString, QColor>>> data{
         {{tr.common.businessDate, b.date, {}},
          {tr.fields.depositNo, b.orderNo, {}},
@@ -444,40 +496,25 @@ void DepositDetailDrawer::rebuild() {
          {tr.fields.linkOrderNo, b.linkOrderNo, {}},
          {tr.fields.customerInfo, depositOperatorText(b.memberName, b.memberMobile), {}}},
     };
-    for (const auto& group : data) {
-        auto* box = new DetailGroup(groups);
-        for (const auto& [label, value, color] : group) {
-            box->addLine(label, value, color);
+    for (int g = 0; g < data.size() && g < groups_.size(); ++g) {
+        auto* group = static_cast<DetailGroup*>(groups_[g]);
+        for (int i = 0; i < data[g].size() && i < group->size(); ++i) {
+            const auto& [label, value, color] = data[g][i];
+            group->setLine(i, label, value, color.isValid() ? color : KeloColor::text);
             lines_.push_back({label, value});
         }
-        groupColumn->addWidget(box);
     }
-    groupColumn->addStretch(1);
-    scroll->setWidget(groups);
-    column->addWidget(scroll, 1);
-
-    auto* footer = new QWidget(content_);
-    footer->setFixedHeight(68);
-    auto* row = new QHBoxLayout(footer);
-    row->setContentsMargins(12, 12, 12, 12);
-    row->setSpacing(12);
     const bool canRefund = scope->read(accountPermRpProvider)->has(u"CheckstandDepositBill.refund"_s);
     const bool depositOpen = scope->read(storeInfoRpProvider)->state().depositOpen.value_or(false);
     const bool offered = depositRefundOffered(b, canRefund, depositOpen);
-    const int width = offered ? (kWidth - 36) / 2 : kWidth - 24;
-    close_ = new KeloButton({.type = KeloButtonType::outline, .text = tr.common.close, .size = {width, 44}, .fontSize = 14},
-                            footer);
-    close_->setObjectName(u"depositDrawerClose"_s);
-    connect(close_, &KeloTapArea::tapped, this, &DepositDetailDrawer::closeDrawer);
-    row->addWidget(close_);
-    if (offered) {
-        refund_ = new KeloButton(
-            {.type = KeloButtonType::primary, .text = tr.refund.refundDeposit, .size = {width, 44}, .fontSize = 14}, footer);
-        refund_->setObjectName(u"depositDrawerRefund"_s);
-        connect(refund_, &KeloTapArea::tapped, this, &DepositDetailDrawer::refundDeposit);
-        row->addWidget(refund_);
-    }
-    column->addWidget(footer);
+    KeloButtonSpec close = close_->spec();
+    close.text = tr.common.close;
+    close.size = {offered ? (kWidth - 36) / 2 : kWidth - 24, 44};
+    close_->setSpec(close);
+    KeloButtonSpec refund = refund_->spec();
+    refund.text = tr.refund.refundDeposit;
+    refund_->setSpec(refund);
+    refund_->setVisible(offered);
 }
 
 void DepositDetailDrawer::refundDeposit() {

@@ -27,6 +27,7 @@ namespace kelo {
 class KeloButton;
 class KeloCalendarFilter;
 class KeloCheckBox2;
+class KeloDrawerHeader;
 class KeloFormSelect;
 class KeloTable;
 class KeloTableModel;
@@ -83,7 +84,9 @@ public:
     void openBill(int row);
 
 private:
-    void rebuildFilter();
+    // The filter's fields, made once; showFilter() sets them to the params.
+    void buildFilter();
+    void showFilter();
     void refreshGrid(bool appendedPage = false);
     QVariantMap rowMap(int i) const;
     void takePhone();
@@ -109,7 +112,8 @@ public:
     explicit DepositDetailDrawer(QWidget* parent = nullptr);
 
     KeloButton* closeButton() const { return close_; }
-    KeloButton* refundButton() const { return refund_; }
+    // The refund while it is offered, else nullptr.
+    KeloButton* refundButton() const;
     // The shown lines as "label: value".
     QStringList lineTexts() const;
     void refundDeposit();
@@ -118,11 +122,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void rebuild();
+    void showBill();
     void closeDrawer();
 
     bool watching_ = false;
     QWidget* content_ = nullptr;
+    KeloDrawerHeader* header_ = nullptr;
+    QList<QWidget*> groups_;  // the four groups of lines
     KeloButton* close_ = nullptr;
     KeloButton* refund_ = nullptr;
     QList<QPair<QString, QString>> lines_;

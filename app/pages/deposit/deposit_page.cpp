@@ -89,7 +89,17 @@ DepositSummaryView::DepositSummaryView(bool canViewDetail, std::function<void(co
     const QDateTime now = kelo::Clock::now();
     pager_.params.timeSpan = {now, now};
     pager_.params.time = depositTimeParam(pager_.params.timeSpan);
-    rebuildFilter();
+    auto* row = new QHBoxLayout(filterRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    buildFilter(row);
+    for (int i = 0; i < 6; ++i) {
+        // One figure each, as high as the finance pages' simple cards; the
+        // figures are set in place, so an open hint outlives an answer.
+        auto* card = new FinanceDataCompareCard({.height = FinanceSimpleDataCard::kHeight}, cardBox_);
+        cardBox_->layout()->addWidget(card);
+        cards_ << card;
+    }
     refreshCards();
     refreshGrid();
     fetch(1);
@@ -102,17 +112,11 @@ void DepositSummaryView::reset() {
     pager_.params.timeSpan = {now, now};
     pager_.params.time = depositTimeParam(pager_.params.timeSpan);
     pager_.params.depositType.reset();
-    rebuildFilter();
+    // On the fields there are: a press on Reset or a span goes on.
+    calendar_->setDates(pager_.params.timeSpan);
+    spans_->setValue(quickSpan_);
+    type_->setValue(QVariant::fromValue(qint64(-1)));
     fetch(1);
-}
-
-void DepositSummaryView::rebuildFilter() {
-    delete filterRow_->layout();
-    for (QWidget* w : filterRow_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) w->deleteLater();
-    auto* row = new QHBoxLayout(filterRow_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    buildFilter(row);
 }
 
 void DepositSummaryView::buildFilter(QHBoxLayout* row) {
@@ -149,7 +153,8 @@ void DepositSummaryView::buildFilter(QHBoxLayout* row) {
     type_ = new KeloFormSelect({.options = depositTypeOptions(),
                                 .value = QVariant::fromValue(pager_.params.depositType.value_or(-1)),
                                 .size = {150, 38},
-                                .allValue = -1},
+                                .allValue = -1,
+                                .resetOnValueChange = true},
                                inner);
     type_->setObjectName(u"depositSummaryType"_s);
     connect(type_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) { chooseType(v.toLongLong()); });
@@ -196,6 +201,7 @@ void DepositSummaryView::chooseDates(const QList<QDateTime>& dates) {
 
 void DepositSummaryView::chooseType(qint64 value) {
     pager_.params.depositType = value == -1 ? std::nullopt : std::optional<qint64>(value);
+    type_->setValue(QVariant::fromValue(value));
     fetch(1);
 }
 
@@ -211,8 +217,6 @@ void DepositSummaryView::openDetail(int row) {
 
 void DepositSummaryView::refreshCards() {
     const auto& tr = t().deposit;
-    qDeleteAll(cards_);
-    cards_.clear();
     auto money = [&](const QString& label) {
         return CurrencyFormat::runtimeCurrencyTextByRef(ProviderScope::of(this),
                                                          label + u"（"_s + tr.common.currencyUnit + u"）"_s);
@@ -226,10 +230,9 @@ void DepositSummaryView::refreshCards() {
         {money(tr.fields.availableBalance), tr.tips.summaryAvailableBalance, depositMoney(this, s.availablePrice)},
         {money(tr.fields.settlementAmount), tr.tips.summarySettlementAmount, depositMoney(this, s.settlementPrice)},
     };
-    for (const auto& [title, tip, value] : data) {
-        auto* card = new FinanceSimpleDataCard(title, tip, value, cardBox_);
-        cardBox_->layout()->addWidget(card);
-        cards_ << card;
+    for (int i = 0; i < data.size() && i < cards_.size(); ++i) {
+        const auto& [title, tip, value] = data[i];
+        cards_[i]->setSpec({.label = title, .hint = tip, .value = value, .height = FinanceSimpleDataCard::kHeight});
     }
 }
 

@@ -25,7 +25,7 @@ class QVBoxLayout;
 namespace kelo {
 
 class DepositDetailView;
-class FinanceSimpleDataCard;
+class FinanceDataCompareCard;
 class KeloButton;
 class KeloButtonRadioGroup;
 class KeloCalendarFilter;
@@ -66,7 +66,7 @@ public:
     const DepositSummaryItem& totals() const { return totals_; }
     bool more() const { return pager_.more(); }
     int quickSpan() const { return quickSpan_; }
-    QList<FinanceSimpleDataCard*> cards() const { return cards_; }
+    QList<FinanceDataCompareCard*> cards() const { return cards_; }
     KeloTable* grid() const { return grid_.grid(); }
     KeloCalendarFilter* calendar() const { return calendar_; }
     KeloButtonRadioGroup* quickSpans() const { return spans_; }
@@ -83,7 +83,6 @@ public:
 
 private:
     void buildFilter(QHBoxLayout* row);
-    void rebuildFilter();
     void refreshCards();
     void refreshGrid();
 
@@ -99,7 +98,7 @@ private:
     KeloFormSelect* type_ = nullptr;
     KeloButton* reset_ = nullptr;
     QWidget* cardBox_ = nullptr;
-    QList<FinanceSimpleDataCard*> cards_;
+    QList<FinanceDataCompareCard*> cards_;  // six, made once
     QVBoxLayout* gridSlot_;
     DepositGridSlot grid_;
 };

@@ -1,5 +1,6 @@
 #include "pages/customer/customer_360/smart_coupon_dialog.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/customer/apis/customer_api.h"
 #include "pages/customer/customer_360/customer_360_cards.h"
@@ -60,6 +61,13 @@ bool isUnreadableCoupon(const Error& e) {
 // A block on a light tinted panel with rounded corners.
 QWidget* section(QWidget* content, QWidget* parent) {
     return new Customer360Card(content, 12, QColor(0xF6F7FF), QColor(0xF6F7FF), parent);
+}
+
+void setLabelColour(QLabel* label, const QColor& colour) {
+    QPalette pal = label->palette();
+    if (pal.color(QPalette::WindowText) == colour) return;
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
 }
 
 }  // namespace
@@ -136,7 +144,12 @@ SmartCouponDialog::SmartCouponDialog(qint64 memberId, QList<CustomerRecommendedA
     footerRow->addWidget(footer_);
     column->addLayout(footerRow);
     setChild(frame);
-    redraw();
+    buildBody();
+    // Every text is set by redraw, on the widgets there are.
+    bindTexts(this, [this](const Translations& tr) {
+        header_->setTitle(tr.customer.customerDetail.smartCoupon.title);
+        redraw();
+    });
 }
 
 SmartCouponDialog::~SmartCouponDialog() { ++serial_; }
@@ -173,38 +186,33 @@ QString SmartCouponDialog::detail() const {
     return purpose.isEmpty() ? QString() : txCoupon().intent(purpose);
 }
 
-void SmartCouponDialog::redraw() {
-    const QSize screen = screenOf(this);
-    setFrameSize(widthFor(screen.width()), heightFor(preview_, screen.height()));
-    if (header_->closeButton()) header_->closeButton()->setVisible(!sending_);
-    while (QLayoutItem* item = bodyLayout_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
-    refresh_ = nullptr;
-    manual_ = nullptr;
-    const std::optional<CustomerOperationCoupon> coupon = preview_ ? preview_->coupon : std::nullopt;
-    if (loading_) bodyLayout_->addWidget(keloLabel(t().common.pleaseWait, 12, 400, kCouponGrey, body_), 0, Qt::AlignHCenter);
-    if (coupon) {
-        auto* content = new QWidget;
-        auto* c = new QVBoxLayout(content);
-        c->setContentsMargins(0, 0, 0, 0);
-        c->setSpacing(4);
-        QLabel* head = keloLabel(headline(), 14, 600, KeloColor::text, content);
-        head->setWordWrap(true);
-        c->addWidget(head);
-        if (const QString d = detail(); !d.isEmpty()) {
-            QLabel* rest = keloLabel(d, 12, 400, kCouponGrey, content);
-            rest->setWordWrap(true);
-            c->addWidget(rest);
-        }
-        bodyLayout_->addWidget(section(content, body_));
-    }
-    auto* row = new QWidget(body_);
-    auto* r = new QHBoxLayout(row);
-    r->setContentsMargins(0, 0, 0, 0);
+void SmartCouponDialog::buildBody() {
+    auto line = [this](QWidget* parent) {
+        auto* w = new QWidget(parent);
+        auto* l = new QHBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        return std::pair{w, l};
+    };
+    loadingLabel_ = keloLabel(QString(), 12, 400, kCouponGrey, body_);
+    bodyLayout_->addWidget(loadingLabel_, 0, Qt::AlignHCenter);
+
+    auto* intro = new QWidget;
+    auto* c = new QVBoxLayout(intro);
+    c->setContentsMargins(0, 0, 0, 0);
+    c->setSpacing(4);
+    head_ = keloLabel(QString(), 14, 600, KeloColor::text, intro);
+    head_->setWordWrap(true);
+    c->addWidget(head_);
+    rest_ = keloLabel(QString(), 12, 400, kCouponGrey, intro);
+    rest_->setWordWrap(true);
+    c->addWidget(rest_);
+    intro_ = section(intro, body_);
+    bodyLayout_->addWidget(intro_);
+
+    auto [row, r] = line(body_);
     r->setSpacing(8);
-    r->addWidget(keloLabel(txCoupon().recommendedCoupon, 14, 600, KeloColor::text, row));
+    recommended_ = keloLabel(QString(), 14, 600, KeloColor::text, row);
+    r->addWidget(recommended_);
     r->addStretch(1);
     manual_ = new KeloTapArea(row);
     manual_->setObjectName(QStringLiteral("smartCouponManual"));
@@ -212,69 +220,111 @@ void SmartCouponDialog::redraw() {
     auto* mr = new QHBoxLayout(manual_);
     mr->setContentsMargins(0, 0, 0, 0);
     mr->setSpacing(2);
-    const QColor linkColour = sending_ ? KeloColor::placeholder : KeloColor::accent;
-    mr->addWidget(keloLabel(txCoupon().manualSelect, 12, 400, linkColour, manual_));
-    mr->addWidget(new KeloIconView(KeloIcon::chevronRight, 16, linkColour, manual_));
+    manualText_ = keloLabel(QString(), 12, 400, KeloColor::accent, manual_);
+    mr->addWidget(manualText_);
+    manualIcon_ = new KeloIconView(KeloIcon::chevronRight, 16, KeloColor::accent, manual_);
+    mr->addWidget(manualIcon_);
     for (QWidget* w : manual_->findChildren<QWidget*>()) w->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(manual_, &KeloTapArea::tapped, this, &SmartCouponDialog::selectManually);
     r->addWidget(manual_);
-    const bool refreshOff = loading_ || sending_ || resultUnknown_;
-    refresh_ = new KeloGlyphButton(KeloIcon::refresh, 20, refreshOff ? KeloColor::placeholder : KeloColor::secondaryText, row);
+    refresh_ = new KeloTapArea(row);
     refresh_->setObjectName(QStringLiteral("smart-coupon-refresh"));
-    refresh_->setToolTip(txCoupon().refresh);
     refresh_->setFixedSize(32, 32);
+    auto* rr = new QVBoxLayout(refresh_);
+    rr->setContentsMargins(0, 0, 0, 0);
+    refreshIcon_ = new KeloIconView(KeloIcon::refresh, 20, KeloColor::secondaryText, refresh_);
+    refreshIcon_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    rr->addWidget(refreshIcon_, 0, Qt::AlignCenter);
     connect(refresh_, &KeloTapArea::tapped, this, &SmartCouponDialog::refresh);
     r->addWidget(refresh_);
     bodyLayout_->addWidget(row);
-    if (coupon) {
-        ProviderScope* ref = ProviderScope::of(this);
-        auto* content = new QWidget;
-        auto* c = new QVBoxLayout(content);
-        c->setContentsMargins(0, 0, 0, 0);
-        c->setSpacing(0);
-        auto* top = new QWidget(content);
-        auto* tr = new QHBoxLayout(top);
-        tr->setContentsMargins(0, 0, 0, 0);
-        tr->addWidget(new KeloElidedLabel(coupon->title, KeloTheme::font(14, 600), KeloColor::text, top), 1);
-        tr->addWidget(keloLabel(CurrencyFormat::formatByRef(ref, coupon->couponPrice), 22, 700, KeloColor::danger, top));
-        c->addWidget(top);
-        c->addWidget(customer360DottedDivider(content));
-        auto* bottom = new QWidget(content);
-        auto* br = new QHBoxLayout(bottom);
-        br->setContentsMargins(0, 0, 0, 0);
-        br->addWidget(keloLabel(txCoupon().validDays(coupon->validDays), 12, 400, kCouponGrey, bottom));
-        br->addStretch(1);
-        br->addWidget(keloLabel(coupon->thresholdPrice > 0
-                                    ? txCoupon().threshold(CurrencyFormat::formatByRef(ref, coupon->thresholdPrice))
-                                    : txCoupon().noThreshold,
-                                12, 400, kCouponGrey, bottom));
-        c->addWidget(bottom);
-        bodyLayout_->addWidget(section(content, body_));
+
+    auto* coupon = new QWidget;
+    auto* cc = new QVBoxLayout(coupon);
+    cc->setContentsMargins(0, 0, 0, 0);
+    cc->setSpacing(0);
+    auto [top, tr] = line(coupon);
+    couponTitle_ = new KeloElidedLabel(QString(), KeloTheme::font(14, 600), KeloColor::text, top);
+    tr->addWidget(couponTitle_, 1);
+    couponPrice_ = keloLabel(QString(), 22, 700, KeloColor::danger, top);
+    tr->addWidget(couponPrice_);
+    cc->addWidget(top);
+    cc->addWidget(customer360DottedDivider(coupon));
+    auto [bottom, br] = line(coupon);
+    validDays_ = keloLabel(QString(), 12, 400, kCouponGrey, bottom);
+    br->addWidget(validDays_);
+    br->addStretch(1);
+    threshold_ = keloLabel(QString(), 12, 400, kCouponGrey, bottom);
+    br->addWidget(threshold_);
+    cc->addWidget(bottom);
+    couponCard_ = section(coupon, body_);
+    bodyLayout_->addWidget(couponCard_);
+
+    notices_ = keloLabel(QString(), 14, 600, KeloColor::text, body_);
+    bodyLayout_->addWidget(notices_);
+    for (NoticeLine* n : {&subscribe_, &sms_}) {
+        auto [w, l] = line(body_);
+        w->setFixedHeight(28);
+        n->line = w;
+        n->name = keloLabel(QString(), 12, 400, KeloColor::text, w);
+        n->text = keloLabel(QString(), 12, 400, kCouponGrey, w);
+        l->addWidget(n->name, 2);
+        l->addWidget(n->text, 5);
+        bodyLayout_->addWidget(w);
     }
-    if (preview_ && (!preview_->subscribeNoticeOpen || !preview_->smsNoticeOpen)) {
-        bodyLayout_->addWidget(keloLabel(txCoupon().notifications, 14, 600, KeloColor::text, body_));
-        auto notice = [this](const QString& name, const QString& text) {
-            auto* line = new QWidget(body_);
-            line->setFixedHeight(28);
-            auto* l = new QHBoxLayout(line);
-            l->setContentsMargins(0, 0, 0, 0);
-            l->addWidget(keloLabel(name, 12, 400, KeloColor::text, line), 2);
-            l->addWidget(keloLabel(text, 12, 400, kCouponGrey, line), 5);
-            bodyLayout_->addWidget(line);
-        };
-        if (!preview_->subscribeNoticeOpen) notice(txCoupon().subscribe, txCoupon().subscribeClosed);
-        if (!preview_->smsNoticeOpen) notice(txCoupon().sms, txCoupon().smsClosed);
-    }
-    if (!message_.isEmpty()) {
-        QLabel* m = keloLabel(message_, 12, 400, kCouponRed, body_);
-        m->setObjectName(QStringLiteral("smartCouponMessage"));
-        m->setWordWrap(true);
-        bodyLayout_->addWidget(m);
-    }
+    messageLabel_ = keloLabel(QString(), 12, 400, kCouponRed, body_);
+    messageLabel_->setObjectName(QStringLiteral("smartCouponMessage"));
+    messageLabel_->setWordWrap(true);
+    bodyLayout_->addWidget(messageLabel_);
     bodyLayout_->addStretch(1);
-    footer_->confirmButton()->setText(sending_ ? txCoupon().sending
-                                      : resultUnknown_ ? txCoupon().manualSend
-                                                       : txCoupon().send);
+}
+
+void SmartCouponDialog::redraw() {
+    // What the state says, on the widgets made once: a press on a link or
+    // the scroll place outlives an answer.
+    const QSize screen = screenOf(this);
+    setFrameSize(widthFor(screen.width()), heightFor(preview_, screen.height()));
+    if (header_->closeButton()) header_->closeButton()->setVisible(!sending_);
+    const auto& tx = txCoupon();
+    const std::optional<CustomerOperationCoupon> coupon = preview_ ? preview_->coupon : std::nullopt;
+    loadingLabel_->setText(t().common.pleaseWait);
+    loadingLabel_->setVisible(loading_);
+    intro_->setVisible(coupon.has_value());
+    couponCard_->setVisible(coupon.has_value());
+    if (coupon) {
+        head_->setText(headline());
+        const QString d = detail();
+        rest_->setText(d);
+        rest_->setVisible(!d.isEmpty());
+        ProviderScope* ref = ProviderScope::of(this);
+        couponTitle_->setText(coupon->title);
+        couponPrice_->setText(CurrencyFormat::formatByRef(ref, coupon->couponPrice));
+        validDays_->setText(tx.validDays(coupon->validDays));
+        threshold_->setText(coupon->thresholdPrice > 0
+                                ? tx.threshold(CurrencyFormat::formatByRef(ref, coupon->thresholdPrice))
+                                : tx.noThreshold);
+    }
+    recommended_->setText(tx.recommendedCoupon);
+    manualText_->setText(tx.manualSelect);
+    const QColor linkColour = sending_ ? KeloColor::placeholder : KeloColor::accent;
+    setLabelColour(manualText_, linkColour);
+    manualIcon_->setColor(linkColour);
+    const bool refreshOff = loading_ || sending_ || resultUnknown_;
+    refreshIcon_->setColor(refreshOff ? KeloColor::placeholder : KeloColor::secondaryText);
+    refresh_->setToolTip(tx.refresh);
+    const bool subscribeClosed = preview_ && !preview_->subscribeNoticeOpen;
+    const bool smsClosed = preview_ && !preview_->smsNoticeOpen;
+    notices_->setText(tx.notifications);
+    notices_->setVisible(subscribeClosed || smsClosed);
+    subscribe_.name->setText(tx.subscribe);
+    subscribe_.text->setText(tx.subscribeClosed);
+    subscribe_.line->setVisible(subscribeClosed);
+    sms_.name->setText(tx.sms);
+    sms_.text->setText(tx.smsClosed);
+    sms_.line->setVisible(smsClosed);
+    messageLabel_->setText(message_);
+    messageLabel_->setVisible(!message_.isEmpty());
+    footer_->confirmButton()->setText(sending_ ? tx.sending : resultUnknown_ ? tx.manualSend : tx.send);
     footer_->setConfirmDisabled(loading_ || sending_ || !coupon);
     footer_->setCancelDisabled(sending_);
 }

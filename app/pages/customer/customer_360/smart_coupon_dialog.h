@@ -30,7 +30,8 @@ class QVariantAnimation;
 
 namespace kelo {
 
-class KeloGlyphButton;
+class KeloElidedLabel;
+class KeloIconView;
 class KeloTapArea;
 
 enum class SmartCouponResult { manual, sent, notificationWarning };
@@ -71,7 +72,7 @@ public:
     QString headline() const;
     QString detail() const;
     KeloDialogFooter* footer() const { return footer_; }
-    KeloGlyphButton* refreshButton() const { return refresh_; }
+    KeloTapArea* refreshButton() const { return refresh_; }
     KeloTapArea* manualLink() const { return manual_; }
 
     // The controls' actions (tests call them as taps do).
@@ -87,6 +88,8 @@ private:
     // The recommended action the previewed coupon belongs to, if any.
     const CustomerRecommendedAction* couponAction() const;
     bool mounted() const { return !closed_; }
+    // The body's widgets, made once; redraw() shows the state on them.
+    void buildBody();
     void redraw();
 
     qint64 memberId_;
@@ -104,8 +107,30 @@ private:
     QWidget* body_ = nullptr;
     QVBoxLayout* bodyLayout_ = nullptr;
     KeloDialogFooter* footer_ = nullptr;
-    KeloGlyphButton* refresh_ = nullptr;
+    struct NoticeLine {
+        QWidget* line = nullptr;
+        QLabel* name = nullptr;
+        QLabel* text = nullptr;
+    };
+    QLabel* loadingLabel_ = nullptr;
+    QWidget* intro_ = nullptr;
+    QLabel* head_ = nullptr;
+    QLabel* rest_ = nullptr;
+    QLabel* recommended_ = nullptr;
+    KeloTapArea* refresh_ = nullptr;
+    KeloIconView* refreshIcon_ = nullptr;
     KeloTapArea* manual_ = nullptr;
+    QLabel* manualText_ = nullptr;
+    KeloIconView* manualIcon_ = nullptr;
+    QWidget* couponCard_ = nullptr;
+    KeloElidedLabel* couponTitle_ = nullptr;
+    QLabel* couponPrice_ = nullptr;
+    QLabel* validDays_ = nullptr;
+    QLabel* threshold_ = nullptr;
+    QLabel* notices_ = nullptr;
+    NoticeLine subscribe_;
+    NoticeLine sms_;
+    QLabel* messageLabel_ = nullptr;
     QVariantAnimation* rotation_ = nullptr;
 };
 

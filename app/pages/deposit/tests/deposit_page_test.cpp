@@ -8,8 +8,12 @@
 #include "pages/deposit/deposit_texts.h"
 #include "pages/finance/widgets/finance_cards.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "support/cashier.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_calendar_filter.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_popup.h"
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_controller.h"
@@ -261,6 +265,124 @@ TEST_F(DepositPageTest, a_bad_answer_keeps_the_rows_and_says_network_error) {
     bills->tapSearch();
     ASSERT_TRUE(test::waitFor([&] { return toast() == u"网络异常，请稍后"_s; }));
     EXPECT_EQ(bills->rows().size(), rows);
+}
+
+// The summary's cards are kept while pages and new totals arrive: an open
+// hint stays up, and the figures are the newest answer's.
+TEST_F(DepositPageTest, the_summary_cards_and_an_open_hint_outlive_pages_and_new_totals) {
+    DepositPage* page = open();
+    DepositSummaryView* summary = page->summary();
+    ASSERT_NE(summary, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return summary->rows().size() == 20; }));
+    test::settleInput();
+    ASSERT_EQ(summary->cards().size(), 6);
+    QList<QPointer<QWidget>> cards;
+    for (auto* c : summary->cards()) cards << c;
+    KeloPopup* hint = summary->cards()[1]->hint();
+    test::tapThroughWindow(hint);
+    ASSERT_TRUE(hint->isBubbleShown());
+    summary->fetch();  // the next page, as the grid's end row asks
+    ASSERT_TRUE(test::waitFor([&] { return summary->rows().size() == 40; }));
+    // Another type: other totals.
+    fixture::FixtureRule other;
+    other.path = DepositApi::kSummaryPath;
+    other.respond = [](const fixture::RecordedRequest&) {
+        return fixture::FixtureReply{.body = envelope(Json::object(
+                                         {{"count", 1}, {"list", Json::array({summaryRow(1, 50)})}, {"totalData", summaryRow(3, 50)}}))};
+    };
+    backend.addRule(other);
+    summary->chooseType(0);
+    ASSERT_TRUE(test::waitFor([&] { return summary->rows().size() == 1; }));
+    test::settleInput();
+    ASSERT_EQ(summary->cards().size(), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(summary->cards()[i], cards[i].data()) << "card " << i << " was made anew";
+    EXPECT_TRUE(summary->cards()[1]->hint()->isBubbleShown()) << "the open hint closed";
+    EXPECT_EQ(summary->cards()[0]->value(), u"3"_s);
+    EXPECT_EQ(summary->cards()[1]->value(), u"￥50"_s);
+    EXPECT_EQ(summary->cards()[1]->label(), u"收款金额（￥）"_s);
+}
+
+// The bills' filter is kept while a day's bills are asked for and a reset
+// comes: an open select stays open, Search held across the answer is one
+// tap, and the fields show the query.
+TEST_F(DepositPageTest, the_bills_filter_outlives_a_days_query_and_a_reset) {
+    DepositPage* page = open();
+    DepositDetailView* bills = openBills(page);
+    test::settleInput();
+    auto* query = scope.read(depositDetailQueryProvider);
+    const QPointer<KeloFormSelect> state = bills->stateSelect();
+    qsizetype before = sent(DepositApi::kDetailsPath).size();
+    const bool open = test::selectStaysOpen(
+        state, [&] { return state && state->isOpen(); },
+        [&] { query->setState(DepositDetailQuery{.date = u"2024-05-04"_s, .storeId = 12, .depositType = 0}); },
+        [&] { return sent(DepositApi::kDetailsPath).size() > before; });
+    EXPECT_TRUE(open) << "the state's menu closed under the answer";
+    ASSERT_TRUE(state);
+    state->closeMenu();
+    EXPECT_EQ(bills->typeSelect()->selected().value.toLongLong(), 0);
+    ASSERT_EQ(bills->calendar()->dates().size(), 2);
+    EXPECT_EQ(bills->calendar()->dates().first().date(), QDate(2024, 5, 4));
+    EXPECT_EQ(sent(DepositApi::kDetailsPath).last().queryValue(u"depositType"), u"0"_s);
+
+    bills->chooseState(2);
+    bills->chooseTimeType(3);
+    ASSERT_TRUE(test::waitFor([&] { return sent(DepositApi::kDetailsPath).last().queryValue(u"state") == u"2"_s; }));
+    test::settleInput();
+    const QPointer<KeloButton> search = bills->searchButton();
+    before = sent(DepositApi::kDetailsPath).size();
+    const auto pressed = test::pressAcross(search.data(), [&] { bills->reset(); },
+                                           [&] { return sent(DepositApi::kDetailsPath).size() > before; });
+    EXPECT_TRUE(pressed.kept) << "Search was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(test::waitFor([&] { return sent(DepositApi::kDetailsPath).size() >= before + 2; }));
+    // The reset shows the defaults on the fields there are.
+    EXPECT_EQ(bills->stateSelect(), state.data());
+    EXPECT_EQ(bills->stateSelect()->selected().value.toLongLong(), -1);
+    EXPECT_EQ(bills->typeSelect()->selected().value.toLongLong(), -1);
+    EXPECT_EQ(bills->calendar()->timeTypeSelect()->selected().value.toLongLong(), 1);
+    EXPECT_EQ(sent(DepositApi::kDetailsPath).last().queryValue(u"timeType"), u"1"_s);
+    EXPECT_FALSE(sent(DepositApi::kDetailsPath).last().query.contains(u"state=2"_s));
+}
+
+// The bill drawer is kept while the rights are read again: the place
+// scrolled to stays, the refund comes and goes in the footer there is, and
+// Close held across such an answer closes the drawer.
+TEST_F(DepositPageTest, the_bill_drawer_keeps_its_place_and_a_press_across_a_rights_answer) {
+    DepositPage* page = open();
+    DepositDetailView* bills = openBills(page);
+    bills->openBill(0);
+    auto* drawer = qobject_cast<DepositDetailDrawer*>(page->scaffold()->endDrawer());
+    ASSERT_TRUE(test::waitFor([&] { return page->scaffold()->isEndDrawerOpen() && drawer->refundButton(); }));
+    test::spin(std::chrono::milliseconds(400));
+    auto bar = [&] {
+        auto* scroll = drawer->findChild<QScrollArea*>();
+        return scroll ? scroll->verticalScrollBar() : nullptr;
+    };
+    ASSERT_TRUE(bar() && bar()->maximum() > 0);
+    bar()->setValue(bar()->maximum());
+    test::settleInput();
+    const int before = bar()->value();
+    EXPECT_GT(before, 0);
+    auto* perms = scope.read(accountPermRpProvider);
+    perms->setState(kAll + QStringList{u"CheckstandDepositBill.print"_s});
+    test::settleInput();
+    EXPECT_EQ(bar()->value(), before) << "the drawer was made anew";
+    perms->setState({u"CheckstandDepositTurnover.view"_s, u"CheckstandDepositBill.view"_s});
+    test::settleInput();
+    EXPECT_EQ(drawer->refundButton(), nullptr) << "no refund without its right";
+    EXPECT_EQ(bar()->value(), before);
+    const QPointer<KeloButton> close = drawer->closeButton();
+    ASSERT_TRUE(close);
+    perms->setState(kAll);
+    test::settleInput();
+    EXPECT_NE(drawer->refundButton(), nullptr) << "the refund back with its right";
+    EXPECT_TRUE(drawer->lineTexts().contains(u"支付方式: 现金"_s));
+    // An answer that leaves the offer as it was, under the finger on Close.
+    const auto pressed =
+        test::pressAcross(close.data(), [&] { perms->setState(kAll + QStringList{u"CheckstandDepositBill.print"_s}); });
+    EXPECT_TRUE(pressed.kept) << "Close was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(test::waitFor([&] { return !page->scaffold()->isEndDrawerOpen(); }));
 }
 
 TEST_F(DepositPageTest, screenshots_of_the_summary_the_bills_the_drawer_and_the_refund_dialog) {

@@ -14,6 +14,7 @@
 #include "pages/settlement/flow/pay_dialogs.h"
 #include "pages/settlement/flow/timer_source.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_navigator.h"
@@ -25,6 +26,7 @@
 #include "utils/format/currency_format.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -252,6 +254,67 @@ TEST_F(OnAccountTest, the_editor_saves_once_raises_the_limit_and_closes_on_accep
     test::spin(200ms);
     edit->amountLeft();
     EXPECT_EQ(edit->request().amount, 300);
+    navigator->pop();
+}
+
+// Leaving the credit limit raises it to its bound on the field there is: the
+// field tapped next keeps its focus and every key typed into it.
+TEST_F(OnAccountTest, the_editor_raises_the_limit_in_place_and_the_next_field_keeps_its_keys) {
+    auto* dialog = new PersonEditorDialog({.name = u"陈"_s}, 0.01);
+    KeloNavigator::showDialog(host, dialog);
+    ASSERT_TRUE(test::waitFor([&] { return dialog->isVisible() && dialog->amountInput(); }));
+    test::settleInput();
+    const QPointer<KeloFormInput> amount = dialog->amountInput();
+    const QPointer<KeloFormInput> mobile = dialog->mobileInput();
+    test::tapThroughWindow(amount->field()->editor());
+    ASSERT_TRUE(amount->hasInputFocus());
+    const auto typed = test::typeWhileBusy(mobile->field()->editor(), u"1380"_s);
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    ASSERT_TRUE(mobile);
+    EXPECT_EQ(dialog->mobileInput(), mobile.data());
+    EXPECT_EQ(mobile->text(), u"1380"_s);
+    EXPECT_EQ(dialog->request().mobile, u"1380"_s);
+    ASSERT_TRUE(amount);
+    EXPECT_EQ(dialog->amountInput(), amount.data());
+    EXPECT_EQ(amount->text(), u"0.01"_s);
+    EXPECT_EQ(dialog->request().amount, 0.01);
+    navigator->pop();
+}
+
+// The PIN switch shows and hides the PIN rows, and the eye shows or masks
+// the digits, on the fields there are: what was typed stays.
+TEST_F(OnAccountTest, the_editor_pin_switch_and_eye_keep_the_fields) {
+    auto* dialog = new PersonEditorDialog({.amount = 10, .name = u"陈"_s}, 0.01);
+    KeloNavigator::showDialog(host, dialog);
+    ASSERT_TRUE(test::waitFor([&] { return dialog->isVisible(); }));
+    test::settleInput();
+    auto* on = dialog->findChild<KeloTapArea*>(u"personEditorPinOn"_s);
+    auto* off = dialog->findChild<KeloTapArea*>(u"personEditorPinOff"_s);
+    ASSERT_TRUE(on && off);
+    test::tapThroughWindow(on);
+    ASSERT_TRUE(dialog->pinInput() && dialog->pinInput()->isVisible());
+    const QPointer<KeloFormInput> pin = dialog->pinInput();
+    const QPointer<KeloFormInput> name = dialog->nameInput();
+    const auto typed = test::typeWhileBusy(pin->field()->editor(), u"1234"_s);
+    EXPECT_TRUE(typed.focusKept);
+    EXPECT_EQ(pin->field()->lineEdit()->echoMode(), QLineEdit::Password);
+    auto* eye = pin->findChild<KeloTapArea*>(u"personEditorEye"_s);
+    ASSERT_TRUE(eye && eye->isVisible());
+    test::tapThroughWindow(eye);
+    ASSERT_TRUE(pin) << "the eye made the field anew";
+    EXPECT_EQ(dialog->pinInput(), pin.data());
+    EXPECT_EQ(pin->text(), u"1234"_s);
+    EXPECT_EQ(pin->field()->lineEdit()->echoMode(), QLineEdit::Normal);
+    test::tapThroughWindow(off);
+    EXPECT_FALSE(dialog->pinInput() && dialog->pinInput()->isVisible());
+    test::tapThroughWindow(on);
+    ASSERT_TRUE(pin && name);
+    EXPECT_EQ(dialog->pinInput(), pin.data());
+    EXPECT_EQ(dialog->nameInput(), name.data());
+    EXPECT_TRUE(pin->isVisible());
+    EXPECT_EQ(pin->text(), u"1234"_s);
+    EXPECT_EQ(dialog->request().payPassword, u"1234"_s);
+    EXPECT_EQ(dialog->request().openPayPassword, 1);
     navigator->pop();
 }
 

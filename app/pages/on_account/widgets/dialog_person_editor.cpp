@@ -11,12 +11,14 @@
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -81,18 +83,16 @@ PersonEditorDialog::PersonEditorDialog(OnAccountPersonEditReq req, double minAmo
     footer->setContentsMargins(20, 0, 20, 0);
     column->addWidget(footer);
     setChild(box);
-    rebuildForm();
+    buildForm();
 }
 
-void PersonEditorDialog::rebuildForm() {
+QString PersonEditorDialog::amountText() const {
+    const QString text = Decimal::dropZero(Number(req_.amount));
+    return text.isEmpty() ? u"0"_s : text;
+}
+
+void PersonEditorDialog::buildForm() {
     const auto& tr = t().onAccount.personEditor;
-    while (QLayoutItem* item = form_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
     QWidget* parent = form_->parentWidget();
     auto row = [&](const QString& label, bool required, QWidget* child, int height = 50) {
         auto* item = new KeloFormItem({.label = label, .required = required, .width = kRowWidth, .height = height,
@@ -120,9 +120,7 @@ void PersonEditorDialog::rebuildForm() {
     auto* ar = new QHBoxLayout(amountRow);
     ar->setContentsMargins(0, 6, 0, 6);
     ar->setSpacing(8);
-    amount_ = new KeloFormInput({.value = Decimal::dropZero(Number(req_.amount)).isEmpty() ? u"0"_s
-                                                                                           : Decimal::dropZero(Number(req_.amount)),
-                                 .size = {120, 38}, .placeholder = tr.enterAmount,
+    amount_ = new KeloFormInput({.value = amountText(), .size = {120, 38}, .placeholder = tr.enterAmount,
                                  .keyboardType = KeloInputType::numberDecimal, .decimalMode = true, .max = kMaxAmount},
                                 amountRow);
     amount_->setObjectName(u"personEditorAmount"_s);
@@ -151,7 +149,9 @@ void PersonEditorDialog::rebuildForm() {
         auto* cl = new QHBoxLayout(choice);
         cl->setContentsMargins(0, 0, 0, 0);
         cl->setSpacing(8);
-        cl->addWidget(new KeloRadioCircle((req_.openPayPassword == 1) == on, std::nullopt, choice));
+        auto* circle = new KeloRadioCircle(false, std::nullopt, choice);
+        (on ? pinOnMark_ : pinOffMark_) = circle;
+        cl->addWidget(circle);
         auto* label = new QLabel(on ? tr.open : tr.close, choice);
         label->setFont(KeloTheme::font(14));
         cl->addWidget(label);
@@ -167,56 +167,75 @@ void PersonEditorDialog::rebuildForm() {
     nr->addWidget(editorNote(tr.payPasswordHint, noteRow), 1);
     form_->addWidget(noteRow);
 
-    if (req_.openPayPassword == 1) {
-        auto pinInput = [&](QString* text, bool* hidden, const QString& name) {
-            auto* eye = new KeloGlyphButton(*hidden ? KeloIcon::browseOff : KeloIcon::browseOn, 20, KeloColor::secondaryText);
-            eye->setFixedSize(36, 36);
-            eye->setObjectName(u"personEditorEye"_s);
-            auto* input = new KeloFormInput({.value = *text, .size = {400, 50}, .placeholder = tr.enterPassword,
-                                             .keyboardType = KeloInputType::number, .integerMode = true, .maxLength = 6,
-                                             .obscureText = *hidden, .suffix = eye});
-            input->setObjectName(name);
-            // The field's own digits: a PIN keeps its leading zeros.
-            connect(input, &KeloFormInput::changed, this, [text, input](const QString&) { *text = input->text(); });
-            connect(eye, &KeloTapArea::tapped, this, [this, hidden] {
-                *hidden = !*hidden;
-                QTimer::singleShot(0, this, [this] { rebuildForm(); });
-            });
-            return input;
-        };
-        pin_ = pinInput(&req_.payPassword, &pinHidden_, u"personEditorPin"_s);
-        if (hadPin_) {
-            auto* box = new QWidget;
-            auto* bl = new QVBoxLayout(box);
-            bl->setContentsMargins(0, 0, 0, 0);
-            bl->setSpacing(4);
-            pin_->setParent(box);
-            bl->addWidget(pin_);
-            bl->addWidget(editorNote(tr.keepPasswordHint, box));
-            row(tr.accountPasswordLabel, false, box, 75);
-        } else {
-            row(tr.accountPasswordLabel, true, pin_);
+    // The PIN rows are there while the PIN is on; the eye masks or shows the
+    // digits of its field.
+    auto pinInput = [&](QString* text, bool* hidden, const QString& name) {
+        auto* eye = new KeloTapArea;
+        eye->setFixedSize(36, 36);
+        eye->setObjectName(u"personEditorEye"_s);
+        auto* el = new QHBoxLayout(eye);
+        el->setContentsMargins(0, 0, 0, 0);
+        auto* masked = new KeloIconView(KeloIcon::browseOff, 20, KeloColor::secondaryText, eye);
+        auto* shown = new KeloIconView(KeloIcon::browseOn, 20, KeloColor::secondaryText, eye);
+        for (KeloIconView* icon : {masked, shown}) {
+            icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+            el->addWidget(icon, 0, Qt::AlignCenter);
         }
-        confirm_ = pinInput(&req_.confirmPassword, &confirmHidden_, u"personEditorConfirmPin"_s);
-        row(tr.confirmPasswordLabel, !hadPin_, confirm_);
+        masked->setVisible(*hidden);
+        shown->setVisible(!*hidden);
+        auto* input = new KeloFormInput({.value = *text, .size = {400, 50}, .placeholder = tr.enterPassword,
+                                         .keyboardType = KeloInputType::number, .integerMode = true, .maxLength = 6,
+                                         .obscureText = *hidden, .suffix = eye});
+        input->setObjectName(name);
+        // The field's own digits: a PIN keeps its leading zeros.
+        connect(input, &KeloFormInput::changed, this, [text, input](const QString&) { *text = input->text(); });
+        connect(eye, &KeloTapArea::tapped, this, [hidden, input, masked, shown] {
+            *hidden = !*hidden;
+            masked->setVisible(*hidden);
+            shown->setVisible(!*hidden);
+            if (QLineEdit* line = input->field()->lineEdit())
+                line->setEchoMode(*hidden ? QLineEdit::Password : QLineEdit::Normal);
+        });
+        return input;
+    };
+    pin_ = pinInput(&req_.payPassword, &pinHidden_, u"personEditorPin"_s);
+    if (hadPin_) {
+        auto* box = new QWidget;
+        auto* bl = new QVBoxLayout(box);
+        bl->setContentsMargins(0, 0, 0, 0);
+        bl->setSpacing(4);
+        pin_->setParent(box);
+        bl->addWidget(pin_);
+        bl->addWidget(editorNote(tr.keepPasswordHint, box));
+        pinRow_ = row(tr.accountPasswordLabel, false, box, 75);
     } else {
-        pin_ = nullptr;
-        confirm_ = nullptr;
+        pinRow_ = row(tr.accountPasswordLabel, true, pin_);
     }
+    confirm_ = pinInput(&req_.confirmPassword, &confirmHidden_, u"personEditorConfirmPin"_s);
+    confirmRow_ = row(tr.confirmPasswordLabel, !hadPin_, confirm_);
     form_->addStretch(1);
+    showPin();
+}
+
+void PersonEditorDialog::showPin() {
+    const bool on = req_.openPayPassword == 1;
+    pinOnMark_->setSelected(on);
+    pinOffMark_->setSelected(!on);
+    pinRow_->setVisible(on);
+    confirmRow_->setVisible(on);
 }
 
 void PersonEditorDialog::choosePin(bool on) {
     req_.openPayPassword = on ? 1 : 0;
-    QTimer::singleShot(0, this, [this] { rebuildForm(); });
+    showPin();
 }
 
 void PersonEditorDialog::amountLeft() {
     const double bound = minAmount_ > 0.01 ? minAmount_ : 0.01;
     if (req_.amount >= bound) return;
     req_.amount = bound;
-    // Drawn anew showing the bound, after the focus change has run its course.
-    QTimer::singleShot(0, this, [this] { rebuildForm(); });
+    // Shown in the field there is: the field tapped next keeps its focus.
+    if (amount_) amount_->controller()->setText(amountText());
 }
 
 void PersonEditorDialog::confirm() {

@@ -19,6 +19,7 @@ namespace kelo {
 
 class KeloButton;
 class KeloFormInput;
+class KeloRadioCircle;
 
 // The first check that the holder fails, in the editor's order; none when it may be saved.
 // `hadPin`: the holder had a PIN when the editor opened.
@@ -37,6 +38,7 @@ public:
     KeloFormInput* nameInput() const { return name_; }
     KeloFormInput* mobileInput() const { return mobile_; }
     KeloFormInput* amountInput() const { return amount_; }
+    // The PIN fields; shown while the PIN is on.
     KeloFormInput* pinInput() const { return pin_; }
     KeloFormInput* confirmInput() const { return confirm_; }
     // Taps on the PIN switch's choices.
@@ -46,7 +48,11 @@ public:
     void amountLeft();
 
 private:
-    void rebuildForm();
+    // The form, made once; the PIN switch, the eye and a raised limit change
+    // what its fields show.
+    void buildForm();
+    void showPin();
+    QString amountText() const;
 
     OnAccountPersonEditReq req_;
     double minAmount_;
@@ -56,6 +62,10 @@ private:
     bool saving_ = false;
     QVBoxLayout* form_ = nullptr;
     QPointer<KeloFormInput> name_, mobile_, remark_, amount_, pin_, confirm_;
+    QWidget* pinRow_ = nullptr;
+    QWidget* confirmRow_ = nullptr;
+    KeloRadioCircle* pinOnMark_ = nullptr;
+    KeloRadioCircle* pinOffMark_ = nullptr;
 };
 
 }  // namespace kelo

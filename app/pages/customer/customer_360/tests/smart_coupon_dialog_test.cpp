@@ -6,8 +6,12 @@
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/customer/customer_360/smart_coupon_dialog.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "support/cashier.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -242,6 +246,60 @@ TEST_F(SmartCouponTest, another_store_closes_the_dialog_even_while_sending) {
     test::spin(std::chrono::milliseconds(400));
     EXPECT_EQ(refreshed, 0) << "the late answer changes nothing";
     EXPECT_NE(toast(), t().customer.customerDetail.smartCoupon.sendSuccess);
+}
+
+// A fresh preview arriving under the finger keeps the dialog's controls:
+// "Manual select" held while it comes ends as one tap, and the headline and
+// the coupon show what the answer says.
+TEST_F(SmartCouponTest, a_press_across_a_fresh_preview_lands) {
+    backend.addRule({.path = kPreviewPath, .body = ok(preview())});
+    SmartCouponDialog* d = openDialog();
+    ASSERT_TRUE(d);
+    backend.addRule({.path = kPreviewPath, .body = ok(preview(with(coupon(), "title", Json(u"满50减8"_s)))),
+                     .delay = std::chrono::milliseconds(50)});
+    const QPointer<KeloTapArea> manual = d->manualLink();
+    ASSERT_TRUE(manual);
+    const auto pressed = test::pressAcross(manual.data(), [&] { d->refresh(); },
+                                           [&] { return requestsTo(kPreviewPath) == 2 && !d->loading(); });
+    EXPECT_TRUE(pressed.kept) << "Manual select was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(test::waitFor([&] { return roadDone; }));
+    EXPECT_EQ(manualOpened, QList<qint64>{88});
+}
+
+// The dialog shows what each state says on the widgets it has: loading,
+// the coupon, a refusal's message; the texts follow the preview.
+TEST_F(SmartCouponTest, the_shown_texts_follow_the_preview_and_the_message) {
+    backend.addRule({.path = kPreviewPath, .body = ok(preview())});
+    SmartCouponDialog* d = openDialog();
+    ASSERT_TRUE(d);
+    auto shown = [&] {
+        QStringList texts;
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->isVisibleTo(d) && !l->text().isEmpty()) texts << l->text();
+        for (KeloElidedLabel* l : d->findChildren<KeloElidedLabel*>())
+            if (l->isVisibleTo(d)) texts << l->text();
+        return texts;
+    };
+    EXPECT_TRUE(shown().contains(u"满30减5"_s));
+    EXPECT_FALSE(shown().contains(t().common.pleaseWait));
+    backend.addRule({.path = kPreviewPath, .body = Json::object({{"code", 100003}, {"msg", "暂无推荐"}, {"data", nullptr}})});
+    d->refresh();
+    test::settleInput();
+    EXPECT_TRUE(shown().contains(t().common.pleaseWait));
+    ASSERT_TRUE(test::waitFor([&] { return !d->loading(); }));
+    test::settleInput();
+    EXPECT_FALSE(shown().contains(t().common.pleaseWait));
+    EXPECT_FALSE(shown().contains(u"满30减5"_s)) << "no coupon once the preview failed";
+    EXPECT_TRUE(shown().contains(u"暂无推荐"_s));
+    backend.addRule({.path = kPreviewPath, .body = ok(preview(with(coupon(), "title", Json(u"满50减8"_s)), true, true))});
+    d->refresh();
+    ASSERT_TRUE(test::waitFor([&] { return !d->loading(); }));
+    test::settleInput();
+    EXPECT_TRUE(shown().contains(u"满50减8"_s));
+    EXPECT_FALSE(shown().contains(u"暂无推荐"_s));
+    EXPECT_FALSE(shown().contains(t().customer.customerDetail.smartCoupon.notifications)) << "both notices are open";
+    d->finish(std::nullopt);
 }
 
 }  // namespace c360_coupon_test

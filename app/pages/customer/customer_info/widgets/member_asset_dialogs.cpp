@@ -20,6 +20,7 @@
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_popup.h"
 #include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
@@ -106,6 +107,42 @@ QString memberCreditAdjustError(qint64 credit, const QString& remark) {
     return {};
 }
 
+MemberAdjustAmount::MemberAdjustAmount(const KeloFormInputSpec& entry, QWidget* parent)
+    : QWidget(parent), start_(entry.value.value_or(QString())) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    label_ = keloLabel(QString(), 14, 400, KeloColor::text, this);
+    row->addWidget(label_);
+    row->addStretch(1);
+    sign_ = keloLabel(QString(), 16, 600, KeloColor::text, this);
+    row->addWidget(sign_);
+    input_ = new KeloFormInput(entry, this);
+    row->addWidget(input_);
+}
+
+KeloFormInputSpec MemberAdjustAmount::points() {
+    return {.value = u"0"_s,
+            .size = {80, 30},
+            .keyboardType = KeloInputType::number,
+            .integerMode = true,
+            .min = Number(qint64(0))};
+}
+
+KeloFormInputSpec MemberAdjustAmount::money() {
+    return {.value = u"0.0"_s,
+            .size = {80, 30},
+            .keyboardType = KeloInputType::numberDecimal,
+            .decimalMode = true,
+            .min = Number(qint64(0))};
+}
+
+void MemberAdjustAmount::setDirection(const QString& label, bool add, std::optional<Number> cap) {
+    label_->setText(label);
+    sign_->setText(add ? u"+"_s : u"-"_s);
+    input_->setMax(cap);
+    if (input_->text() != start_) input_->controller()->setText(start_);
+}
+
 MemberAdjustDirection::MemberAdjustDirection(bool deduct, QWidget* parent, const QString& addWord,
                                              const QString& deductWord)
     : QWidget(parent) {
@@ -167,41 +204,31 @@ DialogCreditEdit::DialogCreditEdit(qint64 memberId, qint64 credit, QWidget* pare
     cardBox->addWidget(card);
     column->addLayout(cardBox);
     auto* amountBox = new QWidget(this);
-    amountRow_ = new QVBoxLayout(amountBox);
-    amountRow_->setContentsMargins(20, 0, 20, 8);
+    auto* amountColumn = new QVBoxLayout(amountBox);
+    amountColumn->setContentsMargins(20, 0, 20, 8);
+    amountRow_ = new MemberAdjustAmount(MemberAdjustAmount::points(), amountBox);
+    amount_ = amountRow_->input();
+    amount_->setObjectName(u"creditEditAmount"_s);
+    connect(amount_, &KeloFormInput::changed, this, [this](const QString& v) { creditAmount_ = v.toLongLong(); });
+    amountColumn->addWidget(amountRow_);
     column->addWidget(amountBox);
-    rebuildAmount();
+    showAmount();
     remarkField_ = memberAssetRemarkField(column, tr.enterRemark, &remark_, this);
     column->addStretch(1);
     memberDialogFooter(column, new KeloDialogFooter({.onConfirm = [this] { confirm(); }}));
 }
 
-void DialogCreditEdit::rebuildAmount() {
-    // Keyed by the direction: the entry starts again from 0 with its maximum.
-    memberClearLayout(amountRow_);
+void DialogCreditEdit::showAmount() {
     const auto& tr = t().customer.creditEdit;
-    auto* row = new QHBoxLayout;
-    row->addWidget(keloLabel(tr.creditAction(mode_ == 0 ? tr.add : tr.deduct), 14, 400, KeloColor::text, this));
-    row->addStretch(1);
-    row->addWidget(keloLabel(mode_ == 0 ? u"+"_s : u"-"_s, 16, 600, KeloColor::text, this));
-    amount_ = new KeloFormInput({.value = u"0"_s,
-                                 .size = {80, 30},
-                                 .keyboardType = KeloInputType::number,
-                                 .integerMode = true,
-                                 .min = Number(qint64(0)),
-                                 .max = mode_ == 1 ? std::optional<Number>(Number(credit_)) : std::nullopt},
-                                this);
-    amount_->setObjectName(u"creditEditAmount"_s);
-    connect(amount_, &KeloFormInput::changed, this, [this](const QString& v) { creditAmount_ = v.toLongLong(); });
-    row->addWidget(amount_);
-    amountRow_->addLayout(row);
+    amountRow_->setDirection(tr.creditAction(mode_ == 0 ? tr.add : tr.deduct), mode_ == 0,
+                             mode_ == 1 ? std::optional<Number>(Number(credit_)) : std::nullopt);
     creditAmount_ = 0;
 }
 
 void DialogCreditEdit::setMode(int mode) {
     if (mode == mode_) return;
     mode_ = mode;
-    rebuildAmount();
+    showAmount();
     direction_->setDeduct(mode_ == 1);
 }
 
@@ -268,11 +295,27 @@ DialogBalanceEdit::DialogBalanceEdit(qint64 memberId, StoreBalanceMemberBalanceS
     cardBox->setContentsMargins(20, 0, 20, 12);
     cardBox->addWidget(summary);
     column->addLayout(cardBox);
-    amounts_ = new QWidget(this);
-    new QVBoxLayout(amounts_);
-    amounts_->layout()->setContentsMargins(20, 0, 20, 8);
-    column->addWidget(amounts_);
-    rebuildAmounts();
+    auto* amountBox = new QWidget(this);
+    auto* amountColumn = new QVBoxLayout(amountBox);
+    amountColumn->setContentsMargins(20, 0, 20, 8);
+    auto row = [&](double* into) {
+        auto* line = new MemberAdjustAmount(MemberAdjustAmount::money(), amountBox);
+        line->setFixedHeight(44);
+        connect(line->input(), &KeloFormInput::changed, this, [this, into](const QString& text) {
+            *into = text.toDouble();
+            refreshSummary();
+        });
+        amountColumn->addWidget(line);
+        return line;
+    };
+    principalRow_ = row(&principalAmount_);
+    principal_ = principalRow_->input();
+    principal_->setObjectName(u"balanceEditPrincipal"_s);
+    bonusRow_ = row(&rewardAmount_);
+    bonus_ = bonusRow_->input();
+    bonus_->setObjectName(u"balanceEditBonus"_s);
+    column->addWidget(amountBox);
+    showAmounts();
     remarkField_ = memberAssetRemarkField(column, tr.enterRemark, &remark_, this);
     summary_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
     summary_->setObjectName(u"balanceEditSummary"_s);
@@ -284,41 +327,12 @@ DialogBalanceEdit::DialogBalanceEdit(qint64 memberId, StoreBalanceMemberBalanceS
     refreshSummary();
 }
 
-void DialogBalanceEdit::rebuildAmounts() {
-    auto* v = static_cast<QVBoxLayout*>(amounts_->layout());
-    while (QLayoutItem* item = v->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+void DialogBalanceEdit::showAmounts() {
     const auto& tr = t().customer.balanceEdit;
     const QString action = mode_ == 1 ? tr.add : tr.deduct;
-    auto row = [&](const QString& label, double cap, double* into) {
-        auto* line = new QWidget(amounts_);
-        line->setFixedHeight(44);
-        auto* h = new QHBoxLayout(line);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(keloLabel(label, 14, 400, KeloColor::text, line));
-        h->addStretch(1);
-        h->addWidget(keloLabel(mode_ == 1 ? u"+"_s : u"-"_s, 16, 600, KeloColor::text, line));
-        auto* input = new KeloFormInput({.value = u"0.0"_s,
-                                         .size = {80, 30},
-                                         .keyboardType = KeloInputType::numberDecimal,
-                                         .decimalMode = true,
-                                         .min = Number(qint64(0)),
-                                         .max = mode_ == -1 ? std::optional<Number>(Number(cap)) : std::nullopt},
-                                        line);
-        connect(input, &KeloFormInput::changed, this, [this, into](const QString& text) {
-            *into = text.toDouble();
-            refreshSummary();
-        });
-        h->addWidget(input);
-        v->addWidget(line);
-        return input;
-    };
-    principal_ = row(tr.principalAction(action), card_.balance, &principalAmount_);
-    principal_->setObjectName(u"balanceEditPrincipal"_s);
-    bonus_ = row(tr.rewardBalanceAction(action), card_.rewardBalance, &rewardAmount_);
-    bonus_->setObjectName(u"balanceEditBonus"_s);
+    auto cap = [this](double v) { return mode_ == -1 ? std::optional<Number>(Number(v)) : std::nullopt; };
+    principalRow_->setDirection(tr.principalAction(action), mode_ == 1, cap(card_.balance));
+    bonusRow_->setDirection(tr.rewardBalanceAction(action), mode_ == 1, cap(card_.rewardBalance));
     principalAmount_ = 0;
     rewardAmount_ = 0;
 }
@@ -336,7 +350,7 @@ void DialogBalanceEdit::refreshSummary() {
 void DialogBalanceEdit::setMode(int mode) {
     if (mode == mode_) return;
     mode_ = mode;
-    rebuildAmounts();
+    showAmounts();
     direction_->setDeduct(mode_ == -1);
     refreshSummary();
 }

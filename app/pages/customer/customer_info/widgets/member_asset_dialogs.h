@@ -13,8 +13,10 @@
 #include "router/navigator.h"
 #include "utils/future.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_input.h"
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLayout;
@@ -34,6 +36,27 @@ BrandBalanceRechargeReq memberBalanceAdjustRequest(qint64 memberId, const StoreB
 // The local checks of an adjustment in their order: the toast, or "".
 QString memberBalanceAdjustError(double principal, double bonus, const QString& remark);
 QString memberCreditAdjustError(qint64 credit, const QString& remark);
+
+// One amount row of an adjustment: the direction's label, its sign and the
+// entry. A new direction is shown on the row there is: the entry starts
+// again from the spec's value under its new cap (none: uncapped).
+class MemberAdjustAmount : public QWidget {
+    Q_OBJECT
+public:
+    explicit MemberAdjustAmount(const KeloFormInputSpec& entry, QWidget* parent = nullptr);
+    // The entries of the adjustments: whole points from 0, money with two
+    // decimals from 0.0 (80 × 30).
+    static KeloFormInputSpec points();
+    static KeloFormInputSpec money();
+    KeloFormInput* input() const { return input_; }
+    void setDirection(const QString& label, bool add, std::optional<Number> cap);
+
+private:
+    QString start_;
+    QLabel* label_;
+    QLabel* sign_;
+    KeloFormInput* input_;
+};
 
 // Empties `layout` (and the layouts in it); its widgets are hidden and go.
 void memberClearLayout(QLayout* layout);
@@ -72,18 +95,17 @@ public:
     void confirm();
 
 private:
-    void rebuildAmount();
+    // Shows the direction on the amount row: from 0 again, capped when deducting.
+    void showAmount();
 
     qint64 memberId_;
     qint64 credit_;
     int mode_ = 0;  // 0 add, 1 deduct
     qint64 creditAmount_ = 0;
     QString remark_;
-    QVBoxLayout* amountRow_ = nullptr;
+    MemberAdjustAmount* amountRow_ = nullptr;
     KeloFormInput* amount_ = nullptr;
     KeloTextField* remarkField_ = nullptr;
-    QLabel* label_ = nullptr;
-    QLabel* sign_ = nullptr;
     MemberAdjustDirection* direction_ = nullptr;
 };
 
@@ -100,7 +122,8 @@ public:
     void confirm();
 
 private:
-    void rebuildAmounts();
+    // Shows the direction on both amount rows: from 0 again, capped when deducting.
+    void showAmounts();
     void refreshSummary();
 
     qint64 memberId_;
@@ -110,7 +133,8 @@ private:
     double rewardAmount_ = 0;
     QString remark_;
     bool sending_ = false;
-    QWidget* amounts_ = nullptr;
+    MemberAdjustAmount* principalRow_ = nullptr;
+    MemberAdjustAmount* bonusRow_ = nullptr;
     KeloFormInput* principal_ = nullptr;
     KeloFormInput* bonus_ = nullptr;
     KeloTextField* remarkField_ = nullptr;

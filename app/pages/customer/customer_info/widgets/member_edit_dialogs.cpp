@@ -275,13 +275,19 @@ void DialogBirthdayEdit::confirm() {
 namespace {
 
 // A level card, 320 × 70: the "VIP n" badge, the name and the growth line.
+// The chosen card on the light accent ground with the accent border, the others white.
+void markLevelCard(QWidget* card, bool selected) {
+    const QString look = selected ? u"#levelEditCard{background:#EEF0FE;border:1px solid #5B6CFF;border-radius:6px;}"_s
+                                  : u"#levelEditCard{background:#FFFFFF;border:1px solid #E5E6EB;border-radius:6px;}"_s;
+    if (card->styleSheet() != look) card->setStyleSheet(look);
+}
+
 KeloTapArea* levelCard(const MemberLevelListItem& level, bool current, bool selected, QWidget* parent) {
     auto* card = new KeloTapArea(parent);
     card->setObjectName(u"levelEditCard"_s);
     card->setFixedSize(320, 70);
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(selected ? u"#levelEditCard{background:#EEF0FE;border:1px solid #5B6CFF;border-radius:6px;}"_s
-                                 : u"#levelEditCard{background:#FFFFFF;border:1px solid #E5E6EB;border-radius:6px;}"_s);
+    markLevelCard(card, selected);
     auto* h = new QHBoxLayout(card);
     h->setContentsMargins(12, 0, 12, 0);
     h->setSpacing(12);
@@ -337,14 +343,12 @@ DialogLevelEdit::DialogLevelEdit(QList<MemberLevelListItem> levelList, std::opti
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
     memberDialogFooter(column, new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, this));
-    refreshCards();
+    buildCards();
 }
 
-void DialogLevelEdit::refreshCards() {
+void DialogLevelEdit::buildCards() {
     auto* list = findChild<QScrollArea*>(u"levelEditList"_s)->widget();
     auto* v = static_cast<QVBoxLayout*>(list->layout());
-    for (KeloTapArea* c : std::as_const(cards_)) c->deleteLater();
-    cards_.clear();
     for (int i = 0; i < levels_.size(); ++i) {
         const MemberLevelListItem level = levels_[i];
         KeloTapArea* card = levelCard(level, false, level.id == selectedLevelId_, list);
@@ -357,7 +361,8 @@ void DialogLevelEdit::refreshCards() {
 void DialogLevelEdit::choose(const MemberLevelListItem& level) {
     selectedLevelId_ = level.id;
     selectedLevelName_ = level.name;
-    refreshCards();
+    // Marked on the cards there are: the list keeps its place and the tapped card.
+    for (int i = 0; i < cards_.size() && i < levels_.size(); ++i) markLevelCard(cards_[i], levels_[i].id == selectedLevelId_);
 }
 
 void DialogLevelEdit::confirm() {

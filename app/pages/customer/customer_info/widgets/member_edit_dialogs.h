@@ -110,7 +110,8 @@ public:
     void confirm();
 
 private:
-    void refreshCards();
+    // The levels' cards, made once; a choice marks them in place.
+    void buildCards();
 
     QList<MemberLevelListItem> levels_;
     std::optional<qint64> memberId_;

@@ -294,8 +294,13 @@ DialogCollectEdit::DialogCollectEdit(qint64 memberId, MemberCollectInfoResp info
     pv->setContentsMargins(0, 8, 0, 8);
     pv->setSpacing(6);
     auto* inputHost = new QWidget(panel);
-    inputBox_ = new QVBoxLayout(inputHost);
-    inputBox_->setContentsMargins(4, 0, 4, 0);
+    auto* inputBox = new QVBoxLayout(inputHost);
+    inputBox->setContentsMargins(4, 0, 4, 0);
+    inputRow_ = new MemberAdjustAmount(MemberAdjustAmount::points(), inputHost);
+    input_ = inputRow_->input();
+    input_->setObjectName(u"collectEditPoints"_s);
+    connect(input_, &KeloFormInput::changed, this, [this](const QString& v) { points_ = v.toLongLong(); });
+    inputBox->addWidget(inputRow_);
     pv->addWidget(inputHost);
     hint_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, panel);
     hint_->setObjectName(u"collectEditHint"_s);
@@ -311,33 +316,17 @@ DialogCollectEdit::DialogCollectEdit(qint64 memberId, MemberCollectInfoResp info
     column->addLayout(panelRow);
     column->addStretch(1);
     memberDialogFooter(column, new KeloDialogFooter({.onConfirm = [this] { confirm(); }}));
-    rebuildInput();
+    showInput();
 }
 
 qint64 DialogCollectEdit::limit() const { return adjustType_ == 1 ? info_.targetPointNum : info_.totalPointNum; }
 
 QString DialogCollectEdit::hintText() const { return hint_->text(); }
 
-void DialogCollectEdit::rebuildInput() {
-    // Keyed by the direction: a fresh entry from 0 with its limit.
-    memberClearLayout(inputBox_);
+void DialogCollectEdit::showInput() {
+    // The direction on the row there is: from 0 again with its limit.
     const auto& tr = t().customer.collectEdit;
-    auto* row = new QHBoxLayout;
-    QWidget* host = inputBox_->parentWidget();
-    row->addWidget(keloLabel(tr.pointAction(adjustType_ == 1 ? tr.add : tr.deduct), 14, 400, KeloColor::text, host));
-    row->addStretch(1);
-    row->addWidget(keloLabel(adjustType_ == 1 ? u"+"_s : u"-"_s, 16, 600, KeloColor::text, host));
-    input_ = new KeloFormInput({.value = u"0"_s,
-                                .size = {80, 30},
-                                .keyboardType = KeloInputType::number,
-                                .integerMode = true,
-                                .min = Number(qint64(0)),
-                                .max = Number(limit())},
-                               host);
-    input_->setObjectName(u"collectEditPoints"_s);
-    connect(input_, &KeloFormInput::changed, this, [this](const QString& v) { points_ = v.toLongLong(); });
-    row->addWidget(input_);
-    inputBox_->addLayout(row);
+    inputRow_->setDirection(tr.pointAction(adjustType_ == 1 ? tr.add : tr.deduct), adjustType_ == 1, Number(limit()));
     points_ = 0;
     const QString number = u"<b style=\"color:%1\">%2</b>"_s.arg(KeloColor::accent.name()).arg(limit());
     const QString limitWords = adjustType_ == 1 ? tr.adjustLimitAdd : tr.adjustLimitDeduct;
@@ -348,7 +337,7 @@ void DialogCollectEdit::rebuildInput() {
 void DialogCollectEdit::setAdjustType(int type) {
     if (type == adjustType_) return;
     adjustType_ = type;
-    rebuildInput();
+    showInput();
     direction_->setDeduct(adjustType_ == 2);
 }
 

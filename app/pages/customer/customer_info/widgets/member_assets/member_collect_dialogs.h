@@ -26,6 +26,7 @@ class KeloNoData;
 class KeloTable;
 class KeloTableModel;
 class KeloTextField;
+class MemberAdjustAmount;
 class MemberAdjustDirection;
 
 // The last column of a record: the operator (with the mobile when there is
@@ -95,14 +96,14 @@ public:
     void confirm();
 
 private:
-    void rebuildInput();
+    void showInput();
 
     qint64 memberId_;
     MemberCollectInfoResp info_;
     int adjustType_ = 1;  // 1 add, 2 deduct
     qint64 points_ = 0;
     QString remark_;
-    QVBoxLayout* inputBox_ = nullptr;
+    MemberAdjustAmount* inputRow_ = nullptr;
     KeloFormInput* input_ = nullptr;
     QLabel* hint_ = nullptr;
     KeloTextField* remarkField_ = nullptr;

@@ -111,9 +111,14 @@ void DialogCouponManage::rebuild() {
                                                                 });
                                    }
                                    return memberAssetLinks(links, 100);
-                               }};
+                               },
+                               // Delete stays (a press on it goes on): it offers the same under
+                               // the grid's permission and acts on its row's coupon, kept by id.
+                               .cellUpdater = [](QWidget*, const KeloTableRow&, int) { return true; }};
+    // The cells follow the tab and the permission: a grid of the same stays.
     showRows(std::move(columns), std::move(rows),
-             {.on = true, .hasMore = list->hasMore(), .endText = [] { return t().customer.couponManage.endReached; }});
+             {.on = true, .hasMore = list->hasMore(), .endText = [] { return t().customer.couponManage.endReached; }},
+             u"%1|%2"_s.arg(state).arg(mayDelete));
 }
 
 void DialogCouponManage::refreshAfterChange() {

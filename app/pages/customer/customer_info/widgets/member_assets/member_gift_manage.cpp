@@ -88,9 +88,13 @@ void DialogGiftManage::rebuild() {
                                                                 if (self) self->handleExchange(id);
                                                             })},
                                            176);
-                                   }};
+                                   },
+                                   // Redeem stays (a press on it goes on): it acts on its row's
+                                   // card, kept by id.
+                                   .cellUpdater = [](QWidget*, const KeloTableRow&, int) { return true; }};
     }
-    showRows(std::move(columns), std::move(rows));
+    // The cells follow the tab: a grid of the same stays.
+    showRows(std::move(columns), std::move(rows), {}, QString::number(state));
 }
 
 void DialogGiftManage::handleExchange(qint64 giftCardId) {

@@ -4,6 +4,7 @@
 // in their order, the birthday rules, the blacklist tick, a name edit that
 // patches the page's member, and screenshots of each in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "support/cashier.h"
 #include "support/clock_guard.h"
 #include "pages/customer/customer_info/widgets/customer_record_tabs.h"
 #include "pages/customer/customer_info/widgets/member_asset_dialogs.h"
@@ -294,6 +295,69 @@ TEST_F(CustomerRecordsTest, a_points_deduction_sends_the_whole_points_with_its_m
     EXPECT_EQ(body[u"mode"].toInt(), 1);
     EXPECT_EQ(body[u"memberId"].toInt(), 1001);
     EXPECT_EQ(body[u"remark"].toString(), u"补录"_s);
+    closeDialogs();
+}
+
+
+// A new direction is shown on the amount row there is: the entry starts
+// again from 0 under the new cap, and the remark typed stays.
+TEST_F(CustomerRecordsTest, a_points_adjustment_turns_its_direction_on_the_field_there_is) {
+    auto* points = open(new DialogCreditEdit(1001, 20));
+    test::settleInput();
+    const QPointer<KeloFormInput> amount = points->amount();
+    ASSERT_TRUE(amount);
+    EXPECT_TRUE(test::typeWhileBusy(amount->field()->editor(), u"25"_s).focusKept);
+    EXPECT_EQ(amount->text(), u"25"_s) << "adding has no cap";
+    EXPECT_TRUE(test::typeWhileBusy(points->remark()->editor(), u"note"_s).focusKept);
+    auto* deduct = points->findChild<KeloButton*>(u"adjustDeduct"_s);
+    ASSERT_NE(deduct, nullptr);
+    test::tapThroughWindow(deduct);
+    EXPECT_EQ(points->mode(), 1);
+    ASSERT_TRUE(amount) << "the entry was made anew";
+    EXPECT_EQ(points->amount(), amount.data());
+    EXPECT_EQ(amount->text(), u"0"_s);
+    EXPECT_EQ(points->remark()->text(), u"note"_s);
+    const auto& tr = t().customer.creditEdit;
+    QStringList shown;
+    for (QLabel* l : points->findChildren<QLabel*>())
+        if (l->isVisibleTo(points)) shown << l->text();
+    EXPECT_TRUE(shown.contains(tr.creditAction(tr.deduct))) << shown.join(u'|').toStdString();
+    EXPECT_FALSE(shown.contains(tr.creditAction(tr.add)));
+    EXPECT_TRUE(shown.contains(u"-"_s));
+    EXPECT_TRUE(test::typeWhileBusy(amount->field()->editor(), u"25"_s).focusKept);
+    EXPECT_EQ(amount->text(), u"20"_s) << "a deduction is capped by the points";
+    closeDialogs();
+}
+
+
+// Choosing a level marks the cards there are: scrolled down, a tap on a card
+// keeps the list's place and every card, and the chosen look moves to it.
+TEST_F(CustomerRecordsTest, a_level_choice_marks_the_cards_in_place) {
+    QList<MemberLevelListItem> levels;
+    for (qint64 i = 1; i <= 10; ++i) {
+        MemberLevelListItem l;
+        l.id = i;
+        l.level = i;
+        l.name = u"等级%1"_s.arg(i);
+        l.growth = i * 100;
+        levels << l;
+    }
+    auto* d = open(new DialogLevelEdit(levels, levels[0], 1001, {}));
+    test::settleInput();
+    auto* scroll = d->findChild<QScrollArea*>(u"levelEditList"_s);
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    QList<QPointer<KeloTapArea>> cards;
+    for (KeloTapArea* c : d->cards()) cards << c;
+    auto chosenLook = [](QWidget* card) { return card && card->styleSheet().contains(u"#5B6CFF"_s); };
+    const auto scrolled = test::scrollThenReload(bar, bar->maximum(), [&] { test::tapThroughWindow(d->cards().last()); });
+    EXPECT_EQ(d->selectedLevelId(), 10);
+    ASSERT_EQ(d->cards().size(), cards.size());
+    for (int i = 0; i < cards.size(); ++i) EXPECT_EQ(d->cards()[i], cards[i].data()) << "card " << i << " was made anew";
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    EXPECT_TRUE(chosenLook(cards.last()));
+    EXPECT_FALSE(chosenLook(cards.first()));
     closeDialogs();
 }
 

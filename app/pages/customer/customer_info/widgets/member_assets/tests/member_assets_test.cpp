@@ -30,6 +30,7 @@
 #include "widgets/common/kelo_text_field.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -216,6 +217,45 @@ protected:
         QWidget* w = table->rowWidget(row);
         return w ? shownIn(w) : QString();
     }
+    // An asset grid while its list is read again with a row fewer each time
+    // (one deleted or redeemed elsewhere): scrolled down, the grid and its
+    // place stay; the first row's link `link`, held while such an answer
+    // comes, ends as one tap.
+    template <typename D>
+    void keepsGridAcrossRereads(D* d, const QString& path, const std::shared_ptr<qint64>& count, const QString& link) {
+        ASSERT_TRUE(test::waitFor([&] { return d->shownRows() == int(*count) && !d->list()->loading(); }));
+        test::settleInput();
+        const QPointer<KeloTable> grid = d->table();
+        ASSERT_TRUE(grid);
+        auto reread = [&] {
+            --*count;
+            (void)d->list()->reFetch();
+        };
+        qsizetype reads = sent(path);
+        auto answered = [&] { return sent(path) > reads && !d->list()->loading() && d->shownRows() == int(*count); };
+        QScrollBar* down = grid->scrollController();
+        ASSERT_GT(down->maximum(), 120);
+        const auto scrolled = test::scrollThenReload(down, 120, reread, answered);
+        EXPECT_TRUE(scrolled.arrived);
+        ASSERT_EQ(d->table(), grid.data()) << "the grid was made anew";
+        EXPECT_EQ(scrolled.after, scrolled.before);
+        EXPECT_EQ(grid->scrollController()->value(), 120);
+
+        grid->scrollController()->setValue(0);
+        if (QScrollArea* sideways = grid->horizontalArea())
+            sideways->horizontalScrollBar()->setValue(sideways->horizontalScrollBar()->maximum());
+        test::settleInput();
+        QWidget* row = grid->rowWidget(0);
+        ASSERT_NE(row, nullptr);
+        const QPointer<KeloTapArea> held =
+            qobject_cast<KeloTapArea*>(row->findChildren<QWidget*>(u"memberAssetLink"_s).value(0));
+        ASSERT_TRUE(held);
+        ASSERT_EQ(shownIn(held), link);
+        reads = sent(path);
+        const auto pressed = test::pressAcross(held.data(), reread, answered);
+        EXPECT_TRUE(pressed.kept) << link.toStdString() << " was made anew under the finger";
+        EXPECT_EQ(pressed.taps, 1);
+    }
     AssetNavigator* assetNav = nullptr;
 };
 
@@ -284,8 +324,10 @@ TEST_F(MemberAssetsTest, the_adjustment_limits_follow_the_direction_and_its_chec
     QCoreApplication::processEvents();
     EXPECT_EQ(e->pointsInput()->text(), u"10"_s) << "above the target the field shows the target";
     EXPECT_EQ(e->points(), 10);
+    const QPointer<KeloFormInput> field = e->pointsInput();
     e->setAdjustType(2);
     test::flushDeletes();
+    EXPECT_EQ(e->pointsInput(), field.data()) << "the entry turns in place";
     EXPECT_EQ(e->points(), 0);
     EXPECT_EQ(e->pointsInput()->text(), u"0"_s);
     EXPECT_EQ(e->limit(), 13);
@@ -813,6 +855,36 @@ TEST_F(MemberAssetsTest, gift_card_columns_follow_the_tab_and_a_redemption_needs
     EXPECT_EQ(lastBody(exchange)[u"memberId"].toInt(), 1001);
     EXPECT_EQ(toast(), u"操作成功"_s);
     closeDialogs();
+}
+
+// The coupons' and the gift cards' grids are kept while their list is read
+// again: the place scrolled to stays, and Delete or Redeem held while the
+// answer comes opens its confirmation or redemption.
+TEST_F(MemberAssetsTest, the_coupon_and_gift_card_grids_keep_their_place_and_a_press_across_a_reread) {
+    {
+        SCOPED_TRACE("coupons");
+        const QString path = u"api/member/v1/member/coupon"_s;
+        auto count = std::make_shared<qint64>(14);
+        backend.addRule({.path = path, .respond = [count](const auto& r) {
+                             return pageOf(r, *count, memberCoupon, couponCounts(*count));
+                         }});
+        keepsGridAcrossRereads(open(new DialogCouponManage(1001)), path, count, u"删除"_s);
+        EXPECT_NE(dialog<KeloAlertCustom>(), nullptr) << "the delete asks first";
+        closeDialogs();
+    }
+    {
+        SCOPED_TRACE("gift cards");
+        const QString path = u"api/application/v1/giftCard/memberCard"_s;
+        auto count = std::make_shared<qint64>(14);
+        backend.addRule({.path = path, .respond = [count](const fixture::RecordedRequest& r) {
+                             return pageOf(
+                                 r, *count, [](qint64 i) { return giftCard(i, 2); },
+                                 Json::object({{u"canUseCount"_s, *count}, {u"notUseCount"_s, 0}}));
+                         }});
+        keepsGridAcrossRereads(open(new DialogGiftManage(1001)), path, count, u"兑换"_s);
+        EXPECT_NE(dialog<DialogGiftExchange>(), nullptr);
+        closeDialogs();
+    }
 }
 
 // --- Screenshots -----------------------------------------------------------------------
