@@ -14,6 +14,7 @@
 #include "widgets/common/kelo_button.h"
 
 #include "pages/desk/desk_console/desk_item.h"
+#include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "support/test_support.h"
 #include "utils/preference_store.h"
@@ -42,6 +43,31 @@ inline DeskItem* shownDeskTile(const QString& title) {
         for (DeskItem* item : top->findChildren<DeskItem*>())
             if (item->desk()->title == title && CashierTerminal::shownAndReachable(item)) found = item;
     return found;
+}
+
+// The free table's tile tapped: its open dialog (nullptr, with a failure,
+// when it never shows). A table booked for later today first asks whether
+// the guests are the booking's; these are walk-ins.
+inline OpenDeskDialog* openDialogOfTable(CashierTerminal& terminal, const QString& title) {
+    using namespace Qt::StringLiterals;
+    DeskItem* item = nullptr;
+    if (!test::waitFor([&] { return (item = shownDeskTile(title)) != nullptr; }, kPatience)) {
+        ADD_FAILURE() << "no tile of " << title.toStdString() << ": " << terminal.shownTexts().join(u" | ").toStdString();
+        return nullptr;
+    }
+    EXPECT_EQ(item->desk()->state, 0) << title.toStdString() << " is not free";
+    terminal.tap(item, u"the tile of "_s + title);
+    OpenDeskDialog* dialog = nullptr;
+    const QString walkIn = u"非预订客户开台"_s;
+    test::waitFor([&] {
+        return (dialog = terminal.findShown<OpenDeskDialog>()) != nullptr || terminal.shownTexts().contains(walkIn);
+    }, kPatience);
+    if (!dialog && terminal.shownTexts().contains(walkIn)) {
+        terminal.tapText(walkIn);
+        test::waitFor([&] { return (dialog = terminal.findShown<OpenDeskDialog>()) != nullptr; }, kPatience);
+    }
+    if (!dialog) terminal.failWithScreenshot(u"no_open_dialog"_s, u"the open dialog of "_s + title + u" did not show"_s);
+    return dialog;
 }
 
 // A page or drawer of type W on screen, whose own centre its children may cover.
