@@ -8,6 +8,7 @@
 // post, confirm, submit, pay, status check and cancel each meet every kind
 // of failed answer (kAnswerFaults): one order and one charge at most, the
 // bag as it was, the cashier told and the till usable afterwards.
+#include "member_steps.h"
 #include "sale_steps.h"
 #include "demo_seed.h"
 #include "scenario_test.h"
@@ -193,6 +194,76 @@ TEST_F(SaleFaults, a_cash_sale_whose_submit_answer_is_lost_is_recorded_and_close
         EXPECT_EQ(paidOrders(), paidBefore + 1);
         EXPECT_DOUBLE_EQ(orders().front()[u"shouldPrice"].toReal(), kTeaPrice);
         EXPECT_EQ(serverCartUnits(), 0);
+    }
+    terminal().expectSettled(u"after the sales"_s);
+}
+
+// The same for the tenders the submit settles without cash: the store's own
+// method (its voucher paying the whole bill) and the member's balance
+// (after the pay password). The store takes the sale and its answer is
+// lost: the terminal closes it up once, the balance is charged once.
+TEST_F(SaleFaults, a_voucher_or_balance_sale_whose_submit_answer_is_lost_is_recorded_and_closed_up_once) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    const auto balance = [&] {
+        const Json* member = store().demo().findMember ? store().demo().findMember(kMemberId) : nullptr;
+        return member ? (*member)[u"balance"].toReal() : -1;
+    };
+    const struct {
+        const char* tender;
+        bool member;
+    } cases[] = {{"the store's voucher method", false}, {"the member's balance", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tender);
+        const qsizetype paidBefore = paidOrders();
+        const qsizetype ordersBefore = orders().size();
+        const qsizetype submits = store().sent(kSubmitPath).size();
+        const double balanceBefore = balance();
+        if (c.member) {
+            ASSERT_NO_FATAL_FAILURE(takeMemberByMobile(terminal()));
+            ASSERT_TRUE(terminal().waitText(u"张小满"_s)) << shown().toStdString();
+        }
+        ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+        injectFault(store(), "POST", kSubmitPath, StoreFault::dropped, {.storeActs = true});
+        if (c.member) {
+            // The balance dialog with the amount due, confirmed: the pay password.
+            terminal().tapText(u"余额支付"_s);
+            ASSERT_TRUE(terminal().waitUntil(
+                [&] {
+                    const QStringList texts = terminal().shownTexts();
+                    return std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith(u"可用余额"); });
+                },
+                u"the balance dialog"_s))
+                << shown().toStdString();
+            terminal().tapText(u"确定"_s);
+            ASSERT_TRUE(terminal().waitText(u"输入密码"_s)) << shown().toStdString();
+            for (QChar digit : u"123456"_s) terminal().tapKey(QString(digit));
+            terminal().tapText(u"确定"_s);
+            ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"输入密码"_s) == nullptr; },
+                                             u"the pay password taken"_s));
+            terminal().expectNotLoading(u"after the balance"_s);
+            ASSERT_TRUE(terminal().waitText(u"-￥12"_s)) << shown().toStdString();
+            ASSERT_TRUE(terminal().waitUntil(checkoutTakesTaps, u"the checkout taking taps"_s));
+            terminal().tapText(u"结账"_s);
+        } else {
+            // The voucher's amount proposed is what is due: its Settle pays the bill.
+            terminal().tapText(u"代金券"_s);
+            ASSERT_TRUE(terminal().waitText(u"结算"_s)) << shown().toStdString();
+            terminal().tapText(u"结算"_s);
+        }
+        const bool closed = terminal().waitUntil(
+            [&] { return terminal().route() == u"/checkstand/menu" && terminal().bagLines().isEmpty(); },
+            u"the sale closed up"_s);
+        if (!closed) terminal().failWithScreenshot(u"lost_submit_not_closed"_s, shown());
+        ASSERT_TRUE(closed) << shown().toStdString();
+        terminal().expectNotLoading(u"after the lost submit"_s);
+        EXPECT_EQ(store().sent(kSubmitPath).size(), submits + 1) << "submitted once";
+        EXPECT_EQ(orders().size(), ordersBefore + 1);
+        EXPECT_EQ(paidOrders(), paidBefore + 1);
+        if (c.member) {
+            EXPECT_DOUBLE_EQ(balance(), balanceBefore - orders().front()[u"shouldPrice"].toReal()) << "the balance charged once";
+        }
+        EXPECT_EQ(serverCartUnits(), 0);
+        clickLockRelease();
     }
     terminal().expectSettled(u"after the sales"_s);
 }

@@ -4,12 +4,24 @@
 // due paid in cash as it stands.
 #include "cashier_terminal.h"
 
+#include "pages/settlement/flow/computed_order_price.h"
+#include "pages/settlement/page/settlement_checkout.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_code_scanner.h"
 
 #include <gtest/gtest.h>
 
 namespace kelo::scenario {
+
+// The settlement page takes the checkout once its bill has stood for a
+// moment (a tap right after it opened does nothing), as a cashier sees it
+// take the tap.
+inline bool checkoutTakesTaps() {
+    for (QWidget* top : CashierTerminal::windows())
+        for (SettlementCheckout* checkout : top->findChildren<SettlementCheckout*>())
+            if (checkout->env().checkout.bill && checkout->env().checkout.bill->payReady()) return true;
+    return false;
+}
 
 inline void teaToSettlement(CashierTerminal& terminal) {
     using namespace Qt::StringLiterals;
