@@ -282,7 +282,7 @@ TEST_F(SaleFaults, a_cash_sale_whose_submit_did_not_reach_the_store_is_sold_once
         bool backToMenu;
     } cases[] = {{StoreFault::dropped, false},    {StoreFault::http500, false},   {StoreFault::http404, false},
                  {StoreFault::wrongTypes, false}, {StoreFault::tooLarge, false},  {StoreFault::html, false},
-                 {StoreFault::truncated, false},  {StoreFault::emptyBody, false}};
+                 {StoreFault::truncated, false},  {StoreFault::emptyBody, false}, {StoreFault::refusal, true}};
     for (const auto& [fault, backToMenu] : cases) {
         SCOPED_TRACE(faultName(fault));
         const qsizetype paidBefore = paidOrders();
