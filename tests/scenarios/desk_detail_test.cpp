@@ -87,6 +87,19 @@ protected:
                 if (CashierTerminal::shownAndReachable(w)) return w;
         return nullptr;
     }
+    // The free table opened from its tile with Open Collect Deposit: the
+    // deposit form over the menu serving it (nullptr, with a failure, when
+    // it never shows).
+    OpenDeskDepositDialog* openWithDeposit(const QString& title) {
+        OpenDeskDialog* dialog = openDialogOfTable(terminal(), title);
+        if (!dialog || !dialog->depositButton()) {
+            ADD_FAILURE() << "no Collect Deposit on the open dialog of " << title.toStdString();
+            return nullptr;
+        }
+        terminal().tap(dialog->depositButton(), u"Open Collect Deposit"_s);
+        EXPECT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+        return waitShownOf<OpenDeskDepositDialog>(terminal(), u"the deposit form"_s);
+    }
     void tapOnScreen(const QString& name, const QString& what) {
         QWidget* w = onScreen(name);
         ASSERT_TRUE(w) << what.toStdString() << " not shown: " << shown().toStdString();
@@ -159,28 +172,10 @@ TEST_F(TableService, a_cash_deposit_refused_then_taken_with_its_answer_lost_is_c
     ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
     ASSERT_NO_FATAL_FAILURE(terminal().signIn());
     ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
-    DeskItem* a01 = nullptr;
-    ASSERT_TRUE(test::waitFor([&] { return (a01 = tile(u"A01"_s)) != nullptr; }, kPatience)) << shown().toStdString();
-    terminal().tap(a01, u"the tile of A01"_s);
-    OpenDeskDialog* dialog = nullptr;
-    ASSERT_TRUE(test::waitFor([&] { return (dialog = terminal().findShown<OpenDeskDialog>()) != nullptr; }, kPatience))
-        << shown().toStdString();
-    ASSERT_TRUE(dialog->depositButton()) << "the store takes deposits";
-    terminal().tap(dialog->depositButton(), u"Open Collect Deposit"_s);
-    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
-    OpenDeskDepositDialog* form = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (form = terminal().findShown<OpenDeskDepositDialog>()) != nullptr; },
-                                     u"the deposit form"_s))
-        << shown().toStdString();
-    for (const QString& key : {u"5"_s, u"0"_s}) terminal().tap(form->keypad()->keyFor(key), u"the amount key "_s + key);
-    terminal().tap(form->mobileRow(), u"the deposit's mobile row"_s);
-    for (QChar digit : u"13800138000"_s) terminal().tap(form->keypad()->keyFor(QString(digit)), u"the mobile key"_s);
-    terminal().tap(form->collectButton(), u"Collect Deposit"_s);
-    DeskDepositSettlementDialog* pay = nullptr;
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] { return (pay = terminal().findShown<DeskDepositSettlementDialog>()) != nullptr && pay->tile(u"cash"_s); },
-        u"the deposit's pay methods"_s))
-        << shown().toStdString();
+    OpenDeskDepositDialog* form = openWithDeposit(u"A01"_s);
+    ASSERT_TRUE(form) << shown().toStdString();
+    DeskDepositSettlementDialog* pay = collectOnDepositForm(terminal(), form, {u"5"_s, u"0"_s});
+    ASSERT_TRUE(pay);
     const qint64 tableOrder = storeDesk(kHallTable)[u"deskOrderId"].toInt();
     ASSERT_GT(tableOrder, 0);
     const QString depositPath = u"api/store/v1/deposit/submit"_s;
@@ -195,16 +190,9 @@ TEST_F(TableService, a_cash_deposit_refused_then_taken_with_its_answer_lost_is_c
                 n += record[u"deskOrderId"].toInt() == tableOrder ? 1 : 0;
         return n;
     };
-    const auto payCash = [&](const QString& what) {
-        terminal().tap(pay->tile(u"cash"_s), u"the deposit's cash "_s + what);
-        DeskDepositCashPayDialog* cash = nullptr;
-        ASSERT_TRUE(terminal().waitUntil([&] { return (cash = terminal().findShown<DeskDepositCashPayDialog>()) != nullptr; },
-                                         u"the deposit's cash dialog "_s + what));
-        terminal().tap(cash->confirmButton(), u"the deposit's cash Confirm "_s + what);
-    };
 
     injectFault(store(), "POST", depositPath, StoreFault::refusal);
-    ASSERT_NO_FATAL_FAILURE(payCash(u"refused"_s));
+    ASSERT_NO_FATAL_FAILURE(payDepositInCash(terminal(), pay, u"refused"_s));
     EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"服务繁忙，请稍后再试"_s); },
                                      u"the refusal told"_s))
         << terminal().toast().toStdString();
@@ -214,7 +202,7 @@ TEST_F(TableService, a_cash_deposit_refused_then_taken_with_its_answer_lost_is_c
     EXPECT_EQ(kicks(), 0) << "no cash was taken";
 
     injectFault(store(), "POST", depositPath, StoreFault::dropped, {.storeActs = true});
-    ASSERT_NO_FATAL_FAILURE(payCash(u"with its answer lost"_s));
+    ASSERT_NO_FATAL_FAILURE(payDepositInCash(terminal(), pay, u"with its answer lost"_s));
     // Gone, not only covered by the loading layer for a moment.
     const auto anyVisible = [](auto* none) {
         using W = std::remove_pointer_t<decltype(none)>;
@@ -286,29 +274,11 @@ TEST_F(TableService, a_deposit_asked_as_a_table_opens_after_another_table_was_op
         return out;
     };
     const QList<qint64> depositsBefore = depositOrders();
-    OpenDeskDialog* dialog = openDialogOfTable(terminal(), u"A01"_s);
-    ASSERT_TRUE(dialog) << shown().toStdString();
-    ASSERT_TRUE(dialog->depositButton()) << "the store takes deposits";
-    terminal().tap(dialog->depositButton(), u"Open Collect Deposit"_s);
-    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
-    OpenDeskDepositDialog* form = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (form = terminal().findShown<OpenDeskDepositDialog>()) != nullptr; },
-                                     u"the deposit form"_s))
-        << shown().toStdString();
-    for (const QString& key : {u"5"_s, u"0"_s}) terminal().tap(form->keypad()->keyFor(key), u"the amount key "_s + key);
-    terminal().tap(form->mobileRow(), u"the deposit's mobile row"_s);
-    for (QChar digit : u"13800138000"_s) terminal().tap(form->keypad()->keyFor(QString(digit)), u"the mobile key"_s);
-    terminal().tap(form->collectButton(), u"Collect Deposit"_s);
-    DeskDepositSettlementDialog* pay = nullptr;
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] { return (pay = terminal().findShown<DeskDepositSettlementDialog>()) != nullptr && pay->tile(u"cash"_s); },
-        u"the deposit's pay methods"_s))
-        << shown().toStdString();
-    terminal().tap(pay->tile(u"cash"_s), u"the deposit's cash"_s);
-    DeskDepositCashPayDialog* cash = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (cash = terminal().findShown<DeskDepositCashPayDialog>()) != nullptr; },
-                                     u"the deposit's cash dialog"_s));
-    terminal().tap(cash->confirmButton(), u"the deposit's cash Confirm"_s);
+    OpenDeskDepositDialog* form = openWithDeposit(u"A01"_s);
+    ASSERT_TRUE(form) << shown().toStdString();
+    DeskDepositSettlementDialog* pay = collectOnDepositForm(terminal(), form, {u"5"_s, u"0"_s});
+    ASSERT_TRUE(pay);
+    ASSERT_NO_FATAL_FAILURE(payDepositInCash(terminal(), pay));
     const QString depositPath = u"api/store/v1/deposit/submit"_s;
     ASSERT_TRUE(terminal().waitUntil(
         [&] { return !store().sent(depositPath).isEmpty() && !terminal().findShown<DeskDepositSettlementDialog>(); },

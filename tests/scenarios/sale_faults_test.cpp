@@ -92,6 +92,25 @@ protected:
         QTest::keyClicks(scanner, code);
         QTest::keyClick(scanner, Qt::Key_Return);
     }
+    // The counts of the store's records before a sale, to tell it was recorded once.
+    struct Books {
+        qsizetype submits = 0, orders = 0, paid = 0;
+    };
+    Books books() { return {store().sent(kSubmitPath).size(), orders().size(), paidOrders()}; }
+    // The sale whose submit answer was lost closed up at the menu, once:
+    // submitted once, one more order, paid, and the server cart empty.
+    void expectClosedUpOnce(const Books& before, std::chrono::milliseconds patience = kPatience) {
+        const bool closed = terminal().waitUntil(
+            [&] { return terminal().route() == u"/checkstand/menu" && terminal().bagLines().isEmpty(); },
+            u"the sale closed up"_s, patience);
+        if (!closed) terminal().failWithScreenshot(u"lost_submit_not_closed"_s, shown());
+        ASSERT_TRUE(closed) << shown().toStdString();
+        terminal().expectNotLoading(u"after the lost submit"_s);
+        EXPECT_EQ(store().sent(kSubmitPath).size(), before.submits + 1) << "submitted once";
+        EXPECT_EQ(orders().size(), before.orders + 1);
+        EXPECT_EQ(paidOrders(), before.paid + 1);
+        EXPECT_EQ(serverCartUnits(), 0);
+    }
     void teaInBag() {
         terminal().tapGoods(u"珍珠奶茶"_s);
         ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }))
@@ -176,24 +195,13 @@ TEST_F(SaleFaults, a_cash_sale_whose_submit_answer_is_lost_is_recorded_and_close
                              StoreFault::html, StoreFault::http404, StoreFault::wrongTypes, StoreFault::tooLarge,
                              StoreFault::stalled}) {
         SCOPED_TRACE(faultName(fault));
-        const qsizetype paidBefore = paidOrders();
-        const qsizetype ordersBefore = orders().size();
-        const qsizetype submits = store().sent(kSubmitPath).size();
+        const Books before = books();
         ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
         injectFault(store(), "POST", kSubmitPath, fault, {.storeActs = true});
         terminal().tapText(u"现金支付"_s);
         terminal().tapText(u"结算"_s);
-        const bool closed = terminal().waitUntil(
-            [&] { return terminal().route() == u"/checkstand/menu" && terminal().bagLines().isEmpty(); },
-            u"the sale closed up"_s, fault == StoreFault::stalled ? 100s : kPatience);
-        if (!closed) terminal().failWithScreenshot(u"lost_submit_not_closed"_s, shown());
-        ASSERT_TRUE(closed) << shown().toStdString();
-        terminal().expectNotLoading(u"after the lost submit"_s);
-        EXPECT_EQ(store().sent(kSubmitPath).size(), submits + 1) << "submitted once";
-        EXPECT_EQ(orders().size(), ordersBefore + 1);
-        EXPECT_EQ(paidOrders(), paidBefore + 1);
+        ASSERT_NO_FATAL_FAILURE(expectClosedUpOnce(before, fault == StoreFault::stalled ? 100s : kPatience));
         EXPECT_DOUBLE_EQ(orders().front()[u"shouldPrice"].toReal(), kTeaPrice);
-        EXPECT_EQ(serverCartUnits(), 0);
     }
     terminal().expectSettled(u"after the sales"_s);
 }
@@ -214,9 +222,7 @@ TEST_F(SaleFaults, a_voucher_or_balance_sale_whose_submit_answer_is_lost_is_reco
     } cases[] = {{"the store's voucher method", false}, {"the member's balance", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tender);
-        const qsizetype paidBefore = paidOrders();
-        const qsizetype ordersBefore = orders().size();
-        const qsizetype submits = store().sent(kSubmitPath).size();
+        const Books before = books();
         const double balanceBefore = balance();
         if (c.member) {
             ASSERT_NO_FATAL_FAILURE(takeMemberByMobile(terminal()));
@@ -225,24 +231,8 @@ TEST_F(SaleFaults, a_voucher_or_balance_sale_whose_submit_answer_is_lost_is_reco
         ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
         injectFault(store(), "POST", kSubmitPath, StoreFault::dropped, {.storeActs = true});
         if (c.member) {
-            // The balance dialog with the amount due, confirmed: the pay password.
-            terminal().tapText(u"余额支付"_s);
-            ASSERT_TRUE(terminal().waitUntil(
-                [&] {
-                    const QStringList texts = terminal().shownTexts();
-                    return std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith(u"可用余额"); });
-                },
-                u"the balance dialog"_s))
-                << shown().toStdString();
-            terminal().tapText(u"确定"_s);
-            ASSERT_TRUE(terminal().waitText(u"输入密码"_s)) << shown().toStdString();
-            for (QChar digit : u"123456"_s) terminal().tapKey(QString(digit));
-            terminal().tapText(u"确定"_s);
-            ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"输入密码"_s) == nullptr; },
-                                             u"the pay password taken"_s));
-            terminal().expectNotLoading(u"after the balance"_s);
+            ASSERT_NO_FATAL_FAILURE(takeFromTheBalance(terminal()));
             ASSERT_TRUE(terminal().waitText(u"-￥12"_s)) << shown().toStdString();
-            ASSERT_TRUE(terminal().waitUntil(checkoutTakesTaps, u"the checkout taking taps"_s));
             terminal().tapText(u"结账"_s);
         } else {
             // The voucher's amount proposed is what is due: its Settle pays the bill.
@@ -250,19 +240,10 @@ TEST_F(SaleFaults, a_voucher_or_balance_sale_whose_submit_answer_is_lost_is_reco
             ASSERT_TRUE(terminal().waitText(u"结算"_s)) << shown().toStdString();
             terminal().tapText(u"结算"_s);
         }
-        const bool closed = terminal().waitUntil(
-            [&] { return terminal().route() == u"/checkstand/menu" && terminal().bagLines().isEmpty(); },
-            u"the sale closed up"_s);
-        if (!closed) terminal().failWithScreenshot(u"lost_submit_not_closed"_s, shown());
-        ASSERT_TRUE(closed) << shown().toStdString();
-        terminal().expectNotLoading(u"after the lost submit"_s);
-        EXPECT_EQ(store().sent(kSubmitPath).size(), submits + 1) << "submitted once";
-        EXPECT_EQ(orders().size(), ordersBefore + 1);
-        EXPECT_EQ(paidOrders(), paidBefore + 1);
+        ASSERT_NO_FATAL_FAILURE(expectClosedUpOnce(before));
         if (c.member) {
             EXPECT_DOUBLE_EQ(balance(), balanceBefore - orders().front()[u"shouldPrice"].toReal()) << "the balance charged once";
         }
-        EXPECT_EQ(serverCartUnits(), 0);
         clickLockRelease();
     }
     terminal().expectSettled(u"after the sales"_s);
