@@ -263,6 +263,7 @@ TEST_F(TableService, a_deposit_asked_as_a_table_opens_after_another_table_was_op
     ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
     ASSERT_TRUE(terminal().waitUntil([&] { return storeState(kRoomTable) == 0; }, u"V01 cleared at the store"_s));
     terminal().expectNotLoading(u"on the panel after the clear"_s);
+    EXPECT_EQ(held->state().deskOrderId, DeskOrderDetail::empty().deskOrderId) << "the cleared table's order is held no more";
 
     // The orders of the store's table deposits, in order (the seed holds V02's).
     const auto depositOrders = [&] {
