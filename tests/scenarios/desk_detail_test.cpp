@@ -6,6 +6,7 @@
 // paid table cleared from its screen, back on the panel with the table free.
 // Every step is checked on screen and in what the store received.
 #include "demo_seed.h"
+#include "desk_steps.h"
 #include "order_list_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
@@ -24,6 +25,7 @@
 #include "pages/desk/desk_detail/widgets/desk_dish_hold_on_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_dish_rows.h"
 #include "pages/desk/desk_detail/widgets/desk_dish_serve_dialog.h"
+#include "pages/checkstand/menu/components/bag/desk_headers.h"
 #include "pages/desk/desk_detail/widgets/desk_note_input.h"
 #include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
@@ -84,6 +86,19 @@ protected:
             for (QWidget* w : top->findChildren<QWidget*>(name))
                 if (CashierTerminal::shownAndReachable(w)) return w;
         return nullptr;
+    }
+    // The free table opened from its tile with Open Collect Deposit: the
+    // deposit form over the menu serving it (nullptr, with a failure, when
+    // it never shows).
+    OpenDeskDepositDialog* openWithDeposit(const QString& title) {
+        OpenDeskDialog* dialog = openDialogOfTable(terminal(), title);
+        if (!dialog || !dialog->depositButton()) {
+            ADD_FAILURE() << "no Collect Deposit on the open dialog of " << title.toStdString();
+            return nullptr;
+        }
+        terminal().tap(dialog->depositButton(), u"Open Collect Deposit"_s);
+        EXPECT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+        return waitShownOf<OpenDeskDepositDialog>(terminal(), u"the deposit form"_s);
     }
     void tapOnScreen(const QString& name, const QString& what) {
         QWidget* w = onScreen(name);
@@ -157,28 +172,10 @@ TEST_F(TableService, a_cash_deposit_refused_then_taken_with_its_answer_lost_is_c
     ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
     ASSERT_NO_FATAL_FAILURE(terminal().signIn());
     ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
-    DeskItem* a01 = nullptr;
-    ASSERT_TRUE(test::waitFor([&] { return (a01 = tile(u"A01"_s)) != nullptr; }, kPatience)) << shown().toStdString();
-    terminal().tap(a01, u"the tile of A01"_s);
-    OpenDeskDialog* dialog = nullptr;
-    ASSERT_TRUE(test::waitFor([&] { return (dialog = terminal().findShown<OpenDeskDialog>()) != nullptr; }, kPatience))
-        << shown().toStdString();
-    ASSERT_TRUE(dialog->depositButton()) << "the store takes deposits";
-    terminal().tap(dialog->depositButton(), u"Open Collect Deposit"_s);
-    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
-    OpenDeskDepositDialog* form = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (form = terminal().findShown<OpenDeskDepositDialog>()) != nullptr; },
-                                     u"the deposit form"_s))
-        << shown().toStdString();
-    for (const QString& key : {u"5"_s, u"0"_s}) terminal().tap(form->keypad()->keyFor(key), u"the amount key "_s + key);
-    terminal().tap(form->mobileRow(), u"the deposit's mobile row"_s);
-    for (QChar digit : u"13800138000"_s) terminal().tap(form->keypad()->keyFor(QString(digit)), u"the mobile key"_s);
-    terminal().tap(form->collectButton(), u"Collect Deposit"_s);
-    DeskDepositSettlementDialog* pay = nullptr;
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] { return (pay = terminal().findShown<DeskDepositSettlementDialog>()) != nullptr && pay->tile(u"cash"_s); },
-        u"the deposit's pay methods"_s))
-        << shown().toStdString();
+    OpenDeskDepositDialog* form = openWithDeposit(u"A01"_s);
+    ASSERT_TRUE(form) << shown().toStdString();
+    DeskDepositSettlementDialog* pay = collectOnDepositForm(terminal(), form, {u"5"_s, u"0"_s});
+    ASSERT_TRUE(pay);
     const qint64 tableOrder = storeDesk(kHallTable)[u"deskOrderId"].toInt();
     ASSERT_GT(tableOrder, 0);
     const QString depositPath = u"api/store/v1/deposit/submit"_s;
@@ -193,16 +190,9 @@ TEST_F(TableService, a_cash_deposit_refused_then_taken_with_its_answer_lost_is_c
                 n += record[u"deskOrderId"].toInt() == tableOrder ? 1 : 0;
         return n;
     };
-    const auto payCash = [&](const QString& what) {
-        terminal().tap(pay->tile(u"cash"_s), u"the deposit's cash "_s + what);
-        DeskDepositCashPayDialog* cash = nullptr;
-        ASSERT_TRUE(terminal().waitUntil([&] { return (cash = terminal().findShown<DeskDepositCashPayDialog>()) != nullptr; },
-                                         u"the deposit's cash dialog "_s + what));
-        terminal().tap(cash->confirmButton(), u"the deposit's cash Confirm "_s + what);
-    };
 
     injectFault(store(), "POST", depositPath, StoreFault::refusal);
-    ASSERT_NO_FATAL_FAILURE(payCash(u"refused"_s));
+    ASSERT_NO_FATAL_FAILURE(payDepositInCash(terminal(), pay, u"refused"_s));
     EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"服务繁忙，请稍后再试"_s); },
                                      u"the refusal told"_s))
         << terminal().toast().toStdString();
@@ -212,7 +202,7 @@ TEST_F(TableService, a_cash_deposit_refused_then_taken_with_its_answer_lost_is_c
     EXPECT_EQ(kicks(), 0) << "no cash was taken";
 
     injectFault(store(), "POST", depositPath, StoreFault::dropped, {.storeActs = true});
-    ASSERT_NO_FATAL_FAILURE(payCash(u"with its answer lost"_s));
+    ASSERT_NO_FATAL_FAILURE(payDepositInCash(terminal(), pay, u"with its answer lost"_s));
     // Gone, not only covered by the loading layer for a moment.
     const auto anyVisible = [](auto* none) {
         using W = std::remove_pointer_t<decltype(none)>;
@@ -234,6 +224,81 @@ TEST_F(TableService, a_cash_deposit_refused_then_taken_with_its_answer_lost_is_c
     EXPECT_DOUBLE_EQ(storeDesk(kHallTable)[u"order"][u"depositInfo"][u"deposit"].toReal(), 50.0);
     EXPECT_EQ(store().sent(depositPath).size(), 2);
     terminal().expectSettled(u"on the menu serving A01"_s);
+}
+
+// The deposit asked for as a table opens goes to that table even when the
+// desk detail held another table a moment before: V01 is opened for two,
+// left from its menu to its screen (the detail holds V01's order) and
+// cleared there, then A01 is opened with Collect Deposit. The deposit of 50
+// reaches the store for A01's order; V01's cleared order has none.
+TEST_F(TableService, a_deposit_asked_as_a_table_opens_after_another_table_was_opened_and_cleared_goes_to_that_table) {
+    constexpr qint64 kRoomTable = 201;  // V01, free
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
+    DeskDetailRepository* held = terminal().scope()->read(deskDetailRepositoryProvider);
+
+    OpenDeskDialog* first = openDialogOfTable(terminal(), u"V01"_s);
+    ASSERT_TRUE(first) << shown().toStdString();
+    terminal().tap(first->plusButton(), u"the party size's plus"_s);
+    terminal().tap(first->confirmButton(), u"the dialog's Open"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    const qint64 roomOrder = storeDesk(kRoomTable)[u"deskOrderId"].toInt();
+    ASSERT_GT(roomOrder, 0) << Json::write(storeDesk(kRoomTable)).toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return held->state().deskOrderId == roomOrder; }, u"V01's order held"_s));
+    terminal().expectNotLoading(u"on the menu serving V01"_s);
+    // Back from the menu to V01's screen, and V01 cleared there.
+    DeskNoInfo* header = waitShownOf<DeskNoInfo>(terminal(), u"the menu's table header"_s);
+    ASSERT_TRUE(header);
+    terminal().tap(header->backButton(), u"the menu's Back"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    ASSERT_TRUE(waitScreenWith(u"deskOperationMenu"_s));
+    terminal().expectNotLoading(u"on V01's screen"_s);
+    EXPECT_EQ(held->state().deskOrderId, roomOrder);
+    tapOnScreen(u"deskOperationMenu"_s, u"the table's operations"_s);
+    QWidget* clear = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (clear = shownNamed(u"deskOperation:clearDesk"_s)) != nullptr; },
+                                     u"the operations' Clear"_s));
+    terminal().tap(clear, u"the operations' Clear"_s);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return storeState(kRoomTable) == 0; }, u"V01 cleared at the store"_s));
+    terminal().expectNotLoading(u"on the panel after the clear"_s);
+    EXPECT_EQ(held->state().deskOrderId, DeskOrderDetail::empty().deskOrderId) << "the cleared table's order is held no more";
+
+    // The orders of the store's table deposits, in order (the seed holds V02's).
+    const auto depositOrders = [&] {
+        QList<qint64> out;
+        const Json* records = store().demo().area(u"deskDeposits").find(u"orders");
+        if (records && records->isObject())
+            for (const auto& [id, record] : records->toObject()) out << record[u"deskOrderId"].toInt();
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const QList<qint64> depositsBefore = depositOrders();
+    OpenDeskDepositDialog* form = openWithDeposit(u"A01"_s);
+    ASSERT_TRUE(form) << shown().toStdString();
+    DeskDepositSettlementDialog* pay = collectOnDepositForm(terminal(), form, {u"5"_s, u"0"_s});
+    ASSERT_TRUE(pay);
+    ASSERT_NO_FATAL_FAILURE(payDepositInCash(terminal(), pay));
+    const QString depositPath = u"api/store/v1/deposit/submit"_s;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return !store().sent(depositPath).isEmpty() && !terminal().findShown<DeskDepositSettlementDialog>(); },
+        u"the deposit taken"_s))
+        << shown().toStdString();
+    terminal().expectSettled(u"on the menu serving A01"_s);
+
+    const qint64 tableOrder = storeDesk(kHallTable)[u"deskOrderId"].toInt();
+    ASSERT_GT(tableOrder, 0);
+    ASSERT_NE(tableOrder, roomOrder);
+    ASSERT_EQ(store().sent(depositPath).size(), 1);
+    EXPECT_EQ(bodyOf(store().sent(depositPath).last())[u"deskOrderId"].toInt(), tableOrder);
+    // The store's records: one new deposit, on A01's order, none on V01's.
+    QList<qint64> expected = depositsBefore;
+    expected << tableOrder;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(depositOrders(), expected);
+    EXPECT_DOUBLE_EQ(storeDesk(kHallTable)[u"order"][u"depositInfo"][u"deposit"].toReal(), 50.0)
+        << Json::write(storeDesk(kHallTable)).toStdString();
 }
 
 TEST_F(TableService, a_table_goes_from_open_through_dishes_bill_and_checkout_to_cleared) {

@@ -10,6 +10,7 @@
 // the panel. A flood of pushes about the served table while the cashier
 // types into the menu's goods search loses no key.
 #include "demo_seed.h"
+#include "desk_steps.h"
 #include "scenario_test.h"
 
 #include "pages/checkstand/menu/components/search/goods_search_input.h"
@@ -86,22 +87,8 @@ protected:
     // `settle` false taps on at once: the menu is there but the table's
     // order may still be on its way.
     void openTable(const QString& title, int guests, bool settle = true) {
-        DeskItem* item = nullptr;
-        ASSERT_TRUE(test::waitFor([&] { return (item = tile(title)) != nullptr; }, kPatience)) << shown().toStdString();
-        ASSERT_EQ(item->desk()->state, 0) << title.toStdString() << " is not free";
-        terminal().tap(item, u"the tile of "_s + title);
-        OpenDeskDialog* dialog = nullptr;
-        // A table booked for later today first asks whether the guests are
-        // the booking's; these are walk-ins.
-        const QString walkIn = u"非预订客户开台"_s;
-        ASSERT_TRUE(test::waitFor([&] {
-            return (dialog = terminal().findShown<OpenDeskDialog>()) != nullptr || terminal().shownTexts().contains(walkIn);
-        }, kPatience)) << shown().toStdString();
-        if (!dialog) {
-            terminal().tapText(walkIn);
-            ASSERT_TRUE(test::waitFor([&] { return (dialog = terminal().findShown<OpenDeskDialog>()) != nullptr; }, kPatience))
-                << shown().toStdString();
-        }
+        OpenDeskDialog* dialog = openDialogOfTable(terminal(), title);
+        ASSERT_TRUE(dialog) << shown().toStdString();
         EXPECT_EQ(dialog->num(), 1);
         for (int i = 1; i < guests; ++i) terminal().tap(dialog->plusButton(), u"the party size's plus"_s);
         EXPECT_EQ(dialog->num(), guests);

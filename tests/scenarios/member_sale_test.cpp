@@ -7,6 +7,7 @@
 // sent, taken for the sale and let go again.
 #include "demo_seed.h"
 #include "member_steps.h"
+#include "sale_steps.h"
 #include "scenario_test.h"
 
 #include "pages/account/graphical_code_dialog.h"
@@ -38,16 +39,6 @@ protected:
     double memberBalance() {
         const Json* member = store().demo().findMember ? store().demo().findMember(kMemberId) : nullptr;
         return member ? (*member)[u"balance"].toReal() : -1;
-    }
-
-    // The settlement page takes the checkout once its bill has stood for a
-    // moment (a tap right after it opened does nothing), as a cashier sees
-    // it take the tap.
-    static bool checkoutTakesTaps() {
-        for (QWidget* top : CashierTerminal::windows())
-            for (SettlementCheckout* checkout : top->findChildren<SettlementCheckout*>())
-                if (checkout->env().checkout.bill && checkout->env().checkout.bill->payReady()) return true;
-        return false;
     }
 
     // The member found by mobile on the member drawer's pad and chosen for

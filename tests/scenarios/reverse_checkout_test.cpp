@@ -10,6 +10,7 @@
 #include "scenario_test.h"
 #include "store_faults.h"
 
+#include "loopback_printer/loopback_printer.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/order/dialogs/order_settlement_reverse_dialog.h"
 #include "pages/settlement/page/reverse/settlement_reverse_goods_ls.h"
@@ -45,40 +46,59 @@ protected:
         for (const Json& g : body[u"orderGoods"].toArray()) counts << g[u"num"].toInt();
         return counts;
     }
+    // Signed in with the rights of a reverse checkout, the reopened order's detail shown on the order list.
+    void openReopenedOrder() {
+        grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.accept"_s, u"CheckstandOrder.refund"_s,
+                                   u"CheckstandOrder.reverseCheckout"_s, u"CheckstandPay.cashDrawer"_s});
+        ASSERT_NO_FATAL_FAILURE(startTerminal());
+        terminal().tapText(u"订单管理"_s);
+        terminal().expectNotLoading(u"on the order list"_s);
+        ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), kReopened));
+        ASSERT_FALSE(HasFailure());
+        ASSERT_TRUE(terminal().waitText(kReopenedNo)) << shown().toStdString();
+        terminal().expectNotLoading(u"after the order's detail"_s);
+    }
+    // "反结账" tapped on the detail: its reason dialog.
+    OrderSettlementReverseDialog* reverseDialog() {
+        terminal().tapText(u"反结账"_s);
+        OrderSettlementReverseDialog* dialog = nullptr;
+        terminal().waitUntil([&] { return (dialog = terminal().findShown<OrderSettlementReverseDialog>()) != nullptr; },
+                             u"the reverse checkout dialog"_s);
+        return dialog;
+    }
+    // The reason typed and confirmed: the settlement page on the paid line, selected.
+    void reverseWithReason(OrderSettlementReverseDialog* dialog, const QString& reason) {
+        terminal().type(dialog->field(), reason);
+        terminal().tap(dialog->footer()->confirmButton(), u"Confirm"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+        ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(kConfirmPath).isEmpty(); }, u"the first confirm"_s));
+        terminal().expectNotLoading(u"on the reverse checkout"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] {
+            goods = terminal().findShown<SettlementReverseGoodsLs>();
+            bill = terminal().findShown<SettlementReverseOrderInfo>();
+            return goods && bill && goods->rowCount() == 1 && goods->returnButton()->isVisible();
+        }, u"the paid line, selected"_s)) << shown().toStdString();
+    }
+    // Refund tapped and the refund dialog's Confirm tapped once.
+    void refundReopened(SettlementReverseRefundDialog*& refund) {
+        terminal().tap(bill->refundButton(), u"Refund"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return (refund = terminal().findShown<SettlementReverseRefundDialog>()) != nullptr; },
+                                         u"the refund dialog"_s));
+        terminal().tap(refund->confirmButton(), u"the refund's Confirm"_s);
+    }
+    SettlementReverseGoodsLs* goods = nullptr;
+    SettlementReverseOrderInfo* bill = nullptr;
 };
 
 TEST_F(ReverseCheckout, a_paid_order_is_reopened_a_cup_returned_a_tea_added_and_the_new_bill_paid_in_cash) {
-    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.accept"_s, u"CheckstandOrder.refund"_s,
-                               u"CheckstandOrder.reverseCheckout"_s, u"CheckstandPay.cashDrawer"_s});
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-    terminal().tapText(u"订单管理"_s);
-    terminal().expectNotLoading(u"on the order list"_s);
-    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), kReopened));
-    ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(terminal().waitText(kReopenedNo)) << shown().toStdString();
-    terminal().expectNotLoading(u"after the order's detail"_s);
-
+    ASSERT_NO_FATAL_FAILURE(openReopenedOrder());
     // The reason is required; with it the settlement page opens on the paid lines.
-    terminal().tapText(u"反结账"_s);
-    OrderSettlementReverseDialog* dialog = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (dialog = terminal().findShown<OrderSettlementReverseDialog>()) != nullptr; },
-                                     u"the reverse checkout dialog"_s));
+    OrderSettlementReverseDialog* dialog = reverseDialog();
+    ASSERT_TRUE(dialog) << shown().toStdString();
     terminal().tap(dialog->footer()->confirmButton(), u"Confirm without a reason"_s);
     EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == u"请输入反结账原因"_s; }, u"the reason notice"_s));
-    terminal().type(dialog->field(), u"wrong dish"_s);
-    terminal().tap(dialog->footer()->confirmButton(), u"Confirm"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
-    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(kConfirmPath).isEmpty(); }, u"the first confirm"_s));
-    terminal().expectNotLoading(u"on the reverse checkout"_s);
+    ASSERT_NO_FATAL_FAILURE(reverseWithReason(dialog, u"wrong dish"_s));
     EXPECT_EQ(bodyOf(store().sent(kConfirmPath).first())[u"reverseCheckoutOrderId"].toInt(), kReopened);
-
-    SettlementReverseGoodsLs* goods = nullptr;
-    SettlementReverseOrderInfo* bill = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        goods = terminal().findShown<SettlementReverseGoodsLs>();
-        bill = terminal().findShown<SettlementReverseOrderInfo>();
-        return goods && bill && goods->rowCount() == 1 && goods->returnButton()->isVisible();
-    }, u"the paid line, selected"_s)) << shown().toStdString();
     EXPECT_TRUE(terminal().waitText(u"多肉葡萄"_s));
     EXPECT_TRUE(bill->refundBlock()->isVisible()) << "what was paid, before the refund";
     terminal().screenshot(u"reverse_checkout_opened"_s);
@@ -97,11 +117,8 @@ TEST_F(ReverseCheckout, a_paid_order_is_reopened_a_cup_returned_a_tea_added_and_
 
     // The refund: the back-end refuses it once; the dialog says so and stays.
     injectFault(store(), "POST", kCancelPath, StoreFault::refusal);
-    terminal().tap(bill->refundButton(), u"Refund"_s);
     SettlementReverseRefundDialog* refund = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (refund = terminal().findShown<SettlementReverseRefundDialog>()) != nullptr; },
-                                     u"the refund dialog"_s));
-    terminal().tap(refund->confirmButton(), u"the refund's Confirm"_s);
+    ASSERT_NO_FATAL_FAILURE(refundReopened(refund));
     ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kCancelPath).size() == 1; }, u"the refused refund"_s));
     EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"服务繁忙"_s); }, u"the refusal's notice"_s))
         << terminal().toast().toStdString();
@@ -161,6 +178,56 @@ TEST_F(ReverseCheckout, a_paid_order_is_reopened_a_cup_returned_a_tea_added_and_
     EXPECT_DOUBLE_EQ(paid[u"goodsPrice"].toReal(), 28.0) << "16.00 for the kept cup, 12.00 for the tea";
     EXPECT_TRUE(terminal().waitUntil([&] { return terminal().route() != u"/settlement"_s; }, u"the settlement page closes"_s))
         << terminal().route().toStdString();
+}
+
+// The reopened order refunded, its new bill paid in cash, and the store takes
+// the submit (it closes the reopened order as reversed and records the new
+// one paid) while its answer is lost on the way back. The terminal asks the
+// reopened order what became of it and closes the checkout up once: the
+// store holds the old order reversed once and one new paid order, the
+// drawer is kicked once and nothing is submitted a second time.
+TEST_F(ReverseCheckout, a_reverse_checkout_whose_cash_submit_answer_is_lost_is_closed_up_once) {
+    const QString submitPath = u"api/store/v1/assistant/order/submit"_s;
+    ASSERT_NO_FATAL_FAILURE(openReopenedOrder());
+    OrderSettlementReverseDialog* dialog = reverseDialog();
+    ASSERT_TRUE(dialog) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(reverseWithReason(dialog, u"wrong dish"_s));
+    SettlementReverseRefundDialog* refund = nullptr;
+    ASSERT_NO_FATAL_FAILURE(refundReopened(refund));
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<SettlementReverseRefundDialog>() == nullptr; },
+                                     u"the refund dialog closes"_s));
+    terminal().expectNotLoading(u"after the refund"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !bill->refundBlock()->isVisible(); }, u"the refund block goes"_s));
+    ASSERT_DOUBLE_EQ(reopened()[u"refundPriceInfo"][u"refundPrice"].toReal(), 32.0) << "the payment went back";
+
+    const auto kicks = [&] {
+        return std::count(store().printed().cbegin(), store().printed().cend(), loopback::drawerOpenedText());
+    };
+    const QList<Json*> before = store().demo().allOrders();
+    const qsizetype kicksBefore = kicks();
+    injectFault(store(), "POST", submitPath, StoreFault::dropped, {.storeActs = true});
+    terminal().tapText(u"现金支付"_s);
+    terminal().tapText(u"结算"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(submitPath).size() == 1; }, u"submitted"_s));
+    // Closed up, the checkout goes back to the order list it came from.
+    const bool closed = terminal().waitUntil([&] { return terminal().route() != u"/settlement"_s; }, u"the checkout closed up"_s);
+    if (!closed) terminal().failWithScreenshot(u"reverse_lost_submit_not_closed"_s, shown());
+    ASSERT_TRUE(closed) << shown().toStdString();
+    terminal().expectSettled(u"after the lost submit"_s);
+
+    EXPECT_EQ(store().sent(submitPath).size(), 1) << "submitted once";
+    EXPECT_EQ(reopened()[u"state"].toInt(), -10);
+    EXPECT_EQ(reopened()[u"closeType"].toInt(), 11);
+    const QList<Json*> after = store().demo().allOrders();
+    ASSERT_EQ(after.size(), before.size() + 1) << "one new order";
+    const qint64 replacement = reopened()[u"reverseCheckoutNewOrderId"].toInt();
+    ASSERT_GT(replacement, 0);
+    EXPECT_EQ((*after.front())[u"id"].toInt(), replacement);
+    const Json& paid = *store().demo().findOrder(replacement);
+    EXPECT_TRUE(paid[u"isPaid"].toBool());
+    EXPECT_DOUBLE_EQ(paid[u"goodsPrice"].toReal(), 32.0) << "both cups at their paid price";
+    EXPECT_EQ(kicks(), kicksBefore + 1) << "the drawer opened once";
+    EXPECT_TRUE(terminal().bagLines().isEmpty()) << terminal().bagLines().join(u'\n').toStdString();
 }
 
 }  // namespace

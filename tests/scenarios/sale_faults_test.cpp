@@ -8,6 +8,7 @@
 // post, confirm, submit, pay, status check and cancel each meet every kind
 // of failed answer (kAnswerFaults): one order and one charge at most, the
 // bag as it was, the cashier told and the till usable afterwards.
+#include "member_steps.h"
 #include "sale_steps.h"
 #include "demo_seed.h"
 #include "scenario_test.h"
@@ -18,6 +19,7 @@
 #include "pages/desk/desk_console/desk_item.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/settings/models/cash_settings.h"
+#include "pages/settlement/flow/open_pay_order.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "utils/guards.h"
 #include "utils/preference_store.h"
@@ -40,6 +42,52 @@ constexpr double kTeaPrice = 12.0;
 constexpr StoreFault kAnswerFaults[] = {StoreFault::refusal,   StoreFault::http404,   StoreFault::http500,
                                         StoreFault::html,      StoreFault::truncated, StoreFault::emptyBody,
                                         StoreFault::wrongTypes, StoreFault::tooLarge, StoreFault::dropped};
+
+// A scan payment the store takes while every status check's answer is lost:
+// the order stays held by the terminal (its key in the preferences), and the
+// terminal is then killed with the sale's tea in the bag.
+SCENARIO_STEP(scan_paid_with_the_checks_lost) {
+    terminal.signIn();
+    teaToSettlement(terminal);
+    terminal.tapText(u"扫码支付"_s);
+    if (!terminal.waitText(u"请使用扫码枪/小白盒扫描付款码"_s)) return;
+    KeloCodeScanner* scanner = readingCodeScanner();
+    if (!scanner) {
+        terminal.failWithScreenshot(u"scanner_not_reading"_s, u"the scan dialog's scanner has no focus"_s);
+        return;
+    }
+    QTest::keyClicks(scanner, u"130000000000000001"_s);
+    QTest::keyClick(scanner, Qt::Key_Return);
+    const auto held = [&] { return terminal.preferences()->getString(OpenPayOrderGuard::kPreferenceKey).value_or(QString()); };
+    if (!terminal.waitUntil([&] { return !held().isEmpty(); }, u"the scan order held"_s)) return;
+    report << u"held"_s;
+}
+
+// After the kill, the same cashier's session: the tea kept in the bag, a
+// second one added (another sale than the held order's), paid in cash. The
+// toasts shown on the way are reported.
+SCENARIO_STEP(a_second_tea_sold_in_cash) {
+    if (!terminal.waitRoute(u"/checkstand/menu"_s)) return;
+    terminal.expectNotLoading(u"after the start"_s);
+    terminal.tapGoods(u"珍珠奶茶"_s);
+    if (!terminal.waitUntil([&] { return terminal.bagLines().contains(u"珍珠奶茶 |  | x 2"_s); }, u"two teas in the bag"_s))
+        return;
+    terminal.tapText(u"收银"_s);
+    if (!terminal.waitRoute(u"/settlement"_s)) return;
+    terminal.expectNotLoading(u"on the settlement page"_s);
+    QStringList toasts;
+    terminal.tapText(u"现金支付"_s);
+    terminal.tapText(u"结算"_s);
+    terminal.waitUntil(
+        [&] {
+            if (const QString now = terminal.toast(); !now.isEmpty() && !toasts.contains(now)) toasts << now;
+            return terminal.route() == u"/checkstand/menu"_s && terminal.bagLines().isEmpty();
+        },
+        u"the sale closed up"_s);
+    terminal.expectNotLoading(u"after the sale"_s);
+    report << toasts;
+    report << u"route "_s + terminal.route();
+}
 
 class SaleFaults : public ScenarioTest {
 protected:
@@ -90,6 +138,35 @@ protected:
         ASSERT_NE(scanner, nullptr);
         QTest::keyClicks(scanner, code);
         QTest::keyClick(scanner, Qt::Key_Return);
+    }
+    // The counts of the store's records before a sale, to tell it was recorded once.
+    struct Books {
+        qsizetype submits = 0, orders = 0, paid = 0;
+    };
+    Books books() { return {store().sent(kSubmitPath).size(), orders().size(), paidOrders()}; }
+    // The sale whose submit answer was lost closed up at the menu, once:
+    // submitted once, one more order, paid, and the server cart empty.
+    void expectClosedUpOnce(const Books& before, std::chrono::milliseconds patience = kPatience) {
+        const bool closed = terminal().waitUntil(
+            [&] { return terminal().route() == u"/checkstand/menu" && terminal().bagLines().isEmpty(); },
+            u"the sale closed up"_s, patience);
+        if (!closed) terminal().failWithScreenshot(u"lost_submit_not_closed"_s, shown());
+        ASSERT_TRUE(closed) << shown().toStdString();
+        terminal().expectNotLoading(u"after the lost submit"_s);
+        EXPECT_EQ(store().sent(kSubmitPath).size(), before.submits + 1) << "submitted once";
+        EXPECT_EQ(orders().size(), before.orders + 1);
+        EXPECT_EQ(paidOrders(), before.paid + 1);
+        EXPECT_EQ(serverCartUnits(), 0);
+    }
+    // The store answers each status check, and the answer is lost while `lost` holds.
+    void loseStatusAnswersWhile(const bool& lost) {
+        store().backend().addRule({.method = "GET",
+                                   .path = kStatusPath,
+                                   .respond = [this, &lost](const fixture::RecordedRequest& r) {
+                                       fixture::FixtureReply reply = *store().demo().respond(r);
+                                       if (lost) reply = {.rawBody = QByteArray("<html>502</html>"), .status = 502};
+                                       return reply;
+                                   }});
     }
     void teaInBag() {
         terminal().tapGoods(u"珍珠奶茶"_s);
@@ -175,24 +252,56 @@ TEST_F(SaleFaults, a_cash_sale_whose_submit_answer_is_lost_is_recorded_and_close
                              StoreFault::html, StoreFault::http404, StoreFault::wrongTypes, StoreFault::tooLarge,
                              StoreFault::stalled}) {
         SCOPED_TRACE(faultName(fault));
-        const qsizetype paidBefore = paidOrders();
-        const qsizetype ordersBefore = orders().size();
-        const qsizetype submits = store().sent(kSubmitPath).size();
+        const Books before = books();
         ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
         injectFault(store(), "POST", kSubmitPath, fault, {.storeActs = true});
         terminal().tapText(u"现金支付"_s);
         terminal().tapText(u"结算"_s);
-        const bool closed = terminal().waitUntil(
-            [&] { return terminal().route() == u"/checkstand/menu" && terminal().bagLines().isEmpty(); },
-            u"the sale closed up"_s, fault == StoreFault::stalled ? 100s : kPatience);
-        if (!closed) terminal().failWithScreenshot(u"lost_submit_not_closed"_s, shown());
-        ASSERT_TRUE(closed) << shown().toStdString();
-        terminal().expectNotLoading(u"after the lost submit"_s);
-        EXPECT_EQ(store().sent(kSubmitPath).size(), submits + 1) << "submitted once";
-        EXPECT_EQ(orders().size(), ordersBefore + 1);
-        EXPECT_EQ(paidOrders(), paidBefore + 1);
+        ASSERT_NO_FATAL_FAILURE(expectClosedUpOnce(before, fault == StoreFault::stalled ? 100s : kPatience));
         EXPECT_DOUBLE_EQ(orders().front()[u"shouldPrice"].toReal(), kTeaPrice);
-        EXPECT_EQ(serverCartUnits(), 0);
+    }
+    terminal().expectSettled(u"after the sales"_s);
+}
+
+// The same for the tenders the submit settles without cash: the store's own
+// method (its voucher paying the whole bill) and the member's balance
+// (after the pay password). The store takes the sale and its answer is
+// lost: the terminal closes it up once, the balance is charged once.
+TEST_F(SaleFaults, a_voucher_or_balance_sale_whose_submit_answer_is_lost_is_recorded_and_closed_up_once) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    const auto balance = [&] {
+        const Json* member = store().demo().findMember ? store().demo().findMember(kMemberId) : nullptr;
+        return member ? (*member)[u"balance"].toReal() : -1;
+    };
+    const struct {
+        const char* tender;
+        bool member;
+    } cases[] = {{"the store's voucher method", false}, {"the member's balance", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tender);
+        const Books before = books();
+        const double balanceBefore = balance();
+        if (c.member) {
+            ASSERT_NO_FATAL_FAILURE(takeMemberByMobile(terminal()));
+            ASSERT_TRUE(terminal().waitText(u"张小满"_s)) << shown().toStdString();
+        }
+        ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+        injectFault(store(), "POST", kSubmitPath, StoreFault::dropped, {.storeActs = true});
+        if (c.member) {
+            ASSERT_NO_FATAL_FAILURE(takeFromTheBalance(terminal()));
+            ASSERT_TRUE(terminal().waitText(u"-￥12"_s)) << shown().toStdString();
+            terminal().tapText(u"结账"_s);
+        } else {
+            // The voucher's amount proposed is what is due: its Settle pays the bill.
+            terminal().tapText(u"代金券"_s);
+            ASSERT_TRUE(terminal().waitText(u"结算"_s)) << shown().toStdString();
+            terminal().tapText(u"结算"_s);
+        }
+        ASSERT_NO_FATAL_FAILURE(expectClosedUpOnce(before));
+        if (c.member) {
+            EXPECT_DOUBLE_EQ(balance(), balanceBefore - orders().front()[u"shouldPrice"].toReal()) << "the balance charged once";
+        }
+        clickLockRelease();
     }
     terminal().expectSettled(u"after the sales"_s);
 }
@@ -211,7 +320,7 @@ TEST_F(SaleFaults, a_cash_sale_whose_submit_did_not_reach_the_store_is_sold_once
         bool backToMenu;
     } cases[] = {{StoreFault::dropped, false},    {StoreFault::http500, false},   {StoreFault::http404, false},
                  {StoreFault::wrongTypes, false}, {StoreFault::tooLarge, false},  {StoreFault::html, false},
-                 {StoreFault::truncated, false},  {StoreFault::emptyBody, false}};
+                 {StoreFault::truncated, false},  {StoreFault::emptyBody, false}, {StoreFault::refusal, true}};
     for (const auto& [fault, backToMenu] : cases) {
         SCOPED_TRACE(faultName(fault));
         const qsizetype paidBefore = paidOrders();
@@ -541,15 +650,8 @@ TEST_F(SaleFaults, a_late_payment_of_an_earlier_order_is_told_and_the_next_sale_
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     const qsizetype paidBefore = paidOrders();
     ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
-    // The store answers each status check, and the answer is lost while `checksLost`.
     bool checksLost = true;
-    store().backend().addRule({.method = "GET",
-                               .path = kStatusPath,
-                               .respond = [this, &checksLost](const fixture::RecordedRequest& r) {
-                                   fixture::FixtureReply reply = *store().demo().respond(r);
-                                   if (checksLost) reply = {.rawBody = QByteArray("<html>502</html>"), .status = 502};
-                                   return reply;
-                               }});
+    loseStatusAnswersWhile(checksLost);
     terminal().tapText(u"扫码支付"_s);
     ASSERT_TRUE(terminal().waitText(u"请使用扫码枪/小白盒扫描付款码"_s)) << shown().toStdString();
     KeloCodeScanner* scanner = readingCodeScanner();
@@ -615,6 +717,35 @@ TEST_F(SaleFaults, a_scan_payment_made_while_the_status_checks_fail_is_found) {
     EXPECT_EQ(paidOrders(), paidBefore + 1);
     EXPECT_TRUE(test::waitFor([&] { return terminal().bagLines().isEmpty(); }));
     terminal().expectSettled(u"after the payment"_s);
+}
+
+// A scan order paid at the store while its status checks were lost stays
+// held across a kill -9: the next start's sale (the kept tea and a second
+// one) is another sale. Its cash payment first asks the held order, finds
+// it paid and tells the cashier so, then submits the sale at the checkout
+// as itself: the store holds both orders paid, the second at 24.
+TEST_F(SaleFaults, an_order_held_across_a_kill_is_told_paid_and_the_next_sale_is_sold_as_itself) {
+    bool checksLost = true;
+    loseStatusAnswersWhile(checksLost);
+    const qsizetype paidBefore = paidOrders();
+    auto first = runTerminal(u"scan_paid_with_the_checks_lost"_s);
+    ASSERT_EQ(first->report(), QStringList{u"held"_s}) << first->output().toStdString();
+    ASSERT_TRUE(test::waitFor([&] { return paidOrders() == paidBefore + 1; }, kPatience)) << "paid at the store";
+    const Json earlier = orders().front();
+    first->kill();
+    checksLost = false;
+
+    const qsizetype submits = store().sent(kSubmitPath).size();
+    auto second = runTerminal(u"a_second_tea_sold_in_cash"_s);
+    const QStringList told = second->report();
+    second->quit();
+    EXPECT_TRUE(told.contains(t().settlement.runtime.earlierOrderPaid(QString::number(earlier[u"id"].toInt()))))
+        << told.join(u" | ").toStdString() << "\n" << second->output().toStdString();
+    EXPECT_TRUE(told.contains(u"route /checkstand/menu"_s)) << told.join(u" | ").toStdString();
+    EXPECT_EQ(store().sent(kSubmitPath).size(), submits + 1) << "submitted as itself";
+    EXPECT_EQ(paidOrders(), paidBefore + 2);
+    EXPECT_DOUBLE_EQ(orders().front()[u"shouldPrice"].toReal(), 2 * kTeaPrice);
+    EXPECT_EQ(orders().at(1)[u"id"].toInt(), earlier[u"id"].toInt());
 }
 
 }  // namespace

@@ -1341,30 +1341,9 @@ TEST_F(TradeDay, a_member_sale_with_a_coupon_and_points_is_refunded_in_part_with
         << Json::write(lastConfirm()).toStdString();
     terminal().expectNotLoading(u"after the points"_s);
 
-    // The rest from the balance, after the member's pay password.
-    terminal().tapText(u"余额支付"_s);
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] {
-            const QStringList texts = terminal().shownTexts();
-            return std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith(u"可用余额"); });
-        },
-        u"the balance dialog"_s))
-        << shown().toStdString();
-    terminal().tapText(u"确定"_s);
-    ASSERT_TRUE(terminal().waitText(u"输入密码"_s)) << shown().toStdString();
-    for (QChar digit : u"123456"_s) terminal().tapKey(QString(digit));
-    terminal().tapText(u"确定"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"输入密码"_s) == nullptr; }, u"the password taken"_s));
-    terminal().expectNotLoading(u"after the balance"_s);
-    // The checkout takes the tap once its bill has stood for a moment.
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] {
-            for (QWidget* top : CashierTerminal::windows())
-                for (SettlementCheckout* checkout : top->findChildren<SettlementCheckout*>())
-                    if (checkout->env().checkout.bill && checkout->env().checkout.bill->payReady()) return true;
-            return false;
-        },
-        u"the bill ready to be paid"_s));
+    // The rest from the balance, after the member's pay password; the
+    // checkout takes the tap once its bill has stood for a moment.
+    ASSERT_NO_FATAL_FAILURE(takeFromTheBalance(terminal()));
     terminal().tapText(u"结账"_s);
     terminal().expectNotLoading(u"after the checkout"_s);
     ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();

@@ -14,6 +14,12 @@
 #include "widgets/common/kelo_button.h"
 
 #include "pages/desk/desk_console/desk_item.h"
+#include "pages/desk/desk_detail/widgets/desk_deposit_pay_dialogs.h"
+#include "pages/desk/desk_detail/widgets/desk_deposit_settlement_dialog.h"
+#include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
+#include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
+#include "widgets/business/keypad_dialog_layout.h"
+#include "widgets/common/kelo_keypad.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "support/test_support.h"
 #include "utils/preference_store.h"
@@ -42,6 +48,58 @@ inline DeskItem* shownDeskTile(const QString& title) {
         for (DeskItem* item : top->findChildren<DeskItem*>())
             if (item->desk()->title == title && CashierTerminal::shownAndReachable(item)) found = item;
     return found;
+}
+
+// The free table's tile tapped: its open dialog (nullptr, with a failure,
+// when it never shows). A table booked for later today first asks whether
+// the guests are the booking's; these are walk-ins.
+inline OpenDeskDialog* openDialogOfTable(CashierTerminal& terminal, const QString& title) {
+    using namespace Qt::StringLiterals;
+    DeskItem* item = nullptr;
+    if (!test::waitFor([&] { return (item = shownDeskTile(title)) != nullptr; }, kPatience)) {
+        ADD_FAILURE() << "no tile of " << title.toStdString() << ": " << terminal.shownTexts().join(u" | ").toStdString();
+        return nullptr;
+    }
+    EXPECT_EQ(item->desk()->state, 0) << title.toStdString() << " is not free";
+    terminal.tap(item, u"the tile of "_s + title);
+    OpenDeskDialog* dialog = nullptr;
+    const QString walkIn = u"非预订客户开台"_s;
+    test::waitFor([&] {
+        return (dialog = terminal.findShown<OpenDeskDialog>()) != nullptr || terminal.shownTexts().contains(walkIn);
+    }, kPatience);
+    if (!dialog && terminal.shownTexts().contains(walkIn)) {
+        terminal.tapText(walkIn);
+        test::waitFor([&] { return (dialog = terminal.findShown<OpenDeskDialog>()) != nullptr; }, kPatience);
+    }
+    if (!dialog) terminal.failWithScreenshot(u"no_open_dialog"_s, u"the open dialog of "_s + title + u" did not show"_s);
+    return dialog;
+}
+
+// On the open deposit form: the amount keyed on its pad, the guest's mobile
+// 13800138000 typed in its row, and Collect Deposit: the deposit's pay
+// methods (nullptr, with a failure, when they never show).
+inline DeskDepositSettlementDialog* collectOnDepositForm(CashierTerminal& terminal, OpenDeskDepositDialog* form,
+                                                         const QStringList& amountKeys) {
+    using namespace Qt::StringLiterals;
+    for (const QString& key : amountKeys) terminal.tap(form->keypad()->keyFor(key), u"the amount key "_s + key);
+    terminal.tap(form->mobileRow(), u"the deposit's mobile row"_s);
+    for (QChar digit : u"13800138000"_s) terminal.tap(form->keypad()->keyFor(QString(digit)), u"the mobile key"_s);
+    terminal.tap(form->collectButton(), u"Collect Deposit"_s);
+    DeskDepositSettlementDialog* pay = nullptr;
+    if (!terminal.waitUntil([&] { return (pay = terminal.findShown<DeskDepositSettlementDialog>()) != nullptr && pay->tile(u"cash"_s); },
+                            u"the deposit's pay methods"_s))
+        ADD_FAILURE() << "no pay methods: " << terminal.shownTexts().join(u" | ").toStdString();
+    return pay;
+}
+
+// The deposit's cash tile and its cash dialog's Confirm.
+inline void payDepositInCash(CashierTerminal& terminal, DeskDepositSettlementDialog* pay, const QString& what = QString()) {
+    using namespace Qt::StringLiterals;
+    terminal.tap(pay->tile(u"cash"_s), u"the deposit's cash "_s + what);
+    DeskDepositCashPayDialog* cash = nullptr;
+    ASSERT_TRUE(terminal.waitUntil([&] { return (cash = terminal.findShown<DeskDepositCashPayDialog>()) != nullptr; },
+                                   u"the deposit's cash dialog "_s + what));
+    terminal.tap(cash->confirmButton(), u"the deposit's cash Confirm "_s + what);
 }
 
 // A page or drawer of type W on screen, whose own centre its children may cover.

@@ -4,12 +4,26 @@
 // due paid in cash as it stands.
 #include "cashier_terminal.h"
 
+#include "pages/settlement/flow/computed_order_price.h"
+#include "pages/settlement/page/settlement_checkout.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_code_scanner.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kelo::scenario {
+
+// The settlement page takes the checkout once its bill has stood for a
+// moment (a tap right after it opened does nothing), as a cashier sees it
+// take the tap.
+inline bool checkoutTakesTaps() {
+    for (QWidget* top : CashierTerminal::windows())
+        for (SettlementCheckout* checkout : top->findChildren<SettlementCheckout*>())
+            if (checkout->env().checkout.bill && checkout->env().checkout.bill->payReady()) return true;
+    return false;
+}
 
 inline void teaToSettlement(CashierTerminal& terminal) {
     using namespace Qt::StringLiterals;
@@ -19,6 +33,29 @@ inline void teaToSettlement(CashierTerminal& terminal) {
     terminal.tapText(u"收银"_s);
     ASSERT_TRUE(terminal.waitRoute(u"/settlement"_s)) << terminal.route().toStdString();
     terminal.expectNotLoading(u"on the settlement page"_s);
+}
+
+// On the settlement page with a member chosen: the balance dialog with the
+// amount it proposes confirmed, the member's pay password typed on its pad,
+// and the checkout taking taps again.
+inline void takeFromTheBalance(CashierTerminal& terminal, const QString& password = QStringLiteral("123456")) {
+    using namespace Qt::StringLiterals;
+    const auto shown = [&terminal] { return terminal.shownTexts().join(u" | ").toStdString(); };
+    terminal.tapText(u"余额支付"_s);
+    ASSERT_TRUE(terminal.waitUntil(
+        [&] {
+            const QStringList texts = terminal.shownTexts();
+            return std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith(u"可用余额"); });
+        },
+        u"the balance dialog"_s))
+        << shown();
+    terminal.tapText(u"确定"_s);
+    ASSERT_TRUE(terminal.waitText(u"输入密码"_s)) << shown();
+    for (QChar digit : password) terminal.tapKey(QString(digit));
+    terminal.tapText(u"确定"_s);
+    ASSERT_TRUE(terminal.waitUntil([&] { return terminal.findText(u"输入密码"_s) == nullptr; }, u"the password taken"_s));
+    terminal.expectNotLoading(u"after the balance"_s);
+    ASSERT_TRUE(terminal.waitUntil(checkoutTakesTaps, u"the bill ready to be paid"_s));
 }
 
 // The scanner input that a dialog on screen reads the scan gun with, once it
