@@ -2,9 +2,11 @@
 // selection's steps (from the panel and from the detail), the confirmation
 // and the calls of each path; the selector's marks and its answer; an older
 // desk-list answer that lands after an area tap shows no tiles of another
-// area; moving dishes of an add-order (returned dishes left out, the ticked
-// units counted, the target from the selector, the move request) with the
-// parts rows of a set meal; screenshots in both languages.
+// area; a press held across an area's answer taps only the desk it began
+// on; a language switch sets the area column in place; moving dishes of an
+// add-order (returned dishes left out, the ticked units counted, the target
+// from the selector, the move request) with the parts rows of a set meal;
+// screenshots in both languages.
 #include "api_test_support.h"
 #include "desk_widget_scene.h"
 #include "i18n/locale_settings.h"

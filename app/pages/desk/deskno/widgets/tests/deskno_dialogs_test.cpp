@@ -1,7 +1,8 @@
 // The four desk-number dialogs against the demo store, driven by taps and
 // typing: the floor manager's new rows, checks and refused delete, the area
-// manager's floors and pending rows, the current-area editor, the batch add's
-// form and preview; with pictures of each in both languages.
+// manager's floors (in the language switched to) and pending rows, the
+// current-area editor, the batch add's form and preview; with pictures of
+// each in both languages.
 #include "api_test_support.h"
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "demo_store/demo_store.h"
