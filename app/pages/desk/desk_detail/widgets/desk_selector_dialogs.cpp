@@ -153,8 +153,7 @@ DeskPickTile::DeskPickTile(const AssistantDeskItem& desk, const DeskPickTileLook
     setDesk(desk, look);
 }
 
-// An area switch shows other desks on the tiles already there: making them
-// anew (five widgets each) was most of the switch.
+// A choice or another answer for the desk shows on the tile there is.
 void DeskPickTile::setDesk(const AssistantDeskItem& desk, const DeskPickTileLook& look) {
     deskId_ = desk.id;
     if (titleLabel_->text().isEmpty() || desk.title != title_) {
@@ -201,9 +200,15 @@ DeskPicker::DeskPicker(qint64 limitAreaState, Look look, QWidget* parent)
     row->addWidget(areaScroll);
     tileBox_ = new QWidget;
     tileBox_->setObjectName(u"deskPickTiles"_s);
-    tileFlow_ = new KeloFlowLayout(tileBox_, kTileGap, kTileGap);
-    tileFlow_->setContentsMargins(16, 8, 16, 8);
+    auto* tileFlow = new KeloFlowLayout(tileBox_, kTileGap, kTileGap);
+    tileFlow->setContentsMargins(16, 8, 16, 8);
+    tileKeyed_ = new KeloKeyedChildren(tileFlow, this);
     row->addWidget(deskDialogScroll(tileBox_, this), 1);
+    // The rows' labels and the tiles' marks are texts of the language.
+    onLocaleChanged(this, [this](const Translations&) {
+        rebuildAreas();
+        rebuildTiles();
+    });
 }
 
 void DeskPicker::start() {
@@ -289,30 +294,36 @@ void DeskPicker::rebuildAreas() {
 }
 
 void DeskPicker::rebuildTiles() {
-    // The tiles there show the new list in place; only the count changes.
-    while (tiles_.size() > desks_.size()) {
-        DeskPickTile* tile = tiles_.takeLast();
-        tileFlow_->removeWidget(tile);
-        tile->deleteLater();
-    }
-    for (qsizetype i = 0; i < desks_.size(); ++i) {
-        const AssistantDeskItem& desk = desks_[i];
-        if (i < tiles_.size()) {
-            tiles_[i]->setDesk(desk, look_(desk));
-            continue;
+    // Keyed by desk: a tile shows one desk for its life, so a press held
+    // while another list arrives ends on the desk it began on or on nothing
+    // (the tile of a desk that left goes), never on a desk that came to its
+    // place. The tiles of the desks that stay keep their press.
+    QStringList keys;
+    keys.reserve(desks_.size());
+    for (const AssistantDeskItem& desk : std::as_const(desks_)) keys << QString::number(desk.id);
+    tileKeyed_->update(
+        keys,
+        [this](int i) -> QWidget* {
+            auto* tile = new DeskPickTile(desks_[i], look_(desks_[i]), tileBox_);
+            connect(tile, &KeloTapArea::tapped, this, [this, tile] { tapDesk(tile->deskId()); });
+            return tile;
+        },
+        [this](QWidget* w, int i) { static_cast<DeskPickTile*>(w)->setDesk(desks_[i], look_(desks_[i])); });
+    tiles_.clear();
+    tiles_.reserve(tileKeyed_->count());
+    for (QWidget* w : tileKeyed_->children()) tiles_ << static_cast<DeskPickTile*>(w);
+}
+
+void DeskPicker::tapDesk(qint64 deskId) {
+    // The desk as the list holds it now; a tile let go after its desk left
+    // the list chooses nothing. The signal gets a copy, as its handlers may
+    // load another list.
+    for (const AssistantDeskItem& desk : std::as_const(desks_))
+        if (desk.id == deskId) {
+            const AssistantDeskItem chosen = desk;
+            emit tileTapped(chosen);
+            return;
         }
-        auto* tile = new DeskPickTile(desk, look_(desk), tileBox_);
-        connect(tile, &KeloTapArea::tapped, this, [this, tile] {
-            // A tile shows the desk of its place; the signal gets a copy, as
-            // its handlers may load another list.
-            const qsizetype at = tiles_.indexOf(tile);
-            if (at < 0 || at >= desks_.size()) return;
-            const AssistantDeskItem desk = desks_[at];
-            emit tileTapped(desk);
-        });
-        tileFlow_->addWidget(tile);
-        tiles_ << tile;
-    }
 }
 
 DeskPickTile* DeskPicker::tileOf(qint64 deskId) const {

@@ -29,7 +29,6 @@ namespace kelo {
 
 class KeloCheckbox;
 class KeloElidedLabel;
-class KeloFlowLayout;
 class KeloKeyedChildren;
 
 // One row of the area column.
@@ -66,7 +65,7 @@ public:
     DeskPickTile(const AssistantDeskItem& desk, const DeskPickTileLook& look, QWidget* parent = nullptr);
     qint64 deskId() const { return deskId_; }
     const DeskPickTileLook& look() const { return look_; }
-    // Shows another desk or look in place.
+    // Shows the desk's new record or look in place.
     void setDesk(const AssistantDeskItem& desk, const DeskPickTileLook& look);
 
 protected:
@@ -111,6 +110,7 @@ signals:
 private:
     void fetchDesks();
     void rebuildAreas();
+    void tapDesk(qint64 deskId);
 
     qint64 limitAreaState_;
     Look look_;
@@ -122,7 +122,7 @@ private:
     QVBoxLayout* areaColumn_;
     KeloKeyedChildren* areaKeyed_;  // "area:<id>" rows, "gap" after Unassigned
     QWidget* tileBox_;
-    KeloFlowLayout* tileFlow_;
+    KeloKeyedChildren* tileKeyed_;  // a tile per desk, keyed by its id
 };
 
 class DeskDoubleSelectorDialog : public KeloDialogLayout {

@@ -1,5 +1,6 @@
 #include "pages/desk/deskno/widgets/area_manager_dialog.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/desk/deskno/state/deskno_reload.h"
 #include "pages/desk/deskno/widgets/deskno_dialog_parts.h"
@@ -159,6 +160,8 @@ DeskAreaManagerDialog::DeskAreaManagerDialog(ProviderScope& scope, QWidget* pare
     if (repo_) connect(repo_, &Notifier::changed, this, &DeskAreaManagerDialog::rebuildTable);
     if (floorId_) connect(floorId_, &Notifier::changed, this, &DeskAreaManagerDialog::rebuildFloors);
     connect(scope_.read(deskNoFloorLsProvider), &Notifier::changed, this, &DeskAreaManagerDialog::rebuildFloors);
+    // The floors' labels are texts of the language.
+    onLocaleChanged(this, [this](const Translations&) { rebuildFloors(); });
     rebuildFloors();
     rebuildTable();
 }

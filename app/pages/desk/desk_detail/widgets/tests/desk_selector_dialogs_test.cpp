@@ -2,9 +2,11 @@
 // selection's steps (from the panel and from the detail), the confirmation
 // and the calls of each path; the selector's marks and its answer; an older
 // desk-list answer that lands after an area tap shows no tiles of another
-// area; moving dishes of an add-order (returned dishes left out, the ticked
-// units counted, the target from the selector, the move request) with the
-// parts rows of a set meal; screenshots in both languages.
+// area; a press held across an area's answer taps only the desk it began
+// on; a language switch sets the area column in place; moving dishes of an
+// add-order (returned dishes left out, the ticked units counted, the target
+// from the selector, the move request) with the parts rows of a set meal;
+// screenshots in both languages.
 #include "api_test_support.h"
 #include "desk_widget_scene.h"
 #include "i18n/locale_settings.h"
@@ -20,6 +22,7 @@
 #include "utils/json/model.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/tests/widget_test_util.h"
 
@@ -355,6 +358,81 @@ TEST_F(SelectorTest, the_area_column_keeps_its_rows_a_press_and_its_place_across
     EXPECT_TRUE(picker->areaRows()[3]->selected());
     EXPECT_FALSE(picker->areaRows()[2]->selected());
     EXPECT_EQ(picker->areaRows(), rows);
+}
+
+// A tile belongs to the desk it shows: a press held while an area's tables
+// arrive ends as a tap where its tile still shows the desk it began on, and
+// never as a tap on a desk that came to the tile's place meanwhile.
+TEST_F(SelectorTest, a_press_held_across_an_area_answer_chooses_only_the_desk_it_began_on) {
+    struct Case {
+        const char* what;
+        bool dishes;     // the table that receives dishes, else a move from the panel
+        qint64 pressed;  // the desk under the finger, in All
+        qint64 area;     // the area whose tables arrive under the finger
+        qint64 chosen;   // the desk chosen once let go
+    } cases[] = {{"move: A01 held while 包间 comes (B01 in its place)", false, 1, 12, 0},
+                 {"move: A02 held while 大厅 comes (A02 stays in its place)", false, 2, 11, 2},
+                 {"dishes: A02 held while 包间 comes (B02 in its place)", true, 2, 12, 0},
+                 {"dishes: A01 held while 大厅 comes (A01 stays in its place)", true, 1, 11, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<KeloDialogLayout> dialog;
+        DeskPicker* picker = nullptr;
+        std::function<qint64()> chosen;
+        if (c.dishes) {
+            showDeskSelectorDialog(scene->page);
+            auto* s = top<DeskSelectorDialog>();
+            ASSERT_TRUE(s);
+            dialog = s;
+            picker = s->picker();
+            chosen = [s] { return s->chosenId(); };
+        } else {
+            DeskDoubleSelectorDialog* d = openDouble(u"changeDesk"_s, 0);
+            ASSERT_TRUE(d);
+            dialog = d;
+            picker = d->picker();
+            chosen = [d] { return d->source().id; };
+        }
+        ASSERT_TRUE(test::waitFor([&] { return picker->tiles().size() == 6; }));
+        DeskPickTile* tile = picker->tileOf(c.pressed);
+        ASSERT_TRUE(tile);
+        const int shown = c.area == 12 ? 2 : 4;
+        const test::Pressed pressed = test::pressAcross<KeloTapArea>(
+            tile, [&] { picker->selectArea(c.area); }, [&] { return picker->tiles().size() == shown; });
+        ASSERT_EQ(picker->tiles().size(), shown) << "the area's tables came while pressed";
+        EXPECT_EQ(chosen(), c.chosen);
+        if (c.chosen) {
+            EXPECT_TRUE(pressed.kept);
+            EXPECT_EQ(pressed.taps, 1) << "a tile that kept its desk takes its press as one tap";
+            EXPECT_EQ(picker->tileOf(c.chosen), tile);
+        }
+        KeloNavigator::pop(dialog);
+        ASSERT_TRUE(test::waitFor([&] { return !dialog || nav->topRoute() != dialog.data(); }));
+    }
+}
+
+// A language switch while the dialog shows: the area column's labels and the
+// tiles' state marks change on the widgets there are.
+TEST_F(SelectorTest, the_area_column_follows_a_language_switch_in_place) {
+    DeskDoubleSelectorDialog* d = openDouble(u"changeDesk"_s, 0);
+    ASSERT_TRUE(d);
+    DeskPicker* picker = d->picker();
+    const QList<DeskAreaRow*> rows = picker->areaRows();
+    const QList<DeskPickTile*> tiles = picker->tiles();
+    const auto labels = [&] {
+        QStringList out;
+        for (DeskAreaRow* row : picker->areaRows())
+            if (auto* label = row->findChild<KeloElidedLabel*>()) out << label->text();
+        return out;
+    };
+    EXPECT_EQ(labels(), (QStringList{u"全部"_s, u"未分区域"_s, u"1楼｜大厅"_s, u"2楼｜包间"_s}));
+    EXPECT_EQ(picker->tileOf(1)->look().mark, u"空桌台"_s);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    EXPECT_EQ(labels(), (QStringList{u"All"_s, u"Unassigned"_s, u"F1 | 大厅"_s, u"F2 | 包间"_s}));
+    EXPECT_EQ(picker->tileOf(1)->look().mark, u"Empty"_s);
+    EXPECT_EQ(picker->areaRows(), rows) << "no row was made anew";
+    EXPECT_EQ(picker->tiles(), tiles) << "no tile was made anew";
 }
 
 TEST_F(SelectorTest, the_selector_answers_an_allowed_table_only) {

@@ -1,7 +1,8 @@
 // The four desk-number dialogs against the demo store, driven by taps and
 // typing: the floor manager's new rows, checks and refused delete, the area
-// manager's floors and pending rows, the current-area editor, the batch add's
-// form and preview; with pictures of each in both languages.
+// manager's floors (in the language switched to) and pending rows, the
+// current-area editor, the batch add's form and preview; with pictures of
+// each in both languages.
 #include "api_test_support.h"
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "demo_store/demo_store.h"
@@ -31,6 +32,7 @@
 #include "widgets/common/tests/widget_test_util.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -274,6 +276,29 @@ TEST_F(DeskNoDialogsTest, the_area_manager_keeps_a_floor_pressed_across_the_floo
     ASSERT_TRUE(test::waitFor([&] { return dialog->table()->rowCount() == 1 && dialog->table()->value(0, u"id"_s) == 12; }));
     // Choosing it from inside its own tap keeps every floor where it was.
     EXPECT_EQ(dialog->floorCells(), before);
+}
+
+TEST_F(DeskNoDialogsTest, the_area_managers_floors_follow_a_language_switch_in_place) {
+    auto* dialog = (DeskAreaManagerDialog::show(host), top<DeskAreaManagerDialog>());
+    ASSERT_NE(dialog, nullptr);
+    const QList<KeloTapArea*> before = dialog->floorCells();
+    const auto labels = [&] {
+        QStringList out;
+        for (KeloTapArea* cell : dialog->floorCells())
+            if (auto* label = cell->findChild<QLabel*>()) out << label->text();
+        return out;
+    };
+    QStringList zh, en;
+    for (const AreaFloorListItem& f : scope.read(deskNoFloorLsProvider)->state()) {
+        zh << QString::number(f.name.value_or(0)) + u"楼"_s;
+        en << u"F"_s + QString::number(f.name.value_or(0));
+    }
+    ASSERT_EQ(zh.size(), 3);
+    EXPECT_EQ(labels(), zh);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    EXPECT_EQ(labels(), en);
+    EXPECT_EQ(dialog->floorCells(), before) << "the floors' cells stay";
 }
 
 TEST_F(DeskNoDialogsTest, the_current_area_editor_moves_and_renames_the_area_shown) {
