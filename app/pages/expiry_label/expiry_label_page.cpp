@@ -455,9 +455,9 @@ void ExpiryLabelPage::makeTable(TypeTable& into, bool forGoods) {
                     }});
     into.rows = new KeloTableModel(this);
     auto* table = new KeloTable({.columns = columns, .data = into.rows, .rowKey = u"id"_s, .headerHeight = 38,
-                            .headerColor = KeloColor::softFill, .headerTextColor = KeloColor::text, .rowHeight = 48,
-                            .horizontalScroll = true, .width = kTableWidth, .loadMoreThreshold = 48,
-                            .frozenColumns = 2});
+                                 .headerColor = KeloColor::softFill, .headerTextColor = KeloColor::text,
+                                 .rowHeight = 48, .horizontalScroll = true, .width = kTableWidth,
+                                 .loadMoreThreshold = 48, .frozenColumns = 2});
     table->setObjectName(u"expiry-table"_s);
     table->hide();
     connect(table, &KeloTable::selectChanged, this, [this](const QVariantList& keys) {
