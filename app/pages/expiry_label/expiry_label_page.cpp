@@ -424,22 +424,20 @@ QWidget* ExpiryLabelPage::buildTablePanel() {
     footer_->setAlignment(Qt::AlignCenter);
     footer_->setFixedHeight(36);
     col->addWidget(footer_);
-    rows_ = new KeloTableModel(this);
-    rebuildTable();
+    makeTable(goodsTable_, true);
+    makeTable(addOnTable_, false);
     return panel;
 }
 
-void ExpiryLabelPage::rebuildTable() {
+void ExpiryLabelPage::makeTable(TypeTable& into, bool forGoods) {
     const auto& tr = t().goods.expiryLabel.table;
     const bool zh = chinese();
-    tableForGoods_ = list_->state().activeType == ExpiryLabelGoodsType::goods;
-    delete table_;
     QList<KeloTableColumn> columns{{.key = KeloTableColumn::selectKey, .width = 52},
                                    {.key = u"name"_s, .width = 200, .title = tr.goodsName,
                                     .cellBuilder = [](const KeloTableRow& r, int) {
                                         return cellText(r[u"name"_s].toString(), false);
                                     }}};
-    if (tableForGoods_)
+    if (forGoods)
         columns.append({.key = u"goodsType"_s, .width = zh ? 120.0 : 132.0, .title = tr.goodsType});
     columns.append({.key = u"saveType"_s, .width = zh ? 150.0 : 132.0, .title = tr.saveType,
                     .cellBuilder = [](const KeloTableRow& r, int) {
@@ -455,12 +453,14 @@ void ExpiryLabelPage::rebuildTable() {
                     .cellBuilder = [](const KeloTableRow& r, int) {
                         return cellText(r[u"reminder"_s].toString(), r[u"reminderMuted"_s].toBool());
                     }});
-    table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 38,
-                            .headerColor = KeloColor::softFill, .headerTextColor = KeloColor::text, .rowHeight = 48,
-                            .horizontalScroll = true, .width = kTableWidth, .loadMoreThreshold = 48,
-                            .frozenColumns = 2});
-    table_->setObjectName(u"expiry-table"_s);
-    connect(table_, &KeloTable::selectChanged, this, [this](const QVariantList& keys) {
+    into.rows = new KeloTableModel(this);
+    auto* table = new KeloTable({.columns = columns, .data = into.rows, .rowKey = u"id"_s, .headerHeight = 38,
+                                 .headerColor = KeloColor::softFill, .headerTextColor = KeloColor::text,
+                                 .rowHeight = 48, .horizontalScroll = true, .width = kTableWidth,
+                                 .loadMoreThreshold = 48, .frozenColumns = 2});
+    table->setObjectName(u"expiry-table"_s);
+    table->hide();
+    connect(table, &KeloTable::selectChanged, this, [this](const QVariantList& keys) {
         QSet<qint64> wanted;
         for (const QVariant& k : keys) wanted.insert(k.toLongLong());
         const ExpiryLabelState& s = list_->state();
@@ -471,9 +471,9 @@ void ExpiryLabelPage::rebuildTable() {
         for (const ExpiryLabelGoods& g : s.list)
             if (wanted.contains(g.id) != s.selectedIds.contains(g.id)) list_->toggleSelect(g.id, wanted.contains(g.id));
     });
-    connect(table_, &KeloTable::loadMore, this, [this] { list_->loadMore(); });
-    tableBox_->addWidget(table_);
-    shownIds_.clear();
+    connect(table, &KeloTable::loadMore, this, [this] { list_->loadMore(); });
+    tableBox_->addWidget(table);
+    into.table = table;
 }
 
 void ExpiryLabelPage::onListChanged() {
@@ -493,10 +493,16 @@ void ExpiryLabelPage::onListChanged() {
     search_->setHintText(goodsTab ? tr.search.goods : tr.search.ingredient);
     selectedCount_->setText(tr.selectedCount(QString::number(s.selectedIds.size())));
 
-    if (tableForGoods_ != goodsTab) rebuildTable();
+    TypeTable& shown = goodsTab ? goodsTable_ : addOnTable_;
+    (goodsTab ? addOnTable_ : goodsTable_).table->hide();
+    table_ = shown.table;
     QList<qint64> ids;
     for (const ExpiryLabelGoods& g : s.list) ids.append(g.id);
-    if (ids != shownIds_) {
+    // While the first page is on its way the tab's table keeps its rows out
+    // of sight: a reload, or a return to the tab, that brings the same rows
+    // back finds it where the cashier left it.
+    const bool awaitingFirstPage = s.list.isEmpty() && s.hasMore;
+    if (!awaitingFirstPage && ids != shown.shownIds) {
         QList<QVariantMap> rows;
         for (const ExpiryLabelGoods& g : s.list)
             rows.append({{u"id"_s, g.id},
@@ -507,10 +513,10 @@ void ExpiryLabelPage::onListChanged() {
                          {u"shelfLifeMuted"_s, g.shelfLifeValue < 1},
                          {u"reminder"_s, expiryLabelReminderText(g)},
                          {u"reminderMuted"_s, g.expiryReminderValue < 1}});
-        const bool appended = ids.size() > shownIds_.size() && ids.mid(0, shownIds_.size()) == shownIds_;
-        if (appended) rows_->appendRows(rows.mid(shownIds_.size()));
-        else rows_->setRows(rows);
-        shownIds_ = ids;
+        const bool appended = ids.size() > shown.shownIds.size() && ids.mid(0, shown.shownIds.size()) == shown.shownIds;
+        if (appended) shown.rows->appendRows(rows.mid(shown.shownIds.size()));
+        else shown.rows->setRows(rows);
+        shown.shownIds = ids;
     }
     QVariantList selected;
     for (const ExpiryLabelGoods& g : s.list)

@@ -112,7 +112,13 @@ private:
     QWidget* buildCategoryPanel();
     QWidget* buildTablePanel();
     QWidget* buildPrintPanel();
-    void rebuildTable();
+    // The table of one tab, made once: the goods' has the goods type column.
+    struct TypeTable {
+        KeloTableModel* rows = nullptr;
+        KeloTable* table = nullptr;
+        QList<qint64> shownIds;
+    };
+    void makeTable(TypeTable& into, bool forGoods);
     void onListChanged();
     void onPrintChanged();
 
@@ -127,14 +133,13 @@ private:
     KeloTextField* search_ = nullptr;
     QLabel* selectedCount_ = nullptr;
     QVBoxLayout* tableBox_ = nullptr;
-    KeloTableModel* rows_ = nullptr;
-    KeloTable* table_ = nullptr;
+    TypeTable goodsTable_;
+    TypeTable addOnTable_;
+    KeloTable* table_ = nullptr;  // the active tab's
     QLabel* placeholder_ = nullptr;
     QWidget* loadingIndicator_ = nullptr;
     QWidget* loadMoreRow_ = nullptr;
     QLabel* footer_ = nullptr;
-    bool tableForGoods_ = true;
-    QList<qint64> shownIds_;
     KeloButtonRadioGroup* sizes_ = nullptr;
     KeloTapArea* printerRow_ = nullptr;
     KeloElidedLabel* printerName_ = nullptr;

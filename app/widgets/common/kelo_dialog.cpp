@@ -268,11 +268,18 @@ void KeloAlertCustom::setContentWidget(QWidget* content) {
     content_->setVisible(!content);
     if (!content) {
         body_->setContentsMargins(0, 0, 0, 10);
+        body_->setStretch(body_->count() - 1, 1);
         return;
     }
-    // A given content widget takes the whole body, without the message's margin.
+    // A given content widget takes the body's height it needs, without the
+    // message's margin, and what it leaves stays empty under it. One that
+    // grows (a scroll area, whose size hint tells neither its content's
+    // height nor a row shown later) takes the whole body: sharing it with
+    // the stretch would cut its rows off halfway down.
     body_->setContentsMargins(0, 0, 0, 0);
-    body_->insertWidget(0, content, 1);
+    const bool grows = content->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag;
+    body_->insertWidget(0, content, grows ? 1 : 0);
+    body_->setStretch(body_->count() - 1, grows ? 0 : 1);
 }
 
 void KeloAlertCustom::setFooterLeading(QWidget* leading) { footer_->setLeading(leading); }

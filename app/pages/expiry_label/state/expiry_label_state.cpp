@@ -213,11 +213,18 @@ void ExpiryLabelRp::failList(bool refresh) {
 
 void ExpiryLabelRp::changeType(ExpiryLabelGoodsType type) {
     if (type == state().activeType) return;
+    // The new type comes with an empty list: the former tab's rows are never
+    // the new tab's, not even for one notification.
     update([type](ExpiryLabelState& s) {
         s.activeType = type;
         s.activeCategoryId = -1;
         s.keyword.clear();
+        s.page = 1;
+        s.count = 0;
+        s.hasMore = true;
         s.errorMessage.clear();
+        s.list.clear();
+        s.selectedIds.clear();
     });
     refresh();
 }

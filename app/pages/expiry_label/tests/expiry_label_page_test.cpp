@@ -26,6 +26,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -146,6 +147,55 @@ TEST_F(ExpiryLabelPageTest, the_first_page_loads_under_a_spinner_and_a_further_o
     ASSERT_TRUE(test::waitFor([&] { return list().list.size() == 28 && !list().isLoadingMore; }));
     EXPECT_FALSE(page_->loadMoreRow()->isVisible());
     EXPECT_FALSE(list().hasMore);
+}
+
+// Each tab keeps its table: scrolled down the goods, the cashier looks at the
+// add-ons and comes back, or the list reloads, and the goods table is the
+// same, at the same place, once the same rows are answered again.
+TEST_F(ExpiryLabelPageTest, the_goods_table_keeps_its_place_across_a_reload_and_the_addon_tab) {
+    open();
+    const QPointer<KeloTable> goods = page_->table();
+    const auto goodsAnswered = [&] {
+        return list().activeType == ExpiryLabelGoodsType::goods && list().list.size() == 20 && !list().isLoading;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> reload;
+    };
+    const std::vector<Case> cases{
+        {"a reload of the list", [&] { page_->listState()->refresh(); }},
+        {"the add-on tab and back",
+         [&] {
+             page_->typeTabs()[1]->tapped();
+             ASSERT_TRUE(test::waitFor([&] { return list().list.size() == 8 && !list().isLoading; }));
+             EXPECT_NE(page_->table(), goods.data());
+             EXPECT_TRUE(page_->table()->isVisible());
+             EXPECT_FALSE(goods && goods->isVisible());
+             page_->typeTabs()[0]->tapped();
+         }},
+    };
+    int to = 150;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(goods);
+        // As the cashier's scrollThenReload does, with the bar held so a table
+        // made anew fails the test instead of reading a deleted bar.
+        const QPointer<QScrollBar> bar = goods->scrollController();
+        test::settleInput();
+        bar->setValue(to);
+        test::settleInput();
+        ASSERT_EQ(bar->value(), to);
+        c.reload();
+        ASSERT_TRUE(test::waitFor(goodsAnswered));
+        test::settleInput();
+        ASSERT_TRUE(bar) << "the table was made anew";
+        EXPECT_EQ(page_->table(), goods.data());
+        EXPECT_TRUE(goods->isVisible());
+        EXPECT_EQ(bar->value(), to);
+        to += 50;
+    }
+    ASSERT_EQ(goods->spec().columns.size(), 6);
+    EXPECT_EQ(goods->spec().columns[2].key, u"goodsType"_s);
 }
 
 TEST_F(ExpiryLabelPageTest, typing_sends_one_trimmed_request_and_the_addon_tab_drops_keyword_and_category) {

@@ -3,10 +3,14 @@
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_route_stack.h"
 
 #include "support/test_support.h"
 #include "widget_test_util.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +194,57 @@ TEST_F(DialogTest, a_long_title_is_cut_and_keeps_the_close_icon) {
     EXPECT_LE(header->titleLabel()->geometry().right(), close->geometry().left() + 10);
     // The icon itself stays inside the header.
     EXPECT_LE(close->geometry().center().x() + 12, header->width());
+}
+
+// A given content widget gets the body's height it needs from the top: a
+// column its size hint's height, a scroll area the whole body, so a row it
+// shows once open (Custom's number row) is not cut off halfway down.
+TEST_F(DialogTest, a_content_widget_takes_the_height_it_needs_from_the_top) {
+    struct Case {
+        const char* name;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{"column", false}, Case{"scroll area", true}}) {
+        SCOPED_TRACE(c.name);
+        auto* column = new QWidget;
+        auto* rows = new QVBoxLayout(column);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        QList<QWidget*> lines;
+        for (int i = 0; i < 3; ++i) {
+            lines.append(new QWidget(column));
+            lines.last()->setFixedHeight(50);
+            rows->addWidget(lines.last());
+        }
+        lines.last()->hide();  // shown once the dialog is open
+        rows->addStretch(1);
+        QWidget* content = column;
+        if (c.scrolls) {
+            auto* scroll = new QScrollArea;
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidgetResizable(true);
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll->setWidget(column);
+            content = scroll;
+        }
+        auto* alert = new KeloAlertCustom({.title = QStringLiteral("Batch"), .height = 344, .width = 500});
+        alert->setContentWidget(content);
+        KeloNavigator::showDialog(stack_->currentPage(), alert);
+        ASSERT_TRUE(test::waitFor([&] { return alert->isVisible() && content->height() > 0; }));
+        lines.last()->show();
+        QCoreApplication::processEvents();
+        QWidget* body = content->parentWidget();
+        EXPECT_EQ(content->y(), 0);
+        if (c.scrolls) EXPECT_EQ(content->height(), body->height()) << "the scroll area takes the whole body";
+        else EXPECT_EQ(content->height(), content->sizeHint().height()) << "the column sits at the top";
+        const QWidget* view = c.scrolls ? static_cast<QScrollArea*>(content)->viewport() : content;
+        const int lastBottom = lines.last()->mapTo(view, QPoint(0, lines.last()->height())).y();
+        EXPECT_LE(lastBottom, view->height()) << "the row shown last is cut off";
+        EXPECT_LT(150, body->height());  // the case is one of a body with room for every row
+        KeloNavigator::pop(alert);
+        ASSERT_TRUE(test::waitFor([&] { return stack_->dialogCount() == 0; }));
+    }
 }
 
 TEST_F(DialogTest, hidden_parts_stay_out) {

@@ -156,8 +156,6 @@ DialogGoodsBookingStockEditor::DialogGoodsBookingStockEditor(GoodsNotifier* good
     column->setContentsMargins(0, 0, 0, 10);
     column->setSpacing(12);
     scroll->setWidget(body_);
-    // The body takes all between the title row (64) and the footer (58).
-    scroll->setMinimumHeight(545 - 64 - 58);
     setContentWidget(scroll);
     addCard(column);
     batchTip_ = new BookingTipBox(t().goods.bookingStock.batchAdjustCurrentStockTip, body_);

@@ -95,12 +95,6 @@ QLabel* label(const QString& text, QWidget* parent, int width = 0) {
 }
 
 // A dialog's content that scrolls when it is taller than the dialog.
-// The alert's body shares its height with a stretch under the content: a
-// scrolling content of a booking batch dialog takes all between the title
-// row (64) and the footer (58), as the booking stock dialog's does.
-constexpr int kBookingBatchHeight = 344;
-constexpr int kBookingBatchBody = kBookingBatchHeight - 64 - 58;
-
 QWidget* scrolling(QWidget* content) {
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -505,12 +499,9 @@ void openBookingInitialStockBatch(QWidget* from, GoodsNotifier* goods) {
             notifier->goodsListGet({.isReset = true});
         });
     };
-    auto* alert = new KeloAlertCustom({.title = b.batchEditInitialStock, .height = kBookingBatchHeight, .width = 500},
-                                      {.onConfirm = confirm});
+    auto* alert = new KeloAlertCustom({.title = b.batchEditInitialStock, .height = 344, .width = 500}, {.onConfirm = confirm});
     *alertRef = alert;
-    QWidget* view = scrolling(content);
-    view->setMinimumHeight(kBookingBatchBody);
-    alert->setContentWidget(view);
+    alert->setContentWidget(scrolling(content));
     KeloNavigator::showDialog(from, alert);
 }
 
@@ -581,10 +572,8 @@ void openBookingCurrentStockBatch(QWidget* from, GoodsNotifier* goods) {
     };
     (*shown)();
     QPointer<GoodsNotifier> notifier(goods);
-    auto* alert = new KeloAlertCustom({.title = b.batchEditCurrentStock, .height = kBookingBatchHeight, .width = 500});
-    QWidget* view = scrolling(content);
-    view->setMinimumHeight(kBookingBatchBody);
-    alert->setContentWidget(view);
+    auto* alert = new KeloAlertCustom({.title = b.batchEditCurrentStock, .height = 344, .width = 500});
+    alert->setContentWidget(scrolling(content));
     toDialogResult(KeloNavigator::showDialog(from, alert)).then(from, [notifier, req](DialogResult r) {
         if (r != 1 || !notifier) return;
         notifier->api().goodsStockBatchUpdate(*req).then(notifier, [notifier](const Result<BaseApiModel>& a) {
