@@ -24,10 +24,13 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_text_controller.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
@@ -901,6 +904,78 @@ TEST_F(GoodsEditorPageTest, a_spec_picture_finishing_after_its_row_went_changes_
     EXPECT_EQ(backend.requestsTo(u"/api/common/v1/attach/global-upload"_s).size(), 2);
     ASSERT_EQ(editor->goodsInfo.spec->size(), 1) << "the deleted row does not come back";
     EXPECT_EQ(editor->goodsInfo.spec->first().optionId, 23);
+}
+
+// The cashier types, scrolls, picks and presses on the form while the record
+// is copied (the notifier changes) and answers arrive: every widget under the
+// finger stays, with its focus, text, place and open menu.
+TEST_F(GoodsEditorPageTest, the_form_keeps_typing_scroll_an_open_select_and_a_press_across_changes_and_answers) {
+    setBrand(true);
+    auto* page = open({.editType = u"add"_s});
+    const QPointer<StoreGoodsBasicEditor> basic = section<StoreGoodsBasicEditor>(page);
+    const QPointer<StoreGoodsSpecEditor> specs = section<StoreGoodsSpecEditor>(page);
+    ASSERT_TRUE(basic && specs);
+    // A notifier change and an answer that notifies (the unit names).
+    const auto busy = [&] {
+        editor->goodsInfoUpdater();
+        bool done = false;
+        editor->goodsUnitListGet().then(&receiver, [&done](bool) { done = true; });
+        EXPECT_TRUE(waitFor([&] { return done; }));
+    };
+
+    const QPointer<KeloFormInput> name = basic->nameInput();
+    const test::Typed typed = test::typeWhileBusy(name->field(), u"Latte"_s, [&](int) { busy(); });
+    ASSERT_TRUE(name) << "the name field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "the focus went after key " << typed.lostAt;
+    EXPECT_EQ(name->text(), u"Latte"_s);
+    EXPECT_EQ(editor->goodsInfo.name, u"Latte"_s);
+
+    const qint64 option = editor->goodsInfo.spec->first().optionId;
+    const QPointer<KeloFormInput> price = specs->cell(option, u"price"_s)->findChild<KeloFormInput*>();
+    ASSERT_TRUE(price);
+    const test::Typed priced = test::typeWhileBusy(price->field(), u"125"_s, [&](int) { busy(); });
+    ASSERT_TRUE(price) << "the price field was made anew";
+    EXPECT_TRUE(priced.focusKept) << "the focus went after key " << priced.lostAt;
+    EXPECT_EQ(price->text(), u"125"_s);
+    EXPECT_EQ(editor->goodsInfo.spec->first().price, Json(125.0));
+
+    // The language switched while the cashier is in the name field: the kept
+    // widgets show the new texts.
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    ASSERT_TRUE(name && basic);
+    EXPECT_EQ(QApplication::focusWidget(), priced.focused.data());
+    EXPECT_EQ(name->text(), u"Latte"_s);
+    EXPECT_EQ(name->field()->lineEdit()->placeholderText(), t().goods.storeGoods.basicEditor.placeholders.enterGoodsName);
+    QStringList labels;
+    for (QLabel* l : page->form()->findChildren<QLabel*>()) labels << l->text();
+    EXPECT_TRUE(labels.join(u'|').contains(t().goods.storeGoods.basicEditor.labels.goodsName)) << labels.join(u'|').toStdString();
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    test::settleInput();
+
+    QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 40);
+    const auto scrolled = test::scrollThenReload(bar, bar->maximum() / 2, busy);
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    EXPECT_GT(scrolled.before, 0);
+    bar->setValue(0);
+
+    const QPointer<KeloFormSelect> stockType = specs->cell(option, u"stock"_s)->findChild<KeloFormSelect*>();
+    ASSERT_TRUE(stockType);
+    EXPECT_TRUE(test::selectStaysOpen(stockType, [&] { return stockType && stockType->isOpen(); }, busy));
+    ASSERT_TRUE(stockType) << "the select was made anew";
+    stockType->closeMenu();
+
+    const QPointer<KeloButton> chip = qobject_cast<KeloButton*>(basic->channelChip(3));
+    ASSERT_TRUE(chip);
+    const bool mall = editor->goodsInfo.saleChannel.contains(3);
+    const test::Pressed pressed = test::pressAcross(chip.data(), busy);
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_TRUE(waitFor([&] { return editor->goodsInfo.saleChannel.contains(3) != mall; }));
+    EXPECT_EQ(basic->channelChip(3), chip.data());
+    EXPECT_EQ(section<StoreGoodsBasicEditor>(page), basic.data());
+    EXPECT_EQ(section<StoreGoodsSpecEditor>(page), specs.data());
 }
 
 TEST_F(GoodsEditorPageTest, a_drag_in_progress_screens) {

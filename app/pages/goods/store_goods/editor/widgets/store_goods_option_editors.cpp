@@ -143,7 +143,12 @@ StoreGoodsAttrEditor::StoreGoodsAttrEditor(StoreGoodsEditorNotifier* editor, QWi
     rebuild();
 }
 
+void StoreGoodsAttrEditor::refresh() {
+    if (editor_ && goodsEditorShownOf(editor_->goodsInfo, u"attr") != shown_) rebuild();
+}
+
 void StoreGoodsAttrEditor::rebuild() {
+    if (editor_) shown_ = goodsEditorShownOf(editor_->goodsInfo, u"attr");
     if (!editor_) return;
     QWidget* list = nullptr;
     KeloDragReorder* reorder = nullptr;
@@ -269,7 +274,12 @@ GoodsExtraList* StoreGoodsIngredientEditor::groupOf(qint64 groupId) {
     return nullptr;
 }
 
+void StoreGoodsIngredientEditor::refresh() {
+    if (editor_ && goodsEditorShownOf(editor_->goodsInfo, u"ingredient") != shown_) rebuild();
+}
+
 void StoreGoodsIngredientEditor::rebuild() {
+    if (editor_) shown_ = goodsEditorShownOf(editor_->goodsInfo, u"ingredient");
     if (!editor_) return;
     QWidget* list = nullptr;
     KeloDragReorder* reorder = nullptr;
@@ -319,6 +329,7 @@ void StoreGoodsIngredientEditor::rebuild() {
             def->setObjectName(u"ingredientDefault"_s);
             connect(def, &KeloFormSelect::changed, this, [this, gid](const QVariant& v, const QVariant&) {
                 if (GoodsExtraList* g = groupOf(gid)) g->defaultId = v.toLongLong();
+                if (editor_) shown_ = goodsEditorShownOf(editor_->goodsInfo, u"ingredient");
             });
             line->addWidget(def);
         } else if (group.required == 0) {
@@ -334,6 +345,8 @@ void StoreGoodsIngredientEditor::rebuild() {
                     // An emptied minimum stays empty (0); other out-of-range entries show the bound.
                     if (!(v.isEmpty() && lowest == 0) && QString::number(n) != v) input->controller()->setText(QString::number(n));
                     if (GoodsExtraList* g = groupOf(gid)) store(*g, n);
+                    // The field shows what it stored: a change of the record elsewhere keeps it.
+                    if (editor_) shown_ = goodsEditorShownOf(editor_->goodsInfo, u"ingredient");
                 });
                 return input;
             };

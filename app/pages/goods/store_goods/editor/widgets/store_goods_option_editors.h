@@ -18,6 +18,8 @@ class StoreGoodsAttrEditor : public QWidget {
     Q_OBJECT
 public:
     explicit StoreGoodsAttrEditor(StoreGoodsEditorNotifier* editor, QWidget* parent = nullptr);
+    // Shows the record again: the rows are built anew only when what they show changed.
+    void refresh();
 
     void removeGroup(qint64 groupId);
     void removeValue(qint64 groupId, qint64 valueId);
@@ -33,6 +35,7 @@ public:
 
 private:
     void rebuild();
+    QByteArray shown_;
 
     QPointer<StoreGoodsEditorNotifier> editor_;
     QVBoxLayout* column_;
@@ -44,6 +47,8 @@ class StoreGoodsIngredientEditor : public QWidget {
     Q_OBJECT
 public:
     explicit StoreGoodsIngredientEditor(StoreGoodsEditorNotifier* editor, QWidget* parent = nullptr);
+    // Shows the record again: the rows are built anew only when what they show changed.
+    void refresh();
 
     void removeGroup(qint64 groupId);
     void removeValue(qint64 groupId, qint64 valueId);
@@ -59,6 +64,7 @@ public:
 
 private:
     void rebuild();
+    QByteArray shown_;
     store_goods::GoodsExtraList* groupOf(qint64 groupId);
 
     QPointer<StoreGoodsEditorNotifier> editor_;
