@@ -16,7 +16,9 @@
 #include "widgets/common/kelo_touch_scroll.h"
 #include "widgets/common/kelo_dialog.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
+#include <QLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -95,15 +97,21 @@ void goodsEditorSelectPlaceholder(KeloFormSelect* select, const QString& placeho
     select->layoutField()->setSpec(spec);
 }
 
+void goodsEditorRelayout(QWidget* section) {
+    for (QWidget* w = section; w; w = w->parentWidget()) {
+        if (QLayout* layout = w->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+        // The scroll area's widget: it grows as its viewport hands it on.
+        QWidget* viewport = w->parentWidget();
+        if (viewport && qobject_cast<QAbstractScrollArea*>(viewport->parentWidget())) break;
+    }
+}
+
 QByteArray goodsEditorShownOf(const store_goods::GoodsStruct& goods, QStringView part) {
     QByteArray out = QByteArray::number(LocaleSettings::instance().currentLocale().index());
-    const auto groups = [&out](const std::optional<QList<store_goods::GoodsExtraList>>& list) {
-        for (const store_goods::GoodsExtraList& g : list.value_or(QList<store_goods::GoodsExtraList>{}))
-            out += '|' + json::toText(g);
-    };
-    if (part == u"attr") groups(goods.attributeList);
-    else if (part == u"ingredient") groups(goods.ingredientList);
-    else if (part == u"fixed") {
+    if (part == u"fixed") {
         for (const auto& item : goods.fixedGoods.value_or(QList<std::optional<store_goods::GoodsDetailFixedGoods>>{}))
             out += '|' + (item ? json::toText(*item) : QByteArray("null"));
     } else if (part == u"optional") {

@@ -978,6 +978,75 @@ TEST_F(GoodsEditorPageTest, the_form_keeps_typing_scroll_an_open_select_and_a_pr
     EXPECT_EQ(section<StoreGoodsSpecEditor>(page), specs.data());
 }
 
+// The same in the attribute and add-on sections: an add-on count typed and an
+// attribute's default picked while the record changes and answers arrive.
+TEST_F(GoodsEditorPageTest, the_option_sections_keep_a_typed_count_and_an_open_default_across_changes_and_answers) {
+    setBrand(false);
+    auto* page = openWithOptions();
+    const auto busy = [&] {
+        editor->goodsInfoUpdater();
+        bool done = false;
+        editor->goodsUnitListGet().then(&receiver, [&done](bool) { done = true; });
+        EXPECT_TRUE(waitFor([&] { return done; }));
+    };
+    auto* addOns = section<StoreGoodsIngredientEditor>(page);
+    const QPointer<KeloFormInput> least = addOns->findChild<KeloFormInput*>(u"ingredientMin"_s);
+    ASSERT_TRUE(least);
+    least->controller()->clear();
+    page->scrollArea()->ensureWidgetVisible(least, 0, 80);
+    const test::Typed typed = test::typeWhileBusy(least->field(), u"12"_s, [&](int) { busy(); });
+    ASSERT_TRUE(least) << "the count field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "the focus went after key " << typed.lostAt;
+    EXPECT_EQ(least->text(), u"12"_s);
+    EXPECT_EQ(editor->goodsInfo.ingredientList->first().ingredientMin, 12);
+
+    auto* attrs = section<StoreGoodsAttrEditor>(page);
+    const QPointer<KeloFormSelect> preset = attrs->findChild<KeloFormSelect*>(u"attrDefault"_s);
+    ASSERT_TRUE(preset);
+    page->scrollArea()->ensureWidgetVisible(preset, 0, 80);
+    EXPECT_TRUE(test::selectStaysOpen(preset, [&] { return preset && preset->isOpen(); }, busy));
+    ASSERT_TRUE(preset) << "the select was made anew";
+    preset->choose(2);
+    test::settleInput();
+    EXPECT_EQ(editor->goodsInfo.attributeList->first().defaultId, 143);
+    busy();
+    EXPECT_EQ(attrs->findChild<KeloFormSelect*>(u"attrDefault"_s), preset.data());
+    EXPECT_EQ(preset->selected().value.toLongLong(), 143);
+}
+
+// The add-on creator's name typed while the stock type flips between the
+// keys and the language switches: the form stays, the stock row follows.
+TEST_F(GoodsEditorPageTest, the_addon_creator_keeps_its_fields_across_a_stock_type_change_and_a_language_switch) {
+    setBrand(false);
+    auto* page = open({.editType = u"add"_s});
+    KeloNavigator::showDialog(page, new GoodsIngredientCreator({.categoryName = u"门店小料"_s, .categoryId = 8}));
+    GoodsIngredientCreator* creator = nullptr;
+    ASSERT_TRUE(waitFor([&] { creator = topDialog<GoodsIngredientCreator>(); return creator && !creator->isLoading(); }));
+    test::settleInput();
+    const QPointer<KeloFormInput> name = creator->findChild<KeloFormInput*>(u"ingredientCreatorName"_s);
+    const QPointer<KeloFormSelect> kind = creator->findChild<KeloFormSelect*>(u"ingredientCreatorStockType"_s);
+    ASSERT_TRUE(name && kind);
+    std::vector<bool> stockShown;
+    const test::Typed typed = test::typeWhileBusy(name->field(), u"Boba"_s, [&](int i) {
+        kind->choose(i % 2 == 0 ? 1 : 0);
+        test::settleInput();
+        auto* stock = creator->findChild<KeloFormInput*>(u"ingredientCreatorStock"_s);
+        stockShown.push_back(stock && stock->isVisible());
+    });
+    ASSERT_TRUE(name) << "the name field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "the focus went after key " << typed.lostAt;
+    EXPECT_EQ(name->text(), u"Boba"_s);
+    EXPECT_EQ(stockShown, (std::vector<bool>{true, false, true, false}));
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    ASSERT_TRUE(name && kind);
+    EXPECT_EQ(name->text(), u"Boba"_s);
+    EXPECT_EQ(name->field()->lineEdit()->placeholderText(), t().goods.storeGoods.ingredientCreator.placeholders.enterName);
+    EXPECT_EQ(kind->selected().label, t().goods.storeGoods.ingredientCreator.stockTypes.unlimited);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    KeloNavigator::pop(creator);
+}
+
 TEST_F(GoodsEditorPageTest, a_drag_in_progress_screens) {
     setBrand(false);
     for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {

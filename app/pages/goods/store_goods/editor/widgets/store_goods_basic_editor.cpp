@@ -267,6 +267,7 @@ void StoreGoodsBasicEditor::refresh() {
     keys << u"channels"_s;
     if (g.saleChannel.contains(4)) keys << u"booking"_s;
     if (brand) keys << u"status"_s;
+    const bool rowsChanged = rows_->keys() != keys;
     rows_->update(keys, [this, &keys](int i) { return makeRow(keys[i]); });
 
     for (int i = 0; i < keys.size(); ++i) {
@@ -333,6 +334,12 @@ void StoreGoodsBasicEditor::refresh() {
                             .size = {105, 38}, .fontSize = 14});
             }
         }
+    }
+    if (rowsChanged) {
+        // A row that came shows at once, and the form grows by it now.
+        for (QWidget* row : rows_->children())
+            if (row->isHidden()) row->show();
+        goodsEditorRelayout(this);
     }
 }
 

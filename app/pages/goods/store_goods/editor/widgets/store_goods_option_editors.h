@@ -6,19 +6,22 @@
 #include "pages/goods/store_goods/apis/store_goods_models.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 class QVBoxLayout;
 
 namespace kelo {
 
+class KeloDragReorder;
+class KeloKeyedChildren;
 class StoreGoodsEditorNotifier;
 
 class StoreGoodsAttrEditor : public QWidget {
     Q_OBJECT
 public:
     explicit StoreGoodsAttrEditor(StoreGoodsEditorNotifier* editor, QWidget* parent = nullptr);
-    // Shows the record again: the rows are built anew only when what they show changed.
+    // Shows the record: the card of every group that stays as it was is kept.
     void refresh();
 
     void removeGroup(qint64 groupId);
@@ -34,12 +37,14 @@ public:
     QWidget* addButton() const { return add_; }
 
 private:
-    void rebuild();
-    QByteArray shown_;
+    QWidget* card(const store_goods::GoodsExtraList& group);
 
     QPointer<StoreGoodsEditorNotifier> editor_;
     QVBoxLayout* column_;
-    QPointer<QWidget> content_;
+    QWidget* list_ = nullptr;
+    KeloKeyedChildren* cards_ = nullptr;
+    QPointer<KeloDragReorder> reorder_;
+    QStringList reorderKeys_;
     QWidget* add_ = nullptr;
 };
 
@@ -47,7 +52,7 @@ class StoreGoodsIngredientEditor : public QWidget {
     Q_OBJECT
 public:
     explicit StoreGoodsIngredientEditor(StoreGoodsEditorNotifier* editor, QWidget* parent = nullptr);
-    // Shows the record again: the rows are built anew only when what they show changed.
+    // Shows the record: the card of every group that stays as it was is kept.
     void refresh();
 
     void removeGroup(qint64 groupId);
@@ -63,13 +68,15 @@ public:
     static qint64 boundedCount(const QString& text, qint64 lowest = 0);
 
 private:
-    void rebuild();
-    QByteArray shown_;
+    QWidget* card(const store_goods::GoodsExtraList& group);
     store_goods::GoodsExtraList* groupOf(qint64 groupId);
 
     QPointer<StoreGoodsEditorNotifier> editor_;
     QVBoxLayout* column_;
-    QPointer<QWidget> content_;
+    QWidget* list_ = nullptr;
+    KeloKeyedChildren* cards_ = nullptr;
+    QPointer<KeloDragReorder> reorder_;
+    QStringList reorderKeys_;
     QWidget* add_ = nullptr;
 };
 

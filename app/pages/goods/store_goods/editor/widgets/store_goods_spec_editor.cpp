@@ -20,6 +20,7 @@
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -194,6 +195,7 @@ StoreGoodsSpecEditor::StoreGoodsSpecEditor(StoreGoodsEditorNotifier* editor, QWi
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     keloTouchScroll(scroll_);
     scroll_->setWidget(table_);
+    table_->installEventFilter(this);
     outer->addWidget(new StoreGoodsEditorLayout(scroll_));
     addGap_ = new QWidget(this);
     outer->addWidget(addGap_);
@@ -211,6 +213,16 @@ QWidget* StoreGoodsSpecEditor::cell(qint64 optionId, const QString& key) const {
 }
 
 QWidget* StoreGoodsSpecEditor::addButton() const { return addButton_ && !addButton_->isHidden() ? addButton_.data() : nullptr; }
+
+void StoreGoodsSpecEditor::fitTable() {
+    const int height = table_->sizeHint().height();
+    if (scroll_->height() != height || scroll_->minimumHeight() != height) scroll_->setFixedHeight(height);
+}
+
+bool StoreGoodsSpecEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::LayoutRequest) fitTable();
+    return QWidget::eventFilter(watched, event);
+}
 
 void StoreGoodsSpecEditor::refresh() {
     if (!editor_) return;
@@ -252,15 +264,16 @@ void StoreGoodsSpecEditor::refresh() {
         rows_.insert(specs[i].optionId, row);
     }
     // A child a layout just took is shown on a later pass; the table's height
-    // counts it now, so the frame fits every row at once.
+    // counts it now, so the frame fits every row at once (and again whenever
+    // the table's layout changes, see eventFilter).
     for (QWidget* w : headers_->children() + specRows_->children())
         if (w->isHidden()) w->show();
-    table_->adjustSize();
-    scroll_->setFixedHeight(table_->sizeHint().height());
+    fitTable();
     addGap_->setFixedHeight(!hasSpec ? 0 : specs.isEmpty() ? 10 : 20);
     addGap_->setVisible(hasSpec);
     addButton_->setLabel(tr.actions.addSpec);
     addButton_->setVisible(hasSpec);
+    goodsEditorRelayout(this);
 }
 
 QWidget* StoreGoodsSpecEditor::buildRow(const GoodsDetailSpecData& spec) {

@@ -47,7 +47,12 @@ public:
     // Shows the record: the row of every spec value that stays is kept.
     void refresh();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The frame as high as the table, so no row scrolls inside it.
+    void fitTable();
     QWidget* buildRow(const store_goods::GoodsDetailSpecData& spec);
     QWidget* buildCell(const store_goods::GoodsDetailSpecData& spec, const QString& key, QWidget* row);
     QWidget* thumbCell(qint64 optionId, QWidget* row);

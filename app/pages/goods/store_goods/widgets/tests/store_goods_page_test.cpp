@@ -700,6 +700,36 @@ TEST_F(StoreGoodsPageTest, the_values_creator_hands_over_a_name_and_every_value_
     EXPECT_EQ(got, (QList<QString>{u"Size"_s, u"S"_s, u"M"_s}));
 }
 
+// A value typed while rows are added and removed between the keys, then a
+// language switch: the field, its focus and its text stay; the labels follow.
+TEST_F(StoreGoodsPageTest, the_values_creator_keeps_the_field_typed_in_while_rows_come_and_go) {
+    StoreGoodsValuesCreator::show(navigator.get(), StoreGoodsValueCreatorType::spec, [](const QList<QString>&) {});
+    auto* creator = topDialog<StoreGoodsValuesCreator>();
+    ASSERT_NE(creator, nullptr);
+    const QPointer<KeloFormInput> first = creator->valueInputs().value(0);
+    ASSERT_TRUE(first);
+    const test::Typed typed = test::typeWhileBusy(first->field(), u"Large"_s, [&](int i) {
+        if (i % 2 == 0) creator->addRow();
+        else creator->removeRow(creator->rows().last().key);
+    });
+    ASSERT_TRUE(first) << "the value field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "the focus went after key " << typed.lostAt;
+    EXPECT_EQ(first->text(), u"Large"_s);
+    EXPECT_EQ(creator->rows().first().text, u"Large"_s);
+    ASSERT_EQ(creator->valueInputs().size(), 2);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    QStringList labels;
+    for (KeloFormInput* input : creator->valueInputs())
+        for (QLabel* l : input->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) labels << l->text();
+    const auto& tr = t().goods.storeGoods.valueCreator.common;
+    EXPECT_EQ(labels, (QStringList{tr.valueLabel(t().goods.storeGoods.spec.type, u"1"_s),
+                                   tr.valueLabel(t().goods.storeGoods.spec.type, u"2"_s)}));
+    EXPECT_EQ(creator->valueInputs().value(0), first.data());
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    KeloNavigator::pop(creator);
+}
+
 TEST_F(StoreGoodsPageTest, removing_a_value_row_renumbers_the_rows_after_it_and_keeps_their_texts) {
     QList<QString> got;
     StoreGoodsValuesCreator::show(navigator.get(), StoreGoodsValueCreatorType::attribute,
