@@ -1028,6 +1028,7 @@ TEST_F(GoodsEditorPageTest, the_addon_creator_keeps_its_fields_across_a_stock_ty
     ASSERT_TRUE(name && kind);
     std::vector<bool> stockShown;
     const test::Typed typed = test::typeWhileBusy(name->field(), u"Boba"_s, [&](int i) {
+        ASSERT_TRUE(kind) << "the stock type select was made anew";
         kind->choose(i % 2 == 0 ? 1 : 0);
         test::settleInput();
         auto* stock = creator->findChild<KeloFormInput*>(u"ingredientCreatorStock"_s);
