@@ -1067,8 +1067,13 @@ TEST_F(GoodsEditorPageTest, a_drag_in_progress_screens) {
         QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, rows[1]->mapTo(top, QPoint(rows[1]->width() / 2, rows[1]->height() - 8)));
         ASSERT_TRUE(waitFor([&] { return editor->goodsInfo.attributeList->first().id == 151; }));
         test::flushDeletes();
-        // A chip lifted and held after its neighbour.
+        // A chip of the group now first on screen lifted and held after its neighbour.
         rows = attrs->findChildren<QWidget*>(u"attrGroup"_s);
+        std::sort(rows.begin(), rows.end(), [](QWidget* a, QWidget* b) {
+            QLayout* column = a->parentWidget()->layout();
+            return column->indexOf(a) < column->indexOf(b);
+        });
+        settle();
         QList<StoreGoodsMoveTag*> chips = rows.first()->findChildren<StoreGoodsMoveTag*>();
         ASSERT_EQ(chips.size(), 2);
         touchDrag(page, chips[0], chips[1], QPoint(chips[1]->width() - 4, chips[1]->height() / 2), false);
