@@ -84,22 +84,6 @@ QWidget* optionChips(const GoodsExtraList& group, const QString& symbol, bool pr
     return chips;
 }
 
-// The frame of a section and the column of its group rows (made once); the
-// group cards are keyed into the column from its top, the add button stays last.
-QVBoxLayout* optionSectionFrame(QWidget* owner, QVBoxLayout* column, QWidget*& list) {
-    auto* c = new QWidget(owner);
-    auto* outer = new QVBoxLayout(c);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    list = new QWidget;
-    auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(16, 16, 16, 0);
-    rows->setSpacing(12);
-    outer->addWidget(new StoreGoodsEditorLayout(list));
-    column->addWidget(c);
-    return rows;
-}
-
 // A group card's key: the group as its card shows it, with the language. What
 // the card's own fields edit (the default, the add-on counts) stays out, so
 // typing or picking there keeps the card; any other change makes it anew.
@@ -112,26 +96,6 @@ QString optionGroupKey(const GoodsExtraList& group, bool addOn) {
         shape.everyIngredientMax.reset();
     }
     return QString::number(LocaleSettings::instance().currentLocale().index()) + u'|' + QString::fromUtf8(json::toText(shape));
-}
-
-// Cards that came or went: the new ones show at once and the form takes the
-// section's new height now.
-void optionRelayout(QWidget* section, KeloKeyedChildren* cards) {
-    if (!cards->lastMade() && !cards->lastDropped()) return;
-    for (QWidget* card : cards->children())
-        if (card->isHidden()) card->show();
-    goodsEditorRelayout(section);
-}
-
-// The long-press reorder of the cards, made again when their keys changed
-// (after a drop, a removal or a pick; never under a drag).
-void optionReorderCards(QWidget* list, KeloKeyedChildren* cards, QPointer<KeloDragReorder>& reorder, QStringList& reorderKeys,
-                        KeloDragReorder::Move move) {
-    if (reorder && reorderKeys == cards->keys()) return;
-    delete reorder.data();
-    reorder = new KeloDragReorder(list, KeloDragReorder::Arrangement::column, std::move(move));
-    for (QWidget* card : cards->children()) reorder->addItem(card);
-    reorderKeys = cards->keys();
 }
 
 // A value gone: a group left without values goes too; a default that was
@@ -165,6 +129,68 @@ void optionMoveValue(QList<GoodsExtraList>& groups, qint64 groupId, int from, in
 
 }  // namespace
 
+// ---- the group cards of both sections
+
+// The frame of a section with its column of group cards and the add button,
+// made once; the cards keyed by group, reordered by a long press.
+class StoreGoodsOptionCards : public QObject {
+public:
+    using Make = std::function<QWidget*(const GoodsExtraList& group)>;
+
+    StoreGoodsOptionCards(QWidget* section, QVBoxLayout* column, const QString& addName, std::function<void()> onAdd,
+                          KeloDragReorder::Move move)
+        : QObject(section), section_(section), move_(std::move(move)) {
+        auto* c = new QWidget(section);
+        auto* outer = new QVBoxLayout(c);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->setSpacing(0);
+        list_ = new QWidget;
+        auto* rows = new QVBoxLayout(list_);
+        rows->setContentsMargins(16, 16, 16, 0);
+        rows->setSpacing(12);
+        outer->addWidget(new StoreGoodsEditorLayout(list_));
+        column->addWidget(c);
+        cards_ = new KeloKeyedChildren(rows, this);
+        add_ = new StoreGoodsEditorButton(QString(), list_);
+        add_->setObjectName(addName);
+        QObject::connect(add_, &KeloTapArea::tapped, this, std::move(onAdd));
+        rows->addSpacing(10);
+        rows->addWidget(add_);
+    }
+
+    QWidget* addButton() const { return add_; }
+
+    void show(const QList<GoodsExtraList>& groups, bool addOn, const Make& make, const QString& addLabel) {
+        QStringList keys;
+        for (const GoodsExtraList& group : groups) keys << optionGroupKey(group, addOn);
+        cards_->update(keys, [&](int i) { return make(groups[i]); });
+        // The reorder is made again when the cards changed (after a drop, a
+        // removal or a pick; never under a drag).
+        if (!reorder_ || reorderKeys_ != cards_->keys()) {
+            delete reorder_.data();
+            reorder_ = new KeloDragReorder(list_, KeloDragReorder::Arrangement::column, move_);
+            for (QWidget* card : cards_->children()) reorder_->addItem(card);
+            reorderKeys_ = cards_->keys();
+        }
+        if (cards_->lastMade() || cards_->lastDropped()) {
+            // New cards show at once, and the form takes the section's new height now.
+            for (QWidget* card : cards_->children())
+                if (card->isHidden()) card->show();
+            goodsEditorRelayout(section_);
+        }
+        add_->setLabel(addLabel);
+    }
+
+private:
+    QWidget* section_;
+    KeloDragReorder::Move move_;
+    QWidget* list_;
+    KeloKeyedChildren* cards_;
+    QPointer<KeloDragReorder> reorder_;
+    QStringList reorderKeys_;
+    StoreGoodsEditorButton* add_;
+};
+
 // ---- attributes
 
 StoreGoodsAttrEditor::StoreGoodsAttrEditor(StoreGoodsEditorNotifier* editor, QWidget* parent)
@@ -172,27 +198,18 @@ StoreGoodsAttrEditor::StoreGoodsAttrEditor(StoreGoodsEditorNotifier* editor, QWi
     setObjectName(u"StoreGoodsAttrEditor"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
-    QVBoxLayout* rows = optionSectionFrame(this, column_, list_);
-    cards_ = new KeloKeyedChildren(rows, this);
-    auto* add = new StoreGoodsEditorButton(QString(), list_);
-    add->setObjectName(u"attrAddButton"_s);
-    connect(add, &KeloTapArea::tapped, this, &StoreGoodsAttrEditor::openSelector);
-    rows->addSpacing(10);
-    rows->addWidget(add);
-    add_ = add;
+    cards_ = new StoreGoodsOptionCards(this, column_, u"attrAddButton"_s, [this] { openSelector(); },
+                                       [this](int from, int to) { moveGroup(from, to); });
     refresh();
 }
 
 void StoreGoodsAttrEditor::refresh() {
     if (!editor_) return;
-    const QList<GoodsExtraList> groups = editor_->goodsInfo.attributeList.value_or(QList<GoodsExtraList>{});
-    QStringList keys;
-    for (const GoodsExtraList& group : groups) keys << optionGroupKey(group, false);
-    cards_->update(keys, [this, &groups](int i) { return card(groups[i]); });
-    optionReorderCards(list_, cards_, reorder_, reorderKeys_, [this](int from, int to) { moveGroup(from, to); });
-    optionRelayout(this, cards_);
-    static_cast<StoreGoodsEditorButton*>(add_)->setLabel(t().goods.storeGoods.attrEditor.actions.addAttr);
+    cards_->show(editor_->goodsInfo.attributeList.value_or(QList<GoodsExtraList>{}), false,
+                 [this](const GoodsExtraList& group) { return card(group); }, t().goods.storeGoods.attrEditor.actions.addAttr);
 }
+
+QWidget* StoreGoodsAttrEditor::addButton() const { return cards_->addButton(); }
 
 QWidget* StoreGoodsAttrEditor::card(const GoodsExtraList& group) {
     const auto& tr = t().goods.storeGoods.attrEditor;
@@ -291,14 +308,8 @@ StoreGoodsIngredientEditor::StoreGoodsIngredientEditor(StoreGoodsEditorNotifier*
     setObjectName(u"StoreGoodsIngredientEditor"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
-    QVBoxLayout* rows = optionSectionFrame(this, column_, list_);
-    cards_ = new KeloKeyedChildren(rows, this);
-    auto* add = new StoreGoodsEditorButton(QString(), list_);
-    add->setObjectName(u"ingredientAddButton"_s);
-    connect(add, &KeloTapArea::tapped, this, &StoreGoodsIngredientEditor::openSelector);
-    rows->addSpacing(10);
-    rows->addWidget(add);
-    add_ = add;
+    cards_ = new StoreGoodsOptionCards(this, column_, u"ingredientAddButton"_s, [this] { openSelector(); },
+                                       [this](int from, int to) { moveGroup(from, to); });
     refresh();
 }
 
@@ -317,14 +328,11 @@ GoodsExtraList* StoreGoodsIngredientEditor::groupOf(qint64 groupId) {
 
 void StoreGoodsIngredientEditor::refresh() {
     if (!editor_) return;
-    const QList<GoodsExtraList> groups = editor_->goodsInfo.ingredientList.value_or(QList<GoodsExtraList>{});
-    QStringList keys;
-    for (const GoodsExtraList& group : groups) keys << optionGroupKey(group, true);
-    cards_->update(keys, [this, &groups](int i) { return card(groups[i]); });
-    optionReorderCards(list_, cards_, reorder_, reorderKeys_, [this](int from, int to) { moveGroup(from, to); });
-    optionRelayout(this, cards_);
-    static_cast<StoreGoodsEditorButton*>(add_)->setLabel(t().goods.storeGoods.ingredientEditor.actions.addIngredient);
+    cards_->show(editor_->goodsInfo.ingredientList.value_or(QList<GoodsExtraList>{}), true,
+                 [this](const GoodsExtraList& group) { return card(group); }, t().goods.storeGoods.ingredientEditor.actions.addIngredient);
 }
+
+QWidget* StoreGoodsIngredientEditor::addButton() const { return cards_->addButton(); }
 
 QWidget* StoreGoodsIngredientEditor::card(const GoodsExtraList& group) {
     const auto& tr = t().goods.storeGoods.ingredientEditor;

@@ -6,15 +6,13 @@
 #include "pages/goods/store_goods/apis/store_goods_models.h"
 
 #include <QPointer>
-#include <QStringList>
 #include <QWidget>
 
 class QVBoxLayout;
 
 namespace kelo {
 
-class KeloDragReorder;
-class KeloKeyedChildren;
+class StoreGoodsOptionCards;
 class StoreGoodsEditorNotifier;
 
 class StoreGoodsAttrEditor : public QWidget {
@@ -34,18 +32,14 @@ public:
     void moveValue(qint64 groupId, int from, int to);
     void openSelector();
     void applySelected(const QList<store_goods::GoodsExtraList>& groups);
-    QWidget* addButton() const { return add_; }
+    QWidget* addButton() const;
 
 private:
     QWidget* card(const store_goods::GoodsExtraList& group);
 
     QPointer<StoreGoodsEditorNotifier> editor_;
     QVBoxLayout* column_;
-    QWidget* list_ = nullptr;
-    KeloKeyedChildren* cards_ = nullptr;
-    QPointer<KeloDragReorder> reorder_;
-    QStringList reorderKeys_;
-    QWidget* add_ = nullptr;
+    StoreGoodsOptionCards* cards_ = nullptr;
 };
 
 class StoreGoodsIngredientEditor : public QWidget {
@@ -63,7 +57,7 @@ public:
     void moveValue(qint64 groupId, int from, int to);
     void openSelector();
     void applySelected(const QList<store_goods::GoodsExtraList>& groups);
-    QWidget* addButton() const { return add_; }
+    QWidget* addButton() const;
     // Counts as the number inputs store them: whole numbers of 0 to 127.
     static qint64 boundedCount(const QString& text, qint64 lowest = 0);
 
@@ -73,11 +67,7 @@ private:
 
     QPointer<StoreGoodsEditorNotifier> editor_;
     QVBoxLayout* column_;
-    QWidget* list_ = nullptr;
-    KeloKeyedChildren* cards_ = nullptr;
-    QPointer<KeloDragReorder> reorder_;
-    QStringList reorderKeys_;
-    QWidget* add_ = nullptr;
+    StoreGoodsOptionCards* cards_ = nullptr;
 };
 
 }  // namespace kelo
