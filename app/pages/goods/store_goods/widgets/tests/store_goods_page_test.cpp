@@ -931,6 +931,47 @@ TEST_F(StoreGoodsPageTest, the_product_group_editor_checks_in_order) {
     }
 }
 
+// The group's name typed while goods are picked, a rule is chosen and an
+// extra price is typed across a pick: each field stays with its text.
+TEST_F(StoreGoodsPageTest, the_product_group_editor_keeps_its_fields_while_goods_and_rules_change) {
+    using store_goods::GoodsSpecMapList;
+    DialogGoodsCombinationEditor::show(navigator.get(), {});
+    auto* editor = topDialog<DialogGoodsCombinationEditor>();
+    ASSERT_NE(editor, nullptr);
+    test::settleInput();
+    auto picked = [](int n) {
+        QList<GoodsSpecMapList> out;
+        for (int i = 0; i < n; ++i) {
+            GoodsSpecMapList m;
+            m.goodsId = 5001 + i;
+            m.goodsName = u"商品%1"_s.arg(i + 1);
+            out << m;
+        }
+        return out;
+    };
+    const QPointer<KeloFormInput> name = editor->findChild<KeloFormInput*>(u"combinationName"_s);
+    ASSERT_TRUE(name);
+    const test::Typed typed = test::typeWhileBusy(name->field(), u"Tops"_s, [&](int i) {
+        editor->takeGoods(picked(i + 1));
+        editor->rule = i % 2;
+        editor->refresh();
+    });
+    ASSERT_TRUE(name) << "the name field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "the focus went after key " << typed.lostAt;
+    EXPECT_EQ(name->text(), u"Tops"_s);
+    EXPECT_EQ(editor->name, u"Tops"_s);
+    const QString key = store_goods::goodsSpecKey(5001, 0);
+    const QPointer<KeloFormInput> price = editor->findChild<KeloFormInput*>(key + u"_price"_s);
+    ASSERT_TRUE(price);
+    price->controller()->clear();
+    const test::Typed priced = test::typeWhileBusy(price->field(), u"25"_s, [&](int i) { editor->takeGoods(picked(4 + i)); });
+    ASSERT_TRUE(price) << "the extra price field was made anew";
+    EXPECT_TRUE(priced.focusKept) << "the focus went after key " << priced.lostAt;
+    EXPECT_EQ(price->text(), u"25"_s);
+    EXPECT_EQ(editor->goodsInfo.first().priceMarkup, 25.0);
+    KeloNavigator::pop(editor);
+}
+
 TEST_F(StoreGoodsPageTest, a_product_group_is_sent_trimmed_and_the_range_follows_the_goods_picked) {
     using store_goods::GoodsSpecMapList;
     DialogGoodsCombinationEditor::show(navigator.get(), {});
