@@ -1014,6 +1014,34 @@ TEST_F(GoodsEditorPageTest, the_option_sections_keep_a_typed_count_and_an_open_d
     EXPECT_EQ(preset->selected().value.toLongLong(), 143);
 }
 
+// A set meal's fixed item quantity typed while the record changes and answers arrive.
+TEST_F(GoodsEditorPageTest, a_fixed_item_quantity_typed_across_changes_and_answers_stays) {
+    setBrand(false);
+    auto* page = open({.editType = u"add"_s, .kindType = 1});
+    auto* fixed = section<StoreGoodsFixedGoodsEditor>(page);
+    ASSERT_NE(fixed, nullptr);
+    store_goods::GoodsSpecMapList row;
+    row.goodsId = 5001;
+    row.goodsName = u"薯条"_s;
+    row.price = 6;
+    fixed->applyPicked({row});
+    settle();
+    const QPointer<KeloFormInput> qty = fixed->findChild<KeloFormInput*>(u"fixedGoodsQuantity"_s);
+    ASSERT_TRUE(qty);
+    qty->controller()->clear();
+    page->scrollArea()->ensureWidgetVisible(qty, 0, 80);
+    const test::Typed typed = test::typeWhileBusy(qty->field(), u"24"_s, [&](int) {
+        editor->goodsInfoUpdater();
+        bool done = false;
+        editor->goodsUnitListGet().then(&receiver, [&done](bool) { done = true; });
+        EXPECT_TRUE(waitFor([&] { return done; }));
+    });
+    ASSERT_TRUE(qty) << "the quantity field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "the focus went after key " << typed.lostAt;
+    EXPECT_EQ(qty->text(), u"24"_s);
+    EXPECT_EQ(editor->goodsInfo.fixedGoods->first()->num, 24);
+}
+
 // The add-on creator's name typed while the stock type flips between the
 // keys and the language switches: the form stays, the stock row follows.
 TEST_F(GoodsEditorPageTest, the_addon_creator_keeps_its_fields_across_a_stock_type_change_and_a_language_switch) {

@@ -221,6 +221,8 @@ void StoreGoodsFixedGoodsEditor::rebuild() {
             const qint64 n = v.toLongLong(&ok);
             list[index].num = ok ? n : 0;
             store(list);
+            // The rows show what the field stored: a change of the record elsewhere keeps them.
+            if (editor_) shown_ = goodsEditorShownOf(editor_->goodsInfo, u"fixed");
         });
         qtyLine->addWidget(input);
         qtyLine->addStretch(1);
