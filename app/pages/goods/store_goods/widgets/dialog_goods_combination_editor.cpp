@@ -57,7 +57,8 @@ DialogGoodsCombinationEditor::DialogGoodsCombinationEditor(StoreGoodsNotifier* g
     body_->setContentsMargins(0, 0, 0, 0);
     body_->setSpacing(0);
     const auto& e = t().goods.storeGoods.combination.editor;
-    body_->addWidget(new KeloDialogHeader({.title = spec_.id ? e.editTitle : e.createTitle, .padding = QMargins(0, 0, 0, 0)}));
+    header_ = new KeloDialogHeader({.title = spec_.id ? e.editTitle : e.createTitle, .padding = QMargins(0, 0, 0, 0)});
+    body_->addWidget(header_);
     // The form goes between the two and takes all the height (no stretch to share it with).
     body_->addWidget(new KeloDialogFooter({.onConfirm = [this] { submit(); }}));
     setChild(body);
@@ -276,6 +277,8 @@ GoodsCombinationGoodsInfo* DialogGoodsCombinationEditor::entryOf(const QString& 
 
 void DialogGoodsCombinationEditor::refresh() {
     if (!waiting_) build();
+    const auto& e = t().goods.storeGoods.combination.editor;
+    header_->setTitle(spec_.id ? e.editTitle : e.createTitle);
     waiting_->setText(t().common.pleaseWait);
     waiting_->setVisible(loading_);
     form_->setVisible(!loading_);

@@ -66,6 +66,7 @@ private:
     bool loading_ = false;
     bool saving_ = false;
     QVBoxLayout* body_;
+    KeloDialogHeader* header_ = nullptr;
     QLabel* waiting_ = nullptr;
     QWidget* form_ = nullptr;
     KeloFormItem* nameItem_ = nullptr;

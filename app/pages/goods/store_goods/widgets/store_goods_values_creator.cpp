@@ -34,7 +34,8 @@ StoreGoodsValuesCreator::StoreGoodsValuesCreator(StoreGoodsValueCreatorType type
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 0, 20, 0);
     column->setSpacing(0);
-    column->addWidget(new KeloDialogHeader({.title = tr.createTitle(word), .padding = QMargins(0, 0, 0, 0)}, this));
+    auto* header = new KeloDialogHeader({.title = tr.createTitle(word), .padding = QMargins(0, 0, 0, 0)}, this);
+    column->addWidget(header);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(16);
     auto* nameLabel = keloLabel(tr.nameLabel(word), 14, 400, KeloColor::text, this);
@@ -75,7 +76,21 @@ StoreGoodsValuesCreator::StoreGoodsValuesCreator(StoreGoodsValueCreatorType type
     footerRow->addWidget(footer);
     column->addLayout(footerRow);
     showRows();
-    onLocaleChanged(this, [this](const Translations&) { showRows(); });
+    // A language switch sets the texts of the kept widgets, the label and
+    // the name field sharing the row as they did when made.
+    onLocaleChanged(this, [this, header, nameLabel, add](const Translations&) {
+        const auto& texts = t().goods.storeGoods.valueCreator.common;
+        header->setTitle(texts.createTitle(typeWord()));
+        nameLabel->setText(texts.nameLabel(typeWord()));
+        nameLabel->setMinimumWidth(0);
+        nameLabel->setMaximumWidth(QWIDGETSIZE_MAX);
+        const int width = std::max(76, nameLabel->sizeHint().width());
+        nameLabel->setFixedWidth(width);
+        name_->setFixedWidth(426 - (width - 76));
+        name_->setPlaceholder(texts.namePlaceholder(typeWord()));
+        storeGoodsSetButtonText(add, texts.addValue(typeWord()), {96, 38});
+        showRows();
+    });
 }
 
 Future<QVariant> StoreGoodsValuesCreator::show(const QWidget* from, StoreGoodsValueCreatorType type,

@@ -23,6 +23,8 @@
 #include "widgets/business/tests/business_test_support.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon_glyph.h"
@@ -1072,6 +1074,7 @@ TEST_F(GoodsEditorPageTest, the_addon_creator_keeps_its_fields_across_a_stock_ty
     EXPECT_EQ(name->text(), u"Boba"_s);
     EXPECT_EQ(name->field()->lineEdit()->placeholderText(), t().goods.storeGoods.ingredientCreator.placeholders.enterName);
     EXPECT_EQ(kind->selected().label, t().goods.storeGoods.ingredientCreator.stockTypes.unlimited);
+    EXPECT_EQ(creator->findChild<KeloDialogHeader*>()->titleLabel()->text(), t().goods.storeGoods.ingredientCreator.titles.create);
     LocaleSettings::instance().setLocale(AppLocale::zh);
     KeloNavigator::pop(creator);
 }

@@ -79,7 +79,8 @@ GoodsIngredientCreator::GoodsIngredientCreator(GoodsIngredientCreatorSpec spec, 
     body_->setContentsMargins(0, 0, 0, 0);
     body_->setSpacing(0);
     const auto& tr = t().goods.storeGoods.ingredientCreator.titles;
-    body_->addWidget(new KeloDialogHeader({.title = spec_.ingredientId ? tr.edit : tr.create}));
+    header_ = new KeloDialogHeader({.title = spec_.ingredientId ? tr.edit : tr.create});
+    body_->addWidget(header_);
     auto* footer = getFooter([this] { confirm(); }, body);
     footer->setContentsMargins(20, 0, 20, 0);
     body_->addStretch(1);
@@ -207,6 +208,7 @@ void GoodsIngredientCreator::build() {
 void GoodsIngredientCreator::showRecord() {
     if (!form_) return;
     const auto& tr = t().goods.storeGoods.ingredientCreator;
+    header_->setTitle(spec_.ingredientId ? tr.titles.edit : tr.titles.create);
     creatorLabel(categoryLabel_, tr.labels.category, !spec_.categoryName);
     creatorLabel(nameLabel_, tr.labels.name, true);
     creatorLabel(priceLabel_, tr.labels.price, true);

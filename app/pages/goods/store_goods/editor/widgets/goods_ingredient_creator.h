@@ -65,6 +65,7 @@ private:
     bool saving_ = false;
     QVBoxLayout* body_ = nullptr;
     QPointer<QWidget> form_;
+    KeloDialogHeader* header_ = nullptr;
     QLabel* categoryLabel_ = nullptr;
     QLabel* nameLabel_ = nullptr;
     QLabel* priceLabel_ = nullptr;

@@ -23,6 +23,8 @@
 #include "widgets/business/tests/business_test_support.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_form_item.h"
@@ -726,6 +728,10 @@ TEST_F(StoreGoodsPageTest, the_values_creator_keeps_the_field_typed_in_while_row
     EXPECT_EQ(labels, (QStringList{tr.valueLabel(t().goods.storeGoods.spec.type, u"1"_s),
                                    tr.valueLabel(t().goods.storeGoods.spec.type, u"2"_s)}));
     EXPECT_EQ(creator->valueInputs().value(0), first.data());
+    QStringList shown;
+    for (QLabel* l : creator->findChildren<QLabel*>()) shown << l->text();
+    EXPECT_EQ(creator->findChild<KeloDialogHeader*>()->titleLabel()->text(), tr.createTitle(t().goods.storeGoods.spec.type));
+    EXPECT_TRUE(shown.contains(tr.nameLabel(t().goods.storeGoods.spec.type))) << shown.join(u'|').toStdString();
     LocaleSettings::instance().setLocale(AppLocale::zh);
     KeloNavigator::pop(creator);
 }
