@@ -59,6 +59,11 @@ KeloFormInput::KeloFormInput(const KeloFormInputSpec& spec, QWidget* parent) : Q
     bindTexts(this, [this](const Translations&) { retranslate(); });
 }
 
+void KeloFormInput::setPlaceholder(const QString& placeholder) {
+    spec_.placeholder = placeholder;
+    retranslate();
+}
+
 void KeloFormInput::retranslate() {
     field_->setHintText(spec_.placeholder.isEmpty() ? t().common.enter : spec_.placeholder);
 }

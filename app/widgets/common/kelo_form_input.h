@@ -77,6 +77,8 @@ public:
     bool isReadOnly() const { return spec_.readOnly; }
     // The highest number a decimal or integer field takes (a new cap).
     void setMax(std::optional<Number> max) { spec_.max = max; }
+    // A new placeholder (a language switch on a kept field); the text stays.
+    void setPlaceholder(const QString& placeholder);
 
 signals:
     // Every edit: the text, or in integer and decimal mode the clamped

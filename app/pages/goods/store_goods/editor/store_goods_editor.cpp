@@ -1,5 +1,6 @@
 #include "pages/goods/store_goods/editor/store_goods_editor.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
 #include "pages/goods/store_goods/editor/state/store_goods_editor_notifier.h"
@@ -16,6 +17,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_drawer_header.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
@@ -24,6 +26,7 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
@@ -42,28 +45,38 @@ namespace {
 constexpr int kEditorFooterHeight = 64;
 
 // The banner of the brand's catalogue: which sync mode is on and what a save does.
-QWidget* editorSyncBanner(bool autoSync, bool adding, QWidget* parent) {
-    const auto& tr = t().goods.storeGoods.editor;
-    auto* banner = new QWidget(parent);
-    banner->setObjectName(u"goodsEditorSyncBanner"_s);
-    banner->setAutoFillBackground(true);
-    QPalette pal = banner->palette();
-    pal.setColor(QPalette::Window, QColor(0xFE, 0xF3, 0xE6));
-    banner->setPalette(pal);
-    auto* column = new QVBoxLayout(banner);
-    column->setContentsMargins(16, 10, 16, 10);
-    column->setSpacing(4);
-    auto* notice = keloLabel(tr.syncModeNotice(autoSync ? tr.syncModes.auto_ : tr.syncModes.manual), 14, 500,
-                             autoSync ? QColor(0x00, 0xA8, 0x70) : KeloColor::danger, banner);
-    notice->setWordWrap(true);
-    column->addWidget(notice);
-    const QString text = autoSync ? (adding ? tr.descriptions.brandAutoCreate : tr.descriptions.brandAutoEdit)
-                                  : (adding ? tr.descriptions.brandManualCreate : tr.descriptions.brandManualEdit);
-    auto* desc = keloLabel(text, 13, 400, KeloColor::secondaryText, banner);
-    desc->setWordWrap(true);
-    column->addWidget(desc);
-    return banner;
-}
+class EditorSyncBanner : public QWidget {
+public:
+    explicit EditorSyncBanner(QWidget* parent) : QWidget(parent) {
+        setObjectName(u"goodsEditorSyncBanner"_s);
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor(0xFE, 0xF3, 0xE6));
+        setPalette(pal);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(16, 10, 16, 10);
+        column->setSpacing(4);
+        notice_ = keloLabel(QString(), 14, 500, KeloColor::danger, this);
+        notice_->setWordWrap(true);
+        column->addWidget(notice_);
+        desc_ = keloLabel(QString(), 13, 400, KeloColor::secondaryText, this);
+        desc_->setWordWrap(true);
+        column->addWidget(desc_);
+    }
+    void showMode(bool autoSync, bool adding) {
+        const auto& tr = t().goods.storeGoods.editor;
+        notice_->setText(tr.syncModeNotice(autoSync ? tr.syncModes.auto_ : tr.syncModes.manual));
+        QPalette pal = notice_->palette();
+        pal.setColor(QPalette::WindowText, autoSync ? QColor(0x00, 0xA8, 0x70) : KeloColor::danger);
+        notice_->setPalette(pal);
+        desc_->setText(autoSync ? (adding ? tr.descriptions.brandAutoCreate : tr.descriptions.brandAutoEdit)
+                                : (adding ? tr.descriptions.brandManualCreate : tr.descriptions.brandManualEdit));
+    }
+
+private:
+    QLabel* notice_;
+    QLabel* desc_;
+};
 
 bool editorAutoSync(ProviderScope* scope) {
     return scope && scope->read(globalNotifierRiver)->goodsSetting.brandSync.value_or(0) == 1;
@@ -126,7 +139,24 @@ StoreGoodsEditorForm::StoreGoodsEditorForm(const StoreGoodsEditorParams& params,
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(20, 16, 20, 20);
     column_->setSpacing(20);
+    // Made once: the loading while the record comes, then the sections, each
+    // kept and shown the record again at every change.
+    loadingView_ = new QWidget(this);
+    loadingView_->setMinimumHeight(520);
+    auto* loadingColumn = new QVBoxLayout(loadingView_);
+    loadingColumn->setContentsMargins(0, 0, 0, 0);
+    loadingColumn->addWidget(new KeloPageLoading({.text = t().common.pleaseWait, .size = QSize(300, 300)}, loadingView_), 1,
+                             Qt::AlignCenter);
+    column_->addWidget(loadingView_);
+    content_ = new QWidget(this);
+    auto* sections = new QVBoxLayout(content_);
+    sections->setContentsMargins(0, 0, 0, 0);
+    sections->setSpacing(20);
+    sections->addStretch(1);
+    sections_ = new KeloKeyedChildren(sections, this);
+    column_->addWidget(content_);
     start();
+    onLocaleChanged(this, [this](const Translations&) { refresh(); });
 }
 
 StoreGoodsEditorForm::~StoreGoodsEditorForm() {
@@ -135,7 +165,7 @@ StoreGoodsEditorForm::~StoreGoodsEditorForm() {
 }
 
 void StoreGoodsEditorForm::start() {
-    rebuild();
+    refresh();
     if (!editor_) return;
     ProviderScope* scope = ProviderScope::of(this);
     if (!scope) scope = ProviderScope::root();
@@ -146,7 +176,7 @@ void StoreGoodsEditorForm::start() {
     auto done = [self] {
         if (!self) return;
         self->loading_ = false;
-        self->rebuild();
+        self->refresh();
     };
     if (params_.goodsId) {
         editor_->goodsSyncReq.goodsId = *params_.goodsId;
@@ -165,45 +195,57 @@ void StoreGoodsEditorForm::start() {
         });
     } else {
         loading_ = false;
-        rebuild();
+        refresh();
     }
     connect(editor_, &Notifier::changed, this, [this] {
-        if (!loading_) rebuild();
+        if (!loading_) refresh();
     });
 }
 
 QWidget* StoreGoodsEditorForm::section(const char* objectName) const {
-    return content_ ? content_->findChild<QWidget*>(QString::fromLatin1(objectName)) : nullptr;
+    return content_->findChild<QWidget*>(QString::fromLatin1(objectName));
 }
 
-void StoreGoodsEditorForm::rebuild() {
-    if (content_) content_->deleteLater();
-    auto* content = new QWidget(this);
-    content_ = content;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(20);
-    if (loading_ || !editor_) {
-        content->setMinimumHeight(520);
-        column->addWidget(new KeloPageLoading({.text = t().common.pleaseWait, .size = QSize(300, 300)}, content), 1,
-                          Qt::AlignCenter);
-        column_->addWidget(content);
-        return;
+QWidget* StoreGoodsEditorForm::makeSection(const QString& key) {
+    if (key == u"banner") {
+        auto* banner = new EditorSyncBanner(content_);
+        banner->showMode(editorAutoSync(ProviderScope::of(this)), !params_.goodsId);
+        return banner;
     }
+    if (key == u"basic") return new StoreGoodsBasicEditor(params_.goodsId ? u"edit"_s : u"add"_s, editor_, content_);
+    if (key == u"spec") return new StoreGoodsSpecEditor(editor_, content_);
+    if (key == u"fixed") return new StoreGoodsFixedGoodsEditor(editor_, content_);
+    if (key == u"optional") return new StoreGoodsOptionalGoodsEditor(editor_, content_);
+    if (key == u"attr") return new StoreGoodsAttrEditor(editor_, content_);
+    return new StoreGoodsIngredientEditor(editor_, content_);
+}
+
+void StoreGoodsEditorForm::refresh() {
+    const bool waiting = loading_ || !editor_;
+    loadingView_->setVisible(waiting);
+    content_->setVisible(!waiting);
+    if (waiting) return;
     ProviderScope* scope = ProviderScope::of(this);
-    if (goodsEditorBrandScope(scope)) column->addWidget(editorSyncBanner(editorAutoSync(scope), !params_.goodsId, content));
-    column->addWidget(new StoreGoodsBasicEditor(params_.goodsId ? u"edit"_s : u"add"_s, editor_, content));
-    column->addWidget(new StoreGoodsSpecEditor(editor_, content));
+    QStringList keys;
+    if (goodsEditorBrandScope(scope)) keys << u"banner"_s;
+    keys << u"basic"_s << u"spec"_s;
     const qint64 type = editor_->goodsInfo.type.value_or(0);
-    if (type == 1) {
-        column->addWidget(new StoreGoodsFixedGoodsEditor(editor_, content));
-        column->addWidget(new StoreGoodsOptionalGoodsEditor(editor_, content));
-    } else if (type == 0) {
-        column->addWidget(new StoreGoodsAttrEditor(editor_, content));
-        column->addWidget(new StoreGoodsIngredientEditor(editor_, content));
+    if (type == 1) keys << u"fixed"_s << u"optional"_s;
+    else if (type == 0) keys << u"attr"_s << u"ingredient"_s;
+    // A new section shows the record as it is made; a kept one is shown it again.
+    const QStringList before = sections_->keys();
+    sections_->update(keys, [this, &keys](int i) { return makeSection(keys[i]); });
+    for (int i = 0; i < keys.size(); ++i) {
+        if (!before.contains(keys[i])) continue;
+        QWidget* w = sections_->at(i);
+        if (auto* banner = dynamic_cast<EditorSyncBanner*>(w)) banner->showMode(editorAutoSync(scope), !params_.goodsId);
+        else if (auto* basic = qobject_cast<StoreGoodsBasicEditor*>(w)) basic->refresh();
+        else if (auto* spec = qobject_cast<StoreGoodsSpecEditor*>(w)) spec->refresh();
+        else if (auto* fixed = qobject_cast<StoreGoodsFixedGoodsEditor*>(w)) fixed->refresh();
+        else if (auto* optional = qobject_cast<StoreGoodsOptionalGoodsEditor*>(w)) optional->refresh();
+        else if (auto* attr = qobject_cast<StoreGoodsAttrEditor*>(w)) attr->refresh();
+        else if (auto* addOns = qobject_cast<StoreGoodsIngredientEditor*>(w)) addOns->refresh();
     }
-    column->addStretch(1);
-    column_->addWidget(content);
 }
 
 // ---- StoreGoodsEditor

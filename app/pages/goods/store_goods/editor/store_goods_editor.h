@@ -26,6 +26,7 @@ namespace kelo {
 class KeloButton;
 class KeloCheckbox;
 class KeloDrawerHeader;
+class KeloKeyedChildren;
 class StoreGoodsEditorNotifier;
 
 struct StoreGoodsEditorParams {
@@ -68,13 +69,17 @@ public:
 
 private:
     void start();
-    void rebuild();
+    // Shows the record: the sections its kind has, each kept and brought up to date.
+    void refresh();
+    QWidget* makeSection(const QString& key);
 
     StoreGoodsEditorParams params_;
     QPointer<StoreGoodsEditorNotifier> editor_;
     bool loading_ = true;
     QVBoxLayout* column_;
-    QPointer<QWidget> content_;
+    QWidget* loadingView_;
+    QWidget* content_;
+    KeloKeyedChildren* sections_;
 };
 
 class StoreGoodsEditor : public QWidget {

@@ -1,5 +1,6 @@
 #include "pages/goods/store_goods/widgets/dialog_goods_combination_editor.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/goods/store_goods/notifier/notifier_store_goods.h"
 #include "pages/goods/store_goods/widgets/store_goods_kit.h"
@@ -10,12 +11,15 @@
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_item.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -53,7 +57,8 @@ DialogGoodsCombinationEditor::DialogGoodsCombinationEditor(StoreGoodsNotifier* g
     body_->setContentsMargins(0, 0, 0, 0);
     body_->setSpacing(0);
     const auto& e = t().goods.storeGoods.combination.editor;
-    body_->addWidget(new KeloDialogHeader({.title = spec_.id ? e.editTitle : e.createTitle, .padding = QMargins(0, 0, 0, 0)}));
+    header_ = new KeloDialogHeader({.title = spec_.id ? e.editTitle : e.createTitle, .padding = QMargins(0, 0, 0, 0)});
+    body_->addWidget(header_);
     // The form goes between the two and takes all the height (no stretch to share it with).
     body_->addWidget(new KeloDialogFooter({.onConfirm = [this] { submit(); }}));
     setChild(body);
@@ -87,178 +92,248 @@ void DialogGoodsCombinationEditor::load() {
     });
 }
 
-void DialogGoodsCombinationEditor::refresh() {
-    if (form_) form_->deleteLater();
-    QWidget* form = nullptr;
-    if (loading_) {
-        form = keloLabel(t().common.pleaseWait, 14, 400, KeloColor::secondaryText, nullptr);
-        static_cast<QLabel*>(form)->setAlignment(Qt::AlignCenter);
-    } else {
-        auto* scroll = new QScrollArea;
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setWidgetResizable(true);
-        keloTouchScroll(scroll);
-        auto* content = new QWidget;
-        auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(0, 10, 0, 10);
-        column->setSpacing(0);
-        const auto& f = t().goods.storeGoods.combination.fields;
-        auto* nameInput = new KeloFormInput({.value = name, .size = {280, 38}, .placeholder = f.enterGroupName, .maxLength = 20,
-                                             .showCounter = true});
-        nameInput->setObjectName(u"combinationName"_s);
-        connect(nameInput, &KeloFormInput::changed, this, [this](const QString& v) { name = v; });
-        column->addWidget(new KeloFormItem({.label = f.groupNameWithColon, .required = true, .width = 840, .height = 38, .labelWidth = 110}, nameInput));
-        auto* remarkInput = new KeloFormInput({.value = remark, .size = {280, 38}, .placeholder = f.enterNote, .maxLength = 20,
-                                               .showCounter = true});
-        connect(remarkInput, &KeloFormInput::changed, this, [this](const QString& v) { remark = v; });
-        column->addWidget(new KeloFormItem({.label = f.noteWithColon, .width = 840, .height = 38, .labelWidth = 110}, remarkInput));
+// The loading line, then the form, each made once; a change (an answer, a
+// tap on a rule, goods picked or removed, a language switch) sets what the
+// kept widgets show, and keys the goods rows by goods and spec.
+void DialogGoodsCombinationEditor::build() {
+    waiting_ = keloLabel(QString(), 14, 400, KeloColor::secondaryText, nullptr);
+    waiting_->setAlignment(Qt::AlignCenter);
+    body_->insertWidget(1, waiting_, 1);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    keloTouchScroll(scroll);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 10, 0, 10);
+    column->setSpacing(0);
+    nameInput_ = new KeloFormInput({.value = name, .size = {280, 38}, .maxLength = 20, .showCounter = true});
+    nameInput_->setObjectName(u"combinationName"_s);
+    connect(nameInput_, &KeloFormInput::changed, this, [this](const QString& v) { name = v; });
+    nameItem_ = new KeloFormItem({.required = true, .width = 840, .height = 38, .labelWidth = 110}, nameInput_);
+    column->addWidget(nameItem_);
+    remarkInput_ = new KeloFormInput({.value = remark, .size = {280, 38}, .maxLength = 20, .showCounter = true});
+    connect(remarkInput_, &KeloFormInput::changed, this, [this](const QString& v) { remark = v; });
+    remarkItem_ = new KeloFormItem({.width = 840, .height = 38, .labelWidth = 110}, remarkInput_);
+    column->addWidget(remarkItem_);
 
-        // The goods box and the add link.
-        auto* goodsBox = new QWidget;
-        auto* gb = new QVBoxLayout(goodsBox);
-        gb->setContentsMargins(0, 0, 0, 0);
-        gb->setSpacing(12);
-        auto* box = new QWidget;
-        box->setFixedHeight(goodsListHeight(goodsInfo.size()));
-        box->setStyleSheet(u"QWidget#combinationGoodsBox { border: 1px solid #E5E6EB; }"_s);
-        box->setObjectName(u"combinationGoodsBox"_s);
-        box->setAttribute(Qt::WA_StyledBackground);
-        auto* bl = new QVBoxLayout(box);
-        bl->setContentsMargins(1, 1, 1, 1);
-        bl->setSpacing(0);
-        const auto& tb = t().goods.storeGoods.combination.table;
-        if (goodsInfo.isEmpty()) {
-            auto* none = keloLabel(t().goods.storeGoods.combination.empty.noItems, 14, 400, KeloColor::secondaryText, box);
-            none->setAlignment(Qt::AlignCenter);
-            bl->addWidget(none);
-        } else {
-            auto* header = new QWidget(box);
-            header->setFixedHeight(44);
-            header->setStyleSheet(u"background: #F6F8FC;"_s);
-            auto* hh = new QHBoxLayout(header);
-            hh->setContentsMargins(12, 0, 12, 0);
-            const QStringList titles{tb.itemName, tb.variant,
-                                     CurrencyFormat::runtimeCurrencyTextByRef(ProviderScope::of(this), tb.extraPrice),
-                                     tb.extraPackagingFee, tb.actions};
-            const int widths[] = {0, 150, 120, 150, 120};
-            for (int i = 0; i < titles.size(); ++i) {
-                auto* l = keloLabel(titles[i], 14, 700, KeloColor::text, header);
-                if (widths[i]) l->setFixedWidth(widths[i]);
-                hh->addWidget(l, widths[i] ? 0 : 1);
-            }
-            bl->addWidget(header);
-            for (qsizetype i = 0; i < goodsInfo.size(); ++i) {
-                const GoodsCombinationGoodsInfo& g = goodsInfo[i];
-                auto* row = new QWidget(box);
-                row->setFixedHeight(58);
-                auto* rh = new QHBoxLayout(row);
-                rh->setContentsMargins(12, 0, 12, 0);
-                auto* nameCell = new QWidget(row);
-                auto* nc = new QHBoxLayout(nameCell);
-                nc->setContentsMargins(0, 0, 0, 0);
-                nc->setSpacing(8);
-                nc->addWidget(new KeloImage({.thumb = g.thumb.value_or(QString()), .width = 36, .height = 36, .exactSize = true}, nameCell));
-                auto* gn = keloLabel(g.goodsName.value_or(u"-"_s), 14, 400, KeloColor::text, nameCell);
-                gn->setTextFormat(Qt::PlainText);
-                gn->setWordWrap(true);
-                nc->addWidget(gn, 1);
-                rh->addWidget(nameCell, 1);
-                auto* spec = keloLabel(g.optionName && !g.optionName->isEmpty() ? *g.optionName : u"—"_s, 14, 400, KeloColor::text, row);
-                spec->setFixedWidth(150);
-                rh->addWidget(spec);
-                const QString key = store_goods::goodsSpecKey(g.goodsId, g.optionId);
-                auto* price = new KeloFormInput({.value = combinationDecimal(g.priceMarkup.value_or(0)), .size = {80, 36},
-                                                 .decimalMode = true, .decimalDigits = 2});
-                price->setObjectName(key + u"_price"_s);
-                connect(price, &KeloFormInput::changed, this, [this, key](const QString& v) {
-                    for (GoodsCombinationGoodsInfo& e : goodsInfo)
-                        if (store_goods::goodsSpecKey(e.goodsId, e.optionId) == key) e.priceMarkup = v.toDouble();
-                });
-                auto* priceCell = new QWidget(row);
-                priceCell->setFixedWidth(120);
-                (new QHBoxLayout(priceCell))->addWidget(price);
-                priceCell->layout()->setContentsMargins(0, 0, 0, 0);
-                rh->addWidget(priceCell);
-                auto* packing = new KeloSwitch({.value = g.additionalPackingCharges.value_or(false)});
-                connect(packing, &KeloSwitch::changed, this, [this, i](bool on) {
-                    if (i < goodsInfo.size()) goodsInfo[i].additionalPackingCharges = on;
-                    refresh();
-                });
-                auto* packingCell = new QWidget(row);
-                packingCell->setFixedWidth(150);
-                (new QHBoxLayout(packingCell))->addWidget(packing);
-                packingCell->layout()->setContentsMargins(0, 0, 0, 0);
-                rh->addWidget(packingCell);
-                auto* del = new KeloTapArea(row);
-                del->setObjectName(u"combinationGoodsDelete"_s);
-                del->setFixedSize(120, 44);
-                auto* dl = new QHBoxLayout(del);
-                dl->setContentsMargins(0, 0, 0, 0);
-                dl->addWidget(keloLabel(t().goods.storeGoods.combination.actions.delete_, 14, 400, KeloColor::accent, del));
-                dl->addStretch(1);
-                connect(del, &KeloTapArea::tapped, this, [this, i] {
-                    if (i < goodsInfo.size()) goodsInfo.removeAt(i);
-                    refresh();
-                });
-                rh->addWidget(del);
-                bl->addWidget(row);
+    // The goods box and the add link.
+    auto* goodsBox = new QWidget;
+    auto* gb = new QVBoxLayout(goodsBox);
+    gb->setContentsMargins(0, 0, 0, 0);
+    gb->setSpacing(12);
+    goodsList_ = new QWidget;
+    goodsList_->setStyleSheet(u"QWidget#combinationGoodsBox { border: 1px solid #E5E6EB; }"_s);
+    goodsList_->setObjectName(u"combinationGoodsBox"_s);
+    goodsList_->setAttribute(Qt::WA_StyledBackground);
+    auto* bl = new QVBoxLayout(goodsList_);
+    bl->setContentsMargins(1, 1, 1, 1);
+    bl->setSpacing(0);
+    noGoods_ = keloLabel(QString(), 14, 400, KeloColor::secondaryText, goodsList_);
+    noGoods_->setAlignment(Qt::AlignCenter);
+    bl->addWidget(noGoods_);
+    goodsHeader_ = new QWidget(goodsList_);
+    goodsHeader_->setFixedHeight(44);
+    goodsHeader_->setStyleSheet(u"background: #F6F8FC;"_s);
+    auto* hh = new QHBoxLayout(goodsHeader_);
+    hh->setContentsMargins(12, 0, 12, 0);
+    const int widths[] = {0, 150, 120, 150, 120};
+    for (const int width : widths) {
+        auto* l = keloLabel(QString(), 14, 700, KeloColor::text, goodsHeader_);
+        if (width) l->setFixedWidth(width);
+        hh->addWidget(l, width ? 0 : 1);
+        headerLabels_ << l;
+    }
+    bl->addWidget(goodsHeader_);
+    goodsRows_ = new KeloKeyedChildren(bl, this, 2);
+    gb->addWidget(goodsList_);
+    auto* add = new KeloTapArea;
+    add->setObjectName(u"combinationAddItems"_s);
+    add->setFixedHeight(38);
+    auto* al = new QHBoxLayout(add);
+    al->setContentsMargins(0, 0, 0, 0);
+    addText_ = keloLabel(QString(), 14, 400, KeloColor::accent, add);
+    al->addWidget(addText_);
+    al->addStretch(1);
+    connect(add, &KeloTapArea::tapped, this, &DialogGoodsCombinationEditor::openGoodsPicker);
+    gb->addWidget(add);
+    goodsItem_ = new KeloFormItem({.required = true, .width = 840, .height = goodsListHeight(0) + 50, .labelWidth = 110,
+                                   .alignTop = true},
+                                  goodsBox);
+    column->addWidget(goodsItem_);
+
+    // The two rule lines.
+    auto* rules = new QWidget;
+    auto* rl = new QVBoxLayout(rules);
+    rl->setContentsMargins(0, 0, 0, 0);
+    rl->setSpacing(14);
+    auto line = [&](qint64 value, const QList<QString*>& fields, int texts) {
+        auto* l = new KeloTapArea;
+        l->setObjectName(value == 0 ? u"ruleFixed"_s : u"ruleRange"_s);
+        l->setFixedHeight(38);
+        auto* h = new QHBoxLayout(l);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(5);  // the English range line just fits beside the label column
+        auto* radio = new KeloRadioCircle(rule == value, std::nullopt, l);
+        h->addWidget(radio);
+        ruleRadios_ << radio;
+        for (int i = 0; i < texts; ++i) {
+            auto* text = keloLabel(QString(), 14, 400, KeloColor::text, l);
+            h->addWidget(text);
+            ruleTexts_ << text;
+            if (i < fields.size()) {
+                QString* field = fields[i];
+                auto* in = new KeloFormInput({.value = *field, .size = {82, 36}, .decimalMode = true, .decimalDigits = 2});
+                connect(in, &KeloFormInput::changed, this, [field](const QString& v) { *field = v; });
+                h->addWidget(in);
+                ruleInputs_.append({in, field});
             }
         }
-        gb->addWidget(box);
-        auto* add = new KeloTapArea;
-        add->setObjectName(u"combinationAddItems"_s);
-        add->setFixedHeight(38);
-        auto* al = new QHBoxLayout(add);
-        al->setContentsMargins(0, 0, 0, 0);
-        al->addWidget(keloLabel(t().goods.storeGoods.combination.editor.addItems(QString::number(goodsInfo.size()), u"30"_s),
-                                14, 400, KeloColor::accent, add));
-        al->addStretch(1);
-        connect(add, &KeloTapArea::tapped, this, &DialogGoodsCombinationEditor::openGoodsPicker);
-        gb->addWidget(add);
-        column->addWidget(new KeloFormItem({.label = f.itemInfoWithColon, .required = true, .width = 840,
-                                            .height = goodsListHeight(goodsInfo.size()) + 50, .labelWidth = 110, .alignTop = true},
-                                           goodsBox));
+        h->addStretch(1);
+        connect(l, &KeloTapArea::tapped, this, [this, value] {
+            rule = value;
+            refresh();
+        });
+        rl->addWidget(l);
+    };
+    line(0, {&rule0Num}, 2);
+    line(1, {&rule1MaxNum, &rule1MinNum}, 3);
+    ruleItem_ = new KeloFormItem({.width = 840, .height = 92, .labelWidth = 110, .alignTop = true}, rules);
+    column->addWidget(ruleItem_);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    form_ = scroll;
+    body_->insertWidget(2, scroll, 1);
+    onLocaleChanged(this, [this](const Translations&) { refresh(); });
+}
 
-        // The two rule lines.
-        const auto& r = t().goods.storeGoods.combination.rules;
-        auto* rules = new QWidget;
-        auto* rl = new QVBoxLayout(rules);
-        rl->setContentsMargins(0, 0, 0, 0);
-        rl->setSpacing(14);
-        auto line = [&](qint64 value, const QList<std::pair<QString, QString*>>& parts) {
-            auto* l = new KeloTapArea;
-            l->setObjectName(value == 0 ? u"ruleFixed"_s : u"ruleRange"_s);
-            l->setFixedHeight(38);
-            auto* h = new QHBoxLayout(l);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->setSpacing(5);  // the English range line just fits beside the label column
-            h->addWidget(new KeloRadioCircle(rule == value, std::nullopt, l));
-            for (const auto& [text, field] : parts) {
-                if (!text.isEmpty()) h->addWidget(keloLabel(text, 14, 400, KeloColor::text, l));
-                if (field) {
-                    auto* in = new KeloFormInput({.value = *field, .size = {82, 36}, .decimalMode = true, .decimalDigits = 2});
-                    connect(in, &KeloFormInput::changed, this, [field](const QString& v) { *field = v; });
-                    h->addWidget(in);
-                }
-            }
-            h->addStretch(1);
-            connect(l, &KeloTapArea::tapped, this, [this, value] {
-                rule = value;
-                refresh();
-            });
-            rl->addWidget(l);
-        };
-        line(0, {{r.requiredInputPrefix, &rule0Num}, {r.requiredInputSuffix, nullptr}});
-        line(1, {{r.optionalInputPrefix, &rule1MaxNum}, {r.optionalInputMiddle, &rule1MinNum}, {r.optionalInputSuffix, nullptr}});
-        column->addWidget(new KeloFormItem({.label = f.ruleWithColon, .width = 840, .height = 92, .labelWidth = 110, .alignTop = true}, rules));
-        column->addStretch(1);
-        scroll->setWidget(content);
-        form = scroll;
+QWidget* DialogGoodsCombinationEditor::goodsRow(const QString& key) {
+    auto* row = new QWidget;
+    row->setFixedHeight(58);
+    auto* rh = new QHBoxLayout(row);
+    rh->setContentsMargins(12, 0, 12, 0);
+    auto* nameCell = new QWidget(row);
+    auto* nc = new QHBoxLayout(nameCell);
+    nc->setContentsMargins(0, 0, 0, 0);
+    nc->setSpacing(8);
+    auto* image = new KeloImage({.width = 36, .height = 36, .exactSize = true}, nameCell);
+    image->setObjectName(u"combinationGoodsImage"_s);
+    nc->addWidget(image);
+    auto* gn = keloLabel(QString(), 14, 400, KeloColor::text, nameCell);
+    gn->setObjectName(u"combinationGoodsName"_s);
+    gn->setTextFormat(Qt::PlainText);
+    gn->setWordWrap(true);
+    nc->addWidget(gn, 1);
+    rh->addWidget(nameCell, 1);
+    auto* spec = keloLabel(QString(), 14, 400, KeloColor::text, row);
+    spec->setObjectName(u"combinationGoodsSpec"_s);
+    spec->setFixedWidth(150);
+    rh->addWidget(spec);
+    auto* price = new KeloFormInput({.size = {80, 36}, .decimalMode = true, .decimalDigits = 2});
+    price->setObjectName(key + u"_price"_s);
+    connect(price, &KeloFormInput::changed, this, [this, key](const QString& v) {
+        if (GoodsCombinationGoodsInfo* e = entryOf(key)) e->priceMarkup = v.toDouble();
+    });
+    auto* priceCell = new QWidget(row);
+    priceCell->setFixedWidth(120);
+    (new QHBoxLayout(priceCell))->addWidget(price);
+    priceCell->layout()->setContentsMargins(0, 0, 0, 0);
+    rh->addWidget(priceCell);
+    auto* packing = new KeloSwitch(KeloSwitchSpec{});
+    packing->setObjectName(u"combinationGoodsPacking"_s);
+    connect(packing, &KeloSwitch::changed, this, [this, key](bool on) {
+        if (GoodsCombinationGoodsInfo* e = entryOf(key)) e->additionalPackingCharges = on;
+        refresh();
+    });
+    auto* packingCell = new QWidget(row);
+    packingCell->setFixedWidth(150);
+    (new QHBoxLayout(packingCell))->addWidget(packing);
+    packingCell->layout()->setContentsMargins(0, 0, 0, 0);
+    rh->addWidget(packingCell);
+    auto* del = new KeloTapArea(row);
+    del->setObjectName(u"combinationGoodsDelete"_s);
+    del->setFixedSize(120, 44);
+    auto* dl = new QHBoxLayout(del);
+    dl->setContentsMargins(0, 0, 0, 0);
+    auto* delText = keloLabel(QString(), 14, 400, KeloColor::accent, del);
+    delText->setObjectName(u"combinationGoodsDeleteText"_s);
+    dl->addWidget(delText);
+    dl->addStretch(1);
+    connect(del, &KeloTapArea::tapped, this, [this, key] {
+        goodsInfo.removeIf([&key](const GoodsCombinationGoodsInfo& e) { return store_goods::goodsSpecKey(e.goodsId, e.optionId) == key; });
+        refresh();
+    });
+    rh->addWidget(del);
+    return row;
+}
+
+GoodsCombinationGoodsInfo* DialogGoodsCombinationEditor::entryOf(const QString& key) {
+    for (GoodsCombinationGoodsInfo& e : goodsInfo)
+        if (store_goods::goodsSpecKey(e.goodsId, e.optionId) == key) return &e;
+    return nullptr;
+}
+
+void DialogGoodsCombinationEditor::refresh() {
+    if (!waiting_) build();
+    const auto& e = t().goods.storeGoods.combination.editor;
+    header_->setTitle(spec_.id ? e.editTitle : e.createTitle);
+    waiting_->setText(t().common.pleaseWait);
+    waiting_->setVisible(loading_);
+    form_->setVisible(!loading_);
+    // A kept field shows the value it stands for unless the cashier is typing in it.
+    const auto follow = [](KeloFormInput* input, const QString& value) {
+        if (!input->hasInputFocus() && input->text() != value) input->controller()->setText(value);
+    };
+    const auto& f = t().goods.storeGoods.combination.fields;
+    nameItem_->setLabel(f.groupNameWithColon);
+    nameInput_->setPlaceholder(f.enterGroupName);
+    follow(nameInput_, name);
+    remarkItem_->setLabel(f.noteWithColon);
+    remarkInput_->setPlaceholder(f.enterNote);
+    follow(remarkInput_, remark);
+
+    const auto& tb = t().goods.storeGoods.combination.table;
+    const QStringList titles{tb.itemName, tb.variant, CurrencyFormat::runtimeCurrencyTextByRef(ProviderScope::of(this), tb.extraPrice),
+                             tb.extraPackagingFee, tb.actions};
+    for (int i = 0; i < headerLabels_.size(); ++i) headerLabels_[i]->setText(titles[i]);
+    noGoods_->setText(t().goods.storeGoods.combination.empty.noItems);
+    noGoods_->setVisible(goodsInfo.isEmpty());
+    goodsHeader_->setVisible(!goodsInfo.isEmpty());
+    QStringList keys;
+    for (const GoodsCombinationGoodsInfo& g : std::as_const(goodsInfo)) keys << store_goods::goodsSpecKey(g.goodsId, g.optionId);
+    goodsRows_->update(keys, [this, &keys](int i) { return goodsRow(keys[i]); });
+    for (int i = 0; i < goodsRows_->count(); ++i) {
+        QWidget* row = goodsRows_->at(i);
+        const GoodsCombinationGoodsInfo& g = goodsInfo[i];
+        row->findChild<KeloImage*>(u"combinationGoodsImage"_s)->setThumb(g.thumb.value_or(QString()));
+        row->findChild<QLabel*>(u"combinationGoodsName"_s)->setText(g.goodsName.value_or(u"-"_s));
+        row->findChild<QLabel*>(u"combinationGoodsSpec"_s)->setText(g.optionName && !g.optionName->isEmpty() ? *g.optionName : u"—"_s);
+        auto* price = row->findChild<KeloFormInput*>(keys[i] + u"_price"_s);
+        const QString markup = combinationDecimal(g.priceMarkup.value_or(0));
+        if (!price->hasInputFocus() && price->text().toDouble() != g.priceMarkup.value_or(0)) price->controller()->setText(markup);
+        if (price->text().isEmpty() && !price->hasInputFocus()) price->controller()->setText(markup);
+        auto* packing = row->findChild<KeloSwitch*>(u"combinationGoodsPacking"_s);
+        if (packing->value() != g.additionalPackingCharges.value_or(false)) packing->setValue(g.additionalPackingCharges.value_or(false));
+        row->findChild<QLabel*>(u"combinationGoodsDeleteText"_s)->setText(t().goods.storeGoods.combination.actions.delete_);
+        if (row->isHidden()) row->show();
     }
-    form_ = form;
-    body_->insertWidget(1, form, 1);
+    goodsList_->setFixedHeight(goodsListHeight(goodsInfo.size()));
+    goodsItem_->setFixedHeight(goodsListHeight(goodsInfo.size()) + 50 + 20);
+    goodsItem_->setLabel(f.itemInfoWithColon);
+    addText_->setText(t().goods.storeGoods.combination.editor.addItems(QString::number(goodsInfo.size()), u"30"_s));
+
+    const auto& r = t().goods.storeGoods.combination.rules;
+    const QStringList ruleTexts{r.requiredInputPrefix, r.requiredInputSuffix, r.optionalInputPrefix, r.optionalInputMiddle,
+                                r.optionalInputSuffix};
+    for (int i = 0; i < ruleTexts_.size(); ++i) {
+        ruleTexts_[i]->setText(ruleTexts[i]);
+        ruleTexts_[i]->setVisible(!ruleTexts[i].isEmpty());
+    }
+    for (int i = 0; i < ruleRadios_.size(); ++i) ruleRadios_[i]->setSelected(rule == i);
+    for (const auto& [input, field] : std::as_const(ruleInputs_)) follow(input, *field);
+    ruleItem_->setLabel(f.ruleWithColon);
 }
 
 std::optional<QString> DialogGoodsCombinationEditor::validate() {

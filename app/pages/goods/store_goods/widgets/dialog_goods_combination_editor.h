@@ -9,16 +9,21 @@
 #include "pages/goods/store_goods/apis/store_goods_models.h"
 #include "widgets/common/kelo_dialog.h"
 
+#include <QList>
 #include <QPointer>
 
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace kelo {
 
 class KeloFormInput;
+class KeloFormItem;
+class KeloKeyedChildren;
+class KeloRadioCircle;
 class StoreGoodsNotifier;
 
 struct DialogGoodsCombinationEditorSpec {
@@ -50,6 +55,9 @@ public:
 
 private:
     void load();
+    void build();
+    QWidget* goodsRow(const QString& key);
+    store_goods::GoodsCombinationGoodsInfo* entryOf(const QString& key);
 
     QPointer<StoreGoodsNotifier> goods_;
     DialogGoodsCombinationEditorSpec spec_;
@@ -58,7 +66,24 @@ private:
     bool loading_ = false;
     bool saving_ = false;
     QVBoxLayout* body_;
-    QPointer<QWidget> form_;
+    KeloDialogHeader* header_ = nullptr;
+    QLabel* waiting_ = nullptr;
+    QWidget* form_ = nullptr;
+    KeloFormItem* nameItem_ = nullptr;
+    KeloFormItem* remarkItem_ = nullptr;
+    KeloFormItem* goodsItem_ = nullptr;
+    KeloFormItem* ruleItem_ = nullptr;
+    KeloFormInput* nameInput_ = nullptr;
+    KeloFormInput* remarkInput_ = nullptr;
+    QWidget* goodsList_ = nullptr;
+    QLabel* noGoods_ = nullptr;
+    QWidget* goodsHeader_ = nullptr;
+    QList<QLabel*> headerLabels_;
+    KeloKeyedChildren* goodsRows_ = nullptr;
+    QLabel* addText_ = nullptr;
+    QList<KeloRadioCircle*> ruleRadios_;
+    QList<QLabel*> ruleTexts_;
+    QList<std::pair<KeloFormInput*, QString*>> ruleInputs_;
 };
 
 }  // namespace kelo

@@ -23,6 +23,7 @@
 #include "widgets/common/kelo_theme.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -223,6 +224,12 @@ DialogGoodsCombinationSelector::DialogGoodsCombinationSelector(DialogGoodsCombin
     auto* count = new QHBoxLayout(countLine_);
     count->setContentsMargins(0, 0, 0, 0);
     count->setSpacing(0);
+    count->addWidget(keloLabel(QString(), 14, 400, KeloColor::text, countLine_));
+    auto* number = keloLabel(QString(), 14, 700, KeloColor::accent, countLine_);
+    number->setObjectName(u"combinationSelectedCount"_s);
+    count->addWidget(number);
+    count->addWidget(keloLabel(QString(), 14, 400, KeloColor::text, countLine_));
+    count->addStretch(1);
     footer->setLeading(countLine_);
     column->addWidget(footer);
     setChild(content);
@@ -435,18 +442,11 @@ void DialogGoodsCombinationSelector::buildTable() {
 void DialogGoodsCombinationSelector::rebuild() {
     const auto& c = t().goods.storeGoods.combination;
     statusBox_->setText(status_ == -1 ? c.status.all : status_ == 1 ? c.status.enabled : c.status.disabled);
-    // The count of the ticked groups.
-    auto* count = static_cast<QHBoxLayout*>(countLine_->layout());
-    while (QLayoutItem* item = count->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
-    count->addWidget(keloLabel(c.selector.selectedPrefix, 14, 400, KeloColor::text, countLine_));
-    auto* number = keloLabel(QString::number(selected_.size()), 14, 700, KeloColor::accent, countLine_);
-    number->setObjectName(u"combinationSelectedCount"_s);
-    count->addWidget(number);
-    count->addWidget(keloLabel(c.selector.selectedSuffix, 14, 400, KeloColor::text, countLine_));
-    count->addStretch(1);
+    // The count of the ticked groups, in the labels made with the footer.
+    const QList<QLabel*> count = countLine_->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    count.value(0)->setText(c.selector.selectedPrefix);
+    count.value(1)->setText(QString::number(selected_.size()));
+    count.value(2)->setText(c.selector.selectedSuffix);
 
     // The table is made once: a tick, a page or a filter changes its rows in
     // place, so the list stays where it was scrolled and a press on a box lands.

@@ -1,11 +1,13 @@
 #include "pages/goods/store_goods/widgets/store_goods_values_creator.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/goods/store_goods/widgets/store_goods_kit.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -32,7 +34,8 @@ StoreGoodsValuesCreator::StoreGoodsValuesCreator(StoreGoodsValueCreatorType type
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 0, 20, 0);
     column->setSpacing(0);
-    column->addWidget(new KeloDialogHeader({.title = tr.createTitle(word), .padding = QMargins(0, 0, 0, 0)}, this));
+    auto* header = new KeloDialogHeader({.title = tr.createTitle(word), .padding = QMargins(0, 0, 0, 0)}, this);
+    column->addWidget(header);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(16);
     auto* nameLabel = keloLabel(tr.nameLabel(word), 14, 400, KeloColor::text, this);
@@ -54,9 +57,11 @@ StoreGoodsValuesCreator::StoreGoodsValuesCreator(StoreGoodsValueCreatorType type
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     auto* rows = new QWidget;
-    rowsLayout_ = new QVBoxLayout(rows);
-    rowsLayout_->setContentsMargins(0, 10, 0, 0);
-    rowsLayout_->setSpacing(20);
+    auto* rowsLayout = new QVBoxLayout(rows);
+    rowsLayout->setContentsMargins(0, 10, 0, 0);
+    rowsLayout->setSpacing(20);
+    rowsLayout->addStretch(1);
+    rowWidgets_ = new KeloKeyedChildren(rowsLayout, this);
     scroll->setWidget(rows);
     keloTouchScroll(scroll);
     column->addWidget(scroll, 1);
@@ -70,7 +75,22 @@ StoreGoodsValuesCreator::StoreGoodsValuesCreator(StoreGoodsValueCreatorType type
     auto* footer = new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, this);
     footerRow->addWidget(footer);
     column->addLayout(footerRow);
-    rebuildRows();
+    showRows();
+    // A language switch sets the texts of the kept widgets, the label and
+    // the name field sharing the row as they did when made.
+    onLocaleChanged(this, [this, header, nameLabel, add](const Translations&) {
+        const auto& texts = t().goods.storeGoods.valueCreator.common;
+        header->setTitle(texts.createTitle(typeWord()));
+        nameLabel->setText(texts.nameLabel(typeWord()));
+        nameLabel->setMinimumWidth(0);
+        nameLabel->setMaximumWidth(QWIDGETSIZE_MAX);
+        const int width = std::max(76, nameLabel->sizeHint().width());
+        nameLabel->setFixedWidth(width);
+        name_->setFixedWidth(426 - (width - 76));
+        name_->setPlaceholder(texts.namePlaceholder(typeWord()));
+        storeGoodsSetButtonText(add, texts.addValue(typeWord()), {96, 38});
+        showRows();
+    });
 }
 
 Future<QVariant> StoreGoodsValuesCreator::show(const QWidget* from, StoreGoodsValueCreatorType type,
@@ -84,53 +104,54 @@ QString StoreGoodsValuesCreator::typeWord() const {
                                                      : t().goods.storeGoods.attribute.type;
 }
 
-void StoreGoodsValuesCreator::rebuildRows() {
-    while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        else if (item->layout()) {
-            while (QLayoutItem* inner = item->layout()->takeAt(0)) {
-                if (inner->widget()) inner->widget()->deleteLater();
-                delete inner;
-            }
-        }
-        delete item;
-    }
-    inputs_.clear();
-    deletes_.clear();
+void StoreGoodsValuesCreator::showRows() {
     const auto& tr = t().goods.storeGoods.valueCreator.common;
     const QString word = typeWord();
-    for (int i = 0; i < rows_.size(); ++i) {
+    // Each row keyed by its own key: a row added or removed leaves the others,
+    // with their text and focus, where the cashier is typing.
+    QStringList keys;
+    for (const StoreGoodsValueChildOpt& r : std::as_const(rows_)) keys << QString::number(r.key);
+    rowWidgets_->update(keys, [this](int i) {
         auto* line = new QWidget;
         line->setFixedSize(526, 38);
         auto* h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(16);
-        auto* label = keloLabel(tr.valueLabel(word, QString::number(i + 1)), 14, 400, KeloColor::text, line);
+        auto* label = keloLabel(QString(), 14, 400, KeloColor::text, line);
+        label->setObjectName(u"valuesCreatorLabel"_s);
         label->setFixedWidth(100);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         h->addWidget(label);
         const qint64 key = rows_[i].key;
-        auto* input = new KeloFormInput({.value = rows_[i].text, .size = {i == 0 ? 402 : 362, 38},
-                                         .placeholder = tr.valuePlaceholder(word)}, line);
+        auto* input = new KeloFormInput({.value = rows_[i].text, .size = {362, 38}}, line);
         input->setObjectName(u"valuesCreatorValue"_s);
         connect(input, &KeloFormInput::changed, this, [this, key](const QString& text) {
             for (StoreGoodsValueChildOpt& r : rows_)
                 if (r.key == key) r.text = text;
         });
         h->addWidget(input);
-        inputs_.append(input);
-        if (i > 0) {
-            auto* del = new KeloGlyphButton(KeloIcon::delete_, 20, QColor::fromRgba(0xFF86909C), line);
-            del->setFixedSize(24, 38);
-            del->setObjectName(u"valuesCreatorDelete"_s);
-            connect(del, &KeloTapArea::tapped, this, [this, key] { removeRow(key); });
-            h->addWidget(del);
-            deletes_.append(del);
-        }
+        auto* del = new KeloGlyphButton(KeloIcon::delete_, 20, QColor::fromRgba(0xFF86909C), line);
+        del->setFixedSize(24, 38);
+        del->setObjectName(u"valuesCreatorDelete"_s);
+        connect(del, &KeloTapArea::tapped, this, [this, key] { removeRow(key); });
+        h->addWidget(del);
         h->addStretch(1);
-        rowsLayout_->addWidget(line);
+        return line;
+    });
+    inputs_.clear();
+    deletes_.clear();
+    for (int i = 0; i < rowWidgets_->count(); ++i) {
+        QWidget* line = rowWidgets_->at(i);
+        line->findChild<QLabel*>(u"valuesCreatorLabel"_s)->setText(tr.valueLabel(word, QString::number(i + 1)));
+        auto* input = line->findChild<KeloFormInput*>(u"valuesCreatorValue"_s);
+        input->setPlaceholder(tr.valuePlaceholder(word));
+        // The first row has no delete; its field takes the room.
+        input->setFixedWidth(i == 0 ? 402 : 362);
+        inputs_.append(input);
+        QWidget* del = line->findChild<QWidget*>(u"valuesCreatorDelete"_s);
+        del->setVisible(i > 0);
+        if (i > 0) deletes_.append(del);
     }
-    rowsLayout_->addStretch(1);
 }
 
 void StoreGoodsValuesCreator::addRow() {
@@ -139,13 +160,13 @@ void StoreGoodsValuesCreator::addRow() {
     if (key <= lastKey_) key = lastKey_ + 1;
     lastKey_ = key;
     rows_.append({key, QString()});
-    rebuildRows();
+    showRows();
 }
 
 void StoreGoodsValuesCreator::removeRow(qint64 key) {
     rows_.removeIf([key](const StoreGoodsValueChildOpt& r) { return r.key == key; });
     if (rows_.isEmpty()) rows_.append({0, QString()});
-    rebuildRows();
+    showRows();
 }
 
 void StoreGoodsValuesCreator::confirm() {

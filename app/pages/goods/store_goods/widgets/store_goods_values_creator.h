@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloFormInput;
+class KeloKeyedChildren;
 
 struct StoreGoodsValueChildOpt {
     qint64 key = 0;  // the first row 0, later rows the time they were added
@@ -43,7 +44,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void rebuildRows();
+    void showRows();
     QString typeWord() const;
 
     StoreGoodsValueCreatorType type_;
@@ -52,7 +53,7 @@ private:
     QList<StoreGoodsValueChildOpt> rows_{{0, QString()}};
     qint64 lastKey_ = 0;
     KeloFormInput* name_;
-    QVBoxLayout* rowsLayout_;
+    KeloKeyedChildren* rowWidgets_;
     QList<KeloFormInput*> inputs_;
     QList<QWidget*> deletes_;
     QWidget* add_;

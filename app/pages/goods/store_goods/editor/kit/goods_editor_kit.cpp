@@ -1,10 +1,13 @@
 #include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
+#include "utils/json/model.h"
 #include "pages/goods/store_goods/editor/state/store_goods_editor_notifier.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
@@ -13,7 +16,9 @@
 #include "widgets/common/kelo_touch_scroll.h"
 #include "widgets/common/kelo_dialog.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
+#include <QLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -73,6 +78,48 @@ private:
 };
 
 }  // namespace
+
+void goodsEditorShowChoice(KeloFormSelect* select, const QVariant& value) {
+    if (!select) return;
+    // Nothing chosen reads as no value (the select's empty choice carries a 0).
+    const KeloFormSelectOption& shown = select->selected();
+    if ((shown.label.isEmpty() ? QVariant() : shown.value) == value) return;
+    // The value the select was given last may be this one (a pick since
+    // moved it): set another first, so it matches again.
+    select->setValue(QVariant());
+    select->setValue(value);
+}
+
+void goodsEditorSelectPlaceholder(KeloFormSelect* select, const QString& placeholder) {
+    if (!select || select->layoutField()->spec().placeholder == placeholder) return;
+    KeloFormSelectLayoutSpec spec = select->layoutField()->spec();
+    spec.placeholder = placeholder;
+    select->layoutField()->setSpec(spec);
+}
+
+void goodsEditorRelayout(QWidget* section) {
+    for (QWidget* w = section; w; w = w->parentWidget()) {
+        if (QLayout* layout = w->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+        // The scroll area's widget: it grows as its viewport hands it on.
+        QWidget* viewport = w->parentWidget();
+        if (viewport && qobject_cast<QAbstractScrollArea*>(viewport->parentWidget())) break;
+    }
+}
+
+QByteArray goodsEditorShownOf(const store_goods::GoodsStruct& goods, QStringView part) {
+    QByteArray out = QByteArray::number(LocaleSettings::instance().currentLocale().index());
+    if (part == u"fixed") {
+        for (const auto& item : goods.fixedGoods.value_or(QList<std::optional<store_goods::GoodsDetailFixedGoods>>{}))
+            out += '|' + (item ? json::toText(*item) : QByteArray("null"));
+    } else if (part == u"optional") {
+        for (const auto& id : goods.optionalGoods.value_or(QList<std::optional<qint64>>{}))
+            out += '|' + (id ? QByteArray::number(*id) : QByteArray("null"));
+    }
+    return out;
+}
 
 QWidget* getFooter(std::function<void()> onConfirm, QWidget* parent) {
     auto* w = new QWidget(parent);

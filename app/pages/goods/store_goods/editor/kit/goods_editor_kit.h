@@ -26,10 +26,32 @@ namespace kelo {
 
 class KeloCheckbox;
 class KeloElidedLabel;
+class KeloFormSelect;
 
 // The footer row of the goods dialogs, right-aligned: Cancel (96 × 38,
 // closes the dialog without a result) and Confirm (96 × 38, only calls onConfirm).
 QWidget* getFooter(std::function<void()> onConfirm, QWidget* parent = nullptr);
+
+// A kept select of the editor shows the record's `value` (none: its
+// placeholder), whatever the last pick or answer left in it; an open menu
+// stays open. The select is made with resetOnValueChange.
+void goodsEditorShowChoice(KeloFormSelect* select, const QVariant& value);
+// Its placeholder in the language shown (a select of the kit takes it once).
+void goodsEditorSelectPlaceholder(KeloFormSelect* select, const QString& placeholder);
+
+// A section whose height changed in place: the layouts from it up to the
+// page's scroll area take the change now, so the form is as tall as its
+// sections at the next pass of the event loop, as a form made anew would be
+// (a change posted level by level would leave it squeezed for several).
+void goodsEditorRelayout(QWidget* section);
+
+namespace store_goods {
+struct GoodsStruct;
+}
+// What a set-meal section of the editor shows of the record ("fixed" or
+// "optional"), as JSON text with the language: the section builds its rows
+// again only when this changed.
+QByteArray goodsEditorShownOf(const store_goods::GoodsStruct& goods, QStringView part);
 
 namespace store_goods {
 

@@ -23,11 +23,16 @@
 #include "widgets/business/tests/business_test_support.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_text_controller.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
@@ -903,6 +908,177 @@ TEST_F(GoodsEditorPageTest, a_spec_picture_finishing_after_its_row_went_changes_
     EXPECT_EQ(editor->goodsInfo.spec->first().optionId, 23);
 }
 
+// The cashier types, scrolls, picks and presses on the form while the record
+// is copied (the notifier changes) and answers arrive: every widget under the
+// finger stays, with its focus, text, place and open menu.
+TEST_F(GoodsEditorPageTest, the_form_keeps_typing_scroll_an_open_select_and_a_press_across_changes_and_answers) {
+    setBrand(true);
+    auto* page = open({.editType = u"add"_s});
+    const QPointer<StoreGoodsBasicEditor> basic = section<StoreGoodsBasicEditor>(page);
+    const QPointer<StoreGoodsSpecEditor> specs = section<StoreGoodsSpecEditor>(page);
+    ASSERT_TRUE(basic && specs);
+    // A notifier change and an answer that notifies (the unit names).
+    const auto busy = [&] {
+        editor->goodsInfoUpdater();
+        bool done = false;
+        editor->goodsUnitListGet().then(&receiver, [&done](bool) { done = true; });
+        EXPECT_TRUE(waitFor([&] { return done; }));
+    };
+
+    const QPointer<KeloFormInput> name = basic->nameInput();
+    const test::Typed typed = test::typeWhileBusy(name->field(), u"Latte"_s, [&](int) { busy(); });
+    ASSERT_TRUE(name) << "the name field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "the focus went after key " << typed.lostAt;
+    EXPECT_EQ(name->text(), u"Latte"_s);
+    EXPECT_EQ(editor->goodsInfo.name, u"Latte"_s);
+
+    const qint64 option = editor->goodsInfo.spec->first().optionId;
+    const QPointer<KeloFormInput> price = specs->cell(option, u"price"_s)->findChild<KeloFormInput*>();
+    ASSERT_TRUE(price);
+    const test::Typed priced = test::typeWhileBusy(price->field(), u"125"_s, [&](int) { busy(); });
+    ASSERT_TRUE(price) << "the price field was made anew";
+    EXPECT_TRUE(priced.focusKept) << "the focus went after key " << priced.lostAt;
+    EXPECT_EQ(price->text(), u"125"_s);
+    EXPECT_EQ(editor->goodsInfo.spec->first().price, Json(125.0));
+
+    // The language switched while the cashier is in the name field: the kept
+    // widgets show the new texts.
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    ASSERT_TRUE(name && basic);
+    EXPECT_EQ(QApplication::focusWidget(), priced.focused.data());
+    EXPECT_EQ(name->text(), u"Latte"_s);
+    EXPECT_EQ(name->field()->lineEdit()->placeholderText(), t().goods.storeGoods.basicEditor.placeholders.enterGoodsName);
+    QStringList labels;
+    for (QLabel* l : page->form()->findChildren<QLabel*>()) labels << l->text();
+    EXPECT_TRUE(labels.join(u'|').contains(t().goods.storeGoods.basicEditor.labels.goodsName)) << labels.join(u'|').toStdString();
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    test::settleInput();
+
+    QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 40);
+    const auto scrolled = test::scrollThenReload(bar, bar->maximum() / 2, busy);
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    EXPECT_GT(scrolled.before, 0);
+    bar->setValue(0);
+
+    const QPointer<KeloFormSelect> stockType = specs->cell(option, u"stock"_s)->findChild<KeloFormSelect*>();
+    ASSERT_TRUE(stockType);
+    EXPECT_TRUE(test::selectStaysOpen(stockType, [&] { return stockType && stockType->isOpen(); }, busy));
+    ASSERT_TRUE(stockType) << "the select was made anew";
+    stockType->closeMenu();
+
+    const QPointer<KeloButton> chip = qobject_cast<KeloButton*>(basic->channelChip(3));
+    ASSERT_TRUE(chip);
+    const bool mall = editor->goodsInfo.saleChannel.contains(3);
+    const test::Pressed pressed = test::pressAcross(chip.data(), busy);
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_TRUE(waitFor([&] { return editor->goodsInfo.saleChannel.contains(3) != mall; }));
+    EXPECT_EQ(basic->channelChip(3), chip.data());
+    EXPECT_EQ(section<StoreGoodsBasicEditor>(page), basic.data());
+    EXPECT_EQ(section<StoreGoodsSpecEditor>(page), specs.data());
+}
+
+// The same in the attribute and add-on sections: an add-on count typed and an
+// attribute's default picked while the record changes and answers arrive.
+TEST_F(GoodsEditorPageTest, the_option_sections_keep_a_typed_count_and_an_open_default_across_changes_and_answers) {
+    setBrand(false);
+    auto* page = openWithOptions();
+    const auto busy = [&] {
+        editor->goodsInfoUpdater();
+        bool done = false;
+        editor->goodsUnitListGet().then(&receiver, [&done](bool) { done = true; });
+        EXPECT_TRUE(waitFor([&] { return done; }));
+    };
+    auto* addOns = section<StoreGoodsIngredientEditor>(page);
+    const QPointer<KeloFormInput> least = addOns->findChild<KeloFormInput*>(u"ingredientMin"_s);
+    ASSERT_TRUE(least);
+    least->controller()->clear();
+    page->scrollArea()->ensureWidgetVisible(least, 0, 80);
+    const test::Typed typed = test::typeWhileBusy(least->field(), u"12"_s, [&](int) { busy(); });
+    ASSERT_TRUE(least) << "the count field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "the focus went after key " << typed.lostAt;
+    EXPECT_EQ(least->text(), u"12"_s);
+    EXPECT_EQ(editor->goodsInfo.ingredientList->first().ingredientMin, 12);
+
+    auto* attrs = section<StoreGoodsAttrEditor>(page);
+    const QPointer<KeloFormSelect> preset = attrs->findChild<KeloFormSelect*>(u"attrDefault"_s);
+    ASSERT_TRUE(preset);
+    page->scrollArea()->ensureWidgetVisible(preset, 0, 80);
+    EXPECT_TRUE(test::selectStaysOpen(preset, [&] { return preset && preset->isOpen(); }, busy));
+    ASSERT_TRUE(preset) << "the select was made anew";
+    preset->choose(2);
+    test::settleInput();
+    EXPECT_EQ(editor->goodsInfo.attributeList->first().defaultId, 143);
+    busy();
+    EXPECT_EQ(attrs->findChild<KeloFormSelect*>(u"attrDefault"_s), preset.data());
+    EXPECT_EQ(preset->selected().value.toLongLong(), 143);
+}
+
+// A set meal's fixed item quantity typed while the record changes and answers arrive.
+TEST_F(GoodsEditorPageTest, a_fixed_item_quantity_typed_across_changes_and_answers_stays) {
+    setBrand(false);
+    auto* page = open({.editType = u"add"_s, .kindType = 1});
+    auto* fixed = section<StoreGoodsFixedGoodsEditor>(page);
+    ASSERT_NE(fixed, nullptr);
+    store_goods::GoodsSpecMapList row;
+    row.goodsId = 5001;
+    row.goodsName = u"薯条"_s;
+    row.price = 6;
+    fixed->applyPicked({row});
+    settle();
+    const QPointer<KeloFormInput> qty = fixed->findChild<KeloFormInput*>(u"fixedGoodsQuantity"_s);
+    ASSERT_TRUE(qty);
+    qty->controller()->clear();
+    page->scrollArea()->ensureWidgetVisible(qty, 0, 80);
+    const test::Typed typed = test::typeWhileBusy(qty->field(), u"24"_s, [&](int) {
+        editor->goodsInfoUpdater();
+        bool done = false;
+        editor->goodsUnitListGet().then(&receiver, [&done](bool) { done = true; });
+        EXPECT_TRUE(waitFor([&] { return done; }));
+    });
+    ASSERT_TRUE(qty) << "the quantity field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "the focus went after key " << typed.lostAt;
+    EXPECT_EQ(qty->text(), u"24"_s);
+    EXPECT_EQ(editor->goodsInfo.fixedGoods->first()->num, 24);
+}
+
+// The add-on creator's name typed while the stock type flips between the
+// keys and the language switches: the form stays, the stock row follows.
+TEST_F(GoodsEditorPageTest, the_addon_creator_keeps_its_fields_across_a_stock_type_change_and_a_language_switch) {
+    setBrand(false);
+    auto* page = open({.editType = u"add"_s});
+    KeloNavigator::showDialog(page, new GoodsIngredientCreator({.categoryName = u"门店小料"_s, .categoryId = 8}));
+    GoodsIngredientCreator* creator = nullptr;
+    ASSERT_TRUE(waitFor([&] { creator = topDialog<GoodsIngredientCreator>(); return creator && !creator->isLoading(); }));
+    test::settleInput();
+    const QPointer<KeloFormInput> name = creator->findChild<KeloFormInput*>(u"ingredientCreatorName"_s);
+    const QPointer<KeloFormSelect> kind = creator->findChild<KeloFormSelect*>(u"ingredientCreatorStockType"_s);
+    ASSERT_TRUE(name && kind);
+    std::vector<bool> stockShown;
+    const test::Typed typed = test::typeWhileBusy(name->field(), u"Boba"_s, [&](int i) {
+        ASSERT_TRUE(kind) << "the stock type select was made anew";
+        kind->choose(i % 2 == 0 ? 1 : 0);
+        test::settleInput();
+        auto* stock = creator->findChild<KeloFormInput*>(u"ingredientCreatorStock"_s);
+        stockShown.push_back(stock && stock->isVisible());
+    });
+    ASSERT_TRUE(name) << "the name field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "the focus went after key " << typed.lostAt;
+    EXPECT_EQ(name->text(), u"Boba"_s);
+    EXPECT_EQ(stockShown, (std::vector<bool>{true, false, true, false}));
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    ASSERT_TRUE(name && kind);
+    EXPECT_EQ(name->text(), u"Boba"_s);
+    EXPECT_EQ(name->field()->lineEdit()->placeholderText(), t().goods.storeGoods.ingredientCreator.placeholders.enterName);
+    EXPECT_EQ(kind->selected().label, t().goods.storeGoods.ingredientCreator.stockTypes.unlimited);
+    EXPECT_EQ(creator->findChild<KeloDialogHeader*>()->titleLabel()->text(), t().goods.storeGoods.ingredientCreator.titles.create);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    KeloNavigator::pop(creator);
+}
+
 TEST_F(GoodsEditorPageTest, a_drag_in_progress_screens) {
     setBrand(false);
     for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
@@ -922,8 +1098,13 @@ TEST_F(GoodsEditorPageTest, a_drag_in_progress_screens) {
         QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, rows[1]->mapTo(top, QPoint(rows[1]->width() / 2, rows[1]->height() - 8)));
         ASSERT_TRUE(waitFor([&] { return editor->goodsInfo.attributeList->first().id == 151; }));
         test::flushDeletes();
-        // A chip lifted and held after its neighbour.
+        // A chip of the group now first on screen lifted and held after its neighbour.
         rows = attrs->findChildren<QWidget*>(u"attrGroup"_s);
+        std::sort(rows.begin(), rows.end(), [](QWidget* a, QWidget* b) {
+            QLayout* column = a->parentWidget()->layout();
+            return column->indexOf(a) < column->indexOf(b);
+        });
+        settle();
         QList<StoreGoodsMoveTag*> chips = rows.first()->findChildren<StoreGoodsMoveTag*>();
         ASSERT_EQ(chips.size(), 2);
         touchDrag(page, chips[0], chips[1], QPoint(chips[1]->width() - 4, chips[1]->height() / 2), false);

@@ -1,5 +1,6 @@
 #include "pages/goods/store_goods/editor/widgets/goods_ingredient_creator.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
 #include "pages/goods/store_goods/editor/state/store_goods_editor_notifier.h"
@@ -27,15 +28,18 @@ using namespace store_goods;
 
 namespace {
 
-QWidget* creatorRow(const QString& label, bool required, QWidget* control) {
+void creatorLabel(QLabel* text, const QString& label, bool required) {
+    text->setText((required ? u"<span style='color:#E34D59'>* </span>"_s : QString()) + label.toHtmlEscaped());
+}
+
+QWidget* creatorRow(QLabel*& text, QWidget* control) {
     auto* row = new QWidget;
     row->setFixedHeight(54);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(16);
-    auto* text = new QLabel(row);
+    text = new QLabel(row);
     text->setTextFormat(Qt::RichText);
-    text->setText((required ? u"<span style='color:#E34D59'>* </span>"_s : QString()) + label.toHtmlEscaped());
     text->setFont(KeloTheme::font(14));
     text->setFixedWidth(110);
     text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -75,7 +79,8 @@ GoodsIngredientCreator::GoodsIngredientCreator(GoodsIngredientCreatorSpec spec, 
     body_->setContentsMargins(0, 0, 0, 0);
     body_->setSpacing(0);
     const auto& tr = t().goods.storeGoods.ingredientCreator.titles;
-    body_->addWidget(new KeloDialogHeader({.title = spec_.ingredientId ? tr.edit : tr.create}));
+    header_ = new KeloDialogHeader({.title = spec_.ingredientId ? tr.edit : tr.create});
+    body_->addWidget(header_);
     auto* footer = getFooter([this] { confirm(); }, body);
     footer->setContentsMargins(20, 0, 20, 0);
     body_->addStretch(1);
@@ -98,7 +103,7 @@ void GoodsIngredientCreator::start() {
     record_.categoryId = spec_.categoryId;
     if (!spec_.ingredientId) {
         loading_ = false;
-        rebuild();
+        build();
         return;
     }
     api_.storeIngredientDetailGet(*spec_.ingredientId).then(this, [this](const Result<BaseApiModelEx<GoodsIngredientDetailModel>>& r) {
@@ -113,13 +118,14 @@ void GoodsIngredientCreator::start() {
             if (!record_.saveType) record_.saveType = QString();
         }
         loading_ = false;
-        rebuild();
+        build();
     });
 }
 
-void GoodsIngredientCreator::rebuild() {
-    if (form_) form_->deleteLater();
-    if (loading_) return;
+// Made once the record is there; a change of the stock type or the refill,
+// and a language switch, only set what the kept fields show.
+void GoodsIngredientCreator::build() {
+    if (loading_ || form_) return;
     const auto& tr = t().goods.storeGoods.ingredientCreator;
     auto* form = new QWidget;
     form_ = form;
@@ -127,74 +133,95 @@ void GoodsIngredientCreator::rebuild() {
     column->setContentsMargins(20, 8, 20, 0);
     column->setSpacing(0);
     if (spec_.categoryName) {
-        column->addWidget(creatorRow(tr.labels.category, false, keloLabel(*spec_.categoryName, 14, 400, KeloColor::text, nullptr)));
+        column->addWidget(creatorRow(categoryLabel_, keloLabel(*spec_.categoryName, 14, 400, KeloColor::text, nullptr)));
     } else {
         auto* select = new KeloFormSelect({.options = spec_.categoryOptions, .value = record_.categoryId, .size = {260, 40},
                                            .placeholder = t().common.select});
         select->setObjectName(u"ingredientCreatorCategory"_s);
         connect(select, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) { record_.categoryId = v.toLongLong(); });
-        column->addWidget(creatorRow(tr.labels.category, true, select));
+        column->addWidget(creatorRow(categoryLabel_, select));
     }
-    auto* name = new KeloFormInput({.value = record_.name, .size = {260, 40}, .placeholder = tr.placeholders.enterName});
-    name->setObjectName(u"ingredientCreatorName"_s);
-    connect(name, &KeloFormInput::changed, this, [this](const QString& v) { record_.name = v; });
-    column->addWidget(creatorRow(tr.labels.name, true, name));
+    name_ = new KeloFormInput({.value = record_.name, .size = {260, 40}});
+    name_->setObjectName(u"ingredientCreatorName"_s);
+    connect(name_, &KeloFormInput::changed, this, [this](const QString& v) { record_.name = v; });
+    column->addWidget(creatorRow(nameLabel_, name_));
     auto* priceBox = new QWidget;
     auto* priceRow = new QHBoxLayout(priceBox);
     priceRow->setContentsMargins(0, 0, 0, 0);
     priceRow->setSpacing(8);
-    auto* price = new KeloFormInput({.value = Decimal::dropZero(Number(record_.price)), .size = {220, 40},
-                                     .placeholder = tr.placeholders.enterPrice, .keyboardType = KeloInputType::numberDecimal});
-    price->setObjectName(u"ingredientCreatorPrice"_s);
-    connect(price, &KeloFormInput::changed, this, [this](const QString& v) {
+    price_ = new KeloFormInput({.value = Decimal::dropZero(Number(record_.price)), .size = {220, 40},
+                                .keyboardType = KeloInputType::numberDecimal});
+    price_->setObjectName(u"ingredientCreatorPrice"_s);
+    connect(price_, &KeloFormInput::changed, this, [this](const QString& v) {
         bool ok = false;
         const double n = v.toDouble(&ok);
         record_.price = ok ? n : 0;
     });
-    priceRow->addWidget(price);
+    priceRow->addWidget(price_);
     priceRow->addWidget(keloLabel(CurrencyFormat::symbolByRef(ProviderScope::of(this)), 14, 400, KeloColor::text, priceBox));
     priceRow->addStretch(1);
-    column->addWidget(creatorRow(tr.labels.price, true, priceBox));
+    column->addWidget(creatorRow(priceLabel_, priceBox));
     auto* stockBox = new QWidget;
     auto* stockRow = new QHBoxLayout(stockBox);
     stockRow->setContentsMargins(0, 0, 0, 0);
     stockRow->setSpacing(8);
-    auto* type = new KeloFormSelect({.options = {{tr.stockTypes.unlimited, qint64(0)}, {tr.stockTypes.custom, qint64(1)}},
+    stockType_ = new KeloFormSelect({.options = {{tr.stockTypes.unlimited, qint64(0)}, {tr.stockTypes.custom, qint64(1)}},
                                      .value = record_.stockType, .size = {100, 40}});
-    type->setObjectName(u"ingredientCreatorStockType"_s);
-    connect(type, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
+    stockType_->setObjectName(u"ingredientCreatorStockType"_s);
+    connect(stockType_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
         record_.stockType = v.toLongLong();
-        QTimer::singleShot(0, this, [this] { rebuild(); });
+        showRecord();
     });
-    stockRow->addWidget(type);
-    if (record_.stockType == 1) {
-        auto* stock = new KeloFormInput({.value = QString::number(record_.stock.value_or(0)), .size = {90, 40},
-                                         .placeholder = tr.placeholders.enterStock, .keyboardType = KeloInputType::number});
-        stock->setObjectName(u"ingredientCreatorStock"_s);
-        connect(stock, &KeloFormInput::changed, this, [this](const QString& v) {
-            bool ok = false;
-            const qint64 n = v.toLongLong(&ok);
-            if (ok) record_.stock = n;
-        });
-        stockRow->addWidget(stock);
-        auto* refill = new KeloTapArea;
-        auto* refillRow = new QHBoxLayout(refill);
-        refillRow->setContentsMargins(0, 0, 0, 0);
-        refillRow->setSpacing(6);
-        auto* box = new KeloCheckbox({.checked = record_.isFullOfNextDay == 1}, refill);
-        refillRow->addWidget(box);
-        refillRow->addWidget(keloLabel(tr.labels.fullNextDay, 14, 400, KeloColor::text, refill));
-        auto set = [this](bool on) {
-            record_.isFullOfNextDay = on ? 1 : 0;
-            QTimer::singleShot(0, this, [this] { rebuild(); });
-        };
-        connect(box, &KeloCheckbox::changed, this, set);
-        connect(refill, &KeloTapArea::tapped, this, [this, set] { set(record_.isFullOfNextDay != 1); });
-        stockRow->addWidget(refill);
-    }
+    stockRow->addWidget(stockType_);
+    stock_ = new KeloFormInput({.value = QString::number(record_.stock.value_or(0)), .size = {90, 40},
+                                .keyboardType = KeloInputType::number});
+    stock_->setObjectName(u"ingredientCreatorStock"_s);
+    connect(stock_, &KeloFormInput::changed, this, [this](const QString& v) {
+        bool ok = false;
+        const qint64 n = v.toLongLong(&ok);
+        if (ok) record_.stock = n;
+    });
+    stockRow->addWidget(stock_);
+    auto* refill = new KeloTapArea;
+    refill_ = refill;
+    auto* refillRow = new QHBoxLayout(refill);
+    refillRow->setContentsMargins(0, 0, 0, 0);
+    refillRow->setSpacing(6);
+    refillBox_ = new KeloCheckbox({.checked = record_.isFullOfNextDay == 1}, refill);
+    refillRow->addWidget(refillBox_);
+    refillText_ = keloLabel(QString(), 14, 400, KeloColor::text, refill);
+    refillRow->addWidget(refillText_);
+    auto set = [this](bool on) {
+        record_.isFullOfNextDay = on ? 1 : 0;
+        showRecord();
+    };
+    connect(refillBox_, &KeloCheckbox::changed, this, set);
+    connect(refill, &KeloTapArea::tapped, this, [this, set] { set(record_.isFullOfNextDay != 1); });
+    stockRow->addWidget(refill);
     stockRow->addStretch(1);
-    column->addWidget(creatorRow(tr.labels.initialStock, false, stockBox));
+    column->addWidget(creatorRow(stockLabel_, stockBox));
     body_->insertWidget(1, form);
+    showRecord();
+    onLocaleChanged(this, [this](const Translations&) { showRecord(); });
+}
+
+void GoodsIngredientCreator::showRecord() {
+    if (!form_) return;
+    const auto& tr = t().goods.storeGoods.ingredientCreator;
+    header_->setTitle(spec_.ingredientId ? tr.titles.edit : tr.titles.create);
+    creatorLabel(categoryLabel_, tr.labels.category, !spec_.categoryName);
+    creatorLabel(nameLabel_, tr.labels.name, true);
+    creatorLabel(priceLabel_, tr.labels.price, true);
+    creatorLabel(stockLabel_, tr.labels.initialStock, false);
+    name_->setPlaceholder(tr.placeholders.enterName);
+    price_->setPlaceholder(tr.placeholders.enterPrice);
+    stock_->setPlaceholder(tr.placeholders.enterStock);
+    stockType_->setOptions({{tr.stockTypes.unlimited, qint64(0)}, {tr.stockTypes.custom, qint64(1)}});
+    // The stock and its refill only for a counted stock.
+    stock_->setVisible(record_.stockType == 1);
+    refill_->setVisible(record_.stockType == 1);
+    refillBox_->setChecked(record_.isFullOfNextDay == 1);
+    refillText_->setText(tr.labels.fullNextDay);
 }
 
 bool GoodsIngredientCreator::checked() {

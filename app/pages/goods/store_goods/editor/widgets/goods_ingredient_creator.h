@@ -14,11 +14,13 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace kelo {
 
 class KeloCheckbox;
+class KeloFormInput;
 
 struct GoodsIngredientCreatorSpec {
     std::optional<QString> categoryName;  // given: shown as text, not changeable
@@ -45,7 +47,9 @@ protected:
 
 private:
     void start();
-    void rebuild();
+    void build();
+    // What the kept fields show: the stock row by the stock type, the texts.
+    void showRecord();
     bool checked();
     void handleIngredientCreate();
     void handleIngredientUpdate();
@@ -61,6 +65,18 @@ private:
     bool saving_ = false;
     QVBoxLayout* body_ = nullptr;
     QPointer<QWidget> form_;
+    KeloDialogHeader* header_ = nullptr;
+    QLabel* categoryLabel_ = nullptr;
+    QLabel* nameLabel_ = nullptr;
+    QLabel* priceLabel_ = nullptr;
+    QLabel* stockLabel_ = nullptr;
+    KeloFormInput* name_ = nullptr;
+    KeloFormInput* price_ = nullptr;
+    KeloFormSelect* stockType_ = nullptr;
+    KeloFormInput* stock_ = nullptr;
+    QWidget* refill_ = nullptr;
+    KeloCheckbox* refillBox_ = nullptr;
+    QLabel* refillText_ = nullptr;
 };
 
 // "您确认编辑当前加料商品吗？": "Sync goods stock" starts ticked (the store's

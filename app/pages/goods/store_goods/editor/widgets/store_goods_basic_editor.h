@@ -8,12 +8,14 @@
 
 #include <functional>
 
-class QVBoxLayout;
+class QLabel;
 
 namespace kelo {
 
 class ImageUploader;
 class KeloFormInput;
+class KeloFormSelect;
+class KeloKeyedChildren;
 class KeloImage;
 class StoreGoodsEditorNotifier;
 
@@ -45,21 +47,29 @@ public:
     void switchSpecType(qint64 hasSpec);
     void openCategories();
     void pickPicture();
+    // Shows the record: the rows it has (kept widgets, new texts and values).
+    void refresh();
 
 private:
-    void rebuild();
-    QWidget* formItem(const QString& label, bool required, QWidget* control, int height = 50);
+    QWidget* makeRow(const QString& key);
+    static QWidget* formItem(QWidget* control, int height = 50);
+    static void setItemLabel(QWidget* item, const QString& label, bool required);
 
     QString editType_;
     QPointer<StoreGoodsEditorNotifier> editor_;
     QString picture_;
-    QVBoxLayout* fields_ = nullptr;
-    QPointer<QWidget> content_;
-    KeloFormInput* name_ = nullptr;
-    QWidget* category_ = nullptr;
+    KeloKeyedChildren* rows_ = nullptr;
+    QPointer<KeloFormInput> name_;
+    QPointer<QWidget> category_;
+    QPointer<KeloFormSelect> weightUnit_;
+    QPointer<KeloFormSelect> specType_;
+    QPointer<KeloKeyedChildren> chips_;
+    QPointer<KeloFormSelect> bookingType_;
+    QPointer<KeloFormInput> bookingStock_;
+    QPointer<QWidget> bookingRefill_;
+    QPointer<QLabel> bookingRefillText_;
     QWidget* pictureBar_ = nullptr;
     KeloImage* image_ = nullptr;
-    QList<std::pair<int, QWidget*>> chips_;
 };
 
 }  // namespace kelo

@@ -187,7 +187,12 @@ void StoreGoodsFixedGoodsEditor::openPicker() {
     KeloNavigator::showDialog(this, new SpecGoodsSelector(spec));
 }
 
+void StoreGoodsFixedGoodsEditor::refresh() {
+    if (editor_ && goodsEditorShownOf(editor_->goodsInfo, u"fixed") != shown_) rebuild();
+}
+
 void StoreGoodsFixedGoodsEditor::rebuild() {
+    if (editor_) shown_ = goodsEditorShownOf(editor_->goodsInfo, u"fixed");
     QVBoxLayout* rows = nullptr;
     QWidget* list = comboFrame(this, column_, content_, rows);
     const auto& tr = t().goods.storeGoods.combination;
@@ -216,6 +221,8 @@ void StoreGoodsFixedGoodsEditor::rebuild() {
             const qint64 n = v.toLongLong(&ok);
             list[index].num = ok ? n : 0;
             store(list);
+            // The rows show what the field stored: a change of the record elsewhere keeps them.
+            if (editor_) shown_ = goodsEditorShownOf(editor_->goodsInfo, u"fixed");
         });
         qtyLine->addWidget(input);
         qtyLine->addStretch(1);
@@ -357,7 +364,12 @@ void StoreGoodsOptionalGoodsEditor::openAdd() {
     });
 }
 
+void StoreGoodsOptionalGoodsEditor::refresh() {
+    if (editor_ && goodsEditorShownOf(editor_->goodsInfo, u"optional") != shown_) rebuild();
+}
+
 void StoreGoodsOptionalGoodsEditor::rebuild() {
+    if (editor_) shown_ = goodsEditorShownOf(editor_->goodsInfo, u"optional");
     QVBoxLayout* rows = nullptr;
     QWidget* list = comboFrame(this, column_, content_, rows);
     const auto& tr = t().goods.storeGoods.combination;

@@ -34,6 +34,8 @@ class StoreGoodsFixedGoodsEditor : public QWidget {
 public:
     static constexpr int maxItems = 30;
     explicit StoreGoodsFixedGoodsEditor(StoreGoodsEditorNotifier* editor, QWidget* parent = nullptr);
+    // Shows the record again: the rows are built anew only when what they show changed.
+    void refresh();
 
     // The record's fixed items without empty entries, stored back.
     QList<store_goods::GoodsDetailFixedGoods> fixedGoodsList();
@@ -49,6 +51,7 @@ public:
 private:
     void store(const QList<store_goods::GoodsDetailFixedGoods>& list);
     void rebuild();
+    QByteArray shown_;
 
     QPointer<StoreGoodsEditorNotifier> editor_;
     QVBoxLayout* column_;
@@ -61,6 +64,8 @@ class StoreGoodsOptionalGoodsEditor : public QWidget {
 public:
     static constexpr int maxGroups = 10;
     explicit StoreGoodsOptionalGoodsEditor(StoreGoodsEditorNotifier* editor, QWidget* parent = nullptr);
+    // Shows the record again: the rows are built anew only when what they show changed.
+    void refresh();
 
     // The record's group ids without empty entries, stored back.
     QList<qint64> optionalIds();
@@ -79,6 +84,7 @@ public:
 private:
     void loadDetails();
     void rebuild();
+    QByteArray shown_;
     QList<qint64> shownIds();
 
     QPointer<StoreGoodsEditorNotifier> editor_;

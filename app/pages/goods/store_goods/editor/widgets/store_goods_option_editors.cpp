@@ -1,16 +1,19 @@
 #include "pages/goods/store_goods/editor/widgets/store_goods_option_editors.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
 #include "pages/goods/store_goods/editor/state/store_goods_editor_notifier.h"
 #include "pages/goods/store_goods/editor/widgets/goods_option_selectors.h"
 #include "utils/format/currency_format.h"
+#include "utils/json/model.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_drag_reorder.h"
 #include "widgets/common/kelo_flow_layout.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_text_controller.h"
@@ -81,25 +84,18 @@ QWidget* optionChips(const GoodsExtraList& group, const QString& symbol, bool pr
     return chips;
 }
 
-// The frame of a section and the column of its group rows, which a long
-// press and a drag reorder (`move`); the caller adds each row to the
-// returned reorder too.
-QVBoxLayout* optionSectionFrame(QWidget* owner, QVBoxLayout* column, QPointer<QWidget>& content, QWidget*& list,
-                                KeloDragReorder*& reorder, KeloDragReorder::Move move) {
-    if (content) content->deleteLater();
-    auto* c = new QWidget(owner);
-    content = c;
-    auto* outer = new QVBoxLayout(c);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    list = new QWidget;
-    auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(16, 16, 16, 0);
-    rows->setSpacing(12);
-    outer->addWidget(new StoreGoodsEditorLayout(list));
-    column->addWidget(c);
-    reorder = new KeloDragReorder(list, KeloDragReorder::Arrangement::column, std::move(move));
-    return rows;
+// A group card's key: the group as its card shows it, with the language. What
+// the card's own fields edit (the default, the add-on counts) stays out, so
+// typing or picking there keeps the card; any other change makes it anew.
+QString optionGroupKey(const GoodsExtraList& group, bool addOn) {
+    GoodsExtraList shape = group;
+    shape.defaultId.reset();
+    if (addOn) {
+        shape.ingredientMin.reset();
+        shape.ingredientMax.reset();
+        shape.everyIngredientMax.reset();
+    }
+    return QString::number(LocaleSettings::instance().currentLocale().index()) + u'|' + QString::fromUtf8(json::toText(shape));
 }
 
 // A value gone: a group left without values goes too; a default that was
@@ -133,6 +129,68 @@ void optionMoveValue(QList<GoodsExtraList>& groups, qint64 groupId, int from, in
 
 }  // namespace
 
+// ---- the group cards of both sections
+
+// The frame of a section with its column of group cards and the add button,
+// made once; the cards keyed by group, reordered by a long press.
+class StoreGoodsOptionCards : public QObject {
+public:
+    using Make = std::function<QWidget*(const GoodsExtraList& group)>;
+
+    StoreGoodsOptionCards(QWidget* section, QVBoxLayout* column, const QString& addName, std::function<void()> onAdd,
+                          KeloDragReorder::Move move)
+        : QObject(section), section_(section), move_(std::move(move)) {
+        auto* c = new QWidget(section);
+        auto* outer = new QVBoxLayout(c);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->setSpacing(0);
+        list_ = new QWidget;
+        auto* rows = new QVBoxLayout(list_);
+        rows->setContentsMargins(16, 16, 16, 0);
+        rows->setSpacing(12);
+        outer->addWidget(new StoreGoodsEditorLayout(list_));
+        column->addWidget(c);
+        cards_ = new KeloKeyedChildren(rows, this);
+        add_ = new StoreGoodsEditorButton(QString(), list_);
+        add_->setObjectName(addName);
+        QObject::connect(add_, &KeloTapArea::tapped, this, std::move(onAdd));
+        rows->addSpacing(10);
+        rows->addWidget(add_);
+    }
+
+    QWidget* addButton() const { return add_; }
+
+    void show(const QList<GoodsExtraList>& groups, bool addOn, const Make& make, const QString& addLabel) {
+        QStringList keys;
+        for (const GoodsExtraList& group : groups) keys << optionGroupKey(group, addOn);
+        cards_->update(keys, [&](int i) { return make(groups[i]); });
+        // The reorder is made again when the cards changed (after a drop, a
+        // removal or a pick; never under a drag).
+        if (!reorder_ || reorderKeys_ != cards_->keys()) {
+            delete reorder_.data();
+            reorder_ = new KeloDragReorder(list_, KeloDragReorder::Arrangement::column, move_);
+            for (QWidget* card : cards_->children()) reorder_->addItem(card);
+            reorderKeys_ = cards_->keys();
+        }
+        if (cards_->lastMade() || cards_->lastDropped()) {
+            // New cards show at once, and the form takes the section's new height now.
+            for (QWidget* card : cards_->children())
+                if (card->isHidden()) card->show();
+            goodsEditorRelayout(section_);
+        }
+        add_->setLabel(addLabel);
+    }
+
+private:
+    QWidget* section_;
+    KeloDragReorder::Move move_;
+    QWidget* list_;
+    KeloKeyedChildren* cards_;
+    QPointer<KeloDragReorder> reorder_;
+    QStringList reorderKeys_;
+    StoreGoodsEditorButton* add_;
+};
+
 // ---- attributes
 
 StoreGoodsAttrEditor::StoreGoodsAttrEditor(StoreGoodsEditorNotifier* editor, QWidget* parent)
@@ -140,77 +198,74 @@ StoreGoodsAttrEditor::StoreGoodsAttrEditor(StoreGoodsEditorNotifier* editor, QWi
     setObjectName(u"StoreGoodsAttrEditor"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
-    rebuild();
+    cards_ = new StoreGoodsOptionCards(this, column_, u"attrAddButton"_s, [this] { openSelector(); },
+                                       [this](int from, int to) { moveGroup(from, to); });
+    refresh();
 }
 
-void StoreGoodsAttrEditor::rebuild() {
+void StoreGoodsAttrEditor::refresh() {
     if (!editor_) return;
-    QWidget* list = nullptr;
-    KeloDragReorder* reorder = nullptr;
-    QVBoxLayout* rows = optionSectionFrame(this, column_, content_, list, reorder, [this](int from, int to) { moveGroup(from, to); });
+    cards_->show(editor_->goodsInfo.attributeList.value_or(QList<GoodsExtraList>{}), false,
+                 [this](const GoodsExtraList& group) { return card(group); }, t().goods.storeGoods.attrEditor.actions.addAttr);
+}
+
+QWidget* StoreGoodsAttrEditor::addButton() const { return cards_->addButton(); }
+
+QWidget* StoreGoodsAttrEditor::card(const GoodsExtraList& group) {
     const auto& tr = t().goods.storeGoods.attrEditor;
-    for (const GoodsExtraList& group : editor_->goodsInfo.attributeList.value_or(QList<GoodsExtraList>{})) {
-        auto* card = new QWidget(list);
-        card->setObjectName(u"attrGroup"_s);
-        auto* cardColumn = new QVBoxLayout(card);
-        cardColumn->setContentsMargins(0, 0, 0, 0);
-        cardColumn->setSpacing(0);
-        auto* band = optionBand(card);
-        auto* line = new QHBoxLayout(band);
-        line->setContentsMargins(12, 0, 12, 0);
-        line->setSpacing(8);
-        line->addWidget(new KeloIconView(KeloIcon::move, 16, KeloColor::secondaryText, band));
-        line->addWidget(keloLabel(group.name, 14, 600, KeloColor::text, band));
-        line->addSpacing(20);
-        line->addWidget(keloLabel(tr.labels.defaultOption, 14, 400, KeloColor::text, band));
-        QList<KeloFormSelectOption> options{{tr.noneOption, qint64(-1)}};
-        for (const GoodsExtraStruct& v : group.values) options.append({v.name, v.id});
-        auto* select = new KeloFormSelect({.options = options, .value = group.defaultId ? QVariant(*group.defaultId) : QVariant(),
-                                           .size = {300, 38}, .placeholder = t().common.select},
-                                          band);
-        select->setObjectName(u"attrDefault"_s);
-        const qint64 gid = group.id;
-        connect(select, &KeloFormSelect::changed, this, [this, gid](const QVariant& v, const QVariant&) { setDefault(gid, v.toLongLong()); });
-        line->addWidget(select);
-        line->addStretch(1);
-        auto* del = new KeloGlyphButton(KeloIcon::delete_, 16, KeloColor::accent, band);
-        del->setObjectName(u"attrGroupDelete"_s);
-        del->setFixedSize(32, 32);
-        connect(del, &KeloTapArea::tapped, this, [this, gid] { QTimer::singleShot(0, this, [this, gid] { removeGroup(gid); }); });
-        line->addWidget(del);
-        cardColumn->addWidget(band);
-        cardColumn->addWidget(optionChips(
-            group, QString(), false, this,
-            [this, gid](qint64 id) { QTimer::singleShot(0, this, [this, gid, id] { removeValue(gid, id); }); },
-            [this, gid](qint64 id, qint64 r) { QTimer::singleShot(0, this, [this, gid, id, r] { setRecommend(gid, id, r); }); },
-            [this, gid](int from, int to) { moveValue(gid, from, to); }));
-        rows->addWidget(card);
-        reorder->addItem(card);
-    }
-    auto* add = new StoreGoodsEditorButton(tr.actions.addAttr, list);
-    add->setObjectName(u"attrAddButton"_s);
-    connect(add, &KeloTapArea::tapped, this, &StoreGoodsAttrEditor::openSelector);
-    rows->addSpacing(10);
-    rows->addWidget(add);
-    add_ = add;
+    auto* card = new QWidget;
+    card->setObjectName(u"attrGroup"_s);
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
+    cardColumn->setSpacing(0);
+    auto* band = optionBand(card);
+    auto* line = new QHBoxLayout(band);
+    line->setContentsMargins(12, 0, 12, 0);
+    line->setSpacing(8);
+    line->addWidget(new KeloIconView(KeloIcon::move, 16, KeloColor::secondaryText, band));
+    line->addWidget(keloLabel(group.name, 14, 600, KeloColor::text, band));
+    line->addSpacing(20);
+    line->addWidget(keloLabel(tr.labels.defaultOption, 14, 400, KeloColor::text, band));
+    QList<KeloFormSelectOption> options{{tr.noneOption, qint64(-1)}};
+    for (const GoodsExtraStruct& v : group.values) options.append({v.name, v.id});
+    auto* select = new KeloFormSelect({.options = options, .value = group.defaultId ? QVariant(*group.defaultId) : QVariant(),
+                                       .size = {300, 38}, .placeholder = t().common.select},
+                                      band);
+    select->setObjectName(u"attrDefault"_s);
+    const qint64 gid = group.id;
+    connect(select, &KeloFormSelect::changed, this, [this, gid](const QVariant& v, const QVariant&) { setDefault(gid, v.toLongLong()); });
+    line->addWidget(select);
+    line->addStretch(1);
+    auto* del = new KeloGlyphButton(KeloIcon::delete_, 16, KeloColor::accent, band);
+    del->setObjectName(u"attrGroupDelete"_s);
+    del->setFixedSize(32, 32);
+    connect(del, &KeloTapArea::tapped, this, [this, gid] { QTimer::singleShot(0, this, [this, gid] { removeGroup(gid); }); });
+    line->addWidget(del);
+    cardColumn->addWidget(band);
+    cardColumn->addWidget(optionChips(
+        group, QString(), false, this,
+        [this, gid](qint64 id) { QTimer::singleShot(0, this, [this, gid, id] { removeValue(gid, id); }); },
+        [this, gid](qint64 id, qint64 r) { QTimer::singleShot(0, this, [this, gid, id, r] { setRecommend(gid, id, r); }); },
+        [this, gid](int from, int to) { moveValue(gid, from, to); }));
+    return card;
 }
 
 void StoreGoodsAttrEditor::removeGroup(qint64 groupId) {
     if (!editor_ || !editor_->goodsInfo.attributeList) return;
     editor_->goodsInfo.attributeList->removeIf([&](const GoodsExtraList& g) { return g.id == groupId; });
-    rebuild();
+    refresh();
 }
 
 void StoreGoodsAttrEditor::removeValue(qint64 groupId, qint64 valueId) {
     if (!editor_ || !editor_->goodsInfo.attributeList) return;
     optionRemoveValue(*editor_->goodsInfo.attributeList, groupId, valueId);
-    rebuild();
+    refresh();
 }
 
 void StoreGoodsAttrEditor::setRecommend(qint64 groupId, qint64 valueId, qint64 recommend) {
     if (!editor_ || !editor_->goodsInfo.attributeList) return;
     optionSetRecommend(*editor_->goodsInfo.attributeList, groupId, valueId, recommend);
-    rebuild();
+    refresh();
 }
 
 void StoreGoodsAttrEditor::setDefault(qint64 groupId, qint64 valueId) {
@@ -222,13 +277,13 @@ void StoreGoodsAttrEditor::setDefault(qint64 groupId, qint64 valueId) {
 void StoreGoodsAttrEditor::moveGroup(int from, int to) {
     if (!editor_ || !editor_->goodsInfo.attributeList) return;
     optionMove(*editor_->goodsInfo.attributeList, from, to);
-    rebuild();
+    refresh();
 }
 
 void StoreGoodsAttrEditor::moveValue(qint64 groupId, int from, int to) {
     if (!editor_ || !editor_->goodsInfo.attributeList) return;
     optionMoveValue(*editor_->goodsInfo.attributeList, groupId, from, to);
-    rebuild();
+    refresh();
 }
 
 void StoreGoodsAttrEditor::openSelector() {
@@ -243,7 +298,7 @@ void StoreGoodsAttrEditor::openSelector() {
 void StoreGoodsAttrEditor::applySelected(const QList<GoodsExtraList>& groups) {
     if (!editor_) return;
     editor_->goodsInfo.attributeList = groups;
-    rebuild();
+    refresh();
 }
 
 // ---- add-ons
@@ -253,7 +308,9 @@ StoreGoodsIngredientEditor::StoreGoodsIngredientEditor(StoreGoodsEditorNotifier*
     setObjectName(u"StoreGoodsIngredientEditor"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
-    rebuild();
+    cards_ = new StoreGoodsOptionCards(this, column_, u"ingredientAddButton"_s, [this] { openSelector(); },
+                                       [this](int from, int to) { moveGroup(from, to); });
+    refresh();
 }
 
 qint64 StoreGoodsIngredientEditor::boundedCount(const QString& text, qint64 lowest) {
@@ -269,120 +326,115 @@ GoodsExtraList* StoreGoodsIngredientEditor::groupOf(qint64 groupId) {
     return nullptr;
 }
 
-void StoreGoodsIngredientEditor::rebuild() {
+void StoreGoodsIngredientEditor::refresh() {
     if (!editor_) return;
-    QWidget* list = nullptr;
-    KeloDragReorder* reorder = nullptr;
-    QVBoxLayout* rows = optionSectionFrame(this, column_, content_, list, reorder, [this](int from, int to) { moveGroup(from, to); });
+    cards_->show(editor_->goodsInfo.ingredientList.value_or(QList<GoodsExtraList>{}), true,
+                 [this](const GoodsExtraList& group) { return card(group); }, t().goods.storeGoods.ingredientEditor.actions.addIngredient);
+}
+
+QWidget* StoreGoodsIngredientEditor::addButton() const { return cards_->addButton(); }
+
+QWidget* StoreGoodsIngredientEditor::card(const GoodsExtraList& group) {
     const auto& tr = t().goods.storeGoods.ingredientEditor;
     const QString symbol = CurrencyFormat::symbolByRef(nullptr);
-    for (const GoodsExtraList& group : editor_->goodsInfo.ingredientList.value_or(QList<GoodsExtraList>{})) {
-        auto* card = new QWidget(list);
-        card->setObjectName(u"ingredientGroup"_s);
-        auto* cardColumn = new QVBoxLayout(card);
-        cardColumn->setContentsMargins(0, 0, 0, 0);
-        cardColumn->setSpacing(0);
-        // The band scrolls sideways when it is wider than the screen.
-        auto* scroll = new QScrollArea(card);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setFixedHeight(50);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setWidgetResizable(true);
-        keloTouchScroll(scroll);
-        auto* band = optionBand(nullptr);
-        auto* line = new QHBoxLayout(band);
-        line->setContentsMargins(12, 0, 12, 0);
-        line->setSpacing(8);
-        line->addWidget(new KeloIconView(KeloIcon::move, 16, KeloColor::secondaryText, band));
-        auto* name = new KeloElidedLabel(group.name, KeloTheme::font(14, 600), KeloColor::text, band);
-        name->setFixedWidth(std::min(200, QFontMetrics(KeloTheme::font(14, 600)).horizontalAdvance(group.name) + 4));
-        line->addWidget(name);
-        const qint64 gid = group.id;
-        const QList<KeloFormSelectOption> modes{{tr.modes.optional, qint64(0)}, {tr.modes.single, qint64(1)}};
-        auto* mode = new KeloFormSelect({.options = modes, .value = group.required ? QVariant(*group.required) : QVariant(),
-                                         .size = {104, 38}},
-                                        band);
-        mode->setObjectName(u"ingredientMode"_s);
-        connect(mode, &KeloFormSelect::changed, this, [this, gid](const QVariant& v, const QVariant&) {
-            const qint64 r = v.toLongLong();
-            QTimer::singleShot(0, this, [this, gid, r] { setMode(gid, r); });
+    auto* card = new QWidget;
+    card->setObjectName(u"ingredientGroup"_s);
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
+    cardColumn->setSpacing(0);
+    // The band scrolls sideways when it is wider than the screen.
+    auto* scroll = new QScrollArea(card);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFixedHeight(50);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    keloTouchScroll(scroll);
+    auto* band = optionBand(nullptr);
+    auto* line = new QHBoxLayout(band);
+    line->setContentsMargins(12, 0, 12, 0);
+    line->setSpacing(8);
+    line->addWidget(new KeloIconView(KeloIcon::move, 16, KeloColor::secondaryText, band));
+    auto* name = new KeloElidedLabel(group.name, KeloTheme::font(14, 600), KeloColor::text, band);
+    name->setFixedWidth(std::min(200, QFontMetrics(KeloTheme::font(14, 600)).horizontalAdvance(group.name) + 4));
+    line->addWidget(name);
+    const qint64 gid = group.id;
+    const QList<KeloFormSelectOption> modes{{tr.modes.optional, qint64(0)}, {tr.modes.single, qint64(1)}};
+    auto* mode = new KeloFormSelect({.options = modes, .value = group.required ? QVariant(*group.required) : QVariant(),
+                                     .size = {104, 38}},
+                                    band);
+    mode->setObjectName(u"ingredientMode"_s);
+    connect(mode, &KeloFormSelect::changed, this, [this, gid](const QVariant& v, const QVariant&) {
+        const qint64 r = v.toLongLong();
+        QTimer::singleShot(0, this, [this, gid, r] { setMode(gid, r); });
+    });
+    line->addWidget(mode);
+    if (group.required == 1) {
+        line->addWidget(keloLabel(tr.labels.defaultOption, 14, 400, KeloColor::text, band));
+        QList<KeloFormSelectOption> options;
+        for (const GoodsExtraStruct& v : group.values) options.append({v.name, v.id});
+        auto* def = new KeloFormSelect({.options = options, .value = group.defaultId ? QVariant(*group.defaultId) : QVariant(),
+                                        .size = {213, 38}, .placeholder = t().common.select},
+                                       band);
+        def->setObjectName(u"ingredientDefault"_s);
+        connect(def, &KeloFormSelect::changed, this, [this, gid](const QVariant& v, const QVariant&) {
+            if (GoodsExtraList* g = groupOf(gid)) g->defaultId = v.toLongLong();
         });
-        line->addWidget(mode);
-        if (group.required == 1) {
-            line->addWidget(keloLabel(tr.labels.defaultOption, 14, 400, KeloColor::text, band));
-            QList<KeloFormSelectOption> options;
-            for (const GoodsExtraStruct& v : group.values) options.append({v.name, v.id});
-            auto* def = new KeloFormSelect({.options = options, .value = group.defaultId ? QVariant(*group.defaultId) : QVariant(),
-                                            .size = {213, 38}, .placeholder = t().common.select},
-                                           band);
-            def->setObjectName(u"ingredientDefault"_s);
-            connect(def, &KeloFormSelect::changed, this, [this, gid](const QVariant& v, const QVariant&) {
-                if (GoodsExtraList* g = groupOf(gid)) g->defaultId = v.toLongLong();
+        line->addWidget(def);
+    } else if (group.required == 0) {
+        line->addWidget(keloLabel(tr.labels.selectableQty, 14, 400, KeloColor::text, band));
+        auto count = [this, gid, band](const std::optional<qint64>& value, bool readOnly, const char* objectName,
+                                       qint64 lowest, std::function<void(GoodsExtraList&, qint64)> store) {
+            auto* input = new KeloFormInput({.value = value ? QString::number(*value) : QString(), .size = {80, 38},
+                                             .keyboardType = KeloInputType::number, .readOnly = readOnly},
+                                            band);
+            input->setObjectName(QString::fromLatin1(objectName));
+            connect(input, &KeloFormInput::changed, this, [this, gid, input, lowest, store](const QString& v) {
+                const qint64 n = boundedCount(v, lowest);
+                // An emptied minimum stays empty (0); other out-of-range entries show the bound.
+                if (!(v.isEmpty() && lowest == 0) && QString::number(n) != v) input->controller()->setText(QString::number(n));
+                if (GoodsExtraList* g = groupOf(gid)) store(*g, n);
             });
-            line->addWidget(def);
-        } else if (group.required == 0) {
-            line->addWidget(keloLabel(tr.labels.selectableQty, 14, 400, KeloColor::text, band));
-            auto count = [this, gid, band](const std::optional<qint64>& value, bool readOnly, const char* objectName,
-                                           qint64 lowest, std::function<void(GoodsExtraList&, qint64)> store) {
-                auto* input = new KeloFormInput({.value = value ? QString::number(*value) : QString(), .size = {80, 38},
-                                                 .keyboardType = KeloInputType::number, .readOnly = readOnly},
-                                                band);
-                input->setObjectName(QString::fromLatin1(objectName));
-                connect(input, &KeloFormInput::changed, this, [this, gid, input, lowest, store](const QString& v) {
-                    const qint64 n = boundedCount(v, lowest);
-                    // An emptied minimum stays empty (0); other out-of-range entries show the bound.
-                    if (!(v.isEmpty() && lowest == 0) && QString::number(n) != v) input->controller()->setText(QString::number(n));
-                    if (GoodsExtraList* g = groupOf(gid)) store(*g, n);
-                });
-                return input;
-            };
-            line->addWidget(count(group.ingredientMin, false, "ingredientMin", 0, [](GoodsExtraList& g, qint64 n) { g.ingredientMin = n; }));
-            line->addWidget(keloLabel(u"-"_s, 14, 400, KeloColor::text, band));
-            line->addWidget(count(group.ingredientMax, group.ingredientLimit.value_or(false), "ingredientMax", 0,
-                                  [](GoodsExtraList& g, qint64 n) { g.ingredientMax = n; }));
-            line->addWidget(optionCheck(tr.labels.noLimit, group.ingredientLimit.value_or(false), [this, gid](bool on) {
-                if (GoodsExtraList* g = groupOf(gid)) g->ingredientLimit = on;
-                QTimer::singleShot(0, this, [this] { rebuild(); });
-            }, band));
-            line->addSpacing(12);
-            line->addWidget(keloLabel(tr.labels.maxPerItem, 14, 400, KeloColor::text, band));
-            line->addWidget(count(group.everyIngredientMax, group.everyIngredientLimit.value_or(false), "ingredientEveryMax", 1,
-                                  [](GoodsExtraList& g, qint64 n) { g.everyIngredientMax = n; }));
-            line->addWidget(optionCheck(tr.labels.noLimit, group.everyIngredientLimit.value_or(false), [this, gid](bool on) {
-                if (GoodsExtraList* g = groupOf(gid)) g->everyIngredientLimit = on;
-                QTimer::singleShot(0, this, [this] { rebuild(); });
-            }, band));
-        }
-        line->addSpacing(12);
-        line->addWidget(optionCheck(tr.labels.hideAmount, group.noShowPrice.value_or(false), [this, gid](bool on) {
-            if (GoodsExtraList* g = groupOf(gid)) g->noShowPrice = on;
-            QTimer::singleShot(0, this, [this] { rebuild(); });
+            return input;
+        };
+        line->addWidget(count(group.ingredientMin, false, "ingredientMin", 0, [](GoodsExtraList& g, qint64 n) { g.ingredientMin = n; }));
+        line->addWidget(keloLabel(u"-"_s, 14, 400, KeloColor::text, band));
+        line->addWidget(count(group.ingredientMax, group.ingredientLimit.value_or(false), "ingredientMax", 0,
+                              [](GoodsExtraList& g, qint64 n) { g.ingredientMax = n; }));
+        line->addWidget(optionCheck(tr.labels.noLimit, group.ingredientLimit.value_or(false), [this, gid](bool on) {
+            if (GoodsExtraList* g = groupOf(gid)) g->ingredientLimit = on;
+            QTimer::singleShot(0, this, [this] { refresh(); });
         }, band));
-        line->addStretch(1);
-        auto* del = new KeloGlyphButton(KeloIcon::delete_, 16, KeloColor::accent, band);
-        del->setObjectName(u"ingredientGroupDelete"_s);
-        del->setFixedSize(32, 32);
-        connect(del, &KeloTapArea::tapped, this, [this, gid] { QTimer::singleShot(0, this, [this, gid] { removeGroup(gid); }); });
-        line->addWidget(del);
-        // Wider than the screen, the band scrolls sideways instead of squeezing its controls.
-        band->setMinimumWidth(band->sizeHint().width());
-        scroll->setWidget(band);
-        cardColumn->addWidget(scroll);
-        cardColumn->addWidget(optionChips(
-            group, symbol, true, this,
-            [this, gid](qint64 id) { QTimer::singleShot(0, this, [this, gid, id] { removeValue(gid, id); }); },
-            [this, gid](qint64 id, qint64 r) { QTimer::singleShot(0, this, [this, gid, id, r] { setRecommend(gid, id, r); }); },
-            [this, gid](int from, int to) { moveValue(gid, from, to); }));
-        rows->addWidget(card);
-        reorder->addItem(card);
+        line->addSpacing(12);
+        line->addWidget(keloLabel(tr.labels.maxPerItem, 14, 400, KeloColor::text, band));
+        line->addWidget(count(group.everyIngredientMax, group.everyIngredientLimit.value_or(false), "ingredientEveryMax", 1,
+                              [](GoodsExtraList& g, qint64 n) { g.everyIngredientMax = n; }));
+        line->addWidget(optionCheck(tr.labels.noLimit, group.everyIngredientLimit.value_or(false), [this, gid](bool on) {
+            if (GoodsExtraList* g = groupOf(gid)) g->everyIngredientLimit = on;
+            QTimer::singleShot(0, this, [this] { refresh(); });
+        }, band));
     }
-    auto* add = new StoreGoodsEditorButton(tr.actions.addIngredient, list);
-    add->setObjectName(u"ingredientAddButton"_s);
-    connect(add, &KeloTapArea::tapped, this, &StoreGoodsIngredientEditor::openSelector);
-    rows->addSpacing(10);
-    rows->addWidget(add);
-    add_ = add;
+    line->addSpacing(12);
+    line->addWidget(optionCheck(tr.labels.hideAmount, group.noShowPrice.value_or(false), [this, gid](bool on) {
+        if (GoodsExtraList* g = groupOf(gid)) g->noShowPrice = on;
+        QTimer::singleShot(0, this, [this] { refresh(); });
+    }, band));
+    line->addStretch(1);
+    auto* del = new KeloGlyphButton(KeloIcon::delete_, 16, KeloColor::accent, band);
+    del->setObjectName(u"ingredientGroupDelete"_s);
+    del->setFixedSize(32, 32);
+    connect(del, &KeloTapArea::tapped, this, [this, gid] { QTimer::singleShot(0, this, [this, gid] { removeGroup(gid); }); });
+    line->addWidget(del);
+    // Wider than the screen, the band scrolls sideways instead of squeezing its controls.
+    band->setMinimumWidth(band->sizeHint().width());
+    scroll->setWidget(band);
+    cardColumn->addWidget(scroll);
+    cardColumn->addWidget(optionChips(
+        group, symbol, true, this,
+        [this, gid](qint64 id) { QTimer::singleShot(0, this, [this, gid, id] { removeValue(gid, id); }); },
+        [this, gid](qint64 id, qint64 r) { QTimer::singleShot(0, this, [this, gid, id, r] { setRecommend(gid, id, r); }); },
+        [this, gid](int from, int to) { moveValue(gid, from, to); }));
+    return card;
 }
 
 void StoreGoodsIngredientEditor::setMode(qint64 groupId, qint64 required) {
@@ -390,37 +442,37 @@ void StoreGoodsIngredientEditor::setMode(qint64 groupId, qint64 required) {
     if (!g) return;
     g->required = required;
     if (required == 1 && g->defaultId.value_or(0) < 1 && !g->values.isEmpty()) g->defaultId = g->values.first().id;
-    rebuild();
+    refresh();
 }
 
 void StoreGoodsIngredientEditor::removeGroup(qint64 groupId) {
     if (!editor_ || !editor_->goodsInfo.ingredientList) return;
     editor_->goodsInfo.ingredientList->removeIf([&](const GoodsExtraList& g) { return g.id == groupId; });
-    rebuild();
+    refresh();
 }
 
 void StoreGoodsIngredientEditor::removeValue(qint64 groupId, qint64 valueId) {
     if (!editor_ || !editor_->goodsInfo.ingredientList) return;
     optionRemoveValue(*editor_->goodsInfo.ingredientList, groupId, valueId);
-    rebuild();
+    refresh();
 }
 
 void StoreGoodsIngredientEditor::setRecommend(qint64 groupId, qint64 valueId, qint64 recommend) {
     if (!editor_ || !editor_->goodsInfo.ingredientList) return;
     optionSetRecommend(*editor_->goodsInfo.ingredientList, groupId, valueId, recommend);
-    rebuild();
+    refresh();
 }
 
 void StoreGoodsIngredientEditor::moveGroup(int from, int to) {
     if (!editor_ || !editor_->goodsInfo.ingredientList) return;
     optionMove(*editor_->goodsInfo.ingredientList, from, to);
-    rebuild();
+    refresh();
 }
 
 void StoreGoodsIngredientEditor::moveValue(qint64 groupId, int from, int to) {
     if (!editor_ || !editor_->goodsInfo.ingredientList) return;
     optionMoveValue(*editor_->goodsInfo.ingredientList, groupId, from, to);
-    rebuild();
+    refresh();
 }
 
 void StoreGoodsIngredientEditor::openSelector() {
@@ -435,7 +487,7 @@ void StoreGoodsIngredientEditor::openSelector() {
 void StoreGoodsIngredientEditor::applySelected(const QList<GoodsExtraList>& groups) {
     if (!editor_) return;
     editor_->goodsInfo.ingredientList = groups;
-    rebuild();
+    refresh();
 }
 
 }  // namespace kelo

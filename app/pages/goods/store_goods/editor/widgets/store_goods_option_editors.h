@@ -12,12 +12,15 @@ class QVBoxLayout;
 
 namespace kelo {
 
+class StoreGoodsOptionCards;
 class StoreGoodsEditorNotifier;
 
 class StoreGoodsAttrEditor : public QWidget {
     Q_OBJECT
 public:
     explicit StoreGoodsAttrEditor(StoreGoodsEditorNotifier* editor, QWidget* parent = nullptr);
+    // Shows the record: the card of every group that stays as it was is kept.
+    void refresh();
 
     void removeGroup(qint64 groupId);
     void removeValue(qint64 groupId, qint64 valueId);
@@ -29,21 +32,22 @@ public:
     void moveValue(qint64 groupId, int from, int to);
     void openSelector();
     void applySelected(const QList<store_goods::GoodsExtraList>& groups);
-    QWidget* addButton() const { return add_; }
+    QWidget* addButton() const;
 
 private:
-    void rebuild();
+    QWidget* card(const store_goods::GoodsExtraList& group);
 
     QPointer<StoreGoodsEditorNotifier> editor_;
     QVBoxLayout* column_;
-    QPointer<QWidget> content_;
-    QWidget* add_ = nullptr;
+    StoreGoodsOptionCards* cards_ = nullptr;
 };
 
 class StoreGoodsIngredientEditor : public QWidget {
     Q_OBJECT
 public:
     explicit StoreGoodsIngredientEditor(StoreGoodsEditorNotifier* editor, QWidget* parent = nullptr);
+    // Shows the record: the card of every group that stays as it was is kept.
+    void refresh();
 
     void removeGroup(qint64 groupId);
     void removeValue(qint64 groupId, qint64 valueId);
@@ -53,18 +57,17 @@ public:
     void moveValue(qint64 groupId, int from, int to);
     void openSelector();
     void applySelected(const QList<store_goods::GoodsExtraList>& groups);
-    QWidget* addButton() const { return add_; }
+    QWidget* addButton() const;
     // Counts as the number inputs store them: whole numbers of 0 to 127.
     static qint64 boundedCount(const QString& text, qint64 lowest = 0);
 
 private:
-    void rebuild();
+    QWidget* card(const store_goods::GoodsExtraList& group);
     store_goods::GoodsExtraList* groupOf(qint64 groupId);
 
     QPointer<StoreGoodsEditorNotifier> editor_;
     QVBoxLayout* column_;
-    QPointer<QWidget> content_;
-    QWidget* add_ = nullptr;
+    StoreGoodsOptionCards* cards_ = nullptr;
 };
 
 }  // namespace kelo

@@ -13,12 +13,14 @@
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -99,6 +101,46 @@ protected:
     }
 };
 
+// A spec row: made once for its spec value, shown the record's row again at
+// every change through the updaters its cells left.
+class SpecEditorRow : public QWidget {
+public:
+    using Updater = std::function<void(const GoodsDetailSpecData& spec, int index)>;
+    SpecEditorRow() { setObjectName(u"specRow"_s); }
+    void addUpdater(Updater updater) { updaters_.append(std::move(updater)); }
+    void showSpec(const GoodsDetailSpecData& spec, int index) {
+        for (const Updater& u : updaters_) u(spec, index);
+    }
+
+private:
+    QList<Updater> updaters_;
+};
+
+// A kept field shows the record's text unless the cashier is typing in it
+// (the record follows the field then) or it already shows that value.
+void specShowText(KeloFormInput* input, const QString& want, bool same) {
+    if (!same && !input->hasInputFocus()) input->controller()->setText(want);
+}
+
+QString specHeaderText(const QString& key) {
+    const auto& tr = t().goods.storeGoods.specEditor.headers;
+    if (key == u"thumb") return tr.thumb;
+    if (key == u"price") return tr.price;
+    if (key == u"underlinedPrice") return tr.underlinedPrice;
+    if (key == u"stock") return tr.stock;
+    if (key == u"recommend") return tr.recommend;
+    if (key == u"packPrice") return tr.packPrice;
+    if (key == u"weight") return tr.weight;
+    if (key == u"goodsCode") return tr.goodsCode;
+    if (key == u"productSn") return tr.productSn;
+    if (key == u"pluCode") return tr.pluCode;
+    return {};
+}
+
+QList<KeloFormSelectOption> specStockKinds() {
+    return {{t().goods.bookingStock.noLimitStock, 0}, {t().goods.storeGoods.specEditor.stockTypes.custom, 1}};
+}
+
 }  // namespace
 
 QStringList StoreGoodsSpecEditor::columnsOf(qint64 type) {
@@ -127,10 +169,42 @@ int StoreGoodsSpecEditor::columnWidth(const QString& key) {
 StoreGoodsSpecEditor::StoreGoodsSpecEditor(StoreGoodsEditorNotifier* editor, QWidget* parent)
     : QWidget(parent), editor_(editor) {
     setObjectName(u"StoreGoodsSpecEditor"_s);
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(0);
-    rebuild();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    table_ = new QWidget;
+    auto* tableColumn = new QVBoxLayout(table_);
+    tableColumn->setContentsMargins(16, 0, 16, 0);
+    tableColumn->setSpacing(0);
+    auto* header = new QWidget(table_);
+    header->setFixedHeight(48);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->setSpacing(0);
+    headerRow->addStretch(1);
+    headers_ = new KeloKeyedChildren(headerRow, this);
+    tableColumn->addWidget(header);
+    // The rows from slot 1 on, after the header; one per spec value.
+    specRows_ = new KeloKeyedChildren(tableColumn, this, 1);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(u"specEditorScroll"_s);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(scroll_);
+    scroll_->setWidget(table_);
+    table_->installEventFilter(this);
+    outer->addWidget(new StoreGoodsEditorLayout(scroll_));
+    addGap_ = new QWidget(this);
+    outer->addWidget(addGap_);
+    auto* add = new StoreGoodsEditorButton(QString(), this);
+    add->setObjectName(u"specAddButton"_s);
+    connect(add, &KeloTapArea::tapped, this, &StoreGoodsSpecEditor::openSelector);
+    outer->addWidget(add);
+    addButton_ = add;
+    refresh();
 }
 
 QWidget* StoreGoodsSpecEditor::cell(qint64 optionId, const QString& key) const {
@@ -138,90 +212,75 @@ QWidget* StoreGoodsSpecEditor::cell(qint64 optionId, const QString& key) const {
     return r ? r->findChild<QWidget*>(u"specCell_"_s + key) : nullptr;
 }
 
-void StoreGoodsSpecEditor::rebuild() {
+QWidget* StoreGoodsSpecEditor::addButton() const { return addButton_ && !addButton_->isHidden() ? addButton_.data() : nullptr; }
+
+void StoreGoodsSpecEditor::fitTable() {
+    const int height = table_->sizeHint().height();
+    if (scroll_->height() != height || scroll_->minimumHeight() != height) scroll_->setFixedHeight(height);
+}
+
+bool StoreGoodsSpecEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::LayoutRequest) fitTable();
+    return QWidget::eventFilter(watched, event);
+}
+
+void StoreGoodsSpecEditor::refresh() {
     if (!editor_) return;
-    if (content_) content_->deleteLater();
-    rows_.clear();
     const auto& tr = t().goods.storeGoods.specEditor;
     GoodsStruct& g = editor_->goodsInfo;
     const qint64 type = g.type.value_or(0);
     const bool hasSpec = g.hasSpec == 1;
     const QString symbol = CurrencyFormat::symbolByRef(nullptr);
 
-    auto* content = new QWidget(this);
-    content_ = content;
-    auto* outer = new QVBoxLayout(content);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    auto* table = new QWidget;
-    auto* tableColumn = new QVBoxLayout(table);
-    tableColumn->setContentsMargins(16, 0, 16, 0);
-    tableColumn->setSpacing(0);
-    // The header row.
-    auto* header = new QWidget(table);
-    header->setFixedHeight(48);
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->setSpacing(0);
-    for (const QString& key : columnsOf(type)) {
-        if (!columnShown(key, type, hasSpec)) continue;
-        QString text;
-        if (key == u"thumb") text = tr.headers.thumb;
-        else if (key == u"price") text = tr.headers.price;
-        else if (key == u"underlinedPrice") text = tr.headers.underlinedPrice;
-        else if (key == u"stock") text = tr.headers.stock;
-        else if (key == u"recommend") text = tr.headers.recommend;
-        else if (key == u"packPrice") text = tr.headers.packPrice;
-        else if (key == u"weight") text = tr.headers.weight;
-        else if (key == u"goodsCode") text = tr.headers.goodsCode;
-        else if (key == u"productSn") text = tr.headers.productSn;
-        else if (key == u"pluCode") text = tr.headers.pluCode;
-        text = CurrencyFormat::runtimeCurrencyText(text, symbol);
-        auto* label = new QLabel(header);
-        label->setObjectName(u"specHeader_"_s + key);
-        label->setTextFormat(Qt::RichText);
+    QStringList columns;
+    for (const QString& key : columnsOf(type))
+        if (columnShown(key, type, hasSpec)) columns << key;
+    const auto showHeader = [&](QWidget* w, int i) {
+        const QString& key = columns[i];
         const bool required = key == u"price" || key == u"stock";
-        label->setText((required ? u"<span style='color:#E34D59'>* </span>"_s : QString()) + text.toHtmlEscaped());
+        const QString text = CurrencyFormat::runtimeCurrencyText(specHeaderText(key), symbol);
+        static_cast<QLabel*>(w)->setText((required ? u"<span style='color:#E34D59'>* </span>"_s : QString()) + text.toHtmlEscaped());
+    };
+    headers_->update(columns, [&](int i) {
+        auto* label = new QLabel;
+        label->setObjectName(u"specHeader_"_s + columns[i]);
+        label->setTextFormat(Qt::RichText);
         label->setFont(KeloTheme::font(14, 500));
-        label->setFixedWidth(columnWidth(key));
-        headerRow->addWidget(label);
-    }
-    headerRow->addStretch(1);
-    tableColumn->addWidget(header);
+        label->setFixedWidth(columnWidth(columns[i]));
+        showHeader(label, i);
+        return label;
+    }, showHeader);
+
     if (!g.spec) g.spec = QList<GoodsDetailSpecData>{};
     QList<GoodsDetailSpecData>& specs = *g.spec;
-    for (int i = 0; i < specs.size(); ++i) tableColumn->addWidget(buildRow(specs[i], i));
-
-    scroll_ = new QScrollArea(content);
-    scroll_->setObjectName(u"specEditorScroll"_s);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    keloTouchScroll(scroll_);
-    scroll_->setWidget(table);
-    table->adjustSize();
-    scroll_->setFixedHeight(table->sizeHint().height());
-    outer->addWidget(new StoreGoodsEditorLayout(scroll_));
-    add_ = nullptr;
-    if (hasSpec) {
-        outer->addSpacing(specs.isEmpty() ? 10 : 20);
-        auto* add = new StoreGoodsEditorButton(tr.actions.addSpec, content);
-        add->setObjectName(u"specAddButton"_s);
-        connect(add, &KeloTapArea::tapped, this, &StoreGoodsSpecEditor::openSelector);
-        outer->addWidget(add);
-        add_ = add;
+    // A row's look follows the spec kind: a switch of the kind makes them anew.
+    QStringList keys;
+    for (const GoodsDetailSpecData& spec : specs) keys << u"%1:%2"_s.arg(hasSpec ? 1 : 0).arg(spec.optionId);
+    specRows_->update(keys, [&](int i) { return buildRow(specs[i]); });
+    rows_.clear();
+    for (int i = 0; i < specs.size(); ++i) {
+        auto* row = static_cast<SpecEditorRow*>(specRows_->at(i));
+        row->showSpec(specs[i], i);
+        rows_.insert(specs[i].optionId, row);
     }
-    column_->addWidget(content);
+    // A child a layout just took is shown on a later pass; the table's height
+    // counts it now, so the frame fits every row at once (and again whenever
+    // the table's layout changes, see eventFilter).
+    for (QWidget* w : headers_->children() + specRows_->children())
+        if (w->isHidden()) w->show();
+    fitTable();
+    addGap_->setFixedHeight(!hasSpec ? 0 : specs.isEmpty() ? 10 : 20);
+    addGap_->setVisible(hasSpec);
+    addButton_->setLabel(tr.actions.addSpec);
+    addButton_->setVisible(hasSpec);
+    goodsEditorRelayout(this);
 }
 
-QWidget* StoreGoodsSpecEditor::buildRow(GoodsDetailSpecData& spec, int index) {
+QWidget* StoreGoodsSpecEditor::buildRow(const GoodsDetailSpecData& spec) {
     GoodsStruct& g = editor_->goodsInfo;
     const qint64 type = g.type.value_or(0);
     const bool hasSpec = g.hasSpec == 1;
-    auto* row = new QWidget;
-    row->setObjectName(u"specRow"_s);
+    auto* row = new SpecEditorRow;
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(0, hasSpec ? 0 : 8, 0, 8);
     column->setSpacing(0);
@@ -232,16 +291,15 @@ QWidget* StoreGoodsSpecEditor::buildRow(GoodsDetailSpecData& spec, int index) {
         auto* barRow = new QHBoxLayout(bar);
         barRow->setContentsMargins(0, 0, 0, 0);
         barRow->setSpacing(12);
-        barRow->addWidget(keloLabel(spec.name.value_or(QString()), 14, 600, KeloColor::text, bar));
-        if (index > 0) {
-            auto* stick = new KeloGlyphButton(KeloIcon::upStick, 16, KeloColor::accent, bar);
-            stick->setObjectName(u"specStick"_s);
-            stick->setFixedSize(32, 32);
-            connect(stick, &KeloTapArea::tapped, this, [this, optionId] {
-                QTimer::singleShot(0, this, [this, optionId] { handleStick(optionId); });
-            });
-            barRow->addWidget(stick);
-        }
+        QLabel* name = keloLabel(QString(), 14, 600, KeloColor::text, bar);
+        barRow->addWidget(name);
+        auto* stick = new KeloGlyphButton(KeloIcon::upStick, 16, KeloColor::accent, bar);
+        stick->setObjectName(u"specStick"_s);
+        stick->setFixedSize(32, 32);
+        connect(stick, &KeloTapArea::tapped, this, [this, optionId] {
+            QTimer::singleShot(0, this, [this, optionId] { handleStick(optionId); });
+        });
+        barRow->addWidget(stick);
         auto* del = new KeloGlyphButton(KeloIcon::delete_, 16, KeloColor::accent, bar);
         del->setObjectName(u"specDelete"_s);
         del->setFixedSize(32, 32);
@@ -251,6 +309,11 @@ QWidget* StoreGoodsSpecEditor::buildRow(GoodsDetailSpecData& spec, int index) {
         barRow->addWidget(del);
         barRow->addStretch(1);
         column->addWidget(bar);
+        row->addUpdater([name, stick](const GoodsDetailSpecData& s, int index) {
+            name->setText(s.name.value_or(QString()));
+            // The first row has nothing to stick above.
+            stick->setVisible(index > 0);
+        });
     }
     auto* cells = new QWidget(row);
     cells->setMinimumHeight(hasSpec ? 76 : kSpecRowHeight);
@@ -259,18 +322,18 @@ QWidget* StoreGoodsSpecEditor::buildRow(GoodsDetailSpecData& spec, int index) {
     cellRow->setSpacing(0);
     for (const QString& key : columnsOf(type)) {
         if (!columnShown(key, type, hasSpec)) continue;
-        QWidget* c = key == u"thumb" ? thumbCell(optionId) : buildCell(spec, key);
+        QWidget* c = key == u"thumb" ? thumbCell(optionId, row) : buildCell(spec, key, row);
         c->setObjectName(u"specCell_"_s + key);
         c->setFixedWidth(columnWidth(key));
         cellRow->addWidget(c);
     }
     cellRow->addStretch(1);
     column->addWidget(cells);
-    rows_.insert(optionId, row);
     return row;
 }
 
-QWidget* StoreGoodsSpecEditor::buildCell(GoodsDetailSpecData& spec, const QString& key) {
+QWidget* StoreGoodsSpecEditor::buildCell(const GoodsDetailSpecData& spec, const QString& key, QWidget* rowWidget) {
+    auto* row = static_cast<SpecEditorRow*>(rowWidget);
     GoodsStruct& g = editor_->goodsInfo;
     const qint64 type = g.type.value_or(0);
     const qint64 optionId = spec.optionId;
@@ -285,10 +348,23 @@ QWidget* StoreGoodsSpecEditor::buildCell(GoodsDetailSpecData& spec, const QStrin
             if (s.optionId == optionId) return &s;
         return nullptr;
     };
+    // A text field whose shown text follows `want` of the record.
+    const auto follow = [row](KeloFormInput* input, std::function<QString(const GoodsDetailSpecData&)> want) {
+        row->addUpdater([input, want](const GoodsDetailSpecData& s, int) {
+            const QString text = want(s);
+            specShowText(input, text, input->text() == text);
+        });
+    };
+    // A number field: the same number shown is left as typed ("12." stays).
+    const auto followNumber = [row](KeloFormInput* input, std::function<std::optional<double>(const GoodsDetailSpecData&)> want) {
+        row->addUpdater([input, want](const GoodsDetailSpecData& s, int) {
+            const std::optional<double> value = want(s);
+            specShowText(input, value ? specNumberText(*value) : QString(), specParse(input->text()) == value);
+        });
+    };
     const int inputWidth = columnWidth(key) - 12;
     if (key == u"price") {
-        const std::optional<double> price = storeGoodsSpecPrice(spec.price);
-        auto* input = new KeloFormInput({.value = price ? specNumberText(*price) : QString(), .size = {inputWidth, kSpecInputHeight},
+        auto* input = new KeloFormInput({.size = {inputWidth, kSpecInputHeight},
                                          .keyboardType = KeloInputType::numberDecimal, .maxLength = 9999999});
         connect(input, &KeloFormInput::changed, this, [specOf](const QString& v) {
             if (GoodsDetailSpecData* s = specOf()) {
@@ -296,117 +372,133 @@ QWidget* StoreGoodsSpecEditor::buildCell(GoodsDetailSpecData& spec, const QStrin
                 s->price = n ? Json(*n) : Json(QString());
             }
         });
+        followNumber(input, [](const GoodsDetailSpecData& s) { return storeGoodsSpecPrice(s.price); });
         line->addWidget(input);
     } else if (key == u"underlinedPrice") {
-        auto* input = new KeloFormInput({.value = specNumberText(g.underlinedPrice.value_or(0)), .size = {inputWidth, kSpecInputHeight},
+        auto* input = new KeloFormInput({.size = {inputWidth, kSpecInputHeight},
                                          .keyboardType = KeloInputType::numberDecimal, .maxLength = 9999999});
         connect(input, &KeloFormInput::changed, this, [this](const QString& v) {
             if (!editor_) return;
             if (const auto n = specParse(v)) editor_->goodsInfo.underlinedPrice = *n;
             // Every row shows the one price of the combo.
-            for (QWidget* r : rows_)
-                if (auto* other = r->findChild<QWidget*>(u"specCell_underlinedPrice"_s))
-                    if (auto* field = other->findChild<KeloFormInput*>(); field && !field->hasInputFocus())
-                        field->controller()->setText(specNumberText(editor_->goodsInfo.underlinedPrice.value_or(0)));
+            refresh();
+        });
+        followNumber(input, [this](const GoodsDetailSpecData&) {
+            return std::optional<double>(editor_ ? editor_->goodsInfo.underlinedPrice.value_or(0) : 0);
         });
         line->addWidget(input);
     } else if (key == u"stock") {
-        const QList<KeloFormSelectOption> kinds{{t().goods.bookingStock.noLimitStock, 0},
-                                                {t().goods.storeGoods.specEditor.stockTypes.custom, 1}};
-        auto* select = new KeloFormSelect({.options = kinds, .value = spec.stockType.value_or(0), .size = {110, kSpecInputHeight}});
+        auto* select = new KeloFormSelect({.options = specStockKinds(), .value = spec.stockType.value_or(0),
+                                           .size = {110, kSpecInputHeight}, .resetOnValueChange = true});
         select->setObjectName(u"specStockType"_s);
         connect(select, &KeloFormSelect::changed, this, [this, specOf](const QVariant& v, const QVariant&) {
             if (GoodsDetailSpecData* s = specOf()) s->stockType = v.toLongLong();
-            QTimer::singleShot(0, this, [this] { rebuild(); });
+            refresh();
         });
         line->addWidget(select);
-        if (spec.stockType.value_or(0) != 0) {
-            const bool weighed = type == 2;
-            auto* input = new KeloFormInput({.value = spec.stock ? Decimal::dropZero(*spec.stock) : QString(), .size = {96, kSpecInputHeight},
-                                             .keyboardType = weighed ? KeloInputType::numberDecimal : KeloInputType::number,
-                                             .integerMode = !weighed, .decimalDigits = weighed ? 3 : 2});
-            input->setObjectName(u"specStock"_s);
-            connect(input, &KeloFormInput::changed, this, [specOf, weighed](const QString& v) {
-                GoodsDetailSpecData* s = specOf();
-                if (!s) return;
-                if (!weighed) s->stock = Number(v.toLongLong());
-                else if (const auto n = specParse(v)) s->stock = Number(*n);
-            });
-            line->addWidget(input);
-            auto* refill = new KeloTapArea;
-            auto* refillRow = new QHBoxLayout(refill);
-            refillRow->setContentsMargins(0, 0, 0, 0);
-            refillRow->setSpacing(6);
-            auto* box = new KeloCheckbox({.checked = spec.isFullOfNextDay.value_or(0) == 1}, refill);
-            box->setObjectName(u"specRefill"_s);
-            refillRow->addWidget(box);
-            refillRow->addWidget(keloLabel(t().goods.stockDialog.resetNextDay, 13, 400, KeloColor::text, refill));
-            auto set = [specOf, box](bool on) {
-                if (GoodsDetailSpecData* s = specOf()) s->isFullOfNextDay = on ? 1 : 0;
-                box->setChecked(on);
-            };
-            connect(box, &KeloCheckbox::changed, this, set);
-            connect(refill, &KeloTapArea::tapped, this, [set, box] { set(!box->isChecked()); });
-            line->addWidget(refill);
-        }
+        const bool weighed = type == 2;
+        auto* input = new KeloFormInput({.size = {96, kSpecInputHeight},
+                                         .keyboardType = weighed ? KeloInputType::numberDecimal : KeloInputType::number,
+                                         .integerMode = !weighed, .decimalDigits = weighed ? 3 : 2});
+        input->setObjectName(u"specStock"_s);
+        connect(input, &KeloFormInput::changed, this, [specOf, weighed](const QString& v) {
+            GoodsDetailSpecData* s = specOf();
+            if (!s) return;
+            if (!weighed) s->stock = Number(v.toLongLong());
+            else if (const auto n = specParse(v)) s->stock = Number(*n);
+        });
+        line->addWidget(input);
+        auto* refill = new KeloTapArea;
+        auto* refillRow = new QHBoxLayout(refill);
+        refillRow->setContentsMargins(0, 0, 0, 0);
+        refillRow->setSpacing(6);
+        auto* box = new KeloCheckbox({.checked = spec.isFullOfNextDay.value_or(0) == 1}, refill);
+        box->setObjectName(u"specRefill"_s);
+        refillRow->addWidget(box);
+        QLabel* refillText = keloLabel(QString(), 13, 400, KeloColor::text, refill);
+        refillRow->addWidget(refillText);
+        auto set = [specOf, box](bool on) {
+            if (GoodsDetailSpecData* s = specOf()) s->isFullOfNextDay = on ? 1 : 0;
+            box->setChecked(on);
+        };
+        connect(box, &KeloCheckbox::changed, this, set);
+        connect(refill, &KeloTapArea::tapped, this, [set, box] { set(!box->isChecked()); });
+        line->addWidget(refill);
+        row->addUpdater([select, input, refill, refillText, box](const GoodsDetailSpecData& s, int) {
+            select->setOptions(specStockKinds());
+            goodsEditorShowChoice(select, s.stockType.value_or(0));
+            // The stock and its refill only for a counted stock.
+            const bool counted = s.stockType.value_or(0) != 0;
+            input->setVisible(counted);
+            refill->setVisible(counted);
+            const QString stock = s.stock ? Decimal::dropZero(*s.stock) : QString();
+            specShowText(input, stock, specParse(input->text()) == specParse(stock));
+            box->setChecked(s.isFullOfNextDay.value_or(0) == 1);
+            refillText->setText(t().goods.stockDialog.resetNextDay);
+        });
     } else if (key == u"recommend") {
         auto* sw = new KeloSwitch({.value = spec.recommend.value_or(0) == 1}, cell);
         sw->setObjectName(u"specRecommend"_s);
         connect(sw, &KeloSwitch::changed, this, [specOf](bool on) {
             if (GoodsDetailSpecData* s = specOf()) s->recommend = on ? 1 : 0;
         });
+        row->addUpdater([sw](const GoodsDetailSpecData& s, int) {
+            if (sw->value() != (s.recommend.value_or(0) == 1)) sw->setValue(s.recommend.value_or(0) == 1);
+        });
         line->addWidget(sw);
     } else if (key == u"packPrice") {
-        auto* input = new KeloFormInput({.value = specNumberText(spec.packingFee.value_or(0)), .size = {inputWidth, kSpecInputHeight},
+        auto* input = new KeloFormInput({.size = {inputWidth, kSpecInputHeight},
                                          .keyboardType = KeloInputType::numberDecimal, .maxLength = 9999999});
         connect(input, &KeloFormInput::changed, this, [specOf](const QString& v) {
             if (GoodsDetailSpecData* s = specOf())
                 if (const auto n = specParse(v)) s->packingFee = *n;
         });
+        followNumber(input, [](const GoodsDetailSpecData& s) { return std::optional<double>(s.packingFee.value_or(0)); });
         line->addWidget(input);
     } else if (key == u"weight") {
-        auto* input = new KeloFormInput({.value = QString::number(spec.weight.value_or(0)), .size = {inputWidth, kSpecInputHeight},
+        auto* input = new KeloFormInput({.size = {inputWidth, kSpecInputHeight},
                                          .keyboardType = KeloInputType::number, .integerMode = true, .maxLength = 9999999});
         connect(input, &KeloFormInput::changed, this, [specOf](const QString& v) {
             if (GoodsDetailSpecData* s = specOf()) s->weight = v.toLongLong();
         });
+        followNumber(input, [](const GoodsDetailSpecData& s) { return std::optional<double>(double(s.weight.value_or(0))); });
         line->addWidget(input);
     } else if (key == u"goodsCode") {
-        auto* input = new KeloFormInput({.value = spec.goodsCode.value_or(QString()), .size = {inputWidth, kSpecInputHeight},
-                                         .maxLength = 9999999});
+        auto* input = new KeloFormInput({.size = {inputWidth, kSpecInputHeight}, .maxLength = 9999999});
         connect(input, &KeloFormInput::changed, this, [specOf](const QString& v) {
             if (GoodsDetailSpecData* s = specOf()) s->goodsCode = v;
         });
+        follow(input, [](const GoodsDetailSpecData& s) { return s.goodsCode.value_or(QString()); });
         line->addWidget(input);
     } else if (key == u"productSn") {
         auto store = [specOf](const QString& v) {
             if (GoodsDetailSpecData* s = specOf()) s->productSn = v;
         };
+        KeloFormInput* input = nullptr;
         if (type == 2) {
-            line->addWidget(specDigitsInput(spec.productSn.value_or(QString()), inputWidth, 7, store));
+            input = specDigitsInput(QString(), inputWidth, 7, store);
         } else {
-            auto* input = new KeloFormInput({.value = spec.productSn.value_or(QString()), .size = {inputWidth, kSpecInputHeight},
-                                             .maxLength = 99999999});
+            input = new KeloFormInput({.size = {inputWidth, kSpecInputHeight}, .maxLength = 99999999});
             connect(input, &KeloFormInput::changed, this, store);
-            line->addWidget(input);
         }
+        follow(input, [](const GoodsDetailSpecData& s) { return s.productSn.value_or(QString()); });
+        line->addWidget(input);
     } else if (key == u"pluCode") {
-        line->addWidget(specDigitsInput(spec.pluCode.value_or(QString()), inputWidth, 4, [specOf](const QString& v) {
+        KeloFormInput* input = specDigitsInput(QString(), inputWidth, 4, [specOf](const QString& v) {
             if (GoodsDetailSpecData* s = specOf()) s->pluCode = v;
-        }));
+        });
+        follow(input, [](const GoodsDetailSpecData& s) { return s.pluCode.value_or(QString()); });
+        line->addWidget(input);
     }
     line->addStretch(1);
     return cell;
 }
 
-QWidget* StoreGoodsSpecEditor::thumbCell(qint64 optionId) {
+QWidget* StoreGoodsSpecEditor::thumbCell(qint64 optionId, QWidget* rowWidget) {
+    auto* row = static_cast<SpecEditorRow*>(rowWidget);
     auto* cell = new QWidget;
     auto* line = new QHBoxLayout(cell);
     line->setContentsMargins(0, 4, 12, 4);
-    QString thumb;
-    if (editor_ && editor_->goodsInfo.spec)
-        for (const GoodsDetailSpecData& s : *editor_->goodsInfo.spec)
-            if (s.optionId == optionId) thumb = s.thumb.value_or(QString());
     QPointer<StoreGoodsSpecEditor> self(this);
     auto pick = [self, optionId] {
         if (!self) return;
@@ -416,25 +508,32 @@ QWidget* StoreGoodsSpecEditor::thumbCell(qint64 optionId) {
             for (GoodsDetailSpecData& s : *self->editor_->goodsInfo.spec)
                 if (s.optionId == optionId) {
                     s.thumb = stored;
-                    self->rebuild();
+                    self->refresh();
                     return;
                 }
         });
     };
-    if (thumb.isEmpty()) {
-        auto* box = new SpecUploadBox(cell);
-        connect(box, &KeloTapArea::tapped, this, pick);
-        line->addWidget(box);
-    } else {
-        auto* frame = new QWidget(cell);
-        frame->setFixedSize(68, 68);
-        new KeloImage({.thumb = thumb, .width = 68, .height = 68, .radius = 4, .fit = KeloBoxFit::contain, .exactSize = true}, frame);
-        auto* strip = new SpecReplaceStrip(frame);
-        strip->move(0, 48);
-        connect(strip, &KeloTapArea::tapped, this, pick);
-        line->addWidget(frame);
-    }
+    // Both made once: the upload box while there is no picture, the picture with its strip after.
+    auto* box = new SpecUploadBox(cell);
+    connect(box, &KeloTapArea::tapped, this, pick);
+    line->addWidget(box);
+    auto* frame = new QWidget(cell);
+    frame->setFixedSize(68, 68);
+    auto* image = new KeloImage({.width = 68, .height = 68, .radius = 4, .fit = KeloBoxFit::contain, .exactSize = true}, frame);
+    auto* strip = new SpecReplaceStrip(frame);
+    strip->move(0, 48);
+    connect(strip, &KeloTapArea::tapped, this, pick);
+    line->addWidget(frame);
     line->addStretch(1);
+    row->addUpdater([box, frame, image, shown = std::make_shared<QString>()](const GoodsDetailSpecData& s, int) {
+        const QString thumb = s.thumb.value_or(QString());
+        box->setVisible(thumb.isEmpty());
+        frame->setVisible(!thumb.isEmpty());
+        if (*shown != thumb) {
+            *shown = thumb;
+            image->setThumb(thumb);
+        }
+    });
     return cell;
 }
 
@@ -450,7 +549,7 @@ void StoreGoodsSpecEditor::handleStick(qint64 optionId) {
         const auto it = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.id == optionId; });
         if (it != values.end()) values.move(it - values.begin(), 0);
     }
-    rebuild();
+    refresh();
 }
 
 void StoreGoodsSpecEditor::handleDelete(qint64 optionId) {
@@ -459,7 +558,7 @@ void StoreGoodsSpecEditor::handleDelete(qint64 optionId) {
     if (g.spec) g.spec->removeIf([&](const GoodsDetailSpecData& s) { return s.optionId == optionId; });
     if (!g.specStruct.isEmpty())
         g.specStruct.first().values.removeIf([&](const GoodsExtraStruct& v) { return v.id == optionId; });
-    rebuild();
+    refresh();
 }
 
 void StoreGoodsSpecEditor::applySelected(const GoodsExtraList& group) {
@@ -483,7 +582,7 @@ void StoreGoodsSpecEditor::applySelected(const GoodsExtraList& group) {
         rows << row;
     }
     g.spec = rows;
-    rebuild();
+    refresh();
 }
 
 void StoreGoodsSpecEditor::openSelector() {

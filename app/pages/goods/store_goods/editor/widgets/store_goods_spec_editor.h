@@ -11,11 +11,14 @@
 #include <QWidget>
 
 class QScrollArea;
-class QVBoxLayout;
 
 namespace kelo {
 
+class KeloKeyedChildren;
 class StoreGoodsEditorNotifier;
+namespace store_goods {
+class StoreGoodsEditorButton;
+}
 
 class StoreGoodsSpecEditor : public QWidget {
     Q_OBJECT
@@ -37,21 +40,30 @@ public:
     // The row widget of a spec value, and its cell of a column.
     QWidget* row(qint64 optionId) const { return rows_.value(optionId); }
     QWidget* cell(qint64 optionId, const QString& key) const;
-    QWidget* addButton() const { return add_; }
+    // "Add Spec" while the goods has several specs, nullptr otherwise.
+    QWidget* addButton() const;
     QScrollArea* scrollArea() const { return scroll_; }
 
-    void rebuild();
+    // Shows the record: the row of every spec value that stays is kept.
+    void refresh();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* buildRow(store_goods::GoodsDetailSpecData& spec, int index);
-    QWidget* buildCell(store_goods::GoodsDetailSpecData& spec, const QString& key);
-    QWidget* thumbCell(qint64 optionId);
+    // The frame as high as the table, so no row scrolls inside it.
+    void fitTable();
+    QWidget* buildRow(const store_goods::GoodsDetailSpecData& spec);
+    QWidget* buildCell(const store_goods::GoodsDetailSpecData& spec, const QString& key, QWidget* row);
+    QWidget* thumbCell(qint64 optionId, QWidget* row);
 
     QPointer<StoreGoodsEditorNotifier> editor_;
-    QVBoxLayout* column_;
-    QPointer<QWidget> content_;
-    QScrollArea* scroll_ = nullptr;
-    QWidget* add_ = nullptr;
+    QWidget* table_;
+    KeloKeyedChildren* headers_;
+    KeloKeyedChildren* specRows_;
+    QScrollArea* scroll_;
+    QWidget* addGap_;
+    QPointer<store_goods::StoreGoodsEditorButton> addButton_;
     QHash<qint64, QWidget*> rows_;
 };
 

@@ -23,6 +23,8 @@
 #include "widgets/business/tests/business_test_support.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_form_item.h"
@@ -700,6 +702,40 @@ TEST_F(StoreGoodsPageTest, the_values_creator_hands_over_a_name_and_every_value_
     EXPECT_EQ(got, (QList<QString>{u"Size"_s, u"S"_s, u"M"_s}));
 }
 
+// A value typed while rows are added and removed between the keys, then a
+// language switch: the field, its focus and its text stay; the labels follow.
+TEST_F(StoreGoodsPageTest, the_values_creator_keeps_the_field_typed_in_while_rows_come_and_go) {
+    StoreGoodsValuesCreator::show(navigator.get(), StoreGoodsValueCreatorType::spec, [](const QList<QString>&) {});
+    auto* creator = topDialog<StoreGoodsValuesCreator>();
+    ASSERT_NE(creator, nullptr);
+    const QPointer<KeloFormInput> first = creator->valueInputs().value(0);
+    ASSERT_TRUE(first);
+    const test::Typed typed = test::typeWhileBusy(first->field(), u"Large"_s, [&](int i) {
+        if (i % 2 == 0) creator->addRow();
+        else creator->removeRow(creator->rows().last().key);
+    });
+    ASSERT_TRUE(first) << "the value field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "the focus went after key " << typed.lostAt;
+    EXPECT_EQ(first->text(), u"Large"_s);
+    EXPECT_EQ(creator->rows().first().text, u"Large"_s);
+    ASSERT_EQ(creator->valueInputs().size(), 2);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    QStringList labels;
+    for (KeloFormInput* input : creator->valueInputs())
+        for (QLabel* l : input->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) labels << l->text();
+    const auto& tr = t().goods.storeGoods.valueCreator.common;
+    EXPECT_EQ(labels, (QStringList{tr.valueLabel(t().goods.storeGoods.spec.type, u"1"_s),
+                                   tr.valueLabel(t().goods.storeGoods.spec.type, u"2"_s)}));
+    EXPECT_EQ(creator->valueInputs().value(0), first.data());
+    QStringList shown;
+    for (QLabel* l : creator->findChildren<QLabel*>()) shown << l->text();
+    EXPECT_EQ(creator->findChild<KeloDialogHeader*>()->titleLabel()->text(), tr.createTitle(t().goods.storeGoods.spec.type));
+    EXPECT_TRUE(shown.contains(tr.nameLabel(t().goods.storeGoods.spec.type))) << shown.join(u'|').toStdString();
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    KeloNavigator::pop(creator);
+}
+
 TEST_F(StoreGoodsPageTest, removing_a_value_row_renumbers_the_rows_after_it_and_keeps_their_texts) {
     QList<QString> got;
     StoreGoodsValuesCreator::show(navigator.get(), StoreGoodsValueCreatorType::attribute,
@@ -899,6 +935,47 @@ TEST_F(StoreGoodsPageTest, the_product_group_editor_checks_in_order) {
                 EXPECT_EQ(g.priceMarkup, 0.0) << "an absent extra price becomes 0";
             }
     }
+}
+
+// The group's name typed while goods are picked, a rule is chosen and an
+// extra price is typed across a pick: each field stays with its text.
+TEST_F(StoreGoodsPageTest, the_product_group_editor_keeps_its_fields_while_goods_and_rules_change) {
+    using store_goods::GoodsSpecMapList;
+    DialogGoodsCombinationEditor::show(navigator.get(), {});
+    auto* editor = topDialog<DialogGoodsCombinationEditor>();
+    ASSERT_NE(editor, nullptr);
+    test::settleInput();
+    auto picked = [](int n) {
+        QList<GoodsSpecMapList> out;
+        for (int i = 0; i < n; ++i) {
+            GoodsSpecMapList m;
+            m.goodsId = 5001 + i;
+            m.goodsName = u"商品%1"_s.arg(i + 1);
+            out << m;
+        }
+        return out;
+    };
+    const QPointer<KeloFormInput> name = editor->findChild<KeloFormInput*>(u"combinationName"_s);
+    ASSERT_TRUE(name);
+    const test::Typed typed = test::typeWhileBusy(name->field(), u"Tops"_s, [&](int i) {
+        editor->takeGoods(picked(i + 1));
+        editor->rule = i % 2;
+        editor->refresh();
+    });
+    ASSERT_TRUE(name) << "the name field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "the focus went after key " << typed.lostAt;
+    EXPECT_EQ(name->text(), u"Tops"_s);
+    EXPECT_EQ(editor->name, u"Tops"_s);
+    const QString key = store_goods::goodsSpecKey(5001, 0);
+    const QPointer<KeloFormInput> price = editor->findChild<KeloFormInput*>(key + u"_price"_s);
+    ASSERT_TRUE(price);
+    price->controller()->clear();
+    const test::Typed priced = test::typeWhileBusy(price->field(), u"25"_s, [&](int i) { editor->takeGoods(picked(4 + i)); });
+    ASSERT_TRUE(price) << "the extra price field was made anew";
+    EXPECT_TRUE(priced.focusKept) << "the focus went after key " << priced.lostAt;
+    EXPECT_EQ(price->text(), u"25"_s);
+    EXPECT_EQ(editor->goodsInfo.first().priceMarkup, 25.0);
+    KeloNavigator::pop(editor);
 }
 
 TEST_F(StoreGoodsPageTest, a_product_group_is_sent_trimmed_and_the_range_follows_the_goods_picked) {
