@@ -104,7 +104,7 @@ void GoodsSummaryPreview::rebuild() {
                                tr.warning.middle.toHtmlEscaped() + summaryAccent(amount) + tr.warning.suffix.toHtmlEscaped();
     if (noticeLabel_->text() != noticeRich) noticeLabel_->setText(noticeRich);
 
-    const QList<QString> labels{rp->firstCompareLabel, rp->secondCompareLabel};
+    const QList<QString> labels{rp->firstCompareLabel(), rp->secondCompareLabel()};
     auto compare = [&labels](const GoodsTurnoverCompare& c) {
         return QList<FinanceCompare>{{labels[0], financeDropZero(c.yesterdayRate)}, {labels[1], financeDropZero(c.weekRate)}};
     };

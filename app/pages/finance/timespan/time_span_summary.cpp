@@ -311,6 +311,7 @@ TimeSpanSummary::TimeSpanSummary(QWidget* parent) : QWidget(parent) {
     });
     applyFilter();
     rebuildBody();
+    onLocaleChanged(this, [this](const Translations&) { rebuildBody(); });
 }
 
 void TimeSpanSummary::applyFilter() {
@@ -323,32 +324,39 @@ void TimeSpanSummary::applyFilter() {
     filter_->setInputs(std::move(in));
 }
 
+// The title and the four cards are made once; an answer or a language switch
+// sets their texts, so a press on a card's hint or the refresher and the
+// report's scroll place outlive it.
 void TimeSpanSummary::rebuildBody() {
-    if (head_) head_->deleteLater();
-    head_ = new QWidget;
-    top_->addWidget(head_);
-    auto* box = new QVBoxLayout(head_);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(8);
-    QPointer<TimeSpanSummaryRespRp> resp(resp_);
-    auto* title = new FinanceTitleWithRefresher(t().finance.timespan.overview.title, resp_->updateTime, [resp] {
-        if (resp) resp->fetch();
-    }, head_);
-    title->setObjectName(u"timeSpanTitle"_s);
-    box->addWidget(title);
-    auto* cards = new QWidget(head_);
-    auto* flow = new KeloFlowLayout(cards, 8, 8);
+    if (!head_) {
+        head_ = new QWidget;
+        top_->addWidget(head_);
+        auto* box = new QVBoxLayout(head_);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(8);
+        QPointer<TimeSpanSummaryRespRp> resp(resp_);
+        title_ = new FinanceTitleWithRefresher(QString(), QString(), [resp] {
+            if (resp) resp->fetch();
+        }, head_);
+        title_->setObjectName(u"timeSpanTitle"_s);
+        box->addWidget(title_);
+        auto* cards = new QWidget(head_);
+        auto* flow = new KeloFlowLayout(cards, 8, 8);
+        for (int i = 0; i < 4; ++i) {
+            cards_ << new FinanceSimpleDataCard(QString(), QString(), QString(), cards);
+            flow->addWidget(cards_.last());
+        }
+        box->addWidget(cards);
+    }
+    title_->setTitle(t().finance.timespan.overview.title);
+    title_->setUpdateTime(resp_->updateTime);
     const TimeSpanSummaryResp& s = resp_->state();
     const auto& m = t().finance.shared.metrics;
     const auto& tips = t().finance.timespan.overview.cards;
-    ProviderScope* scope = ProviderScope::of(this);
-    flow->addWidget(new FinanceSimpleDataCard(m.validOrderCount, tips.validOrders.tips, QString::number(s.orderNum)));
-    flow->addWidget(new FinanceSimpleDataCard(CurrencyFormat::runtimeCurrencyTextByRef(scope, m.turnoverYuan),
-                                              tips.turnover.tips, Decimal::dropZero(Number(s.salesAmount))));
-    flow->addWidget(new FinanceSimpleDataCard(CurrencyFormat::runtimeCurrencyTextByRef(scope, m.turnoverIncomeYuan),
-                                              tips.turnoverIncome.tips, Decimal::dropZero(Number(s.salesIncome))));
-    flow->addWidget(new FinanceSimpleDataCard(m.goodsSales, tips.goodsSales.tips, QString::number(s.salesQuantity)));
-    box->addWidget(cards);
+    cards_[0]->set(m.validOrderCount, tips.validOrders.tips, QString::number(s.orderNum));
+    cards_[1]->set(m.turnoverYuan, tips.turnover.tips, Decimal::dropZero(Number(s.salesAmount)));
+    cards_[2]->set(m.turnoverIncomeYuan, tips.turnoverIncome.tips, Decimal::dropZero(Number(s.salesIncome)));
+    cards_[3]->set(m.goodsSales, tips.goodsSales.tips, QString::number(s.salesQuantity));
 }
 
 void TimeSpanSummary::showEvent(QShowEvent* event) {

@@ -118,6 +118,8 @@ private:
     FinanceFilter* filter_;
     QVBoxLayout* top_;
     QWidget* head_ = nullptr;
+    class FinanceTitleWithRefresher* title_ = nullptr;
+    QList<class FinanceSimpleDataCard*> cards_;
     TimeSpanSummaryChart* chart_;
     bool started_ = false;
 };

@@ -147,11 +147,17 @@ FinanceSimpleDataCard::FinanceSimpleDataCard(const QString& label, const QString
     column->setContentsMargins(14, 14, 14, 13);
     column->setSpacing(0);
     auto* block = new FinanceFigureBlock(label, hint, value, this);
+    figure_ = block;
     label_ = block->labelView;
     value_ = block->valueView;
     hint_ = block->hintView;
     column->addWidget(block);
     column->addStretch(1);
+}
+
+void FinanceSimpleDataCard::set(const QString& label, const QString& hint, const QString& value) {
+    rawLabel_ = label;
+    figure_->set(label, hint, value);
 }
 
 QString FinanceSimpleDataCard::label() const { return label_->text(); }

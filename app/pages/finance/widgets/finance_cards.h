@@ -39,6 +39,8 @@ public:
     static constexpr int kHintWidth = 226;
 
     FinanceSimpleDataCard(const QString& label, const QString& hint, const QString& value, QWidget* parent = nullptr);
+    // New texts in place (an open hint bubble stays up).
+    void set(const QString& label, const QString& hint, const QString& value);
 
     QString label() const;
     QString value() const;
@@ -50,6 +52,7 @@ protected:
 
 private:
     QString rawLabel_;
+    class FinanceFigureBlock* figure_;
     QLabel* label_;
     QLabel* value_;
     KeloPopup* hint_;

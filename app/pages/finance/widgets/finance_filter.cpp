@@ -110,6 +110,59 @@ FinanceFilter::FinanceFilter(QWidget* parent) : QWidget(parent) {
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(12, 0, 8, 0);
     row_->setSpacing(0);
+    onLocaleChanged(this, [this](const Translations&) { retext(); });
+}
+
+void FinanceFilter::makeCalendar() {
+    const auto& tr = t().finance.filter;
+    calendar_ = new KeloCalendarFilter({.label = in_.dateLabel.value_or(in_.isBusinessDate ? tr.businessDate : tr.date),
+                                        .dates = in_.dateRange,
+                                        .presets = financeCalendarPresets(this, in_.isDaily),
+                                        .singleSelection = in_.isDaily,
+                                        .hasValue = true,
+                                        .noFuture = true,
+                                        .width = in_.isBusinessDate ? 270 : 336,
+                                        .type = in_.calendarType,
+                                        .dateOnly = in_.isBusinessDate},
+                                       this);
+    calendar_->setObjectName(u"financeCalendar"_s);
+    connect(calendar_, &KeloCalendarFilter::changed, this, &FinanceFilter::calendarChange);
+}
+
+void FinanceFilter::makeQuickButtons() {
+    QList<KeloButtonRadioGroupOption> options;
+    for (const PreSetTimeSpan& s : financeQuickOptions(in_.isDaily, Clock::now())) options.push_back({s.label, s.id, {}});
+    quickButtons_ = new KeloButtonRadioGroup(
+        {.options = options,
+         .value = quick_,
+         .itemSize = {80, 38},
+         // 80, or the label with a little room where it needs more (the
+         // English ones), so that a page's own select still fits beside Reset.
+         .widthOf = KeloButtonRadioGroup::fitLabels(80, 5, KeloTheme::font(14))},
+        stripBox_);
+    quickButtons_->setObjectName(u"financeQuickButtons"_s);
+    connect(quickButtons_, &KeloButtonRadioGroup::changed, this,
+            [this](const KeloButtonRadioGroupOption& o) { quickTimeChange(o.value.toInt()); });
+}
+
+void FinanceFilter::retext() {
+    if (!built_) return;
+    // The date field's presets and the quick buttons take their labels when
+    // they are made (neither can be told new ones): a switch makes these two
+    // anew in their places, between taps.
+    QPointer<KeloCalendarFilter> oldCalendar = calendar_;
+    makeCalendar();
+    delete row_->replaceWidget(oldCalendar, calendar_);
+    oldCalendar->hide();
+    oldCalendar->deleteLater();
+    QPointer<KeloButtonRadioGroup> oldQuick = quickButtons_;
+    makeQuickButtons();
+    delete strip_->replaceWidget(oldQuick, quickButtons_);
+    oldQuick->hide();
+    oldQuick->deleteLater();
+    reset_->setText(t().finance.filter.reset);
+    // The selects take the options of the new language in place.
+    build();
 }
 
 void FinanceFilter::paintEvent(QPaintEvent*) {
@@ -130,19 +183,7 @@ void FinanceFilter::build() {
     const auto& tr = t().finance.filter;
     if (!built_) {
         built_ = true;
-        calendar_ = new KeloCalendarFilter(
-            {.label = in_.dateLabel.value_or(in_.isBusinessDate ? tr.businessDate : tr.date),
-             .dates = in_.dateRange,
-             .presets = financeCalendarPresets(this, in_.isDaily),
-             .singleSelection = in_.isDaily,
-             .hasValue = true,
-             .noFuture = true,
-             .width = in_.isBusinessDate ? 270 : 336,
-             .type = in_.calendarType,
-             .dateOnly = in_.isBusinessDate},
-            this);
-        calendar_->setObjectName(u"financeCalendar"_s);
-        connect(calendar_, &KeloCalendarFilter::changed, this, &FinanceFilter::calendarChange);
+        makeCalendar();
         row_->addWidget(calendar_);
         row_->addSpacing(8);
 
@@ -165,19 +206,7 @@ void FinanceFilter::build() {
         strip_->setSpacing(8);
         packed->addLayout(strip_);
         packed->addStretch(1);
-        QList<KeloButtonRadioGroupOption> options;
-        for (const PreSetTimeSpan& s : financeQuickOptions(in_.isDaily, Clock::now())) options.push_back({s.label, s.id, {}});
-        quickButtons_ = new KeloButtonRadioGroup(
-            {.options = options,
-             .value = quick_,
-             .itemSize = {80, 38},
-             // 80, or the label with a little room where it needs more (the
-             // English ones), so that a page's own select still fits beside Reset.
-             .widthOf = KeloButtonRadioGroup::fitLabels(80, 5, KeloTheme::font(14))},
-            stripBox_);
-        quickButtons_->setObjectName(u"financeQuickButtons"_s);
-        connect(quickButtons_, &KeloButtonRadioGroup::changed, this,
-                [this](const KeloButtonRadioGroupOption& o) { quickTimeChange(o.value.toInt()); });
+        makeQuickButtons();
         strip_->addWidget(quickButtons_);
         scroll->setWidget(stripBox_);
         row_->addWidget(scroll, 1);

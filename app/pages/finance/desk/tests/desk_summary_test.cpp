@@ -5,8 +5,13 @@
 #include "pages/finance/desk/desk_summary.h"
 #include "pages/finance/tests/finance_report_test.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "pages/finance/widgets/finance_filter.h"
+#include "support/cashier.h"
+#include "widgets/business/small_business_widgets.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_table.h"
 
+#include <QScrollArea>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -106,6 +111,55 @@ TEST_F(DeskSummaryTest, a_dimension_chosen_while_a_page_loads_shows_its_own_firs
     ASSERT_TRUE(test::waitFor([&] { return !page->resp()->loading(); }));
     EXPECT_TRUE(backend.requestsTo(kDeskSummaryPath)[1].body.contains(R"("dimension":3)"));
     EXPECT_FALSE(page->req()->set(u"dimension"_s, u"2"_s));
+}
+
+// Answers arriving while the cashier works the grid: a press on a column's
+// tip, the grid scrolled sideways and down, the dimension select open. The
+// grid, its header and the select stay; the rows take the answer in place.
+TEST_F(DeskSummaryTest, answers_keep_the_grid_its_scroll_places_a_press_on_a_tip_and_an_open_dimension_select) {
+    serve(31);
+    DeskSummary* page = open();
+    QPointer<KeloTable> grid = page->grid();
+    ASSERT_TRUE(grid);
+    const auto answered = [&](qsizetype asked) {
+        return [&, asked] { return backend.requestsTo(kDeskSummaryPath).size() > asked && !page->resp()->loading(); };
+    };
+    const auto asked = [&] { return backend.requestsTo(kDeskSummaryPath).size(); };
+    TableHeaderTitle* tip = nullptr;
+    for (auto* t : grid->findChildren<TableHeaderTitle*>())
+        if (t->hasTip() && t->isVisible() && !tip) tip = t;
+    ASSERT_TRUE(tip);
+    const test::Pressed pressed =
+        test::pressAcross<KeloTapArea>(tip, [&] { page->resp()->fetch(true); }, answered(asked()));
+    EXPECT_TRUE(pressed.kept) << "the header was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1) << "the tip opens once";
+    closeDialogs();
+    ASSERT_TRUE(grid) << "the grid was made anew";
+
+    QScrollBar* sideways = grid->horizontalArea()->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 300);
+    const test::Scrolled across =
+        test::scrollThenReload(sideways, 300, [&] { page->resp()->fetch(true); }, answered(asked()));
+    ASSERT_TRUE(across.arrived);
+    EXPECT_EQ(across.after, 300);
+    QScrollBar* down = grid->scrollController();
+    ASSERT_GT(down->maximum(), 150);
+    const test::Scrolled scrolled =
+        test::scrollThenReload(down, 150, [&] { page->resp()->fetch(true); }, answered(asked()));
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.after, 150);
+    EXPECT_EQ(page->grid(), grid.data()) << "the grid was made anew";
+    EXPECT_EQ(grid->rowCount(), 31);
+
+    QPointer<KeloFormSelect> dimension = page->findChild<KeloFormSelect*>(u"deskSummaryDimension"_s);
+    ASSERT_TRUE(dimension);
+    const bool stays = test::selectStaysOpen(
+        dimension, [&] { return dimension && dimension->isOpen(); },
+        [&] { page->findChild<FinanceFilter*>()->quickTimeChange(1); }, answered(asked()));
+    EXPECT_TRUE(stays);
+    ASSERT_TRUE(dimension) << "the select was made anew";
+    dimension->closeMenu();
+    EXPECT_EQ(page->grid(), grid.data());
 }
 
 TEST_F(DeskSummaryTest, screenshots_by_table_and_empty) {

@@ -4,6 +4,7 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/finance/goods/widgets/finance_goods_selectors.h"
+#include "pages/finance/widgets/finance_title.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
 #include "widgets/business/small_business_widgets.h"
@@ -37,17 +38,26 @@ QSize goodsScreenSize(const QWidget* w) {
     return size ? *size : QSize(1024, 768);
 }
 
-// The sort marker of a header: the rest of the cell is its tap area.
+// The sort marker of a header: the rest of the cell is its tap area. An
+// answer sets its mark in place, so a press on it outlives the answer.
 class GoodsSortMarker : public KeloTapArea {
 public:
-    GoodsSortMarker(KeloGlyph glyph, bool active, std::function<void()> onTap, QWidget* parent)
+    GoodsSortMarker(std::function<void()> onTap, QWidget* parent)
         : KeloTapArea(parent), onTap_(std::move(onTap)) {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 6, 0);
         row->addStretch(1);
-        row->addWidget(new KeloIconView(glyph, 14, active ? KeloColor::accent : KeloColor::secondaryText, this));
+        glyph_ = new FinanceGlyph(KeloIcon::unfoldMore, 14, KeloColor::secondaryText, 0, this);
+        glyph_->setFixedSize(14, 14);
+        row->addWidget(glyph_);
         setMinimumWidth(20);
     }
+    // Not sorted by this column, or sorted ascending or descending.
+    void setMark(bool active, bool ascending) {
+        glyph_->setGlyph(!active ? KeloIcon::unfoldMore : ascending ? KeloIcon::arrowUp2 : KeloIcon::arrowDown2,
+                         active ? KeloColor::accent : KeloColor::secondaryText);
+    }
+    KeloGlyph glyph() const { return glyph_->glyph(); }
 
 protected:
     void onTap() override {
@@ -56,6 +66,7 @@ protected:
 
 private:
     std::function<void()> onTap_;
+    FinanceGlyph* glyph_;
 };
 
 QLabel* goodsCell(const QString& text, bool bold, QWidget* parent = nullptr) {
@@ -270,16 +281,18 @@ QWidget* GoodsReportTable::headerCell(const GoodsReportColumnDef& column, const 
     auto* title = new TableHeaderTitle(column.title, column.tipHeight,
                                        column.tip.isEmpty() ? std::nullopt : std::optional<QString>(column.tip), top);
     line->addWidget(title, 1);
+    HeaderParts& parts = headerParts_[column.key];
+    parts = {};
     if (column.sortable) {
-        const bool active = shownSort_ == column.key;
-        const KeloGlyph glyph = !active ? KeloIcon::unfoldMore : shownAscending_ ? KeloIcon::arrowUp2 : KeloIcon::arrowDown2;
         QPointer<GoodsReportTable> self(this);
-        auto* marker = new GoodsSortMarker(glyph, active, [self, key = column.key] {
+        auto* marker = new GoodsSortMarker([self, key = column.key] {
             if (self) self->tapHeader(key);
         }, top);
         marker->setObjectName(u"goodsSort_"_s + column.key);
         marker->setFixedWidth(20);
+        marker->setMark(shownSort_ == column.key, shownAscending_);
         line->addWidget(marker);
+        parts.marker = marker;
     }
     stack->addWidget(top);
     // The totals row, frozen under the headers.
@@ -288,7 +301,18 @@ QWidget* GoodsReportTable::headerCell(const GoodsReportColumnDef& column, const 
     total->setFixedHeight(kGoodsRowHeight);
     total->setContentsMargins(12, 0, 0, 0);  // in line with the body's cells
     stack->addWidget(total);
+    parts.total = total;
     return cell;
+}
+
+void GoodsReportTable::refreshHeaders() {
+    for (const GoodsReportColumnDef& c : std::as_const(shownDef_.columns)) {
+        const auto it = headerParts_.constFind(c.key);
+        if (it == headerParts_.constEnd()) continue;
+        if (it->marker) static_cast<GoodsSortMarker*>(it->marker.data())->setMark(shownSort_ == c.key, shownAscending_);
+        const QString total = totals_.value(c.key).toString();
+        if (it->total && it->total->text() != total) it->total->setText(total);
+    }
 }
 
 void GoodsReportTable::onRowsChanged() {
@@ -307,6 +331,27 @@ void GoodsReportTable::onRowsChanged() {
     rebuild();
 }
 
+QList<KeloTableColumn> GoodsReportTable::columnsOf() {
+    QList<KeloTableColumn> columns;
+    for (const GoodsReportColumnDef& c : std::as_const(shownDef_.columns)) {
+        KeloTableColumn col{.key = c.key, .width = goodsColumnWidth(c), .title = c.title};
+        QPointer<GoodsReportTable> self(this);
+        col.titleBuilder = [self, c] { return self ? self->headerCell(c, self->totals_) : new QWidget; };
+        col.cellBuilder = [key = c.key](const KeloTableRow& row, int) -> QWidget* {
+            return goodsCell(row.value(key).toString(), false);
+        };
+        col.cellUpdater = [key = c.key](QWidget* cell, const KeloTableRow& row, int) {
+            auto* label = qobject_cast<QLabel*>(cell);
+            if (!label) return false;
+            const QString text = row.value(key).toString();
+            if (label->text() != text) label->setText(text);
+            return true;
+        };
+        columns << col;
+    }
+    return columns;
+}
+
 void GoodsReportTable::rebuild() {
     if (!rp_) return;
     shownDef_ = def_();
@@ -317,6 +362,32 @@ void GoodsReportTable::rebuild() {
     totals_ = count == 0 ? QVariantMap() : rowOf(rp_->rowObject(0), true);
     QList<QVariantMap> body;
     for (int i = 1; i < count; ++i) body << rowOf(rp_->rowObject(i), false);
+    QStringList keys, titles;
+    QList<qreal> widths;
+    for (const GoodsReportColumnDef& c : std::as_const(shownDef_.columns)) {
+        keys << c.key;
+        titles << c.title;
+        widths << goodsColumnWidth(c);
+    }
+    const QSize screen = goodsScreenSize(this);
+    // The same columns: the rows, the totals and the sort marks are set on the
+    // grid there is (rows matched by their number), so its scroll places and
+    // a press on a header outlive the answer. Other columns, or rows coming or
+    // going all (the totals line under the header), make a new grid.
+    if (grid_ && keys == shownKeys_ && widths == shownWidths_ && (count == 0) == shownEmpty_) {
+        model_->setRows(body);
+        shownRows_ = count;
+        if (titles != shownTitles_) grid_->retitle(columnsOf());
+        else refreshHeaders();
+        shownTitles_ = titles;
+        grid_->setFixedHeight(count == 0 ? kGoodsHeaderHeight + 2 : gridHeight(shownRows_, screen.height()));
+        grid_->setLoading(rp_->loading());
+        return;
+    }
+    shownKeys_ = keys;
+    shownTitles_ = titles;
+    shownWidths_ = widths;
+    shownEmpty_ = count == 0;
     if (grid_) {
         // The old grid and its rows (10,000, say) go once the new page shows,
         // together, without redrawing what they drop.
@@ -325,20 +396,10 @@ void GoodsReportTable::rebuild() {
         grid_->deleteLater();
         model_ = new KeloTableModel(this);
     }
+    headerParts_.clear();
     model_->setRows(body);
     shownRows_ = count;
-
-    const QSize screen = goodsScreenSize(this);
-    QList<KeloTableColumn> columns;
-    for (const GoodsReportColumnDef& c : shownDef_.columns) {
-        KeloTableColumn col{.key = c.key, .width = goodsColumnWidth(c), .title = c.title};
-        QPointer<GoodsReportTable> self(this);
-        col.titleBuilder = [self, c] { return self ? self->headerCell(c, self->totals_) : new QWidget; };
-        col.cellBuilder = [key = c.key](const KeloTableRow& row, int) -> QWidget* {
-            return goodsCell(row.value(key).toString(), false);
-        };
-        columns << col;
-    }
+    const QList<KeloTableColumn> columns = columnsOf();
     // Without rows the header alone shows: no totals line under it.
     const int header = count == 0 ? kGoodsHeaderHeight : kGoodsHeaderHeight + kGoodsRowHeight;
     grid_ = new KeloTable({.columns = columns,

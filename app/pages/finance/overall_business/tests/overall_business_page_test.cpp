@@ -15,6 +15,7 @@
 #include "utils/clock.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_popup.h"
+#include "widgets/common/kelo_tap_area.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -330,7 +331,7 @@ TEST_F(OverallBusinessPageTest, the_last_seven_days_compare_with_the_seven_befor
     auto* income = qobject_cast<FinanceDataCompareCard*>(page->overview()->cards()[0]);
     ASSERT_EQ(income->rows().size(), 1) << "no week comparison for several days";
     EXPECT_EQ(page->filter()->quickValue(), 7);
-    // A channel, then Reset: the select is made anew and shows all again.
+    // A channel, then Reset: the select shows all again.
     page->filter()->channelSelect()->choose(3);
     ASSERT_TRUE(test::waitFor([&] { return page->request()->state().orderChannel == 3; }));
     const int generation = page->filter()->channelGeneration();
@@ -403,6 +404,36 @@ TEST_F(OverallBusinessPageTest, an_answer_keeps_the_cards_an_open_hint_and_the_s
     EXPECT_EQ(kept->value(), u"1280.5"_s);
     ASSERT_EQ(kept->rows().size(), 2);
     EXPECT_EQ(kept->rows()[0]->rateText(), u"25.00%"_s);
+}
+
+// A mix's answer with one part more, arriving while the cashier has scrolled
+// its rows and presses one: the rows of the parts that stay are kept, the
+// list stays where it was and the press ends as one tap.
+TEST_F(OverallBusinessPageTest, a_mix_answer_with_another_row_count_keeps_the_rows_their_scroll_and_a_press) {
+    OverallBusiness* page = open();
+    OverallBusinessCompositionCard* mix = page->incomeCard();
+    const QList<OverallBusinessTreeTable*> before = mix->rows();
+    ASSERT_EQ(before.size(), 8);
+    QList<QPointer<OverallBusinessTreeTable>> held(before.begin(), before.end());
+    auto* rows = mix->findChild<QScrollArea*>(u"compositionRows"_s);
+    ASSERT_TRUE(rows);
+    QScrollBar* bar = rows->verticalScrollBar();
+    ASSERT_GE(bar->maximum(), 28);
+    bar->setValue(28);
+    test::settleInput();
+    Json total = busyTotal();
+    total.set(u"reserveDeskDepositDeductPrice"_s, Json(5.0));  // the smallest part: a row under the others
+    today = test::reply(total, Json(Json::Array{Json::object({{"key", "pos1"}, {"name", "饭卡"}})}));
+    backend.clearRequests();
+    const test::Pressed pressed = test::pressAcross<KeloTapArea>(
+        before[2]->line(), [&] { page->overview()->title()->tapRefresh(); },
+        [&] { return sent().size() == 3 && !page->reply()->isFetching(); });
+    EXPECT_TRUE(pressed.kept) << "the row was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_EQ(mix->rows().size(), 9);
+    for (int i = 0; i < held.size(); ++i) EXPECT_EQ(held[i].data(), mix->rows().value(i)) << i;
+    EXPECT_EQ(mix->rows().last()->item().name, t().finance.overallBusiness.compositions.businessIncome.deposit);
+    EXPECT_EQ(bar->value(), 28);
 }
 
 TEST_F(OverallBusinessPageTest, a_range_before_the_cut_over_hides_the_sales_mix_and_a_metric_switch_redraws_its_card) {
