@@ -3,6 +3,7 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/desk/deskno/state/deskno_page_state.h"
+#include "pages/finance/widgets/finance_cards.h"
 #include "pages/finance/widgets/finance_filter.h"
 #include "pages/finance/widgets/finance_report_request.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -14,7 +15,6 @@
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -258,11 +258,7 @@ QList<KeloTableColumn> DeskSummary::columns(const QStringList& keys) const {
         };
         // A kept row takes its new values in place (the totals row stays first).
         col.cellUpdater = [key](QWidget* cell, const KeloTableRow& row, int) {
-            auto* label = qobject_cast<QLabel*>(cell);
-            if (!label) return false;
-            const QString text = deskSummaryCellText(key, row.value(key));
-            if (label->text() != text) label->setText(text);
-            return true;
+            return financeSetCellText(cell, deskSummaryCellText(key, row.value(key)));
         };
         out << col;
     }

@@ -287,11 +287,7 @@ QList<KeloTableColumn> GroupPurchaseReconciliation::columns() const {
         };
         // A kept row's cell takes its new text (the totals row stays row 1).
         col.cellUpdater = [key](QWidget* cell, const KeloTableRow& row, int) {
-            auto* label = qobject_cast<QLabel*>(cell);
-            if (!label) return false;
-            const QString text = row.value(key).toString();
-            if (label->text() != text) label->setText(text);
-            return true;
+            return financeSetCellText(cell, row.value(key).toString());
         };
         out << col;
     }

@@ -107,6 +107,13 @@ QScrollArea* financeReportScroll(const QString& name, QWidget* parent) {
     return scroll;
 }
 
+bool financeSetCellText(QWidget* cell, const QString& text) {
+    auto* label = qobject_cast<QLabel*>(cell);
+    if (!label) return false;
+    if (label->text() != text) label->setText(text);
+    return true;
+}
+
 QString financeDropZero(double v) { return Decimal::dropZero(Number(std::isfinite(v) ? v : 0.0)); }
 
 QScrollArea* financeReportColumn(QWidget* page, QWidget* filter, const QString& scrollName) {

@@ -173,6 +173,10 @@ private:
     QList<std::array<QLabel*, 3>> lines_;
 };
 
+// The cell updater of the report grids' text cells (a label): a kept row's
+// cell takes its new text in place; false for a cell that is no label.
+bool financeSetCellText(QWidget* cell, const QString& text);
+
 // A figure in the reports' dropZero form (12.50 reads 12.5, 100.0 reads
 // 100), a value that is not finite as 0.
 QString financeDropZero(double v);

@@ -4,6 +4,7 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/finance/goods/widgets/finance_goods_selectors.h"
+#include "pages/finance/widgets/finance_cards.h"
 #include "pages/finance/widgets/finance_title.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
@@ -226,6 +227,9 @@ GoodsReportTable::GoodsReportTable(GoodsReportRpBase* rp, std::function<GoodsRep
     for (QWidget* line : filters_()) column_->addWidget(line);
     if (rp_) connect(rp_, &Notifier::changed, this, &GoodsReportTable::onRowsChanged);
     rebuild();
+    // A new language: the header's titles and the rows' labels (the refund
+    // table's types) on the grid there is.
+    onLocaleChanged(this, [this](const Translations&) { rebuild(); });
 }
 
 int GoodsReportTable::gridHeight(int rows, int screenHeight) {
@@ -238,6 +242,7 @@ QVariantMap GoodsReportTable::rowOf(const Json::Object& record, bool total) cons
     QVariantMap row;
     for (const GoodsReportColumnDef& c : shownDef_.columns) {
         if (total && shownDef_.totalBlanks.contains(c.key)) row.insert(c.key, u"-"_s);
+        else if (total && c.key == u"sn") row.insert(c.key, t().finance.shared.table.total);  // in the language of now
         else row.insert(c.key, goodsReportCellText(c.key, values[c.key]));
     }
     return row;
@@ -341,11 +346,7 @@ QList<KeloTableColumn> GoodsReportTable::columnsOf() {
             return goodsCell(row.value(key).toString(), false);
         };
         col.cellUpdater = [key = c.key](QWidget* cell, const KeloTableRow& row, int) {
-            auto* label = qobject_cast<QLabel*>(cell);
-            if (!label) return false;
-            const QString text = row.value(key).toString();
-            if (label->text() != text) label->setText(text);
-            return true;
+            return financeSetCellText(cell, row.value(key).toString());
         };
         columns << col;
     }
