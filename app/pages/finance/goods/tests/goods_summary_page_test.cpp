@@ -261,6 +261,7 @@ TEST_F(GoodsSummaryPageTest, a_language_switch_leaves_no_chinese_in_the_filter_b
     test::settleInput();
     const QStringList bar = finance_test::paintedTexts(page->filter());
     const QStringList overview = finance_test::paintedTexts(preview);
+    saveShot(u"finance_goods_summary_switched_en"_s);  // laid out in English without being reopened
     LocaleSettings::instance().setLocale(AppLocale::zh);
     EXPECT_FALSE(bar.isEmpty());
     EXPECT_EQ(finance_test::chineseOf(bar), QStringList{});
