@@ -114,8 +114,7 @@ FinanceFilter::FinanceFilter(QWidget* parent) : QWidget(parent) {
 }
 
 void FinanceFilter::makeCalendar() {
-    const auto& tr = t().finance.filter;
-    calendar_ = new KeloCalendarFilter({.label = in_.dateLabel.value_or(in_.isBusinessDate ? tr.businessDate : tr.date),
+    calendar_ = new KeloCalendarFilter({.label = dateLabel(),
                                         .dates = in_.dateRange,
                                         .presets = financeCalendarPresets(this, in_.isDaily),
                                         .singleSelection = in_.isDaily,
@@ -129,11 +128,20 @@ void FinanceFilter::makeCalendar() {
     connect(calendar_, &KeloCalendarFilter::changed, this, &FinanceFilter::calendarChange);
 }
 
-void FinanceFilter::makeQuickButtons() {
+QList<KeloButtonRadioGroupOption> FinanceFilter::quickOptions() const {
     QList<KeloButtonRadioGroupOption> options;
     for (const PreSetTimeSpan& s : financeQuickOptions(in_.isDaily, Clock::now())) options.push_back({s.label, s.id, {}});
+    return options;
+}
+
+QString FinanceFilter::dateLabel() const {
+    const auto& tr = t().finance.filter;
+    return in_.dateLabel.value_or(in_.isBusinessDate ? tr.businessDate : tr.date);
+}
+
+void FinanceFilter::makeQuickButtons() {
     quickButtons_ = new KeloButtonRadioGroup(
-        {.options = options,
+        {.options = quickOptions(),
          .value = quick_,
          .itemSize = {80, 38},
          // 80, or the label with a little room where it needs more (the
@@ -145,23 +153,15 @@ void FinanceFilter::makeQuickButtons() {
             [this](const KeloButtonRadioGroupOption& o) { quickTimeChange(o.value.toInt()); });
 }
 
+// The date field and the quick buttons take the new labels on the widgets
+// there are, so a press on a quick button and an open date dialog outlive
+// the switch; the selects take the options of the new language in place.
 void FinanceFilter::retext() {
     if (!built_) return;
-    // The date field's presets and the quick buttons take their labels when
-    // they are made (neither can be told new ones): a switch makes these two
-    // anew in their places, between taps.
-    QPointer<KeloCalendarFilter> oldCalendar = calendar_;
-    makeCalendar();
-    delete row_->replaceWidget(oldCalendar, calendar_);
-    oldCalendar->hide();
-    oldCalendar->deleteLater();
-    QPointer<KeloButtonRadioGroup> oldQuick = quickButtons_;
-    makeQuickButtons();
-    delete strip_->replaceWidget(oldQuick, quickButtons_);
-    oldQuick->hide();
-    oldQuick->deleteLater();
+    calendar_->setLabel(dateLabel());
+    calendar_->setPresets(financeCalendarPresets(this, in_.isDaily));
+    quickButtons_->setOptions(quickOptions());
     reset_->setText(t().finance.filter.reset);
-    // The selects take the options of the new language in place.
     build();
 }
 
@@ -218,6 +218,7 @@ void FinanceFilter::build() {
         connect(reset_, &KeloTapArea::tapped, this, &FinanceFilter::tapReset);
         row_->addWidget(reset_);
     }
+    calendar_->setLabel(dateLabel());
     calendar_->setDates(in_.dateRange);
     quickButtons_->setValue(quick_);
 

@@ -11,6 +11,10 @@
 #include "pages/finance/widgets/finance_data_card.h"
 #include "pages/finance/widgets/finance_filter.h"
 #include "pages/finance/widgets/finance_title.h"
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "widgets/common/kelo_calendar_filter.h"
+#include "widgets/common/kelo_radio_group.h"
 #include "support/cashier.h"
 #include "utils/clock.h"
 #include "widgets/common/kelo_listview.h"
@@ -368,6 +372,56 @@ TEST_F(OverallBusinessPageTest, an_open_channel_select_stays_open_while_the_quer
     ASSERT_TRUE(channel && type) << "Reset keeps both selects";
     EXPECT_EQ(channel->selected().value.toInt(), -1);
     EXPECT_EQ(channel->layoutField()->shownText(), u"订单来源"_s);
+}
+
+// A language switch while the cashier holds a quick button down, then while
+// the date dialog is open: the bar keeps both (the same buttons and field),
+// the press ends as its tap, the open dialog reads the new labels and its
+// confirm reaches the report.
+TEST_F(OverallBusinessPageTest, a_language_switch_keeps_a_press_on_a_quick_button_and_an_open_date_dialog) {
+    OverallBusiness* page = open();
+    FinanceFilter* filter = page->filter();
+    QPointer<KeloButtonRadioGroup> quick = filter->quickButtons();
+    QPointer<KeloCalendarFilter> calendar = filter->calendar();
+    ASSERT_TRUE(quick && calendar);
+    const auto lastDays = [&] {
+        const Json body = *sent().last().bodyJson();
+        return QStringList{body[u"time"].at(0).toString(), body[u"time"].at(1).toString()};
+    };
+    backend.clearRequests();
+    test::settleInput();
+    QWidget* top = quick->window();
+    const QPoint finger = quick->mapTo(top, quick->segmentRect(1).center());
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, finger);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, finger);
+    test::settleInput();
+    ASSERT_TRUE(quick) << "the quick buttons were made anew under the finger";
+    EXPECT_EQ(filter->quickButtons(), quick.data());
+    EXPECT_EQ(quick->options().value(1).label, t().finance.filter.quick.yesterday);
+    EXPECT_EQ(filter->quickValue(), 1) << "the press ended as a tap on yesterday";
+    ASSERT_TRUE(test::waitFor([&] { return !sent().isEmpty() && !page->reply()->isFetching(); }));
+    EXPECT_EQ(lastDays(), (QStringList{u"2026-03-17"_s, u"2026-03-17"_s}));
+
+    test::tapThroughWindow(calendar);
+    QPointer<DatePicker> picker = calendar->picker();
+    ASSERT_TRUE(picker);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    test::settleInput();
+    ASSERT_TRUE(calendar) << "the date field was made anew";
+    EXPECT_EQ(filter->calendar(), calendar.data());
+    ASSERT_TRUE(picker) << "the open dialog went";
+    EXPECT_EQ(calendar->picker(), picker.data());
+    EXPECT_EQ(picker->presets().value(0).label, t().finance.filter.quick.thisWeek);
+    backend.clearRequests();
+    const PreSetTimeSpan lastWeek = picker->presets().value(1);
+    ASSERT_EQ(lastWeek.dates.size(), 2);
+    picker->tapPreset(lastWeek);
+    picker->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return !sent().isEmpty() && !page->reply()->isFetching(); }));
+    EXPECT_EQ(lastDays(), (QStringList{keloDayText(lastWeek.dates[0]), keloDayText(lastWeek.dates[1])}));
+    EXPECT_EQ(filter->quickValue(), -1);
 }
 
 // The cashier has scrolled down and opened a card's hint when the answer to
