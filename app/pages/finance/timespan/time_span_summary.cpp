@@ -132,9 +132,7 @@ TimeSpanSummaryChart::TimeSpanSummaryChart(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
-    const auto& m = t().finance.shared.metrics;
-    choice_ = new KeloButtonRadioGroup({.options = {{m.validOrderCount, 0}, {m.turnover, 1}, {m.turnoverIncome, 3},
-                                                    {m.goodsSales, 2}},
+    choice_ = new KeloButtonRadioGroup({.options = metricOptions(),
                                         .value = 0,
                                         .itemSize = {96, 36},
                                         .widthOf = [](const KeloButtonRadioGroupOption& o) {
@@ -143,10 +141,10 @@ TimeSpanSummaryChart::TimeSpanSummaryChart(QWidget* parent) : QWidget(parent) {
     choice_->setObjectName(u"timeSpanMetric"_s);
     connect(choice_, &KeloButtonRadioGroup::changed, this,
             [this](const KeloButtonRadioGroupOption& o) { setMetric(o.value.toInt()); });
-    auto* row = new KeloFormItem({.label = t().finance.timespan.chart.metricDimension, .width = 560, .height = 38,
-                                  .labelWidth = 68, .margin = QMargins()},
-                                 choice_, this);
-    column->addWidget(row);
+    metricRow_ = new KeloFormItem({.label = t().finance.timespan.chart.metricDimension, .width = 560, .height = 38,
+                                   .labelWidth = 68, .margin = QMargins()},
+                                  choice_, this);
+    column->addWidget(metricRow_);
 
     chart_ = new QChart;
     chart_->legend()->hide();
@@ -186,7 +184,8 @@ TimeSpanSummaryChart::TimeSpanSummaryChart(QWidget* parent) : QWidget(parent) {
     auto* grid = new QGridLayout(tooltip_);
     grid->setContentsMargins(10, 6, 10, 6);
     grid->setSpacing(2);
-    grid->addWidget(keloLabel(t().finance.timespan.chart.timeBucketLabel, 12, 400, KeloColor::white, tooltip_), 0, 0);
+    tipCaption_ = keloLabel(t().finance.timespan.chart.timeBucketLabel, 12, 400, KeloColor::white, tooltip_);
+    grid->addWidget(tipCaption_, 0, 0);
     tipSlot_ = keloLabel({}, 12, 400, KeloColor::white, tooltip_);
     tipSlot_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(tipSlot_, 0, 1);
@@ -196,6 +195,22 @@ TimeSpanSummaryChart::TimeSpanSummaryChart(QWidget* parent) : QWidget(parent) {
     tipValue_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(tipValue_, 1, 1);
     tooltip_->hide();
+    onLocaleChanged(this, [this](const Translations&) { retext(); });
+}
+
+QList<KeloButtonRadioGroupOption> TimeSpanSummaryChart::metricOptions() {
+    const auto& m = t().finance.shared.metrics;
+    return {{m.validOrderCount, 0}, {m.turnover, 1}, {m.turnoverIncome, 3}, {m.goodsSales, 2}};
+}
+
+// A language switch: the metric buttons, their row's label and an open
+// tooltip's captions on the widgets there are, so the chosen metric, a press
+// on a button and the tooltip stay.
+void TimeSpanSummaryChart::retext() {
+    choice_->setOptions(metricOptions());
+    metricRow_->setLabel(t().finance.timespan.chart.metricDimension);
+    tipCaption_->setText(t().finance.timespan.chart.timeBucketLabel);
+    tipMetric_->setText(timeSpanMetricLabel(metric_));
 }
 
 void TimeSpanSummaryChart::setList(const QList<AssistantGoodsTimeTurnoverItem>& list) {

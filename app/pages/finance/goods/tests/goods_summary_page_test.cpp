@@ -13,6 +13,7 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "support/cashier.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_item.h"
 #include "widgets/common/kelo_multi_picker.h"
 #include "widgets/common/kelo_panel_transition.h"
 #include "widgets/common/kelo_popup.h"
@@ -268,6 +269,47 @@ TEST_F(GoodsSummaryPageTest, a_language_switch_leaves_no_chinese_in_the_filter_b
     EXPECT_EQ(finance_test::chineseOf(overview), QStringList{});
     EXPECT_TRUE(overview.contains(AppLocale::en.translations().finance.shared.compare.yesterday))
         << overview.join(u'|').toStdString();
+}
+
+// A language switch on every tab: the table's own filter rows (sale types,
+// modes, a picker's placeholder and their labels) read in the new language on
+// the rows there are, and a chosen mode stays chosen.
+TEST_F(GoodsSummaryPageTest, a_language_switch_leaves_no_chinese_in_the_tables_filter_rows) {
+    GoodsSummary* page = open();
+    for (int tab = 0; tab < 5; ++tab) {
+        if (tab) {
+            page->tables()->tabs()->changed(tab);
+            ASSERT_TRUE(test::waitFor([&] { return page->state()->detail()->rowCount() > 0; })) << tab;
+        }
+        test::flushDeletes();
+        const auto filterRows = [&] {
+            QStringList out;
+            for (KeloFormItem* row : page->tables()->table()->findChildren<KeloFormItem*>())
+                out << finance_test::paintedTexts(row);
+            return out;
+        };
+        const QList<KeloButtonRadioGroup*> bars = page->tables()->table()->findChildren<KeloButtonRadioGroup*>();
+        ASSERT_FALSE(bars.isEmpty()) << tab;
+        QList<QPointer<KeloButtonRadioGroup>> held(bars.begin(), bars.end());
+        emit bars.last()->changed(bars.last()->options().last());
+        const QVariant chosen = bars.last()->options().last().value;
+        ASSERT_TRUE(test::waitFor([&] { return !page->state()->detail()->loading(); })) << tab;
+        ASSERT_FALSE(finance_test::chineseOf(filterRows()).isEmpty()) << tab << ": it reads Chinese first";
+        LocaleSettings::instance().setLocale(AppLocale::en);
+        test::settleInput();
+        const QStringList shown = filterRows();
+        // The rows still hold their fields, the wider English labels and buttons too.
+        QStringList outside;
+        for (KeloFormItem* row : page->tables()->table()->findChildren<KeloFormItem*>())
+            outside << finance_test::outsideWidthOf(row);
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        test::settleInput();
+        EXPECT_FALSE(shown.isEmpty()) << tab;
+        EXPECT_EQ(finance_test::chineseOf(shown), QStringList{}) << tab;
+        for (const auto& bar : held) ASSERT_TRUE(bar) << tab << ": a filter bar was made anew";
+        EXPECT_EQ(held.last()->options().value(held.last()->selectedIndex()).value, chosen) << tab;
+        EXPECT_EQ(outside, QStringList{}) << tab;
+    }
 }
 
 TEST_F(GoodsSummaryPageTest, a_tab_loads_its_first_page_and_its_columns_follow_the_mode) {

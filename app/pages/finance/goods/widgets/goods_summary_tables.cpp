@@ -76,7 +76,6 @@ QLabel* goodsCell(const QString& text, bool bold, QWidget* parent = nullptr) {
     return cell;
 }
 
-// A radio row of the filters: the label, the joined buttons.
 // The filters' label column: 68, or what a longer English label needs.
 int goodsLabelWidth(const QString& label) {
     QFont font;
@@ -84,35 +83,63 @@ int goodsLabelWidth(const QString& label) {
     return std::max(68, QFontMetrics(font).horizontalAdvance(label) + 4);
 }
 
-QWidget* goodsRadioRow(const QString& label, int width, QSize button,
-                       const QList<std::pair<QString, qint64>>& options, qint64 value,
+QString goodsFilterLabel(const char* leaf) {
+    return goodsSummaryText(u"finance.goodsSummary.common.filters."_s + QString::fromLatin1(leaf));
+}
+
+using GoodsFilterList = QList<std::pair<QString, qint64>>;
+using GoodsFilterOptions = std::function<GoodsFilterList()>;
+
+// A filter's modes, read from the goods report's common texts of the moment.
+template <typename Pick>
+GoodsFilterOptions goodsModeOptions(Pick pick) {
+    return [pick] { return pick(t().finance.goodsSummary.common); };
+}
+
+// A labelled filter field; a language switch sets its label (and the label
+// column's width) on the row there is.
+KeloFormItem* goodsFilterItem(const char* leaf, int width, QWidget* field) {
+    const QString label = goodsFilterLabel(leaf);
+    const int labelWidth = goodsLabelWidth(label);
+    auto* item = new KeloFormItem({.label = label, .width = width + labelWidth - 68, .height = 38,
+                                   .labelWidth = labelWidth, .margin = QMargins()},
+                                  field);
+    onLocaleChanged(item, [item, leaf](const Translations&) {
+        const QString now = goodsFilterLabel(leaf);
+        item->setLabel(now);
+        item->setLabelWidth(goodsLabelWidth(now));
+    });
+    return item;
+}
+
+// A radio row of the filters: the label, the joined buttons. `options` gives
+// the buttons in the language of now; a switch sets them on the bar there
+// is, so the chosen one and a press on one stay.
+QWidget* goodsRadioRow(const char* leaf, int width, QSize button, GoodsFilterOptions options, qint64 value,
                        std::function<void(qint64)> onChange) {
-    KeloButtonRadioGroupSpec spec;
-    for (const auto& [text, v] : options) spec.options << KeloButtonRadioGroupOption{.label = text, .value = v};
-    spec.value = value;
-    spec.itemSize = button;
+    const auto buttons = [options] {
+        QList<KeloButtonRadioGroupOption> out;
+        for (const auto& [text, v] : options()) out << KeloButtonRadioGroupOption{.label = text, .value = v};
+        return out;
+    };
+    KeloButtonRadioGroupSpec spec{.options = buttons(), .value = value, .itemSize = button};
     // The Chinese labels keep the given width; a longer English one widens its
     // button to keep 10 on each side.
-    if (LocaleSettings::instance().currentLocale() != AppLocale::zh)
-        spec.widthOf = KeloButtonRadioGroup::fitLabels(button.width(), 10, KeloTheme::font(14));
+    spec.widthOf = [width = button.width(), fit = KeloButtonRadioGroup::fitLabels(button.width(), 10, KeloTheme::font(14))](
+                       const KeloButtonRadioGroupOption& o) {
+        return LocaleSettings::instance().currentLocale() == AppLocale::zh ? width : fit(o);
+    };
     auto* group = new KeloButtonRadioGroup(spec);
     QObject::connect(group, &KeloButtonRadioGroup::changed, group,
                      [group, onChange](const KeloButtonRadioGroupOption& option) {
                          group->setValue(option.value);
                          onChange(option.value.toLongLong());
                      });
-    const int labelWidth = goodsLabelWidth(label);
-    return new KeloFormItem({.label = label, .width = width + labelWidth - 68, .height = 38, .labelWidth = labelWidth,
-                             .margin = QMargins()},
-                            group);
+    onLocaleChanged(group, [group, buttons](const Translations&) { group->setOptions(buttons()); });
+    return goodsFilterItem(leaf, width, group);
 }
 
-QWidget* goodsPickerRow(const QString& label, QWidget* picker) {
-    const int labelWidth = goodsLabelWidth(label);
-    return new KeloFormItem({.label = label, .width = 404 + labelWidth - 68, .height = 38, .labelWidth = labelWidth,
-                             .margin = QMargins()},
-                            picker);
-}
+QWidget* goodsPickerRow(const char* leaf, QWidget* picker) { return goodsFilterItem(leaf, 404, picker); }
 
 QWidget* goodsFilterLine(const QList<QWidget*>& items) {
     auto* line = new QWidget;
@@ -141,15 +168,14 @@ QVariantList goodsIdsVariant(const QList<qint64>& ids) {
     return out;
 }
 
-QString goodsFilterLabel(const char* leaf) {
-    return goodsSummaryText(u"finance.goodsSummary.common.filters."_s + QString::fromLatin1(leaf));
-}
-
-QList<std::pair<QString, qint64>> goodsSaleTypeOptions(const QList<qint64>& codes) {
-    const QHash<qint64, QString> labels = goodsSaleTypeLabels(t());
-    QList<std::pair<QString, qint64>> out;
-    for (qint64 c : codes) out << std::pair{labels.value(c), c};
-    return out;
+// The sale types of `codes`, in the language of the moment they are asked.
+GoodsFilterOptions goodsSaleTypeOptions(QList<qint64> codes) {
+    return [codes] {
+        const QHash<qint64, QString> labels = goodsSaleTypeLabels(t());
+        QList<std::pair<QString, qint64>> out;
+        for (qint64 c : codes) out << std::pair{labels.value(c), c};
+        return out;
+    };
 }
 
 // A column of a report: its title and tip under the report's prefix.
@@ -477,17 +503,19 @@ QWidget* makeGoodsSummaryTable(GoodsComprehensiveSummaryRp* rp, QWidget* parent)
         return d;
     };
     auto filters = [holder]() -> QList<QWidget*> {
-        const auto& modes = t().finance.goodsSummary.common.summaryModes;
         auto reload = [holder](const QString& key, const QVariant& v) {
             if (holder) holder->setGoodsReq(key, v);
         };
-        return {goodsFilterLine({goodsRadioRow(goodsFilterLabel("saleType"), 670, {114, 36},
+        return {goodsFilterLine({goodsRadioRow("saleType", 670, {114, 36},
                                                goodsSaleTypeOptions({1, 2, 3, 4, 5}), holder->req.saleType,
                                                [reload](qint64 v) { reload(u"saleType"_s, v); })}),
-                goodsFilterLine({goodsRadioRow(goodsFilterLabel("statisticalMethod"), 310, {90, 36},
-                                               {{modes.goodsName, 1}, {modes.goodsAndSpec, 0}}, holder->req.optionMarge,
+                goodsFilterLine({goodsRadioRow("statisticalMethod", 310, {90, 36},
+                                               goodsModeOptions([](const auto& c) {
+                                                   const auto& modes = c.summaryModes;
+                                                   return GoodsFilterList{{modes.goodsName, 1}, {modes.goodsAndSpec, 0}};
+                                               }), holder->req.optionMarge,
                                                [reload](qint64 v) { reload(u"optionMarge"_s, v); }),
-                                 goodsPickerRow(goodsFilterLabel("goodsName"),
+                                 goodsPickerRow("goodsName",
                                                 new finance::GoodsSelector({}, [holder](const QList<qint64>& ids) {
                                                     if (holder) holder->setGoodsReq(u"goodsId"_s, goodsIdsVariant(ids));
                                                 }))})};
@@ -513,9 +541,9 @@ QWidget* makeGoodsSpecTable(GoodsSpecSummaryRp* rp, QWidget* parent) {
     };
     auto filters = [holder]() -> QList<QWidget*> {
         return {goodsFilterLine(
-            {goodsRadioRow(goodsFilterLabel("saleType"), 440, {114, 36}, goodsSaleTypeOptions({5, 1, 3}),
+            {goodsRadioRow("saleType", 440, {114, 36}, goodsSaleTypeOptions({5, 1, 3}),
                            holder->req.saleType, [holder](qint64 v) { if (holder) holder->setSpecReq(u"saleType"_s, v); }),
-             goodsPickerRow(goodsFilterLabel("goodsSpec"),
+             goodsPickerRow("goodsSpec",
                             new finance::GoodsSpecSelector(holder->req.optionId.value_or(QList<qint64>{}),
                                                   [holder](const QList<qint64>& ids) {
                                                       if (holder) holder->setSpecReq(u"optionId"_s, goodsIdsVariant(ids));
@@ -545,20 +573,22 @@ QWidget* makeGoodsIngredientTable(GoodsIngredientSummaryRp* rp, QWidget* parent)
         return d;
     };
     auto filters = [holder]() -> QList<QWidget*> {
-        const auto& modes = t().finance.goodsSummary.common.ingredientModes;
         auto set = [holder](const QString& key, const QVariant& v) {
             if (holder) holder->setIngredientReq(key, v);
         };
         return {goodsFilterLine(
-                    {goodsRadioRow(goodsFilterLabel("saleType"), 440, {114, 36}, goodsSaleTypeOptions({1, 3, 5}),
+                    {goodsRadioRow("saleType", 440, {114, 36}, goodsSaleTypeOptions({1, 3, 5}),
                                    holder->req.saleType, [set](qint64 v) { set(u"saleType"_s, v); }),
-                     goodsPickerRow(goodsFilterLabel("ingredientName"),
+                     goodsPickerRow("ingredientName",
                                     new finance::GoodsIngredientSelector(holder->req.ingredientId.value_or(QList<qint64>{}),
                                                                 [set](const QList<qint64>& ids) {
                                                                     set(u"ingredientId"_s, goodsIdsVariant(ids));
                                                                 }))}),
-                goodsFilterLine({goodsRadioRow(goodsFilterLabel("statisticalMethod"), 670, {114, 36},
-                                               {{modes.byIngredient, 1}, {modes.byGoods, 2}, {modes.byGoodsAndSpec, 3}},
+                goodsFilterLine({goodsRadioRow("statisticalMethod", 670, {114, 36},
+                                               goodsModeOptions([](const auto& c) {
+                                                   const auto& modes = c.ingredientModes;
+                                                   return GoodsFilterList{{modes.byIngredient, 1}, {modes.byGoods, 2}, {modes.byGoodsAndSpec, 3}};
+                                               }),
                                                holder->req.statisticalMethod,
                                                [set](qint64 v) { set(u"statisticalMethod"_s, v); })})};
     };
@@ -582,15 +612,17 @@ QWidget* makeGoodsCateTable(GoodsCateSummaryRp* rp, QWidget* parent) {
         return d;
     };
     auto filters = [holder]() -> QList<QWidget*> {
-        const auto& modes = t().finance.goodsSummary.common.categoryModes;
         auto set = [holder](const QString& key, const QVariant& v) {
             if (holder) holder->setCateReq(key, v);
         };
         return {goodsFilterLine(
-            {goodsRadioRow(goodsFilterLabel("statisticalMethod"), 330, {114, 36},
-                           {{modes.primaryCategory, 1}, {modes.secondaryCategory, 2}}, holder->req.categoryType,
+            {goodsRadioRow("statisticalMethod", 330, {114, 36},
+                           goodsModeOptions([](const auto& c) {
+                               const auto& modes = c.categoryModes;
+                               return GoodsFilterList{{modes.primaryCategory, 1}, {modes.secondaryCategory, 2}};
+                           }), holder->req.categoryType,
                            [set](qint64 v) { set(u"categoryType"_s, v); }),
-             goodsPickerRow(goodsFilterLabel("goodsCategory"),
+             goodsPickerRow("goodsCategory",
                             new finance::GoodsCateSelector(holder->req.categoryId.value_or(QList<qint64>{}),
                                                   [set](const QList<qint64>& ids) {
                                                       set(u"categoryId"_s, goodsIdsVariant(ids));
@@ -655,17 +687,19 @@ QWidget* makeGoodsRefundTable(GoodsRefundSummaryRp* rp, QWidget* parent) {
         return d;
     };
     auto filters = [holder]() -> QList<QWidget*> {
-        const auto& modes = t().finance.goodsSummary.common.refundModes;
         auto set = [holder](const QString& key, const QVariant& v) {
             if (holder) holder->setRefundReq(key, v);
         };
-        return {goodsFilterLine({goodsRadioRow(goodsFilterLabel("statisticalMethod"), 670, {114, 36},
-                                               {{modes.byRefundType, 1}, {modes.byGoods, 2},
-                                                {modes.refundTypeAndGoods, 3}, {modes.bySpec, 4},
-                                                {modes.refundTypeAndSpec, 5}},
+        return {goodsFilterLine({goodsRadioRow("statisticalMethod", 670, {114, 36},
+                                               goodsModeOptions([](const auto& c) {
+                                                   const auto& modes = c.refundModes;
+                                                   return GoodsFilterList{{modes.byRefundType, 1}, {modes.byGoods, 2},
+                                                                          {modes.refundTypeAndGoods, 3}, {modes.bySpec, 4},
+                                                                          {modes.refundTypeAndSpec, 5}};
+                                               }),
                                                holder->req.statisticalMethod,
                                                [set](qint64 v) { set(u"statisticalMethod"_s, v); })}),
-                goodsFilterLine({goodsRadioRow(goodsFilterLabel("saleType"), 670, {114, 36},
+                goodsFilterLine({goodsRadioRow("saleType", 670, {114, 36},
                                                goodsSaleTypeOptions({1, 2, 3, 4, 5}), holder->req.saleType,
                                                [set](qint64 v) { set(u"saleType"_s, v); })})};
     };

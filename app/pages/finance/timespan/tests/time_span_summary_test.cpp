@@ -129,6 +129,34 @@ TEST_F(TimeSpanSummaryTest, the_chart_plots_the_chosen_metric_at_zero_or_above_a
     EXPECT_EQ(chart->metric(), 2);
 }
 
+// A language switch with a metric chosen and a point's tooltip open: the
+// metric buttons, their row and the tooltip read in the new language on the
+// widgets there are; the chosen metric and the tooltip stay.
+TEST_F(TimeSpanSummaryTest, a_language_switch_leaves_no_chinese_in_the_chart_and_keeps_its_metric_and_tooltip) {
+    backend.addRule({.path = kTimeSpanSummaryPath, .body = answer(daySlots())});
+    TimeSpanSummary* page = open();
+    TimeSpanSummaryChart* chart = page->chart();
+    QPointer<KeloButtonRadioGroup> choice = chart->metricChoice();
+    chart->setMetric(3);
+    chart->showTooltip(2);
+    ASSERT_FALSE(finance_test::chineseOf(finance_test::paintedTexts(chart)).isEmpty()) << "it reads Chinese first";
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    const QStringList shown = finance_test::paintedTexts(chart);
+    const QString tooltip = chart->tooltipText();
+    const bool tooltipShown = chart->tooltip()->isVisible();
+    const int selected = choice ? choice->selectedIndex() : -1;
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    ASSERT_TRUE(choice) << "the metric buttons were made anew";
+    EXPECT_EQ(chart->metricChoice(), choice.data());
+    EXPECT_EQ(finance_test::chineseOf(shown), QStringList{});
+    const auto& en = AppLocale::en.translations().finance.shared.metrics;
+    EXPECT_TRUE(shown.contains(en.turnoverIncome)) << shown.join(u'|').toStdString();
+    EXPECT_EQ(selected, 2) << "revenue, the third button, stays chosen";
+    EXPECT_TRUE(tooltipShown);
+    EXPECT_TRUE(tooltip.contains(en.turnoverIncome)) << tooltip.toStdString();
+}
+
 TEST_F(TimeSpanSummaryTest, a_filter_change_while_a_load_runs_shows_the_newest_filter_and_a_bad_answer_keeps_the_old) {
     backend.addRule({.path = kTimeSpanSummaryPath, .body = answer(daySlots()), .delay = std::chrono::milliseconds(250)});
     TimeSpanSummary* page = open();
