@@ -2,6 +2,8 @@
 // sends, the totals row and 30 rows a page appended, the columns by
 // dimension, the cell texts, the newest filter winning, and screenshots in
 // both languages.
+#include "pages/desk/api/desk_no_manage_api.h"
+#include "pages/desk/deskno/state/deskno_page_state.h"
 #include "pages/finance/desk/desk_summary.h"
 #include "pages/finance/tests/finance_report_test.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -38,11 +40,23 @@ Json desk(qint64 i) {
     return e;
 }
 
+// The store's desks, which the report asks for as it opens.
+const QString kStoreDeskListPath = u"api/store/v1/desk/store-desk-list"_s;
+
+Json storeDesks(qint64 count) {
+    BrandStoreDeskList desks{.count = count, .storeName = u"门店"_s};
+    for (qint64 i = 1; i <= count; ++i)
+        desks.list << BrandStoreDeskListItem{.areaId = i % 2, .areaText = i % 2 ? u"大厅"_s : QString(), .holdNum = 4,
+                                             .id = i, .status = 1, .title = u"A%1"_s.arg(i)};
+    return envelope(desks.toJson());
+}
+
 class DeskSummaryTest : public finance_test::FinanceReportTest {
 protected:
     void SetUp() override {
         FinanceReportTest::SetUp();
         scope.read(storeIdProvider)->setState(12);
+        backend.addRule({.path = kStoreDeskListPath, .body = storeDesks(31)});
     }
     void serve(qint64 count, std::chrono::milliseconds delay = {}, int times = -1) {
         backend.addRule({.path = kDeskSummaryPath, .delay = delay, .times = times, .respond = [count](const fixture::RecordedRequest& r) {
@@ -80,7 +94,8 @@ TEST_F(DeskSummaryTest, thirty_one_tables_load_in_two_pages_under_the_totals_row
     EXPECT_EQ(page->grid()->value(31, u"sn"_s).toLongLong(), 31);
     EXPECT_FALSE(page->resp()->more());
     // Opening the report asked for the store's desks once too.
-    EXPECT_TRUE(test::waitFor([&] { return backend.requestsTo(u"api/store/v1/desk/store-desk-list"_s).size() == 1; }));
+    EXPECT_TRUE(test::waitFor([&] { return backend.requestsTo(kStoreDeskListPath).size() == 1; }));
+    EXPECT_EQ(backend.requestsTo(kStoreDeskListPath).first().query, u"areaId=-1&page=1&pageSize=9999&storeId=12"_s);
 }
 
 TEST_F(DeskSummaryTest, the_columns_follow_the_dimension_and_the_cells_their_kind) {
@@ -163,13 +178,24 @@ TEST_F(DeskSummaryTest, answers_keep_the_grid_its_scroll_places_a_press_on_a_tip
 }
 
 TEST_F(DeskSummaryTest, screenshots_by_table_and_empty) {
+    // The report as the cashier sees it: the store's desks came, no toast.
+    const auto opened = [&](qsizetype desks) {
+        return [&, desks] {
+            open();
+            ASSERT_TRUE(test::waitFor([&] { return scope.read(storeDeskNoLsProvider)->state().size() == desks; }));
+            test::settleInput();
+            EXPECT_EQ(toast(), QString());
+        };
+    };
     serve(31);
-    inBothLanguages(u"finance_desk_summary"_s, [&] { open(); });
+    inBothLanguages(u"finance_desk_summary"_s, opened(31));
     backend.clearRules();
+    backend.addRule({.path = kStoreDeskListPath, .body = storeDesks(0)});
     serve(0);
-    inBothLanguages(u"finance_desk_summary_empty"_s, [&] { open(); });
+    inBothLanguages(u"finance_desk_summary_empty"_s, opened(0));
     // The load-more row while the next page is on its way (it never comes).
     backend.clearRules();
+    backend.addRule({.path = kStoreDeskListPath, .body = storeDesks(31)});
     backend.addRule({.path = kDeskSummaryPath, .action = fixture::FixtureAction::Stall});
     inBothLanguages(u"finance_desk_summary_load_more"_s, [&] {
         serve(31, {}, 1);
