@@ -302,6 +302,8 @@ TEST_F(GoodsSummaryPageTest, a_language_switch_leaves_no_chinese_in_the_tables_f
         QStringList outside;
         for (KeloFormItem* row : page->tables()->table()->findChildren<KeloFormItem*>())
             outside << finance_test::outsideWidthOf(row);
+        page->scrollArea()->verticalScrollBar()->setValue(page->tables()->y());
+        saveShot(u"finance_goods_tables_switched_en_%1"_s.arg(tab));  // laid out in English without being reopened
         LocaleSettings::instance().setLocale(AppLocale::zh);
         test::settleInput();
         EXPECT_FALSE(shown.isEmpty()) << tab;

@@ -403,10 +403,19 @@ TEST_F(OverallBusinessPageTest, a_language_switch_keeps_a_press_on_a_quick_butto
     EXPECT_EQ(filter->quickValue(), 1) << "the press ended as a tap on yesterday";
     ASSERT_TRUE(test::waitFor([&] { return !sent().isEmpty() && !page->reply()->isFetching(); }));
     EXPECT_EQ(lastDays(), (QStringList{u"2026-03-17"_s, u"2026-03-17"_s}));
+    // Nothing of the page stays in Chinese but the store's own names: the
+    // section titles, the comparison labels and the mixes' metric buttons too.
+    QStringList left = finance_test::chineseOf(finance_test::paintedTexts(page));
+    for (const QString& own : {u"饭卡"_s, u"员工餐"_s}) left.removeAll(own);
+    EXPECT_EQ(left, QStringList{});
+    const QString englishCompare = page->reply()->periodCompareLabel();
+    ASSERT_TRUE(finance_test::paintedTexts(page->overview()).contains(englishCompare));
 
     test::tapThroughWindow(calendar);
     QPointer<DatePicker> picker = calendar->picker();
     ASSERT_TRUE(picker);
+    // The dialog as drawn: what the switch changes (the page under it is pictured on its own).
+    const auto dialogFrame = [&picker] { return picker->parentWidget(); };
     LocaleSettings::instance().setLocale(AppLocale::zh);
     test::settleInput();
     ASSERT_TRUE(calendar) << "the date field was made anew";
@@ -414,6 +423,15 @@ TEST_F(OverallBusinessPageTest, a_language_switch_keeps_a_press_on_a_quick_butto
     ASSERT_TRUE(picker) << "the open dialog went";
     EXPECT_EQ(calendar->picker(), picker.data());
     EXPECT_EQ(picker->presets().value(0).label, t().finance.filter.quick.thisWeek);
+    // The comparison rows under the dialog read in Chinese again.
+    EXPECT_EQ(page->reply()->periodCompareLabel(), compareLabelCalc(filter->inputs().dateRange).value(0));
+    EXPECT_FALSE(finance_test::paintedTexts(page->overview()).contains(englishCompare)) << englishCompare.toStdString();
+    saveShot(u"finance_date_dialog_switched_zh"_s, dialogFrame());  // the open dialog, laid out anew in place
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->presets().value(0).label, t().finance.filter.quick.thisWeek);
+    saveShot(u"finance_date_dialog_switched_en"_s, dialogFrame());
     backend.clearRequests();
     const PreSetTimeSpan lastWeek = picker->presets().value(1);
     ASSERT_EQ(lastWeek.dates.size(), 2);
@@ -422,6 +440,7 @@ TEST_F(OverallBusinessPageTest, a_language_switch_keeps_a_press_on_a_quick_butto
     ASSERT_TRUE(test::waitFor([&] { return !sent().isEmpty() && !page->reply()->isFetching(); }));
     EXPECT_EQ(lastDays(), (QStringList{keloDayText(lastWeek.dates[0]), keloDayText(lastWeek.dates[1])}));
     EXPECT_EQ(filter->quickValue(), -1);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 // The cashier has scrolled down and opened a card's hint when the answer to

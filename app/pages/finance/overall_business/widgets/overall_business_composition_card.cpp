@@ -94,17 +94,23 @@ int metricButtonWidth(const QString& label) {
 
 }  // namespace
 
+namespace {
+
+QList<KeloButtonRadioGroupOption> overallMetricOptions() {
+    const auto& tr = t().finance;
+    return {{tr.shared.table.income, int(OverallBusinessMetric::income), {}},
+            {tr.shared.metrics.turnover, int(OverallBusinessMetric::turnover), {}},
+            {tr.shared.metrics.discountAmount, int(OverallBusinessMetric::discount), {}},
+            {tr.handover.tables.discount.orderCount, int(OverallBusinessMetric::orderCount), {}}};
+}
+
+}  // namespace
+
 OverallBusinessMetricFilter::OverallBusinessMetricFilter(OverallBusinessMetric value, QWidget* parent)
     : QWidget(parent), value_(value) {
     setObjectName(u"OverallBusinessMetricFilter"_s);
-    const auto& tr = t().finance;
-    const QList<KeloButtonRadioGroupOption> options{
-        {tr.shared.table.income, int(OverallBusinessMetric::income), {}},
-        {tr.shared.metrics.turnover, int(OverallBusinessMetric::turnover), {}},
-        {tr.shared.metrics.discountAmount, int(OverallBusinessMetric::discount), {}},
-        {tr.handover.tables.discount.orderCount, int(OverallBusinessMetric::orderCount), {}}};
     group_ = new KeloButtonRadioGroup(
-        {.options = options,
+        {.options = overallMetricOptions(),
          .value = int(value),
          .font = KeloTheme::font(12),
          .itemSize = {80, 36},
@@ -114,6 +120,8 @@ OverallBusinessMetricFilter::OverallBusinessMetricFilter(OverallBusinessMetric v
         setValue(OverallBusinessMetric(o.value.toInt()));
         emit changed(value_);
     });
+    // A new language on the bar there is: the chosen metric and a press stay.
+    onLocaleChanged(group_, [this](const Translations&) { group_->setOptions(overallMetricOptions()); });
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(group_, 0, Qt::AlignCenter);

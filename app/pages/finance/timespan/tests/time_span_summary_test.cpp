@@ -146,6 +146,7 @@ TEST_F(TimeSpanSummaryTest, a_language_switch_leaves_no_chinese_in_the_chart_and
     const QString tooltip = chart->tooltipText();
     const bool tooltipShown = chart->tooltip()->isVisible();
     const int selected = choice ? choice->selectedIndex() : -1;
+    saveShot(u"finance_time_span_switched_en"_s);  // laid out in English without being reopened
     LocaleSettings::instance().setLocale(AppLocale::zh);
     ASSERT_TRUE(choice) << "the metric buttons were made anew";
     EXPECT_EQ(chart->metricChoice(), choice.data());
