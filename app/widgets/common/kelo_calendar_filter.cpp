@@ -45,6 +45,11 @@ public:
             update();
         });
     }
+    void setText(const QString& text) {
+        if (text_ == text) return;
+        text_ = text;
+        update();
+    }
     void setSelected(bool selected) {
         const qreal target = selected ? 1 : 0;
         if (anim_->endValue().toReal() == target && anim_->state() == QAbstractAnimation::Running) return;
@@ -88,40 +93,28 @@ DatePicker::DatePicker(const DatePickerSpec& spec, QWidget* parent)
     : QWidget(parent), spec_(spec), presets_(spec.presets.isEmpty() ? keloDefaultPresets() : spec.presets) {
     dates_ = pair(spec_.dates);
     const bool range = spec_.type != QLatin1String("single");
-    const auto& tr = t().widgets.calendarFilter;
 
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    col->addWidget(new KeloDialogHeader({.title = range ? tr.rangeTitle : tr.singleTitle,
-                                         .padding = QMargins(),
-                                         .hideClose = true,
-                                         .textAlign = Qt::AlignHCenter},
-                                        this));
+    header_ = new KeloDialogHeader({.padding = QMargins(), .hideClose = true, .textAlign = Qt::AlignHCenter}, this);
+    col->addWidget(header_);
     computePreview();
     if (range) {
-        auto* chips = new QHBoxLayout;
-        chips->setContentsMargins(0, 0, 0, 0);
-        for (int i = 0; i < presets_.size(); ++i) {
-            const PreSetTimeSpan preset = presets_[i];
-            auto* chip = new PresetChip(preset.label, preset.id == presetIndex_, this);
-            connect(chip, &KeloTapArea::tapped, this, [this, preset] { tapPreset(preset); });
-            if (i > 0) chips->addStretch();
-            chips->addWidget(chip);
-            chips_.append(chip);
-        }
-        col->addLayout(chips);
+        chipRow_ = new QHBoxLayout;
+        chipRow_->setContentsMargins(0, 0, 0, 0);
+        placeChips();
+        col->addLayout(chipRow_);
         col->addSpacing(24);
         auto* times = new QHBoxLayout;
-        auto side = [&](const QString& caption, KeloElidedLabel*& value) {
-            auto* name = new KeloElidedLabel(caption + QStringLiteral("  "), KeloTheme::font(14), KeloColor::text, this);
-            name->setFixedWidth(keloTextWidth(name->font(), name->text()) + 2);
+        auto side = [&](KeloElidedLabel*& caption, KeloElidedLabel*& value) {
+            caption = new KeloElidedLabel({}, KeloTheme::font(14), KeloColor::text, this);
             value = new KeloElidedLabel({}, KeloTheme::font(14, 600), KeloColor::text, this);
-            times->addWidget(name);
+            times->addWidget(caption);
             times->addWidget(value, 1);
         };
-        side(tr.startTime, startLabel_);
-        side(tr.endTime, endLabel_);
+        side(startCaption_, startLabel_);
+        side(endCaption_, endLabel_);
         col->addLayout(times);
     }
     col->addSpacing(30);
@@ -130,20 +123,68 @@ DatePicker::DatePicker(const DatePickerSpec& spec, QWidget* parent)
     col->addWidget(calendar_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 5, 0, 5);
-    auto* cancelButton = new KeloButton({.text = t().common.cancel, .size = {221, 44}}, this);
-    auto* confirmButton = new KeloButton({.type = KeloButtonType::primary, .text = t().common.confirm, .size = {221, 44}}, this);
-    buttons->addWidget(cancelButton);
+    cancel_ = new KeloButton({.text = t().common.cancel, .size = {221, 44}}, this);
+    confirm_ = new KeloButton({.type = KeloButtonType::primary, .text = t().common.confirm, .size = {221, 44}}, this);
+    buttons->addWidget(cancel_);
     buttons->addStretch();
-    buttons->addWidget(confirmButton);
+    buttons->addWidget(confirm_);
     auto* footer = new QWidget(this);
     footer->setFixedHeight(54);
     footer->setLayout(buttons);
     col->addWidget(footer);
-    connect(cancelButton, &KeloTapArea::tapped, this, &DatePicker::cancel);
-    connect(confirmButton, &KeloTapArea::tapped, this, &DatePicker::confirm);
+    connect(cancel_, &KeloTapArea::tapped, this, &DatePicker::cancel);
+    connect(confirm_, &KeloTapArea::tapped, this, &DatePicker::confirm);
     connect(calendar_, &KeloMonthCalendar::selectionChanged, this, &DatePicker::onCalendar);
 
     moveCalendar();
+    computePreview();
+    bindTexts(this, [this](const Translations&) { retext(); });
+}
+
+// The dialog's own texts in the language of now; the default presets too
+// (an owner's presets are the owner's to set anew).
+void DatePicker::retext() {
+    const auto& tr = t().widgets.calendarFilter;
+    header_->setTitle(spec_.type != QLatin1String("single") ? tr.rangeTitle : tr.singleTitle);
+    for (auto [caption, text] : {std::pair{startCaption_, tr.startTime}, std::pair{endCaption_, tr.endTime}}) {
+        if (!caption) continue;
+        caption->setText(text + QStringLiteral("  "));
+        caption->setFixedWidth(keloTextWidth(caption->font(), caption->text()) + 2);
+    }
+    cancel_->setText(t().common.cancel);
+    confirm_->setText(t().common.confirm);
+    if (spec_.presets.isEmpty()) {
+        const QList<PreSetTimeSpan> named = keloDefaultPresets();
+        for (int i = 0; i < presets_.size() && i < named.size(); ++i) presets_[i].label = named[i].label;
+        placeChips();
+    }
+}
+
+// One chip per preset, the ones there are kept (a press on one outlives new
+// labels) and laid out anew, apart by stretches.
+void DatePicker::placeChips() {
+    if (!chipRow_) return;
+    while (chips_.size() > presets_.size()) delete chips_.takeLast();
+    while (chips_.size() < presets_.size()) {
+        const int i = int(chips_.size());
+        auto* chip = new PresetChip(presets_[i].label, presets_[i].id == presetIndex_, this);
+        connect(chip, &KeloTapArea::tapped, this, [this, i] {
+            if (i < presets_.size()) tapPreset(presets_[i]);
+        });
+        chips_.append(chip);
+    }
+    while (QLayoutItem* item = chipRow_->takeAt(0)) delete item;
+    for (int i = 0; i < chips_.size(); ++i) {
+        static_cast<PresetChip*>(chips_[i])->setText(presets_[i].label);
+        if (i > 0) chipRow_->addStretch();
+        chipRow_->addWidget(chips_[i]);
+    }
+}
+
+void DatePicker::setPresets(const QList<PreSetTimeSpan>& presets) {
+    spec_.presets = presets;
+    presets_ = presets.isEmpty() ? keloDefaultPresets() : presets;
+    placeChips();
     computePreview();
 }
 
@@ -286,6 +327,11 @@ void KeloCalendarFilter::setLabel(const QString& label) {
     if (spec_.label == label) return;
     spec_.label = label;
     refresh();
+}
+
+void KeloCalendarFilter::setPresets(const QList<PreSetTimeSpan>& presets) {
+    spec_.presets = presets;
+    if (picker_) picker_->setPresets(presets);
 }
 
 void KeloCalendarFilter::setShowDash(bool showDash) {

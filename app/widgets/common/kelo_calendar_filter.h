@@ -20,8 +20,12 @@
 
 #include <optional>
 
+class QHBoxLayout;
+
 namespace kelo {
 
+class KeloButton;
+class KeloDialogHeader;
 class KeloElidedLabel;
 class KeloMonthCalendar;
 class KeloTapArea;
@@ -67,6 +71,10 @@ public:
     KeloMonthCalendar* calendar() const { return calendar_; }
     QList<KeloTapArea*> presetChips() const { return chips_; }
 
+    // New presets (new labels after a language switch, a new day's spans) on
+    // the open dialog: the chips there are take them in place, the working
+    // dates stay.
+    void setPresets(const QList<PreSetTimeSpan>& presets);
     void tapPreset(const PreSetTimeSpan& preset);
     void confirm();
     void cancel();
@@ -77,6 +85,8 @@ signals:
 
 private:
     void onCalendar(QDate start, QDate end);
+    void retext();
+    void placeChips();
     void computeWindow();
     void computePreview();
     void applyLimits();
@@ -91,8 +101,14 @@ private:
     int presetIndex_ = -1;
     KeloMonthCalendar* calendar_;
     QList<KeloTapArea*> chips_;
+    QHBoxLayout* chipRow_ = nullptr;
+    KeloDialogHeader* header_ = nullptr;
+    KeloElidedLabel* startCaption_ = nullptr;
+    KeloElidedLabel* endCaption_ = nullptr;
     KeloElidedLabel* startLabel_ = nullptr;
     KeloElidedLabel* endLabel_ = nullptr;
+    KeloButton* cancel_ = nullptr;
+    KeloButton* confirm_ = nullptr;
 };
 
 struct KeloCalendarFilterSpec {
@@ -127,6 +143,10 @@ public:
     // set on the field there is.
     void setLabel(const QString& label);
     void setShowDash(bool showDash);
+    // The owner's new presets (their labels in a new language), for the
+    // dialog to come and for the one open, which stays open.
+    void setPresets(const QList<PreSetTimeSpan>& presets);
+    const QList<PreSetTimeSpan>& presets() const { return spec_.presets; }
     // The field's text: label, "：" and the dates (or "：-").
     QString fieldText() const;
     // The dates part alone.

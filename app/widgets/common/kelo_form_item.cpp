@@ -41,6 +41,15 @@ void KeloFormItem::setLabel(const QString& label) {
     applyLabel();
 }
 
+void KeloFormItem::setLabelWidth(int labelWidth) {
+    if (spec_.labelWidth == labelWidth) return;
+    const int grow = labelWidth - spec_.labelWidth;
+    spec_.labelWidth = labelWidth;
+    spec_.width += grow;
+    label_->setFixedWidth(labelWidth);
+    setFixedWidth(width() + grow);
+}
+
 void KeloFormItem::applyLabel() {
     const QString text = spec_.label.toHtmlEscaped();
     const QString mark = spec_.required

@@ -44,6 +44,9 @@ public:
     // The item owns `child`.
     KeloFormItem(const KeloFormItemSpec& spec, QWidget* child, QWidget* parent = nullptr);
     void setLabel(const QString& label);
+    // A label column of another width (a longer label in another language):
+    // the item grows or shrinks by the difference, so the field keeps its room.
+    void setLabelWidth(int labelWidth);
     QLabel* labelWidget() const { return label_; }
     QWidget* child() const { return child_; }
 

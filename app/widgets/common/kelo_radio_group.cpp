@@ -3,6 +3,7 @@
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <utility>
 
 namespace kelo {
 
@@ -171,11 +173,13 @@ QSize KeloButtonRadioGroup::sizeHint() const {
     return QSize(w + 2, spec_.itemSize.height() + 2);
 }
 
-int KeloButtonRadioGroup::selectedIndex() const {
+int KeloButtonRadioGroup::indexOf(const QVariant& value) const {
     for (int i = 0; i < spec_.options.size(); ++i)
-        if (spec_.options[i].value == spec_.value) return i;
+        if (spec_.options[i].value == value) return i;
     return -1;
 }
+
+int KeloButtonRadioGroup::selectedIndex() const { return indexOf(spec_.value); }
 
 QRect KeloButtonRadioGroup::segmentRect(int index) const {
     int x = 1;
@@ -209,15 +213,38 @@ void KeloButtonRadioGroup::setValue(const QVariant& value) {
     update();
 }
 
+void KeloButtonRadioGroup::setOptions(const QList<KeloButtonRadioGroupOption>& options) {
+    const QVariant before = previous_ >= 0 && previous_ < spec_.options.size() ? spec_.options[previous_].value : QVariant();
+    spec_.options = options;
+    // A slide under way goes on between the same two values, where they are now.
+    previous_ = before.isValid() ? indexOf(before) : -1;
+    if (previous_ < 0) progress_ = 1;
+    setFixedSize(sizeHint());
+    update();
+}
+
 int KeloButtonRadioGroup::indexAt(QPoint pos) const {
     for (int i = 0; i < spec_.options.size(); ++i)
         if (segmentRect(i).adjusted(-1, -1, 1, 1).contains(pos)) return i;
     return -1;
 }
 
-void KeloButtonRadioGroup::mouseReleaseEvent(QMouseEvent* event) {
+void KeloButtonRadioGroup::mousePressEvent(QMouseEvent* event) {
     const int i = indexAt(event->position().toPoint());
-    if (i >= 0) emit changed(spec_.options[i]);
+    pressed_ = i >= 0 ? spec_.options[i].value : QVariant();
+    pressedAt_ = event->position().toPoint();
+}
+
+void KeloButtonRadioGroup::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const QVariant pressed = std::exchange(pressed_, QVariant());
+    if (!pressed.isValid()) return;
+    // The option the press began on: the finger is still on it, or did not
+    // move while new options moved it.
+    const int i = indexOf(pressed);
+    if (i < 0) return;
+    const bool still = (at - pressedAt_).manhattanLength() < QApplication::startDragDistance();
+    if (still || segmentRect(i).adjusted(-1, -1, 1, 1).contains(at)) emit changed(spec_.options[i]);
 }
 
 void KeloButtonRadioGroup::paintEvent(QPaintEvent*) {

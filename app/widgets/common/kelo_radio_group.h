@@ -101,6 +101,13 @@ public:
 
     explicit KeloButtonRadioGroup(const KeloButtonRadioGroupSpec& spec, QWidget* parent = nullptr);
     void setValue(const QVariant& value);  // the frame slides there over 200 ms
+    // New options (new labels after a language switch, say) on the bar that
+    // stays: the chosen value and a press in progress are kept by value, so a
+    // press begun before ends as the tap of the option it began on, even
+    // where the new widths moved that segment from under a finger that did
+    // not move.
+    void setOptions(const QList<KeloButtonRadioGroupOption>& options);
+    const QList<KeloButtonRadioGroupOption>& options() const { return spec_.options; }
     int selectedIndex() const;
     int segmentWidth(int index) const;
     // The segment's box inside the border, and the accent frame as it ends up
@@ -115,13 +122,17 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QRect frameFor(int index) const;
     int indexAt(QPoint pos) const;
+    int indexOf(const QVariant& value) const;
 
     KeloButtonRadioGroupSpec spec_;
+    QVariant pressed_;  // the value of the option a press began on
+    QPoint pressedAt_;
     QVariantAnimation* slide_;
     qreal progress_ = 1;  // of the slide from previous_ to the selected segment
     int previous_ = -1;

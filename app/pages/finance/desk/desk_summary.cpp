@@ -1,7 +1,9 @@
 #include "pages/finance/desk/desk_summary.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/desk/deskno/state/deskno_page_state.h"
+#include "pages/finance/widgets/finance_cards.h"
 #include "pages/finance/widgets/finance_filter.h"
 #include "pages/finance/widgets/finance_report_request.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -170,22 +172,43 @@ DeskSummary::DeskSummary(QWidget* parent) : QWidget(parent) {
     connect(resp_, &Notifier::changed, this, &DeskSummary::onAnswer);
     applyFilter();
     rebuildGrid();
+    onLocaleChanged(this, [this](const Translations&) {
+        applyFilter();
+        rebuildGrid();
+    });
 }
+
+namespace {
+
+QList<KeloFormSelectOption> deskDimensionOptions() {
+    const auto& f = t().finance.desk.filter;
+    return {{f.byDesk, 1}, {f.byArea, 2}, {f.byFloor, 3}};
+}
+
+}  // namespace
 
 void DeskSummary::applyFilter() {
     const DeskSummaryReq& r = req_->state();
     DeskSummaryReqRp* rp = req_;
-    const auto& f = t().finance.desk.filter;
-    auto* dimension = new KeloFormSelect(
-        {.options = {{f.byDesk, 1}, {f.byArea, 2}, {f.byFloor, 3}}, .value = int(r.dimension), .size = {108, 38}});
-    dimension->setObjectName(u"deskSummaryDimension"_s);
-    connect(dimension, &KeloFormSelect::changed, dimension,
-            [rp](const QVariant& v, const QVariant&) { rp->set(u"dimension"_s, v.toInt()); });
+    // The dimension select is made once and takes a value put back from
+    // outside (Reset) and a new language's options in place.
+    if (!dimension_) {
+        dimension_ = new KeloFormSelect({.options = deskDimensionOptions(),
+                                         .value = int(r.dimension),
+                                         .size = {108, 38},
+                                         .resetOnValueChange = true});
+        dimension_->setObjectName(u"deskSummaryDimension"_s);
+        connect(dimension_, &KeloFormSelect::changed, dimension_,
+                [rp](const QVariant& v, const QVariant&) { rp->set(u"dimension"_s, v.toInt()); });
+    } else {
+        dimension_->setOptions(deskDimensionOptions());
+        dimension_->setValue(int(r.dimension));
+    }
     FinanceFilterInputs in = financeReportFilterInputs(
         r.time, std::nullopt, std::nullopt, rp,
         [rp](const QString& k, const QVariant& v) { return rp->set(k == u"date" ? u"time"_s : k, v); },
         [rp] { rp->reset(); });
-    in.extras = {dimension};
+    in.extras = {dimension_};
     in.isBusinessDate = true;
     filter_->setInputs(std::move(in));
 }
@@ -206,21 +229,8 @@ void DeskSummary::onAnswer() {
     rebuildGrid();
 }
 
-void DeskSummary::rebuildGrid() {
-    const AreaDeskTurnoverListResp& s = resp_->state();
-    const qint64 dimension = req_->state().dimension;
-    shownDimension_ = dimension;
-    const QStringList keys = columnKeys(dimension);
-    QList<QVariantMap> rows{deskRowOf(s.total, t().finance.shared.table.total, true, keys)};
-    for (qsizetype i = 0; i < s.list.size(); ++i) rows << deskRowOf(s.list[i], qint64(i + 1), false, keys);
-    model_->setRows(rows);
-    shownRows_ = int(s.list.size());
-
-    if (grid_) {
-        grid_->hide();
-        grid_->deleteLater();
-    }
-    QList<KeloTableColumn> columns;
+QList<KeloTableColumn> DeskSummary::columns(const QStringList& keys) const {
+    QList<KeloTableColumn> out;
     QFont probe;
     probe.setPixelSize(12);
     probe.setWeight(QFont::DemiBold);
@@ -246,9 +256,48 @@ void DeskSummary::rebuildGrid() {
             return keloLabel(deskSummaryCellText(key, row.value(key)), 12, index == 0 ? 600 : 400, KeloColor::text,
                              nullptr);
         };
-        columns << col;
+        // A kept row takes its new values in place (the totals row stays first).
+        col.cellUpdater = [key](QWidget* cell, const KeloTableRow& row, int) {
+            return financeSetCellText(cell, deskSummaryCellText(key, row.value(key)));
+        };
+        out << col;
     }
-    grid_ = new KeloTable({.columns = columns,
+    return out;
+}
+
+void DeskSummary::rebuildGrid() {
+    const AreaDeskTurnoverListResp& s = resp_->state();
+    const qint64 dimension = req_->state().dimension;
+    const QStringList keys = columnKeys(dimension);
+    QList<QVariantMap> rows{deskRowOf(s.total, t().finance.shared.table.total, true, keys)};
+    for (qsizetype i = 0; i < s.list.size(); ++i) rows << deskRowOf(s.list[i], qint64(i + 1), false, keys);
+    const QList<KeloTableColumn> cols = columns(keys);
+    QList<qreal> widths;
+    QStringList titles;
+    for (const KeloTableColumn& c : cols) {
+        widths << c.width;
+        titles << c.title;
+    }
+    const bool keep = grid_ && dimension == shownDimension_ && widths == shownWidths_;
+    shownDimension_ = dimension;
+    shownWidths_ = widths;
+    model_->setRows(rows);
+    shownRows_ = int(s.list.size());
+    if (keep) {
+        // Only a new language gives new titles: an answer leaves the header
+        // cells (and a press on one) alone.
+        if (titles != shownTitles_) grid_->retitle(cols);
+        shownTitles_ = titles;
+        grid_->setLoading(resp_->loading() && resp_->more());
+        return;
+    }
+    shownTitles_ = titles;
+
+    if (grid_) {
+        grid_->hide();
+        grid_->deleteLater();
+    }
+    grid_ = new KeloTable({.columns = cols,
                            .data = model_,
                            .rowKey = u"sn"_s,
                            .headerHeight = 40,

@@ -71,13 +71,19 @@ protected:
 
 private:
     void applyFilter();
+    // The rows of the answer on the grid there is; a grid is made only for
+    // other columns (a new dimension, a title of another width).
     void rebuildGrid();
     void onAnswer();
+    QList<KeloTableColumn> columns(const QStringList& keys) const;
 
     DeskSummaryReqRp* req_;
     DeskSummaryRespRp* resp_;
     FinanceFilter* filter_;
+    class KeloFormSelect* dimension_ = nullptr;
     QVBoxLayout* column_;
+    QList<qreal> shownWidths_;
+    QStringList shownTitles_;
     QPointer<KeloTable> grid_;
     KeloTableModel* model_;
     int shownRows_ = 0;

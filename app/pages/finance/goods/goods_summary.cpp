@@ -47,6 +47,11 @@ QWidget* summaryNotice(QLabel*& text, QWidget* parent) {
     return box;
 }
 
+QList<KeloTabsOption> goodsSummaryTabOptions() {
+    const auto& tabs = t().finance.goodsSummary.tabs;
+    return {{tabs.goods, 0}, {tabs.spec, 1}, {tabs.ingredient, 2}, {tabs.category, 3}, {tabs.refund, 4}};
+}
+
 QString summaryAccent(const QString& text) {
     return u"<span style=\"color:#5369F8\"> %1 </span>"_s.arg(text.toHtmlEscaped());
 }
@@ -104,7 +109,7 @@ void GoodsSummaryPreview::rebuild() {
                                tr.warning.middle.toHtmlEscaped() + summaryAccent(amount) + tr.warning.suffix.toHtmlEscaped();
     if (noticeLabel_->text() != noticeRich) noticeLabel_->setText(noticeRich);
 
-    const QList<QString> labels{rp->firstCompareLabel, rp->secondCompareLabel};
+    const QList<QString> labels{rp->firstCompareLabel(), rp->secondCompareLabel()};
     auto compare = [&labels](const GoodsTurnoverCompare& c) {
         return QList<FinanceCompare>{{labels[0], financeDropZero(c.yesterdayRate)}, {labels[1], financeDropZero(c.weekRate)}};
     };
@@ -165,9 +170,7 @@ GoodsSummaryTableLayout::GoodsSummaryTableLayout(GoodsSummaryState* state, QWidg
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 16, 0, 16);
     column_->setSpacing(0);
-    const auto& tabs = t().finance.goodsSummary.tabs;
-    tabs_ = new KeloTabs({.options = {{tabs.goods, 0}, {tabs.spec, 1}, {tabs.ingredient, 2}, {tabs.category, 3},
-                                      {tabs.refund, 4}},
+    tabs_ = new KeloTabs({.options = goodsSummaryTabOptions(),
                           .value = state_->tab()->state(),
                           .height = 46,
                           .itemWidth = 104,
@@ -175,6 +178,7 @@ GoodsSummaryTableLayout::GoodsSummaryTableLayout(GoodsSummaryState* state, QWidg
                           .itemGap = 0},
                          this);
     tabs_->setObjectName(u"goodsSummaryTabs"_s);
+    onLocaleChanged(tabs_, [this](const Translations&) { tabs_->setOptions(goodsSummaryTabOptions()); });
     column_->addWidget(tabs_);
     connect(tabs_, &KeloTabs::changed, this, [this](const QVariant& v) {
         tabs_->setValue(v);

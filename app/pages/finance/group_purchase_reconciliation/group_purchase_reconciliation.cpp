@@ -89,6 +89,14 @@ GroupPurchaseReconciliationRespRp::GroupPurchaseReconciliationRespRp(
     std::function<AssistantVerifyCouponBillReq()> req, std::function<std::optional<qint64>()> storeId)
     : req_(std::move(req)), storeId_(std::move(storeId)) {}
 
+QString GroupPurchaseReconciliationRespRp::firstCompareLabel() const {
+    return comparedRange_ ? compareLabelCalc(*comparedRange_).value(0) : QString();
+}
+
+QString GroupPurchaseReconciliationRespRp::secondCompareLabel() const {
+    return comparedRange_ ? compareLabelCalc(*comparedRange_).value(1) : QString();
+}
+
 Future<bool> GroupPurchaseReconciliationRespRp::fetch() {
     const AssistantVerifyCouponBillReq req = req_();
     const Json body = groupDataBody(req, storeId_());
@@ -105,9 +113,7 @@ Future<bool> GroupPurchaseReconciliationRespRp::fetch() {
             return;
         }
         updateTime = dayTimeGet(Clock::now(), {.h = true, .m = true, .s = true});
-        const QList<QString> labels = compareLabelCalc(req.date);
-        firstCompareLabel = labels.value(0);
-        secondCompareLabel = labels.value(1);
+        comparedRange_ = req.date;
         setState(*r->data);
         done.resolve(true);
     });
@@ -165,86 +171,199 @@ GroupPurchaseReconciliation::GroupPurchaseReconciliation(QWidget* parent) : QWid
     connect(req_, &Notifier::changed, this, &GroupPurchaseReconciliation::applyFilter);
     connect(resp_, &Notifier::changed, this, &GroupPurchaseReconciliation::rebuild);
     applyFilter();
+    onLocaleChanged(this, [this](const Translations&) {
+        applyFilter();
+        rebuild();
+    });
     rebuild();
 }
+
+namespace {
+
+QList<KeloFormSelectOption> groupPlatformOptions() {
+    const auto& f = t().finance.groupPurchaseReconciliation.filter;
+    return {{f.all, -1}, {f.douyin, 1}, {f.meituan, 2}};
+}
+
+}  // namespace
 
 void GroupPurchaseReconciliation::applyFilter() {
     const AssistantVerifyCouponBillReq& r = req_->state();
     QPointer<GroupPurchaseReconciliationReqRp> req(req_);
-    const auto& f = t().finance.groupPurchaseReconciliation.filter;
-    auto* platform = new KeloFormSelect({.options = {{f.all, -1}, {f.douyin, 1}, {f.meituan, 2}},
-                                         .value = int(r.thirdparty),
-                                         // Narrow enough to stand beside Reset in English too
-                                         // (a long platform name is drawn a little smaller).
-                                         .size = {72, 38},
-                                         .padding = QMargins(6, 0, 6, 0)});
-    platform->setObjectName(u"groupPurchasePlatform"_s);
-    connect(platform, &KeloFormSelect::changed, platform, [req](const QVariant& v, const QVariant&) {
-        if (req) req->set(u"thirdParty"_s, v.toInt());
-    });
+    // The platform select is made once: a value put back from outside (Reset)
+    // and the options of a new language are set on it, so its menu stays open.
+    if (!platform_) {
+        platform_ = new KeloFormSelect({.options = groupPlatformOptions(),
+                                        .value = int(r.thirdparty),
+                                        // Narrow enough to stand beside Reset in English too
+                                        // (a long platform name is drawn a little smaller).
+                                        .size = {72, 38},
+                                        .padding = QMargins(6, 0, 6, 0),
+                                        .resetOnValueChange = true});
+        platform_->setObjectName(u"groupPurchasePlatform"_s);
+        connect(platform_, &KeloFormSelect::changed, platform_, [req](const QVariant& v, const QVariant&) {
+            if (req) req->set(u"thirdParty"_s, v.toInt());
+        });
+    } else {
+        platform_->setOptions(groupPlatformOptions());
+        platform_->setValue(int(r.thirdparty));
+    }
     GroupPurchaseReconciliationReqRp* rp = req_;
     FinanceFilterInputs in = financeReportFilterInputs(
         r.date, r.orderChannel, r.orderType, rp, [rp](const QString& k, const QVariant& v) { return rp->set(k, v); },
         [rp] { rp->reset(); });
-    in.extras = {platform};
+    in.extras = {platform_};
     in.isBusinessDate = true;
     filter_->setInputs(std::move(in));
 }
 
-void GroupPurchaseReconciliation::rebuild() {
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-    }
+void GroupPurchaseReconciliation::makeContent() {
     content_ = new QWidget;
     body_->addWidget(content_);
-    auto* box = new QVBoxLayout(content_);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(8);
-    const auto& tr = t().finance.groupPurchaseReconciliation;
-    const AssistantVerifyCouponBillResp& s = resp_->state();
+    box_ = new QVBoxLayout(content_);
+    box_->setContentsMargins(0, 0, 0, 0);
+    box_->setSpacing(8);
 
     // Title with the update time, the settlement note at the right.
     auto* head = new QWidget(content_);
     auto* headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 0, 0, 0);
     QPointer<GroupPurchaseReconciliationRespRp> resp(resp_);
-    headRow->addWidget(new FinanceTitleWithRefresher(tr.overview.title, resp_->updateTime, [resp] {
+    title_ = new FinanceTitleWithRefresher(QString(), QString(), [resp] {
         if (resp) resp->fetch();
-    }, head));
+    }, head);
+    headRow->addWidget(title_);
     headRow->addStretch(1);
     headRow->addWidget(new KeloIconView(KeloIcon::warning, 14, QColor(0xED, 0x7B, 0x2F), head));
-    QLabel* note = keloLabel(tr.overview.note, 12, 400, KeloColor::secondaryText, head);
-    note->setObjectName(u"groupPurchaseNote"_s);
-    headRow->addWidget(note);
-    box->addWidget(head);
+    note_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, head);
+    note_->setObjectName(u"groupPurchaseNote"_s);
+    headRow->addWidget(note_);
+    box_->addWidget(head);
 
-    const auto& c = tr.overview.cards;
     auto* cards = new QWidget(content_);
     auto* flow = new KeloFlowLayout(cards, 8, 8);
-    flow->addWidget(new FinanceDataCard({.main = {c.expectedAmount.title, c.expectedAmount.tips, financeDropZero(s.couponRealPrice)},
-                                         .items = {{c.customerPay.title, c.customerPay.tips, financeDropZero(s.orderPayPrice)},
-                                                   {c.platformServiceFee.title, c.platformServiceFee.tips,
-                                                    financeDropZero(s.servicePrice)}}}));
-    flow->addWidget(new FinanceDataCard({.main = {c.customerPay.title, c.customerPay.tips, financeDropZero(s.orderPayPrice)},
-                                         .items = {{c.groupPrice.title, c.groupPrice.tips, financeDropZero(s.couponSellPrice)},
-                                                   {c.merchantPromo.title, c.merchantPromo.tips,
-                                                    financeDropZero(s.merchantTicketAmount)}}}));
-    flow->addWidget(new FinanceDataCard({.main = {c.groupIncome.title, c.groupIncome.tips, financeDropZero(s.income)},
-                                         .items = {{c.groupDiscountAmount.title, c.groupDiscountAmount.tips,
-                                                    financeDropZero(s.orderDiscountPrice)},
-                                                   {c.couponDiscount.title, c.couponDiscount.tips,
-                                                    financeDropZero(s.couponDiscountPrice)}}}));
-    flow->addWidget(new FinanceDataCompareCard(
-        {.label = c.verifiedCouponQty.title, .hint = c.verifiedCouponQty.tips,
-         .value = QString::number(s.verifySheetNum),
-         .compare = {{resp_->firstCompareLabel, financeDropZero(s.verifySheetNumYes)},
-                     {resp_->secondCompareLabel, financeDropZero(s.verifySheetNumLast)}}}));
-    box->addWidget(cards);
-    box->addSpacing(8);
-    box->addWidget(new FinanceTitle(tr.sections.couponComposition, nullptr, std::nullopt, content_));
+    const FinanceDataCardSpec blank{.items = {{}, {}}};
+    for (int i = 0; i < 3; ++i) {
+        cards_ << new FinanceDataCard(blank, cards);
+        flow->addWidget(cards_.last());
+    }
+    verified_ = new FinanceDataCompareCard({}, cards);
+    flow->addWidget(verified_);
+    box_->addWidget(cards);
+    box_->addSpacing(8);
+    section_ = new FinanceTitle(QString(), nullptr, std::nullopt, content_);
+    box_->addWidget(section_);
+}
 
-    // The coupons, the totals row first.
+QList<KeloTableColumn> GroupPurchaseReconciliation::columns() const {
+    const auto& tr = t().finance.groupPurchaseReconciliation;
+    const auto& c = tr.overview.cards;
+    const auto& cols = tr.table.columns;
+    const auto& tips = tr.table.tips;
+    const QList<std::tuple<QString, QString, QString, int>> defs{
+        {u"couponName"_s, cols.couponName, {}, 200},
+        {u"verifySheetNum"_s, cols.verifySheetNum, c.verifiedCouponQty.tips, 150},
+        {u"counterPrice"_s, cols.counterPrice, tips.counterPrice, 150},
+        {u"couponSellPrice"_s, cols.couponSellPrice, tips.couponSellPrice, 150},
+        {u"orderPayPrice"_s, cols.orderPayPrice, tips.orderPayPrice, 150},
+        {u"merchantTicketAmount"_s, cols.merchantTicketAmount, tips.merchantTicketAmount, 150},
+        {u"servicePrice"_s, cols.servicePrice, tips.servicePrice, 150},
+        {u"couponRealPrice"_s, cols.couponRealPrice, tips.couponRealPrice, 150},
+        {u"income"_s, cols.income, tips.income, 150},
+        {u"couponDiscountPrice"_s, cols.couponDiscountPrice, tips.couponDiscountPrice, 150},
+        {u"orderDiscountPrice"_s, cols.orderDiscountPrice, tips.orderDiscountPrice, 150}};
+    QList<KeloTableColumn> out;
+    QFont probe;
+    probe.setPixelSize(12);
+    probe.setWeight(QFont::DemiBold);
+    for (const auto& [key, title, tip, width] : defs) {
+        // Wide enough for an English title with its help icon.
+        const int need = QFontMetrics(probe).horizontalAdvance(title) + 24 + (tip.isEmpty() ? 0 : 18) + 4;
+        KeloTableColumn col{.key = key, .width = qreal(std::max(width, need)), .title = title};
+        col.titleBuilder = [title, tip] { return new GroupHeaderCell(title, tip); };
+        col.cellBuilder = [key](const KeloTableRow& row, int) -> QWidget* {
+            return keloLabel(row.value(key).toString(), 12, row.value(u"row"_s).toInt() == 1 ? 600 : 400,
+                             KeloColor::text, nullptr);
+        };
+        // A kept row's cell takes its new text (the totals row stays row 1).
+        col.cellUpdater = [key](QWidget* cell, const KeloTableRow& row, int) {
+            return financeSetCellText(cell, row.value(key).toString());
+        };
+        out << col;
+    }
+    return out;
+}
+
+// The table over the model: made at the first answer, then kept; a new
+// language retitles its header, or makes it anew where a title needs
+// another width.
+void GroupPurchaseReconciliation::showTable(int rows) {
+    const QList<KeloTableColumn> cols = columns();
+    QList<qreal> widths;
+    QStringList titles;
+    for (const KeloTableColumn& c : cols) {
+        widths << c.width;
+        titles << c.title;
+    }
+    const int tableWidth = 1024 - 48;
+    const int height = 36 * rows + 42;
+    if (table_ && widths == shownWidths_) {
+        // Only a new language gives new titles: an answer leaves the header
+        // cells (and a press on one) alone.
+        if (titles != shownTitles_) table_->retitle(cols);
+    } else {
+        if (table_) {
+            table_->hide();
+            table_->deleteLater();
+        }
+        table_ = new KeloTable({.columns = cols,
+                                .data = model_,
+                                .rowKey = u"row"_s,
+                                .headerHeight = 40,
+                                .rowHeight = 36,
+                                .horizontalScroll = true,
+                                .height = qreal(height),
+                                .width = qreal(tableWidth),
+                                .frozenColumns = 1},
+                               content_);
+        table_->setObjectName(u"groupPurchaseTable"_s);
+        box_->insertWidget(box_->indexOf(section_) + 1, table_);
+        shownWidths_ = widths;
+    }
+    shownTitles_ = titles;
+    table_->setFixedSize(tableWidth, height);
+}
+
+void GroupPurchaseReconciliation::rebuild() {
+    if (!content_) {
+        makeContent();
+        box_->addStretch(1);
+    }
+    const auto& tr = t().finance.groupPurchaseReconciliation;
+    const AssistantVerifyCouponBillResp& s = resp_->state();
+    title_->setTitle(tr.overview.title);
+    title_->setUpdateTime(resp_->updateTime);
+    if (note_->text() != tr.overview.note) note_->setText(tr.overview.note);
+
+    const auto& c = tr.overview.cards;
+    cards_[0]->setSpec({.main = {c.expectedAmount.title, c.expectedAmount.tips, financeDropZero(s.couponRealPrice)},
+                        .items = {{c.customerPay.title, c.customerPay.tips, financeDropZero(s.orderPayPrice)},
+                                  {c.platformServiceFee.title, c.platformServiceFee.tips, financeDropZero(s.servicePrice)}}});
+    cards_[1]->setSpec({.main = {c.customerPay.title, c.customerPay.tips, financeDropZero(s.orderPayPrice)},
+                        .items = {{c.groupPrice.title, c.groupPrice.tips, financeDropZero(s.couponSellPrice)},
+                                  {c.merchantPromo.title, c.merchantPromo.tips, financeDropZero(s.merchantTicketAmount)}}});
+    cards_[2]->setSpec({.main = {c.groupIncome.title, c.groupIncome.tips, financeDropZero(s.income)},
+                        .items = {{c.groupDiscountAmount.title, c.groupDiscountAmount.tips,
+                                   financeDropZero(s.orderDiscountPrice)},
+                                  {c.couponDiscount.title, c.couponDiscount.tips, financeDropZero(s.couponDiscountPrice)}}});
+    verified_->setSpec({.label = c.verifiedCouponQty.title, .hint = c.verifiedCouponQty.tips,
+                        .value = QString::number(s.verifySheetNum),
+                        .compare = {{resp_->firstCompareLabel(), financeDropZero(s.verifySheetNumYes)},
+                                    {resp_->secondCompareLabel(), financeDropZero(s.verifySheetNumLast)}}});
+    section_->setTitle(tr.sections.couponComposition);
+
+    // The coupons, the totals row first; rows are matched by their number,
+    // so the ones there were keep their widgets.
     QList<AssistantVerifyCouponBillListItem> entries{s.total};
     entries.first().couponName = t().finance.shared.table.total;
     entries << s.list;
@@ -263,50 +382,7 @@ void GroupPurchaseReconciliation::rebuild() {
         rows << row;
     }
     model_->setRows(rows);
-    const auto& cols = tr.table.columns;
-    const auto& tips = tr.table.tips;
-    const QList<std::tuple<QString, QString, QString, int>> defs{
-        {u"couponName"_s, cols.couponName, {}, 200},
-        {u"verifySheetNum"_s, cols.verifySheetNum, c.verifiedCouponQty.tips, 150},
-        {u"counterPrice"_s, cols.counterPrice, tips.counterPrice, 150},
-        {u"couponSellPrice"_s, cols.couponSellPrice, tips.couponSellPrice, 150},
-        {u"orderPayPrice"_s, cols.orderPayPrice, tips.orderPayPrice, 150},
-        {u"merchantTicketAmount"_s, cols.merchantTicketAmount, tips.merchantTicketAmount, 150},
-        {u"servicePrice"_s, cols.servicePrice, tips.servicePrice, 150},
-        {u"couponRealPrice"_s, cols.couponRealPrice, tips.couponRealPrice, 150},
-        {u"income"_s, cols.income, tips.income, 150},
-        {u"couponDiscountPrice"_s, cols.couponDiscountPrice, tips.couponDiscountPrice, 150},
-        {u"orderDiscountPrice"_s, cols.orderDiscountPrice, tips.orderDiscountPrice, 150}};
-    QList<KeloTableColumn> columns;
-    QFont probe;
-    probe.setPixelSize(12);
-    probe.setWeight(QFont::DemiBold);
-    for (const auto& [key, title, tip, width] : defs) {
-        // Wide enough for an English title with its help icon.
-        const int need = QFontMetrics(probe).horizontalAdvance(title) + 24 + (tip.isEmpty() ? 0 : 18) + 4;
-        KeloTableColumn col{.key = key, .width = qreal(std::max(width, need)), .title = title};
-        col.titleBuilder = [title, tip] { return new GroupHeaderCell(title, tip); };
-        col.cellBuilder = [key](const KeloTableRow& row, int) -> QWidget* {
-            return keloLabel(row.value(key).toString(), 12, row.value(u"row"_s).toInt() == 1 ? 600 : 400,
-                             KeloColor::text, nullptr);
-        };
-        columns << col;
-    }
-    const int tableWidth = 1024 - 48;
-    table_ = new KeloTable({.columns = columns,
-                            .data = model_,
-                            .rowKey = u"row"_s,
-                            .headerHeight = 40,
-                            .rowHeight = 36,
-                            .horizontalScroll = true,
-                            .height = qreal(36 * rows.size() + 42),
-                            .width = qreal(tableWidth),
-                            .frozenColumns = 1},
-                           content_);
-    table_->setObjectName(u"groupPurchaseTable"_s);
-    table_->setFixedSize(tableWidth, 36 * int(rows.size()) + 42);
-    box->addWidget(table_);
-    box->addStretch(1);
+    showTable(int(rows.size()));
 }
 
 void GroupPurchaseReconciliation::showEvent(QShowEvent* event) {

@@ -14,11 +14,17 @@
 
 #include <functional>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace kelo {
 
+class FinanceDataCard;
+class FinanceDataCompareCard;
 class FinanceFilter;
+class FinanceTitle;
+class FinanceTitleWithRefresher;
+class KeloFormSelect;
 class KeloTable;
 class KeloTableModel;
 
@@ -29,14 +35,17 @@ public:
                                       std::function<std::optional<qint64>()> storeId);
     bool busy() const { return latest_.loading(); }
     QString updateTime;
-    QString firstCompareLabel;
-    QString secondCompareLabel;
+    // The comparison labels for the dates of the answer shown, in the
+    // language of now (empty before the first answer).
+    QString firstCompareLabel() const;
+    QString secondCompareLabel() const;
     Future<bool> fetch();
 
 private:
     std::function<AssistantVerifyCouponBillReq()> req_;
     std::function<std::optional<qint64>()> storeId_;
     FinanceLatestFetch latest_;
+    std::optional<QList<QDateTime>> comparedRange_;
 };
 
 class GroupPurchaseReconciliationReqRp : public StateNotifier<AssistantVerifyCouponBillReq> {
@@ -75,14 +84,29 @@ protected:
 
 private:
     void applyFilter();
+    // Made once; an answer or a language switch sets the texts, the cards'
+    // figures and the table's rows in place, so the report keeps its scroll
+    // places, an open hint and a press on a header.
     void rebuild();
+    void makeContent();
+    QList<KeloTableColumn> columns() const;
+    void showTable(int rows);
 
     GroupPurchaseReconciliationReqRp* req_;
     GroupPurchaseReconciliationRespRp* resp_;
     FinanceFilter* filter_;
+    KeloFormSelect* platform_ = nullptr;
     QVBoxLayout* body_;
     QWidget* content_ = nullptr;
+    QVBoxLayout* box_ = nullptr;
+    FinanceTitleWithRefresher* title_ = nullptr;
+    QLabel* note_ = nullptr;
+    QList<FinanceDataCard*> cards_;
+    FinanceDataCompareCard* verified_ = nullptr;
+    FinanceTitle* section_ = nullptr;
     QPointer<KeloTable> table_;
+    QList<qreal> shownWidths_;
+    QStringList shownTitles_;
     KeloTableModel* model_;
     bool started_ = false;
 };

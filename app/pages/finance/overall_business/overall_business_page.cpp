@@ -19,6 +19,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <type_traits>
+
 namespace kelo {
 
 using namespace Qt::StringLiterals;
@@ -135,7 +137,11 @@ OverallBusiness::OverallBusiness(QWidget* parent) : QWidget(parent) {
     overview_ = new BusinessIncomeOverview(resp_, body);
     bodyColumn->addWidget(overview_);
 
-    const auto& s = t().finance.overallBusiness.sections;
+    // A section's title, read anew in each language.
+    using Sections = std::decay_t<decltype(t().finance.overallBusiness.sections)>;
+    const auto s = [](QString Sections::*title) {
+        return [title] { return t().finance.overallBusiness.sections.*title; };
+    };
     income_ = new OverallBusinessCompositionCard(false, nullptr, body);
     income_->setObjectName(u"incomeComposition"_s);
     discount_ = new OverallBusinessCompositionCard(false, nullptr, body);
@@ -160,10 +166,11 @@ OverallBusiness::OverallBusiness(QWidget* parent) : QWidget(parent) {
         bodyColumn->addLayout(r);
         return r;
     };
-    row(section(s.incomeComposition, income_), section(s.discountComposition, discount_));
-    row(section(s.orderTypeComposition, orderType_), section(s.orderSourceComposition, orderSource_));
-    saleSection_ = section(s.saleItemComposition, saleItem_);
-    lastRow_ = row(saleSection_, section(s.validOrderComposition, validOrder_));
+    row(section(s(&Sections::incomeComposition), income_), section(s(&Sections::discountComposition), discount_));
+    row(section(s(&Sections::orderTypeComposition), orderType_),
+        section(s(&Sections::orderSourceComposition), orderSource_));
+    saleSection_ = section(s(&Sections::saleItemComposition), saleItem_);
+    lastRow_ = row(saleSection_, section(s(&Sections::validOrderComposition), validOrder_));
     bodyColumn->addStretch(1);
     scroll_->setWidget(body);
 
@@ -181,12 +188,14 @@ OverallBusiness::OverallBusiness(QWidget* parent) : QWidget(parent) {
     bindTexts(this, [this](const Translations&) { replyChanged(); });
 }
 
-QWidget* OverallBusiness::section(const QString& title, QWidget* card) {
+QWidget* OverallBusiness::section(std::function<QString()> title, QWidget* card) {
     auto* box = new QWidget(card->parentWidget());
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new FinanceTitle(title, nullptr, QMargins(0, 16, 0, 12), box));
+    auto* head = new FinanceTitle(title(), nullptr, QMargins(0, 16, 0, 12), box);
+    onLocaleChanged(head, [head, title](const Translations&) { head->setTitle(title()); });
+    column->addWidget(head);
     column->addWidget(card);
     return box;
 }

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;
@@ -64,7 +66,8 @@ public:
 private:
     void requestChanged();
     void replyChanged();
-    QWidget* section(const QString& title, QWidget* card);
+    // A titled card; `title` gives the title in the language of now.
+    QWidget* section(std::function<QString()> title, QWidget* card);
 
     OverallBusinessReqRp* req_;
     OverallBusinessRespRp* resp_;

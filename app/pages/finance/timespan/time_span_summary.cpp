@@ -132,9 +132,7 @@ TimeSpanSummaryChart::TimeSpanSummaryChart(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
-    const auto& m = t().finance.shared.metrics;
-    choice_ = new KeloButtonRadioGroup({.options = {{m.validOrderCount, 0}, {m.turnover, 1}, {m.turnoverIncome, 3},
-                                                    {m.goodsSales, 2}},
+    choice_ = new KeloButtonRadioGroup({.options = metricOptions(),
                                         .value = 0,
                                         .itemSize = {96, 36},
                                         .widthOf = [](const KeloButtonRadioGroupOption& o) {
@@ -143,10 +141,10 @@ TimeSpanSummaryChart::TimeSpanSummaryChart(QWidget* parent) : QWidget(parent) {
     choice_->setObjectName(u"timeSpanMetric"_s);
     connect(choice_, &KeloButtonRadioGroup::changed, this,
             [this](const KeloButtonRadioGroupOption& o) { setMetric(o.value.toInt()); });
-    auto* row = new KeloFormItem({.label = t().finance.timespan.chart.metricDimension, .width = 560, .height = 38,
-                                  .labelWidth = 68, .margin = QMargins()},
-                                 choice_, this);
-    column->addWidget(row);
+    metricRow_ = new KeloFormItem({.label = t().finance.timespan.chart.metricDimension, .width = 560, .height = 38,
+                                   .labelWidth = 68, .margin = QMargins()},
+                                  choice_, this);
+    column->addWidget(metricRow_);
 
     chart_ = new QChart;
     chart_->legend()->hide();
@@ -186,7 +184,8 @@ TimeSpanSummaryChart::TimeSpanSummaryChart(QWidget* parent) : QWidget(parent) {
     auto* grid = new QGridLayout(tooltip_);
     grid->setContentsMargins(10, 6, 10, 6);
     grid->setSpacing(2);
-    grid->addWidget(keloLabel(t().finance.timespan.chart.timeBucketLabel, 12, 400, KeloColor::white, tooltip_), 0, 0);
+    tipCaption_ = keloLabel(t().finance.timespan.chart.timeBucketLabel, 12, 400, KeloColor::white, tooltip_);
+    grid->addWidget(tipCaption_, 0, 0);
     tipSlot_ = keloLabel({}, 12, 400, KeloColor::white, tooltip_);
     tipSlot_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(tipSlot_, 0, 1);
@@ -196,6 +195,22 @@ TimeSpanSummaryChart::TimeSpanSummaryChart(QWidget* parent) : QWidget(parent) {
     tipValue_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(tipValue_, 1, 1);
     tooltip_->hide();
+    onLocaleChanged(this, [this](const Translations&) { retext(); });
+}
+
+QList<KeloButtonRadioGroupOption> TimeSpanSummaryChart::metricOptions() {
+    const auto& m = t().finance.shared.metrics;
+    return {{m.validOrderCount, 0}, {m.turnover, 1}, {m.turnoverIncome, 3}, {m.goodsSales, 2}};
+}
+
+// A language switch: the metric buttons, their row's label and an open
+// tooltip's captions on the widgets there are, so the chosen metric, a press
+// on a button and the tooltip stay.
+void TimeSpanSummaryChart::retext() {
+    choice_->setOptions(metricOptions());
+    metricRow_->setLabel(t().finance.timespan.chart.metricDimension);
+    tipCaption_->setText(t().finance.timespan.chart.timeBucketLabel);
+    tipMetric_->setText(timeSpanMetricLabel(metric_));
 }
 
 void TimeSpanSummaryChart::setList(const QList<AssistantGoodsTimeTurnoverItem>& list) {
@@ -311,6 +326,7 @@ TimeSpanSummary::TimeSpanSummary(QWidget* parent) : QWidget(parent) {
     });
     applyFilter();
     rebuildBody();
+    onLocaleChanged(this, [this](const Translations&) { rebuildBody(); });
 }
 
 void TimeSpanSummary::applyFilter() {
@@ -323,32 +339,39 @@ void TimeSpanSummary::applyFilter() {
     filter_->setInputs(std::move(in));
 }
 
+// The title and the four cards are made once; an answer or a language switch
+// sets their texts, so a press on a card's hint or the refresher and the
+// report's scroll place outlive it.
 void TimeSpanSummary::rebuildBody() {
-    if (head_) head_->deleteLater();
-    head_ = new QWidget;
-    top_->addWidget(head_);
-    auto* box = new QVBoxLayout(head_);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(8);
-    QPointer<TimeSpanSummaryRespRp> resp(resp_);
-    auto* title = new FinanceTitleWithRefresher(t().finance.timespan.overview.title, resp_->updateTime, [resp] {
-        if (resp) resp->fetch();
-    }, head_);
-    title->setObjectName(u"timeSpanTitle"_s);
-    box->addWidget(title);
-    auto* cards = new QWidget(head_);
-    auto* flow = new KeloFlowLayout(cards, 8, 8);
+    if (!head_) {
+        head_ = new QWidget;
+        top_->addWidget(head_);
+        auto* box = new QVBoxLayout(head_);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(8);
+        QPointer<TimeSpanSummaryRespRp> resp(resp_);
+        title_ = new FinanceTitleWithRefresher(QString(), QString(), [resp] {
+            if (resp) resp->fetch();
+        }, head_);
+        title_->setObjectName(u"timeSpanTitle"_s);
+        box->addWidget(title_);
+        auto* cards = new QWidget(head_);
+        auto* flow = new KeloFlowLayout(cards, 8, 8);
+        for (int i = 0; i < 4; ++i) {
+            cards_ << new FinanceSimpleDataCard(QString(), QString(), QString(), cards);
+            flow->addWidget(cards_.last());
+        }
+        box->addWidget(cards);
+    }
+    title_->setTitle(t().finance.timespan.overview.title);
+    title_->setUpdateTime(resp_->updateTime);
     const TimeSpanSummaryResp& s = resp_->state();
     const auto& m = t().finance.shared.metrics;
     const auto& tips = t().finance.timespan.overview.cards;
-    ProviderScope* scope = ProviderScope::of(this);
-    flow->addWidget(new FinanceSimpleDataCard(m.validOrderCount, tips.validOrders.tips, QString::number(s.orderNum)));
-    flow->addWidget(new FinanceSimpleDataCard(CurrencyFormat::runtimeCurrencyTextByRef(scope, m.turnoverYuan),
-                                              tips.turnover.tips, Decimal::dropZero(Number(s.salesAmount))));
-    flow->addWidget(new FinanceSimpleDataCard(CurrencyFormat::runtimeCurrencyTextByRef(scope, m.turnoverIncomeYuan),
-                                              tips.turnoverIncome.tips, Decimal::dropZero(Number(s.salesIncome))));
-    flow->addWidget(new FinanceSimpleDataCard(m.goodsSales, tips.goodsSales.tips, QString::number(s.salesQuantity)));
-    box->addWidget(cards);
+    cards_[0]->set(m.validOrderCount, tips.validOrders.tips, QString::number(s.orderNum));
+    cards_[1]->set(m.turnoverYuan, tips.turnover.tips, Decimal::dropZero(Number(s.salesAmount)));
+    cards_[2]->set(m.turnoverIncomeYuan, tips.turnoverIncome.tips, Decimal::dropZero(Number(s.salesIncome)));
+    cards_[3]->set(m.goodsSales, tips.goodsSales.tips, QString::number(s.salesQuantity));
 }
 
 void TimeSpanSummary::showEvent(QShowEvent* event) {

@@ -23,6 +23,8 @@ namespace kelo {
 
 class FinanceFilter;
 class KeloButtonRadioGroup;
+struct KeloButtonRadioGroupOption;
+class KeloFormItem;
 
 class TimeSpanSummaryRespRp : public StateNotifier<TimeSpanSummaryResp> {
     Q_OBJECT
@@ -81,12 +83,15 @@ public:
     QChartView* view() const { return view_; }
 
 private:
+    static QList<KeloButtonRadioGroupOption> metricOptions();
     void plot();
+    void retext();
 
     QList<AssistantGoodsTimeTurnoverItem> list_;
     QStringList labels_;
     int metric_ = 0;
     KeloButtonRadioGroup* choice_;
+    KeloFormItem* metricRow_;
     QChartView* view_;
     QChart* chart_;
     QLineSeries* line_;
@@ -95,6 +100,7 @@ private:
     QLabel* tipSlot_;
     QLabel* tipValue_;
     QLabel* tipMetric_;
+    QLabel* tipCaption_;
 };
 
 class TimeSpanSummary : public QWidget {
@@ -118,6 +124,8 @@ private:
     FinanceFilter* filter_;
     QVBoxLayout* top_;
     QWidget* head_ = nullptr;
+    class FinanceTitleWithRefresher* title_ = nullptr;
+    QList<class FinanceSimpleDataCard*> cards_;
     TimeSpanSummaryChart* chart_;
     bool started_ = false;
 };

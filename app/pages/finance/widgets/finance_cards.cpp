@@ -107,6 +107,13 @@ QScrollArea* financeReportScroll(const QString& name, QWidget* parent) {
     return scroll;
 }
 
+bool financeSetCellText(QWidget* cell, const QString& text) {
+    auto* label = qobject_cast<QLabel*>(cell);
+    if (!label) return false;
+    if (label->text() != text) label->setText(text);
+    return true;
+}
+
 QString financeDropZero(double v) { return Decimal::dropZero(Number(std::isfinite(v) ? v : 0.0)); }
 
 QScrollArea* financeReportColumn(QWidget* page, QWidget* filter, const QString& scrollName) {
@@ -147,11 +154,17 @@ FinanceSimpleDataCard::FinanceSimpleDataCard(const QString& label, const QString
     column->setContentsMargins(14, 14, 14, 13);
     column->setSpacing(0);
     auto* block = new FinanceFigureBlock(label, hint, value, this);
+    figure_ = block;
     label_ = block->labelView;
     value_ = block->valueView;
     hint_ = block->hintView;
     column->addWidget(block);
     column->addStretch(1);
+}
+
+void FinanceSimpleDataCard::set(const QString& label, const QString& hint, const QString& value) {
+    rawLabel_ = label;
+    figure_->set(label, hint, value);
 }
 
 QString FinanceSimpleDataCard::label() const { return label_->text(); }

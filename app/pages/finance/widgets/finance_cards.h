@@ -39,6 +39,8 @@ public:
     static constexpr int kHintWidth = 226;
 
     FinanceSimpleDataCard(const QString& label, const QString& hint, const QString& value, QWidget* parent = nullptr);
+    // New texts in place (an open hint bubble stays up).
+    void set(const QString& label, const QString& hint, const QString& value);
 
     QString label() const;
     QString value() const;
@@ -50,6 +52,7 @@ protected:
 
 private:
     QString rawLabel_;
+    class FinanceFigureBlock* figure_;
     QLabel* label_;
     QLabel* value_;
     KeloPopup* hint_;
@@ -169,6 +172,10 @@ protected:
 private:
     QList<std::array<QLabel*, 3>> lines_;
 };
+
+// The cell updater of the report grids' text cells (a label): a kept row's
+// cell takes its new text in place; false for a cell that is no label.
+bool financeSetCellText(QWidget* cell, const QString& text);
 
 // A figure in the reports' dropZero form (12.50 reads 12.5, 100.0 reads
 // 100), a value that is not finite as 0.

@@ -110,6 +110,59 @@ FinanceFilter::FinanceFilter(QWidget* parent) : QWidget(parent) {
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(12, 0, 8, 0);
     row_->setSpacing(0);
+    onLocaleChanged(this, [this](const Translations&) { retext(); });
+}
+
+void FinanceFilter::makeCalendar() {
+    calendar_ = new KeloCalendarFilter({.label = dateLabel(),
+                                        .dates = in_.dateRange,
+                                        .presets = financeCalendarPresets(this, in_.isDaily),
+                                        .singleSelection = in_.isDaily,
+                                        .hasValue = true,
+                                        .noFuture = true,
+                                        .width = in_.isBusinessDate ? 270 : 336,
+                                        .type = in_.calendarType,
+                                        .dateOnly = in_.isBusinessDate},
+                                       this);
+    calendar_->setObjectName(u"financeCalendar"_s);
+    connect(calendar_, &KeloCalendarFilter::changed, this, &FinanceFilter::calendarChange);
+}
+
+QList<KeloButtonRadioGroupOption> FinanceFilter::quickOptions() const {
+    QList<KeloButtonRadioGroupOption> options;
+    for (const PreSetTimeSpan& s : financeQuickOptions(in_.isDaily, Clock::now())) options.push_back({s.label, s.id, {}});
+    return options;
+}
+
+QString FinanceFilter::dateLabel() const {
+    const auto& tr = t().finance.filter;
+    return in_.dateLabel.value_or(in_.isBusinessDate ? tr.businessDate : tr.date);
+}
+
+void FinanceFilter::makeQuickButtons() {
+    quickButtons_ = new KeloButtonRadioGroup(
+        {.options = quickOptions(),
+         .value = quick_,
+         .itemSize = {80, 38},
+         // 80, or the label with a little room where it needs more (the
+         // English ones), so that a page's own select still fits beside Reset.
+         .widthOf = KeloButtonRadioGroup::fitLabels(80, 5, KeloTheme::font(14))},
+        stripBox_);
+    quickButtons_->setObjectName(u"financeQuickButtons"_s);
+    connect(quickButtons_, &KeloButtonRadioGroup::changed, this,
+            [this](const KeloButtonRadioGroupOption& o) { quickTimeChange(o.value.toInt()); });
+}
+
+// The date field and the quick buttons take the new labels on the widgets
+// there are, so a press on a quick button and an open date dialog outlive
+// the switch; the selects take the options of the new language in place.
+void FinanceFilter::retext() {
+    if (!built_) return;
+    calendar_->setLabel(dateLabel());
+    calendar_->setPresets(financeCalendarPresets(this, in_.isDaily));
+    quickButtons_->setOptions(quickOptions());
+    reset_->setText(t().finance.filter.reset);
+    build();
 }
 
 void FinanceFilter::paintEvent(QPaintEvent*) {
@@ -130,19 +183,7 @@ void FinanceFilter::build() {
     const auto& tr = t().finance.filter;
     if (!built_) {
         built_ = true;
-        calendar_ = new KeloCalendarFilter(
-            {.label = in_.dateLabel.value_or(in_.isBusinessDate ? tr.businessDate : tr.date),
-             .dates = in_.dateRange,
-             .presets = financeCalendarPresets(this, in_.isDaily),
-             .singleSelection = in_.isDaily,
-             .hasValue = true,
-             .noFuture = true,
-             .width = in_.isBusinessDate ? 270 : 336,
-             .type = in_.calendarType,
-             .dateOnly = in_.isBusinessDate},
-            this);
-        calendar_->setObjectName(u"financeCalendar"_s);
-        connect(calendar_, &KeloCalendarFilter::changed, this, &FinanceFilter::calendarChange);
+        makeCalendar();
         row_->addWidget(calendar_);
         row_->addSpacing(8);
 
@@ -165,19 +206,7 @@ void FinanceFilter::build() {
         strip_->setSpacing(8);
         packed->addLayout(strip_);
         packed->addStretch(1);
-        QList<KeloButtonRadioGroupOption> options;
-        for (const PreSetTimeSpan& s : financeQuickOptions(in_.isDaily, Clock::now())) options.push_back({s.label, s.id, {}});
-        quickButtons_ = new KeloButtonRadioGroup(
-            {.options = options,
-             .value = quick_,
-             .itemSize = {80, 38},
-             // 80, or the label with a little room where it needs more (the
-             // English ones), so that a page's own select still fits beside Reset.
-             .widthOf = KeloButtonRadioGroup::fitLabels(80, 5, KeloTheme::font(14))},
-            stripBox_);
-        quickButtons_->setObjectName(u"financeQuickButtons"_s);
-        connect(quickButtons_, &KeloButtonRadioGroup::changed, this,
-                [this](const KeloButtonRadioGroupOption& o) { quickTimeChange(o.value.toInt()); });
+        makeQuickButtons();
         strip_->addWidget(quickButtons_);
         scroll->setWidget(stripBox_);
         row_->addWidget(scroll, 1);
@@ -189,6 +218,7 @@ void FinanceFilter::build() {
         connect(reset_, &KeloTapArea::tapped, this, &FinanceFilter::tapReset);
         row_->addWidget(reset_);
     }
+    calendar_->setLabel(dateLabel());
     calendar_->setDates(in_.dateRange);
     quickButtons_->setValue(quick_);
 

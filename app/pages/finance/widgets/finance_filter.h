@@ -10,9 +10,12 @@
 //                       .orderChannel = req.orderChannel, .onOrderChannelChange = ...,
 //                       .onReset = [rp] { rp->reset(); }, .calendarType = u"range"_s});
 //
-// setInputs() is called on every rebuild of the page; a channel or order type
-// that differs from the last inputs makes its select anew, so that a value
-// set from outside (Reset back to -1) shows afresh.
+// setInputs() is called whenever the page's request changes; the selects are
+// made once and take a value set from outside (Reset back to -1) and their
+// options in place, so a menu open on one stays open. A language switch sets
+// the bar's texts on the controls there are (the date field's label and
+// presets, the quick buttons' labels), so a press or an open date dialog
+// spans it.
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 #include "widgets/common/kelo_button.h"
@@ -106,6 +109,11 @@ protected:
 
 private:
     void build();
+    void makeCalendar();
+    void makeQuickButtons();
+    QList<KeloButtonRadioGroupOption> quickOptions() const;
+    QString dateLabel() const;
+    void retext();
 
     FinanceFilterInputs in_;
     bool built_ = false;

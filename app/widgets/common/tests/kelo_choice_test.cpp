@@ -132,6 +132,40 @@ TEST(KeloButtonRadioGroup, fitted_labels_keep_the_least_width_and_widen_only_a_l
     EXPECT_EQ(g.width(), g.segmentWidth(0) + g.segmentWidth(1) + 2);
 }
 
+// New labels on the bar there is (a language switch): the chosen value stays,
+// and a press held across them ends as the tap of the option it began on,
+// though the wider first label now lies under the finger.
+TEST(KeloButtonRadioGroup, new_labels_keep_the_value_and_a_press_held_across_them) {
+    const QFont font = KeloTheme::font(14);
+    KeloButtonRadioGroup g({.options = {{QStringLiteral("今天"), 0}, {QStringLiteral("昨天"), 1}, {QStringLiteral("近7天"), 7}},
+                            .value = 7,
+                            .itemSize = {80, 38},
+                            .widthOf = KeloButtonRadioGroup::fitLabels(80, 5, font)});
+    test::showWindow(&g, {600, 60});
+    QSignalSpy changed(&g, &KeloButtonRadioGroup::changed);
+    const QPoint finger = g.segmentRect(1).center();
+    QTest::mousePress(&g, Qt::LeftButton, {}, finger);
+    const QString wide = QStringLiteral("Today, the whole day");
+    g.setOptions({{wide, 0}, {QStringLiteral("Yesterday"), 1}, {QStringLiteral("Last 7 days"), 7}});
+    ASSERT_TRUE(g.segmentRect(0).contains(finger)) << "the first segment grew under the finger";
+    EXPECT_EQ(g.width(), g.segmentWidth(0) + g.segmentWidth(1) + g.segmentWidth(2) + 2);
+    EXPECT_EQ(g.selectedIndex(), 2);
+    EXPECT_EQ(g.frameRect(), QRect(g.segmentWidth(0) + g.segmentWidth(1), 0, g.segmentWidth(2) + 2, 40));
+    QTest::mouseRelease(&g, Qt::LeftButton, {}, finger);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<KeloButtonRadioGroupOption>().value, 1);
+    EXPECT_EQ(changed[0][0].value<KeloButtonRadioGroupOption>().label, QStringLiteral("Yesterday"));
+
+    // A press whose option went, or a finger that slid to another option, is no tap.
+    QTest::mousePress(&g, Qt::LeftButton, {}, g.segmentRect(2).center());
+    g.setOptions({{QStringLiteral("Today"), 0}, {QStringLiteral("Yesterday"), 1}});
+    QTest::mouseRelease(&g, Qt::LeftButton, {}, g.segmentRect(1).center());
+    QTest::mousePress(&g, Qt::LeftButton, {}, g.segmentRect(0).center());
+    QTest::mouseRelease(&g, Qt::LeftButton, {}, g.segmentRect(1).center());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(g.selectedIndex(), -1) << "the chosen value is no option any more";
+}
+
 namespace {
 struct StepperProbe {
     explicit StepperProbe(const KeloAddAndMinusSpec& spec) : stepper(spec), changes(&stepper, &KeloAddAndMinus::changed) {

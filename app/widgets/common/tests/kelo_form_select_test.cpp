@@ -172,6 +172,14 @@ TEST(KeloFormItem, lays_out_label_mark_and_field) {
     test::spin(10ms);
     EXPECT_EQ(field->x(), 100 + KeloFormItem::labelGap);
     EXPECT_EQ(field->y(), 6);  // centred in the 50-high row
+    // A longer label (another language) widens the item, not at the field's cost.
+    item.setLabel(QStringLiteral("Goods name"));
+    item.setLabelWidth(130);
+    test::spin(10ms);
+    EXPECT_EQ(item.size(), QSize(434, 70));
+    EXPECT_EQ(item.labelWidget()->width(), 130);
+    EXPECT_EQ(field->x(), 130 + KeloFormItem::labelGap);
+    EXPECT_EQ(field->width(), 200);
 
     KeloFormItem plain({.label = QStringLiteral("<b>备注</b>"), .margin = QMargins()}, new QWidget);
     EXPECT_FALSE(plain.labelWidget()->text().contains("* "));

@@ -1,4 +1,5 @@
 #include "i18n/locale_settings.h"
+#include "i18n/translations.h"
 #include "widgets/common/kelo_calendar.h"
 #include "widgets/common/kelo_calendar_filter.h"
 #include "widgets/common/kelo_label.h"
@@ -6,9 +7,11 @@
 #include "widgets/common/kelo_route_stack.h"
 
 #include "support/clock_guard.h"
+#include "support/layout_check.h"
 #include "support/test_support.h"
 #include "widget_test_util.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -149,6 +152,42 @@ TEST(KeloCalendarFilter, confirm_reports_the_dates_and_cancel_changes_nothing) {
     const auto dates = f.changed->at(0).at(0).value<QList<QDateTime>>();
     EXPECT_EQ(dates[0].date(), kCalendarToday.addDays(-1));
     EXPECT_EQ(f.filter->fieldText(), "时间：" + keloDayText(day(1)) + " 00:00 - " + keloDayText(day(1)) + " 23:59");
+}
+
+// The owner's presets in a new language while the dialog is open: it stays
+// open on its working dates, its chips read the new labels (its own texts
+// follow the switch) and its confirm still reaches the field.
+TEST(KeloCalendarFilter, new_presets_reach_the_open_dialog_which_stays_open) {
+    const test::ClockGuard clock(kCalendarNow);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    const auto presets = [](const QStringList& labels) {
+        return QList<PreSetTimeSpan>{{labels[0], {day(6), day(0)}, 0}, {labels[1], {day(13), day(7)}, 1}};
+    };
+    CalendarFixture f({.dates = {day(6), day(0)}, .presets = presets({"本周", "上周"}), .noFuture = true});
+    QPointer<DatePicker> picker = f.open();
+    ASSERT_TRUE(picker);
+    picker->tapPreset(picker->presets()[1]);
+    const QList<KeloTapArea*> chips = picker->presetChips();
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    f.filter->setPresets(presets({"This week", "Last week"}));
+    test::flushDeletes();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(picker) << "the open dialog was closed";
+    EXPECT_EQ(f.filter->picker(), picker.data());
+    EXPECT_EQ(f.stack.dialogCount(), 1);
+    EXPECT_EQ(picker->presetChips(), chips) << "the chips were made anew";
+    EXPECT_EQ(picker->presetIndex(), 1) << "the working dates stay";
+    const QStringList shown = test::paintedTexts(picker);
+    for (const QString& text : {QStringLiteral("This week"), QStringLiteral("Last week"), t().common.confirm,
+                                t().widgets.calendarFilter.rangeTitle})
+        EXPECT_TRUE(shown.contains(text)) << text.toStdString() << ": " << shown.join(u'|').toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("本周")));
+    picker->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return f.stack.dialogCount() == 0; }, 1s));
+    ASSERT_EQ(f.changed->size(), 1);
+    EXPECT_EQ(f.changed->at(0).at(0).value<QList<QDateTime>>()[0].date(), day(13).date());
+    EXPECT_EQ(f.filter->presets()[0].label, QStringLiteral("This week"));
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 TEST(KeloCalendarFilter, field_texts_by_type) {

@@ -2,11 +2,18 @@
 // sends, the totals row and 30 rows a page appended, the columns by
 // dimension, the cell texts, the newest filter winning, and screenshots in
 // both languages.
+#include "pages/desk/api/desk_no_manage_api.h"
+#include "pages/desk/deskno/state/deskno_page_state.h"
 #include "pages/finance/desk/desk_summary.h"
 #include "pages/finance/tests/finance_report_test.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "pages/finance/widgets/finance_filter.h"
+#include "support/cashier.h"
+#include "widgets/business/small_business_widgets.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_table.h"
 
+#include <QScrollArea>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -33,11 +40,23 @@ Json desk(qint64 i) {
     return e;
 }
 
+// The store's desks, which the report asks for as it opens.
+const QString kStoreDeskListPath = u"api/store/v1/desk/store-desk-list"_s;
+
+Json storeDesks(qint64 count) {
+    BrandStoreDeskList desks{.count = count, .storeName = u"门店"_s};
+    for (qint64 i = 1; i <= count; ++i)
+        desks.list << BrandStoreDeskListItem{.areaId = i % 2, .areaText = i % 2 ? u"大厅"_s : QString(), .holdNum = 4,
+                                             .id = i, .status = 1, .title = u"A%1"_s.arg(i)};
+    return envelope(desks.toJson());
+}
+
 class DeskSummaryTest : public finance_test::FinanceReportTest {
 protected:
     void SetUp() override {
         FinanceReportTest::SetUp();
         scope.read(storeIdProvider)->setState(12);
+        backend.addRule({.path = kStoreDeskListPath, .body = storeDesks(31)});
     }
     void serve(qint64 count, std::chrono::milliseconds delay = {}, int times = -1) {
         backend.addRule({.path = kDeskSummaryPath, .delay = delay, .times = times, .respond = [count](const fixture::RecordedRequest& r) {
@@ -75,7 +94,8 @@ TEST_F(DeskSummaryTest, thirty_one_tables_load_in_two_pages_under_the_totals_row
     EXPECT_EQ(page->grid()->value(31, u"sn"_s).toLongLong(), 31);
     EXPECT_FALSE(page->resp()->more());
     // Opening the report asked for the store's desks once too.
-    EXPECT_TRUE(test::waitFor([&] { return backend.requestsTo(u"api/store/v1/desk/store-desk-list"_s).size() == 1; }));
+    EXPECT_TRUE(test::waitFor([&] { return backend.requestsTo(kStoreDeskListPath).size() == 1; }));
+    EXPECT_EQ(backend.requestsTo(kStoreDeskListPath).first().query, u"areaId=-1&page=1&pageSize=9999&storeId=12"_s);
 }
 
 TEST_F(DeskSummaryTest, the_columns_follow_the_dimension_and_the_cells_their_kind) {
@@ -108,14 +128,74 @@ TEST_F(DeskSummaryTest, a_dimension_chosen_while_a_page_loads_shows_its_own_firs
     EXPECT_FALSE(page->req()->set(u"dimension"_s, u"2"_s));
 }
 
-TEST_F(DeskSummaryTest, screenshots_by_table_and_empty) {
+// Answers arriving while the cashier works the grid: a press on a column's
+// tip, the grid scrolled sideways and down, the dimension select open. The
+// grid, its header and the select stay; the rows take the answer in place.
+TEST_F(DeskSummaryTest, answers_keep_the_grid_its_scroll_places_a_press_on_a_tip_and_an_open_dimension_select) {
     serve(31);
-    inBothLanguages(u"finance_desk_summary"_s, [&] { open(); });
+    DeskSummary* page = open();
+    QPointer<KeloTable> grid = page->grid();
+    ASSERT_TRUE(grid);
+    const auto answered = [&](qsizetype asked) {
+        return [&, asked] { return backend.requestsTo(kDeskSummaryPath).size() > asked && !page->resp()->loading(); };
+    };
+    const auto asked = [&] { return backend.requestsTo(kDeskSummaryPath).size(); };
+    TableHeaderTitle* tip = nullptr;
+    for (auto* t : grid->findChildren<TableHeaderTitle*>())
+        if (t->hasTip() && t->isVisible() && !tip) tip = t;
+    ASSERT_TRUE(tip);
+    const test::Pressed pressed =
+        test::pressAcross<KeloTapArea>(tip, [&] { page->resp()->fetch(true); }, answered(asked()));
+    EXPECT_TRUE(pressed.kept) << "the header was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1) << "the tip opens once";
+    closeDialogs();
+    ASSERT_TRUE(grid) << "the grid was made anew";
+
+    QScrollBar* sideways = grid->horizontalArea()->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 300);
+    const test::Scrolled across =
+        test::scrollThenReload(sideways, 300, [&] { page->resp()->fetch(true); }, answered(asked()));
+    ASSERT_TRUE(across.arrived);
+    EXPECT_EQ(across.after, 300);
+    QScrollBar* down = grid->scrollController();
+    ASSERT_GT(down->maximum(), 150);
+    const test::Scrolled scrolled =
+        test::scrollThenReload(down, 150, [&] { page->resp()->fetch(true); }, answered(asked()));
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.after, 150);
+    EXPECT_EQ(page->grid(), grid.data()) << "the grid was made anew";
+    EXPECT_EQ(grid->rowCount(), 31);
+
+    QPointer<KeloFormSelect> dimension = page->findChild<KeloFormSelect*>(u"deskSummaryDimension"_s);
+    ASSERT_TRUE(dimension);
+    const bool stays = test::selectStaysOpen(
+        dimension, [&] { return dimension && dimension->isOpen(); },
+        [&] { page->findChild<FinanceFilter*>()->quickTimeChange(1); }, answered(asked()));
+    EXPECT_TRUE(stays);
+    ASSERT_TRUE(dimension) << "the select was made anew";
+    dimension->closeMenu();
+    EXPECT_EQ(page->grid(), grid.data());
+}
+
+TEST_F(DeskSummaryTest, screenshots_by_table_and_empty) {
+    // The report as the cashier sees it: the store's desks came, no toast.
+    const auto opened = [&](qsizetype desks) {
+        return [&, desks] {
+            open();
+            ASSERT_TRUE(test::waitFor([&] { return scope.read(storeDeskNoLsProvider)->state().size() == desks; }));
+            test::settleInput();
+            EXPECT_EQ(toast(), QString());
+        };
+    };
+    serve(31);
+    inBothLanguages(u"finance_desk_summary"_s, opened(31));
     backend.clearRules();
+    backend.addRule({.path = kStoreDeskListPath, .body = storeDesks(0)});
     serve(0);
-    inBothLanguages(u"finance_desk_summary_empty"_s, [&] { open(); });
+    inBothLanguages(u"finance_desk_summary_empty"_s, opened(0));
     // The load-more row while the next page is on its way (it never comes).
     backend.clearRules();
+    backend.addRule({.path = kStoreDeskListPath, .body = storeDesks(31)});
     backend.addRule({.path = kDeskSummaryPath, .action = fixture::FixtureAction::Stall});
     inBothLanguages(u"finance_desk_summary_load_more"_s, [&] {
         serve(31, {}, 1);

@@ -269,6 +269,14 @@ GoodsSummaryReq goodsSummaryDefaultReq() {
 GoodsSummaryOverviewRp::GoodsSummaryOverviewRp(std::function<GoodsSummaryReq()> shared)
     : shared_(std::move(shared)) {}
 
+QString GoodsSummaryOverviewRp::firstCompareLabel() const {
+    return comparedRange_ ? compareLabelCalc(*comparedRange_).value(0) : QString();
+}
+
+QString GoodsSummaryOverviewRp::secondCompareLabel() const {
+    return comparedRange_ ? compareLabelCalc(*comparedRange_).value(1) : QString();
+}
+
 Future<bool> GoodsSummaryOverviewRp::fetch() {
     const GoodsSummaryReq req = shared_();
     Json body = req.toJson();
@@ -285,9 +293,7 @@ Future<bool> GoodsSummaryOverviewRp::fetch() {
             done.resolve(false);
             return;
         }
-        const QList<QString> labels = compareLabelCalc(req.date);
-        firstCompareLabel = labels.value(0);
-        secondCompareLabel = labels.value(1);
+        comparedRange_ = req.date;
         updateTimeText = dayTimeGet(Clock::now(), {.h = true, .m = true, .s = true});
         setState(*r->data);
         done.resolve(true);

@@ -48,8 +48,10 @@ public:
 
     bool loading() const { return latest_.loading(); }
     QString updateTimeText;
-    QString firstCompareLabel;
-    QString secondCompareLabel;
+    // The comparison rows' labels for the dates of the answer shown, in the
+    // language of now (empty before the first answer).
+    QString firstCompareLabel() const;
+    QString secondCompareLabel() const;
 
     // Loads the overview for the shared filter; true when the figures came.
     // While one is in flight a call for the same body sends nothing; one for
@@ -61,6 +63,7 @@ private:
     std::function<GoodsSummaryReq()> shared_;
     GoodsSummaryApi api_;
     FinanceLatestFetch latest_;
+    std::optional<QList<QDateTime>> comparedRange_;
 };
 
 // One detail report's holder; Traits says what differs between the five.

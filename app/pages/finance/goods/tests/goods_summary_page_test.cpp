@@ -8,10 +8,12 @@
 #include "pages/finance/goods/widgets/finance_goods_selectors.h"
 #include "pages/finance/goods/widgets/goods_summary_tables.h"
 #include "pages/finance/widgets/finance_cards.h"
+#include "pages/finance/tests/finance_report_test.h"
 #include "pages/finance/widgets/finance_filter.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "support/cashier.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_item.h"
 #include "widgets/common/kelo_multi_picker.h"
 #include "widgets/common/kelo_panel_transition.h"
 #include "widgets/common/kelo_popup.h"
@@ -210,6 +212,106 @@ TEST_F(GoodsSummaryPageTest, the_goods_table_shows_the_totals_row_pages_on_and_s
     table()->tapHeader(u"salePrice"_s);
     ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(GoodsSummaryApi::kGoodsPath).size() == 2; }));
     EXPECT_EQ((*backend.requestsTo(GoodsSummaryApi::kGoodsPath)[1].bodyJson())[u"sortType"].toInt(), 2);
+}
+
+// Answers of the goods table arriving while the cashier works it: a press on
+// a sort mark, the grid scrolled sideways and down. The grid and its header
+// stay, the rows and the totals take the answer in place.
+TEST_F(GoodsSummaryPageTest, answers_keep_the_goods_grid_its_scroll_places_and_a_press_on_a_sort_mark) {
+    GoodsSummary* page = open();
+    QPointer<KeloTable> grid = table()->grid();
+    ASSERT_TRUE(grid);
+    GoodsReportRpBase* rp = page->state()->detail();
+    const auto answered = [&](qsizetype asked) {
+        return [&, asked] { return backend.requestsTo(GoodsSummaryApi::kGoodsPath).size() > asked && !rp->loading(); };
+    };
+    const auto asked = [&] { return backend.requestsTo(GoodsSummaryApi::kGoodsPath).size(); };
+    auto* mark = grid->findChild<KeloTapArea*>(u"goodsSort_saleNum"_s);
+    ASSERT_TRUE(mark);
+    const test::Pressed pressed =
+        test::pressAcross<KeloTapArea>(mark, [&] { rp->set(u"saleType"_s, 2); }, answered(asked()));
+    EXPECT_TRUE(pressed.kept) << "the header was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(test::waitFor([&] { return !rp->loading(); }));
+    EXPECT_EQ(rp->sortColumn(), u"saleNum"_s) << "the tap sorted";
+    ASSERT_TRUE(grid) << "the grid was made anew";
+
+    QScrollBar* sideways = grid->horizontalArea()->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 300);
+    const test::Scrolled across = test::scrollThenReload(sideways, 300, [&] { rp->set(u"saleType"_s, 3); }, answered(asked()));
+    ASSERT_TRUE(across.arrived);
+    EXPECT_EQ(across.after, 300);
+    QScrollBar* down = grid->scrollController();
+    ASSERT_GT(down->maximum(), 120);
+    const test::Scrolled scrolled = test::scrollThenReload(down, 120, [&] { rp->set(u"saleType"_s, 4); }, answered(asked()));
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.after, 120);
+    EXPECT_EQ(table()->grid(), grid.data());
+    EXPECT_EQ(grid->rowCount(), 20);
+    EXPECT_EQ(table()->rowTexts(0).first(), t().finance.shared.table.total);
+}
+
+// A language switch while the report shows: the filter bar and the overview
+// (the comparison rows' labels too) read in the new language at once.
+TEST_F(GoodsSummaryPageTest, a_language_switch_leaves_no_chinese_in_the_filter_bar_or_the_overview) {
+    GoodsSummary* page = open();
+    auto* preview = page->findChild<GoodsSummaryPreview*>();
+    ASSERT_TRUE(preview);
+    ASSERT_FALSE(finance_test::chineseOf(finance_test::paintedTexts(page->filter())).isEmpty()) << "it reads Chinese first";
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    const QStringList bar = finance_test::paintedTexts(page->filter());
+    const QStringList overview = finance_test::paintedTexts(preview);
+    saveShot(u"finance_goods_summary_switched_en"_s);  // laid out in English without being reopened
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    EXPECT_FALSE(bar.isEmpty());
+    EXPECT_EQ(finance_test::chineseOf(bar), QStringList{});
+    EXPECT_EQ(finance_test::chineseOf(overview), QStringList{});
+    EXPECT_TRUE(overview.contains(AppLocale::en.translations().finance.shared.compare.yesterday))
+        << overview.join(u'|').toStdString();
+}
+
+// A language switch on every tab: the table's own filter rows (sale types,
+// modes, a picker's placeholder and their labels) read in the new language on
+// the rows there are, and a chosen mode stays chosen.
+TEST_F(GoodsSummaryPageTest, a_language_switch_leaves_no_chinese_in_the_tables_filter_rows) {
+    GoodsSummary* page = open();
+    for (int tab = 0; tab < 5; ++tab) {
+        if (tab) {
+            page->tables()->tabs()->changed(tab);
+            ASSERT_TRUE(test::waitFor([&] { return page->state()->detail()->rowCount() > 0; })) << tab;
+        }
+        test::flushDeletes();
+        const auto filterRows = [&] {
+            QStringList out;
+            for (KeloFormItem* row : page->tables()->table()->findChildren<KeloFormItem*>())
+                out << finance_test::paintedTexts(row);
+            return out;
+        };
+        const QList<KeloButtonRadioGroup*> bars = page->tables()->table()->findChildren<KeloButtonRadioGroup*>();
+        ASSERT_FALSE(bars.isEmpty()) << tab;
+        QList<QPointer<KeloButtonRadioGroup>> held(bars.begin(), bars.end());
+        emit bars.last()->changed(bars.last()->options().last());
+        const QVariant chosen = bars.last()->options().last().value;
+        ASSERT_TRUE(test::waitFor([&] { return !page->state()->detail()->loading(); })) << tab;
+        ASSERT_FALSE(finance_test::chineseOf(filterRows()).isEmpty()) << tab << ": it reads Chinese first";
+        LocaleSettings::instance().setLocale(AppLocale::en);
+        test::settleInput();
+        const QStringList shown = filterRows();
+        // The rows still hold their fields, the wider English labels and buttons too.
+        QStringList outside;
+        for (KeloFormItem* row : page->tables()->table()->findChildren<KeloFormItem*>())
+            outside << finance_test::outsideWidthOf(row);
+        page->scrollArea()->verticalScrollBar()->setValue(page->tables()->y());
+        saveShot(u"finance_goods_tables_switched_en_%1"_s.arg(tab));  // laid out in English without being reopened
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        test::settleInput();
+        EXPECT_FALSE(shown.isEmpty()) << tab;
+        EXPECT_EQ(finance_test::chineseOf(shown), QStringList{}) << tab;
+        for (const auto& bar : held) ASSERT_TRUE(bar) << tab << ": a filter bar was made anew";
+        EXPECT_EQ(held.last()->options().value(held.last()->selectedIndex()).value, chosen) << tab;
+        EXPECT_EQ(outside, QStringList{}) << tab;
+    }
 }
 
 TEST_F(GoodsSummaryPageTest, a_tab_loads_its_first_page_and_its_columns_follow_the_mode) {

@@ -1,5 +1,6 @@
 #include "pages/finance/goods/widgets/finance_goods_selectors.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
@@ -52,9 +53,13 @@ QLabel* selectorTag(const QString& text, const QColor& color) {
 
 // ---- The field -------------------------------------------------------------
 
-FinancePickerField::FinancePickerField(const QString& name, QList<qint64> selected, OnChanged onChanged,
+FinancePickerField::FinancePickerField(std::function<QString()> nameOf, QList<qint64> selected, OnChanged onChanged,
                                        QWidget* parent)
-    : KeloTapArea(parent), name_(name), selected_(std::move(selected)), onChanged_(std::move(onChanged)) {
+    : KeloTapArea(parent),
+      name_(nameOf()),
+      selected_(std::move(selected)),
+      nameOf_(std::move(nameOf)),
+      onChanged_(std::move(onChanged)) {
     setFixedSize(kSize);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 10, 0);
@@ -69,6 +74,10 @@ FinancePickerField::FinancePickerField(const QString& name, QList<qint64> select
     row->addWidget(new KeloIconView(KeloIcon::arrowDownS, 14, KeloColor::secondaryText, this));
     storeId_ = selectorStoreId(parent);
     refreshText();
+    onLocaleChanged(this, [this](const Translations&) {
+        name_ = nameOf_();
+        refreshText();
+    });
 }
 
 QString FinancePickerField::displayText() const {
@@ -162,7 +171,8 @@ void FinancePickerField::paintEvent(QPaintEvent*) {
 // ---- Goods -----------------------------------------------------------------
 
 GoodsSelector::GoodsSelector(const QList<qint64>& selectedIds, OnChanged onChanged, QWidget* parent)
-    : FinancePickerField(t().finance.goodsSelectors.names.goods, selectedIds, std::move(onChanged), parent) {}
+    : FinancePickerField([] { return t().finance.goodsSelectors.names.goods; }, selectedIds, std::move(onChanged),
+                         parent) {}
 
 Future<bool> GoodsSelector::load() {
     if (loaded_ || loading_) return Future<bool>::ready(loaded_);
@@ -277,7 +287,8 @@ Future<bool> selectorTreeLoad(FinancePickerField* field, bool& loaded, bool& loa
 }  // namespace
 
 GoodsSpecSelector::GoodsSpecSelector(const QList<qint64>& selectedIds, OnChanged onChanged, QWidget* parent)
-    : FinancePickerField(t().finance.goodsSelectors.names.spec, selectedIds, std::move(onChanged), parent) {}
+    : FinancePickerField([] { return t().finance.goodsSelectors.names.spec; }, selectedIds, std::move(onChanged),
+                         parent) {}
 
 Future<bool> GoodsSpecSelector::load() {
     return selectorTreeLoad<store_goods::StoreSpecsInterface>(
@@ -303,7 +314,8 @@ Future<bool> GoodsSpecSelector::load() {
 
 GoodsIngredientSelector::GoodsIngredientSelector(const QList<qint64>& selectedIds, OnChanged onChanged,
                                                  QWidget* parent)
-    : FinancePickerField(t().finance.goodsSelectors.names.ingredient, selectedIds, std::move(onChanged), parent) {}
+    : FinancePickerField([] { return t().finance.goodsSelectors.names.ingredient; }, selectedIds, std::move(onChanged),
+                         parent) {}
 
 Future<bool> GoodsIngredientSelector::load() {
     store_goods::StoreIngredientsCateLsReq req;
@@ -336,7 +348,8 @@ Future<bool> GoodsIngredientSelector::load() {
 }
 
 GoodsCateSelector::GoodsCateSelector(const QList<qint64>& selectedIds, OnChanged onChanged, QWidget* parent)
-    : FinancePickerField(t().finance.goodsSelectors.names.category, selectedIds, std::move(onChanged), parent) {}
+    : FinancePickerField([] { return t().finance.goodsSelectors.names.category; }, selectedIds, std::move(onChanged),
+                         parent) {}
 
 Future<bool> GoodsCateSelector::load() {
     Json::Object query{{u"page"_s, Json(1)},

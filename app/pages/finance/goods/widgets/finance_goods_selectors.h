@@ -49,7 +49,9 @@ public:
     void open();
 
 protected:
-    FinancePickerField(const QString& name, QList<qint64> selected, OnChanged onChanged, QWidget* parent);
+    // `nameOf` gives the field's name ("goods", "spec") in the language of
+    // now: a switch sets the placeholder and the dialog's texts anew.
+    FinancePickerField(std::function<QString()> nameOf, QList<qint64> selected, OnChanged onChanged, QWidget* parent);
     void onTap() override { open(); }
     void paintEvent(QPaintEvent* event) override;
 
@@ -71,6 +73,7 @@ protected:
     store_goods::StoreGoodsApi api_;
 
 private:
+    std::function<QString()> nameOf_;
     OnChanged onChanged_;
     QLabel* text_;
     QLabel* tag_;

@@ -4,6 +4,8 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/finance/goods/widgets/finance_goods_selectors.h"
+#include "pages/finance/widgets/finance_cards.h"
+#include "pages/finance/widgets/finance_title.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
 #include "widgets/business/small_business_widgets.h"
@@ -37,17 +39,26 @@ QSize goodsScreenSize(const QWidget* w) {
     return size ? *size : QSize(1024, 768);
 }
 
-// The sort marker of a header: the rest of the cell is its tap area.
+// The sort marker of a header: the rest of the cell is its tap area. An
+// answer sets its mark in place, so a press on it outlives the answer.
 class GoodsSortMarker : public KeloTapArea {
 public:
-    GoodsSortMarker(KeloGlyph glyph, bool active, std::function<void()> onTap, QWidget* parent)
+    GoodsSortMarker(std::function<void()> onTap, QWidget* parent)
         : KeloTapArea(parent), onTap_(std::move(onTap)) {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 6, 0);
         row->addStretch(1);
-        row->addWidget(new KeloIconView(glyph, 14, active ? KeloColor::accent : KeloColor::secondaryText, this));
+        glyph_ = new FinanceGlyph(KeloIcon::unfoldMore, 14, KeloColor::secondaryText, 0, this);
+        glyph_->setFixedSize(14, 14);
+        row->addWidget(glyph_);
         setMinimumWidth(20);
     }
+    // Not sorted by this column, or sorted ascending or descending.
+    void setMark(bool active, bool ascending) {
+        glyph_->setGlyph(!active ? KeloIcon::unfoldMore : ascending ? KeloIcon::arrowUp2 : KeloIcon::arrowDown2,
+                         active ? KeloColor::accent : KeloColor::secondaryText);
+    }
+    KeloGlyph glyph() const { return glyph_->glyph(); }
 
 protected:
     void onTap() override {
@@ -56,6 +67,7 @@ protected:
 
 private:
     std::function<void()> onTap_;
+    FinanceGlyph* glyph_;
 };
 
 QLabel* goodsCell(const QString& text, bool bold, QWidget* parent = nullptr) {
@@ -64,7 +76,6 @@ QLabel* goodsCell(const QString& text, bool bold, QWidget* parent = nullptr) {
     return cell;
 }
 
-// A radio row of the filters: the label, the joined buttons.
 // The filters' label column: 68, or what a longer English label needs.
 int goodsLabelWidth(const QString& label) {
     QFont font;
@@ -72,35 +83,63 @@ int goodsLabelWidth(const QString& label) {
     return std::max(68, QFontMetrics(font).horizontalAdvance(label) + 4);
 }
 
-QWidget* goodsRadioRow(const QString& label, int width, QSize button,
-                       const QList<std::pair<QString, qint64>>& options, qint64 value,
+QString goodsFilterLabel(const char* leaf) {
+    return goodsSummaryText(u"finance.goodsSummary.common.filters."_s + QString::fromLatin1(leaf));
+}
+
+using GoodsFilterList = QList<std::pair<QString, qint64>>;
+using GoodsFilterOptions = std::function<GoodsFilterList()>;
+
+// A filter's modes, read from the goods report's common texts of the moment.
+template <typename Pick>
+GoodsFilterOptions goodsModeOptions(Pick pick) {
+    return [pick] { return pick(t().finance.goodsSummary.common); };
+}
+
+// A labelled filter field; a language switch sets its label (and the label
+// column's width) on the row there is.
+KeloFormItem* goodsFilterItem(const char* leaf, int width, QWidget* field) {
+    const QString label = goodsFilterLabel(leaf);
+    const int labelWidth = goodsLabelWidth(label);
+    auto* item = new KeloFormItem({.label = label, .width = width + labelWidth - 68, .height = 38,
+                                   .labelWidth = labelWidth, .margin = QMargins()},
+                                  field);
+    onLocaleChanged(item, [item, leaf](const Translations&) {
+        const QString now = goodsFilterLabel(leaf);
+        item->setLabel(now);
+        item->setLabelWidth(goodsLabelWidth(now));
+    });
+    return item;
+}
+
+// A radio row of the filters: the label, the joined buttons. `options` gives
+// the buttons in the language of now; a switch sets them on the bar there
+// is, so the chosen one and a press on one stay.
+QWidget* goodsRadioRow(const char* leaf, int width, QSize button, GoodsFilterOptions options, qint64 value,
                        std::function<void(qint64)> onChange) {
-    KeloButtonRadioGroupSpec spec;
-    for (const auto& [text, v] : options) spec.options << KeloButtonRadioGroupOption{.label = text, .value = v};
-    spec.value = value;
-    spec.itemSize = button;
+    const auto buttons = [options] {
+        QList<KeloButtonRadioGroupOption> out;
+        for (const auto& [text, v] : options()) out << KeloButtonRadioGroupOption{.label = text, .value = v};
+        return out;
+    };
+    KeloButtonRadioGroupSpec spec{.options = buttons(), .value = value, .itemSize = button};
     // The Chinese labels keep the given width; a longer English one widens its
     // button to keep 10 on each side.
-    if (LocaleSettings::instance().currentLocale() != AppLocale::zh)
-        spec.widthOf = KeloButtonRadioGroup::fitLabels(button.width(), 10, KeloTheme::font(14));
+    spec.widthOf = [width = button.width(), fit = KeloButtonRadioGroup::fitLabels(button.width(), 10, KeloTheme::font(14))](
+                       const KeloButtonRadioGroupOption& o) {
+        return LocaleSettings::instance().currentLocale() == AppLocale::zh ? width : fit(o);
+    };
     auto* group = new KeloButtonRadioGroup(spec);
     QObject::connect(group, &KeloButtonRadioGroup::changed, group,
                      [group, onChange](const KeloButtonRadioGroupOption& option) {
                          group->setValue(option.value);
                          onChange(option.value.toLongLong());
                      });
-    const int labelWidth = goodsLabelWidth(label);
-    return new KeloFormItem({.label = label, .width = width + labelWidth - 68, .height = 38, .labelWidth = labelWidth,
-                             .margin = QMargins()},
-                            group);
+    onLocaleChanged(group, [group, buttons](const Translations&) { group->setOptions(buttons()); });
+    return goodsFilterItem(leaf, width, group);
 }
 
-QWidget* goodsPickerRow(const QString& label, QWidget* picker) {
-    const int labelWidth = goodsLabelWidth(label);
-    return new KeloFormItem({.label = label, .width = 404 + labelWidth - 68, .height = 38, .labelWidth = labelWidth,
-                             .margin = QMargins()},
-                            picker);
-}
+QWidget* goodsPickerRow(const char* leaf, QWidget* picker) { return goodsFilterItem(leaf, 404, picker); }
 
 QWidget* goodsFilterLine(const QList<QWidget*>& items) {
     auto* line = new QWidget;
@@ -129,15 +168,14 @@ QVariantList goodsIdsVariant(const QList<qint64>& ids) {
     return out;
 }
 
-QString goodsFilterLabel(const char* leaf) {
-    return goodsSummaryText(u"finance.goodsSummary.common.filters."_s + QString::fromLatin1(leaf));
-}
-
-QList<std::pair<QString, qint64>> goodsSaleTypeOptions(const QList<qint64>& codes) {
-    const QHash<qint64, QString> labels = goodsSaleTypeLabels(t());
-    QList<std::pair<QString, qint64>> out;
-    for (qint64 c : codes) out << std::pair{labels.value(c), c};
-    return out;
+// The sale types of `codes`, in the language of the moment they are asked.
+GoodsFilterOptions goodsSaleTypeOptions(QList<qint64> codes) {
+    return [codes] {
+        const QHash<qint64, QString> labels = goodsSaleTypeLabels(t());
+        QList<std::pair<QString, qint64>> out;
+        for (qint64 c : codes) out << std::pair{labels.value(c), c};
+        return out;
+    };
 }
 
 // A column of a report: its title and tip under the report's prefix.
@@ -215,6 +253,9 @@ GoodsReportTable::GoodsReportTable(GoodsReportRpBase* rp, std::function<GoodsRep
     for (QWidget* line : filters_()) column_->addWidget(line);
     if (rp_) connect(rp_, &Notifier::changed, this, &GoodsReportTable::onRowsChanged);
     rebuild();
+    // A new language: the header's titles and the rows' labels (the refund
+    // table's types) on the grid there is.
+    onLocaleChanged(this, [this](const Translations&) { rebuild(); });
 }
 
 int GoodsReportTable::gridHeight(int rows, int screenHeight) {
@@ -227,6 +268,7 @@ QVariantMap GoodsReportTable::rowOf(const Json::Object& record, bool total) cons
     QVariantMap row;
     for (const GoodsReportColumnDef& c : shownDef_.columns) {
         if (total && shownDef_.totalBlanks.contains(c.key)) row.insert(c.key, u"-"_s);
+        else if (total && c.key == u"sn") row.insert(c.key, t().finance.shared.table.total);  // in the language of now
         else row.insert(c.key, goodsReportCellText(c.key, values[c.key]));
     }
     return row;
@@ -270,16 +312,18 @@ QWidget* GoodsReportTable::headerCell(const GoodsReportColumnDef& column, const 
     auto* title = new TableHeaderTitle(column.title, column.tipHeight,
                                        column.tip.isEmpty() ? std::nullopt : std::optional<QString>(column.tip), top);
     line->addWidget(title, 1);
+    HeaderParts& parts = headerParts_[column.key];
+    parts = {};
     if (column.sortable) {
-        const bool active = shownSort_ == column.key;
-        const KeloGlyph glyph = !active ? KeloIcon::unfoldMore : shownAscending_ ? KeloIcon::arrowUp2 : KeloIcon::arrowDown2;
         QPointer<GoodsReportTable> self(this);
-        auto* marker = new GoodsSortMarker(glyph, active, [self, key = column.key] {
+        auto* marker = new GoodsSortMarker([self, key = column.key] {
             if (self) self->tapHeader(key);
         }, top);
         marker->setObjectName(u"goodsSort_"_s + column.key);
         marker->setFixedWidth(20);
+        marker->setMark(shownSort_ == column.key, shownAscending_);
         line->addWidget(marker);
+        parts.marker = marker;
     }
     stack->addWidget(top);
     // The totals row, frozen under the headers.
@@ -288,7 +332,18 @@ QWidget* GoodsReportTable::headerCell(const GoodsReportColumnDef& column, const 
     total->setFixedHeight(kGoodsRowHeight);
     total->setContentsMargins(12, 0, 0, 0);  // in line with the body's cells
     stack->addWidget(total);
+    parts.total = total;
     return cell;
+}
+
+void GoodsReportTable::refreshHeaders() {
+    for (const GoodsReportColumnDef& c : std::as_const(shownDef_.columns)) {
+        const auto it = headerParts_.constFind(c.key);
+        if (it == headerParts_.constEnd()) continue;
+        if (it->marker) static_cast<GoodsSortMarker*>(it->marker.data())->setMark(shownSort_ == c.key, shownAscending_);
+        const QString total = totals_.value(c.key).toString();
+        if (it->total && it->total->text() != total) it->total->setText(total);
+    }
 }
 
 void GoodsReportTable::onRowsChanged() {
@@ -307,6 +362,23 @@ void GoodsReportTable::onRowsChanged() {
     rebuild();
 }
 
+QList<KeloTableColumn> GoodsReportTable::columnsOf() {
+    QList<KeloTableColumn> columns;
+    for (const GoodsReportColumnDef& c : std::as_const(shownDef_.columns)) {
+        KeloTableColumn col{.key = c.key, .width = goodsColumnWidth(c), .title = c.title};
+        QPointer<GoodsReportTable> self(this);
+        col.titleBuilder = [self, c] { return self ? self->headerCell(c, self->totals_) : new QWidget; };
+        col.cellBuilder = [key = c.key](const KeloTableRow& row, int) -> QWidget* {
+            return goodsCell(row.value(key).toString(), false);
+        };
+        col.cellUpdater = [key = c.key](QWidget* cell, const KeloTableRow& row, int) {
+            return financeSetCellText(cell, row.value(key).toString());
+        };
+        columns << col;
+    }
+    return columns;
+}
+
 void GoodsReportTable::rebuild() {
     if (!rp_) return;
     shownDef_ = def_();
@@ -317,6 +389,32 @@ void GoodsReportTable::rebuild() {
     totals_ = count == 0 ? QVariantMap() : rowOf(rp_->rowObject(0), true);
     QList<QVariantMap> body;
     for (int i = 1; i < count; ++i) body << rowOf(rp_->rowObject(i), false);
+    QStringList keys, titles;
+    QList<qreal> widths;
+    for (const GoodsReportColumnDef& c : std::as_const(shownDef_.columns)) {
+        keys << c.key;
+        titles << c.title;
+        widths << goodsColumnWidth(c);
+    }
+    const QSize screen = goodsScreenSize(this);
+    // The same columns: the rows, the totals and the sort marks are set on the
+    // grid there is (rows matched by their number), so its scroll places and
+    // a press on a header outlive the answer. Other columns, or rows coming or
+    // going all (the totals line under the header), make a new grid.
+    if (grid_ && keys == shownKeys_ && widths == shownWidths_ && (count == 0) == shownEmpty_) {
+        model_->setRows(body);
+        shownRows_ = count;
+        if (titles != shownTitles_) grid_->retitle(columnsOf());
+        else refreshHeaders();
+        shownTitles_ = titles;
+        grid_->setFixedHeight(count == 0 ? kGoodsHeaderHeight + 2 : gridHeight(shownRows_, screen.height()));
+        grid_->setLoading(rp_->loading());
+        return;
+    }
+    shownKeys_ = keys;
+    shownTitles_ = titles;
+    shownWidths_ = widths;
+    shownEmpty_ = count == 0;
     if (grid_) {
         // The old grid and its rows (10,000, say) go once the new page shows,
         // together, without redrawing what they drop.
@@ -325,20 +423,10 @@ void GoodsReportTable::rebuild() {
         grid_->deleteLater();
         model_ = new KeloTableModel(this);
     }
+    headerParts_.clear();
     model_->setRows(body);
     shownRows_ = count;
-
-    const QSize screen = goodsScreenSize(this);
-    QList<KeloTableColumn> columns;
-    for (const GoodsReportColumnDef& c : shownDef_.columns) {
-        KeloTableColumn col{.key = c.key, .width = goodsColumnWidth(c), .title = c.title};
-        QPointer<GoodsReportTable> self(this);
-        col.titleBuilder = [self, c] { return self ? self->headerCell(c, self->totals_) : new QWidget; };
-        col.cellBuilder = [key = c.key](const KeloTableRow& row, int) -> QWidget* {
-            return goodsCell(row.value(key).toString(), false);
-        };
-        columns << col;
-    }
+    const QList<KeloTableColumn> columns = columnsOf();
     // Without rows the header alone shows: no totals line under it.
     const int header = count == 0 ? kGoodsHeaderHeight : kGoodsHeaderHeight + kGoodsRowHeight;
     grid_ = new KeloTable({.columns = columns,
@@ -415,17 +503,19 @@ QWidget* makeGoodsSummaryTable(GoodsComprehensiveSummaryRp* rp, QWidget* parent)
         return d;
     };
     auto filters = [holder]() -> QList<QWidget*> {
-        const auto& modes = t().finance.goodsSummary.common.summaryModes;
         auto reload = [holder](const QString& key, const QVariant& v) {
             if (holder) holder->setGoodsReq(key, v);
         };
-        return {goodsFilterLine({goodsRadioRow(goodsFilterLabel("saleType"), 670, {114, 36},
+        return {goodsFilterLine({goodsRadioRow("saleType", 670, {114, 36},
                                                goodsSaleTypeOptions({1, 2, 3, 4, 5}), holder->req.saleType,
                                                [reload](qint64 v) { reload(u"saleType"_s, v); })}),
-                goodsFilterLine({goodsRadioRow(goodsFilterLabel("statisticalMethod"), 310, {90, 36},
-                                               {{modes.goodsName, 1}, {modes.goodsAndSpec, 0}}, holder->req.optionMarge,
+                goodsFilterLine({goodsRadioRow("statisticalMethod", 310, {90, 36},
+                                               goodsModeOptions([](const auto& c) {
+                                                   const auto& modes = c.summaryModes;
+                                                   return GoodsFilterList{{modes.goodsName, 1}, {modes.goodsAndSpec, 0}};
+                                               }), holder->req.optionMarge,
                                                [reload](qint64 v) { reload(u"optionMarge"_s, v); }),
-                                 goodsPickerRow(goodsFilterLabel("goodsName"),
+                                 goodsPickerRow("goodsName",
                                                 new finance::GoodsSelector({}, [holder](const QList<qint64>& ids) {
                                                     if (holder) holder->setGoodsReq(u"goodsId"_s, goodsIdsVariant(ids));
                                                 }))})};
@@ -451,9 +541,9 @@ QWidget* makeGoodsSpecTable(GoodsSpecSummaryRp* rp, QWidget* parent) {
     };
     auto filters = [holder]() -> QList<QWidget*> {
         return {goodsFilterLine(
-            {goodsRadioRow(goodsFilterLabel("saleType"), 440, {114, 36}, goodsSaleTypeOptions({5, 1, 3}),
+            {goodsRadioRow("saleType", 440, {114, 36}, goodsSaleTypeOptions({5, 1, 3}),
                            holder->req.saleType, [holder](qint64 v) { if (holder) holder->setSpecReq(u"saleType"_s, v); }),
-             goodsPickerRow(goodsFilterLabel("goodsSpec"),
+             goodsPickerRow("goodsSpec",
                             new finance::GoodsSpecSelector(holder->req.optionId.value_or(QList<qint64>{}),
                                                   [holder](const QList<qint64>& ids) {
                                                       if (holder) holder->setSpecReq(u"optionId"_s, goodsIdsVariant(ids));
@@ -483,20 +573,22 @@ QWidget* makeGoodsIngredientTable(GoodsIngredientSummaryRp* rp, QWidget* parent)
         return d;
     };
     auto filters = [holder]() -> QList<QWidget*> {
-        const auto& modes = t().finance.goodsSummary.common.ingredientModes;
         auto set = [holder](const QString& key, const QVariant& v) {
             if (holder) holder->setIngredientReq(key, v);
         };
         return {goodsFilterLine(
-                    {goodsRadioRow(goodsFilterLabel("saleType"), 440, {114, 36}, goodsSaleTypeOptions({1, 3, 5}),
+                    {goodsRadioRow("saleType", 440, {114, 36}, goodsSaleTypeOptions({1, 3, 5}),
                                    holder->req.saleType, [set](qint64 v) { set(u"saleType"_s, v); }),
-                     goodsPickerRow(goodsFilterLabel("ingredientName"),
+                     goodsPickerRow("ingredientName",
                                     new finance::GoodsIngredientSelector(holder->req.ingredientId.value_or(QList<qint64>{}),
                                                                 [set](const QList<qint64>& ids) {
                                                                     set(u"ingredientId"_s, goodsIdsVariant(ids));
                                                                 }))}),
-                goodsFilterLine({goodsRadioRow(goodsFilterLabel("statisticalMethod"), 670, {114, 36},
-                                               {{modes.byIngredient, 1}, {modes.byGoods, 2}, {modes.byGoodsAndSpec, 3}},
+                goodsFilterLine({goodsRadioRow("statisticalMethod", 670, {114, 36},
+                                               goodsModeOptions([](const auto& c) {
+                                                   const auto& modes = c.ingredientModes;
+                                                   return GoodsFilterList{{modes.byIngredient, 1}, {modes.byGoods, 2}, {modes.byGoodsAndSpec, 3}};
+                                               }),
                                                holder->req.statisticalMethod,
                                                [set](qint64 v) { set(u"statisticalMethod"_s, v); })})};
     };
@@ -520,15 +612,17 @@ QWidget* makeGoodsCateTable(GoodsCateSummaryRp* rp, QWidget* parent) {
         return d;
     };
     auto filters = [holder]() -> QList<QWidget*> {
-        const auto& modes = t().finance.goodsSummary.common.categoryModes;
         auto set = [holder](const QString& key, const QVariant& v) {
             if (holder) holder->setCateReq(key, v);
         };
         return {goodsFilterLine(
-            {goodsRadioRow(goodsFilterLabel("statisticalMethod"), 330, {114, 36},
-                           {{modes.primaryCategory, 1}, {modes.secondaryCategory, 2}}, holder->req.categoryType,
+            {goodsRadioRow("statisticalMethod", 330, {114, 36},
+                           goodsModeOptions([](const auto& c) {
+                               const auto& modes = c.categoryModes;
+                               return GoodsFilterList{{modes.primaryCategory, 1}, {modes.secondaryCategory, 2}};
+                           }), holder->req.categoryType,
                            [set](qint64 v) { set(u"categoryType"_s, v); }),
-             goodsPickerRow(goodsFilterLabel("goodsCategory"),
+             goodsPickerRow("goodsCategory",
                             new finance::GoodsCateSelector(holder->req.categoryId.value_or(QList<qint64>{}),
                                                   [set](const QList<qint64>& ids) {
                                                       set(u"categoryId"_s, goodsIdsVariant(ids));
@@ -593,17 +687,19 @@ QWidget* makeGoodsRefundTable(GoodsRefundSummaryRp* rp, QWidget* parent) {
         return d;
     };
     auto filters = [holder]() -> QList<QWidget*> {
-        const auto& modes = t().finance.goodsSummary.common.refundModes;
         auto set = [holder](const QString& key, const QVariant& v) {
             if (holder) holder->setRefundReq(key, v);
         };
-        return {goodsFilterLine({goodsRadioRow(goodsFilterLabel("statisticalMethod"), 670, {114, 36},
-                                               {{modes.byRefundType, 1}, {modes.byGoods, 2},
-                                                {modes.refundTypeAndGoods, 3}, {modes.bySpec, 4},
-                                                {modes.refundTypeAndSpec, 5}},
+        return {goodsFilterLine({goodsRadioRow("statisticalMethod", 670, {114, 36},
+                                               goodsModeOptions([](const auto& c) {
+                                                   const auto& modes = c.refundModes;
+                                                   return GoodsFilterList{{modes.byRefundType, 1}, {modes.byGoods, 2},
+                                                                          {modes.refundTypeAndGoods, 3}, {modes.bySpec, 4},
+                                                                          {modes.refundTypeAndSpec, 5}};
+                                               }),
                                                holder->req.statisticalMethod,
                                                [set](qint64 v) { set(u"statisticalMethod"_s, v); })}),
-                goodsFilterLine({goodsRadioRow(goodsFilterLabel("saleType"), 670, {114, 36},
+                goodsFilterLine({goodsRadioRow("saleType", 670, {114, 36},
                                                goodsSaleTypeOptions({1, 2, 3, 4, 5}), holder->req.saleType,
                                                [set](qint64 v) { set(u"saleType"_s, v); })})};
     };

@@ -11,6 +11,7 @@
 #include "pages/finance/goods/state/goods_summary_state.h"
 
 #include <QHash>
+#include <QLabel>
 
 #include "widgets/common/kelo_table.h"
 #include <QList>
@@ -21,6 +22,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace kelo {
@@ -80,6 +82,8 @@ public:
 private:
     void rebuild();
     void onRowsChanged();
+    QList<KeloTableColumn> columnsOf();
+    void refreshHeaders();
     QVariantMap rowOf(const Json::Object& record, bool total) const;
     QWidget* headerCell(const GoodsReportColumnDef& column, const QVariantMap& totals);
 
@@ -92,6 +96,16 @@ private:
     QPointer<KeloTable> grid_;
     KeloTableModel* model_;
     QVariantMap totals_;
+    // What a header cell shows of the answer: set in place on the next.
+    struct HeaderParts {
+        QPointer<QWidget> marker;
+        QPointer<QLabel> total;
+    };
+    QHash<QString, HeaderParts> headerParts_;
+    QStringList shownKeys_;
+    QStringList shownTitles_;
+    QList<qreal> shownWidths_;
+    bool shownEmpty_ = false;
     int shownRows_ = 0;
     QString shownSort_;
     bool shownAscending_ = false;

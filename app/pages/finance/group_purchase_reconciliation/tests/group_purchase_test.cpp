@@ -7,9 +7,14 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "pages/finance/widgets/finance_filter.h"
 #include "widgets/common/kelo_dialog.h"
+#include "i18n/locale_settings.h"
+#include "support/cashier.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tap_area.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +100,82 @@ TEST_F(GroupPurchaseTest, the_newest_platform_wins_and_an_unreadable_answer_keep
     ASSERT_TRUE(test::waitFor([&] { return bodies().size() == 3; }));
     ASSERT_TRUE(test::waitFor([&] { return !page->resp()->busy(); }));
     EXPECT_EQ(page->resp()->state().list.size(), 1);
+}
+
+// Answers arriving while the cashier is at work on the report: a press on a
+// column's tip, the table scrolled sideways and the page scrolled down, the
+// platform select open. Each answer sets the figures and the rows on the
+// widgets there are.
+TEST_F(GroupPurchaseTest, answers_keep_the_table_its_scroll_places_a_press_on_a_tip_and_an_open_platform_select) {
+    int served = 0;
+    backend.addRule({.path = kGroupPurchaseBillPath, .respond = [&served](const fixture::RecordedRequest&) {
+                         Json::Array list;
+                         for (int i = 0; i < 24; ++i) list.push_back(coupon(i % 2 ? "双人套餐" : "单人下午茶", 1 + served));
+                         ++served;
+                         return fixture::FixtureReply{.body = answer(std::move(list))};
+                     }});
+    GroupPurchaseReconciliation* page = open();
+    QPointer<KeloTable> table = page->table();
+    ASSERT_TRUE(table);
+    // Waits for the answer to what is asked after this call.
+    const auto answered = [&] {
+        const qsizetype asked = bodies().size();
+        return std::function<bool()>([&, asked] { return bodies().size() > asked && !page->resp()->busy(); });
+    };
+
+    const QList<QWidget*> heads = table->findChildren<QWidget*>(u"groupPurchaseHeader"_s);
+    ASSERT_GT(heads.size(), 1);
+    navigator->alerts.clear();
+    const test::Pressed pressed = test::pressAcross<KeloTapArea>(static_cast<KeloTapArea*>(heads[1]),
+                                                                  [&] { page->resp()->fetch(); }, answered());
+    EXPECT_TRUE(pressed.kept) << "the header cell was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(navigator->alerts.size(), 1) << "the tip opens once";
+    closeDialogs();
+    ASSERT_TRUE(table) << "the table was made anew";
+
+    QScrollBar* sideways = table->horizontalArea()->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 200);
+    const test::Scrolled across = test::scrollThenReload(sideways, 200, [&] { page->resp()->fetch(); }, answered());
+    ASSERT_TRUE(across.arrived);
+    EXPECT_EQ(across.before, 200);
+    EXPECT_EQ(across.after, across.before);
+    auto* scroll = page->findChild<QScrollArea*>(u"groupPurchaseScroll"_s);
+    ASSERT_TRUE(scroll);
+    QScrollBar* down = scroll->verticalScrollBar();
+    ASSERT_GT(down->maximum(), 100);
+    const test::Scrolled scrolled = test::scrollThenReload(down, 100, [&] { page->resp()->fetch(); }, answered());
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.after, 100);
+    EXPECT_EQ(page->table(), table.data()) << "the table was made anew";
+    EXPECT_EQ(table->rowCount(), 25);
+    EXPECT_EQ(table->cellText(1, u"verifySheetNum"_s), QString::number(served)) << "the last answer's figures";
+
+    // An open platform select stays open while another filter's answer comes.
+    down->setValue(0);
+    QPointer<QWidget> platform = page->findChild<KeloFormSelect*>(u"groupPurchasePlatform"_s);
+    ASSERT_TRUE(platform);
+    const bool stays = test::selectStaysOpen(
+        platform, [&] { return platform && static_cast<KeloFormSelect*>(platform.data())->isOpen(); },
+        [&] { page->req()->set(u"orderChannel"_s, 3); }, answered());
+    EXPECT_TRUE(stays);
+    ASSERT_TRUE(platform) << "the select was made anew";
+    static_cast<KeloFormSelect*>(platform.data())->closeMenu();
+    page->filter()->tapReset();
+    ASSERT_TRUE(test::waitFor([&] { return !page->resp()->busy(); }));
+    EXPECT_EQ(static_cast<KeloFormSelect*>(platform.data())->selected().value.toInt(), -1);
+
+    // A new language reaches the report it shows, the comparison labels too.
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    EXPECT_EQ(finance_test::chineseOf(finance_test::paintedTexts(page->filter())), QStringList{});
+    const QStringList shown = finance_test::paintedTexts(page);
+    saveShot(u"finance_group_purchase_switched_en"_s);  // laid out in English without being reopened
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    QStringList left = finance_test::chineseOf(shown);
+    left.removeAll(u"双人套餐"_s);
+    left.removeAll(u"单人下午茶"_s);
+    EXPECT_EQ(left, QStringList{});
 }
 
 TEST_F(GroupPurchaseTest, screenshots_of_the_report_and_its_empty_state) {

@@ -144,6 +144,14 @@ void OverallBusinessRespRp::fetch() {
     }
 }
 
+QString OverallBusinessRespRp::periodCompareLabel() const {
+    return comparedRange_ ? compareLabelCalc(*comparedRange_).value(0) : QString();
+}
+
+QString OverallBusinessRespRp::weekCompareLabel() const {
+    return comparedRange_ ? compareLabelCalc(*comparedRange_).value(1) : QString();
+}
+
 void OverallBusinessRespRp::finish(const OverallBusinessReq& req, const OverallReply& reply,
                                    const std::optional<OverallBusinessListItem>& week,
                                    const std::optional<OverallBusinessListItem>& period) {
@@ -154,9 +162,7 @@ void OverallBusinessRespRp::finish(const OverallBusinessReq& req, const OverallR
     }
     if (reply && reply->code == 0 && reply->data) {
         refreshTime_ = dayTimeGet(Clock::now(), {.h = true, .m = true, .s = true});
-        const QList<QString> labels = compareLabelCalc(req.time);
-        periodLabel_ = labels.value(0);
-        weekLabel_ = labels.value(1);
+        comparedRange_ = req.time;
         const OverallBusinessListItem& t = reply->data->total;
         // Against this request's comparisons only; one that failed gives 0.
         const auto rates = [&t](const std::optional<OverallBusinessListItem>& c, double OverallBusinessRate::*income,

@@ -84,8 +84,9 @@ public:
     void fetch();
     bool isFetching() const { return latest_.loading(); }
     const QString& refreshTime() const { return refreshTime_; }
-    const QString& periodCompareLabel() const { return periodLabel_; }
-    const QString& weekCompareLabel() const { return weekLabel_; }
+    // The labels of the shown answer's comparisons, in the language of now.
+    QString periodCompareLabel() const;
+    QString weekCompareLabel() const;
     const OverallBusinessRate& rate() const { return rate_; }
 
 signals:
@@ -101,8 +102,7 @@ private:
     OverallBusinessApi api_;
     FinanceLatestFetch latest_;
     QString refreshTime_;
-    QString periodLabel_;
-    QString weekLabel_;
+    std::optional<QList<QDateTime>> comparedRange_;  // the shown answer's range
     OverallBusinessRate rate_;
 };
 

@@ -11,10 +11,15 @@
 #include "pages/finance/widgets/finance_data_card.h"
 #include "pages/finance/widgets/finance_filter.h"
 #include "pages/finance/widgets/finance_title.h"
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "widgets/common/kelo_calendar_filter.h"
+#include "widgets/common/kelo_radio_group.h"
 #include "support/cashier.h"
 #include "utils/clock.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_popup.h"
+#include "widgets/common/kelo_tap_area.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -330,7 +335,7 @@ TEST_F(OverallBusinessPageTest, the_last_seven_days_compare_with_the_seven_befor
     auto* income = qobject_cast<FinanceDataCompareCard*>(page->overview()->cards()[0]);
     ASSERT_EQ(income->rows().size(), 1) << "no week comparison for several days";
     EXPECT_EQ(page->filter()->quickValue(), 7);
-    // A channel, then Reset: the select is made anew and shows all again.
+    // A channel, then Reset: the select shows all again.
     page->filter()->channelSelect()->choose(3);
     ASSERT_TRUE(test::waitFor([&] { return page->request()->state().orderChannel == 3; }));
     const int generation = page->filter()->channelGeneration();
@@ -369,6 +374,75 @@ TEST_F(OverallBusinessPageTest, an_open_channel_select_stays_open_while_the_quer
     EXPECT_EQ(channel->layoutField()->shownText(), u"订单来源"_s);
 }
 
+// A language switch while the cashier holds a quick button down, then while
+// the date dialog is open: the bar keeps both (the same buttons and field),
+// the press ends as its tap, the open dialog reads the new labels and its
+// confirm reaches the report.
+TEST_F(OverallBusinessPageTest, a_language_switch_keeps_a_press_on_a_quick_button_and_an_open_date_dialog) {
+    OverallBusiness* page = open();
+    FinanceFilter* filter = page->filter();
+    QPointer<KeloButtonRadioGroup> quick = filter->quickButtons();
+    QPointer<KeloCalendarFilter> calendar = filter->calendar();
+    ASSERT_TRUE(quick && calendar);
+    const auto lastDays = [&] {
+        const Json body = *sent().last().bodyJson();
+        return QStringList{body[u"time"].at(0).toString(), body[u"time"].at(1).toString()};
+    };
+    backend.clearRequests();
+    test::settleInput();
+    QWidget* top = quick->window();
+    const QPoint finger = quick->mapTo(top, quick->segmentRect(1).center());
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, finger);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, finger);
+    test::settleInput();
+    ASSERT_TRUE(quick) << "the quick buttons were made anew under the finger";
+    EXPECT_EQ(filter->quickButtons(), quick.data());
+    EXPECT_EQ(quick->options().value(1).label, t().finance.filter.quick.yesterday);
+    EXPECT_EQ(filter->quickValue(), 1) << "the press ended as a tap on yesterday";
+    ASSERT_TRUE(test::waitFor([&] { return !sent().isEmpty() && !page->reply()->isFetching(); }));
+    EXPECT_EQ(lastDays(), (QStringList{u"2026-03-17"_s, u"2026-03-17"_s}));
+    // Nothing of the page stays in Chinese but the store's own names: the
+    // section titles, the comparison labels and the mixes' metric buttons too.
+    QStringList left = finance_test::chineseOf(finance_test::paintedTexts(page));
+    for (const QString& own : {u"饭卡"_s, u"员工餐"_s}) left.removeAll(own);
+    EXPECT_EQ(left, QStringList{});
+    const QString englishCompare = page->reply()->periodCompareLabel();
+    ASSERT_TRUE(finance_test::paintedTexts(page->overview()).contains(englishCompare));
+
+    test::tapThroughWindow(calendar);
+    QPointer<DatePicker> picker = calendar->picker();
+    ASSERT_TRUE(picker);
+    // The dialog as drawn: what the switch changes (the page under it is pictured on its own).
+    const auto dialogFrame = [&picker] { return picker->parentWidget(); };
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    test::settleInput();
+    ASSERT_TRUE(calendar) << "the date field was made anew";
+    EXPECT_EQ(filter->calendar(), calendar.data());
+    ASSERT_TRUE(picker) << "the open dialog went";
+    EXPECT_EQ(calendar->picker(), picker.data());
+    EXPECT_EQ(picker->presets().value(0).label, t().finance.filter.quick.thisWeek);
+    // The comparison rows under the dialog read in Chinese again.
+    EXPECT_EQ(page->reply()->periodCompareLabel(), compareLabelCalc(filter->inputs().dateRange).value(0));
+    EXPECT_FALSE(finance_test::paintedTexts(page->overview()).contains(englishCompare)) << englishCompare.toStdString();
+    saveShot(u"finance_date_dialog_switched_zh"_s, dialogFrame());  // the open dialog, laid out anew in place
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->presets().value(0).label, t().finance.filter.quick.thisWeek);
+    saveShot(u"finance_date_dialog_switched_en"_s, dialogFrame());
+    backend.clearRequests();
+    const PreSetTimeSpan lastWeek = picker->presets().value(1);
+    ASSERT_EQ(lastWeek.dates.size(), 2);
+    picker->tapPreset(lastWeek);
+    picker->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return !sent().isEmpty() && !page->reply()->isFetching(); }));
+    EXPECT_EQ(lastDays(), (QStringList{keloDayText(lastWeek.dates[0]), keloDayText(lastWeek.dates[1])}));
+    EXPECT_EQ(filter->quickValue(), -1);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
 // The cashier has scrolled down and opened a card's hint when the answer to
 // a new range arrives: the cards stay, take the new figures, the hint stays
 // up and the body stays where it was.
@@ -403,6 +477,36 @@ TEST_F(OverallBusinessPageTest, an_answer_keeps_the_cards_an_open_hint_and_the_s
     EXPECT_EQ(kept->value(), u"1280.5"_s);
     ASSERT_EQ(kept->rows().size(), 2);
     EXPECT_EQ(kept->rows()[0]->rateText(), u"25.00%"_s);
+}
+
+// A mix's answer with one part more, arriving while the cashier has scrolled
+// its rows and presses one: the rows of the parts that stay are kept, the
+// list stays where it was and the press ends as one tap.
+TEST_F(OverallBusinessPageTest, a_mix_answer_with_another_row_count_keeps_the_rows_their_scroll_and_a_press) {
+    OverallBusiness* page = open();
+    OverallBusinessCompositionCard* mix = page->incomeCard();
+    const QList<OverallBusinessTreeTable*> before = mix->rows();
+    ASSERT_EQ(before.size(), 8);
+    QList<QPointer<OverallBusinessTreeTable>> held(before.begin(), before.end());
+    auto* rows = mix->findChild<QScrollArea*>(u"compositionRows"_s);
+    ASSERT_TRUE(rows);
+    QScrollBar* bar = rows->verticalScrollBar();
+    ASSERT_GE(bar->maximum(), 28);
+    bar->setValue(28);
+    test::settleInput();
+    Json total = busyTotal();
+    total.set(u"reserveDeskDepositDeductPrice"_s, Json(5.0));  // the smallest part: a row under the others
+    today = test::reply(total, Json(Json::Array{Json::object({{"key", "pos1"}, {"name", "饭卡"}})}));
+    backend.clearRequests();
+    const test::Pressed pressed = test::pressAcross<KeloTapArea>(
+        before[2]->line(), [&] { page->overview()->title()->tapRefresh(); },
+        [&] { return sent().size() == 3 && !page->reply()->isFetching(); });
+    EXPECT_TRUE(pressed.kept) << "the row was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_EQ(mix->rows().size(), 9);
+    for (int i = 0; i < held.size(); ++i) EXPECT_EQ(held[i].data(), mix->rows().value(i)) << i;
+    EXPECT_EQ(mix->rows().last()->item().name, t().finance.overallBusiness.compositions.businessIncome.deposit);
+    EXPECT_EQ(bar->value(), 28);
 }
 
 TEST_F(OverallBusinessPageTest, a_range_before_the_cut_over_hides_the_sales_mix_and_a_metric_switch_redraws_its_card) {

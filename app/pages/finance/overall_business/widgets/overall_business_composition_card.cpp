@@ -3,6 +3,7 @@
 #include "i18n/app_locale.h"
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_theme.h"
@@ -93,17 +94,23 @@ int metricButtonWidth(const QString& label) {
 
 }  // namespace
 
+namespace {
+
+QList<KeloButtonRadioGroupOption> overallMetricOptions() {
+    const auto& tr = t().finance;
+    return {{tr.shared.table.income, int(OverallBusinessMetric::income), {}},
+            {tr.shared.metrics.turnover, int(OverallBusinessMetric::turnover), {}},
+            {tr.shared.metrics.discountAmount, int(OverallBusinessMetric::discount), {}},
+            {tr.handover.tables.discount.orderCount, int(OverallBusinessMetric::orderCount), {}}};
+}
+
+}  // namespace
+
 OverallBusinessMetricFilter::OverallBusinessMetricFilter(OverallBusinessMetric value, QWidget* parent)
     : QWidget(parent), value_(value) {
     setObjectName(u"OverallBusinessMetricFilter"_s);
-    const auto& tr = t().finance;
-    const QList<KeloButtonRadioGroupOption> options{
-        {tr.shared.table.income, int(OverallBusinessMetric::income), {}},
-        {tr.shared.metrics.turnover, int(OverallBusinessMetric::turnover), {}},
-        {tr.shared.metrics.discountAmount, int(OverallBusinessMetric::discount), {}},
-        {tr.handover.tables.discount.orderCount, int(OverallBusinessMetric::orderCount), {}}};
     group_ = new KeloButtonRadioGroup(
-        {.options = options,
+        {.options = overallMetricOptions(),
          .value = int(value),
          .font = KeloTheme::font(12),
          .itemSize = {80, 36},
@@ -113,6 +120,8 @@ OverallBusinessMetricFilter::OverallBusinessMetricFilter(OverallBusinessMetric v
         setValue(OverallBusinessMetric(o.value.toInt()));
         emit changed(value_);
     });
+    // A new language on the bar there is: the chosen metric and a press stay.
+    onLocaleChanged(group_, [this](const Translations&) { group_->setOptions(overallMetricOptions()); });
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(group_, 0, Qt::AlignCenter);
@@ -156,6 +165,7 @@ OverallBusinessCompositionCard::OverallBusinessCompositionCard(bool tall, QWidge
     rowsColumn_->setContentsMargins(0, 0, 0, 0);
     rowsColumn_->setSpacing(0);
     rowsColumn_->addStretch(1);
+    rowKeys_ = new KeloKeyedChildren(rowsColumn_, this);
     scroll->setWidget(left_);
 
     right_ = new QWidget(this);
@@ -180,23 +190,21 @@ OverallBusinessCompositionCard::OverallBusinessCompositionCard(bool tall, QWidge
 }
 
 void OverallBusinessCompositionCard::setContent(const CompositionContent& content) {
-    const bool sameRows = built_ && content.items.size() == content_.items.size();
     content_ = content;
     built_ = true;
-    if (sameRows) {
-        for (int i = 0; i < rows_.size(); ++i) rows_[i]->setItem(content.items[i]);
-    } else {
-        for (OverallBusinessTreeTable* r : std::as_const(rows_)) {
-            r->hide();
-            r->deleteLater();
-        }
-        rows_.clear();
-        for (int i = 0; i < content.items.size(); ++i) {
-            auto* row = new OverallBusinessTreeTable({.item = content.items[i], .dotColor = content.colors.value(i)}, left_);
-            rows_ << row;
-            rowsColumn_->insertWidget(i, row);
-        }
-    }
+    // Rows keyed by their part's name: a part that stays keeps its row (its
+    // fold, a press on it and the list's scroll place), only parts that came
+    // or went make or drop one.
+    QStringList keys;
+    for (const KeloTreeTableItem& item : content.items) keys << item.name;
+    rowKeys_->update(
+        keys,
+        [this](int i) {
+            return new OverallBusinessTreeTable({.item = content_.items[i], .dotColor = content_.colors.value(i)}, left_);
+        },
+        [this](QWidget* row, int i) { static_cast<OverallBusinessTreeTable*>(row)->setItem(content_.items[i]); });
+    rows_.clear();
+    for (QWidget* row : rowKeys_->children()) rows_ << static_cast<OverallBusinessTreeTable*>(row);
     // A row keeps its colour dot by position.
     for (int i = 0; i < rows_.size(); ++i) rows_[i]->setDotColor(content.colors.value(i));
     chart_->setItems(content.segments);

@@ -87,7 +87,8 @@ public:
     // `filter` (may be null) is taken over and stays through every content.
     explicit OverallBusinessCompositionCard(bool tall, QWidget* filter = nullptr, QWidget* parent = nullptr);
 
-    // Rows and chart made anew only where they changed.
+    // The rows of the parts that stay are kept and set in place; the chart
+    // takes the new segments.
     void setContent(const CompositionContent& content);
     const CompositionContent& content() const { return content_; }
     QList<OverallBusinessTreeTable*> rows() const { return rows_; }
@@ -110,6 +111,7 @@ private:
     KeloDoughnutChart* chart_;
     QWidget* noData_;
     QList<OverallBusinessTreeTable*> rows_;
+    class KeloKeyedChildren* rowKeys_;
 };
 
 }  // namespace kelo

@@ -22,6 +22,11 @@ namespace {
 class TreeDot : public QWidget {
 public:
     TreeDot(const QColor& color, QWidget* parent) : QWidget(parent), color_(color) { setFixedSize(20, 20); }
+    void setColor(const QColor& color) {
+        if (color == color_) return;
+        color_ = color;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -73,36 +78,44 @@ QString OverallBusinessTreeTable::amountText() const {
         .trimmed();
 }
 
+// The line is made once; a new item or dot sets its texts, arrow and dot
+// in place, so a press on it outlives an answer.
 void OverallBusinessTreeTable::buildLine() {
-    delete line_;
-    arrow_ = nullptr;
-    line_ = new KeloTapArea(this);
-    line_->setObjectName(u"treeTableLine"_s);
-    line_->setFixedHeight(kRowHeight);
-    auto* row = new QHBoxLayout(line_);
-    row->setContentsMargins(spec_.level * kIndent, 0, 12, 0);
-    row->setSpacing(0);
     const int weight = spec_.level == 0 ? 600 : 400;
     const QColor color = spec_.level <= 1 ? KeloColor::text : KeloColor::secondaryText;
-    auto* box = new QWidget(line_);
-    box->setFixedSize(20, kRowHeight);
-    if (!spec_.item.children.isEmpty()) {
+    if (!line_) {
+        line_ = new KeloTapArea(this);
+        line_->setObjectName(u"treeTableLine"_s);
+        line_->setFixedHeight(kRowHeight);
+        auto* row = new QHBoxLayout(line_);
+        row->setContentsMargins(spec_.level * kIndent, 0, 12, 0);
+        row->setSpacing(0);
+        auto* box = new QWidget(line_);
+        box->setFixedSize(20, kRowHeight);
         auto* boxRow = new QHBoxLayout(box);
         boxRow->setContentsMargins(0, 4, 0, 4);
         arrow_ = new FinanceGlyph(KeloIcon::arrowDownS, 20, KeloColor::secondaryText, expanded_ ? 0.5 : 0, box);
         boxRow->addWidget(arrow_);
+        row->addWidget(box);
+        dot_ = new TreeDot(spec_.dotColor.value_or(QColor()), line_);
+        row->addWidget(dot_);
+        name_ = new KeloElidedLabel(spec_.item.name, KeloTheme::font(12, weight), color, line_);
+        name_->setObjectName(u"treeTableName"_s);
+        row->addWidget(name_, 1);
+        amount_ = keloLabel(QString(), 12, weight, color, line_);
+        amount_->setObjectName(u"treeTableAmount"_s);
+        amount_->setTextFormat(Qt::PlainText);
+        row->addWidget(amount_);
+        connect(line_, &KeloTapArea::tapped, this, &OverallBusinessTreeTable::toggleSlide);
+        column_->insertWidget(0, line_);
     }
-    row->addWidget(box);
-    if (spec_.dotColor) row->addWidget(new TreeDot(*spec_.dotColor, line_));
-    auto* name = new KeloElidedLabel(spec_.item.name, KeloTheme::font(12, weight), color, line_);
-    name->setObjectName(u"treeTableName"_s);
-    row->addWidget(name, 1);
-    QLabel* amount = keloLabel(amountText(), 12, weight, color, line_);
-    amount->setObjectName(u"treeTableAmount"_s);
-    amount->setTextFormat(Qt::PlainText);
-    row->addWidget(amount);
-    connect(line_, &KeloTapArea::tapped, this, &OverallBusinessTreeTable::toggleSlide);
-    column_->insertWidget(0, line_);
+    arrow_->setVisible(!spec_.item.children.isEmpty());
+    if (!arrow_->isHidden() && arrowAnim_->state() != QAbstractAnimation::Running) arrow_->setTurns(expanded_ ? 0.5 : 0);
+    dot_->setVisible(spec_.dotColor.has_value());
+    if (spec_.dotColor) static_cast<TreeDot*>(dot_)->setColor(*spec_.dotColor);
+    name_->setText(spec_.item.name);
+    const QString amount = amountText();
+    if (amount_->text() != amount) amount_->setText(amount);
 }
 
 void OverallBusinessTreeTable::buildSubRows() {

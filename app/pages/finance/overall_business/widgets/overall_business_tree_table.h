@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QVariantAnimation;
 class QVBoxLayout;
 
@@ -70,6 +71,9 @@ private:
     bool expanded_ = false;
     KeloTapArea* line_ = nullptr;
     FinanceGlyph* arrow_ = nullptr;
+    QWidget* dot_ = nullptr;
+    class KeloElidedLabel* name_ = nullptr;
+    QLabel* amount_ = nullptr;
     QVBoxLayout* column_;
     QList<OverallBusinessTreeTable*> subRows_;
     QVariantAnimation* heightAnim_;

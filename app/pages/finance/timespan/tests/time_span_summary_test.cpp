@@ -2,8 +2,13 @@
 // what the chart plots and its tooltip shows per metric, the newest filter
 // winning over an answer in flight, an unreadable answer, and screenshots
 // of the page with its chart and tooltip in both languages.
+#include "i18n/locale_settings.h"
 #include "pages/finance/tests/finance_report_test.h"
 #include "pages/finance/timespan/time_span_summary.h"
+#include "pages/finance/widgets/finance_cards.h"
+#include "pages/finance/widgets/finance_title.h"
+#include "support/cashier.h"
+#include "widgets/common/kelo_popup.h"
 #include "widgets/common/kelo_radio_group.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +56,42 @@ protected:
 
 }  // namespace
 
+// An answer arriving while the cashier presses a card's hint: the cards and
+// the title stay and take the new figures, the press ends as one tap.
+TEST_F(TimeSpanSummaryTest, an_answer_keeps_the_cards_and_a_press_on_a_hint_ends_as_a_tap) {
+    int served = 0;
+    backend.addRule({.path = kTimeSpanSummaryPath, .respond = [&served](const fixture::RecordedRequest&) {
+                         ++served;
+                         return fixture::FixtureReply{
+                             .body = envelope(Json::object({{"list", Json(daySlots())}, {"orderNum", 30 * served},
+                                                            {"salesAmount", 540.5}, {"salesIncome", 500.0},
+                                                            {"salesQuantity", 61}}))};
+                     }});
+    TimeSpanSummary* page = open();
+    const QList<FinanceSimpleDataCard*> cards = page->findChildren<FinanceSimpleDataCard*>();
+    ASSERT_EQ(cards.size(), 4);
+    QPointer<FinanceSimpleDataCard> orders(cards[0]);
+    QPointer<FinanceTitleWithRefresher> title = page->findChild<FinanceTitleWithRefresher*>(u"timeSpanTitle"_s);
+    ASSERT_TRUE(title);
+    const qsizetype asked = bodies().size();
+    const test::Pressed pressed = test::pressAcross<KeloPopup>(orders->hint(), [&] { page->resp()->fetch(); }, [&] {
+        return bodies().size() > asked && !page->resp()->loading();
+    });
+    EXPECT_TRUE(pressed.kept) << "the card was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(orders && title);
+    EXPECT_EQ(page->findChildren<FinanceSimpleDataCard*>().size(), 4);
+    EXPECT_EQ(orders->value(), u"60"_s) << "the second answer's figure";
+    EXPECT_TRUE(orders->hint()->isBubbleShown());
+    // A new language sets the cards' labels in place.
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    const QString label = orders ? orders->label() : QString();
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    ASSERT_TRUE(orders);
+    EXPECT_EQ(label, AppLocale::en.translations().finance.shared.metrics.validOrderCount);
+}
+
 TEST_F(TimeSpanSummaryTest, the_chart_plots_the_chosen_metric_at_zero_or_above_and_its_tooltip_the_real_value) {
     backend.addRule({.path = kTimeSpanSummaryPath, .body = answer(daySlots())});
     TimeSpanSummary* page = open();
@@ -86,6 +127,35 @@ TEST_F(TimeSpanSummaryTest, the_chart_plots_the_chosen_metric_at_zero_or_above_a
     KeloButtonRadioGroup* choice = chart->metricChoice();
     emit choice->changed(KeloButtonRadioGroupOption{.label = {}, .value = 2});
     EXPECT_EQ(chart->metric(), 2);
+}
+
+// A language switch with a metric chosen and a point's tooltip open: the
+// metric buttons, their row and the tooltip read in the new language on the
+// widgets there are; the chosen metric and the tooltip stay.
+TEST_F(TimeSpanSummaryTest, a_language_switch_leaves_no_chinese_in_the_chart_and_keeps_its_metric_and_tooltip) {
+    backend.addRule({.path = kTimeSpanSummaryPath, .body = answer(daySlots())});
+    TimeSpanSummary* page = open();
+    TimeSpanSummaryChart* chart = page->chart();
+    QPointer<KeloButtonRadioGroup> choice = chart->metricChoice();
+    chart->setMetric(3);
+    chart->showTooltip(2);
+    ASSERT_FALSE(finance_test::chineseOf(finance_test::paintedTexts(chart)).isEmpty()) << "it reads Chinese first";
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    const QStringList shown = finance_test::paintedTexts(chart);
+    const QString tooltip = chart->tooltipText();
+    const bool tooltipShown = chart->tooltip()->isVisible();
+    const int selected = choice ? choice->selectedIndex() : -1;
+    saveShot(u"finance_time_span_switched_en"_s);  // laid out in English without being reopened
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    ASSERT_TRUE(choice) << "the metric buttons were made anew";
+    EXPECT_EQ(chart->metricChoice(), choice.data());
+    EXPECT_EQ(finance_test::chineseOf(shown), QStringList{});
+    const auto& en = AppLocale::en.translations().finance.shared.metrics;
+    EXPECT_TRUE(shown.contains(en.turnoverIncome)) << shown.join(u'|').toStdString();
+    EXPECT_EQ(selected, 2) << "revenue, the third button, stays chosen";
+    EXPECT_TRUE(tooltipShown);
+    EXPECT_TRUE(tooltip.contains(en.turnoverIncome)) << tooltip.toStdString();
 }
 
 TEST_F(TimeSpanSummaryTest, a_filter_change_while_a_load_runs_shows_the_newest_filter_and_a_bad_answer_keeps_the_old) {

@@ -302,7 +302,7 @@ TEST_F(GoodsSummaryStateTest, a_filter_change_reloads_the_overview_and_only_the_
     EXPECT_TRUE(backend.requestsTo(GoodsSummaryApi::kGoodsPath).isEmpty());
     ASSERT_TRUE(waitFor([&] { return !state.req()->busy(); }));
     EXPECT_EQ(state.overview()->state().sellCount, 7);
-    EXPECT_EQ(state.overview()->firstCompareLabel, t().finance.shared.compare.yesterday);
+    EXPECT_EQ(state.overview()->firstCompareLabel(), t().finance.shared.compare.yesterday);
     EXPECT_EQ(state.overview()->updateTimeText, u"2024-03-07 15:30:00"_s);
 }
 
