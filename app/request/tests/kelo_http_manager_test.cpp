@@ -994,6 +994,86 @@ TEST_F(HttpClientTest, records_read_on_a_worker_equal_those_read_on_the_ui_threa
     EXPECT_TRUE(kind.error().message.contains(u"name")) << kind.error().message.toStdString();
 }
 
+// A list answer's records handed to the caller as they are parsed (no tree
+// of them all): what the caller makes of them and the envelope is what it
+// makes of the whole answer read on the UI thread, whatever the answer.
+TEST_F(HttpClientTest, records_handed_over_as_they_are_parsed_read_as_the_whole_answer_does) {
+    const QByteArray page = menuAnswer(3000);
+    QByteArray wrongKind = page;
+    wrongKind.replace("\"name\":\"招牌奶茶 2999\"", "\"name\":2999");
+    QByteArray badText = page;
+    badText[badText.indexOf("招牌奶茶 1500") + 1] = '\xff';
+    const std::pair<const char*, QByteArray> bodies[] = {
+        {"api/each", page},
+        {"api/each-cut", page.left(page.size() - 100)},
+        {"api/each-kind", wrongKind},
+        {"api/each-text", badText},
+        {"api/each-refused", menuAnswer(3000, 5001, QStringLiteral("库存不足"))},
+        {"api/each-empty", menuAnswer(0)},
+    };
+    struct Read {
+        QByteArray described;
+        qsizetype handed = 0;  // records handed over as parsed
+    };
+    auto read = [&](const char* path, qint64 offThreadFrom) {
+        freshClient();
+        configure({.parseOffThreadFrom = offThreadFrom});
+        // The caller's records, each read into its place as it is parsed.
+        struct Records {
+            QList<MenuItem> items;
+            std::atomic<qsizetype> handed = 0;
+            std::atomic<bool> failed = false;
+        };
+        auto records = std::make_shared<Records>();
+        auto sink = std::make_shared<kelo::JsonItems>();
+        sink->path = {"data", "list"};
+        sink->begin = [records](qsizetype n) { records->items.resize(n); };
+        sink->take = [records](qsizetype i, Json&& item) {
+            ++records->handed;
+            kelo::Result<MenuItem> r = MenuItem::fromJson(item);
+            if (r) records->items.data()[i] = std::move(*r);
+            else records->failed = true;
+        };
+        auto describe = [records](const std::optional<Json>& body) -> QByteArray {
+            if (!body) return "no body";
+            kelo::Result<MenuPage> r = MenuPage::fromJson(*body);
+            if (!r) return "error: " + r.error().message.toUtf8();
+            QByteArray out = QByteArray::number(r->code) + ' ' + r->msg.toUtf8();
+            if (!r->data) return out + " no data";
+            const QList<MenuItem>& items = records->handed ? records->items : r->data->list;
+            if (records->failed) return out + " a record unreadable";
+            for (const MenuItem& item : items) out += ' ' + kelo::json::toText(item);
+            return out;
+        };
+        std::optional<Read> out;
+        QObject receiver;
+        client()
+            .requestRead<QByteArray>(QString::fromLatin1(path), KeloHttpMethod::get, {}, {}, false, describe, sink)
+            .then(&receiver, [&](const QByteArray& d) { out = Read{d, records->handed}; });
+        EXPECT_TRUE(kelo::test::waitFor([&] { return out.has_value(); }, 15s)) << path;
+        return out.value_or(Read{"no answer"});
+    };
+    for (const auto& [path, body] : bodies) {
+        backend.addRule({.path = path, .rawBody = body});
+        const Read onUi = read(path, kNeverOffThread);
+        const Read onWorker = read(path, 0);
+        EXPECT_EQ(onUi.handed, 0) << path;
+        // A record whose text is a number reads as unreadable either way.
+        if (std::string_view(path) == "api/each-kind") {
+            EXPECT_TRUE(onUi.described.startsWith("error: ")) << onUi.described.left(200).toStdString();
+            EXPECT_TRUE(onWorker.described.endsWith("unreadable")) << onWorker.described.left(200).toStdString();
+        } else
+            EXPECT_EQ(onWorker.described, onUi.described) << path;
+    }
+    // The records did come one by one, and the whole list with them.
+    const Read whole = read("api/each", 0);
+    EXPECT_EQ(whole.handed, 3000);
+    EXPECT_TRUE(whole.described.startsWith("0 ok {\"id\":1,")) << whole.described.left(100).toStdString();
+    EXPECT_TRUE(whole.described.endsWith("{\"id\":3000,\"name\":\"招牌奶茶 3000\",\"price\":13.5,\"tags\":[\"hot\",\"新品\"]}"))
+        << whole.described.right(100).toStdString();
+    EXPECT_TRUE(read("api/each-cut", 0).described.startsWith("-2 ")) << read("api/each-cut", 0).described.toStdString();
+}
+
 TEST_F(HttpClientTest, a_large_answer_is_read_off_the_ui_thread_and_later_answers_wait_for_it) {
     configure({.parseOffThreadFrom = 64 * 1024});
     const QByteArray big = menuAnswer(2000);
