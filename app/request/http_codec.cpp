@@ -1,5 +1,7 @@
 #include "request/http_codec.h"
 
+#include "utils/json/json_items.h"
+
 #include <QUrl>
 
 #include <cmath>
@@ -84,7 +86,7 @@ std::optional<QString> unencodableValue(const Json& data) {
 Result<ApiResponseInfo> readResponseBody(QByteArrayView bytes, int threads, const JsonItems* items) {
     ApiResponseInfo info;
     if (bytes.trimmed().isEmpty()) return info;
-    auto parsed = items           ? Json::parseEach(bytes, *items, threads)
+    auto parsed = items           ? json::parseEach(bytes, *items, threads)
                   : threads > 1 ? Json::parseSpread(bytes, {"data", "list"}, threads)
                                 : Json::parse(bytes);
     if (!parsed) return Error::type(u"the answer is not JSON: " + parsed.error().message);

@@ -9,6 +9,10 @@
 
 #include <optional>
 
+namespace kelo {
+struct JsonItems;
+}
+
 namespace kelo::http {
 
 // The base address followed by "/" and the path. When the result contains the
@@ -42,7 +46,7 @@ struct ApiResponseInfo {
 // With threads above 1, a list answer's records ("data", "list") are parsed
 // on that many threads (Json::parseSpread), the same body read. With items,
 // the records of the array they name are handed to them as they are parsed
-// and the body holds that array empty (Json::parseEach).
+// and the body holds that array empty (json::parseEach).
 Result<ApiResponseInfo> readResponseBody(QByteArrayView bytes, int threads = 1, const JsonItems* items = nullptr);
 
 // The body's "code" as the failure table reads it from a bad answer: an

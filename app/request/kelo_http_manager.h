@@ -55,6 +55,7 @@ class QThreadPool;
 namespace kelo {
 
 class PreferenceStore;
+struct JsonItems;
 namespace http {
 struct ApiResponseInfo;
 }
@@ -166,7 +167,7 @@ public:
     // With `items`, a large answer's records at their path are handed to
     // them as they are parsed (on the worker's threads) and `read` gets the
     // body with that array empty: a list of tens of thousands of records is
-    // read without the tree of all of them (Json::parseEach).
+    // read without the tree of all of them (json::parseEach).
     template <typename R>
     Future<R> requestRead(const QString& path, KeloHttpMethod method, const Json& data,
                           const QueryParameters& queryParameters, bool showMsg,

@@ -9,6 +9,7 @@
 #include "support/test_support.h"
 #include "support/recording_http_server.h"
 #include "utils/device_id.h"
+#include "utils/json/json_items.h"
 #include "utils/json/model_def.h"
 #include "utils/preference_store.h"
 

@@ -21,7 +21,6 @@
 #include <concepts>
 #include <cstring>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <new>
@@ -46,20 +45,6 @@ public:
 private:
     friend class Json;
     std::unique_ptr<State> state_;
-};
-
-class Json;
-
-// The items of one array of a document, handed over one by one as they are
-// parsed instead of kept in its tree (Json::parseEach): a large list answer
-// is read so without holding the whole tree of its records at once.
-struct JsonItems {
-    std::vector<QByteArrayView> path;  // the object keys that lead to the array
-    // Told the number of items before the first is handed over.
-    std::function<void(qsizetype count)> begin;
-    // Each item with its place in the array; called on several threads at
-    // once, never twice for one place.
-    std::function<void(qsizetype index, Json&& item)> take;
 };
 
 class Json {
@@ -171,14 +156,6 @@ public:
     // with escapes, an item that does not parse) is left to parse(), so
     // errors are its own.
     static Result<Json> parseSpread(QByteArrayView utf8, const std::vector<QByteArrayView>& path, int threads);
-    // The value parse() gives, but the items of the array at `items.path`
-    // are handed to `items.take` as each is parsed (a slice of them on each
-    // of `threads` threads) and the array is left empty. Nothing is handed
-    // over unless the rest of the document reads and its path leads to that
-    // array; where the items cannot be found as parseSpread finds them, the
-    // result is parse()'s with nothing handed over. After an error some
-    // items may have been handed over.
-    static Result<Json> parseEach(QByteArrayView utf8, const JsonItems& items, int threads);
     // Compact writing: keys in order, texts as raw UTF-8 with only the quote,
     // the backslash and control characters escaped (and lone surrogates as
     // \udxxx, which UTF-8 cannot carry), integers as 64-bit digits, reals in

@@ -3,6 +3,7 @@
 // repeated object keys share one QString through a small cache, and ASCII
 // texts take a fast path.
 #include "utils/json/json.h"
+#include "utils/json/json_items.h"
 
 #include <QHash>
 
@@ -816,11 +817,11 @@ Result<Json> Json::parseSpread(QByteArrayView utf8, const std::vector<QByteArray
     return root;
 }
 
-Result<Json> Json::parseEach(QByteArrayView utf8, const JsonItems& items, int threads) {
+Result<Json> json::parseEach(QByteArrayView utf8, const JsonItems& items, int threads) {
     const char* b = utf8.data();
     const char* e = b + utf8.size();
     std::optional<ArraySpan> span = items.path.empty() ? std::nullopt : findArray(b, e, items.path);
-    if (!span) return parse(utf8);
+    if (!span) return Json::parse(utf8);
     // The rest of the text first, the array emptied: only a document whose
     // path leads to that array (no repeated key of the path replacing it)
     // hands its items over.
@@ -828,12 +829,12 @@ Result<Json> Json::parseEach(QByteArrayView utf8, const JsonItems& items, int th
     rest.reserve(span->open + 1 + (utf8.size() - span->close));
     rest.append(b, span->open + 1);
     rest.append(b + span->close, utf8.size() - span->close);
-    Result<Json> root = parse(rest);
+    Result<Json> root = Json::parse(rest);
     rest = QByteArray();
     const Json* at = root ? &*root : nullptr;
     for (QByteArrayView key : items.path)
         if (at) at = at->find(QString::fromUtf8(key));
-    if (!at || !at->isArray() || at->size() != 0) return parse(utf8);
+    if (!at || !at->isArray() || at->size() != 0) return Json::parse(utf8);
     const bool empty = std::all_of(b + span->open + 1, b + span->close,
                                    [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
     const qsizetype count = empty ? 0 : qsizetype(span->commas.size()) + 1;
@@ -852,7 +853,7 @@ Result<Json> Json::parseEach(QByteArrayView utf8, const JsonItems& items, int th
     run(0);
     for (std::thread& w : workers) w.join();
     // The error of an item is told as parse() tells it, from the whole text.
-    if (std::any_of(failed.begin(), failed.end(), [](char f) { return f != 0; })) return parse(utf8);
+    if (std::any_of(failed.begin(), failed.end(), [](char f) { return f != 0; })) return Json::parse(utf8);
     return root;
 }
 

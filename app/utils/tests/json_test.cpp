@@ -1,4 +1,5 @@
 #include "utils/json/json.h"
+#include "utils/json/json_items.h"
 
 #include <gtest/gtest.h>
 
@@ -245,7 +246,7 @@ TEST(JsonParse, items_handed_over_one_by_one_make_what_one_parse_reads) {
                                handed[index] = std::move(item);
                            }};
             Result<Json> one = Json::parse(text);
-            Result<Json> each = Json::parseEach(text, sink, threads);
+            Result<Json> each = kelo::json::parseEach(text, sink, threads);
             ASSERT_EQ(bool(one), bool(each)) << name;
             EXPECT_EQ(twiceHanded, 0) << name;
             if (!one) {

@@ -2,6 +2,7 @@
 
 #include "request/kelo_http_manager.h"
 #include "router/navigator.h"
+#include "utils/json/json_items.h"
 
 #include <QLoggingCategory>
 
