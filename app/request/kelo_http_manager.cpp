@@ -178,15 +178,16 @@ struct KeloHttpManager::Pending {
     qsizetype receivedSize = 0;
 
     // Takes what the reply holds so far. A body whose length is announced
-    // (and not compressed) is read into one block of that length: a chunk of
-    // its own per slice took twice the bytes it held (readAll's spare room),
-    // and joining the chunks at the end copied the whole answer once more.
-    void takeAvailable() {
+    // (within `largest`, and not compressed) is read into one block of that
+    // length: a chunk of its own per slice took twice the bytes it held
+    // (readAll's spare room), and joining the chunks at the end copied the
+    // whole answer once more.
+    void takeAvailable(qint64 largest) {
         if (received.isEmpty()) {
             bool known = false;
             const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
             const QByteArray coding = reply->rawHeader("Content-Encoding");
-            if (known && announced > 0 && (coding.isEmpty() || coding == "identity")) {
+            if (known && announced > 0 && announced <= largest && (coding.isEmpty() || coding == "identity")) {
                 QByteArray block;
                 block.reserve(announced);
                 received.append(std::move(block));
@@ -505,7 +506,7 @@ void KeloHttpManager::watch(const std::shared_ptr<Pending>& p) {
         answering();
         auto s = weak.lock();
         if (!s || s->done || !s->reply || s->tooLarge) return;
-        s->takeAvailable();
+        s->takeAvailable(options_.maxAnswerBytes);
     });
     connect(reply, &QNetworkReply::downloadProgress, this, [this, answering, weak](qint64 received, qint64 total) {
         auto s = weak.lock();
@@ -570,7 +571,7 @@ void KeloHttpManager::onFinished(const std::shared_ptr<Pending>& p) {
     }
     if (status.isValid() && (error == QNetworkReply::NoError || isStatusError(error))) {
         const int code = status.toInt();
-        p->takeAvailable();
+        p->takeAvailable(options_.maxAnswerBytes);
         QList<QByteArray> chunks = std::exchange(p->received, {});
         const qsizetype size = std::exchange(p->receivedSize, 0);
         if (code == 200 && size >= options_.parseOffThreadFrom) {

@@ -355,6 +355,7 @@ public:
     }
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:") + QString::number(peer_.port); }
     const Peer& peer() const { return peer_; }
+    Peer& peer() { return peer_; }  // set up before start()
 
 private:
     QThread thread_;
@@ -414,6 +415,41 @@ private:
     QSet<QTcpSocket*> started_;
 };
 using EndlessBodyServer = PeerThread<EndlessBodyPeer>;
+
+// An HTTP peer that answers 200 with the body it is given in chunks of
+// 64 KB (no length announced), then closes the body.
+class ChunkedBodyPeer : public QObject {
+public:
+    bool listen() {
+        server_ = new QTcpServer(this);
+        connect(server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_->nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    socket->readAll();
+                    QByteArray out = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
+                    for (qsizetype at = 0; at < body.size(); at += 0x10000) {
+                        const QByteArray chunk = body.mid(at, 0x10000);
+                        out += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+                    }
+                    socket->write(out + "0\r\n\r\n");
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        const bool ok = server_->listen(QHostAddress::LocalHost);
+        port = server_->serverPort();
+        return ok;
+    }
+    void stop() {
+        delete server_;
+        server_ = nullptr;
+    }
+    std::atomic<quint16> port = 0;
+    QByteArray body;  // set before start()
+
+private:
+    QTcpServer* server_ = nullptr;
+};
 
 TEST_F(HttpClientTest, an_answer_body_beyond_the_bound_ends_the_call_with_a_local_error) {
     constexpr qint64 bound = 1024 * 1024;
@@ -1073,6 +1109,20 @@ TEST_F(HttpClientTest, records_handed_over_as_they_are_parsed_read_as_the_whole_
     EXPECT_TRUE(whole.described.endsWith("{\"id\":3000,\"name\":\"招牌奶茶 3000\",\"price\":13.5,\"tags\":[\"hot\",\"新品\"]}"))
         << whole.described.right(100).toStdString();
     EXPECT_TRUE(read("api/each-cut", 0).described.startsWith("-2 ")) << read("api/each-cut", 0).described.toStdString();
+}
+
+// Without an announced length the body comes in pieces of its own; it is
+// the same answer whole, on the UI thread and on a worker.
+TEST_F(HttpClientTest, an_answer_of_unannounced_length_comes_whole) {
+    const QByteArray page = http_client_test::menuAnswer(3000);
+    PeerThread<ChunkedBodyPeer> chunked;
+    chunked.peer().body = page;
+    ASSERT_TRUE(chunked.start());
+    for (const qint64 offThreadFrom : {kNeverOffThread, qint64(0)}) {
+        freshClient();
+        configure({.apiBase = chunked.baseUrl(), .parseOffThreadFrom = offThreadFrom});
+        EXPECT_EQ(call("api/chunked"), *Json::parse(page)) << offThreadFrom;
+    }
 }
 
 TEST_F(HttpClientTest, a_large_answer_is_read_off_the_ui_thread_and_later_answers_wait_for_it) {

@@ -106,11 +106,16 @@ std::optional<std::pair<Json, const Json::Array*>> splitRecords(const Json& answ
     return std::pair<Json, const Json::Array*>{Json(std::move(envelope)), &list->toArray()};
 }
 
-// A record of the goods list read into goods; its price is required.
-Result<GoodsListStruct> readGoodsRecord(const Json& record) {
-    if (!record.isObject() || !record.find(u"minPrice") || !record[u"minPrice"].isNumber())
-        return Error::type(QStringLiteral("GoodsListStruct.minPrice: missing"));
-    return GoodsListStruct::fromJson(record);
+// A record of the goods list read into `into`, a goods just made (read in
+// its place: 50,000 records moved into place took a tenth of their read);
+// its price is required.
+bool readGoodsRecord(const Json& record, GoodsListStruct& into, Error& error) {
+    const Json* price = record.isObject() ? record.find(u"minPrice") : nullptr;
+    if (!price || !price->isNumber()) {
+        error = Error::type(QStringLiteral("GoodsListStruct.minPrice: missing"));
+        return false;
+    }
+    return json::readInto(GoodsListStruct::jsonModel(), record, &into, error);
 }
 
 // The records of a large goods list, each read into its place as the answer
@@ -129,18 +134,17 @@ struct GoodsRecords {
         items->path = {"data", "list"};
         items->begin = [records](qsizetype count) {
             records->begun = true;
+            records->goods.reserve(count);  // exactly: a resize alone asks for a third more
             records->goods.resize(count);
             records->places = records->goods.data();
         };
         items->take = [records](qsizetype index, Json&& record) {
-            Result<GoodsListStruct> goods = readGoodsRecord(record);
+            Error error;
+            const bool read = readGoodsRecord(record, records->places[index], error);
             record = Json();
-            if (goods) {
-                records->places[index] = std::move(*goods);
-                return;
-            }
+            if (read) return;
             const std::lock_guard lock(records->failedLock);
-            if (!records->failed || records->failed->first > index) records->failed = {index, goods.error().message};
+            if (!records->failed || records->failed->first > index) records->failed = {index, error.message};
         };
         return items;
     }
@@ -172,11 +176,10 @@ Result<GoodsAndCateInterface> readGoodsListAnswer(const QString& path, const std
     // An answer parsed whole: its goods outlive its tree by the menu's life.
     json::OwnTexts own;
     QList<GoodsListStruct>& goods = read->data->list;
-    goods.reserve(qsizetype(list.size()));
+    goods.resize(qsizetype(list.size()));
     for (qsizetype i = 0; i < qsizetype(list.size()); ++i) {
-        Result<GoodsListStruct> g = readGoodsRecord(list[size_t(i)]);
-        if (!g) return unreadableRecord(path, i, g.error().message);
-        goods.append(std::move(*g));
+        Error error;
+        if (!readGoodsRecord(list[size_t(i)], goods[i], error)) return unreadableRecord(path, i, error.message);
     }
     return read;
 }
