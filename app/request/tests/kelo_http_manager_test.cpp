@@ -362,93 +362,93 @@ private:
     Peer peer_;
 };
 
-// An HTTP peer that answers 200 with a chunked body that never ends, one
-// chunk each time the last one is written, counting the bytes it sent. It
-// runs on a thread of its own: on the client's thread its writes would
-// compete with the client's reading for one event loop, and under a loaded
-// machine the client would see the bytes late.
-class EndlessBodyPeer : public QObject {
+// A loopback peer that listens on a free port and hands each connection it
+// accepts to `accepted`.
+class LoopbackPeer : public QObject {
 public:
     bool listen() {
         server_ = new QTcpServer(this);
         connect(server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server_->nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    socket->readAll();
-                    if (started_.contains(socket)) return;
-                    started_.insert(socket);
-                    socket->write(
-                        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
-                    more(socket);
-                });
-                connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] {
-                    if (socket->bytesToWrite() == 0) more(socket);
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
-                    started_.remove(socket);
-                    closed = true;
-                    socket->deleteLater();
-                });
-            }
+            while (QTcpSocket* socket = server_->nextPendingConnection()) accepted(socket);
         });
         const bool ok = server_->listen(QHostAddress::LocalHost);
         port = server_->serverPort();
         return ok;
     }
-    void stop() {
-        for (QTcpSocket* socket : std::as_const(started_)) socket->disconnect();
+    virtual void stop() {
         delete server_;
         server_ = nullptr;
     }
     std::atomic<quint16> port = 0;
+
+protected:
+    virtual void accepted(QTcpSocket* socket) = 0;
+
+private:
+    QTcpServer* server_ = nullptr;
+};
+
+// An HTTP peer that answers 200 with a chunked body that never ends, one
+// chunk each time the last one is written, counting the bytes it sent. It
+// runs on a thread of its own: on the client's thread its writes would
+// compete with the client's reading for one event loop, and under a loaded
+// machine the client would see the bytes late.
+class EndlessBodyPeer : public LoopbackPeer {
+public:
+    void stop() override {
+        for (QTcpSocket* socket : std::as_const(started_)) socket->disconnect();
+        LoopbackPeer::stop();
+    }
     std::atomic<qint64> sent = 0;
     std::atomic<bool> closed = false;
 
 private:
+    void accepted(QTcpSocket* socket) override {
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            socket->readAll();
+            if (started_.contains(socket)) return;
+            started_.insert(socket);
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+            more(socket);
+        });
+        connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] {
+            if (socket->bytesToWrite() == 0) more(socket);
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+            started_.remove(socket);
+            closed = true;
+            socket->deleteLater();
+        });
+    }
     void more(QTcpSocket* socket) {
         if (socket->state() != QAbstractSocket::ConnectedState) return;
         static const QByteArray chunk = "10000\r\n" + QByteArray(0x10000, ' ') + "\r\n";
         socket->write(chunk);
         sent += chunk.size();
     }
-    QTcpServer* server_ = nullptr;
     QSet<QTcpSocket*> started_;
 };
 using EndlessBodyServer = PeerThread<EndlessBodyPeer>;
 
 // An HTTP peer that answers 200 with the body it is given in chunks of
-// 64 KB (no length announced), then closes the body.
-class ChunkedBodyPeer : public QObject {
+// 64 KB (no length announced), then ends the body.
+class ChunkedBodyPeer : public LoopbackPeer {
 public:
-    bool listen() {
-        server_ = new QTcpServer(this);
-        connect(server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server_->nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    socket->readAll();
-                    QByteArray out = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
-                    for (qsizetype at = 0; at < body.size(); at += 0x10000) {
-                        const QByteArray chunk = body.mid(at, 0x10000);
-                        out += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
-                    }
-                    socket->write(out + "0\r\n\r\n");
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        const bool ok = server_->listen(QHostAddress::LocalHost);
-        port = server_->serverPort();
-        return ok;
-    }
-    void stop() {
-        delete server_;
-        server_ = nullptr;
-    }
-    std::atomic<quint16> port = 0;
     QByteArray body;  // set before start()
 
 private:
-    QTcpServer* server_ = nullptr;
+    void accepted(QTcpSocket* socket) override {
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            socket->readAll();
+            QByteArray out = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
+            for (qsizetype at = 0; at < body.size(); at += 0x10000) {
+                const QByteArray chunk = body.mid(at, 0x10000);
+                out += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+            }
+            socket->write(out + "0\r\n\r\n");
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
 };
 
 TEST_F(HttpClientTest, an_answer_body_beyond_the_bound_ends_the_call_with_a_local_error) {

@@ -169,17 +169,23 @@ TEST(JsonParse, large_object_with_many_keys_stays_fast_and_merges_repeats) {
     EXPECT_EQ(m->toObject()[300].first, u"k300");
 }
 
-TEST(JsonParse, spread_over_threads_reads_what_one_parse_reads) {
-    // Items with texts holding commas, brackets, braces, quotes and
-    // escapes, nested lists, a "list" key deeper down and one beside "data":
-    // the split must follow strings and brackets, not bytes.
+namespace {
+// A list answer whose items have texts holding commas, brackets, braces,
+// quotes and escapes, nested lists, a "list" key deeper down and one beside
+// "data": a split must follow strings and brackets, not bytes.
+QByteArray awkwardListAnswer() {
     QByteArray items;
     for (int i = 0; i < 40; ++i) {
         if (i) items += i % 3 ? "," : " ,\n ";
         items += R"({"id":)" + QByteArray::number(i) +
                  R"(,"name":"a, [b] {c} \"d\", \\","list":[1,[2,{"list":[]}]],"x":{"y":"]"}})";
     }
-    const QByteArray good = R"({"code":0,"list":[9],"data":{"count":40,"list":[)" + items + R"(],"cateList":[{"list":[1,2]}]},"msg":"ok"})";
+    return R"({"code":0,"list":[9],"data":{"count":40,"list":[)" + items + R"(],"cateList":[{"list":[1,2]}]},"msg":"ok"})";
+}
+}  // namespace
+
+TEST(JsonParse, spread_over_threads_reads_what_one_parse_reads) {
+    const QByteArray good = awkwardListAnswer();
     QByteArray bom = "\xEF\xBB\xBF" + good;
     QByteArray twice = good;
     twice.replace(R"("cateList")", R"("list":[1,2],"cateList")");  // the later one wins, as parse() reads it
@@ -212,13 +218,7 @@ TEST(JsonParse, items_handed_over_one_by_one_make_what_one_parse_reads) {
     // The texts of the spread parse, and a few that only a hand-over can get
     // wrong: an empty list, a "data" replaced by a later key (its list must
     // not be handed over), a list whose items are not objects.
-    QByteArray items;
-    for (int i = 0; i < 40; ++i) {
-        if (i) items += i % 3 ? "," : " ,\n ";
-        items += R"({"id":)" + QByteArray::number(i) +
-                 R"(,"name":"a, [b] {c} \"d\", \\","list":[1,[2,{"list":[]}]],"x":{"y":"]"}})";
-    }
-    const QByteArray good = R"({"code":0,"list":[9],"data":{"count":40,"list":[)" + items + R"(],"cateList":[{"list":[1,2]}]},"msg":"ok"})";
+    const QByteArray good = awkwardListAnswer();
     QByteArray twice = good;
     twice.replace(R"("cateList")", R"("list":[1,2],"cateList")");
     QByteArray dataReplaced = good;
