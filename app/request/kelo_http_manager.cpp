@@ -170,10 +170,10 @@ struct KeloHttpManager::Pending {
     AnswerReader reader;                   // requestRead(): given the answer before the future
     std::shared_ptr<const JsonItems> items;  // requestRead(): a large answer's records, as they are parsed
     bool readElsewhere = false;            // the worker that parsed the answer has read it
-    // The answer's chunks so far, taken from the reply as they come: reading
-    // a menu's 59 MB in one go when it ends copied it into one array and held
-    // the UI thread for 40-80 ms. A chunk taken as it comes is the reply's
-    // own, not a copy; a large answer's are joined on the worker that parses it.
+    // The answer so far, taken from the reply as it comes (reading a menu's
+    // 59 MB in one go when it ends held the UI thread for 40-80 ms): one
+    // block of its announced length, else a chunk per slice, which the
+    // worker that parses a large answer joins.
     QList<QByteArray> received;
     qsizetype receivedSize = 0;
 

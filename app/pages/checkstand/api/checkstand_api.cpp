@@ -106,9 +106,8 @@ std::optional<std::pair<Json, const Json::Array*>> splitRecords(const Json& answ
     return std::pair<Json, const Json::Array*>{Json(std::move(envelope)), &list->toArray()};
 }
 
-// A record of the goods list read into `into`, a goods just made (read in
-// its place: 50,000 records moved into place took a tenth of their read);
-// its price is required.
+// A record of the goods list read into `into`, a goods just made, in its
+// place in the list; its price is required.
 bool readGoodsRecord(const Json& record, GoodsListStruct& into, Error& error) {
     const Json* price = record.isObject() ? record.find(u"minPrice") : nullptr;
     if (!price || !price->isNumber()) {
