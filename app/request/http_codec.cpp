@@ -1,5 +1,7 @@
 #include "request/http_codec.h"
 
+#include "utils/json/json_items.h"
+
 #include <QUrl>
 
 #include <cmath>
@@ -81,10 +83,12 @@ std::optional<QString> unencodableValue(const Json& data) {
     }
 }
 
-Result<ApiResponseInfo> readResponseBody(QByteArrayView bytes, int threads) {
+Result<ApiResponseInfo> readResponseBody(QByteArrayView bytes, int threads, const JsonItems* items) {
     ApiResponseInfo info;
     if (bytes.trimmed().isEmpty()) return info;
-    auto parsed = threads > 1 ? Json::parseSpread(bytes, {"data", "list"}, threads) : Json::parse(bytes);
+    auto parsed = items           ? json::parseEach(bytes, *items, threads)
+                  : threads > 1 ? Json::parseSpread(bytes, {"data", "list"}, threads)
+                                : Json::parse(bytes);
     if (!parsed) return Error::type(u"the answer is not JSON: " + parsed.error().message);
     if (parsed->isNull()) return info;
     if (!parsed->isObject())

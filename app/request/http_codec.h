@@ -9,6 +9,10 @@
 
 #include <optional>
 
+namespace kelo {
+struct JsonItems;
+}
+
 namespace kelo::http {
 
 // The base address followed by "/" and the path. When the result contains the
@@ -40,8 +44,10 @@ struct ApiResponseInfo {
 // when present, is an integer and whose "msg", when present, is a text; every
 // other shape is a type error (Error::Kind::Type) naming what was wrong.
 // With threads above 1, a list answer's records ("data", "list") are parsed
-// on that many threads (Json::parseSpread), the same body read.
-Result<ApiResponseInfo> readResponseBody(QByteArrayView bytes, int threads = 1);
+// on that many threads (Json::parseSpread), the same body read. With items,
+// the records of the array they name are handed to them as they are parsed
+// and the body holds that array empty (json::parseEach).
+Result<ApiResponseInfo> readResponseBody(QByteArrayView bytes, int threads = 1, const JsonItems* items = nullptr);
 
 // The body's "code" as the failure table reads it from a bad answer: an
 // integer, or a text that holds one; nothing otherwise.

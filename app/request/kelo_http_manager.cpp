@@ -168,13 +168,46 @@ struct KeloHttpManager::Pending {
     bool done = false;
     std::shared_ptr<HttpOutcome> outcome;  // requestOutcome(): filled as the request ends
     AnswerReader reader;                   // requestRead(): given the answer before the future
+    std::shared_ptr<const JsonItems> items;  // requestRead(): a large answer's records, as they are parsed
     bool readElsewhere = false;            // the worker that parsed the answer has read it
-    // The answer's chunks so far, taken from the reply as they come: reading
-    // a menu's 59 MB in one go when it ends copied it into one array and held
-    // the UI thread for 40-80 ms. A chunk taken as it comes is the reply's
-    // own, not a copy; a large answer's are joined on the worker that parses it.
+    // The answer so far, taken from the reply as it comes (reading a menu's
+    // 59 MB in one go when it ends held the UI thread for 40-80 ms): one
+    // block of its announced length, else a chunk per slice, which the
+    // worker that parses a large answer joins.
     QList<QByteArray> received;
     qsizetype receivedSize = 0;
+
+    // Takes what the reply holds so far. A body whose length is announced
+    // (within `largest`, and not compressed) is read into one block of that
+    // length: a chunk of its own per slice took twice the bytes it held
+    // (readAll's spare room), and joining the chunks at the end copied the
+    // whole answer once more.
+    void takeAvailable(qint64 largest) {
+        if (received.isEmpty()) {
+            bool known = false;
+            const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+            const QByteArray coding = reply->rawHeader("Content-Encoding");
+            if (known && announced > 0 && announced <= largest && (coding.isEmpty() || coding == "identity")) {
+                QByteArray block;
+                block.reserve(announced);
+                received.append(std::move(block));
+            }
+        }
+        const qint64 available = reply->bytesAvailable();
+        if (available <= 0) return;
+        if (received.size() == 1 && received.front().capacity() - received.front().size() >= available) {
+            QByteArray& block = received.front();
+            const qsizetype at = block.size();
+            block.resize(at + available);
+            const qint64 read = reply->read(block.data() + at, available);
+            block.resize(at + std::max<qint64>(read, 0));
+            receivedSize += std::max<qint64>(read, 0);
+            return;
+        }
+        QByteArray chunk = reply->readAll();
+        receivedSize += chunk.size();
+        if (!chunk.isEmpty()) received.append(std::move(chunk));
+    }
 };
 
 // What a worker made of an answer's bytes.
@@ -309,9 +342,11 @@ Future<HttpOutcome> KeloHttpManager::requestOutcome(const QString& path, KeloHtt
 
 Future<std::optional<Json>> KeloHttpManager::requestWithReader(const QString& path, KeloHttpMethod method,
                                                                const Json& data, const QueryParameters& query,
-                                                               bool showMsg, AnswerReader reader) {
+                                                               bool showMsg, AnswerReader reader,
+                                                               std::shared_ptr<const JsonItems> items) {
     auto p = makePending(path, method, showMsg);
     p->reader = std::move(reader);
+    p->items = std::move(items);
     return send(p, data, query, nullptr);
 }
 
@@ -471,9 +506,7 @@ void KeloHttpManager::watch(const std::shared_ptr<Pending>& p) {
         answering();
         auto s = weak.lock();
         if (!s || s->done || !s->reply || s->tooLarge) return;
-        QByteArray chunk = s->reply->readAll();
-        s->receivedSize += chunk.size();
-        if (!chunk.isEmpty()) s->received.append(std::move(chunk));
+        s->takeAvailable(options_.maxAnswerBytes);
     });
     connect(reply, &QNetworkReply::downloadProgress, this, [this, answering, weak](qint64 received, qint64 total) {
         auto s = weak.lock();
@@ -538,11 +571,8 @@ void KeloHttpManager::onFinished(const std::shared_ptr<Pending>& p) {
     }
     if (status.isValid() && (error == QNetworkReply::NoError || isStatusError(error))) {
         const int code = status.toInt();
+        p->takeAvailable(options_.maxAnswerBytes);
         QList<QByteArray> chunks = std::exchange(p->received, {});
-        if (QByteArray rest = reply->readAll(); !rest.isEmpty()) {
-            p->receivedSize += rest.size();
-            chunks.append(std::move(rest));
-        }
         const qsizetype size = std::exchange(p->receivedSize, 0);
         if (code == 200 && size >= options_.parseOffThreadFrom) {
             parseElsewhere(p, std::move(chunks));
@@ -625,7 +655,7 @@ void KeloHttpManager::parseElsewhere(const std::shared_ptr<Pending>& p, QList<QB
     // Holds back the answers after it until the worker is done.
     settled_.push_back({p, {}});
     std::weak_ptr<Pending> weak = p;
-    parsers_->start([this, weak, reader = p->reader, chunks = std::move(chunks)]() mutable {
+    parsers_->start([this, weak, reader = p->reader, items = p->items, chunks = std::move(chunks)]() mutable {
         qsizetype size = 0;
         for (const QByteArray& c : chunks) size += c.size();
         QByteArray bytes = joined(std::move(chunks), size);
@@ -636,7 +666,7 @@ void KeloHttpManager::parseElsewhere(const std::shared_ptr<Pending>& p, QList<QB
             // A big list answer is parsed a slice of its records per thread:
             // at 50,000 goods the menu's one tree took half a second on one.
             const int threads = bytes.size() >= kSpreadFrom ? std::clamp(QThread::idealThreadCount(), 1, 6) : 1;
-            parsed->info = http::readResponseBody(bytes, threads);
+            parsed->info = http::readResponseBody(bytes, threads, reader ? items.get() : nullptr);
             // The text is not read again: a menu's, tens of megabytes, would
             // sit beside its tree and the records read from it, the most
             // memory the load ever takes. One block, it goes at once.

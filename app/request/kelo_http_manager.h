@@ -55,6 +55,7 @@ class QThreadPool;
 namespace kelo {
 
 class PreferenceStore;
+struct JsonItems;
 namespace http {
 struct ApiResponseInfo;
 }
@@ -163,13 +164,18 @@ public:
     // the worker that parsed it, so `read` may use nothing but its argument
     // and its own captures (a model's reader); the result comes back on the
     // UI thread. Toasts, alerts and the sign-in guard are request()'s.
+    // With `items`, a large answer's records at their path are handed to
+    // them as they are parsed (on the worker's threads) and `read` gets the
+    // body with that array empty: a list of tens of thousands of records is
+    // read without the tree of all of them (json::parseEach).
     template <typename R>
     Future<R> requestRead(const QString& path, KeloHttpMethod method, const Json& data,
                           const QueryParameters& queryParameters, bool showMsg,
-                          std::function<R(const std::optional<Json>&)> read) {
+                          std::function<R(const std::optional<Json>&)> read,
+                          std::shared_ptr<const JsonItems> items = nullptr) {
         auto slot = std::make_shared<std::optional<R>>();
         AnswerReader reader = [slot, read](const std::optional<Json>& body) { slot->emplace(read(body)); };
-        return requestWithReader(path, method, data, queryParameters, showMsg, std::move(reader))
+        return requestWithReader(path, method, data, queryParameters, showMsg, std::move(reader), std::move(items))
             .map([slot, read = std::move(read)](const std::optional<Json>&) {
                 // Every road to the answer reads it first; the check keeps a
                 // mistake from reading an empty slot.
@@ -223,7 +229,8 @@ private:
     // Reads an answer into a record and keeps the result; may run on a worker.
     using AnswerReader = std::function<void(const std::optional<Json>&)>;
     Future<std::optional<Json>> requestWithReader(const QString& path, KeloHttpMethod method, const Json& data,
-                                                  const QueryParameters& query, bool showMsg, AnswerReader reader);
+                                                  const QueryParameters& query, bool showMsg, AnswerReader reader,
+                                                  std::shared_ptr<const JsonItems> items);
     Future<std::optional<Json>> send(const std::shared_ptr<Pending>& p, const Json& data, const QueryParameters& query,
                                      const HttpRawBody* raw);
     void start(const std::shared_ptr<Pending>& p, const Json& data, const QueryParameters& query,

@@ -9,6 +9,7 @@
 #include "support/test_support.h"
 #include "support/recording_http_server.h"
 #include "utils/device_id.h"
+#include "utils/json/json_items.h"
 #include "utils/json/model_def.h"
 #include "utils/preference_store.h"
 
@@ -354,10 +355,37 @@ public:
     }
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:") + QString::number(peer_.port); }
     const Peer& peer() const { return peer_; }
+    Peer& peer() { return peer_; }  // set up before start()
 
 private:
     QThread thread_;
     Peer peer_;
+};
+
+// A loopback peer that listens on a free port and hands each connection it
+// accepts to `accepted`.
+class LoopbackPeer : public QObject {
+public:
+    bool listen() {
+        server_ = new QTcpServer(this);
+        connect(server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_->nextPendingConnection()) accepted(socket);
+        });
+        const bool ok = server_->listen(QHostAddress::LocalHost);
+        port = server_->serverPort();
+        return ok;
+    }
+    virtual void stop() {
+        delete server_;
+        server_ = nullptr;
+    }
+    std::atomic<quint16> port = 0;
+
+protected:
+    virtual void accepted(QTcpSocket* socket) = 0;
+
+private:
+    QTcpServer* server_ = nullptr;
 };
 
 // An HTTP peer that answers 200 with a chunked body that never ends, one
@@ -365,54 +393,63 @@ private:
 // runs on a thread of its own: on the client's thread its writes would
 // compete with the client's reading for one event loop, and under a loaded
 // machine the client would see the bytes late.
-class EndlessBodyPeer : public QObject {
+class EndlessBodyPeer : public LoopbackPeer {
 public:
-    bool listen() {
-        server_ = new QTcpServer(this);
-        connect(server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server_->nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    socket->readAll();
-                    if (started_.contains(socket)) return;
-                    started_.insert(socket);
-                    socket->write(
-                        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
-                    more(socket);
-                });
-                connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] {
-                    if (socket->bytesToWrite() == 0) more(socket);
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
-                    started_.remove(socket);
-                    closed = true;
-                    socket->deleteLater();
-                });
-            }
-        });
-        const bool ok = server_->listen(QHostAddress::LocalHost);
-        port = server_->serverPort();
-        return ok;
-    }
-    void stop() {
+    void stop() override {
         for (QTcpSocket* socket : std::as_const(started_)) socket->disconnect();
-        delete server_;
-        server_ = nullptr;
+        LoopbackPeer::stop();
     }
-    std::atomic<quint16> port = 0;
     std::atomic<qint64> sent = 0;
     std::atomic<bool> closed = false;
 
 private:
+    void accepted(QTcpSocket* socket) override {
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            socket->readAll();
+            if (started_.contains(socket)) return;
+            started_.insert(socket);
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+            more(socket);
+        });
+        connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] {
+            if (socket->bytesToWrite() == 0) more(socket);
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+            started_.remove(socket);
+            closed = true;
+            socket->deleteLater();
+        });
+    }
     void more(QTcpSocket* socket) {
         if (socket->state() != QAbstractSocket::ConnectedState) return;
         static const QByteArray chunk = "10000\r\n" + QByteArray(0x10000, ' ') + "\r\n";
         socket->write(chunk);
         sent += chunk.size();
     }
-    QTcpServer* server_ = nullptr;
     QSet<QTcpSocket*> started_;
 };
 using EndlessBodyServer = PeerThread<EndlessBodyPeer>;
+
+// An HTTP peer that answers 200 with the body it is given in chunks of
+// 64 KB (no length announced), then ends the body.
+class ChunkedBodyPeer : public LoopbackPeer {
+public:
+    QByteArray body;  // set before start()
+
+private:
+    void accepted(QTcpSocket* socket) override {
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            socket->readAll();
+            QByteArray out = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
+            for (qsizetype at = 0; at < body.size(); at += 0x10000) {
+                const QByteArray chunk = body.mid(at, 0x10000);
+                out += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+            }
+            socket->write(out + "0\r\n\r\n");
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+};
 
 TEST_F(HttpClientTest, an_answer_body_beyond_the_bound_ends_the_call_with_a_local_error) {
     constexpr qint64 bound = 1024 * 1024;
@@ -992,6 +1029,100 @@ TEST_F(HttpClientTest, records_read_on_a_worker_equal_those_read_on_the_ui_threa
     const kelo::Result<MenuPage> kind = read("api/menu-kind", 0);
     ASSERT_FALSE(kind.ok());
     EXPECT_TRUE(kind.error().message.contains(u"name")) << kind.error().message.toStdString();
+}
+
+// A list answer's records handed to the caller as they are parsed (no tree
+// of them all): what the caller makes of them and the envelope is what it
+// makes of the whole answer read on the UI thread, whatever the answer.
+TEST_F(HttpClientTest, records_handed_over_as_they_are_parsed_read_as_the_whole_answer_does) {
+    const QByteArray page = menuAnswer(3000);
+    QByteArray wrongKind = page;
+    wrongKind.replace("\"name\":\"招牌奶茶 2999\"", "\"name\":2999");
+    QByteArray badText = page;
+    badText[badText.indexOf("招牌奶茶 1500") + 1] = '\xff';
+    const std::pair<const char*, QByteArray> bodies[] = {
+        {"api/each", page},
+        {"api/each-cut", page.left(page.size() - 100)},
+        {"api/each-kind", wrongKind},
+        {"api/each-text", badText},
+        {"api/each-refused", menuAnswer(3000, 5001, QStringLiteral("库存不足"))},
+        {"api/each-empty", menuAnswer(0)},
+    };
+    struct Read {
+        QByteArray described;
+        qsizetype handed = 0;  // records handed over as parsed
+    };
+    auto read = [&](const char* path, qint64 offThreadFrom) {
+        freshClient();
+        configure({.parseOffThreadFrom = offThreadFrom});
+        // The caller's records, each read into its place as it is parsed.
+        struct Records {
+            QList<MenuItem> items;
+            std::atomic<qsizetype> handed = 0;
+            std::atomic<bool> failed = false;
+        };
+        auto records = std::make_shared<Records>();
+        auto sink = std::make_shared<kelo::JsonItems>();
+        sink->path = {"data", "list"};
+        sink->begin = [records](qsizetype n) { records->items.resize(n); };
+        sink->take = [records](qsizetype i, Json&& item) {
+            ++records->handed;
+            kelo::Result<MenuItem> r = MenuItem::fromJson(item);
+            if (r) records->items.data()[i] = std::move(*r);
+            else records->failed = true;
+        };
+        auto describe = [records](const std::optional<Json>& body) -> QByteArray {
+            if (!body) return "no body";
+            kelo::Result<MenuPage> r = MenuPage::fromJson(*body);
+            if (!r) return "error: " + r.error().message.toUtf8();
+            QByteArray out = QByteArray::number(r->code) + ' ' + r->msg.toUtf8();
+            if (!r->data) return out + " no data";
+            const QList<MenuItem>& items = records->handed ? records->items : r->data->list;
+            if (records->failed) return out + " a record unreadable";
+            for (const MenuItem& item : items) out += ' ' + kelo::json::toText(item);
+            return out;
+        };
+        std::optional<Read> out;
+        QObject receiver;
+        client()
+            .requestRead<QByteArray>(QString::fromLatin1(path), KeloHttpMethod::get, {}, {}, false, describe, sink)
+            .then(&receiver, [&](const QByteArray& d) { out = Read{d, records->handed}; });
+        EXPECT_TRUE(kelo::test::waitFor([&] { return out.has_value(); }, 15s)) << path;
+        return out.value_or(Read{"no answer"});
+    };
+    for (const auto& [path, body] : bodies) {
+        backend.addRule({.path = path, .rawBody = body});
+        const Read onUi = read(path, kNeverOffThread);
+        const Read onWorker = read(path, 0);
+        EXPECT_EQ(onUi.handed, 0) << path;
+        // A record whose text is a number reads as unreadable either way.
+        if (std::string_view(path) == "api/each-kind") {
+            EXPECT_TRUE(onUi.described.startsWith("error: ")) << onUi.described.left(200).toStdString();
+            EXPECT_TRUE(onWorker.described.endsWith("unreadable")) << onWorker.described.left(200).toStdString();
+        } else
+            EXPECT_EQ(onWorker.described, onUi.described) << path;
+    }
+    // The records did come one by one, and the whole list with them.
+    const Read whole = read("api/each", 0);
+    EXPECT_EQ(whole.handed, 3000);
+    EXPECT_TRUE(whole.described.startsWith("0 ok {\"id\":1,")) << whole.described.left(100).toStdString();
+    EXPECT_TRUE(whole.described.endsWith("{\"id\":3000,\"name\":\"招牌奶茶 3000\",\"price\":13.5,\"tags\":[\"hot\",\"新品\"]}"))
+        << whole.described.right(100).toStdString();
+    EXPECT_TRUE(read("api/each-cut", 0).described.startsWith("-2 ")) << read("api/each-cut", 0).described.toStdString();
+}
+
+// Without an announced length the body comes in pieces of its own; it is
+// the same answer whole, on the UI thread and on a worker.
+TEST_F(HttpClientTest, an_answer_of_unannounced_length_comes_whole) {
+    const QByteArray page = http_client_test::menuAnswer(3000);
+    PeerThread<ChunkedBodyPeer> chunked;
+    chunked.peer().body = page;
+    ASSERT_TRUE(chunked.start());
+    for (const qint64 offThreadFrom : {kNeverOffThread, qint64(0)}) {
+        freshClient();
+        configure({.apiBase = chunked.baseUrl(), .parseOffThreadFrom = offThreadFrom});
+        EXPECT_EQ(call("api/chunked"), *Json::parse(page)) << offThreadFrom;
+    }
 }
 
 TEST_F(HttpClientTest, a_large_answer_is_read_off_the_ui_thread_and_later_answers_wait_for_it) {

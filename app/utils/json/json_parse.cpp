@@ -3,6 +3,7 @@
 // repeated object keys share one QString through a small cache, and ASCII
 // texts take a fast path.
 #include "utils/json/json.h"
+#include "utils/json/json_items.h"
 
 #include <QHash>
 
@@ -185,6 +186,24 @@ public:
             skipSpace();
             if (p_ == end_) return items;
             if (*p_ != ',') return fail("expected ',' or ']'");
+            ++p_;
+            skipSpace();
+        }
+    }
+
+    // The same items, each handed over as soon as it is read, from `index` on.
+    bool runEach(int depth, qsizetype index, const std::function<void(qsizetype, Json&&)>& take) {
+        skipSpace();
+        for (;;) {
+            Json v;
+            if (!parseValue(v, depth)) return false;
+            take(index++, std::move(v));
+            skipSpace();
+            if (p_ == end_) return true;
+            if (*p_ != ',') {
+                fail("expected ',' or ']'");
+                return false;
+            }
             ++p_;
             skipSpace();
         }
@@ -795,6 +814,46 @@ Result<Json> Json::parseSpread(QByteArrayView utf8, const std::vector<QByteArray
         for (Json& item : *part) array.push_back(std::move(item));
         *part = {};
     }
+    return root;
+}
+
+Result<Json> json::parseEach(QByteArrayView utf8, const JsonItems& items, int threads) {
+    const char* b = utf8.data();
+    const char* e = b + utf8.size();
+    std::optional<ArraySpan> span = items.path.empty() ? std::nullopt : findArray(b, e, items.path);
+    if (!span) return Json::parse(utf8);
+    // The rest of the text first, the array emptied: only a document whose
+    // path leads to that array (no repeated key of the path replacing it)
+    // hands its items over.
+    QByteArray rest;
+    rest.reserve(span->open + 1 + (utf8.size() - span->close));
+    rest.append(b, span->open + 1);
+    rest.append(b + span->close, utf8.size() - span->close);
+    Result<Json> root = Json::parse(rest);
+    rest = QByteArray();
+    const Json* at = root ? &*root : nullptr;
+    for (QByteArrayView key : items.path)
+        if (at) at = at->find(QString::fromUtf8(key));
+    if (!at || !at->isArray() || at->size() != 0) return Json::parse(utf8);
+    const bool empty = std::all_of(b + span->open + 1, b + span->close,
+                                   [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
+    const qsizetype count = empty ? 0 : qsizetype(span->commas.size()) + 1;
+    if (items.begin) items.begin(count);
+    if (count == 0) return root;
+    threads = int(std::clamp<qsizetype>(threads, 1, count));
+    std::vector<char> failed(size_t(threads), 0);
+    auto run = [&](int k) {
+        const qsizetype first = count * k / threads, last = count * (k + 1) / threads;
+        const qsizetype from = first == 0 ? span->open + 1 : span->commas[size_t(first - 1)] + 1;
+        const qsizetype to = last == count ? span->close : span->commas[size_t(last - 1)];
+        failed[size_t(k)] = !Parser(b + from, b + to).runEach(span->depth, first, items.take);
+    };
+    std::vector<std::thread> workers;
+    for (int k = 1; k < threads; ++k) workers.emplace_back(run, k);
+    run(0);
+    for (std::thread& w : workers) w.join();
+    // The error of an item is told as parse() tells it, from the whole text.
+    if (std::any_of(failed.begin(), failed.end(), [](char f) { return f != 0; })) return Json::parse(utf8);
     return root;
 }
 

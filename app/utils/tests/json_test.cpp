@@ -1,4 +1,5 @@
 #include "utils/json/json.h"
+#include "utils/json/json_items.h"
 
 #include <gtest/gtest.h>
 
@@ -168,17 +169,23 @@ TEST(JsonParse, large_object_with_many_keys_stays_fast_and_merges_repeats) {
     EXPECT_EQ(m->toObject()[300].first, u"k300");
 }
 
-TEST(JsonParse, spread_over_threads_reads_what_one_parse_reads) {
-    // Items with texts holding commas, brackets, braces, quotes and
-    // escapes, nested lists, a "list" key deeper down and one beside "data":
-    // the split must follow strings and brackets, not bytes.
+namespace {
+// A list answer whose items have texts holding commas, brackets, braces,
+// quotes and escapes, nested lists, a "list" key deeper down and one beside
+// "data": a split must follow strings and brackets, not bytes.
+QByteArray awkwardListAnswer() {
     QByteArray items;
     for (int i = 0; i < 40; ++i) {
         if (i) items += i % 3 ? "," : " ,\n ";
         items += R"({"id":)" + QByteArray::number(i) +
                  R"(,"name":"a, [b] {c} \"d\", \\","list":[1,[2,{"list":[]}]],"x":{"y":"]"}})";
     }
-    const QByteArray good = R"({"code":0,"list":[9],"data":{"count":40,"list":[)" + items + R"(],"cateList":[{"list":[1,2]}]},"msg":"ok"})";
+    return R"({"code":0,"list":[9],"data":{"count":40,"list":[)" + items + R"(],"cateList":[{"list":[1,2]}]},"msg":"ok"})";
+}
+}  // namespace
+
+TEST(JsonParse, spread_over_threads_reads_what_one_parse_reads) {
+    const QByteArray good = awkwardListAnswer();
     QByteArray bom = "\xEF\xBB\xBF" + good;
     QByteArray twice = good;
     twice.replace(R"("cateList")", R"("list":[1,2],"cateList")");  // the later one wins, as parse() reads it
@@ -205,6 +212,64 @@ TEST(JsonParse, spread_over_threads_reads_what_one_parse_reads) {
     ASSERT_TRUE(spread);
     ASSERT_EQ((*spread)[u"data"][u"list"].size(), 40);
     EXPECT_EQ((*spread)[u"data"][u"list"].at(39)[u"name"].toString(), u"a, [b] {c} \"d\", \\");
+}
+
+TEST(JsonParse, items_handed_over_one_by_one_make_what_one_parse_reads) {
+    // The texts of the spread parse, and a few that only a hand-over can get
+    // wrong: an empty list, a "data" replaced by a later key (its list must
+    // not be handed over), a list whose items are not objects.
+    const QByteArray good = awkwardListAnswer();
+    QByteArray twice = good;
+    twice.replace(R"("cateList")", R"("list":[1,2],"cateList")");
+    QByteArray dataReplaced = good;
+    dataReplaced.replace(R"("msg":"ok")", R"("data":5)");
+    QByteArray badItem = good;
+    badItem.replace(R"({"id":7,)", R"({"id":7,,)");
+    QByteArray badRest = good;
+    badRest.replace(R"("msg":"ok")", R"("msg":ok)");
+    const QByteArray cut = good.left(good.size() / 2);
+    const QByteArray empty = R"({"code":0,"data":{"list":[ ],"count":0}})";
+    const QByteArray scalars = R"({"code":0,"data":{"list":[1,"two",null,[3]]}})";
+    const QByteArray noList = R"({"code":0,"data":{"rows":[1,2,3]}})";
+    for (const QByteArray& text : {good, twice, dataReplaced, badItem, badRest, cut, empty, scalars, noList}) {
+        for (int threads : {1, 3}) {
+            const std::string name = text.left(60).toStdString() + " on " + std::to_string(threads);
+            std::mutex lock;
+            std::optional<qsizetype> count;
+            std::map<qsizetype, Json> handed;
+            int twiceHanded = 0;
+            JsonItems sink{{"data", "list"},
+                           [&](qsizetype n) { count = n; },
+                           [&](qsizetype index, Json&& item) {
+                               const std::lock_guard guard(lock);
+                               twiceHanded += handed.count(index) ? 1 : 0;
+                               handed[index] = std::move(item);
+                           }};
+            Result<Json> one = Json::parse(text);
+            Result<Json> each = kelo::json::parseEach(text, sink, threads);
+            ASSERT_EQ(bool(one), bool(each)) << name;
+            EXPECT_EQ(twiceHanded, 0) << name;
+            if (!one) {
+                EXPECT_EQ(each.error().message, one.error().message) << name;
+                continue;
+            }
+            const bool handsOver = text == good || text == empty || text == scalars;
+            ASSERT_EQ(bool(count), handsOver) << name;
+            if (!count) {
+                EXPECT_TRUE(handed.empty()) << name;
+                EXPECT_EQ(Json::write(*each), Json::write(*one)) << name;
+                continue;
+            }
+            // Handed over: the list is left empty, and its items put back
+            // make the one parse's value.
+            ASSERT_EQ(qsizetype(handed.size()), *count) << name;
+            Json* list = each->find(u"data")->find(u"list");
+            ASSERT_TRUE(list && list->isArray()) << name;
+            EXPECT_EQ(list->size(), 0) << name;
+            for (auto& [index, item] : handed) list->append(std::move(item));
+            EXPECT_EQ(Json::write(*each), Json::write(*one)) << name;
+        }
+    }
 }
 
 TEST(JsonParse, a_kept_state_reads_each_text_as_a_parse_of_its_own) {

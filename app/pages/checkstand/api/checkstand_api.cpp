@@ -2,12 +2,12 @@
 
 #include "request/kelo_http_manager.h"
 #include "router/navigator.h"
+#include "utils/json/json_items.h"
 
 #include <QLoggingCategory>
-#include <QThread>
 
 #include <algorithm>
-#include <thread>
+#include <mutex>
 #include <type_traits>
 #include <vector>
 
@@ -106,69 +106,79 @@ std::optional<std::pair<Json, const Json::Array*>> splitRecords(const Json& answ
     return std::pair<Json, const Json::Array*>{Json(std::move(envelope)), &list->toArray()};
 }
 
-// The goods list, its records read on a few threads when there are many; a
-// record that does not read (its price is required) fails the whole read.
-Result<GoodsAndCateInterface> readGoodsListAnswer(const QString& path, const std::optional<Json>& answer) {
+// A record of the goods list read into `into`, a goods just made, in its
+// place in the list; its price is required.
+bool readGoodsRecord(const Json& record, GoodsListStruct& into, Error& error) {
+    const Json* price = record.isObject() ? record.find(u"minPrice") : nullptr;
+    if (!price || !price->isNumber()) {
+        error = Error::type(QStringLiteral("GoodsListStruct.minPrice: missing"));
+        return false;
+    }
+    return json::readInto(GoodsListStruct::jsonModel(), record, &into, error);
+}
+
+// The records of a large goods list, each read into its place as the answer
+// is parsed, on the parse's threads, its tree dropped at once: the tree of
+// 50,000 records (about 190 MB) beside the goods read from it was the most
+// memory a menu load ever took.
+struct GoodsRecords {
+    QList<GoodsListStruct> goods;
+    GoodsListStruct* places = nullptr;
+    bool begun = false;
+    std::mutex failedLock;
+    std::optional<std::pair<qsizetype, QString>> failed;  // the first record that does not read, and why
+
+    static std::shared_ptr<const JsonItems> items(const std::shared_ptr<GoodsRecords>& records) {
+        auto items = std::make_shared<JsonItems>();
+        items->path = {"data", "list"};
+        items->begin = [records](qsizetype count) {
+            records->begun = true;
+            records->goods.reserve(count);  // exactly: a resize alone asks for a third more
+            records->goods.resize(count);
+            records->places = records->goods.data();
+        };
+        items->take = [records](qsizetype index, Json&& record) {
+            Error error;
+            const bool read = readGoodsRecord(record, records->places[index], error);
+            record = Json();
+            if (read) return;
+            const std::lock_guard lock(records->failedLock);
+            if (!records->failed || records->failed->first > index) records->failed = {index, error.message};
+        };
+        return items;
+    }
+};
+
+Error unreadableRecord(const QString& path, qsizetype index, const QString& why) {
+    const QString message =
+        QStringLiteral("GoodsAndCateInterface.data: GoodsAndCateModel.list: [%1]: %2").arg(index).arg(why);
+    qCWarning(lcCheckstandApi).noquote() << path << "answer unreadable:" << message;
+    return Error::type(message);
+}
+
+// The goods list: from its records read as the answer was parsed (`records`
+// begun, the answer's list then empty), else from the answer's own list; a
+// record that does not read fails the whole read.
+Result<GoodsAndCateInterface> readGoodsListAnswer(const QString& path, const std::optional<Json>& answer,
+                                                  GoodsRecords& records) {
     std::optional<std::pair<Json, const Json::Array*>> split = answer ? splitRecords(*answer, u"list") : std::nullopt;
     if (!split) return readAnswer<GoodsAndCateInterface>(path, answer);
     Result<GoodsAndCateInterface> read = readAnswer<GoodsAndCateInterface>(path, split->first);
     if (!read || !read->data) return read;
-    const Json::Array& records = *split->second;
-    // A slice of the records read into goods, and the first that does not read.
-    struct Slice {
-        qsizetype from = 0, to = 0;
-        QList<GoodsListStruct> goods;
-        std::optional<std::pair<qsizetype, QString>> failed;  // record index, why
-    };
-    auto readSlice = [&records](Slice& slice) {
-        // The goods outlive the tree by the whole menu's life.
-        json::OwnTexts own;
-        slice.goods.reserve(slice.to - slice.from);
-        for (qsizetype i = slice.from; i < slice.to; ++i) {
-            const Json& record = records[size_t(i)];
-            if (!record.isObject() || !record.find(u"minPrice") || !record[u"minPrice"].isNumber()) {
-                slice.failed = {i, QStringLiteral("GoodsListStruct.minPrice: missing")};
-                return;
-            }
-            Result<GoodsListStruct> goods = GoodsListStruct::fromJson(record);
-            if (!goods) {
-                slice.failed = {i, goods.error().message};
-                return;
-            }
-            slice.goods.append(std::move(*goods));
-        }
-    };
-    // A big list is read on a few threads of their own: reading 50,000
-    // records on the parsing thread alone took a third of a second the first
-    // tile waited for, and the goods' strings were strewn between the nodes
-    // of the tree, whose freed memory they then kept from going back.
-    const qsizetype n = qsizetype(records.size());
-    const int threads = n >= 4096 ? std::clamp(QThread::idealThreadCount(), 1, 4) : 1;
-    std::vector<Slice> slices(static_cast<size_t>(threads));
-    for (int t = 0; t < threads; ++t) {
-        slices[size_t(t)].from = n * t / threads;
-        slices[size_t(t)].to = n * (t + 1) / threads;
+    const Json::Array& list = *split->second;
+    if (records.begun && list.empty()) {
+        if (records.failed) return unreadableRecord(path, records.failed->first, records.failed->second);
+        read->data->list = std::move(records.goods);
+        records.places = nullptr;
+        return read;
     }
-    if (threads == 1) {
-        readSlice(slices.front());
-    } else {
-        std::vector<std::thread> readers;
-        for (Slice& slice : slices) readers.emplace_back([&readSlice, &slice] { readSlice(slice); });
-        for (std::thread& r : readers) r.join();
-    }
-    for (const Slice& slice : slices) {
-        if (!slice.failed) continue;
-        const QString why = QStringLiteral("GoodsAndCateInterface.data: GoodsAndCateModel.list: [%1]: %2")
-                                .arg(slice.failed->first)
-                                .arg(slice.failed->second);
-        qCWarning(lcCheckstandApi).noquote() << path << "answer unreadable:" << why;
-        return Error::type(why);
-    }
-    QList<GoodsListStruct>& list = read->data->list;
-    list.reserve(n);
-    for (Slice& slice : slices) {
-        for (GoodsListStruct& goods : slice.goods) list.append(std::move(goods));
-        slice.goods = {};
+    // An answer parsed whole: its goods outlive its tree by the menu's life.
+    json::OwnTexts own;
+    QList<GoodsListStruct>& goods = read->data->list;
+    goods.resize(qsizetype(list.size()));
+    for (qsizetype i = 0; i < qsizetype(list.size()); ++i) {
+        Error error;
+        if (!readGoodsRecord(list[size_t(i)], goods[i], error)) return unreadableRecord(path, i, error.message);
     }
     return read;
 }
@@ -184,13 +194,15 @@ struct GoodsListAnswer {
 Future<Result<GoodsAndCateInterface>> CheckstandApi::goodsAndCateListGet(
     const Json::Object& query, bool showToast, std::function<void(QList<GoodsListStruct>&)> prepareList) const {
     const QString path = QStringLiteral("api/store/v1/assistant/goods/get-list");
+    auto records = std::make_shared<GoodsRecords>();
     return KeloHttpManager::instance()
         .requestRead<GoodsListAnswer>(path, KeloHttpMethod::get, {}, query, false,
-                                      [path, prepareList](const std::optional<Json>& answer) {
-                                          GoodsListAnswer read{readGoodsListAnswer(path, answer), goodsListMessage(answer)};
+                                      [path, prepareList, records](const std::optional<Json>& answer) {
+                                          GoodsListAnswer read{readGoodsListAnswer(path, answer, *records), goodsListMessage(answer)};
                                           if (prepareList && read.list && read.list->data) prepareList(read.list->data->list);
                                           return read;
-                                      })
+                                      },
+                                      GoodsRecords::items(records))
         .map([showToast](const GoodsListAnswer& answer) {
             if (showToast && answer.message)
                 if (Navigator* nav = Global::navigator()) nav->showToast(*answer.message);

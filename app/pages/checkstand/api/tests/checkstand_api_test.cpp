@@ -462,9 +462,11 @@ TEST_F(CheckstandApiTest, a_goods_record_or_batch_entry_that_does_not_read_fails
         {"a null price", [](Json& g) { g.set(QStringLiteral("minPrice"), Json()); }, "minPrice"},
         {"a text where a number belongs", [](Json& g) { g.set(QStringLiteral("stock"), QStringLiteral("many")); }, "stock"},
     };
-    const auto listOf = [&](const std::function<void(Json&)>& spoil) {
+    // Five records are read from the answer's tree; 400 (an answer read
+    // off the UI thread) each as it is parsed.
+    const auto listOf = [&](const std::function<void(Json&)>& spoil, qint64 count = 5) {
         Json::Array list;
-        for (qint64 id = 1; id <= 5; ++id) {
+        for (qint64 id = 1; id <= count; ++id) {
             Json g = tile;
             g.set(QStringLiteral("id"), id);
             if (id == 3) spoil(g);
@@ -472,24 +474,29 @@ TEST_F(CheckstandApiTest, a_goods_record_or_batch_entry_that_does_not_read_fails
         }
         return list;
     };
-    for (const Case& c : listCases) {
-        answer("api/store/v1/assistant/goods/get-list", withList(golden, listOf(c.spoil)));
-        LogCapture log;
-        auto r = await(api.goodsAndCateListGet({}));
-        ASSERT_FALSE(r) << c.what;
-        EXPECT_TRUE(r.error().message.contains(u"list: [2]: "_s)) << r.error().message.toStdString();
-        EXPECT_TRUE(r.error().message.contains(QString::fromLatin1(c.log))) << r.error().message.toStdString();
-        ASSERT_EQ(LogCapture::lines().size(), 1) << c.what;
-        EXPECT_TRUE(LogCapture::lines().at(0).endsWith(r.error().message)) << LogCapture::lines().at(0).toStdString();
-    }
-    // A long name and a repeated id are records like any other.
-    for (const auto& spoil : std::vector<std::function<void(Json&)>>{
-             [](Json& g) { g.set(QStringLiteral("name"), QString(1 << 20, u'a')); },
-             [](Json& g) { g.set(QStringLiteral("id"), qint64(2)); }}) {
-        answer("api/store/v1/assistant/goods/get-list", withList(golden, listOf(spoil)));
-        auto r = await(api.goodsAndCateListGet({}));
-        ASSERT_TRUE(r && r->data);
-        EXPECT_EQ(r->data->list.size(), 5);
+    for (const qint64 count : {5, 400}) {
+        for (const Case& c : listCases) {
+            answer("api/store/v1/assistant/goods/get-list", withList(golden, listOf(c.spoil, count)));
+            LogCapture log;
+            auto r = await(api.goodsAndCateListGet({}));
+            ASSERT_FALSE(r) << c.what << " of " << count;
+            EXPECT_TRUE(r.error().message.contains(u"list: [2]: "_s)) << r.error().message.toStdString();
+            EXPECT_TRUE(r.error().message.contains(QString::fromLatin1(c.log))) << r.error().message.toStdString();
+            ASSERT_EQ(LogCapture::lines().size(), 1) << c.what << " of " << count;
+            EXPECT_TRUE(LogCapture::lines().at(0).endsWith(r.error().message)) << LogCapture::lines().at(0).toStdString();
+        }
+        // A long name and a repeated id are records like any other, kept in
+        // the answer's order.
+        for (const auto& spoil : std::vector<std::function<void(Json&)>>{
+                 [](Json& g) { g.set(QStringLiteral("name"), QString(1 << 20, u'a')); },
+                 [](Json& g) { g.set(QStringLiteral("id"), qint64(2)); }}) {
+            answer("api/store/v1/assistant/goods/get-list", withList(golden, listOf(spoil, count)));
+            auto r = await(api.goodsAndCateListGet({}));
+            ASSERT_TRUE(r && r->data) << count;
+            ASSERT_EQ(r->data->list.size(), count);
+            EXPECT_EQ(r->data->list[1].id, 2);
+            EXPECT_EQ(r->data->list.last().id, count);
+        }
     }
 
     // A batch: an entry that does not read fails the whole read, as the list

@@ -1,0 +1,37 @@
+#pragma once
+// A large list answer read without the tree of all its records: the items
+// of one array are handed over one by one as they are parsed, and the
+// document comes back with that array empty.
+//
+//   JsonItems items{{"data", "list"}, [&](qsizetype n) { goods.resize(n); },
+//                   [&](qsizetype i, Json&& record) { goods[i] = read(record); }};
+//   Result<Json> envelope = json::parseEach(bytes, items, 4);
+#include "utils/json/json.h"
+
+#include <functional>
+#include <vector>
+
+namespace kelo {
+
+struct JsonItems {
+    std::vector<QByteArrayView> path;  // the object keys that lead to the array
+    // Told the number of items before the first is handed over.
+    std::function<void(qsizetype count)> begin;
+    // Each item with its place in the array; called on several threads at
+    // once, never twice for one place.
+    std::function<void(qsizetype index, Json&& item)> take;
+};
+
+namespace json {
+
+// The value Json::parse() gives, but the items of the array at `items.path`
+// are handed to `items.take` as each is parsed (a slice of them on each of
+// `threads` threads) and the array is left empty. Nothing is handed over
+// unless the rest of the document reads and its path leads to that array;
+// where the items cannot be found as Json::parseSpread finds them, the
+// result is parse()'s with nothing handed over. After an error some items
+// may have been handed over.
+Result<Json> parseEach(QByteArrayView utf8, const JsonItems& items, int threads);
+
+}  // namespace json
+}  // namespace kelo
