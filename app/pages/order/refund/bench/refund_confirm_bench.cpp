@@ -50,6 +50,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -174,14 +175,23 @@ struct RefundBench {
     }
 };
 
+// An open refund page as the benchmark drives it: the amount field typed
+// in, Confirm, whether a report is held back and whether no calc is out.
+struct OpenPage {
+    KeloFormInput* amount = nullptr;
+    QWidget* confirm = nullptr;
+    std::function<bool()> reportPending;
+    std::function<bool()> settled;
+};
+
 // The full refund page with one unit of the 12 line chosen and its split
 // answered: the cash part open to correction.
-OrderRefundPage* openFullPage(RefundBench& b) {
+std::optional<OpenPage> openFullPage(RefundBench& b) {
     openFullRefundPage(&b.stack, {.orderId = b.order.orderId, .orderType = b.order.orderType,
                                   .shownOrderType = b.order.orderType});
     QPointer<OrderRefundPage> page = qobject_cast<OrderRefundPage*>(b.stack.topRoute());
-    if (!page) return nullptr;
-    if (!bench::spinUntil([&] { return page && page->flow()->splitCurrent() && page->stepperOf(11); })) return nullptr;
+    if (!page) return std::nullopt;
+    if (!bench::spinUntil([&] { return page && page->flow()->splitCurrent() && page->stepperOf(11); })) return std::nullopt;
     settleLayout();
     clickLockRelease();
     tapThroughWindow(page->stepperOf(11)->plusButton());
@@ -189,93 +199,65 @@ OrderRefundPage* openFullPage(RefundBench& b) {
             return page && page->flow()->selectedTotal() == 1 && !page->flow()->calcPending() && page->flow()->splitCurrent() &&
                    page->tenders()->input(u"cash"_s);
         }))
-        return nullptr;
+        return std::nullopt;
     settleLayout();
-    return page;
+    return OpenPage{.amount = page->tenders()->input(u"cash"_s),
+                    .confirm = page->confirmButton(),
+                    .reportPending = [page] { return page && page->tenders()->reportPending(); },
+                    .settled = [page] { return page && !page->flow()->calcPending() && page->flow()->splitCurrent(); }};
 }
-
-void fullRefundConfirm(benchmark::State& state, bool pending) {
-    RefundBench b(int(state.range(0)));
-    if (!b.ok) {
-        state.SkipWithError("the fixture back-end did not start");
-        return;
-    }
-    for (auto _ : state) {
-        OrderRefundPage* page = openFullPage(b);
-        if (!page) {
-            state.SkipWithError("the full refund page did not load");
-            return;
-        }
-        typeAmount(page->tenders()->input(u"cash"_s), u"4"_s, !pending);
-        if (!pending && !bench::spinUntil([&] { return !page->flow()->calcPending() && page->flow()->splitCurrent(); })) {
-            state.SkipWithError("the typed amount's split never answered");
-            return;
-        }
-        if (page->tenders()->reportPending() != pending) {
-            state.SkipWithError(pending ? "the amount was reported before Confirm" : "a report is still pending");
-            return;
-        }
-        int calcs = 0;
-        const auto sent = b.timeConfirm(page->confirmButton(), test::kSubmitPath, &calcs);
-        if (!sent) {
-            state.SkipWithError("no refund request after Confirm");
-            return;
-        }
-        state.SetIterationTime(sent->first / 1e3);
-        state.counters["calcsWaited"] = calcs;
-        if (sent->second[u"refundCashPrice"].toReal() != 4) {
-            state.SkipWithError("the request does not carry the amount typed");
-            return;
-        }
-        b.awaitClosed();
-    }
-}
-
-void BM_FullRefundConfirm(benchmark::State& state) { fullRefundConfirm(state, false); }
-void BM_FullRefundConfirmPending(benchmark::State& state) { fullRefundConfirm(state, true); }
-BENCHMARK(BM_FullRefundConfirm)->Arg(4)->Arg(300)->UseManualTime()->Iterations(10)->Apply(bench::withMin);
-BENCHMARK(BM_FullRefundConfirmPending)->Arg(4)->Arg(300)->UseManualTime()->Iterations(10)->Apply(bench::withMin);
 
 // The partial refund page by custom amount, its first split answered.
-OrderRefundPartial* openPartialPage(RefundBench& b) {
+std::optional<OpenPage> openPartialPage(RefundBench& b) {
     openPartialRefundPage(b.stack.topRoute(), {.orderId = b.order.orderId, .orderType = 1, .shownOrderType = 1});
     QPointer<OrderRefundPartial> page = qobject_cast<OrderRefundPartial*>(b.stack.topRoute());
-    if (!page) return nullptr;
+    if (!page) return std::nullopt;
     if (!bench::spinUntil([&] {
             return page && page->calcsAnswered() > 0 && page->calcsInFlight() == 0 &&
                    page->tenderTable()->input(u"refundCash"_s);
         }))
-        return nullptr;
+        return std::nullopt;
     settleLayout();
-    return page;
+    return OpenPage{.amount = page->tenderTable()->input(u"refundCash"_s),
+                    .confirm = page->confirmButton(),
+                    .reportPending = [page] { return page && page->tenderTable()->reportPending(); },
+                    .settled = [page] { return page && page->calcsInFlight() == 0; }};
 }
 
-void partialRefundConfirm(benchmark::State& state, bool pending) {
+// One timed Confirm a run: the page opened, `amount` typed into its cash
+// field (with the done key and its split answered unless `pending`), then
+// the tap, until the request to `path` carrying that amount.
+void confirmTimes(benchmark::State& state, std::optional<OpenPage> (*open)(RefundBench&), bool pending,
+                  const QString& path, const QString& amount) {
     RefundBench b(int(state.range(0)));
     if (!b.ok) {
         state.SkipWithError("the fixture back-end did not start");
         return;
     }
     for (auto _ : state) {
-        OrderRefundPartial* page = openPartialPage(b);
+        const std::optional<OpenPage> page = open(b);
         if (!page) {
-            state.SkipWithError("the partial refund page did not load");
+            state.SkipWithError("the refund page did not load");
             return;
         }
-        typeAmount(page->tenderTable()->input(u"refundCash"_s), u"15"_s, !pending);
-        if (page->tenderTable()->reportPending() != pending) {
+        typeAmount(page->amount, amount, !pending);
+        if (!pending && !bench::spinUntil(page->settled)) {
+            state.SkipWithError("the typed amount's split never answered");
+            return;
+        }
+        if (page->reportPending() != pending) {
             state.SkipWithError(pending ? "the amount was reported before Confirm" : "a report is still pending");
             return;
         }
         int calcs = 0;
-        const auto sent = b.timeConfirm(page->confirmButton(), kPartialSubmitPath, &calcs);
+        const auto sent = b.timeConfirm(page->confirm, path, &calcs);
         if (!sent) {
             state.SkipWithError("no refund request after Confirm");
             return;
         }
         state.SetIterationTime(sent->first / 1e3);
         state.counters["calcsWaited"] = calcs;
-        if (sent->second[u"refundCashPrice"].toReal() != 15) {
+        if (sent->second[u"refundCashPrice"].toReal() != amount.toDouble()) {
             state.SkipWithError("the request does not carry the amount typed");
             return;
         }
@@ -283,8 +265,18 @@ void partialRefundConfirm(benchmark::State& state, bool pending) {
     }
 }
 
-void BM_PartialRefundConfirm(benchmark::State& state) { partialRefundConfirm(state, false); }
-void BM_PartialRefundConfirmPending(benchmark::State& state) { partialRefundConfirm(state, true); }
+void BM_FullRefundConfirm(benchmark::State& state) { confirmTimes(state, openFullPage, false, test::kSubmitPath, u"4"_s); }
+void BM_FullRefundConfirmPending(benchmark::State& state) {
+    confirmTimes(state, openFullPage, true, test::kSubmitPath, u"4"_s);
+}
+void BM_PartialRefundConfirm(benchmark::State& state) {
+    confirmTimes(state, openPartialPage, false, kPartialSubmitPath, u"15"_s);
+}
+void BM_PartialRefundConfirmPending(benchmark::State& state) {
+    confirmTimes(state, openPartialPage, true, kPartialSubmitPath, u"15"_s);
+}
+BENCHMARK(BM_FullRefundConfirm)->Arg(4)->Arg(300)->UseManualTime()->Iterations(10)->Apply(bench::withMin);
+BENCHMARK(BM_FullRefundConfirmPending)->Arg(4)->Arg(300)->UseManualTime()->Iterations(10)->Apply(bench::withMin);
 BENCHMARK(BM_PartialRefundConfirm)->Arg(4)->Arg(300)->UseManualTime()->Iterations(10)->Apply(bench::withMin);
 BENCHMARK(BM_PartialRefundConfirmPending)->Arg(4)->Arg(300)->UseManualTime()->Iterations(10)->Apply(bench::withMin);
 
