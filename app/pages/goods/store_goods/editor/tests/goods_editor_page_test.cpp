@@ -1198,6 +1198,8 @@ TEST_F(GoodsEditorPageTest, the_set_meal_sections_keep_their_rows_across_picks_r
     EXPECT_EQ(cards(), (QList<QWidget*>{first.data(), card.data()}));
     EXPECT_EQ(chineseShownIn(fixed), QStringList());
     EXPECT_EQ(chineseShownIn(optional), QStringList());
+    page->scrollArea()->ensureWidgetVisible(kept, 0, 80);
+    shot(u"goods_editor_set_meal_switched_en"_s);
     LocaleSettings::instance().setLocale(AppLocale::zh);
     settle();
 }
@@ -1243,6 +1245,8 @@ TEST_F(GoodsEditorPageTest, a_language_switch_keeps_the_option_cards_and_sets_th
     const auto* none = attrs->findChild<KeloFormSelect*>(u"attrDefault"_s);
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->selected().value.toLongLong(), 142);
+    page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
+    shot(u"goods_editor_options_switched_en"_s);
     LocaleSettings::instance().setLocale(AppLocale::zh);
     settle();
 }

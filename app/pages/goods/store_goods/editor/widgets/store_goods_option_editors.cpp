@@ -412,6 +412,9 @@ QWidget* StoreGoodsIngredientEditor::card(const GoodsExtraList& group) {
         for (const auto& [l, text] : labels) l->setText(text(texts));
         mode->setOptions(modes(texts));
         if (def) goodsEditorSelectPlaceholder(def, texts.common.select);
+        // A checkbox's caption sits in a row of its own: that row takes its new width first.
+        for (const auto& [l, text] : labels)
+            if (l->parentWidget() != band && l->parentWidget()->layout()) l->parentWidget()->layout()->activate();
         band->setMinimumWidth(0);
         band->layout()->invalidate();
         band->setMinimumWidth(band->sizeHint().width());

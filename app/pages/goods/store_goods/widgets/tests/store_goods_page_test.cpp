@@ -1197,6 +1197,7 @@ TEST_F(StoreGoodsPageTest, a_language_switch_keeps_the_product_group_detail_and_
         if (l->isVisible() && l->text().contains(chinese) && !names.contains(l->text())) left << l->text();
     EXPECT_TRUE(left.isEmpty()) << left.join(u'|').toStdString();
     EXPECT_EQ(detail->findChild<KeloDialogHeader*>()->titleLabel()->text(), t().goods.storeGoods.combination.detail.title);
+    shot(u"combination_detail_switched_en"_s);
     LocaleSettings::instance().setLocale(AppLocale::zh);
     KeloNavigator::pop(detail);
 }
