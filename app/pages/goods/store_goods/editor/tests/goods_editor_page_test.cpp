@@ -1245,6 +1245,10 @@ TEST_F(GoodsEditorPageTest, a_language_switch_keeps_the_option_cards_and_sets_th
     const auto* none = attrs->findChild<KeloFormSelect*>(u"attrDefault"_s);
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->selected().value.toLongLong(), 142);
+    // The page's title and footer follow too.
+    EXPECT_EQ(page->title(), t().goods.storeGoods.editor.titles.addGoods(t().goods.storeGoods.editor.storeTypes.store));
+    EXPECT_EQ(page->saveButton()->text(), t().goods.storeGoods.editor.actions.create);
+    EXPECT_EQ(page->cancelButton()->text(), t().common.cancel);
     page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
     shot(u"goods_editor_options_switched_en"_s);
     LocaleSettings::instance().setLocale(AppLocale::zh);
