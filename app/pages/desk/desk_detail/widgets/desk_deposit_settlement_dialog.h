@@ -29,7 +29,7 @@ class QLabel;
 
 namespace kelo {
 
-class KeloFlowLayout;
+class KeloKeyedChildren;
 struct PayDialogEnv;
 class KeloSwitch;
 class KeloTapArea;
@@ -127,6 +127,7 @@ private:
     void completeOnlineSuccess();
     void resetPayState();
     void buildTiles();
+    void tapTile(const QString& key);
     void closeWith(const QString& result);
 
     DeskDepositArgs args_;
@@ -141,8 +142,7 @@ private:
     DeskDepositPayPoller* poller_;
     KeloSwitch* printSwitch_;
     QWidget* tileBox_;
-    KeloFlowLayout* tileFlow_;
-    QList<QPair<QString, KeloTapArea*>> tiles_;
+    KeloKeyedChildren* tiles_;  // keyed "cash", "scan", "qr", "custom:<payType>"
     QList<QLabel*> rowValues_;
 };
 
