@@ -783,6 +783,7 @@ namespace {
 struct DeskOrderListEntry {
     QString key;
     std::function<QWidget*()> build;
+    std::function<void(QWidget* item)> update = {};  // a kept item brought up to date; none: it shows its key
 };
 
 // The order list's frame: it keeps the list for the page's life and hands it
@@ -800,7 +801,10 @@ public:
         list_ = new KeloListview({.padding = QMargins(0, 0, 0, 12),
                                   .itemCount = int(entries->size()),
                                   .itemBuilder = [entries](int i) { return (*entries)[size_t(i)].build(); },
-                                  .itemKey = [entries](int i) { return (*entries)[size_t(i)].key; }});
+                                  .itemKey = [entries](int i) { return (*entries)[size_t(i)].key; },
+                                  .itemUpdater = [entries](QWidget* item, int i) {
+                                      if (const auto& update = (*entries)[size_t(i)].update) update(item);
+                                  }});
         list_->setObjectName(u"deskOrderList"_s);
         list_->setFrameShape(QFrame::NoFrame);
         // The page's grey behind the cards and below the last one: the list's
@@ -823,9 +827,12 @@ private:
         if (!page_) return;
         const DeskOrderDetail& order = orderOf(page_);
         QPointer<QWidget> pageRef(page_);
-        entries_->push_back({deskNoteAndDepositKey(page_, true), [pageRef]() -> QWidget* {
+        // The note row stays for the table's order and takes each change in place.
+        entries_->push_back({u"note|%1"_s.arg(order.deskOrderId),
+                             [pageRef]() -> QWidget* {
                                  return pageRef ? orderListItem(deskNoteAndDepositRow(pageRef, true), false, false) : new QWidget;
-                             }});
+                             },
+                             [](QWidget* item) { deskNoteAndDepositRowRefresh(item->findChild<QWidget*>(u"deskNoteRow"_s)); }});
         const qint64 state = order.state;
         // The store's open-item setting says whether quantities carry the sales unit.
         const bool orderUnit = pageScope(page_)->read(globalNotifierRiver)->unNumberedGoodsConfig.orderUnit;
@@ -859,15 +866,6 @@ private:
 };
 
 }  // namespace
-
-QString deskNoteAndDepositKey(QWidget* page, bool inList) {
-    const DeskOrderDetail& order = orderOf(page);
-    const bool depositOpen = pageScope(page)->read(storeInfoRpProvider)->state().depositOpen.value_or(false);
-    QString key = u"note|%1|%2|%3|%4|%5|"_s.arg(inList).arg(order.deskOrderId).arg(depositOpen).arg(order.waitCallNum)
-                      .arg(LocaleSettings::instance().currentLocale().toString());
-    if (order.depositInfo) key += QString::fromUtf8(json::toText(*order.depositInfo));
-    return key + u'|' + order.remark.value_or(QString());
-}
 
 QWidget* deskOrderList(QWidget* page) { return new DeskOrderListFrame(page); }
 

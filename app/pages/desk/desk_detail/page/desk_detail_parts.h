@@ -25,8 +25,6 @@ QWidget* deskNoteAndDepositRow(QWidget* page, bool inList);
 // Brings a row of deskNoteAndDepositRow() to the order as it is now: the
 // parts that stay keep their widgets, their texts set in place.
 void deskNoteAndDepositRowRefresh(QWidget* row);
-// Changes with anything the note and deposit row shows.
-QString deskNoteAndDepositKey(QWidget* page, bool inList);
 QWidget* deskOrderList(QWidget* page);
 // Brings a list of deskOrderList() to the order as it is now: rows whose
 // dish, add-order or note did not change keep their widgets, the list its place.

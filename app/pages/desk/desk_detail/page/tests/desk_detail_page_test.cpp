@@ -1186,7 +1186,8 @@ TEST_F(DeskDetailPageTest, a_reload_keeps_the_order_lists_rows_its_scroll_and_th
 // A button held while the order loads again keeps its widget when it stays
 // for the order that came: Discount from ordered to pre-billed (the panel's
 // actions change around it), the note line of an opened table whose note
-// changed, the collect button of a table whose note changed. The press ends
+// changed, the collect button of a table whose note changed, Serve in the
+// order list's note row when one more dish is held. The press ends
 // as that button's one tap; the texts show the new order.
 TEST_F(DeskDetailPageTest, a_press_held_across_a_reload_lands_on_the_panel_and_the_note_row) {
     struct Case {
@@ -1200,6 +1201,7 @@ TEST_F(DeskDetailPageTest, a_press_held_across_a_reload_lands_on_the_panel_and_t
         {"deskReprintKitchen", 3, 4, false, "deskClear", "deskCheckout"},
         {"deskNoteEdit", 1, 1, false, nullptr, nullptr},
         {"deskCollectDeposit", 1, 1, true, nullptr, nullptr},
+        {"deskServeDishes", 2, 2, false, nullptr, nullptr},  // the order list's note row, one more dish held
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.held);
@@ -1221,6 +1223,7 @@ TEST_F(DeskDetailPageTest, a_press_held_across_a_reload_lands_on_the_panel_and_t
         if (c.collect) next.depositInfo.reset();
         next.remark = u"by the door"_s;
         next.payPrice = 321;
+        next.waitCallNum = first.waitCallNum + 1;
         serve(next);
         const test::Pressed pressed = test::pressAcross<KeloTapArea>(
             held, [&] { (void)scope.read(deskDetailRepositoryProvider)->fetch(); },
@@ -1238,6 +1241,8 @@ TEST_F(DeskDetailPageTest, a_press_held_across_a_reload_lands_on_the_panel_and_t
         if (c.after >= 2) {
             EXPECT_EQ(find(page, u"deskOperatorPanel"_s), panel.data()) << "the panel stays";
             EXPECT_TRUE(find<QLabel>(page, u"deskPayPriceValue"_s)->text().contains(u"321"_s));
+            EXPECT_TRUE(find<QLabel>(page, u"deskNoteText"_s)->text().contains(u"by the door"_s));
+            EXPECT_TRUE(find<QLabel>(page, u"deskHeldDishes"_s)->text().contains(u">2<"_s));
         } else {
             EXPECT_EQ(find(page, u"deskNoteRow"_s), noteRow.data()) << "the note row stays";
             EXPECT_TRUE(find<QLabel>(page, u"deskNoteText"_s)->text().contains(u"by the door"_s));
