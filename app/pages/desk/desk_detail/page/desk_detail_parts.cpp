@@ -89,8 +89,9 @@ QLabel* iconLabel(const KeloIconData& glyph, int size, const QColor& colour, QWi
     return l;
 }
 
-QWidget* plainBox(const QString& name, const QColor& background) {
-    auto* w = new QWidget;
+// Names `w` and fills it with `background`.
+QWidget* plainBox(const QString& name, const QColor& background, QWidget* w = nullptr) {
+    if (!w) w = new QWidget;
     w->setObjectName(name);
     w->setAttribute(Qt::WA_StyledBackground, true);
     w->setStyleSheet(u"#%1 { background: %2; }"_s.arg(name, background.name()));
@@ -629,10 +630,7 @@ namespace {
 class DeskNoteRow : public QWidget {
 public:
     DeskNoteRow(QWidget* page, bool inList) : page_(page), inList_(inList) {
-        const QString name = u"deskNoteRow"_s;
-        setObjectName(name);
-        setAttribute(Qt::WA_StyledBackground, true);
-        setStyleSheet(u"#%1 { background: %2; }"_s.arg(name, (inList ? kPageGrey : KeloColor::white).name()));
+        plainBox(u"deskNoteRow"_s, inList ? kPageGrey : KeloColor::white, this);
         auto* h = new QHBoxLayout(this);
         h->setContentsMargins(16, 8, 16, 8);
         h->setSpacing(10);
@@ -1027,10 +1025,7 @@ void panelActionTapped(QWidget* p, const QString& key) {
 class DeskOperatorPanel : public QWidget {
 public:
     explicit DeskOperatorPanel(QWidget* page) : page_(page) {
-        const QString name = u"deskOperatorPanel"_s;
-        setObjectName(name);
-        setAttribute(Qt::WA_StyledBackground, true);
-        setStyleSheet(u"#%1 { background: %2; }"_s.arg(name, KeloColor::white.name()));
+        plainBox(u"deskOperatorPanel"_s, KeloColor::white, this);
         setFixedWidth(kPanelWidth);
         column_ = new QVBoxLayout(this);
         column_->setContentsMargins(0, 8, 0, 0);
