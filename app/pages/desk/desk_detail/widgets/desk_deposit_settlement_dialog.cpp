@@ -208,8 +208,8 @@ void DeskDepositSettlementDialog::buildTiles() {
     if (ways_.paymentWay.contains(1)) shown.append({u"cash"_s, KeloIcon::payBalance, tr.deposit.common.cashPay});
     if (ways_.paymentWay.contains(3) && ways_.scanEnabled) shown.append({u"scan"_s, KeloIcon::scanPay, tr.deposit.common.scanPay});
     if (ways_.paymentWay.contains(2) && ways_.qrEnabled) shown.append({u"qr"_s, KeloIcon::payQr, tr.deposit.common.showQrPay});
-    for (const CustomPayment& p : std::as_const(ways_.customPayments))
-        shown.append({u"custom:"_s + QString::number(p.payType), std::nullopt, p.name});
+    for (qsizetype i = 0; i < ways_.customPayments.size(); ++i)
+        shown.append({customTileKey(i), std::nullopt, ways_.customPayments[i].name});
     QStringList keys;
     for (const Tile& tile : std::as_const(shown)) keys << tile.key;
     tiles_->update(
@@ -240,8 +240,21 @@ void DeskDepositSettlementDialog::tapTile(const QString& key) {
     if (key == u"cash") return cashPaymentPay();
     if (key == u"scan") return thirdPaymentPay(u"wechatScanned"_s);
     if (key == u"qr") return thirdPaymentPay(u"wechatPrimaryScan"_s);
-    for (const CustomPayment& p : std::as_const(ways_.customPayments))
-        if (u"custom:"_s + QString::number(p.payType) == key) return customPaymentPay(p);
+    for (qsizetype i = 0; i < ways_.customPayments.size(); ++i)
+        if (customTileKey(i) == key) return customPaymentPay(ways_.customPayments[i]);
+}
+
+// A custom method's tile is keyed by its pay type; a second method of the
+// same pay type (two names for one way of paying) gets "#2" after it, so
+// each tile keeps paying with its own method.
+QString DeskDepositSettlementDialog::customTileKey(qsizetype index) const {
+    const qint64 payType = ways_.customPayments[index].payType;
+    int same = 0;
+    for (qsizetype i = 0; i <= index; ++i)
+        if (ways_.customPayments[i].payType == payType) ++same;
+    QString key = u"custom:"_s + QString::number(payType);
+    if (same > 1) key += u'#' + QString::number(same);
+    return key;
 }
 
 QStringList DeskDepositSettlementDialog::tileKeys() const { return tiles_->keys(); }

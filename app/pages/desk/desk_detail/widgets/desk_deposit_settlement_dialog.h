@@ -94,7 +94,8 @@ public:
 
     void setWays(const DeskDepositWays& ways);
     const DeskDepositWays& ways() const { return ways_; }
-    // The tiles shown, by key: "cash", "scan", "qr", "custom:<payType>".
+    // The tiles shown, by key: "cash", "scan", "qr", "custom:<payType>" (then
+    // "custom:<payType>#2" and on for more methods of one pay type).
     QStringList tileKeys() const;
     KeloTapArea* tile(const QString& key) const;
     bool printChoice() const { return print_; }
@@ -107,6 +108,7 @@ public:
 
     void cashPaymentPay();
     void customPaymentPay(const CustomPayment& payment);
+    QString customTileKey(qsizetype index) const;
     // "wechatScanned" (scan the customer's code) or "wechatPrimaryScan" (show a QR code).
     void thirdPaymentPay(const QString& mode);
     // One online pay call with `request`.

@@ -373,6 +373,23 @@ TEST_F(DepositTest, a_press_on_a_tile_held_across_the_ways_arriving_pays_with_it
     EXPECT_TRUE(test::waitFor([&] { return top<DeskDepositCashPayDialog>() != nullptr; })) << "the held press paid in cash";
 }
 
+// Two of the store's methods may share one pay type (two names for one way
+// of paying): each has its own tile, and each tile pays with its own method.
+TEST_F(DepositTest, two_methods_of_one_pay_type_each_keep_a_tile_that_pays_with_it) {
+    auto* dialog = new DeskDepositSettlementDialog({.amount = 100, .contact = u"林"_s, .sex = 1, .mobile = u"13800000001"_s,
+                                                    .remark = QString(), .deskOrderId = 41});
+    dialog->setWays({.paymentWay = {1}, .payments = {}, .customPayments = {{.id = 1, .name = u"转账"_s, .payType = 7},
+                                                                              {.id = 2, .name = u"对公转账"_s, .payType = 7}}});
+    KeloNavigator::showDialog(scene->page, dialog);
+    test::spin(std::chrono::milliseconds(150));
+    ASSERT_EQ(dialog->tileKeys(), (QStringList{u"cash"_s, u"custom:7"_s, u"custom:7#2"_s}));
+    test::tap(dialog->tile(u"custom:7#2"_s));
+    auto* pay = top<DeskDepositCustomPayDialog>();
+    ASSERT_TRUE(pay);
+    const QStringList texts = test::paintedTexts(pay);
+    EXPECT_TRUE(texts.join(u' ').contains(u"对公转账"_s)) << texts.join(u',').toStdString();
+}
+
 TEST_F(DepositTest, the_tiles_are_the_allowed_ways_and_the_stores_own_methods_and_a_custom_one_pays_the_exact_deposit) {
     const QString custom = u"api/store/v1/assistant/payment/storeCustomPaymentAvailable"_s;
     backend.addRule({.path = u"api/store/v1/assistant/member/assistantPayBalancePayment"_s,
