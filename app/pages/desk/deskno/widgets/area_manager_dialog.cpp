@@ -160,8 +160,19 @@ DeskAreaManagerDialog::DeskAreaManagerDialog(ProviderScope& scope, QWidget* pare
     if (repo_) connect(repo_, &Notifier::changed, this, &DeskAreaManagerDialog::rebuildTable);
     if (floorId_) connect(floorId_, &Notifier::changed, this, &DeskAreaManagerDialog::rebuildFloors);
     connect(scope_.read(deskNoFloorLsProvider), &Notifier::changed, this, &DeskAreaManagerDialog::rebuildFloors);
-    // The floors' labels are texts of the language.
-    onLocaleChanged(this, [this](const Translations&) { rebuildFloors(); });
+    // A language switch sets the texts of the widgets there are: the rows,
+    // the names typed in them and the scroll place stay.
+    onLocaleChanged(this, [this, header = frame.header, columns](const Translations& next) {
+        const auto& a = next.desk.deskno.areaManager;
+        header->setTitle(a.title);
+        QList<KeloTableColumn> titled = columns;
+        titled[0].title = a.areaName;
+        titled[1].title = a.deskCount;
+        titled[2].title = a.operate;
+        table_->retitle(titled);
+        add_->setText(a.addArea.trimmed());
+        rebuildFloors();
+    });
     rebuildFloors();
     rebuildTable();
 }
