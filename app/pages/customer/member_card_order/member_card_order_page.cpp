@@ -15,6 +15,7 @@
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -37,6 +38,9 @@ constexpr int kCardDialogWidth = 600;
 constexpr int kCardDialogHeight = 250;
 // The question alone: two lines of its tip fit in both languages.
 constexpr int kCardQuestionHeight = 180;
+// The detail panels' rows: the overview's 4 apart, the information's 8.
+constexpr int kCardOverviewSpacing = 4;
+constexpr int kCardInfoSpacing = 8;
 
 QString cardDialogTitle(qint64 getType) {
     const auto& tr = t().customer.memberCardOrderDetail;
@@ -229,77 +233,116 @@ QString MemberCardOrder::emptyDetailText() const { return t().customer.memberCar
 
 bool MemberCardOrder::buildDetail(QHBoxLayout* columns, QWidget* body) {
     if (!detail_->detail() || detail_->orderId() == 0) return false;
+    shownId_ = detail_->detail()->id;
+    auto* overview = new QWidget;
+    overview->setObjectName(u"memberCardOverviewPanel"_s);
+    QVBoxLayout* lv = storeOrderPanelColumn(overview, kCardOverviewSpacing);
+    lv->addStretch(1);
+    overviewRows_ = new KeloKeyedChildren(lv, overview);
+    auto* info = new QWidget;
+    info->setObjectName(u"memberCardOrderInfoPanel"_s);
+    QVBoxLayout* iv = storeOrderPanelColumn(info, kCardInfoSpacing);
+    iv->addStretch(1);
+    infoRows_ = new KeloKeyedChildren(iv, info);
+    showDetail();
+    storeOrderAddPanels(columns, overview, info, body);
+    return true;
+}
+
+bool MemberCardOrder::updateDetail(QWidget*) {
+    // Another order starts at the top of fresh panels.
+    if (!detail_->detail() || detail_->orderId() == 0 || detail_->detail()->id != shownId_ || !overviewRows_ || !infoRows_)
+        return false;
+    showDetail();
+    return true;
+}
+
+void MemberCardOrder::showDetail() {
     const MemberCardOrderDetailModel& d = *detail_->detail();
     const auto& tr = t().customer.memberCardOrderDetail;
     ProviderScope* ref = ProviderScope::of(this);
 
     // Overview: the card, its state, the customer, the validity and the rewards.
-    auto* overview = new QWidget;
-    overview->setObjectName(u"memberCardOverviewPanel"_s);
-    QVBoxLayout* lv = storeOrderPanelColumn(overview, 4);
-    storeOrderAddTitle(lv, d.memberCardTitle, 600, d.stateText, 18, d.state == 1, overview);
+    QList<StoreOrderRow> left;
+    left << storeOrderTitleLine(u"card"_s, d.memberCardTitle, 600, d.stateText, 18, d.state == 1)
+         << storeOrderGap(u"title"_s, 8, kCardOverviewSpacing);
     const bool fixedDate = d.effectiveType.value_or(0) == 1;
     const QString validLabel = fixedDate ? tr.expiryTime : tr.validity;
     const QString customerLabel = t().customer.storedOrderDetail.customerLabel;
     const int leftLabel = storeOrderLabelWidth({customerLabel, validLabel});
-    lv->addWidget(storeOrderInfoRow(customerLabel, d.memberMobile, leftLabel, overview));
-    lv->addWidget(storeOrderInfoRow(validLabel, fixedDate ? d.effectiveDate.value_or(QString()) : tr.validDays(QString::number(d.effectiveDays)),
-                                    leftLabel, overview));
+    left << storeOrderInfoLine(u"customer"_s, customerLabel, d.memberMobile, leftLabel)
+         << storeOrderInfoLine(u"validity"_s, validLabel,
+                               fixedDate ? d.effectiveDate.value_or(QString()) : tr.validDays(QString::number(d.effectiveDays)),
+                               leftLabel);
     if (!d.rewardList.isEmpty()) {
-        lv->addSpacing(8);
-        lv->addWidget(storeOrderSection(t().customer.storedOrderDetail.rewardDetails, overview));
+        left << storeOrderGap(u"rewards"_s, 8, kCardOverviewSpacing)
+             << storeOrderSectionLine(u"rewards"_s, t().customer.storedOrderDetail.rewardDetails);
         for (const RewardList& r : d.rewardList)
             if (const auto value = cardRewardValue(r, ref))
-                lv->addWidget(storeOrderRewardRow(r.rewardTypeText, r.name, value->first, value->second, overview));
+                left << storeOrderRewardLine(QString(), r.rewardTypeText, r.name, value->first, value->second);
     }
-    lv->addStretch(1);
+    storeOrderShowRows(overviewRows_, left);
 
     // Information: the order, its payment and its refund.
-    auto* info = new QWidget;
-    info->setObjectName(u"memberCardOrderInfoPanel"_s);
-    QVBoxLayout* iv = storeOrderPanelColumn(info, 8);
+    QList<StoreOrderRow> right;
     const int label = storeOrderLabelWidth({tr.orderNo, tr.cardNo, tr.purchaseTime, tr.purchaseType, tr.purchaseChannel,
                                             tr.store, tr.operator_, tr.refundTime});
-    iv->addWidget(storeOrderCopyRow(tr.orderNo, d.orderNo, label, tr.copySuccess, info));
-    iv->addWidget(storeOrderCopyRow(tr.cardNo, d.memberCardNo, label, tr.copySuccess, info));
-    iv->addWidget(storeOrderInfoRow(tr.purchaseTime, d.payTime, label, info));
-    iv->addWidget(storeOrderInfoRow(tr.purchaseType, d.getTypeText, label, info));
-    iv->addWidget(storeOrderInfoRow(tr.purchaseChannel, d.orderChannelText.isEmpty() ? u"-"_s : d.orderChannelText, label, info));
-    iv->addWidget(storeOrderInfoRow(tr.store, d.storeName, label, info));
+    right << storeOrderCopyLine(u"orderNo"_s, tr.orderNo, d.orderNo, label, tr.copySuccess)
+          << storeOrderCopyLine(u"cardNo"_s, tr.cardNo, d.memberCardNo, label, tr.copySuccess)
+          << storeOrderInfoLine(u"payTime"_s, tr.purchaseTime, d.payTime, label)
+          << storeOrderInfoLine(u"getType"_s, tr.purchaseType, d.getTypeText, label)
+          << storeOrderInfoLine(u"channel"_s, tr.purchaseChannel, d.orderChannelText.isEmpty() ? u"-"_s : d.orderChannelText, label)
+          << storeOrderInfoLine(u"store"_s, tr.store, d.storeName, label);
     if (!d.createUserName.isEmpty())
-        iv->addWidget(storeOrderInfoRow(tr.operator_, storeOrderOperatorText(d.createUserName, d.createUserMobile), label, info));
-    iv->addSpacing(20);
-    storeOrderAddPayBlock(iv, {.header = tr.payInfo, .payTypeText = d.payTypeText, .payPrice = d.payPrice, .amountTitle = tr.payAmount},
-                          ref, info);
+        right << storeOrderInfoLine(u"operator"_s, tr.operator_, storeOrderOperatorText(d.createUserName, d.createUserMobile), label);
+    right << storeOrderGap(u"pay"_s, 20, kCardInfoSpacing);
+    storeOrderAddPayRows(right, {.header = tr.payInfo, .payTypeText = d.payTypeText, .payPrice = d.payPrice, .amountTitle = tr.payAmount},
+                         kCardInfoSpacing, ref);
     if (d.state == 2) {
-        iv->addSpacing(18);
-        QWidget* head = storeOrderSection(tr.refundInfo, info);
-        head->setObjectName(u"memberCardRefundInfo"_s);
-        iv->addWidget(head);
-        iv->addWidget(storeOrderInfoRow(tr.refundTime, d.refundTime, label, info));
-        iv->addWidget(storeOrderInfoRow(tr.store, d.refundStoreName, label, info));
-        iv->addWidget(storeOrderInfoRow(tr.operator_, storeOrderOperatorText(d.refundUserName, d.refundUserMobile), label, info));
-        iv->addWidget(storeOrderAmountRow(tr.refundAmount, d.refundPrice, ref, info));
+        right << storeOrderGap(u"refund"_s, 18, kCardInfoSpacing)
+              << storeOrderSectionLine(u"refund"_s, tr.refundInfo, u"memberCardRefundInfo"_s)
+              << storeOrderInfoLine(u"refundTime"_s, tr.refundTime, d.refundTime, label)
+              << storeOrderInfoLine(u"refundStore"_s, tr.store, d.refundStoreName, label)
+              << storeOrderInfoLine(u"refundOperator"_s, tr.operator_, storeOrderOperatorText(d.refundUserName, d.refundUserMobile), label)
+              << storeOrderAmountLine(u"refund"_s, tr.refundAmount, d.refundPrice, ref);
     }
-    iv->addStretch(1);
-    storeOrderAddPanels(columns, overview, info, body);
-    return true;
+    storeOrderShowRows(infoRows_, right);
 }
 
-KeloButton* MemberCardOrder::buildAction(QWidget* footer) {
+QString MemberCardOrder::offeredAction() const {
     ProviderScope* ref = ProviderScope::of(this);
     const bool allowed = ref && ref->read(accountPermRpProvider)->has(u"CheckstandOrderMemberCard.refund"_s);
     const std::optional<MemberCardOrderDetailModel>& d = detail_->detail();
-    const QString text = d ? memberCardOrderActionText(d->getType) : QString();
-    if (!allowed || !d || !d->canRefund || text.isEmpty()) return nullptr;
-    // 134 wide, or wider for a longer label ("Refund & Close Card").
+    if (!allowed || !d || !d->canRefund) return {};
+    return memberCardOrderActionText(d->getType);
+}
+
+namespace {
+
+// 134 wide, or wider for a longer label ("Refund & Close Card").
+KeloButtonSpec cardActionSpec(const QString& text) {
     const int width = std::max(134, QFontMetrics(storeOrderFont(16, 400)).horizontalAdvance(text) + 32);
-    auto* b = new KeloButton({.type = KeloButtonType::primary, .text = text, .size = {width, 44}, .fontSize = 16,
-                              .fillColor = KeloColor::danger},
-                             footer);
+    return {.type = KeloButtonType::primary, .text = text, .size = {width, 44}, .fontSize = 16, .fillColor = KeloColor::danger};
+}
+
+}  // namespace
+
+KeloButton* MemberCardOrder::buildAction(QWidget* footer) {
+    const QString text = offeredAction();
+    if (text.isEmpty()) return nullptr;
+    auto* b = new KeloButton(cardActionSpec(text), footer);
     b->setObjectName(u"memberCardOrderAction"_s);
     connect(b, &KeloTapArea::tapped, this, &MemberCardOrder::tapAction);
     return b;
+}
+
+// The action stays under the finger while one is offered (it acts on the
+// order chosen when tapped); a new language or purchase type sets its text.
+bool MemberCardOrder::keepAction(KeloButton* action) {
+    const QString text = offeredAction();
+    if (!action || text.isEmpty()) return false;
+    if (action->text() != text) action->setSpec(cardActionSpec(text));
+    return true;
 }
 
 void MemberCardOrder::tapAction() {
