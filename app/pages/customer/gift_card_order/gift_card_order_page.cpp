@@ -115,14 +115,14 @@ void GiftCardOrder::showDetail() {
     // Overview: the card, its state, the customer, the card type and content.
     QList<StoreOrderRow> left;
     left << storeOrderTitleLine(u"card"_s, d.giftCardName, 700, giftCardOrderStateText(d.state), 18, d.state == 10)
-         << storeOrderGap(u"title"_s, 8, kGiftOverviewSpacing);
+         << memberPanelGap(u"title"_s, 8, kGiftOverviewSpacing);
     // The customer and the card type, a row each: both fit in either language.
     const int whoLabel = storeOrderLabelWidth({tr.customerLabel, tr.cardTypeLabel});
     left << storeOrderInfoLine(u"customer"_s, tr.customerLabel, d.memberMobile, whoLabel)
          << storeOrderInfoLine(u"cardType"_s, tr.cardTypeLabel, d.giftTypeText, whoLabel);
     const GiftCardGiftContent& c = d.giftContent;
     if (c.couponNum > 0 || c.cashAmount > 0 || !c.memberCardName.isEmpty()) {
-        left << storeOrderGap(u"content"_s, 8, kGiftOverviewSpacing) << storeOrderSectionLine(u"content"_s, tr.cardContent);
+        left << memberPanelGap(u"content"_s, 8, kGiftOverviewSpacing) << storeOrderSectionLine(u"content"_s, tr.cardContent);
         if (c.couponNum >= 1)
             left << storeOrderRewardLine(u"coupon"_s, tr.coupon, tr.coupon, u"x "_s + QString::number(c.couponNum), kGiftContentCoupon);
         if (c.cashAmount > 0)
@@ -131,7 +131,7 @@ void GiftCardOrder::showDetail() {
         if (!c.memberCardName.isEmpty())
             left << storeOrderRewardLine(u"memberCard"_s, tr.memberCard, c.memberCardName, u"x 1"_s, kGiftContentCard);
     }
-    storeOrderShowRows(overviewRows_, left);
+    showMemberPanelRows(overviewRows_, left);
 
     // Information: the order, its payment and its refund.
     QList<StoreOrderRow> right;
@@ -145,11 +145,11 @@ void GiftCardOrder::showDetail() {
           << storeOrderInfoLine(u"store"_s, tr.store, d.storeName, label);
     if (!d.userName.isEmpty())
         right << storeOrderInfoLine(u"operator"_s, tr.operator_, storeOrderOperatorText(d.userName, d.userMobile), label);
-    right << storeOrderGap(u"pay"_s, 20, kGiftInfoSpacing);
+    right << memberPanelGap(u"pay"_s, 20, kGiftInfoSpacing);
     storeOrderAddPayRows(right, {.header = tr.payInfo, .payTypeText = d.payTypeText, .payPrice = d.payPrice, .amountTitle = tr.payAmount},
                          kGiftInfoSpacing, ref);
     if (d.state == -10) {
-        right << storeOrderGap(u"refund"_s, 18, kGiftInfoSpacing)
+        right << memberPanelGap(u"refund"_s, 18, kGiftInfoSpacing)
               << storeOrderSectionLine(u"refund"_s, tr.refundInfo, u"giftCardRefundInfo"_s)
               << storeOrderInfoLine(u"refundTime"_s, tr.refundTime, d.refundTime, label)
               << storeOrderInfoLine(u"refundStore"_s, tr.store, d.refundStoreName, label)
@@ -157,7 +157,7 @@ void GiftCardOrder::showDetail() {
               // A refund always returns the whole paid amount.
               << storeOrderAmountLine(u"refund"_s, tr.refundAmount, d.payPrice, ref);
     }
-    storeOrderShowRows(infoRows_, right);
+    showMemberPanelRows(infoRows_, right);
 }
 
 bool GiftCardOrder::refundOffered() const {

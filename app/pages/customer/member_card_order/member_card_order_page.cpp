@@ -265,7 +265,7 @@ void MemberCardOrder::showDetail() {
     // Overview: the card, its state, the customer, the validity and the rewards.
     QList<StoreOrderRow> left;
     left << storeOrderTitleLine(u"card"_s, d.memberCardTitle, 600, d.stateText, 18, d.state == 1)
-         << storeOrderGap(u"title"_s, 8, kCardOverviewSpacing);
+         << memberPanelGap(u"title"_s, 8, kCardOverviewSpacing);
     const bool fixedDate = d.effectiveType.value_or(0) == 1;
     const QString validLabel = fixedDate ? tr.expiryTime : tr.validity;
     const QString customerLabel = t().customer.storedOrderDetail.customerLabel;
@@ -275,13 +275,13 @@ void MemberCardOrder::showDetail() {
                                fixedDate ? d.effectiveDate.value_or(QString()) : tr.validDays(QString::number(d.effectiveDays)),
                                leftLabel);
     if (!d.rewardList.isEmpty()) {
-        left << storeOrderGap(u"rewards"_s, 8, kCardOverviewSpacing)
+        left << memberPanelGap(u"rewards"_s, 8, kCardOverviewSpacing)
              << storeOrderSectionLine(u"rewards"_s, t().customer.storedOrderDetail.rewardDetails);
         for (const RewardList& r : d.rewardList)
             if (const auto value = cardRewardValue(r, ref))
                 left << storeOrderRewardLine(QString(), r.rewardTypeText, r.name, value->first, value->second);
     }
-    storeOrderShowRows(overviewRows_, left);
+    showMemberPanelRows(overviewRows_, left);
 
     // Information: the order, its payment and its refund.
     QList<StoreOrderRow> right;
@@ -295,18 +295,18 @@ void MemberCardOrder::showDetail() {
           << storeOrderInfoLine(u"store"_s, tr.store, d.storeName, label);
     if (!d.createUserName.isEmpty())
         right << storeOrderInfoLine(u"operator"_s, tr.operator_, storeOrderOperatorText(d.createUserName, d.createUserMobile), label);
-    right << storeOrderGap(u"pay"_s, 20, kCardInfoSpacing);
+    right << memberPanelGap(u"pay"_s, 20, kCardInfoSpacing);
     storeOrderAddPayRows(right, {.header = tr.payInfo, .payTypeText = d.payTypeText, .payPrice = d.payPrice, .amountTitle = tr.payAmount},
                          kCardInfoSpacing, ref);
     if (d.state == 2) {
-        right << storeOrderGap(u"refund"_s, 18, kCardInfoSpacing)
+        right << memberPanelGap(u"refund"_s, 18, kCardInfoSpacing)
               << storeOrderSectionLine(u"refund"_s, tr.refundInfo, u"memberCardRefundInfo"_s)
               << storeOrderInfoLine(u"refundTime"_s, tr.refundTime, d.refundTime, label)
               << storeOrderInfoLine(u"refundStore"_s, tr.store, d.refundStoreName, label)
               << storeOrderInfoLine(u"refundOperator"_s, tr.operator_, storeOrderOperatorText(d.refundUserName, d.refundUserMobile), label)
               << storeOrderAmountLine(u"refund"_s, tr.refundAmount, d.refundPrice, ref);
     }
-    storeOrderShowRows(infoRows_, right);
+    showMemberPanelRows(infoRows_, right);
 }
 
 QString MemberCardOrder::offeredAction() const {

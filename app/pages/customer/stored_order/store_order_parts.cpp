@@ -249,33 +249,6 @@ QWidget* storeOrderAmountRow(const QString& title, double amount, ProviderScope*
 
 // --- Row lists ----------------------------------------------------------------
 
-void storeOrderShowRows(KeloKeyedChildren* rows, const QList<StoreOrderRow>& list) {
-    QStringList keys;
-    for (const StoreOrderRow& r : list) keys << r.key;
-    auto* panel = static_cast<QWidget*>(rows->parent());
-    rows->update(
-        keys,
-        [&](int i) {
-            QWidget* w = list[i].make(panel);
-            if (list[i].set) list[i].set(w);
-            return w;
-        },
-        [&](QWidget* w, int i) {
-            if (list[i].set) list[i].set(w);
-        });
-}
-
-StoreOrderRow storeOrderGap(const QString& key, int room, int spacing) {
-    // As addSpacing(room) would: a gap is a row of its own, with the
-    // column's spacing on both sides of it.
-    const int height = std::max(0, room - spacing);
-    return {u"gap|"_s + key + u'|' + QString::number(height), [height](QWidget* panel) {
-                auto* gap = new QWidget(panel);
-                gap->setFixedHeight(height);
-                return gap;
-            }, {}};
-}
-
 StoreOrderRow storeOrderInfoLine(const QString& key, const QString& label, const QString& value, int labelWidth) {
     return {u"info|"_s + key, [](QWidget* panel) { return new StoreOrderInfoRow(panel); },
             [label, value, labelWidth](QWidget* w) { static_cast<StoreOrderInfoRow*>(w)->set(label, value, labelWidth); }};
@@ -320,7 +293,7 @@ StoreOrderRow storeOrderAmountLine(const QString& key, const QString& title, dou
 }
 
 void storeOrderAddPayRows(QList<StoreOrderRow>& rows, const StoreOrderPayBlock& block, int spacing, ProviderScope* ref) {
-    rows << storeOrderSectionLine(u"pay"_s, block.header) << storeOrderGap(u"pay"_s, 8, spacing);
+    rows << storeOrderSectionLine(u"pay"_s, block.header) << memberPanelGap(u"pay"_s, 8, spacing);
     if (block.payRowAtZero || block.payPrice > 0) {
         const SettlementInfoItemSpec spec{.title = block.payTypeText, .value = block.payPrice, .showWhenZero = true};
         rows << StoreOrderRow{u"payType"_s, [spec](QWidget* panel) { return new SettlementInfoItem(spec, panel); },

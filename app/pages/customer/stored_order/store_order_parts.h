@@ -3,13 +3,14 @@
 // card row (compact time, short order number, operator), the channel tag and
 // the rows of the detail panels (section strip, reward line, label-value and
 // copy rows, the payment block). A panel shows its rows through
-// storeOrderShowRows: a row keeps its widget while its key stays, and a row
+// showMemberPanelRows: a row keeps its widget while its key stays, and a row
 // with a `set` is brought up to date in place (an answer's values, a
 // language's texts), so a scroll place and a press in the panel go on.
 //
 //   row->addWidget(storeOrderChannelTag(order.channel, row));
 //   label->setText(storeOrderShortNo(order.orderNo));   // the last 6 characters
-//   storeOrderShowRows(rows_, {storeOrderInfoLine(u"store"_s, tr.store, d.storeName, width), ...});
+//   showMemberPanelRows(rows_, {storeOrderInfoLine(u"store"_s, tr.store, d.storeName, width), ...});
+#include "pages/customer/customer_info/widgets/member_order_detail_panels.h"
 #include "widgets/common/kelo_tap_area.h"
 
 #include <QColor>
@@ -124,19 +125,9 @@ private:
     QLabel* value_;
 };
 
-// One row of a detail panel: its key, how it is made and, for a row kept
-// while its key stays, how it shows the new values (called for a new row
-// too). A row without `set` is keyed by what it shows.
-struct StoreOrderRow {
-    QString key;
-    std::function<QWidget*(QWidget* panel)> make;
-    std::function<void(QWidget* row)> set;
-};
-// The children of `rows` (a panel's column, its parent the panel) are `list`.
-void storeOrderShowRows(KeloKeyedChildren* rows, const QList<StoreOrderRow>& list);
-// `room` more between two rows of a column `spacing` apart, as
-// addSpacing(room) gives (`room` at least `spacing`).
-StoreOrderRow storeOrderGap(const QString& key, int room, int spacing);
+// A panel's rows are shown as the member drawer's are (showMemberPanelRows,
+// memberPanelGap).
+using StoreOrderRow = MemberPanelRow;
 StoreOrderRow storeOrderInfoLine(const QString& key, const QString& label, const QString& value, int labelWidth);
 StoreOrderRow storeOrderCopyLine(const QString& key, const QString& label, const QString& value, int labelWidth,
                                  const QString& copied);

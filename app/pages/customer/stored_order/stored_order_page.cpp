@@ -198,12 +198,12 @@ void StoredOrder::showDetail() {
                                    return storeOrderTitleRow(title, 600, state, 14, done, panel);
                                }};
     }
-    left << storeOrderGap(u"0"_s, 8, 4);
+    left << memberPanelGap(u"0"_s, 8, 4);
     left << infoRow(tr.customerLabel, d.memberInfo.mobile, leftLabel);
     left << infoRow(tr.rechargeType, d.storeBalanceData.id != 0 ? tr.storeStoredValueCard : tr.memberStoredValueCard, leftLabel);
     const BalanceItemReward& rw = d.reward;
     if (rw.anyJoined()) {
-        left << storeOrderGap(u"1"_s, 8, 4) << section(tr.rewardDetails);
+        left << memberPanelGap(u"1"_s, 8, 4) << section(tr.rewardDetails);
         const auto reward = [&](const QString& tag, const QString& name, const QString& trailing, const QColor& color) {
             left << StoreOrderRow{keyOf(u"reward", {tag, name, trailing, color.name()}),
                                    [tag, name, trailing, color](QWidget* panel) {
@@ -218,7 +218,7 @@ void StoredOrder::showDetail() {
         if (rw.creditReward.join)
             reward(tr.points, tr.points, QString::number(rw.creditReward.value) + tr.points, kRewardCount);
     }
-    storeOrderShowRows(rewardRows_, left);
+    showMemberPanelRows(rewardRows_, left);
 
     // Information panel: the order, its payment and its refund.
     QList<StoreOrderRow> right;
@@ -236,7 +236,7 @@ void StoredOrder::showDetail() {
     if (inStore && !d.storeData.name.isEmpty()) right << infoRow(tr.store, d.storeData.name, rightLabel);
     if (inStore && (!d.userName.isEmpty() || !d.userMobile.isEmpty()))
         right << infoRow(tr.operator_, storeOrderOperatorText(d.userName, d.userMobile), rightLabel);
-    right << storeOrderGap(u"0"_s, 20, 4) << section(tr.payInfo) << storeOrderGap(u"1"_s, 8, 4);
+    right << memberPanelGap(u"0"_s, 20, 4) << section(tr.payInfo) << memberPanelGap(u"1"_s, 8, 4);
     {
         const QString payType = d.payTypeText, amountTitle = tr.payAmount;
         const double price = d.payPrice;
@@ -249,7 +249,7 @@ void StoredOrder::showDetail() {
                                 }};
     }
     if (d.state == -2) {
-        right << storeOrderGap(u"2"_s, 18, 4) << section(tr.refundInfo, u"storedOrderRefundInfo"_s);
+        right << memberPanelGap(u"2"_s, 18, 4) << section(tr.refundInfo, u"storedOrderRefundInfo"_s);
         right << infoRow(tr.refundTime, d.refundTime, rightLabel);
         if (storedOrderRefundInStore(d.refundChannel, d.refundChannelText)) {
             if (!d.refundStoreData.name.isEmpty()) right << infoRow(tr.store, d.refundStoreData.name, rightLabel);
@@ -258,7 +258,7 @@ void StoredOrder::showDetail() {
         if (!d.refundUserName.isEmpty() || !d.refundUserMobile.isEmpty())
             right << infoRow(tr.operator_, storeOrderOperatorText(d.refundUserName, d.refundUserMobile), rightLabel);
     }
-    storeOrderShowRows(infoRows_, right);
+    showMemberPanelRows(infoRows_, right);
 }
 
 bool StoredOrder::refundOffered() const {
