@@ -49,7 +49,6 @@ QList<QWidget*> GiftCardOrder::filterControls(QWidget* bar) {
     const GiftCardOrderListReq& q = req_->state();
     const auto& f = t().customer.giftCardOrder.filter;
     const auto& s = t().customer.storedOrder.filter;
-    const QList<MemberRecordOption> custom = customPayOptions();
     QPointer<GiftCardOrder> self(this);
     return {storeOrderRangeField(f.openCardTime, req_, bar),
             storeOrderSelect({{f.purchaseChannel, -999}, {s.wechat, 1}, {s.alipay, 5}, {s.douyin, 13}, {s.pos, 3}, {f.assistant, 2}},
@@ -58,11 +57,14 @@ QList<QWidget*> GiftCardOrder::filterControls(QWidget* bar) {
                              q.state.value_or(-1), req_, u"state"_s, bar),
             storeOrderSelect({{f.cardType, 0}, {f.couponCard, 1}, {f.cashCard, 2}, {f.memberCard, 3}, {f.comboCard, 4}},
                              q.giftType.value_or(0), req_, u"giftType"_s, bar),
-            storeOrderSelect(storeOrderPayOptions(f.paymentMethod, -999, custom), q.payType.value_or(-999), req_,
-                             u"payType"_s, bar),
+            markPaySelect(storeOrderSelect(payOptions(), q.payType.value_or(-999), req_, u"payType"_s, bar)),
             storeOrderSearch(f.searchPlaceholder, req_, u"keywords"_s,
                              [](const GiftCardOrderListReq& r) { return r.keywords.value_or(QString()); }, bar),
             memberRecordResetButton(f.reset, [self] { if (self) self->resetAll(); }, bar)};
+}
+
+QList<MemberRecordOption> GiftCardOrder::payOptions() const {
+    return storeOrderPayOptions(t().customer.giftCardOrder.filter.paymentMethod, -999, customPayOptions());
 }
 
 StoreOrderCardSpec GiftCardOrder::cardSpec(int row) const {

@@ -188,7 +188,6 @@ QList<QWidget*> MemberCardOrder::filterControls(QWidget* bar) {
     const MemberCardOrderListReq& q = req_->state();
     const auto& f = t().customer.memberCardOrder.filter;
     const auto& s = t().customer.storedOrder.filter;
-    const QList<MemberRecordOption> custom = customPayOptions();
     QPointer<MemberCardOrder> self(this);
     return {storeOrderRangeField(f.openCardTime, req_, bar),
             storeOrderSelect({{f.purchaseChannel, -999}, {f.systemBackend, 6}, {s.wechat, 1}, {s.alipay, 5}, {s.douyin, 13},
@@ -208,11 +207,14 @@ QList<QWidget*> MemberCardOrder::filterControls(QWidget* bar) {
                               {f.luckyDraw, 6},
                               {f.levelUpgrade, 7}},
                              q.getType.value_or(-1), req_, u"getType"_s, bar),
-            storeOrderSelect(storeOrderPayOptions(f.paymentMethod, -999, custom), q.payType.value_or(-999), req_,
-                             u"payType"_s, bar),
+            markPaySelect(storeOrderSelect(payOptions(), q.payType.value_or(-999), req_, u"payType"_s, bar)),
             storeOrderSearch(f.searchPlaceholder, req_, u"keywords"_s,
                              [](const MemberCardOrderListReq& r) { return r.keywords.value_or(QString()); }, bar),
             memberRecordResetButton(f.reset, [self] { if (self) self->resetAll(); }, bar)};
+}
+
+QList<MemberRecordOption> MemberCardOrder::payOptions() const {
+    return storeOrderPayOptions(t().customer.memberCardOrder.filter.paymentMethod, -999, customPayOptions());
 }
 
 StoreOrderCardSpec MemberCardOrder::cardSpec(int row) const {

@@ -67,6 +67,7 @@ public:
 
 protected:
     QList<QWidget*> filterControls(QWidget* bar) override;
+    QList<MemberRecordOption> payOptions() const override;
     StoreOrderCardSpec cardSpec(int row) const override;
     QString endText() const override;
     QString emptyDetailText() const override;

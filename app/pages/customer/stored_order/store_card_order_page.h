@@ -45,7 +45,7 @@ protected:
         list_ = lists.list;
         detail_ = lists.detail;
         customPays_ = makeCustomPaymentListRp();
-        connect(customPays_.get(), &Notifier::changed, this, [this] { rebuildFilter(true); });
+        connect(customPays_.get(), &Notifier::changed, this, [this] { showPayOptions(payOptions()); });
     }
     void bindHolders() { bind(req_, list_, detail_); }
 
@@ -62,6 +62,10 @@ protected:
     bool hasMore() const override { return list_->hasMore(); }
     bool loading() const override { return list_->loading(); }
     void fetchNext() override { (void)list_->fetch(); }
+    // The payment select's options: the fixed six, then the store's custom methods.
+    virtual QList<MemberRecordOption> payOptions() const = 0;
+
+public:
     // The store's custom pay methods as select options.
     QList<MemberRecordOption> customPayOptions() const {
         QList<MemberRecordOption> out;
@@ -69,6 +73,7 @@ protected:
         return out;
     }
 
+protected:
     Req* req_ = nullptr;
     List* list_ = nullptr;
     Detail* detail_ = nullptr;

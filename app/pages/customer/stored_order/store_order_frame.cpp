@@ -240,6 +240,18 @@ void StoreOrderFrame::rebuildFilter(bool force) {
     filter_ = bar;
 }
 
+QWidget* StoreOrderFrame::markPaySelect(QWidget* select) {
+    select->setProperty("storeOrderPaySelect", true);
+    return select;
+}
+
+void StoreOrderFrame::showPayOptions(const QList<MemberRecordOption>& options) {
+    if (filter_)
+        for (QWidget* w : filter_->findChildren<QWidget*>())
+            if (w->property("storeOrderPaySelect").toBool()) return memberRecordSelectSetOptions(w, options);
+    rebuildFilter(true);
+}
+
 void StoreOrderFrame::syncCards() {
     const int rows = rowCount();
     const qint64 firstId = rows > 0 ? cardSpec(0).id : 0;

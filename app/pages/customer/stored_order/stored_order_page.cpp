@@ -87,10 +87,7 @@ QList<QWidget*> StoredOrder::filterControls(QWidget* bar) {
     const StoredOrderListReq& q = req_->state();
     const auto& f = t().customer.storedOrder.filter;
     QPointer<StoredOrderListReqRp> r(req_);
-    QList<MemberRecordOption> custom;
-    for (const StoredOrderCustomPaymentItem& c : list_ ? list_->customPaymentList() : QList<StoredOrderCustomPaymentItem>())
-        custom.append({c.name, c.payType});
-    const QList<MemberRecordOption> pays = storeOrderPayOptions(f.payMethod, 0, custom);
+    const QList<MemberRecordOption> pays = payOptions();
     payOptions_ = int(pays.size());
     QPointer<StoredOrder> self(this);
     return {storeOrderRangeField(f.orderTime, req_, bar),
@@ -99,11 +96,18 @@ QList<QWidget*> StoredOrder::filterControls(QWidget* bar) {
             storeOrderSelect({{f.rechargeChannel, 0}, {f.wechat, 1}, {f.alipay, 5}, {f.douyin, 13}, {f.pos, 3}},
                              q.channel.value_or(0), req_, u"channel"_s, bar),
             // "All" takes the key out of the request rather than sending 0.
-            memberRecordSelect(pays, q.payType.value_or(0),
-                               [r](qint64 v) { if (r) r->set(u"payType"_s, v == 0 ? QVariant() : QVariant(v)); }, bar),
+            markPaySelect(memberRecordSelect(pays, q.payType.value_or(0),
+                                             [r](qint64 v) { if (r) r->set(u"payType"_s, v == 0 ? QVariant() : QVariant(v)); }, bar)),
             storeOrderSearch(f.orderNoPlaceholder, req_, u"orderNo"_s,
                              [](const StoredOrderListReq& s) { return s.orderNo.value_or(QString()); }, bar),
             memberRecordResetButton(f.reset, [self] { if (self) self->resetAll(); }, bar)};
+}
+
+QList<MemberRecordOption> StoredOrder::payOptions() const {
+    QList<MemberRecordOption> custom;
+    for (const StoredOrderCustomPaymentItem& c : list_ ? list_->customPaymentList() : QList<StoredOrderCustomPaymentItem>())
+        custom.append({c.name, c.payType});
+    return storeOrderPayOptions(t().customer.storedOrder.filter.payMethod, 0, custom);
 }
 
 int StoredOrder::rowCount() const { return int(list_->state().size()); }
@@ -134,7 +138,11 @@ QString StoredOrder::emptyDetailText() const { return t().customer.storedOrderDe
 
 void StoredOrder::cardsSynced() {
     // New custom pay methods arrived with page 1: the payment select shows them.
-    if (filterRow() && int(list_->customPaymentList().size()) + kFixedPayOptions != payOptions_) rebuildFilter(true);
+    if (filterRow() && int(list_->customPaymentList().size()) + kFixedPayOptions != payOptions_) {
+        const QList<MemberRecordOption> pays = payOptions();
+        payOptions_ = int(pays.size());
+        showPayOptions(pays);
+    }
 }
 
 bool StoredOrder::buildDetail(QHBoxLayout* columns, QWidget* body) {

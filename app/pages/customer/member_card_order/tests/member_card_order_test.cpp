@@ -15,6 +15,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
@@ -358,6 +359,32 @@ TEST_F(MemberCardOrderTest, the_detail_keeps_its_panels_their_place_a_press_and_
         << english.join(u'|').toStdString();
     for (const QString& text : english + labelTexts(overview))
         EXPECT_FALSE(text.contains(u"订单") || text.contains(u"支付") || text.contains(u"客户")) << text.toStdString();
+}
+
+// The store's custom pay methods come while a select of the bar is open:
+// it stays open, and the payment select offers them.
+TEST_F(MemberCardOrderTest, the_custom_pay_methods_arriving_leave_an_open_select_open) {
+    const QString custom = u"api/store/v1/assistant/payment/storeCustomPaymentAvailable"_s;
+    backend.addRule({.path = custom,
+                     .body = envelope(Json::object({{u"list"_s, Json::array({CustomPayment{.id = 1, .name = u"美团券"_s, .payType = 1024}.toJson()})}})),
+                     .delay = std::chrono::milliseconds(400)});
+    backend.addRule({.path = kList, .body = page({row(1, 1)}, 1)});
+    answerDetail(detailOf(1, 1));
+    MemberCardOrder* p = open();
+    ASSERT_TRUE(test::waitFor([&] { return p->cardCount() == 1; }));
+    ASSERT_TRUE(p->customPayOptions().isEmpty()) << "the pay methods came before the select was opened";
+    const QList<KeloFormSelect*> selects = p->filterRow()->findChildren<KeloFormSelect*>();
+    ASSERT_EQ(selects.size(), 4);
+    const QPointer<KeloFormSelect> state = selects[1];
+    const bool open = test::selectStaysOpen(state.data(), [&] { return state && state->isOpen(); }, {},
+                                            [&] { return !p->customPayOptions().isEmpty(); });
+    EXPECT_TRUE(open) << "the bar was made anew under the open select";
+    if (state) state->closeMenu();
+    const QPointer<KeloFormSelect> pay = p->filterRow()->findChildren<KeloFormSelect*>().value(3);
+    ASSERT_TRUE(pay);
+    pay->openMenu();
+    EXPECT_TRUE(pay->menuTexts().contains(u"美团券"_s)) << pay->menuTexts().join(u'|').toStdString();
+    pay->closeMenu();
 }
 
 TEST_F(MemberCardOrderTest, screenshots) {
