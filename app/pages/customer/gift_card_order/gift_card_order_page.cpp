@@ -30,9 +30,6 @@ namespace {
 const QColor kGiftContentCoupon(0x2E, 0x9D, 0xE4);
 const QColor kGiftContentCash(0x56, 0xBA, 0x00);
 const QColor kGiftContentCard(0xFF, 0x98, 0x20);
-// The detail panels' rows: the overview's 4 apart, the information's 8.
-constexpr int kGiftOverviewSpacing = 4;
-constexpr int kGiftInfoSpacing = 8;
 
 }  // namespace
 
@@ -43,7 +40,8 @@ QString giftCardOrderStateText(qint64 state) {
     return s.pendingPayment;
 }
 
-GiftCardOrder::GiftCardOrder(QWidget* parent) : StoreCardOrderPage(u"GiftCardOrder"_s, parent) { bindHolders(); }
+GiftCardOrder::GiftCardOrder(QWidget* parent)
+    : StoreCardOrderPage(u"GiftCardOrder"_s, u"giftCardOverviewPanel"_s, u"giftCardOrderInfoPanel"_s, parent) { bindHolders(); }
 
 QList<QWidget*> GiftCardOrder::filterControls(QWidget* bar) {
     const GiftCardOrderListReq& q = req_->state();
@@ -83,32 +81,6 @@ StoreOrderCardSpec GiftCardOrder::cardSpec(int row) const {
 QString GiftCardOrder::endText() const { return t().customer.giftCardOrder.endReached; }
 QString GiftCardOrder::emptyDetailText() const { return t().customer.giftCardOrderDetail.empty; }
 
-bool GiftCardOrder::buildDetail(QHBoxLayout* columns, QWidget* body) {
-    if (!detail_->detail() || detail_->orderId() == 0) return false;
-    shownId_ = detail_->detail()->id;
-    auto* overview = new QWidget;
-    overview->setObjectName(u"giftCardOverviewPanel"_s);
-    QVBoxLayout* lv = storeOrderPanelColumn(overview, kGiftOverviewSpacing);
-    lv->addStretch(1);
-    overviewRows_ = new KeloKeyedChildren(lv, overview);
-    auto* info = new QWidget;
-    info->setObjectName(u"giftCardOrderInfoPanel"_s);
-    QVBoxLayout* iv = storeOrderPanelColumn(info, kGiftInfoSpacing);
-    iv->addStretch(1);
-    infoRows_ = new KeloKeyedChildren(iv, info);
-    showDetail();
-    storeOrderAddPanels(columns, overview, info, body);
-    return true;
-}
-
-bool GiftCardOrder::updateDetail(QWidget*) {
-    // Another order starts at the top of fresh panels.
-    if (!detail_->detail() || detail_->orderId() == 0 || detail_->detail()->id != shownId_ || !overviewRows_ || !infoRows_)
-        return false;
-    showDetail();
-    return true;
-}
-
 void GiftCardOrder::showDetail() {
     const GiftCardOrderDetailModel& d = *detail_->detail();
     const auto& tr = t().customer.giftCardOrderDetail;
@@ -117,14 +89,14 @@ void GiftCardOrder::showDetail() {
     // Overview: the card, its state, the customer, the card type and content.
     QList<StoreOrderRow> left;
     left << storeOrderTitleLine(u"card"_s, d.giftCardName, 700, giftCardOrderStateText(d.state), 18, d.state == 10)
-         << memberPanelGap(u"title"_s, 8, kGiftOverviewSpacing);
+         << memberPanelGap(u"title"_s, 8, kOverviewSpacing);
     // The customer and the card type, a row each: both fit in either language.
     const int whoLabel = storeOrderLabelWidth({tr.customerLabel, tr.cardTypeLabel});
     left << storeOrderInfoLine(u"customer"_s, tr.customerLabel, d.memberMobile, whoLabel)
          << storeOrderInfoLine(u"cardType"_s, tr.cardTypeLabel, d.giftTypeText, whoLabel);
     const GiftCardGiftContent& c = d.giftContent;
     if (c.couponNum > 0 || c.cashAmount > 0 || !c.memberCardName.isEmpty()) {
-        left << memberPanelGap(u"content"_s, 8, kGiftOverviewSpacing) << storeOrderSectionLine(u"content"_s, tr.cardContent);
+        left << memberPanelGap(u"content"_s, 8, kOverviewSpacing) << storeOrderSectionLine(u"content"_s, tr.cardContent);
         if (c.couponNum >= 1)
             left << storeOrderRewardLine(u"coupon"_s, tr.coupon, tr.coupon, u"x "_s + QString::number(c.couponNum), kGiftContentCoupon);
         if (c.cashAmount > 0)
@@ -147,11 +119,11 @@ void GiftCardOrder::showDetail() {
           << storeOrderInfoLine(u"store"_s, tr.store, d.storeName, label);
     if (!d.userName.isEmpty())
         right << storeOrderInfoLine(u"operator"_s, tr.operator_, storeOrderOperatorText(d.userName, d.userMobile), label);
-    right << memberPanelGap(u"pay"_s, 20, kGiftInfoSpacing);
+    right << memberPanelGap(u"pay"_s, 20, kInfoSpacing);
     storeOrderAddPayRows(right, {.header = tr.payInfo, .payTypeText = d.payTypeText, .payPrice = d.payPrice, .amountTitle = tr.payAmount},
-                         kGiftInfoSpacing, ref);
+                         kInfoSpacing, ref);
     if (d.state == -10) {
-        right << memberPanelGap(u"refund"_s, 18, kGiftInfoSpacing)
+        right << memberPanelGap(u"refund"_s, 18, kInfoSpacing)
               << storeOrderSectionLine(u"refund"_s, tr.refundInfo, u"giftCardRefundInfo"_s)
               << storeOrderInfoLine(u"refundTime"_s, tr.refundTime, d.refundTime, label)
               << storeOrderInfoLine(u"refundStore"_s, tr.store, d.refundStoreName, label)

@@ -18,7 +18,6 @@
 
 namespace kelo {
 
-class KeloKeyedChildren;
 
 // A gift-card order's state text: 10 completed, -10 refunded, any other
 // pending payment.
@@ -39,19 +38,14 @@ protected:
     StoreOrderCardSpec cardSpec(int row) const override;
     QString endText() const override;
     QString emptyDetailText() const override;
-    bool buildDetail(QHBoxLayout* columns, QWidget* body) override;
-    bool updateDetail(QWidget* body) override;
     KeloButton* buildAction(QWidget* footer) override;
     bool keepAction(KeloButton* action) override;
 
 private:
     void refund(QWidget* alert);
-    void showDetail();
+    void showDetail() override;
     bool refundOffered() const;
 
-    QPointer<KeloKeyedChildren> overviewRows_;
-    QPointer<KeloKeyedChildren> infoRows_;
-    qint64 shownId_ = 0;  // the order the panels show
     // The refund's busy flag, kept by the page: the footer's refund goes
     // once the refunded order is read again, and a Confirm then must not
     // refund twice.

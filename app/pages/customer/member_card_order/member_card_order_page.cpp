@@ -38,9 +38,6 @@ constexpr int kCardDialogWidth = 600;
 constexpr int kCardDialogHeight = 250;
 // The question alone: two lines of its tip fit in both languages.
 constexpr int kCardQuestionHeight = 180;
-// The detail panels' rows: the overview's 4 apart, the information's 8.
-constexpr int kCardOverviewSpacing = 4;
-constexpr int kCardInfoSpacing = 8;
 
 QString cardDialogTitle(qint64 getType) {
     const auto& tr = t().customer.memberCardOrderDetail;
@@ -182,7 +179,8 @@ void MemberCardRefundDialog::submit() {
 
 // --- Page --------------------------------------------------------------------
 
-MemberCardOrder::MemberCardOrder(QWidget* parent) : StoreCardOrderPage(u"MemberCardOrder"_s, parent) { bindHolders(); }
+MemberCardOrder::MemberCardOrder(QWidget* parent)
+    : StoreCardOrderPage(u"MemberCardOrder"_s, u"memberCardOverviewPanel"_s, u"memberCardOrderInfoPanel"_s, parent) { bindHolders(); }
 
 QList<QWidget*> MemberCardOrder::filterControls(QWidget* bar) {
     const MemberCardOrderListReq& q = req_->state();
@@ -233,32 +231,6 @@ StoreOrderCardSpec MemberCardOrder::cardSpec(int row) const {
 QString MemberCardOrder::endText() const { return t().customer.memberCardOrder.endReached; }
 QString MemberCardOrder::emptyDetailText() const { return t().customer.memberCardOrderDetail.empty; }
 
-bool MemberCardOrder::buildDetail(QHBoxLayout* columns, QWidget* body) {
-    if (!detail_->detail() || detail_->orderId() == 0) return false;
-    shownId_ = detail_->detail()->id;
-    auto* overview = new QWidget;
-    overview->setObjectName(u"memberCardOverviewPanel"_s);
-    QVBoxLayout* lv = storeOrderPanelColumn(overview, kCardOverviewSpacing);
-    lv->addStretch(1);
-    overviewRows_ = new KeloKeyedChildren(lv, overview);
-    auto* info = new QWidget;
-    info->setObjectName(u"memberCardOrderInfoPanel"_s);
-    QVBoxLayout* iv = storeOrderPanelColumn(info, kCardInfoSpacing);
-    iv->addStretch(1);
-    infoRows_ = new KeloKeyedChildren(iv, info);
-    showDetail();
-    storeOrderAddPanels(columns, overview, info, body);
-    return true;
-}
-
-bool MemberCardOrder::updateDetail(QWidget*) {
-    // Another order starts at the top of fresh panels.
-    if (!detail_->detail() || detail_->orderId() == 0 || detail_->detail()->id != shownId_ || !overviewRows_ || !infoRows_)
-        return false;
-    showDetail();
-    return true;
-}
-
 void MemberCardOrder::showDetail() {
     const MemberCardOrderDetailModel& d = *detail_->detail();
     const auto& tr = t().customer.memberCardOrderDetail;
@@ -267,7 +239,7 @@ void MemberCardOrder::showDetail() {
     // Overview: the card, its state, the customer, the validity and the rewards.
     QList<StoreOrderRow> left;
     left << storeOrderTitleLine(u"card"_s, d.memberCardTitle, 600, d.stateText, 18, d.state == 1)
-         << memberPanelGap(u"title"_s, 8, kCardOverviewSpacing);
+         << memberPanelGap(u"title"_s, 8, kOverviewSpacing);
     const bool fixedDate = d.effectiveType.value_or(0) == 1;
     const QString validLabel = fixedDate ? tr.expiryTime : tr.validity;
     const QString customerLabel = t().customer.storedOrderDetail.customerLabel;
@@ -277,7 +249,7 @@ void MemberCardOrder::showDetail() {
                                fixedDate ? d.effectiveDate.value_or(QString()) : tr.validDays(QString::number(d.effectiveDays)),
                                leftLabel);
     if (!d.rewardList.isEmpty()) {
-        left << memberPanelGap(u"rewards"_s, 8, kCardOverviewSpacing)
+        left << memberPanelGap(u"rewards"_s, 8, kOverviewSpacing)
              << storeOrderSectionLine(u"rewards"_s, t().customer.storedOrderDetail.rewardDetails);
         for (const RewardList& r : d.rewardList)
             if (const auto value = cardRewardValue(r, ref))
@@ -297,11 +269,11 @@ void MemberCardOrder::showDetail() {
           << storeOrderInfoLine(u"store"_s, tr.store, d.storeName, label);
     if (!d.createUserName.isEmpty())
         right << storeOrderInfoLine(u"operator"_s, tr.operator_, storeOrderOperatorText(d.createUserName, d.createUserMobile), label);
-    right << memberPanelGap(u"pay"_s, 20, kCardInfoSpacing);
+    right << memberPanelGap(u"pay"_s, 20, kInfoSpacing);
     storeOrderAddPayRows(right, {.header = tr.payInfo, .payTypeText = d.payTypeText, .payPrice = d.payPrice, .amountTitle = tr.payAmount},
-                         kCardInfoSpacing, ref);
+                         kInfoSpacing, ref);
     if (d.state == 2) {
-        right << memberPanelGap(u"refund"_s, 18, kCardInfoSpacing)
+        right << memberPanelGap(u"refund"_s, 18, kInfoSpacing)
               << storeOrderSectionLine(u"refund"_s, tr.refundInfo, u"memberCardRefundInfo"_s)
               << storeOrderInfoLine(u"refundTime"_s, tr.refundTime, d.refundTime, label)
               << storeOrderInfoLine(u"refundStore"_s, tr.store, d.refundStoreName, label)

@@ -21,7 +21,6 @@
 namespace kelo {
 
 class KeloFormInput;
-class KeloKeyedChildren;
 class MemberCardOrderDetailRp;
 class MemberCardOrderListRp;
 
@@ -71,19 +70,14 @@ protected:
     StoreOrderCardSpec cardSpec(int row) const override;
     QString endText() const override;
     QString emptyDetailText() const override;
-    bool buildDetail(QHBoxLayout* columns, QWidget* body) override;
-    bool updateDetail(QWidget* body) override;
     KeloButton* buildAction(QWidget* footer) override;
     bool keepAction(KeloButton* action) override;
 
 private:
-    void showDetail();
+    void showDetail() override;
     // The footer's action text for the chosen order; empty: none offered.
     QString offeredAction() const;
 
-    QPointer<KeloKeyedChildren> overviewRows_;
-    QPointer<KeloKeyedChildren> infoRows_;
-    qint64 shownId_ = 0;  // the order the panels show
 };
 
 }  // namespace kelo

@@ -309,6 +309,15 @@ QVBoxLayout* storeOrderPanelColumn(QWidget* panel, int spacing) {
     return column;
 }
 
+QWidget* storeOrderKeyedPanel(const QString& name, int spacing, QPointer<KeloKeyedChildren>& rows) {
+    auto* panel = new QWidget;
+    panel->setObjectName(name);
+    QVBoxLayout* column = storeOrderPanelColumn(panel, spacing);
+    column->addStretch(1);
+    rows = new KeloKeyedChildren(column, panel);
+    return panel;
+}
+
 QWidget* storeOrderTitleRow(const QString& title, int weight, const QString& state, int statePx, bool done, QWidget* parent) {
     auto* row = new StoreOrderTitleRow(weight, statePx, parent);
     row->set(title, state, done);

@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -167,6 +168,9 @@ void storeOrderAddPayRows(QList<StoreOrderRow>& rows, const StoreOrderPayBlock& 
 QWidget* storeOrderAmountRow(const QString& title, double amount, ProviderScope* ref, QWidget* parent);
 // A detail panel's column: 16 px margins, rows `spacing` apart.
 QVBoxLayout* storeOrderPanelColumn(QWidget* panel, int spacing);
+// A panel named `name` whose column's rows `rows` keeps (set to the panel's
+// KeloKeyedChildren; show them with showMemberPanelRows).
+QWidget* storeOrderKeyedPanel(const QString& name, int spacing, QPointer<KeloKeyedChildren>& rows);
 // The panel's title (wrapping) with the state text at its right, green
 // when `done`, as one row.
 QWidget* storeOrderTitleRow(const QString& title, int weight, const QString& state, int statePx, bool done, QWidget* parent);

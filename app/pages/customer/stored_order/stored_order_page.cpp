@@ -149,16 +149,8 @@ bool StoredOrder::buildDetail(QHBoxLayout* columns, QWidget* body) {
     const std::optional<BalanceOrderDetailResp>& od = detail_->state();
     if (!od) return false;
     shownId_ = od->id;
-    auto* reward = new QWidget;
-    reward->setObjectName(u"storedOrderRewardPanel"_s);
-    QVBoxLayout* lv = storeOrderPanelColumn(reward, 4);
-    lv->addStretch(1);
-    rewardRows_ = new KeloKeyedChildren(lv, reward);
-    auto* info = new QWidget;
-    info->setObjectName(u"storedOrderInfoPanel"_s);
-    QVBoxLayout* iv = storeOrderPanelColumn(info, 4);
-    iv->addStretch(1);
-    infoRows_ = new KeloKeyedChildren(iv, info);
+    QWidget* reward = storeOrderKeyedPanel(u"storedOrderRewardPanel"_s, 4, rewardRows_);
+    QWidget* info = storeOrderKeyedPanel(u"storedOrderInfoPanel"_s, 4, infoRows_);
     showDetail();
     storeOrderAddPanels(columns, reward, info, body);
     return true;
