@@ -119,18 +119,16 @@ void GiftCardOrder::showDetail() {
           << storeOrderInfoLine(u"store"_s, tr.store, d.storeName, label);
     if (!d.userName.isEmpty())
         right << storeOrderInfoLine(u"operator"_s, tr.operator_, storeOrderOperatorText(d.userName, d.userMobile), label);
-    right << memberPanelGap(u"pay"_s, 20, kInfoSpacing);
     storeOrderAddPayRows(right, {.header = tr.payInfo, .payTypeText = d.payTypeText, .payPrice = d.payPrice, .amountTitle = tr.payAmount},
                          kInfoSpacing, ref);
-    if (d.state == -10) {
-        right << memberPanelGap(u"refund"_s, 18, kInfoSpacing)
-              << storeOrderSectionLine(u"refund"_s, tr.refundInfo, u"giftCardRefundInfo"_s)
-              << storeOrderInfoLine(u"refundTime"_s, tr.refundTime, d.refundTime, label)
-              << storeOrderInfoLine(u"refundStore"_s, tr.store, d.refundStoreName, label)
-              << storeOrderInfoLine(u"refundOperator"_s, tr.operator_, storeOrderOperatorText(d.refundUserName, d.refundUserMobile), label)
-              // A refund always returns the whole paid amount.
-              << storeOrderAmountLine(u"refund"_s, tr.refundAmount, d.payPrice, ref);
-    }
+    if (d.state == -10)
+        // A refund always returns the whole paid amount.
+        storeOrderAddRefundRows(right,
+                                {.header = tr.refundInfo, .name = u"giftCardRefundInfo"_s, .timeLabel = tr.refundTime, .time = d.refundTime,
+                                 .storeLabel = tr.store, .store = d.refundStoreName, .operatorLabel = tr.operator_,
+                                 .operatorText = storeOrderOperatorText(d.refundUserName, d.refundUserMobile),
+                                 .amountTitle = tr.refundAmount, .amount = d.payPrice},
+                                label, kInfoSpacing, ref);
     showMemberPanelRows(infoRows_, right);
 }
 

@@ -269,17 +269,15 @@ void MemberCardOrder::showDetail() {
           << storeOrderInfoLine(u"store"_s, tr.store, d.storeName, label);
     if (!d.createUserName.isEmpty())
         right << storeOrderInfoLine(u"operator"_s, tr.operator_, storeOrderOperatorText(d.createUserName, d.createUserMobile), label);
-    right << memberPanelGap(u"pay"_s, 20, kInfoSpacing);
     storeOrderAddPayRows(right, {.header = tr.payInfo, .payTypeText = d.payTypeText, .payPrice = d.payPrice, .amountTitle = tr.payAmount},
                          kInfoSpacing, ref);
-    if (d.state == 2) {
-        right << memberPanelGap(u"refund"_s, 18, kInfoSpacing)
-              << storeOrderSectionLine(u"refund"_s, tr.refundInfo, u"memberCardRefundInfo"_s)
-              << storeOrderInfoLine(u"refundTime"_s, tr.refundTime, d.refundTime, label)
-              << storeOrderInfoLine(u"refundStore"_s, tr.store, d.refundStoreName, label)
-              << storeOrderInfoLine(u"refundOperator"_s, tr.operator_, storeOrderOperatorText(d.refundUserName, d.refundUserMobile), label)
-              << storeOrderAmountLine(u"refund"_s, tr.refundAmount, d.refundPrice, ref);
-    }
+    if (d.state == 2)
+        storeOrderAddRefundRows(right,
+                                {.header = tr.refundInfo, .name = u"memberCardRefundInfo"_s, .timeLabel = tr.refundTime, .time = d.refundTime,
+                                 .storeLabel = tr.store, .store = d.refundStoreName, .operatorLabel = tr.operator_,
+                                 .operatorText = storeOrderOperatorText(d.refundUserName, d.refundUserMobile),
+                                 .amountTitle = tr.refundAmount, .amount = d.refundPrice},
+                                label, kInfoSpacing, ref);
     showMemberPanelRows(infoRows_, right);
 }
 

@@ -293,13 +293,23 @@ StoreOrderRow storeOrderAmountLine(const QString& key, const QString& title, dou
 }
 
 void storeOrderAddPayRows(QList<StoreOrderRow>& rows, const StoreOrderPayBlock& block, int spacing, ProviderScope* ref) {
-    rows << storeOrderSectionLine(u"pay"_s, block.header) << memberPanelGap(u"pay"_s, 8, spacing);
+    rows << memberPanelGap(u"payAbove"_s, 20, spacing) << storeOrderSectionLine(u"pay"_s, block.header)
+         << memberPanelGap(u"pay"_s, 8, spacing);
     if (block.payRowAtZero || block.payPrice > 0) {
         const SettlementInfoItemSpec spec{.title = block.payTypeText, .value = block.payPrice, .showWhenZero = true};
         rows << StoreOrderRow{u"payType"_s, [spec](QWidget* panel) { return new SettlementInfoItem(spec, panel); },
                               [spec](QWidget* w) { static_cast<SettlementInfoItem*>(w)->show(spec); }};
     }
     rows << storeOrderAmountLine(u"pay"_s, block.amountTitle, block.payPrice, ref);
+}
+
+void storeOrderAddRefundRows(QList<StoreOrderRow>& rows, const StoreOrderRefundBlock& block, int labelWidth, int spacing,
+                             ProviderScope* ref) {
+    rows << memberPanelGap(u"refund"_s, 18, spacing) << storeOrderSectionLine(u"refund"_s, block.header, block.name)
+         << storeOrderInfoLine(u"refundTime"_s, block.timeLabel, block.time, labelWidth)
+         << storeOrderInfoLine(u"refundStore"_s, block.storeLabel, block.store, labelWidth)
+         << storeOrderInfoLine(u"refundOperator"_s, block.operatorLabel, block.operatorText, labelWidth)
+         << storeOrderAmountLine(u"refund"_s, block.amountTitle, block.amount, ref);
 }
 
 QVBoxLayout* storeOrderPanelColumn(QWidget* panel, int spacing) {

@@ -162,8 +162,21 @@ struct StoreOrderPayBlock {
     bool payRowAtZero = false;
     QString amountTitle;
 };
-// The block's rows (keyed "pay…") for a column `spacing` apart.
+// The block's rows (keyed "pay…") for a column `spacing` apart, 20 below
+// the rows before.
 void storeOrderAddPayRows(QList<StoreOrderRow>& rows, const StoreOrderPayBlock& block, int spacing, ProviderScope* ref);
+// The refund block of a card order: 18 below, the section (named `name`),
+// its time, store and operator rows and the refunded amount.
+struct StoreOrderRefundBlock {
+    QString header, name;
+    QString timeLabel, time;
+    QString storeLabel, store;
+    QString operatorLabel, operatorText;
+    QString amountTitle;
+    double amount = 0;
+};
+void storeOrderAddRefundRows(QList<StoreOrderRow>& rows, const StoreOrderRefundBlock& block, int labelWidth, int spacing,
+                             ProviderScope* ref);
 // A bold title with `amount` as money in red, 20 px semi-bold, at the right.
 QWidget* storeOrderAmountRow(const QString& title, double amount, ProviderScope* ref, QWidget* parent);
 // A detail panel's column: 16 px margins, rows `spacing` apart.
