@@ -194,14 +194,20 @@ TEST_F(RefundWidgetsTest, the_reason_tags_stay_under_a_finger_when_new_presets_a
     test::settleInput();
     QPointer<KeloButton> cancel = input->tags()[1];
     const auto pressed = test::pressAcross(cancel.data(), [&] {
-        input->setPresetReasons({u"顾客取消"_s, u"菜品质量问题"_s});
+        input->setPresetReasons({u"菜品质量问题"_s, u"顾客取消"_s, u"其他原因"_s});
     });
     EXPECT_TRUE(pressed.kept);
     EXPECT_EQ(pressed.taps, 1);
     EXPECT_EQ(input->text(), u"顾客取消"_s);
+    ASSERT_EQ(input->tags().size(), 3);
+    EXPECT_EQ(input->tags()[1], cancel.data());
+    EXPECT_EQ(input->tags()[2]->text(), u"其他原因"_s);
+    // Another order moves the kept tags; only a new reason makes a tag.
+    QPointer<KeloButton> other = input->tags()[2];
+    input->setPresetReasons({u"其他原因"_s, u"顾客取消"_s});
     ASSERT_EQ(input->tags().size(), 2);
-    EXPECT_EQ(input->tags()[0]->text(), u"顾客取消"_s);
-    EXPECT_EQ(input->tags()[1]->text(), u"菜品质量问题"_s);
+    EXPECT_EQ(input->tags()[0], other.data());
+    EXPECT_EQ(input->tags()[1], cancel.data());
 }
 
 OrderRefundDataCalcModel calcWith(double pay, double delivery, QList<CalcRefundDataRespRefundDetailsItem> details = {},

@@ -565,7 +565,7 @@ TEST_F(SettingsPageTest, the_store_and_hardware_pages_keep_their_rows_under_a_fi
     EXPECT_EQ(scrolled.after, scrolled.before);
     ASSERT_TRUE(name);
     EXPECT_TRUE(valueOf(u"021-2"_s)) << "the kept row shows the new phone";
-    bar->setValue(0);
+    info->findChild<QScrollArea*>()->ensureWidgetVisible(name.data());
     test::settleInput();
     const auto pressed = test::pressAcross(name.data(), [&] {
         Store next = scope.read(storeInfoRpProvider)->state();
