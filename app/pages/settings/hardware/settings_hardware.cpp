@@ -161,10 +161,7 @@ void SettingsHardware::rebuild() {
     const WeighingSettings weighing = scope->read(weighingSettingsRpProvider)->state();
     const IcCardReaderSettings reader = scope->read(icCardReaderSettingsRpProvider)->state();
     QList<SettingsRow> rows;
-    const auto title = [&](const QString& key, const QString& text) {
-        rows.append({key, [this] { return new SettingsCardTitle({}, content()); },
-                     [text](QWidget* w) { static_cast<SettingsCardTitle*>(w)->setTitle(text); }});
-    };
+    const auto title = [&](const QString& key, const QString& text) { rows.append(titleRow(key, text)); };
     const auto chooser = [&](const QString& key, const QString& label, const QString& value, std::function<void()> onTap) {
         rows.append({key, [this, onTap] { return tapRow(onTap, content()); },
                      [label, value](QWidget* w) { setTapRow(w, label, value); }});

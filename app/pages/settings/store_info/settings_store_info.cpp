@@ -104,10 +104,7 @@ void SettingsStoreInfo::rebuild() {
 
     const auto orDash = [](const QString& s) { return s.isEmpty() ? u"-"_s : s; };
     QList<SettingsRow> rows;
-    const auto title = [&](const QString& key, const QString& text) {
-        rows.append({key, [this] { return new SettingsCardTitle({}, content()); },
-                     [text](QWidget* w) { static_cast<SettingsCardTitle*>(w)->setTitle(text); }});
-    };
+    const auto title = [&](const QString& key, const QString& text) { rows.append(titleRow(key, text)); };
     // A row that shows its value as text.
     const auto shown = [&](const QString& key, const QString& label, const QString& value, bool divider = true) {
         rows.append({key, [this, divider] { return new SettingsCardItem({.divider = divider}, content()); },

@@ -242,6 +242,11 @@ QVBoxLayout* SettingsScrollPage::keepHeadline(const QString& title) {
     return scroll_->column();
 }
 
+SettingsRow SettingsScrollPage::titleRow(const QString& key, const QString& title) const {
+    return {key, [this] { return new SettingsCardTitle({}, content()); },
+            [title](QWidget* w) { static_cast<SettingsCardTitle*>(w)->setTitle(title); }};
+}
+
 void SettingsScrollPage::showRows(const QString& title, const QList<SettingsRow>& rows) {
     QVBoxLayout* col = keepHeadline(title);
     if (!rows_) {

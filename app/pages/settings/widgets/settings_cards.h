@@ -2,7 +2,8 @@
 // The building blocks of every settings page (and of the printer pages): the
 // 60-high headline bar, the section title, the 60-high setting row, the
 // tappable row value and the drop-down picker. They hold no state: a page
-// builds them from its record and rebuilds them when the record changes.
+// builds them from its record and sets them in place when the record
+// changes (`SettingsScrollPage::showRows` keys a page's rows).
 //
 //   column->addWidget(new SettingsCardHeadline(tr.headline));
 //   column->addWidget(new SettingsCardTitle(tr.section));
@@ -191,6 +192,8 @@ protected:
     // stays keeps its widget, so a press on it, its open menu and the scroll
     // of the column outlive the answer that asked for the change.
     void showRows(const QString& title, const QList<SettingsRow>& rows);
+    // A section title's row.
+    SettingsRow titleRow(const QString& key, const QString& title) const;
     // For a page that keeps its rows and sets them in place: the headline
     // (made on the first call, its title set after) and the column.
     QVBoxLayout* keepHeadline(const QString& title);
