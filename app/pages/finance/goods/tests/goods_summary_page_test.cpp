@@ -74,12 +74,12 @@ Json smallReport(Json::Array list) {
                                   {"total", Json::object({{"saleTypeText", ""}, {"storeId", 12}})}}));
 }
 
-class GoodsSummaryPageTest : public bag_test::BagScreenTest {
+// On the reports' fixed day, so the filter's dates and the pictures never
+// read the day the suite runs.
+class GoodsSummaryPageTest : public finance_test::FinanceReportTest {
 protected:
     void SetUp() override {
-        BagScreenTest::SetUp();
-        KeloScale::setScreenSize({1024, 768});
-        test::showWindow(navigator.get(), {1024, 768});
+        FinanceReportTest::SetUp();
         scope.read(storeIdProvider)->setState(12);
         backend.addRule({.path = GoodsSummaryApi::kOverviewPath, .body = envelope(overview())});
         backend.addRule({.path = GoodsSummaryApi::kGoodsPath, .respond = [](const fixture::RecordedRequest& r) {
@@ -257,11 +257,11 @@ TEST_F(GoodsSummaryPageTest, a_language_switch_leaves_no_chinese_in_the_filter_b
     GoodsSummary* page = open();
     auto* preview = page->findChild<GoodsSummaryPreview*>();
     ASSERT_TRUE(preview);
-    ASSERT_FALSE(finance_test::chineseOf(finance_test::paintedTexts(page->filter())).isEmpty()) << "it reads Chinese first";
+    ASSERT_FALSE(finance_test::chineseOf(test::paintedTexts(page->filter())).isEmpty()) << "it reads Chinese first";
     LocaleSettings::instance().setLocale(AppLocale::en);
     test::settleInput();
-    const QStringList bar = finance_test::paintedTexts(page->filter());
-    const QStringList overview = finance_test::paintedTexts(preview);
+    const QStringList bar = test::paintedTexts(page->filter());
+    const QStringList overview = test::paintedTexts(preview);
     saveShot(u"finance_goods_summary_switched_en"_s);  // laid out in English without being reopened
     LocaleSettings::instance().setLocale(AppLocale::zh);
     EXPECT_FALSE(bar.isEmpty());
@@ -285,7 +285,7 @@ TEST_F(GoodsSummaryPageTest, a_language_switch_leaves_no_chinese_in_the_tables_f
         const auto filterRows = [&] {
             QStringList out;
             for (KeloFormItem* row : page->tables()->table()->findChildren<KeloFormItem*>())
-                out << finance_test::paintedTexts(row);
+                out << test::paintedTexts(row);
             return out;
         };
         const QList<KeloButtonRadioGroup*> bars = page->tables()->table()->findChildren<KeloButtonRadioGroup*>();
