@@ -92,6 +92,12 @@ protected:
         return page;
     }
     QList<fixture::RecordedRequest> sent() const { return backend.requestsTo(OverallBusinessApi::kPath); }
+    // The revenue mix's rows as they are now, held to see whether they stay.
+    static QList<QPointer<OverallBusinessTreeTable>> heldRows(OverallBusinessCompositionCard* mix) {
+        QList<QPointer<OverallBusinessTreeTable>> out;
+        for (OverallBusinessTreeTable* r : mix->rows()) out << r;
+        return out;
+    }
     Json today;
     QPointer<OverallBusiness> page_;
 };
@@ -515,9 +521,8 @@ TEST_F(OverallBusinessPageTest, an_answer_keeps_the_cards_an_open_hint_and_the_s
 TEST_F(OverallBusinessPageTest, a_mix_answer_with_another_row_count_keeps_the_rows_their_scroll_and_a_press) {
     OverallBusiness* page = open();
     OverallBusinessCompositionCard* mix = page->incomeCard();
-    const QList<OverallBusinessTreeTable*> before = mix->rows();
-    ASSERT_EQ(before.size(), 8);
-    QList<QPointer<OverallBusinessTreeTable>> held(before.begin(), before.end());
+    const QList<QPointer<OverallBusinessTreeTable>> held = heldRows(mix);
+    ASSERT_EQ(held.size(), 8);
     auto* rows = mix->findChild<QScrollArea*>(u"compositionRows"_s);
     ASSERT_TRUE(rows);
     QScrollBar* bar = rows->verticalScrollBar();
@@ -529,7 +534,7 @@ TEST_F(OverallBusinessPageTest, a_mix_answer_with_another_row_count_keeps_the_ro
     today = test::reply(total, Json(Json::Array{Json::object({{"key", "pos1"}, {"name", "饭卡"}})}));
     backend.clearRequests();
     const test::Pressed pressed = test::pressAcross<KeloTapArea>(
-        before[2]->line(), [&] { page->overview()->title()->tapRefresh(); },
+        held[2]->line(), [&] { page->overview()->title()->tapRefresh(); },
         [&] { return sent().size() == 3 && !page->reply()->isFetching(); });
     EXPECT_TRUE(pressed.kept) << "the row was made anew under the finger";
     EXPECT_EQ(pressed.taps, 1);
@@ -544,10 +549,9 @@ TEST_F(OverallBusinessPageTest, a_mix_answer_with_another_row_count_keeps_the_ro
 TEST_F(OverallBusinessPageTest, a_language_switch_keeps_the_mix_rows_and_an_open_fold) {
     OverallBusiness* page = open();
     OverallBusinessCompositionCard* mix = page->incomeCard();
-    const QList<OverallBusinessTreeTable*> before = mix->rows();
-    ASSERT_EQ(before.size(), 8);
-    QList<QPointer<OverallBusinessTreeTable>> held(before.begin(), before.end());
-    QPointer<OverallBusinessTreeTable> online = before[0];
+    const QList<QPointer<OverallBusinessTreeTable>> held = heldRows(mix);
+    ASSERT_EQ(held.size(), 8);
+    QPointer<OverallBusinessTreeTable> online = held[0];
     ASSERT_EQ(online->item().children.size(), 2);
     page->scroller()->ensureWidgetVisible(online->line());
     test::settleInput();
