@@ -8,7 +8,11 @@
 #include "pages/checkstand/menu/components/goods_add/goods_dialog_footer.h"
 #include "pages/checkstand/menu/components/goods_add/goods_options_wrapper.h"
 #include "pages/checkstand/menu/components/goods_add/set_meal_layout.h"
+#include "support/cashier.h"
 #include "widgets/common/kelo_button.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace goods_dialog_test {
 namespace {
@@ -168,6 +172,63 @@ TEST_F(SetMealTest, the_part_dialog_edits_a_copy_and_confirms_only_complete_item
     d->confirm();
     ASSERT_TRUE(confirmed);
     EXPECT_EQ(confirmed->selectedAttrs->at(2).first().id, 6102);
+}
+
+TEST_F(SetMealTest, the_part_dialog_keeps_its_tiles_and_buttons_across_picks_and_quick_taps_all_land) {
+    GoodsDetailModel p = part(62, QStringLiteral("套餐饮品"));
+    QList<GoodsExtraList> attrs;
+    for (qint64 group = 1; group <= 7; ++group)
+        attrs << optionGroup(group, QStringLiteral("口味%1").arg(group),
+                             {optionValue(group * 10 + 1, QStringLiteral("选项%1甲").arg(group)),
+                              optionValue(group * 10 + 2, QStringLiteral("选项%1乙").arg(group))});
+    p.attributeList = attrs;
+    p.selectedAttrs = QList<QList<GoodsExtraStruct>>(2);
+    p.selectedIngreds = QList<QList<GoodsExtraStruct>>(2);
+    scope.read(goodsNotifierProvider)->setGoodsOptionsIndex(0);
+    auto* d = new GoodsAttrIngredientsDialog(&scope, p, {}, false);
+    KeloNavigator::showDialog(page(), d);
+    test::spin(50ms);
+    test::settleInput();
+    auto* area = d->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the part's options scroll";
+    bar->setValue(bar->maximum());
+    test::settleInput();
+    const int scrolled = bar->value();
+    QPointer<QWidget> tile = d->itemTile(1);
+    QPointer<QWidget> pick = d->options()->optionButton(QStringLiteral("attr_72"));
+    ASSERT_TRUE(tile && pick);
+    test::tapThroughWindow(pick);
+    EXPECT_EQ(d->workingCopy().selectedAttrs->at(0).value(0).id, 72);
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_EQ(d->itemTile(1), tile.data()) << "the item tiles stay";
+    EXPECT_EQ(d->options()->optionButton(QStringLiteral("attr_72")), pick.data()) << "the option buttons stay";
+    // Two quick taps on options of two groups, with no redraw between: both land.
+    QWidget* a = d->options()->optionButton(QStringLiteral("attr_61"));
+    QWidget* b = d->options()->optionButton(QStringLiteral("attr_52"));
+    ASSERT_TRUE(a && b);
+    QWidget* top = a->window();
+    const QPoint first = a->mapTo(top, a->rect().center());
+    const QPoint second = b->mapTo(top, b->rect().center());
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, first);
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, second);
+    test::settleInput();
+    QList<qint64> chosen;
+    for (const GoodsExtraStruct& v : d->workingCopy().selectedAttrs->at(0)) chosen << v.id;
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(chosen, (QList<qint64>{52, 61, 72}));
+    // A press on the second item's tile begun before a pick redraws the tiles
+    // ends as one tap.
+    bar->setValue(0);
+    test::settleInput();
+    auto* second_tile = qobject_cast<KeloTapArea*>(d->itemTile(1));
+    ASSERT_NE(second_tile, nullptr);
+    const test::Pressed pressed =
+        test::pressAcross(second_tile, [&] { emit d->options()->changed(d->workingCopy()); });
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(d->selectedItem(), 1);
 }
 
 TEST_F(SetMealTest, screenshots) {
