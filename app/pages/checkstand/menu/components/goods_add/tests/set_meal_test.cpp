@@ -9,6 +9,7 @@
 #include "pages/checkstand/menu/components/goods_add/goods_options_wrapper.h"
 #include "pages/checkstand/menu/components/goods_add/set_meal_layout.h"
 #include "support/cashier.h"
+#include "widgets/common/kelo_add_minus.h"
 #include "widgets/common/kelo_button.h"
 
 #include <QScrollArea>
@@ -229,6 +230,53 @@ TEST_F(SetMealTest, the_part_dialog_keeps_its_tiles_and_buttons_across_picks_and
     EXPECT_TRUE(pressed.kept);
     EXPECT_EQ(pressed.taps, 1);
     EXPECT_EQ(d->selectedItem(), 1);
+}
+
+TEST_F(SetMealTest, a_pick_in_a_lower_group_keeps_the_scroll_and_the_tiles_and_quick_taps_all_land) {
+    QList<GoodsCombinationStruct> groups;
+    for (qint64 n = 1; n <= 4; ++n)
+        groups << combo(70 + n, QStringLiteral("分组%1").arg(n), 1, 1, 3,
+                        {part(700 + n * 10 + 1, QStringLiteral("单品%1甲").arg(n)),
+                         part(700 + n * 10 + 2, QStringLiteral("单品%1乙").arg(n)),
+                         part(700 + n * 10 + 3, QStringLiteral("单品%1丙").arg(n))});
+    SetMealLayout* layout = openSetMeal(setMeal({}, groups));
+    ASSERT_NE(layout, nullptr);
+    QScrollBar* bar = dialog->optionsArea()->verticalScrollBar();
+    test::settleInput();
+    ASSERT_GT(bar->maximum(), 0) << "the groups scroll";
+    bar->setValue(bar->maximum());
+    test::settleInput();
+    const int scrolled = bar->value();
+    SetMealGroupView* g = layout->optionalGroups().last();
+    QPointer<QWidget> first = g->tile(0);
+    QPointer<QWidget> second = g->tile(1);
+    ASSERT_TRUE(first && second);
+    test::tapThroughWindow(first);
+    ASSERT_TRUE(test::waitFor([&] { return g->goodsList().at(0).selected == true; }));
+    test::settleInput();
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_EQ(g->tile(0), first.data()) << "the part tiles stay";
+    EXPECT_EQ(g->tile(1), second.data());
+    // Two quick taps on two parts, with no redraw between them: both land.
+    QWidget* top = dialog->window();
+    const QPoint a = g->tile(1)->mapTo(top, g->tile(1)->rect().center());
+    const QPoint b = g->tile(2)->mapTo(top, g->tile(2)->rect().center());
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, a);
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, b);
+    ASSERT_TRUE(test::waitFor([&] { return g->goodsList().at(2).selected == true; }));
+    EXPECT_EQ(g->goodsList().at(1).selected, true);
+    EXPECT_EQ(bar->value(), scrolled);
+    // A press on a part's minus begun before another group's pick redraws
+    // the panel ends as one tap.
+    auto* minus = qobject_cast<KeloTapArea*>(g->tile(1)->findChild<KeloAddAndMinus*>(QStringLiteral("stepper"))->minusButton());
+    ASSERT_NE(minus, nullptr);
+    SetMealGroupView* upper = layout->optionalGroups().first();
+    const test::Pressed pressed = test::pressAcross(minus, [&] {
+        upper->handleGoodsChoose(key(upper, 0));
+        g->handleSelectedGoodsInfoCollect();
+    });
+    EXPECT_TRUE(pressed.kept);
+    ASSERT_TRUE(test::waitFor([&] { return g->goodsList().at(1).selected != true; }));
 }
 
 TEST_F(SetMealTest, screenshots) {
