@@ -225,11 +225,7 @@ TEST_F(GoodsAddDialogTest, a_pick_keeps_the_scroll_and_the_buttons_and_quick_tap
     QWidget* pearl = options->optionButton(QStringLiteral("ingredient_91"));
     QWidget* coconut = options->optionButton(QStringLiteral("ingredient_92"));
     ASSERT_TRUE(pearl && coconut);
-    QWidget* top = pearl->window();
-    const QPoint first = pearl->mapTo(top, pearl->rect().center());
-    const QPoint second = coconut->mapTo(top, coconut->rect().center());
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, first);
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, second);
+    twoQuickTaps(pearl, coconut);
     test::spin(30ms);
     test::settleInput();
     QList<qint64> chosen;

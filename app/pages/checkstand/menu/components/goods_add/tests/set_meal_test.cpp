@@ -209,11 +209,7 @@ TEST_F(SetMealTest, the_part_dialog_keeps_its_tiles_and_buttons_across_picks_and
     QWidget* a = d->options()->optionButton(QStringLiteral("attr_61"));
     QWidget* b = d->options()->optionButton(QStringLiteral("attr_52"));
     ASSERT_TRUE(a && b);
-    QWidget* top = a->window();
-    const QPoint first = a->mapTo(top, a->rect().center());
-    const QPoint second = b->mapTo(top, b->rect().center());
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, first);
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, second);
+    twoQuickTaps(a, b);
     test::settleInput();
     QList<qint64> chosen;
     for (const GoodsExtraStruct& v : d->workingCopy().selectedAttrs->at(0)) chosen << v.id;
@@ -258,11 +254,7 @@ TEST_F(SetMealTest, a_pick_in_a_lower_group_keeps_the_scroll_and_the_tiles_and_q
     EXPECT_EQ(g->tile(0), first.data()) << "the part tiles stay";
     EXPECT_EQ(g->tile(1), second.data());
     // Two quick taps on two parts, with no redraw between them: both land.
-    QWidget* top = dialog->window();
-    const QPoint a = g->tile(1)->mapTo(top, g->tile(1)->rect().center());
-    const QPoint b = g->tile(2)->mapTo(top, g->tile(2)->rect().center());
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, a);
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, b);
+    twoQuickTaps(g->tile(1), g->tile(2));
     ASSERT_TRUE(test::waitFor([&] { return g->goodsList().at(2).selected == true; }));
     EXPECT_EQ(g->goodsList().at(1).selected, true);
     EXPECT_EQ(bar->value(), scrolled);
