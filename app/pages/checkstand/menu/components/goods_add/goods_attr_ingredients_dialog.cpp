@@ -7,6 +7,7 @@
 #include "pages/checkstand/menu/components/goods_add/goods_options_wrapper.h"
 #include "utils/json/model.h"
 #include "widgets/common/kelo_flow_layout.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -14,6 +15,7 @@
 #include "widgets/common/kelo_touch_scroll.h"
 
 #include <QEasingCurve>
+#include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -25,11 +27,29 @@ namespace kelo {
 
 namespace {
 
+// One item of the part: its number and option text, outlined when it is the
+// item edited. Kept across picks: setItem() sets what it shows.
 class AttrItemTile : public KeloTapArea {
 public:
-    AttrItemTile(bool selected, QWidget* parent) : KeloTapArea(parent), selected_(selected) {
+    explicit AttrItemTile(QWidget* parent) : KeloTapArea(parent) {
         setMinimumWidth(190);
         setFixedHeight(80);
+        auto* v = new QVBoxLayout(this);
+        v->setContentsMargins(16, 12, 16, 12);
+        v->setSpacing(8);
+        title_ = keloLabel(QString(), 14, 700, KeloColor::text, this);
+        v->addWidget(title_);
+        options_ = keloLabel(QString(), 14, 400, KeloColor::secondaryText, this);
+        v->addWidget(options_);
+    }
+    void setItem(const QString& title, const QString& options, bool selected) {
+        title_->setText(title);
+        options_->setText(options);
+        if (selected_ != selected) {
+            selected_ = selected;
+            update();
+        }
+        updateGeometry();
     }
 
 protected:
@@ -42,7 +62,9 @@ protected:
     }
 
 private:
-    bool selected_;
+    QLabel* title_;
+    QLabel* options_;
+    bool selected_ = false;
 };
 
 }  // namespace
@@ -74,6 +96,7 @@ GoodsAttrIngredientsDialog::GoodsAttrIngredientsDialog(ProviderScope* scope, con
     innerCol->setSpacing(20);
     tileRow_ = new QWidget(inner);
     new KeloFlowLayout(tileRow_, 12, 12);
+    tiles_ = new KeloKeyedChildren(tileRow_->layout(), this);
     innerCol->addWidget(tileRow_);
     options_ = new GoodsOptionsWrapper(copy_, selectedItem(), 0, inner);
     innerCol->addWidget(options_);
@@ -89,14 +112,14 @@ GoodsAttrIngredientsDialog::GoodsAttrIngredientsDialog(ProviderScope* scope, con
     setChild(body);
     connect(options_, &GoodsOptionsWrapper::changed, this, [this](const GoodsDetailModel& g) {
         copy_ = g;
-        rebuildTiles();
+        showTiles();
     });
     if (index_)
         connect(index_, &GoodsNotifier::goodsOptionsIndexChanged, this, [this] {
             options_->setGoods(copy_, selectedItem());
-            rebuildTiles();
+            showTiles();
         });
-    rebuildTiles();
+    showTiles();
 }
 
 int GoodsAttrIngredientsDialog::itemCount() const { return int(copy_.selectedAttrs.value_or(QList<QList<GoodsExtraStruct>>{}).size()); }
@@ -110,29 +133,26 @@ void GoodsAttrIngredientsDialog::selectItem(int index) {
     if (index_) index_->setGoodsOptionsIndex(index);
 }
 
-void GoodsAttrIngredientsDialog::rebuildTiles() {
-    QLayout* flow = tileRow_->layout();
-    while (QLayoutItem* item = flow->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    tiles_.clear();
+QWidget* GoodsAttrIngredientsDialog::itemTile(int index) const { return tiles_->at(index); }
+
+void GoodsAttrIngredientsDialog::showTiles() {
+    QStringList keys;
+    for (int i = 0; i < itemCount(); ++i) keys << QStringLiteral("item_") + QString::number(i);
     const int selected = selectedItem();
-    for (int i = 0; i < itemCount(); ++i) {
-        auto* tile = new AttrItemTile(i == selected, tileRow_);
-        tile->setObjectName(QStringLiteral("item_") + QString::number(i));
-        auto* v = new QVBoxLayout(tile);
-        v->setContentsMargins(16, 12, 16, 12);
-        v->setSpacing(8);
-        v->addWidget(keloLabel(t().checkstand.goodsAttrDialog.goodsItem(i + 1), 14, 700, KeloColor::text, tile));
-        v->addWidget(keloLabel(GoodsUtils::selectedOptStrCalculator(copy_, i).str, 14, 400, KeloColor::secondaryText, tile));
-        connect(tile, &KeloTapArea::tapped, this, [this, i] { selectItem(i); });
-        flow->addWidget(tile);
-        tiles_.insert(i, tile);
-    }
+    auto show = [this, selected](QWidget* w, int i) {
+        static_cast<AttrItemTile*>(w)->setItem(t().checkstand.goodsAttrDialog.goodsItem(i + 1),
+                                            GoodsUtils::selectedOptStrCalculator(copy_, i).str, i == selected);
+    };
+    tiles_->update(
+        keys,
+        [this, &keys, &show](int i) {
+            auto* tile = new AttrItemTile(tileRow_);
+            tile->setObjectName(keys[i]);
+            connect(tile, &KeloTapArea::tapped, this, [this, i] { selectItem(i); });
+            show(tile, i);
+            return tile;
+        },
+        show);
 }
 
 void GoodsAttrIngredientsDialog::showEvent(QShowEvent* event) {
@@ -147,7 +167,7 @@ void GoodsAttrIngredientsDialog::showEvent(QShowEvent* event) {
 }
 
 void GoodsAttrIngredientsDialog::scrollToTile(int index, const std::function<void()>& then) {
-    QWidget* tile = tiles_.value(index);
+    QWidget* tile = itemTile(index);
     if (!tile || !scroll_->widget()) {
         then();
         return;

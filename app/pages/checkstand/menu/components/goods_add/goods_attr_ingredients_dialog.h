@@ -10,7 +10,6 @@
 #include "provider/provider_scope.h"
 #include "widgets/common/kelo_dialog.h"
 
-#include <QMap>
 #include <QPointer>
 
 #include <functional>
@@ -32,7 +31,7 @@ public:
     const GoodsDetailModel& workingCopy() const { return copy_; }
     int selectedItem() const;
     int itemCount() const;
-    QWidget* itemTile(int index) const { return tiles_.value(index); }
+    QWidget* itemTile(int index) const;
     GoodsOptionsWrapper* options() const { return options_; }
     void selectItem(int index);
     void confirm();
@@ -41,7 +40,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void rebuildTiles();
+    // The item tiles, kept across picks: their texts and outline are set.
+    void showTiles();
     void scrollToTile(int index, const std::function<void()>& then);
 
     QPointer<ProviderScope> scope_;
@@ -55,7 +55,7 @@ private:
     bool confirmed_ = false;
     QScrollArea* scroll_ = nullptr;
     QWidget* tileRow_ = nullptr;
-    QMap<int, QPointer<QWidget>> tiles_;
+    class KeloKeyedChildren* tiles_ = nullptr;
     GoodsOptionsWrapper* options_ = nullptr;
 };
 

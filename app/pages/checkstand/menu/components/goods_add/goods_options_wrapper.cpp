@@ -1,5 +1,6 @@
 #include "pages/checkstand/menu/components/goods_add/goods_options_wrapper.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/checkstand/local/goods_utils.h"
 #include "pages/checkstand/menu/components/goods_add/goods_options_editor.h"
@@ -8,6 +9,7 @@
 #include "widgets/common/kelo_add_minus.h"
 #include "widgets/common/kelo_flow_layout.h"
 #include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -40,28 +42,55 @@ struct OptButtonLook {
 };
 
 // One option: its label (with a mark-up in the accent colour), the recommend
-// icon and, for counted add-ons, the stepper; colours by state.
+// icon and, for counted add-ons, the stepper; colours by state. Kept across
+// the cashier's picks: setLook() draws the new state on the same button.
 class OptOptionButton : public KeloTapArea {
 public:
-    OptOptionButton(const OptButtonLook& look, QWidget* parent) : KeloTapArea(parent), look_(look) {
+    explicit OptOptionButton(QWidget* parent) : KeloTapArea(parent) {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(14, 0, 14, 0);
         row->setSpacing(4);
-        const QColor textColor = look.disabled ? KeloColor::placeholder : KeloColor::text;
-        if (look.recommend) {
-            auto* icon = new QLabel(KeloIcon::recommend1.text(), this);
-            icon->setFont(keloIconFont(16));
-            icon->setStyleSheet(QStringLiteral("color:%1").arg(
-                (look.selected ? KeloColor::accent : KeloColor::secondaryText).name()));
-            row->addWidget(icon);
-        }
-        row->addWidget(keloLabel(look.label, 14, 400, textColor, this));
-        if (!look.markup.isEmpty()) row->addWidget(keloLabel(look.markup, 12, 400, KeloColor::accent, this));
+        icon_ = new QLabel(KeloIcon::recommend1.text(), this);
+        icon_->setFont(keloIconFont(16));
+        row->addWidget(icon_);
+        label_ = keloLabel(QString(), 14, 400, KeloColor::text, this);
+        row->addWidget(label_);
+        markup_ = keloLabel(QString(), 12, 400, KeloColor::accent, this);
+        row->addWidget(markup_);
         setFixedHeight(kOptButtonHeight);
     }
-    void addStepper(QWidget* stepper) {
-        static_cast<QHBoxLayout*>(layout())->addSpacing(6);
-        layout()->addWidget(stepper);
+    void setLook(const OptButtonLook& look) {
+        look_ = look;
+        icon_->setVisible(look.recommend);
+        icon_->setStyleSheet(QStringLiteral("color:%1").arg(
+            (look.selected ? KeloColor::accent : KeloColor::secondaryText).name()));
+        label_->setText(look.label);
+        label_->setStyleSheet(QStringLiteral("color:%1").arg(
+            (look.disabled ? KeloColor::placeholder : KeloColor::text).name()));
+        markup_->setText(look.markup);
+        markup_->setVisible(!look.markup.isEmpty());
+        update();
+    }
+    // The stepper of a counted add-on; made the first time it shows, and
+    // anew only when its stock cap changed. Returns it when it was made.
+    KeloAddAndMinus* showStepper(bool shown, int cap, int count) {
+        KeloAddAndMinus* made = nullptr;
+        if (shown && (!stepper_ || cap_ != cap)) {
+            delete stepper_;
+            cap_ = cap;
+            stepper_ = made = new KeloAddAndMinus({.value = count, .max = cap, .min = 0, .showValue = true}, this);
+            stepper_->setObjectName(objectName() + QStringLiteral("_stepper"));
+            if (!gap_) {
+                gap_ = true;
+                static_cast<QHBoxLayout*>(layout())->addSpacing(6);
+            }
+            layout()->addWidget(stepper_);
+        }
+        if (stepper_) {
+            stepper_->setValue(count);
+            stepper_->setVisible(shown);
+        }
+        return made;
     }
 
 protected:
@@ -82,30 +111,158 @@ protected:
 
 private:
     OptButtonLook look_;
+    QLabel* icon_;
+    QLabel* label_;
+    QLabel* markup_;
+    QPointer<KeloAddAndMinus> stepper_;
+    int cap_ = 0;
+    bool gap_ = false;
 };
 
 QString optSymbol(const QWidget* w) { return CurrencyFormat::symbolByRef(ProviderScope::of(w)); }
 
-QWidget* optGroupTitle(const QString& title, const QStringList& captions, bool required, bool missing,
-                       QWidget* parent) {
+// What one option button shows.
+struct OptEntryShown {
+    QString key;  // the button's name: "spec_10", "attr_11", "ingredient_21"
+    qint64 id = 0;
+    OptButtonLook look;
+    bool stepper = false;
+    int cap = 0;
+    int count = 0;
+};
+
+// What one group shows: its title line and its buttons.
+struct OptGroupShown {
+    QString key;  // "spec", "attr_1", "ingredient_2"
+    qint64 id = 0;
+    bool attribute = false;
+    QString title;
+    QStringList captions;
+    bool required = false;
+    bool missing = false;
+    QList<OptEntryShown> entries;
+};
+
+QWidget* optGroupTitle(const OptGroupShown& shown, QWidget* parent) {
     auto* box = new QWidget(parent);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    auto* name = new KeloElidedLabel(title, KeloTheme::font(15, 600), KeloColor::text, box);
+    auto* name = new KeloElidedLabel(shown.title, KeloTheme::font(15, 600), KeloColor::text, box);
     name->setProperty("keloElides", true);
     row->addWidget(name, 0);
-    if (required) {
+    if (shown.required) {
         QLabel* tag = keloLabel(t().checkstand.goodsOptions.required, 11, 400, KeloColor::danger, box);
         tag->setStyleSheet(QStringLiteral("border:1px solid %1;border-radius:2px;padding:0 3px;color:%1")
                                .arg(KeloColor::danger.name()));
         row->addWidget(tag);
     }
-    for (const QString& c : captions) row->addWidget(keloLabel(c, 12, 400, KeloColor::secondaryText, box));
-    if (missing) row->addWidget(keloLabel(t().common.select, 12, 400, KeloColor::danger, box));
+    for (const QString& c : shown.captions) row->addWidget(keloLabel(c, 12, 400, KeloColor::secondaryText, box));
+    if (shown.missing) row->addWidget(keloLabel(t().common.select, 12, 400, KeloColor::danger, box));
     row->addStretch(1);
     box->setFixedHeight(24);
     return box;
+}
+
+// The title line only shows its texts: it is keyed by them (with the
+// language), so a pick that leaves them keeps it.
+QString optTitleKey(const OptGroupShown& shown) {
+    return QStringList{LocaleSettings::instance().currentLocale().languageCode(), shown.title, shown.captions.join(u'\x1f'),
+                       shown.required ? QStringLiteral("r") : QString(), shown.missing ? QStringLiteral("m") : QString()}
+        .join(u'\x1e');
+}
+
+// One group: the title line over a wrapping row of option buttons, both
+// keyed, so the buttons stay the same widgets across picks.
+class OptGroupBox : public QWidget {
+public:
+    explicit OptGroupBox(QWidget* parent) : QWidget(parent) {
+        auto* col = new QVBoxLayout(this);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(10);
+        titles_ = new KeloKeyedChildren(col, this);
+        flow_ = new QWidget(this);
+        new KeloFlowLayout(flow_, kOptGap, kOptGap);
+        col->addWidget(flow_);
+        buttons_ = new KeloKeyedChildren(flow_->layout(), this);
+    }
+    KeloKeyedChildren* titles_;
+    QWidget* flow_;
+    KeloKeyedChildren* buttons_;
+};
+
+QList<OptGroupShown> optShownGroups(GoodsDetailModel& goods, int index, qint64 specId,
+                                    const QStringList& invalidKeys, const QString& symbol) {
+    QList<OptGroupShown> out;
+    GoodsOptionsEditor editor(goods, index, specId);
+    if (goods.hasSpec == 1) {
+        OptGroupShown row{.key = QStringLiteral("spec"),
+                          .title = goods.specName.isEmpty() ? t().checkstand.goodsOptions.specFallback : goods.specName};
+        QList<double> prices;
+        for (const GoodsDetailSpecData& s : goods.spec.value_or(QList<GoodsDetailSpecData>{})) prices << s.price;
+        for (const GoodsDetailSpecData& s : editor.currentSpecs()) {
+            OptEntryShown e{.key = QStringLiteral("spec_") + QString::number(s.specId), .id = s.specId};
+            e.look.label = s.name.value_or(QString());
+            if (const auto markUp = GoodsUtils::specMarkupPrice(prices, s.price))
+                e.look.markup = u'+' + CurrencyFormat::format(Number(*markUp), {.symbol = symbol});
+            e.look.selected = s.selected == true;
+            e.look.disabled = editor.isBlocked(OptionKind::spec, s.specId) || s.isSoldOut();
+            e.look.recommend = s.recommend == 1;
+            row.entries << e;
+        }
+        out << row;
+    }
+    auto addGroup = [&](const GoodsExtraList& group, bool attribute) {
+        OptGroupShown g{.key = attribute ? GoodsOptionsEditor::attributeKey(group.id)
+                                         : GoodsOptionsEditor::ingredientKey(group.id),
+                        .id = group.id,
+                        .attribute = attribute,
+                        .title = group.name};
+        g.required = !attribute && group.required == 1;
+        g.missing = invalidKeys.contains(g.key);
+        const bool counted = !attribute && group.isCounted();
+        const qint64 max = attribute ? 1 : group.ingredientMax.value_or(0);
+        const qint64 min = attribute ? 1 : group.ingredientMin.value_or(0);
+        if (!attribute && !g.required && (max > 0 || min > 0 || counted)) {
+            const bool each = counted && group.everyIngredientLimit == false;
+            const auto& o = t().checkstand.goodsOptions;
+            if (min > 0) g.captions << o.minSelect(min) + ((max > 0 || each) ? QStringLiteral(",") : QString());
+            if (max > 0) g.captions << o.maxSelect(max) + (each ? QStringLiteral(",") : QString());
+            if (each) g.captions << o.eachMaxSelect(group.everyIngredientMax.value_or(0));
+        }
+        const QList<GoodsExtraStruct> chosen = attribute ? editor.chosenAttributes() : editor.chosenIngredients();
+        for (const GoodsExtraStruct& v : group.values) {
+            const GoodsExtraStruct* entry = nullptr;
+            for (const GoodsExtraStruct& c : chosen)
+                if (c.id == v.id) entry = &c;
+            OptEntryShown e{.key = (attribute ? QStringLiteral("attr_") : QStringLiteral("ingredient_")) +
+                                   QString::number(v.id),
+                            .id = v.id};
+            e.look.label = v.name;
+            if (!attribute)
+                e.look.label += QStringLiteral("  ") + CurrencyFormat::format(Number(v.price), {.symbol = symbol});
+            e.look.selected = entry != nullptr;
+            e.look.disabled =
+                editor.isBlocked(attribute ? OptionKind::attribute : OptionKind::ingredient, v.id) || v.isSoldOut();
+            e.look.recommend = v.recommend == 1;
+            e.count = entry ? int(entry->number.value_or(0)) : 0;
+            e.stepper = counted && !e.look.disabled;
+            e.cap = v.stockType == 1 ? int(std::trunc(v.stock)) : 999999999;
+            g.entries << e;
+        }
+        out << g;
+    };
+    for (const GoodsExtraList& g : goods.attributeList.value_or(QList<GoodsExtraList>{})) addGroup(g, true);
+    for (const GoodsExtraList& g : goods.ingredientList.value_or(QList<GoodsExtraList>{})) addGroup(g, false);
+    return out;
+}
+
+const GoodsExtraList* optFindGroup(const GoodsDetailModel& goods, bool attribute, qint64 groupId) {
+    const auto& lists = attribute ? goods.attributeList : goods.ingredientList;
+    if (!lists) return nullptr;
+    for (const GoodsExtraList& g : *lists)
+        if (g.id == groupId) return &g;
+    return nullptr;
 }
 
 }  // namespace
@@ -114,151 +271,123 @@ GoodsOptionsWrapper::GoodsOptionsWrapper(const GoodsDetailModel& goods, int inde
     : QWidget(parent), goods_(goods), index_(index), specId_(specId) {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
-    rebuild();
+    column_->setSpacing(20);
+    groups_ = new KeloKeyedChildren(column_, this);
+    refresh();
 }
 
 void GoodsOptionsWrapper::setGoods(const GoodsDetailModel& goods, int index) {
     goods_ = goods;
     index_ = index;
-    rebuild();
+    refresh();
 }
 
-QWidget* GoodsOptionsWrapper::groupWidget(const QString& key) const { return anchors_.value(key); }
+QWidget* GoodsOptionsWrapper::groupWidget(const QString& key) const { return groups_->child(key); }
 
 QWidget* GoodsOptionsWrapper::optionButton(const QString& optionKey) const {
-    return content_ ? content_->findChild<QWidget*>(optionKey) : nullptr;
+    return findChild<QWidget*>(optionKey);
 }
 
-void GoodsOptionsWrapper::rebuild() {
-    // The tap that asked for it may still run in a button of the old content.
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-    }
-    anchors_.clear();
-    content_ = new QWidget(this);
-    auto* col = new QVBoxLayout(content_);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(20);
-    if (goods_.hasSpec == 1) col->addWidget(buildSpecRow(content_));
-    for (const GoodsExtraList& g : goods_.attributeList.value_or(QList<GoodsExtraList>{}))
-        col->addWidget(buildGroup(g, true, content_));
-    for (const GoodsExtraList& g : goods_.ingredientList.value_or(QList<GoodsExtraList>{}))
-        col->addWidget(buildGroup(g, false, content_));
-    column_->addWidget(content_);
+void GoodsOptionsWrapper::refresh() {
+    const QList<OptGroupShown> shown = optShownGroups(goods_, index_, specId_, invalidKeys_, optSymbol(this));
+    QStringList keys;
+    for (const OptGroupShown& g : shown) keys << g.key;
+    auto fill = [this, &shown](QWidget* w, int i) {
+        const OptGroupShown& g = shown[i];
+        auto* box = static_cast<OptGroupBox*>(w);
+        box->titles_->update({optTitleKey(g)}, [&g, box](int) { return optGroupTitle(g, box); });
+        QStringList buttonKeys;
+        for (const OptEntryShown& e : g.entries) buttonKeys << e.key;
+        const bool spec = g.key == u"spec";
+        const qint64 groupId = g.id;
+        const bool attribute = g.attribute;
+        auto show = [this, &g, groupId](QWidget* b, int j) {
+            const OptEntryShown& e = g.entries[j];
+            auto* button = static_cast<OptOptionButton*>(b);
+            button->setLook(e.look);
+            if (KeloAddAndMinus* made = button->showStepper(e.stepper, e.cap, e.count)) {
+                const qint64 valueId = e.id;
+                connect(made, &KeloAddAndMinus::changed, this, [this, groupId, valueId](const QString& action, int n) {
+                    stepValue(groupId, valueId, action, n);
+                });
+            }
+        };
+        box->buttons_->update(
+            buttonKeys,
+            [&, box](int j) {
+                const OptEntryShown& e = g.entries[j];
+                auto* button = new OptOptionButton(box->flow_);
+                button->setObjectName(e.key);
+                const qint64 valueId = e.id;
+                if (spec)
+                    connect(button, &KeloTapArea::tapped, this, [this, valueId] { tapSpec(valueId); });
+                else
+                    connect(button, &KeloTapArea::tapped, this,
+                            [this, attribute, groupId, valueId] { tapValue(attribute, groupId, valueId); });
+                show(button, j);
+                return button;
+            },
+            show);
+    };
+    groups_->update(
+        keys,
+        [this, &shown, &fill](int i) {
+            auto* box = new OptGroupBox(this);
+            box->setObjectName(shown[i].key);
+            fill(box, i);
+            return box;
+        },
+        fill);
     updateGeometry();
 }
 
-QWidget* GoodsOptionsWrapper::buildSpecRow(QWidget* parent) {
-    GoodsOptionsEditor editor(goods_, index_, specId_);
-    auto* box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("spec"));
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
-    col->addWidget(optGroupTitle(goods_.specName.isEmpty() ? t().checkstand.goodsOptions.specFallback : goods_.specName,
-                                 {}, false, false, box));
-    auto* flow = new QWidget(box);
-    auto* layout = new KeloFlowLayout(flow, kOptGap, kOptGap);
-    QList<double> prices;
-    for (const GoodsDetailSpecData& s : goods_.spec.value_or(QList<GoodsDetailSpecData>{})) prices << s.price;
-    const QString symbol = optSymbol(this);
-    for (const GoodsDetailSpecData& s : editor.currentSpecs()) {
-        OptButtonLook look{.label = s.name.value_or(QString())};
-        if (const auto markUp = GoodsUtils::specMarkupPrice(prices, s.price))
-            look.markup = u'+' + CurrencyFormat::format(Number(*markUp), {.symbol = symbol});
-        look.selected = s.selected == true;
-        const bool blocked = editor.isBlocked(OptionKind::spec, s.specId);
-        look.disabled = blocked || s.isSoldOut();
-        look.recommend = s.recommend == 1;
-        auto* button = new OptOptionButton(look, flow);
-        button->setObjectName(QStringLiteral("spec_") + QString::number(s.specId));
-        layout->addWidget(button);
-        connect(button, &KeloTapArea::tapped, this, [this, s, blocked] {
-            if (blocked) return;
-            GoodsOptionsEditor e(goods_, index_, specId_);
-            apply(e.selectSpec(s));
-        });
-    }
-    col->addWidget(flow);
-    anchors_.insert(QStringLiteral("spec"), box);
-    return box;
+void GoodsOptionsWrapper::tapSpec(qint64 specId) {
+    GoodsOptionsEditor e(goods_, index_, specId_);
+    if (e.isBlocked(OptionKind::spec, specId)) return;
+    for (const GoodsDetailSpecData& s : e.currentSpecs())
+        if (s.specId == specId) return apply(e.selectSpec(s));
 }
 
-QWidget* GoodsOptionsWrapper::buildGroup(const GoodsExtraList& group, bool attribute, QWidget* parent) {
-    GoodsOptionsEditor editor(goods_, index_, specId_);
-    const QString key = attribute ? GoodsOptionsEditor::attributeKey(group.id) : GoodsOptionsEditor::ingredientKey(group.id);
-    const bool required = !attribute && group.required == 1;
-    const bool counted = !attribute && group.isCounted();
-    const qint64 max = attribute ? 1 : group.ingredientMax.value_or(0);
-    const qint64 min = attribute ? 1 : group.ingredientMin.value_or(0);
-    QStringList captions;
-    if (!attribute && !required && (max > 0 || min > 0 || counted)) {
-        const bool each = counted && group.everyIngredientLimit == false;
-        const auto& o = t().checkstand.goodsOptions;
-        if (min > 0) captions << o.minSelect(min) + ((max > 0 || each) ? QStringLiteral(",") : QString());
-        if (max > 0) captions << o.maxSelect(max) + (each ? QStringLiteral(",") : QString());
-        if (each) captions << o.eachMaxSelect(group.everyIngredientMax.value_or(0));
+void GoodsOptionsWrapper::tapValue(bool attribute, qint64 groupId, qint64 valueId) {
+    const GoodsExtraList* group = optFindGroup(goods_, attribute, groupId);
+    if (!group) return;
+    GoodsOptionsEditor e(goods_, index_, specId_);
+    if (e.isBlocked(attribute ? OptionKind::attribute : OptionKind::ingredient, valueId)) return;
+    for (const GoodsExtraStruct& v : group->values) {
+        if (v.id != valueId) continue;
+        GoodsExtraStruct tapped = v;
+        tapped.number = 0;
+        for (const GoodsExtraStruct& c : attribute ? e.chosenAttributes() : e.chosenIngredients())
+            if (c.id == v.id) tapped.number = c.number.value_or(0);
+        const GoodsExtraList g = *group;
+        return apply(attribute ? e.selectAttribute(tapped, g.id) : e.selectIngredient(tapped, g));
     }
-    auto* box = new QWidget(parent);
-    box->setObjectName(key);
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
-    col->addWidget(optGroupTitle(group.name, captions, required, invalidKeys_.contains(key), box));
-    auto* flow = new QWidget(box);
-    auto* layout = new KeloFlowLayout(flow, kOptGap, kOptGap);
-    const QList<GoodsExtraStruct> chosen = attribute ? editor.chosenAttributes() : editor.chosenIngredients();
-    const QString symbol = optSymbol(this);
-    for (const GoodsExtraStruct& v : group.values) {
-        const GoodsExtraStruct* entry = nullptr;
-        for (const GoodsExtraStruct& c : chosen)
-            if (c.id == v.id) entry = &c;
-        const qint64 count = entry ? entry->number.value_or(0) : 0;
-        const bool blocked = editor.isBlocked(attribute ? OptionKind::attribute : OptionKind::ingredient, v.id);
-        OptButtonLook look{.label = v.name};
-        if (!attribute) look.label += QStringLiteral("  ") + CurrencyFormat::format(Number(v.price), {.symbol = symbol});
-        look.selected = entry != nullptr;
-        look.disabled = blocked || v.isSoldOut();
-        look.recommend = v.recommend == 1;
-        auto* button = new OptOptionButton(look, flow);
-        button->setObjectName((attribute ? QStringLiteral("attr_") : QStringLiteral("ingredient_")) + QString::number(v.id));
-        if (counted && !look.disabled) {
-            const int cap = v.stockType == 1 ? int(std::trunc(v.stock)) : 999999999;
-            auto* stepper = new KeloAddAndMinus({.value = int(count), .max = cap, .min = 0, .showValue = true}, button);
-            stepper->setObjectName(button->objectName() + QStringLiteral("_stepper"));
-            button->addStepper(stepper);
-            connect(stepper, &KeloAddAndMinus::changed, this, [this, v, group, blocked](const QString& action, int n) {
-                if (blocked) return;
-                GoodsOptionsEditor e(goods_, index_, specId_);
-                apply(e.changeIngredientCount(action, n, v, group));
-            });
+}
+
+void GoodsOptionsWrapper::stepValue(qint64 groupId, qint64 valueId, const QString& action, int n) {
+    const GoodsExtraList* group = optFindGroup(goods_, false, groupId);
+    if (!group) return;
+    GoodsOptionsEditor e(goods_, index_, specId_);
+    if (e.isBlocked(OptionKind::ingredient, valueId)) return;
+    for (const GoodsExtraStruct& v : group->values)
+        if (v.id == valueId) {
+            const GoodsExtraList g = *group;
+            const GoodsExtraStruct value = v;
+            return apply(e.changeIngredientCount(action, n, value, g));
         }
-        layout->addWidget(button);
-        connect(button, &KeloTapArea::tapped, this, [this, v, group, count, attribute, blocked] {
-            if (blocked) return;
-            GoodsExtraStruct tapped = v;
-            tapped.number = count;
-            GoodsOptionsEditor e(goods_, index_, specId_);
-            apply(attribute ? e.selectAttribute(tapped, group.id) : e.selectIngredient(tapped, group));
-        });
-    }
-    col->addWidget(flow);
-    anchors_.insert(key, box);
-    return box;
 }
 
 void GoodsOptionsWrapper::apply(const OptionEdit& edit) {
     if (!edit.toast.isEmpty()) KeloNavigator::showToast(this, edit.toast);
     if (!edit.clearedKey.isEmpty()) invalidKeys_.removeAll(edit.clearedKey);
     // Also a refused stepper change is drawn again, so its count goes back.
-    rebuild();
+    refresh();
     if (edit.changed) emit changed(goods_);
 }
 
 bool GoodsOptionsWrapper::validateRequiredOptions() {
     invalidKeys_ = GoodsOptionsEditor::invalidOptionKeys(goods_, index_);
-    rebuild();
+    refresh();
     if (invalidKeys_.isEmpty()) return true;
     const QString toast = GoodsOptionsEditor::missingOptionToast(goods_, index_, invalidKeys_.first());
     if (!toast.isEmpty()) KeloNavigator::showToast(this, toast);

@@ -11,8 +11,6 @@
 //   if (!options->validateRequiredOptions()) return;   // marks, toast, scroll
 #include "pages/checkstand/models/goods_detail_model.h"
 
-#include <QMap>
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -45,9 +43,13 @@ signals:
     void changed(const kelo::GoodsDetailModel& goods);
 
 private:
-    void rebuild();
-    QWidget* buildSpecRow(QWidget* parent);
-    QWidget* buildGroup(const GoodsExtraList& group, bool attribute, QWidget* parent);
+    // Brings the groups and their buttons up to the goods in place: a
+    // button the cashier presses or a list scrolled to a lower group stays.
+    void refresh();
+    // The taps read the goods as they are when the tap lands.
+    void tapSpec(qint64 specId);
+    void tapValue(bool attribute, qint64 groupId, qint64 valueId);
+    void stepValue(qint64 groupId, qint64 valueId, const QString& action, int n);
     void apply(const struct OptionEdit& edit);
     void scrollTo(QWidget* anchor);
 
@@ -56,8 +58,7 @@ private:
     qint64 specId_;
     QStringList invalidKeys_;
     QVBoxLayout* column_;
-    QPointer<QWidget> content_;
-    QMap<QString, QPointer<QWidget>> anchors_;
+    class KeloKeyedChildren* groups_ = nullptr;
 };
 
 }  // namespace kelo

@@ -10,10 +10,12 @@
 #include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
+#include "utils/json/model.h"
 #include "widgets/common/kelo_add_minus.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_flow_layout.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -77,11 +79,113 @@ void smSelectOne(GoodsDetailModel& p) {
     p.selectMutualRulesArr = QList<MutualRulesMap>{p.selectMutualRules.value_or(MutualRulesMap{})};
 }
 
+// One part of a group. Kept across the cashier's picks and counts: setPart()
+// sets its colours, texts, price, count, stepper and radio in place, so a
+// press or a stepper tap that spans a redraw lands.
 class SmPartTile : public KeloTapArea {
 public:
-    SmPartTile(const QColor& fill, const QColor& border, QWidget* parent)
-        : KeloTapArea(parent), fill_(fill), border_(border) {
+    explicit SmPartTile(QWidget* parent) : KeloTapArea(parent) {
         setFixedWidth(kSmTileWidth);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 16, 16, 16);
+        auto* left = new QVBoxLayout;
+        left->setSpacing(8);
+        name_ = new KeloElidedLabel(QString(), KeloTheme::font(14, 600), KeloColor::text, this);
+        name_->setProperty("keloElides", true);
+        name_->setFixedWidth(242);
+        left->addWidget(name_);
+        second_ = new KeloElidedLabel(QString(), KeloTheme::font(14), KeloColor::secondaryText, this);
+        second_->setProperty("keloElides", true);
+        second_->setFixedWidth(242);
+        left->addWidget(second_);
+        row->addLayout(left);
+        row->addStretch(1);
+        right_ = new QVBoxLayout;
+        auto* top = new QHBoxLayout;
+        top->setSpacing(12);
+        top->addStretch(1);
+        customize_ = new KeloButton({.type = KeloButtonType::primary, .size = {44, 24}, .fontSize = 12}, this);
+        customize_->setObjectName(QStringLiteral("customize"));
+        top->addWidget(customize_);
+        topBadge_ = smBadgeLabel(this);
+        top->addWidget(topBadge_);
+        auto* priceCol = new QVBoxLayout;
+        price_ = keloLabel(QString(), 14, 600, KeloColor::text, this);
+        price_->setAlignment(Qt::AlignRight);
+        priceCol->addWidget(price_);
+        count_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
+        count_->setAlignment(Qt::AlignRight);
+        priceCol->addWidget(count_);
+        top->addLayout(priceCol);
+        stepper_ = new KeloAddAndMinus({.value = 0, .max = 999999999, .min = 0, .showValue = true}, this);
+        stepper_->setObjectName(QStringLiteral("stepper"));
+        top->addWidget(stepper_);
+        right_->addLayout(top);
+        auto* bottom = new QHBoxLayout;
+        bottom->setSpacing(12);
+        bottom->addStretch(1);
+        bottomBadge_ = smBadgeLabel(this);
+        bottom->addWidget(bottomBadge_);
+        markup_ = keloLabel(QString(), 14, 600, KeloColor::text, this);
+        bottom->addWidget(markup_);
+        radio_ = new KeloRadioCircle(false, 6, this);
+        radio_->setObjectName(QStringLiteral("radio"));
+        bottom->addWidget(radio_);
+        gap_ = new QWidget(this);
+        gap_->setFixedSize(24, 0);
+        bottom->addWidget(gap_);
+        right_->addLayout(bottom);
+        row->addLayout(right_);
+    }
+    KeloButton* customize() const { return customize_; }
+    KeloAddAndMinus* stepper() const { return stepper_; }
+
+    void setPart(const GoodsDetailModel& part, bool fixed, qint64 maximum, const QString& symbol) {
+        const bool off = smUnavailable(part);
+        fill_ = off ? KeloColor::disabledFill : (part.focused == true || fixed ? KeloColor::accentLight : KeloColor::white);
+        border_ = off ? KeloColor::disabledFill : (part.selected == true ? KeloColor::accent : KeloColor::controlBorder);
+        name_->setText(part.name);
+        name_->setColor(off ? KeloColor::placeholder : KeloColor::text);
+        const QString optionText = part.selectedOptionStr.value_or(QString());
+        QString second;
+        if (!optionText.isEmpty()) {
+            const bool specOnly = fixed || !part.addNum || *part.addNum > 1;
+            second = specOnly ? smSpecName(part) : optionText;
+        }
+        second_->setText(second);
+        second_->setColor(off ? KeloColor::placeholder : KeloColor::secondaryText);
+        second_->setVisible(!second.isEmpty());
+        right_->setSpacing(part.priceMarkup.value_or(0) != 0 ? 4 : 0);
+        const qint64 added = part.addNum.value_or(0);
+        const bool counting = !fixed && added >= 1 && maximum > 1;
+        const QString label = t().checkstand.setMeal.customize;
+        customize_->setText(label);
+        customize_->setFixedSize(std::max(44, keloTextWidth(KeloTheme::font(12), label) + 12), 24);
+        customize_->setVisible((fixed || counting) && !off && smHasOptions(part));
+        const QString badge = part.isSoldOut == true ? t().checkstand.setMeal.soldOut : t().checkstand.setMeal.offShelf;
+        topBadge_->setText(badge);
+        topBadge_->setVisible(fixed && off);
+        const QList<GoodsDetailSpecData> specs = part.spec.value_or(QList<GoodsDetailSpecData>{});
+        const bool priced = fixed && !specs.isEmpty() && specs.first().price > 0;
+        price_->setText(priced ? CurrencyFormat::format(Number(specs.first().price), {.symbol = symbol}) : QString());
+        price_->setVisible(priced);
+        count_->setText(part.fixedGoodsNum.value_or(0) >= 1 ? QStringLiteral("x ") + QString::number(*part.fixedGoodsNum)
+                                                            : QString());
+        count_->setVisible(fixed);
+        stepper_->setValue(int(added));
+        stepper_->setVisible(counting);
+        bottomBadge_->setText(badge);
+        bottomBadge_->setVisible(!fixed && off);
+        const bool marked = !fixed && !off && part.priceMarkup.value_or(0) > 0;
+        markup_->setText(marked ? t().checkstand.setMeal.markup(
+                                      CurrencyFormat::format(Number(*part.priceMarkup), {.symbol = symbol}))
+                                : QString());
+        markup_->setVisible(marked);
+        const bool radio = !fixed && (added == 0 || maximum == 1);
+        radio_->setSelected(added == 1);
+        radio_->setVisible(radio);
+        gap_->setVisible(!fixed && !radio);
+        update();
     }
 
 protected:
@@ -94,17 +198,28 @@ protected:
     }
 
 private:
-    QColor fill_, border_;
-};
+    static QLabel* smBadgeLabel(QWidget* parent) {
+        QLabel* b = keloLabel(QString(), 12, 400, KeloColor::onPrimary, parent);
+        b->setAlignment(Qt::AlignCenter);
+        b->setMinimumSize(44, 24);
+        b->setStyleSheet(QStringLiteral("background:rgba(0,0,0,153);border-radius:4px;padding:0 4px"));
+        return b;
+    }
 
-QLabel* smBadge(const GoodsDetailModel& p, QWidget* parent) {
-    QLabel* b = keloLabel(p.isSoldOut == true ? t().checkstand.setMeal.soldOut : t().checkstand.setMeal.offShelf, 12, 400,
-                          KeloColor::onPrimary, parent);
-    b->setAlignment(Qt::AlignCenter);
-    b->setMinimumSize(44, 24);
-    b->setStyleSheet(QStringLiteral("background:rgba(0,0,0,153);border-radius:4px;padding:0 4px"));
-    return b;
-}
+    QColor fill_ = KeloColor::white, border_ = KeloColor::controlBorder;
+    KeloElidedLabel* name_;
+    KeloElidedLabel* second_;
+    QVBoxLayout* right_;
+    KeloButton* customize_;
+    QLabel* topBadge_;
+    QLabel* price_;
+    QLabel* count_;
+    KeloAddAndMinus* stepper_;
+    QLabel* bottomBadge_;
+    QLabel* markup_;
+    KeloRadioCircle* radio_;
+    QWidget* gap_;
+};
 
 void smScrollInto(QWidget* w, double fraction, int ms) {
     QScrollArea* area = nullptr;
@@ -214,7 +329,26 @@ SetMealGroupView::SetMealGroupView(ProviderScope* scope, const QList<GoodsDetail
     };
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    rebuild();
+    col->setSpacing(0);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(8);
+    title_ = keloLabel(QString(), 14, 600, KeloColor::text, this);
+    head->addWidget(title_);
+    hintLabel_ = keloLabel(QString(), 14, 400, KeloColor::danger, this);
+    head->addWidget(hintLabel_);
+    head->addStretch(1);
+    col->addLayout(head);
+    col->addSpacing(12);
+    auto* tiles = new QWidget(this);
+    new KeloFlowLayout(tiles, 12, 4);
+    tiles_ = new KeloKeyedChildren(tiles->layout(), this);
+    col->addWidget(tiles);
+    col->addSpacing(20);
+    auto* inlineBox = new QVBoxLayout;
+    inlineBox->setContentsMargins(0, 0, 0, 0);
+    col->addLayout(inlineBox);
+    inlineOptions_ = new KeloKeyedChildren(inlineBox, this);
+    refresh();
     // Every group reports its records once without a tap.
     QPointer<SetMealGroupView> self(this);
     QTimer::singleShot(100, this, [self] {
@@ -235,9 +369,7 @@ QString SetMealGroupView::title() const {
     return s.groupTitle(group_->name, rule);
 }
 
-QWidget* SetMealGroupView::tile(qint64 index) const {
-    return content_ ? content_->findChild<QWidget*>(QStringLiteral("part_") + QString::number(index)) : nullptr;
-}
+QWidget* SetMealGroupView::tile(qint64 index) const { return tiles_->at(int(index)); }
 
 GoodsDetailModel* SetMealGroupView::partWithKey(const QString& goodsKey) {
     for (GoodsDetailModel& p : goodsList_)
@@ -245,139 +377,57 @@ GoodsDetailModel* SetMealGroupView::partWithKey(const QString& goodsKey) {
     return nullptr;
 }
 
-void SetMealGroupView::rebuild() {
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-    }
-    inline_ = nullptr;
-    content_ = new QWidget(this);
-    auto* col = new QVBoxLayout(content_);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    auto* head = new QHBoxLayout;
-    head->setSpacing(8);
-    head->addWidget(keloLabel(title(), 14, 600, KeloColor::text, content_));
-    if (hint_) head->addWidget(keloLabel(t().common.select, 14, 400, KeloColor::danger, content_));
-    head->addStretch(1);
-    col->addLayout(head);
-    col->addSpacing(12);
-    auto* tiles = new QWidget(content_);
-    auto* flow = new KeloFlowLayout(tiles, 12, 4);
-    for (qsizetype i = 0; i < goodsList_.size(); ++i) {
-        QWidget* t = buildTile(goodsList_[i], tiles);
-        t->setObjectName(QStringLiteral("part_") + QString::number(i));
-        flow->addWidget(t);
-    }
-    col->addWidget(tiles);
-    col->addSpacing(20);
-    if (maximum() == 1)
-        if (GoodsDetailModel* current = partWithKey(currentKey_); current && current->id > 0) {
-            inline_ = new GoodsOptionsWrapper(*current, 0, 0, content_);
-            connect(inline_, &GoodsOptionsWrapper::changed, this,
-                    [this](const GoodsDetailModel& g) { handleOptionSelectChange(g); });
-            col->addWidget(inline_);
-        }
-    layout()->addWidget(content_);
-}
-
-QWidget* SetMealGroupView::buildTile(const GoodsDetailModel& part, QWidget* parent) {
-    const bool fixed = !group_;
-    const bool off = smUnavailable(part);
-    const QColor fill = off ? KeloColor::disabledFill
-                            : (part.focused == true || fixed ? KeloColor::accentLight : KeloColor::white);
-    const QColor border = off ? KeloColor::disabledFill
-                              : (part.selected == true ? KeloColor::accent : KeloColor::controlBorder);
-    auto* tile = new SmPartTile(fill, border, parent);
-    auto* row = new QHBoxLayout(tile);
-    row->setContentsMargins(16, 16, 16, 16);
-    auto* left = new QVBoxLayout;
-    left->setSpacing(8);
-    auto* name = new KeloElidedLabel(part.name, KeloTheme::font(14, 600), off ? KeloColor::placeholder : KeloColor::text, tile);
-    name->setProperty("keloElides", true);
-    name->setFixedWidth(242);
-    left->addWidget(name);
-    const QString optionText = part.selectedOptionStr.value_or(QString());
-    if (!optionText.isEmpty()) {
-        const bool specOnly = fixed || !part.addNum || *part.addNum > 1;
-        const QString second = specOnly ? smSpecName(part) : optionText;
-        if (!second.isEmpty()) {
-            auto* l = new KeloElidedLabel(second, KeloTheme::font(14), off ? KeloColor::placeholder : KeloColor::secondaryText, tile);
-            l->setProperty("keloElides", true);
-            l->setFixedWidth(242);
-            left->addWidget(l);
-        }
-    }
-    row->addLayout(left);
-    row->addStretch(1);
-    auto* right = new QVBoxLayout;
-    right->setSpacing(part.priceMarkup.value_or(0) != 0 ? 4 : 0);
-    auto* top = new QHBoxLayout;
-    top->setSpacing(12);
-    top->addStretch(1);
+void SetMealGroupView::refresh() {
+    title_->setText(title());
+    hintLabel_->setText(t().common.select);
+    hintLabel_->setVisible(hint_);
+    QStringList keys;
+    for (qsizetype i = 0; i < goodsList_.size(); ++i) keys << QStringLiteral("part_") + QString::number(i);
     const QString symbol = CurrencyFormat::symbolByRef(scope_);
-    const qint64 added = part.addNum.value_or(0);
-    const QString key = part.goodsKey.value_or(QString());
-    auto customize = [&] {
-        const QString label = t().checkstand.setMeal.customize;
-        const int width = std::max(44, keloTextWidth(KeloTheme::font(12), label) + 12);
-        auto* b = new KeloButton({.type = KeloButtonType::primary, .text = label, .size = {width, 24}, .fontSize = 12},
-                                 tile);
-        b->setObjectName(QStringLiteral("customize"));
-        const GoodsDetailModel copy = part;
-        connect(b, &KeloTapArea::tapped, this, [this, copy] { openGoodsOptionsDialog(copy, false); });
-        top->addWidget(b);
+    auto show = [this, &symbol](QWidget* w, int i) {
+        static_cast<SmPartTile*>(w)->setPart(goodsList_[i], !group_, maximum(), symbol);
     };
-    if (fixed) {
-        if (!off && smHasOptions(part)) customize();
-        else if (off) top->addWidget(smBadge(part, tile));
-        auto* priceCol = new QVBoxLayout;
-        const QList<GoodsDetailSpecData> specs = part.spec.value_or(QList<GoodsDetailSpecData>{});
-        if (!specs.isEmpty() && specs.first().price > 0) {
-            QLabel* price = keloLabel(CurrencyFormat::format(Number(specs.first().price), {.symbol = symbol}), 14, 600,
-                                      KeloColor::text, tile);
-            price->setAlignment(Qt::AlignRight);
-            priceCol->addWidget(price);
-        }
-        QLabel* count = keloLabel(part.fixedGoodsNum.value_or(0) >= 1 ? QStringLiteral("x ") + QString::number(*part.fixedGoodsNum)
-                                                                      : QString(),
-                                  12, 400, KeloColor::secondaryText, tile);
-        count->setAlignment(Qt::AlignRight);
-        priceCol->addWidget(count);
-        top->addLayout(priceCol);
-    } else if (added >= 1 && maximum() > 1) {
-        if (!off && smHasOptions(part)) customize();
-        auto* stepper = new KeloAddAndMinus({.value = int(added), .max = 999999999, .min = 0, .showValue = true}, tile);
-        stepper->setObjectName(QStringLiteral("stepper"));
-        connect(stepper, &KeloAddAndMinus::changed, this, [this, key](const QString& action, int) {
-            QTimer::singleShot(0, this, [this, key, action] { handleGoodsNumChange(key, action); });
+    tiles_->update(
+        keys,
+        [this, &keys, &show](int i) {
+            auto* tile = new SmPartTile(this);
+            tile->setObjectName(keys[i]);
+            // The taps read the part as it is when they land.
+            connect(tile->customize(), &KeloTapArea::tapped, this, [this, i] {
+                if (i < goodsList_.size()) openGoodsOptionsDialog(goodsList_[i], false);
+            });
+            connect(tile->stepper(), &KeloAddAndMinus::changed, this, [this, i](const QString& action, int) {
+                QTimer::singleShot(0, this, [this, i, action] {
+                    if (i < goodsList_.size()) handleGoodsNumChange(goodsList_[i].goodsKey.value_or(QString()), action);
+                });
+            });
+            connect(tile, &KeloTapArea::tapped, this, [this, i] {
+                if (!group_ || i >= goodsList_.size() || smUnavailable(goodsList_[i])) return;
+                QTimer::singleShot(0, this, [this, i] {
+                    if (i < goodsList_.size()) handleGoodsChoose(goodsList_[i].goodsKey.value_or(QString()));
+                });
+            });
+            show(tile, i);
+            return tile;
+        },
+        show);
+    // The chosen part's options below a single-choice group; kept while the
+    // chosen part stays, given its new state when the choice moved.
+    GoodsDetailModel* current = maximum() == 1 ? partWithKey(currentKey_) : nullptr;
+    if (current && current->id <= 0) current = nullptr;
+    inlineOptions_->update(
+        current ? QStringList{QStringLiteral("options")} : QStringList{},
+        [this, current](int) {
+            auto* options = new GoodsOptionsWrapper(*current, 0, 0, this);
+            connect(options, &GoodsOptionsWrapper::changed, this,
+                    [this](const GoodsDetailModel& g) { handleOptionSelectChange(g); });
+            return options;
+        },
+        [current](QWidget* w, int) {
+            auto* options = static_cast<GoodsOptionsWrapper*>(w);
+            if (json::toText(options->goods()) != json::toText(*current)) options->setGoods(*current, 0);
         });
-        top->addWidget(stepper);
-    }
-    right->addLayout(top);
-    if (!fixed) {
-        auto* bottom = new QHBoxLayout;
-        bottom->setSpacing(12);
-        bottom->addStretch(1);
-        if (off) bottom->addWidget(smBadge(part, tile));
-        else if (part.priceMarkup.value_or(0) > 0)
-            bottom->addWidget(keloLabel(t().checkstand.setMeal.markup(CurrencyFormat::format(Number(*part.priceMarkup), {.symbol = symbol})),
-                                        14, 600, KeloColor::text, tile));
-        if (added == 0 || maximum() == 1) {
-            auto* radio = new KeloRadioCircle(added == 1, 6, tile);
-            radio->setObjectName(QStringLiteral("radio"));
-            bottom->addWidget(radio);
-        } else {
-            bottom->addSpacing(24);
-        }
-        right->addLayout(bottom);
-    }
-    row->addLayout(right);
-    if (!off && !fixed)
-        connect(tile, &KeloTapArea::tapped, this, [this, key] {
-            QTimer::singleShot(0, this, [this, key] { handleGoodsChoose(key); });
-        });
-    return tile;
+    inline_ = current ? static_cast<GoodsOptionsWrapper*>(inlineOptions_->at(0)) : nullptr;
 }
 
 void SetMealGroupView::handleGoodsChoose(const QString& goodsKey) {
@@ -471,7 +521,7 @@ void SetMealGroupView::handleSelectedGoodsInfoCollect() {
         if (group_->rule == 0) matched = res.addedCount == group_->rule0Num;
         else if (group_->rule == 1) matched = group_->rule1MinNum <= res.addedCount && res.addedCount <= group_->rule1MaxNum;
     }
-    rebuild();
+    refresh();
     emit recordsChanged(bool(group_), group_ ? group_->id : 0, res.selectedList, matched);
 }
 
@@ -483,12 +533,12 @@ bool SetMealGroupView::validateGroupRule() {
     if (matchesOptionalGoodsRule()) {
         if (hint_) {
             hint_ = false;
-            rebuild();
+            refresh();
         }
         return true;
     }
     hint_ = true;
-    rebuild();
+    refresh();
     KeloNavigator::showToast(this, t().checkstand.feedback.selectBeforeAdd(u'"' + group_->name + u'"'));
     scrollToSection();
     return false;
@@ -514,7 +564,7 @@ bool SetMealGroupView::validateGoodsOptions() {
     const QString key = goodsList_[*gap].goodsKey.value_or(QString());
     for (GoodsDetailModel& p : goodsList_) p.focused = p.goodsKey.value_or(QString()) == key;
     currentKey_ = key;
-    rebuild();
+    refresh();
     scrollToSection();
     QPointer<SetMealGroupView> self(this);
     const GoodsDetailModel part = goodsList_[*gap];

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+class QLabel;
+
 namespace kelo {
 
 class CheckStandNotifier;
@@ -82,8 +84,9 @@ signals:
     void recordsChanged(bool optional, qint64 groupId, const QList<kelo::SetMealSelectedInfo>& records, bool matched);
 
 private:
-    void rebuild();
-    QWidget* buildTile(const GoodsDetailModel& part, QWidget* parent);
+    // Brings the title, the part tiles and the inline options up to the
+    // parts in place: a press, a stepper tap or a scroll spanning it stays.
+    void refresh();
     void openGoodsOptionsDialog(const GoodsDetailModel& part, bool validateOnOpen);
     void scrollToSection();
     GoodsDetailModel* partWithKey(const QString& goodsKey);
@@ -98,7 +101,10 @@ private:
     QString currentKey_;
     qint64 storeId_ = 0;
     double ratio_ = 1;
-    QPointer<QWidget> content_;
+    QLabel* title_ = nullptr;
+    QLabel* hintLabel_ = nullptr;
+    class KeloKeyedChildren* tiles_ = nullptr;
+    class KeloKeyedChildren* inlineOptions_ = nullptr;
     class GoodsOptionsWrapper* inline_ = nullptr;
 };
 

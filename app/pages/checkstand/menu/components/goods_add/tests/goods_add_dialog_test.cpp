@@ -11,6 +11,7 @@
 #include "pages/checkstand/menu/components/price_override/goods_price_edit_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_dish_hold_on_checkbox.h"
 #include "provider/app_wide/settle_cart_type.h"
+#include "support/cashier.h"
 #include "utils/decimal.h"
 #include "widgets/common/kelo_add_minus.h"
 #include "widgets/common/kelo_button.h"
@@ -18,6 +19,8 @@
 #include "widgets/common/kelo_text_field.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace goods_dialog_test {
 namespace {
@@ -175,6 +178,69 @@ TEST_F(GoodsAddDialogTest, options_change_the_goods_being_configured_and_add_nee
     test::tap(dialog->footer()->mainButton());
     ASSERT_TRUE(test::waitFor([&] { return bagLines() == 1; }));
     EXPECT_EQ(menu.cartInfo().list.first().goodsId, 2);
+}
+
+// A goods of many attribute groups, so the option list scrolls, and an add-on
+// group the cashier may pick several of.
+GoodsDetailModel manyGroupsGoods() {
+    GoodsDetailModel g = plainGoods(4, QStringLiteral("多选奶茶"), 18);
+    QList<GoodsExtraList> attrs;
+    for (qint64 group = 1; group <= 7; ++group) {
+        QList<GoodsExtraStruct> values;
+        for (qint64 v = 1; v <= 3; ++v)
+            values << optionValue(group * 10 + v, QStringLiteral("选项%1-%2").arg(group).arg(v));
+        attrs << optionGroup(group, QStringLiteral("口味%1").arg(group), values);
+    }
+    g.attributeList = attrs;
+    g.ingredientList = QList<GoodsExtraList>{optionGroup(
+        9, QStringLiteral("小料"), {optionValue(91, QStringLiteral("珍珠"), 2), optionValue(92, QStringLiteral("椰果"), 2)})};
+    return g;
+}
+
+TEST_F(GoodsAddDialogTest, a_pick_keeps_the_scroll_and_the_buttons_and_quick_taps_all_land) {
+    configure(manyGroupsGoods());
+    GoodsAddDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    GoodsOptionsWrapper* options = dialog->options();
+    QScrollBar* bar = dialog->optionsArea()->verticalScrollBar();
+    test::settleInput();
+    ASSERT_GT(bar->maximum(), 0) << "the option list scrolls";
+    // Scrolled to the lowest groups, a pick there keeps the list where it is
+    // and the buttons the same widgets.
+    bar->setValue(bar->maximum());
+    test::settleInput();
+    const int scrolled = bar->value();
+    QPointer<QWidget> pick = options->optionButton(QStringLiteral("attr_72"));
+    QPointer<QWidget> other = options->optionButton(QStringLiteral("attr_71"));
+    ASSERT_TRUE(pick && other);
+    test::tapThroughWindow(pick);
+    test::spin(30ms);  // the sale state reprices and hands the goods back
+    test::settleInput();
+    ASSERT_TRUE(sale->goodsDetail.selectedAttrs);
+    EXPECT_EQ(sale->goodsDetail.selectedAttrs->at(0).last().id, 72);
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_EQ(options->optionButton(QStringLiteral("attr_72")), pick.data());
+    EXPECT_EQ(options->optionButton(QStringLiteral("attr_71")), other.data());
+    // Two quick taps on two add-ons, without a redraw between them: both land.
+    QWidget* pearl = options->optionButton(QStringLiteral("ingredient_91"));
+    QWidget* coconut = options->optionButton(QStringLiteral("ingredient_92"));
+    ASSERT_TRUE(pearl && coconut);
+    twoQuickTaps(pearl, coconut);
+    test::spin(30ms);
+    test::settleInput();
+    QList<qint64> chosen;
+    for (const GoodsExtraStruct& v : sale->goodsDetail.selectedIngreds.value_or(QList<QList<GoodsExtraStruct>>{}).value(0))
+        chosen << v.id;
+    EXPECT_EQ(chosen, (QList<qint64>{91, 92}));
+    EXPECT_EQ(bar->value(), scrolled);
+    // A press begun before the repriced goods come back ends as one tap.
+    auto* spicy = qobject_cast<KeloTapArea*>(options->optionButton(QStringLiteral("attr_73")));
+    ASSERT_NE(spicy, nullptr);
+    const test::Pressed pressed = test::pressAcross(spicy, [&] { options->setGoods(sale->goodsDetail); });
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    test::spin(30ms);
+    EXPECT_EQ(sale->goodsDetail.selectedAttrs->at(0).last().id, 73);
 }
 
 TEST_F(GoodsAddDialogTest, the_keypad_types_the_quantity_into_the_sale_state) {

@@ -11,6 +11,7 @@
 #include "support/layout_check.h"
 
 #include <QDir>
+#include <QTest>
 
 namespace goods_dialog_test {
 
@@ -55,6 +56,16 @@ inline GoodsDetailModel plainGoods(qint64 id, const QString& name, double price)
     g.discountRights = 10;  // no member rate
     g.spec = QList<GoodsDetailSpecData>{spec(id * 10, price)};
     return g;
+}
+
+// Two taps through the window, on `first` then on `second`, with no event
+// loop between them (a quick second tap); both places are read before.
+inline void twoQuickTaps(QWidget* first, QWidget* second) {
+    QWidget* top = first->window();
+    const QPoint a = first->mapTo(top, first->rect().center());
+    const QPoint b = second->mapTo(top, second->rect().center());
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, a);
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, b);
 }
 
 class GoodsDialogTest : public business_test::BusinessTest {

@@ -8,7 +8,12 @@
 #include "pages/checkstand/menu/components/goods_add/goods_dialog_footer.h"
 #include "pages/checkstand/menu/components/goods_add/goods_options_wrapper.h"
 #include "pages/checkstand/menu/components/goods_add/set_meal_layout.h"
+#include "support/cashier.h"
+#include "widgets/common/kelo_add_minus.h"
 #include "widgets/common/kelo_button.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace goods_dialog_test {
 namespace {
@@ -168,6 +173,102 @@ TEST_F(SetMealTest, the_part_dialog_edits_a_copy_and_confirms_only_complete_item
     d->confirm();
     ASSERT_TRUE(confirmed);
     EXPECT_EQ(confirmed->selectedAttrs->at(2).first().id, 6102);
+}
+
+TEST_F(SetMealTest, the_part_dialog_keeps_its_tiles_and_buttons_across_picks_and_quick_taps_all_land) {
+    GoodsDetailModel p = part(62, QStringLiteral("套餐饮品"));
+    QList<GoodsExtraList> attrs;
+    for (qint64 group = 1; group <= 7; ++group)
+        attrs << optionGroup(group, QStringLiteral("口味%1").arg(group),
+                             {optionValue(group * 10 + 1, QStringLiteral("选项%1甲").arg(group)),
+                              optionValue(group * 10 + 2, QStringLiteral("选项%1乙").arg(group))});
+    p.attributeList = attrs;
+    p.selectedAttrs = QList<QList<GoodsExtraStruct>>(2);
+    p.selectedIngreds = QList<QList<GoodsExtraStruct>>(2);
+    scope.read(goodsNotifierProvider)->setGoodsOptionsIndex(0);
+    auto* d = new GoodsAttrIngredientsDialog(&scope, p, {}, false);
+    KeloNavigator::showDialog(page(), d);
+    test::spin(50ms);
+    test::settleInput();
+    auto* area = d->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the part's options scroll";
+    bar->setValue(bar->maximum());
+    test::settleInput();
+    const int scrolled = bar->value();
+    QPointer<QWidget> tile = d->itemTile(1);
+    QPointer<QWidget> pick = d->options()->optionButton(QStringLiteral("attr_72"));
+    ASSERT_TRUE(tile && pick);
+    test::tapThroughWindow(pick);
+    EXPECT_EQ(d->workingCopy().selectedAttrs->at(0).value(0).id, 72);
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_EQ(d->itemTile(1), tile.data()) << "the item tiles stay";
+    EXPECT_EQ(d->options()->optionButton(QStringLiteral("attr_72")), pick.data()) << "the option buttons stay";
+    // Two quick taps on options of two groups, with no redraw between: both land.
+    QWidget* a = d->options()->optionButton(QStringLiteral("attr_61"));
+    QWidget* b = d->options()->optionButton(QStringLiteral("attr_52"));
+    ASSERT_TRUE(a && b);
+    twoQuickTaps(a, b);
+    test::settleInput();
+    QList<qint64> chosen;
+    for (const GoodsExtraStruct& v : d->workingCopy().selectedAttrs->at(0)) chosen << v.id;
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(chosen, (QList<qint64>{52, 61, 72}));
+    // A press on the second item's tile begun before a pick redraws the tiles
+    // ends as one tap.
+    bar->setValue(0);
+    test::settleInput();
+    auto* second_tile = qobject_cast<KeloTapArea*>(d->itemTile(1));
+    ASSERT_NE(second_tile, nullptr);
+    const test::Pressed pressed =
+        test::pressAcross(second_tile, [&] { emit d->options()->changed(d->workingCopy()); });
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(d->selectedItem(), 1);
+}
+
+TEST_F(SetMealTest, a_pick_in_a_lower_group_keeps_the_scroll_and_the_tiles_and_quick_taps_all_land) {
+    QList<GoodsCombinationStruct> groups;
+    for (qint64 n = 1; n <= 4; ++n)
+        groups << combo(70 + n, QStringLiteral("分组%1").arg(n), 1, 1, 3,
+                        {part(700 + n * 10 + 1, QStringLiteral("单品%1甲").arg(n)),
+                         part(700 + n * 10 + 2, QStringLiteral("单品%1乙").arg(n)),
+                         part(700 + n * 10 + 3, QStringLiteral("单品%1丙").arg(n))});
+    SetMealLayout* layout = openSetMeal(setMeal({}, groups));
+    ASSERT_NE(layout, nullptr);
+    QScrollBar* bar = dialog->optionsArea()->verticalScrollBar();
+    test::settleInput();
+    ASSERT_GT(bar->maximum(), 0) << "the groups scroll";
+    bar->setValue(bar->maximum());
+    test::settleInput();
+    const int scrolled = bar->value();
+    SetMealGroupView* g = layout->optionalGroups().last();
+    QPointer<QWidget> first = g->tile(0);
+    QPointer<QWidget> second = g->tile(1);
+    ASSERT_TRUE(first && second);
+    test::tapThroughWindow(first);
+    ASSERT_TRUE(test::waitFor([&] { return g->goodsList().at(0).selected == true; }));
+    test::settleInput();
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_EQ(g->tile(0), first.data()) << "the part tiles stay";
+    EXPECT_EQ(g->tile(1), second.data());
+    // Two quick taps on two parts, with no redraw between them: both land.
+    twoQuickTaps(g->tile(1), g->tile(2));
+    ASSERT_TRUE(test::waitFor([&] { return g->goodsList().at(2).selected == true; }));
+    EXPECT_EQ(g->goodsList().at(1).selected, true);
+    EXPECT_EQ(bar->value(), scrolled);
+    // A press on a part's minus begun before another group's pick redraws
+    // the panel ends as one tap.
+    auto* minus = qobject_cast<KeloTapArea*>(g->tile(1)->findChild<KeloAddAndMinus*>(QStringLiteral("stepper"))->minusButton());
+    ASSERT_NE(minus, nullptr);
+    SetMealGroupView* upper = layout->optionalGroups().first();
+    const test::Pressed pressed = test::pressAcross(minus, [&] {
+        upper->handleGoodsChoose(key(upper, 0));
+        g->handleSelectedGoodsInfoCollect();
+    });
+    EXPECT_TRUE(pressed.kept);
+    ASSERT_TRUE(test::waitFor([&] { return g->goodsList().at(1).selected != true; }));
 }
 
 TEST_F(SetMealTest, screenshots) {
