@@ -753,6 +753,19 @@ public:
         list_->updateItems(int(entries_->size()));
     }
 
+    // A language switch: each built item takes the texts of its twin, built
+    // now; the items and the list's place stay.
+    void retext() {
+        fill();
+        list_->forEachBuiltItem([this](int i, QWidget* item) {
+            if (i < 0 || size_t(i) >= entries_->size()) return;
+            QWidget* twin = (*entries_)[size_t(i)].build();
+            deskPartRetext(item, twin);
+            delete twin;
+        });
+        list_->updateItems(int(entries_->size()));
+    }
+
 private:
     void fill() {
         entries_->clear();
@@ -799,8 +812,7 @@ private:
 QString deskNoteAndDepositKey(QWidget* page, bool inList) {
     const DeskOrderDetail& order = orderOf(page);
     const bool depositOpen = pageScope(page)->read(storeInfoRpProvider)->state().depositOpen.value_or(false);
-    QString key = u"note|%1|%2|%3|%4|%5|"_s.arg(inList).arg(order.deskOrderId).arg(depositOpen).arg(order.waitCallNum)
-                      .arg(LocaleSettings::instance().currentLocale().toString());
+    QString key = u"note|%1|%2|%3|%4|"_s.arg(inList).arg(order.deskOrderId).arg(depositOpen).arg(order.waitCallNum);
     if (order.depositInfo) key += QString::fromUtf8(json::toText(*order.depositInfo));
     return key + u'|' + order.remark.value_or(QString());
 }
@@ -811,12 +823,16 @@ void deskOrderListRefresh(QWidget* list) {
     if (auto* frame = dynamic_cast<DeskOrderListFrame*>(list)) frame->refresh();
 }
 
+void deskOrderListRetext(QWidget* list) {
+    if (auto* frame = dynamic_cast<DeskOrderListFrame*>(list)) frame->retext();
+}
+
 namespace {
 
-// What decides the panel's widgets (the rest are texts it sets in place).
+// What decides the panel's widgets (the rest are texts it sets in place,
+// those of a new language too).
 QString operatorPanelForm(const DeskOrderDetail& order) {
-    return u"%1|%2|%3|%4"_s.arg(order.state).arg(order.orderId).arg(order.orderNo.isEmpty())
-        .arg(LocaleSettings::instance().currentLocale().toString());
+    return u"%1|%2|%3"_s.arg(order.state).arg(order.orderId).arg(order.orderNo.isEmpty());
 }
 
 }  // namespace
@@ -834,6 +850,53 @@ bool deskOperatorPanelRefresh(QWidget* panel, QWidget* page) {
     set(u"deskDiscountPriceValue"_s, u"-"_s + money(page, order.discountPrice));
     set(u"deskGoodsDiscountValue"_s, money(page, order.discountPrice));
     set(u"deskPayPriceValue"_s, money(page, order.payPrice));
+    return true;
+}
+
+bool deskPartRetext(QWidget* kept, QWidget* twin) {
+    if (!kept || !twin) return false;
+    const QList<QLabel*> labels = kept->findChildren<QLabel*>();
+    const QList<QLabel*> twinLabels = twin->findChildren<QLabel*>();
+    const QList<KeloButton*> buttons = kept->findChildren<KeloButton*>();
+    const QList<KeloButton*> twinButtons = twin->findChildren<KeloButton*>();
+    if (labels.size() != twinLabels.size() || buttons.size() != twinButtons.size()) return false;
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        if (labels[i]->objectName() != twinLabels[i]->objectName()) return false;
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        if (buttons[i]->objectName() != twinButtons[i]->objectName()) return false;
+    // The buttons first: a button's own caption is one of the labels.
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        KeloButtonSpec spec = buttons[i]->spec();
+        const KeloButtonSpec& fresh = twinButtons[i]->spec();
+        if (spec.text == fresh.text && spec.size == fresh.size && spec.fontSize == fresh.fontSize) continue;
+        spec.text = fresh.text;
+        spec.size = fresh.size;
+        spec.fontSize = fresh.fontSize;
+        buttons[i]->setSpec(spec);
+    }
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        if (labels[i]->text() != twinLabels[i]->text()) labels[i]->setText(twinLabels[i]->text());
+    // A tag only shows its label (no press, no field): one of another text
+    // is the twin's, put in its place.
+    const QList<CashierDiscountTag*> tags = kept->findChildren<CashierDiscountTag*>();
+    const QList<CashierDiscountTag*> twinTags = twin->findChildren<CashierDiscountTag*>();
+    for (qsizetype i = 0; i < tags.size() && i < twinTags.size(); ++i) {
+        CashierDiscountTag* old = tags[i];
+        CashierDiscountTag* fresh = twinTags[i];
+        if (old->label() == fresh->label()) continue;
+        QWidget* holder = old->parentWidget();
+        QLayoutItem* item = holder && holder->layout() ? holder->layout()->replaceWidget(old, fresh) : nullptr;
+        if (item) {
+            delete item;
+        } else {
+            fresh->setParent(holder);
+            fresh->setGeometry(QRect(old->pos(), fresh->sizeHint()));
+        }
+        fresh->setVisible(!old->isHidden());
+        fresh->raise();
+        old->hide();
+        old->deleteLater();
+    }
     return true;
 }
 
