@@ -78,9 +78,9 @@ TEST_F(GoodsEditor, a_store_item_is_created_from_new_item_and_edited_with_its_st
         specPicker = terminal().findShown<GoodsSpecSelector>();
         return specPicker && specPicker->isLoaded();
     }, u"the spec picker"_s));
+    // A tap on the group chooses all its values, 小份 and 大份.
     terminal().tapText(u"门店分量"_s);
-    terminal().tapText(u"小份"_s);
-    terminal().tapText(u"大份"_s);
+    ASSERT_TRUE(terminal().waitText(u"已选：2"_s)) << terminal().shownTexts().join(u" | ").toStdString();
     terminal().screenshot(u"goods_editor_specs_picked"_s);
     terminal().tap(specPicker->findChild<QWidget*>(u"goodsDialogConfirm"_s), u"the spec picker's Confirm"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return specs->cell(122, u"price"_s) && specs->cell(123, u"price"_s); }, u"the two spec rows"_s));

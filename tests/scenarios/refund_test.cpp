@@ -450,13 +450,19 @@ TEST_F(Refunds, a_split_sale_refunded_in_full_lists_each_tender_on_the_refund_ta
                 if (row->isVisible() && !row->isEmptyRow()) out << row->title() + u" = "_s + row->valueText();
         return out;
     };
-    // The refund tab: the strip's third box.
+    // The refund tab, once the strip offers it: the strip may show the
+    // order's other tabs first, and a box past its last one is no box.
     auto tapRefundTab = [&] {
         auto* panel = terminal().findShown<OrderDetailPriceInfo>();
         if (!panel) return false;
         if (panel->shownType() == PriceInfoType::refundInfo) return true;
-        QWidget* top = panel->window();
-        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, panel->tabs()->mapTo(top, panel->tabs()->boxRect(2).center()));
+        KeloRadioGroup* tabs = panel->tabs();
+        const QList<KeloRadioOption>& offered = tabs->options();
+        for (int i = 0; i < offered.size(); ++i)
+            if (offered[i].value == QVariant(int(PriceInfoType::refundInfo))) {
+                QWidget* top = panel->window();
+                QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, tabs->mapTo(top, tabs->boxRect(i).center()));
+            }
         return false;
     };
     ASSERT_TRUE(terminal().waitUntil(tapRefundTab, u"the refund tab"_s)) << shown().toStdString();

@@ -21,6 +21,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 namespace kelo::test {
@@ -73,24 +75,39 @@ inline Typed typeWhileBusy(QWidget* field, const QString& text, const std::funct
 }
 
 struct Scrolled {
-    int before = 0;  // where the list was scrolled to
-    int after = 0;   // where it is once the reload arrived
+    int before = 0;      // where the list was scrolled to
+    int after = -1;      // where it is once the reload arrived; -1 when the bar went
     bool arrived = false;
+    bool barKept = false;  // the scroll bar outlived the reload
 };
 
 // Scrolls `bar` to `to` as a drag would, runs `reload` (which makes an answer
-// or a page come), waits until `arrived()` and reads the position again.
+// or a page come), waits until `arrived()` and reads the position again. The
+// bar is held by a guarded pointer: a screen that makes its list anew under
+// the reload deletes it, and that fails here with a message rather than a
+// read of freed memory.
 inline Scrolled scrollThenReload(QScrollBar* bar, int to, const std::function<void()>& reload,
                                  const std::function<bool()>& arrived = {}) {
     Scrolled out;
+    const QPointer<QScrollBar> held(bar);
     settleInput();
-    bar->setValue(to);
+    if (!held) {
+        ADD_FAILURE() << "scrollThenReload: the scroll bar was gone before the scroll";
+        return out;
+    }
+    held->setValue(to);
     settleInput();
-    out.before = bar->value();
+    if (held) out.before = held->value();
     if (reload) reload();
     out.arrived = arrived ? waitFor(arrived) : true;
     settleInput();
-    out.after = bar->value();
+    out.barKept = !held.isNull();
+    if (!out.barKept) {
+        ADD_FAILURE() << "scrollThenReload: the reload deleted the scroll bar (the list was made anew), scrolled to "
+                      << out.before;
+        return out;
+    }
+    out.after = held->value();
     return out;
 }
 

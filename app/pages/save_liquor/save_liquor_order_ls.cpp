@@ -16,6 +16,7 @@
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_listview.h"
@@ -308,24 +309,27 @@ SaveLiquorOrderDetail::SaveLiquorOrderDetail(SaveLiquorDetailRp* detail, QWidget
     setObjectName(u"SaveLiquorOrderDetail"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
+    content_ = new KeloKeyedChildren(column_, this);
     if (detail_) connect(detail_, &Notifier::changed, this, &SaveLiquorOrderDetail::rebuild);
     rebuild();
 }
 
 void SaveLiquorOrderDetail::rebuild() {
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
+    QStringList keys;
+    if (detail_ && detail_->detail()) {
+        const QString language = t().saveLiquor.detail.title;
+        const QString shown = detail_->id() == 0 ? u"none"_s : QString::fromUtf8(json::toText(*detail_->detail()));
+        keys << shown + u'|' + language;
     }
-    if (!detail_ || !detail_->detail()) return;
+    content_->update(keys, [this](int) { return makeContent(); });
+    if (QWidget* none = content_->at(0); none && detail_->id() == 0) column_->setAlignment(none, Qt::AlignCenter);
+}
+
+QWidget* SaveLiquorOrderDetail::makeContent() {
     const auto& tr = t().saveLiquor;
-    if (detail_->id() == 0) {
-        auto* none = new KeloNoData({.text = t().widgets.noData, .image = u"assets/images/order/empty.order_detail.png"_s,
-                                     .imageSize = {130, 130}});
-        content_ = none;
-        column_->addWidget(none, 1, Qt::AlignCenter);
-        return;
-    }
+    if (detail_->id() == 0)
+        return new KeloNoData({.text = t().widgets.noData, .image = u"assets/images/order/empty.order_detail.png"_s,
+                               .imageSize = {130, 130}});
     const SaveLiquorOrderDetailResp& d = *detail_->detail();
     auto* inner = new QWidget;
     auto* column = new QVBoxLayout(inner);
@@ -378,9 +382,7 @@ void SaveLiquorOrderDetail::rebuild() {
         column->addWidget(saveLiquorDetailGoodsTable(d.orderGoods, inner));
     }
     column->addStretch(1);
-    QScrollArea* scroll = saveLiquorScroll(inner, this);
-    content_ = scroll;
-    column_->addWidget(scroll, 1);
+    return saveLiquorScroll(inner, this);
 }
 
 QWidget* saveLiquorDetailGoodsTable(const QList<SaveLiquorOrderGoods>& goods, QWidget* parent) {

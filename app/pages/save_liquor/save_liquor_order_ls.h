@@ -12,6 +12,7 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloButton;
+class KeloKeyedChildren;
 class KeloListview;
 class KeloPullRefresh;
 class KeloScaffold;
@@ -80,9 +81,12 @@ signals:
 
 private:
     void rebuild();
+    QWidget* makeContent();
     QPointer<SaveLiquorDetailRp> detail_;
     QVBoxLayout* column_;
-    QPointer<QWidget> content_;
+    // The pane keyed by what it shows: the same order read again keeps it,
+    // with its scroll place and a press on its records link.
+    KeloKeyedChildren* content_;
     QPointer<QWidget> logs_;
 };
 

@@ -211,6 +211,15 @@ private:
 
 KeloFormSelect::KeloFormSelect(const KeloFormSelectSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
     if (spec_.size.isValid()) setFixedSize(spec_.size);
+    field_ = new KeloFormSelectLayout(fieldSpec(), this);
+    field_->move(0, 0);
+    connect(field_, &KeloTapArea::tapped, this, [this] {
+        if (!spec_.disabled) openMenu();
+    });
+    matchValue();
+}
+
+KeloFormSelectLayoutSpec KeloFormSelect::fieldSpec() const {
     KeloFormSelectLayoutSpec ls;
     ls.size = spec_.size;
     ls.placeholder = spec_.placeholder;
@@ -224,12 +233,27 @@ KeloFormSelect::KeloFormSelect(const KeloFormSelectSpec& spec, QWidget* parent) 
         if (spec_.padding) ls.padding = *spec_.padding;
         ls.decoration = spec_.decoration;
     }
-    field_ = new KeloFormSelectLayout(ls, this);
-    field_->move(0, 0);
-    connect(field_, &KeloTapArea::tapped, this, [this] {
-        if (!spec_.disabled) openMenu();
-    });
-    matchValue();
+    return ls;
+}
+
+void KeloFormSelect::setDisabled(bool disabled) {
+    if (disabled == spec_.disabled) return;
+    spec_.disabled = disabled;
+    if (disabled && menu_) closeMenu();
+    KeloFormSelectLayoutSpec ls = fieldSpec();
+    const KeloFormSelectLayoutSpec& was = field_->spec();
+    ls.text = was.text;
+    ls.active = was.active;
+    field_->setSpec(ls);
+    field_->setCursor(disabled ? Qt::ArrowCursor : Qt::PointingHandCursor);
+}
+
+void KeloFormSelect::setPlaceholder(const QString& placeholder) {
+    if (placeholder == spec_.placeholder) return;
+    spec_.placeholder = placeholder;
+    KeloFormSelectLayoutSpec ls = field_->spec();
+    ls.placeholder = placeholder;
+    field_->setSpec(ls);
 }
 
 KeloFormSelect::~KeloFormSelect() {

@@ -132,6 +132,10 @@ public:
     // the choice stays when its value is among them, an open menu stays open
     // and shows them.
     void setOptions(const QList<KeloFormSelectOption>& options);
+    // Disabled or enabled in place (a list that came or went empty); a
+    // disabled select closes its menu.
+    void setDisabled(bool disabled);
+    void setPlaceholder(const QString& placeholder);
     const KeloFormSelectOption& selected() const { return selected_; }
     bool isOpen() const { return open_; }
     KeloFormSelectLayout* layoutField() const { return field_; }
@@ -152,6 +156,7 @@ signals:
     void changed(const QVariant& value, const QVariant& extra);
 
 private:
+    KeloFormSelectLayoutSpec fieldSpec() const;
     void matchValue();
     void refresh();
     // The menu's entries for the options: those it has keep their widgets.

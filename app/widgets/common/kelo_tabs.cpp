@@ -1,5 +1,6 @@
 #include "widgets/common/kelo_tabs.h"
 
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
 
@@ -32,6 +33,18 @@ void KeloTabItem::setSelected(bool selected) {
     anim_->start();
 }
 
+void KeloTabItem::setLook(const Look& look) {
+    const bool selected = look.selected;
+    Look next = look;
+    next.selected = look_.selected;
+    if (!next.activeColor.isValid()) next.activeColor = KeloColor::accent;
+    look_ = next;
+    setFont(KeloTheme::font(look_.fontSize, 600));
+    setFixedSize(sizeHint());
+    update();
+    setSelected(selected);
+}
+
 QColor KeloTabItem::labelColor() const { return look_.selected ? look_.activeColor : KeloColor::secondaryText; }
 
 QSize KeloTabItem::sizeHint() const {
@@ -55,7 +68,8 @@ void KeloTabItem::paintEvent(QPaintEvent*) {
 
 KeloTabs::KeloTabs(const KeloTabsSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
     row_ = new QHBoxLayout(this);
-    row_->setSpacing(0);
+    // The gap after each tab: between the tabs, and once after the last.
+    row_->setSpacing(int(std::lround(spec_.itemGap)));
     const QMargins pad = spec_.padding.value_or(QMargins(12, 0, 12, 0));
     row_->setContentsMargins(pad);
     setFixedHeight(int(std::lround(spec_.height)));
@@ -73,31 +87,40 @@ void KeloTabs::setOptions(const QList<KeloTabsOption>& options) {
     rebuild();
 }
 
+KeloTabItem::Look KeloTabs::lookOf(const KeloTabsOption& o) const {
+    return {.selected = o.value == spec_.value,
+            .label = o.label,
+            .fontSize = spec_.fontSize,
+            .height = spec_.height,
+            .width = spec_.itemWidth,
+            .padding = spec_.itemPadding,
+            .activeColor = o.activeColor,
+            .indicatorWidth = o.indicatorWidth.value_or(2)};
+}
+
 void KeloTabs::rebuild() {
-    // The tapped tab may be among them: it goes once its tap is over.
-    for (QWidget* item : std::as_const(items_)) {
-        item->hide();
-        item->deleteLater();
-    }
-    items_.clear();
-    while (QLayoutItem* it = row_->takeAt(0)) delete it;
-    for (const KeloTabsOption& o : spec_.options) {
-        auto* item = new KeloTabItem({.selected = o.value == spec_.value,
-                                      .label = o.label,
-                                      .fontSize = spec_.fontSize,
-                                      .height = spec_.height,
-                                      .width = spec_.itemWidth,
-                                      .padding = spec_.itemPadding,
-                                      .activeColor = o.activeColor,
-                                      .indicatorWidth = o.indicatorWidth.value_or(2)},
-                                     this);
-        const QVariant v = o.value;
-        connect(item, &KeloTapArea::tapped, this, [this, v] { emit changed(v); });
-        row_->addWidget(item);
+    if (!keyed_) {
         row_->addSpacing(int(std::lround(spec_.itemGap)));
-        items_.append(item);
+        row_->addStretch();
+        keyed_ = new KeloKeyedChildren(row_, this);
     }
-    row_->addStretch();
+    // Keyed by the option's value: a tab that stays keeps its widget and
+    // takes its new label, so a press on it outlives new counts or a new
+    // language.
+    QStringList keys;
+    keys.reserve(spec_.options.size());
+    for (const KeloTabsOption& o : std::as_const(spec_.options)) keys << o.value.toString();
+    keyed_->update(
+        keys,
+        [this](int i) {
+            auto* item = new KeloTabItem(lookOf(spec_.options[i]), this);
+            const QVariant v = spec_.options[i].value;
+            connect(item, &KeloTapArea::tapped, this, [this, v] { emit changed(v); });
+            return item;
+        },
+        [this](QWidget* w, int i) { static_cast<KeloTabItem*>(w)->setLook(lookOf(spec_.options[i])); });
+    items_.clear();
+    for (QWidget* w : keyed_->children()) items_.append(static_cast<KeloTabItem*>(w));
 }
 
 void KeloTabs::paintEvent(QPaintEvent*) {

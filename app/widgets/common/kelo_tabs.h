@@ -22,6 +22,8 @@ class QVariantAnimation;
 
 namespace kelo {
 
+class KeloKeyedChildren;
+
 struct KeloTabsOption {
     QString label;
     QVariant value;                       // compared by equality
@@ -59,6 +61,8 @@ public:
         qreal indicatorWidth = 2;
     };
     explicit KeloTabItem(const Look& look, QWidget* parent = nullptr);
+    // A new label or look in place; the selection animates as setSelected does.
+    void setLook(const Look& look);
     void setSelected(bool selected);
     bool isSelected() const { return look_.selected; }
     QString label() const { return look_.label; }
@@ -96,9 +100,11 @@ protected:
 
 private:
     void rebuild();
+    KeloTabItem::Look lookOf(const KeloTabsOption& option) const;
 
     KeloTabsSpec spec_;
     QHBoxLayout* row_;
+    KeloKeyedChildren* keyed_ = nullptr;
     QList<KeloTabItem*> items_;
 };
 

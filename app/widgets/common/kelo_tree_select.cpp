@@ -2,6 +2,7 @@
 
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -23,13 +24,19 @@ constexpr int kRowHeight = 54;
 
 class OptionRow : public KeloTapArea {
 public:
-    OptionRow(const QString& label, bool selected, bool arrow, QWidget* parent)
-        : KeloTapArea(parent), label_(label), selected_(selected), arrow_(arrow) {
+    OptionRow(int index, bool arrow, QWidget* parent) : KeloTapArea(parent), index_(index), arrow_(arrow) {
         setFixedHeight(kRowHeight);
         setFont(KeloTheme::font(16));
     }
-    QString label() const { return label_; }
-    bool selected() const { return selected_; }
+    // A kept row takes its option's place, label and mark in place.
+    void show(int index, const QString& label, bool selected) {
+        index_ = index;
+        if (label == label_ && selected == selected_) return;
+        label_ = label;
+        selected_ = selected;
+        update();
+    }
+    int index() const { return index_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -44,8 +51,9 @@ protected:
     }
 
 private:
+    int index_;
     QString label_;
-    bool selected_;
+    bool selected_ = false;
     bool arrow_;
 };
 
@@ -70,25 +78,27 @@ KeloTreeSelectColumn::KeloTreeSelectColumn(bool showArrow, QWidget* parent) : QW
     scroll->setWidget(list_);
     scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll);
+    keyed_ = new KeloKeyedChildren(rows_, this);
 }
 
 void KeloTreeSelectColumn::setOptions(const QList<KeloFormSelectOption>& options, const QVariant& selectedValue) {
     options_ = options;
     selected_ = selectedValue;
-    while (rows_->count() > 1) {
-        QLayoutItem* item = rows_->takeAt(0);
-        // The tapped row may be this one: it goes once its tap is over.
-        if (QWidget* row = item->widget()) {
-            row->hide();
-            row->deleteLater();
-        }
-        delete item;
-    }
-    for (int i = 0; i < options_.size(); ++i) {
-        auto* row = new OptionRow(options_[i].label, options_[i].value == selected_, showArrow_, list_);
-        connect(row, &KeloTapArea::tapped, this, [this, i] { emit tapped(options_[i]); });
-        rows_->insertWidget(i, row);
-    }
+    // Keyed by value: a tap that changes the choice keeps every row, so the
+    // column's scroll and a press on one of its rows survive it.
+    QStringList keys;
+    for (const auto& o : options_) keys << o.value.toString();
+    keyed_->update(
+        keys,
+        [this](int i) {
+            auto* row = new OptionRow(i, showArrow_, list_);
+            row->show(i, options_[i].label, options_[i].value == selected_);
+            connect(row, &KeloTapArea::tapped, this, [this, row] {
+                if (row->index() < options_.size()) emit tapped(options_[row->index()]);
+            });
+            return row;
+        },
+        [this](QWidget* w, int i) { static_cast<OptionRow*>(w)->show(i, options_[i].label, options_[i].value == selected_); });
 }
 
 QStringList KeloTreeSelectColumn::labels() const {
@@ -103,10 +113,7 @@ QString KeloTreeSelectColumn::highlighted() const {
     return {};
 }
 
-QWidget* KeloTreeSelectColumn::rowAt(int i) const {
-    QLayoutItem* item = rows_->itemAt(i);
-    return item && i < options_.size() ? item->widget() : nullptr;
-}
+QWidget* KeloTreeSelectColumn::rowAt(int i) const { return keyed_->at(i); }
 
 // ---- KeloTreeSelectSheet
 

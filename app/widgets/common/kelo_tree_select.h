@@ -21,6 +21,8 @@ class QVBoxLayout;
 
 namespace kelo {
 
+class KeloKeyedChildren;
+
 struct KeloFormTreeSelectSpec {
     QList<KeloFormSelectOption> options;  // the groups; their children the second level
     QSize size{400, 50};
@@ -52,6 +54,7 @@ private:
     QVariant selected_;
     QWidget* list_;
     QVBoxLayout* rows_;
+    KeloKeyedChildren* keyed_;
 };
 
 // The sheet's content: the two columns and their divider.

@@ -39,6 +39,11 @@ public:
         setFixedSize(serial_ ? 80 : level * KeloTreeSerialTable::indentStep + 32, 38);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    void setSerial(std::optional<QString> serial) {
+        if (serial == serial_) return;
+        serial_ = std::move(serial);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -106,30 +111,53 @@ void KeloTreeSerialTable::buildRow() {
     h->setContentsMargins(0, 0, 0, 1);
     h->setSpacing(0);
     const KeloTreeSerialTableItem& it = spec_.item;
-    h->addWidget(new LeadCell(spec_.level, !it.children.isEmpty(), it.serial, font, color, &arrowTurn_, row));
+    auto* lead = new LeadCell(spec_.level, !it.children.isEmpty(), it.serial, font, color, &arrowTurn_, row);
+    lead_ = lead;
+    h->addWidget(lead);
     auto* labelCell = new QWidget(row);
     labelCell->setFixedWidth(int(it.labelWidth));
     labelCell->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* lc = new QHBoxLayout(labelCell);
     lc->setContentsMargins(spec_.level * indentStep, 0, 0, 0);
-    lc->addWidget(new KeloElidedLabel(it.name, font, color, labelCell));
+    name_ = new KeloElidedLabel(it.name, font, color, labelCell);
+    lc->addWidget(name_);
     h->addWidget(labelCell);
+    sub_ = nullptr;
     if (it.subValueWidget) {
         if (QWidget* w = it.subValueWidget()) h->addWidget(w);
     } else if (it.subValueText) {
-        auto* sub = new KeloElidedLabel(*it.subValueText, font, KeloColor::secondaryText, row);
-        sub->setFixedWidth(keloTextWidth(font, *it.subValueText) + 1);
-        h->addWidget(sub);
+        sub_ = new KeloElidedLabel(*it.subValueText, font, KeloColor::secondaryText, row);
+        h->addWidget(sub_);
     }
     if (spec_.valueAtEnd) h->addStretch();
-    auto* value = new KeloElidedLabel(valueShown(), font, color, row);
-    value->setFixedWidth(it.valueWidth ? int(*it.valueWidth) : keloTextWidth(font, valueShown()) + 1);
-    h->addWidget(value);
+    value_ = new KeloElidedLabel(valueShown(), font, color, row);
+    h->addWidget(value_);
     h->addSpacing(12);
     if (!spec_.valueAtEnd) h->addStretch();
     connect(row, &KeloTapArea::tapped, this, &KeloTreeSerialTable::toggle);
     column_->insertWidget(0, row);
     row_ = row;
+    showTexts();
+}
+
+void KeloTreeSerialTable::showTexts() {
+    const KeloTreeSerialTableItem& it = spec_.item;
+    static_cast<LeadCell*>(lead_)->setSerial(it.serial);
+    name_->setText(it.name);
+    if (sub_ && it.subValueText) {
+        sub_->setText(*it.subValueText);
+        sub_->setFixedWidth(keloTextWidth(sub_->font(), *it.subValueText) + 1);
+    }
+    value_->setText(valueShown());
+    value_->setFixedWidth(it.valueWidth ? int(*it.valueWidth) : keloTextWidth(value_->font(), valueShown()) + 1);
+}
+
+// The row keeps its widgets when the new item has the same parts: its texts
+// change, and a press on it survives.
+bool KeloTreeSerialTable::sameShape(const KeloTreeSerialTableItem& a, const KeloTreeSerialTableItem& b) {
+    return a.serial.has_value() == b.serial.has_value() && a.children.isEmpty() == b.children.isEmpty() &&
+           a.labelWidth == b.labelWidth && !a.subValueWidget && !b.subValueWidget &&
+           a.subValueText.has_value() == b.subValueText.has_value();
 }
 
 int KeloTreeSerialTable::leadWidth() const { return spec_.item.serial ? 80 : spec_.level * indentStep + 32; }
@@ -139,15 +167,26 @@ QString KeloTreeSerialTable::valueShown() const {
 }
 
 void KeloTreeSerialTable::showNested(bool show) {
-    qDeleteAll(nested_);
-    nested_.clear();
-    if (!show) return;
-    for (const KeloTreeSerialTableItem& child : spec_.item.children) {
-        auto* t = new KeloTreeSerialTable({.item = child, .level = spec_.level + 1, .valueAtEnd = spec_.valueAtEnd}, this);
+    if (!show) {
+        // Folded, the nested rows leave with their own folds.
+        qDeleteAll(nested_);
+        nested_.clear();
+        return;
+    }
+    // New figures for the rows there are: the nested tables stay (with their
+    // own folds and a press on them) and take their items in place.
+    const QList<KeloTreeSerialTableItem>& children = spec_.item.children;
+    for (int i = 0; i < children.size(); ++i) {
+        if (i < nested_.size()) {
+            nested_[i]->setItem(children[i]);
+            continue;
+        }
+        auto* t = new KeloTreeSerialTable({.item = children[i], .level = spec_.level + 1, .valueAtEnd = spec_.valueAtEnd}, this);
         connect(t, &KeloTreeSerialTable::heightChanged, this, &KeloTreeSerialTable::onNestedHeightChanged);
         column_->addWidget(t);
         nested_.append(t);
     }
+    while (nested_.size() > children.size()) delete nested_.takeLast();
 }
 
 void KeloTreeSerialTable::animateTo(int height) {
@@ -164,7 +203,12 @@ void KeloTreeSerialTable::toggle() {
     height_ = expanded_ ? (children + 1) * rowHeight : rowHeight;
     // Unfolding shows the nested rows at once, in a box that grows to them;
     // folding shrinks the box first and then removes them.
-    if (expanded_) showNested(true);
+    if (expanded_) {
+        // Unfolded again before the fold finished: the rows still folding
+        // away go, and the children come back folded.
+        showNested(false);
+        showNested(true);
+    }
     animateTo(height_);
     if (!expanded_) {
         if (children == 0) {
@@ -192,6 +236,7 @@ void KeloTreeSerialTable::onNestedHeightChanged(int delta) {
 
 void KeloTreeSerialTable::setItem(const KeloTreeSerialTableItem& item) {
     const bool collapse = item.children.size() != spec_.item.children.size();
+    const bool rebuild = !sameShape(spec_.item, item);
     spec_.item = item;
     if (collapse && expanded_) {
         expanded_ = false;
@@ -205,7 +250,10 @@ void KeloTreeSerialTable::setItem(const KeloTreeSerialTableItem& item) {
     } else if (expanded_) {
         showNested(true);
     }
-    buildRow();
+    if (rebuild)
+        buildRow();
+    else
+        showTexts();
 }
 
 }  // namespace kelo

@@ -18,6 +18,8 @@ class QVBoxLayout;
 
 namespace kelo {
 
+class KeloElidedLabel;
+
 
 struct KeloTreeSerialTableItem {
     QString name;
@@ -65,6 +67,8 @@ signals:
 
 private:
     void buildRow();
+    void showTexts();
+    static bool sameShape(const KeloTreeSerialTableItem& a, const KeloTreeSerialTableItem& b);
     void showNested(bool show);
     void animateTo(int height);
     void onNestedHeightChanged(int delta);
@@ -74,6 +78,10 @@ private:
     int height_;
     QVBoxLayout* column_;
     QWidget* row_ = nullptr;
+    QWidget* lead_ = nullptr;
+    KeloElidedLabel* name_ = nullptr;
+    KeloElidedLabel* sub_ = nullptr;
+    KeloElidedLabel* value_ = nullptr;
     QList<KeloTreeSerialTable*> nested_;
     QVariantAnimation* heightAnim_;
     QVariantAnimation* arrowAnim_;

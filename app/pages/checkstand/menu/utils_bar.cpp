@@ -12,6 +12,7 @@
 #include "widgets/business/inlet_entries.h"
 #include "widgets/business/network_checker.h"
 #include "widgets/business/new_order_notice.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QHBoxLayout>
@@ -23,10 +24,20 @@ namespace kelo {
 UtilsBar::UtilsBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("UtilsBar"));
     setFixedHeight(barHeight);
-    row_ = new QHBoxLayout(this);
-    row_->setContentsMargins(12, 0, 12, 0);
-    row_->setSpacing(0);
-    // The entries take their captions when made: a new language makes them again.
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(0);
+    auto* left = new QHBoxLayout;
+    left->setSpacing(8);
+    auto* right = new QHBoxLayout;
+    right->setSpacing(8);
+    row->addLayout(left);
+    row->addStretch(1);
+    row->addLayout(right);
+    left_ = new KeloKeyedChildren(left, this);
+    right_ = new KeloKeyedChildren(right, this);
+    // The entries set their own captions on a new language; the bar keeps
+    // them and only reads again which of them it shows.
     bindTexts(this, [this](const Translations&) { rebuild(); });
 }
 
@@ -47,17 +58,9 @@ void UtilsBar::showEvent(QShowEvent* event) {
     if (ThirdPartyCouponVerifyWidget::shownFor(scope) != redeemShown_) rebuild();
 }
 
-QStringList UtilsBar::entryNames() const {
-    QStringList names;
-    for (QWidget* w : entries_) names << w->objectName();
-    return names;
-}
+QStringList UtilsBar::entryNames() const { return left_->keys() + right_->keys(); }
 
 void UtilsBar::rebuild() {
-    for (QWidget* w : std::as_const(entries_)) w->deleteLater();
-    entries_.clear();
-    while (QLayoutItem* item = row_->takeAt(0)) delete item;
-
     ProviderScope* scope = ProviderScope::of(this);
     if (!scope) scope = ProviderScope::root();
     CheckStandNotifier* sale = scope ? scope->read(checkStandNotifierRiver) : nullptr;
@@ -67,43 +70,37 @@ void UtilsBar::rebuild() {
     if (scope)
         for (const QString& perm : scope->read(accountPermRpProvider)->state())
             if (perm.contains(QStringLiteral("CheckstandFinance"))) finance = true;
-
-    auto add = [this](QWidget* w) {
-        row_->addWidget(w);
-        entries_ << w;
-    };
-    auto gap = [this] { row_->addSpacing(8); };
-
-    add(new GoodsSearchWidget(this));
-    gap();
-    if (!preOrder) {
-        add(new UnNumberedGoodsAddWidget(this));
-        gap();
-    }
-    if (!reverse) {
-        add(new NewOrderNoticeWidget(true, this));
-        gap();
-        add(new GoodsManageWidget(this));
-        if (finance) {
-            gap();
-            add(new FinanceWidget(this));
-        }
-    }
-    row_->addStretch(1);
     // The redemption entry takes no room while the store's switch is off.
     const bool redeem = ThirdPartyCouponVerifyWidget::shownFor(scope);
     redeemShown_ = redeem;
-    if (redeem) add(new ThirdPartyCouponVerifyWidget(this));
+
+    // Keyed by the entry's object name: an entry that stays keeps its widget,
+    // so a press on it outlives the change.
+    QStringList left{QStringLiteral("GoodsSearchWidget")};
+    if (!preOrder) left << QStringLiteral("UnNumberedGoodsAddWidget");
     if (!reverse) {
-        if (redeem) gap();
-        add(new OrderCallingNoticeWidget(this));
+        left << QStringLiteral("NewOrderNoticeWidget") << QStringLiteral("GoodsManageWidget");
+        if (finance) left << QStringLiteral("FinanceWidget");
     }
-    gap();
-    add(new NetworkCheckerWidget(this));
-    gap();
-    add(new GoodsDataSyncWidget(this));
-    gap();
-    add(new AccountInfoWidget(this));
+    QStringList right;
+    if (redeem) right << QStringLiteral("ThirdPartyCouponVerifyWidget");
+    if (!reverse) right << QStringLiteral("OrderCallingNoticeWidget");
+    right << QStringLiteral("NetworkCheckerWidget") << QStringLiteral("GoodsDataSyncWidget")
+          << QStringLiteral("AccountInfoWidget");
+    const auto make = [this](const QString& name) -> QWidget* {
+        if (name == u"GoodsSearchWidget") return new GoodsSearchWidget(this);
+        if (name == u"UnNumberedGoodsAddWidget") return new UnNumberedGoodsAddWidget(this);
+        if (name == u"NewOrderNoticeWidget") return new NewOrderNoticeWidget(true, this);
+        if (name == u"GoodsManageWidget") return new GoodsManageWidget(this);
+        if (name == u"FinanceWidget") return new FinanceWidget(this);
+        if (name == u"ThirdPartyCouponVerifyWidget") return new ThirdPartyCouponVerifyWidget(this);
+        if (name == u"OrderCallingNoticeWidget") return new OrderCallingNoticeWidget(this);
+        if (name == u"NetworkCheckerWidget") return new NetworkCheckerWidget(this);
+        if (name == u"GoodsDataSyncWidget") return new GoodsDataSyncWidget(this);
+        return new AccountInfoWidget(this);
+    };
+    left_->update(left, [&](int i) { return make(left[i]); });
+    right_->update(right, [&](int i) { return make(right[i]); });
 }
 
 void UtilsBar::paintEvent(QPaintEvent*) {

@@ -7,9 +7,9 @@
 // checkout), the network state, data sync and the staff account.
 #include <QWidget>
 
-class QHBoxLayout;
-
 namespace kelo {
+
+class KeloKeyedChildren;
 
 class UtilsBar : public QWidget {
     Q_OBJECT
@@ -26,8 +26,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QHBoxLayout* row_;
-    QList<QWidget*> entries_;
+    KeloKeyedChildren* left_;   // the entries before the free space
+    KeloKeyedChildren* right_;  // and those after it
     bool redeemShown_ = false;
     bool watchingSettings_ = false;
 };

@@ -308,17 +308,27 @@ public:
         row->setSpacing(4);
         const QColor color = chosen ? KeloColor::accent : KeloColor::text;
         if (value.recommend == 1) {
-            auto* icon = new KeloIconView(KeloIcon::recommend1, 14, chosen ? KeloColor::accent : KeloColor::secondaryText, this);
-            icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-            row->addWidget(icon);
+            icon_ = new KeloIconView(KeloIcon::recommend1, 14, chosen ? KeloColor::accent : KeloColor::secondaryText, this);
+            icon_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            row->addWidget(icon_);
         }
-        QLabel* name = keloLabel(value.name, 14, 400, color, this);
-        name->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(name);
+        name_ = keloLabel(value.name, 14, 400, color, this);
+        name_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(name_);
         setFixedHeight(40);
         setMinimumWidth(72);
     }
     bool chosen() const { return chosen_; }
+    // A pick marks the values in place, so a press on another one lands.
+    void setChosen(bool chosen) {
+        if (chosen_ == chosen) return;
+        chosen_ = chosen;
+        if (icon_) icon_->setColor(chosen ? KeloColor::accent : KeloColor::secondaryText);
+        QPalette pal = name_->palette();
+        pal.setColor(QPalette::WindowText, chosen ? KeloColor::accent : KeloColor::text);
+        name_->setPalette(pal);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -331,6 +341,8 @@ protected:
 
 private:
     bool chosen_;
+    KeloIconView* icon_ = nullptr;
+    QLabel* name_ = nullptr;
 };
 
 // A label-value row of the order: the label and "：" right-aligned in a
@@ -426,15 +438,28 @@ void IntegralMallVerifyDetail::redraw() {
     const bool soldOut = order.goods.stock <= 0;
     footer_->setSoldOut(soldOut);
 
+    // The order's content is made again only when the order shown changed;
+    // a pick marks the value buttons there are.
+    const MallChosenValues& values = picks->state();
+    const QString shown = QString::fromUtf8(json::toText(order)) + u'|' + d.redeemGoods;
+    if (content_ && content_->property("mallOrder").toString() == shown) {
+        for (int g = 0; g < order.goods.attributeList.size() && g < valueButtons_.size(); ++g) {
+            const std::optional<CreditShopVerifyDetailGoodsExtraStruct> pick = g < values.size() ? values[g] : std::nullopt;
+            const auto& group = order.goods.attributeList[g].values;
+            for (int v = 0; v < group.size() && v < valueButtons_[g].size(); ++v)
+                static_cast<MallOptionButton*>(valueButtons_[g][v])->setChosen(pick && pick->id == group[v].id);
+        }
+        return;
+    }
     if (content_) content_->deleteLater();
     valueButtons_.clear();
     content_ = new QWidget;
+    content_->setProperty("mallOrder", shown);
     auto* col = new QVBoxLayout(content_);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
     col->addWidget(keloLabel(d.redeemGoods, 16, 600, KeloColor::text, content_));
     col->addWidget(mallGoodsBox(order.goods.thumb, order.goods.name, order.goods.specName, soldOut, content_));
-    const MallChosenValues& values = picks->state();
     for (int g = 0; g < order.goods.attributeList.size(); ++g) {
         const CreditShopVerifyDetailGoodsExtraList& group = order.goods.attributeList[g];
         col->addSpacing(4);

@@ -12,6 +12,7 @@
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -39,13 +40,13 @@ QString giftCardOrderStateText(qint64 state) {
     return s.pendingPayment;
 }
 
-GiftCardOrder::GiftCardOrder(QWidget* parent) : StoreCardOrderPage(u"GiftCardOrder"_s, parent) { bindHolders(); }
+GiftCardOrder::GiftCardOrder(QWidget* parent)
+    : StoreCardOrderPage(u"GiftCardOrder"_s, u"giftCardOverviewPanel"_s, u"giftCardOrderInfoPanel"_s, parent) { bindHolders(); }
 
 QList<QWidget*> GiftCardOrder::filterControls(QWidget* bar) {
     const GiftCardOrderListReq& q = req_->state();
     const auto& f = t().customer.giftCardOrder.filter;
     const auto& s = t().customer.storedOrder.filter;
-    const QList<MemberRecordOption> custom = customPayOptions();
     QPointer<GiftCardOrder> self(this);
     return {storeOrderRangeField(f.openCardTime, req_, bar),
             storeOrderSelect({{f.purchaseChannel, -999}, {s.wechat, 1}, {s.alipay, 5}, {s.douyin, 13}, {s.pos, 3}, {f.assistant, 2}},
@@ -54,11 +55,14 @@ QList<QWidget*> GiftCardOrder::filterControls(QWidget* bar) {
                              q.state.value_or(-1), req_, u"state"_s, bar),
             storeOrderSelect({{f.cardType, 0}, {f.couponCard, 1}, {f.cashCard, 2}, {f.memberCard, 3}, {f.comboCard, 4}},
                              q.giftType.value_or(0), req_, u"giftType"_s, bar),
-            storeOrderSelect(storeOrderPayOptions(f.paymentMethod, -999, custom), q.payType.value_or(-999), req_,
-                             u"payType"_s, bar),
+            markPaySelect(storeOrderSelect(payOptions(), q.payType.value_or(-999), req_, u"payType"_s, bar)),
             storeOrderSearch(f.searchPlaceholder, req_, u"keywords"_s,
                              [](const GiftCardOrderListReq& r) { return r.keywords.value_or(QString()); }, bar),
             memberRecordResetButton(f.reset, [self] { if (self) self->resetAll(); }, bar)};
+}
+
+QList<MemberRecordOption> GiftCardOrder::payOptions() const {
+    return storeOrderPayOptions(t().customer.giftCardOrder.filter.paymentMethod, -999, customPayOptions());
 }
 
 StoreOrderCardSpec GiftCardOrder::cardSpec(int row) const {
@@ -77,78 +81,79 @@ StoreOrderCardSpec GiftCardOrder::cardSpec(int row) const {
 QString GiftCardOrder::endText() const { return t().customer.giftCardOrder.endReached; }
 QString GiftCardOrder::emptyDetailText() const { return t().customer.giftCardOrderDetail.empty; }
 
-bool GiftCardOrder::buildDetail(QHBoxLayout* columns, QWidget* body) {
-    if (!detail_->detail() || detail_->orderId() == 0) return false;
+void GiftCardOrder::showDetail() {
     const GiftCardOrderDetailModel& d = *detail_->detail();
     const auto& tr = t().customer.giftCardOrderDetail;
     ProviderScope* ref = ProviderScope::of(this);
 
     // Overview: the card, its state, the customer, the card type and content.
-    auto* overview = new QWidget;
-    overview->setObjectName(u"giftCardOverviewPanel"_s);
-    QVBoxLayout* lv = storeOrderPanelColumn(overview, 4);
-    storeOrderAddTitle(lv, d.giftCardName, 700, giftCardOrderStateText(d.state), 18, d.state == 10, overview);
+    QList<StoreOrderRow> left;
+    left << storeOrderTitleLine(u"card"_s, d.giftCardName, 700, giftCardOrderStateText(d.state), 18, d.state == 10)
+         << memberPanelGap(u"title"_s, 8, kOverviewSpacing);
     // The customer and the card type, a row each: both fit in either language.
     const int whoLabel = storeOrderLabelWidth({tr.customerLabel, tr.cardTypeLabel});
-    lv->addWidget(storeOrderInfoRow(tr.customerLabel, d.memberMobile, whoLabel, overview));
-    lv->addWidget(storeOrderInfoRow(tr.cardTypeLabel, d.giftTypeText, whoLabel, overview));
+    left << storeOrderInfoLine(u"customer"_s, tr.customerLabel, d.memberMobile, whoLabel)
+         << storeOrderInfoLine(u"cardType"_s, tr.cardTypeLabel, d.giftTypeText, whoLabel);
     const GiftCardGiftContent& c = d.giftContent;
     if (c.couponNum > 0 || c.cashAmount > 0 || !c.memberCardName.isEmpty()) {
-        lv->addSpacing(8);
-        lv->addWidget(storeOrderSection(tr.cardContent, overview));
+        left << memberPanelGap(u"content"_s, 8, kOverviewSpacing) << storeOrderSectionLine(u"content"_s, tr.cardContent);
         if (c.couponNum >= 1)
-            lv->addWidget(storeOrderRewardRow(tr.coupon, tr.coupon, u"x "_s + QString::number(c.couponNum), kGiftContentCoupon, overview));
+            left << storeOrderRewardLine(u"coupon"_s, tr.coupon, tr.coupon, u"x "_s + QString::number(c.couponNum), kGiftContentCoupon);
         if (c.cashAmount > 0)
-            lv->addWidget(storeOrderRewardRow(tr.cash, CurrencyFormat::formatByRef(ref, Number(c.cashAmount)), u"x 1"_s,
-                                              kGiftContentCash, overview));
+            left << storeOrderRewardLine(u"cash"_s, tr.cash, CurrencyFormat::formatByRef(ref, Number(c.cashAmount)), u"x 1"_s,
+                                         kGiftContentCash);
         if (!c.memberCardName.isEmpty())
-            lv->addWidget(storeOrderRewardRow(tr.memberCard, c.memberCardName, u"x 1"_s, kGiftContentCard, overview));
+            left << storeOrderRewardLine(u"memberCard"_s, tr.memberCard, c.memberCardName, u"x 1"_s, kGiftContentCard);
     }
-    lv->addStretch(1);
+    showMemberPanelRows(overviewRows_, left);
 
     // Information: the order, its payment and its refund.
-    auto* info = new QWidget;
-    info->setObjectName(u"giftCardOrderInfoPanel"_s);
-    QVBoxLayout* iv = storeOrderPanelColumn(info, 8);
+    QList<StoreOrderRow> right;
     const int label = storeOrderLabelWidth({tr.orderNo, tr.cardNo, tr.purchaseTime, tr.purchaseType, tr.purchaseChannel, tr.store,
                                             tr.operator_, tr.refundTime});
-    iv->addWidget(storeOrderCopyRow(tr.orderNo, d.orderNo, label, tr.copySuccess, info));
-    iv->addWidget(storeOrderCopyRow(tr.cardNo, d.cardNo, label, tr.copySuccess, info));
-    iv->addWidget(storeOrderInfoRow(tr.purchaseTime, d.payTime, label, info));
-    iv->addWidget(storeOrderInfoRow(tr.purchaseType, d.giftTypeText, label, info));
-    iv->addWidget(storeOrderInfoRow(tr.purchaseChannel, d.orderChannelText, label, info));
-    iv->addWidget(storeOrderInfoRow(tr.store, d.storeName, label, info));
+    right << storeOrderCopyLine(u"orderNo"_s, tr.orderNo, d.orderNo, label, tr.copySuccess)
+          << storeOrderCopyLine(u"cardNo"_s, tr.cardNo, d.cardNo, label, tr.copySuccess)
+          << storeOrderInfoLine(u"payTime"_s, tr.purchaseTime, d.payTime, label)
+          << storeOrderInfoLine(u"giftType"_s, tr.purchaseType, d.giftTypeText, label)
+          << storeOrderInfoLine(u"channel"_s, tr.purchaseChannel, d.orderChannelText, label)
+          << storeOrderInfoLine(u"store"_s, tr.store, d.storeName, label);
     if (!d.userName.isEmpty())
-        iv->addWidget(storeOrderInfoRow(tr.operator_, storeOrderOperatorText(d.userName, d.userMobile), label, info));
-    iv->addSpacing(20);
-    storeOrderAddPayBlock(iv, {.header = tr.payInfo, .payTypeText = d.payTypeText, .payPrice = d.payPrice, .amountTitle = tr.payAmount},
-                          ref, info);
-    if (d.state == -10) {
-        iv->addSpacing(18);
-        QWidget* head = storeOrderSection(tr.refundInfo, info);
-        head->setObjectName(u"giftCardRefundInfo"_s);
-        iv->addWidget(head);
-        iv->addWidget(storeOrderInfoRow(tr.refundTime, d.refundTime, label, info));
-        iv->addWidget(storeOrderInfoRow(tr.store, d.refundStoreName, label, info));
-        iv->addWidget(storeOrderInfoRow(tr.operator_, storeOrderOperatorText(d.refundUserName, d.refundUserMobile), label, info));
+        right << storeOrderInfoLine(u"operator"_s, tr.operator_, storeOrderOperatorText(d.userName, d.userMobile), label);
+    storeOrderAddPayRows(right, {.header = tr.payInfo, .payTypeText = d.payTypeText, .payPrice = d.payPrice, .amountTitle = tr.payAmount},
+                         kInfoSpacing, ref);
+    if (d.state == -10)
         // A refund always returns the whole paid amount.
-        iv->addWidget(storeOrderAmountRow(tr.refundAmount, d.payPrice, ref, info));
-    }
-    iv->addStretch(1);
-    storeOrderAddPanels(columns, overview, info, body);
-    return true;
+        storeOrderAddRefundRows(right,
+                                {.header = tr.refundInfo, .name = u"giftCardRefundInfo"_s, .timeLabel = tr.refundTime, .time = d.refundTime,
+                                 .storeLabel = tr.store, .store = d.refundStoreName, .operatorLabel = tr.operator_,
+                                 .operatorText = storeOrderOperatorText(d.refundUserName, d.refundUserMobile),
+                                 .amountTitle = tr.refundAmount, .amount = d.payPrice},
+                                label, kInfoSpacing, ref);
+    showMemberPanelRows(infoRows_, right);
+}
+
+bool GiftCardOrder::refundOffered() const {
+    ProviderScope* ref = ProviderScope::of(this);
+    const bool allowed = ref && ref->read(accountPermRpProvider)->has(u"CheckstandOrderGiftCard.refund"_s);
+    return allowed && detail_->detail() && detail_->detail()->canRefund == 1;
 }
 
 KeloButton* GiftCardOrder::buildAction(QWidget* footer) {
-    ProviderScope* ref = ProviderScope::of(this);
-    const bool allowed = ref && ref->read(accountPermRpProvider)->has(u"CheckstandOrderGiftCard.refund"_s);
-    if (!allowed || !detail_->detail() || detail_->detail()->canRefund != 1) return nullptr;
+    if (!refundOffered()) return nullptr;
     auto* b = new KeloButton({.type = KeloButtonType::primary, .text = t().customer.giftCardOrderDetail.refund, .size = {90, 44},
                               .fontSize = 16, .fillColor = KeloColor::danger},
                              footer);
     b->setObjectName(u"giftCardOrderRefund"_s);
     connect(b, &KeloTapArea::tapped, this, &GiftCardOrder::tapRefund);
     return b;
+}
+
+// The refund stays under the finger while it is offered (it acts on the
+// order chosen when tapped); a new language sets its text.
+bool GiftCardOrder::keepAction(KeloButton* action) {
+    if (!action || !refundOffered()) return false;
+    if (action->text() != t().customer.giftCardOrderDetail.refund) action->setText(t().customer.giftCardOrderDetail.refund);
+    return true;
 }
 
 void GiftCardOrder::tapRefund() {

@@ -4,15 +4,20 @@
 // store's custom methods, keyword search, Reset), the column of order cards
 // and the chosen order's overview (card content) and information panels
 // above the footer with the whole-amount refund. Each visit starts from the
-// last 30 days of every member with the first order shown.
+// last 30 days of every member with the first order shown. The panels stay
+// while the same order is shown: its answers and a language switch set
+// their rows and the refund in place.
 //
 //   auto* page = new GiftCardOrder(parent);   // loads page 1 as it is first shown
 #include "pages/customer/lists/member_record_lists.h"
 #include "pages/customer/stored_order/store_card_order_page.h"
 
+#include <QPointer>
+
 #include <memory>
 
 namespace kelo {
+
 
 // A gift-card order's state text: 10 completed, -10 refunded, any other
 // pending payment.
@@ -29,17 +34,21 @@ public:
 
 protected:
     QList<QWidget*> filterControls(QWidget* bar) override;
+    QList<MemberRecordOption> payOptions() const override;
     StoreOrderCardSpec cardSpec(int row) const override;
     QString endText() const override;
     QString emptyDetailText() const override;
-    bool buildDetail(QHBoxLayout* columns, QWidget* body) override;
     KeloButton* buildAction(QWidget* footer) override;
+    bool keepAction(KeloButton* action) override;
 
 private:
     void refund(QWidget* alert);
+    void showDetail() override;
+    bool refundOffered() const;
 
-    // The footer's busy flag, kept by the page: the footer is made anew while
-    // the refunded order is read again, and a Confirm then must not refund twice.
+    // The refund's busy flag, kept by the page: the footer's refund goes
+    // once the refunded order is read again, and a Confirm then must not
+    // refund twice.
     bool refunding_ = false;
 };
 

@@ -15,6 +15,7 @@
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -178,13 +179,13 @@ void MemberCardRefundDialog::submit() {
 
 // --- Page --------------------------------------------------------------------
 
-MemberCardOrder::MemberCardOrder(QWidget* parent) : StoreCardOrderPage(u"MemberCardOrder"_s, parent) { bindHolders(); }
+MemberCardOrder::MemberCardOrder(QWidget* parent)
+    : StoreCardOrderPage(u"MemberCardOrder"_s, u"memberCardOverviewPanel"_s, u"memberCardOrderInfoPanel"_s, parent) { bindHolders(); }
 
 QList<QWidget*> MemberCardOrder::filterControls(QWidget* bar) {
     const MemberCardOrderListReq& q = req_->state();
     const auto& f = t().customer.memberCardOrder.filter;
     const auto& s = t().customer.storedOrder.filter;
-    const QList<MemberRecordOption> custom = customPayOptions();
     QPointer<MemberCardOrder> self(this);
     return {storeOrderRangeField(f.openCardTime, req_, bar),
             storeOrderSelect({{f.purchaseChannel, -999}, {f.systemBackend, 6}, {s.wechat, 1}, {s.alipay, 5}, {s.douyin, 13},
@@ -204,11 +205,14 @@ QList<QWidget*> MemberCardOrder::filterControls(QWidget* bar) {
                               {f.luckyDraw, 6},
                               {f.levelUpgrade, 7}},
                              q.getType.value_or(-1), req_, u"getType"_s, bar),
-            storeOrderSelect(storeOrderPayOptions(f.paymentMethod, -999, custom), q.payType.value_or(-999), req_,
-                             u"payType"_s, bar),
+            markPaySelect(storeOrderSelect(payOptions(), q.payType.value_or(-999), req_, u"payType"_s, bar)),
             storeOrderSearch(f.searchPlaceholder, req_, u"keywords"_s,
                              [](const MemberCardOrderListReq& r) { return r.keywords.value_or(QString()); }, bar),
             memberRecordResetButton(f.reset, [self] { if (self) self->resetAll(); }, bar)};
+}
+
+QList<MemberRecordOption> MemberCardOrder::payOptions() const {
+    return storeOrderPayOptions(t().customer.memberCardOrder.filter.paymentMethod, -999, customPayOptions());
 }
 
 StoreOrderCardSpec MemberCardOrder::cardSpec(int row) const {
@@ -227,79 +231,90 @@ StoreOrderCardSpec MemberCardOrder::cardSpec(int row) const {
 QString MemberCardOrder::endText() const { return t().customer.memberCardOrder.endReached; }
 QString MemberCardOrder::emptyDetailText() const { return t().customer.memberCardOrderDetail.empty; }
 
-bool MemberCardOrder::buildDetail(QHBoxLayout* columns, QWidget* body) {
-    if (!detail_->detail() || detail_->orderId() == 0) return false;
+void MemberCardOrder::showDetail() {
     const MemberCardOrderDetailModel& d = *detail_->detail();
     const auto& tr = t().customer.memberCardOrderDetail;
     ProviderScope* ref = ProviderScope::of(this);
 
     // Overview: the card, its state, the customer, the validity and the rewards.
-    auto* overview = new QWidget;
-    overview->setObjectName(u"memberCardOverviewPanel"_s);
-    QVBoxLayout* lv = storeOrderPanelColumn(overview, 4);
-    storeOrderAddTitle(lv, d.memberCardTitle, 600, d.stateText, 18, d.state == 1, overview);
+    QList<StoreOrderRow> left;
+    left << storeOrderTitleLine(u"card"_s, d.memberCardTitle, 600, d.stateText, 18, d.state == 1)
+         << memberPanelGap(u"title"_s, 8, kOverviewSpacing);
     const bool fixedDate = d.effectiveType.value_or(0) == 1;
     const QString validLabel = fixedDate ? tr.expiryTime : tr.validity;
     const QString customerLabel = t().customer.storedOrderDetail.customerLabel;
     const int leftLabel = storeOrderLabelWidth({customerLabel, validLabel});
-    lv->addWidget(storeOrderInfoRow(customerLabel, d.memberMobile, leftLabel, overview));
-    lv->addWidget(storeOrderInfoRow(validLabel, fixedDate ? d.effectiveDate.value_or(QString()) : tr.validDays(QString::number(d.effectiveDays)),
-                                    leftLabel, overview));
+    left << storeOrderInfoLine(u"customer"_s, customerLabel, d.memberMobile, leftLabel)
+         << storeOrderInfoLine(u"validity"_s, validLabel,
+                               fixedDate ? d.effectiveDate.value_or(QString()) : tr.validDays(QString::number(d.effectiveDays)),
+                               leftLabel);
     if (!d.rewardList.isEmpty()) {
-        lv->addSpacing(8);
-        lv->addWidget(storeOrderSection(t().customer.storedOrderDetail.rewardDetails, overview));
+        left << memberPanelGap(u"rewards"_s, 8, kOverviewSpacing)
+             << storeOrderSectionLine(u"rewards"_s, t().customer.storedOrderDetail.rewardDetails);
         for (const RewardList& r : d.rewardList)
             if (const auto value = cardRewardValue(r, ref))
-                lv->addWidget(storeOrderRewardRow(r.rewardTypeText, r.name, value->first, value->second, overview));
+                left << storeOrderRewardLine(QString(), r.rewardTypeText, r.name, value->first, value->second);
     }
-    lv->addStretch(1);
+    showMemberPanelRows(overviewRows_, left);
 
     // Information: the order, its payment and its refund.
-    auto* info = new QWidget;
-    info->setObjectName(u"memberCardOrderInfoPanel"_s);
-    QVBoxLayout* iv = storeOrderPanelColumn(info, 8);
+    QList<StoreOrderRow> right;
     const int label = storeOrderLabelWidth({tr.orderNo, tr.cardNo, tr.purchaseTime, tr.purchaseType, tr.purchaseChannel,
                                             tr.store, tr.operator_, tr.refundTime});
-    iv->addWidget(storeOrderCopyRow(tr.orderNo, d.orderNo, label, tr.copySuccess, info));
-    iv->addWidget(storeOrderCopyRow(tr.cardNo, d.memberCardNo, label, tr.copySuccess, info));
-    iv->addWidget(storeOrderInfoRow(tr.purchaseTime, d.payTime, label, info));
-    iv->addWidget(storeOrderInfoRow(tr.purchaseType, d.getTypeText, label, info));
-    iv->addWidget(storeOrderInfoRow(tr.purchaseChannel, d.orderChannelText.isEmpty() ? u"-"_s : d.orderChannelText, label, info));
-    iv->addWidget(storeOrderInfoRow(tr.store, d.storeName, label, info));
+    right << storeOrderCopyLine(u"orderNo"_s, tr.orderNo, d.orderNo, label, tr.copySuccess)
+          << storeOrderCopyLine(u"cardNo"_s, tr.cardNo, d.memberCardNo, label, tr.copySuccess)
+          << storeOrderInfoLine(u"payTime"_s, tr.purchaseTime, d.payTime, label)
+          << storeOrderInfoLine(u"getType"_s, tr.purchaseType, d.getTypeText, label)
+          << storeOrderInfoLine(u"channel"_s, tr.purchaseChannel, d.orderChannelText.isEmpty() ? u"-"_s : d.orderChannelText, label)
+          << storeOrderInfoLine(u"store"_s, tr.store, d.storeName, label);
     if (!d.createUserName.isEmpty())
-        iv->addWidget(storeOrderInfoRow(tr.operator_, storeOrderOperatorText(d.createUserName, d.createUserMobile), label, info));
-    iv->addSpacing(20);
-    storeOrderAddPayBlock(iv, {.header = tr.payInfo, .payTypeText = d.payTypeText, .payPrice = d.payPrice, .amountTitle = tr.payAmount},
-                          ref, info);
-    if (d.state == 2) {
-        iv->addSpacing(18);
-        QWidget* head = storeOrderSection(tr.refundInfo, info);
-        head->setObjectName(u"memberCardRefundInfo"_s);
-        iv->addWidget(head);
-        iv->addWidget(storeOrderInfoRow(tr.refundTime, d.refundTime, label, info));
-        iv->addWidget(storeOrderInfoRow(tr.store, d.refundStoreName, label, info));
-        iv->addWidget(storeOrderInfoRow(tr.operator_, storeOrderOperatorText(d.refundUserName, d.refundUserMobile), label, info));
-        iv->addWidget(storeOrderAmountRow(tr.refundAmount, d.refundPrice, ref, info));
-    }
-    iv->addStretch(1);
-    storeOrderAddPanels(columns, overview, info, body);
-    return true;
+        right << storeOrderInfoLine(u"operator"_s, tr.operator_, storeOrderOperatorText(d.createUserName, d.createUserMobile), label);
+    storeOrderAddPayRows(right, {.header = tr.payInfo, .payTypeText = d.payTypeText, .payPrice = d.payPrice, .amountTitle = tr.payAmount},
+                         kInfoSpacing, ref);
+    if (d.state == 2)
+        storeOrderAddRefundRows(right,
+                                {.header = tr.refundInfo, .name = u"memberCardRefundInfo"_s, .timeLabel = tr.refundTime, .time = d.refundTime,
+                                 .storeLabel = tr.store, .store = d.refundStoreName, .operatorLabel = tr.operator_,
+                                 .operatorText = storeOrderOperatorText(d.refundUserName, d.refundUserMobile),
+                                 .amountTitle = tr.refundAmount, .amount = d.refundPrice},
+                                label, kInfoSpacing, ref);
+    showMemberPanelRows(infoRows_, right);
 }
 
-KeloButton* MemberCardOrder::buildAction(QWidget* footer) {
+QString MemberCardOrder::offeredAction() const {
     ProviderScope* ref = ProviderScope::of(this);
     const bool allowed = ref && ref->read(accountPermRpProvider)->has(u"CheckstandOrderMemberCard.refund"_s);
     const std::optional<MemberCardOrderDetailModel>& d = detail_->detail();
-    const QString text = d ? memberCardOrderActionText(d->getType) : QString();
-    if (!allowed || !d || !d->canRefund || text.isEmpty()) return nullptr;
-    // 134 wide, or wider for a longer label ("Refund & Close Card").
+    if (!allowed || !d || !d->canRefund) return {};
+    return memberCardOrderActionText(d->getType);
+}
+
+namespace {
+
+// 134 wide, or wider for a longer label ("Refund & Close Card").
+KeloButtonSpec cardActionSpec(const QString& text) {
     const int width = std::max(134, QFontMetrics(storeOrderFont(16, 400)).horizontalAdvance(text) + 32);
-    auto* b = new KeloButton({.type = KeloButtonType::primary, .text = text, .size = {width, 44}, .fontSize = 16,
-                              .fillColor = KeloColor::danger},
-                             footer);
+    return {.type = KeloButtonType::primary, .text = text, .size = {width, 44}, .fontSize = 16, .fillColor = KeloColor::danger};
+}
+
+}  // namespace
+
+KeloButton* MemberCardOrder::buildAction(QWidget* footer) {
+    const QString text = offeredAction();
+    if (text.isEmpty()) return nullptr;
+    auto* b = new KeloButton(cardActionSpec(text), footer);
     b->setObjectName(u"memberCardOrderAction"_s);
     connect(b, &KeloTapArea::tapped, this, &MemberCardOrder::tapAction);
     return b;
+}
+
+// The action stays under the finger while one is offered (it acts on the
+// order chosen when tapped); a new language or purchase type sets its text.
+bool MemberCardOrder::keepAction(KeloButton* action) {
+    const QString text = offeredAction();
+    if (!action || text.isEmpty()) return false;
+    if (action->text() != text) action->setSpec(cardActionSpec(text));
+    return true;
 }
 
 void MemberCardOrder::tapAction() {

@@ -5,6 +5,8 @@
 // and the chosen order's overview and information panels above the footer
 // with the one refund-type action its purchase type allows. Each visit
 // starts from the last 30 days of every member with the first order shown.
+// The panels stay while the same order is shown: its answers and a language
+// switch set their rows and the action in place.
 //
 //   auto* page = new MemberCardOrder(parent);   // loads page 1 as it is first shown
 #include "pages/customer/apis/customer_list_models.h"
@@ -64,11 +66,18 @@ public:
 
 protected:
     QList<QWidget*> filterControls(QWidget* bar) override;
+    QList<MemberRecordOption> payOptions() const override;
     StoreOrderCardSpec cardSpec(int row) const override;
     QString endText() const override;
     QString emptyDetailText() const override;
-    bool buildDetail(QHBoxLayout* columns, QWidget* body) override;
     KeloButton* buildAction(QWidget* footer) override;
+    bool keepAction(KeloButton* action) override;
+
+private:
+    void showDetail() override;
+    // The footer's action text for the chosen order; empty: none offered.
+    QString offeredAction() const;
+
 };
 
 }  // namespace kelo

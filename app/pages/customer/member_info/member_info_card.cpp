@@ -200,6 +200,9 @@ void MemberInfoCard::build() {
             detail_ = scope->read(customerAnalysisProvider)->operationDetail(member_.id, 1);
             detail_->setProperty("kelo_member", member_.id);
             connect(detail_.get(), &Notifier::changed, this, [this] {
+                // Read again: what the last answer showed stays until the next
+                // (a press on a strategy row goes on).
+                if (detail_ && detail_->isLoading() && strip_) return;
                 updateTag();
                 const auto d = detail();
                 if (!assetValues_.isEmpty() && d && d->balance)

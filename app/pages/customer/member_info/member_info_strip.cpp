@@ -7,6 +7,8 @@
 #include "pages/customer/customer_360/customer_strategy_texts.h"
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
+#include "utils/json/model.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -91,17 +93,27 @@ CustomerStrategyStrip::CustomerStrategyStrip(CustomerStrategyStripSpec spec, QWi
 }
 
 void CustomerStrategyStrip::rebuild() {
-    for (KeloTapArea* row : rows_) row->deleteLater();
-    rows_.clear();
     const auto& tx = t().customer.customerDetail.customer360;
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    auto addRow = [&](KeloTapArea* row) {
-        column->addWidget(row);
-        rows_ << row;
+    // One entry per row: its key (what it shows) and how it is made.
+    QStringList keys;
+    QList<std::function<KeloTapArea*()>> makers;
+    auto addRow = [&](const QString& key, std::function<KeloTapArea*()> make) {
+        keys << key;
+        makers << std::move(make);
     };
+    const auto finish = [&] {
+        keyed_->update(keys, [&](int i) { return makers[i](); });
+        rows_.clear();
+        for (QWidget* w : keyed_->children()) rows_ << static_cast<KeloTapArea*>(w);
+        setFixedHeight(kRowHeight * int(rows_.size()));
+    };
+    if (!keyed_) keyed_ = new KeloKeyedChildren(layout(), this);
+    // Read again: the rows shown stay until the answer.
+    if (detail_ && detail_->isLoading() && !rows_.isEmpty()) return;
     if (!detail_ || !detail_->hasValue()) {
-        addRow(strategyRow(tx.noStrategy, {}, true, this));
-        setFixedHeight(kRowHeight);
+        const QString none = tx.noStrategy;
+        addRow(u"none|"_s + none, [this, none] { return strategyRow(none, {}, true, this); });
+        finish();
         return;
     }
     const CustomerOperationDetail& detail = detail_->value();
@@ -114,34 +126,46 @@ void CustomerStrategyStrip::rebuild() {
     QPointer<CustomerStrategyStrip> self(this);
     if (actions.isEmpty()) {
         const QString remark = remarkScene(spec_.scene) && customerHasRemark(detail) ? latestRemarkText(detail) : QString();
-        KeloTapArea* row = remark.isEmpty() ? strategyRow(tx.noStrategy, {}, true, this)
-                                            : strategyRow(tx.remarkPrefix(remark), {}, false, this);
-        // The remark row offers adding one more.
-        if (!remark.isEmpty() && spec_.onOpenRemark) {
-            row->setCursor(Qt::PointingHandCursor);
-            connect(row, &KeloTapArea::tapped, this, [self, remark] {
-                if (!self) return;
-                auto* dialog = new CustomerRemarkActionDialog(remark, [self] {
-                    if (self && self->spec_.onOpenRemark) self->spec_.onOpenRemark(self->spec_.memberId);
-                });
-                KeloNavigator::showDialog(self, dialog);
+        if (remark.isEmpty()) {
+            const QString none = tx.noStrategy;
+            addRow(u"none|"_s + none, [this, none] { return strategyRow(none, {}, true, this); });
+        } else {
+            const QString text = tx.remarkPrefix(remark);
+            const bool opens = bool(spec_.onOpenRemark);
+            addRow(u"remark|"_s + QString::number(opens) + u'|' + text, [this, self, text, remark, opens] {
+                KeloTapArea* row = strategyRow(text, {}, false, this);
+                // The remark row offers adding one more.
+                if (opens) {
+                    row->setCursor(Qt::PointingHandCursor);
+                    connect(row, &KeloTapArea::tapped, this, [self, remark] {
+                        if (!self) return;
+                        auto* dialog = new CustomerRemarkActionDialog(remark, [self] {
+                            if (self && self->spec_.onOpenRemark) self->spec_.onOpenRemark(self->spec_.memberId);
+                        });
+                        KeloNavigator::showDialog(self, dialog);
+                    });
+                }
+                return row;
             });
         }
-        addRow(row);
     }
     const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));
     for (const CustomerRecommendedAction& action : actions) {
         const CustomerStrategyDescription d = buildCustomerStrategyDescription(action, symbol, detail);
-        KeloTapArea* row = strategyRow(d.sentence, d.highlights, false, this);
-        row->setCursor(Qt::PointingHandCursor);
-        connect(row, &KeloTapArea::tapped, this, [self, action] {
-            if (self && self->detail_ && self->detail_->hasValue())
-                showCustomerStrategyActionDialog(self, self->spec_.memberId, action, self->detail_->value(),
-                                                 self->spec_.fromPath);
+        const QString key = u"action|"_s + QString::fromUtf8(json::toText(action)) + u'|' + d.sentence + u'|' +
+                            d.highlights.join(u'|');
+        addRow(key, [this, self, action, d] {
+            KeloTapArea* row = strategyRow(d.sentence, d.highlights, false, this);
+            row->setCursor(Qt::PointingHandCursor);
+            connect(row, &KeloTapArea::tapped, this, [self, action] {
+                if (self && self->detail_ && self->detail_->hasValue())
+                    showCustomerStrategyActionDialog(self, self->spec_.memberId, action, self->detail_->value(),
+                                                     self->spec_.fromPath);
+            });
+            return row;
         });
-        addRow(row);
     }
-    setFixedHeight(kRowHeight * int(rows_.size()));
+    finish();
 }
 
 // --- The dialogs ---------------------------------------------------------------

@@ -60,6 +60,9 @@ private:
 
     CustomerStrategyStripSpec spec_;
     std::shared_ptr<OperationDetailValue> detail_;
+    // The rows keyed by what they show (the action among it): an analysis
+    // read again that reads the same keeps them, and a press on one lands.
+    class KeloKeyedChildren* keyed_ = nullptr;
     QList<KeloTapArea*> rows_;
 };
 

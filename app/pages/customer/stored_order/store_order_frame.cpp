@@ -1,5 +1,6 @@
 #include "pages/customer/stored_order/store_order_frame.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/customer/stored_order/store_order_filter.h"
 #include "pages/customer/stored_order/store_order_parts.h"
@@ -149,6 +150,8 @@ void StoreOrderFrame::bind(Notifier* request, Notifier* list, Notifier* detail) 
     // The footer's action follows the account's rights.
     if (ProviderScope* scope = ProviderScope::of(this))
         connect(scope->read(accountPermRpProvider), &Notifier::changed, this, &StoreOrderFrame::rebuildDetail);
+    // A language switch sets the detail's texts on the panels there are.
+    onLocaleChanged(this, [this](const Translations&) { rebuildDetail(); });
     rebuildFilter();
     syncCards();
     rebuildDetail();
@@ -235,6 +238,18 @@ void StoreOrderFrame::rebuildFilter(bool force) {
     if (filter_) outer_->replaceWidget(filter_, bar);
     else outer_->insertWidget(0, bar);
     filter_ = bar;
+}
+
+QWidget* StoreOrderFrame::markPaySelect(QWidget* select) {
+    select->setProperty("storeOrderPaySelect", true);
+    return select;
+}
+
+void StoreOrderFrame::showPayOptions(const QList<MemberRecordOption>& options) {
+    if (filter_)
+        for (QWidget* w : filter_->findChildren<QWidget*>())
+            if (w->property("storeOrderPaySelect").toBool()) return memberRecordSelectSetOptions(w, options);
+    rebuildFilter(true);
 }
 
 void StoreOrderFrame::syncCards() {

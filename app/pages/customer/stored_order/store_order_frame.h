@@ -9,6 +9,7 @@
 // hooks and calls bind() once its holders exist.
 //
 //   class GiftCardOrder : public StoreOrderFrame { ... cardSpec(row) ... };
+#include "pages/customer/customer_info/widgets/member_record_tab.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_tap_area.h"
 
@@ -90,6 +91,11 @@ protected:
     void bind(Notifier* request, Notifier* list, Notifier* detail);
     // The bar anew: after a reset, or with `force` (its options changed).
     void rebuildFilter(bool force = false);
+    // The payment select of the bar takes `options` in place (the store's
+    // custom methods arrived): an open select of the bar stays open.
+    // filterControls marks that select with markPaySelect.
+    void showPayOptions(const QList<MemberRecordOption>& options);
+    static QWidget* markPaySelect(QWidget* select);
     void syncCards();
     // The column as tall as its cards, the end line under the last, the
     // cards in sight made.

@@ -2,7 +2,9 @@
 
 #include "pages/order/widgets/detail/order_info_item.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
+#include "i18n/translations.h"
 #include "utils/format/currency_format.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_clipboard.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
@@ -90,24 +92,133 @@ QWidget* storeOrderSection(const QString& title, QWidget* parent) {
     return header;
 }
 
-QWidget* storeOrderRewardRow(const QString& tag, const QString& name, const QString& trailing, const QColor& color,
-                             QWidget* parent) {
-    auto* row = new QWidget(parent);
-    row->setObjectName(u"storeOrderRewardRow"_s);
-    auto* h = new QHBoxLayout(row);
+// --- Rows -------------------------------------------------------------------
+
+StoreOrderInfoRow::StoreOrderInfoRow(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"storeOrderInfoRow"_s);
+    setContentsMargins(0, 4, 0, 4);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    label_ = keloLabel(QString(), 14, 400, KeloColor::secondaryText, this);
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label_->setWordWrap(true);
+    row->addWidget(label_, 0, Qt::AlignTop);
+    value_ = keloLabel(QString(), 14, 400, KeloColor::text, this);
+    value_->setWordWrap(true);
+    value_->setMaximumHeight(value_->fontMetrics().lineSpacing() * 2);  // two lines at most
+    row->addWidget(value_, 1, Qt::AlignTop);
+    row->addSpacing(OrderInfoItem::endGap);
+}
+
+void StoreOrderInfoRow::set(const QString& label, const QString& value, int labelWidth) {
+    // The colon follows the language; the column grows for a longer label,
+    // up to the cap beyond which the label wraps.
+    const QString text = label + t().widgets.calendarFilter.labelColon;
+    if (label_->text() != text) label_->setText(text);
+    const int needed = keloTextWidth(label_->font(), text) + 2;
+    const int width = std::max(labelWidth, std::min(needed, OrderInfoItem::kMaxLabelWidth));
+    if (label_->minimumWidth() != width || label_->maximumWidth() != width) label_->setFixedWidth(width);
+    if (value_->text() != value) value_->setText(value);
+}
+
+QString StoreOrderInfoRow::labelText() const { return label_->text(); }
+QString StoreOrderInfoRow::valueText() const { return value_->text(); }
+
+StoreOrderCopyRow::StoreOrderCopyRow(QWidget* parent) : KeloTapArea(parent) {
+    setObjectName(u"storeOrderCopy"_s);
+    auto* ch = new QHBoxLayout(this);
+    ch->setContentsMargins(0, 4, 0, 4);
+    ch->setSpacing(0);
+    label_ = keloLabel(QString(), 14, 400, KeloColor::secondaryText, this);
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ch->addWidget(label_, 0, Qt::AlignTop);
+    text_ = keloLabel(QString(), 14, 400, KeloColor::text, this);
+    text_->setWordWrap(true);
+    text_->setMaximumHeight(text_->fontMetrics().lineSpacing() * 2);  // two lines at most
+    ch->addWidget(text_, 1);
+    ch->addWidget(new KeloIconView(KeloIcon::copy, 20, KeloColor::accent, this), 0, Qt::AlignTop);
+    // The value shown when the tap lands, also after an answer under the finger.
+    connect(this, &KeloTapArea::tapped, this, [this] { KeloClipboard::copy(this, value_, copied_); });
+}
+
+void StoreOrderCopyRow::set(const QString& label, const QString& value, int labelWidth, const QString& copied) {
+    const QString text = label + u"："_s;
+    if (label_->text() != text) label_->setText(text);
+    if (label_->minimumWidth() != labelWidth || label_->maximumWidth() != labelWidth) label_->setFixedWidth(labelWidth);
+    if (text_->text() != value) text_->setText(value);
+    value_ = value;
+    copied_ = copied;
+}
+
+StoreOrderTitleRow::StoreOrderTitleRow(int weight, int statePx, QWidget* parent) : QWidget(parent) {
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    title_ = keloLabel(QString(), 18, weight, KeloColor::text, this);
+    title_->setWordWrap(true);
+    line->addWidget(title_, 1);
+    state_ = keloLabel(QString(), statePx, weight, KeloColor::text, this);
+    line->addWidget(state_, 0, Qt::AlignTop);
+}
+
+void StoreOrderTitleRow::set(const QString& title, const QString& state, bool done) {
+    if (title_->text() != title) title_->setText(title);
+    if (state_->text() != state) state_->setText(state);
+    QPalette pal = state_->palette();
+    pal.setColor(QPalette::WindowText, storeOrderStateColor(done));
+    state_->setPalette(pal);
+}
+
+StoreOrderRewardRow::StoreOrderRewardRow(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"storeOrderRewardRow"_s);
+    auto* h = new QHBoxLayout(this);
     h->setContentsMargins(0, 6, 0, 6);
     h->setSpacing(8);
     QColor white(Qt::white);
     white.setAlphaF(0.9);
-    auto* box = keloLabel(tag, 12, 700, white, row);
-    box->setObjectName(u"storeOrderRewardTag"_s);
-    // 48 wide, or as wide as a longer tag needs ("Member Card").
-    box->setFixedSize(std::max(48, box->fontMetrics().horizontalAdvance(tag) + 8), 20);
-    box->setAlignment(Qt::AlignCenter);
-    box->setStyleSheet(u"#storeOrderRewardTag{background:%1;border-radius:4px;}"_s.arg(color.name()));
-    h->addWidget(box);
-    h->addWidget(new KeloElidedLabel(name, storeOrderFont(14, 400), KeloColor::text, row), 1);
-    h->addWidget(keloLabel(trailing, 14, 400, KeloColor::text, row));
+    tag_ = keloLabel(QString(), 12, 700, white, this);
+    tag_->setObjectName(u"storeOrderRewardTag"_s);
+    tag_->setAlignment(Qt::AlignCenter);
+    h->addWidget(tag_);
+    name_ = new KeloElidedLabel(QString(), storeOrderFont(14, 400), KeloColor::text, this);
+    h->addWidget(name_, 1);
+    trailing_ = keloLabel(QString(), 14, 400, KeloColor::text, this);
+    h->addWidget(trailing_);
+}
+
+void StoreOrderRewardRow::set(const QString& tag, const QString& name, const QString& trailing, const QColor& color) {
+    if (tag_->text() != tag) {
+        tag_->setText(tag);
+        // 48 wide, or as wide as a longer tag needs ("Member Card").
+        tag_->setFixedSize(std::max(48, tag_->fontMetrics().horizontalAdvance(tag) + 8), 20);
+    }
+    const QString style = u"#storeOrderRewardTag{background:%1;border-radius:4px;}"_s.arg(color.name());
+    if (tag_->styleSheet() != style) tag_->setStyleSheet(style);
+    if (name_->text() != name) name_->setText(name);
+    if (trailing_->text() != trailing) trailing_->setText(trailing);
+}
+
+StoreOrderAmountRow::StoreOrderAmountRow(QWidget* parent) : QWidget(parent) {
+    auto* h = new QHBoxLayout(this);
+    h->setContentsMargins(0, 0, 0, 0);
+    title_ = keloLabel(QString(), 16, 600, KeloColor::text, this);
+    h->addWidget(title_, 1);
+    value_ = keloLabel(QString(), 20, 600, KeloColor::danger, this);
+    value_->setObjectName(u"storeOrderAmount"_s);
+    h->addWidget(value_);
+}
+
+void StoreOrderAmountRow::set(const QString& title, double amount, ProviderScope* ref) {
+    if (title_->text() != title) title_->setText(title);
+    const QString value = CurrencyFormat::formatByRef(ref, Number(amount), false);
+    if (value_->text() != value) value_->setText(value);
+}
+
+QWidget* storeOrderRewardRow(const QString& tag, const QString& name, const QString& trailing, const QColor& color,
+                             QWidget* parent) {
+    auto* row = new StoreOrderRewardRow(parent);
+    row->set(tag, name, trailing, color);
     return row;
 }
 
@@ -118,48 +229,87 @@ int storeOrderLabelWidth(const QStringList& labels) {
 }
 
 QWidget* storeOrderInfoRow(const QString& label, const QString& value, int labelWidth, QWidget* parent) {
-    auto* row = new OrderInfoItem({.label = label, .labelWidth = labelWidth, .labelAlignment = Qt::AlignLeft, .value = value}, parent);
-    row->setContentsMargins(0, 4, 0, 4);
+    auto* row = new StoreOrderInfoRow(parent);
+    row->set(label, value, labelWidth);
     return row;
 }
 
 QWidget* storeOrderCopyRow(const QString& label, const QString& value, int labelWidth, const QString& copied,
                            QWidget* parent) {
-    auto* copy = new KeloTapArea(parent);
-    copy->setObjectName(u"storeOrderCopy"_s);
-    auto* ch = new QHBoxLayout(copy);
-    ch->setContentsMargins(0, 4, 0, 4);
-    ch->setSpacing(0);
-    auto* name = keloLabel(label + u"："_s, 14, 400, KeloColor::secondaryText, copy);
-    name->setFixedWidth(labelWidth);
-    name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ch->addWidget(name, 0, Qt::AlignTop);
-    auto* text = keloLabel(value, 14, 400, KeloColor::text, copy);
-    text->setWordWrap(true);
-    text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2);  // two lines at most
-    ch->addWidget(text, 1);
-    ch->addWidget(new KeloIconView(KeloIcon::copy, 20, KeloColor::accent, copy), 0, Qt::AlignTop);
-    QObject::connect(copy, &KeloTapArea::tapped, copy, [copy, value, copied] { KeloClipboard::copy(copy, value, copied); });
-    return copy;
-}
-
-QWidget* storeOrderAmountRow(const QString& title, double amount, ProviderScope* ref, QWidget* parent) {
-    auto* row = new QWidget(parent);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(keloLabel(title, 16, 600, KeloColor::text, row), 1);
-    auto* value = keloLabel(CurrencyFormat::formatByRef(ref, Number(amount), false), 20, 600, KeloColor::danger, row);
-    value->setObjectName(u"storeOrderAmount"_s);
-    h->addWidget(value);
+    auto* row = new StoreOrderCopyRow(parent);
+    row->set(label, value, labelWidth, copied);
     return row;
 }
 
-void storeOrderAddPayBlock(QVBoxLayout* column, const StoreOrderPayBlock& block, ProviderScope* ref, QWidget* parent) {
-    column->addWidget(storeOrderSection(block.header, parent));
-    column->addSpacing(8);
-    if (block.payRowAtZero || block.payPrice > 0)
-        column->addWidget(new SettlementInfoItem({.title = block.payTypeText, .value = block.payPrice, .showWhenZero = true}, parent));
-    column->addWidget(storeOrderAmountRow(block.amountTitle, block.payPrice, ref, parent));
+QWidget* storeOrderAmountRow(const QString& title, double amount, ProviderScope* ref, QWidget* parent) {
+    auto* row = new StoreOrderAmountRow(parent);
+    row->set(title, amount, ref);
+    return row;
+}
+
+// --- Row lists ----------------------------------------------------------------
+
+StoreOrderRow storeOrderInfoLine(const QString& key, const QString& label, const QString& value, int labelWidth) {
+    return {u"info|"_s + key, [](QWidget* panel) { return new StoreOrderInfoRow(panel); },
+            [label, value, labelWidth](QWidget* w) { static_cast<StoreOrderInfoRow*>(w)->set(label, value, labelWidth); }};
+}
+
+StoreOrderRow storeOrderCopyLine(const QString& key, const QString& label, const QString& value, int labelWidth,
+                                 const QString& copied) {
+    return {u"copy|"_s + key, [](QWidget* panel) { return new StoreOrderCopyRow(panel); },
+            [label, value, labelWidth, copied](QWidget* w) {
+                static_cast<StoreOrderCopyRow*>(w)->set(label, value, labelWidth, copied);
+            }};
+}
+
+StoreOrderRow storeOrderSectionLine(const QString& key, const QString& title, const QString& name) {
+    return {u"section|"_s + key,
+            [name](QWidget* panel) {
+                QWidget* head = storeOrderSection(QString(), panel);
+                if (!name.isEmpty()) head->setObjectName(name);
+                return head;
+            },
+            [title](QWidget* w) {
+                auto* head = static_cast<QLabel*>(w);
+                if (head->text() != title) head->setText(title);
+            }};
+}
+
+StoreOrderRow storeOrderTitleLine(const QString& key, const QString& title, int weight, const QString& state, int statePx,
+                                  bool done) {
+    return {u"title|"_s + key, [weight, statePx](QWidget* panel) { return new StoreOrderTitleRow(weight, statePx, panel); },
+            [title, state, done](QWidget* w) { static_cast<StoreOrderTitleRow*>(w)->set(title, state, done); }};
+}
+
+StoreOrderRow storeOrderRewardLine(const QString& key, const QString& tag, const QString& name, const QString& trailing,
+                                   const QColor& color) {
+    return {u"reward|"_s + key, [](QWidget* panel) { return new StoreOrderRewardRow(panel); },
+            [tag, name, trailing, color](QWidget* w) { static_cast<StoreOrderRewardRow*>(w)->set(tag, name, trailing, color); }};
+}
+
+StoreOrderRow storeOrderAmountLine(const QString& key, const QString& title, double amount, ProviderScope* ref) {
+    return {u"amount|"_s + key, [](QWidget* panel) { return new StoreOrderAmountRow(panel); },
+            [title, amount, ref](QWidget* w) { static_cast<StoreOrderAmountRow*>(w)->set(title, amount, ref); }};
+}
+
+void storeOrderAddPayRows(QList<StoreOrderRow>& rows, const StoreOrderPayBlock& block, int spacing, ProviderScope* ref) {
+    rows << memberPanelGap(u"payAbove"_s, 20, spacing) << storeOrderSectionLine(u"pay"_s, block.header)
+         << memberPanelGap(u"pay"_s, 8, spacing);
+    if (block.payRowAtZero || block.payPrice > 0) {
+        const SettlementInfoItemSpec spec{.title = block.payTypeText, .value = block.payPrice, .showWhenZero = true};
+        rows << StoreOrderRow{u"payType"_s, [spec](QWidget* panel) { return new SettlementInfoItem(spec, panel); },
+                              [spec](QWidget* w) { static_cast<SettlementInfoItem*>(w)->show(spec); }};
+    }
+    rows << storeOrderAmountLine(u"pay"_s, block.amountTitle, block.payPrice, ref);
+}
+
+void storeOrderAddRefundRows(QList<StoreOrderRow>& rows, const StoreOrderRefundBlock& block, int labelWidth, int spacing,
+                             ProviderScope* ref) {
+    rows << memberPanelGap(u"refund"_s, 18, spacing) << storeOrderSectionLine(u"refund"_s, block.header, block.name)
+         << storeOrderInfoLine(u"refundTime"_s, block.timeLabel, block.time, labelWidth)
+         << storeOrderInfoLine(u"refundStore"_s, block.storeLabel, block.store, labelWidth)
+         << storeOrderInfoLine(u"refundOperator"_s, block.operatorLabel, block.operatorText, labelWidth)
+         << storeOrderAmountLine(u"refund"_s, block.amountTitle, block.amount, ref);
 }
 
 QVBoxLayout* storeOrderPanelColumn(QWidget* panel, int spacing) {
@@ -169,22 +319,19 @@ QVBoxLayout* storeOrderPanelColumn(QWidget* panel, int spacing) {
     return column;
 }
 
-QWidget* storeOrderTitleRow(const QString& title, int weight, const QString& state, int statePx, bool done, QWidget* parent) {
-    auto* box = new QWidget(parent);
-    auto* line = new QHBoxLayout(box);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
-    auto* name = keloLabel(title, 18, weight, KeloColor::text, box);
-    name->setWordWrap(true);
-    line->addWidget(name, 1);
-    line->addWidget(keloLabel(state, statePx, weight, storeOrderStateColor(done), box), 0, Qt::AlignTop);
-    return box;
+QWidget* storeOrderKeyedPanel(const QString& name, int spacing, QPointer<KeloKeyedChildren>& rows) {
+    auto* panel = new QWidget;
+    panel->setObjectName(name);
+    QVBoxLayout* column = storeOrderPanelColumn(panel, spacing);
+    column->addStretch(1);
+    rows = new KeloKeyedChildren(column, panel);
+    return panel;
 }
 
-void storeOrderAddTitle(QVBoxLayout* column, const QString& title, int weight, const QString& state, int statePx, bool done,
-                        QWidget* parent) {
-    column->addWidget(storeOrderTitleRow(title, weight, state, statePx, done, parent));
-    column->addSpacing(8);
+QWidget* storeOrderTitleRow(const QString& title, int weight, const QString& state, int statePx, bool done, QWidget* parent) {
+    auto* row = new StoreOrderTitleRow(weight, statePx, parent);
+    row->set(title, state, done);
+    return row;
 }
 
 void storeOrderAddPanels(QHBoxLayout* columns, QWidget* left, QWidget* right, QWidget* body) {
@@ -198,3 +345,5 @@ void storeOrderAddPanels(QHBoxLayout* columns, QWidget* left, QWidget* right, QW
 }
 
 }  // namespace kelo
+
+#include "moc_store_order_parts.cpp"

@@ -87,10 +87,7 @@ QList<QWidget*> StoredOrder::filterControls(QWidget* bar) {
     const StoredOrderListReq& q = req_->state();
     const auto& f = t().customer.storedOrder.filter;
     QPointer<StoredOrderListReqRp> r(req_);
-    QList<MemberRecordOption> custom;
-    for (const StoredOrderCustomPaymentItem& c : list_ ? list_->customPaymentList() : QList<StoredOrderCustomPaymentItem>())
-        custom.append({c.name, c.payType});
-    const QList<MemberRecordOption> pays = storeOrderPayOptions(f.payMethod, 0, custom);
+    const QList<MemberRecordOption> pays = payOptions();
     payOptions_ = int(pays.size());
     QPointer<StoredOrder> self(this);
     return {storeOrderRangeField(f.orderTime, req_, bar),
@@ -99,11 +96,18 @@ QList<QWidget*> StoredOrder::filterControls(QWidget* bar) {
             storeOrderSelect({{f.rechargeChannel, 0}, {f.wechat, 1}, {f.alipay, 5}, {f.douyin, 13}, {f.pos, 3}},
                              q.channel.value_or(0), req_, u"channel"_s, bar),
             // "All" takes the key out of the request rather than sending 0.
-            memberRecordSelect(pays, q.payType.value_or(0),
-                               [r](qint64 v) { if (r) r->set(u"payType"_s, v == 0 ? QVariant() : QVariant(v)); }, bar),
+            markPaySelect(memberRecordSelect(pays, q.payType.value_or(0),
+                                             [r](qint64 v) { if (r) r->set(u"payType"_s, v == 0 ? QVariant() : QVariant(v)); }, bar)),
             storeOrderSearch(f.orderNoPlaceholder, req_, u"orderNo"_s,
                              [](const StoredOrderListReq& s) { return s.orderNo.value_or(QString()); }, bar),
             memberRecordResetButton(f.reset, [self] { if (self) self->resetAll(); }, bar)};
+}
+
+QList<MemberRecordOption> StoredOrder::payOptions() const {
+    QList<MemberRecordOption> custom;
+    for (const StoredOrderCustomPaymentItem& c : list_ ? list_->customPaymentList() : QList<StoredOrderCustomPaymentItem>())
+        custom.append({c.name, c.payType});
+    return storeOrderPayOptions(t().customer.storedOrder.filter.payMethod, 0, custom);
 }
 
 int StoredOrder::rowCount() const { return int(list_->state().size()); }
@@ -134,23 +138,19 @@ QString StoredOrder::emptyDetailText() const { return t().customer.storedOrderDe
 
 void StoredOrder::cardsSynced() {
     // New custom pay methods arrived with page 1: the payment select shows them.
-    if (filterRow() && int(list_->customPaymentList().size()) + kFixedPayOptions != payOptions_) rebuildFilter(true);
+    if (filterRow() && int(list_->customPaymentList().size()) + kFixedPayOptions != payOptions_) {
+        const QList<MemberRecordOption> pays = payOptions();
+        payOptions_ = int(pays.size());
+        showPayOptions(pays);
+    }
 }
 
 bool StoredOrder::buildDetail(QHBoxLayout* columns, QWidget* body) {
     const std::optional<BalanceOrderDetailResp>& od = detail_->state();
     if (!od) return false;
     shownId_ = od->id;
-    auto* reward = new QWidget;
-    reward->setObjectName(u"storedOrderRewardPanel"_s);
-    QVBoxLayout* lv = storeOrderPanelColumn(reward, 4);
-    lv->addStretch(1);
-    rewardRows_ = new KeloKeyedChildren(lv, reward);
-    auto* info = new QWidget;
-    info->setObjectName(u"storedOrderInfoPanel"_s);
-    QVBoxLayout* iv = storeOrderPanelColumn(info, 4);
-    iv->addStretch(1);
-    infoRows_ = new KeloKeyedChildren(iv, info);
+    QWidget* reward = storeOrderKeyedPanel(u"storedOrderRewardPanel"_s, 4, rewardRows_);
+    QWidget* info = storeOrderKeyedPanel(u"storedOrderInfoPanel"_s, 4, infoRows_);
     showDetail();
     storeOrderAddPanels(columns, reward, info, body);
     return true;
@@ -163,32 +163,6 @@ bool StoredOrder::updateDetail(QWidget*) {
     showDetail();
     return true;
 }
-
-namespace {
-
-// One row of a panel: what it shows and how it is made.
-struct StoredOrderRow {
-    QString key;
-    std::function<QWidget*(QWidget* panel)> make;
-};
-
-// The room between two rows beyond the column's spacing of 4.
-StoredOrderRow storedOrderGap(int room, int n) {
-    return {u"gap|%1|%2"_s.arg(room).arg(n), [room](QWidget* panel) {
-                auto* gap = new QWidget(panel);
-                gap->setFixedHeight(room - 4);
-                return gap;
-            }};
-}
-
-void showStoredOrderRows(KeloKeyedChildren* rows, const QList<StoredOrderRow>& list) {
-    QStringList keys;
-    for (const StoredOrderRow& r : list) keys << r.key;
-    auto* panel = static_cast<QWidget*>(rows->parent());
-    rows->update(keys, [&](int i) { return list[i].make(panel); });
-}
-
-}  // namespace
 
 void StoredOrder::showDetail() {
     const BalanceOrderDetailResp& d = *detail_->state();
@@ -203,12 +177,12 @@ void StoredOrder::showDetail() {
         return name.toString() + u'|' + locale + u'|' + parts.join(u'|');
     };
     const auto infoRow = [&](const QString& label, const QString& value, int width) {
-        return StoredOrderRow{keyOf(u"info", {label, value, QString::number(width)}), [label, value, width](QWidget* panel) {
+        return StoreOrderRow{keyOf(u"info", {label, value, QString::number(width)}), [label, value, width](QWidget* panel) {
                                   return storeOrderInfoRow(label, value, width, panel);
                               }};
     };
     const auto section = [&](const QString& title, const QString& name = QString()) {
-        return StoredOrderRow{keyOf(u"section", {title, name}), [title, name](QWidget* panel) {
+        return StoreOrderRow{keyOf(u"section", {title, name}), [title, name](QWidget* panel) {
                                   QWidget* head = storeOrderSection(title, panel);
                                   if (!name.isEmpty()) head->setObjectName(name);
                                   return head;
@@ -216,22 +190,22 @@ void StoredOrder::showDetail() {
     };
 
     // Reward panel: what the top-up was and what it gave besides.
-    QList<StoredOrderRow> left;
+    QList<StoreOrderRow> left;
     {
         const QString title = d.ruleName, state = d.stateText;
         const bool done = d.state == 1;
-        left << StoredOrderRow{keyOf(u"title", {title, state, QString::number(done)}), [title, state, done](QWidget* panel) {
+        left << StoreOrderRow{keyOf(u"title", {title, state, QString::number(done)}), [title, state, done](QWidget* panel) {
                                    return storeOrderTitleRow(title, 600, state, 14, done, panel);
                                }};
     }
-    left << storedOrderGap(8, 0);
+    left << memberPanelGap(u"0"_s, 8, 4);
     left << infoRow(tr.customerLabel, d.memberInfo.mobile, leftLabel);
     left << infoRow(tr.rechargeType, d.storeBalanceData.id != 0 ? tr.storeStoredValueCard : tr.memberStoredValueCard, leftLabel);
     const BalanceItemReward& rw = d.reward;
     if (rw.anyJoined()) {
-        left << storedOrderGap(8, 1) << section(tr.rewardDetails);
+        left << memberPanelGap(u"1"_s, 8, 4) << section(tr.rewardDetails);
         const auto reward = [&](const QString& tag, const QString& name, const QString& trailing, const QColor& color) {
-            left << StoredOrderRow{keyOf(u"reward", {tag, name, trailing, color.name()}),
+            left << StoreOrderRow{keyOf(u"reward", {tag, name, trailing, color.name()}),
                                    [tag, name, trailing, color](QWidget* panel) {
                                        return storeOrderRewardRow(tag, name, trailing, color, panel);
                                    }};
@@ -244,14 +218,14 @@ void StoredOrder::showDetail() {
         if (rw.creditReward.join)
             reward(tr.points, tr.points, QString::number(rw.creditReward.value) + tr.points, kRewardCount);
     }
-    showStoredOrderRows(rewardRows_, left);
+    showMemberPanelRows(rewardRows_, left);
 
     // Information panel: the order, its payment and its refund.
-    QList<StoredOrderRow> right;
+    QList<StoreOrderRow> right;
     {
         const QString orderNo = d.orderNo;
         const QString label = tr.orderNo, copied = tr.copySuccess;
-        right << StoredOrderRow{keyOf(u"copy", {label, orderNo, QString::number(rightLabel)}),
+        right << StoreOrderRow{keyOf(u"copy", {label, orderNo, QString::number(rightLabel)}),
                                 [label, orderNo, rightLabel, copied](QWidget* panel) {
                                     return storeOrderCopyRow(label, orderNo, rightLabel, copied, panel);
                                 }};
@@ -262,20 +236,20 @@ void StoredOrder::showDetail() {
     if (inStore && !d.storeData.name.isEmpty()) right << infoRow(tr.store, d.storeData.name, rightLabel);
     if (inStore && (!d.userName.isEmpty() || !d.userMobile.isEmpty()))
         right << infoRow(tr.operator_, storeOrderOperatorText(d.userName, d.userMobile), rightLabel);
-    right << storedOrderGap(20, 0) << section(tr.payInfo) << storedOrderGap(8, 1);
+    right << memberPanelGap(u"0"_s, 20, 4) << section(tr.payInfo) << memberPanelGap(u"1"_s, 8, 4);
     {
         const QString payType = d.payTypeText, amountTitle = tr.payAmount;
         const double price = d.payPrice;
-        right << StoredOrderRow{keyOf(u"payType", {payType, QString::number(price, 'f', 2)}), [payType, price](QWidget* panel) {
+        right << StoreOrderRow{keyOf(u"payType", {payType, QString::number(price, 'f', 2)}), [payType, price](QWidget* panel) {
                                     return new SettlementInfoItem({.title = payType, .value = price, .showWhenZero = true}, panel);
                                 }};
-        right << StoredOrderRow{keyOf(u"amount", {amountTitle, QString::number(price, 'f', 2)}),
+        right << StoreOrderRow{keyOf(u"amount", {amountTitle, QString::number(price, 'f', 2)}),
                                 [amountTitle, price, ref](QWidget* panel) {
                                     return storeOrderAmountRow(amountTitle, price, ref, panel);
                                 }};
     }
     if (d.state == -2) {
-        right << storedOrderGap(18, 2) << section(tr.refundInfo, u"storedOrderRefundInfo"_s);
+        right << memberPanelGap(u"2"_s, 18, 4) << section(tr.refundInfo, u"storedOrderRefundInfo"_s);
         right << infoRow(tr.refundTime, d.refundTime, rightLabel);
         if (storedOrderRefundInStore(d.refundChannel, d.refundChannelText)) {
             if (!d.refundStoreData.name.isEmpty()) right << infoRow(tr.store, d.refundStoreData.name, rightLabel);
@@ -284,7 +258,7 @@ void StoredOrder::showDetail() {
         if (!d.refundUserName.isEmpty() || !d.refundUserMobile.isEmpty())
             right << infoRow(tr.operator_, storeOrderOperatorText(d.refundUserName, d.refundUserMobile), rightLabel);
     }
-    showStoredOrderRows(infoRows_, right);
+    showMemberPanelRows(infoRows_, right);
 }
 
 bool StoredOrder::refundOffered() const {
@@ -304,8 +278,13 @@ KeloButton* StoredOrder::buildAction(QWidget* footer) {
     return b;
 }
 
-// The refund stays under the finger while it is offered (it acts on the order chosen when tapped).
-bool StoredOrder::keepAction(KeloButton* action) { return action && refundOffered(); }
+// The refund stays under the finger while it is offered (it acts on the
+// order chosen when tapped); a new language sets its text.
+bool StoredOrder::keepAction(KeloButton* action) {
+    if (!action || !refundOffered()) return false;
+    if (action->text() != t().customer.storedOrderDetail.refund) action->setText(t().customer.storedOrderDetail.refund);
+    return true;
+}
 
 void StoredOrder::tapRefund() {
     if (!detail_->state()) return;

@@ -66,6 +66,8 @@ private:
     // order, a refund among them, keep the rows that read the same).
     void showDetail();
     bool refundOffered() const;
+    // The payment select's options: the fixed six, then the store's custom methods.
+    QList<MemberRecordOption> payOptions() const;
 
     StoredOrderListReqRp* req_ = nullptr;
     StoredOrderListRp* list_ = nullptr;

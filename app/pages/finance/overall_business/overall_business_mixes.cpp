@@ -21,8 +21,18 @@ double financeDecimalSum(const QList<double>& amounts) {
 
 namespace {
 
+// An amount of money as the mixes show it: in cents, so a sum the back-end
+// carried in binary (24.400000000000002) reads 24.4.
+double mixMoney(double amount) { return Decimal::getPrecisionNum(Number(std::isfinite(amount) ? amount : 0.0), 2); }
+
 CompositionRow amountRow(const QString& name, double amount, QList<CompositionRow> children = {}) {
-    return {.name = name, .price = Json(amount), .children = std::move(children)};
+    return {.name = name, .price = Json(mixMoney(amount)), .children = std::move(children)};
+}
+
+// A top-level row with the key the card keeps it by.
+CompositionRow keyed(const QString& key, CompositionRow row) {
+    row.key = key;
+    return row;
 }
 
 CompositionRow textRow(const QString& name, const QString& text, std::optional<double> value = std::nullopt,
@@ -44,23 +54,27 @@ CompositionContent businessIncomeComposition(const OverallBusinessResp& resp) {
         customRows << amountRow(p.name, x.customPriceOf(p.key));
     }
     QList<CompositionRow> rows{
-        amountRow(b.onlinePayment, financeDecimalSum({x.wechatPrice, x.aliPrice, x.douyinPrice, x.unionPrice}),
-                  {amountRow(b.wechat, x.wechatPrice), amountRow(b.alipay, x.aliPrice), amountRow(b.douyin, x.douyinPrice),
-                   amountRow(b.unionPay, x.unionPrice)}),
-        amountRow(b.cash, x.cashPrice),
-        amountRow(b.balancePrincipal, x.balancePrice),
-        amountRow(b.prepaidCard, x.iccardPrice),
-        amountRow(b.onAccount, x.onAccountPrice),
-        amountRow(b.deposit, x.reserveDeskDepositDeductPrice),
-        amountRow(b.customBookkeeping, financeDecimalSum(custom), customRows),
-        amountRow(b.douyinGroupBuy, financeDecimalSum({x.dyGroupPrice, x.dyVoucherGroupPrice}),
-                  {amountRow(b.douyinGroupCoupon, x.dyGroupPrice), amountRow(b.douyinVoucher, x.dyVoucherGroupPrice)}),
-        amountRow(b.meituanGroupBuy, financeDecimalSum({x.mtGroupPrice, x.mtVoucherGroupPrice}),
-                  {amountRow(b.meituanGroupCoupon, x.mtGroupPrice), amountRow(b.meituanVoucher, x.mtVoucherGroupPrice)}),
-        amountRow(b.thirdPartyDelivery,
-                  financeDecimalSum({x.thirdTakeoutMtPrice, x.thirdTakeoutElmPrice, x.thirdTakeoutJdPrice}),
-                  {amountRow(ch.meituanDelivery, x.thirdTakeoutMtPrice), amountRow(ch.elemeDelivery, x.thirdTakeoutElmPrice),
-                   amountRow(ch.jdDelivery, x.thirdTakeoutJdPrice)}),
+        keyed(u"onlinePayment"_s,
+              amountRow(b.onlinePayment, financeDecimalSum({x.wechatPrice, x.aliPrice, x.douyinPrice, x.unionPrice}),
+                        {amountRow(b.wechat, x.wechatPrice), amountRow(b.alipay, x.aliPrice),
+                         amountRow(b.douyin, x.douyinPrice), amountRow(b.unionPay, x.unionPrice)})),
+        keyed(u"cash"_s, amountRow(b.cash, x.cashPrice)),
+        keyed(u"balancePrincipal"_s, amountRow(b.balancePrincipal, x.balancePrice)),
+        keyed(u"prepaidCard"_s, amountRow(b.prepaidCard, x.iccardPrice)),
+        keyed(u"onAccount"_s, amountRow(b.onAccount, x.onAccountPrice)),
+        keyed(u"deposit"_s, amountRow(b.deposit, x.reserveDeskDepositDeductPrice)),
+        keyed(u"customBookkeeping"_s, amountRow(b.customBookkeeping, financeDecimalSum(custom), customRows)),
+        keyed(u"douyinGroupBuy"_s,
+              amountRow(b.douyinGroupBuy, financeDecimalSum({x.dyGroupPrice, x.dyVoucherGroupPrice}),
+                        {amountRow(b.douyinGroupCoupon, x.dyGroupPrice), amountRow(b.douyinVoucher, x.dyVoucherGroupPrice)})),
+        keyed(u"meituanGroupBuy"_s,
+              amountRow(b.meituanGroupBuy, financeDecimalSum({x.mtGroupPrice, x.mtVoucherGroupPrice}),
+                        {amountRow(b.meituanGroupCoupon, x.mtGroupPrice), amountRow(b.meituanVoucher, x.mtVoucherGroupPrice)})),
+        keyed(u"thirdPartyDelivery"_s,
+              amountRow(b.thirdPartyDelivery,
+                        financeDecimalSum({x.thirdTakeoutMtPrice, x.thirdTakeoutElmPrice, x.thirdTakeoutJdPrice}),
+                        {amountRow(ch.meituanDelivery, x.thirdTakeoutMtPrice), amountRow(ch.elemeDelivery, x.thirdTakeoutElmPrice),
+                         amountRow(ch.jdDelivery, x.thirdTakeoutJdPrice)})),
     };
     return buildComposition(std::move(rows), {.keepPositive = true});
 }
@@ -91,7 +105,7 @@ CompositionContent discountPriceComposition(const OverallBusinessResp& resp) {
                                      amountRow(m.serviceFee, service), amountRow(m.deliveryFee, delivery)};
     };
     QList<CompositionRow> rows{
-        amountRow(d.orderDiscount, x.shopDiscount,
+        keyed(u"orderDiscount"_s, amountRow(d.orderDiscount, x.shopDiscount,
                   {amountRow(d.coupon, slotAmount("discount1")),
                    amountRow(d.memberBenefits, financeDecimalSum(slotAmounts({"discount2", "discount3", "discount7", "discount9", "discount14"})),
                              {amountRow(d.memberLevelDiscount, slotAmount("discount2")), amountRow(d.memberPrice, slotAmount("discount3")),
@@ -117,16 +131,16 @@ CompositionContent discountPriceComposition(const OverallBusinessResp& resp) {
                                                 x.thirdTakeoutJdDiscountPrice}),
                              {amountRow(d.meituanDeliveryDiscount, x.thirdTakeoutMtDiscountPrice),
                               amountRow(d.elemeDeliveryDiscount, x.thirdTakeoutElmDiscountPrice),
-                              amountRow(d.jdDeliveryDiscount, x.thirdTakeoutJdDiscountPrice)})}),
-        amountRow(d.payDiscount, x.groupDiscount,
+                              amountRow(d.jdDeliveryDiscount, x.thirdTakeoutJdDiscountPrice)})})),
+        keyed(u"payDiscount"_s, amountRow(d.payDiscount, x.groupDiscount,
                   {amountRow(d.balanceBonus, x.balanceReward), amountRow(d.pointsDeduction, x.creditDiscount),
                    amountRow(b.douyinGroupBuy, financeDecimalSum({x.dyGroupDiscount, x.dyVoucherGroupDiscount}),
                              {amountRow(b.douyinGroupCoupon, x.dyGroupDiscount),
                               amountRow(b.douyinVoucher, x.dyVoucherGroupDiscount)}),
                    amountRow(b.meituanGroupBuy, financeDecimalSum({x.mtGroupDiscount, x.mtVoucherGroupDiscount}),
                              {amountRow(b.meituanGroupCoupon, x.mtGroupDiscount),
-                              amountRow(b.meituanVoucher, x.mtVoucherGroupDiscount)})}),
-        amountRow(d.orderExpense, x.orderExpend,
+                              amountRow(b.meituanVoucher, x.mtVoucherGroupDiscount)})})),
+        keyed(u"orderExpense"_s, amountRow(d.orderExpense, x.orderExpend,
                   {amountRow(d.refundOnly,
                              financeDecimalSum({x.partRefundGoodsPrice, x.partRefundPackPrice, x.partRefundServicePrice,
                                                 x.partRefundDeliveryPrice}),
@@ -136,7 +150,7 @@ CompositionContent discountPriceComposition(const OverallBusinessResp& resp) {
                              financeDecimalSum({x.partNewRefundGoodsPrice, x.partNewRefundPackPrice,
                                                 x.partNewRefundServicePrice, x.partNewRefundDeliveryPrice}),
                              refunds(x.partNewRefundGoodsPrice, x.partNewRefundPackPrice, x.partNewRefundServicePrice,
-                                     x.partNewRefundDeliveryPrice))}),
+                                     x.partNewRefundDeliveryPrice))})),
     };
     return buildComposition(std::move(rows), {.keepPositive = true});
 }
@@ -151,11 +165,16 @@ SliceFigures sliceOf(const OverallBusinessFigures& f) {
     return {f.income, f.turnover, f.discount, double(f.validOrderCount)};
 }
 
-CompositionContent metricComposition(const QList<std::pair<QString, SliceFigures>>& slices,
-                                     OverallBusinessMetric metric) {
+struct MixSlice {
+    QString key;  // the order type or channel, whatever the language
+    QString name;
+    SliceFigures figures;
+};
+
+CompositionContent metricComposition(const QList<MixSlice>& slices, OverallBusinessMetric metric) {
     const auto& m = t().finance.shared.metrics;
     QList<CompositionRow> rows;
-    for (const auto& [name, f] : slices) {
+    for (const auto& [key, name, f] : slices) {
         const double value = metric == OverallBusinessMetric::income     ? f.income
                              : metric == OverallBusinessMetric::turnover ? f.turnover
                              : metric == OverallBusinessMetric::discount ? f.discount
@@ -165,8 +184,8 @@ CompositionContent metricComposition(const QList<std::pair<QString, SliceFigures
         for (const auto& [label, figure] : {std::pair{m.turnover, f.turnover}, std::pair{m.discountAmount, f.discount},
                                             std::pair{m.turnoverIncome, f.income},
                                             std::pair{m.validOrderCount, f.orders}})
-            if (figure > 0) children << textRow(label, financeDropZero(figure));
-        rows << textRow(name, financeDropZero(value), value, std::move(children));
+            if (figure > 0) children << textRow(label, financeDropZero(mixMoney(figure)));
+        rows << keyed(key, textRow(name, financeDropZero(mixMoney(value)), value, std::move(children)));
     }
     CompositionContent out = buildComposition(std::move(rows), {.sortKey = u"value"_s, .textPrice = true});
     out.empty = out.items.isEmpty();
@@ -177,11 +196,11 @@ CompositionContent metricComposition(const QList<std::pair<QString, SliceFigures
 
 CompositionContent orderTypeComposition(const OverallBusinessListItem& total, OverallBusinessMetric metric) {
     const auto& o = t().finance.shared.orderTypes;
-    return metricComposition({{o.pickup, sliceOf(total.orderType(0))},
-                              {o.delivery, sliceOf(total.orderType(1))},
-                              {o.dineIn, sliceOf(total.orderType(2))},
-                              {o.thirdPartyDelivery, sliceOf(total.orderType(5))},
-                              {o.thirdPartyPickup, sliceOf(total.orderType(6))}},
+    return metricComposition({{u"orderType0"_s, o.pickup, sliceOf(total.orderType(0))},
+                              {u"orderType1"_s, o.delivery, sliceOf(total.orderType(1))},
+                              {u"orderType2"_s, o.dineIn, sliceOf(total.orderType(2))},
+                              {u"orderType5"_s, o.thirdPartyDelivery, sliceOf(total.orderType(5))},
+                              {u"orderType6"_s, o.thirdPartyPickup, sliceOf(total.orderType(6))}},
                              metric);
 }
 
@@ -193,12 +212,12 @@ CompositionContent orderSourceComposition(const OverallBusinessListItem& total, 
                             financeDecimalSum({a.turnover, b.turnover, c.turnover}),
                             financeDecimalSum({a.discount, b.discount, c.discount}),
                             financeDecimalSum({a.orders, b.orders, c.orders})};
-    return metricComposition({{t().finance.overallBusiness.compositions.shared.scanOrder, scan},
-                              {ch.cashierPos, sliceOf(total.channel(3))},
-                              {ch.assistant, sliceOf(total.channel(2))},
-                              {ch.meituanDelivery, sliceOf(total.channel(10))},
-                              {ch.elemeDelivery, sliceOf(total.channel(11))},
-                              {ch.jdDelivery, sliceOf(total.channel(12))}},
+    return metricComposition({{u"scanOrder"_s, t().finance.overallBusiness.compositions.shared.scanOrder, scan},
+                              {u"channel3"_s, ch.cashierPos, sliceOf(total.channel(3))},
+                              {u"channel2"_s, ch.assistant, sliceOf(total.channel(2))},
+                              {u"channel10"_s, ch.meituanDelivery, sliceOf(total.channel(10))},
+                              {u"channel11"_s, ch.elemeDelivery, sliceOf(total.channel(11))},
+                              {u"channel12"_s, ch.jdDelivery, sliceOf(total.channel(12))}},
                              metric);
 }
 
@@ -212,19 +231,19 @@ QString overallDiscountShareText(double discount, double turnover) {
 CompositionContent saleItemComposition(const OverallBusinessListItem& x) {
     const auto& s = t().finance.overallBusiness.compositions.saleItem;
     const auto& m = t().finance.shared.metrics;
-    const auto item = [&](const QString& name, double turnover, double discount, double income, const QString& incomeName,
+    const auto item = [&](const QString& key, const QString& name, double turnover, double discount, double income, const QString& incomeName,
                           bool share) {
-        QList<CompositionRow> children{textRow(m.salesAmount, financeDropZero(turnover)),
-                                       textRow(m.discountAmount, financeDropZero(discount)),
-                                       textRow(incomeName, financeDropZero(income))};
+        QList<CompositionRow> children{textRow(m.salesAmount, financeDropZero(mixMoney(turnover))),
+                                       textRow(m.discountAmount, financeDropZero(mixMoney(discount))),
+                                       textRow(incomeName, financeDropZero(mixMoney(income)))};
         if (share) children << textRow(m.discountRate, overallDiscountShareText(discount, turnover));
-        return textRow(name, financeDropZero(income), income, std::move(children));
+        return keyed(key, textRow(name, financeDropZero(mixMoney(income)), income, std::move(children)));
     };
     QList<CompositionRow> rows{
-        item(s.goodsSales, x.goodsTurnover, x.goodsDiscount, x.goodsIncome, m.goodsIncome, true),
-        item(s.packingFee, x.packTurnover, x.packDiscount, x.packIncome, m.packingFeeIncome, false),
-        item(s.deliveryFee, x.deliveryTurnover, x.deliveryDiscount, x.deliveryIncome, m.deliveryFeeIncome, false),
-        item(s.serviceFee, x.serviceTurnover, x.serviceDiscount, x.serviceIncome, m.serviceFeeIncome, false)};
+        item(u"goods"_s, s.goodsSales, x.goodsTurnover, x.goodsDiscount, x.goodsIncome, m.goodsIncome, true),
+        item(u"packingFee"_s, s.packingFee, x.packTurnover, x.packDiscount, x.packIncome, m.packingFeeIncome, false),
+        item(u"deliveryFee"_s, s.deliveryFee, x.deliveryTurnover, x.deliveryDiscount, x.deliveryIncome, m.deliveryFeeIncome, false),
+        item(u"serviceFee"_s, s.serviceFee, x.serviceTurnover, x.serviceDiscount, x.serviceIncome, m.serviceFeeIncome, false)};
     return buildComposition(std::move(rows), {.sortKey = u"value"_s, .textPrice = true});
 }
 
@@ -232,14 +251,14 @@ CompositionContent validOrderComposition(const OverallBusinessListItem& x) {
     const auto& v = t().finance.overallBusiness.compositions.validOrder;
     const auto count = [](qint64 n) { return QString::number(n); };
     QList<CompositionRow> rows{
-        textRow(v.validOrders, count(x.validOrderCount)),
-        textRow(v.payOrders, count(x.payOrderCount)),
-        textRow(v.invalidOrders, count(x.invalidOrderCount),
+        keyed(u"validOrders"_s, textRow(v.validOrders, count(x.validOrderCount))),
+        keyed(u"payOrders"_s, textRow(v.payOrders, count(x.payOrderCount))),
+        keyed(u"invalidOrders"_s, textRow(v.invalidOrders, count(x.invalidOrderCount),
                 std::nullopt,
                 {textRow(v.storeRefusal, count(x.refundRefusalCount)), textRow(v.acceptTimeout, count(x.refundTimeoutCount)),
                  textRow(v.riderCallFailed, count(x.refundDeliveryCount)),
                  textRow(v.orderCanceled, count(x.refundRorderCount)),
-                 textRow(v.goodsRefund, count(x.refundRpriceCountGoods))})};
+                 textRow(v.goodsRefund, count(x.refundRpriceCountGoods))}))};
     CompositionContent out = buildComposition(std::move(rows), {.sort = false, .textPrice = true});
     // The chart: the three counts, apart from the rows.
     out.segments = {{v.validOrders, double(x.validOrderCount), compositionColor(0)},

@@ -3,6 +3,7 @@
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/finance/finance.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "support/clock_guard.h"
 #include "widgets/common/kelo_button.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,8 @@ protected:
         return out;
     }
     FinancePageType current() { return scope.read(financeProvider)->state(); }
+    // The reports under the tabs read "today" for their filters: a fixed day.
+    const test::ClockGuard clock_{QDateTime(QDate(2024, 3, 7), QTime(15, 30))};
     QPointer<Finance> page_;
     QList<FinancePageType> shown;
 };

@@ -9,9 +9,6 @@
 #include "utils/clock.h"
 #include "widgets/common/kelo_dialog.h"
 
-#include <QPaintDevice>
-#include <QPaintEngine>
-#include <QPainter>
 #include <QPointer>
 #include <QWidget>
 
@@ -41,61 +38,6 @@ inline QStringList outsideWidthOf(QWidget* box) {
                        .arg(bounds.left())
                        .arg(bounds.right());
     }
-    return out;
-}
-
-// The texts `w` paints as it shows (labels, buttons, selects, tabs, texts
-// drawn by hand): it is rendered onto a device that keeps only the texts.
-inline QStringList paintedTexts(QWidget* w) {
-    class Recorder : public QPaintEngine {
-    public:
-        Recorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-        void drawRects(const QRectF*, int) override {}
-        void drawRects(const QRect*, int) override {}
-        void drawLines(const QLineF*, int) override {}
-        void drawLines(const QLine*, int) override {}
-        void drawEllipse(const QRectF&) override {}
-        void drawPoints(const QPointF*, int) override {}
-        void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
-        Type type() const override { return QPaintEngine::User; }
-        QStringList texts;
-    };
-    class Device : public QPaintDevice {
-    public:
-        explicit Device(QSize size) : size_(size) {}
-        QPaintEngine* paintEngine() const override { return &engine; }
-        mutable Recorder engine;
-
-    protected:
-        int metric(PaintDeviceMetric m) const override {
-            switch (m) {
-            case PdmWidth: return size_.width();
-            case PdmHeight: return size_.height();
-            case PdmDepth: return 32;
-            case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-            case PdmDevicePixelRatio: return 1;
-            case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-            default: return QPaintDevice::metric(m);
-            }
-        }
-
-    private:
-        QSize size_;
-    };
-    Device device(w->size());
-    w->render(&device);
-    QStringList out;
-    for (const QString& text : std::as_const(device.engine.texts))
-        if (!text.trimmed().isEmpty()) out << text;
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "utils/number_text.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -96,6 +97,7 @@ OrderRejectDialog::OrderRejectDialog(OrderRejectDialogArgs args, ProviderScope* 
     dv->setContentsMargins(0, 0, 0, 0);
     dv->setSpacing(0);
     dv->addStretch(1);
+    detailRows_ = new KeloKeyedChildren(dv, this);
     scroll->setWidget(detailsHost_);
     v->addWidget(scroll);
     v->addSpacing(10);
@@ -165,32 +167,24 @@ void OrderRejectDialog::rebuild() {
     amount_->setText(amount);
     count_->setText(QString::number(info_ ? info_->refundGoodsTotal : 0));
 
-    auto* dv = static_cast<QVBoxLayout*>(detailsHost_->layout());
-    while (dv->count() > 1) {
-        QLayoutItem* item = dv->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
+    // A tender row only shows its label and amount: keyed by them, a row that
+    // stays keeps its widget and the list where it was scrolled.
     details_.clear();
-    if (info_) {
-        int at = 0;
+    QStringList keys;
+    if (info_)
         for (const GetFullRefundInfoItem& d : info_->refundDetails) {
             if (!(d.refundPayPrice > 0)) continue;
-            const QString text = numberText(d.refundPayPrice);
-            details_.append({d.refundPayTypeText, text});
-            dv->insertWidget(at++, rejectDetailItem(d.refundPayTypeText, text, detailsHost_));
+            details_.append({d.refundPayTypeText, numberText(d.refundPayPrice)});
+            keys << QString(details_.last().first + u'\n' + details_.last().second);
         }
-    }
+    detailRows_->update(keys, [this](int i) { return rejectDetailItem(details_[i].first, details_[i].second, detailsHost_); });
 
-    auto* tv = static_cast<QVBoxLayout*>(typeHost_->layout());
-    while (QLayoutItem* item = tv->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
-    group_ = nullptr;
-    band_ = nullptr;
+    // The choice and the notice are made once and set on every change: the
+    // option the cashier just tapped stays under the finger.
     const QString notice = refundType_ == 1 ? tr.refundOnlyNotice : tr.refundRestockNotice;
-    if (info_ && info_->refundRuleFullRefund == 3) {
+    auto* tv = static_cast<QVBoxLayout*>(typeHost_->layout());
+    const bool choice = info_ && info_->refundRuleFullRefund == 3;
+    if (choice && !group_) {
         group_ = new KeloButtonGroup({.value = {refundType_},
                                       .options = {{tr.refundOnly, 1}, {tr.refundRestock, 2}},
                                       .size = kTypeOption,
@@ -202,25 +196,33 @@ void OrderRejectDialog::rebuild() {
             rebuild();
         });
         tv->addWidget(group_);
-        notice_ = keloLabel(notice, 12, 400, KeloColor::secondaryText, typeHost_);
-        notice_->setWordWrap(true);
-        tv->addWidget(notice_);
-    } else {
+        choiceNotice_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, typeHost_);
+        choiceNotice_->setWordWrap(true);
+        tv->addWidget(choiceNotice_);
+    } else if (!choice && !band_) {
         band_ = rejectFilled(kRejectBand, typeHost_);
         band_->setFixedSize(kNoticeBand);
         auto* bh = new QHBoxLayout(band_);
         bh->setContentsMargins(12, 0, 12, 0);
-        notice_ = keloLabel(notice, 12, 400, kRejectNotice, band_);
-        notice_->setWordWrap(true);
-        bh->addWidget(notice_);
+        bandNotice_ = keloLabel(QString(), 12, 400, kRejectNotice, band_);
+        bandNotice_->setWordWrap(true);
+        bh->addWidget(bandNotice_);
         tv->addWidget(band_);
     }
+    if (group_) {
+        group_->setValue({refundType_});
+        group_->setVisible(choice);
+        choiceNotice_->setVisible(choice);
+    }
+    if (band_) band_->setVisible(!choice);
+    notice_ = choice ? choiceNotice_ : bandNotice_;
+    notice_->setText(notice);
 }
 
 QString OrderRejectDialog::amountText() const { return amount_->text(); }
 QString OrderRejectDialog::goodsCountText() const { return count_->text(); }
 QString OrderRejectDialog::noticeText() const { return notice_ ? notice_->text() : QString(); }
-bool OrderRejectDialog::noticeOnBand() const { return band_ != nullptr; }
+bool OrderRejectDialog::noticeOnBand() const { return notice_ && notice_ == bandNotice_; }
 
 QStringList OrderRejectDialog::detailRows() const {
     QStringList out;

@@ -20,6 +20,7 @@ namespace kelo {
 
 class KeloButtonGroup;
 class KeloCheckBox2;
+class KeloKeyedChildren;
 class ProviderScope;
 
 struct OrderRejectDialogArgs {
@@ -69,11 +70,14 @@ private:
     QLabel* amount_;
     QLabel* count_;
     QWidget* detailsHost_;
+    KeloKeyedChildren* detailRows_;
     QList<QPair<QString, QString>> details_;
     QWidget* typeHost_;
     KeloButtonGroup* group_ = nullptr;
-    QLabel* notice_ = nullptr;
+    QLabel* choiceNotice_ = nullptr;
     QWidget* band_ = nullptr;
+    QLabel* bandNotice_ = nullptr;
+    QLabel* notice_ = nullptr;  // the one shown
     KeloCheckBox2* printBox_ = nullptr;
     QWidget* printLabel_ = nullptr;
     KeloDialogFooter* footer_;

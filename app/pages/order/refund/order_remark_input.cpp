@@ -3,6 +3,7 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
@@ -61,6 +62,7 @@ OrderRemarkInput::OrderRemarkInput(const OrderRemarkInputSpec& spec, QWidget* pa
     tagLayout_->setContentsMargins(0, 0, 0, 0);
     tagLayout_->setSpacing(kTagGap);
     tagRow_->setWidget(tagStrip_);
+    tagChildren_ = new KeloKeyedChildren(tagLayout_, this);
     tagRow_->hide();
     column->addWidget(tagRow_);
     column->addStretch(1);
@@ -87,25 +89,24 @@ void OrderRemarkInput::applyHint() {
 }
 
 void OrderRemarkInput::setPresetReasons(const QStringList& reasons) {
-    if (reasons == builtFrom_ && (!tags_.isEmpty() || reasons.isEmpty())) return;
-    builtFrom_ = reasons;
-    qDeleteAll(tags_);
-    tags_.clear();
-    int stripWidth = 0;
-    for (const QString& reason : reasons) {
-        const int w = tagWidth(reason);
+    // Keyed by the reason: a tag that stays keeps its widget, so a press on it
+    // and the row's scroll outlive an answer that brings the presets again.
+    tagChildren_->update(reasons, [this, &reasons](int i) {
+        const QString reason = reasons[i];
         auto* tag = new KeloButton({.type = KeloButtonType::outline,
                                     .text = reason,
-                                    .size = QSize(w, kTagHeight),
+                                    .size = QSize(tagWidth(reason), kTagHeight),
                                     .fontSize = 14,
                                     .padding = QMargins(0, 0, 0, 0)},
                                    tagStrip_);
         tag->setObjectName(QStringLiteral("orderRemarkTag"));
         connect(tag, &KeloButton::tapped, this, [this, reason] { appendReason(reason); });
-        tagLayout_->addWidget(tag);
-        tags_ << tag;
-        stripWidth += w + (tags_.size() > 1 ? kTagGap : 0);
-    }
+        return tag;
+    });
+    tags_.clear();
+    int stripWidth = 0;
+    for (QWidget* w : tagChildren_->children()) tags_ << static_cast<KeloButton*>(w);
+    for (const QString& reason : reasons) stripWidth += tagWidth(reason) + (stripWidth > 0 ? kTagGap : 0);
     tagStrip_->setFixedSize(std::max(stripWidth, 1), kTagHeight);
     tagRow_->setVisible(!tags_.isEmpty());
 }

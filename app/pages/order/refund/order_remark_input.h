@@ -26,6 +26,7 @@ class QHBoxLayout;
 namespace kelo {
 
 class KeloButton;
+class KeloKeyedChildren;
 class KeloTextController;
 class KeloTextField;
 
@@ -52,8 +53,8 @@ public:
     static int tagWidth(const QString& reason);
 
     void setHintText(const QString& hint);
-    // Builds the tags from these reasons (none for an empty list); the same
-    // list again changes nothing.
+    // Shows a tag for each of these reasons (none for an empty list); the tag
+    // of a reason that stays is kept, so the same list again changes nothing.
     void setPresetReasons(const QStringList& reasons);
     // The text, cut at 200 (an owner's saved note).
     void setText(const QString& text);
@@ -82,8 +83,8 @@ private:
     QScrollArea* tagRow_;
     QWidget* tagStrip_;
     QHBoxLayout* tagLayout_;
+    KeloKeyedChildren* tagChildren_;
     QList<KeloButton*> tags_;
-    QStringList builtFrom_;
 };
 
 }  // namespace kelo

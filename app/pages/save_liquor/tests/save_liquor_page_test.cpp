@@ -197,6 +197,36 @@ TEST_F(SaveLiquorPageTest, the_cards_stay_under_the_finger_while_the_tapped_orde
     for (const QPointer<QWidget>& c : cards) EXPECT_TRUE(c) << "a card was built anew";
 }
 
+TEST_F(SaveLiquorPageTest, the_same_order_read_again_keeps_the_detail_its_scroll_and_a_held_records_link) {
+    SaveLiquorOrderLs* page = open();
+    SaveLiquorOrderDetail* pane = page->detailPanel();
+    QPointer<QScrollArea> scroll = pane->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const int to = std::min(bar->maximum(), 40);
+    bar->setValue(to);
+    test::settleInput();
+    QPointer<QWidget> link = pane->logsLink();
+    ASSERT_TRUE(link);
+    // The finger is on the records link while the same order is read again.
+    QWidget* top = link->window();
+    const QPoint at = link->mapTo(top, link->rect().center());
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    backend.clearRequests();
+    detail()->fetch(detail()->id());
+    ASSERT_TRUE(test::waitFor([&] { return !sent(u"orderDetail"_s).isEmpty() && !detail()->loading(); }));
+    test::settleInput();
+    EXPECT_TRUE(scroll) << "the detail pane was made anew";
+    EXPECT_TRUE(link) << "the held records link was made anew";
+    if (scroll) {
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), to) << "the detail jumped";
+    }
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+    test::settleInput();
+}
+
 TEST_F(SaveLiquorPageTest, a_take_out_needs_the_members_code_and_the_wrong_one_is_refused) {
     open();
     SaveLiquorOrderTakeout* takeout = openTakeout();

@@ -17,6 +17,7 @@
 #include "widgets/common/kelo_touch_scroll.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -48,11 +49,11 @@ QString deviceName(int code) {
 }
 
 // A weighing row: the value, 10 apart the grey arrow; the whole row taps.
-QWidget* tapRow(const QString& label, const QString& value, std::function<void()> onTap, QWidget* parent) {
+// A row that opens a chooser: the label, the value and an arrow; its label
+// and value are set by setTapRow.
+QWidget* tapRow(std::function<void()> onTap, QWidget* parent) {
     auto* tap = new KeloTapArea(parent);
     tap->setObjectName(u"HardwareRow"_s);
-    tap->setProperty("rowLabel", label);
-    tap->setProperty("rowValue", value);
     tap->setCursor(Qt::PointingHandCursor);
     auto* tl = new QVBoxLayout(tap);
     tl->setContentsMargins(0, 0, 0, 0);
@@ -60,11 +61,20 @@ QWidget* tapRow(const QString& label, const QString& value, std::function<void()
     auto* row = new QHBoxLayout(trailing);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(keloLabel(value, 14, 400, KeloColor::text, trailing));
+    QLabel* value = keloLabel({}, 14, 400, KeloColor::text, trailing);
+    value->setObjectName(u"HardwareRowValue"_s);
+    row->addWidget(value);
     row->addWidget(settingsArrow(trailing), 0, Qt::AlignVCenter);
-    tl->addWidget(new SettingsCardItem({.label = label, .trailing = trailing}, tap));
+    tl->addWidget(new SettingsCardItem({.trailing = trailing}, tap));
     QObject::connect(tap, &KeloTapArea::tapped, tap, std::move(onTap));
     return tap;
+}
+
+void setTapRow(QWidget* tap, const QString& label, const QString& value) {
+    tap->setProperty("rowLabel", label);
+    tap->setProperty("rowValue", value);
+    tap->findChild<SettingsCardItem*>()->setLabel(label);
+    tap->findChild<QLabel*>(u"HardwareRowValue"_s)->setText(value);
 }
 
 }  // namespace
@@ -150,41 +160,56 @@ void SettingsHardware::rebuild() {
     const auto& tr = t().settings.hardware;
     const WeighingSettings weighing = scope->read(weighingSettingsRpProvider)->state();
     const IcCardReaderSettings reader = scope->read(icCardReaderSettingsRpProvider)->state();
-    QVBoxLayout* col = restart(tr.headline);
-    QWidget* content = this->content();
-    col->addWidget(new SettingsCardTitle(tr.weighing.sectionTitle, content));
-    col->addWidget(tapRow(tr.weighing.deviceLabel, deviceName(weighing.weightDevice), [this] { chooseDevice(); },
-                          content));
+    QList<SettingsRow> rows;
+    const auto title = [&](const QString& key, const QString& text) { rows.append(titleRow(key, text)); };
+    const auto chooser = [&](const QString& key, const QString& label, const QString& value, std::function<void()> onTap) {
+        rows.append({key, [this, onTap] { return tapRow(onTap, content()); },
+                     [label, value](QWidget* w) { setTapRow(w, label, value); }});
+    };
+    title(u"weighing"_s, tr.weighing.sectionTitle);
+    chooser(u"device"_s, tr.weighing.deviceLabel, deviceName(weighing.weightDevice), [this] { chooseDevice(); });
     if (!weighing.ports.isEmpty())
-        col->addWidget(tapRow(tr.weighing.serialPortLabel, weighing.weightPort, [this] { choosePort(); }, content));
-    col->addWidget(tapRow(tr.weighing.barcodeScale, QString::number(scales_ ? scales_->state().size() : 0),
-                          [] {
-                              if (Navigator* nav = Global::navigator()) nav->pushNamed(u"/hardware/barcode-scale"_s);
-                          },
-                          content));
-    col->addSpacing(30);
-    col->addWidget(new SettingsCardTitle(tr.icCardReader.sectionTitle, content));
+        chooser(u"port"_s, tr.weighing.serialPortLabel, weighing.weightPort, [this] { choosePort(); });
+    chooser(u"barcodeScale"_s, tr.weighing.barcodeScale, QString::number(scales_ ? scales_->state().size() : 0), [] {
+        if (Navigator* nav = Global::navigator()) nav->pushNamed(u"/hardware/barcode-scale"_s);
+    });
+    rows.append({u"gap"_s, [this] {
+                     auto* gap = new QWidget(content());
+                     gap->setFixedHeight(30);
+                     return gap;
+                 }, {}});
+    title(u"icCardReader"_s, tr.icCardReader.sectionTitle);
     const SettingsPicker::Options options{{0, tr.icCardReader.disallowManualCardNo},
                                           {1, tr.icCardReader.allowManualCardNo}};
     QString label;
     for (const auto& [v, text] : options)
         if (v.toLongLong() == reader.keyboardInputType) label = text;
     QPointer<IcCardReaderSettingsRp> rp(scope->read(icCardReaderSettingsRpProvider));
-    auto* picker = new SettingsPicker(reader.keyboardInputType, label, options,
-                                      [rp](const QVariant& v) {
-                                          if (rp) rp->set(v.toLongLong());
-                                      },
-                                      200, content);
-    col->addWidget(new SettingsCardItem({.label = tr.icCardReader.keyboardInputSecurity, .trailing = picker,
-                                         .divider = false},
-                                        content));
-    col->addStretch(1);
+    rows.append({u"keyboardInput"_s,
+                 [this, rp] {
+                     auto* picker = new SettingsPicker({}, {}, {},
+                                                       [rp](const QVariant& v) {
+                                                           if (rp) rp->set(v.toLongLong());
+                                                       },
+                                                       200, content());
+                     return new SettingsCardItem({.trailing = picker, .divider = false}, content());
+                 },
+                 [name = tr.icCardReader.keyboardInputSecurity, value = reader.keyboardInputType, label,
+                  options](QWidget* w) {
+                     auto* item = static_cast<SettingsCardItem*>(w);
+                     item->setLabel(name);
+                     static_cast<SettingsPicker*>(item->trailing())->setChoices(value, label, options);
+                 }});
+    showRows(tr.headline, rows);
 }
 
 QStringList SettingsHardware::rowLabels() const {
     QStringList out;
-    for (const QWidget* w : this->content()->findChildren<KeloTapArea*>(u"HardwareRow"_s))
-        if (!w->property("dying").toBool()) out.append(w->property("rowLabel").toString());
+    // In the column's order: a row that came later may stand above others.
+    const QLayout* col = this->content()->layout();
+    for (int i = 0; i < col->count(); ++i)
+        if (const QWidget* w = col->itemAt(i)->widget(); w && w->objectName() == u"HardwareRow"_s)
+            out.append(w->property("rowLabel").toString());
     return out;
 }
 

@@ -102,52 +102,70 @@ void SettingsStoreInfo::rebuild() {
     const BrandInfo& brand = scope->read(brandInfoRpProvider)->state();
     const bool v1 = scope->read(globalNotifierRiver)->brandVer == 1;
 
-    QVBoxLayout* col = restart(tr.headline);
-    QWidget* content = this->content();
-    const auto value = [&](const QString& text, bool arrow, std::function<void()> onTap) {
-        return new SettingCardVal({.text = text, .arrow = arrow, .onTap = std::move(onTap)}, content);
-    };
     const auto orDash = [](const QString& s) { return s.isEmpty() ? u"-"_s : s; };
+    QList<SettingsRow> rows;
+    const auto title = [&](const QString& key, const QString& text) { rows.append(titleRow(key, text)); };
+    // A row that shows its value as text.
+    const auto shown = [&](const QString& key, const QString& label, const QString& value, bool divider = true) {
+        rows.append({key, [this, divider] { return new SettingsCardItem({.divider = divider}, content()); },
+                     [label, value](QWidget* w) {
+                         auto* item = static_cast<SettingsCardItem*>(w);
+                         item->setLabel(label);
+                         item->setValueText(value);
+                     }});
+    };
+    // A row whose value is a tap area (an arrow and an action when `onTap` is given).
+    const auto tappable = [&](const QString& key, const QString& label, const QString& value,
+                              std::function<void()> onTap) {
+        rows.append({key,
+                     [this, onTap] {
+                         return new SettingsCardItem(
+                             {.trailing = new SettingCardVal({.arrow = bool(onTap), .onTap = onTap}, content())},
+                             content());
+                     },
+                     [label, value](QWidget* w) {
+                         auto* item = static_cast<SettingsCardItem*>(w);
+                         item->setLabel(label);
+                         static_cast<SettingCardVal*>(item->trailing())->setText(value);
+                     }});
+    };
+    // The brand's version decides which values can be edited: rows keyed by it.
+    const QString ver = v1 ? u":v1"_s : u":v2"_s;
 
-    col->addWidget(new SettingsCardTitle(tr.brandSection, content));
-    col->addWidget(new SettingsCardItem(
-        {.label = tr.brandName,
-         .trailing = value(brand.value(u"brandName"_s), v1, v1 ? std::function<void()>([this] { editBrandName(); }) : nullptr)},
-        content));
-    col->addWidget(new SettingsCardItem({.label = tr.brandIndustry, .value = brand.value(u"brandIndustry"_s)}, content));
+    title(u"brandSection"_s, tr.brandSection);
+    tappable(u"brandName"_s + ver, tr.brandName, brand.value(u"brandName"_s),
+             v1 ? std::function<void()>([this] { editBrandName(); }) : nullptr);
+    shown(u"brandIndustry"_s, tr.brandIndustry, brand.value(u"brandIndustry"_s));
     const QString logo = brand.value(u"brandLogo"_s);
-    auto* picture = new KeloImage({.thumb = logo.isEmpty() ? std::nullopt : std::optional<QString>(logo),
-                                   .defaultImg = u"assets/images/common/default.store2.png"_s,
-                                   .width = 40, .height = 40, .fit = KeloBoxFit::fitWidth, .exactSize = true});
-    picture->setObjectName(u"SettingsBrandLogo"_s);
-    col->addWidget(new SettingsCardItem(
-        {.label = tr.brandLogo,
-         .trailing = new SettingCardVal({.picture = picture, .arrow = v1,
-                                         .onTap = v1 ? std::function<void()>([this] { replaceLogo(); }) : nullptr},
-                                        content),
-         .divider = false},
-        content));
+    rows.append({u"brandLogo"_s + ver + u':' + logo,
+                 [this, logo, v1] {
+                     auto* picture = new KeloImage({.thumb = logo.isEmpty() ? std::nullopt : std::optional<QString>(logo),
+                                                    .defaultImg = u"assets/images/common/default.store2.png"_s,
+                                                    .width = 40, .height = 40, .fit = KeloBoxFit::fitWidth,
+                                                    .exactSize = true});
+                     picture->setObjectName(u"SettingsBrandLogo"_s);
+                     return new SettingsCardItem(
+                         {.trailing = new SettingCardVal(
+                              {.picture = picture, .arrow = v1,
+                               .onTap = v1 ? std::function<void()>([this] { replaceLogo(); }) : nullptr},
+                              content()),
+                          .divider = false},
+                         content());
+                 },
+                 [label = tr.brandLogo](QWidget* w) { static_cast<SettingsCardItem*>(w)->setLabel(label); }});
 
-    col->addWidget(new SettingsCardTitle(tr.storeSection, content));
-    col->addWidget(new SettingsCardItem(
-        {.label = tr.storeName, .trailing = value(orDash(store.name), true, [this] { editStoreName(); })}, content));
-    col->addWidget(new SettingsCardItem(
-        {.label = tr.storePhone, .trailing = value(orDash(store.storePhone), true, [this] { editStorePhone(); })},
-        content));
+    title(u"storeSection"_s, tr.storeSection);
+    tappable(u"storeName"_s, tr.storeName, orDash(store.name), [this] { editStoreName(); });
+    tappable(u"storePhone"_s, tr.storePhone, orDash(store.storePhone), [this] { editStorePhone(); });
     if (!v1)
-        col->addWidget(new SettingsCardItem(
-            {.label = tr.storeAddress, .value = store.provinceCityArea + u' ' + store.mapAddress + u' ' + store.address},
-            content));
+        shown(u"storeAddress"_s, tr.storeAddress, store.provinceCityArea + u' ' + store.mapAddress + u' ' + store.address);
     const QString status = store.isPauseBusiness == 1 ? tr.statusPaused
                            : store.businessStatus != 0 ? tr.statusOpen
                                                        : tr.statusResting;
-    col->addWidget(new SettingsCardItem({.label = tr.businessStatus, .value = status, .divider = !v1}, content));
-    if (!v1 && store.isPauseBusiness == 1)
-        col->addWidget(new SettingsCardItem({.label = tr.restoreDate, .value = store.restoreTime}, content));
-    if (!v1)
-        col->addWidget(new SettingsCardItem({.label = tr.businessHours, .value = businessTimeGet(store), .divider = false},
-                                            content));
-    col->addStretch(1);
+    shown(u"businessStatus"_s + ver, tr.businessStatus, status, !v1);
+    if (!v1 && store.isPauseBusiness == 1) shown(u"restoreDate"_s, tr.restoreDate, store.restoreTime);
+    if (!v1) shown(u"businessHours"_s, tr.businessHours, businessTimeGet(store), false);
+    showRows(tr.headline, rows);
 }
 
 void SettingsStoreInfo::editBrandName() {

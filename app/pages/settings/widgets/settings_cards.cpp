@@ -2,6 +2,7 @@
 
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_tabs.h"
 #include "widgets/common/kelo_theme.h"
@@ -106,7 +107,9 @@ SettingsCardItem::SettingsCardItem(const SettingsCardItemSpec& spec, QWidget* pa
     value->setContentsMargins(0, 0, 0, 0);
     value->setSpacing(0);
     value->addStretch(1);
-    if (!spec.value.isEmpty()) {
+    // Without a trailing control the row keeps a value text, so an answer
+    // can set the value of a row that had none.
+    if (!spec.value.isEmpty() || !spec.trailing) {
         value_ = keloLabel(spec.value, 14, 400, KeloColor::text, valueArea_);
         value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value_->setWordWrap(true);
@@ -125,6 +128,10 @@ QString SettingsCardItem::label() const { return label_->text(); }
 
 void SettingsCardItem::setLabel(const QString& label) { label_->setText(label); }
 QString SettingsCardItem::valueText() const { return value_ ? value_->text() : QString(); }
+
+void SettingsCardItem::setValueText(const QString& value) {
+    if (value_) value_->setText(value);
+}
 
 void SettingsCardItem::paintEvent(QPaintEvent*) {
     if (divider_) paintBottomDivider(this);
@@ -157,6 +164,7 @@ SettingCardVal::SettingCardVal(const SettingCardValSpec& spec, QWidget* parent)
 }
 
 QString SettingCardVal::text() const { return label_->text(); }
+void SettingCardVal::setText(const QString& text) { label_->setText(text); }
 
 void SettingCardVal::tap() {
     if (onTap_) onTap_();
@@ -234,18 +242,30 @@ QVBoxLayout* SettingsScrollPage::keepHeadline(const QString& title) {
     return scroll_->column();
 }
 
-QVBoxLayout* SettingsScrollPage::restart(const QString& title) {
-    while (outer_->count() > 1) delete outer_->takeAt(0)->widget();
-    outer_->insertWidget(0, new SettingsCardHeadline(title, nullptr, this));
-    QVBoxLayout* col = scroll_->column();
-    while (QLayoutItem* item = col->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
+SettingsRow SettingsScrollPage::titleRow(const QString& key, const QString& title) const {
+    return {key, [this] { return new SettingsCardTitle({}, content()); },
+            [title](QWidget* w) { static_cast<SettingsCardTitle*>(w)->setTitle(title); }};
+}
+
+void SettingsScrollPage::showRows(const QString& title, const QList<SettingsRow>& rows) {
+    QVBoxLayout* col = keepHeadline(title);
+    if (!rows_) {
+        col->addStretch(1);
+        rows_ = new KeloKeyedChildren(col, this);
     }
-    return col;
+    QStringList keys;
+    keys.reserve(rows.size());
+    for (const SettingsRow& row : rows) keys << row.key;
+    rows_->update(
+        keys,
+        [&rows](int i) {
+            QWidget* w = rows[i].make();
+            if (rows[i].update) rows[i].update(w);
+            return w;
+        },
+        [&rows](QWidget* w, int i) {
+            if (rows[i].update) rows[i].update(w);
+        });
 }
 
 }  // namespace kelo

@@ -2,7 +2,8 @@
 // The building blocks of every settings page (and of the printer pages): the
 // 60-high headline bar, the section title, the 60-high setting row, the
 // tappable row value and the drop-down picker. They hold no state: a page
-// builds them from its record and rebuilds them when the record changes.
+// builds them from its record and sets them in place when the record
+// changes (`SettingsScrollPage::showRows` keys a page's rows).
 //
 //   column->addWidget(new SettingsCardHeadline(tr.headline));
 //   column->addWidget(new SettingsCardTitle(tr.section));
@@ -27,6 +28,7 @@ class QVBoxLayout;
 
 namespace kelo {
 
+class KeloKeyedChildren;
 class KeloTabs;
 
 // The standard 1-px grey divider under settings rows and headlines.
@@ -77,6 +79,7 @@ public:
     QString label() const;
     void setLabel(const QString& label);
     QString valueText() const;               // empty when the value area shows no text
+    void setValueText(const QString& value);  // a row made without a trailing control
     QWidget* trailing() const { return trailing_; }  // nullptr when a value text stands instead
     QLabel* labelView() const { return label_; }
     QLabel* descriptionView() const { return description_; }
@@ -110,6 +113,7 @@ class SettingCardVal : public KeloTapArea {
 public:
     explicit SettingCardVal(const SettingCardValSpec& spec, QWidget* parent = nullptr);
     QString text() const;
+    void setText(const QString& text);
     bool hasArrow() const { return arrow_ != nullptr; }
     bool tappable() const { return static_cast<bool>(onTap_); }
     void tap();  // as a tap would
@@ -167,17 +171,29 @@ private:
     QVBoxLayout* column_;
 };
 
-// A settings page: the headline over a touch-scrolling column, both made
-// anew by each rebuild of the page.
+// One row of a settings page: `make` builds it, `update` shows the current
+// values on it (on a new row right after `make`, on a kept one at each
+// change). A key names what the row is; a row whose shape changes (another
+// control, another tap) takes another key.
+struct SettingsRow {
+    QString key;
+    std::function<QWidget*()> make;
+    std::function<void(QWidget*)> update;
+};
+
+// A settings page: the headline over a touch-scrolling column.
 class SettingsScrollPage : public QWidget {
     Q_OBJECT
 public:
     explicit SettingsScrollPage(QWidget* parent = nullptr);
 
 protected:
-    // Puts a new headline in place and empties the column, which it gives
-    // to be filled; the old rows go once the event loop runs.
-    QVBoxLayout* restart(const QString& title);
+    // The page now shows `rows` under `title`. The row of every key that
+    // stays keeps its widget, so a press on it, its open menu and the scroll
+    // of the column outlive the answer that asked for the change.
+    void showRows(const QString& title, const QList<SettingsRow>& rows);
+    // A section title's row.
+    SettingsRow titleRow(const QString& key, const QString& title) const;
     // For a page that keeps its rows and sets them in place: the headline
     // (made on the first call, its title set after) and the column.
     QVBoxLayout* keepHeadline(const QString& title);
@@ -187,6 +203,7 @@ protected:
 private:
     QVBoxLayout* outer_;
     SettingsScrollColumn* scroll_;
+    KeloKeyedChildren* rows_ = nullptr;
 };
 
 // A 16-px grey right arrow, as rows and pickers draw it.

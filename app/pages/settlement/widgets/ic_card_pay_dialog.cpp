@@ -220,12 +220,16 @@ void IcCardPayDialog::rebuildBody() {
 }
 
 void IcCardPayDialog::rebuildFooter() {
-    if (footer_) footer_->deleteLater();
     const bool canPay = hasCard_ && card_.status == 1;
-    footer_ = new KeloDialogFooter({.onConfirm = [this] { confirm(); },
-                                    .confirmText = coversAll() ? t().settlement.icCardDialog.settle : t().common.confirm,
-                                    .hideConfirm = !canPay});
-    column_->addWidget(footer_);
+    const QString confirmText = coversAll() ? t().settlement.icCardDialog.settle : QString();
+    // Made once and set on every answer: a card read again while the
+    // cashier holds Confirm leaves the button under the finger.
+    if (!footer_) {
+        footer_ = new KeloDialogFooter({.onConfirm = [this] { confirm(); }});
+        column_->addWidget(footer_);
+    }
+    footer_->setTexts({}, confirmText);
+    footer_->setConfirmHidden(!canPay);
 }
 
 QStringList IcCardPayDialog::panelLines() const {

@@ -136,6 +136,38 @@ TEST(KeloTabs, highlights_the_owners_value_and_reports_every_tap) {
     EXPECT_EQ(tabs.height(), 64);
 }
 
+// New options (a count in a title after a push, a language switch) set the
+// tabs there are: a press held on one across them ends as one tap of that
+// tab, which shows its new label; only a tab added or taken away is made or
+// dropped.
+TEST(KeloTabs, new_options_keep_the_tabs_and_a_press_held_across_them_lands) {
+    KeloTabs tabs({.options = {{u"全部(3)"_s, -1}, {u"自提(1)"_s, 0}, {u"外卖(2)"_s, 1}}, .value = -1});
+    test::showWindow(&tabs, {600, 64});
+    QSignalSpy spy(&tabs, &KeloTabs::changed);
+    const QList<KeloTabItem*> before = tabs.items();
+    const QPointer<KeloTabItem> pickup = before.at(1);
+    const test::Pressed pressed =
+        test::pressAcross(pickup.data(), [&] { tabs.setOptions({{u"全部(4)"_s, -1}, {u"自提(2)"_s, 0}, {u"外卖(2)"_s, 1}}); });
+    EXPECT_TRUE(pressed.kept) << "the tab was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy.last()[0].toInt(), 0);
+    ASSERT_TRUE(pickup);
+    EXPECT_EQ(pickup->label(), u"自提(2)"_s);
+    EXPECT_EQ(tabs.items(), before);
+    EXPECT_TRUE(before[0]->isSelected());
+
+    // A tab taken away drops that tab alone; one added comes after the kept ones.
+    tabs.setOptions({{u"全部(4)"_s, -1}, {u"外卖(2)"_s, 1}, {u"堂食(1)"_s, 2}});
+    test::settleInput();
+    ASSERT_EQ(tabs.items().size(), 3);
+    EXPECT_EQ(tabs.items()[0], before[0]);
+    EXPECT_EQ(tabs.items()[1], before[2]);
+    EXPECT_FALSE(pickup) << "the tab taken away is dropped";
+    EXPECT_EQ(tabs.items()[2]->label(), u"堂食(1)"_s);
+    EXPECT_LT(tabs.items()[1]->geometry().right(), tabs.items()[2]->geometry().left());
+}
+
 // The page tabs of the deposit and on-account pages: a change of the tabs (a
 // language switch, a count in a title, the chosen tab) sets the buttons there
 // are, so a press held on one across it ends as one tap of that tab; only a

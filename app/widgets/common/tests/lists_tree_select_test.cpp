@@ -1,9 +1,13 @@
 #include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_tree_select.h"
 
+#include "support/cashier.h"
 #include "support/test_support.h"
 #include "widget_test_util.h"
 
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -91,4 +95,38 @@ TEST(KeloFormTreeSelect, a_tap_outside_closes_without_a_change) {
     EXPECT_TRUE(f.select->path().isEmpty());
     EXPECT_TRUE(f.spy->isEmpty());
     EXPECT_TRUE(f.select->field()->showsPlaceholder());
+}
+
+// A tap on a group marks it and shows its children: the rows of both columns
+// stay, so the left column keeps where it was scrolled to and a press begun
+// on a row while the choice changes still ends as one tap.
+TEST(KeloFormTreeSelect, a_group_tap_keeps_the_rows_the_scroll_and_a_press) {
+    KeloRouteStack stack;
+    QList<KeloFormSelectOption> groups;
+    for (int i = 0; i < 10; ++i)
+        groups.append({QStringLiteral("组%1").arg(i), i + 1, {{QStringLiteral("子%1").arg(i), 100 + i}}});
+    auto* page = new QWidget;
+    auto* col = new QVBoxLayout(page);
+    auto* select = new KeloFormTreeSelect({.options = groups});
+    col->addWidget(select, 0, Qt::AlignTop | Qt::AlignLeft);
+    stack.pushPage(page, "/register");
+    test::showWindow(&stack);
+    test::tapThroughWindow(select->field());
+    ASSERT_NE(select->sheet(), nullptr);
+    KeloTreeSelectColumn* left = select->sheet()->firstColumn();
+    auto* bar = left->findChild<QScrollArea*>()->verticalScrollBar();
+
+    QPointer<QWidget> last = left->rowAt(9);
+    const auto scrolled = test::scrollThenReload(bar, bar->maximum(), [&] { test::tapThroughWindow(left->rowAt(9)); });
+    EXPECT_GT(scrolled.before, 0);
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    EXPECT_EQ(left->highlighted(), "组9");
+    EXPECT_EQ(select->sheet()->secondColumn()->labels(), QStringList({"子9"}));
+    EXPECT_EQ(left->rowAt(9), last.data());
+
+    auto* pressed = static_cast<KeloTapArea*>(left->rowAt(8));
+    const auto press = test::pressAcross(pressed, [&] { select->sheet()->tapFirst(groups[7]); });
+    EXPECT_TRUE(press.kept);
+    EXPECT_EQ(press.taps, 1);
+    EXPECT_EQ(left->highlighted(), "组8");
 }

@@ -1,7 +1,14 @@
 #include "widgets/common/kelo_tree_serial_table.h"
 
+#include "support/cashier.h"
 #include "support/test_support.h"
+#include "widgets/common/kelo_tap_area.h"
 #include "widget_test_util.h"
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -79,4 +86,46 @@ TEST(KeloTreeSerialTable, a_new_item_with_other_children_folds_the_row) {
     table.setItem(fewer);
     EXPECT_FALSE(table.isExpanded());
     EXPECT_EQ(table.targetHeight(), 39);
+}
+
+// New figures for the same rows (an answer while the table is open) change
+// the texts of the rows there are: an unfolded nested row stays unfolded, the
+// page keeps its scroll place and a press on a nested row lands.
+TEST(KeloTreeSerialTable, new_figures_keep_the_rows_the_scroll_and_a_press) {
+    QScrollArea area;
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->addSpacing(400);
+    auto* table = new KeloTreeSerialTable({.item = cashIncome(), .initiallyExpanded = true});
+    column->addWidget(table);
+    column->addSpacing(400);
+    area.setWidget(page);
+    area.setWidgetResizable(true);
+    test::showWindow(&area, {600, 300});
+    KeloTreeSerialTable* alipay = table->nestedTables()[1];
+    alipay->toggle();
+    ASSERT_EQ(table->targetHeight(), 234);
+    ASSERT_TRUE(test::waitFor([&] { return table->height() == 234; }, 1s)) << table->height();
+    KeloTreeSerialTable* huabei = alipay->nestedTables()[0];
+
+    KeloTreeSerialTableItem next = cashIncome();
+    next.value = 1300;
+    next.children[1].children[0].value = 120;
+    const auto scrolled = test::scrollThenReload(area.verticalScrollBar(), 500, [&] { table->setItem(next); });
+    EXPECT_EQ(scrolled.after, 500);
+    ASSERT_EQ(table->nestedTables().size(), 3);
+    EXPECT_EQ(table->nestedTables()[1], alipay);
+    EXPECT_TRUE(alipay->isExpanded());
+    EXPECT_EQ(table->targetHeight(), 234);
+    EXPECT_EQ(table->valueShown(), "1300");
+    EXPECT_EQ(huabei->valueShown(), "120");
+
+    QPointer<KeloTreeSerialTable> pressedTable(huabei);
+    auto* pressed = static_cast<KeloTapArea*>(huabei->row());
+    next.children[1].children[0].value = 130;
+    const auto press = test::pressAcross(pressed, [&] { table->setItem(next); });
+    EXPECT_TRUE(press.kept);
+    EXPECT_EQ(press.taps, 1);
+    EXPECT_TRUE(pressedTable);
+    EXPECT_EQ(area.verticalScrollBar()->value(), 500);
 }

@@ -34,7 +34,11 @@
 // UI-thread work is the CPU time of the benchmark thread, which runs the event
 // loop the answers come back on (the HTTP client parses and reads large
 // answers on its workers; their time is not the UI's, the wall time holds
-// it). Each load runs three times; the fastest run (for memory the largest)
+// it). The demo store stands for the back-end, a server elsewhere in the
+// store, not a program on the terminal's CPU: run with two cores or more
+// (`taskset -c 6,7`), the last core of the program's set is the store's
+// alone and the benchmark (its loads too) keeps the others; run on one core,
+// both share it. Each load runs three times; the fastest run (for memory the largest)
 // is held against its budget, the median shown beside it. With --check-budgets the program fails
 // when a budget is exceeded (run it so on a quiet machine; it is no CTest
 // case).
@@ -65,6 +69,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <sched.h>
 #include <string>
 #include <vector>
 
@@ -113,12 +118,44 @@ GoodsDetailModel menuGoods(qint64 id, double price) {
     return g;
 }
 
+// The core the demo store runs on alone (-1: it shares the benchmark's).
+// The parent decides once and passes it on to its --load-once loads, which
+// inherit the cores it kept.
+constexpr const char* kStoreCpuVariable = "KELO_BENCH_STORE_CPU";
+int gStoreCpu = -1;
+
+// Before any thread starts (threads inherit the cores of their maker): with
+// two cores or more, the last one goes to the store.
+void splitCores() {
+    if (const char* given = std::getenv(kStoreCpuVariable)) {
+        gStoreCpu = std::atoi(given);
+        return;
+    }
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0 || CPU_COUNT(&cores) < 2) return;
+    int last = -1;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &cores)) last = c;
+    CPU_CLR(last, &cores);
+    if (sched_setaffinity(0, sizeof cores, &cores) != 0) return;
+    gStoreCpu = last;
+    setenv(kStoreCpuVariable, std::to_string(last).c_str(), 1);
+}
+
 // The demo store selling a generated menu of `count` goods, a program of its
 // own, so neither its work nor its memory is counted as the terminal's.
 class MenuBackend {
 public:
     explicit MenuBackend(int count) {
         process_.setProcessChannelMode(QProcess::SeparateChannels);
+        if (const int cpu = gStoreCpu; cpu >= 0)
+            process_.setChildProcessModifier([cpu] {
+                cpu_set_t own;
+                CPU_ZERO(&own);
+                CPU_SET(cpu, &own);
+                sched_setaffinity(0, sizeof own, &own);
+            });
         process_.start(QStringLiteral(KELO_DEMO_STORE_EXE),
                        {QStringLiteral("--menu-goods"), QString::number(count), QStringLiteral("--quiet")});
         if (!process_.waitForStarted(10000) || !process_.waitForReadyRead(120000)) {
@@ -362,8 +399,13 @@ BENCHMARK(BM_GoodsPush)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillis
 }  // namespace
 
 int main(int argc, char** argv) {
+    splitCores();
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0) return loadOnce(std::atoi(argv[2]));
+    if (gStoreCpu >= 0)
+        std::printf("the demo store on core %d alone, the benchmark on the others\n", gStoreCpu);
+    else
+        std::printf("the demo store shares the benchmark's core (give two or more for a core of its own)\n");
     const bool check = bench::initializeWithBudgets(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

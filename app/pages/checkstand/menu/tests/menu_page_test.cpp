@@ -9,6 +9,7 @@
 #include "provider/app_wide/settle_cart_type.h"
 #include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 #include "pages/checkstand/menu/components/search/search_goods_list.h"
+#include "widgets/business/inlet_entries.h"
 #include "widgets/business/start_work_dialog.h"
 #include "widgets/common/kelo_button.h"
 #include "menu_test_support.h"
@@ -423,6 +424,43 @@ TEST_F(MenuPage, a_goods_with_choices_or_a_start_quantity_opens_the_add_goods_di
     test::tap(g->viewport(), g->tileAt(1)->geometry().center());
     ASSERT_TRUE(test::waitFor([&] { return qobject_cast<GoodsAddDialog*>(navigator->topRoute()) != nullptr; }));
     EXPECT_EQ(sale()->goodsCount, 3);
+}
+
+// A language switch or the redemption switch coming while the cashier holds
+// an entry of the tool bar keeps the entries: the press ends as one tap and
+// the kept entry shows the new language.
+TEST_F(MenuPage, the_tool_bar_keeps_its_entries_under_a_finger_across_a_language_or_settings_change) {
+    serveDemo();
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"language", [] { LocaleSettings::instance().setLocale(AppLocale::en); }, u"Search"_s},
+        {"redemption switch",
+         [&] {
+             scope.read(globalNotifierRiver)->cashSettings.thirdCouponVerify =
+                 !scope.read(globalNotifierRiver)->cashSettings.thirdCouponVerify;
+             emit scope.read(globalNotifierRiver)->changed();
+         },
+         u"Search"_s},
+        {"back to Chinese", [] { LocaleSettings::instance().setLocale(AppLocale::zh); }, u"搜索"_s},
+    };
+    for (const Case& c : cases) {
+        sale()->setGoodsPanelKey(u"goodsList"_s);
+        auto* search = page->utilsBar()->findChild<GoodsSearchWidget*>(u"GoodsSearchWidget"_s);
+        ASSERT_TRUE(search) << c.what;
+        const auto pressed = test::pressAcross(search, c.change);
+        EXPECT_TRUE(pressed.kept) << c.what;
+        EXPECT_EQ(pressed.taps, 1) << c.what;
+        EXPECT_EQ(sale()->goodsPanelKey, u"searchList"_s) << c.what;
+        if (pressed.kept) {
+            EXPECT_EQ(search->caption(), c.caption) << c.what;
+        }
+    }
 }
 
 TEST_F(MenuPage, the_tool_bar_follows_reverse_checkout_pre_order_and_finance) {

@@ -517,11 +517,17 @@ TEST_F(RedemptionScreens, the_points_mall_defaults_choices_and_confirmation_body
     sale()->setGoodsPanelKey(u"integralMallVerifyDetail"_s);
     auto* panel = showPanel(new IntegralMallVerifyDetail);
     ASSERT_TRUE(waitFor([&] { return sent(kMallDetail) == 2 && panel->valueButton(1, 2); }));
-    // Choosing half sugar leaves the temperature as it was.
+    QList<QPointer<QWidget>> buttons;
+    for (int g = 0; g < 2; ++g)
+        for (int v = 0; panel->valueButton(g, v); ++v) buttons << panel->valueButton(g, v);
+    // Choosing half sugar leaves the temperature as it was, and every value
+    // button stays the one under the finger (a press on the next one lands).
     tap(panel->valueButton(0, 1));
     auto* attrs = scope.read(integralMallGoodsSelectedAttrsProvider);
     ASSERT_TRUE(waitFor([&] { return attrs->state().size() == 2 && attrs->state()[0]->id == 12; }));
     EXPECT_EQ(attrs->state()[1]->id, 23);
+    spin(30ms);
+    for (const QPointer<QWidget>& b : buttons) EXPECT_TRUE(b) << "a value button was made anew on a pick";
     panel->confirm();
     ASSERT_TRUE(waitFor([&] { return sent(kMallConfirm) == 1; }));
     const Json expected = Json::object(

@@ -1,5 +1,6 @@
 #include "pages/customer/customer_info/widgets/member_order_detail_panels.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
@@ -10,6 +11,7 @@
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_listview.h"
@@ -30,20 +32,102 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr int kLeftSpacing = 10;
+constexpr int kRightSpacing = 4;
+
 // A label-value row: the label and "：" right-aligned in 84, the value beside.
-QWidget* detailRow(const QString& label, const QString& value, QWidget* parent) {
-    auto* row = new QWidget(parent);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 4, 0, 4);
-    h->setSpacing(4);
-    auto* name = keloLabel(label + u"："_s, 14, 400, KeloColor::secondaryText, row);
-    name->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    name->setMinimumWidth(84);
-    h->addWidget(name, 0, Qt::AlignTop);
-    auto* v = keloLabel(value, 14, 400, KeloColor::text, row);
-    v->setWordWrap(true);
-    h->addWidget(v, 1);
-    return row;
+class MemberOrderDetailRow : public QWidget {
+public:
+    explicit MemberOrderDetailRow(QWidget* parent) : QWidget(parent) {
+        auto* h = new QHBoxLayout(this);
+        h->setContentsMargins(0, 4, 0, 4);
+        h->setSpacing(4);
+        name_ = keloLabel(QString(), 14, 400, KeloColor::secondaryText, this);
+        name_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        name_->setMinimumWidth(84);
+        h->addWidget(name_, 0, Qt::AlignTop);
+        value_ = keloLabel(QString(), 14, 400, KeloColor::text, this);
+        value_->setWordWrap(true);
+        h->addWidget(value_, 1);
+    }
+    void set(const QString& label, const QString& value) {
+        if (name_->text() != label + u"："_s) name_->setText(label + u"："_s);
+        if (value_->text() != value) value_->setText(value);
+    }
+
+private:
+    QLabel* name_;
+    QLabel* value_;
+};
+
+// A line of two texts: the first taking the room, the second at the right.
+class MemberOrderPairLine : public QWidget {
+public:
+    MemberOrderPairLine(int px, int weight, const QColor& leadInk, int tailPx, const QColor& tailInk, QWidget* parent)
+        : QWidget(parent) {
+        auto* h = new QHBoxLayout(this);
+        h->setContentsMargins(0, 0, 0, 0);
+        lead_ = keloLabel(QString(), px, weight, leadInk, this);
+        h->addWidget(lead_, 1);
+        tail_ = keloLabel(QString(), tailPx, weight, tailInk, this);
+        h->addWidget(tail_);
+    }
+    void set(const QString& lead, const QString& tail) {
+        if (lead_->text() != lead) lead_->setText(lead);
+        if (tail_->text() != tail) tail_->setText(tail);
+    }
+    void setTailInk(const QColor& ink) {
+        QPalette pal = tail_->palette();
+        pal.setColor(QPalette::WindowText, ink);
+        tail_->setPalette(pal);
+    }
+
+private:
+    QLabel* lead_;
+    QLabel* tail_;
+};
+
+// The copyable order number: the label, the number and the copy icon.
+class MemberOrderNumber : public KeloTapArea {
+public:
+    explicit MemberOrderNumber(QWidget* parent) : KeloTapArea(parent) {
+        setObjectName(u"memberOrderNo"_s);
+        auto* nh = new QHBoxLayout(this);
+        nh->setContentsMargins(0, 4, 0, 4);
+        label_ = keloLabel(QString(), 14, 400, KeloColor::secondaryText, this);
+        nh->addWidget(label_);
+        value_ = keloLabel(QString(), 14, 400, KeloColor::text, this);
+        nh->addWidget(value_, 1);
+        nh->addWidget(new KeloIconView(KeloIcon::copy, 20, KeloColor::accent, this));
+    }
+    void set(const QString& label, const QString& value) {
+        if (label_->text() != label) label_->setText(label);
+        if (value_->text() != value) value_->setText(value);
+    }
+
+private:
+    QLabel* label_;
+    QLabel* value_;
+};
+
+// A text row: the label made once, its text set.
+MemberPanelRow memberPanelText(const QString& key, const QString& text, int px, int weight, const QColor& ink,
+                               const QString& name = QString()) {
+    return {key,
+            [px, weight, ink, name](QWidget* panel) {
+                QLabel* label = keloLabel(QString(), px, weight, ink, panel);
+                if (!name.isEmpty()) label->setObjectName(name);
+                return label;
+            },
+            [text](QWidget* w) {
+                auto* label = static_cast<QLabel*>(w);
+                if (label->text() != text) label->setText(text);
+            }};
+}
+
+MemberPanelRow memberPanelDetailRow(const QString& key, const QString& label, const QString& value) {
+    return {key, [](QWidget* panel) { return new MemberOrderDetailRow(panel); },
+            [label, value](QWidget* w) { static_cast<MemberOrderDetailRow*>(w)->set(label, value); }};
 }
 
 QWidget* scrolled(QWidget* content, QWidget* parent) {
@@ -145,62 +229,60 @@ QString memberCardOperationText(qint64 getType) {
     }
 }
 
+void showMemberPanelRows(KeloKeyedChildren* rows, const QList<MemberPanelRow>& list) {
+    QStringList keys;
+    for (const MemberPanelRow& r : list) keys << r.key;
+    auto* panel = static_cast<QWidget*>(rows->parent());
+    rows->update(
+        keys,
+        [&](int i) {
+            QWidget* w = list[i].make(panel);
+            if (list[i].set) list[i].set(w);
+            return w;
+        },
+        [&](QWidget* w, int i) {
+            if (list[i].set) list[i].set(w);
+        });
+}
+
+MemberPanelRow memberPanelGap(const QString& key, int room, int spacing) {
+    // As addSpacing(room) would: a gap is a row of its own, with the
+    // column's spacing on both sides of it.
+    const int height = std::max(0, room - spacing);
+    return {u"gap|"_s + key + u'|' + QString::number(height),
+            [height](QWidget* panel) {
+                auto* gap = new QWidget(panel);
+                gap->setFixedHeight(height);
+                return gap;
+            },
+            {}};
+}
+
 MemberOrderDetailPanel::MemberOrderDetailPanel(Notifier* source, std::function<MemberOrderDetailView()> view, QWidget* parent)
     : QWidget(parent), make_(std::move(view)) {
     setObjectName(u"memberOrderDetailPanel"_s);
-    body_ = new QVBoxLayout(this);
-    body_->setContentsMargins(0, 0, 0, 0);
-    body_->setSpacing(0);
-    if (source) connect(source, &Notifier::changed, this, &MemberOrderDetailPanel::rebuild);
-    rebuild();
-}
-
-void MemberOrderDetailPanel::rebuild() {
-    view_ = make_ ? make_() : MemberOrderDetailView{};
-    if (content_) content_->deleteLater();
-    button_ = nullptr;
-    auto* content = new QWidget(this);
-    content_ = content;
-    body_->addWidget(content);
-    auto* column = new QVBoxLayout(content);
+    auto* body = new QVBoxLayout(this);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    empty_ = new KeloNoData({.text = t().customer.giftCardOrderDetail.empty,
+                             .image = u"assets/images/order/empty.order_detail.png"_s,
+                             .imageSize = {130, 130}},
+                            this);
+    body->addWidget(empty_, 1);
+    content_ = new QWidget(this);
+    auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (view_.empty) {
-        column->addWidget(new KeloNoData({.text = t().customer.giftCardOrderDetail.empty,
-                                          .image = u"assets/images/order/empty.order_detail.png"_s,
-                                          .imageSize = {130, 130}},
-                                         content),
-                          1);
-        return;
-    }
     auto* columns = new QHBoxLayout;
     columns->setSpacing(0);
     // Left: what was bought.
     auto* left = new QWidget;
     auto* lv = new QVBoxLayout(left);
     lv->setContentsMargins(12, 16, 12, 16);
-    lv->setSpacing(10);
-    auto* head = new QHBoxLayout;
-    if (!view_.title.isEmpty()) head->addWidget(keloLabel(view_.title, 16, 600, KeloColor::text, left), 1);
-    else head->addStretch(1);
-    head->addWidget(keloLabel(view_.stateText, 16, 600, view_.stateColor, left));
-    lv->addLayout(head);
-    for (const QString& line : std::as_const(view_.leftLines)) lv->addWidget(keloLabel(line, 14, 400, KeloColor::text, left));
-    if (!view_.cardName.isEmpty()) lv->addWidget(new MemberCardFace(view_, left));
-    if (!view_.rewards.isEmpty()) {
-        const auto& tr = t().customer.storedOrderDetail;
-        auto* caption = new KeloCutLine({.width = 280,
-                                         .margin = QMargins(0, 10, 0, 10),
-                                         .text = tr.rewardDetails,
-                                         .textFont = KeloTheme::font(12, 400),
-                                         .textColor = KeloColor::secondaryText},
-                                        left);
-        caption->setObjectName(u"memberOrderRewardCaption"_s);
-        lv->addWidget(caption);
-        for (const auto& reward : std::as_const(view_.rewards)) lv->addWidget(rewardRow(reward, left));
-    }
+    lv->setSpacing(kLeftSpacing);
     lv->addStretch(1);
-    auto* leftScroll = scrolled(left, content);
+    leftRows_ = new KeloKeyedChildren(lv, left);
+    auto* leftScroll = scrolled(left, content_);
     leftScroll->setFixedWidth(304);
     columns->addWidget(leftScroll);
     // Right: the order, its payment and its refund.
@@ -208,60 +290,147 @@ void MemberOrderDetailPanel::rebuild() {
     right->setObjectName(u"memberOrderDetailRight"_s);
     auto* rv = new QVBoxLayout(right);
     rv->setContentsMargins(16, 16, 16, 16);
-    rv->setSpacing(4);
-    const auto& g = t().customer.giftCardOrderDetail;
-    auto* no = new KeloTapArea(right);
-    no->setObjectName(u"memberOrderNo"_s);
-    auto* nh = new QHBoxLayout(no);
-    nh->setContentsMargins(0, 4, 0, 4);
-    nh->addWidget(keloLabel(g.orderNo + u"："_s, 14, 400, KeloColor::secondaryText, no));
-    nh->addWidget(keloLabel(view_.orderNo, 14, 400, KeloColor::text, no), 1);
-    nh->addWidget(new KeloIconView(KeloIcon::copy, 20, KeloColor::accent, no));
-    connect(no, &KeloTapArea::tapped, this, [this] { KeloClipboard::copy(this, view_.orderNo, t().customer.giftCardOrderDetail.copySuccess); });
-    rv->addWidget(no);
-    for (const auto& [label, value] : std::as_const(view_.rows)) rv->addWidget(detailRow(label, value, right));
-    auto* pay = keloLabel(g.payInfo, 14, 600, KeloColor::text, right);
-    pay->setObjectName(u"memberOrderPayInfo"_s);
-    pay->setFixedHeight(40);
-    pay->setContentsMargins(12, 0, 12, 0);
-    pay->setStyleSheet(u"#memberOrderPayInfo{background:#F2F5F8;}"_s);
-    rv->addSpacing(8);
-    rv->addWidget(pay);
-    ProviderScope* ref = ProviderScope::of(this);
-    if (view_.payPrice != 0) {
-        auto* line = new QHBoxLayout;
-        line->addWidget(keloLabel(view_.payType, 14, 400, KeloColor::text, right), 1);
-        line->addWidget(keloLabel(CurrencyFormat::formatByRef(ref, Number(view_.payPrice)), 14, 400, KeloColor::text, right));
-        rv->addLayout(line);
-    }
-    auto* total = new QHBoxLayout;
-    total->addWidget(keloLabel(g.payAmount, 16, 600, KeloColor::text, right), 1);
-    total->addWidget(keloLabel(CurrencyFormat::formatByRef(ref, Number(view_.payPrice)), 20, 600, KeloColor::danger, right));
-    rv->addLayout(total);
-    if (!view_.refundRows.isEmpty()) {
-        rv->addSpacing(8);
-        rv->addWidget(keloLabel(g.refundInfo, 14, 600, KeloColor::secondaryText, right));
-        for (const auto& [label, value] : std::as_const(view_.refundRows)) rv->addWidget(detailRow(label, value, right));
-    }
+    rv->setSpacing(kRightSpacing);
     rv->addStretch(1);
-    columns->addWidget(scrolled(right, content), 1);
+    rightRows_ = new KeloKeyedChildren(rv, right);
+    columns->addWidget(scrolled(right, content_), 1);
     column->addLayout(columns, 1);
-    if (!view_.footer) return;
-    auto* foot = new QWidget(content);
-    foot->setObjectName(u"memberOrderFooter"_s);
-    foot->setFixedHeight(64);
-    foot->setAttribute(Qt::WA_StyledBackground);
-    foot->setStyleSheet(u"#memberOrderFooter{border-top:1px solid #E9ECF0;}"_s);
-    auto* fh = new QHBoxLayout(foot);
+    footer_ = new QWidget(content_);
+    footer_->setObjectName(u"memberOrderFooter"_s);
+    footer_->setFixedHeight(64);
+    footer_->setAttribute(Qt::WA_StyledBackground);
+    footer_->setStyleSheet(u"#memberOrderFooter{border-top:1px solid #E9ECF0;}"_s);
+    auto* fh = new QHBoxLayout(footer_);
     fh->setContentsMargins(16, 0, 16, 0);
     fh->addStretch(1);
-    if (!view_.button.isEmpty()) {
-        button_ = new KeloButton({.type = KeloButtonType::outline, .text = view_.button, .size = {134, 44}, .fontSize = 16}, foot);
-        button_->setObjectName(u"memberOrderOperate"_s);
-        connect(button_, &KeloTapArea::tapped, this, &MemberOrderDetailPanel::operate);
-        fh->addWidget(button_);
+    column->addWidget(footer_);
+    body->addWidget(content_, 1);
+    if (source) connect(source, &Notifier::changed, this, &MemberOrderDetailPanel::rebuild);
+    // A language switch sets the texts of the rows there are.
+    bindTexts(this, [this](const Translations&) { rebuild(); });
+}
+
+void MemberOrderDetailPanel::rebuild() {
+    view_ = make_ ? make_() : MemberOrderDetailView{};
+    empty_->setText(t().customer.giftCardOrderDetail.empty);
+    empty_->setVisible(view_.empty);
+    content_->setVisible(!view_.empty);
+    if (view_.empty) {
+        if (button_) button_->deleteLater();
+        button_ = nullptr;
+        return;
     }
-    column->addWidget(foot);
+    const MemberOrderDetailView& v = view_;
+    QList<MemberPanelRow> left;
+    {
+        const QString title = v.title, state = v.stateText;
+        const QColor ink = v.stateColor;
+        left << MemberPanelRow{u"head"_s,
+                               [](QWidget* panel) {
+                                   return new MemberOrderPairLine(16, 600, KeloColor::text, 16, KeloColor::text, panel);
+                               },
+                               [title, state, ink](QWidget* w) {
+                                   auto* head = static_cast<MemberOrderPairLine*>(w);
+                                   head->set(title, state);
+                                   head->setTailInk(ink);
+                               }};
+    }
+    for (const QString& line : v.leftLines) left << memberPanelText(u"line"_s, line, 14, 400, KeloColor::text);
+    if (!v.cardName.isEmpty()) {
+        // The face only shows its card: keyed by what it shows.
+        const QString face = QStringList{v.cardName, v.cardLine, v.cardNo, v.cardPicture, v.cardColor.name(QColor::HexArgb),
+                                         v.cardInk.isValid() ? v.cardInk.name(QColor::HexArgb) : QString()}
+                                 .join(u'|');
+        const MemberOrderDetailView copy = v;
+        left << MemberPanelRow{u"face|"_s + face, [copy](QWidget* panel) { return new MemberCardFace(copy, panel); }, {}};
+    }
+    if (!v.rewards.isEmpty()) {
+        const QString caption = t().customer.storedOrderDetail.rewardDetails;
+        left << MemberPanelRow{u"rewardCaption|"_s + caption,
+                               [caption](QWidget* panel) {
+                                   auto* cut = new KeloCutLine({.width = 280,
+                                                                .margin = QMargins(0, 10, 0, 10),
+                                                                .text = caption,
+                                                                .textFont = KeloTheme::font(12, 400),
+                                                                .textColor = KeloColor::secondaryText},
+                                                               panel);
+                                   cut->setObjectName(u"memberOrderRewardCaption"_s);
+                                   return cut;
+                               },
+                               {}};
+        for (const auto& reward : v.rewards)
+            left << MemberPanelRow{u"reward|"_s + reward.kind + u'|' + reward.name + u'|' + reward.value,
+                                   [reward](QWidget* panel) { return rewardRow(reward, panel); },
+                                   {}};
+    }
+    showMemberPanelRows(leftRows_, left);
+
+    const auto& g = t().customer.giftCardOrderDetail;
+    ProviderScope* ref = ProviderScope::of(this);
+    QList<MemberPanelRow> right;
+    {
+        const QString label = g.orderNo + u"："_s, number = v.orderNo;
+        right << MemberPanelRow{u"orderNo"_s,
+                                [this](QWidget* panel) {
+                                    auto* no = new MemberOrderNumber(panel);
+                                    // The number shown when the tap lands.
+                                    connect(no, &KeloTapArea::tapped, this, [this] {
+                                        KeloClipboard::copy(this, view_.orderNo, t().customer.giftCardOrderDetail.copySuccess);
+                                    });
+                                    return no;
+                                },
+                                [label, number](QWidget* w) { static_cast<MemberOrderNumber*>(w)->set(label, number); }};
+    }
+    for (const auto& [label, value] : v.rows) right << memberPanelDetailRow(u"row"_s, label, value);
+    right << memberPanelGap(u"pay"_s, 8, kRightSpacing);
+    right << MemberPanelRow{u"payInfo"_s,
+                            [](QWidget* panel) {
+                                QLabel* pay = keloLabel(QString(), 14, 600, KeloColor::text, panel);
+                                pay->setObjectName(u"memberOrderPayInfo"_s);
+                                pay->setFixedHeight(40);
+                                pay->setContentsMargins(12, 0, 12, 0);
+                                pay->setStyleSheet(u"#memberOrderPayInfo{background:#F2F5F8;}"_s);
+                                return pay;
+                            },
+                            [text = g.payInfo](QWidget* w) {
+                                auto* pay = static_cast<QLabel*>(w);
+                                if (pay->text() != text) pay->setText(text);
+                            }};
+    const QString price = CurrencyFormat::formatByRef(ref, Number(v.payPrice));
+    if (v.payPrice != 0)
+        right << MemberPanelRow{u"payLine"_s,
+                                [](QWidget* panel) {
+                                    return new MemberOrderPairLine(14, 400, KeloColor::text, 14, KeloColor::text, panel);
+                                },
+                                [type = v.payType, price](QWidget* w) { static_cast<MemberOrderPairLine*>(w)->set(type, price); }};
+    right << MemberPanelRow{u"total"_s,
+                            [](QWidget* panel) {
+                                auto* total = new MemberOrderPairLine(16, 600, KeloColor::text, 20, KeloColor::danger, panel);
+                                return total;
+                            },
+                            [title = g.payAmount, price](QWidget* w) { static_cast<MemberOrderPairLine*>(w)->set(title, price); }};
+    if (!v.refundRows.isEmpty()) {
+        right << memberPanelGap(u"refund"_s, 8, kRightSpacing)
+              << memberPanelText(u"refundInfo"_s, g.refundInfo, 14, 600, KeloColor::secondaryText);
+        for (const auto& [label, value] : v.refundRows) right << memberPanelDetailRow(u"refundRow"_s, label, value);
+    }
+    showMemberPanelRows(rightRows_, right);
+
+    // The footer's button stays under the finger while one is offered.
+    footer_->setVisible(v.footer);
+    if (!v.footer || v.button.isEmpty()) {
+        if (button_) button_->deleteLater();
+        button_ = nullptr;
+        return;
+    }
+    if (button_) {
+        if (button_->text() != v.button) button_->setText(v.button);
+        return;
+    }
+    button_ = new KeloButton({.type = KeloButtonType::outline, .text = v.button, .size = {134, 44}, .fontSize = 16}, footer_);
+    button_->setObjectName(u"memberOrderOperate"_s);
+    connect(button_, &KeloTapArea::tapped, this, &MemberOrderDetailPanel::operate);
+    footer_->layout()->addWidget(button_);
 }
 
 void MemberOrderDetailPanel::operate() {

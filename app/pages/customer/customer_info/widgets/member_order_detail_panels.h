@@ -5,7 +5,10 @@
 // both the refund (or card return) for a cashier with its right while the
 // order allows it. The refund is confirmed first and sent once however
 // often Confirm is tapped; a card order is then read again in place, a
-// top-up closes the drawer after its list starts again.
+// top-up closes the drawer after its list starts again. The panels are made
+// once: an answer and a language switch set their rows (keyed, see
+// MemberPanelRow) and the footer's button, so a scroll place and a press in
+// them go on.
 #include "pages/customer/apis/customer_list_models.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
@@ -17,12 +20,29 @@
 
 #include <functional>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace kelo {
 
 class KeloButton;
+class KeloKeyedChildren;
+class KeloNoData;
 class Notifier;
+
+// One row of a detail panel: its key, how it is made and, for a row kept
+// while its key stays, how it shows the new values (called for a new row
+// too). A row without `set` is keyed by what it shows.
+struct MemberPanelRow {
+    QString key;
+    std::function<QWidget*(QWidget* panel)> make;
+    std::function<void(QWidget* row)> set;
+};
+// The children of `rows` (a panel's column, its parent the panel) are `list`.
+void showMemberPanelRows(KeloKeyedChildren* rows, const QList<MemberPanelRow>& list);
+// `room` more between two rows of a column `spacing` apart, as
+// addSpacing(room) gives (`room` at least `spacing`).
+MemberPanelRow memberPanelGap(const QString& key, int room, int spacing);
 
 // One panel's content, made from its detail record at each change.
 struct MemberOrderDetailView {
@@ -74,9 +94,12 @@ public:
 private:
     std::function<MemberOrderDetailView()> make_;
     MemberOrderDetailView view_;
-    QVBoxLayout* body_ = nullptr;
-    QPointer<QWidget> content_;
-    KeloButton* button_ = nullptr;
+    KeloNoData* empty_ = nullptr;
+    QWidget* content_ = nullptr;
+    KeloKeyedChildren* leftRows_ = nullptr;
+    KeloKeyedChildren* rightRows_ = nullptr;
+    QWidget* footer_ = nullptr;
+    QPointer<KeloButton> button_;
     bool sending_ = false;
 };
 

@@ -186,8 +186,10 @@ QWidget* memberRecordDateField(const QString& label, const QList<QDateTime>& spa
     return field;
 }
 
-QWidget* memberRecordSelect(const QList<MemberRecordOption>& options, qint64 value,
-                            std::function<void(qint64 value)> onChange, QWidget* parent) {
+namespace {
+
+// A select's entries and the width its longest label needs.
+std::pair<QList<KeloFormSelectOption>, int> memberRecordSelectEntries(const QList<MemberRecordOption>& options) {
     QList<KeloFormSelectOption> entries;
     int width = 100;
     const QFont font = KeloTheme::font(14);
@@ -195,6 +197,22 @@ QWidget* memberRecordSelect(const QList<MemberRecordOption>& options, qint64 val
         entries << KeloFormSelectOption{o.label, QVariant(o.value)};
         width = std::max(width, keloTextWidth(font, o.label) + 48);
     }
+    return {entries, width};
+}
+
+}  // namespace
+
+void memberRecordSelectSetOptions(QWidget* select, const QList<MemberRecordOption>& options) {
+    auto* field = qobject_cast<KeloFormSelect*>(select);
+    if (!field) return;
+    const auto [entries, width] = memberRecordSelectEntries(options);
+    field->setOptions(entries);
+    field->setWidth(width);
+}
+
+QWidget* memberRecordSelect(const QList<MemberRecordOption>& options, qint64 value,
+                            std::function<void(qint64 value)> onChange, QWidget* parent) {
+    const auto [entries, width] = memberRecordSelectEntries(options);
     auto* select = new KeloFormSelect({.options = entries,
                                        .value = QVariant(value),
                                        .size = {width, 38},

@@ -100,6 +100,10 @@ QWidget* memberRecordDateField(const QString& label, const QList<QDateTime>& spa
 // the closed field and "全部" / "All" in the open list.
 QWidget* memberRecordSelect(const QList<MemberRecordOption>& options, qint64 value,
                             std::function<void(qint64 value)> onChange, QWidget* parent);
+// New options for a select memberRecordSelect made, in place: its choice
+// stays when its value is among them, an open menu stays open, the width
+// follows the longest label.
+void memberRecordSelectSetOptions(QWidget* select, const QList<MemberRecordOption>& options);
 // The 38 × 38 magnifier opening the keyword sheet: prefilled with `current`,
 // `placeholder` as hint; an empty search while no keyword holds toasts the
 // placeholder and keeps the sheet, anything else is set and closes it.

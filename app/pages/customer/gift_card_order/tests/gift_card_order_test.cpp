@@ -1,21 +1,25 @@
 // The store's gift-card order page against the fixture back-end: the
 // filter's start values, the cards (no channel keeps its room), the card
 // content, the whole-amount refund sent once however often Confirm is tapped
-// (also across the footer made anew while the order is read again), a
+// (also while the refunded order is read again), a
 // refusal that keeps the confirmation, and screenshots in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "support/cashier.h"
 #include "pages/customer/apis/customer_list_models.h"
 #include "pages/customer/gift_card_order/gift_card_order_page.h"
 #include "pages/customer/lists/member_order_details.h"
 #include "pages/customer/lists/member_record_lists.h"
-#include "pages/order/widgets/detail/order_info_item.h"
+#include "pages/customer/stored_order/store_order_parts.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_tap_area.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -78,7 +82,7 @@ GiftCardOrderDetailModel detailOf(qint64 id, qint64 state) {
 QStringList labelTexts(QWidget* w) {
     QStringList texts;
     for (QLabel* l : w->findChildren<QLabel*>()) texts << l->text();
-    for (OrderInfoItem* row : w->findChildren<OrderInfoItem*>()) texts << row->labelText() + row->valueText();
+    for (StoreOrderInfoRow* row : w->findChildren<StoreOrderInfoRow*>()) texts << row->labelText() + row->valueText();
     return texts;
 }
 
@@ -160,7 +164,7 @@ TEST_F(GiftCardOrderTest, a_refund_is_sent_once_for_the_whole_amount_and_the_ord
     backend.addRule({.path = kList, .body = page({row(1, -10), row(2, 10)}, 2), .delay = std::chrono::milliseconds(200)});
     test::tap(alert->footer()->confirmButton());
     test::tap(alert->footer()->confirmButton());
-    // While the order is read again its footer is made anew: Confirm still sends nothing more.
+    // While the order is read again (its refund then goes): Confirm still sends nothing more.
     ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kDetail).size() == 2; }));
     test::tap(alert->footer()->confirmButton());
     ASSERT_TRUE(test::waitFor([&] { return toast() == u"操作成功"_s; }));
@@ -205,6 +209,64 @@ TEST_F(GiftCardOrderTest, without_the_permission_or_a_refundable_order_there_is_
     ASSERT_TRUE(test::waitFor([&] { return p->detail()->detail().has_value(); }));
     test::spin(std::chrono::milliseconds(30));
     EXPECT_EQ(p->refundButton(), nullptr);
+}
+
+// The chosen order's answers and a language switch show in the panels there
+// are: scrolled down, an answer for the same order keeps the place, the
+// refund held across an answer that still offers it is one tap, and English
+// reaches the kept rows and the kept refund.
+TEST_F(GiftCardOrderTest, the_detail_keeps_its_panels_their_place_a_press_and_takes_a_language_in_place) {
+    backend.addRule({.path = kList, .body = page({row(1, 10)}, 1)});
+    answerDetail(detailOf(1, 10));
+    GiftCardOrder* p = open();
+    p->setFixedSize(1024, 360);  // a short detail: both panels scroll
+    ASSERT_TRUE(test::waitFor([&] { return p->refundButton(); }));
+    const QPointer<QWidget> info = p->findChild<QWidget*>(u"giftCardOrderInfoPanel"_s);
+    const QPointer<QWidget> overview = p->findChild<QWidget*>(u"giftCardOverviewPanel"_s);
+    ASSERT_TRUE(info && overview);
+    auto* overviewScroll = qobject_cast<QScrollArea*>(overview->parentWidget()->parentWidget());
+    ASSERT_TRUE(overviewScroll);
+    QScrollBar* bar = overviewScroll->verticalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] {
+        test::settleInput();
+        return bar->maximum() > 0;
+    }));
+
+    // The same order read again, its card content changed: the place stays.
+    GiftCardOrderDetailModel changed = detailOf(1, 10);
+    changed.giftContent.couponNum = 4;
+    answerDetail(changed);
+    const auto scrolled = test::scrollThenReload(bar, bar->maximum(), [&] { (void)p->detail()->fetch(1); },
+                                                 [&] { return p->detail()->detail() && p->detail()->detail()->giftContent.couponNum == 4; });
+    EXPECT_TRUE(scrolled.arrived);
+    EXPECT_GT(scrolled.before, 0);
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    ASSERT_EQ(p->findChild<QWidget*>(u"giftCardOverviewPanel"_s), overview.data());
+    EXPECT_TRUE(labelTexts(overview).contains(u"x 4"_s)) << labelTexts(overview).join(u'|').toStdString();
+
+    // The refund held while an answer arrives that still offers it.
+    const QPointer<KeloButton> refund = p->refundButton();
+    const auto held = test::pressAcross(refund.data(), [&] { (void)p->detail()->fetch(1); },
+                                        [&] { return backend.requestsTo(kDetail).size() == 3 && !p->detail()->loading(); });
+    EXPECT_TRUE(held.kept) << "the refund was made anew";
+    EXPECT_EQ(held.taps, 1);
+    EXPECT_NE(dialog<KeloAlertCustom>(), nullptr) << "the held refund asked its question";
+    closeDialogs();
+
+    // English: the rows there are and the refund take the new texts.
+    const QPointer<KeloTapArea> number = info->findChild<KeloTapArea*>(u"storeOrderCopy"_s);
+    ASSERT_TRUE(number);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    EXPECT_EQ(p->findChild<QWidget*>(u"giftCardOrderInfoPanel"_s), info.data());
+    EXPECT_TRUE(number) << "the order number's row was made anew";
+    EXPECT_EQ(p->refundButton(), refund.data());
+    EXPECT_EQ(p->refundButton()->text(), u"Refunds"_s);
+    const QStringList english = labelTexts(info) + labelTexts(overview);
+    EXPECT_TRUE(english.contains(u"Payment Info"_s)) << english.join(u'|').toStdString();
+    EXPECT_TRUE(english.contains(u"Card Content"_s)) << english.join(u'|').toStdString();
+    for (const QString& text : english)
+        EXPECT_FALSE(text.contains(u"订单") || text.contains(u"支付") || text.contains(u"卡类型")) << text.toStdString();
 }
 
 TEST_F(GiftCardOrderTest, screenshots) {

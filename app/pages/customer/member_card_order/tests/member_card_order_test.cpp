@@ -4,23 +4,29 @@
 // often Confirm is tapped, a refusal that keeps it open, and screenshots in
 // both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "support/cashier.h"
 #include "support/clock_guard.h"
 #include "pages/customer/apis/customer_list_models.h"
 #include "pages/customer/lists/member_order_details.h"
 #include "pages/customer/lists/member_record_lists.h"
 #include "pages/customer/member_card_order/member_card_order_page.h"
-#include "pages/order/widgets/detail/order_info_item.h"
 #include "pages/settlement/apis/custom_payment.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_tap_area.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -93,7 +99,6 @@ MemberCardOrderDetailModel detailOf(qint64 id, qint64 state, qint64 getType = 0,
 QStringList labelTexts(QWidget* w) {
     QStringList texts;
     for (QLabel* l : w->findChildren<QLabel*>()) texts << l->text();
-    for (OrderInfoItem* row : w->findChildren<OrderInfoItem*>()) texts << row->valueText();
     return texts;
 }
 
@@ -279,6 +284,107 @@ TEST_F(MemberCardOrderTest, an_amount_below_a_cent_is_refused_without_a_request)
     test::tap(dialog->footer()->confirmButton());
     ASSERT_TRUE(test::waitFor([&] { return toast() == u"退款金额需大于0且不能超过支付金额"_s; }));
     EXPECT_TRUE(backend.requestsTo(kRefund).isEmpty());
+}
+
+// The chosen order's answers and a language switch show in the panels there
+// are: scrolled down, an answer for the same order keeps the place; a press
+// on the card number and one on the action held across an answer are one
+// tap each; English reaches the kept rows and the kept action.
+TEST_F(MemberCardOrderTest, the_detail_keeps_its_panels_their_place_a_press_and_takes_a_language_in_place) {
+    backend.addRule({.path = kList, .body = page({row(1, 1)}, 1)});
+    answerDetail(detailOf(1, 1));
+    MemberCardOrder* p = open();
+    p->setFixedSize(1024, 360);  // a short detail: the information panel scrolls
+    ASSERT_TRUE(test::waitFor([&] { return p->actionButton(); }));
+    const QPointer<QWidget> info = p->findChild<QWidget*>(u"memberCardOrderInfoPanel"_s);
+    const QPointer<QWidget> overview = p->findChild<QWidget*>(u"memberCardOverviewPanel"_s);
+    ASSERT_TRUE(info && overview);
+    auto* infoScroll = qobject_cast<QScrollArea*>(info->parentWidget()->parentWidget());
+    ASSERT_TRUE(infoScroll);
+    QScrollBar* bar = infoScroll->verticalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] {
+        test::settleInput();
+        return bar->maximum() > 0;
+    }));
+
+    // The same order read again (another store's name): the place stays.
+    MemberCardOrderDetailModel moved = detailOf(1, 1);
+    moved.storeName = u"二号店"_s;
+    answerDetail(moved);
+    const auto scrolled = test::scrollThenReload(bar, bar->maximum(), [&] { (void)p->detail()->fetch(1); },
+                                                 [&] { return p->detail()->detail() && p->detail()->detail()->storeName == u"二号店"_s; });
+    EXPECT_TRUE(scrolled.arrived);
+    EXPECT_GT(scrolled.before, 0);
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    ASSERT_EQ(p->findChild<QWidget*>(u"memberCardOrderInfoPanel"_s), info.data());
+    EXPECT_TRUE(labelTexts(info).contains(u"二号店"_s)) << labelTexts(info).join(u'|').toStdString();
+
+    // The action held while an answer arrives that still offers it.
+    const QPointer<KeloButton> action = p->actionButton();
+    const auto held = test::pressAcross(action.data(), [&] { (void)p->detail()->fetch(1); },
+                                        [&] { return backend.requestsTo(kDetail).size() == 3 && !p->detail()->loading(); });
+    EXPECT_TRUE(held.kept) << "the action was made anew";
+    EXPECT_EQ(held.taps, 1);
+    EXPECT_NE(dialog<MemberCardRefundDialog>(), nullptr) << "the held action opened its dialog";
+    closeDialogs();
+
+    // The card number held while the order comes back refunded.
+    bar->setValue(0);
+    const QList<KeloTapArea*> copies = info->findChildren<KeloTapArea*>(u"storeOrderCopy"_s);
+    ASSERT_EQ(copies.size(), 2);
+    answerDetail(detailOf(1, 2));
+    const auto pressed = test::pressAcross(copies[1], [&] { (void)p->detail()->fetch(1); },
+                                           [&] { return p->detail()->detail() && p->detail()->detail()->state == 2; });
+    EXPECT_TRUE(pressed.kept) << "the card number's row was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"MC880001"_s);
+    EXPECT_NE(info->findChild<QWidget*>(u"memberCardRefundInfo"_s), nullptr);
+    EXPECT_EQ(p->actionButton(), nullptr);
+
+    // English: the rows there are take the new texts.
+    answerDetail(detailOf(1, 1));
+    (void)p->detail()->fetch(1);
+    ASSERT_TRUE(test::waitFor([&] { return p->actionButton(); }));
+    const QPointer<KeloButton> kept = p->actionButton();
+    const QPointer<KeloTapArea> number = info->findChild<KeloTapArea*>(u"storeOrderCopy"_s);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    EXPECT_EQ(p->findChild<QWidget*>(u"memberCardOrderInfoPanel"_s), info.data());
+    EXPECT_TRUE(number) << "the order number's row was made anew";
+    EXPECT_EQ(p->actionButton(), kept.data());
+    EXPECT_EQ(p->actionButton()->text(), u"Refund & Close Card"_s);
+    const QStringList english = labelTexts(info);
+    EXPECT_TRUE(english.contains(u"Payment Info"_s)) << english.join(u'|').toStdString();
+    EXPECT_TRUE(std::any_of(english.begin(), english.end(), [](const QString& l) { return l.startsWith(u"Order No."); }))
+        << english.join(u'|').toStdString();
+    for (const QString& text : english + labelTexts(overview))
+        EXPECT_FALSE(text.contains(u"订单") || text.contains(u"支付") || text.contains(u"客户")) << text.toStdString();
+}
+
+// The store's custom pay methods come while a select of the bar is open:
+// it stays open, and the payment select offers them.
+TEST_F(MemberCardOrderTest, the_custom_pay_methods_arriving_leave_an_open_select_open) {
+    const QString custom = u"api/store/v1/assistant/payment/storeCustomPaymentAvailable"_s;
+    backend.addRule({.path = custom,
+                     .body = envelope(Json::object({{u"list"_s, Json::array({CustomPayment{.id = 1, .name = u"美团券"_s, .payType = 1024}.toJson()})}})),
+                     .delay = std::chrono::milliseconds(400)});
+    backend.addRule({.path = kList, .body = page({row(1, 1)}, 1)});
+    answerDetail(detailOf(1, 1));
+    MemberCardOrder* p = open();
+    ASSERT_TRUE(test::waitFor([&] { return p->cardCount() == 1; }));
+    ASSERT_TRUE(p->customPayOptions().isEmpty()) << "the pay methods came before the select was opened";
+    const QList<KeloFormSelect*> selects = p->filterRow()->findChildren<KeloFormSelect*>();
+    ASSERT_EQ(selects.size(), 4);
+    const QPointer<KeloFormSelect> state = selects[1];
+    const bool open = test::selectStaysOpen(state.data(), [&] { return state && state->isOpen(); }, {},
+                                            [&] { return !p->customPayOptions().isEmpty(); });
+    EXPECT_TRUE(open) << "the bar was made anew under the open select";
+    if (state) state->closeMenu();
+    const QPointer<KeloFormSelect> pay = p->filterRow()->findChildren<KeloFormSelect*>().value(3);
+    ASSERT_TRUE(pay);
+    pay->openMenu();
+    EXPECT_TRUE(pay->menuTexts().contains(u"美团券"_s)) << pay->menuTexts().join(u'|').toStdString();
+    pay->closeMenu();
 }
 
 TEST_F(MemberCardOrderTest, screenshots) {

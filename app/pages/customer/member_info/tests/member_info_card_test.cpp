@@ -3,6 +3,8 @@
 // their confirmation, the sale buttons by screen, and a card that follows
 // its holder's member alone.
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/customer/customer_360/state/customer_analysis_store.h"
+#include "support/cashier.h"
 #include "pages/customer/member_info/member_info_card.h"
 #include "pages/customer/member_info/member_info_strip.h"
 #include "pages/customer/state/customer_info_rp.h"
@@ -363,6 +365,25 @@ TEST_F(MemberCardTest, a_strategy_row_opens_its_confirmation_with_the_actions_ow
         test::tap(dialog->footer()->cancelButton());
         EXPECT_TRUE(test::waitFor([&] { return this->dialog<CustomerStrategyActionDialog>() == nullptr; }));
     }
+}
+
+// The analysis read again (a remark added, a coupon sent elsewhere) while a
+// strategy row is pressed: the row that reads the same stays under the
+// finger and the press opens its confirmation.
+TEST_F(MemberCardTest, a_strategy_row_held_across_the_analysis_read_again_is_one_tap) {
+    answerDetail(detailWith({topUpAction(u"new_stored_value_hint"_s), favouriteAction(5)}));
+    MemberInfoCard* shown = card({.member = zhao(), .showStrategy = true});
+    ASSERT_TRUE(test::waitFor([&] { return shown->strategyStrip() && shown->strategyStrip()->rows().size() == 2; }));
+    const QPointer<KeloTapArea> row = shown->strategyStrip()->rows().first();
+    CustomerAnalysisStore* store = scope.read(customerAnalysisProvider);
+    const auto entry = store->operationDetail(zhao().id, 1);
+    const int before = entry->fetches();
+    const auto pressed = test::pressAcross(row.data(), [&] { store->invalidateOperationDetail(zhao().id, 1); },
+                                           [&] { return entry->fetches() > before && entry->hasValue(); });
+    EXPECT_TRUE(pressed.kept) << "the strategy row was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(shown->strategyStrip()->rows().first(), row.data());
+    EXPECT_NE(this->dialog<CustomerStrategyActionDialog>(), nullptr);
 }
 
 TEST_F(MemberCardTest, screenshots) {

@@ -303,31 +303,13 @@ void DeskDetailPage::start() {
 void DeskDetailPage::retext() {
     if (loading_ || !header_ || !body_) return;
     header_->retext();
-    // Each kept part takes the texts of its twin, built now in the new
-    // language; a part that comes out built otherwise is replaced by it.
-    const auto retextPart = [this](QWidget*& kept, QWidget* twin) {
-        if (!kept) {
-            delete twin;
-            return;
-        }
-        if (deskPartRetext(kept, twin)) {
-            delete twin;
-            return;
-        }
-        delete body_->layout()->replaceWidget(kept, twin);
-        kept->hide();
-        kept->deleteLater();
-        kept = twin;
-    };
+    // The note row and the panel set their texts as on any change of the
+    // order: their parts stay.
     if (noteRow_) {
-        retextPart(noteRow_, deskNoteAndDepositRow(this, false));
-        noteRow_->setProperty("deskNoteKey", deskNoteAndDepositKey(this, false));
+        deskNoteAndDepositRowRefresh(noteRow_);
         if (auto* order = body_->findChild<KeloButton*>(u"deskDetailAddOrder"_s)) order->setText(t().desk.detail.operator_.addOrder);
     }
-    if (panel_) {
-        QWidget* twin = deskOperatorPanel(this);
-        retextPart(panel_, twin);
-    }
+    if (panel_) deskOperatorPanelRetext(panel_);
     if (orderList_) deskOrderListRetext(orderList_);
 }
 
@@ -364,29 +346,17 @@ void DeskDetailPage::rebuild() {
     const DeskOrderDetail& order = scope.read(deskDetailRepositoryProvider)->state();
     const bool opened = order.state == 1;
     if (body_ && (shownState_ == 1) == opened) {
+        // The same form: its parts take the order as it is now in place.
         if (opened) {
-            const QString key = deskNoteAndDepositKey(this, false);
-            if (noteRow_ && noteRow_->property("deskNoteKey").toString() != key) {
-                QWidget* row = deskNoteAndDepositRow(this, false);
-                row->setProperty("deskNoteKey", key);
-                delete body_->layout()->replaceWidget(noteRow_, row);
-                noteRow_->hide();
-                noteRow_->deleteLater();
-                noteRow_ = row;
-            }
+            deskNoteAndDepositRowRefresh(noteRow_);
         } else {
             deskOrderListRefresh(orderList_);
-            if (!deskOperatorPanelRefresh(panel_, this)) {
-                QWidget* panel = deskOperatorPanel(this);
-                delete body_->layout()->replaceWidget(panel_, panel);
-                panel_->hide();
-                panel_->deleteLater();
-                panel_ = panel;
-            }
+            deskOperatorPanelRefresh(panel_);
         }
         shownState_ = order.state;
         return;
     }
+    // Another form (opened and not ordered, or with an order): another body.
     if (body_) {
         content_->layout()->removeWidget(body_);
         body_->hide();
@@ -400,7 +370,6 @@ void DeskDetailPage::rebuild() {
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         noteRow_ = deskNoteAndDepositRow(this, false);
-        noteRow_->setProperty("deskNoteKey", deskNoteAndDepositKey(this, false));
         column->addWidget(noteRow_);
         column->addWidget(orderButtonBody(this), 1);
     } else {

@@ -36,6 +36,7 @@
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_listview.h"
@@ -47,6 +48,7 @@
 #include <QClipboard>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -87,8 +89,9 @@ QLabel* iconLabel(const KeloIconData& glyph, int size, const QColor& colour, QWi
     return l;
 }
 
-QWidget* plainBox(const QString& name, const QColor& background) {
-    auto* w = new QWidget;
+// Names `w` and fills it with `background`.
+QWidget* plainBox(const QString& name, const QColor& background, QWidget* w = nullptr) {
+    if (!w) w = new QWidget;
     w->setObjectName(name);
     w->setAttribute(Qt::WA_StyledBackground, true);
     w->setStyleSheet(u"#%1 { background: %2; }"_s.arg(name, background.name()));
@@ -618,99 +621,158 @@ KeloButton* deskOperationMenuButton(QWidget* page, QWidget* parent, bool isPanel
     return b;
 }
 
-QWidget* deskNoteAndDepositRow(QWidget* page, bool inList) {
-    const DeskOrderDetail& order = orderOf(page);
-    const auto& tx = t().desk.detail.header;
-    auto* row = plainBox(u"deskNoteRow"_s, inList ? kPageGrey : KeloColor::white);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(16, 8, 16, 8);
-    h->setSpacing(10);
-    auto* note = new KeloTapArea(row);
-    note->setObjectName(u"deskNoteEdit"_s);
-    note->setMinimumHeight(44);
-    auto* noteRow = new QHBoxLayout(note);
-    noteRow->setContentsMargins(0, 0, 0, 0);
-    noteRow->setSpacing(4);
-    auto* noteText = keloLabel(labelled(tx.deskRemarkPrefix, order.remark.value_or(QString())), 14, 400, KeloColor::text, note);
-    noteText->setObjectName(u"deskNoteText"_s);
-    noteRow->addWidget(noteText);
-    noteRow->addWidget(iconLabel(KeloIcon::edit, 16, KeloColor::accent, note));
-    noteRow->addStretch(1);
-    h->addWidget(note, 1);
-    QPointer<QWidget> notePage(page);
-    QObject::connect(note, &KeloTapArea::tapped, page, [notePage] {
-        if (!notePage) return;
-        showOpenDeskRemarkDialog(notePage, orderOf(notePage).remark.value_or(QString()))
-            .then(notePage.data(), [notePage](const std::optional<QString>& text) {
-                if (text && notePage) (void)pageScope(notePage)->read(deskDetailRepositoryProvider)->openDeskRemarkChange(*text);
-            });
-    });
-    ProviderScope* scope = pageScope(page);
-    const bool depositOpen = scope->read(storeInfoRpProvider)->state().depositOpen.value_or(false);
-    const bool hasDeposit = order.depositInfo && order.depositInfo->has;
-    const auto& dep = t().deposit;
-    if (hasDeposit) {
-        // The deposit line opens the deposit's information (and its refund).
-        auto* view = new KeloTapArea(row);
-        view->setObjectName(u"deskDepositView"_s);
-        auto* viewRow = new QHBoxLayout(view);
-        viewRow->setContentsMargins(0, 0, 0, 0);
-        auto* info = new QLabel(view);
-        info->setAttribute(Qt::WA_TransparentForMouseEvents);  // the tap is the line's
-        viewRow->addWidget(info);
-        const DepositInfo deposit = *order.depositInfo;
-        QPointer<QWidget> depositPage(page);
-        QObject::connect(view, &KeloTapArea::tapped, page, [depositPage, deposit] {
-            if (depositPage) (void)showDeskDepositInfoDialog(depositPage, deposit);
-        });
-        info->setObjectName(u"deskDepositShown"_s);
-        info->setTextFormat(Qt::RichText);
-        info->setFont(KeloTheme::font(14));
-        const bool zh = LocaleSettings::instance().currentLocale() == AppLocale::zh;
-        info->setText(QString(dep.state.collected + (zh ? QString() : u" "_s) + dep.common.deposit + u": "_s).toHtmlEscaped() +
-                      u"<span style=\"color:#E34D59\">%1</span>"_s.arg(money(page, order.depositInfo->deposit).toHtmlEscaped()) +
-                      u"  <span style=\"color:#5369F8\">%1 &gt;</span>"_s.arg(dep.common.view.toHtmlEscaped()));
-        h->addWidget(view);
-    } else if (depositOpen) {
-        const bool zh = LocaleSettings::instance().currentLocale() == AppLocale::zh;
-        auto* collect = new KeloButton({.type = KeloButtonType::primary, .text = dep.openDesk.collectDeposit,
-                                        .size = {zh ? 90 : 140, 36}, .fontSize = 14},
-                                       row);
-        collect->setObjectName(u"deskCollectDeposit"_s);
-        // A collected deposit comes with the reloaded order.
-        QPointer<QWidget> collectPage(page);
-        const qint64 deskOrderId = order.deskOrderId;
-        QObject::connect(collect, &KeloTapArea::tapped, page, [collectPage, deskOrderId] {
-            if (!collectPage) return;
-            showOpenDeskDepositDialog(collectPage, deskOrderId).then(collectPage.data(), [collectPage](const QVariant& r) {
-                if (collectPage && r.toString() == u"success") (void)pageScope(collectPage)->read(deskDetailRepositoryProvider)->fetch();
-            });
-        });
-        h->addWidget(collect);
-    }
-    if (inList && order.waitCallNum > 0) {
-        auto* held = new QLabel(row);
-        held->setObjectName(u"deskHeldDishes"_s);
-        held->setTextFormat(Qt::RichText);
-        held->setFont(KeloTheme::font(14));
-        held->setText(tx.waitCallPrefix.toHtmlEscaped() + labelGap(tx.waitCallPrefix) + u"<span style=\"color:#5369F8\">%1</span>"_s.arg(order.waitCallNum) +
-                      tx.waitCallUnit.toHtmlEscaped().replace(u' ', u"&nbsp;"_s));
-        h->addWidget(held);
-        auto* serve = new KeloButton({.type = KeloButtonType::primary, .text = tx.serveDish, .size = {60, 36}, .fontSize = 14}, row);
-        serve->setObjectName(u"deskServeDishes"_s);
-        QPointer<QWidget> servePage(page);
-        const qint64 deskOrderId = order.deskOrderId;
-        QObject::connect(serve, &KeloTapArea::tapped, page, [servePage, deskOrderId] {
-            if (!servePage) return;
-            showDeskDishServeDialog(servePage, deskOrderId).then(servePage.data(), [servePage](const QVariant& r) {
-                if (servePage && r.toInt() == 1) (void)pageScope(servePage)->read(deskDetailRepositoryProvider)->fetch();
-            });
-        });
-        h->addWidget(serve);
-    }
-    return row;
-}
+namespace {
 
+// The note and deposit row: its parts (the note, the deposit line or the
+// collect button, the held dishes with Serve) keyed by what they are, their
+// texts set in place, so a press on one spans the order loading again; a
+// tap reads the order as it is at the tap.
+class DeskNoteRow : public QWidget {
+public:
+    DeskNoteRow(QWidget* page, bool inList) : page_(page), inList_(inList) {
+        plainBox(u"deskNoteRow"_s, inList ? kPageGrey : KeloColor::white, this);
+        auto* h = new QHBoxLayout(this);
+        h->setContentsMargins(16, 8, 16, 8);
+        h->setSpacing(10);
+        parts_ = new KeloKeyedChildren(h, this);
+        refresh();
+    }
+
+    void refresh() {
+        if (!page_) return;
+        const DeskOrderDetail& order = orderOf(page_);
+        const bool depositOpen = pageScope(page_)->read(storeInfoRpProvider)->state().depositOpen.value_or(false);
+        QStringList keys{u"note"_s};
+        if (order.depositInfo && order.depositInfo->has) keys << u"deposit"_s;
+        else if (depositOpen) keys << u"collect"_s;
+        if (inList_ && order.waitCallNum > 0) keys << u"held"_s << u"serve"_s;
+        parts_->update(
+            keys, [this, &keys](int i) { return make(keys[i]); },
+            [this, &keys](QWidget* part, int i) { show(keys[i], part); });
+    }
+
+private:
+    QWidget* make(const QString& key) {
+        QPointer<QWidget> page(page_);
+        const auto& tx = t().desk.detail.header;
+        QWidget* part = nullptr;
+        if (key == u"note") {
+            auto* note = new KeloTapArea(this);
+            note->setObjectName(u"deskNoteEdit"_s);
+            note->setMinimumHeight(44);
+            auto* noteRow = new QHBoxLayout(note);
+            noteRow->setContentsMargins(0, 0, 0, 0);
+            noteRow->setSpacing(4);
+            auto* noteText = keloLabel({}, 14, 400, KeloColor::text, note);
+            noteText->setObjectName(u"deskNoteText"_s);
+            noteRow->addWidget(noteText);
+            noteRow->addWidget(iconLabel(KeloIcon::edit, 16, KeloColor::accent, note));
+            noteRow->addStretch(1);
+            QObject::connect(note, &KeloTapArea::tapped, page_, [page] {
+                if (!page) return;
+                showOpenDeskRemarkDialog(page, orderOf(page).remark.value_or(QString()))
+                    .then(page.data(), [page](const std::optional<QString>& text) {
+                        if (text && page) (void)pageScope(page)->read(deskDetailRepositoryProvider)->openDeskRemarkChange(*text);
+                    });
+            });
+            part = note;
+        } else if (key == u"deposit") {
+            // The deposit line opens the deposit's information (and its refund).
+            auto* view = new KeloTapArea(this);
+            view->setObjectName(u"deskDepositView"_s);
+            auto* viewRow = new QHBoxLayout(view);
+            viewRow->setContentsMargins(0, 0, 0, 0);
+            auto* info = new QLabel(view);
+            info->setAttribute(Qt::WA_TransparentForMouseEvents);  // the tap is the line's
+            info->setObjectName(u"deskDepositShown"_s);
+            info->setTextFormat(Qt::RichText);
+            info->setFont(KeloTheme::font(14));
+            viewRow->addWidget(info);
+            QObject::connect(view, &KeloTapArea::tapped, page_, [page] {
+                if (!page) return;
+                const DeskOrderDetail& order = orderOf(page);
+                if (order.depositInfo) (void)showDeskDepositInfoDialog(page, *order.depositInfo);
+            });
+            part = view;
+        } else if (key == u"collect") {
+            auto* collect = new KeloButton({.type = KeloButtonType::primary, .size = {90, 36}, .fontSize = 14}, this);
+            collect->setObjectName(u"deskCollectDeposit"_s);
+            // A collected deposit comes with the reloaded order.
+            QObject::connect(collect, &KeloTapArea::tapped, page_, [page] {
+                if (!page) return;
+                showOpenDeskDepositDialog(page, orderOf(page).deskOrderId).then(page.data(), [page](const QVariant& r) {
+                    if (page && r.toString() == u"success") (void)pageScope(page)->read(deskDetailRepositoryProvider)->fetch();
+                });
+            });
+            part = collect;
+        } else if (key == u"held") {
+            auto* held = new QLabel(this);
+            held->setObjectName(u"deskHeldDishes"_s);
+            held->setTextFormat(Qt::RichText);
+            held->setFont(KeloTheme::font(14));
+            part = held;
+        } else {
+            auto* serve = new KeloButton({.type = KeloButtonType::primary, .text = tx.serveDish, .size = {60, 36}, .fontSize = 14}, this);
+            serve->setObjectName(u"deskServeDishes"_s);
+            QObject::connect(serve, &KeloTapArea::tapped, page_, [page] {
+                if (!page) return;
+                showDeskDishServeDialog(page, orderOf(page).deskOrderId).then(page.data(), [page](const QVariant& r) {
+                    if (page && r.toInt() == 1) (void)pageScope(page)->read(deskDetailRepositoryProvider)->fetch();
+                });
+            });
+            part = serve;
+        }
+        show(key, part);
+        return part;
+    }
+
+    // Brings a part to the order as it is now.
+    void show(const QString& key, QWidget* part) {
+        const DeskOrderDetail& order = orderOf(page_);
+        const auto& tx = t().desk.detail.header;
+        const auto& dep = t().deposit;
+        const bool zh = LocaleSettings::instance().currentLocale() == AppLocale::zh;
+        const auto setLabel = [](QLabel* l, const QString& text) {
+            if (l && l->text() != text) l->setText(text);
+        };
+        if (key == u"note") {
+            setLabel(part->findChild<QLabel*>(u"deskNoteText"_s), labelled(tx.deskRemarkPrefix, order.remark.value_or(QString())));
+        } else if (key == u"deposit") {
+            const double deposit = order.depositInfo ? order.depositInfo->deposit : 0;
+            setLabel(part->findChild<QLabel*>(u"deskDepositShown"_s),
+                     QString(dep.state.collected + (zh ? QString() : u" "_s) + dep.common.deposit + u": "_s).toHtmlEscaped() +
+                         u"<span style=\"color:#E34D59\">%1</span>"_s.arg(money(page_, deposit).toHtmlEscaped()) +
+                         u"  <span style=\"color:#5369F8\">%1 &gt;</span>"_s.arg(dep.common.view.toHtmlEscaped()));
+        } else if (key == u"collect") {
+            auto* collect = static_cast<KeloButton*>(part);
+            if (collect->text() != dep.openDesk.collectDeposit || collect->spec().size.width() != (zh ? 90 : 140)) {
+                KeloButtonSpec spec = collect->spec();
+                spec.text = dep.openDesk.collectDeposit;
+                spec.size = {zh ? 90 : 140, 36};
+                collect->setSpec(spec);
+            }
+        } else if (key == u"held") {
+            setLabel(static_cast<QLabel*>(part),
+                     tx.waitCallPrefix.toHtmlEscaped() + labelGap(tx.waitCallPrefix) +
+                         u"<span style=\"color:#5369F8\">%1</span>"_s.arg(order.waitCallNum) +
+                         tx.waitCallUnit.toHtmlEscaped().replace(u' ', u"&nbsp;"_s));
+        } else if (auto* serve = static_cast<KeloButton*>(part); serve->text() != tx.serveDish) {
+            serve->setText(tx.serveDish);
+        }
+    }
+
+    QPointer<QWidget> page_;
+    bool inList_;
+    KeloKeyedChildren* parts_;
+};
+
+}  // namespace
+
+QWidget* deskNoteAndDepositRow(QWidget* page, bool inList) { return new DeskNoteRow(page, inList); }
+
+void deskNoteAndDepositRowRefresh(QWidget* row) {
+    if (auto* r = dynamic_cast<DeskNoteRow*>(row)) r->refresh();
+}
 
 namespace {
 
@@ -719,6 +781,7 @@ namespace {
 struct DeskOrderListEntry {
     QString key;
     std::function<QWidget*()> build;
+    std::function<void(QWidget* item)> update = {};  // a kept item brought up to date; none: it shows its key
 };
 
 // The order list's frame: it keeps the list for the page's life and hands it
@@ -736,7 +799,10 @@ public:
         list_ = new KeloListview({.padding = QMargins(0, 0, 0, 12),
                                   .itemCount = int(entries->size()),
                                   .itemBuilder = [entries](int i) { return (*entries)[size_t(i)].build(); },
-                                  .itemKey = [entries](int i) { return (*entries)[size_t(i)].key; }});
+                                  .itemKey = [entries](int i) { return (*entries)[size_t(i)].key; },
+                                  .itemUpdater = [entries](QWidget* item, int i) {
+                                      if (const auto& update = (*entries)[size_t(i)].update) update(item);
+                                  }});
         list_->setObjectName(u"deskOrderList"_s);
         list_->setFrameShape(QFrame::NoFrame);
         // The page's grey behind the cards and below the last one: the list's
@@ -772,9 +838,12 @@ private:
         if (!page_) return;
         const DeskOrderDetail& order = orderOf(page_);
         QPointer<QWidget> pageRef(page_);
-        entries_->push_back({deskNoteAndDepositKey(page_, true), [pageRef]() -> QWidget* {
+        // The note row stays for the table's order and takes each change in place.
+        entries_->push_back({u"note|%1"_s.arg(order.deskOrderId),
+                             [pageRef]() -> QWidget* {
                                  return pageRef ? orderListItem(deskNoteAndDepositRow(pageRef, true), false, false) : new QWidget;
-                             }});
+                             },
+                             [](QWidget* item) { deskNoteAndDepositRowRefresh(item->findChild<QWidget*>(u"deskNoteRow"_s)); }});
         const qint64 state = order.state;
         // The store's open-item setting says whether quantities carry the sales unit.
         const bool orderUnit = pageScope(page_)->read(globalNotifierRiver)->unNumberedGoodsConfig.orderUnit;
@@ -809,14 +878,6 @@ private:
 
 }  // namespace
 
-QString deskNoteAndDepositKey(QWidget* page, bool inList) {
-    const DeskOrderDetail& order = orderOf(page);
-    const bool depositOpen = pageScope(page)->read(storeInfoRpProvider)->state().depositOpen.value_or(false);
-    QString key = u"note|%1|%2|%3|%4|"_s.arg(inList).arg(order.deskOrderId).arg(depositOpen).arg(order.waitCallNum);
-    if (order.depositInfo) key += QString::fromUtf8(json::toText(*order.depositInfo));
-    return key + u'|' + order.remark.value_or(QString());
-}
-
 QWidget* deskOrderList(QWidget* page) { return new DeskOrderListFrame(page); }
 
 void deskOrderListRefresh(QWidget* list) {
@@ -829,19 +890,70 @@ void deskOrderListRetext(QWidget* list) {
 
 namespace {
 
-// What decides the panel's widgets (the rest are texts it sets in place,
-// those of a new language too).
-QString operatorPanelForm(const DeskOrderDetail& order) {
-    return u"%1|%2|%3"_s.arg(order.state).arg(order.orderId).arg(order.orderNo.isEmpty());
+// The summary of an order: its widgets follow the table's state and whether
+// the order has a number; the amounts are set in place, and so are the
+// texts of a new language.
+QString summaryKey(const DeskOrderDetail& order) {
+    return u"summary|%1|%2"_s.arg(order.state).arg(order.orderNo.isEmpty());
 }
 
-}  // namespace
-
-bool deskOperatorPanelRefresh(QWidget* panel, QWidget* page) {
+QWidget* summaryPart(QWidget* page) {
     const DeskOrderDetail& order = orderOf(page);
-    if (!panel || panel->property("deskPanelForm").toString() != operatorPanelForm(order)) return false;
-    const auto set = [panel](const QString& name, const QString& text) {
-        if (auto* l = panel->findChild<QLabel*>(name); l && l->text() != text) l->setText(text);
+    const auto& tx = t().desk.detail;
+    auto* part = new QWidget;
+    part->setObjectName(u"deskSummary"_s);
+    auto* column = new QVBoxLayout(part);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* linked = new QHBoxLayout;
+    linked->setContentsMargins(16, 0, 16, 4);
+    if (!order.orderNo.isEmpty()) {
+        auto* no = keloLabel(tx.summary.linkedOrder(order.orderNo.right(6)), 16, 600, KeloColor::text, part);
+        no->setObjectName(u"deskLinkedOrder"_s);
+        linked->addWidget(no, 1);
+    } else {
+        linked->addStretch(1);
+    }
+    auto* copy = new KeloButton({.type = KeloButtonType::primary, .text = tx.summary.copy, .size = {60, 32}, .fontSize = 14}, part);
+    copy->setObjectName(u"deskCopyOrderNo"_s);
+    QPointer<QWidget> pageRef(page);
+    // The order as it is at the tap: the panel outlives a reload.
+    QObject::connect(copy, &KeloTapArea::tapped, page, [pageRef] {
+        if (!pageRef) return;
+        deskCopyText(orderOf(pageRef).orderNo);
+        KeloNavigator::showToast(pageRef, t().desk.detail.summary.copySuccess);
+    });
+    linked->addWidget(copy);
+    column->addLayout(linked);
+    column->addWidget(new SummaryLine(u"deskSellPrice"_s, tx.summary.totalSellPrice, money(page, order.sellPrice), u"normal"_s));
+    column->addWidget(new SummaryLine(u"deskGoodsPrice"_s, tx.summary.goodsTotalPrice, money(page, order.goodsPrice), u"small"_s));
+    column->addWidget(new ServiceLine(page, order.state, money(page, order.servicePrice)));
+    column->addWidget(new SummaryLine(u"deskDiscountPrice"_s, tx.summary.totalDiscount, u"-"_s + money(page, order.discountPrice),
+                                      u"normal"_s, kGreen, true));
+    column->addWidget(new SummaryLine(u"deskGoodsDiscount"_s, tx.summary.goodsDiscount, money(page, order.discountPrice), u"small"_s));
+    auto* details = new KeloTapArea(part);
+    details->setObjectName(u"deskDiscountDetails"_s);
+    details->setMinimumHeight(36);
+    auto* detailsRow = new QHBoxLayout(details);
+    detailsRow->setContentsMargins(16, 0, 16, 0);
+    detailsRow->setSpacing(2);
+    detailsRow->addStretch(1);
+    detailsRow->addWidget(keloLabel(tx.summary.viewDetails, 14, 400, KeloColor::accent, details));
+    detailsRow->addWidget(iconLabel(KeloIcon::chevronRight, 14, KeloColor::accent, details));
+    QObject::connect(details, &KeloTapArea::tapped, page, [pageRef] {
+        if (pageRef) (void)showDeskDiscountDetailDialog(pageRef, orderOf(pageRef).orderId);
+    });
+    column->addWidget(details);
+    column->addStretch(1);
+    column->addWidget(new SummaryLine(u"deskPayPrice"_s, tx.summary.orderSubtotal, money(page, order.payPrice), u"big"_s,
+                                      KeloColor::danger, true));
+    return part;
+}
+
+void summaryRefresh(QWidget* part, QWidget* page) {
+    const DeskOrderDetail& order = orderOf(page);
+    const auto set = [part](const QString& name, const QString& text) {
+        if (auto* l = part->findChild<QLabel*>(name); l && l->text() != text) l->setText(text);
     };
     if (!order.orderNo.isEmpty()) set(u"deskLinkedOrder"_s, t().desk.detail.summary.linkedOrder(order.orderNo.right(6)));
     set(u"deskSellPriceValue"_s, money(page, order.sellPrice));
@@ -850,8 +962,9 @@ bool deskOperatorPanelRefresh(QWidget* panel, QWidget* page) {
     set(u"deskDiscountPriceValue"_s, u"-"_s + money(page, order.discountPrice));
     set(u"deskGoodsDiscountValue"_s, money(page, order.discountPrice));
     set(u"deskPayPriceValue"_s, money(page, order.payPrice));
-    return true;
 }
+
+}  // namespace
 
 bool deskPartRetext(QWidget* kept, QWidget* twin) {
     if (!kept || !twin) return false;
@@ -900,181 +1013,241 @@ bool deskPartRetext(QWidget* kept, QWidget* twin) {
     return true;
 }
 
-QWidget* deskOperatorPanel(QWidget* page) {
-    const DeskOrderDetail& order = orderOf(page);
-    const auto& tx = t().desk.detail;
-    auto* panel = plainBox(u"deskOperatorPanel"_s, KeloColor::white);
-    panel->setProperty("deskPanelForm", operatorPanelForm(order));
-    panel->setFixedWidth(kPanelWidth);
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 8, 0, 0);
-    column->setSpacing(0);
-    if (order.orderId >= 1) {
-        auto* linked = new QHBoxLayout;
-        linked->setContentsMargins(16, 0, 16, 4);
-        if (!order.orderNo.isEmpty()) {
-            auto* no = keloLabel(tx.summary.linkedOrder(order.orderNo.right(6)), 16, 600, KeloColor::text, panel);
-            no->setObjectName(u"deskLinkedOrder"_s);
-            linked->addWidget(no, 1);
-        } else {
-            linked->addStretch(1);
-        }
-        auto* copy = new KeloButton({.type = KeloButtonType::primary, .text = tx.summary.copy, .size = {60, 32}, .fontSize = 14}, panel);
-        copy->setObjectName(u"deskCopyOrderNo"_s);
-        QPointer<QWidget> pageRef(page);
-        // The order number as it is at the tap: the panel outlives a reload.
-        QObject::connect(copy, &KeloTapArea::tapped, page, [pageRef] {
-            if (!pageRef) return;
-            deskCopyText(orderOf(pageRef).orderNo);
-            KeloNavigator::showToast(pageRef, t().desk.detail.summary.copySuccess);
-        });
-        linked->addWidget(copy);
-        column->addLayout(linked);
-        column->addWidget(new SummaryLine(u"deskSellPrice"_s, tx.summary.totalSellPrice, money(page, order.sellPrice), u"normal"_s));
-        column->addWidget(new SummaryLine(u"deskGoodsPrice"_s, tx.summary.goodsTotalPrice, money(page, order.goodsPrice), u"small"_s));
-        column->addWidget(new ServiceLine(page, order.state, money(page, order.servicePrice)));
-        column->addWidget(new SummaryLine(u"deskDiscountPrice"_s, tx.summary.totalDiscount, u"-"_s + money(page, order.discountPrice),
-                                          u"normal"_s, kGreen, true));
-        column->addWidget(new SummaryLine(u"deskGoodsDiscount"_s, tx.summary.goodsDiscount, money(page, order.discountPrice), u"small"_s));
-        auto* details = new KeloTapArea(panel);
-        details->setObjectName(u"deskDiscountDetails"_s);
-        details->setMinimumHeight(36);
-        auto* detailsRow = new QHBoxLayout(details);
-        detailsRow->setContentsMargins(16, 0, 16, 0);
-        detailsRow->setSpacing(2);
-        detailsRow->addStretch(1);
-        detailsRow->addWidget(keloLabel(tx.summary.viewDetails, 14, 400, KeloColor::accent, details));
-        detailsRow->addWidget(iconLabel(KeloIcon::chevronRight, 14, KeloColor::accent, details));
-        const qint64 orderId = order.orderId;
-        QPointer<QWidget> detailsPage(page);
-        QObject::connect(details, &KeloTapArea::tapped, page, [detailsPage, orderId] {
-            if (detailsPage) (void)showDeskDiscountDetailDialog(detailsPage, orderId);
-        });
-        column->addWidget(details);
-        column->addStretch(1);
-        column->addWidget(new SummaryLine(u"deskPayPrice"_s, tx.summary.orderSubtotal, money(page, order.payPrice), u"big"_s,
-                                          KeloColor::danger, true));
-    } else {
-        column->addStretch(1);
-    }
-    // Prints.
-    auto* prints = new QHBoxLayout;
-    prints->setContentsMargins(16, 8, 16, 8);
-    prints->setSpacing(8);
-    const bool twoPrints = order.state > 2;
-    const int printWidth = twoPrints ? (kPanelWidth - 32 - 8) / 2 : kPanelWidth - 32;
-    auto* kitchen = new KeloButton({.type = KeloButtonType::outline, .text = tx.printing.reprintKitchenTicket, .size = {printWidth, 48}, .fontSize = 16}, panel);
-    kitchen->setObjectName(u"deskReprintKitchen"_s);
-    kitchen->setPrefix(iconLabel(KeloIcon::print, 16, KeloColor::text));
-    QPointer<QWidget> pageRef(page);
-    QObject::connect(kitchen, &KeloTapArea::tapped, page, [pageRef] {
-        if (pageRef) (void)showDeskOrderPrintDialog(pageRef);
-    });
-    prints->addWidget(kitchen);
-    if (twoPrints) {
-        auto* pre = new KeloButton({.type = KeloButtonType::outline, .text = tx.printing.printPrecheckout, .size = {printWidth, 48}, .fontSize = 16}, panel);
-        pre->setObjectName(u"deskPrintPrebill"_s);
-        pre->setPrefix(iconLabel(KeloIcon::print, 16, KeloColor::text));
-        QObject::connect(pre, &KeloTapArea::tapped, page, [pageRef] {
-            if (!pageRef) return;
-            ProviderScope* scope = pageScope(pageRef);
-            DeskDetailHooks* hooks = scope->read(deskDetailHooksProvider);
-            const QString equipment = hooks->cashierEquipmentId ? hooks->cashierEquipmentId() : QString();
-            DeskConsoleApi().deskOrderWillCheckPrint(equipment, orderOf(pageRef).deskOrderId).then(pageRef.data(), [pageRef](const auto&) {
-                if (pageRef) KeloNavigator::showToast(pageRef, t().desk.detail.printing.sentToPrinter);
-            });
-        });
-        prints->addWidget(pre);
-    }
-    column->addLayout(prints);
+namespace {
 
-    // The actions of the table's state.
-    auto* bottom = new QWidget(panel);
-    bottom->setObjectName(u"deskOperatorBottom"_s);
-    bottom->setFixedSize(kPanelWidth, 180);
-    auto* grid = new QVBoxLayout(bottom);
-    grid->setContentsMargins(16, 8, 16, 16);
-    grid->setSpacing(8);
-    const int half = (kPanelWidth - 32 - 8) / 2;
+// One action of the table's state and its cell in the actions' grid.
+struct PanelAction {
+    QString key;
+    QString text;
+    QColor fill;
+    QSize size;
+    const KeloIconData* glyph = nullptr;
+    bool disabled = false;
+    int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+};
+
+QList<PanelAction> panelActions(const DeskOrderDetail& order) {
+    const auto& tx = t().desk.detail;
     const auto& op = tx.operator_;
-    auto onTap = [page](KeloButton* b, std::function<void(QWidget*)> fn) {
-        QPointer<QWidget> ref(page);
-        QObject::connect(b, &KeloTapArea::tapped, page, [ref, fn] {
-            if (ref) fn(ref);
-        });
-    };
-    auto scopeRepo = [](QWidget* p) { return pageScope(p)->read(deskDetailRepositoryProvider); };
+    const int half = (kPanelWidth - 32 - 8) / 2;
+    QList<PanelAction> out;
     if (order.state == 2 || order.state == 3) {
-        auto* top = new QHBoxLayout;
-        top->setSpacing(8);
-        auto* discount = actionButton(u"deskDiscount"_s, op.discount, kGreen, {half, 70}, &KeloIcon::discount1);
-        onTap(discount, [](QWidget* p) { deskOpenOrderDiscount(p); });
-        auto* add = actionButton(u"deskAddDish"_s, op.addDish, kGreen, {half, 70}, &KeloIcon::addDish, order.state == 3);
-        onTap(add, [](QWidget* p) {
-            if (orderOf(p).state >= 3) return;
-            deskClearCartGoods(p);
-            deskToAddDish(p);
-        });
-        top->addWidget(discount);
-        top->addWidget(add);
-        grid->addLayout(top);
+        out.append({u"deskDiscount"_s, op.discount, kGreen, {half, 70}, &KeloIcon::discount1, false, 0, 0});
+        out.append({u"deskAddDish"_s, op.addDish, kGreen, {half, 70}, &KeloIcon::addDish, order.state == 3, 0, 1});
         if (order.state == 2) {
-            auto* bill = actionButton(u"deskBill"_s, op.buyBill, KeloColor::danger, {kPanelWidth - 32, 70});
-            onTap(bill, [](QWidget* p) { billTable(p); });
-            grid->addWidget(bill);
+            out.append({u"deskBill"_s, op.buyBill, KeloColor::danger, {kPanelWidth - 32, 70}, nullptr, false, 1, 0, 1, 2});
         } else {
-            auto* row = new QHBoxLayout;
-            row->setSpacing(8);
-            auto* undo = actionButton(u"deskUndoBill"_s, op.undoBuyBill, kOrange, {half, 70}, &KeloIcon::backOut);
-            onTap(undo, [scopeRepo](QWidget* p) { (void)scopeRepo(p)->deskOrderPayCancel(); });
-            auto* checkout = actionButton(u"deskCheckout"_s, op.checkout, kOrange, {half, 70});
-            onTap(checkout, [](QWidget* p) { deskCheckout(p); });
-            row->addWidget(undo);
-            row->addWidget(checkout);
-            grid->addLayout(row);
+            out.append({u"deskUndoBill"_s, op.undoBuyBill, kOrange, {half, 70}, &KeloIcon::backOut, false, 1, 0});
+            out.append({u"deskCheckout"_s, op.checkout, kOrange, {half, 70}, nullptr, false, 1, 1});
         }
     } else if (order.state == 4) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(8);
-        auto* left = new QVBoxLayout;
-        left->setSpacing(8);
-        auto* addOrder = actionButton(u"deskAddDishAndOrder"_s, op.addDishAndOrder, kGreen, {half, 70}, &KeloIcon::addDish);
-        onTap(addOrder, [](QWidget* p) {
-            QPointer<QWidget> ref(p);
-            showKeloAlert(p, {.title = t().desk.detail.operator_.paidAddDishTitle, .content = t().desk.detail.operator_.paidAddDishContent})
-                .then(p, [ref](DialogResult r) {
-                    if (r != 1 || !ref) return;
-                    deskClearCartGoods(ref);
-                    deskToAddDish(ref);
-                });
-        });
-        auto* undo = actionButton(u"deskUndoCheckout"_s, op.undoCheckout, kGreen, {half, 70}, &KeloIcon::backOut);
-        onTap(undo, [scopeRepo](QWidget* p) {
-            QPointer<QWidget> ref(p);
-            showKeloAlert(p, {.title = t().desk.detail.operator_.undoCheckoutTitle, .content = t().desk.detail.operator_.undoCheckoutContent})
-                .then(p, [ref, scopeRepo](DialogResult r) {
-                    if (r == 1 && ref) (void)scopeRepo(ref)->cancelRollback();
-                });
-        });
-        left->addWidget(addOrder);
-        left->addWidget(undo);
-        row->addLayout(left);
-        auto* clear = actionButton(u"deskClear"_s, tx.header.clearDesk.trimmed(), kBlue, {half, 148});
-        onTap(clear, [](QWidget* p) {
-            QPointer<QWidget> ref(p);
-            showKeloAlert(p, {.title = t().desk.detail.operator_.clearDeskConfirmTitle}).then(p, [ref](DialogResult r) {
+        out.append({u"deskAddDishAndOrder"_s, op.addDishAndOrder, kGreen, {half, 70}, &KeloIcon::addDish, false, 0, 0});
+        out.append({u"deskUndoCheckout"_s, op.undoCheckout, kGreen, {half, 70}, &KeloIcon::backOut, false, 1, 0});
+        out.append({u"deskClear"_s, tx.header.clearDesk.trimmed(), kBlue, {half, 148}, nullptr, false, 0, 1, 2, 1});
+    }
+    return out;
+}
+
+// What an action does, read from the order as it is at the tap.
+void panelActionTapped(QWidget* p, const QString& key) {
+    QPointer<QWidget> ref(p);
+    DeskDetailRepository* repo = pageScope(p)->read(deskDetailRepositoryProvider);
+    if (key == u"deskDiscount") {
+        deskOpenOrderDiscount(p);
+    } else if (key == u"deskAddDish") {
+        if (orderOf(p).state >= 3) return;
+        deskClearCartGoods(p);
+        deskToAddDish(p);
+    } else if (key == u"deskBill") {
+        billTable(p);
+    } else if (key == u"deskUndoBill") {
+        (void)repo->deskOrderPayCancel();
+    } else if (key == u"deskCheckout") {
+        deskCheckout(p);
+    } else if (key == u"deskAddDishAndOrder") {
+        showKeloAlert(p, {.title = t().desk.detail.operator_.paidAddDishTitle, .content = t().desk.detail.operator_.paidAddDishContent})
+            .then(p, [ref](DialogResult r) {
                 if (r != 1 || !ref) return;
                 deskClearCartGoods(ref);
-                pageScope(ref)->invalidate(deskOrderCartLsRepoProvider);
-                (void)deskCloseFrom(ref, t().desk.detail.clearReason.afterCheckout);
+                deskToAddDish(ref);
             });
+    } else if (key == u"deskUndoCheckout") {
+        showKeloAlert(p, {.title = t().desk.detail.operator_.undoCheckoutTitle, .content = t().desk.detail.operator_.undoCheckoutContent})
+            .then(p, [ref](DialogResult r) {
+                if (r == 1 && ref) (void)pageScope(ref)->read(deskDetailRepositoryProvider)->cancelRollback();
+            });
+    } else if (key == u"deskClear") {
+        showKeloAlert(p, {.title = t().desk.detail.operator_.clearDeskConfirmTitle}).then(p, [ref](DialogResult r) {
+            if (r != 1 || !ref) return;
+            deskClearCartGoods(ref);
+            pageScope(ref)->invalidate(deskOrderCartLsRepoProvider);
+            (void)deskCloseFrom(ref, t().desk.detail.clearReason.afterCheckout);
         });
-        row->addWidget(clear);
-        grid->addLayout(row);
     }
-    grid->addStretch(1);
-    column->addWidget(bottom);
-    return panel;
 }
+
+// The operator panel: the order's summary, the prints and the actions of the
+// table's state, each keyed by what it is. A button that stays across a
+// change of the order (Discount and Add from ordered to pre-billed, the
+// kitchen reprint) keeps its widget, so a press on it lands; the others come
+// and go.
+class DeskOperatorPanel : public QWidget {
+public:
+    explicit DeskOperatorPanel(QWidget* page) : page_(page) {
+        plainBox(u"deskOperatorPanel"_s, KeloColor::white, this);
+        setFixedWidth(kPanelWidth);
+        column_ = new QVBoxLayout(this);
+        column_->setContentsMargins(0, 8, 0, 0);
+        column_->setSpacing(0);
+        summary_ = new KeloKeyedChildren(column_, this);
+        // Without a summary the prints and actions stand at the bottom.
+        filler_ = new QWidget(this);
+        filler_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        column_->addWidget(filler_, 1);
+        auto* prints = new QWidget(this);
+        prints->setObjectName(u"deskPrints"_s);
+        auto* printRow = new QHBoxLayout(prints);
+        printRow->setContentsMargins(16, 8, 16, 8);
+        printRow->setSpacing(8);
+        prints_ = new KeloKeyedChildren(printRow, this);
+        column_->addWidget(prints);
+        auto* bottom = new QWidget(this);
+        bottom->setObjectName(u"deskOperatorBottom"_s);
+        bottom->setFixedSize(kPanelWidth, 180);
+        auto* bottomColumn = new QVBoxLayout(bottom);
+        bottomColumn->setContentsMargins(16, 8, 16, 16);
+        bottomColumn->setSpacing(0);
+        auto* grid = new QGridLayout;
+        grid->setSpacing(8);
+        bottomColumn->addLayout(grid);
+        bottomColumn->addStretch(1);
+        actions_ = new KeloKeyedChildren(grid, this);
+        actions_->setPlacer([this](QLayout* layout, const QList<QWidget*>& children) {
+            auto* g = static_cast<QGridLayout*>(layout);
+            for (int i = 0; i < children.size() && i < shownActions_.size(); ++i) {
+                const PanelAction& a = shownActions_[i];
+                int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+                if (const int at = g->indexOf(children[i]); at >= 0) g->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+                if (row == a.row && column == a.column && rowSpan == a.rowSpan && columnSpan == a.columnSpan) continue;
+                g->removeWidget(children[i]);
+                g->addWidget(children[i], a.row, a.column, a.rowSpan, a.columnSpan, Qt::AlignLeft | Qt::AlignTop);
+            }
+        });
+        column_->addWidget(bottom);
+        refresh();
+    }
+
+    void refresh() {
+        if (!page_) return;
+        const DeskOrderDetail& order = orderOf(page_);
+        QPointer<QWidget> page(page_);
+        QStringList summaryKeys;
+        if (order.orderId >= 1) summaryKeys << summaryKey(order);
+        summary_->update(
+            summaryKeys, [this](int) { return summaryPart(page_); }, [this](QWidget* part, int) { summaryRefresh(part, page_); });
+        if (QWidget* part = summary_->at(0)) column_->setStretchFactor(part, 1);
+        filler_->setVisible(summary_->count() == 0);
+
+        // Prints.
+        const auto& tx = t().desk.detail;
+        const bool twoPrints = order.state > 2;
+        const int printWidth = twoPrints ? (kPanelWidth - 32 - 8) / 2 : kPanelWidth - 32;
+        const QStringList printKeys = twoPrints ? QStringList{u"deskReprintKitchen"_s, u"deskPrintPrebill"_s} : QStringList{u"deskReprintKitchen"_s};
+        const auto printText = [&tx](const QString& key) {
+            return key == u"deskReprintKitchen" ? tx.printing.reprintKitchenTicket : tx.printing.printPrecheckout;
+        };
+        prints_->update(
+            printKeys,
+            [&](int i) -> QWidget* {
+                auto* b = new KeloButton({.type = KeloButtonType::outline, .text = printText(printKeys[i]), .size = {printWidth, 48}, .fontSize = 16});
+                b->setObjectName(printKeys[i]);
+                b->setPrefix(iconLabel(KeloIcon::print, 16, KeloColor::text));
+                if (i == 0) {
+                    QObject::connect(b, &KeloTapArea::tapped, page_, [page] {
+                        if (page) (void)showDeskOrderPrintDialog(page);
+                    });
+                } else {
+                    QObject::connect(b, &KeloTapArea::tapped, page_, [page] {
+                        if (!page) return;
+                        DeskDetailHooks* hooks = pageScope(page)->read(deskDetailHooksProvider);
+                        const QString equipment = hooks->cashierEquipmentId ? hooks->cashierEquipmentId() : QString();
+                        DeskConsoleApi().deskOrderWillCheckPrint(equipment, orderOf(page).deskOrderId).then(page.data(), [page](const auto&) {
+                            if (page) KeloNavigator::showToast(page, t().desk.detail.printing.sentToPrinter);
+                        });
+                    });
+                }
+                return b;
+            },
+            [&](QWidget* w, int i) {
+                auto* b = static_cast<KeloButton*>(w);
+                if (b->text() == printText(printKeys[i]) && b->spec().size.width() == printWidth) return;
+                KeloButtonSpec spec = b->spec();
+                spec.text = printText(printKeys[i]);
+                spec.size = {printWidth, 48};
+                b->setSpec(spec);
+            });
+
+        // The actions of the table's state.
+        shownActions_ = panelActions(order);
+        QStringList actionKeys;
+        for (const PanelAction& a : std::as_const(shownActions_)) actionKeys << a.key;
+        const int type = LocaleSettings::instance().currentLocale() == AppLocale::zh ? 20 : 16;
+        actions_->update(
+            actionKeys,
+            [this, page](int i) -> QWidget* {
+                const PanelAction& a = shownActions_[i];
+                KeloButton* b = actionButton(a.key, a.text, a.fill, a.size, a.glyph, a.disabled);
+                QObject::connect(b, &KeloTapArea::tapped, page_, [page, key = a.key] {
+                    if (page) panelActionTapped(page, key);
+                });
+                return b;
+            },
+            [this, type](QWidget* w, int i) {
+                const PanelAction& a = shownActions_[i];
+                auto* b = static_cast<KeloButton*>(w);
+                const QColor fill = a.disabled ? kLightGrey : a.fill;
+                if (b->text() == a.text && b->spec().fillColor == fill && b->spec().fontSize == type) return;
+                KeloButtonSpec spec = b->spec();
+                spec.text = a.text;
+                spec.fillColor = fill;
+                const bool resized = spec.fontSize != type;
+                spec.fontSize = type;
+                b->setSpec(spec);
+                if (resized && a.glyph) b->setPrefix(iconLabel(*a.glyph, type, KeloColor::white));
+            });
+    }
+
+    // A language switch: the prints and actions take their texts as on any
+    // change; the summary's titles take those of its twin, built now.
+    void retext() {
+        refresh();
+        QWidget* part = summary_->at(0);
+        if (!part || !page_) return;
+        QWidget* twin = summaryPart(page_);
+        deskPartRetext(part, twin);
+        delete twin;
+    }
+
+private:
+    QPointer<QWidget> page_;
+    QVBoxLayout* column_;
+    KeloKeyedChildren* summary_;
+    QWidget* filler_;
+    KeloKeyedChildren* prints_;
+    KeloKeyedChildren* actions_;
+    QList<PanelAction> shownActions_;
+};
+
+}  // namespace
+
+void deskOperatorPanelRefresh(QWidget* panel) {
+    if (auto* p = dynamic_cast<DeskOperatorPanel*>(panel)) p->refresh();
+}
+
+void deskOperatorPanelRetext(QWidget* panel) {
+    if (auto* p = dynamic_cast<DeskOperatorPanel*>(panel)) p->retext();
+}
+
+QWidget* deskOperatorPanel(QWidget* page) { return new DeskOperatorPanel(page); }
 
 }  // namespace kelo

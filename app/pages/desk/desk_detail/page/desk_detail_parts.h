@@ -1,10 +1,10 @@
 #pragma once
 // The parts of the table's screen, each built from the table's order as it
-// is now and kept across its changes: the note and deposit row (made again
-// only when its key changes), the order list of add-orders and dish rows
+// is now and kept across its changes: the note and deposit row (its parts
+// keyed, their texts set in place), the order list of add-orders and dish rows
 // (its rows keyed, so the list keeps its place), the operator panel with its
-// totals, prints and the actions of the table's state (its texts set in
-// place while its form stays), and the table actions entry.
+// totals, prints and the actions of the table's state (each keyed by what
+// it is), and the table actions entry.
 #include <QColor>
 #include <QString>
 
@@ -22,8 +22,9 @@ QString deskDishSpecText(const AssistantAddGoodsItem& dish);
 
 // `inList`: the order list's form, with the held-dishes line.
 QWidget* deskNoteAndDepositRow(QWidget* page, bool inList);
-// Changes with anything the note and deposit row shows.
-QString deskNoteAndDepositKey(QWidget* page, bool inList);
+// Brings a row of deskNoteAndDepositRow() to the order as it is now: the
+// parts that stay keep their widgets, their texts set in place.
+void deskNoteAndDepositRowRefresh(QWidget* row);
 QWidget* deskOrderList(QWidget* page);
 // Brings a list of deskOrderList() to the order as it is now: rows whose
 // dish, add-order or note did not change keep their widgets, the list its place.
@@ -31,9 +32,12 @@ void deskOrderListRefresh(QWidget* list);
 // The same list in the texts of the language now chosen, on the items there are.
 void deskOrderListRetext(QWidget* list);
 QWidget* deskOperatorPanel(QWidget* page);
-// Sets a panel's texts to the order as it is now; false, with nothing
-// changed, when the order needs other widgets (another state or order).
-bool deskOperatorPanelRefresh(QWidget* panel, QWidget* page);
+// Brings a panel to the order as it is now: the summary's amounts set in
+// place, the prints and the actions keyed by what they are (a button that
+// stays across a change of the table's state keeps its widget).
+void deskOperatorPanelRefresh(QWidget* panel);
+// The same panel in the texts of the language now chosen, on the widgets there are.
+void deskOperatorPanelRetext(QWidget* panel);
 // A language switch on a kept part: sets the texts (and the sizes that go
 // with them) of `kept` to those of `twin`, the same part built now in the
 // new language; false, with nothing changed, when the two are not built

@@ -21,6 +21,7 @@
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_flow_layout.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -179,8 +180,9 @@ DeskDepositSettlementDialog::DeskDepositSettlementDialog(const DeskDepositArgs& 
     panels->addWidget(leftBox);
     tileBox_ = new QWidget(body);
     tileBox_->setObjectName(u"depositTiles"_s);
-    tileFlow_ = new KeloFlowLayout(tileBox_, 12, 12);
-    tileFlow_->setContentsMargins(0, 0, 0, 0);
+    auto* tileFlow = new KeloFlowLayout(tileBox_, 12, 12);
+    tileFlow->setContentsMargins(0, 0, 0, 0);
+    tiles_ = new KeloKeyedChildren(tileFlow, this);
     panels->addWidget(tileBox_, 1);
     column->addLayout(panels, 1);
     setChild(body);
@@ -193,42 +195,72 @@ void DeskDepositSettlementDialog::setWays(const DeskDepositWays& ways) {
 }
 
 void DeskDepositSettlementDialog::buildTiles() {
-    for (auto& [key, tile] : tiles_) {
-        tileFlow_->removeWidget(tile);
-        tile->deleteLater();
-    }
-    tiles_.clear();
-    const auto& tr = t();
-    auto add = [&](const QString& key, std::optional<KeloGlyph> icon, const QString& label, std::function<void()> onTap) {
-        auto* iconView = icon ? static_cast<QWidget*>(new KeloIconView(*icon, 28, KeloColor::accent))
-                              : static_cast<QWidget*>(keloLabel(label.left(2), 16, 600, KeloColor::accent, nullptr));
-        QLabel* caption = keloLabel(label, 12, 400, KeloColor::text, nullptr);
-        caption->setAlignment(Qt::AlignHCenter);
-        auto* tile = new KeloIconButton(kDepositTile, kDepositTile, KeloColor::accentLight, iconView, caption, tileBox_);
-        tile->setObjectName(u"depositTile:"_s + key);
-        connect(tile, &KeloTapArea::tapped, this, std::move(onTap));
-        tileFlow_->addWidget(tile);
-        tiles_ << qMakePair(key, static_cast<KeloTapArea*>(tile));
+    // Keyed by what a tile pays with: a tile that stays is kept (a press on
+    // it across the store's ways arriving ends as its tap) and takes its
+    // caption in place; its tap reads the ways as they are at the tap.
+    struct Tile {
+        QString key;
+        std::optional<KeloGlyph> icon;
+        QString label;
     };
-    if (ways_.paymentWay.contains(1)) add(u"cash"_s, KeloIcon::payBalance, tr.deposit.common.cashPay, [this] { cashPaymentPay(); });
-    if (ways_.paymentWay.contains(3) && ways_.scanEnabled)
-        add(u"scan"_s, KeloIcon::scanPay, tr.deposit.common.scanPay, [this] { thirdPaymentPay(u"wechatScanned"_s); });
-    if (ways_.paymentWay.contains(2) && ways_.qrEnabled)
-        add(u"qr"_s, KeloIcon::payQr, tr.deposit.common.showQrPay, [this] { thirdPaymentPay(u"wechatPrimaryScan"_s); });
-    for (const CustomPayment& p : std::as_const(ways_.customPayments))
-        add(u"custom:"_s + QString::number(p.payType), std::nullopt, p.name, [this, p] { customPaymentPay(p); });
+    const auto& tr = t();
+    QList<Tile> shown;
+    if (ways_.paymentWay.contains(1)) shown.append({u"cash"_s, KeloIcon::payBalance, tr.deposit.common.cashPay});
+    if (ways_.paymentWay.contains(3) && ways_.scanEnabled) shown.append({u"scan"_s, KeloIcon::scanPay, tr.deposit.common.scanPay});
+    if (ways_.paymentWay.contains(2) && ways_.qrEnabled) shown.append({u"qr"_s, KeloIcon::payQr, tr.deposit.common.showQrPay});
+    for (qsizetype i = 0; i < ways_.customPayments.size(); ++i)
+        shown.append({customTileKey(i), std::nullopt, ways_.customPayments[i].name});
+    QStringList keys;
+    for (const Tile& tile : std::as_const(shown)) keys << tile.key;
+    tiles_->update(
+        keys,
+        [this, &shown](int i) -> QWidget* {
+            const Tile& spec = shown[i];
+            QLabel* mark = spec.icon ? nullptr : keloLabel(spec.label.left(2), 16, 600, KeloColor::accent, nullptr);
+            if (mark) mark->setObjectName(u"depositTileMark"_s);
+            auto* iconView = spec.icon ? static_cast<QWidget*>(new KeloIconView(*spec.icon, 28, KeloColor::accent)) : mark;
+            QLabel* caption = keloLabel(spec.label, 12, 400, KeloColor::text, nullptr);
+            caption->setObjectName(u"depositTileCaption"_s);
+            caption->setAlignment(Qt::AlignHCenter);
+            auto* tile = new KeloIconButton(kDepositTile, kDepositTile, KeloColor::accentLight, iconView, caption, tileBox_);
+            tile->setObjectName(u"depositTile:"_s + spec.key);
+            connect(tile, &KeloTapArea::tapped, this, [this, key = spec.key] { tapTile(key); });
+            return tile;
+        },
+        [&shown](QWidget* tile, int i) {
+            const Tile& spec = shown[i];
+            if (auto* caption = tile->findChild<QLabel*>(u"depositTileCaption"_s); caption && caption->text() != spec.label)
+                caption->setText(spec.label);
+            if (auto* mark = tile->findChild<QLabel*>(u"depositTileMark"_s); mark && mark->text() != spec.label.left(2))
+                mark->setText(spec.label.left(2));
+        });
 }
 
-QStringList DeskDepositSettlementDialog::tileKeys() const {
-    QStringList keys;
-    for (const auto& [key, tile] : tiles_) keys << key;
-    return keys;
+void DeskDepositSettlementDialog::tapTile(const QString& key) {
+    if (key == u"cash") return cashPaymentPay();
+    if (key == u"scan") return thirdPaymentPay(u"wechatScanned"_s);
+    if (key == u"qr") return thirdPaymentPay(u"wechatPrimaryScan"_s);
+    for (qsizetype i = 0; i < ways_.customPayments.size(); ++i)
+        if (customTileKey(i) == key) return customPaymentPay(ways_.customPayments[i]);
 }
+
+// A custom method's tile is keyed by its pay type; a second method of the
+// same pay type (two names for one way of paying) gets "#2" after it, so
+// each tile keeps paying with its own method.
+QString DeskDepositSettlementDialog::customTileKey(qsizetype index) const {
+    const qint64 payType = ways_.customPayments[index].payType;
+    int same = 0;
+    for (qsizetype i = 0; i <= index; ++i)
+        if (ways_.customPayments[i].payType == payType) ++same;
+    QString key = u"custom:"_s + QString::number(payType);
+    if (same > 1) key += u'#' + QString::number(same);
+    return key;
+}
+
+QStringList DeskDepositSettlementDialog::tileKeys() const { return tiles_->keys(); }
 
 KeloTapArea* DeskDepositSettlementDialog::tile(const QString& key) const {
-    for (const auto& [k, tile] : tiles_)
-        if (k == key) return tile;
-    return nullptr;
+    return qobject_cast<KeloTapArea*>(tiles_->child(key));
 }
 
 void DeskDepositSettlementDialog::setPrintChoice(bool on) {

@@ -29,7 +29,7 @@ class QLabel;
 
 namespace kelo {
 
-class KeloFlowLayout;
+class KeloKeyedChildren;
 struct PayDialogEnv;
 class KeloSwitch;
 class KeloTapArea;
@@ -94,7 +94,8 @@ public:
 
     void setWays(const DeskDepositWays& ways);
     const DeskDepositWays& ways() const { return ways_; }
-    // The tiles shown, by key: "cash", "scan", "qr", "custom:<payType>".
+    // The tiles shown, by key: "cash", "scan", "qr", "custom:<payType>" (then
+    // "custom:<payType>#2" and on for more methods of one pay type).
     QStringList tileKeys() const;
     KeloTapArea* tile(const QString& key) const;
     bool printChoice() const { return print_; }
@@ -107,6 +108,7 @@ public:
 
     void cashPaymentPay();
     void customPaymentPay(const CustomPayment& payment);
+    QString customTileKey(qsizetype index) const;
     // "wechatScanned" (scan the customer's code) or "wechatPrimaryScan" (show a QR code).
     void thirdPaymentPay(const QString& mode);
     // One online pay call with `request`.
@@ -127,6 +129,7 @@ private:
     void completeOnlineSuccess();
     void resetPayState();
     void buildTiles();
+    void tapTile(const QString& key);
     void closeWith(const QString& result);
 
     DeskDepositArgs args_;
@@ -141,8 +144,7 @@ private:
     DeskDepositPayPoller* poller_;
     KeloSwitch* printSwitch_;
     QWidget* tileBox_;
-    KeloFlowLayout* tileFlow_;
-    QList<QPair<QString, KeloTapArea*>> tiles_;
+    KeloKeyedChildren* tiles_;  // keyed "cash", "scan", "qr", "custom:<payType>"
     QList<QLabel*> rowValues_;
 };
 

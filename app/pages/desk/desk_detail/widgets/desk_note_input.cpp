@@ -2,6 +2,7 @@
 
 #include "pages/desk/api/desk_console_api.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
@@ -104,6 +105,7 @@ DeskNoteInput::DeskNoteInput(const DeskNoteInputSpec& spec, QWidget* parent)
     chipRow_->setContentsMargins(0, 0, 0, 0);
     chipRow_->setSpacing(kNoteChipGap);
     chipRow_->addStretch(1);
+    chipKeyed_ = new KeloKeyedChildren(chipRow_, this);
     chipScroll_->setWidget(chipBox);
     keloTouchScroll(chipScroll_);
     // The chips stand on whatever ground the box stands on.
@@ -136,10 +138,10 @@ void DeskNoteInput::setHint(const QString& hint) {
 }
 
 void DeskNoteInput::setPresets(const QStringList& presets) {
-    for (KeloButton* chip : std::as_const(chips_)) chip->deleteLater();
-    chips_.clear();
-    int at = 0;
-    for (const QString& preset : presets) {
+    // Keyed by the preset: a chip that stays is kept, so a press on it across
+    // the presets arriving ends as its tap, and the note keeps its text and focus.
+    chipKeyed_->update(presets, [this, &presets](int i) -> QWidget* {
+        const QString preset = presets[i];
         auto* chip = new KeloButton({.type = KeloButtonType::outline,
                                      .text = preset,
                                      .size = {deskPresetChipWidth(preset, spec_.chipRule), kNoteChipHeight},
@@ -147,9 +149,10 @@ void DeskNoteInput::setPresets(const QStringList& presets) {
                                     chipScroll_->widget());
         chip->setObjectName(QStringLiteral("deskNoteChip"));
         connect(chip, &KeloTapArea::tapped, this, [this, preset] { appendPreset(preset); });
-        chipRow_->insertWidget(at++, chip);
-        chips_ << chip;
-    }
+        return chip;
+    });
+    chips_.clear();
+    for (QWidget* chip : chipKeyed_->children()) chips_ << static_cast<KeloButton*>(chip);
     chipScroll_->setVisible(!chips_.isEmpty());
     chipGap_->setVisible(!chips_.isEmpty());
 }

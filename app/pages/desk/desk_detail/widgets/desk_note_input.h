@@ -24,6 +24,7 @@ class QScrollArea;
 namespace kelo {
 
 class KeloButton;
+class KeloKeyedChildren;
 class KeloTextController;
 class KeloTextField;
 
@@ -60,7 +61,8 @@ public:
     // The caret goes to the end.
     void setText(const QString& text);
     void setHint(const QString& hint);
-    // The chips, built once per call; an empty list shows no chip row.
+    // The chips, keyed by their text (a chip that stays is kept); an empty
+    // list shows no chip row.
     void setPresets(const QStringList& presets);
     QList<KeloButton*> chips() const { return chips_; }
     void appendPreset(const QString& preset);
@@ -84,6 +86,7 @@ private:
     QWidget* chipGap_;
     QScrollArea* chipScroll_;
     QHBoxLayout* chipRow_;
+    KeloKeyedChildren* chipKeyed_;
     QList<KeloButton*> chips_;
 };
 

@@ -343,8 +343,8 @@ DeskDoubleSelectorDialog::DeskDoubleSelectorDialog(const QString& operationType,
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new KeloDialogHeader(
-        {.title = merge_ ? tr.desk.doubleSelector.mergeTitle : tr.desk.doubleSelector.changeTitle}, body));
+    auto* header = new KeloDialogHeader({.title = merge_ ? tr.desk.doubleSelector.mergeTitle : tr.desk.doubleSelector.changeTitle}, body);
+    column->addWidget(header);
     picker_ = new DeskPicker(limitAreaState, [this](const AssistantDeskItem& d) { return lookOf(d); }, body);
     picker_->onDesks = [this](QList<AssistantDeskItem>& desks) {
         // The desk in service is the source whenever the list holds it.
@@ -355,6 +355,7 @@ DeskDoubleSelectorDialog::DeskDoubleSelectorDialog(const QString& operationType,
     connect(picker_, &DeskPicker::tileTapped, this, &DeskDoubleSelectorDialog::handleDeskSelect);
     column->addWidget(picker_, 1);
     footer_ = new KeloDialogFooter({.onConfirm = [this] { handleConfirm(); }}, body);
+    QLabel* printLabel = nullptr;
     if (!merge_) {
         auto* lead = new KeloTapArea(footer_);
         lead->setObjectName(u"deskMovePrint"_s);
@@ -364,7 +365,9 @@ DeskDoubleSelectorDialog::DeskDoubleSelectorDialog(const QString& operationType,
         printBox_ = new KeloCheckbox({.checked = true}, lead);
         printBox_->setAttribute(Qt::WA_TransparentForMouseEvents);
         leadRow->addWidget(printBox_);
-        QLabel* label = keloLabel(tr.desk.doubleSelector.printTransferTicket, 14, 400, KeloColor::text, lead);
+        printLabel = keloLabel(tr.desk.doubleSelector.printTransferTicket, 14, 400, KeloColor::text, lead);
+        printLabel->setObjectName(u"deskMovePrintText"_s);
+        QLabel* label = printLabel;
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         leadRow->addWidget(label);
         leadRow->addStretch(1);
@@ -376,6 +379,12 @@ DeskDoubleSelectorDialog::DeskDoubleSelectorDialog(const QString& operationType,
     }
     column->addWidget(pickerFooterRow(footer_, body));
     setChild(body);
+    // A language switch sets the texts in place: the picker keeps its
+    // tables, the chosen source and target, and a press under way.
+    onLocaleChanged(this, [this, header, printLabel](const Translations& next) {
+        header->setTitle(merge_ ? next.desk.doubleSelector.mergeTitle : next.desk.doubleSelector.changeTitle);
+        if (printLabel) printLabel->setText(next.desk.doubleSelector.printTransferTicket);
+    });
     connect(picker_, &DeskPicker::loaded, picker_, &DeskPicker::rebuildTiles);
     picker_->start();
 }
@@ -520,7 +529,8 @@ DeskSelectorDialog::DeskSelectorDialog(qint64 deskInServiceId, qint64 limitAreaS
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new KeloDialogHeader({.title = deskSelectorTitleText(tr)}, body));
+    auto* header = new KeloDialogHeader({.title = deskSelectorTitleText(tr)}, body);
+    column->addWidget(header);
     picker_ = new DeskPicker(
         limitAreaState,
         [this](const AssistantDeskItem& d) {
@@ -539,6 +549,10 @@ DeskSelectorDialog::DeskSelectorDialog(qint64 deskInServiceId, qint64 limitAreaS
                                    body);
     column->addWidget(pickerFooterRow(footer_, body));
     setChild(body);
+    onLocaleChanged(this, [this, header](const Translations& next) {
+        header->setTitle(deskSelectorTitleText(next));
+        footer_->setTexts(deskSelectorCancelText(next), deskSelectorConfirmText(next));
+    });
     picker_->start();
 }
 

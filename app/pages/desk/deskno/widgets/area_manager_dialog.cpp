@@ -162,7 +162,9 @@ DeskAreaManagerDialog::DeskAreaManagerDialog(ProviderScope& scope, QWidget* pare
     if (repo_) connect(repo_, &Notifier::changed, this, &DeskAreaManagerDialog::rebuildTable);
     if (floorId_) connect(floorId_, &Notifier::changed, this, &DeskAreaManagerDialog::rebuildFloors);
     connect(scope_.read(deskNoFloorLsProvider), &Notifier::changed, this, &DeskAreaManagerDialog::rebuildFloors);
-    // The floors' labels and the rows' links are texts of the language.
+    // A language switch sets the texts of the widgets there are (the floors'
+    // labels, the title, the headings, Add Area and the rows' links): the
+    // rows, the names typed in them and the scroll place stay.
     onLocaleChanged(this, [this](const Translations&) {
         rebuildFloors();
         retext();

@@ -347,6 +347,9 @@ void GoodsReportRp<Traits>::applyAnswer(const Resp& data, qint64 page) {
         Row total = data.total;
         total.sn = t().finance.shared.table.total;
         rows << total;
+        Req asked = req;
+        asked.page = 1;
+        rowsQuery_ = json::toText(asked);
     } else {
         rows = std::move(rows_);
     }

@@ -17,6 +17,7 @@
 #include "pages/finance/widgets/finance_report_request.h"
 #include "provider/notifier.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -75,6 +76,10 @@ public:
     bool loading() const { return loading_; }
     // Counts the setter calls: rows of one generation only grow by pages.
     quint64 generation() const { return generation_; }
+    // The request the rows answer, its page aside (empty before the first
+    // page 1). A sort or a filter makes another one, a new list; a reload of
+    // the same filter or a later page leaves it as it was.
+    const QByteArray& rowsQuery() const { return rowsQuery_; }
     virtual int rowCount() const = 0;
     // Row `i` as its record writes it (row 0: the totals row).
     virtual Json::Object rowObject(int i) const = 0;
@@ -96,6 +101,7 @@ protected:
     bool hasMore_ = true;
     bool loading_ = false;
     quint64 generation_ = 0;
+    QByteArray rowsQuery_;
 };
 
 // The text a report cell shows: texts as they are, integers in digits, reals

@@ -74,12 +74,12 @@ Json smallReport(Json::Array list) {
                                   {"total", Json::object({{"saleTypeText", ""}, {"storeId", 12}})}}));
 }
 
-class GoodsSummaryPageTest : public bag_test::BagScreenTest {
+// On the reports' fixed day, so the filter's dates and the pictures never
+// read the day the suite runs.
+class GoodsSummaryPageTest : public finance_test::FinanceReportTest {
 protected:
     void SetUp() override {
-        BagScreenTest::SetUp();
-        KeloScale::setScreenSize({1024, 768});
-        test::showWindow(navigator.get(), {1024, 768});
+        FinanceReportTest::SetUp();
         scope.read(storeIdProvider)->setState(12);
         backend.addRule({.path = GoodsSummaryApi::kOverviewPath, .body = envelope(overview())});
         backend.addRule({.path = GoodsSummaryApi::kGoodsPath, .respond = [](const fixture::RecordedRequest& r) {
@@ -215,21 +215,23 @@ TEST_F(GoodsSummaryPageTest, the_goods_table_shows_the_totals_row_pages_on_and_s
 }
 
 // Answers of the goods table arriving while the cashier works it: a press on
-// a sort mark, the grid scrolled sideways and down. The grid and its header
-// stay, the rows and the totals take the answer in place.
-TEST_F(GoodsSummaryPageTest, answers_keep_the_goods_grid_its_scroll_places_and_a_press_on_a_sort_mark) {
+// a sort mark held across an answer, the grid scrolled sideways and down
+// while the same report is read again (the title's refresher) or its next
+// page comes. The grid, its header and its scroll places stay; a new sort
+// shows its first page from the grid's top, the same grid, still sideways.
+TEST_F(GoodsSummaryPageTest, answers_to_the_same_report_keep_the_goods_grid_its_scroll_places_a_new_sort_its_top) {
     GoodsSummary* page = open();
     QPointer<KeloTable> grid = table()->grid();
     ASSERT_TRUE(grid);
     GoodsReportRpBase* rp = page->state()->detail();
-    const auto answered = [&](qsizetype asked) {
-        return [&, asked] { return backend.requestsTo(GoodsSummaryApi::kGoodsPath).size() > asked && !rp->loading(); };
-    };
     const auto asked = [&] { return backend.requestsTo(GoodsSummaryApi::kGoodsPath).size(); };
+    const auto answered = [&](qsizetype before) {
+        return [&, before] { return asked() > before && !rp->loading(); };
+    };
+    const auto reload = [&] { page->state()->req()->dataFetch(); };
     auto* mark = grid->findChild<KeloTapArea*>(u"goodsSort_saleNum"_s);
     ASSERT_TRUE(mark);
-    const test::Pressed pressed =
-        test::pressAcross<KeloTapArea>(mark, [&] { rp->set(u"saleType"_s, 2); }, answered(asked()));
+    const test::Pressed pressed = test::pressAcross<KeloTapArea>(mark, reload, answered(asked()));
     EXPECT_TRUE(pressed.kept) << "the header was made anew under the finger";
     EXPECT_EQ(pressed.taps, 1);
     ASSERT_TRUE(test::waitFor([&] { return !rp->loading(); }));
@@ -238,17 +240,91 @@ TEST_F(GoodsSummaryPageTest, answers_keep_the_goods_grid_its_scroll_places_and_a
 
     QScrollBar* sideways = grid->horizontalArea()->horizontalScrollBar();
     ASSERT_GT(sideways->maximum(), 300);
-    const test::Scrolled across = test::scrollThenReload(sideways, 300, [&] { rp->set(u"saleType"_s, 3); }, answered(asked()));
+    const test::Scrolled across = test::scrollThenReload(sideways, 300, reload, answered(asked()));
     ASSERT_TRUE(across.arrived);
     EXPECT_EQ(across.after, 300);
     QScrollBar* down = grid->scrollController();
     ASSERT_GT(down->maximum(), 120);
-    const test::Scrolled scrolled = test::scrollThenReload(down, 120, [&] { rp->set(u"saleType"_s, 4); }, answered(asked()));
+    const test::Scrolled scrolled = test::scrollThenReload(down, 120, reload, answered(asked()));
     ASSERT_TRUE(scrolled.arrived);
     EXPECT_EQ(scrolled.after, 120);
+    // Down to the grid's end: its next page comes under the place scrolled to.
+    const test::Scrolled paged = test::scrollThenReload(down, down->maximum(), {}, [&] {
+        return rp->rowCount() == 41 && !rp->loading();
+    });
+    ASSERT_TRUE(paged.arrived);
+    EXPECT_GT(paged.before, 120);
+    EXPECT_EQ(paged.after, paged.before);
+    EXPECT_EQ(sideways->value(), 300);
+
+    // A new sort, tapped on a mark in view: its first page, from the top.
+    auto* amount = grid->findChild<KeloTapArea*>(u"goodsSort_salePrice"_s);
+    ASSERT_TRUE(amount);
+    const qsizetype before = asked();
+    test::tapThroughWindow(amount);
+    ASSERT_TRUE(test::waitFor(answered(before)));
+    test::settleInput();
+    EXPECT_EQ(rp->sortColumn(), u"salePrice"_s) << "the tap sorted";
+    EXPECT_EQ(rp->rowCount(), 21);
+    EXPECT_EQ(down->value(), 0);
+    EXPECT_EQ(sideways->value(), 300);
     EXPECT_EQ(table()->grid(), grid.data());
     EXPECT_EQ(grid->rowCount(), 20);
     EXPECT_EQ(table()->rowTexts(0).first(), t().finance.shared.table.total);
+}
+
+// The cashier at the end of the whole goods list (every page in) makes a new
+// list: a sort mark tapped, a sale type of the table's filter, a channel of
+// the report's filter. The new list's page 1 shows from the grid's top, and
+// no page 2 is asked for before the cashier scrolls to it.
+TEST_F(GoodsSummaryPageTest, a_new_sort_or_filter_at_the_goods_grid_s_end_asks_for_page_1_only_and_shows_it_from_the_top) {
+    struct Case {
+        const char* what;
+        std::function<void(GoodsSummary*, GoodsReportTable*)> make;
+    };
+    const Case cases[] = {
+        {"a sort mark tapped",
+         [](GoodsSummary*, GoodsReportTable* goods) {
+             test::tapThroughWindow(goods->grid()->findChild<KeloTapArea*>(u"goodsSort_saleNum"_s));
+         }},
+        {"a sale type of the table's filter",
+         [](GoodsSummary*, GoodsReportTable* goods) {
+             KeloButtonRadioGroup* types = goods->findChildren<KeloButtonRadioGroup*>().value(0);
+             QTest::mouseClick(types, Qt::LeftButton, {}, types->segmentRect(0).center());
+         }},
+        {"a channel of the report's filter",
+         [](GoodsSummary* page, GoodsReportTable*) { page->filter()->channelSelect()->choose(3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GoodsSummary* page = open();
+        GoodsReportTable* goods = table();
+        ASSERT_TRUE(goods);
+        QPointer<KeloTable> grid = goods->grid();
+        GoodsReportRpBase* rp = page->state()->detail();
+        QScrollBar* down = grid->scrollController();
+        for (int rows : {41, 46}) {
+            test::settleInput();
+            down->setValue(down->maximum());
+            ASSERT_TRUE(test::waitFor([&] { return rp->rowCount() == rows && !rp->loading(); })) << rows;
+        }
+        test::settleInput();
+        down->setValue(down->maximum());
+        ASSERT_GT(down->value(), 0);
+        ASSERT_FALSE(rp->hasMore());
+        const QByteArray shown = rp->rowsQuery();
+        backend.clearRequests();
+        c.make(page, goods);
+        ASSERT_TRUE(test::waitFor([&] { return rp->rowsQuery() != shown && !rp->loading(); }));
+        test::settleInput();  // what the shown page queued
+        EXPECT_FALSE(rp->loading()) << "the next page was asked for at once";
+        const QList<fixture::RecordedRequest> sent = backend.requestsTo(GoodsSummaryApi::kGoodsPath);
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ((*sent.first().bodyJson())[u"page"].toInt(), 1);
+        EXPECT_EQ(rp->rowCount(), 21);
+        EXPECT_EQ(down->value(), 0);
+        EXPECT_EQ(table()->grid(), grid.data()) << "the grid was made anew";
+    }
 }
 
 // A language switch while the report shows: the filter bar and the overview
@@ -257,11 +333,11 @@ TEST_F(GoodsSummaryPageTest, a_language_switch_leaves_no_chinese_in_the_filter_b
     GoodsSummary* page = open();
     auto* preview = page->findChild<GoodsSummaryPreview*>();
     ASSERT_TRUE(preview);
-    ASSERT_FALSE(finance_test::chineseOf(finance_test::paintedTexts(page->filter())).isEmpty()) << "it reads Chinese first";
+    ASSERT_FALSE(finance_test::chineseOf(test::paintedTexts(page->filter())).isEmpty()) << "it reads Chinese first";
     LocaleSettings::instance().setLocale(AppLocale::en);
     test::settleInput();
-    const QStringList bar = finance_test::paintedTexts(page->filter());
-    const QStringList overview = finance_test::paintedTexts(preview);
+    const QStringList bar = test::paintedTexts(page->filter());
+    const QStringList overview = test::paintedTexts(preview);
     saveShot(u"finance_goods_summary_switched_en"_s);  // laid out in English without being reopened
     LocaleSettings::instance().setLocale(AppLocale::zh);
     EXPECT_FALSE(bar.isEmpty());
@@ -285,7 +361,7 @@ TEST_F(GoodsSummaryPageTest, a_language_switch_leaves_no_chinese_in_the_tables_f
         const auto filterRows = [&] {
             QStringList out;
             for (KeloFormItem* row : page->tables()->table()->findChildren<KeloFormItem*>())
-                out << finance_test::paintedTexts(row);
+                out << test::paintedTexts(row);
             return out;
         };
         const QList<KeloButtonRadioGroup*> bars = page->tables()->table()->findChildren<KeloButtonRadioGroup*>();

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -385,6 +386,8 @@ void GoodsReportTable::rebuild() {
     shownSort_ = rp_->sortColumn();
     shownAscending_ = rp_->sortAscending();
     shownGeneration_ = rp_->generation();
+    const bool newList = rp_->rowsQuery() != shownQuery_;
+    shownQuery_ = rp_->rowsQuery();
     const int count = rp_->rowCount();
     totals_ = count == 0 ? QVariantMap() : rowOf(rp_->rowObject(0), true);
     QList<QVariantMap> body;
@@ -402,6 +405,11 @@ void GoodsReportTable::rebuild() {
     // a press on a header outlive the answer. Other columns, or rows coming or
     // going all (the totals line under the header), make a new grid.
     if (grid_ && keys == shownKeys_ && widths == shownWidths_ && (count == 0) == shownEmpty_) {
+        // A new sort or filter is a new list: it starts at the grid's top, set
+        // before its rows so the place of the old list's end, clamped to the
+        // shorter page 1, does not ask for page 2 at once. Sideways the grid
+        // stays, the column just sorted by in view.
+        if (newList) grid_->scrollController()->setValue(0);
         model_->setRows(body);
         shownRows_ = count;
         if (titles != shownTitles_) grid_->retitle(columnsOf());

@@ -6,7 +6,9 @@
 // its end, a spinner row while one loads); its totals row stays on top under
 // the headers, its leading columns stay in place sideways (two in the goods
 // table, one elsewhere). A tap on a sortable header sorts on the back-end: a
-// new column ascending, the same one the other way.
+// new column ascending, the same one the other way. The grid keeps its scroll
+// places across answers to the same request (a reload, a page); the first
+// page of a new sort or filter shows from the grid's top.
 #include "i18n/translations.h"
 #include "pages/finance/goods/state/goods_summary_state.h"
 
@@ -110,6 +112,7 @@ private:
     QString shownSort_;
     bool shownAscending_ = false;
     quint64 shownGeneration_ = 0;
+    QByteArray shownQuery_;
 };
 
 // The five tables, each over its holder (made by GoodsSummaryState).

@@ -168,8 +168,8 @@ TEST_F(GroupPurchaseTest, answers_keep_the_table_its_scroll_places_a_press_on_a_
     // A new language reaches the report it shows, the comparison labels too.
     LocaleSettings::instance().setLocale(AppLocale::en);
     test::settleInput();
-    EXPECT_EQ(finance_test::chineseOf(finance_test::paintedTexts(page->filter())), QStringList{});
-    const QStringList shown = finance_test::paintedTexts(page);
+    EXPECT_EQ(finance_test::chineseOf(test::paintedTexts(page->filter())), QStringList{});
+    const QStringList shown = test::paintedTexts(page);
     saveShot(u"finance_group_purchase_switched_en"_s);  // laid out in English without being reopened
     LocaleSettings::instance().setLocale(AppLocale::zh);
     QStringList left = finance_test::chineseOf(shown);

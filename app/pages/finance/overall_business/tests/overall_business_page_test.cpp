@@ -16,6 +16,7 @@
 #include "widgets/common/kelo_calendar_filter.h"
 #include "widgets/common/kelo_radio_group.h"
 #include "support/cashier.h"
+#include "support/clock_guard.h"
 #include "utils/clock.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_popup.h"
@@ -91,6 +92,12 @@ protected:
         return page;
     }
     QList<fixture::RecordedRequest> sent() const { return backend.requestsTo(OverallBusinessApi::kPath); }
+    // The revenue mix's rows as they are now, held to see whether they stay.
+    static QList<QPointer<OverallBusinessTreeTable>> heldRows(OverallBusinessCompositionCard* mix) {
+        QList<QPointer<OverallBusinessTreeTable>> out;
+        for (OverallBusinessTreeTable* r : mix->rows()) out << r;
+        return out;
+    }
     Json today;
     QPointer<OverallBusiness> page_;
 };
@@ -159,6 +166,36 @@ TEST(CompositionRows, the_mixes_filter_sum_sort_and_colour_a_day_of_the_store) {
     const CompositionContent valid = validOrderComposition(resp->total);
     EXPECT_EQ(names(valid), (QStringList{u"有效订单"_s, u"支付订单"_s, u"无效订单"_s}));
     EXPECT_EQ(valid.segments[1].value, 38);
+}
+
+// The back-end's sums come in binary: 24.400000000000002 is 24.4 of money, in
+// every kind of mix row (a numeric amount, a metric text, a sales figure).
+TEST(CompositionRows, an_amount_carried_in_binary_reads_as_money) {
+    constexpr double binary = 24.400000000000002;
+    Json total = busyTotal();
+    for (const char* k : {"cashPrice", "type0Income", "packIncome", "packTurnover"}) total.set(QString::fromLatin1(k), Json(binary));
+    auto resp = OverallBusinessResp::fromJson(test::reply(total)[u"data"]);
+    ASSERT_TRUE(resp.ok()) << resp.error().message.toStdString();
+    const auto& b = t().finance.overallBusiness.compositions.businessIncome;
+    const auto& o = t().finance.shared.orderTypes;
+    const auto& si = t().finance.overallBusiness.compositions.saleItem;
+    struct Case {
+        CompositionContent mix;
+        QString row;
+        int child;  // -1: the row itself
+    };
+    const Case cases[] = {{businessIncomeComposition(*resp), b.cash, -1},
+                          {orderTypeComposition(resp->total, OverallBusinessMetric::income), o.pickup, -1},
+                          {saleItemComposition(resp->total), si.packingFee, -1},
+                          {saleItemComposition(resp->total), si.packingFee, 0}};
+    QWidget host;
+    for (const Case& c : cases) {
+        const qsizetype i = names(c.mix).indexOf(c.row);
+        ASSERT_GE(i, 0) << c.row.toStdString();
+        const KeloTreeTableItem& item = c.child < 0 ? c.mix.items[i] : c.mix.items[i].children[c.child];
+        const OverallBusinessTreeTable row({.item = item}, &host);
+        EXPECT_EQ(row.amountText().toStdString(), "24.4") << c.row.toStdString() << " " << c.child;
+    }
 }
 
 TEST(CompositionRows, the_discount_share_keeps_a_fraction_and_zero_sales_give_zero) {
@@ -259,7 +296,7 @@ TEST(FinanceFilterSpans, weeks_from_monday_and_months_to_their_last_day) {
 }
 
 TEST(CompareLabels, by_the_kind_of_range_in_both_languages) {
-    Clock::set(QDateTime(QDate(2026, 3, 22), QTime(12, 0)));  // a Sunday
+    const test::ClockGuard clock(QDateTime(QDate(2026, 3, 22), QTime(12, 0)));  // a Sunday
     const QDateTime today = Clock::now(), yesterday = today.addDays(-1);
     struct Case {
         QList<QDateTime> range;
@@ -279,7 +316,6 @@ TEST(CompareLabels, by_the_kind_of_range_in_both_languages) {
         EXPECT_EQ(compareLabelCalc(c.range), c.labels);
     }
     LocaleSettings::instance().setLocale(AppLocale::zh);
-    Clock::set(std::nullopt);
 }
 
 TEST(FinanceCards, comparison_rows_by_their_sign_and_left_out_without_a_label) {
@@ -405,11 +441,11 @@ TEST_F(OverallBusinessPageTest, a_language_switch_keeps_a_press_on_a_quick_butto
     EXPECT_EQ(lastDays(), (QStringList{u"2026-03-17"_s, u"2026-03-17"_s}));
     // Nothing of the page stays in Chinese but the store's own names: the
     // section titles, the comparison labels and the mixes' metric buttons too.
-    QStringList left = finance_test::chineseOf(finance_test::paintedTexts(page));
+    QStringList left = finance_test::chineseOf(test::paintedTexts(page));
     for (const QString& own : {u"饭卡"_s, u"员工餐"_s}) left.removeAll(own);
     EXPECT_EQ(left, QStringList{});
     const QString englishCompare = page->reply()->periodCompareLabel();
-    ASSERT_TRUE(finance_test::paintedTexts(page->overview()).contains(englishCompare));
+    ASSERT_TRUE(test::paintedTexts(page->overview()).contains(englishCompare));
 
     test::tapThroughWindow(calendar);
     QPointer<DatePicker> picker = calendar->picker();
@@ -425,7 +461,7 @@ TEST_F(OverallBusinessPageTest, a_language_switch_keeps_a_press_on_a_quick_butto
     EXPECT_EQ(picker->presets().value(0).label, t().finance.filter.quick.thisWeek);
     // The comparison rows under the dialog read in Chinese again.
     EXPECT_EQ(page->reply()->periodCompareLabel(), compareLabelCalc(filter->inputs().dateRange).value(0));
-    EXPECT_FALSE(finance_test::paintedTexts(page->overview()).contains(englishCompare)) << englishCompare.toStdString();
+    EXPECT_FALSE(test::paintedTexts(page->overview()).contains(englishCompare)) << englishCompare.toStdString();
     saveShot(u"finance_date_dialog_switched_zh"_s, dialogFrame());  // the open dialog, laid out anew in place
     LocaleSettings::instance().setLocale(AppLocale::en);
     test::settleInput();
@@ -485,9 +521,8 @@ TEST_F(OverallBusinessPageTest, an_answer_keeps_the_cards_an_open_hint_and_the_s
 TEST_F(OverallBusinessPageTest, a_mix_answer_with_another_row_count_keeps_the_rows_their_scroll_and_a_press) {
     OverallBusiness* page = open();
     OverallBusinessCompositionCard* mix = page->incomeCard();
-    const QList<OverallBusinessTreeTable*> before = mix->rows();
-    ASSERT_EQ(before.size(), 8);
-    QList<QPointer<OverallBusinessTreeTable>> held(before.begin(), before.end());
+    const QList<QPointer<OverallBusinessTreeTable>> held = heldRows(mix);
+    ASSERT_EQ(held.size(), 8);
     auto* rows = mix->findChild<QScrollArea*>(u"compositionRows"_s);
     ASSERT_TRUE(rows);
     QScrollBar* bar = rows->verticalScrollBar();
@@ -499,7 +534,7 @@ TEST_F(OverallBusinessPageTest, a_mix_answer_with_another_row_count_keeps_the_ro
     today = test::reply(total, Json(Json::Array{Json::object({{"key", "pos1"}, {"name", "饭卡"}})}));
     backend.clearRequests();
     const test::Pressed pressed = test::pressAcross<KeloTapArea>(
-        before[2]->line(), [&] { page->overview()->title()->tapRefresh(); },
+        held[2]->line(), [&] { page->overview()->title()->tapRefresh(); },
         [&] { return sent().size() == 3 && !page->reply()->isFetching(); });
     EXPECT_TRUE(pressed.kept) << "the row was made anew under the finger";
     EXPECT_EQ(pressed.taps, 1);
@@ -507,6 +542,37 @@ TEST_F(OverallBusinessPageTest, a_mix_answer_with_another_row_count_keeps_the_ro
     for (int i = 0; i < held.size(); ++i) EXPECT_EQ(held[i].data(), mix->rows().value(i)) << i;
     EXPECT_EQ(mix->rows().last()->item().name, t().finance.overallBusiness.compositions.businessIncome.deposit);
     EXPECT_EQ(bar->value(), 28);
+}
+
+// A fold the cashier opened stays open across a language switch: the rows
+// are kept by their part, not by its name, and only read the new language.
+TEST_F(OverallBusinessPageTest, a_language_switch_keeps_the_mix_rows_and_an_open_fold) {
+    OverallBusiness* page = open();
+    OverallBusinessCompositionCard* mix = page->incomeCard();
+    const QList<QPointer<OverallBusinessTreeTable>> held = heldRows(mix);
+    ASSERT_EQ(held.size(), 8);
+    QPointer<OverallBusinessTreeTable> online = held[0];
+    ASSERT_EQ(online->item().children.size(), 2);
+    page->scroller()->ensureWidgetVisible(online->line());
+    test::settleInput();
+    test::tapThroughWindow(online->line());
+    ASSERT_TRUE(online->isExpanded());
+    ASSERT_TRUE(test::waitFor([&] { return online->height() == online->targetHeight(); }));
+    QList<QPointer<OverallBusinessTreeTable>> subRows;
+    for (OverallBusinessTreeTable* r : online->subRows()) subRows << r;
+
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    ASSERT_EQ(mix->rows().size(), held.size());
+    for (int i = 0; i < held.size(); ++i) EXPECT_EQ(held[i].data(), mix->rows().value(i)) << "row " << i << " was made anew";
+    ASSERT_TRUE(online);
+    EXPECT_TRUE(online->isExpanded()) << "the open fold closed";
+    EXPECT_EQ(online->height(), 3 * OverallBusinessTreeTable::kRowHeight);
+    EXPECT_EQ(online->item().name, t().finance.overallBusiness.compositions.businessIncome.onlinePayment);
+    ASSERT_EQ(online->subRows().size(), subRows.size());
+    for (int i = 0; i < subRows.size(); ++i) EXPECT_EQ(subRows[i].data(), online->subRows().value(i)) << "sub-row " << i;
+    EXPECT_EQ(finance_test::chineseOf(test::paintedTexts(mix)), QStringList{});
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 TEST_F(OverallBusinessPageTest, a_range_before_the_cut_over_hides_the_sales_mix_and_a_metric_switch_redraws_its_card) {

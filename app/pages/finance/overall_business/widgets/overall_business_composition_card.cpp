@@ -75,6 +75,7 @@ CompositionContent buildComposition(QList<CompositionRow> rows, const Compositio
     for (int i = 0; i < rows.size(); ++i) {
         const QColor color = compositionColor(i);
         out.items << compositionItem(rows[i], options.textPrice);
+        out.keys << (rows[i].key.isEmpty() ? rows[i].name : rows[i].key);
         out.colors << color;
         const double v = options.textPrice ? compositionValue(rows[i].value) : compositionValue(rows[i].price);
         out.segments << KeloDoughnutChartItem{rows[i].name, v, color};
@@ -192,11 +193,12 @@ OverallBusinessCompositionCard::OverallBusinessCompositionCard(bool tall, QWidge
 void OverallBusinessCompositionCard::setContent(const CompositionContent& content) {
     content_ = content;
     built_ = true;
-    // Rows keyed by their part's name: a part that stays keeps its row (its
-    // fold, a press on it and the list's scroll place), only parts that came
-    // or went make or drop one.
-    QStringList keys;
-    for (const KeloTreeTableItem& item : content.items) keys << item.name;
+    // Rows keyed by their part, not its name in the language of now: a part
+    // that stays keeps its row (its fold, a press on it and the list's scroll
+    // place) across answers and a language switch; only parts that came or
+    // went make or drop one.
+    QStringList keys = content.keys;
+    for (qsizetype i = keys.size(); i < content.items.size(); ++i) keys << content.items[i].name;
     rowKeys_->update(
         keys,
         [this](int i) {

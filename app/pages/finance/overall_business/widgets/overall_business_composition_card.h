@@ -17,6 +17,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -27,6 +28,10 @@ class KeloButtonRadioGroup;
 
 struct CompositionRow {
     QString name;
+    // What the row stands for whatever the language (a kind of payment or of
+    // discount, an order type, a channel): the card keeps a top-level row by
+    // it. Empty: the name.
+    QString key;
     Json price;  // a number, or a ready text
     Json value;  // the number where price is a text
     QList<CompositionRow> children;
@@ -46,6 +51,7 @@ QColor compositionColor(int index);
 
 struct CompositionContent {
     QList<KeloTreeTableItem> items;
+    QStringList keys;  // one per item: the row's key, else its name
     QList<QColor> colors;
     QList<KeloDoughnutChartItem> segments;
     bool empty = false;
@@ -87,8 +93,8 @@ public:
     // `filter` (may be null) is taken over and stays through every content.
     explicit OverallBusinessCompositionCard(bool tall, QWidget* filter = nullptr, QWidget* parent = nullptr);
 
-    // The rows of the parts that stay are kept and set in place; the chart
-    // takes the new segments.
+    // The rows of the parts that stay (by their key, so a new language keeps
+    // them too) are kept and set in place; the chart takes the new segments.
     void setContent(const CompositionContent& content);
     const CompositionContent& content() const { return content_; }
     QList<OverallBusinessTreeTable*> rows() const { return rows_; }

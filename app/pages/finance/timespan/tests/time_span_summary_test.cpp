@@ -139,10 +139,10 @@ TEST_F(TimeSpanSummaryTest, a_language_switch_leaves_no_chinese_in_the_chart_and
     QPointer<KeloButtonRadioGroup> choice = chart->metricChoice();
     chart->setMetric(3);
     chart->showTooltip(2);
-    ASSERT_FALSE(finance_test::chineseOf(finance_test::paintedTexts(chart)).isEmpty()) << "it reads Chinese first";
+    ASSERT_FALSE(finance_test::chineseOf(test::paintedTexts(chart)).isEmpty()) << "it reads Chinese first";
     LocaleSettings::instance().setLocale(AppLocale::en);
     test::settleInput();
-    const QStringList shown = finance_test::paintedTexts(chart);
+    const QStringList shown = test::paintedTexts(chart);
     const QString tooltip = chart->tooltipText();
     const bool tooltipShown = chart->tooltip()->isVisible();
     const int selected = choice ? choice->selectedIndex() : -1;

@@ -275,8 +275,14 @@ void StoreGoodsEditor::build() {
     editor_->init();
     scope->read(globalNotifierRiver)->getGoodsSettingFn();
     const bool brand = goodsEditorBrandScope(scope);
-    const auto& tr = t().goods.storeGoods.editor;
-    title_ = params_.editType == u"add" ? tr.titles.addGoods(editorStoreType(brand)) : tr.titles.editGoods(editorStoreType(brand));
+    auto titleOf = [this, brand] {
+        const auto& titles = t().goods.storeGoods.editor.titles;
+        return params_.editType == u"add" ? titles.addGoods(editorStoreType(brand)) : titles.editGoods(editorStoreType(brand));
+    };
+    auto saveText = [this] {
+        return params_.editType == u"add" ? t().goods.storeGoods.editor.actions.create : t().goods.storeGoods.shared.actions.save;
+    };
+    title_ = titleOf();
     if (params_.editType == u"add") {
         editor_->goodsInfo.hasSpec = params_.kindHasSpec;
         editor_->goodsInfo.type = params_.kindType;
@@ -317,10 +323,7 @@ void StoreGoodsEditor::build() {
     cancel_->setObjectName(u"goodsEditorCancel"_s);
     connect(cancel_, &KeloTapArea::tapped, this, [this] { KeloNavigator::pop(this); });
     row->addWidget(cancel_);
-    save_ = new KeloButton({.type = KeloButtonType::primary,
-                            .text = params_.editType == u"add" ? tr.actions.create : t().goods.storeGoods.shared.actions.save,
-                            .size = {134, 44}},
-                           footer_);
+    save_ = new KeloButton({.type = KeloButtonType::primary, .text = saveText(), .size = {134, 44}}, footer_);
     save_->setObjectName(u"goodsEditorSave"_s);
     connect(save_, &KeloTapArea::tapped, this, &StoreGoodsEditor::save);
     row->addWidget(save_);
@@ -329,6 +332,13 @@ void StoreGoodsEditor::build() {
     line->setStyleSheet(u"background:#E5E6EB"_s);
     column->addWidget(line);
     column->addWidget(footer_);
+    // A language switch sets the title and the footer's buttons where they are.
+    onLocaleChanged(this, [this, titleOf, saveText](const Translations& texts) {
+        title_ = titleOf();
+        header_->setTitle(title_);
+        cancel_->setText(texts.common.cancel);
+        save_->setText(saveText());
+    });
     // The footer gives way to the on-screen keyboard.
     KeyboardShow* keyboard = scope->read(keyboardShowProvider);
     connect(keyboard, &Notifier::changed, this, [this, keyboard] {

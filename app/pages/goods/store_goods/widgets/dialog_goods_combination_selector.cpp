@@ -14,6 +14,7 @@
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
@@ -69,17 +70,53 @@ QList<std::pair<QString, bool>> combinationRuleParts(const GoodsCombinationStruc
 DialogGoodsCombinationDetail::DialogGoodsCombinationDetail(StoreGoodsNotifier* goods, qint64 id, QWidget* parent)
     : KeloDialogLayout(760, 630, nullptr, parent), goods_(goods), id_(id) {
     setObjectName(u"combinationDetail"_s);
+    // Made once: the spinner, No data and the group with its goods table; the
+    // answer and a language switch set what they show.
     auto* content = new QWidget;
     column_ = new QVBoxLayout(content);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
     auto* header = new KeloDialogHeader({.title = t().goods.storeGoods.combination.detail.title, .padding = QMargins()});
     column_->addWidget(header);
+    auto* body = new QWidget;
+    auto* v = new QVBoxLayout(body);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(12);
+    spinner_ = new KeloPageLoading({}, body);
+    v->addWidget(spinner_, 1);
+    none_ = keloLabel(QString(), 14, 400, KeloColor::secondaryText, body);
+    none_->setAlignment(Qt::AlignCenter);
+    v->addWidget(none_, 1);
+    name_ = keloLabel(QString(), 14, 700, KeloColor::text, body);
+    name_->setTextFormat(Qt::PlainText);
+    v->addWidget(name_);
+    facts_ = new QWidget(body);
+    auto* line = new QHBoxLayout(facts_);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(16);
+    groupId_ = keloLabel(QString(), 14, 400, KeloColor::secondaryText, facts_);
+    line->addWidget(groupId_);
+    status_ = keloLabel(QString(), 14, 400, KeloColor::secondaryText, facts_);
+    line->addWidget(status_);
+    auto* rule = new QHBoxLayout;
+    rule->setSpacing(0);
+    rule->addStretch(1);
+    ruleParts_ = new KeloKeyedChildren(rule, this);
+    line->addLayout(rule, 1);
+    v->addWidget(facts_);
+    rows_ = new KeloTableModel(this);
+    table_ = new KeloTable({.columns = columns(), .data = rows_, .rowKey = u"id"_s, .headerHeight = 40,
+                            .headerColor = KeloColor::pageGrey, .rowHeight = 72, .width = 720, .hideRowDivider = true},
+                           body);
+    table_->setObjectName(u"combinationDetailTable"_s);
+    v->addWidget(table_, 1);
+    column_->addWidget(body, 1);
     column_->addWidget(new KeloDialogFooter({}));
     setChild(content);
     bindTexts(this, [this, header](const Translations& tr) {
         header->setTitle(tr.goods.storeGoods.combination.detail.title);
-        rebuild();
+        table_->retitle(columns());
+        showDetail();
     });
     detailGet();
 }
@@ -89,64 +126,32 @@ Future<QVariant> DialogGoodsCombinationDetail::show(const QWidget* from, qint64 
 }
 
 void DialogGoodsCombinationDetail::detailGet() {
-    if (!goods_) return rebuild();
+    if (!goods_) return showDetail();
     loading_ = true;
-    rebuild();
+    showDetail();
     QPointer<DialogGoodsCombinationDetail> self(this);
     goods_->combinationDetailGet(id_).then(this, [self](const Result<BaseApiModelEx<store_goods::GoodsCombinationDetailModel>>& r) {
         if (!self) return;
         // An unreadable answer ends the spinner as a refused one does.
         if (r && r->code == 0 && r->data) self->detail_ = r->data->data;
         self->loading_ = false;
-        self->rebuild();
+        self->showDetail();
     });
 }
 
-void DialogGoodsCombinationDetail::rebuild() {
-    if (body_) {
-        body_->hide();
-        body_->deleteLater();
-    }
-    table_ = nullptr;
-    auto* body = new QWidget;
-    body_ = body;
-    auto* v = new QVBoxLayout(body);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(12);
+const GoodsCombinationGoodsInfo* DialogGoodsCombinationDetail::goodsAt(int i) const {
+    return detail_ && i >= 0 && i < detail_->goodsInfo.size() ? &detail_->goodsInfo[i] : nullptr;
+}
+
+QList<KeloTableColumn> DialogGoodsCombinationDetail::columns() {
     const auto& c = t().goods.storeGoods.combination;
-    if (loading_) {
-        v->addWidget(new KeloPageLoading({}, body), 1);
-    } else if (!detail_) {
-        auto* none = keloLabel(c.empty.noData, 14, 400, KeloColor::secondaryText, body);
-        none->setAlignment(Qt::AlignCenter);
-        v->addWidget(none, 1);
-    } else {
-        const GoodsCombinationStruct& g = *detail_;
-        auto* name = keloLabel(g.name, 14, 700, KeloColor::text, body);
-        name->setTextFormat(Qt::PlainText);
-        v->addWidget(name);
-        auto* line = new QHBoxLayout;
-        line->setSpacing(16);
-        line->addWidget(keloLabel(u"ID: "_s + QString::number(g.id.value_or(id_)), 14, 400, KeloColor::secondaryText, body));
-        const bool on = g.status == 1;
-        line->addWidget(keloLabel(on ? c.status.enabledActive : c.status.disabledActive, 14, 400,
-                                  on ? kCombinationOn : KeloColor::secondaryText, body));
-        auto* rule = new QHBoxLayout;
-        rule->setSpacing(0);
-        for (const auto& [text, accent] : combinationRuleParts(g))
-            rule->addWidget(keloLabel(text, 14, 400, accent ? KeloColor::accent : KeloColor::text, body));
-        rule->addStretch(1);
-        line->addLayout(rule, 1);
-        v->addLayout(line);
-        rows_ = new KeloTableModel(body);
-        QList<QVariantMap> rows;
-        for (int i = 0; i < g.goodsInfo.size(); ++i) rows.append({{u"id"_s, i}});
-        rows_->setRows(rows);
-        const QList<GoodsCombinationGoodsInfo> goods = g.goodsInfo;
-        auto at = [goods](int i) { return i >= 0 && i < goods.size() ? goods[i] : GoodsCombinationGoodsInfo{}; };
-        const QString priceTitle = CurrencyFormat::runtimeCurrencyTextByRef(ProviderScope::of(this), c.table.extraPrice);
-        QList<KeloTableColumn> columns{
-            {.key = u"name"_s, .width = 100, .flex = true,
+    QPointer<DialogGoodsCombinationDetail> self(this);
+    auto at = [self](int i) {
+        const GoodsCombinationGoodsInfo* item = self ? self->goodsAt(i) : nullptr;
+        return item ? *item : GoodsCombinationGoodsInfo{};
+    };
+    const QString priceTitle = CurrencyFormat::runtimeCurrencyTextByRef(ProviderScope::of(this), c.table.extraPrice);
+    return {{.key = u"name"_s, .width = 100, .flex = true,
              .cellBuilder = [at](const KeloTableRow&, int i) -> QWidget* {
                  const GoodsCombinationGoodsInfo item = at(i);
                  auto* cell = new QWidget;
@@ -179,14 +184,50 @@ void DialogGoodsCombinationDetail::rebuild() {
                  const auto& s = t().goods.storeGoods.combination.status;
                  return storeGoodsTextCell(charged ? s.on : s.off, charged ? kCombinationOn : KeloColor::secondaryText);
              },
+             // A language switch draws the kept rows again: On or Off in the new language.
+             .cellUpdater = [at](QWidget* cell, const KeloTableRow&, int i) {
+                 auto* label = cell->findChild<QLabel*>();
+                 if (!label) return false;
+                 const bool charged = at(i).additionalPackingCharges.value_or(false);
+                 const auto& s = t().goods.storeGoods.combination.status;
+                 label->setText(charged ? s.on : s.off);
+                 label->setStyleSheet(u"color: %1;"_s.arg((charged ? kCombinationOn : KeloColor::secondaryText).name()));
+                 return true;
+             },
              .titleBuilder = [t = c.table.extraPackagingFee] { return combinationHeaderCell(t); }}};
-        table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 40,
-                                .headerColor = KeloColor::pageGrey, .rowHeight = 72, .width = 720, .hideRowDivider = true},
-                               body);
-        table_->setObjectName(u"combinationDetailTable"_s);
-        v->addWidget(table_, 1);
-    }
-    column_->insertWidget(1, body, 1);
+}
+
+void DialogGoodsCombinationDetail::showDetail() {
+    const auto& c = t().goods.storeGoods.combination;
+    spinner_->setVisible(loading_);
+    none_->setText(c.empty.noData);
+    none_->setVisible(!loading_ && !detail_);
+    const bool shown = !loading_ && detail_;
+    name_->setVisible(shown);
+    facts_->setVisible(shown);
+    table_->setVisible(shown);
+    if (!shown) return;
+    const GoodsCombinationStruct& g = *detail_;
+    name_->setText(g.name);
+    groupId_->setText(u"ID: "_s + QString::number(g.id.value_or(id_)));
+    const bool on = g.status == 1;
+    status_->setText(on ? c.status.enabledActive : c.status.disabledActive);
+    QPalette pal = status_->palette();
+    pal.setColor(QPalette::WindowText, on ? kCombinationOn : KeloColor::secondaryText);
+    status_->setPalette(pal);
+    // The rule's parts keyed by place and look; each kept label takes its new text.
+    const QList<std::pair<QString, bool>> parts = combinationRuleParts(g);
+    QStringList keys;
+    for (int i = 0; i < parts.size(); ++i) keys << QString::number(i) + (parts[i].second ? u"a"_s : u"t"_s);
+    ruleParts_->update(
+        keys,
+        [&](int i) { return keloLabel(parts[i].first, 14, 400, parts[i].second ? KeloColor::accent : KeloColor::text, nullptr); },
+        [&](QWidget* w, int i) { static_cast<QLabel*>(w)->setText(parts[i].first); });
+    // The goods rows keyed by goods and spec: a language switch keeps them.
+    QList<QVariantMap> rows;
+    for (const GoodsCombinationGoodsInfo& info : g.goodsInfo)
+        rows.append({{u"id"_s, store_goods::goodsSpecKey(info.goodsId, info.optionId)}});
+    rows_->setRows(rows);
 }
 
 // ---- selector

@@ -17,11 +17,14 @@
 #include <optional>
 #include <utility>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace kelo {
 
+class KeloKeyedChildren;
 class KeloPagination;
+struct KeloTableColumn;
 class KeloTable;
 class KeloTableModel;
 class KeloTapArea;
@@ -50,13 +53,22 @@ public:
 
 private:
     void detailGet();
-    void rebuild();
+    // Shows the spinner, No data or the group in the widgets there are.
+    void showDetail();
+    QList<KeloTableColumn> columns();
+    const store_goods::GoodsCombinationGoodsInfo* goodsAt(int i) const;
     QPointer<StoreGoodsNotifier> goods_;
     qint64 id_;
     std::optional<store_goods::GoodsCombinationStruct> detail_;
     bool loading_ = false;
     QVBoxLayout* column_ = nullptr;
-    QPointer<QWidget> body_;
+    QWidget* spinner_ = nullptr;
+    QLabel* none_ = nullptr;
+    QLabel* name_ = nullptr;
+    QWidget* facts_ = nullptr;
+    QLabel* groupId_ = nullptr;
+    QLabel* status_ = nullptr;
+    KeloKeyedChildren* ruleParts_ = nullptr;
     KeloTable* table_ = nullptr;
     KeloTableModel* rows_ = nullptr;
 };

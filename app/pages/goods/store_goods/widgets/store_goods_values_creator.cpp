@@ -13,7 +13,6 @@
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -155,11 +154,9 @@ void StoreGoodsValuesCreator::showRows() {
 }
 
 void StoreGoodsValuesCreator::addRow() {
-    // A key of its own keeps each input with its text when rows go.
-    qint64 key = QDateTime::currentMSecsSinceEpoch();
-    if (key <= lastKey_) key = lastKey_ + 1;
-    lastKey_ = key;
-    rows_.append({key, QString()});
+    // A key of its own keeps each input with its text when rows go: the
+    // next of a count, so two rows added at once never share one.
+    rows_.append({++lastKey_, QString()});
     showRows();
 }
 

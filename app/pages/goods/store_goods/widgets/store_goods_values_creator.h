@@ -19,7 +19,7 @@ class KeloFormInput;
 class KeloKeyedChildren;
 
 struct StoreGoodsValueChildOpt {
-    qint64 key = 0;  // the first row 0, later rows the time they were added
+    qint64 key = 0;  // the first row 0, later rows 1, 2, … in the order they were added
     QString text;
 };
 

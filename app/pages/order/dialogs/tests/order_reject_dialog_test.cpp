@@ -3,7 +3,12 @@
 // confirm hands over (only once the information is known).
 #include "order_dialogs_test_support.h"
 #include "pages/order/dialogs/order_reject_dialog.h"
+#include "support/cashier.h"
+#include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace kelo::test {
 namespace {
@@ -151,6 +156,41 @@ TEST_F(RejectDialogTest, the_type_choice_and_the_print_box_are_handed_over) {
     tapNow(d->footer()->confirmButton());
     ASSERT_TRUE(waitFor([&] { return closed; }));
     EXPECT_EQ(handed, (std::pair{false, 1}));
+}
+
+// Choosing the refund type changes the notice in place: the choice the
+// cashier just tapped and the scrolled tender list stay as they were.
+TEST_F(RejectDialogTest, choosing_the_type_keeps_the_choice_and_the_scrolled_tenders) {
+    Json details = Json::array({});
+    for (const char* pay : {"微信", "现金", "余额", "预付卡", "支付宝", "银行卡"})
+        details.append(Json::object({{"refundPayPrice", 5.0}, {"refundPayTypeText", pay}}));
+    serve(refundInfo(3, 0, 0, details));
+    auto* d = open(2);
+    ASSERT_NE(d, nullptr);
+    settleInput();
+    QPointer<KeloButtonGroup> group = d->typeGroup();
+    ASSERT_TRUE(group);
+    QScrollArea* tenders = nullptr;
+    for (auto* area : d->findChildren<QScrollArea*>())
+        if (area->height() == OrderRejectDialog::kDetailsHeight) tenders = area;
+    ASSERT_NE(tenders, nullptr);
+    QScrollBar* bar = tenders->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const auto scrolled = scrollThenReload(bar, bar->maximum(), [&] {
+                                               clickLockRelease();
+                                               tapThroughWindow(group->buttons()[0]);
+                                           },
+                                           [&] { return d->refundType() == 1; });
+    EXPECT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    EXPECT_TRUE(group) << "the choice the cashier tapped is kept";
+    EXPECT_EQ(d->typeGroup(), group.data());
+    EXPECT_EQ(d->noticeText(), QStringLiteral("退单后，相关商品不可再次售卖，不回补商品库存"));
+    EXPECT_EQ(d->detailRows().size(), 6);
+    clickLockRelease();
+    tapThroughWindow(d->typeGroup()->buttons()[1]);
+    EXPECT_EQ(d->refundType(), 2);
+    EXPECT_EQ(d->noticeText(), QStringLiteral("退单后，相关商品可再次售卖，回补商品库存"));
 }
 
 TEST_F(RejectDialogTest, cancel_closes_with_0_and_hands_nothing) {

@@ -7,6 +7,7 @@
 #include "widgets/common/kelo_clipboard.h"
 #include "pages/order/refund/refund_order_info.h"
 #include "refund_test_support.h"
+#include "support/cashier.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_text_controller.h"
@@ -14,6 +15,7 @@
 
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -172,6 +174,40 @@ TEST_F(RefundWidgetsTest, the_reason_box_shows_presets_whenever_they_arrive_and_
     OrderRemarkInput narrow({.width = 296});
     EXPECT_EQ(narrow.width(), 296);
     EXPECT_EQ(OrderRemarkInput(OrderRemarkInputSpec{}).boxWidth(), 410);
+}
+
+// Presets arriving again while the cashier holds a tag or has scrolled the
+// row keep the tags of the reasons that stay: the press ends as one tap and
+// appends its reason, the row stays where it was scrolled.
+TEST_F(RefundWidgetsTest, the_reason_tags_stay_under_a_finger_when_new_presets_arrive) {
+    auto* input = new OrderRemarkInput({.presetReasons = {u"菜品质量问题"_s, u"顾客取消"_s, u"上错菜了"_s, u"等待时间太长"_s}});
+    host(input);
+    test::settleInput();
+    auto* bar = input->tagRow()->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const auto scrolled = test::scrollThenReload(bar, bar->maximum(), [&] {
+        input->setPresetReasons({u"菜品质量问题"_s, u"顾客取消"_s, u"上错菜了"_s, u"等待时间太长"_s, u"其他原因"_s});
+    });
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    ASSERT_EQ(input->tags().size(), 5);
+    bar->setValue(0);
+    test::settleInput();
+    QPointer<KeloButton> cancel = input->tags()[1];
+    const auto pressed = test::pressAcross(cancel.data(), [&] {
+        input->setPresetReasons({u"菜品质量问题"_s, u"顾客取消"_s, u"其他原因"_s});
+    });
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(input->text(), u"顾客取消"_s);
+    ASSERT_EQ(input->tags().size(), 3);
+    EXPECT_EQ(input->tags()[1], cancel.data());
+    EXPECT_EQ(input->tags()[2]->text(), u"其他原因"_s);
+    // Another order moves the kept tags; only a new reason makes a tag.
+    QPointer<KeloButton> other = input->tags()[2];
+    input->setPresetReasons({u"其他原因"_s, u"顾客取消"_s});
+    ASSERT_EQ(input->tags().size(), 2);
+    EXPECT_EQ(input->tags()[0], other.data());
+    EXPECT_EQ(input->tags()[1], cancel.data());
 }
 
 OrderRefundDataCalcModel calcWith(double pay, double delivery, QList<CalcRefundDataRespRefundDetailsItem> details = {},

@@ -119,11 +119,21 @@ void AddressRegionDialog::rebuildSelects() {
         for (const auto& item : *lists[i]) options.append({item.name, item.code});
         // A code not in its list shows the hint.
         const bool known = regionFind(*lists[i], chosen[i]) != nullptr;
+        const QVariant value = known ? QVariant(*chosen[i]) : QVariant();
+        // The selects are made once and set in place: one the cashier has
+        // open stays open when a list arrives.
+        if (KeloFormSelect* kept = selects_[i]) {
+            kept->setOptions(options);
+            kept->setValue(value);
+            kept->setDisabled(lists[i]->isEmpty());
+            continue;
+        }
         auto* select = new KeloFormSelect({.options = std::move(options),
-                                           .value = known ? QVariant(*chosen[i]) : QVariant(),
+                                           .value = value,
                                            .size = {width, kRegionSelectHeight},
                                            .placeholder = hints[i],
-                                           .disabled = lists[i]->isEmpty()},
+                                           .disabled = lists[i]->isEmpty(),
+                                           .resetOnValueChange = true},
                                           body_);
         connect(select, &KeloFormSelect::changed, this, [this, i](const QVariant& value, const QVariant&) {
             const qint64 code = value.toLongLong();
@@ -131,12 +141,7 @@ void AddressRegionDialog::rebuildSelects() {
             else if (i == 1) selectCity(code);
             else selectDistrict(code);
         });
-        if (selects_[i]) {
-            h->replaceWidget(selects_[i], select);
-            selects_[i]->deleteLater();
-        } else {
-            h->insertWidget(i, select, 0, Qt::AlignTop);
-        }
+        h->insertWidget(i, select, 0, Qt::AlignTop);
         selects_[i] = select;
     }
 }

@@ -287,6 +287,8 @@ void OrderCollectDialog::buildScreen() {
     rows_ = new QVBoxLayout(rowsHost);
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(12);
+    rows_->addStretch(1);
+    rowChildren_ = new KeloKeyedChildren(rows_, this);
     rowsScroll->setWidget(rowsHost);
     keloTouchScroll(rowsScroll);
     leftColumn->addWidget(rowsScroll, 1);
@@ -369,44 +371,59 @@ void OrderCollectDialog::buildScreen() {
 }
 
 void OrderCollectDialog::rebuildRows() {
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    // A row shows its record and removes exactly that entry: keyed by all of
+    // it, so the rows that stay keep their widgets (a press on a remove
+    // button outlives a payment added meanwhile).
+    struct Row {
+        QString label, amount;
+        bool head = false;
+        std::optional<CollectPayEntry> entry;
+    };
+    const auto& tr = t();
+    QList<Row> rows;
+    rows.append({tr.settlement.orderInfo.needPay, money(entries_.payPrice()), true, std::nullopt});
+    for (const CollectPayEntry& e : entries_.entries()) rows.append({e.name, u'-' + money(e.amount), false, e});
+    if (entries_.giveChangePrice() > 0)
+        rows.append({tr.settlement.cashDialog.change, money(entries_.giveChangePrice()), false, std::nullopt});
+    QStringList keys;
     rowTexts_.clear();
-    removeButtons_.clear();
-    auto addRow = [this](const QString& label, const QString& amount, bool head, const CollectPayEntry* entry) {
+    for (const Row& r : std::as_const(rows)) {
+        QString key = r.label + u'\n' + r.amount + u'\n' + QString::number(r.head);
+        if (r.entry)
+            key += u'\n' + QStringList{QString::number(int(r.entry->kind)), QString::number(r.entry->amount, 'g', 17),
+                                        QString::number(r.entry->payType), QString::number(r.entry->received, 'g', 17),
+                                        QString::number(r.entry->onAccountPersonId), r.entry->onAccountRemark,
+                                        QString::number(r.entry->iccardId)}
+                                  .join(u'\n');
+        keys << key;
+        rowTexts_ << r.label + u'=' + r.amount;
+    }
+    rowChildren_->update(keys, [this, &rows](int i) {
+        const Row& r = rows[i];
         auto* row = new QWidget;
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(8);
-        QLabel* name = keloLabel(label, 14, head ? 600 : 400, KeloColor::text, nullptr);
+        QLabel* name = keloLabel(r.label, 14, r.head ? 600 : 400, KeloColor::text, nullptr);
         name->setTextFormat(Qt::PlainText);
         name->setWordWrap(true);
         h->addWidget(name, 1);
-        QLabel* value = keloLabel(amount, 14, head ? 600 : 400, head ? KeloColor::danger : KeloColor::text, nullptr);
+        QLabel* value = keloLabel(r.amount, 14, r.head ? 600 : 400, r.head ? KeloColor::danger : KeloColor::text, nullptr);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         h->addWidget(value);
-        if (entry) {
+        if (r.entry) {
             auto* remove = new KeloGlyphButton(KeloIcon::close, 16, KeloColor::secondaryText);
+            remove->setObjectName(QStringLiteral("collectEntryRemove"));
             remove->setFixedSize(24, 24);
-            const CollectPayEntry e = *entry;
+            const CollectPayEntry e = *r.entry;
             connect(remove, &KeloTapArea::tapped, this, [this, e] { removePayEntry(e); });
             h->addWidget(remove);
-            removeButtons_ << remove;
         }
-        rows_->addWidget(row);
-        rowTexts_ << label + u'=' + amount;
-    };
-    const auto& tr = t();
-    addRow(tr.settlement.orderInfo.needPay, money(entries_.payPrice()), true, nullptr);
-    for (const CollectPayEntry& e : entries_.entries()) addRow(e.name, u'-' + money(e.amount), false, &e);
-    if (entries_.giveChangePrice() > 0)
-        addRow(tr.settlement.cashDialog.change, money(entries_.giveChangePrice()), false, nullptr);
-    rows_->addStretch(1);
+        return row;
+    });
+    removeButtons_.clear();
+    for (QWidget* row : rowChildren_->children())
+        if (QWidget* remove = row->findChild<QWidget*>(QStringLiteral("collectEntryRemove"))) removeButtons_ << remove;
     remaining_->setText(money(std::max(0.0, entries_.remainingPrice())));
     refreshPayButton();
 }

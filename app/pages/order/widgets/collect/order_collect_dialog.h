@@ -44,6 +44,7 @@ namespace kelo {
 class KeloButton;
 class KeloCheckbox;
 class KeloFlowLayout;
+class KeloKeyedChildren;
 class KeloRouteStack;
 class NavigatorPayDialogs;
 class ProviderScope;
@@ -217,6 +218,7 @@ private:
 
     QWidget* left_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
+    KeloKeyedChildren* rowChildren_ = nullptr;
     QLabel* remaining_ = nullptr;
     QLabel* remainingLabel_ = nullptr;
     QWidget* right_ = nullptr;

@@ -30,6 +30,8 @@
 #include "widgets/common/kelo_text_controller.h"
 
 #include <QFile>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -536,6 +538,66 @@ TEST_F(SettingsPageTest, the_hardware_page_names_the_kinds_only_the_readers_serv
     EXPECT_FALSE(chooser->choices().contains(chooser->value()));
     chooser->confirm();
     EXPECT_EQ(weighing->state().weightDevice, 4);
+}
+
+// An answer arriving while the cashier holds a row or has a picker open
+// keeps the rows: the press ends as one tap, the menu stays open, the page
+// stays where it was scrolled, and the kept rows show what came.
+TEST_F(SettingsPageTest, the_store_and_hardware_pages_keep_their_rows_under_a_finger_when_an_answer_comes) {
+    scope.read(storeInfoRpProvider)->storeInfoGet(107);
+    ASSERT_TRUE(test::waitFor([&] { return scope.read(storeInfoRpProvider)->state().name == u"演示门店"_s; }));
+    auto* info = show(new SettingsStoreInfo);
+    info->setFixedSize(854, 300);
+    test::settleInput();
+    auto valueOf = [&](const QString& text) -> SettingCardVal* {
+        for (auto* v : info->findChildren<SettingCardVal*>())
+            if (v->text() == text) return v;
+        return nullptr;
+    };
+    QPointer<SettingCardVal> name = valueOf(u"演示门店"_s);
+    ASSERT_TRUE(name);
+    auto* bar = info->findChild<QScrollArea*>()->verticalScrollBar();
+    const auto scrolled = test::scrollThenReload(bar, 60, [&] {
+        Store next = scope.read(storeInfoRpProvider)->state();
+        next.storePhone = u"021-2"_s;
+        scope.read(storeInfoRpProvider)->setState(next);
+    });
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(valueOf(u"021-2"_s)) << "the kept row shows the new phone";
+    info->findChild<QScrollArea*>()->ensureWidgetVisible(name.data());
+    test::settleInput();
+    const auto pressed = test::pressAcross(name.data(), [&] {
+        Store next = scope.read(storeInfoRpProvider)->state();
+        next.storePhone = u"021-3"_s;
+        scope.read(storeInfoRpProvider)->setState(next);
+    });
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_TRUE(dialog<KeloFormValueEditor>()) << "the tap opened the name's editor";
+    navigator->pop();
+    test::flushDeletes();
+
+    auto* weighing = scope.read(weighingSettingsRpProvider);
+    auto* page = show(new SettingsHardware);
+    test::settleInput();
+    QPointer<KeloTapArea> device = page->findChild<KeloTapArea*>(u"HardwareRow"_s);
+    ASSERT_TRUE(device);
+    const auto held = test::pressAcross(device.data(), [&] {
+        (void)prefs->setString(u"KELO_WEIGHING_SETTING"_s, u"{\"weightDevice\":2,\"weightPort\":\"\",\"ports\":[]}"_s);
+        weighing->reload();
+    });
+    EXPECT_TRUE(held.kept);
+    EXPECT_EQ(held.taps, 1);
+    EXPECT_EQ(page->rowValue(u"称重设备"_s), u"大华电子秤"_s);
+    if (dialog<DialogPortsEditor>()) navigator->pop();
+    test::flushDeletes();
+    QPointer<SettingsPicker> picker = page->findChild<SettingsPicker*>();
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(test::selectStaysOpen(
+        picker.data(), [&] { return picker && picker->menu(); },
+        [&] { scope.read(icCardReaderSettingsRpProvider)->set(1); }));
+    EXPECT_TRUE(picker && picker->label() == t().settings.hardware.icCardReader.allowManualCardNo);
 }
 
 TEST_F(SettingsPageTest, screenshots_of_every_settings_page_in_both_languages) {

@@ -6,6 +6,7 @@
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_text_controller.h"
+#include "support/cashier.h"
 
 #include <QTest>
 
@@ -118,6 +119,24 @@ TEST_F(IcCardTest, confirm_records_the_card_and_pays_when_it_covers_the_rest) {
     EXPECT_EQ(request->state().iccardPrice, 30.0);
     EXPECT_FALSE(submit->submitBusy());
     EXPECT_EQ(sent(test::kSubmitPath), 0);
+}
+
+// The reader reads the card again while the cashier holds Confirm: the
+// footer is kept, so the press ends as one tap and pays with what came.
+TEST_F(IcCardTest, a_card_read_again_under_the_finger_keeps_confirm) {
+    answer(test::kConfirmPath, confirmAnswer());
+    answer(kIcCard, card(80, 50));
+    remaining(50);
+    IcCardPayDialog* dialog = open();
+    typeAndSearch(dialog, QStringLiteral("3F2A1B0C"));
+    answer(kIcCard, card(30, 30));
+    const test::Pressed pressed = test::pressAcross(
+        dialog->footer()->confirmButton(), [&] { relay.deliver(QStringLiteral("{\"uid\":\"3F2A1B0C\"}")); },
+        [&] { return dialog->panelLines().value(2) == QStringLiteral("本次可用：￥30"); });
+    EXPECT_TRUE(pressed.kept) << "Confirm was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) == 1; }));
+    EXPECT_EQ(request->state().iccardPrice, 30.0);
 }
 
 TEST_F(IcCardTest, a_callback_takes_card_and_amount_instead_of_the_checkout) {

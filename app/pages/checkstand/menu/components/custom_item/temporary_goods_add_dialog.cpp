@@ -162,13 +162,21 @@ void TemporaryGoodsAddDialog::rebuild() {
     // A unit the cashier chose is kept; an unset one takes the default.
     if (!editor_->unitLs.isEmpty() && (!unitChosen_ || goods.unit.value_or(QString()).isEmpty()))
         goods.unit = t().checkstand.goodsItem.defaultUnit;
-    const QPointer<QWidget> focused = QApplication::focusWidget();
-    const bool nameFocused = name_ && focused && name_->isAncestorOf(focused);
-    QWidget* old = scroll_->takeWidget();
-    if (old) old->deleteLater();
-    quickNotes_.clear();
-    scroll_->setWidget(buildForm());
-    if (nameFocused && name_) name_->field()->editor()->setFocus();
+    // The form is made for its shape (a count or a weighed item) and set in
+    // place on every answer: a field the cashier types in keeps its focus and
+    // digits, an open select stays open.
+    const bool weighed = goods.type == 2;
+    if (!scroll_->widget() || weighed != formWeighed_) {
+        const QPointer<QWidget> focused = QApplication::focusWidget();
+        const bool nameFocused = name_ && focused && name_->isAncestorOf(focused);
+        QWidget* old = scroll_->takeWidget();
+        if (old) old->deleteLater();
+        quickNotes_.clear();
+        formWeighed_ = weighed;
+        scroll_->setWidget(buildForm());
+        if (nameFocused && name_) name_->field()->editor()->setFocus();
+    }
+    refreshChoices();
     const bool desk = scope_ && scope_->read(settleCartTypeProvider)->state() == SettleCartType::kDesk;
     holdBox_->setVisible(desk);
     holdBox_->setValue(hold_);
@@ -226,11 +234,9 @@ QWidget* TemporaryGoodsAddDialog::buildForm() {
         // The default unit the item starts with is offered too when the store's
         // names lack it (an English terminal's "ea" among Chinese names), so the
         // select shows the unit that will be saved.
-        QList<KeloFormSelectOption> units;
-        if (!unit.isEmpty() && !editor_->unitLs.contains(unit)) units.append({unit, unit});
-        for (const QString& u : editor_->unitLs) units.append({u, u});
+        // The default unit is set once the store's names came: the select follows.
         unitSelect_ = new KeloFormSelect(
-            {.options = units, .value = unit, .size = fieldSize, .placeholder = tr.selectPlaceholder});
+            {.value = unit, .size = fieldSize, .placeholder = tr.selectPlaceholder, .resetOnValueChange = true});
         connect(unitSelect_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
             if (!editor_) return;
             editor_->goodsInfo.unit = v.toString();
@@ -267,15 +273,8 @@ QWidget* TemporaryGoodsAddDialog::buildForm() {
         // An overtyped reading is not applied again.
         suppressedReading_ = readingHeld_ ? std::optional(heldReading_) : std::nullopt;
     });
-    QList<KeloFormSelectOption> printers;
-    if (scope_)
-        for (const BrandPrinterList& p : scope_->read(printerLsRpProvider)->state())
-            if (p.type == 0 && p.status == 1) printers.append({p.name, p.id});
-    printerSelect_ = new KeloFormSelect({.options = printers,
-                                         .value = printerId_,
-                                         .size = fieldSize,
-                                         .placeholder = printers.isEmpty() ? tr.noPrinter : tr.selectPlaceholder,
-                                         .disabled = printers.isEmpty()});
+    printerSelect_ = new KeloFormSelect(
+        {.value = printerId_, .size = fieldSize, .placeholder = tr.noPrinter, .disabled = true});
     printerSelect_->setObjectName(QStringLiteral("tempGoodsPrinter"));
     connect(printerSelect_, &KeloFormSelect::changed, this,
             [this](const QVariant& v, const QVariant&) { printerId_ = v.toLongLong(); });
@@ -326,6 +325,29 @@ QWidget* TemporaryGoodsAddDialog::buildForm() {
     }
     col->addStretch(1);
     return form;
+}
+
+void TemporaryGoodsAddDialog::refreshChoices() {
+    const auto& tr = t().checkstand.tempGoods;
+    const store_goods::GoodsStruct& goods = editor_->goodsInfo;
+    if (goods.type != 2) {
+        // The default unit the item starts with is offered too when the store's
+        // names lack it (an English terminal's "ea" among Chinese names), so the
+        // select shows the unit that will be saved.
+        const QString unit = goods.unit.value_or(QString());
+        QList<KeloFormSelectOption> units;
+        if (!unit.isEmpty() && !editor_->unitLs.contains(unit)) units.append({unit, unit});
+        for (const QString& u : editor_->unitLs) units.append({u, u});
+        unitSelect_->setOptions(units);
+        unitSelect_->setValue(unit);
+    }
+    QList<KeloFormSelectOption> printers;
+    if (scope_)
+        for (const BrandPrinterList& p : scope_->read(printerLsRpProvider)->state())
+            if (p.type == 0 && p.status == 1) printers.append({p.name, p.id});
+    printerSelect_->setOptions(printers);
+    printerSelect_->setPlaceholder(printers.isEmpty() ? tr.noPrinter : tr.selectPlaceholder);
+    printerSelect_->setDisabled(printers.isEmpty());
 }
 
 void TemporaryGoodsAddDialog::appendQuickNote(const QString& note) {

@@ -82,6 +82,8 @@ public:
 private:
     void rebuild();
     QWidget* buildForm();
+    // The unit names and the kitchen printers on the selects there are.
+    void refreshChoices();
     QWidget* row(QWidget* left, QWidget* right);
     void syncWeightInputValue(double weight);
     void weightSerialPort();
@@ -110,6 +112,7 @@ private:
     bool syncing_ = false;
     bool saving_ = false;
     bool unitChosen_ = false;
+    bool formWeighed_ = false;  // the shape the form was made for
 
     QVBoxLayout* column_ = nullptr;
     QScrollArea* scroll_ = nullptr;

@@ -88,6 +88,14 @@ public:
     GoodsScrollBtn* rightButton() const { return right_; }
 
     void rebuild();
+    // A host that holds the selection itself (the search panel) marks a new
+    // pick on the bar there is: its buttons and scroll stay.
+    void setSelection(qint64 id, qint64 subId, qint64 index) {
+        args_.selectedId = id;
+        args_.selectedSubId = subId;
+        args_.selectedIndex = index;
+        rebuild();
+    }
 
 protected:
     void showEvent(QShowEvent* event) override;

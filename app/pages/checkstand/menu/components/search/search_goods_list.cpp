@@ -175,22 +175,21 @@ QList<qint64> SearchGoodsList::shownGoodsIds() const {
 bool SearchGoodsList::showsEmptyState() const { return body_->currentWidget() == emptyBox_; }
 
 void SearchGoodsList::placeFilter() {
-    // The bar takes its selection when made, so a new selection makes a new bar.
-    if (filter_ && filter_->highlightedId() == cateId_ && filter_->highlightedSubId() == subCateId_) return;
-    auto* fresh = new GoodsCategoryFilter(
+    // The bar is made once; a new pick is marked on it, so a press or a drag
+    // begun on it goes on.
+    if (filter_) {
+        if (filter_->highlightedId() != cateId_ || filter_->highlightedSubId() != subCateId_)
+            filter_->setSelection(cateId_, subCateId_, cateIndex_);
+        return;
+    }
+    filter_ = new GoodsCategoryFilter(
         {.selectedId = cateId_,
          .selectedSubId = subCateId_,
          .selectedIndex = cateIndex_,
          .inSearch = true,
          .onSelect = [this](const GoodsCategoryListStruct& c, qint64 index) { selectCategory(c, index); }},
         this);
-    if (filter_) {
-        column_->replaceWidget(filter_, fresh);
-        filter_->deleteLater();
-    } else {
-        column_->insertWidget(1, fresh);
-    }
-    filter_ = fresh;
+    column_->insertWidget(1, filter_);
 }
 
 void SearchGoodsList::redraw() {

@@ -4,6 +4,7 @@
 // in their order, the birthday rules, the blacklist tick, a name edit that
 // patches the page's member, and screenshots of each in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "i18n/locale_settings.h"
 #include "support/cashier.h"
 #include "support/clock_guard.h"
 #include "pages/customer/customer_info/widgets/customer_record_tabs.h"
@@ -412,6 +413,64 @@ TEST_F(CustomerRecordsTest, a_gift_card_refund_is_confirmed_sent_once_for_the_wh
     EXPECT_FALSE(panel->view().refundRows.isEmpty());
     EXPECT_EQ(panel->operationButton(), nullptr);
     closeDialogs();
+}
+
+// The drawer's panel shows the order's answers and a language switch on the
+// rows there are: scrolled down, the refunded order read again keeps the
+// place; a press on the refund across an answer is one tap; English reaches
+// the kept order number.
+TEST_F(CustomerRecordsTest, the_order_drawer_keeps_its_rows_a_scroll_and_a_press_across_answers_and_a_language) {
+    scope.read(accountPermRpProvider)->setState({u"CheckstandCustomer.giftCardRefund"_s});
+    backend.addRule({.path = u"api/application/v1/giftCard/orderDetail"_s, .body = giftDetail(10, 1)});
+    auto* detail = new GiftCardOrderDetailRp(std::make_shared<CustomerApi>(), host);
+    ASSERT_TRUE(await(detail->fetch(9401)));
+    scope.read(memberOrderDrawerSourceProvider)->giftCard = detail;
+    QWidget* drawer = makeMemberOrderDrawer(memberOrderDrawer::giftCard, host);
+    ASSERT_NE(drawer, nullptr);
+    drawer->setFixedHeight(300);  // short: the order's column scrolls
+    place(drawer, true);
+    auto* panel = drawer->findChild<MemberOrderDetailPanel*>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->operationButton(), nullptr);
+
+    // The refund held while the same order is read again.
+    const QPointer<KeloButton> refund = panel->operationButton();
+    const auto held = test::pressAcross(refund.data(), [&] { (void)detail->fetch(9401); },
+                                        [&] { return backend.requestsTo(u"api/application/v1/giftCard/orderDetail").size() == 2 && !detail->loading(); });
+    EXPECT_TRUE(held.kept) << "the refund was made anew";
+    EXPECT_EQ(held.taps, 1);
+    ASSERT_NE(this->dialog<KeloAlertCustom>(), nullptr) << "the held refund asked its question";
+    closeDialogs();
+
+    // Scrolled down, the order comes back refunded: the place stays.
+    auto* right = drawer->findChild<QWidget*>(u"memberOrderDetailRight"_s);
+    ASSERT_TRUE(right);
+    auto* scroll = qobject_cast<QScrollArea*>(right->parentWidget()->parentWidget());
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] {
+        test::settleInput();
+        return bar->maximum() > 0;
+    }));
+    backend.addRule({.path = u"api/application/v1/giftCard/orderDetail"_s, .body = giftDetail(-10, 0)});
+    const auto scrolled = test::scrollThenReload(bar, bar->maximum(), [&] { (void)detail->fetch(9401); },
+                                                 [&] { return !panel->view().refundRows.isEmpty(); });
+    EXPECT_TRUE(scrolled.arrived);
+    EXPECT_GT(scrolled.before, 0);
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    EXPECT_EQ(panel->operationButton(), nullptr);
+
+    // English on the rows there are.
+    const QPointer<QWidget> number = drawer->findChild<QWidget*>(u"memberOrderNo"_s);
+    ASSERT_TRUE(number);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    ASSERT_TRUE(number) << "the order number's row was made anew";
+    QStringList texts;
+    for (QLabel* l : right->findChildren<QLabel*>()) texts << l->text();
+    EXPECT_TRUE(texts.contains(u"Order No.："_s)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(u"Payment Info"_s)) << texts.join(u'|').toStdString();
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 TEST_F(CustomerRecordsTest, the_member_card_operation_follows_the_purchase_type) {

@@ -1221,6 +1221,80 @@ TEST_F(DeskDetailPageTest, a_language_switch_sets_the_texts_of_the_screen_there_
     }
 }
 
+// A button held while the order loads again keeps its widget when it stays
+// for the order that came: Discount from ordered to pre-billed (the panel's
+// actions change around it), the note line of an opened table whose note
+// changed, the collect button of a table whose note changed, Serve in the
+// order list's note row when one more dish is held. The press ends
+// as that button's one tap; the texts show the new order.
+TEST_F(DeskDetailPageTest, a_press_held_across_a_reload_lands_on_the_panel_and_the_note_row) {
+    struct Case {
+        const char* held;
+        qint64 before, after;
+        bool collect;      // the store takes deposits, the table has none
+        const char* came;  // a part the new order brings
+        const char* gone;  // a part it takes away
+    } cases[] = {
+        {"deskDiscount", 2, 3, false, "deskUndoBill", "deskBill"},
+        {"deskReprintKitchen", 3, 4, false, "deskClear", "deskCheckout"},
+        {"deskNoteEdit", 1, 1, false, nullptr, nullptr},
+        {"deskCollectDeposit", 1, 1, true, nullptr, nullptr},
+        {"deskServeDishes", 2, 2, false, nullptr, nullptr},  // the order list's note row, one more dish held
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        Store store = scope.read(storeInfoRpProvider)->state();
+        store.depositOpen = c.collect;
+        scope.read(storeInfoRpProvider)->setState(store);
+        DeskOrderDetail first = tableOrder(c.before);
+        if (c.collect) first.depositInfo.reset();
+        serve(first);
+        auto* page = new DeskDetailPage(6);
+        nav->pushPage(page, u"/desk/detail"_s, 6);
+        ASSERT_TRUE(test::waitFor([&] { return !page->isLoading(); }));
+        test::settleInput();
+        auto* held = find<KeloTapArea>(page, QString::fromLatin1(c.held));
+        ASSERT_TRUE(held);
+        const QPointer<QWidget> panel = find(page, u"deskOperatorPanel"_s);
+        const QPointer<QWidget> noteRow = find(page, u"deskNoteRow"_s);
+        DeskOrderDetail next = tableOrder(c.after);
+        if (c.collect) next.depositInfo.reset();
+        next.remark = u"by the door"_s;
+        next.payPrice = 321;
+        next.waitCallNum = first.waitCallNum + 1;
+        serve(next);
+        const test::Pressed pressed = test::pressAcross<KeloTapArea>(
+            held, [&] { (void)scope.read(deskDetailRepositoryProvider)->fetch(); },
+            [&] { return scope.read(deskDetailRepositoryProvider)->state().state == c.after &&
+                         scope.read(deskDetailRepositoryProvider)->state().remark == u"by the door"; });
+        EXPECT_TRUE(pressed.kept) << "the held button was made anew";
+        EXPECT_EQ(pressed.taps, 1);
+        EXPECT_EQ(find<KeloTapArea>(page, QString::fromLatin1(c.held)), held);
+        if (c.came) {
+            EXPECT_TRUE(find(page, QString::fromLatin1(c.came)));
+        }
+        if (c.gone) {
+            EXPECT_TRUE(test::waitFor([&] { auto* w = find(page, QString::fromLatin1(c.gone)); return !w || !w->isVisible(); }));
+        }
+        if (c.after >= 2) {
+            EXPECT_EQ(find(page, u"deskOperatorPanel"_s), panel.data()) << "the panel stays";
+            EXPECT_TRUE(find<QLabel>(page, u"deskPayPriceValue"_s)->text().contains(u"321"_s));
+            EXPECT_TRUE(find<QLabel>(page, u"deskNoteText"_s)->text().contains(u"by the door"_s));
+            EXPECT_TRUE(find<QLabel>(page, u"deskHeldDishes"_s)->text().contains(u">2<"_s));
+        } else {
+            EXPECT_EQ(find(page, u"deskNoteRow"_s), noteRow.data()) << "the note row stays";
+            EXPECT_TRUE(find<QLabel>(page, u"deskNoteText"_s)->text().contains(u"by the door"_s));
+        }
+        // Closed again: what the tap opened, then the page.
+        const QPointer<DeskDetailPage> shown(page);
+        for (int i = 0; i < 4 && shown; ++i) {
+            nav->pop();
+            test::settleInput();
+        }
+        ASSERT_FALSE(shown);
+    }
+}
+
 // Each goods row shows its picture: faded when returned, the hold badge in
 // its corner, a full-screen preview only for a dish that has a picture.
 TEST_F(DeskDetailPageTest, each_goods_row_shows_its_picture_faded_when_returned_with_the_hold_badge_on_it) {

@@ -18,6 +18,7 @@
 #include "pages/desk/desk_detail/widgets/desk_note_input.h"
 #include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
 #include "provider/provider_scope.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 #include "utils/crash/sentry.h"
 #include "utils/format/currency_format.h"
@@ -27,6 +28,7 @@
 #include "widgets/common/tests/widget_test_util.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -339,6 +341,53 @@ TEST_F(DepositTest, cash_makes_the_deposit_order_reloads_the_table_and_closes_wi
     EXPECT_EQ(body[u"sex"].toInt(), 1);
     EXPECT_TRUE(body[u"customPayType"].isNull());
     EXPECT_FALSE(backend.requestsTo(kDetail).isEmpty()) << "the table's detail reloaded";
+}
+
+// The store's ways arriving while a tile is held keep the tiles that stay:
+// the press ends as that tile's tap, a renamed method shows its new name on
+// the tile there is, and a method no longer offered is dropped.
+TEST_F(DepositTest, a_press_on_a_tile_held_across_the_ways_arriving_pays_with_it) {
+    auto* dialog = new DeskDepositSettlementDialog({.amount = 100, .contact = u"林"_s, .sex = 1, .mobile = u"13800000001"_s,
+                                                    .remark = QString(), .deskOrderId = 41});
+    dialog->setWays({.paymentWay = {1, 2}, .payments = {}, .customPayments = {{.id = 1, .name = u"转账"_s, .payType = 7},
+                                                                                 {.id = 2, .name = u"挂账"_s, .payType = 8}}});
+    KeloNavigator::showDialog(scene->page, dialog);
+    test::spin(std::chrono::milliseconds(150));
+    QPointer<KeloTapArea> cash = dialog->tile(u"cash"_s);
+    QPointer<KeloTapArea> transfer = dialog->tile(u"custom:7"_s);
+    QPointer<KeloTapArea> onAccount = dialog->tile(u"custom:8"_s);
+    ASSERT_TRUE(cash && transfer && onAccount);
+    const test::Pressed pressed = test::pressAcross<KeloTapArea>(cash, [&] {
+        dialog->setWays({.paymentWay = {1, 2, 3}, .payments = {6}, .customPayments = {{.id = 1, .name = u"银行转账"_s, .payType = 7}}});
+    });
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(dialog->tileKeys(), (QStringList{u"cash"_s, u"scan"_s, u"qr"_s, u"custom:7"_s}));
+    EXPECT_EQ(dialog->tile(u"cash"_s), cash.data());
+    EXPECT_EQ(dialog->tile(u"custom:7"_s), transfer.data()) << "a renamed method keeps its tile";
+    ASSERT_TRUE(transfer);
+    QStringList captions;
+    for (QLabel* l : transfer->findChildren<QLabel*>()) captions << l->text();
+    EXPECT_TRUE(captions.contains(u"银行转账"_s)) << captions.join(u',').toStdString();
+    EXPECT_TRUE(test::waitFor([&] { return !onAccount || !onAccount->isVisible(); })) << "a method no longer offered goes";
+    EXPECT_TRUE(test::waitFor([&] { return top<DeskDepositCashPayDialog>() != nullptr; })) << "the held press paid in cash";
+}
+
+// Two of the store's methods may share one pay type (two names for one way
+// of paying): each has its own tile, and each tile pays with its own method.
+TEST_F(DepositTest, two_methods_of_one_pay_type_each_keep_a_tile_that_pays_with_it) {
+    auto* dialog = new DeskDepositSettlementDialog({.amount = 100, .contact = u"林"_s, .sex = 1, .mobile = u"13800000001"_s,
+                                                    .remark = QString(), .deskOrderId = 41});
+    dialog->setWays({.paymentWay = {1}, .payments = {}, .customPayments = {{.id = 1, .name = u"转账"_s, .payType = 7},
+                                                                              {.id = 2, .name = u"对公转账"_s, .payType = 7}}});
+    KeloNavigator::showDialog(scene->page, dialog);
+    test::spin(std::chrono::milliseconds(150));
+    ASSERT_EQ(dialog->tileKeys(), (QStringList{u"cash"_s, u"custom:7"_s, u"custom:7#2"_s}));
+    test::tap(dialog->tile(u"custom:7#2"_s));
+    auto* pay = top<DeskDepositCustomPayDialog>();
+    ASSERT_TRUE(pay);
+    const QStringList texts = test::paintedTexts(pay);
+    EXPECT_TRUE(texts.join(u' ').contains(u"对公转账"_s)) << texts.join(u',').toStdString();
 }
 
 TEST_F(DepositTest, the_tiles_are_the_allowed_ways_and_the_stores_own_methods_and_a_custom_one_pays_the_exact_deposit) {

@@ -12,6 +12,7 @@
 #include "pages/desk/desk_detail/widgets/desk_remark_dialogs.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_text_field.h"
@@ -153,6 +154,31 @@ TEST_F(RemarkTest, the_table_note_takes_presets_without_limit_and_answers_the_no
         ASSERT_TRUE(closed());
         EXPECT_EQ(tableNote, note);
     }
+}
+
+// Presets arriving while the cashier types or holds a chip keep the note's
+// text, caret and focus and the chips that stay: the held chip's press ends
+// as its tap.
+TEST_F(RemarkTest, presets_arriving_keep_the_typed_note_and_a_held_chip) {
+    backend.addRule({.path = u"api/store/v1/assistant/desk/getSettings"_s, .body = settingsBody({u"靠窗"_s, u"A1"_s})});
+    OpenDeskRemarkDialog* d = openTableNote(QString());
+    ASSERT_TRUE(d);
+    DeskNoteInput* note = d->noteInput();
+    ASSERT_TRUE(test::waitFor([&] { return note->chips().size() == 2; }));
+    const QList<KeloButton*> before = note->chips();
+    const QStringList arriving[] = {{u"靠窗"_s, u"A1"_s, u"生日"_s}, {u"安静"_s, u"靠窗"_s, u"A1"_s}, {u"靠窗"_s, u"A1"_s}};
+    const test::Typed typed = test::typeWhileBusy(note->field(), u"abc"_s, [&](int key) { note->setPresets(arriving[key]); });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(note->text(), u"abc"_s);
+    EXPECT_EQ(note->chips(), before) << "the chips that stay are the ones there were";
+
+    QPointer<KeloButton> held = note->chips()[1];
+    const test::Pressed pressed = test::pressAcross<KeloButton>(held, [&] { note->setPresets({u"靠窗"_s, u"A1"_s, u"加急"_s}); });
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(note->text(), u"abcA1"_s);
+    ASSERT_EQ(note->chips().size(), 3);
+    EXPECT_EQ(note->chips()[1], held.data());
 }
 
 TEST_F(RemarkTest, a_failed_preset_load_leaves_the_field_alone) {

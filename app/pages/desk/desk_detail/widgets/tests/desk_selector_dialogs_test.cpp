@@ -435,6 +435,59 @@ TEST_F(SelectorTest, the_area_column_follows_a_language_switch_in_place) {
     EXPECT_EQ(picker->tiles(), tiles) << "no tile was made anew";
 }
 
+// A language switch sets the dialogs' own texts on the widgets there are:
+// the title, the move slip's caption, the footer's buttons; the header and
+// the footer stay, and a press on Confirm held across the switch lands.
+TEST_F(SelectorTest, the_pickers_titles_captions_and_footers_follow_a_language_switch_in_place) {
+    struct Case {
+        QString op;  // empty: the dishes' table picker
+        QString zhTitle, enTitle, zhCaption, enCaption;
+        QStringList zhFooter, enFooter;
+    } cases[] = {
+        {u"changeDesk"_s, u"转台"_s, u"Move"_s, u"打印转台小票"_s, u"Print Move Slip"_s, {u"取消"_s, u"确定"_s}, {u"Cancel"_s, u"Confirm"_s}},
+        {u"mergeDesk"_s, u"并台"_s, u"Merge"_s, {}, {}, {u"取消"_s, u"确定"_s}, {u"Cancel"_s, u"Confirm"_s}},
+        {{}, u"选择转菜桌台"_s, u"Move Items to Table"_s, {}, {}, {u"上一步"_s, u"确定转菜"_s}, {u"Back"_s, u"Move Items"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.op.toStdString());
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        KeloDialogLayout* dialog = nullptr;
+        KeloDialogFooter* footer = nullptr;
+        if (c.op.isEmpty()) {
+            showDeskSelectorDialog(scene->page);
+            auto* d = top<DeskSelectorDialog>();
+            ASSERT_TRUE(d);
+            dialog = d;
+            footer = d->footer();
+        } else {
+            auto* d = openDouble(c.op, 0);
+            ASSERT_TRUE(d);
+            dialog = d;
+            footer = d->footer();
+        }
+        auto* header = dialog->findChild<KeloDialogHeader*>();
+        ASSERT_TRUE(header && header->titleLabel());
+        auto* caption = dialog->findChild<QLabel*>(u"deskMovePrintText"_s);
+        const auto shown = [&] {
+            return QStringList{header->titleLabel()->text(), caption ? caption->text() : QString(),
+                               footer->cancelButton()->text(), footer->confirmButton()->text()};
+        };
+        EXPECT_EQ(shown(), (QStringList{c.zhTitle, c.zhCaption} + c.zhFooter));
+        int confirms = 0;
+        const QMetaObject::Connection counting = QObject::connect(footer->confirmButton(), &KeloTapArea::tapped, &receiver, [&] { ++confirms; });
+        const test::Pressed pressed = test::pressAcross<KeloButton>(footer->confirmButton(),
+                                                                    [] { LocaleSettings::instance().setLocale(AppLocale::en); });
+        EXPECT_EQ(shown(), (QStringList{c.enTitle, c.enCaption} + c.enFooter));
+        EXPECT_EQ(dialog->findChild<KeloDialogHeader*>(), header) << "the header stays";
+        EXPECT_TRUE(pressed.kept);
+        EXPECT_EQ(pressed.taps, 1);
+        EXPECT_EQ(confirms, 1);
+        QObject::disconnect(counting);
+        KeloNavigator::pop(dialog);
+        test::settleInput();
+    }
+}
+
 TEST_F(SelectorTest, the_selector_answers_an_allowed_table_only) {
     DeskOrderDetail detail = scope.read(deskDetailRepositoryProvider)->state();
     detail.deskInfo.id = 2;

@@ -24,6 +24,7 @@
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -296,10 +297,28 @@ TEST_F(DeskNoDialogsTest, the_area_managers_floors_follow_a_language_switch_in_p
     }
     ASSERT_EQ(zh.size(), 3);
     EXPECT_EQ(labels(), zh);
-    LocaleSettings::instance().setLocale(AppLocale::en);
-    test::settleInput();
+    auto* header = dialog->findChild<KeloDialogHeader*>();
+    ASSERT_TRUE(header && header->titleLabel());
+    KeloButton* add = dialog->findChild<KeloButton*>(u"areaAdd"_s);
+    ASSERT_TRUE(add);
+    const auto heads = [&] {
+        QStringList out{header->titleLabel()->text()};
+        for (const KeloTableColumn& c : dialog->table()->spec().columns) out << c.title;
+        return out << add->text();
+    };
+    EXPECT_EQ(heads(), (QStringList{u"区域管理"_s, u"区域名称"_s, u"桌台数量"_s, u"操作"_s, u"添加区域"_s}));
+    // The name being typed keeps its focus and text across the switch.
+    auto* name = dialog->table()->findChild<KeloFormInput*>(u"areaNameInput"_s);
+    ASSERT_TRUE(name);
+    const test::Typed typed = test::typeWhileBusy(name, u"xy"_s, [](int key) {
+        if (key == 0) LocaleSettings::instance().setLocale(AppLocale::en);
+    });
+    EXPECT_TRUE(typed.focusKept);
+    EXPECT_TRUE(name->text().endsWith(u"xy"_s)) << name->text().toStdString();
     EXPECT_EQ(labels(), en);
+    EXPECT_EQ(heads(), (QStringList{u"Area Manager"_s, u"Area Name"_s, u"Tables"_s, u"Actions"_s, u"Add Area"_s}));
     EXPECT_EQ(dialog->floorCells(), before) << "the floors' cells stay";
+    EXPECT_EQ(dialog->findChild<KeloButton*>(u"areaAdd"_s), add);
 }
 
 // The rows' Pin and Delete follow a language switch on the rows there are:

@@ -5,6 +5,7 @@
 #include "pages/finance/overall_business/tests/overall_business_rows.h"
 #include "pages/finance/overall_business/state/is_new_report_data_hide.h"
 #include "pages/finance/overall_business/state/overall_business_state.h"
+#include "support/clock_guard.h"
 #include "utils/clock.h"
 #include "utils/format/date_format.h"
 
@@ -72,7 +73,7 @@ TEST(OverallBusinessRates, by_decimal_arithmetic_to_two_places_and_zero_against_
 
 TEST(OverallBusinessPeriods, a_week_before_for_one_day_and_the_previous_period_later_day_first) {
     const auto d = [](int y, int m, int day) { return QDateTime(QDate(y, m, day), QTime(9, 0)); };
-    Clock::set(d(2026, 3, 18));
+    const test::ClockGuard clock(d(2026, 3, 18));
     struct Case {
         QList<QDateTime> time;
         std::optional<QString> week;
@@ -97,7 +98,6 @@ TEST(OverallBusinessPeriods, a_week_before_for_one_day_and_the_previous_period_l
         EXPECT_EQ(dayTimeGet(prev[0]), c.previousFirst);
         EXPECT_EQ(dayTimeGet(prev[1]), c.previousSecond);
     }
-    Clock::set(std::nullopt);
 }
 
 TEST(ReportCutOver, inclusive_at_its_second_for_reports_and_at_five_past_ten_for_orders) {

@@ -109,18 +109,6 @@ void goodsEditorRelayout(QWidget* section) {
     }
 }
 
-QByteArray goodsEditorShownOf(const store_goods::GoodsStruct& goods, QStringView part) {
-    QByteArray out = QByteArray::number(LocaleSettings::instance().currentLocale().index());
-    if (part == u"fixed") {
-        for (const auto& item : goods.fixedGoods.value_or(QList<std::optional<store_goods::GoodsDetailFixedGoods>>{}))
-            out += '|' + (item ? json::toText(*item) : QByteArray("null"));
-    } else if (part == u"optional") {
-        for (const auto& id : goods.optionalGoods.value_or(QList<std::optional<qint64>>{}))
-            out += '|' + (id ? QByteArray::number(*id) : QByteArray("null"));
-    }
-    return out;
-}
-
 QWidget* getFooter(std::function<void()> onConfirm, QWidget* parent) {
     auto* w = new QWidget(parent);
     w->setFixedHeight(58);
@@ -148,6 +136,12 @@ GoodsTag::GoodsTag(const QString& text, const QString& kind, QWidget* parent)
     : QWidget(parent), text_(text), kind_(kind) {
     setObjectName(u"GoodsTag"_s);
     setFixedSize(chipWidth + 4, chipHeight + 2);
+}
+
+void GoodsTag::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    update();
 }
 
 QColor GoodsTag::textColor(const QString& kind) {

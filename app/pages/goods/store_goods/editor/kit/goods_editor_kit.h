@@ -46,14 +46,6 @@ void goodsEditorSelectPlaceholder(KeloFormSelect* select, const QString& placeho
 void goodsEditorRelayout(QWidget* section);
 
 namespace store_goods {
-struct GoodsStruct;
-}
-// What a set-meal section of the editor shows of the record ("fixed" or
-// "optional"), as JSON text with the language: the section builds its rows
-// again only when this changed.
-QByteArray goodsEditorShownOf(const store_goods::GoodsStruct& goods, QStringView part);
-
-namespace store_goods {
 
 // The kind chip of a goods item, 40 × 18 whatever its caption (drawn at 10,
 // smaller down to 8 for a long one, clear of the border): "store" green,
@@ -65,6 +57,8 @@ class GoodsTag : public QWidget {
 public:
     GoodsTag(const QString& text, const QString& kind, QWidget* parent = nullptr);
     QString text() const { return text_; }
+    // A new caption (a language switch on a kept chip).
+    void setText(const QString& text);
     QString kind() const { return kind_; }
     // Caption and border colour, and ground, of `kind`.
     static QColor textColor(const QString& kind);

@@ -36,6 +36,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace kelo::test {
@@ -59,6 +60,27 @@ QStringList editorRights() {
     for (const char* scope : {"Brand", "Store"})
         for (const char* area : {"add", "edit", "category", "attribute", "optional"})
             out << u"CheckstandGoods%1.%2"_s.arg(QLatin1String(scope), QLatin1String(area));
+    return out;
+}
+
+// The texts a section shows that hold Chinese: its labels, buttons, chips,
+// selects and placeholders, visible ones only.
+QStringList chineseShownIn(QWidget* root) {
+    static const QRegularExpression chinese(u"[\\x{4e00}-\\x{9fff}]"_s);
+    QStringList texts;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root)) continue;
+        if (auto* l = qobject_cast<QLabel*>(w)) texts << l->text();
+        else if (auto* e = qobject_cast<KeloElidedLabel*>(w)) texts << e->text();
+        else if (auto* b = qobject_cast<KeloButton*>(w)) texts << b->text();
+        else if (auto* tag = qobject_cast<store_goods::GoodsTag*>(w)) texts << tag->text();
+        else if (auto* add = qobject_cast<store_goods::StoreGoodsEditorButton*>(w)) texts << add->label();
+        else if (auto* select = qobject_cast<KeloFormSelect*>(w)) texts << select->layoutField()->shownText();
+        else if (auto* input = qobject_cast<KeloFormInput*>(w)) texts << input->field()->lineEdit()->placeholderText();
+    }
+    QStringList out;
+    for (const QString& text : texts)
+        if (text.contains(chinese)) out << text;
     return out;
 }
 
@@ -1077,6 +1099,160 @@ TEST_F(GoodsEditorPageTest, the_addon_creator_keeps_its_fields_across_a_stock_ty
     EXPECT_EQ(creator->findChild<KeloDialogHeader*>()->titleLabel()->text(), t().goods.storeGoods.ingredientCreator.titles.create);
     LocaleSettings::instance().setLocale(AppLocale::zh);
     KeloNavigator::pop(creator);
+}
+
+// The set meal's fixed items keep their rows across a pick, a removal and a
+// move: a quantity typed in a kept row stays, with its field and focus; a
+// press held on a kept row's Delete while another pick arrives is one tap;
+// a language switch keeps the rows and leaves no Chinese. The product
+// groups' cards do the same.
+TEST_F(GoodsEditorPageTest, the_set_meal_sections_keep_their_rows_across_picks_removals_moves_and_a_language_switch) {
+    setBrand(false);
+    auto* page = open({.editType = u"add"_s, .kindType = 1});
+    auto* fixed = section<StoreGoodsFixedGoodsEditor>(page);
+    auto* optional = section<StoreGoodsOptionalGoodsEditor>(page);
+    ASSERT_TRUE(fixed && optional);
+    auto pick = [](const QList<qint64>& ids) {
+        QList<store_goods::GoodsSpecMapList> out;
+        for (qint64 id : ids) out << store_goods::GoodsSpecMapList{.goodsId = id, .goodsName = u"Fries %1"_s.arg(id), .price = 5};
+        return out;
+    };
+    auto ids = [&] {
+        QList<qint64> out;
+        for (const auto& f : fixed->fixedGoodsList()) out << f.goodsId;
+        return out;
+    };
+    auto rowOf = [&](qint64 goodsId) -> QWidget* {
+        settle();
+        QList<QWidget*> rows;
+        for (QWidget* w : fixed->findChildren<QWidget*>(u"fixedGoodsRow"_s))
+            if (w->isVisible()) rows << w;
+        std::sort(rows.begin(), rows.end(), [](QWidget* a, QWidget* b) { return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y(); });
+        const qsizetype at = ids().indexOf(goodsId);
+        return at >= 0 && at < rows.size() ? rows[at] : nullptr;
+    };
+    fixed->applyPicked(pick({601, 602, 603}));
+    settle();
+    const QPointer<QWidget> kept = rowOf(602);
+    ASSERT_TRUE(kept);
+    const QPointer<KeloFormInput> qty = kept->findChild<KeloFormInput*>(u"fixedGoodsQuantity"_s);
+    ASSERT_TRUE(qty);
+    qty->controller()->clear();
+    page->scrollArea()->ensureWidgetVisible(qty, 0, 80);
+    const test::Typed typed = test::typeWhileBusy(qty->field(), u"245"_s, [&](int i) {
+        if (i == 0) fixed->applyPicked(pick({601, 602, 603, 604}));  // a pick
+        if (i == 1) fixed->removeAt(0);                              // a removal
+        if (i == 2) fixed->move(0, 1);                               // a move
+    });
+    ASSERT_TRUE(qty) << "the quantity field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "the focus went after key " << typed.lostAt;
+    EXPECT_EQ(qty->text(), u"245"_s);
+    ASSERT_EQ(ids(), (QList<qint64>{603, 602, 604}));
+    EXPECT_EQ(fixed->fixedGoodsList()[1].num, 245);
+    EXPECT_EQ(rowOf(602), kept.data()) << "the moved row is the same row";
+
+    // A press on 603's Delete held while the picker answers with one more.
+    const QPointer<QWidget> other = rowOf(603);
+    ASSERT_TRUE(other);
+    auto* del = other->findChild<KeloButton*>(u"fixedGoodsDelete"_s);
+    ASSERT_NE(del, nullptr);
+    const test::Pressed pressed = test::pressAcross(del, [&] { fixed->applyPicked(pick({603, 602, 604, 605})); });
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(waitFor([&] { return ids() == QList<qint64>{602, 604, 605}; }));
+    EXPECT_EQ(rowOf(602), kept.data());
+
+    // Product groups: a press on a card's delete held while another group is added.
+    auto group = [](qint64 id) {
+        return GoodsCombinationListItem{
+            .id = id, .name = u"Sides %1"_s.arg(id), .rule = 0,
+            .goodsInfo = QList<GoodsCombinationGoodsInfo>{GoodsCombinationGoodsInfo{.goodsId = id * 10, .goodsName = u"Cola"_s}}};
+    };
+    optional->addGroups({group(81), group(82)});
+    settle();
+    auto cards = [&] {
+        QList<QWidget*> out;
+        for (QWidget* w : optional->findChildren<QWidget*>(u"optionalGroupCard"_s))
+            if (w->isVisible()) out << w;
+        std::sort(out.begin(), out.end(), [](QWidget* a, QWidget* b) { return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y(); });
+        return out;
+    };
+    ASSERT_EQ(cards().size(), 2);
+    const QPointer<QWidget> first = cards()[0];
+    auto* drop = cards()[1]->findChild<KeloGlyphButton*>(u"optionalGroupDelete"_s);
+    ASSERT_NE(drop, nullptr);
+    page->scrollArea()->ensureWidgetVisible(drop, 0, 80);
+    const test::Pressed held = test::pressAcross(drop, [&] { optional->addGroups({group(83)}); });
+    EXPECT_TRUE(held.kept);
+    EXPECT_EQ(held.taps, 1);
+    ASSERT_TRUE(waitFor([&] { return optional->optionalIds() == QList<qint64>{81, 83}; }));
+    settle();
+    EXPECT_EQ(cards().value(0), first.data());
+
+    // The language switched: the same rows and cards, and no Chinese.
+    const QPointer<QWidget> card = cards().value(1);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    settle();
+    EXPECT_TRUE(kept && qty && first && card);
+    EXPECT_EQ(rowOf(602), kept.data());
+    EXPECT_EQ(cards(), (QList<QWidget*>{first.data(), card.data()}));
+    EXPECT_EQ(chineseShownIn(fixed), QStringList());
+    EXPECT_EQ(chineseShownIn(optional), QStringList());
+    page->scrollArea()->ensureWidgetVisible(kept, 0, 80);
+    shot(u"goods_editor_set_meal_switched_en"_s);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    settle();
+}
+
+// A language switch keeps the attribute and add-on cards (their selects and
+// count fields), sets their texts, and a press held across it is one tap.
+TEST_F(GoodsEditorPageTest, a_language_switch_keeps_the_option_cards_and_sets_their_texts) {
+    setBrand(false);
+    auto* page = open({.editType = u"add"_s});
+    auto values = [](std::initializer_list<std::pair<qint64, const char16_t*>> list) {
+        QList<GoodsExtraStruct> out;
+        for (const auto& [id, name] : list) out << GoodsExtraStruct{.id = id, .name = QString::fromUtf16(name), .price = 1.0};
+        return out;
+    };
+    auto* attrs = section<StoreGoodsAttrEditor>(page);
+    auto* addOns = section<StoreGoodsIngredientEditor>(page);
+    attrs->applySelected({GoodsExtraList{.defaultId = 142, .id = 141, .name = u"Ice"_s, .values = values({{142, u"Normal"}, {143, u"None"}})},
+                          GoodsExtraList{.id = 151, .name = u"Sugar"_s, .values = values({{152, u"Full"}, {153, u"Half"}})}});
+    addOns->applySelected({GoodsExtraList{.id = 161, .name = u"Toppings"_s, .required = 0, .values = values({{162, u"Boba"}})},
+                           GoodsExtraList{.defaultId = 172, .id = 171, .name = u"Cream"_s, .required = 1, .values = values({{172, u"Cheese"}})}});
+    settle();
+    QList<QPointer<QWidget>> kept;
+    for (QWidget* w : page->form()->findChildren<QWidget*>())
+        if (w->objectName() == u"attrGroup" || w->objectName() == u"ingredientGroup" || qobject_cast<KeloFormSelect*>(w) ||
+            qobject_cast<KeloFormInput*>(w))
+            if (attrs->isAncestorOf(w) || addOns->isAncestorOf(w)) kept << w;
+    ASSERT_GE(kept.size(), 8);
+    auto* drop = attrs->findChildren<KeloGlyphButton*>(u"attrGroupDelete"_s).value(1);
+    ASSERT_NE(drop, nullptr);
+    page->scrollArea()->ensureWidgetVisible(drop, 0, 80);
+    const test::Pressed pressed = test::pressAcross(drop, [&] { LocaleSettings::instance().setLocale(AppLocale::en); });
+    settle();
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(waitFor([&] { return editor->goodsInfo.attributeList->size() == 1; }));
+    settle();
+    int gone = 0;
+    for (const QPointer<QWidget>& w : kept) gone += w ? 0 : 1;
+    // The card of the group removed goes (its select with it); the others stay.
+    EXPECT_EQ(gone, 2);
+    EXPECT_EQ(chineseShownIn(attrs), QStringList());
+    EXPECT_EQ(chineseShownIn(addOns), QStringList());
+    const auto* none = attrs->findChild<KeloFormSelect*>(u"attrDefault"_s);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->selected().value.toLongLong(), 142);
+    // The page's title and footer follow too.
+    EXPECT_EQ(page->title(), t().goods.storeGoods.editor.titles.addGoods(t().goods.storeGoods.editor.storeTypes.store));
+    EXPECT_EQ(page->saveButton()->text(), t().goods.storeGoods.editor.actions.create);
+    EXPECT_EQ(page->cancelButton()->text(), t().common.cancel);
+    page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
+    shot(u"goods_editor_options_switched_en"_s);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    settle();
 }
 
 TEST_F(GoodsEditorPageTest, a_drag_in_progress_screens) {

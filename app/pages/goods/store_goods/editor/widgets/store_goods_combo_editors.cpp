@@ -3,6 +3,7 @@
 #include "i18n/translations.h"
 #include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
 #include "pages/goods/store_goods/editor/state/store_goods_editor_notifier.h"
+#include "pages/goods/store_goods/editor/widgets/store_goods_card_column.h"
 #include "pages/goods/store_goods/notifier/notifier_store_goods.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
@@ -13,6 +14,9 @@
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
+#include "widgets/common/kelo_text_controller.h"
+#include "utils/json/model.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -31,8 +35,8 @@ using namespace store_goods;
 namespace {
 
 // A header or body row of the combo tables: fixed widths, the first cell taking the rest.
-QWidget* comboRow(const QList<std::pair<QWidget*, int>>& cells, int height, bool header) {
-    auto* row = new QWidget;
+QWidget* comboRow(const QList<std::pair<QWidget*, int>>& cells, int height, bool header, QWidget* row = nullptr) {
+    if (!row) row = new QWidget;
     row->setMinimumHeight(height);
     if (header) {
         row->setAutoFillBackground(true);
@@ -51,47 +55,213 @@ QWidget* comboRow(const QList<std::pair<QWidget*, int>>& cells, int height, bool
     return row;
 }
 
-QWidget* comboText(const QString& text, bool bold = false, const QColor& color = KeloColor::text) {
+QLabel* comboText(const QString& text, bool bold = false, const QColor& color = KeloColor::text) {
     auto* label = keloLabel(text, 14, bold ? 500 : 400, color, nullptr);
     label->setWordWrap(true);
     label->setMaximumHeight(44);
     return label;
 }
 
-// Picture, name and the variants tag of a goods with specs.
-QWidget* comboGoodsCell(const std::optional<QString>& thumb, const std::optional<QString>& name, qint64 optionId, int size) {
-    auto* cell = new QWidget;
-    auto* line = new QHBoxLayout(cell);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    line->addWidget(new KeloImage({.thumb = thumb, .width = qreal(size), .height = qreal(size), .radius = 4,
-                                   .fit = KeloBoxFit::cover, .exactSize = true},
-                                  cell));
-    auto* column = new QVBoxLayout;
-    column->setSpacing(2);
-    auto* title = new KeloElidedLabel(name && !name->isEmpty() ? *name : u"-"_s, KeloTheme::font(14), KeloColor::text, cell);
-    column->addWidget(title);
-    if (optionId > 0) column->addWidget(new GoodsTag(t().goods.shared.tags.multiSpec, u"spec"_s, cell));
-    line->addLayout(column, 1);
-    return cell;
-}
-
 QString comboDash(const std::optional<QString>& text) { return text && !text->isEmpty() ? *text : u"—"_s; }
 
-QWidget* comboFrame(QWidget* owner, QVBoxLayout* column, QPointer<QWidget>& content, QVBoxLayout*& rows) {
-    if (content) content->deleteLater();
-    auto* c = new QWidget(owner);
-    content = c;
-    auto* outer = new QVBoxLayout(c);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* list = new QWidget;
-    rows = new QVBoxLayout(list);
-    rows->setContentsMargins(16, 16, 16, 0);
-    rows->setSpacing(0);
-    outer->addWidget(new StoreGoodsEditorLayout(list));
-    column->addWidget(c);
-    return list;
-}
+// Picture, name and the variants tag of a goods with specs, set in place.
+class ComboGoodsCell : public QWidget {
+public:
+    explicit ComboGoodsCell(int size) {
+        auto* line = new QHBoxLayout(this);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        image_ = new KeloImage({.width = qreal(size), .height = qreal(size), .radius = 4, .fit = KeloBoxFit::cover,
+                                .exactSize = true},
+                               this);
+        line->addWidget(image_);
+        auto* column = new QVBoxLayout;
+        column->setSpacing(2);
+        name_ = new KeloElidedLabel(QString(), KeloTheme::font(14), KeloColor::text, this);
+        column->addWidget(name_);
+        tag_ = new GoodsTag(t().goods.shared.tags.multiSpec, u"spec"_s, this);
+        column->addWidget(tag_);
+        line->addLayout(column, 1);
+    }
+    void show(const std::optional<QString>& thumb, const std::optional<QString>& name, qint64 optionId) {
+        if (!thumbShown_ || thumb_ != thumb) {
+            thumbShown_ = true;
+            thumb_ = thumb;
+            image_->setThumb(thumb);
+        }
+        name_->setText(name && !name->isEmpty() ? *name : u"-"_s);
+        tag_->setText(t().goods.shared.tags.multiSpec);
+        tag_->setVisible(optionId > 0);
+    }
+
+private:
+    KeloImage* image_;
+    KeloElidedLabel* name_;
+    GoodsTag* tag_;
+    bool thumbShown_ = false;
+    std::optional<QString> thumb_;
+};
+
+// The header row of a combo table; a language switch sets its titles.
+class ComboHeader : public QWidget {
+public:
+    ComboHeader(const QList<int>& widths, int height) {
+        QList<std::pair<QWidget*, int>> cells;
+        for (int width : widths) {
+            titles_ << comboText(QString(), true);
+            cells.append({titles_.last(), width});
+        }
+        comboRow(cells, height, true, this);
+    }
+    void setTitles(const QStringList& titles) {
+        for (int i = 0; i < titles_.size() && i < titles.size(); ++i) titles_[i]->setText(titles[i]);
+    }
+
+private:
+    QList<QLabel*> titles_;
+};
+
+// One fixed item: the goods, its variant and price, the quantity field and Delete.
+class ComboFixedRow : public QWidget {
+public:
+    ComboFixedRow(std::function<void(const QString&)> onQuantity, std::function<void()> onDelete) {
+        setObjectName(u"fixedGoodsRow"_s);
+        auto* goodsCell = new QWidget;
+        auto* goodsLine = new QHBoxLayout(goodsCell);
+        goodsLine->setContentsMargins(0, 0, 0, 0);
+        goodsLine->addWidget(new KeloIconView(KeloIcon::move, 16, KeloColor::secondaryText, goodsCell));
+        goods_ = new ComboGoodsCell(50);
+        goodsLine->addWidget(goods_, 1);
+        variant_ = comboText(QString());
+        price_ = comboText(QString());
+        auto* qty = new QWidget;
+        auto* qtyLine = new QHBoxLayout(qty);
+        qtyLine->setContentsMargins(0, 0, 0, 0);
+        quantity_ = new KeloFormInput({.size = {82, 38}, .keyboardType = KeloInputType::number}, qty);
+        quantity_->setObjectName(u"fixedGoodsQuantity"_s);
+        QObject::connect(quantity_, &KeloFormInput::changed, this, std::move(onQuantity));
+        qtyLine->addWidget(quantity_);
+        qtyLine->addStretch(1);
+        delete_ = new KeloButton({.type = KeloButtonType::outline, .text = t().goods.storeGoods.combination.actions.delete_,
+                                  .size = {72, 32}, .fontSize = 14, .isOutlineLight = true});
+        delete_->setObjectName(u"fixedGoodsDelete"_s);
+        QObject::connect(delete_, &KeloTapArea::tapped, this, std::move(onDelete));
+        comboRow({{goodsCell, -3}, {variant_, -1}, {price_, 120}, {qty, 140}, {delete_, 100}}, 82, false, this);
+    }
+    void show(const GoodsDetailFixedGoods& f) {
+        goods_->show(f.thumb, f.goodsName, f.optionId);
+        variant_->setText(comboDash(f.optionName));
+        price_->setText(QString::number(f.price.value_or(0), 'f', 2));
+        // The field keeps what the cashier typed while it reads as the record's quantity.
+        bool ok = false;
+        const qint64 typed = quantity_->text().toLongLong(&ok);
+        if (!shown_ || (ok ? typed : 0) != f.num) quantity_->controller()->setText(QString::number(f.num));
+        shown_ = true;
+        const QString& del = t().goods.storeGoods.combination.actions.delete_;
+        if (delete_->text() != del) delete_->setText(del);
+    }
+
+private:
+    ComboGoodsCell* goods_;
+    QLabel* variant_;
+    QLabel* price_;
+    KeloFormInput* quantity_;
+    KeloButton* delete_;
+    bool shown_ = false;
+};
+
+// One goods of a product group as its card shows it (nothing to edit).
+class ComboGroupGoodsRow : public QWidget {
+public:
+    explicit ComboGroupGoodsRow(const GoodsCombinationGoodsInfo& info) : on_(info.additionalPackingCharges.value_or(false)) {
+        auto* goods = new ComboGoodsCell(46);
+        goods->show(info.thumb, info.goodsName, info.optionId);
+        fee_ = comboText(QString(), false, on_ ? QColor(0x00, 0xA8, 0x70) : KeloColor::secondaryText);
+        fee_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        comboRow({{goods, -3},
+                  {comboText(comboDash(info.optionName)), -1},
+                  {comboText(QString::number(info.priceMarkup.value_or(0), 'f', 2)), 150},
+                  {fee_, 160}},
+                 70, false, this);
+        setTexts();
+    }
+    void setTexts() {
+        const auto& status = t().goods.storeGoods.combination.status;
+        fee_->setText(on_ ? status.on : status.off);
+    }
+
+private:
+    bool on_;
+    QLabel* fee_;
+};
+
+// A product group's card: its name, id, rule and note, Delete, and its goods.
+class ComboGroupCard : public QWidget {
+public:
+    explicit ComboGroupCard(std::function<void()> onDelete) {
+        setObjectName(u"optionalGroupCard"_s);
+        auto* cardColumn = new QVBoxLayout(this);
+        cardColumn->setContentsMargins(0, 0, 0, 0);
+        cardColumn->setSpacing(0);
+        auto* header = new QWidget(this);
+        header->setAutoFillBackground(true);
+        QPalette pal = header->palette();
+        pal.setColor(QPalette::Window, KeloColor::gridHeader);
+        header->setPalette(pal);
+        auto* line = new QHBoxLayout(header);
+        line->setContentsMargins(12, 8, 12, 8);
+        line->setSpacing(12);
+        line->addWidget(new KeloIconView(KeloIcon::move, 16, KeloColor::secondaryText, header));
+        auto* nameColumn = new QVBoxLayout;
+        name_ = new KeloElidedLabel(QString(), KeloTheme::font(14, 500), KeloColor::text, header);
+        nameColumn->addWidget(name_);
+        id_ = keloLabel(QString(), 13, 400, KeloColor::secondaryText, header);
+        nameColumn->addWidget(id_);
+        line->addLayout(nameColumn, 2);
+        auto* ruleColumn = new QVBoxLayout;
+        rule_ = keloLabel(QString(), 13, 400, KeloColor::text, header);
+        rule_->setObjectName(u"optionalGroupRule"_s);
+        ruleColumn->addWidget(rule_);
+        note_ = keloLabel(QString(), 13, 400, KeloColor::secondaryText, header);
+        note_->setWordWrap(true);
+        ruleColumn->addWidget(note_);
+        line->addLayout(ruleColumn, 3);
+        auto* del = new KeloGlyphButton(KeloIcon::delete_, 16, KeloColor::accent, header);
+        del->setObjectName(u"optionalGroupDelete"_s);
+        del->setFixedSize(32, 32);
+        QObject::connect(del, &KeloTapArea::tapped, this, std::move(onDelete));
+        line->addWidget(del);
+        cardColumn->addWidget(header);
+        titles_ = new ComboHeader({-3, -1, 150, 160}, 44);
+        cardColumn->addWidget(titles_);
+        goods_ = new KeloKeyedChildren(cardColumn, this, 2);
+    }
+    void show(const GoodsCombinationListItem& g, const QString& symbol) {
+        const auto& tr = t().goods.storeGoods.combination;
+        name_->setText(tr.fields.groupNameWithColon + u" "_s + g.name);
+        id_->setText(u"ID: "_s + QString::number(g.id));
+        rule_->setText(tr.fields.ruleWithColon + u" "_s + StoreGoodsOptionalGoodsEditor::ruleText(g));
+        note_->setText(tr.fields.noteWithColon + u" "_s + comboDash(g.remark));
+        titles_->setTitles({tr.table.itemName, tr.table.variant, CurrencyFormat::runtimeCurrencyText(tr.table.extraPrice, symbol),
+                            tr.table.extraPackagingFee});
+        // Each goods row is keyed by what it shows; a kept one takes the language's texts.
+        const QList<GoodsCombinationGoodsInfo> goods = g.goodsInfo.value_or(QList<GoodsCombinationGoodsInfo>{});
+        QStringList keys;
+        for (const GoodsCombinationGoodsInfo& info : goods) keys << QString::fromUtf8(json::toText(info));
+        goods_->update(keys, [&](int i) { return new ComboGroupGoodsRow(goods[i]); },
+                       [](QWidget* w, int) { static_cast<ComboGroupGoodsRow*>(w)->setTexts(); });
+        for (QWidget* row : goods_->children())
+            if (row->isHidden()) row->show();
+    }
+
+private:
+    KeloElidedLabel* name_;
+    QLabel* id_;
+    QLabel* rule_;
+    QLabel* note_;
+    ComboHeader* titles_;
+    KeloKeyedChildren* goods_;
+};
 
 }  // namespace
 
@@ -107,8 +277,13 @@ StoreGoodsFixedGoodsEditor::StoreGoodsFixedGoodsEditor(StoreGoodsEditorNotifier*
     setObjectName(u"StoreGoodsFixedGoodsEditor"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
-    rebuild();
+    header_ = new ComboHeader({-3, -1, 120, 140, 100}, 48);
+    rows_ = new StoreGoodsCardColumn(this, column_, 0, u"fixedGoodsAdd"_s, [this] { openPicker(); },
+                                     [this](int from, int to) { move(from, to); }, {header_});
+    refresh();
 }
+
+QWidget* StoreGoodsFixedGoodsEditor::addButton() const { return rows_->addButton(); }
 
 QList<GoodsDetailFixedGoods> StoreGoodsFixedGoodsEditor::fixedGoodsList() {
     QList<GoodsDetailFixedGoods> out;
@@ -153,7 +328,7 @@ void StoreGoodsFixedGoodsEditor::applyPicked(const QList<GoodsSpecMapList>& rows
         out << f;
     }
     store(out);
-    rebuild();
+    refresh();
 }
 
 void StoreGoodsFixedGoodsEditor::removeAt(int index) {
@@ -161,7 +336,7 @@ void StoreGoodsFixedGoodsEditor::removeAt(int index) {
     if (index < 0 || index >= list.size()) return;
     list.removeAt(index);
     store(list);
-    rebuild();
+    refresh();
 }
 
 void StoreGoodsFixedGoodsEditor::move(int from, int to) {
@@ -169,7 +344,14 @@ void StoreGoodsFixedGoodsEditor::move(int from, int to) {
     if (from < 0 || to < 0 || from >= list.size() || to >= list.size()) return;
     list.move(from, to);
     store(list);
-    rebuild();
+    refresh();
+}
+
+int StoreGoodsFixedGoodsEditor::indexOf(const QString& key) {
+    const QList<GoodsDetailFixedGoods> list = fixedGoodsList();
+    for (int i = 0; i < list.size(); ++i)
+        if (goodsSpecKey(list[i].goodsId, list[i].optionId) == key) return i;
+    return -1;
 }
 
 void StoreGoodsFixedGoodsEditor::openPicker() {
@@ -188,69 +370,38 @@ void StoreGoodsFixedGoodsEditor::openPicker() {
 }
 
 void StoreGoodsFixedGoodsEditor::refresh() {
-    if (editor_ && goodsEditorShownOf(editor_->goodsInfo, u"fixed") != shown_) rebuild();
-}
-
-void StoreGoodsFixedGoodsEditor::rebuild() {
-    if (editor_) shown_ = goodsEditorShownOf(editor_->goodsInfo, u"fixed");
-    QVBoxLayout* rows = nullptr;
-    QWidget* list = comboFrame(this, column_, content_, rows);
-    const auto& tr = t().goods.storeGoods.combination;
+    if (!editor_) return;
     const QList<GoodsDetailFixedGoods> items = fixedGoodsList();
+    const auto& tr = t().goods.storeGoods.combination;
     const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));
-    auto* reorder = new KeloDragReorder(list, KeloDragReorder::Arrangement::column, [this](int from, int to) { move(from, to); });
-    if (!items.isEmpty())
-        rows->addWidget(comboRow({{comboText(tr.table.itemName, true), -3},
-                                  {comboText(tr.table.variant, true), -1},
-                                  {comboText(CurrencyFormat::runtimeCurrencyText(tr.table.price, symbol), true), 120},
-                                  {comboText(tr.table.quantity, true), 140},
-                                  {comboText(tr.table.actions, true), 100}},
-                                 48, true));
-    for (int i = 0; i < items.size(); ++i) {
-        const GoodsDetailFixedGoods& f = items[i];
-        auto* qty = new QWidget;
-        auto* qtyLine = new QHBoxLayout(qty);
-        qtyLine->setContentsMargins(0, 0, 0, 0);
-        auto* input = new KeloFormInput({.value = QString::number(f.num), .size = {82, 38}, .keyboardType = KeloInputType::number});
-        input->setObjectName(u"fixedGoodsQuantity"_s);
-        const int index = i;
-        connect(input, &KeloFormInput::changed, this, [this, index](const QString& v) {
-            QList<GoodsDetailFixedGoods> list = fixedGoodsList();
-            if (index >= list.size()) return;
-            bool ok = false;
-            const qint64 n = v.toLongLong(&ok);
-            list[index].num = ok ? n : 0;
-            store(list);
-            // The rows show what the field stored: a change of the record elsewhere keeps them.
-            if (editor_) shown_ = goodsEditorShownOf(editor_->goodsInfo, u"fixed");
-        });
-        qtyLine->addWidget(input);
-        qtyLine->addStretch(1);
-        auto* del = new KeloButton({.type = KeloButtonType::outline, .text = tr.actions.delete_, .size = {72, 32}, .fontSize = 14,
-                                    .isOutlineLight = true});
-        del->setObjectName(u"fixedGoodsDelete"_s);
-        connect(del, &KeloTapArea::tapped, this, [this, index] { QTimer::singleShot(0, this, [this, index] { removeAt(index); }); });
-        auto* goodsCell = new QWidget;
-        auto* goodsLine = new QHBoxLayout(goodsCell);
-        goodsLine->setContentsMargins(0, 0, 0, 0);
-        goodsLine->addWidget(new KeloIconView(KeloIcon::move, 16, KeloColor::secondaryText, goodsCell));
-        goodsLine->addWidget(comboGoodsCell(f.thumb, f.goodsName, f.optionId, 50), 1);
-        auto* row = comboRow({{goodsCell, -3},
-                              {comboText(comboDash(f.optionName)), -1},
-                              {comboText(QString::number(f.price.value_or(0), 'f', 2)), 120},
-                              {qty, 140},
-                              {del, 100}},
-                             82, false);
-        row->setObjectName(u"fixedGoodsRow"_s);
-        rows->addWidget(row);
-        reorder->addItem(row);
-    }
-    auto* add = new StoreGoodsEditorButton(tr.editor.addFixedItems(QString::number(items.size()), QString::number(maxItems)), list);
-    add->setObjectName(u"fixedGoodsAdd"_s);
-    connect(add, &KeloTapArea::tapped, this, &StoreGoodsFixedGoodsEditor::openPicker);
-    rows->addSpacing(10);
-    rows->addWidget(add);
-    add_ = add;
+    auto* header = static_cast<ComboHeader*>(header_);
+    header->setTitles({tr.table.itemName, tr.table.variant, CurrencyFormat::runtimeCurrencyText(tr.table.price, symbol),
+                       tr.table.quantity, tr.table.actions});
+    header->setVisible(!items.isEmpty());
+    // Each row keyed by its goods and spec: a pick, a removal or a move keeps
+    // the rows that stay, with the quantity the cashier is typing.
+    QStringList keys;
+    for (const GoodsDetailFixedGoods& f : items) keys << goodsSpecKey(f.goodsId, f.optionId);
+    rows_->show(
+        keys,
+        [&](int i) {
+            const QString key = keys[i];
+            auto* row = new ComboFixedRow(
+                [this, key](const QString& v) {
+                    QList<GoodsDetailFixedGoods> list = fixedGoodsList();
+                    const int at = indexOf(key);
+                    if (at < 0) return;
+                    bool ok = false;
+                    const qint64 n = v.toLongLong(&ok);
+                    list[at].num = ok ? n : 0;
+                    store(list);
+                },
+                [this, key] { QTimer::singleShot(0, this, [this, key] { removeAt(indexOf(key)); }); });
+            row->show(items[i]);
+            return row;
+        },
+        [&](QWidget* w, int i) { static_cast<ComboFixedRow*>(w)->show(items[i]); },
+        tr.editor.addFixedItems(QString::number(items.size()), QString::number(maxItems)));
 }
 
 // ---- optional groups
@@ -260,9 +411,14 @@ StoreGoodsOptionalGoodsEditor::StoreGoodsOptionalGoodsEditor(StoreGoodsEditorNot
     setObjectName(u"StoreGoodsOptionalGoodsEditor"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
-    rebuild();
+    waiting_ = comboText(QString(), false, KeloColor::secondaryText);
+    cards_ = new StoreGoodsCardColumn(this, column_, 12, u"optionalGoodsAdd"_s, [this] { openAdd(); },
+                                      [this](int from, int to) { moveShown(from, to); }, {waiting_});
+    refresh();
     QTimer::singleShot(0, this, [this] { loadDetails(); });
 }
+
+QWidget* StoreGoodsOptionalGoodsEditor::addButton() const { return cards_->addButton(); }
 
 QList<qint64> StoreGoodsOptionalGoodsEditor::optionalIds() {
     QList<qint64> out;
@@ -290,7 +446,7 @@ void StoreGoodsOptionalGoodsEditor::loadDetails() {
         if (!cache_.contains(id) && !missing.contains(id)) missing << id;
     if (missing.isEmpty()) return;
     loading_ = true;
-    rebuild();
+    refresh();
     StoreGoodsNotifier* goods = scope->read(storeGoodsNotifierProvider);
     auto answers = std::make_shared<QHash<qint64, GoodsCombinationListItem>>();
     auto left = std::make_shared<qsizetype>(missing.size());
@@ -301,7 +457,7 @@ void StoreGoodsOptionalGoodsEditor::loadDetails() {
             // Every answer is in: the cache fills at once. A group that failed stays an id only.
             for (auto it = answers->cbegin(); it != answers->cend(); ++it) cache_.insert(it.key(), it.value());
             loading_ = false;
-            rebuild();
+            refresh();
         });
 }
 
@@ -314,26 +470,27 @@ QString StoreGoodsOptionalGoodsEditor::ruleText(const GoodsCombinationListItem& 
            r.count(QString::number(group.rule1MinNum.value_or(0))) + r.optionalSuffix + r.multiple;
 }
 
+void StoreGoodsOptionalGoodsEditor::storeIds(const QList<qint64>& ids) {
+    QList<std::optional<qint64>> stored;
+    for (qint64 id : ids) stored << id;
+    if (editor_) editor_->goodsInfo.optionalGoods = stored;
+    refresh();
+}
+
 void StoreGoodsOptionalGoodsEditor::addGroups(const QList<GoodsCombinationListItem>& groups) {
     QList<qint64> ids = optionalIds();
     for (const GoodsCombinationListItem& g : groups) {
         cache_.insert(g.id, g);
         if (!ids.contains(g.id)) ids << g.id;
     }
-    QList<std::optional<qint64>> stored;
-    for (qint64 id : ids) stored << id;
-    if (editor_) editor_->goodsInfo.optionalGoods = stored;
-    rebuild();
+    storeIds(ids);
 }
 
 void StoreGoodsOptionalGoodsEditor::removeGroup(qint64 id) {
     cache_.remove(id);
     QList<qint64> ids = optionalIds();
     ids.removeAll(id);
-    QList<std::optional<qint64>> stored;
-    for (qint64 i : ids) stored << i;
-    if (editor_) editor_->goodsInfo.optionalGoods = stored;
-    rebuild();
+    storeIds(ids);
 }
 
 void StoreGoodsOptionalGoodsEditor::moveShown(int from, int to) {
@@ -347,10 +504,7 @@ void StoreGoodsOptionalGoodsEditor::moveShown(int from, int to) {
     ids.removeAll(moved);
     const qsizetype at = ids.indexOf(target);
     ids.insert(to > from ? at + 1 : at, moved);
-    QList<std::optional<qint64>> stored;
-    for (qint64 i : ids) stored << i;
-    if (editor_) editor_->goodsInfo.optionalGoods = stored;
-    rebuild();
+    storeIds(ids);
 }
 
 void StoreGoodsOptionalGoodsEditor::openAdd() {
@@ -365,77 +519,26 @@ void StoreGoodsOptionalGoodsEditor::openAdd() {
 }
 
 void StoreGoodsOptionalGoodsEditor::refresh() {
-    if (editor_ && goodsEditorShownOf(editor_->goodsInfo, u"optional") != shown_) rebuild();
-}
-
-void StoreGoodsOptionalGoodsEditor::rebuild() {
-    if (editor_) shown_ = goodsEditorShownOf(editor_->goodsInfo, u"optional");
-    QVBoxLayout* rows = nullptr;
-    QWidget* list = comboFrame(this, column_, content_, rows);
-    const auto& tr = t().goods.storeGoods.combination;
+    if (!editor_) return;
+    auto* waiting = static_cast<QLabel*>(waiting_);
+    waiting->setText(t().common.pleaseWait);
+    waiting->setVisible(loading_);
     const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));
-    if (loading_) rows->addWidget(comboText(t().common.pleaseWait, false, KeloColor::secondaryText));
-    rows->setSpacing(12);
-    auto* reorder = new KeloDragReorder(list, KeloDragReorder::Arrangement::column, [this](int from, int to) { moveShown(from, to); });
-    for (qint64 id : shownIds()) {
-        const GoodsCombinationListItem& g = cache_[id];
-        auto* card = new QWidget(list);
-        card->setObjectName(u"optionalGroupCard"_s);
-        auto* cardColumn = new QVBoxLayout(card);
-        cardColumn->setContentsMargins(0, 0, 0, 0);
-        cardColumn->setSpacing(0);
-        auto* header = new QWidget(card);
-        header->setAutoFillBackground(true);
-        QPalette pal = header->palette();
-        pal.setColor(QPalette::Window, KeloColor::gridHeader);
-        header->setPalette(pal);
-        auto* line = new QHBoxLayout(header);
-        line->setContentsMargins(12, 8, 12, 8);
-        line->setSpacing(12);
-        line->addWidget(new KeloIconView(KeloIcon::move, 16, KeloColor::secondaryText, header));
-        auto* nameColumn = new QVBoxLayout;
-        nameColumn->addWidget(new KeloElidedLabel(tr.fields.groupNameWithColon + u" "_s + g.name, KeloTheme::font(14, 500),
-                                                  KeloColor::text, header));
-        nameColumn->addWidget(keloLabel(u"ID: "_s + QString::number(g.id), 13, 400, KeloColor::secondaryText, header));
-        line->addLayout(nameColumn, 2);
-        auto* ruleColumn = new QVBoxLayout;
-        auto* rule = keloLabel(tr.fields.ruleWithColon + u" "_s + ruleText(g), 13, 400, KeloColor::text, header);
-        rule->setObjectName(u"optionalGroupRule"_s);
-        ruleColumn->addWidget(rule);
-        auto* note = keloLabel(tr.fields.noteWithColon + u" "_s + comboDash(g.remark), 13, 400, KeloColor::secondaryText, header);
-        note->setWordWrap(true);
-        ruleColumn->addWidget(note);
-        line->addLayout(ruleColumn, 3);
-        auto* del = new KeloGlyphButton(KeloIcon::delete_, 16, KeloColor::accent, header);
-        del->setObjectName(u"optionalGroupDelete"_s);
-        del->setFixedSize(32, 32);
-        connect(del, &KeloTapArea::tapped, this, [this, id] { QTimer::singleShot(0, this, [this, id] { removeGroup(id); }); });
-        line->addWidget(del);
-        cardColumn->addWidget(header);
-        cardColumn->addWidget(comboRow({{comboText(tr.table.itemName, true), -3},
-                                        {comboText(tr.table.variant, true), -1},
-                                        {comboText(CurrencyFormat::runtimeCurrencyText(tr.table.extraPrice, symbol), true), 150},
-                                        {comboText(tr.table.extraPackagingFee, true), 160}},
-                                       44, true));
-        for (const GoodsCombinationGoodsInfo& info : g.goodsInfo.value_or(QList<GoodsCombinationGoodsInfo>{})) {
-            const bool on = info.additionalPackingCharges.value_or(false);
-            auto* fee = comboText(on ? tr.status.on : tr.status.off, false, on ? QColor(0x00, 0xA8, 0x70) : KeloColor::secondaryText);
-            static_cast<QLabel*>(fee)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            cardColumn->addWidget(comboRow({{comboGoodsCell(info.thumb, info.goodsName, info.optionId, 46), -3},
-                                            {comboText(comboDash(info.optionName)), -1},
-                                            {comboText(QString::number(info.priceMarkup.value_or(0), 'f', 2)), 150},
-                                            {fee, 160}},
-                                           70, false));
-        }
-        rows->addWidget(card);
-        reorder->addItem(card);
-    }
-    auto* add = new StoreGoodsEditorButton(tr.editor.addOptionalItems(QString::number(optionalIds().size()), QString::number(maxGroups)), list);
-    add->setObjectName(u"optionalGoodsAdd"_s);
-    connect(add, &KeloTapArea::tapped, this, &StoreGoodsOptionalGoodsEditor::openAdd);
-    rows->addSpacing(10);
-    rows->addWidget(add);
-    add_ = add;
+    // Each card keyed by its group: a pick, a removal or a move keeps the
+    // cards that stay (a press on one goes on), a language switch sets their texts.
+    const QList<qint64> ids = shownIds();
+    QStringList keys;
+    for (qint64 id : ids) keys << QString::number(id);
+    cards_->show(
+        keys,
+        [&](int i) {
+            const qint64 id = ids[i];
+            auto* card = new ComboGroupCard([this, id] { QTimer::singleShot(0, this, [this, id] { removeGroup(id); }); });
+            card->show(cache_[id], symbol);
+            return card;
+        },
+        [&](QWidget* w, int i) { static_cast<ComboGroupCard*>(w)->show(cache_[ids[i]], symbol); },
+        t().goods.storeGoods.combination.editor.addOptionalItems(QString::number(optionalIds().size()), QString::number(maxGroups)));
 }
 
 }  // namespace kelo

@@ -16,6 +16,7 @@ class QVBoxLayout;
 
 namespace kelo {
 
+class StoreGoodsCardColumn;
 class StoreGoodsEditorNotifier;
 
 // The goods library's add-product-group dialog, which the optional groups
@@ -34,7 +35,7 @@ class StoreGoodsFixedGoodsEditor : public QWidget {
 public:
     static constexpr int maxItems = 30;
     explicit StoreGoodsFixedGoodsEditor(StoreGoodsEditorNotifier* editor, QWidget* parent = nullptr);
-    // Shows the record again: the rows are built anew only when what they show changed.
+    // Shows the record: the row of every goods and spec that stays is kept.
     void refresh();
 
     // The record's fixed items without empty entries, stored back.
@@ -44,19 +45,19 @@ public:
     void removeAt(int index);
     void move(int from, int to);
     void openPicker();
-    QWidget* addButton() const { return add_; }
+    QWidget* addButton() const;
 
     static store_goods::GoodsSpecMapList toSpecGoods(const store_goods::GoodsDetailFixedGoods& item);
 
 private:
     void store(const QList<store_goods::GoodsDetailFixedGoods>& list);
-    void rebuild();
-    QByteArray shown_;
+    // The place of the row of `key` (its goods and spec), or -1.
+    int indexOf(const QString& key);
 
     QPointer<StoreGoodsEditorNotifier> editor_;
     QVBoxLayout* column_;
-    QPointer<QWidget> content_;
-    QWidget* add_ = nullptr;
+    QWidget* header_;
+    StoreGoodsCardColumn* rows_;
 };
 
 class StoreGoodsOptionalGoodsEditor : public QWidget {
@@ -64,7 +65,7 @@ class StoreGoodsOptionalGoodsEditor : public QWidget {
 public:
     static constexpr int maxGroups = 10;
     explicit StoreGoodsOptionalGoodsEditor(StoreGoodsEditorNotifier* editor, QWidget* parent = nullptr);
-    // Shows the record again: the rows are built anew only when what they show changed.
+    // Shows the record: the card of every group that stays is kept.
     void refresh();
 
     // The record's group ids without empty entries, stored back.
@@ -76,23 +77,22 @@ public:
     void openAdd();
     bool isLoading() const { return loading_; }
     const QHash<qint64, store_goods::GoodsCombinationListItem>& cache() const { return cache_; }
-    QWidget* addButton() const { return add_; }
+    QWidget* addButton() const;
 
     // "组内商品必须选择" n "件" … or the range rule, as one line of text.
     static QString ruleText(const store_goods::GoodsCombinationListItem& group);
 
 private:
     void loadDetails();
-    void rebuild();
-    QByteArray shown_;
+    void storeIds(const QList<qint64>& ids);
     QList<qint64> shownIds();
 
     QPointer<StoreGoodsEditorNotifier> editor_;
     QHash<qint64, store_goods::GoodsCombinationListItem> cache_;
     bool loading_ = false;
     QVBoxLayout* column_;
-    QPointer<QWidget> content_;
-    QWidget* add_ = nullptr;
+    QWidget* waiting_;
+    StoreGoodsCardColumn* cards_;
 };
 
 }  // namespace kelo

@@ -5,6 +5,7 @@
 #include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
 #include "pages/goods/store_goods/editor/state/store_goods_editor_notifier.h"
 #include "pages/goods/store_goods/editor/widgets/goods_option_selectors.h"
+#include "pages/goods/store_goods/editor/widgets/store_goods_card_column.h"
 #include "utils/format/currency_format.h"
 #include "utils/json/model.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -13,7 +14,6 @@
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon_glyph.h"
-#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_text_controller.h"
@@ -46,15 +46,18 @@ QWidget* optionBand(QWidget* parent) {
     return band;
 }
 
-// A labelled checkbox; a tap on the label toggles it too.
-KeloTapArea* optionCheck(const QString& label, bool checked, std::function<void(bool)> set, QWidget* parent) {
+// A labelled checkbox; a tap on the label toggles it too. The label is `label` when given.
+KeloTapArea* optionCheck(const QString& text, bool checked, std::function<void(bool)> set, QWidget* parent,
+                         QLabel** label = nullptr) {
     auto* area = new KeloTapArea(parent);
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     auto* box = new KeloCheckbox({.checked = checked}, area);
     row->addWidget(box);
-    row->addWidget(keloLabel(label, 14, 400, KeloColor::text, area));
+    QLabel* caption = keloLabel(text, 14, 400, KeloColor::text, area);
+    if (label) *label = caption;
+    row->addWidget(caption);
     QObject::connect(box, &KeloCheckbox::changed, area, set);
     QObject::connect(area, &KeloTapArea::tapped, area, [set, checked] { set(!checked); });
     return area;
@@ -84,9 +87,10 @@ QWidget* optionChips(const GoodsExtraList& group, const QString& symbol, bool pr
     return chips;
 }
 
-// A group card's key: the group as its card shows it, with the language. What
-// the card's own fields edit (the default, the add-on counts) stays out, so
-// typing or picking there keeps the card; any other change makes it anew.
+// A group card's key: the group as its card shows it. What the card's own
+// fields edit (the default, the add-on counts) stays out, so typing or
+// picking there keeps the card; any other change makes it anew. A language
+// switch keeps it too: the card sets its own texts.
 QString optionGroupKey(const GoodsExtraList& group, bool addOn) {
     GoodsExtraList shape = group;
     shape.defaultId.reset();
@@ -95,7 +99,7 @@ QString optionGroupKey(const GoodsExtraList& group, bool addOn) {
         shape.ingredientMax.reset();
         shape.everyIngredientMax.reset();
     }
-    return QString::number(LocaleSettings::instance().currentLocale().index()) + u'|' + QString::fromUtf8(json::toText(shape));
+    return QString::fromUtf8(json::toText(shape));
 }
 
 // A value gone: a group left without values goes too; a default that was
@@ -129,68 +133,6 @@ void optionMoveValue(QList<GoodsExtraList>& groups, qint64 groupId, int from, in
 
 }  // namespace
 
-// ---- the group cards of both sections
-
-// The frame of a section with its column of group cards and the add button,
-// made once; the cards keyed by group, reordered by a long press.
-class StoreGoodsOptionCards : public QObject {
-public:
-    using Make = std::function<QWidget*(const GoodsExtraList& group)>;
-
-    StoreGoodsOptionCards(QWidget* section, QVBoxLayout* column, const QString& addName, std::function<void()> onAdd,
-                          KeloDragReorder::Move move)
-        : QObject(section), section_(section), move_(std::move(move)) {
-        auto* c = new QWidget(section);
-        auto* outer = new QVBoxLayout(c);
-        outer->setContentsMargins(0, 0, 0, 0);
-        outer->setSpacing(0);
-        list_ = new QWidget;
-        auto* rows = new QVBoxLayout(list_);
-        rows->setContentsMargins(16, 16, 16, 0);
-        rows->setSpacing(12);
-        outer->addWidget(new StoreGoodsEditorLayout(list_));
-        column->addWidget(c);
-        cards_ = new KeloKeyedChildren(rows, this);
-        add_ = new StoreGoodsEditorButton(QString(), list_);
-        add_->setObjectName(addName);
-        QObject::connect(add_, &KeloTapArea::tapped, this, std::move(onAdd));
-        rows->addSpacing(10);
-        rows->addWidget(add_);
-    }
-
-    QWidget* addButton() const { return add_; }
-
-    void show(const QList<GoodsExtraList>& groups, bool addOn, const Make& make, const QString& addLabel) {
-        QStringList keys;
-        for (const GoodsExtraList& group : groups) keys << optionGroupKey(group, addOn);
-        cards_->update(keys, [&](int i) { return make(groups[i]); });
-        // The reorder is made again when the cards changed (after a drop, a
-        // removal or a pick; never under a drag).
-        if (!reorder_ || reorderKeys_ != cards_->keys()) {
-            delete reorder_.data();
-            reorder_ = new KeloDragReorder(list_, KeloDragReorder::Arrangement::column, move_);
-            for (QWidget* card : cards_->children()) reorder_->addItem(card);
-            reorderKeys_ = cards_->keys();
-        }
-        if (cards_->lastMade() || cards_->lastDropped()) {
-            // New cards show at once, and the form takes the section's new height now.
-            for (QWidget* card : cards_->children())
-                if (card->isHidden()) card->show();
-            goodsEditorRelayout(section_);
-        }
-        add_->setLabel(addLabel);
-    }
-
-private:
-    QWidget* section_;
-    KeloDragReorder::Move move_;
-    QWidget* list_;
-    KeloKeyedChildren* cards_;
-    QPointer<KeloDragReorder> reorder_;
-    QStringList reorderKeys_;
-    StoreGoodsEditorButton* add_;
-};
-
 // ---- attributes
 
 StoreGoodsAttrEditor::StoreGoodsAttrEditor(StoreGoodsEditorNotifier* editor, QWidget* parent)
@@ -198,15 +140,17 @@ StoreGoodsAttrEditor::StoreGoodsAttrEditor(StoreGoodsEditorNotifier* editor, QWi
     setObjectName(u"StoreGoodsAttrEditor"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
-    cards_ = new StoreGoodsOptionCards(this, column_, u"attrAddButton"_s, [this] { openSelector(); },
-                                       [this](int from, int to) { moveGroup(from, to); });
+    cards_ = new StoreGoodsCardColumn(this, column_, 12, u"attrAddButton"_s, [this] { openSelector(); },
+                                      [this](int from, int to) { moveGroup(from, to); });
     refresh();
 }
 
 void StoreGoodsAttrEditor::refresh() {
     if (!editor_) return;
-    cards_->show(editor_->goodsInfo.attributeList.value_or(QList<GoodsExtraList>{}), false,
-                 [this](const GoodsExtraList& group) { return card(group); }, t().goods.storeGoods.attrEditor.actions.addAttr);
+    const QList<GoodsExtraList> groups = editor_->goodsInfo.attributeList.value_or(QList<GoodsExtraList>{});
+    QStringList keys;
+    for (const GoodsExtraList& group : groups) keys << optionGroupKey(group, false);
+    cards_->show(keys, [&](int i) { return card(groups[i]); }, {}, t().goods.storeGoods.attrEditor.actions.addAttr);
 }
 
 QWidget* StoreGoodsAttrEditor::addButton() const { return cards_->addButton(); }
@@ -225,13 +169,25 @@ QWidget* StoreGoodsAttrEditor::card(const GoodsExtraList& group) {
     line->addWidget(new KeloIconView(KeloIcon::move, 16, KeloColor::secondaryText, band));
     line->addWidget(keloLabel(group.name, 14, 600, KeloColor::text, band));
     line->addSpacing(20);
-    line->addWidget(keloLabel(tr.labels.defaultOption, 14, 400, KeloColor::text, band));
-    QList<KeloFormSelectOption> options{{tr.noneOption, qint64(-1)}};
-    for (const GoodsExtraStruct& v : group.values) options.append({v.name, v.id});
-    auto* select = new KeloFormSelect({.options = options, .value = group.defaultId ? QVariant(*group.defaultId) : QVariant(),
+    QLabel* defaultLabel = keloLabel(tr.labels.defaultOption, 14, 400, KeloColor::text, band);
+    line->addWidget(defaultLabel);
+    const QList<GoodsExtraStruct> values = group.values;
+    auto options = [values](const QString& none) {
+        QList<KeloFormSelectOption> out{{none, qint64(-1)}};
+        for (const GoodsExtraStruct& v : values) out.append({v.name, v.id});
+        return out;
+    };
+    auto* select = new KeloFormSelect({.options = options(tr.noneOption), .value = group.defaultId ? QVariant(*group.defaultId) : QVariant(),
                                        .size = {300, 38}, .placeholder = t().common.select},
                                       band);
     select->setObjectName(u"attrDefault"_s);
+    // A language switch keeps the card: its texts are set where they are.
+    onLocaleChanged(card, [defaultLabel, select, options](const Translations& texts) {
+        const auto& a = texts.goods.storeGoods.attrEditor;
+        defaultLabel->setText(a.labels.defaultOption);
+        select->setOptions(options(a.noneOption));
+        goodsEditorSelectPlaceholder(select, texts.common.select);
+    });
     const qint64 gid = group.id;
     connect(select, &KeloFormSelect::changed, this, [this, gid](const QVariant& v, const QVariant&) { setDefault(gid, v.toLongLong()); });
     line->addWidget(select);
@@ -308,8 +264,8 @@ StoreGoodsIngredientEditor::StoreGoodsIngredientEditor(StoreGoodsEditorNotifier*
     setObjectName(u"StoreGoodsIngredientEditor"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
-    cards_ = new StoreGoodsOptionCards(this, column_, u"ingredientAddButton"_s, [this] { openSelector(); },
-                                       [this](int from, int to) { moveGroup(from, to); });
+    cards_ = new StoreGoodsCardColumn(this, column_, 12, u"ingredientAddButton"_s, [this] { openSelector(); },
+                                      [this](int from, int to) { moveGroup(from, to); });
     refresh();
 }
 
@@ -328,8 +284,11 @@ GoodsExtraList* StoreGoodsIngredientEditor::groupOf(qint64 groupId) {
 
 void StoreGoodsIngredientEditor::refresh() {
     if (!editor_) return;
-    cards_->show(editor_->goodsInfo.ingredientList.value_or(QList<GoodsExtraList>{}), true,
-                 [this](const GoodsExtraList& group) { return card(group); }, t().goods.storeGoods.ingredientEditor.actions.addIngredient);
+    const QList<GoodsExtraList> groups = editor_->goodsInfo.ingredientList.value_or(QList<GoodsExtraList>{});
+    QStringList keys;
+    for (const GoodsExtraList& group : groups) keys << optionGroupKey(group, true);
+    cards_->show(keys, [&](int i) { return card(groups[i]); }, {},
+                 t().goods.storeGoods.ingredientEditor.actions.addIngredient);
 }
 
 QWidget* StoreGoodsIngredientEditor::addButton() const { return cards_->addButton(); }
@@ -359,8 +318,11 @@ QWidget* StoreGoodsIngredientEditor::card(const GoodsExtraList& group) {
     name->setFixedWidth(std::min(200, QFontMetrics(KeloTheme::font(14, 600)).horizontalAdvance(group.name) + 4));
     line->addWidget(name);
     const qint64 gid = group.id;
-    const QList<KeloFormSelectOption> modes{{tr.modes.optional, qint64(0)}, {tr.modes.single, qint64(1)}};
-    auto* mode = new KeloFormSelect({.options = modes, .value = group.required ? QVariant(*group.required) : QVariant(),
+    auto modes = [](const Translations& texts) {
+        const auto& m = texts.goods.storeGoods.ingredientEditor.modes;
+        return QList<KeloFormSelectOption>{{m.optional, qint64(0)}, {m.single, qint64(1)}};
+    };
+    auto* mode = new KeloFormSelect({.options = modes(t()), .value = group.required ? QVariant(*group.required) : QVariant(),
                                      .size = {104, 38}},
                                     band);
     mode->setObjectName(u"ingredientMode"_s);
@@ -369,11 +331,21 @@ QWidget* StoreGoodsIngredientEditor::card(const GoodsExtraList& group) {
         QTimer::singleShot(0, this, [this, gid, r] { setMode(gid, r); });
     });
     line->addWidget(mode);
+    // The texts a language switch sets on the kept card, each with its key.
+    using Text = QString (*)(const Translations&);
+    QList<std::pair<QLabel*, Text>> labels;
+    auto label = [&](Text text) {
+        QLabel* l = keloLabel(text(t()), 14, 400, KeloColor::text, band);
+        labels.append({l, text});
+        return l;
+    };
+    const Text noLimitText = [](const Translations& x) { return x.goods.storeGoods.ingredientEditor.labels.noLimit; };
+    KeloFormSelect* def = nullptr;
     if (group.required == 1) {
-        line->addWidget(keloLabel(tr.labels.defaultOption, 14, 400, KeloColor::text, band));
+        line->addWidget(label([](const Translations& x) { return x.goods.storeGoods.ingredientEditor.labels.defaultOption; }));
         QList<KeloFormSelectOption> options;
         for (const GoodsExtraStruct& v : group.values) options.append({v.name, v.id});
-        auto* def = new KeloFormSelect({.options = options, .value = group.defaultId ? QVariant(*group.defaultId) : QVariant(),
+        def = new KeloFormSelect({.options = options, .value = group.defaultId ? QVariant(*group.defaultId) : QVariant(),
                                         .size = {213, 38}, .placeholder = t().common.select},
                                        band);
         def->setObjectName(u"ingredientDefault"_s);
@@ -382,7 +354,7 @@ QWidget* StoreGoodsIngredientEditor::card(const GoodsExtraList& group) {
         });
         line->addWidget(def);
     } else if (group.required == 0) {
-        line->addWidget(keloLabel(tr.labels.selectableQty, 14, 400, KeloColor::text, band));
+        line->addWidget(label([](const Translations& x) { return x.goods.storeGoods.ingredientEditor.labels.selectableQty; }));
         auto count = [this, gid, band](const std::optional<qint64>& value, bool readOnly, const char* objectName,
                                        qint64 lowest, std::function<void(GoodsExtraList&, qint64)> store) {
             auto* input = new KeloFormInput({.value = value ? QString::number(*value) : QString(), .size = {80, 38},
@@ -401,24 +373,30 @@ QWidget* StoreGoodsIngredientEditor::card(const GoodsExtraList& group) {
         line->addWidget(keloLabel(u"-"_s, 14, 400, KeloColor::text, band));
         line->addWidget(count(group.ingredientMax, group.ingredientLimit.value_or(false), "ingredientMax", 0,
                               [](GoodsExtraList& g, qint64 n) { g.ingredientMax = n; }));
+        QLabel* noLimit = nullptr;
         line->addWidget(optionCheck(tr.labels.noLimit, group.ingredientLimit.value_or(false), [this, gid](bool on) {
             if (GoodsExtraList* g = groupOf(gid)) g->ingredientLimit = on;
             QTimer::singleShot(0, this, [this] { refresh(); });
-        }, band));
+        }, band, &noLimit));
+        labels.append({noLimit, noLimitText});
         line->addSpacing(12);
-        line->addWidget(keloLabel(tr.labels.maxPerItem, 14, 400, KeloColor::text, band));
+        line->addWidget(label([](const Translations& x) { return x.goods.storeGoods.ingredientEditor.labels.maxPerItem; }));
         line->addWidget(count(group.everyIngredientMax, group.everyIngredientLimit.value_or(false), "ingredientEveryMax", 1,
                               [](GoodsExtraList& g, qint64 n) { g.everyIngredientMax = n; }));
+        QLabel* everyNoLimit = nullptr;
         line->addWidget(optionCheck(tr.labels.noLimit, group.everyIngredientLimit.value_or(false), [this, gid](bool on) {
             if (GoodsExtraList* g = groupOf(gid)) g->everyIngredientLimit = on;
             QTimer::singleShot(0, this, [this] { refresh(); });
-        }, band));
+        }, band, &everyNoLimit));
+        labels.append({everyNoLimit, noLimitText});
     }
     line->addSpacing(12);
+    QLabel* hideAmount = nullptr;
     line->addWidget(optionCheck(tr.labels.hideAmount, group.noShowPrice.value_or(false), [this, gid](bool on) {
         if (GoodsExtraList* g = groupOf(gid)) g->noShowPrice = on;
         QTimer::singleShot(0, this, [this] { refresh(); });
-    }, band));
+    }, band, &hideAmount));
+    labels.append({hideAmount, [](const Translations& x) { return x.goods.storeGoods.ingredientEditor.labels.hideAmount; }});
     line->addStretch(1);
     auto* del = new KeloGlyphButton(KeloIcon::delete_, 16, KeloColor::accent, band);
     del->setObjectName(u"ingredientGroupDelete"_s);
@@ -428,6 +406,19 @@ QWidget* StoreGoodsIngredientEditor::card(const GoodsExtraList& group) {
     // Wider than the screen, the band scrolls sideways instead of squeezing its controls.
     band->setMinimumWidth(band->sizeHint().width());
     scroll->setWidget(band);
+    // A language switch keeps the card: its texts are set where they are, and
+    // the band takes the width the new texts need.
+    onLocaleChanged(card, [band, mode, def, labels, modes](const Translations& texts) {
+        for (const auto& [l, text] : labels) l->setText(text(texts));
+        mode->setOptions(modes(texts));
+        if (def) goodsEditorSelectPlaceholder(def, texts.common.select);
+        // A checkbox's caption sits in a row of its own: that row takes its new width first.
+        for (const auto& [l, text] : labels)
+            if (l->parentWidget() != band && l->parentWidget()->layout()) l->parentWidget()->layout()->activate();
+        band->setMinimumWidth(0);
+        band->layout()->invalidate();
+        band->setMinimumWidth(band->sizeHint().width());
+    });
     cardColumn->addWidget(scroll);
     cardColumn->addWidget(optionChips(
         group, symbol, true, this,

@@ -12,7 +12,7 @@ class QVBoxLayout;
 
 namespace kelo {
 
-class StoreGoodsOptionCards;
+class StoreGoodsCardColumn;
 class StoreGoodsEditorNotifier;
 
 class StoreGoodsAttrEditor : public QWidget {
@@ -39,7 +39,7 @@ private:
 
     QPointer<StoreGoodsEditorNotifier> editor_;
     QVBoxLayout* column_;
-    StoreGoodsOptionCards* cards_ = nullptr;
+    StoreGoodsCardColumn* cards_ = nullptr;
 };
 
 class StoreGoodsIngredientEditor : public QWidget {
@@ -67,7 +67,7 @@ private:
 
     QPointer<StoreGoodsEditorNotifier> editor_;
     QVBoxLayout* column_;
-    StoreGoodsOptionCards* cards_ = nullptr;
+    StoreGoodsCardColumn* cards_ = nullptr;
 };
 
 }  // namespace kelo

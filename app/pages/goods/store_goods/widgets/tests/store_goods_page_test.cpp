@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -736,6 +737,36 @@ TEST_F(StoreGoodsPageTest, the_values_creator_keeps_the_field_typed_in_while_row
     KeloNavigator::pop(creator);
 }
 
+// Two rows added in one go (a fast double tap) are two rows with keys of
+// their own: each keeps its own field when the other goes.
+TEST_F(StoreGoodsPageTest, the_values_creator_keys_two_rows_added_at_once_apart) {
+    StoreGoodsValuesCreator::show(navigator.get(), StoreGoodsValueCreatorType::spec, [](const QList<QString>&) {});
+    auto* creator = topDialog<StoreGoodsValuesCreator>();
+    ASSERT_NE(creator, nullptr);
+    creator->addRow();
+    creator->addRow();
+    test::settleInput();
+    ASSERT_EQ(creator->rows().size(), 3);
+    EXPECT_NE(creator->rows()[1].key, creator->rows()[2].key);
+    EXPECT_NE(creator->rows()[0].key, creator->rows()[1].key);
+    const QList<KeloFormInput*> inputs = creator->valueInputs();
+    ASSERT_EQ(inputs.size(), 3);
+    EXPECT_NE(inputs[1], inputs[2]) << "each row its own field";
+    const QPointer<KeloFormInput> third = inputs[2];
+    const test::Typed typed = test::typeWhileBusy(third->field(), u"XL"_s);
+    EXPECT_TRUE(typed.focusKept);
+    EXPECT_EQ(creator->rows()[1].text, QString());
+    EXPECT_EQ(creator->rows()[2].text, u"XL"_s);
+    test::tapThroughWindow(creator->deleteButtons().value(0));
+    test::settleInput();
+    ASSERT_TRUE(third) << "the field of the row that stays was made anew";
+    ASSERT_EQ(creator->valueInputs().size(), 2);
+    EXPECT_EQ(creator->valueInputs()[1], third.data());
+    EXPECT_EQ(third->text(), u"XL"_s);
+    EXPECT_EQ(creator->rows()[1].text, u"XL"_s);
+    KeloNavigator::pop(creator);
+}
+
 TEST_F(StoreGoodsPageTest, removing_a_value_row_renumbers_the_rows_after_it_and_keeps_their_texts) {
     QList<QString> got;
     StoreGoodsValuesCreator::show(navigator.get(), StoreGoodsValueCreatorType::attribute,
@@ -1135,7 +1166,40 @@ TEST_F(StoreGoodsPageTest, the_product_group_detail_shows_the_group_or_no_data) 
     detail = topDialog<DialogGoodsCombinationDetail>();
     ASSERT_TRUE(waitFor([&] { return !detail->isLoading(); }));
     EXPECT_FALSE(detail->detail());
-    EXPECT_EQ(detail->table(), nullptr);
+    EXPECT_FALSE(detail->table()->isVisible());
+}
+
+// The detail is made once: a language switch sets the texts of the widgets
+// there are (the goods table and its rows stay) and leaves no Chinese but
+// the group's own names.
+TEST_F(StoreGoodsPageTest, a_language_switch_keeps_the_product_group_detail_and_sets_its_texts) {
+    openLibrary(true);
+    DialogGoodsCombinationDetail::show(navigator.get(), 72);
+    auto* detail = topDialog<DialogGoodsCombinationDetail>();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !detail->isLoading(); }));
+    ASSERT_TRUE(detail->detail().has_value());
+    test::settleInput();
+    const QPointer<KeloTable> table = detail->table();
+    ASSERT_TRUE(table);
+    const QPointer<QWidget> firstRow = table->rowWidget(0);
+    ASSERT_TRUE(firstRow);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    ASSERT_TRUE(table) << "the goods table was made anew";
+    EXPECT_EQ(detail->table(), table.data());
+    EXPECT_EQ(table->rowWidget(0), firstRow.data()) << "the rows stay";
+    QStringList names{detail->detail()->name};
+    for (const auto& g : detail->detail()->goodsInfo) names << g.goodsName.value_or(QString()) << g.optionName.value_or(QString());
+    const QRegularExpression chinese(u"[\\x{4e00}-\\x{9fff}]"_s);
+    QStringList left;
+    for (QLabel* l : detail->findChildren<QLabel*>())
+        if (l->isVisible() && l->text().contains(chinese) && !names.contains(l->text())) left << l->text();
+    EXPECT_TRUE(left.isEmpty()) << left.join(u'|').toStdString();
+    EXPECT_EQ(detail->findChild<KeloDialogHeader*>()->titleLabel()->text(), t().goods.storeGoods.combination.detail.title);
+    shot(u"combination_detail_switched_en"_s);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    KeloNavigator::pop(detail);
 }
 
 TEST_F(StoreGoodsPageTest, the_product_group_selector_keeps_its_ticks_across_filters_and_allows_ten) {

@@ -3,6 +3,7 @@
 // dropped, lists without data disabled, and Confirm only with a full choice.
 #include "order_widgets_test_support.h"
 #include "pages/order/widgets/address/address_region_dialog.h"
+#include "support/cashier.h"
 #include "widgets/common/kelo_form_select.h"
 
 #include <QUrlQuery>
@@ -178,6 +179,27 @@ TEST_F(RegionDialogTest, a_late_answer_for_an_earlier_province_is_dropped) {
     spin(std::chrono::milliseconds(100));
     EXPECT_TRUE(d->cities().isEmpty());
     EXPECT_TRUE(d->citySelect()->layoutField()->spec().disabled);
+}
+
+// The cities of a province just picked arrive while the cashier has opened a
+// select again: the selects are kept, so the open menu stays open, and the
+// city select takes its list in place.
+TEST_F(RegionDialogTest, an_answer_leaves_an_open_select_open) {
+    serveRegions(std::chrono::milliseconds(400));
+    auto* d = open(0);
+    ASSERT_NE(d, nullptr);
+    d->selectProvince(330000);  // its cities come late
+    QPointer<KeloFormSelect> province = d->provinceSelect();
+    QPointer<KeloFormSelect> city = d->citySelect();
+    EXPECT_TRUE(selectStaysOpen(
+        province.data(), [&] { return province && province->isOpen(); }, {},
+        [&] { return d->cities().size() == 1; }));
+    ASSERT_TRUE(province && city) << "the selects were made anew";
+    EXPECT_EQ(d->provinceSelect(), province.data());
+    EXPECT_EQ(d->citySelect(), city.data());
+    EXPECT_FALSE(city->layoutField()->spec().disabled) << "the kept select takes the cities";
+    EXPECT_EQ(province->layoutField()->shownText(), QStringLiteral("浙江省"));
+    EXPECT_EQ(city->layoutField()->shownText(), QStringLiteral("市"));
 }
 
 TEST_F(RegionDialogTest, screenshots) {

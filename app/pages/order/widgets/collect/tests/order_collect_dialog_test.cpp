@@ -8,6 +8,7 @@
 #include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_tap_area.h"
 
 namespace kelo::test {
 namespace {
@@ -332,6 +333,27 @@ TEST_F(CollectDialogTest, pay_guards_and_mixed_entries) {
     EXPECT_EQ(toastText(), QStringLiteral("订单已关闭"));
     EXPECT_FALSE(closed);
     EXPECT_EQ(drawerKicks, 0);
+}
+
+// A payment added while the cashier holds another row's remove button (an
+// IC card's answer comes after its dialog closed) keeps the rows that stay:
+// the press ends as one tap and removes its own entry.
+TEST_F(CollectDialogTest, a_row_held_across_a_new_payment_is_removed_by_its_tap) {
+    info(collectInfo(50));
+    const QList<CustomPayment> list{{.id = 1, .name = "转账", .payType = 7}};
+    methods(list);
+    auto* d = open(order(50));
+    ASSERT_NE(d, nullptr);
+    payCash(d, QStringLiteral("10"));
+    payCustom(d, list[0], QStringLiteral("15"));
+    QPointer<KeloTapArea> cash = qobject_cast<KeloTapArea*>(d->entryRemoveButton(0));
+    ASSERT_TRUE(cash);
+    const Pressed pressed = pressAcross(cash.data(), [&] {
+        d->upsertPayEntry({.kind = CollectPayKind::icCard, .name = QStringLiteral("IC卡"), .amount = 5, .iccardId = 9});
+    });
+    EXPECT_TRUE(pressed.kept) << "the row was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(d->rowTexts(), (QStringList{"订单应收=￥50.00", "转账=-￥15.00", "IC卡=-￥5.00"}));
 }
 
 // --- Online road -------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_remark_input.h"
 #include "widgets/common/kelo_text_controller.h"
+#include "support/cashier.h"
 
 namespace goods_dialog_test {
 namespace {
@@ -177,6 +178,46 @@ TEST_F(TemporaryGoodsDialogTest, a_count_item_is_created_remembered_and_added_wi
         return editor()->goodsInfo.name.isEmpty();
     }))
         << "the template is reset when the dialog goes";
+}
+
+// The unit names and the printer list answering while the cashier types the
+// price and the quantity keep the fields: the focus, every digit and an open
+// printer menu stay; the kept selects take what came.
+TEST_F(TemporaryGoodsDialogTest, answers_while_the_cashier_types_keep_the_fields) {
+    TemporaryGoodsAddDialog* d = open();
+    ASSERT_NE(d, nullptr);
+    auto* printers = scope.read(printerLsRpProvider);
+    int answers = 0;
+    QObject::connect(editor(), &Notifier::changed, d, [&] { ++answers; });
+    QObject::connect(printers, &Notifier::changed, d, [&] { ++answers; });
+    const auto answer = [&](int key) {
+        const int before = answers;
+        if (key % 2 == 0) {
+            editor()->goodsUnitListGet();
+        } else {
+            scope.read(keloPrinterManager)->printerList() = {
+                BrandPrinterList{.id = 7 + key, .name = QStringLiteral("厨房%1").arg(key), .status = 1, .type = 0}};
+            printers->update();
+        }
+        EXPECT_TRUE(test::waitFor([&] { return answers > before; })) << key;
+    };
+    const QPointer<KeloFormInput> price = d->priceInput();
+    const auto typed = test::typeWhileBusy(price->field(), QStringLiteral("12.5"), answer);
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    ASSERT_TRUE(price);
+    EXPECT_EQ(price->text(), QStringLiteral("12.5"));
+    const QPointer<KeloFormInput> quantity = d->quantityInput();
+    quantity->controller()->clear();
+    const auto counted = test::typeWhileBusy(quantity->field(), QStringLiteral("24"), answer);
+    EXPECT_TRUE(counted.focusKept) << "lost after key " << counted.lostAt;
+    ASSERT_TRUE(quantity);
+    EXPECT_EQ(quantity->text(), QStringLiteral("24"));
+    const QPointer<KeloFormSelect> printer = d->printerSelect();
+    EXPECT_TRUE(test::selectStaysOpen(
+        printer.data(), [&] { return printer && printer->isOpen(); }, [&] { answer(3); }));
+    ASSERT_TRUE(printer);
+    EXPECT_EQ(printer->menuTexts(), QStringList{QStringLiteral("厨房3")});
+    EXPECT_EQ(d->unitSelect()->selected().label, t().checkstand.goodsItem.defaultUnit);
 }
 
 TEST_F(TemporaryGoodsDialogTest, a_weighed_item_takes_scale_readings_in_its_unit) {

@@ -8,8 +8,10 @@
 #include "pages/checkstand/menu/components/goods_list/goods_category_filter.h"
 #include "pages/checkstand/menu/components/goods_list/goods_list.h"
 #include "pages/checkstand/menu/components/search/goods_search_input.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 #include "pages/checkstand/menu/tests/menu_test_support.h"
+#include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_drawer_header.h"
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
@@ -157,6 +159,37 @@ TEST_F(SearchPanelTest, categories_narrow_and_a_new_search_resets_them) {
     panel->goodsSearch(QString());
     EXPECT_EQ(panel->categoryId(), -1);
     EXPECT_EQ(panel->shownGoodsIds(), (QList<qint64>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(SearchPanelTest, a_tap_on_the_category_bar_marks_the_pick_on_the_bar_there_is) {
+    type(u"cha"_s);
+    test::spin(20ms);
+    QPointer<GoodsCategoryFilter> bar = panel->categoryFilter();
+    ASSERT_TRUE(bar);
+    const auto buttonOf = [&](qint64 id) -> KeloButton* {
+        for (KeloButton* b : bar->mainButtons())
+            if (b && b->property("cateId").toLongLong() == id) return b;
+        return nullptr;
+    };
+    QPointer<KeloButton> tea = buttonOf(10);
+    QPointer<KeloButton> other = buttonOf(20);
+    ASSERT_TRUE(tea && other);
+    test::tapThroughWindow(tea);
+    ASSERT_EQ(panel->categoryId(), 10);
+    EXPECT_EQ(panel->shownGoodsIds(), QList<qint64>{1});
+    EXPECT_EQ(panel->categoryFilter(), bar.data()) << "the bar was made anew on a pick";
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(tea && other) << "a category button was made anew on a pick";
+    EXPECT_EQ(bar->highlightedId(), 10);
+    EXPECT_EQ(bar->highlightedSubId(), 11);
+    // A press on the next category lands as one tap while the pick before
+    // it is marked under the finger.
+    const test::Pressed pressed = test::pressAcross(other.data(), [&] { panel->selectCategory(cate(12), 1); });
+    EXPECT_TRUE(pressed.kept) << "the pressed category was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(panel->categoryId(), 20);
+    EXPECT_EQ(panel->categoryFilter(), bar.data());
+    EXPECT_EQ(bar->highlightedId(), 20);
 }
 
 TEST_F(SearchPanelTest, focusing_the_field_clears_it) {
