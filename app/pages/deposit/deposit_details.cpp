@@ -166,7 +166,20 @@ DepositDetailView::DepositDetailView(QWidget* parent)
             if (q->state()) applySummaryQuery(q->state());
         });
     }
+    onLocaleChanged(this, [this](const Translations&) { retext(); });
     fetch(1);
+}
+
+void DepositDetailView::retext() {
+    const auto& tr = t().deposit;
+    if (KeloFormSelect* timeType = calendar_->timeTypeSelect()) timeType->setOptions(depositTimeTypeOptions());
+    type_->setOptions(depositTypeOptions());
+    state_->setOptions(depositStateOptions());
+    phoneField_->setHintText(tr.filter.mobileSuffixHint);
+    search_->setText(tr.common.search);
+    reset_->setText(tr.common.reset);
+    refreshGrid();
+    grid_.retitle();
 }
 
 void DepositDetailView::fetch(std::optional<qint64> page) { pager_.fetch(page); }
@@ -310,6 +323,7 @@ QVariantMap DepositDetailView::rowMap(int i) const {
                        {u"orderNo"_s, r.orderNo},
                        {u"depositTypeText"_s, depositTypeText(r.depositType)},
                        {u"state"_s, r.state},
+                       {u"stateText"_s, depositStateText(r.state)},
                        {u"contact"_s, r.contact},
                        {u"contactMobile"_s, r.contactMobile},
                        {u"payTypeText"_s, depositPayTypeText(r.payType, r.payTypeText)},
@@ -322,7 +336,7 @@ QVariantMap DepositDetailView::rowMap(int i) const {
                        {u"availablePrice"_s, depositMoney(this, r.availablePrice)},
                        {u"settlementPrice"_s, depositMoney(this, r.settlementPrice)},
                        {u"linkOrderNo"_s, r.linkOrderNo},
-                       {u"operate"_s, QString()}};
+                       {u"operate"_s, t().deposit.common.view}};
 }
 
 void DepositDetailView::refreshGrid(bool appendedPage) {
@@ -357,15 +371,18 @@ void DepositDetailView::refreshGrid(bool appendedPage) {
             for (KeloTableColumn& c : columns) c.titleBuilder = [text = c.title] { return depositGridLabel(text); };
             columns[2].cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
                 const qint64 state = row.value(u"state"_s).toLongLong();
-                return depositTextCell(depositStateText(state), depositStateColor(state));
+                return depositTextCell(row.value(u"stateText"_s).toString(), depositStateColor(state));
             };
             columns[3].cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
                 return contactCell(row.value(u"contact"_s).toString(), row.value(u"contactMobile"_s).toString());
             };
-            columns.last().cellBuilder = [self](const KeloTableRow&, int index) -> QWidget* {
-                return depositLinkCell(t().deposit.common.view, [self, index] {
+            columns.last().cellBuilder = [self](const KeloTableRow& row, int index) -> QWidget* {
+                return depositLinkCell(row.value(u"operate"_s).toString(), [self, index] {
                     if (self) self->openBill(index);
                 });
+            };
+            columns.last().cellUpdater = [](QWidget* cell, const KeloTableRow& row, int) {
+                return depositCellSetText(cell, row.value(u"operate"_s).toString());
             };
             return KeloTableSpec{.columns = columns, .rowKey = u"key"_s, .headerHeight = kHeaderHeight,
                                  .rowHeight = kRowHeight, .horizontalScroll = true, .width = 1000,

@@ -87,6 +87,8 @@ private:
     // The filter's fields, made once; showFilter() sets them to the params.
     void buildFilter();
     void showFilter();
+    // A language switch: the texts of the widgets there are.
+    void retext();
     void refreshGrid(bool appendedPage = false);
     QVariantMap rowMap(int i) const;
     void takePhone();

@@ -102,7 +102,23 @@ DepositSummaryView::DepositSummaryView(bool canViewDetail, std::function<void(co
     }
     refreshCards();
     refreshGrid();
+    onLocaleChanged(this, [this](const Translations&) { retext(); });
     fetch(1);
+}
+
+void DepositSummaryView::retext() {
+    const auto& tr = t();
+    const QList<PreSetTimeSpan> spans = depositQuickSpans();
+    calendar_->setLabel(tr.deposit.common.businessDate);
+    calendar_->setPresets(spans);
+    QList<KeloButtonRadioGroupOption> options;
+    for (const PreSetTimeSpan& s : spans) options.push_back({s.label, s.id, {}});
+    spans_->setOptions(options);
+    type_->setOptions(depositTypeOptions());
+    reset_->setText(tr.finance.filter.reset);
+    refreshCards();
+    refreshGrid();
+    grid_.retitle();
 }
 
 void DepositSummaryView::fetch(std::optional<qint64> page) { pager_.fetch(page); }
@@ -248,7 +264,7 @@ void DepositSummaryView::refreshGrid() {
                             {u"refundPrice"_s, depositMoney(this, r.refundPrice)},
                             {u"availablePrice"_s, depositMoney(this, r.availablePrice)},
                             {u"settlementPrice"_s, depositMoney(this, r.settlementPrice)},
-                            {u"operate"_s, QString()}};
+                            {u"operate"_s, canViewDetail_ ? t().deposit.common.viewDetail : u"-"_s}};
     }
     QPointer<DepositSummaryView> self(this);
     grid_.show(
@@ -271,11 +287,15 @@ void DepositSummaryView::refreshGrid() {
                                    tr.tips.refundAmount, tr.tips.availableBalance, tr.tips.settlementAmount, {}};
             for (int i = 0; i < columns.size(); ++i)
                 columns[i].titleBuilder = [text = columns[i].title, tip = tips.value(i)] { return depositGridLabel(text, tip); };
-            columns.last().cellBuilder = [self, can](const KeloTableRow&, int index) -> QWidget* {
-                if (!can) return depositTextCell(u"-"_s);
-                return depositLinkCell(t().deposit.common.viewDetail, [self, index] {
+            columns.last().cellBuilder = [self, can](const KeloTableRow& row, int index) -> QWidget* {
+                const QString text = row.value(u"operate"_s).toString();
+                if (!can) return depositTextCell(text);
+                return depositLinkCell(text, [self, index] {
                     if (self) self->openDetail(index);
                 });
+            };
+            columns.last().cellUpdater = [](QWidget* cell, const KeloTableRow& row, int) {
+                return depositCellSetText(cell, row.value(u"operate"_s).toString());
             };
             return KeloTableSpec{.columns = columns, .rowKey = u"no"_s, .headerHeight = kHeaderHeight,
                                  .rowHeight = kRowHeight, .horizontalScroll = true, .width = 1000,
@@ -309,10 +329,8 @@ DepositPage::DepositPage(QWidget* parent) : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scaffold_);
-    bindTexts(this, [this](const Translations&) {
-        shownKind_ = -1;  // the tab's content anew, in the new language
-        rebuild();
-    });
+    // The tab buttons' texts; the content sets its own on the widgets there are.
+    bindTexts(this, [this](const Translations&) { rebuild(); });
 }
 
 KeloButton* DepositPage::tabButton(DepositTab tab) const {

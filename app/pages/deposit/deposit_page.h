@@ -83,6 +83,8 @@ public:
 
 private:
     void buildFilter(QHBoxLayout* row);
+    // A language switch: the texts of the widgets there are.
+    void retext();
     void refreshCards();
     void refreshGrid();
 

@@ -130,13 +130,25 @@ QWidget* depositLinkCell(const QString& text, std::function<void()> onTap) {
     return cell;
 }
 
+bool depositCellSetText(QWidget* cell, const QString& text) {
+    auto* label = cell ? cell->findChild<KeloElidedLabel*>() : nullptr;
+    if (!label) return false;
+    label->setText(text);
+    return true;
+}
+
 DepositGridSlot::DepositGridSlot(QWidget* owner, QVBoxLayout* slot)
     : owner_(owner), slot_(slot), model_(new KeloTableModel(owner)) {}
 
 int DepositGridSlot::shownRows() const { return model_->rowCount(); }
 
+void DepositGridSlot::retitle() {
+    if (grid_ && spec_) grid_->retitle(spec_().columns);
+}
+
 void DepositGridSlot::show(const QList<QVariantMap>& rows, bool append, const std::function<KeloTableSpec()>& spec,
                            std::function<bool()> more, std::function<void()> loadMore) {
+    spec_ = spec;
     if (!append && rows.isEmpty()) {
         if (grid_) {
             grid_->hide();

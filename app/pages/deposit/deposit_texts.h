@@ -47,6 +47,9 @@ QWidget* depositTextCell(const QString& text, const QColor& color = {});
 QWidget* depositGridLabel(const QString& text, const QString& tips = {});
 // A grid cell holding an accent link that emits through `onTap`.
 QWidget* depositLinkCell(const QString& text, std::function<void()> onTap);
+// Sets the text of a cell of depositTextCell or depositLinkCell in place
+// (a press on the link goes on); false for any other cell.
+bool depositCellSetText(QWidget* cell, const QString& text);
 
 class KeloTable;
 class KeloTableModel;
@@ -64,6 +67,8 @@ public:
     void show(const QList<QVariantMap>& rows, bool append, const std::function<KeloTableSpec()>& spec,
               std::function<bool()> more, std::function<void()> loadMore);
     KeloTable* grid() const { return grid_; }
+    // The header's titles in the language of now, on the grid there is.
+    void retitle();
     KeloTableModel* model() const { return model_; }
     int shownRows() const;
     // The end row's text once no more rows come; none: the deposit tabs' own.
@@ -75,6 +80,7 @@ private:
     KeloTableModel* model_;
     KeloTable* grid_ = nullptr;
     std::function<QString()> endText_;
+    std::function<KeloTableSpec()> spec_;
     QWidget* empty_ = nullptr;
 };
 

@@ -14,10 +14,13 @@
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_popup.h"
+#include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_controller.h"
 
+#include <QApplication>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -383,6 +386,78 @@ TEST_F(DepositPageTest, the_bill_drawer_keeps_its_place_and_a_press_across_a_rig
     EXPECT_TRUE(pressed.kept) << "Close was made anew under the finger";
     EXPECT_EQ(pressed.taps, 1);
     ASSERT_TRUE(test::waitFor([&] { return !page->scaffold()->isEndDrawerOpen(); }));
+}
+
+// The texts `root` paints that hold Chinese, the bills' own data aside.
+QStringList chineseShown(QWidget* root) {
+    static const QRegularExpression han(u"\\p{Han}"_s);
+    static const QStringList data{u"林女士"_s, u"微信支付"_s, u"靠窗"_s};
+    QStringList left;
+    for (QString text : test::paintedTexts(root)) {
+        for (const QString& d : data) text.remove(d);
+        if (text.contains(han)) left << text;
+    }
+    return left;
+}
+
+// A language switch sets the new texts on the widgets there are: the tab's
+// content, an open select, the grid and its scroll place, and a field the
+// cashier types in (its text and focus) all stay.
+TEST_F(DepositPageTest, a_language_switch_sets_the_texts_of_the_widgets_there_are) {
+    DepositPage* page = open();
+    const QPointer<DepositSummaryView> summary = page->summary();
+    ASSERT_TRUE(summary);
+    ASSERT_TRUE(test::waitFor([&] { return summary->rows().size() == 20; }));
+    test::settleInput();
+    const QPointer<KeloTable> grid = summary->grid();
+    const QPointer<KeloButtonRadioGroup> spans = summary->quickSpans();
+    const QPointer<KeloFormSelect> type = summary->typeSelect();
+    ASSERT_TRUE(grid && spans && type);
+    QScrollBar* bar = grid->scrollController();
+    ASSERT_TRUE(bar && bar->maximum() > 0);
+    bar->setValue(bar->maximum() / 2);
+    test::settleInput();
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+    type->openMenu();
+    test::settleInput();
+    ASSERT_TRUE(type->isOpen());
+
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    ASSERT_EQ(page->summary(), summary.data()) << "the summary was made anew";
+    EXPECT_EQ(summary->grid(), grid.data());
+    EXPECT_EQ(summary->quickSpans(), spans.data());
+    EXPECT_EQ(summary->typeSelect(), type.data());
+    EXPECT_TRUE(type && type->isOpen()) << "the open select closed";
+    EXPECT_EQ(bar->value(), scrolled) << "the grid lost its place";
+    ASSERT_TRUE(spans);
+    EXPECT_EQ(spans->options().first().label, t().finance.filter.quick.today);
+    EXPECT_TRUE(summary->cards()[1]->label().startsWith(t().deposit.fields.collectionAmount));
+    type->closeMenu();
+    test::settleInput();
+    EXPECT_EQ(chineseShown(page->content()), QStringList());
+
+    DepositDetailView* bills = openBills(page);
+    ASSERT_NE(bills, nullptr);
+    test::settleInput();
+    const QPointer<QWidget> phone = bills->findChild<QWidget*>(u"depositDetailPhone"_s);
+    ASSERT_TRUE(phone);
+    const auto typed = test::typeWhileBusy(phone, u"12"_s, [&](int key) {
+        if (key == 0) LocaleSettings::instance().setLocale(AppLocale::zh);
+    });
+    EXPECT_TRUE(typed.focusKept) << "the phone field lost its focus at key " << typed.lostAt;
+    EXPECT_EQ(page->details(), bills) << "the bills were made anew";
+    EXPECT_EQ(bills->phone()->text(), u"12"_s);
+    EXPECT_EQ(bills->searchButton()->text(), u"搜索"_s);
+    EXPECT_TRUE(test::showsText(bills, u"已收款"_s));
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    EXPECT_EQ(page->details(), bills);
+    EXPECT_EQ(QApplication::focusWidget(), typed.focused.data());
+    EXPECT_EQ(bills->phone()->text(), u"12"_s);
+    EXPECT_EQ(chineseShown(page->content()), QStringList());
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 TEST_F(DepositPageTest, screenshots_of_the_summary_the_bills_the_drawer_and_the_refund_dialog) {

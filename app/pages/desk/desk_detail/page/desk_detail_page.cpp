@@ -49,9 +49,13 @@ class DeskDetailHeader : public QWidget {
 public:
     DeskDetailHeader(ProviderScope& scope, QWidget* page);
     void refresh();
+    // The texts that no load changes, in the language of now.
+    void retext();
 
 private:
     QPointer<ProviderScope> scope_;
+    QLabel* back_ = nullptr;
+    KeloButton* operations_ = nullptr;
     QLabel* name_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* opened_ = nullptr;
@@ -86,7 +90,8 @@ DeskDetailHeader::DeskDetailHeader(ProviderScope& scope, QWidget* page) : scope_
     auto* chevron = new QLabel(KeloIcon::chevronLeft.text(), back);
     chevron->setFont(keloIconFont(20));
     backRow->addWidget(chevron);
-    backRow->addWidget(keloLabel(tx.header.back, 16, 400, KeloColor::text, back));
+    back_ = keloLabel(tx.header.back, 16, 400, KeloColor::text, back);
+    backRow->addWidget(back_);
     backRow->addStretch(1);
     QPointer<ProviderScope> scopeRef(&scope);
     QObject::connect(back, &KeloTapArea::tapped, page, [page, scopeRef] {
@@ -144,7 +149,8 @@ DeskDetailHeader::DeskDetailHeader(ProviderScope& scope, QWidget* page) : scope_
     operatorRow->setContentsMargins(0, 0, 0, 0);
     operatorRow->setSpacing(8);
     operatorRow->addWidget(new DeskDiningNumEditor(QSize(164, 40), {}, operators));
-    operatorRow->addWidget(deskOperationMenuButton(page, operators));
+    operations_ = deskOperationMenuButton(page, operators);
+    operatorRow->addWidget(operations_);
     operatorRow->addStretch(1);
     rightColumn->addWidget(operators);
     QPointer<QWidget> pageRef(page);
@@ -172,6 +178,18 @@ DeskDetailHeader::DeskDetailHeader(ProviderScope& scope, QWidget* page) : scope_
     card->setObjectName(u"deskDetailMemberCard"_s);
     rightColumn->addWidget(card);
     row->addWidget(right);
+    refresh();
+}
+
+void DeskDetailHeader::retext() {
+    back_->setText(t().desk.detail.header.back);
+    // The entry as it is built now: its caption and the width that holds it.
+    QWidget twin;
+    KeloButton* fresh = deskOperationMenuButton(&twin, &twin);
+    KeloButtonSpec spec = operations_->spec();
+    spec.text = fresh->spec().text;
+    spec.size = fresh->spec().size;
+    operations_->setSpec(spec);
     refresh();
 }
 
@@ -279,6 +297,20 @@ void DeskDetailPage::start() {
     };
     connect(scope_->read(deskDetailRepositoryProvider), &Notifier::changed, this, changed);
     connect(scope_->read(deskInServiceProvider), &Notifier::changed, this, changed);
+    onLocaleChanged(this, [this](const Translations&) { retext(); });
+}
+
+void DeskDetailPage::retext() {
+    if (loading_ || !header_ || !body_) return;
+    header_->retext();
+    // The note row and the panel set their texts as on any change of the
+    // order: their parts stay.
+    if (noteRow_) {
+        deskNoteAndDepositRowRefresh(noteRow_);
+        if (auto* order = body_->findChild<KeloButton*>(u"deskDetailAddOrder"_s)) order->setText(t().desk.detail.operator_.addOrder);
+    }
+    if (panel_) deskOperatorPanelRetext(panel_);
+    if (orderList_) deskOrderListRetext(orderList_);
 }
 
 QWidget* DeskDetailPage::header() const { return header_; }

@@ -8,6 +8,7 @@
 // the header follows every change of the table's order in place (the order
 // list keeps its rows and its scroll position), points the push updater at itself, and leaving it drops the discount cart so the
 // next discount page starts afresh. Back closes it with the table's state.
+// A language switch sets the new texts on the widgets there are.
 #include <QPointer>
 #include <QWidget>
 
@@ -34,6 +35,8 @@ protected:
 private:
     void start();
     void rebuild();
+    // A language switch: the texts of the widgets there are.
+    void retext();
 
     qint64 deskId_;
     bool started_ = false;

@@ -819,6 +819,19 @@ public:
         list_->updateItems(int(entries_->size()));
     }
 
+    // A language switch: each built item takes the texts of its twin, built
+    // now; the items and the list's place stay.
+    void retext() {
+        fill();
+        list_->forEachBuiltItem([this](int i, QWidget* item) {
+            if (i < 0 || size_t(i) >= entries_->size()) return;
+            QWidget* twin = (*entries_)[size_t(i)].build();
+            deskPartRetext(item, twin);
+            delete twin;
+        });
+        list_->updateItems(int(entries_->size()));
+    }
+
 private:
     void fill() {
         entries_->clear();
@@ -871,12 +884,17 @@ void deskOrderListRefresh(QWidget* list) {
     if (auto* frame = dynamic_cast<DeskOrderListFrame*>(list)) frame->refresh();
 }
 
+void deskOrderListRetext(QWidget* list) {
+    if (auto* frame = dynamic_cast<DeskOrderListFrame*>(list)) frame->retext();
+}
+
 namespace {
 
 // The summary of an order: its widgets follow the table's state and whether
-// the order has a number; the amounts are set in place.
+// the order has a number; the amounts are set in place, and so are the
+// texts of a new language.
 QString summaryKey(const DeskOrderDetail& order) {
-    return u"summary|%1|%2|%3"_s.arg(order.state).arg(order.orderNo.isEmpty()).arg(LocaleSettings::instance().currentLocale().toString());
+    return u"summary|%1|%2"_s.arg(order.state).arg(order.orderNo.isEmpty());
 }
 
 QWidget* summaryPart(QWidget* page) {
@@ -945,6 +963,57 @@ void summaryRefresh(QWidget* part, QWidget* page) {
     set(u"deskGoodsDiscountValue"_s, money(page, order.discountPrice));
     set(u"deskPayPriceValue"_s, money(page, order.payPrice));
 }
+
+}  // namespace
+
+bool deskPartRetext(QWidget* kept, QWidget* twin) {
+    if (!kept || !twin) return false;
+    const QList<QLabel*> labels = kept->findChildren<QLabel*>();
+    const QList<QLabel*> twinLabels = twin->findChildren<QLabel*>();
+    const QList<KeloButton*> buttons = kept->findChildren<KeloButton*>();
+    const QList<KeloButton*> twinButtons = twin->findChildren<KeloButton*>();
+    if (labels.size() != twinLabels.size() || buttons.size() != twinButtons.size()) return false;
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        if (labels[i]->objectName() != twinLabels[i]->objectName()) return false;
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        if (buttons[i]->objectName() != twinButtons[i]->objectName()) return false;
+    // The buttons first: a button's own caption is one of the labels.
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        KeloButtonSpec spec = buttons[i]->spec();
+        const KeloButtonSpec& fresh = twinButtons[i]->spec();
+        if (spec.text == fresh.text && spec.size == fresh.size && spec.fontSize == fresh.fontSize) continue;
+        spec.text = fresh.text;
+        spec.size = fresh.size;
+        spec.fontSize = fresh.fontSize;
+        buttons[i]->setSpec(spec);
+    }
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        if (labels[i]->text() != twinLabels[i]->text()) labels[i]->setText(twinLabels[i]->text());
+    // A tag only shows its label (no press, no field): one of another text
+    // is the twin's, put in its place.
+    const QList<CashierDiscountTag*> tags = kept->findChildren<CashierDiscountTag*>();
+    const QList<CashierDiscountTag*> twinTags = twin->findChildren<CashierDiscountTag*>();
+    for (qsizetype i = 0; i < tags.size() && i < twinTags.size(); ++i) {
+        CashierDiscountTag* old = tags[i];
+        CashierDiscountTag* fresh = twinTags[i];
+        if (old->label() == fresh->label()) continue;
+        QWidget* holder = old->parentWidget();
+        QLayoutItem* item = holder && holder->layout() ? holder->layout()->replaceWidget(old, fresh) : nullptr;
+        if (item) {
+            delete item;
+        } else {
+            fresh->setParent(holder);
+            fresh->setGeometry(QRect(old->pos(), fresh->sizeHint()));
+        }
+        fresh->setVisible(!old->isHidden());
+        fresh->raise();
+        old->hide();
+        old->deleteLater();
+    }
+    return true;
+}
+
+namespace {
 
 // One action of the table's state and its cell in the actions' grid.
 struct PanelAction {
@@ -1148,6 +1217,17 @@ public:
             });
     }
 
+    // A language switch: the prints and actions take their texts as on any
+    // change; the summary's titles take those of its twin, built now.
+    void retext() {
+        refresh();
+        QWidget* part = summary_->at(0);
+        if (!part || !page_) return;
+        QWidget* twin = summaryPart(page_);
+        deskPartRetext(part, twin);
+        delete twin;
+    }
+
 private:
     QPointer<QWidget> page_;
     QVBoxLayout* column_;
@@ -1162,6 +1242,10 @@ private:
 
 void deskOperatorPanelRefresh(QWidget* panel) {
     if (auto* p = dynamic_cast<DeskOperatorPanel*>(panel)) p->refresh();
+}
+
+void deskOperatorPanelRetext(QWidget* panel) {
+    if (auto* p = dynamic_cast<DeskOperatorPanel*>(panel)) p->retext();
 }
 
 QWidget* deskOperatorPanel(QWidget* page) { return new DeskOperatorPanel(page); }

@@ -29,11 +29,20 @@ QWidget* deskOrderList(QWidget* page);
 // Brings a list of deskOrderList() to the order as it is now: rows whose
 // dish, add-order or note did not change keep their widgets, the list its place.
 void deskOrderListRefresh(QWidget* list);
+// The same list in the texts of the language now chosen, on the items there are.
+void deskOrderListRetext(QWidget* list);
 QWidget* deskOperatorPanel(QWidget* page);
 // Brings a panel to the order as it is now: the summary's amounts set in
 // place, the prints and the actions keyed by what they are (a button that
 // stays across a change of the table's state keeps its widget).
 void deskOperatorPanelRefresh(QWidget* panel);
+// The same panel in the texts of the language now chosen, on the widgets there are.
+void deskOperatorPanelRetext(QWidget* panel);
+// A language switch on a kept part: sets the texts (and the sizes that go
+// with them) of `kept` to those of `twin`, the same part built now in the
+// new language; false, with nothing changed, when the two are not built
+// alike (the caller then puts the twin in its place).
+bool deskPartRetext(QWidget* kept, QWidget* twin);
 // The table actions: Move, Clear Table and Merge on the table's screen;
 // Move and Merge, without a source table, on the panel (`isPanel`).
 KeloButton* deskOperationMenuButton(QWidget* page, QWidget* parent, bool isPanel = false);

@@ -15,6 +15,7 @@
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -78,6 +79,7 @@ DeskAreaManagerDialog::DeskAreaManagerDialog(ProviderScope& scope, QWidget* pare
     const auto& tr = t().desk.deskno.areaManager;
     DeskNoDialogFrame frame = deskNoDialogFrame(this, tr.title, [this] { confirm(); }, 20);
     footer_ = frame.footer;
+    header_ = frame.header;
 
     auto* split = new QWidget;
     auto* h = new QHBoxLayout(split);
@@ -160,18 +162,12 @@ DeskAreaManagerDialog::DeskAreaManagerDialog(ProviderScope& scope, QWidget* pare
     if (repo_) connect(repo_, &Notifier::changed, this, &DeskAreaManagerDialog::rebuildTable);
     if (floorId_) connect(floorId_, &Notifier::changed, this, &DeskAreaManagerDialog::rebuildFloors);
     connect(scope_.read(deskNoFloorLsProvider), &Notifier::changed, this, &DeskAreaManagerDialog::rebuildFloors);
-    // A language switch sets the texts of the widgets there are: the rows,
-    // the names typed in them and the scroll place stay.
-    onLocaleChanged(this, [this, header = frame.header, columns](const Translations& next) {
-        const auto& a = next.desk.deskno.areaManager;
-        header->setTitle(a.title);
-        QList<KeloTableColumn> titled = columns;
-        titled[0].title = a.areaName;
-        titled[1].title = a.deskCount;
-        titled[2].title = a.operate;
-        table_->retitle(titled);
-        add_->setText(a.addArea.trimmed());
+    // A language switch sets the texts of the widgets there are (the floors'
+    // labels, the title, the headings, Add Area and the rows' links): the
+    // rows, the names typed in them and the scroll place stay.
+    onLocaleChanged(this, [this](const Translations&) {
         rebuildFloors();
+        retext();
     });
     rebuildFloors();
     rebuildTable();
@@ -223,6 +219,32 @@ void DeskAreaManagerDialog::rebuildTable() {
     if (repo_ && rows_->property("floor").toLongLong() != repo_->shownFloor()) rows_->setRows({});
     rows_->setProperty("floor", repo_ ? repo_->shownFloor() : -1);
     deskNoSyncRows(rows_, rows);
+}
+
+void DeskAreaManagerDialog::retext() {
+    const auto& tr = t().desk.deskno.areaManager;
+    if (header_) header_->setTitle(tr.title);
+    QList<KeloTableColumn> titles = table_->spec().columns;
+    const QStringList heads{tr.areaName, tr.deskCount, tr.operate};
+    for (int i = 0; i < titles.size() && i < heads.size(); ++i) titles[i].title = heads[i];
+    table_->retitle(titles);
+    add_->setText(tr.addArea.trimmed());
+    // A row's links are Pin (but on the first row) and Delete, in that order;
+    // each is as wide as its text.
+    const QFontMetrics metrics(KeloTheme::font(14));
+    for (int i = 0; i < table_->rowCount(); ++i) {
+        QWidget* row = table_->rowWidget(i);
+        if (!row) continue;
+        const QList<KeloButton*> links = row->findChildren<KeloButton*>(u"deskNoLink"_s);
+        for (int k = 0; k < links.size(); ++k) {
+            const QString text = (k + 1 == links.size() ? tr.delete_ : tr.top).trimmed();
+            KeloButtonSpec spec = links[k]->spec();
+            if (spec.text == text) continue;
+            spec.text = text;
+            spec.size.setWidth(metrics.horizontalAdvance(text) + 8);
+            links[k]->setSpec(spec);
+        }
+    }
 }
 
 void DeskAreaManagerDialog::pinRow(int index) {

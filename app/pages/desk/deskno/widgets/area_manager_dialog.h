@@ -50,6 +50,9 @@ public:
 private:
     void rebuildFloors();
     void rebuildTable();
+    // A language switch: the rows' links and the header in the new texts,
+    // on the widgets there are.
+    void retext();
 
     ProviderScope& scope_;
     QPointer<DeskAreaManageRepository> repo_;
@@ -60,6 +63,7 @@ private:
     KeloTableModel* rows_ = nullptr;
     KeloTable* table_ = nullptr;
     KeloButton* add_ = nullptr;
+    KeloDialogHeader* header_ = nullptr;
     KeloDialogFooter* footer_ = nullptr;
     bool confirming_ = false;
 };

@@ -56,6 +56,7 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -1181,6 +1182,43 @@ TEST_F(DeskDetailPageTest, a_reload_keeps_the_order_lists_rows_its_scroll_and_th
     ASSERT_TRUE(top) << "the row at the top of the view is the same widget";
     EXPECT_TRUE(bill && panel) << "the panel and its buttons stay under the finger";
     EXPECT_EQ(find(page, u"deskBill"_s), bill.data());
+}
+
+// A language switch sets the new texts on the screen there is: nothing of
+// the old language is left, and the header, the note row, the order list
+// and the panel are the widgets they were.
+TEST_F(DeskDetailPageTest, a_language_switch_sets_the_texts_of_the_screen_there_is) {
+    const QRegularExpression han(u"\\p{Han}"_s);
+    for (const qint64 state : {1, 2, 4}) {
+        SCOPED_TRACE(state);
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        backend.clearRequests();
+        DeskDetailPage* page = open(state);
+        test::flushDeletes();
+        QList<QPointer<QWidget>> kept;
+        for (const QString& name : {u"deskDetailHeader"_s, u"deskNoteRow"_s, u"deskOrderList"_s, u"deskOperatorPanel"_s,
+                                    u"deskBill"_s, u"deskClear"_s, u"deskDetailAddOrder"_s, u"deskOperationMenu"_s})
+            if (QWidget* w = find(page, name)) kept << w;
+        ASSERT_GE(kept.size(), 3);
+        bool chineseBefore = false;
+        for (const QString& text : test::paintedTexts(page)) chineseBefore |= text.contains(han);
+        EXPECT_TRUE(chineseBefore) << "the screen shows Chinese before the switch";
+        LocaleSettings::instance().setLocale(AppLocale::en);
+        test::spin(std::chrono::milliseconds(50));
+        test::flushDeletes();
+        for (const QPointer<QWidget>& w : kept) EXPECT_TRUE(w) << "a part was made anew";
+        for (const QString& text : test::paintedTexts(page)) EXPECT_FALSE(text.contains(han)) << text.toStdString();
+        EXPECT_EQ(find<QLabel>(page, u"deskDetailStatus"_s)->text(), deskDetailStatusText(t(), state));
+        // The next reload keeps them too: nothing of them is keyed by the language.
+        (void)scope.read(deskDetailRepositoryProvider)->fetch();
+        ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kDetail).size() >= 2; }));
+        test::spin(std::chrono::milliseconds(50));
+        test::flushDeletes();
+        for (const QPointer<QWidget>& w : kept) EXPECT_TRUE(w) << "a part was made anew by the reload";
+        nav->pop();
+        test::flushDeletes();
+        backend.clearRequests();
+    }
 }
 
 // A button held while the order loads again keeps its widget when it stays

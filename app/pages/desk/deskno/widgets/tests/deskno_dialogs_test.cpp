@@ -35,6 +35,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -318,6 +319,38 @@ TEST_F(DeskNoDialogsTest, the_area_managers_floors_follow_a_language_switch_in_p
     EXPECT_EQ(heads(), (QStringList{u"Area Manager"_s, u"Area Name"_s, u"Tables"_s, u"Actions"_s, u"Add Area"_s}));
     EXPECT_EQ(dialog->floorCells(), before) << "the floors' cells stay";
     EXPECT_EQ(dialog->findChild<KeloButton*>(u"areaAdd"_s), add);
+}
+
+// The rows' Pin and Delete follow a language switch on the rows there are:
+// a name being typed keeps its field, its text and its focus.
+TEST_F(DeskNoDialogsTest, the_area_managers_row_links_follow_a_language_switch_in_place) {
+    auto* dialog = (DeskAreaManagerDialog::show(host), top<DeskAreaManagerDialog>());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->table()->rowCount(), 1);
+    test::tap(dialog->addButton());
+    const QPointer<KeloFormInput> name = cell<KeloFormInput>(dialog->table(), 1, u"areaNameInput"_s);
+    ASSERT_TRUE(name);
+    const auto typed = test::typeWhileBusy(name, u"AB"_s, [&](int key) {
+        if (key == 0) LocaleSettings::instance().setLocale(AppLocale::en);
+    });
+    EXPECT_TRUE(typed.focusKept) << "the name lost its focus at key " << typed.lostAt;
+    EXPECT_EQ(cell<KeloFormInput>(dialog->table(), 1, u"areaNameInput"_s), name.data()) << "the row was made anew";
+    EXPECT_EQ(name->text(), u"AB"_s);
+    const auto& a = t().desk.deskno.areaManager;
+    const auto texts = [&](int row) {
+        QStringList out;
+        for (KeloButton* b : dialog->table()->rowWidget(row)->findChildren<KeloButton*>(u"deskNoLink"_s)) out << b->text();
+        return out;
+    };
+    EXPECT_EQ(texts(0), QStringList{u"Delete"_s});
+    EXPECT_EQ(texts(1), (QStringList{u"Pin"_s, u"Delete"_s}));
+    EXPECT_EQ(dialog->addButton()->text(), a.addArea.trimmed());
+    const QRegularExpression han(u"\\p{Han}"_s);
+    for (const QString& text : test::paintedTexts(dialog))
+        EXPECT_FALSE(text.contains(han) && text != u"大厅"_s) << text.toStdString();
+    // A link set in place still does what it says.
+    test::tap(link(dialog->table(), 1, a.delete_));
+    ASSERT_TRUE(test::waitFor([&] { return dialog->table()->rowCount() == 1; }));
 }
 
 TEST_F(DeskNoDialogsTest, the_current_area_editor_moves_and_renames_the_area_shown) {
