@@ -140,7 +140,13 @@ TEST_F(ServiceFees, the_room_fees_are_chosen_and_the_timer_started_on_the_table_
                 break;
             }
     };
-    scrollTo(u"计时费"_s);
+    // Scrolled to again until it shows: a priced answer may make the row anew,
+    // or lay the list out after the scroll, and leave it below the fold.
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        scrollTo(u"计时费"_s);
+        QWidget* start = row(u"计时费"_s)->action(u"startTimer"_s);
+        return start && CashierTerminal::shownAndReachable(start);
+    }, u"the timed fee's Start Timer scrolled into view"_s));
     terminal().tap(row(u"计时费"_s)->action(u"startTimer"_s), u"Start Timer"_s);
     ASSERT_TRUE(terminal().waitText(u"确定现在开始计时吗？"_s)) << shown().toStdString();
     terminal().tapText(u"确定"_s);
