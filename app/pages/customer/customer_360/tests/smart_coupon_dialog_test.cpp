@@ -283,7 +283,10 @@ TEST_F(SmartCouponTest, the_shown_texts_follow_the_preview_and_the_message) {
     };
     EXPECT_TRUE(shown().contains(u"满30减5"_s));
     EXPECT_FALSE(shown().contains(t().common.pleaseWait));
-    backend.addRule({.path = kPreviewPath, .body = Json::object({{"code", 100003}, {"msg", "暂无推荐"}, {"data", nullptr}})});
+    // The refusal takes a moment, so the wait is on screen while it comes.
+    backend.addRule({.path = kPreviewPath,
+                     .body = Json::object({{"code", 100003}, {"msg", "暂无推荐"}, {"data", nullptr}}),
+                     .delay = std::chrono::milliseconds(1500)});
     d->refresh();
     test::settleInput();
     EXPECT_TRUE(shown().contains(t().common.pleaseWait));
