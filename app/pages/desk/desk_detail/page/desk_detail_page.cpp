@@ -301,13 +301,13 @@ void DeskDetailPage::start() {
 }
 
 void DeskDetailPage::retext() {
-    if (loading_ || !header_ || !body_) return;
+    if (loading_ || !header_) return;
     header_->retext();
-    // The note row and the panel set their texts as on any change of the
-    // order: their parts stay.
+    // Both forms made so far take the new texts: the note row and the panel
+    // set theirs as on any change of the order, their parts stay.
     if (noteRow_) {
         deskNoteAndDepositRowRefresh(noteRow_);
-        if (auto* order = body_->findChild<KeloButton*>(u"deskDetailAddOrder"_s)) order->setText(t().desk.detail.operator_.addOrder);
+        if (auto* order = openedForm_->findChild<KeloButton*>(u"deskDetailAddOrder"_s)) order->setText(t().desk.detail.operator_.addOrder);
     }
     if (panel_) deskOperatorPanelRetext(panel_);
     if (orderList_) deskOrderListRetext(orderList_);
@@ -340,50 +340,41 @@ void DeskDetailPage::rebuild() {
     } else {
         header_->refresh();
     }
-    // The part below the header keeps its widgets while the table keeps its
-    // form (opened and not ordered, or with an order): the order list keeps
-    // its rows and its place, the panel its buttons.
+    // Each form of the part below the header (opened and not ordered, or
+    // with an order) is made once and kept: a change of form shows the other
+    // one, so a press held across it or the order list's place is not lost.
     const DeskOrderDetail& order = scope.read(deskDetailRepositoryProvider)->state();
     const bool opened = order.state == 1;
-    if (body_ && (shownState_ == 1) == opened) {
-        // The same form: its parts take the order as it is now in place.
+    QWidget*& form = opened ? openedForm_ : orderedForm_;
+    if (!form) {
+        form = new QWidget(content_);
+        form->setObjectName(opened ? u"deskDetailOpenedForm"_s : u"deskDetailOrderedForm"_s);
         if (opened) {
-            deskNoteAndDepositRowRefresh(noteRow_);
+            auto* column = new QVBoxLayout(form);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(0);
+            noteRow_ = deskNoteAndDepositRow(this, false);
+            column->addWidget(noteRow_);
+            column->addWidget(orderButtonBody(this), 1);
         } else {
-            deskOrderListRefresh(orderList_);
-            deskOperatorPanelRefresh(panel_);
+            auto* row = new QHBoxLayout(form);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(0);
+            orderList_ = deskOrderList(this);
+            panel_ = deskOperatorPanel(this);
+            row->addWidget(orderList_, 1);
+            row->addWidget(panel_);
         }
-        shownState_ = order.state;
-        return;
-    }
-    // Another form (opened and not ordered, or with an order): another body.
-    if (body_) {
-        content_->layout()->removeWidget(body_);
-        body_->hide();
-        body_->deleteLater();
-    }
-    noteRow_ = orderList_ = panel_ = nullptr;
-    auto* body = new QWidget(content_);
-    body->setObjectName(u"deskDetailBody"_s);
-    if (opened) {
-        auto* column = new QVBoxLayout(body);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        noteRow_ = deskNoteAndDepositRow(this, false);
-        column->addWidget(noteRow_);
-        column->addWidget(orderButtonBody(this), 1);
+        static_cast<QVBoxLayout*>(content_->layout())->addWidget(form, 1);
+    } else if (opened) {
+        // The form shown takes the order as it is now in place.
+        deskNoteAndDepositRowRefresh(noteRow_);
     } else {
-        auto* row = new QHBoxLayout(body);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
-        orderList_ = deskOrderList(this);
-        panel_ = deskOperatorPanel(this);
-        row->addWidget(orderList_, 1);
-        row->addWidget(panel_);
+        deskOrderListRefresh(orderList_);
+        deskOperatorPanelRefresh(panel_);
     }
-    static_cast<QVBoxLayout*>(content_->layout())->addWidget(body, 1);
-    body_ = body;
-    shownState_ = order.state;
+    if (QWidget* other = opened ? orderedForm_ : openedForm_) other->hide();
+    form->show();
 }
 
 }  // namespace kelo

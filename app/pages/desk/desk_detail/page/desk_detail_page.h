@@ -4,7 +4,8 @@
 // header (name, status, opening time and counts, party size, table actions,
 // member card; built once, its texts updated by each load) over either the
 // Order button (a table opened and not yet ordered, with its note and
-// deposit row) or the order list beside the operator panel. The part below
+// deposit row) or the order list beside the operator panel, each form made
+// once and kept across the table going from one to the other. The part below
 // the header follows every change of the table's order in place (the order
 // list keeps its rows and its scroll position), points the push updater at itself, and leaving it drops the discount cart so the
 // next discount page starts afresh. Back closes it with the table's state.
@@ -42,14 +43,16 @@ private:
     bool started_ = false;
     bool loading_ = true;
     bool rebuildQueued_ = false;
-    qint64 shownState_ = -99;
     QPointer<ProviderScope> scope_;
     KeloScaffold* scaffold_ = nullptr;
     QWidget* loadingView_ = nullptr;
     QPointer<QWidget> content_;
     DeskDetailHeader* header_ = nullptr;
-    QWidget* body_ = nullptr;
-    // The parts of body_ (those of its form; the others nullptr).
+    // The two forms below the header, each made the first time the table
+    // takes it and kept; one shows.
+    QWidget* openedForm_ = nullptr;
+    QWidget* orderedForm_ = nullptr;
+    // Their parts (nullptr until their form is made).
     QWidget* noteRow_ = nullptr;
     QWidget* orderList_ = nullptr;
     QWidget* panel_ = nullptr;

@@ -492,7 +492,9 @@ public:
         const QColor base = small ? KeloColor::secondaryText : KeloColor::text;
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, small ? 2 : 10, 16, 2);
-        row->addWidget(keloLabel(title, titleSize, small ? 400 : 600, base, this), 1);
+        auto* caption = keloLabel(title, titleSize, small ? 400 : 600, base, this);
+        caption->setObjectName(name + u"Title"_s);
+        row->addWidget(caption, 1);
         auto* v = keloLabel(value, small ? 14 : titleSize + 4, small ? 400 : 600, valueColour.isValid() ? valueColour : base, this);
         v->setObjectName(name + u"Value"_s);
         row->addWidget(v);
@@ -531,7 +533,9 @@ public:
         auto* titleRow = new QHBoxLayout(title);
         titleRow->setContentsMargins(0, 0, 0, 0);
         titleRow->setSpacing(4);
-        titleRow->addWidget(keloLabel(t().desk.detail.summary.serviceTotalPrice + u' ', 14, 400, KeloColor::secondaryText, title));
+        auto* caption = keloLabel(t().desk.detail.summary.serviceTotalPrice + u' ', 14, 400, KeloColor::secondaryText, title);
+        caption->setObjectName(u"deskServicePriceTitle"_s);
+        titleRow->addWidget(caption);
         if (state_ < 4) titleRow->addWidget(iconLabel(KeloIcon::edit, 14, KeloColor::accent, title));
         row->addWidget(title);
         row->addStretch(1);
@@ -938,7 +942,9 @@ QWidget* summaryPart(QWidget* page) {
     detailsRow->setContentsMargins(16, 0, 16, 0);
     detailsRow->setSpacing(2);
     detailsRow->addStretch(1);
-    detailsRow->addWidget(keloLabel(tx.summary.viewDetails, 14, 400, KeloColor::accent, details));
+    auto* viewDetails = keloLabel(tx.summary.viewDetails, 14, 400, KeloColor::accent, details);
+    viewDetails->setObjectName(u"deskDiscountDetailsText"_s);
+    detailsRow->addWidget(viewDetails);
     detailsRow->addWidget(iconLabel(KeloIcon::chevronRight, 14, KeloColor::accent, details));
     QObject::connect(details, &KeloTapArea::tapped, page, [pageRef] {
         if (pageRef) (void)showDeskDiscountDetailDialog(pageRef, orderOf(pageRef).orderId);
@@ -950,12 +956,23 @@ QWidget* summaryPart(QWidget* page) {
     return part;
 }
 
+// Sets the summary's amounts and its texts in the language of now on the
+// widgets there are (a language switch comes this way too).
 void summaryRefresh(QWidget* part, QWidget* page) {
     const DeskOrderDetail& order = orderOf(page);
+    const auto& tx = t().desk.detail.summary;
     const auto set = [part](const QString& name, const QString& text) {
         if (auto* l = part->findChild<QLabel*>(name); l && l->text() != text) l->setText(text);
     };
-    if (!order.orderNo.isEmpty()) set(u"deskLinkedOrder"_s, t().desk.detail.summary.linkedOrder(order.orderNo.right(6)));
+    if (!order.orderNo.isEmpty()) set(u"deskLinkedOrder"_s, tx.linkedOrder(order.orderNo.right(6)));
+    if (auto* copy = part->findChild<KeloButton*>(u"deskCopyOrderNo"_s); copy && copy->text() != tx.copy) copy->setText(tx.copy);
+    set(u"deskSellPriceTitle"_s, tx.totalSellPrice);
+    set(u"deskGoodsPriceTitle"_s, tx.goodsTotalPrice);
+    set(u"deskServicePriceTitle"_s, tx.serviceTotalPrice + u' ');
+    set(u"deskDiscountPriceTitle"_s, tx.totalDiscount);
+    set(u"deskGoodsDiscountTitle"_s, tx.goodsDiscount);
+    set(u"deskDiscountDetailsText"_s, tx.viewDetails);
+    set(u"deskPayPriceTitle"_s, tx.orderSubtotal);
     set(u"deskSellPriceValue"_s, money(page, order.sellPrice));
     set(u"deskGoodsPriceValue"_s, money(page, order.goodsPrice));
     set(u"deskServicePriceValue"_s, money(page, order.servicePrice));
@@ -1217,16 +1234,9 @@ public:
             });
     }
 
-    // A language switch: the prints and actions take their texts as on any
-    // change; the summary's titles take those of its twin, built now.
-    void retext() {
-        refresh();
-        QWidget* part = summary_->at(0);
-        if (!part || !page_) return;
-        QWidget* twin = summaryPart(page_);
-        deskPartRetext(part, twin);
-        delete twin;
-    }
+    // A language switch: the summary, the prints and the actions take their
+    // texts as on any change of the order.
+    void retext() { refresh(); }
 
 private:
     QPointer<QWidget> page_;

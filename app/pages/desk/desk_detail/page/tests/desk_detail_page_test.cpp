@@ -1203,10 +1203,14 @@ TEST_F(DeskDetailPageTest, a_language_switch_sets_the_texts_of_the_screen_there_
         bool chineseBefore = false;
         for (const QString& text : test::paintedTexts(page)) chineseBefore |= text.contains(han);
         EXPECT_TRUE(chineseBefore) << "the screen shows Chinese before the switch";
+        ASSERT_TRUE(test::waitFor([&] { return state == 1 || scope.read(deskServiceFeeInfoRpProvider)->loaded; }));
+        test::settleInput();
+        const qsizetype feeAsks = backend.requestsTo(kDesk + u"getServiceFee"_s).size();
         LocaleSettings::instance().setLocale(AppLocale::en);
         test::spin(std::chrono::milliseconds(50));
         test::flushDeletes();
         for (const QPointer<QWidget>& w : kept) EXPECT_TRUE(w) << "a part was made anew";
+        EXPECT_EQ(backend.requestsTo(kDesk + u"getServiceFee"_s).size(), feeAsks) << "the switch asks for the fees again";
         for (const QString& text : test::paintedTexts(page)) EXPECT_FALSE(text.contains(han)) << text.toStdString();
         EXPECT_EQ(find<QLabel>(page, u"deskDetailStatus"_s)->text(), deskDetailStatusText(t(), state));
         // The next reload keeps them too: nothing of them is keyed by the language.
@@ -1380,6 +1384,69 @@ TEST_F(DeskDetailPageTest, print_bill_stays_open_while_the_print_is_refused) {
     test::tap(ask->footer()->confirmButton());
     ASSERT_TRUE(test::waitFor([&] { return nav->dialogCount() == 0; }));
     EXPECT_EQ(backend.requestsTo(printPath).size(), 2);
+}
+
+}  // namespace desk_detail_page_test
+
+namespace desk_detail_page_test {
+
+// The table goes to another form and back while the cashier holds a button
+// or has scrolled the order list (desk events of two terminals arriving one
+// after another): each form is made once, so the held button is the widget
+// it was and the press ends as its one tap, and the list is where it was.
+TEST_F(DeskDetailPageTest, a_press_and_the_scroll_span_the_table_going_to_the_other_form_and_back) {
+    DeskOrderDetail ordered = tableOrder(2);
+    for (int i = 0; i < 30; ++i) ordered.addGoodsOrder[0].addGoods << dish(100 + i, u"Dumpling %1"_s.arg(i), 1, 12);
+    const DeskOrderDetail opened = tableOrder(1);
+    struct Case {
+        const char* held;
+        DeskOrderDetail first, other;
+    } cases[] = {{"deskDiscount", ordered, opened}, {"deskDetailAddOrder", opened, ordered}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        serve(c.first);
+        auto* page = new DeskDetailPage(6);
+        nav->pushPage(page, u"/desk/detail"_s, 6);
+        ASSERT_TRUE(test::waitFor([&] { return !page->isLoading(); }));
+        test::settleInput();
+        const QPointer<KeloTapArea> held = find<KeloTapArea>(page, QString::fromLatin1(c.held));
+        ASSERT_TRUE(held);
+        // To the other form and back, under the finger.
+        const auto bounce = [&] {
+            DeskDetailRepository* repo = scope.read(deskDetailRepositoryProvider);
+            serve(c.other);
+            (void)repo->fetch();
+            ASSERT_TRUE(test::waitFor([&] { return repo->state().state == c.other.state; }));
+            test::settleInput();
+            EXPECT_FALSE(held && held->isVisible()) << "the other form shows";
+            serve(c.first);
+            (void)repo->fetch();
+        };
+        const auto back = [&] {
+            return scope.read(deskDetailRepositoryProvider)->state().state == c.first.state && held && held->isVisible();
+        };
+        const test::Pressed pressed = test::pressAcross<KeloTapArea>(held.data(), bounce, back);
+        EXPECT_TRUE(pressed.kept) << "the held button was made anew";
+        EXPECT_EQ(pressed.taps, 1);
+        if (c.first.state == 2) {
+            // What the tap opened goes; then the list, scrolled, across another bounce.
+            while (nav->dialogCount() > 0 || nav->currentPage() != page) nav->pop();
+            test::settleInput();
+            auto* list = find<KeloListview>(page, u"deskOrderList"_s);
+            ASSERT_TRUE(list);
+            ASSERT_TRUE(test::waitFor([&] { return list->scrollController()->maximum() > 400; }));
+            const auto scrolled = test::scrollThenReload(list->scrollController(), 300, bounce, back);
+            EXPECT_TRUE(scrolled.arrived);
+            EXPECT_EQ(scrolled.after, scrolled.before) << "the list stays where it was scrolled";
+            EXPECT_EQ(find<KeloListview>(page, u"deskOrderList"_s), list);
+        }
+        const QPointer<DeskDetailPage> shown(page);
+        for (int i = 0; i < 4 && shown; ++i) {
+            nav->pop();
+            test::settleInput();
+        }
+        ASSERT_FALSE(shown);
+    }
 }
 
 }  // namespace desk_detail_page_test
