@@ -172,7 +172,7 @@ DepositDetailView::DepositDetailView(QWidget* parent)
 
 void DepositDetailView::retext() {
     const auto& tr = t().deposit;
-    if (KeloFormSelect* timeType = calendar_->timeTypeSelect()) timeType->setOptions(depositTimeTypeOptions());
+    calendar_->setTimeTypeOptions(depositTimeTypeOptions());
     type_->setOptions(depositTypeOptions());
     state_->setOptions(depositStateOptions());
     phoneField_->setHintText(tr.filter.mobileSuffixHint);

@@ -12,6 +12,7 @@
 #include "widgets/business/global_menu.h"
 #include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_navigator.h"
@@ -25,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -36,6 +38,13 @@ bool onAccountPerm::has(const QWidget* w, const QString& key) {
     ProviderScope* scope = ProviderScope::of(w);
     const AccountPermRp* perms = scope ? scope->read(accountPermRpProvider) : nullptr;
     return perms && perms->has(key);
+}
+
+void onAccountShowChoice(KeloFormSelect* select, const QList<KeloFormSelectOption>& options, const QVariant& value) {
+    if (!select || select->selected().value == value) return;
+    const QSignalBlocker quiet(select);
+    for (int i = 0; i < options.size(); ++i)
+        if (options[i].value == value) select->choose(i);
 }
 
 namespace {

@@ -20,6 +20,8 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloButton;
+class KeloFormSelect;
+struct KeloFormSelectOption;
 class KeloGlyphButton;
 class KeloScaffold;
 class KeloTabButtonRow;
@@ -38,6 +40,10 @@ inline const QString orderView = QStringLiteral("CheckstandOnAccountOrder.view")
 inline const QString orderRefund = QStringLiteral("CheckstandOnAccountOrder.refund");
 bool has(const QWidget* w, const QString& key);
 }  // namespace onAccountPerm
+
+// Shows the option of `value` on a filter's select there is, as a pick would,
+// but without the pick's own reload (a reset reloads once for all fields).
+void onAccountShowChoice(KeloFormSelect* select, const QList<KeloFormSelectOption>& options, const QVariant& value);
 
 // The holders: a search bar over a grid loaded 20 at a time.
 class OnAccountPersonList : public QWidget {

@@ -334,6 +334,13 @@ void KeloCalendarFilter::setPresets(const QList<PreSetTimeSpan>& presets) {
     if (picker_) picker_->setPresets(presets);
 }
 
+void KeloCalendarFilter::setTimeTypeOptions(const QList<KeloFormSelectOption>& options) {
+    spec_.timeTypeOptions = options;
+    if (!select_) return;
+    select_->setOptions(options);
+    refresh();
+}
+
 void KeloCalendarFilter::setShowDash(bool showDash) {
     if (spec_.showDash == showDash) return;
     spec_.showDash = showDash;

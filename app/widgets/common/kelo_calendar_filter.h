@@ -147,6 +147,9 @@ public:
     // dialog to come and for the one open, which stays open.
     void setPresets(const QList<PreSetTimeSpan>& presets);
     const QList<PreSetTimeSpan>& presets() const { return spec_.presets; }
+    // The owner's new time types (their labels in a new language) on the
+    // select there is: the choice stays, an open menu stays open.
+    void setTimeTypeOptions(const QList<KeloFormSelectOption>& options);
     // The field's text: label, "：" and the dates (or "：-").
     QString fieldText() const;
     // The dates part alone.

@@ -109,73 +109,91 @@ OnAccountOrderList::OnAccountOrderList(OnAccountOrderDetailRp* detail, QWidget* 
     column->addWidget(filterRow_);
     column->addLayout(gridSlot_, 1);
     connect(rp_, &Notifier::changed, this, &OnAccountOrderList::refreshGrid);
-    rebuildFilter();
-    bindTexts(this, [this](const Translations&) { rebuildFilter(); });
+    buildFilter();
+    bindTexts(this, [this](const Translations&) { retextFilter(); });
     rp_->fetch(1);
 }
 
-void OnAccountOrderList::rebuildFilter() {
+namespace {
+QList<KeloFormSelectOption> orderTimeTypeOptions() {
+    const auto& tr = t().onAccount.orderList.timeTypes;
+    return {{.label = tr.payTime, .value = 1}, {.label = tr.refundTime, .value = 2}};
+}
+QList<KeloFormSelectOption> orderStateOptions() {
+    const auto& tr = t().onAccount.orderList.stateFilter;
+    return {{.label = tr.all, .value = -1}, {.label = tr.paid, .value = 1}, {.label = tr.refunded, .value = 2}};
+}
+}  // namespace
+
+void OnAccountOrderList::buildFilter() {
     const auto& tr = t().onAccount.orderList;
-    delete filterRow_->layout();
-    for (QWidget* w : filterRow_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        w->hide();
-        w->deleteLater();
-    }
     auto* row = new QHBoxLayout(filterRow_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     row->addStretch(1);
     auto& q = rp_->query();
-    auto* calendar = new KeloCalendarFilter({.dates = q.timeSpan,
-                                             .width = 380,
-                                             .timeTypeOptions = {{.label = tr.timeTypes.payTime, .value = 1},
-                                                                 {.label = tr.timeTypes.refundTime, .value = 2}},
-                                             .timeTypeValue = q.timeType,
-                                             .dateOnly = true},
-                                            filterRow_);
-    calendar->setObjectName(u"onAccountOrderCalendar"_s);
-    connect(calendar, &KeloCalendarFilter::timeTypeChanged, this, [this](const QVariant& v) {
+    calendar_ = new KeloCalendarFilter(
+        {.dates = q.timeSpan, .width = 380, .timeTypeOptions = orderTimeTypeOptions(), .timeTypeValue = q.timeType, .dateOnly = true},
+        filterRow_);
+    calendar_->setObjectName(u"onAccountOrderCalendar"_s);
+    connect(calendar_, &KeloCalendarFilter::timeTypeChanged, this, [this](const QVariant& v) {
         rp_->query().timeType = v.toLongLong();
         rp_->fetch(1);
     });
-    connect(calendar, &KeloCalendarFilter::changed, this, [this](const QList<QDateTime>& dates) {
+    connect(calendar_, &KeloCalendarFilter::changed, this, [this](const QList<QDateTime>& dates) {
         if (dates.isEmpty()) return;
         const OnAccountRange range = onAccountRangeOf(dates);
         rp_->query().time = range.time;
         rp_->query().timeSpan = range.timeSpan;
         rp_->fetch(1);
     });
-    row->addWidget(calendar);
-    auto* state = new KeloFormSelect({.options = {{.label = tr.stateFilter.all, .value = -1},
-                                                  {.label = tr.stateFilter.paid, .value = 1},
-                                                  {.label = tr.stateFilter.refunded, .value = 2}},
-                                      .value = q.state,
-                                      .size = {98, 38},
-                                      .menuWidth = 150,
-                                      .allValue = -999},
-                                     filterRow_);
-    state->setObjectName(u"onAccountOrderState"_s);
-    connect(state, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
+    row->addWidget(calendar_);
+    state_ = new KeloFormSelect({.options = orderStateOptions(), .value = q.state, .size = {98, 38}, .menuWidth = 150, .allValue = -999},
+                                filterRow_);
+    state_->setObjectName(u"onAccountOrderState"_s);
+    connect(state_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
         rp_->query().state = v.toLongLong();
         rp_->fetch(1);
     });
-    row->addWidget(state);
-    QPointer<OnAccountOrderListRp> rp(rp_);
-    row->addWidget(memberRecordSearchButton(
-        tr.searchPlaceholder, [rp] { return rp ? rp->query().orderNo : QString(); },
-        [rp](const QString& text) {
-            if (!rp) return;
-            rp->query().orderNo = text;
-            rp->fetch(1);
+    row->addWidget(state_);
+    search_ = searchButton();
+    row->addWidget(search_);
+    reset_ = static_cast<KeloButton*>(memberRecordResetButton(tr.reset, [this] { reset(); }, filterRow_));
+    row->addWidget(reset_);
+}
+
+QWidget* OnAccountOrderList::searchButton() {
+    QPointer<OnAccountOrderList> self(this);
+    return memberRecordSearchButton(
+        t().onAccount.orderList.searchPlaceholder, [self] { return self ? self->rp_->query().orderNo : QString(); },
+        [self](const QString& text) {
+            if (!self) return;
+            self->rp_->query().orderNo = text;
+            self->rp_->fetch(1);
         },
-        filterRow_));
-    row->addWidget(memberRecordResetButton(tr.reset, [this] { reset(); }, filterRow_));
+        filterRow_);
+}
+
+void OnAccountOrderList::retextFilter() {
+    calendar_->setTimeTypeOptions(orderTimeTypeOptions());
+    state_->setOptions(orderStateOptions());
+    reset_->setText(t().onAccount.orderList.reset);
+    // The magnifier shows no text; its keyword sheet takes its hint when made,
+    // so the button (no field, no menu of its own) is made in the new language.
+    QWidget* search = searchButton();
+    delete filterRow_->layout()->replaceWidget(search_, search);
+    search_->hide();
+    search_->deleteLater();
+    search_ = search;
 }
 
 void OnAccountOrderList::reset() {
     rp_->resetQuery();
-    // The filters anew, the time type's select included.
-    rebuildFilter();
+    // The fields there are show the query anew, without each one's own reload.
+    const auto& q = rp_->query();
+    calendar_->setDates(q.timeSpan);
+    if (KeloFormSelect* timeType = calendar_->timeTypeSelect()) onAccountShowChoice(timeType, orderTimeTypeOptions(), q.timeType);
+    onAccountShowChoice(state_, orderStateOptions(), q.state);
     rp_->fetch(1);
 }
 

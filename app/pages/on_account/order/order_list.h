@@ -73,12 +73,20 @@ public:
     void reset();
 
 private:
-    void rebuildFilter();
+    // The filter row, made once: a language switch and Reset set what its
+    // fields show.
+    void buildFilter();
+    void retextFilter();
+    QWidget* searchButton();
     void refreshGrid();
 
     OnAccountOrderDetailRp* detail_;
     OnAccountOrderListRp* rp_;
     QWidget* filterRow_;
+    KeloCalendarFilter* calendar_ = nullptr;
+    KeloFormSelect* state_ = nullptr;
+    QWidget* search_ = nullptr;
+    KeloButton* reset_ = nullptr;
     QVBoxLayout* gridSlot_;
     DepositGridSlot grid_;
 };

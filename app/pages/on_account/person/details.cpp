@@ -130,11 +130,11 @@ OnAccountDetails::OnAccountDetails(const QVariant& personId, QWidget* parent)
     inner->addLayout(gridSlot_, 1);
     column->addLayout(inner, 1);
     buildTop();
-    rebuildFilter();
+    buildFilter();
     bindTexts(this, [this, header](const Translations& tr) {
         header->setTitle(tr.onAccount.personDetails.pageTitle);
         showTop();
-        rebuildFilter();
+        retextFilter();
     });
     // Only an id that is an integer starts the loads.
     bool isInt = false;
@@ -214,47 +214,52 @@ void OnAccountDetails::showTop() {
     if (repay_) repay_->setText(tr.repay);
 }
 
-void OnAccountDetails::rebuildFilter() {
+namespace {
+QList<KeloFormSelectOption> recordTypeOptions() {
+    const auto& o = t().onAccount.personDetails.typeOptions;
+    return {{.label = o.all, .value = -1},
+            {.label = o.onAccountConsume, .value = 0},
+            {.label = o.cancelOnAccount, .value = 1},
+            {.label = o.repayment, .value = 2},
+            {.label = o.cancelRepayment, .value = 3}};
+}
+}  // namespace
+
+void OnAccountDetails::buildFilter() {
     const auto& tr = t().onAccount;
-    delete filterRow_->layout();
-    for (QWidget* w : filterRow_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        w->hide();
-        w->deleteLater();
-    }
     auto* row = new QHBoxLayout(filterRow_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     auto& q = pager_.params;
-    auto* calendar = new KeloCalendarFilter({.label = tr.common.txnTime, .dates = q.timeSpan, .noFuture = true,
-                                             .width = 340, .dateOnly = true},
-                                            filterRow_);
-    calendar->setObjectName(u"onAccountDetailsCalendar"_s);
-    connect(calendar, &KeloCalendarFilter::changed, this, [this](const QList<QDateTime>& dates) {
+    calendar_ = new KeloCalendarFilter({.label = tr.common.txnTime, .dates = q.timeSpan, .noFuture = true,
+                                        .width = 340, .dateOnly = true},
+                                       filterRow_);
+    calendar_->setObjectName(u"onAccountDetailsCalendar"_s);
+    connect(calendar_, &KeloCalendarFilter::changed, this, [this](const QList<QDateTime>& dates) {
         if (dates.isEmpty()) return;
         const OnAccountRange range = onAccountRangeOf(dates);
         pager_.params.time = range.time;
         pager_.params.timeSpan = range.timeSpan;
         getPersonDetails(1);
     });
-    row->addWidget(calendar);
-    const auto& o = tr.personDetails.typeOptions;
-    auto* type = new KeloFormSelect({.options = {{.label = o.all, .value = -1},
-                                                 {.label = o.onAccountConsume, .value = 0},
-                                                 {.label = o.cancelOnAccount, .value = 1},
-                                                 {.label = o.repayment, .value = 2},
-                                                 {.label = o.cancelRepayment, .value = 3}},
-                                     .value = q.orderType.value_or(-1),
-                                     .size = {240, 38},
-                                     .allValue = -1},
-                                    filterRow_);
-    type->setObjectName(u"onAccountDetailsType"_s);
-    connect(type, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
+    row->addWidget(calendar_);
+    type_ = new KeloFormSelect({.options = recordTypeOptions(), .value = q.orderType.value_or(-1), .size = {240, 38}, .allValue = -1},
+                               filterRow_);
+    type_->setObjectName(u"onAccountDetailsType"_s);
+    connect(type_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
         pager_.params.orderType = v.toLongLong();
         getPersonDetails(1);
     });
-    row->addWidget(type);
-    row->addWidget(memberRecordResetButton(tr.personDetails.reset, [this] { reset(); }, filterRow_));
+    row->addWidget(type_);
+    reset_ = static_cast<KeloButton*>(memberRecordResetButton(tr.personDetails.reset, [this] { reset(); }, filterRow_));
+    row->addWidget(reset_);
     row->addStretch(1);
+}
+
+void OnAccountDetails::retextFilter() {
+    calendar_->setLabel(t().onAccount.common.txnTime);
+    type_->setOptions(recordTypeOptions());
+    reset_->setText(t().onAccount.personDetails.reset);
 }
 
 void OnAccountDetails::reset() {
@@ -262,7 +267,9 @@ void OnAccountDetails::reset() {
     pager_.params.orderType = -1;
     pager_.params.time = range.time;
     pager_.params.timeSpan = range.timeSpan;
-    rebuildFilter();
+    // The fields there are show the query anew, without each one's own reload.
+    calendar_->setDates(range.timeSpan);
+    onAccountShowChoice(type_, recordTypeOptions(), -1);
     getPersonDetails(1);
 }
 

@@ -17,6 +17,8 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloButton;
+class KeloCalendarFilter;
+class KeloFormSelect;
 
 // The record type's text for 0 to 3; empty for any other type.
 QString onAccountOrderTypeText(qint64 orderType);
@@ -43,7 +45,10 @@ public:
 private:
     void buildTop();
     void showTop();
-    void rebuildFilter();
+    // The filter row, made once: a language switch and Reset set what its
+    // fields show.
+    void buildFilter();
+    void retextFilter();
     void refreshGrid(int from);
 
     OnAccountPersonDetailResp person_;
@@ -61,6 +66,9 @@ private:
     } topLabels_;
     KeloButton* repay_ = nullptr;
     QWidget* filterRow_;
+    KeloCalendarFilter* calendar_ = nullptr;
+    KeloFormSelect* type_ = nullptr;
+    KeloButton* reset_ = nullptr;
     QVBoxLayout* gridSlot_;
     DepositGridSlot grid_;
 };

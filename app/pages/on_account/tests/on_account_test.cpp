@@ -14,7 +14,9 @@
 #include "pages/settlement/flow/pay_dialogs.h"
 #include "pages/settlement/flow/timer_source.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "widgets/common/kelo_calendar_filter.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_navigator.h"
@@ -23,11 +25,13 @@
 #include "widgets/common/kelo_text_field.h"
 #include "pages/order/widgets/detail/order_info_item.h"
 #include "support/cashier.h"
+#include "support/layout_check.h"
 #include "utils/format/currency_format.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -938,4 +942,80 @@ TEST_F(OnAccountTest, screenshots_of_every_page_and_dialog) {
         auto* page = show(new OnAccountRepayment(601));
         page->openRemark();
     });
+}
+
+// The filter rows of the collected list and a holder's records: a language
+// switch with a select open and a reset set what the fields show on the
+// widgets there are (the open menu stays open), and the row shows no
+// Chinese once in English.
+TEST_F(OnAccountTest, the_filter_rows_follow_a_language_switch_and_a_reset_on_the_fields_there_are) {
+    const QRegularExpression han(u"\\p{Han}"_s);
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> open;  // the page, its filter shown
+        QString calendar, select;
+        std::function<QVariant()> queried;  // the select's field in the query
+    };
+    OnAccountOrderList* list = nullptr;
+    OnAccountDetails* details = nullptr;
+    const Case cases[] = {
+        {"collected",
+         [&]() -> QWidget* {
+             auto* page = show(new OnAccount);
+             page->tapTab(OnAccountPageType::onAccountOrder);
+             EXPECT_TRUE(test::waitFor([&] { return (list = page->orderList()) != nullptr && !list->rp()->busy(); }));
+             return list;
+         },
+         u"onAccountOrderCalendar"_s, u"onAccountOrderState"_s, [&] { return QVariant(list->rp()->query().state); }},
+        {"records",
+         [&]() -> QWidget* {
+             details = show(new OnAccountDetails(601));
+             EXPECT_TRUE(test::waitFor([&] { return details->person().id == 601; }));
+             return details;
+         },
+         u"onAccountDetailsCalendar"_s, u"onAccountDetailsType"_s,
+         [&] { return QVariant(details->query().orderType.value_or(-1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        QWidget* page = c.open();
+        ASSERT_TRUE(page);
+        test::settleInput();
+        const QPointer<KeloCalendarFilter> calendar = page->findChild<KeloCalendarFilter*>(c.calendar);
+        const QPointer<KeloFormSelect> select = page->findChild<KeloFormSelect*>(c.select);
+        const QPointer<QWidget> reset = page->findChild<QWidget*>(u"memberRecordReset"_s);
+        ASSERT_TRUE(calendar && select && reset);
+        const QPointer<KeloFormSelect> timeType = calendar->timeTypeSelect();
+        QWidget* row = calendar->parentWidget();
+        EXPECT_TRUE(std::ranges::any_of(test::paintedTexts(row), [&](const QString& s) { return s.contains(han); }));
+        // A language switch while the select's menu is open.
+        EXPECT_TRUE(test::selectStaysOpen(
+            select, [&] { return select && select->isOpen(); }, [] { LocaleSettings::instance().setLocale(AppLocale::en); }))
+            << "the open select closed";
+        test::flushDeletes();
+        ASSERT_TRUE(calendar && select && reset) << "a field of the row was made anew";
+        EXPECT_EQ(calendar->timeTypeSelect(), timeType.data());
+        EXPECT_FALSE(select->menuTexts().join(u'|').contains(han)) << select->menuTexts().join(u'|').toStdString();
+        // The last entry, then Reset: the first again, on the same select.
+        select->choose(int(select->menuTexts().size()) - 1);
+        test::settleInput();
+        EXPECT_NE(c.queried().toLongLong(), -1);
+        if (timeType) {
+            timeType->openMenu();
+            timeType->choose(1);
+            test::settleInput();
+        }
+        test::tapThroughWindow(reset);
+        test::flushDeletes();
+        ASSERT_TRUE(calendar && select && reset) << "Reset made the row anew";
+        EXPECT_EQ(c.queried().toLongLong(), -1);
+        EXPECT_EQ(select->selected().value.toLongLong(), -1) << select->selected().label.toStdString();
+        if (timeType) {
+            ASSERT_EQ(calendar->timeTypeSelect(), timeType.data());
+            EXPECT_EQ(timeType->selected().value.toLongLong(), 1);
+        }
+        for (const QString& s : test::paintedTexts(row)) EXPECT_FALSE(s.contains(han)) << s.toStdString();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }

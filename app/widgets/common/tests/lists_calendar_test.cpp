@@ -252,3 +252,35 @@ TEST(KeloCalendarFilter, the_time_type_select_widens_for_a_longer_label_as_far_a
         EXPECT_EQ(select->layoutField()->width(), select->width()) << c.name;
     }
 }
+
+// New time types (their labels in a new language) land on the select there
+// is: the choice stays, an open menu stays open and shows them, and the
+// select widens for the longer labels.
+TEST(KeloCalendarFilter, new_time_types_reach_the_select_there_is_and_its_open_menu) {
+    const test::ClockGuard clock(kCalendarNow);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    const auto options = [](const QStringList& labels) {
+        QList<KeloFormSelectOption> out;
+        for (qsizetype i = 0; i < labels.size(); ++i) out.append({labels[i], QVariant(qint64(i + 1))});
+        return out;
+    };
+    CalendarFixture f({.dates = {day(0), day(0)}, .width = 380, .timeTypeOptions = options({"下单时间", "支付时间"}),
+                       .timeTypeValue = QVariant(qint64(2))});
+    const QPointer<KeloFormSelect> select = f.filter->timeTypeSelect();
+    ASSERT_TRUE(select);
+    test::tap(select);
+    ASSERT_TRUE(select->isOpen());
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    f.filter->setTimeTypeOptions(options({"Order Time", "Payment Time"}));
+    test::flushDeletes();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(select) << "the select was made anew";
+    EXPECT_EQ(f.filter->timeTypeSelect(), select.data());
+    EXPECT_TRUE(select->isOpen()) << "the open menu closed";
+    EXPECT_EQ(select->selected().value, QVariant(qint64(2)));
+    EXPECT_EQ(select->selected().label, QStringLiteral("Payment Time"));
+    EXPECT_TRUE(select->menuTexts().contains(QStringLiteral("Order Time"))) << select->menuTexts().join(u'|').toStdString();
+    EXPECT_GT(select->width(), 98) << "the select widens for the English labels";
+    select->closeMenu();
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
