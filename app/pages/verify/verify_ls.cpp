@@ -75,8 +75,10 @@ VerifyLs::VerifyLs(QWidget* parent) : QWidget(parent) {
 
     connect(&holders_.ticket, &Notifier::changed, this, &VerifyLs::refresh);
     connect(&holders_.record, &Notifier::changed, this, &VerifyLs::refresh);
+    // A language switch sets the texts of the view there is (a record's view
+    // shows its record only: it is keyed by the language too).
     bindTexts(this, [this](const Translations&) {
-        shownKind_ = -1;
+        if (VerifyScan* s = scan()) s->retext();
         refresh();
     });
 }
@@ -97,13 +99,23 @@ void VerifyLs::refresh() {
     const qint64 id = kind == 1 ? holders_.ticket.id() : kind == 2 ? holders_.record.id() : 0;
     title_->setText(kind == 1 ? tr.ticketDetail : kind == 2 ? tr.verifyDetail : QString());
     back_->setVisible(kind != 0);
-    // A view is made anew when what it shows changed (a record reloaded after
-    // its cancellation, say), not on every change count.
-    const bool sameRecord = kind == 2 && shownKind_ == 2 && id == shownId_ && holders_.record.loading();
-    if (kind == shownKind_ && kind == 0) return;
-    if (sameRecord) return;
+    // The view stays while it shows the same: the code entry (a refused code
+    // leaves what was typed), a ticket while it is the same ticket (a new
+    // answer of it is set in place, a count being typed goes on), a record
+    // while it reads the same (one reloaded after its cancellation shows
+    // itself anew, without Cancel).
+    const std::optional<TicketRecordDetailModel>& record = holders_.record.detail();
+    const QString key = kind == 2 && record ? QString::fromUtf8(json::toText(*record)) + u'|' +
+                                                  LocaleSettings::instance().currentLocale().languageCode()
+                                            : QString();
+    if (work_ && kind == shownKind_ && id == shownId_) {
+        if (kind == 0) return;
+        if (kind == 1) return ticket()->refresh();
+        if (holders_.record.loading() || key == shownKey_) return;
+    }
     shownKind_ = kind;
     shownId_ = id;
+    shownKey_ = key;
     if (work_) {
         work_->hide();
         work_->deleteLater();

@@ -257,6 +257,20 @@ void VerifyAddMinus::setValue(int value) {
     refreshButtons();
 }
 
+void VerifyAddMinus::setMax(int max) {
+    if (max == max_) return;
+    max_ = max;
+    if (max_ >= 1 && current_ > max_) {
+        current_ = max_;
+        rewriting_ = true;
+        controller_->setText(QString::number(current_));
+        controller_->setSelection(KeloTextSelection::collapsed(int(controller_->text().size())));
+        rewriting_ = false;
+        emit changed(u"change"_s, current_);
+    }
+    refreshButtons();
+}
+
 void VerifyAddMinus::onText() {
     if (rewriting_) return;
     bool ok = false;
@@ -299,9 +313,9 @@ VerifyScan::VerifyScan(TicketHolders* holders, QWidget* parent) : QWidget(parent
     column->setContentsMargins(0, 40, 0, 40);
     column->setSpacing(16);
     column->setAlignment(Qt::AlignHCenter);
-    QLabel* title = keloLabel(tr.verify.scan.title, 20, 600, KeloColor::text, content);
-    title->setAlignment(Qt::AlignHCenter);
-    column->addWidget(title);
+    title_ = keloLabel(tr.verify.scan.title, 20, 600, KeloColor::text, content);
+    title_->setAlignment(Qt::AlignHCenter);
+    column->addWidget(title_);
     if (camera_) {
         cameraEmpty_ = new QWidget(content);
         cameraEmpty_->setObjectName(u"_CameraEmpty"_s);
@@ -311,14 +325,14 @@ VerifyScan::VerifyScan(TicketHolders* holders, QWidget* parent) : QWidget(parent
                                     .fit = KeloBoxFit::contain, .exactSize = true},
                                    cameraEmpty_),
                      0, Qt::AlignHCenter);
-        QLabel* text = keloLabel(tr.widgets.scanner.cameraUnsupported, 14, 400, KeloColor::message, cameraEmpty_);
-        text->setAlignment(Qt::AlignHCenter);
-        c->addWidget(text);
+        hint_ = keloLabel(tr.widgets.scanner.cameraUnsupported, 14, 400, KeloColor::message, cameraEmpty_);
+        hint_->setAlignment(Qt::AlignHCenter);
+        c->addWidget(hint_);
         column->addWidget(cameraEmpty_, 0, Qt::AlignHCenter);
     } else {
-        QLabel* hint = keloLabel(tr.verify.scan.scanGunHint, 14, 400, KeloColor::secondaryText, content);
-        hint->setAlignment(Qt::AlignHCenter);
-        column->addWidget(hint);
+        hint_ = keloLabel(tr.verify.scan.scanGunHint, 14, 400, KeloColor::secondaryText, content);
+        hint_->setAlignment(Qt::AlignHCenter);
+        column->addWidget(hint_);
         column->addWidget(new KeloImage({.thumb = u"assets/images/verify/scan.png"_s, .width = 240, .height = 180,
                                          .fit = KeloBoxFit::contain, .exactSize = true},
                                         content),
@@ -369,6 +383,14 @@ VerifyScan::VerifyScan(TicketHolders* holders, QWidget* parent) : QWidget(parent
     outer->addWidget(touchScroll(content, this));
 }
 
+void VerifyScan::retext() {
+    const auto& tr = t();
+    title_->setText(tr.verify.scan.title);
+    hint_->setText(camera_ ? tr.widgets.scanner.cameraUnsupported : tr.verify.scan.scanGunHint);
+    input_->setHintText(tr.verify.scan.enterTicketNumber);
+    confirm_->setText(tr.verify.shared.confirmVerify);
+}
+
 void VerifyScan::sampleFocus() {
     const bool focused = input_->editorHasFocus();
     if (focused == fieldFocused_) return;
@@ -402,15 +424,19 @@ VerifyDetail::VerifyDetail(TicketHolders* holders, QWidget* parent) : QWidget(pa
     row->setSpacing(0);
     const std::optional<TicketVerifyDetailModel>& detail = holders_->ticket.detail();
     if (!detail) return;
-    row->addWidget(ticketInfoPanel(ticketInfoOf(*detail), this), 1);
+    shownInfo_ = ticketInfoOf(*detail);
+    shownLanguage_ = LocaleSettings::instance().currentLocale();
+    info_ = ticketInfoPanel(shownInfo_, this);
+    row->addWidget(info_, 1);
 
     const auto& tr = t().verify;
     auto [panel, column, content, c] = rightPanel(this);
-    c->addWidget(plainLabel(tr.shared.ticketNumber(detail->ticketNumber), 16, 600, KeloColor::text, content));
-    c->addWidget(plainLabel(tr.detail.remainingVerifyCount + QString::number(detail->surplusVerifyNum) + u'/' +
-                                tr.shared.verifyCountWithUnit(QString::number(detail->allVerifyNum)),
-                            14, 400, KeloColor::text, content));
-    c->addWidget(new KeloCutLine({.width = 280, .margin = {0, 10, 0, 10}, .text = tr.detail.chooseVerifyCount}, content));
+    number_ = plainLabel(QString(), 16, 600, KeloColor::text, content);
+    c->addWidget(number_);
+    left_ = plainLabel(QString(), 14, 400, KeloColor::text, content);
+    c->addWidget(left_);
+    cut_ = new KeloCutLine({.width = 280, .margin = {0, 10, 0, 10}, .text = tr.detail.chooseVerifyCount}, content);
+    c->addWidget(cut_);
     stepper_ = new VerifyAddMinus(chosen_, int(detail->surplusVerifyNum), content);
     connect(stepper_, &VerifyAddMinus::changed, this, [this](const QString&, int value) {
         chosen_ = value;
@@ -431,6 +457,40 @@ VerifyDetail::VerifyDetail(TicketHolders* holders, QWidget* parent) : QWidget(pa
     barRow->addWidget(confirm_);
     column->addWidget(bar);
     row->addWidget(panel);
+    refresh();
+}
+
+void VerifyDetail::refresh() {
+    const std::optional<TicketVerifyDetailModel>& detail = holders_->ticket.detail();
+    if (!detail || !number_) return;
+    const auto& tr = t().verify;
+    const auto set = [](QLabel* l, const QString& text) {
+        if (l->text() != text) l->setText(text);
+    };
+    set(number_, tr.shared.ticketNumber(detail->ticketNumber));
+    set(left_, tr.detail.remainingVerifyCount + QString::number(detail->surplusVerifyNum) + u'/' +
+                   tr.shared.verifyCountWithUnit(QString::number(detail->allVerifyNum)));
+    stepper_->setMax(int(detail->surplusVerifyNum));
+    confirm_->setText(tr.shared.confirmVerify);
+    const AppLocale language = LocaleSettings::instance().currentLocale();
+    const TicketInfo info = ticketInfoOf(*detail);
+    if (info == shownInfo_ && language == shownLanguage_) return;
+    // The information panel and the caption only show what they say: one of
+    // another ticket's texts or language takes their place.
+    if (language != shownLanguage_) {
+        auto* cut = new KeloCutLine({.width = 280, .margin = {0, 10, 0, 10}, .text = tr.detail.chooseVerifyCount});
+        delete cut_->parentWidget()->layout()->replaceWidget(cut_, cut);
+        cut_->hide();
+        cut_->deleteLater();
+        cut_ = cut;
+    }
+    QWidget* panel = ticketInfoPanel(info, this);
+    delete layout()->replaceWidget(info_, panel);
+    info_->hide();
+    info_->deleteLater();
+    info_ = panel;
+    shownInfo_ = info;
+    shownLanguage_ = language;
 }
 
 void VerifyDetail::confirm() {
@@ -492,27 +552,15 @@ void VerifyList::tapRecord(int index) {
 
 void VerifyList::rebuild() {
     const auto& rows = holders_->records.state();
-    if (rows.isEmpty()) {
-        if (list_) {
-            list_->hide();
-            list_->deleteLater();
-            list_ = nullptr;
-        }
-        if (!empty_) {
-            empty_ = new KeloNoData({.text = t().verify.recordList.empty,
-                                     .image = u"assets/images/order/empty.order.png"_s,
-                                     .imageSize = {90, 100}},
-                                    body_);
-            empty_->setContentsMargins(0, 0, 0, 40);  // a little above the middle
-            body_->layout()->addWidget(empty_);
-        }
-        return;
+    if (!empty_) {
+        empty_ = new KeloNoData({.text = t().verify.recordList.empty,
+                                 .image = u"assets/images/order/empty.order.png"_s,
+                                 .imageSize = {90, 100}},
+                                body_);
+        empty_->setContentsMargins(0, 0, 0, 40);  // a little above the middle
+        body_->layout()->addWidget(empty_);
     }
-    if (empty_) {
-        empty_->hide();
-        empty_->deleteLater();
-        empty_ = nullptr;
-    }
+    static_cast<KeloNoData*>(empty_)->setText(t().verify.recordList.empty);
     if (!list_) {
         list_ = new KeloListview({.padding = {12, 12, 12, 12},
                                   .itemCount = 0,
@@ -561,6 +609,15 @@ void VerifyList::rebuild() {
                                       w->addWidget(card);
                                       return wrap;
                                   },
+                                  // A card shows its record only: one that reads the same (in the
+                                  // same language) keeps its widget, and a press on it.
+                                  .itemKey = [this](int i) {
+                                      const auto& all = holders_->records.state();
+                                      if (i < 0 || i >= all.size()) return QString();
+                                      return QString::fromUtf8(json::toText(all[i])) + u'|' +
+                                             LocaleSettings::instance().currentLocale().languageCode() +
+                                             (i + 1 == all.size() ? u"|last"_s : QString());
+                                  },
                                   .showFooter = true,
                                   .slimFooter = true,
                                   .endText = [] { return t().verify.recordList.noMore; }},
@@ -575,8 +632,9 @@ void VerifyList::rebuild() {
                 [this] { list_->scrollController()->setValue(0); });
         body_->layout()->addWidget(list_);
     }
-    list_->reset();
-    list_->setItemCount(int(rows.size()));
+    list_->setVisible(!rows.isEmpty());
+    empty_->setVisible(rows.isEmpty());
+    list_->updateItems(int(rows.size()));
     list_->setLoading(holders_->records.hasMore());
 }
 

@@ -2,6 +2,7 @@
 // The views of the ticket verification page: the code entry (scanner or
 // typing), the ticket with its redemption panel and stepper, the records
 // column and a record with its cancellation.
+#include "i18n/app_locale.h"
 #include "pages/verify/api/verify_holders.h"
 
 #include <QPointer>
@@ -30,6 +31,7 @@ struct TicketInfo {
     QString ticketTitle;
     double unitPrice = 0;
     QString ticketDesc, storeName, storeAddress, buyerName, buyerMobile;
+    bool operator==(const TicketInfo&) const = default;
 };
 TicketInfo ticketInfoOf(const TicketVerifyDetailModel& t);
 TicketInfo ticketInfoOf(const TicketRecordDetailModel& r);
@@ -50,6 +52,8 @@ public:
     void add();
     void minus();
     void setValue(int value);  // the owner's value: the buttons follow it
+    // A new bound (the uses left of a new answer): a count above it comes down to it.
+    void setMax(int max);
     KeloTextController* controller() const { return controller_; }
     QWidget* plusButton() const;
     QWidget* minusButton() const;
@@ -86,6 +90,9 @@ public:
     void scanned(const QString& code);
     void submitField();
     void tapConfirm();
+    // The texts of the language now chosen, on the widgets there are: the
+    // code typed so far and the field's focus stay.
+    void retext();
 
 private:
     void sampleFocus();
@@ -93,6 +100,8 @@ private:
     TicketHolders* holders_;
     bool camera_ = false;
     bool fieldFocused_ = false;
+    QLabel* title_ = nullptr;
+    QLabel* hint_ = nullptr;  // the scanner's hint, or the camera's notice
     KeloTextController* text_ = nullptr;
     KeloTextField* input_ = nullptr;
     KeloGlyphButton* clear_ = nullptr;
@@ -103,7 +112,9 @@ private:
     QTimer* focusSample_ = nullptr;
 };
 
-// The ticket beside its redemption panel.
+// The ticket beside its redemption panel. Made once for a ticket: a new
+// answer of the same ticket and a language switch set what it shows in
+// place, so a count being typed keeps its field.
 class VerifyDetail : public QWidget {
     Q_OBJECT
 public:
@@ -113,11 +124,19 @@ public:
     KeloButton* confirmButton() const { return confirm_; }
     bool busy() const { return busy_; }
     void confirm();
+    // The ticket as its holder has it now, in the language now chosen.
+    void refresh();
 
 private:
     TicketHolders* holders_;
     int chosen_ = 1;
     bool busy_ = false;
+    QWidget* info_ = nullptr;  // shows its ticket only: one of other texts takes its place
+    TicketInfo shownInfo_;
+    AppLocale shownLanguage_;
+    QLabel* number_ = nullptr;
+    QLabel* left_ = nullptr;
+    QWidget* cut_ = nullptr;  // the caption over the stepper, a line only
     VerifyAddMinus* stepper_ = nullptr;
     KeloButton* confirm_ = nullptr;
 };
@@ -139,6 +158,8 @@ public:
     QWidget* refreshIndicator() const;
 
 private:
+    // The records as they are now: the cards that read the same keep their
+    // widgets, the list its place; the list or the empty notice shows.
     void rebuild();
 
     TicketHolders* holders_;

@@ -11,7 +11,12 @@
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_text_field.h"
+#include "support/cashier.h"
+#include "support/layout_check.h"
 
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -232,4 +237,96 @@ TEST_F(VerifyPageTest, screenshots_of_the_scan_the_ticket_the_record_the_cancell
     });
     scope.read(globalNotifierRiver)->cashSettings.scanPayCodeType = 0;
     inBothLanguages(u"verify_camera_empty"_s, [&] { open(); });
+}
+
+// The count typed into a ticket's stepper while the same ticket answers
+// again (looked up twice, its uses left changed by another till): the
+// ticket stays the widget it was, the field keeps its focus and every key,
+// and the uses left show the new answer.
+TEST_F(VerifyPageTest, a_count_typed_while_the_ticket_answers_again_keeps_the_field_and_its_keys) {
+    backend.addRule({.path = kDetail, .body = envelope(ticket(40))});
+    VerifyLs* page = open();
+    const QPointer<VerifyDetail> detail = lookUp(page, u"YY20261219001"_s);
+    ASSERT_TRUE(detail);
+    test::settleInput();
+    auto* field = detail->stepper()->findChild<KeloTextField*>();
+    ASSERT_NE(field, nullptr);
+    detail->stepper()->controller()->setText(QString());
+    int answers = 0;
+    const auto typed = test::typeWhileBusy(field->editor(), u"12"_s, [&](int key) {
+        backend.addRule({.path = kDetail, .body = envelope(ticket(39 - key))});
+        const auto before = backend.requestsTo(kDetail).size();
+        page->holders().ticket.fetch(u"YY20261219001"_s).then(page, [&](bool) { ++answers; });
+        ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kDetail).size() > before && answers == key + 1; }));
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    ASSERT_TRUE(detail) << "the ticket was made anew";
+    EXPECT_EQ(page->ticket(), detail.data());
+    EXPECT_EQ(detail->stepper()->controller()->text(), u"12"_s);
+    EXPECT_EQ(detail->chosenCount(), 12);
+    EXPECT_EQ(detail->stepper()->max(), 38) << "the uses left of the last answer";
+    EXPECT_TRUE(test::showsText(detail, t().verify.detail.remainingVerifyCount + u"38/"_s +
+                                            t().verify.shared.verifyCountWithUnit(u"5"_s)));
+}
+
+// A code typed while the records reload and the language switches: the
+// code entry keeps its field, the focus and every key, and shows English.
+TEST_F(VerifyPageTest, a_code_typed_while_the_records_reload_and_the_language_switches_keeps_its_keys) {
+    VerifyLs* page = open();
+    const QPointer<VerifyScan> scan = page->scan();
+    ASSERT_TRUE(scan);
+    const auto typed = test::typeWhileBusy(scan->input()->editor(), u"YY2026"_s, [&](int key) {
+        if (key == 1) page->holders().records.reFetch();
+        if (key == 3) LocaleSettings::instance().setLocale(AppLocale::en);
+        test::spin(std::chrono::milliseconds(20));
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    ASSERT_TRUE(scan) << "the code entry was made anew";
+    EXPECT_EQ(page->scan(), scan.data());
+    EXPECT_EQ(scan->field()->text(), u"YY2026"_s);
+    const QRegularExpression han(u"\\p{Han}"_s);
+    for (const QString& text : test::paintedTexts(scan)) EXPECT_FALSE(text.contains(han)) << text.toStdString();
+    EXPECT_TRUE(test::showsText(scan, t().verify.shared.confirmVerify));
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+// The records scrolled down while the next page arrives: the list, the
+// cards built so far and the place stay.
+TEST_F(VerifyPageTest, the_records_keep_their_place_and_cards_while_a_page_arrives) {
+    fixture::FixtureRule pages;
+    pages.path = kList;
+    pages.respond = [](const fixture::RecordedRequest& r) {
+        const int page = r.queryValue(u"page").value_or(u"1"_s).toInt();
+        Json::Array rows;
+        for (int i = (page - 1) * 20; i < std::min(60, page * 20); ++i) rows.push_back(item(100 + i, 1));
+        return fixture::FixtureReply{.body = envelope(Json::object({{"count", 60}, {"list", Json(std::move(rows))}}))};
+    };
+    backend.addRule(pages);
+    delete page_;
+    auto* page = new VerifyLs(host);
+    page_ = page;
+    place(page, true);
+    page->setFixedSize(1024, 768);
+    ASSERT_TRUE(test::waitFor([&] { return page->holders().records.state().size() >= 20; }));
+    test::settleInput();
+    const QPointer<KeloListview> list = page->records()->list();
+    ASSERT_TRUE(list);
+    QScrollBar* bar = list->scrollController();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 600; }));
+    QPointer<QWidget> card;
+    const auto size = page->holders().records.state().size();
+    const auto scrolled = test::scrollThenReload(
+        bar, 500,
+        [&] {
+            list->forEachBuiltItem([&](int i, QWidget* w) {
+                if (!card && list->itemOffset(i) + w->height() > bar->value()) card = w;
+            });
+            if (!page->holders().records.loading()) page->holders().records.fetch();
+        },
+        [&] { return page->holders().records.state().size() > size && !page->holders().records.loading(); });
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.after, scrolled.before) << "the records jumped";
+    ASSERT_TRUE(list) << "the list was made anew";
+    EXPECT_EQ(page->records()->list(), list.data());
+    EXPECT_TRUE(card) << "the card at the top of the view was made anew";
 }
