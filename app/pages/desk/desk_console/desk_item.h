@@ -24,8 +24,8 @@ public:
     // The dot colour of a status filter code (-1 all ... 4).
     static QColor statusColor(qint64 state);
 
-    // The grid reuses tiles by position, as a rebuild keeps the tile at a
-    // place on screen (an open flow running from it goes on).
+    // The grid keeps the tile of a table across a reload (an open flow
+    // running from it goes on) and hands it the table's new records.
     void setRecords(DeskRecord desk, double width, DeskBooking booking);
 
     const DeskRecord& desk() const { return desk_; }

@@ -430,20 +430,13 @@ DeskGrid::DeskGrid(ProviderScope& scope, QWidget* parent) : QWidget(parent), sco
     loading_ = new KeloPageLoading({.size = QSize(screen.width(), std::max(0, screen.height() - 369)), .color = kPanelGrey},
                                    this);
     loading_->setObjectName(u"deskGridLoading"_s);
-    // The picture with its text, made anew in the new language after a switch.
-    auto makeNoData = [this] {
-        const bool shown = noData_ && noData_->isVisibleTo(this);
-        delete noData_;
-        auto* noData = new KeloNoData({.text = t().desk.panel.emptyDesk, .textColor = kPanelNoData,
-                                       .image = u"assets/images/desk/nodata.png"_s, .imageSize = {120, 120}}, this);
-        noData->setObjectName(u"deskGridNoData"_s);
-        noData_ = noData;
-        noData_->setGeometry(rect());
-        noData_->setVisible(shown);
-    };
-    noData_ = nullptr;
-    makeNoData();
-    onLocaleChanged(this, [makeNoData](const Translations&) { makeNoData(); });
+    // The picture with its text; a language switch sets the text.
+    auto* noData = new KeloNoData({.text = t().desk.panel.emptyDesk, .textColor = kPanelNoData,
+                                   .image = u"assets/images/desk/nodata.png"_s, .imageSize = {120, 120}}, this);
+    noData->setObjectName(u"deskGridNoData"_s);
+    noData->hide();
+    noData_ = noData;
+    onLocaleChanged(this, [noData](const Translations& tr) { noData->setText(tr.desk.panel.emptyDesk); });
     auto* config = new KeloButton({.type = KeloButtonType::primary, .size = {300, 90}, .fontSize = 18}, this);
     config->setObjectName(u"deskConfigButton"_s);
     auto* configIcon = new QLabel(KeloIcon::desks.text());
@@ -493,16 +486,25 @@ void DeskGrid::rebuild() {
     noData_->setVisible(empty && !holder->loading() && (keyword || all != 0));
     config_->setVisible(empty && !holder->loading() && !keyword && all == 0);
     scroll_->setVisible(!empty);
-    if (!empty) {
-        const double tileWidth = tileWidthFor(width() > 0 ? width() : KeloScale::screenSize().width());
-        ReserveDeskListResp* bookings = scope_.read(reserveDeskListRespProvider);
-        for (qsizetype i = 0; i < desks.size(); ++i) {
-            const DeskRecord& d = desks[i];
-            if (i < tiles_.size()) tiles_[i]->setRecords(d, tileWidth, bookings->bookingOf(d->id));
-            else tiles_ << new DeskItem(d, tileWidth, bookings->bookingOf(d->id), content_);
-        }
+    // A table's tile is keyed by the table: it stays across a reload however
+    // the tables before it changed (a press or an open flow on it goes on,
+    // on its table), and only the tiles of tables that went are dropped.
+    QHash<qint64, DeskItem*> kept;
+    for (DeskItem* tile : std::as_const(tiles_)) kept.insert(tile->desk()->id, tile);
+    tiles_.clear();
+    const double tileWidth = tileWidthFor(width() > 0 ? width() : KeloScale::screenSize().width());
+    ReserveDeskListResp* bookings = scope_.read(reserveDeskListRespProvider);
+    for (const DeskRecord& d : desks) {
+        DeskItem* tile = kept.take(d->id);
+        if (tile) tile->setRecords(d, tileWidth, bookings->bookingOf(d->id));
+        else tile = new DeskItem(d, tileWidth, bookings->bookingOf(d->id), content_);
+        tile->show();
+        tiles_ << tile;
     }
-    while (tiles_.size() > desks.size()) delete tiles_.takeLast();
+    for (DeskItem* gone : std::as_const(kept)) {
+        gone->hide();
+        gone->deleteLater();
+    }
     relayout();
 }
 

@@ -321,3 +321,71 @@ TEST_F(DeskPanelTest, the_finance_entry_follows_the_accounts_finance_keys) {
 }
 
 }  // namespace desk_panel_test
+
+namespace desk_panel_test {
+
+// A table held while a push reloads the tables and another comes before it:
+// the tile under the finger still shows the table that was pressed, and the
+// press ends as its one tap (not another table's).
+TEST_F(DeskPanelTest, a_press_on_a_table_stays_on_that_table_across_a_reload_that_moves_it) {
+    DeskPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    const QPointer<DeskItem> held = panel->grid()->tiles()[2];
+    ASSERT_TRUE(held);
+    ASSERT_EQ(held->desk()->id, 3);
+    QList<DeskSpec> moved = everyStateDesks();
+    moved.prepend({.id = 9, .title = u"A00"_s, .state = 0, .holdNum = 4});
+    answerDesks(moved, everyStateCounts());
+    const auto before = deskLoads().size();
+    const test::Pressed pressed = test::pressAcross<KeloTapArea>(
+        held.data(), [&] { (void)sc().read(deskPanelDeskLsProvider)->fetch(); },
+        [&] { return deskLoads().size() > before && panel->grid()->tiles().size() == 9; });
+    ASSERT_TRUE(held) << "the tile under the finger was deleted";
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(held->desk()->id, 3) << "the tile under the finger shows another table";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(panel->grid()->tiles()[3], held.data());
+}
+
+// The grid scrolled down while a push reloads the tables: the place and the
+// tiles stay.
+TEST_F(DeskPanelTest, the_grid_keeps_its_place_and_tiles_across_a_reload) {
+    QList<DeskSpec> many;
+    for (int i = 0; i < 60; ++i) many.append({.id = 100 + i, .title = u"T%1"_s.arg(i, 2, 10, QChar(u'0')), .state = i % 3, .holdNum = 4});
+    answerDesks(many, {.all = 60, .empty = 20, .waitOrder = 20, .waitPay = 20});
+    DeskPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    QScrollBar* bar = panel->grid()->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 400; }));
+    const QList<DeskItem*> tiles = panel->grid()->tiles();
+    many[30].price = 99;  // one table changed
+    answerDesks(many, {.all = 60, .empty = 20, .waitOrder = 20, .waitPay = 20});
+    const auto before = deskLoads().size();
+    const auto scrolled = test::scrollThenReload(
+        bar, 400, [&] { (void)sc().read(deskPanelDeskLsProvider)->fetch(); },
+        [&] { return deskLoads().size() > before && !sc().read(deskPanelDeskLsProvider)->loading(); });
+    EXPECT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.after, scrolled.before) << "the grid jumped";
+    EXPECT_EQ(panel->grid()->tiles(), tiles) << "tiles were made anew";
+}
+
+// A name typed into the search while pushes reload the tables and their
+// counts: every key lands in the focused field, nothing is searched yet.
+TEST_F(DeskPanelTest, a_name_typed_while_pushes_reload_the_tables_keeps_every_key) {
+    DeskPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    test::tap(panel->search());
+    test::spin(std::chrono::milliseconds(300));
+    QLineEdit* field = panel->search()->field();
+    const auto typed = test::typeWhileBusy(field, u"A03"_s, [&](int) {
+        const auto before = deskLoads().size();
+        (void)sc().read(deskPanelDeskLsProvider)->fetch();
+        ASSERT_TRUE(test::waitFor([&] { return deskLoads().size() > before && !sc().read(deskPanelDeskLsProvider)->loading(); }));
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(field->text(), u"A03"_s);
+    EXPECT_EQ(deskLoads().last().queryValue(u"name"), u""_s) << "typing does not search";
+    panel->search()->collapse();
+}
+
+}  // namespace desk_panel_test

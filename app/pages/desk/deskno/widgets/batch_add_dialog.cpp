@@ -213,7 +213,12 @@ void DeskNoBatchAddDialog::rebuildAreas() {
     QList<KeloFormSelectOption> options;
     for (const AreaDeskListItem& a : scope_.read(storeDeskAreaLsProvider)->state().areaDeskList)
         options.append({.label = deskAreaNameValueText(a.id, a.floorName, a.name), .value = a.id});
-    if (areaSelect_) areaSelect_->deleteLater();
+    // Made once: an answer of the areas sets its options in place, so a menu
+    // open while Refresh answers stays open and the choice stays.
+    if (areaSelect_) {
+        areaSelect_->setOptions(options);
+        return;
+    }
     areaSelect_ = new KeloFormSelect({.options = options, .value = batch_->form().areaId, .size = {312, 38}});
     areaSelect_->setObjectName(u"batchArea"_s);
     connect(areaSelect_, &KeloFormSelect::changed, this, [this](const QVariant& value, const QVariant&) {

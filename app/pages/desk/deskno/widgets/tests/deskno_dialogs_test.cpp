@@ -501,3 +501,26 @@ TEST_F(DeskNoDialogsTest, pictures_of_the_batch_add) {
         EXPECT_TRUE(test::waitFor([&] { return d->page() == u"table"; }));
     });
 }
+
+// The batch form's area select open while Refresh's answer of the areas
+// arrives: it stays open on the same select and keeps the area chosen.
+TEST_F(DeskNoDialogsTest, the_batch_area_select_stays_open_while_the_areas_answer) {
+    DeskNoBatchAddDialog::show(host);
+    auto* dialog = top<DeskNoBatchAddDialog>();
+    ASSERT_NE(dialog, nullptr);
+    const QPointer<KeloFormSelect> select = dialog->areaSelect();
+    ASSERT_TRUE(select);
+    select->openMenu();
+    select->choose(0);
+    const QVariant chosen = select->selected().value;
+    bool answered = false;
+    EXPECT_TRUE(test::selectStaysOpen(
+        select, [&] { return select && select->isOpen(); },
+        [&] { scope.read(storeDeskAreaLsProvider)->fetch().then(&receiver, [&](bool) { answered = true; }); },
+        [&] { return answered; }))
+        << "the area menu closed";
+    ASSERT_TRUE(select) << "the select was made anew";
+    EXPECT_EQ(dialog->areaSelect(), select.data());
+    EXPECT_EQ(select->selected().value, chosen);
+    select->closeMenu();
+}
