@@ -149,24 +149,20 @@ void DepositGridSlot::retitle() {
 void DepositGridSlot::show(const QList<QVariantMap>& rows, bool append, const std::function<KeloTableSpec()>& spec,
                            std::function<bool()> more, std::function<void()> loadMore) {
     spec_ = spec;
+    // The grid and the empty notice are made once and shown in turn: a grid
+    // scrolled sideways is where it was when rows come again.
     if (!append && rows.isEmpty()) {
-        if (grid_) {
-            grid_->hide();
-            grid_->deleteLater();
-            grid_ = nullptr;
-        }
+        if (grid_) grid_->hide();
         model_->setRows({});
         if (!empty_) {
             empty_ = new KeloNoData({}, owner_);
             slot_->addWidget(empty_, 1);
         }
+        empty_->show();
         return;
     }
-    if (empty_) {
-        empty_->hide();
-        empty_->deleteLater();
-        empty_ = nullptr;
-    }
+    if (empty_) empty_->hide();
+    if (grid_) grid_->show();
     if (append && grid_) model_->appendRows(rows);
     else model_->setRows(rows);
     if (!grid_) {
