@@ -103,7 +103,13 @@ OnAccountPersonList::OnAccountPersonList(QWidget* parent)
     column->addSpacing(12);
     column->addLayout(gridSlot_, 1);
     buildSearch();
-    bindTexts(this, [this](const Translations&) { showSearch(); });
+    // A language switch: the search bar's texts, the grid's titles and its
+    // rows' texts on the grid there is (its rows and place kept).
+    bindTexts(this, [this](const Translations&) {
+        showSearch();
+        grid_.retitle();
+        refreshGrid();
+    });
     getPersonList();
 }
 
@@ -338,10 +344,9 @@ OnAccount::OnAccount(QWidget* parent) : QWidget(parent) {
     outer->addWidget(scaffold_);
     shown_ = onAccountPerm::has(this, onAccountPerm::personView) ? OnAccountPageType::onAccountPerson
                                                                  : OnAccountPageType::onAccountOrder;
-    bindTexts(this, [this](const Translations&) {
-        shownKind_ = -1;
-        rebuild();
-    });
+    // A language switch sets the tabs' texts; the tab shown keeps its
+    // content (a search typed, the grid's place), which takes the texts itself.
+    bindTexts(this, [this](const Translations&) { rebuild(); });
 }
 
 KeloButton* OnAccount::tabButton(OnAccountPageType tab) const {

@@ -105,8 +105,8 @@ void VerifyLs::refresh() {
     // while it reads the same (one reloaded after its cancellation shows
     // itself anew, without Cancel).
     const std::optional<TicketRecordDetailModel>& record = holders_.record.detail();
-    const QString key = kind == 2 && record ? QString::fromUtf8(json::toText(*record)) + u'|' +
-                                                  LocaleSettings::instance().currentLocale().languageCode()
+    const QString key = kind == 2 && record ? QString(QString::fromUtf8(json::toText(*record)) + u'|' +
+                                                      LocaleSettings::instance().currentLocale().languageCode())
                                             : QString();
     if (work_ && kind == shownKind_ && id == shownId_) {
         if (kind == 0) return;

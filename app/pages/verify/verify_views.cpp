@@ -609,18 +609,18 @@ void VerifyList::rebuild() {
                                       w->addWidget(card);
                                       return wrap;
                                   },
+                                  .showFooter = true,
+                                  .slimFooter = true,
+                                  .endText = [] { return t().verify.recordList.noMore; },
                                   // A card shows its record only: one that reads the same (in the
                                   // same language) keeps its widget, and a press on it.
-                                  .itemKey = [this](int i) {
+                                  .itemKey = [this](int i) -> QString {
                                       const auto& all = holders_->records.state();
                                       if (i < 0 || i >= all.size()) return QString();
                                       return QString::fromUtf8(json::toText(all[i])) + u'|' +
                                              LocaleSettings::instance().currentLocale().languageCode() +
                                              (i + 1 == all.size() ? u"|last"_s : QString());
-                                  },
-                                  .showFooter = true,
-                                  .slimFooter = true,
-                                  .endText = [] { return t().verify.recordList.noMore; }},
+                                  }},
                                  body_);
         list_->setObjectName(u"verifyRecordList"_s);
         // Pulling the records down reloads them from page 1.

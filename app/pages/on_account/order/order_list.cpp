@@ -110,7 +110,11 @@ OnAccountOrderList::OnAccountOrderList(OnAccountOrderDetailRp* detail, QWidget* 
     column->addLayout(gridSlot_, 1);
     connect(rp_, &Notifier::changed, this, &OnAccountOrderList::refreshGrid);
     buildFilter();
-    bindTexts(this, [this](const Translations&) { retextFilter(); });
+    bindTexts(this, [this](const Translations&) {
+        retextFilter();
+        grid_.retitle();
+        refreshGrid();
+    });
     rp_->fetch(1);
 }
 

@@ -135,6 +135,8 @@ OnAccountDetails::OnAccountDetails(const QVariant& personId, QWidget* parent)
         header->setTitle(tr.onAccount.personDetails.pageTitle);
         showTop();
         retextFilter();
+        grid_.retitle();
+        refreshGrid(0);
     });
     // Only an id that is an integer starts the loads.
     bool isInt = false;

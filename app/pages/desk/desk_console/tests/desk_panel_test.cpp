@@ -13,6 +13,7 @@
 #include "widgets/common/kelo_button.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QLineEdit>
 
@@ -325,8 +326,9 @@ TEST_F(DeskPanelTest, the_finance_entry_follows_the_accounts_finance_keys) {
 namespace desk_panel_test {
 
 // A table held while a push reloads the tables and another comes before it:
-// the tile under the finger still shows the table that was pressed, and the
-// press ends as its one tap (not another table's).
+// the pressed tile still shows the table that was pressed (it moved on with
+// it), and letting go where another table now stands taps nothing, never
+// that other table.
 TEST_F(DeskPanelTest, a_press_on_a_table_stays_on_that_table_across_a_reload_that_moves_it) {
     DeskPanel* panel = openPanel();
     ASSERT_NE(panel, nullptr);
@@ -342,8 +344,8 @@ TEST_F(DeskPanelTest, a_press_on_a_table_stays_on_that_table_across_a_reload_tha
         [&] { return deskLoads().size() > before && panel->grid()->tiles().size() == 9; });
     ASSERT_TRUE(held) << "the tile under the finger was deleted";
     EXPECT_TRUE(pressed.kept);
-    EXPECT_EQ(held->desk()->id, 3) << "the tile under the finger shows another table";
-    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(held->desk()->id, 3) << "the pressed tile shows another table";
+    EXPECT_EQ(pressed.taps, 0) << "a table was tapped that the finger did not press";
     EXPECT_EQ(panel->grid()->tiles()[3], held.data());
 }
 

@@ -1193,6 +1193,7 @@ TEST_F(DeskDetailPageTest, a_language_switch_sets_the_texts_of_the_screen_there_
         SCOPED_TRACE(state);
         LocaleSettings::instance().setLocale(AppLocale::zh);
         backend.clearRequests();
+        scope.invalidate(deskServiceFeeInfoRpProvider);  // the last table's fees answered already
         DeskDetailPage* page = open(state);
         test::flushDeletes();
         QList<QPointer<QWidget>> kept;
@@ -1203,14 +1204,17 @@ TEST_F(DeskDetailPageTest, a_language_switch_sets_the_texts_of_the_screen_there_
         bool chineseBefore = false;
         for (const QString& text : test::paintedTexts(page)) chineseBefore |= text.contains(han);
         EXPECT_TRUE(chineseBefore) << "the screen shows Chinese before the switch";
-        ASSERT_TRUE(test::waitFor([&] { return state == 1 || scope.read(deskServiceFeeInfoRpProvider)->loaded; }));
+        // With an order the fees are asked for by the opening load and once
+        // more by the summary's service line.
+        const QString fees = kDesk + u"getServiceFee"_s;
+        ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(fees).size() >= (state == 1 ? 0 : 2); }));
         test::settleInput();
-        const qsizetype feeAsks = backend.requestsTo(kDesk + u"getServiceFee"_s).size();
+        const qsizetype feeAsks = backend.requestsTo(fees).size();
         LocaleSettings::instance().setLocale(AppLocale::en);
         test::spin(std::chrono::milliseconds(50));
         test::flushDeletes();
         for (const QPointer<QWidget>& w : kept) EXPECT_TRUE(w) << "a part was made anew";
-        EXPECT_EQ(backend.requestsTo(kDesk + u"getServiceFee"_s).size(), feeAsks) << "the switch asks for the fees again";
+        EXPECT_EQ(backend.requestsTo(fees).size(), feeAsks) << "the switch asks for the fees again";
         for (const QString& text : test::paintedTexts(page)) EXPECT_FALSE(text.contains(han)) << text.toStdString();
         EXPECT_EQ(find<QLabel>(page, u"deskDetailStatus"_s)->text(), deskDetailStatusText(t(), state));
         // The next reload keeps them too: nothing of them is keyed by the language.
