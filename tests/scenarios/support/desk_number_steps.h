@@ -8,6 +8,9 @@
 #include "pages/desk/desk_console/desk_item.h"
 #include "pages/desk/deskno/deskno_page.h"
 
+#include <algorithm>
+
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -17,11 +20,18 @@ namespace kelo::scenario {
 inline const QString kDeskApi = QStringLiteral("api/store/v1/desk/");
 
 // The titles of the desk panel's tiles on screen, in their order.
+// In the order the screen shows them, row by row: the panel keeps a table's
+// tile across reloads, so the order the tiles were made in says nothing.
 inline QStringList deskPanelTitles() {
-    QStringList out;
+    QList<std::pair<QPoint, QString>> shown;
     for (QWidget* top : CashierTerminal::windows())
         for (DeskItem* item : top->findChildren<DeskItem*>())
-            if (CashierTerminal::shownAndReachable(item)) out << item->desk()->title;
+            if (CashierTerminal::shownAndReachable(item)) shown.append({item->mapTo(top, QPoint(0, 0)), item->desk()->title});
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
+        return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+    });
+    QStringList out;
+    for (const auto& s : shown) out << s.second;
     return out;
 }
 
