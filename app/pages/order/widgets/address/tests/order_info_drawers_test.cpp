@@ -4,6 +4,7 @@
 #include "pages/order/widgets/address/order_address_editor_drawer.h"
 #include "pages/order/widgets/address/order_info_drawers.h"
 #include "pages/order/widgets/delivery/delivery_info_drawer.h"
+#include "support/cashier.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_table.h"
 
@@ -144,6 +145,47 @@ TEST_F(OrderInfoDrawersTest, the_rider_drawer_names_the_platform_and_the_log_dra
         ASSERT_NE(w, nullptr) << k.cls;
         EXPECT_STREQ(w->metaObject()->className(), k.cls);
     }
+}
+
+// The log drawer stays where the cashier scrolled to when the order comes
+// again (an operation elsewhere, a push), one entry longer: its rows are kept.
+TEST_F(OrderInfoDrawersTest, the_log_drawer_keeps_its_rows_and_place_across_a_reload) {
+    OrderDetailModel order = drawerOrder(0, "");
+    const OrderLogItem first = order.orderLog.first();
+    order.orderLog.clear();
+    for (int i = 0; i < 40; ++i) {
+        OrderLogItem l = first;
+        l.createTime = QStringLiteral("2025-03-12 10:%1:00").arg(i, 2, 10, QLatin1Char('0'));
+        // Two entries alike in all: each keeps its own row.
+        l.explain = i == 30 || i == 31 ? QStringLiteral("打印小票") : QStringLiteral("操作 %1").arg(i);
+        if (i == 31) l.createTime = order.orderLog.last().createTime;
+        order.orderLog.append(l);
+    }
+    load(order);
+    auto* log = place(new OrderOperateLogDrawer(rp.get()));
+    settleInput();
+    QScrollBar* bar = log->table()->scrollController();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GT(bar->maximum(), 400);
+    order.orderLog.append(first);
+    backend.clearRules();
+    backend.addRule({.method = "GET", .path = QStringLiteral("api/order/v1/order/detail"),
+                     .body = Json::object({{"code", 0}, {"msg", ""}, {"data", order.toJson()}})});
+    QPointer<QWidget> row;
+    const Scrolled scrolled = scrollThenReload(
+        bar, 400,
+        [&] {
+            for (int i = 0; i < log->table()->rowCount() && !row; ++i)
+                if (QWidget* w = log->table()->rowWidget(i); w && w->isVisible() && i >= 5) row = w;
+            rp->fetch(order.id);
+        },
+        [&] { return log->table()->rowCount() == 41; });
+    EXPECT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    EXPECT_FALSE(row.isNull()) << "the reload made the rows anew";
+    EXPECT_EQ(log->table()->cellText(40, QStringLiteral("explain")), QStringLiteral("顾客下单"));
+    EXPECT_EQ(log->table()->cellText(31, QStringLiteral("explain")), QStringLiteral("打印小票"));
+    delete log;
 }
 
 }  // namespace
