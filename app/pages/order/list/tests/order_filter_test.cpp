@@ -228,18 +228,23 @@ TEST_F(OrderFilterTest, the_search_sheet_keeps_what_is_typed_across_an_answer_an
 // opens the picker with them, and a list answer while it is open keeps the
 // box, so the choice still reaches the query.
 TEST_F(OrderFilterTest, a_tap_while_the_pickup_points_load_opens_them_and_a_list_answer_keeps_the_box) {
-    backend.addRule({.method = "GET", .path = kAreaPath, .delay = std::chrono::milliseconds(800),
+    backend.addRule({.method = "GET", .path = kAreaPath,
                      .body = Json::object({{"code", 0}, {"msg", "ok"},
                                            {"data", Json::object({{"count", 2},
                                                                   {"list", Json::array({Json::object({{"id", 3}, {"name", "东门"}, {"status", 1}, {"address", ""}}),
-                                                                                        Json::object({{"id", 5}, {"name", "西门"}, {"status", 1}, {"address", ""}})})}})}})});
+                                                                                        Json::object({{"id", 5}, {"name", "西门"}, {"status", 1}, {"address", ""}})})}})}}),
+                     .delay = std::chrono::milliseconds(800)});
     OrderLs* page = openList();
     const QPointer<OrderAreaPickupCodeFilter> box =
         qobject_cast<OrderAreaPickupCodeFilter*>(page->filter()->control(QStringLiteral("areaPickupCode")));
     ASSERT_NE(box, nullptr);
     test::tapThroughWindow(box);
     KeloMultiPickerDialog* picker = nullptr;
-    ASSERT_TRUE(test::waitFor([&] { return (picker = qobject_cast<KeloMultiPickerDialog*>(navigator->topRoute())); }));
+    const auto openPicker = [&]() -> KeloMultiPickerDialog* {
+        QWidget* top = navigator->topRoute();
+        return top ? top->findChild<KeloMultiPickerDialog*>() : nullptr;
+    };
+    ASSERT_TRUE(test::waitFor([&] { return (picker = openPicker()) != nullptr; }));
     EXPECT_EQ(picker->rowTexts(), (QStringList{"东门", "西门"})) << "opened with the points, not before them";
     EXPECT_EQ(backend.requestsTo(kAreaPath).size(), 1) << "the running load is not sent twice";
 
@@ -247,7 +252,7 @@ TEST_F(OrderFilterTest, a_tap_while_the_pickup_points_load_opens_them_and_a_list
     page->holders()->req()->set(QStringLiteral("orderType"), 1);
     ASSERT_TRUE(test::waitFor([&] { return listRequests().size() > before && !page->holders()->list()->loading(); }));
     settle();
-    EXPECT_EQ(navigator->topRoute(), picker) << "the picker stays open";
+    EXPECT_EQ(openPicker(), picker) << "the picker stays open";
     ASSERT_FALSE(box.isNull()) << "the answer made the box anew";
     EXPECT_EQ(page->filter()->control(QStringLiteral("areaPickupCode")), box.data());
     picker->toggleLeaf(QVariant(qint64(5)));

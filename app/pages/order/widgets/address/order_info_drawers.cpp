@@ -162,12 +162,19 @@ OrderOperateLogDrawer::OrderOperateLogDrawer(OrderDetailRp* detail, QWidget* par
 
 void OrderOperateLogDrawer::rebuild() {
     QList<QVariantMap> rows;
+    // A log entry has no id of its own: it is keyed by what it records (with
+    // its place among equal ones), so a reload of the order keeps the rows
+    // and where the cashier scrolled to.
+    QHash<QString, int> seen;
     if (detail_ && detail_->orderDetail())
-        for (const OrderLogItem& l : detail_->orderDetail()->orderLog)
-            rows.append({{QStringLiteral("logTypeText"), l.logTypeText},
+        for (const OrderLogItem& l : detail_->orderDetail()->orderLog) {
+            const QString text = QString::fromUtf8(json::toText(l));
+            rows.append({{QStringLiteral("id"), QString(text + u'#' + QString::number(seen[text]++))},
+                         {QStringLiteral("logTypeText"), l.logTypeText},
                          {QStringLiteral("createTime"), l.createTime},
                          {QStringLiteral("operator"), l.operator_},
                          {QStringLiteral("explain"), l.explain}});
+        }
     rows_->setRows(rows);
 }
 

@@ -8,7 +8,6 @@
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/tests/widget_test_util.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -221,8 +220,9 @@ TEST_F(RefundLineTablesTest, a_new_language_keeps_the_grid_and_where_it_was_drag
     const QPointer<QWidget> row = grid->scrollingPart()->rowWidget(0);
     ASSERT_TRUE(row);
     const auto titled = [&](const QString& text) {
-        for (const QLabel* l : grid->findChildren<QLabel*>())
-            if (l->text() == text) return true;
+        for (const KeloTable* part : {grid->frozenPart(), grid->scrollingPart()})
+            for (const KeloTableColumn& c : part->spec().columns)
+                if (c.title == text) return true;
         return false;
     };
     const QString zh = t().order.refundInfo.orderedAndRefunded;

@@ -6,10 +6,13 @@
 #include "pages/order/widgets/delivery/delivery_info_drawer.h"
 #include "support/cashier.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_table.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+
+#include <climits>
 
 namespace kelo::test {
 namespace {
@@ -148,7 +151,8 @@ TEST_F(OrderInfoDrawersTest, the_rider_drawer_names_the_platform_and_the_log_dra
 }
 
 // The log drawer stays where the cashier scrolled to when the order comes
-// again (an operation elsewhere, a push), one entry longer: its rows are kept.
+// again (an operation elsewhere, a push) with a newer entry on top: its rows
+// are kept, and the entry at the top of the view stays there.
 TEST_F(OrderInfoDrawersTest, the_log_drawer_keeps_its_rows_and_place_across_a_reload) {
     OrderDetailModel order = drawerOrder(0, "");
     const OrderLogItem first = order.orderLog.first();
@@ -164,27 +168,46 @@ TEST_F(OrderInfoDrawersTest, the_log_drawer_keeps_its_rows_and_place_across_a_re
     load(order);
     auto* log = place(new OrderOperateLogDrawer(rp.get()));
     settleInput();
-    QScrollBar* bar = log->table()->scrollController();
+    KeloTable* table = log->table();
+    QScrollBar* bar = table->scrollController();
     ASSERT_NE(bar, nullptr);
     ASSERT_GT(bar->maximum(), 400);
-    order.orderLog.append(first);
+    // The entry at the top of the view and where it stands.
+    const auto topEntry = [&]() -> std::pair<QString, int> {
+        std::pair<QString, int> top{QString(), INT_MAX};
+        for (int i = 0; i < table->rowCount(); ++i) {
+            QWidget* w = table->rowWidget(i);
+            if (!w || !w->isVisible()) continue;
+            const int y = w->mapTo(table->body(), QPoint()).y();
+            if (y + w->height() > 0 && y < top.second) top = {table->cellText(i, QStringLiteral("createTime")) + u' ' +
+                                                                  table->cellText(i, QStringLiteral("explain")),
+                                                              y};
+        }
+        return top;
+    };
+    OrderLogItem newest = first;
+    newest.createTime = QStringLiteral("2025-03-12 11:00:00");
+    order.orderLog.prepend(newest);
     backend.clearRules();
     backend.addRule({.method = "GET", .path = QStringLiteral("api/order/v1/order/detail"),
                      .body = Json::object({{"code", 0}, {"msg", ""}, {"data", order.toJson()}})});
     QPointer<QWidget> row;
+    std::pair<QString, int> before;
     const Scrolled scrolled = scrollThenReload(
         bar, 400,
         [&] {
-            for (int i = 0; i < log->table()->rowCount() && !row; ++i)
-                if (QWidget* w = log->table()->rowWidget(i); w && w->isVisible() && i >= 5) row = w;
+            before = topEntry();
+            for (int i = 0; i < table->rowCount() && !row; ++i)
+                if (QWidget* w = table->rowWidget(i); w && w->isVisible() && i >= 5) row = w;
             rp->fetch(order.id);
         },
-        [&] { return log->table()->rowCount() == 41; });
+        [&] { return table->rowCount() == 41; });
     EXPECT_TRUE(scrolled.arrived);
-    EXPECT_EQ(scrolled.after, scrolled.before);
+    EXPECT_FALSE(before.first.isEmpty());
+    EXPECT_EQ(topEntry(), before) << "the entry at the top stays where it was";
     EXPECT_FALSE(row.isNull()) << "the reload made the rows anew";
-    EXPECT_EQ(log->table()->cellText(40, QStringLiteral("explain")), QStringLiteral("顾客下单"));
-    EXPECT_EQ(log->table()->cellText(31, QStringLiteral("explain")), QStringLiteral("打印小票"));
+    EXPECT_EQ(table->cellText(0, QStringLiteral("createTime")), QStringLiteral("2025-03-12 11:00:00"));
+    EXPECT_EQ(table->cellText(32, QStringLiteral("explain")), QStringLiteral("打印小票"));
     delete log;
 }
 

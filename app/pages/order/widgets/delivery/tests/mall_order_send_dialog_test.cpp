@@ -170,7 +170,9 @@ TEST_F(MallSendDialogTest, the_couriers_arriving_keep_an_open_menu_and_the_numbe
     d = openSlow();
     ASSERT_NE(d, nullptr);
     const Typed typed = typeWhileBusy(d->trackingInput(), QStringLiteral("SF24"), [&](int key) {
-        if (key == 1) EXPECT_TRUE(waitFor(couriersIn(d)));
+        if (key == 1) {
+            EXPECT_TRUE(waitFor(couriersIn(d)));
+        }
     });
     EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
     EXPECT_EQ(d->trackingInput()->text(), QStringLiteral("SF24"));

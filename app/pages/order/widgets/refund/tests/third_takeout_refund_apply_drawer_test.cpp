@@ -143,7 +143,7 @@ TEST_F(ThirdTakeoutRefundApplyDrawerTest, a_refusal_keeps_the_scrolled_request_a
         [&] { return backend.requestsTo(QString::fromLatin1(kAnswer)).size() == 1 && !d->submitting(); });
     EXPECT_TRUE(scrolled.arrived);
     EXPECT_EQ(scrolled.after, scrolled.before);
-    EXPECT_TRUE(d->isOpen()) << "a refused rejection keeps the drawer";
+    EXPECT_TRUE(page->isEndDrawerOpen()) << "a refused rejection keeps the drawer";
     EXPECT_EQ(d->goodsTable(), goods.data()) << "the request's table is kept";
 
     bar->setValue(0);
