@@ -209,6 +209,14 @@ TEST_F(OrderInfoDrawersTest, the_log_drawer_keeps_its_rows_and_place_across_a_re
     EXPECT_EQ(table->cellText(0, QStringLiteral("createTime")), QStringLiteral("2025-03-12 11:00:00"));
     EXPECT_EQ(table->cellText(32, QStringLiteral("explain")), QStringLiteral("打印小票"));
     delete log;
+
+    // The drawer opened in English (the Chinese picture is the test above's).
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    load(drawerOrder(0, ""));
+    log = place(new OrderOperateLogDrawer(rp.get()));
+    shoot(QStringLiteral("order_operate_log_drawer_en"));
+    delete log;
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 }  // namespace
