@@ -75,6 +75,14 @@ protected:
             if (e[u"orderGoodsId"].toInt() == id) return e[u"refundTotal"].toInt();
         return -1;
     }
+    // A tender table alone on a page of the stack.
+    RefundPriceTable* pushTable() {
+        auto* table = new RefundPriceTable;
+        auto* page = new QWidget;
+        (new QVBoxLayout(page))->addWidget(table);
+        stack.pushPage(page);
+        return table;
+    }
     RefundAddMinus* stepper(OrderRefundPage* page, qint64 id) {
         EXPECT_TRUE(waitFor([&] { return page->stepperOf(id) != nullptr; }));
         return page->stepperOf(id);
@@ -458,11 +466,7 @@ TEST_F(OrderRefundPageTest, typed_tender_amounts_are_cut_into_their_caps_and_rep
         for (const QString& key : keys) {
             for (const Typed& seq : sequences) {
                 SCOPED_TRACE(std::string(set.what) + " " + key.toStdString() + " " + seq.keys.toStdString());
-                auto* table = new RefundPriceTable;
-                auto* page = new QWidget;
-                auto* v = new QVBoxLayout(page);
-                v->addWidget(table);
-                stack.pushPage(page);
+                RefundPriceTable* table = pushTable();
                 table->setData({.calc = calc, .selectedTotal = 2, .orderedTotal = 5, .symbol = u"￥"_s});
                 QList<RefundTenderReport> reports;
                 QObject::connect(table, &RefundPriceTable::reported, &receiver,
@@ -508,10 +512,7 @@ TEST_F(OrderRefundPageTest, tender_inputs_are_open_only_while_part_of_the_order_
     calc.canRefundReserveDeskDepositDeductPrice = 20;
     calc.refundPrice = 25;
     calc.refundCash = 25;
-    auto* table = new RefundPriceTable;
-    auto* page = new QWidget;
-    (new QVBoxLayout(page))->addWidget(table);
-    stack.pushPage(page);
+    RefundPriceTable* table = pushTable();
     struct Case {
         int selected, ordered;
         bool editable;
@@ -577,10 +578,7 @@ TEST_F(OrderRefundPageTest, a_cash_amount_typed_while_its_answers_arrive_keeps_e
     calc.refundPrice = 300;
     calc.refundablePrice = 500;
     calc.refundCash = 0;
-    auto* table = new RefundPriceTable;
-    auto* page = new QWidget;
-    (new QVBoxLayout(page))->addWidget(table);
-    stack.pushPage(page);
+    RefundPriceTable* table = pushTable();
     table->setData({.calc = calc, .selectedTotal = 2, .orderedTotal = 5, .symbol = u"￥"_s});
     QList<RefundTenderReport> reports;
     QObject::connect(table, &RefundPriceTable::reported, &receiver, [&](const RefundTenderReport& r) { reports << r; });
