@@ -222,6 +222,13 @@ TEST_F(OrderFilterTest, the_search_sheet_keeps_what_is_typed_across_an_answer_an
     select->openMenu();
     EXPECT_EQ(select->menuTexts(), (QStringList{"Order No.", "Desk No.", "Pickup No.", "Mobile", "Product"}));
     select->closeMenu();
+    // The type menu, opened as another answer comes, stays open.
+    const qsizetype before = listRequests().size();
+    EXPECT_TRUE(test::selectStaysOpen(
+        select, [&] { return select && select->isOpen(); },
+        [&] { page->holders()->req()->set(QStringLiteral("areaCodeId"), QVariantList{5}); },
+        [&] { return listRequests().size() > before && !page->holders()->list()->loading(); }));
+    EXPECT_EQ(keyboard->text(), QStringLiteral("beef"));
 }
 
 // The pickup points come late: a tap on the box meanwhile waits for them and
