@@ -5,6 +5,8 @@
 #include "pages/order/widgets/address/order_info_drawers.h"
 #include "pages/order/widgets/delivery/delivery_info_drawer.h"
 #include "support/cashier.h"
+#include "widgets/common/kelo_drawer_header.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_table.h"
@@ -208,6 +210,18 @@ TEST_F(OrderInfoDrawersTest, the_log_drawer_keeps_its_rows_and_place_across_a_re
     EXPECT_FALSE(row.isNull()) << "the reload made the rows anew";
     EXPECT_EQ(table->cellText(0, QStringLiteral("createTime")), QStringLiteral("2025-03-12 11:00:00"));
     EXPECT_EQ(table->cellText(32, QStringLiteral("explain")), QStringLiteral("打印小票"));
+
+    // A new language: the title and the headings change, the rows and the
+    // place stay.
+    const int scrolledTo = bar->value();
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    settleInput();
+    EXPECT_EQ(log->findChild<KeloDrawerHeader*>()->titleLabel()->text(), t().order.operateLog.title);
+    EXPECT_EQ(table->spec().columns.value(3).title, t().order.operateLog.description);
+    EXPECT_NE(t().order.operateLog.description, QStringLiteral("说明"));
+    EXPECT_FALSE(row.isNull());
+    EXPECT_EQ(bar->value(), scrolledTo);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
     delete log;
 
     // The drawer opened in English (the Chinese picture is the test above's).
