@@ -136,6 +136,8 @@ public:
     // disabled select closes its menu.
     void setDisabled(bool disabled);
     void setPlaceholder(const QString& placeholder);
+    // The options it offers now (those of the spec, or the last setOptions).
+    const QList<KeloFormSelectOption>& options() const { return spec_.options; }
     const KeloFormSelectOption& selected() const { return selected_; }
     bool isOpen() const { return open_; }
     KeloFormSelectLayout* layoutField() const { return field_; }

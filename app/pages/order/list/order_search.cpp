@@ -35,7 +35,14 @@ OrderSearchKeyboard::OrderSearchKeyboard(OrderListHolders* holders, QWidget* par
     setObjectName(QStringLiteral("orderSearchKeyboard"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 12, 0, 12);
-    onLocaleChanged(this, [this](const Translations&) { rebuild(); });
+    // A new language or a republished query sets the texts there are; only a
+    // new search type starts a fresh keyboard.
+    onLocaleChanged(this, [this](const Translations&) { retitle(); });
+    if (holders_) connect(holders_->req(), &Notifier::changed, this, [this] {
+            if (holders_ && holders_->req()->searchType() != shownType_)
+                QMetaObject::invokeMethod(this, &OrderSearchKeyboard::rebuild, Qt::QueuedConnection);
+            else retitle();
+        });
     rebuild();
     if (QInputMethod* im = QGuiApplication::inputMethod()) {
         const auto follow = [this, im] {
@@ -70,8 +77,37 @@ QString OrderSearchKeyboard::hint() const {
     return {};
 }
 
+QList<KeloFormSelectOption> OrderSearchKeyboard::typeOptions() const {
+    QList<KeloFormSelectOption> options;
+    if (!holders_) return options;
+    for (const auto& s : orderSearchTypes(holders_->req()->current().orderType))
+        options.append({s.label, QVariant(s.value)});
+    return options;
+}
+
+int OrderSearchKeyboard::typeWidth(const QList<KeloFormSelectOption>& options) const {
+    // 98 wide; a longer label of the chosen type widens it.
+    int width = 98;
+    for (const auto& o : options)
+        if (holders_ && o.value.toInt() == holders_->req()->searchType())
+            width = std::max(width, keloTextWidth(KeloTheme::font(14), o.label) + 12 + 12 + 10 + 4);
+    return width;
+}
+
+void OrderSearchKeyboard::retitle() {
+    if (!select_ || !keyboard_ || !holders_) return;
+    const QList<KeloFormSelectOption> options = typeOptions();
+    select_->setOptions(options);
+    select_->setWidth(typeWidth(options));
+    // After the keyboard's own retranslation, which puts back the hint it
+    // was made with; what is typed and the focus stay.
+    QMetaObject::invokeMethod(
+        this, [this] { if (keyboard_) keyboard_->field()->setHintText(hint()); }, Qt::QueuedConnection);
+}
+
 void OrderSearchKeyboard::rebuild() {
     // Keyed by the search type: a new type starts a fresh keyboard.
+    if (keyboard_ && holders_ && holders_->req()->searchType() == shownType_) return retitle();
     if (keyboard_) {
         keyboard_->hide();
         keyboard_->deleteLater();
@@ -80,23 +116,17 @@ void OrderSearchKeyboard::rebuild() {
     select_ = nullptr;
     if (!holders_) return;
     OrderListReqRp* req = holders_->req();
-    QList<KeloFormSelectOption> options;
-    for (const auto& s : orderSearchTypes(req->current().orderType)) options.append({s.label, QVariant(s.value)});
-    // 98 wide; a longer label of the chosen type widens it.
-    int width = 98;
-    for (const auto& o : options)
-        if (o.value.toInt() == req->searchType())
-            width = std::max(width, keloTextWidth(KeloTheme::font(14), o.label) + 12 + 12 + 10 + 4);
-    select_ = new KeloFormSelect({.options = options, .value = QVariant(req->searchType()), .size = {width, 38},
-                                  .menuWidth = 150, .fontSize = 14, .bordered = false});
+    shownType_ = req->searchType();
+    const QList<KeloFormSelectOption> options = typeOptions();
+    select_ = new KeloFormSelect({.options = options, .value = QVariant(req->searchType()),
+                                  .size = {typeWidth(options), 38}, .menuWidth = 150, .fontSize = 14,
+                                  .bordered = false});
     select_->setObjectName(QStringLiteral("orderSearchType"));
     connect(select_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
         if (!holders_) return;
         if (QWidget* f = focusWidget()) f->clearFocus();
-        const int before = holders_->req()->searchType();
+        // The republished query brings the fresh keyboard of a new type.
         holders_->req()->setSearchType(v.toInt());
-        if (holders_->req()->searchType() != before)
-            QMetaObject::invokeMethod(this, &OrderSearchKeyboard::rebuild, Qt::QueuedConnection);
     });
     keyboard_ = new KeloKeyboard({.keywords = req->searchKeyword(),
                                   .placeholder = hint(),
@@ -148,7 +178,14 @@ void OrderAreaPickupCodeFilter::refresh() {
 }
 
 Future<bool> OrderAreaPickupCodeFilter::load() {
-    if (loading_ || !holders_) return Future<bool>::ready(false);
+    if (!holders_) return Future<bool>::ready(false);
+    if (loading_) {
+        // A tap while the points are on their way waits for them: the
+        // running request is not sent twice, and the picker opens with them.
+        Promise<bool> waiting;
+        waiting_.append(waiting);
+        return waiting.future();
+    }
     loading_ = true;
     AreaPickupCodeListReq req;
     req.page = 1;
@@ -157,9 +194,11 @@ Future<bool> OrderAreaPickupCodeFilter::load() {
     Promise<bool> done;
     holders_->list()->api()->areaPickupCodeList(req).then(this, [this, done](const auto& r) {
         loading_ = false;
+        const QList<Promise<bool>> waiting = std::exchange(waiting_, {});
         if (!r) {
             qCWarning(lcOrderList).noquote() << "pickup points unreadable:" << r.error().message;
             done.resolve(false);
+            for (const Promise<bool>& w : waiting) w.resolve(false);
             return;
         }
         QList<KeloMultiPickerOption> options;
@@ -168,6 +207,7 @@ Future<bool> OrderAreaPickupCodeFilter::load() {
         options_ = options;
         refresh();
         done.resolve(true);
+        for (const Promise<bool>& w : waiting) w.resolve(true);
     });
     return done.future();
 }

@@ -41,8 +41,13 @@ protected:
 
 private:
     void rebuild();
+    // The texts of the select and the hint, set in place.
+    void retitle();
+    QList<KeloFormSelectOption> typeOptions() const;
+    int typeWidth(const QList<KeloFormSelectOption>& options) const;
     QPointer<OrderListHolders> holders_;
     QVBoxLayout* column_;
+    int shownType_ = 0;  // the search type the keyboard was made for
     KeloKeyboard* keyboard_ = nullptr;
     KeloFormSelect* select_ = nullptr;
     int inset_ = 0;
@@ -67,6 +72,7 @@ private:
     QPointer<OrderListHolders> holders_;
     QList<KeloMultiPickerOption> options_;
     bool loading_ = false;
+    QList<Promise<bool>> waiting_;  // taps that wait for the running load
 };
 
 }  // namespace kelo

@@ -1,6 +1,8 @@
 // The batch print banner and page against the fixture back-end.
 #include "order_list_test_support.h"
 
+#include "support/cashier.h"
+
 #include "pages/order/print/order_print_dialog.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -94,6 +96,42 @@ TEST_F(OrderBatchPrintTest, prints_the_choice_once_at_a_time_with_the_equipment_
     EXPECT_EQ(Json::write(body[u"orderIds"]), QByteArray("[12,11]"));
     ASSERT_NE(body.find(u"cashierEquipmentId"), nullptr);
     ASSERT_TRUE(test::waitFor([&] { return navigator->overlay()->toastText() == t().order.operator_.printCommandSent; }));
+}
+
+// Scrolled down a long day, the cashier unticks an order on screen and
+// prints: the tick and the print's answer keep the rows and the place.
+TEST_F(OrderBatchPrintTest, a_tick_and_a_print_keep_the_rows_where_they_were_scrolled) {
+    backend.addRule({.method = "POST", .path = kBatchPrintPath, .body = Json::object({{"code", 0}, {"msg", "ok"}}),
+                     .delay = std::chrono::milliseconds(200)});
+    QList<OrderListItem> rows;
+    for (int i = 0; i < 40; ++i) rows.append(orderRow(100 + i));
+    OrderBatchPrintLs* page = openBatch(rows, query(QDate(2026, 12, 1), QDate(2026, 12, 1)));
+    QScrollBar* bar = page->table()->scrollController();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GT(bar->maximum(), 600);
+    QPointer<QWidget> row;
+    int ticked = -1;
+    const test::Scrolled scrolled = test::scrollThenReload(
+        bar, 600,
+        [&] {
+            for (int i = 0; i < page->table()->rowCount() && !row; ++i) {
+                QWidget* w = page->table()->rowWidget(i);
+                if (!w || !w->isVisible() || w->mapTo(page->table()->body(), QPoint()).y() < 0) continue;
+                row = w;
+                ticked = i;
+            }
+            ASSERT_TRUE(row);
+            auto* box = row->findChild<KeloCheckbox*>();
+            ASSERT_NE(box, nullptr);
+            test::tapThroughWindow(box);
+            page->print(initialOrderPrintChoice());
+        },
+        [&] { return !page->isPrinting(); });
+    EXPECT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    EXPECT_FALSE(row.isNull()) << "the tick made the rows anew";
+    EXPECT_EQ(page->selection().size(), 39);
+    EXPECT_FALSE(page->selection().contains(ticked));
 }
 
 TEST_F(OrderBatchPrintTest, an_empty_day_ticks_the_header_and_disables_printing) {

@@ -9,6 +9,7 @@
 #include "widgets/common/kelo_calendar_filter.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_keyboard.h"
+#include "widgets/common/kelo_multi_picker.h"
 #include "widgets/common/kelo_text_field.h"
 
 using namespace kelo;
@@ -186,6 +187,86 @@ TEST_F(OrderFilterTest, the_search_sheet_searches_by_type_and_refuses_an_empty_s
     settle();
     EXPECT_NE(qobject_cast<OrderSearchKeyboard*>(navigator->topRoute()), sheet) << "closed after the search";
     EXPECT_EQ(page->holders()->req()->searchKeyword(), QStringLiteral("A12"));
+}
+
+// The cashier types a goods name while the list answers a filter and the
+// language changes: the keyboard is kept with its focus and every letter,
+// and only its texts change.
+TEST_F(OrderFilterTest, the_search_sheet_keeps_what_is_typed_across_an_answer_and_a_new_language) {
+    OrderLs* page = openList();
+    page->filter()->openSearch();
+    settle();
+    auto* sheet = qobject_cast<OrderSearchKeyboard*>(navigator->topRoute());
+    ASSERT_NE(sheet, nullptr);
+    sheet->typeSelect()->choose(4);  // goods names: typed on the system keyboard
+    settle();
+    sheet = qobject_cast<OrderSearchKeyboard*>(navigator->topRoute());
+    ASSERT_NE(sheet, nullptr);
+    const QPointer<KeloKeyboard> keyboard = sheet->keyboard();
+    const QPointer<KeloFormSelect> select = sheet->typeSelect();
+    const test::Typed typed = test::typeWhileBusy(keyboard->field(), QStringLiteral("beef"), [&](int key) {
+        if (key == 0) {
+            const qsizetype before = listRequests().size();
+            page->holders()->req()->set(QStringLiteral("areaCodeId"), QVariantList{3});
+            ASSERT_TRUE(test::waitFor([&] { return listRequests().size() > before && !page->holders()->list()->loading(); }));
+        }
+        if (key == 2) LocaleSettings::instance().setLocale(AppLocale::en);
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    ASSERT_FALSE(keyboard.isNull()) << "the keyboard was made anew";
+    ASSERT_FALSE(select.isNull()) << "the type select was made anew";
+    EXPECT_EQ(sheet->keyboard(), keyboard.data());
+    EXPECT_EQ(keyboard->text(), QStringLiteral("beef"));
+    EXPECT_EQ(keyboard->field()->lineEdit()->placeholderText(), QStringLiteral("Enter Product"));
+    EXPECT_EQ(select->selected().label, QStringLiteral("Product"));
+    select->openMenu();
+    EXPECT_EQ(select->menuTexts(), (QStringList{"Order No.", "Desk No.", "Pickup No.", "Mobile", "Product"}));
+    select->closeMenu();
+    // The type menu, opened as another answer comes, stays open.
+    const qsizetype before = listRequests().size();
+    EXPECT_TRUE(test::selectStaysOpen(
+        select, [&] { return select && select->isOpen(); },
+        [&] { page->holders()->req()->set(QStringLiteral("areaCodeId"), QVariantList{5}); },
+        [&] { return listRequests().size() > before && !page->holders()->list()->loading(); }));
+    EXPECT_EQ(keyboard->text(), QStringLiteral("beef"));
+}
+
+// The pickup points come late: a tap on the box meanwhile waits for them and
+// opens the picker with them, and a list answer while it is open keeps the
+// box, so the choice still reaches the query.
+TEST_F(OrderFilterTest, a_tap_while_the_pickup_points_load_opens_them_and_a_list_answer_keeps_the_box) {
+    backend.addRule({.method = "GET", .path = kAreaPath,
+                     .body = Json::object({{"code", 0}, {"msg", "ok"},
+                                           {"data", Json::object({{"count", 2},
+                                                                  {"list", Json::array({Json::object({{"id", 3}, {"name", "东门"}, {"status", 1}, {"address", ""}}),
+                                                                                        Json::object({{"id", 5}, {"name", "西门"}, {"status", 1}, {"address", ""}})})}})}}),
+                     .delay = std::chrono::milliseconds(800)});
+    OrderLs* page = openList();
+    const QPointer<OrderAreaPickupCodeFilter> box =
+        qobject_cast<OrderAreaPickupCodeFilter*>(page->filter()->control(QStringLiteral("areaPickupCode")));
+    ASSERT_NE(box, nullptr);
+    test::tapThroughWindow(box);
+    KeloMultiPickerDialog* picker = nullptr;
+    const auto openPicker = [&]() -> KeloMultiPickerDialog* {
+        QWidget* top = navigator->topRoute();
+        return top ? top->findChild<KeloMultiPickerDialog*>() : nullptr;
+    };
+    ASSERT_TRUE(test::waitFor([&] { return (picker = openPicker()) != nullptr; }));
+    EXPECT_EQ(picker->rowTexts(), (QStringList{"东门", "西门"})) << "opened with the points, not before them";
+    EXPECT_EQ(backend.requestsTo(kAreaPath).size(), 1) << "the running load is not sent twice";
+
+    const qsizetype before = listRequests().size();
+    page->holders()->req()->set(QStringLiteral("orderType"), 1);
+    ASSERT_TRUE(test::waitFor([&] { return listRequests().size() > before && !page->holders()->list()->loading(); }));
+    settle();
+    EXPECT_EQ(openPicker(), picker) << "the picker stays open";
+    ASSERT_FALSE(box.isNull()) << "the answer made the box anew";
+    EXPECT_EQ(page->filter()->control(QStringLiteral("areaPickupCode")), box.data());
+    picker->toggleLeaf(QVariant(qint64(5)));
+    picker->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return lastParam("areaCodeId") == u"5"; }));
+    settle();
+    EXPECT_EQ(box->boxText(), QStringLiteral("西门"));
 }
 
 TEST_F(OrderFilterTest, the_search_sheet_rises_above_the_system_keyboard_and_comes_down_after) {

@@ -58,6 +58,14 @@ void RefundLineGrid::fitRows() {
     setFixedHeight(h);
 }
 
+void RefundLineGrid::retitle(const QList<KeloTableColumn>& columns) {
+    if (columns.size() != spec_.columns.size()) return;
+    spec_.columns = columns;
+    const int frozenCount = std::clamp(spec_.frozenCount, 0, int(spec_.columns.size()));
+    frozen_->retitle(spec_.columns.mid(0, frozenCount));
+    scrolling_->retitle(spec_.columns.mid(frozenCount));
+}
+
 KeloTable* RefundLineGrid::partOf(const QString& key, int* column) const {
     for (KeloTable* part : {frozen_, scrolling_}) {
         const QList<KeloTableColumn>& cols = part->spec().columns;

@@ -31,6 +31,9 @@ public:
 
     // Takes the height of the header and of every row of the model.
     void fitRows();
+    // The same columns with new titles (another language): both parts'
+    // headers are set in place; the rows and the scroll stay.
+    void retitle(const QList<KeloTableColumn>& columns);
     qreal columnsWidth() const { return columnsWidth_; }
     KeloTable* frozenPart() const { return frozen_; }
     KeloTable* scrollingPart() const { return scrolling_; }

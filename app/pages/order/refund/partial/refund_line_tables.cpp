@@ -27,9 +27,17 @@ namespace {
 
 const QString kSelect = QStringLiteral("select");
 
+// What makes a grid: its columns and their widths. Their titles (another
+// language) are set in place.
 QString columnsSignature(const QList<KeloTableColumn>& columns) {
     QString s;
-    for (const KeloTableColumn& c : columns) s += c.key + u':' + QString::number(c.width) + u'|' + c.title + u';';
+    for (const KeloTableColumn& c : columns) s += c.key + u':' + QString::number(c.width) + u';';
+    return s;
+}
+
+QString columnTitles(const QList<KeloTableColumn>& columns) {
+    QString s;
+    for (const KeloTableColumn& c : columns) s += c.title + u';';
     return s;
 }
 
@@ -56,6 +64,13 @@ PartialRefundLineTable::PartialRefundLineTable(int pageWidth, QWidget* parent)
 void PartialRefundLineTable::show(const QList<KeloTableColumn>& columns, int frozenCount, int rowHeight,
                                QList<QVariantMap> rows) {
     const QString signature = columnsSignature(columns);
+    const QString titles = columnTitles(columns);
+    if (grid_ && signature == shownColumns_.value(0) && titles != shownColumns_.value(1)) {
+        // A new language: the header's titles change, the rows and where
+        // the cashier scrolled to stay.
+        grid_->retitle(columns);
+        shownColumns_ = {signature, titles};
+    }
     const bool sameLines = [&] {
         if (rows.size() != rows_->rows().size()) return false;
         for (int i = 0; i < int(rows.size()); ++i)
@@ -77,7 +92,7 @@ void PartialRefundLineTable::show(const QList<KeloTableColumn>& columns, int fro
         grid_->hide();
         grid_->deleteLater();
     }
-    shownColumns_ = {signature};
+    shownColumns_ = {signature, titles};
     grid_ = new RefundLineGrid({.columns = columns,
                                 .frozenCount = frozenCount,
                                 .rows = rows_,

@@ -15,6 +15,7 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "refund_fixture.h"
 #include "refund_test_support.h"
+#include "support/cashier.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
@@ -73,6 +74,14 @@ protected:
         for (const Json& e : body[u"refundData"].toArray())
             if (e[u"orderGoodsId"].toInt() == id) return e[u"refundTotal"].toInt();
         return -1;
+    }
+    // A tender table alone on a page of the stack.
+    RefundPriceTable* pushTable() {
+        auto* table = new RefundPriceTable;
+        auto* page = new QWidget;
+        (new QVBoxLayout(page))->addWidget(table);
+        stack.pushPage(page);
+        return table;
     }
     RefundAddMinus* stepper(OrderRefundPage* page, qint64 id) {
         EXPECT_TRUE(waitFor([&] { return page->stepperOf(id) != nullptr; }));
@@ -457,11 +466,7 @@ TEST_F(OrderRefundPageTest, typed_tender_amounts_are_cut_into_their_caps_and_rep
         for (const QString& key : keys) {
             for (const Typed& seq : sequences) {
                 SCOPED_TRACE(std::string(set.what) + " " + key.toStdString() + " " + seq.keys.toStdString());
-                auto* table = new RefundPriceTable;
-                auto* page = new QWidget;
-                auto* v = new QVBoxLayout(page);
-                v->addWidget(table);
-                stack.pushPage(page);
+                RefundPriceTable* table = pushTable();
                 table->setData({.calc = calc, .selectedTotal = 2, .orderedTotal = 5, .symbol = u"￥"_s});
                 QList<RefundTenderReport> reports;
                 QObject::connect(table, &RefundPriceTable::reported, &receiver,
@@ -507,10 +512,7 @@ TEST_F(OrderRefundPageTest, tender_inputs_are_open_only_while_part_of_the_order_
     calc.canRefundReserveDeskDepositDeductPrice = 20;
     calc.refundPrice = 25;
     calc.refundCash = 25;
-    auto* table = new RefundPriceTable;
-    auto* page = new QWidget;
-    (new QVBoxLayout(page))->addWidget(table);
-    stack.pushPage(page);
+    RefundPriceTable* table = pushTable();
     struct Case {
         int selected, ordered;
         bool editable;
@@ -562,6 +564,43 @@ TEST_F(OrderRefundPageTest, tender_inputs_are_open_only_while_part_of_the_order_
     EXPECT_EQ(table->input(u"cash"_s)->text(), u"22"_s);
     EXPECT_EQ(table->input(u"reserveDeskDepositDeduct"_s)->text(), u"0"_s);
     EXPECT_EQ(table->enteredTotal(), 22);
+}
+
+// The cashier types a cash amount through the focused field while the
+// answers to what was reported come between the keys: each answer agrees
+// with what is typed, so the field keeps its widget, its focus and every
+// digit; a stretch of the split elsewhere (the on-account part) is drawn in
+// place.
+TEST_F(OrderRefundPageTest, a_cash_amount_typed_while_its_answers_arrive_keeps_every_digit) {
+    OrderRefundDataCalcModel calc;
+    calc.canRefundCashPrice = 300;
+    calc.canRefundOnAccountPrice = 200;
+    calc.refundPrice = 300;
+    calc.refundablePrice = 500;
+    calc.refundCash = 0;
+    RefundPriceTable* table = pushTable();
+    table->setData({.calc = calc, .selectedTotal = 2, .orderedTotal = 5, .symbol = u"￥"_s});
+    QList<RefundTenderReport> reports;
+    QObject::connect(table, &RefundPriceTable::reported, &receiver, [&](const RefundTenderReport& r) { reports << r; });
+    const QPointer<KeloFormInput> cash = table->input(u"cash"_s);
+    ASSERT_NE(cash, nullptr);
+    cash->controller()->setText({});
+    const Typed typed = typeWhileBusy(cash->field(), u"125"_s, [&](int) {
+        // The pause passes, the table reports and the page's new split comes.
+        ASSERT_TRUE(waitFor([&] { return !table->reportPending(); }, 3s));
+        ASSERT_FALSE(reports.isEmpty());
+        OrderRefundDataCalcModel answer = calc;
+        answer.refundCash = reports.last().cash;
+        answer.refundOnAccount = 300 - reports.last().cash;
+        table->setData({.calc = answer, .selectedTotal = 2, .orderedTotal = 5, .symbol = u"￥"_s});
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    ASSERT_FALSE(cash.isNull()) << "the answer made the field anew";
+    EXPECT_EQ(table->input(u"cash"_s), cash.data());
+    EXPECT_EQ(cash->text(), u"125"_s);
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_DOUBLE_EQ(reports.last().cash, 125);
+    EXPECT_EQ(table->input(u"onAccount"_s)->text(), u"175"_s);
 }
 
 TEST_F(OrderRefundPageTest, the_request_map_never_holds_a_negative_or_capped_over_tender) {

@@ -1,5 +1,6 @@
 #include "pages/order/widgets/address/order_info_drawers.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/order/detail/order_child_page_drawer.h"
 #include "pages/order/widgets/address/order_address_editor_drawer.h"
@@ -37,9 +38,9 @@ OrderSideDrawer::OrderSideDrawer(int width, const QString& title, QWidget* paren
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    auto* header = new KeloDrawerHeader({.title = title, .showBack = true}, this);
-    connect(header, &KeloDrawerHeader::backTapped, this, &OrderSideDrawer::closeDrawer);
-    v->addWidget(header);
+    header_ = new KeloDrawerHeader({.title = title, .showBack = true}, this);
+    connect(header_, &KeloDrawerHeader::backTapped, this, &OrderSideDrawer::closeDrawer);
+    v->addWidget(header_);
     auto* body = new QWidget(this);
     column_ = new QVBoxLayout(body);
     column_->setContentsMargins(20, 8, 20, 20);
@@ -128,46 +129,58 @@ ThirdDeliveryInfoDrawer::ThirdDeliveryInfoDrawer(OrderDetailRp* detail, QWidget*
     static_cast<QVBoxLayout*>(layout())->addWidget(bar);
 }
 
+QList<KeloTableColumn> OrderOperateLogDrawer::columns() {
+    const auto& tr = t().order.operateLog;
+    return {{.key = QStringLiteral("logTypeText"), .width = 110, .title = tr.type},
+            {.key = QStringLiteral("createTime"), .width = 190, .title = tr.time},
+            {.key = QStringLiteral("operator"), .width = 120, .title = tr.operator_},
+            {.key = QStringLiteral("explain"), .width = 220, .title = tr.description,
+             .cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
+                 // A long note scrolls within its cell instead of being cut.
+                 auto* scroll = new QScrollArea;
+                 scroll->setFrameShape(QFrame::NoFrame);
+                 scroll->setWidgetResizable(false);
+                 scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                 scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+                 keloTouchScroll(scroll);
+                 auto* l = keloLabel(row.value(QStringLiteral("explain")).toString(), 14, 400, KeloColor::text, nullptr);
+                 l->setFixedSize(l->sizeHint());
+                 scroll->setWidget(l);
+                 scroll->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                 return scroll;
+             }}};
+}
+
 OrderOperateLogDrawer::OrderOperateLogDrawer(OrderDetailRp* detail, QWidget* parent)
     : OrderSideDrawer(kWidth, t().order.operateLog.title, parent), detail_(detail) {
-    const auto& tr = t().order.operateLog;
     column_->setContentsMargins(15, 0, 15, 20);
     rows_ = new KeloTableModel(this);
-    table_ = new KeloTable({.columns = {{.key = QStringLiteral("logTypeText"), .width = 110, .title = tr.type},
-                                        {.key = QStringLiteral("createTime"), .width = 190, .title = tr.time},
-                                        {.key = QStringLiteral("operator"), .width = 120, .title = tr.operator_},
-                                        {.key = QStringLiteral("explain"), .width = 220, .title = tr.description,
-                                         .cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
-                                             // A long note scrolls within its cell instead of being cut.
-                                             auto* scroll = new QScrollArea;
-                                             scroll->setFrameShape(QFrame::NoFrame);
-                                             scroll->setWidgetResizable(false);
-                                             scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                                             scroll->setStyleSheet(QStringLiteral("background: transparent;"));
-                                             keloTouchScroll(scroll);
-                                             auto* l = keloLabel(row.value(QStringLiteral("explain")).toString(), 14, 400,
-                                                                 KeloColor::text, nullptr);
-                                             l->setFixedSize(l->sizeHint());
-                                             scroll->setWidget(l);
-                                             scroll->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-                                             return scroll;
-                                         }}},
-                            .data = rows_,
-                            .rowKey = QStringLiteral("id")},
-                           this);
+    table_ = new KeloTable({.columns = columns(), .data = rows_, .rowKey = QStringLiteral("id")}, this);
     column_->addWidget(table_, 1);
     if (detail_) connect(detail_, &Notifier::changed, this, &OrderOperateLogDrawer::rebuild);
+    // A new language sets the title and the headings; the rows and the scroll stay.
+    onLocaleChanged(this, [this](const Translations& tr) {
+        header_->setTitle(tr.order.operateLog.title);
+        table_->retitle(columns());
+    });
     rebuild();
 }
 
 void OrderOperateLogDrawer::rebuild() {
     QList<QVariantMap> rows;
+    // A log entry has no id of its own: it is keyed by what it records (with
+    // its place among equal ones), so a reload of the order keeps the rows
+    // and where the cashier scrolled to.
+    QHash<QString, int> seen;
     if (detail_ && detail_->orderDetail())
-        for (const OrderLogItem& l : detail_->orderDetail()->orderLog)
-            rows.append({{QStringLiteral("logTypeText"), l.logTypeText},
+        for (const OrderLogItem& l : detail_->orderDetail()->orderLog) {
+            const QString text = QString::fromUtf8(json::toText(l));
+            rows.append({{QStringLiteral("id"), QString(text + u'#' + QString::number(seen[text]++))},
+                         {QStringLiteral("logTypeText"), l.logTypeText},
                          {QStringLiteral("createTime"), l.createTime},
                          {QStringLiteral("operator"), l.operator_},
                          {QStringLiteral("explain"), l.explain}});
+        }
     rows_->setRows(rows);
 }
 

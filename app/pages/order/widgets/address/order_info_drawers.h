@@ -15,9 +15,11 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloButton;
+class KeloDrawerHeader;
 class KeloGlyphButton;
 class KeloTable;
 class KeloTableModel;
+struct KeloTableColumn;
 
 // The white side panel with its header, whose back action closes the drawer.
 class OrderSideDrawer : public QWidget {
@@ -32,6 +34,7 @@ protected:
     // A label-value row into `layout`.
     QLabel* addRow(QVBoxLayout* layout, const QString& key, const QString& label, const QString& value);
     QVBoxLayout* column_;
+    KeloDrawerHeader* header_;
     QMap<QString, QLabel*> values_;
 };
 
@@ -65,6 +68,7 @@ public:
     KeloTable* table() const { return table_; }
 
 private:
+    static QList<KeloTableColumn> columns();
     void rebuild();
     QPointer<OrderDetailRp> detail_;
     KeloTableModel* rows_;

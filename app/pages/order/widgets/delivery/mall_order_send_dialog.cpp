@@ -114,19 +114,9 @@ MallOrderSendDialog::MallOrderSendDialog(const OrderDetailModel& order, OnConfir
         if (!r || r->code != 0 || !r->data) return;  // the select keeps only its placeholder
         QList<KeloFormSelectOption> options;
         for (const BrandExpressListItem& e : r->data->list) options.append({e.name, e.id});
-        // The option list is fixed at creation: a new select takes the old one's place.
-        auto* fresh = new KeloFormSelect({.options = options, .value = parcel_.expressId.value_or(0), .size = kField},
-                                         expressSelect_->parentWidget());
-        connect(fresh, &KeloFormSelect::changed, this, [this, fresh](const QVariant& value, const QVariant&) {
-            parcel_.expressId = value.toLongLong();
-            fresh->setValue(value);
-            refresh();
-        });
-        auto* layout = static_cast<QHBoxLayout*>(expressSelect_->parentWidget()->layout());
-        layout->replaceWidget(expressSelect_, fresh);
-        expressSelect_->deleteLater();
-        expressSelect_ = fresh;
-        refresh();
+        // Set in place: a menu the cashier opened before the answer stays open
+        // and shows the couriers.
+        expressSelect_->setOptions(options);
     });
 }
 

@@ -92,27 +92,19 @@ void OrderDetail::rebuild() {
             auto* centre = new QVBoxLayout(empty_);
             centre->addStretch(1);
             empty_->setObjectName(QStringLiteral("orderDetailEmpty"));
+            emptyPicture_ = new KeloNoData({.text = t().order.detail.empty,
+                                            .textFont = KeloTheme::font(16),
+                                            .textColor = KeloColor::secondaryText,
+                                            .image = QStringLiteral("assets/images/order/empty.order_detail.png"),
+                                            .imageSize = {130, 130},
+                                            .spacing = 16},
+                                           empty_);
+            centre->addWidget(emptyPicture_, 0, Qt::AlignHCenter);
             centre->addStretch(1);
             layout()->addWidget(empty_);
         }
-        // Its text is taken when made: made again for a new language.
-        auto* centre = static_cast<QVBoxLayout*>(empty_->layout());
-        if (QLayoutItem* old = centre->count() == 3 ? centre->takeAt(1) : nullptr) {
-            if (QWidget* picture = old->widget()) {
-                picture->hide();
-                picture->deleteLater();
-            }
-            delete old;
-        }
-        centre->insertWidget(1,
-                             new KeloNoData({.text = t().order.detail.empty,
-                                             .textFont = KeloTheme::font(16),
-                                             .textColor = KeloColor::secondaryText,
-                                             .image = QStringLiteral("assets/images/order/empty.order_detail.png"),
-                                             .imageSize = {130, 130},
-                                             .spacing = 16},
-                                            empty_),
-                             0, Qt::AlignHCenter);
+        // Made once; a new language sets its caption.
+        emptyPicture_->setText(t().order.detail.empty);
         empty_->show();
         return;
     }

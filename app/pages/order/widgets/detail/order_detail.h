@@ -62,6 +62,7 @@ private:
     int builtWidth_ = -1;
     bool permsWatched_ = false;
     QWidget* empty_ = nullptr;  // the picture without an order
+    class KeloNoData* emptyPicture_ = nullptr;
     qint64 shownId_ = 0;
     int leftWanted_ = -1;  // where a pane goes back to as its content grows
     int rightWanted_ = -1;

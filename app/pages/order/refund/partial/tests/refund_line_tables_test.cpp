@@ -8,6 +8,10 @@
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/tests/widget_test_util.h"
 
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -191,6 +195,48 @@ TEST_F(RefundLineTablesTest, fee_tables_name_their_types_and_the_store_delivery)
         delivery.setInput({.partRefundType = 0});
         EXPECT_FALSE(delivery.selected());
     }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+// A new language while the figures are dragged sideways: the page sets the
+// table's input again; the grid is kept with its rows and its place, and only
+// the header speaks the new language.
+TEST_F(RefundLineTablesTest, a_new_language_keeps_the_grid_and_where_it_was_dragged) {
+    const PartialRefundGoodsTableInput input{
+        .refundGoods = {goodsLine(11, u"拿铁"_s, 2, 0, 30), goodsLine(12, u"可颂"_s, 3, 1, 36)},
+        .partRefundType = 1,
+        .orderType = 1};
+    PartialRefundGoodsTable table(input, 1024);
+    table.resize(1000, table.pageHeight());
+    test::showWindow(&table, {1000, table.pageHeight()});
+    const QPointer<RefundLineGrid> grid = table.grid();
+    QScrollArea* sideways = grid->scrollingPart()->horizontalArea();
+    ASSERT_NE(sideways, nullptr);
+    QScrollBar* bar = sideways->horizontalScrollBar();
+    test::flushDeletes();
+    ASSERT_GT(bar->maximum(), 0) << "the figures are wider than the page";
+    bar->setValue(bar->maximum());
+    const int across = bar->value();
+    const QPointer<QWidget> row = grid->scrollingPart()->rowWidget(0);
+    ASSERT_TRUE(row);
+    const auto titled = [&](const QString& text) {
+        for (const KeloTable* part : {grid->frozenPart(), grid->scrollingPart()})
+            for (const KeloTableColumn& c : part->spec().columns)
+                if (c.title == text) return true;
+        return false;
+    };
+    const QString zh = t().order.refundInfo.orderedAndRefunded;
+    EXPECT_TRUE(titled(zh));
+
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    table.setInput(input);
+    test::flushDeletes();
+    ASSERT_FALSE(grid.isNull()) << "the grid was made anew";
+    EXPECT_EQ(table.grid(), grid.data());
+    EXPECT_EQ(row.data(), grid->scrollingPart()->rowWidget(0)) << "the rows are kept";
+    EXPECT_EQ(grid->scrollingPart()->horizontalArea()->horizontalScrollBar()->value(), across);
+    EXPECT_TRUE(titled(t().order.refundInfo.orderedAndRefunded));
+    EXPECT_FALSE(titled(zh));
     LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 

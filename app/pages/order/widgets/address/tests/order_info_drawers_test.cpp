@@ -4,11 +4,17 @@
 #include "pages/order/widgets/address/order_address_editor_drawer.h"
 #include "pages/order/widgets/address/order_info_drawers.h"
 #include "pages/order/widgets/delivery/delivery_info_drawer.h"
+#include "support/cashier.h"
+#include "widgets/common/kelo_drawer_header.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_table.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+
+#include <climits>
 
 namespace kelo::test {
 namespace {
@@ -144,6 +150,87 @@ TEST_F(OrderInfoDrawersTest, the_rider_drawer_names_the_platform_and_the_log_dra
         ASSERT_NE(w, nullptr) << k.cls;
         EXPECT_STREQ(w->metaObject()->className(), k.cls);
     }
+}
+
+// The log drawer stays where the cashier scrolled to when the order comes
+// again (an operation elsewhere, a push) with a newer entry on top: its rows
+// are kept, and the entry at the top of the view stays there.
+TEST_F(OrderInfoDrawersTest, the_log_drawer_keeps_its_rows_and_place_across_a_reload) {
+    OrderDetailModel order = drawerOrder(0, "");
+    const OrderLogItem first = order.orderLog.first();
+    order.orderLog.clear();
+    for (int i = 0; i < 40; ++i) {
+        OrderLogItem l = first;
+        l.createTime = QStringLiteral("2025-03-12 10:%1:00").arg(i, 2, 10, QLatin1Char('0'));
+        // Two entries alike in all: each keeps its own row.
+        l.explain = i == 30 || i == 31 ? QStringLiteral("打印小票") : QStringLiteral("操作 %1").arg(i);
+        if (i == 31) l.createTime = order.orderLog.last().createTime;
+        order.orderLog.append(l);
+    }
+    load(order);
+    auto* log = place(new OrderOperateLogDrawer(rp.get()));
+    settleInput();
+    KeloTable* table = log->table();
+    QScrollBar* bar = table->scrollController();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GT(bar->maximum(), 400);
+    // The entry at the top of the view and where it stands.
+    const auto topEntry = [&]() -> std::pair<QString, int> {
+        std::pair<QString, int> top{QString(), INT_MAX};
+        for (int i = 0; i < table->rowCount(); ++i) {
+            QWidget* w = table->rowWidget(i);
+            if (!w || !w->isVisible()) continue;
+            const int y = w->mapTo(table->body(), QPoint()).y();
+            if (y + w->height() > 0 && y < top.second) top = {table->cellText(i, QStringLiteral("createTime")) + u' ' +
+                                                                  table->cellText(i, QStringLiteral("explain")),
+                                                              y};
+        }
+        return top;
+    };
+    OrderLogItem newest = first;
+    newest.createTime = QStringLiteral("2025-03-12 11:00:00");
+    order.orderLog.prepend(newest);
+    backend.clearRules();
+    backend.addRule({.method = "GET", .path = QStringLiteral("api/order/v1/order/detail"),
+                     .body = Json::object({{"code", 0}, {"msg", ""}, {"data", order.toJson()}})});
+    QPointer<QWidget> row;
+    std::pair<QString, int> before;
+    const Scrolled scrolled = scrollThenReload(
+        bar, 400,
+        [&] {
+            before = topEntry();
+            for (int i = 0; i < table->rowCount() && !row; ++i)
+                if (QWidget* w = table->rowWidget(i); w && w->isVisible() && i >= 5) row = w;
+            rp->fetch(order.id);
+        },
+        [&] { return table->rowCount() == 41; });
+    EXPECT_TRUE(scrolled.arrived);
+    EXPECT_FALSE(before.first.isEmpty());
+    EXPECT_EQ(topEntry(), before) << "the entry at the top stays where it was";
+    EXPECT_FALSE(row.isNull()) << "the reload made the rows anew";
+    EXPECT_EQ(table->cellText(0, QStringLiteral("createTime")), QStringLiteral("2025-03-12 11:00:00"));
+    EXPECT_EQ(table->cellText(32, QStringLiteral("explain")), QStringLiteral("打印小票"));
+
+    // A new language: the title and the headings change, the rows and the
+    // place stay.
+    const int scrolledTo = bar->value();
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    settleInput();
+    EXPECT_EQ(log->findChild<KeloDrawerHeader*>()->titleLabel()->text(), t().order.operateLog.title);
+    EXPECT_EQ(table->spec().columns.value(3).title, t().order.operateLog.description);
+    EXPECT_NE(t().order.operateLog.description, QStringLiteral("说明"));
+    EXPECT_FALSE(row.isNull());
+    EXPECT_EQ(bar->value(), scrolledTo);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    delete log;
+
+    // The drawer opened in English (the Chinese picture is the test above's).
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    load(drawerOrder(0, ""));
+    log = place(new OrderOperateLogDrawer(rp.get()));
+    shoot(QStringLiteral("order_operate_log_drawer_en"));
+    delete log;
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // over in a one-element list with the dialog closed at once.
 #include "order_widgets_test_support.h"
 #include "pages/order/widgets/delivery/mall_order_send_dialog.h"
+#include "support/cashier.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
@@ -135,6 +136,47 @@ TEST_F(MallSendDialogTest, failed_couriers_leave_only_the_placeholder_and_the_no
     ASSERT_TRUE(waitFor([&] { return closed; }));
     EXPECT_EQ(result, DialogResult(0));
     EXPECT_FALSE(handed.has_value());
+}
+
+// The couriers come while the cashier is at the dialog: a menu opened before
+// them stays open and offers them, and the tracking number typed meanwhile
+// keeps its focus and every character.
+TEST_F(MallSendDialogTest, the_couriers_arriving_keep_an_open_menu_and_the_number_being_typed) {
+    using namespace std::chrono_literals;
+    const auto openSlow = [&] {
+        backend.clearRules();
+        backend.addRule({.method = "GET", .path = kExpressPath, .body = expressList(), .delay = 600ms});
+        showMallOrderSendDialog(stack.currentPage(), mallOrder(), {});
+        settleInput();
+        return top<MallOrderSendDialog>();
+    };
+    const auto couriersIn = [](MallOrderSendDialog* d) {
+        return [d] { return d->expressSelect()->options().size() == 2; };
+    };
+
+    MallOrderSendDialog* d = openSlow();
+    ASSERT_NE(d, nullptr);
+    QPointer<KeloFormSelect> select(d->expressSelect());
+    EXPECT_TRUE(selectStaysOpen(
+        select, [&] { return select && select->isOpen(); }, {}, couriersIn(d)));
+    ASSERT_FALSE(select.isNull()) << "the answer made the select anew";
+    EXPECT_EQ(d->expressSelect(), select.data());
+    EXPECT_EQ(select->menuTexts(), (QStringList{QStringLiteral("顺丰速运"), QStringLiteral("圆通")}));
+    select->choose(1);
+    EXPECT_EQ(d->parcel().expressId.value_or(0), 32);
+    stack.pop();
+    flushDeletes();
+
+    d = openSlow();
+    ASSERT_NE(d, nullptr);
+    const Typed typed = typeWhileBusy(d->trackingInput(), QStringLiteral("SF24"), [&](int key) {
+        if (key == 1) {
+            EXPECT_TRUE(waitFor(couriersIn(d)));
+        }
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(d->trackingInput()->text(), QStringLiteral("SF24"));
+    EXPECT_EQ(d->parcel().logisticsNo, QStringLiteral("SF24"));
 }
 
 TEST_F(MallSendDialogTest, screenshots) {

@@ -7,12 +7,14 @@
 #include "pages/order/widgets/delivery/delivery_form_parts.h"
 #include "pages/order/widgets/delivery/logistic_selector.h"
 #include "pages/order/widgets/delivery/order_delivery_dialog.h"
+#include "support/cashier.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_table.h"
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace kelo::test {
 namespace {
@@ -327,6 +329,55 @@ TEST_F(DeliveryDialogTest, the_courier_selector_ticks_names_and_hands_back_unkno
         flushDeletes();
     }
     LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+// Couriers chosen in their selector come back to a dialog the cashier had
+// scrolled: the form is set in place and stays where it was; the selector's
+// own list stays where it was scrolled as boxes are ticked.
+TEST_F(DeliveryDialogTest, the_form_and_the_courier_list_stay_where_they_were_scrolled) {
+    backend.addRule({.method = "POST", .path = kFeePath, .body = quotes7(6)});
+    auto* d = open(sendInfo(allPlatforms()));
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(waitFor([&] { return d->loaded(); }));
+    d->choosePlatform(platformIndex(d, 7));
+    ASSERT_TRUE(waitFor([&] { return !stack.overlay()->isLoading() && d->fees()->state().list.size() == 2; }));
+    d->chooseSendOrderMode(3);
+    ASSERT_TRUE(waitFor([&] { return !stack.overlay()->isLoading() && d->courierRow()->isVisible(); }));
+    settleInput();
+    QScrollBar* bar = d->body()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the form is taller than its body";
+    // The dialog's own move down to the courier row ends first.
+    ASSERT_TRUE(waitFor([&] { return bar->value() == bar->maximum(); }));
+    const int to = bar->maximum() / 2;
+
+    // The selector with more couriers than its list shows.
+    QList<OrderCalculationDeliveryFeeItem> many;
+    for (int i = 0; i < 12; ++i)
+        many.append({.amount = 5.0 + i, .name = QStringLiteral("骑手%1").arg(i), .value = QString::number(100 + i)});
+    std::optional<QStringList> got;
+    const Scrolled form = scrollThenReload(
+        bar, to,
+        [&] {
+            showLogisticSelector(d, {}, many, [&](const QStringList& codes, const QString& label) {
+                got = codes;
+                d->setCouriers(codes, label);
+            });
+            auto* s = top<LogisticSelector>();
+            ASSERT_NE(s, nullptr);
+            auto* area = s->findChild<QScrollArea*>();
+            ASSERT_NE(area, nullptr);
+            QScrollBar* list = area->verticalScrollBar();
+            ASSERT_GT(list->maximum(), 0);
+            const Scrolled ticks = scrollThenReload(list, list->maximum(), [&] { tapNow(s->rowTextArea(11)); });
+            EXPECT_EQ(ticks.after, ticks.before) << "a tick keeps the list where it was";
+            EXPECT_TRUE(s->rowCheckbox(11)->isChecked());
+            tapNow(s->footer()->confirmButton());
+        },
+        [&] { return got.has_value() && top<OrderDeliveryDialog>() == d; });
+    EXPECT_TRUE(form.arrived);
+    EXPECT_EQ(form.after, form.before);
+    EXPECT_EQ(d->courierCodes(), (QStringList{QStringLiteral("111")}));
+    EXPECT_EQ(d->courierField()->spec().text, d->courierLabel());
 }
 
 TEST_F(DeliveryDialogTest, screenshots) {

@@ -185,10 +185,16 @@ protected:
 };
 
 TEST_F(OrderDetailPageTest, without_an_order_shows_the_placeholder) {
+    settle();
+    const QPointer<KeloNoData> before = page->findChild<KeloNoData*>();
+    ASSERT_TRUE(before);
     LocaleSettings::instance().setLocale(AppLocale::en);
+    emit rp.changed();  // an answer that leaves no order chosen
     settle();
     auto* empty = page->findChild<KeloNoData*>();
     ASSERT_TRUE(empty);
+    EXPECT_EQ(empty, before.data()) << "the picture is kept; its caption follows the language";
+    EXPECT_EQ(page->findChildren<KeloNoData*>().size(), 1);
     EXPECT_EQ(empty->text(), QStringLiteral("No orders"));
     QWidget* picture = empty->picture();
     ASSERT_TRUE(picture);

@@ -7,6 +7,7 @@
 #include "pages/order/widgets/reason/order_cancel_dialog.h"
 #include "pages/order/widgets/reason/order_reject_auth_dialog.h"
 #include "pages/order/widgets/reason/order_remark_dialog.h"
+#include "support/cashier.h"
 #include "utils/aes_utils.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
@@ -184,6 +185,38 @@ TEST_F(OrderReasonDialogsTest, the_authorisation_ignores_confirm_while_its_opera
     ASSERT_TRUE(test::waitFor([&] { return !dialog->submitting(); }));
     dialog->confirm();
     EXPECT_EQ(calls, 2);
+}
+
+// A first try is refused while the cashier already types the right
+// password: the refusal arriving between the keys keeps the field, its
+// focus and every character, and the account typed before stays.
+TEST_F(OrderReasonDialogsTest, the_authorisation_keeps_what_is_typed_while_a_refusal_arrives) {
+    qputenv("KELO_AES_KEY", kReasonTestKey);
+    QList<QString> passwords;
+    Promise<bool> pending;
+    showOrderRejectAuthDialog(&stack, {.onConfirm = [&](const QString&, const QString&) {
+                                           passwords << QString();
+                                           return pending.future();
+                                       }});
+    auto* dialog = top<OrderRejectAuthDialog>();
+    ASSERT_NE(dialog, nullptr);
+    const test::Typed account = test::typeWhileBusy(dialog->accountInput(), u"boss"_s);
+    EXPECT_TRUE(account.focusKept);
+    dialog->passwordInput()->controller()->setText(u"x"_s);
+    dialog->confirm();
+    ASSERT_TRUE(dialog->submitting());
+    dialog->passwordInput()->controller()->setText({});
+    const QPointer<KeloFormInput> password = dialog->passwordInput();
+    const test::Typed typed = test::typeWhileBusy(password, u"pw12"_s, [&](int key) {
+        if (key != 1) return;
+        pending.resolve(false);
+        ASSERT_TRUE(test::waitFor([&] { return !dialog->submitting(); }));
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    ASSERT_FALSE(password.isNull());
+    EXPECT_EQ(password->text(), u"pw12"_s);
+    EXPECT_EQ(dialog->accountInput()->text(), u"boss"_s);
+    EXPECT_EQ(top<OrderRejectAuthDialog>(), dialog) << "a refusal keeps the dialog open";
 }
 
 TEST_F(OrderReasonDialogsTest, without_a_configured_key_the_authorisation_says_so_and_sends_nothing) {

@@ -5,6 +5,7 @@
 #include "pages/order/widgets/refund/refund_info_drawer.h"
 #include "pages/order/widgets/refund/refund_record_tables.h"
 #include "refund_widgets_test_support.h"
+#include "support/cashier.h"
 #include "widgets/common/kelo_clipboard.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -238,6 +239,42 @@ TEST_F(RefundInfoDrawerTest, a_refusal_or_no_order_changes_nothing_and_a_late_an
     test::flushDeletes();
     EXPECT_TRUE(late.isNull());
     test::spin(std::chrono::milliseconds(500));
+}
+
+// Thirty records come a few at a time: the cashier scrolls through the first
+// ones while the rest are added under them, and stays where he was; each
+// card made stays the one on screen.
+TEST_F(RefundInfoDrawerTest, records_added_while_the_cashier_scrolls_keep_his_place) {
+    OrderRefundInfoModel m = info();
+    m.refundDetail.clear();
+    for (int i = 0; i < 30; ++i) {
+        BrandOrderRefundDetailsNewItem r = record(0, i % 2 == 0 ? 1 : 2);
+        r.refundNo = u"TK%1"_s.arg(1000 + i);
+        m.refundDetail.append(r);
+    }
+    // A reverse checkout's goods table is wider than the drawer: it is
+    // dragged sideways to its reverse column meanwhile.
+    m.isReverseCheckout = true;
+    answer(m);
+    auto* d = openDrawer(new RefundInfoDrawer(81001));
+    ASSERT_TRUE(test::waitFor([&] { return !d->recordCards().isEmpty(); }));
+    QScrollArea* sideways = d->goodsTable()->horizontalArea();
+    ASSERT_NE(sideways, nullptr);
+    ASSERT_GT(sideways->horizontalScrollBar()->maximum(), 0);
+    sideways->horizontalScrollBar()->setValue(sideways->horizontalScrollBar()->maximum());
+    const int across = sideways->horizontalScrollBar()->value();
+    auto* area = qobject_cast<QScrollArea*>(d->body()->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 600; }));
+    const QPointer<QWidget> first = d->recordCards().first();
+    const test::Scrolled scrolled = test::scrollThenReload(bar, 600, {}, [&] { return d->loaded(); });
+    EXPECT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    EXPECT_EQ(d->recordCards().size(), 30);
+    EXPECT_EQ(d->recordCards().first(), first.data()) << "the cards made first are kept";
+    EXPECT_EQ(d->goodsTable()->horizontalArea(), sideways);
+    EXPECT_EQ(sideways->horizontalScrollBar()->value(), across) << "the goods table stays where it was dragged";
 }
 
 TEST_F(RefundInfoDrawerTest, the_order_detail_s_order_and_the_pages_opener) {

@@ -5,11 +5,15 @@
 // permission, and the busy guard.
 #include "pages/order/widgets/refund/third_takeout_refund_apply_drawer.h"
 #include "refund_widgets_test_support.h"
+#include "support/cashier.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_clipboard.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace kelo;
 using namespace Qt::Literals::StringLiterals;
@@ -114,6 +118,45 @@ TEST_F(ThirdTakeoutRefundApplyDrawerTest, shows_a_whole_order_or_a_partial_reque
         page->setEndDrawer(nullptr);
         test::flushDeletes();
     }
+}
+
+// A long partial request, scrolled to its end: a refused rejection keeps the
+// drawer where the cashier was, and a copy pressed while it comes lands.
+TEST_F(ThirdTakeoutRefundApplyDrawerTest, a_refusal_keeps_the_scrolled_request_and_a_press_on_a_copy) {
+    ThirdTakeoutGetRefundDataResp q = request(2);
+    for (int i = 0; i < 6; ++i) {
+        auto g = q.goods.first();
+        g.orderGoodsId = 400 + i;
+        g.name = u"加料奶茶 %1"_s.arg(i);
+        q.goods.append(g);
+    }
+    rules(q, 0, 500, 0, std::chrono::milliseconds(300));
+    auto* d = open();
+    auto* area = d->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+    test::settleInput();
+    ASSERT_GT(bar->maximum(), 0) << "the request is longer than the drawer";
+    const QPointer<KeloTable> goods = d->goodsTable();
+    const test::Scrolled scrolled = test::scrollThenReload(
+        bar, bar->maximum(), [&] { tapNow(d->rejectButton()); },
+        [&] { return backend.requestsTo(QString::fromLatin1(kAnswer)).size() == 1 && !d->submitting(); });
+    EXPECT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    EXPECT_TRUE(page->isEndDrawerOpen()) << "a refused rejection keeps the drawer";
+    EXPECT_EQ(d->goodsTable(), goods.data()) << "the request's table is kept";
+
+    bar->setValue(0);
+    test::settleInput();
+    KeloTapArea* copy = d->copyArea(u"orderNo"_s);
+    ASSERT_NE(copy, nullptr);
+    const test::Pressed pressed = test::pressAcross(
+        // The earlier rejection's second try, sent as the finger comes down.
+        copy, [&] { emit d->rejectButton()->tapped(); },
+        [&] { return backend.requestsTo(QString::fromLatin1(kAnswer)).size() == 2 && !d->submitting(); });
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(KeloClipboard::text(), u"202612180001000102"_s);
 }
 
 TEST_F(ThirdTakeoutRefundApplyDrawerTest, approving_answers_the_platform_then_refunds_the_store_s_order) {
