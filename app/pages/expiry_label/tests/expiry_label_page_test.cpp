@@ -469,6 +469,33 @@ TEST_F(ExpiryLabelPageTest, the_copies_field_clamps_what_is_typed_and_a_cleared_
     EXPECT_EQ(edit->text(), u"999"_s);
 }
 
+// The search and the copies typed through the focused field while the list
+// reloads and its answers arrive between the keys: every key lands, the
+// field keeps the focus.
+TEST_F(ExpiryLabelPageTest, the_search_and_the_copies_keep_what_is_typed_while_answers_arrive) {
+    open();
+    const auto reloaded = [&] {
+        const qsizetype asked = sent(kGoods).size();
+        page_->listState()->refresh();
+        EXPECT_TRUE(test::waitFor([&] { return sent(kGoods).size() > asked && !list().isLoading; }));
+    };
+    auto* search = page_->searchField()->findChild<QLineEdit*>();
+    ASSERT_NE(search, nullptr);
+    const test::Typed typed = test::typeWhileBusy(search, u"ab"_s, [&](int) { reloaded(); });
+    EXPECT_TRUE(typed.focusKept) << "the focus went after key " << typed.lostAt;
+    EXPECT_EQ(search->text(), u"ab"_s);
+    auto* copies = page_->findChild<KeloTextField*>(u"expiry-count"_s)->findChild<QLineEdit*>();
+    ASSERT_NE(copies, nullptr);
+    copies->clear();
+    const test::Typed counted = test::typeWhileBusy(copies, u"24"_s, [&](int) {
+        reloaded();
+        page_->listState()->toggleSelect(3001, true);
+    });
+    EXPECT_TRUE(counted.focusKept) << "the focus went after key " << counted.lostAt;
+    EXPECT_EQ(copies->text(), u"24"_s);
+    EXPECT_EQ(print().printCount, 24);
+}
+
 TEST_F(ExpiryLabelPageTest, a_test_print_on_the_addon_tab_asks_the_addon_endpoint_with_no_rows) {
     open();
     page_->typeTabs()[1]->tapped();

@@ -3,8 +3,13 @@
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/finance/finance.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "i18n/locale_settings.h"
+#include "support/cashier.h"
 #include "support/clock_guard.h"
 #include "widgets/common/kelo_button.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +112,47 @@ TEST_F(FinancePageTest, a_tap_chooses_its_report_the_current_tab_keeps_its_body_
     scope.read(accountPermRpProvider)->setState({u"CheckstandFinance.goodsSummary"_s});
     QCoreApplication::processEvents();
     EXPECT_EQ(labels(), (QStringList{u"综合营业"_s, u"数据日结"_s}));
+}
+
+const QStringList allFinanceKeys{u"CheckstandFinance.businessIncome"_s, u"CheckstandFinance.goodsSummary"_s,
+                                 u"CheckstandFinance.timeSpanSummary"_s, u"CheckstandFinance.deskSummary"_s,
+                                 u"CheckstandFinance.businessData"_s, u"CheckstandFinance.receivables"_s,
+                                 u"CheckstandFinance.groupPurchaseReconciliation"_s, u"CheckstandFinance.dailySummary"_s};
+
+// The tab row is wider than the screen and scrolls sideways: it stays where
+// the cashier scrolled it while a report is chosen and its answers arrive and
+// while the language switches, and a tab held across them is one tap.
+TEST_F(FinancePageTest, the_tab_row_keeps_its_place_and_a_held_tab_across_answers_and_a_language_switch) {
+    Finance* page = open(allFinanceKeys);
+    ASSERT_TRUE(test::waitFor([&] { return current() == FinancePageType::overallBusiness && page->bodySettled(); }));
+    auto* row = page->findChild<QScrollArea*>(u"financeTabBar"_s);
+    ASSERT_NE(row, nullptr);
+    QScrollBar* bar = row->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 10) << "eight tabs are wider than the screen";
+    const int end = bar->maximum();
+    const test::Scrolled chosen = test::scrollThenReload(
+        bar, end, [&] { page->tapTab(FinancePageType::dailySummary); },
+        [&] { return page->shownType() == FinancePageType::dailySummary && page->bodySettled(); });
+    EXPECT_TRUE(chosen.arrived);
+    EXPECT_EQ(chosen.before, end);
+    EXPECT_EQ(chosen.after, chosen.before) << "another report's body and answers leave the row where it was";
+    const test::Scrolled switched = test::scrollThenReload(bar, end / 2, [&] { LocaleSettings::instance().setLocale(AppLocale::en); });
+    EXPECT_EQ(switched.after, end / 2) << "the language switch leaves the row where it was";
+    EXPECT_EQ(labels().first(), t().finance.nav.overallBusiness);
+
+    // The last tab held while the language switches back and a report answers: one tap, on the same button.
+    bar->setValue(bar->maximum());
+    KeloButton* groupBuy = page->tabButton(FinancePageType::groupPurchaseReconciliation);
+    ASSERT_NE(groupBuy, nullptr);
+    const test::Pressed held = test::pressAcross(groupBuy, [&] {
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        page->tapTab(FinancePageType::goodsSummary);
+    }, [&] { return page->bodySettled(); });
+    EXPECT_TRUE(held.kept) << "the tab was made anew under the finger";
+    EXPECT_EQ(held.taps, 1);
+    EXPECT_EQ(current(), FinancePageType::groupPurchaseReconciliation);
+    EXPECT_EQ(page->tabButton(FinancePageType::groupPurchaseReconciliation), groupBuy);
+    EXPECT_EQ(groupBuy->spec().text, u"团购对账"_s);
 }
 
 TEST_F(FinancePageTest, screenshots_of_the_tab_bar_with_every_tab) {

@@ -290,8 +290,11 @@ void VazovevDailySettlementRecordsDialog::resetAndReload() {
     nextPage_ = 1;
     more_ = true;
     records_.clear();
-    refreshGrid();
+    // The first page is asked for before the grid shows the emptied records:
+    // while it loads the grid stays with its loading row, "No data" only
+    // once an answer says there is none.
     loadMore();
+    refreshGrid();
 }
 
 void VazovevDailySettlementRecordsDialog::loadMore() {
@@ -323,10 +326,13 @@ void VazovevDailySettlementRecordsDialog::refreshGrid() {
                             {u"createTime"_s, r.createTime.value_or(QString())},
                             {u"operatorName"_s, QString(r.operatorName + u" "_s + r.operatorMobile)}};
     }
-    if (rows.isEmpty() && loading_) return;
     QPointer<VazovevDailySettlementRecordsDialog> self(this);
+    // Emptied for another range while its first page loads: the grid there is
+    // shows no rows and its loading row (kept, not made anew).
+    const bool loadingAnew = rows.isEmpty() && loading_;
+    if (loadingAnew) grid_.model()->setRows({});
     grid_.show(
-        rows, false,
+        rows, loadingAnew,
         [] {
             const auto& c = t().vazovevPsi.dailySettlement.recordsDialog.columns;
             auto col = [](const QString& key, qreal width, const QString& title) {

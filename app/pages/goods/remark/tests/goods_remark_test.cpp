@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
+#include "support/cashier.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,25 @@ TEST_F(GoodsRemarkTest, the_quick_remarks_follow_the_source_rule_and_keep_to_fif
     d->confirm();
     ASSERT_TRUE(test::waitFor([&] { return line->shownText().size() == 50; }));
     EXPECT_TRUE(line->shownText().endsWith(u"少冰"));
+}
+
+// The remark typed through the focused field while the sale's remarks change
+// under the dialog (another line's remark stored, its own line drawn again)
+// and the language switches: every key lands and the field keeps the focus.
+TEST_F(GoodsRemarkTest, a_remark_typed_while_the_sales_remarks_change_and_the_language_switches_is_kept) {
+    auto* line = place(new GoodsRemark({.editable = true, .uuid = u"uuid-3"_s}, host));
+    line->openDialog();
+    ASSERT_TRUE(test::waitFor([&] { return dialog() != nullptr; }));
+    GoodsRemarkDialog* d = dialog();
+    QWidget* target = d->field();
+    auto* remarks = scope.read(orderRemarkConfigRpProvider);
+    const test::Typed typed = test::typeWhileBusy(target, u"abc"_s, [&](int key) {
+        remarks->set(u"加辣%1"_s.arg(key), u"uuid-other"_s);
+        if (key == 1) LocaleSettings::instance().setLocale(AppLocale::en);
+    });
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    EXPECT_TRUE(typed.focusKept) << "the focus went after key " << typed.lostAt;
+    EXPECT_EQ(d->field()->text(), u"abc"_s);
 }
 
 TEST_F(GoodsRemarkTest, the_badge_sits_in_the_corner_of_the_card_type) {

@@ -4,10 +4,13 @@
 // confirmation in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/vazovev_psi/daily_settlement/daily_settlement.h"
+#include "support/cashier.h"
 #include "utils/clock.h"
 #include "widgets/common/kelo_calendar_filter.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_table.h"
 
 #include <QLabel>
@@ -158,4 +161,57 @@ TEST_F(DailySettlementTest, an_answer_and_a_quick_range_keep_the_widgets_under_t
     ASSERT_TRUE(quick && calendar) << "the filter was made anew under the finger";
     EXPECT_TRUE(calendar->datesText().contains(keloDayText(kelo::Clock::now().addDays(-6))))
         << calendar->datesText().toStdString();
+}
+
+// Another range empties the records and asks for its first page: the grid
+// there is stays, empty with its loading row, until that page answers.
+// "No daily records" is for a range that has none, once its answer came.
+TEST_F(DailySettlementTest, a_new_range_keeps_the_grid_while_it_loads_and_says_no_records_only_once_answered) {
+    const QString path = u"api/store/v1/assistant/vazovevPsi/vazovevPsiDailyRecord"_s;
+    fixture::FixtureRule records;
+    records.path = path;
+    records.respond = [](const fixture::RecordedRequest& r) {
+        // The days of the year 2000 had no closes.
+        const bool none = r.queryValue(u"startTime").value_or(QString()).startsWith(u"2000"_s);
+        Json::Array rows;
+        for (int i = 0; i < (none ? 0 : 20); ++i)
+            rows.push_back(Json::object({{"dailyDate", "2024-05-01"}, {"id", i}, {"operatorMobile", "139"}, {"operatorName", "王"},
+                                         {"orderCost", 1.0}, {"orderOidcount", 1}, {"orderTotal", 1.0}, {"storeId", 1}}));
+        return fixture::FixtureReply{.body = envelope(Json::object({{"count", none ? 0 : 45}, {"list", Json(std::move(rows))}}))};
+    };
+    backend.addRule(records);
+    show(new QWidget);
+    auto* d = new VazovevDailySettlementRecordsDialog;
+    KeloNavigator::showDialog(host, d);
+    ASSERT_TRUE(test::waitFor([&] { return d->records().size() == 20; }));
+    test::settleInput();
+    const QPointer<KeloTable> grid = d->findChild<KeloTable*>(u"vazovevRecordsGrid"_s);
+    ASSERT_TRUE(grid);
+    auto noRecordsShown = [&] {
+        for (KeloNoData* none : d->findChildren<KeloNoData*>())
+            if (none->isVisibleTo(d)) return true;
+        return false;
+    };
+    EXPECT_FALSE(noRecordsShown());
+    // The next range's first page does not come yet: the cashier taps "Last 7 Days".
+    backend.addRule({.path = path, .action = fixture::FixtureAction::Stall, .times = 1});
+    auto* quick = d->findChild<KeloButtonRadioGroup*>(u"vazovevRecordsQuick"_s);
+    ASSERT_NE(quick, nullptr);
+    QWidget* top = quick->window();
+    const QPoint at = quick->mapTo(top, QPoint(quick->segmentWidth(0) / 2, quick->height() / 2));
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
+    test::settleInput();
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(path).size() == 2; }));
+    test::settleInput();
+    EXPECT_TRUE(d->loading());
+    EXPECT_TRUE(d->records().isEmpty());
+    EXPECT_FALSE(noRecordsShown()) << "no records claimed while the page loads";
+    ASSERT_TRUE(grid) << "the grid was made anew for the new range";
+    EXPECT_TRUE(grid->isVisibleTo(d));
+    EXPECT_EQ(grid->rowCount(), 0) << "the former range's rows are gone";
+    // A range without closes: once its answer came, the empty state.
+    d->setRange({QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QDateTime(QDate(2000, 1, 2), QTime(0, 0))});
+    ASSERT_TRUE(test::waitFor([&] { return !d->loading(); }));
+    test::settleInput();
+    EXPECT_TRUE(noRecordsShown());
 }

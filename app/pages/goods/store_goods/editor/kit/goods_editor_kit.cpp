@@ -10,6 +10,7 @@
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
@@ -61,6 +62,11 @@ QPainterPath editorKitStar(const QRectF& box) {
 class EditorKitStar : public KeloTapArea {
 public:
     EditorKitStar(bool filled, QWidget* parent) : KeloTapArea(parent), filled_(filled) { setFixedSize(20, 20); }
+    void setFilled(bool filled) {
+        if (filled_ == filled) return;
+        filled_ = filled;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -230,7 +236,8 @@ StoreGoodsMoveTag::StoreGoodsMoveTag(const QString& label, qint64 recommend, QWi
     star_ = new EditorKitStar(recommend != 0, this);
     star_->setObjectName(u"moveTagStar"_s);
     row->addWidget(star_);
-    row->addWidget(keloLabel(label, 14, 400, KeloColor::text, this));
+    caption_ = keloLabel(label, 14, 400, KeloColor::text, this);
+    row->addWidget(caption_);
     delete_ = new KeloGlyphButton(KeloIcon::close, 12, kEditorKitGrey, this);
     delete_->setObjectName(u"moveTagDelete"_s);
     delete_->setFixedSize(24, 24);
@@ -238,6 +245,13 @@ StoreGoodsMoveTag::StoreGoodsMoveTag(const QString& label, qint64 recommend, QWi
     setFixedHeight(44);
     connect(star_, &KeloTapArea::tapped, this, [this] { emit recommendChanged(recommend_ == 0 ? 1 : 0); });
     connect(delete_, &KeloTapArea::tapped, this, &StoreGoodsMoveTag::deleted);
+}
+
+void StoreGoodsMoveTag::show(const QString& label, qint64 recommend) {
+    label_ = label;
+    caption_->setText(label);
+    recommend_ = recommend;
+    static_cast<EditorKitStar*>(star_)->setFilled(recommend != 0);
 }
 
 void StoreGoodsMoveTag::paintEvent(QPaintEvent*) {
@@ -254,6 +268,12 @@ GoodsSelectorCreateButton::GoodsSelectorCreateButton(const QString& label, QWidg
     setFixedHeight(50);
 }
 
+void GoodsSelectorCreateButton::setLabel(const QString& label) {
+    if (label_ == label) return;
+    label_ = label;
+    update();
+}
+
 void GoodsSelectorCreateButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -266,41 +286,137 @@ void GoodsSelectorCreateButton::paintEvent(QPaintEvent*) {
     p.drawText(QRect(x + 22, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, label_);
 }
 
-GoodsSelectorPanel::GoodsSelectorPanel(const QString& title, QWidget* body, GoodsSelectorCreateButton* create,
-                                       const QString& trailing, QWidget* parent)
-    : QWidget(parent), body_(body), create_(create) {
+namespace {
+
+QWidget* selectorPanelLine(QWidget* parent) {
+    auto* line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(u"background:#E5E6EB"_s);
+    return line;
+}
+
+}  // namespace
+
+GoodsSelectorPanel::GoodsSelectorPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(u"GoodsSelectorPanel"_s);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(1, 1, 1, 1);
-    column->setSpacing(0);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(1, 1, 1, 1);
+    column_->setSpacing(0);
     auto* header = new QWidget(this);
     header->setObjectName(u"goodsSelectorPanelHeader"_s);
     header->setFixedHeight(50);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(8);
-    auto* titleLabel = new KeloElidedLabel(title, KeloTheme::font(14, 600), KeloColor::text, header);
-    row->addWidget(titleLabel, 1);
-    if (!trailing.isEmpty()) {
-        trailing_ = keloLabel(trailing, 14, 400, KeloColor::secondaryText, header);
-        row->addWidget(trailing_);
-    }
-    column->addWidget(header);
-    auto* line = new QWidget(this);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background:#E5E6EB"_s);
-    column->addWidget(line);
-    column->addWidget(body, 1);
-    if (create) {
-        auto* footLine = new QWidget(this);
-        footLine->setFixedHeight(1);
-        footLine->setStyleSheet(u"background:#E5E6EB"_s);
-        column->addWidget(footLine);
-        column->addWidget(create);
-    }
+    title_ = new KeloElidedLabel(QString(), KeloTheme::font(14, 600), KeloColor::text, header);
+    row->addWidget(title_, 1);
+    trailing_ = keloLabel(QString(), 14, 400, KeloColor::secondaryText, header);
+    trailing_->hide();
+    row->addWidget(trailing_);
+    column_->addWidget(header);
+    column_->addWidget(selectorPanelLine(this));
+    // The body's place: the empty text, the rows' list or the values' list, one shown at a time.
+    empty_ = static_cast<QLabel*>(goodsSelectorEmpty(QString(), this));
+    column_->addWidget(empty_, 1);
+    footLine_ = selectorPanelLine(this);
+    footLine_->hide();
+    column_->addWidget(footLine_);
+    create_ = new GoodsSelectorCreateButton(QString(), this);
+    create_->hide();
+    column_->addWidget(create_);
+    connect(create_, &KeloTapArea::tapped, this, [this] {
+        const auto tap = onCreate_;
+        if (tap) tap();
+    });
 }
 
-QString GoodsSelectorPanel::trailingText() const { return trailing_ ? trailing_->text() : QString(); }
+void GoodsSelectorPanel::setTitle(const QString& title) { title_->setText(title); }
+
+void GoodsSelectorPanel::setTrailingText(const QString& text) {
+    trailing_->setText(text);
+    trailing_->setVisible(!text.isEmpty());
+}
+
+QString GoodsSelectorPanel::trailingText() const { return trailing_->isVisibleTo(this) ? trailing_->text() : QString(); }
+
+void GoodsSelectorPanel::setCreate(const QString& label, std::function<void()> onTap) {
+    onCreate_ = std::move(onTap);
+    create_->setLabel(label);
+    create_->setVisible(!label.isEmpty());
+    footLine_->setVisible(!label.isEmpty());
+}
+
+GoodsSelectorCreateButton* GoodsSelectorPanel::createButton() const { return create_->isVisibleTo(this) ? create_ : nullptr; }
+
+QWidget* GoodsSelectorPanel::body() const {
+    if (rowsArea_ && rowsArea_->isVisibleTo(this)) return rowsArea_;
+    if (values_ && values_->isVisibleTo(this)) return values_;
+    return empty_;
+}
+
+void GoodsSelectorPanel::showBody(QWidget* body) {
+    for (QWidget* w : {static_cast<QWidget*>(empty_), static_cast<QWidget*>(rowsArea_), static_cast<QWidget*>(values_)})
+        if (w) w->setVisible(w == body);
+}
+
+void GoodsSelectorPanel::showRows(const QList<GoodsSelectorRow>& rows, const QString& empty) {
+    empty_->setText(empty);
+    if (rows.isEmpty()) return showBody(empty_);
+    if (!rowsArea_) {
+        rowsArea_ = new QScrollArea(this);
+        rowsArea_->setFrameShape(QFrame::NoFrame);
+        rowsArea_->setWidgetResizable(true);
+        rowsArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        rowsArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        keloTouchScroll(rowsArea_);
+        auto* list = new QWidget;
+        auto* column = new QVBoxLayout(list);
+        column->setContentsMargins(4, 4, 4, 4);
+        column->setSpacing(0);
+        column->addStretch(1);
+        rowsArea_->setWidget(list);
+        column_->insertWidget(column_->indexOf(empty_), rowsArea_, 1);
+        rows_ = new KeloKeyedChildren(column, this);
+    }
+    QStringList keys;
+    for (const GoodsSelectorRow& r : rows) keys << r.key;
+    rows_->update(
+        keys, [&rows](int i) { return new GoodsSelectorListItem(rows[i]); },
+        [&rows](QWidget* w, int i) { static_cast<GoodsSelectorListItem*>(w)->show(rows[i]); });
+    showBody(rowsArea_);
+}
+
+void GoodsSelectorPanel::showValues(std::optional<qint64> group, int count, std::function<QString(int)> label,
+                                    std::function<bool(int)> checked, std::function<void(int, bool)> changed,
+                                    const QString& empty) {
+    empty_->setText(empty);
+    valueLabel_ = std::move(label);
+    valueChecked_ = std::move(checked);
+    valueChanged_ = std::move(changed);
+    const bool sameGroup = values_ && valuesGroup_ == group;
+    valuesGroup_ = group;
+    if (count <= 0) {
+        if (values_) values_->setCount(0, {});
+        return showBody(empty_);
+    }
+    if (!values_) {
+        values_ = new GoodsSelectorLazyList(0, 44, [this](int i, QWidget* in) {
+            auto* item = new GoodsSelectorCheckboxItem(valueChecked_(i), valueLabel_(i), in);
+            connect(item, &GoodsSelectorCheckboxItem::changed, this, [this, i](bool on) {
+                const auto report = valueChanged_;
+                if (report) report(i, on);
+            });
+            return item;
+        }, this);
+        column_->insertWidget(column_->indexOf(empty_), values_, 1);
+    }
+    values_->setCount(count, [this](QWidget* row, int i) {
+        static_cast<GoodsSelectorCheckboxItem*>(row)->show(valueChecked_(i), valueLabel_(i));
+    });
+    // Another group's values open at their top; the same group's stay where they were scrolled to.
+    if (!sameGroup) values_->setOffset(0);
+    showBody(values_);
+}
 
 void GoodsSelectorPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -310,20 +426,51 @@ void GoodsSelectorPanel::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
 }
 
-GoodsSelectorListItem::GoodsSelectorListItem(const QString& title, bool selected, bool bold, int indent,
-                                             QWidget* trailing, QWidget* parent)
-    : KeloTapArea(parent), selected_(selected) {
+GoodsSelectorListItem::GoodsSelectorListItem(const GoodsSelectorRow& row, QWidget* parent) : KeloTapArea(parent) {
     setObjectName(u"GoodsSelectorListItem"_s);
     setMinimumHeight(44);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12 + indent, 0, 8, 0);
-    row->setSpacing(8);
-    title_ = new KeloElidedLabel(title, KeloTheme::font(14, bold ? 600 : 400), KeloColor::text, this);
-    row->addWidget(title_, 1);
-    if (trailing) {
-        trailing->setParent(this);
-        row->addWidget(trailing);
+    row_ = new QHBoxLayout(this);
+    row_->setSpacing(8);
+    bold_ = row.bold;
+    title_ = new KeloElidedLabel(QString(), KeloTheme::font(14, bold_ ? 600 : 400), KeloColor::text, this);
+    row_->addWidget(title_, 1);
+    show(row);
+}
+
+void GoodsSelectorListItem::show(const GoodsSelectorRow& row) {
+    row_->setContentsMargins(12 + row.indent, 0, 8, 0);
+    title_->setText(row.title);
+    if (row.bold != bold_) {
+        bold_ = row.bold;
+        title_->setFont(KeloTheme::font(14, bold_ ? 600 : 400));
     }
+    if (row.selected != selected_) {
+        selected_ = row.selected;
+        update();
+    }
+    onTap_ = row.onTap;
+    onTrailing_ = row.onTrailing;
+    if (row.trailing != trailingKind_ && trailing_) {
+        // Another kind of button: the old one goes, out of the layout at once.
+        row_->removeWidget(trailing_);
+        trailing_->hide();
+        trailing_->deleteLater();
+        trailing_ = nullptr;
+    }
+    trailingKind_ = row.trailing;
+    if (trailingKind_ != GoodsSelectorRow::Trailing::none && !trailing_) {
+        trailing_ = goodsSelectorIconButton(trailingKind_ == GoodsSelectorRow::Trailing::close, this);
+        row_->addWidget(trailing_);
+        connect(trailing_, &KeloTapArea::tapped, this, [this] {
+            const auto tap = onTrailing_;
+            if (tap) tap();
+        });
+    }
+}
+
+void GoodsSelectorListItem::onTap() {
+    const auto tap = onTap_;
+    if (tap) tap();
 }
 
 QString GoodsSelectorListItem::title() const { return title_->text(); }
@@ -358,6 +505,12 @@ GoodsSelectorCheckboxItem::GoodsSelectorCheckboxItem(bool checked, const QString
     connect(box_, &KeloCheckbox::changed, this, &GoodsSelectorCheckboxItem::changed);
 }
 
+void GoodsSelectorCheckboxItem::show(bool checked, const QString& label) {
+    checked_ = checked;
+    if (box_->isChecked() != checked) box_->setChecked(checked);
+    label_->setText(label);
+}
+
 QString GoodsSelectorCheckboxItem::label() const { return label_->text(); }
 
 KeloTapArea* goodsSelectorIconButton(bool closeIcon, QWidget* parent) {
@@ -376,33 +529,22 @@ GoodsSelectorDialog::GoodsSelectorDialog(const QString& title, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new KeloDialogHeader({.title = title}, body));
-    row_ = new QWidget(body);
-    auto* panels = new QHBoxLayout(row_);
+    auto* row = new QWidget(body);
+    auto* panels = new QHBoxLayout(row);
     panels->setContentsMargins(20, 0, 20, 0);
     panels->setSpacing(12);
-    column->addWidget(row_, 1);
+    for (int i = 0; i < 3; ++i) {
+        panels_ << new GoodsSelectorPanel(row);
+        panels->addWidget(panels_.last(), 1);
+    }
+    column->addWidget(row, 1);
     auto* footer = getFooter([this] { confirm(); }, body);
     footer->setContentsMargins(20, 0, 20, 0);
     column->addWidget(footer);
     setChild(body);
 }
 
-void GoodsSelectorDialog::setPanels(GoodsSelectorPanel* left, GoodsSelectorPanel* middle, GoodsSelectorPanel* right) {
-    auto* panels = static_cast<QHBoxLayout*>(row_->layout());
-    for (GoodsSelectorPanel* old : panels_) old->deleteLater();
-    panels_ = {left, middle, right};
-    for (GoodsSelectorPanel* p : panels_) panels->addWidget(p, 1);
-}
-
 GoodsSelectorPanel* GoodsSelectorDialog::panel(int index) const { return panels_.value(index); }
-
-int GoodsSelectorDialog::middleOffsetFor(std::optional<qint64> group) {
-    int offset = 0;
-    if (group == middleGroup_ && panel(1))
-        if (auto* list = qobject_cast<GoodsSelectorLazyList*>(panel(1)->body())) offset = list->offset();
-    middleGroup_ = group;
-    return offset;
-}
 
 void GoodsSelectorDialog::showEvent(QShowEvent* event) {
     KeloDialogLayout::showEvent(event);
@@ -411,7 +553,7 @@ void GoodsSelectorDialog::showEvent(QShowEvent* event) {
     ProviderScope* scope = ProviderScope::of(this);
     brand_ = goodsEditorBrandScope(scope);
     canCreate_ = goodsEditorMayCreateValues(this, brand_);
-    rebuild();
+    refresh();
     QPointer<GoodsSelectorDialog> self(this);
     QTimer::singleShot(0, this, [self, scope] {
         if (!self) return;
@@ -466,23 +608,6 @@ bool goodsEditorMayCreateValues(const QWidget* from, bool brand) {
                                                                   : u"CheckstandGoodsStore.attribute"_s);
 }
 
-QWidget* goodsSelectorList(const QList<QWidget*>& rows, QWidget* parent) {
-    auto* area = new QScrollArea(parent);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    keloTouchScroll(area);
-    auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->setSpacing(0);
-    for (QWidget* r : rows) column->addWidget(r);
-    column->addStretch(1);
-    area->setWidget(list);
-    return area;
-}
-
 GoodsSelectorLazyList::GoodsSelectorLazyList(int count, int rowHeight, RowFactory row, QWidget* parent)
     : QScrollArea(parent), count_(std::max(0, count)), rowHeight_(std::max(1, rowHeight)), row_(std::move(row)),
       content_(new QWidget) {
@@ -494,6 +619,22 @@ GoodsSelectorLazyList::GoodsSelectorLazyList(int count, int rowHeight, RowFactor
     content_->installEventFilter(this);
     setWidget(content_);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &GoodsSelectorLazyList::fill);
+    fill();
+}
+
+void GoodsSelectorLazyList::setCount(int count, const RowUpdater& update) {
+    count_ = std::max(0, count);
+    for (auto it = built_.begin(); it != built_.end();) {
+        if (it.key() < count_) {
+            if (update) update(it.value(), it.key());
+            ++it;
+            continue;
+        }
+        it.value()->hide();
+        it.value()->deleteLater();
+        it = built_.erase(it);
+    }
+    content_->setMinimumHeight(2 * margin + count_ * rowHeight_);
     fill();
 }
 
@@ -549,17 +690,6 @@ void GoodsSelectorLazyList::fill() {
         }
         w->setGeometry(margin, margin + i * rowHeight_, width, rowHeight_);
     }
-}
-
-QWidget* goodsSelectorCheckboxList(int count, std::function<QString(int)> label, std::function<bool(int)> checked,
-                                   std::function<void(int, bool)> changed, int offset, QWidget* parent) {
-    auto* list = new GoodsSelectorLazyList(count, 44, [label, checked, changed](int i, QWidget* in) {
-        auto* item = new GoodsSelectorCheckboxItem(checked(i), label(i), in);
-        QObject::connect(item, &GoodsSelectorCheckboxItem::changed, item, [changed, i](bool on) { changed(i, on); });
-        return item;
-    }, parent);
-    if (offset > 0) list->setOffset(offset);
-    return list;
 }
 
 }  // namespace store_goods

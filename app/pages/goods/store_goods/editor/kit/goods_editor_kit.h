@@ -3,7 +3,8 @@
 // that the goods lists and pickers of other screens reuse: the section frame
 // and its dashed add button, the goods kind chip, the value chip with its
 // handle and star, the three-panel picker parts, and the footer of the goods
-// dialogs. None holds state; each is rebuilt from its parameters.
+// dialogs. None holds state of the record; the pickers' panels show each
+// change in the widgets they have.
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_tap_area.h"
 
@@ -19,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -27,6 +29,7 @@ namespace kelo {
 class KeloCheckbox;
 class KeloElidedLabel;
 class KeloFormSelect;
+class KeloKeyedChildren;
 
 // The footer row of the goods dialogs, right-aligned: Cancel (96 × 38,
 // closes the dialog without a result) and Confirm (96 × 38, only calls onConfirm).
@@ -105,11 +108,12 @@ private:
 
 // One value of an attribute or add-on group: handle, recommend star, label
 // and a delete cross on a light indigo chip sized to its content. The star
-// reports the new recommend value; the chip changes when the caller rebuilds it.
+// reports the new recommend value; `show` sets what a kept chip shows.
 class StoreGoodsMoveTag : public QWidget {
     Q_OBJECT
 public:
     StoreGoodsMoveTag(const QString& label, qint64 recommend, QWidget* parent = nullptr);
+    void show(const QString& label, qint64 recommend);
     QString label() const { return label_; }
     qint64 recommend() const { return recommend_; }
     QWidget* star() const { return star_; }
@@ -128,6 +132,7 @@ private:
     qint64 recommend_;
     QWidget* handle_;
     KeloTapArea* star_;
+    QLabel* caption_;
     KeloTapArea* delete_;
 };
 
@@ -139,6 +144,7 @@ class GoodsSelectorCreateButton : public KeloTapArea {
 public:
     explicit GoodsSelectorCreateButton(const QString& label, QWidget* parent = nullptr);
     QString label() const { return label_; }
+    void setLabel(const QString& label);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -147,50 +153,51 @@ private:
     QString label_;
 };
 
-// A bordered panel: a 50-high header with the bold title (and a trailing
-// text at its right), the body filling the rest, and the create button's
-// footer when there is one.
-class GoodsSelectorPanel : public QWidget {
-    Q_OBJECT
-public:
-    GoodsSelectorPanel(const QString& title, QWidget* body, GoodsSelectorCreateButton* create = nullptr,
-                       const QString& trailing = {}, QWidget* parent = nullptr);
-    QWidget* body() const { return body_; }
-    GoodsSelectorCreateButton* createButton() const { return create_; }
-    QString trailingText() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QWidget* body_;
-    GoodsSelectorCreateButton* create_;
-    QLabel* trailing_ = nullptr;
+// One row of a picker's groups or of its choice: what it stands for (its
+// key, so an answer keeps the row), its title, its look, and what a tap on
+// it or on its trailing button does.
+struct GoodsSelectorRow {
+    enum class Trailing { none, remove, close };
+    QString key;
+    QString title;
+    bool selected = false;
+    bool bold = false;
+    int indent = 0;
+    Trailing trailing = Trailing::none;
+    std::function<void()> onTap;
+    std::function<void()> onTrailing;
 };
 
 // A row at least 44 high: the title on one line (cut with an ellipsis), light
-// blue when selected, an optional trailing icon button after 8.
+// blue when selected, an optional trailing icon button after 8. `show` sets
+// what a kept row shows and does.
 class GoodsSelectorListItem : public KeloTapArea {
     Q_OBJECT
 public:
-    GoodsSelectorListItem(const QString& title, bool selected, bool bold = false, int indent = 0,
-                          QWidget* trailing = nullptr, QWidget* parent = nullptr);
+    explicit GoodsSelectorListItem(const GoodsSelectorRow& row, QWidget* parent = nullptr);
+    void show(const GoodsSelectorRow& row);
     QString title() const;
     bool isSelected() const { return selected_; }
+    // The trailing button, nullptr when the row has none.
+    KeloTapArea* trailingButton() const { return trailingKind_ == GoodsSelectorRow::Trailing::none ? nullptr : trailing_; }
 
 protected:
+    void onTap() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     KeloElidedLabel* title_;
-    bool selected_;
+    QHBoxLayout* row_;
+    KeloTapArea* trailing_ = nullptr;
+    GoodsSelectorRow::Trailing trailingKind_ = GoodsSelectorRow::Trailing::none;
+    bool selected_ = false;
+    bool bold_ = false;
+    std::function<void()> onTap_;
+    std::function<void()> onTrailing_;
 };
 
-// The grey centred text of an empty panel.
-QWidget* goodsSelectorEmpty(const QString& text, QWidget* parent = nullptr);
-
 // A checkbox row: the box reports its new value, a tap elsewhere the opposite
-// of the flag it was built with; the row itself does not change.
+// of the value it shows; the picker's answer sets what it shows.
 class GoodsSelectorCheckboxItem : public KeloTapArea {
     Q_OBJECT
 public:
@@ -198,6 +205,7 @@ public:
     bool isChecked() const { return checked_; }
     QString label() const;
     KeloCheckbox* box() const { return box_; }
+    void show(bool checked, const QString& label);
 
 signals:
     void changed(bool checked);
@@ -211,76 +219,24 @@ private:
     KeloElidedLabel* label_;
 };
 
-// A trailing icon button of a list row (delete or close), 24 × 24.
-KeloTapArea* goodsSelectorIconButton(bool closeIcon, QWidget* parent = nullptr);
-
-// The frame of the three pickers (920 × 620): the header, three panels side
-// by side 12 apart, the goods dialogs' footer. A picker hands in new panels
-// whenever its choice changes; Confirm calls `confirm`, Cancel closes.
-class GoodsSelectorDialog : public KeloDialogLayout {
-    Q_OBJECT
-public:
-    explicit GoodsSelectorDialog(const QString& title, QWidget* parent = nullptr);
-    void setPanels(GoodsSelectorPanel* left, GoodsSelectorPanel* middle, GoodsSelectorPanel* right);
-    GoodsSelectorPanel* panel(int index) const;
-    virtual void confirm() = 0;
-    bool canCreate() const { return canCreate_; }
-    // True once the catalogue's answer came (whatever it was).
-    bool isLoaded() const { return loaded_; }
-
-protected:
-    // When first shown: the scope and the create right, then, in a task of
-    // its own, the store id and the catalogue (`load`, once per opening).
-    void showEvent(QShowEvent* event) override;
-    virtual void load() = 0;
-    virtual void rebuild() = 0;
-    // How far the values' panel was scrolled when it shows `group` again (a
-    // tick rebuilds the panels and must not send the list back to its top),
-    // else 0; remembers `group` for the next rebuild.
-    int middleOffsetFor(std::optional<qint64> group);
-
-    qint64 storeId_ = 0;
-    bool brand_ = false;
-    bool canCreate_ = false;
-    bool loaded_ = false;
-
-private:
-    QWidget* row_;
-    QList<GoodsSelectorPanel*> panels_;
-    std::optional<qint64> middleGroup_;
-    bool started_ = false;
-};
-
-// Fills a sync confirmation (the goods and the add-on one): the header, the
-// text, the "Sync goods stock" box (a tap on its label toggles it too; the
-// box shows each new state and reports it) and the goods dialogs' footer.
-KeloCheckbox* goodsSyncDialogBody(KeloDialogLayout* dialog, const QString& title, const QString& desc,
-                                  const QString& syncText, bool checked, std::function<void(bool)> toggled,
-                                  std::function<void()> confirm);
-
-// Whether the signed-in user may create spec, attribute and add-on groups
-// and values in the catalogue edited ("CheckstandGoodsBrand.attribute" or
-// "CheckstandGoodsStore.attribute").
-bool goodsEditorMayCreateValues(const QWidget* from, bool brand);
-
-// A panel body listing `rows` from the top, scrolled by touch.
-QWidget* goodsSelectorList(const QList<QWidget*>& rows, QWidget* parent = nullptr);
-
 // A panel body of `count` rows of one height, scrolled by touch, that makes
 // a row (`row(index, parent)`) only while it is in view or close to it and
 // drops it once it is far out, so a catalogue of thousands of values opens
-// and scrolls at once. The values' panel of the pickers.
+// and scrolls at once. `setCount` shows another count in place: the built
+// rows that stay are handed to `update`, the scroll place is kept.
 class GoodsSelectorLazyList : public QScrollArea {
     Q_OBJECT
 public:
     using RowFactory = std::function<QWidget*(int index, QWidget* parent)>;
+    using RowUpdater = std::function<void(QWidget* row, int index)>;
     GoodsSelectorLazyList(int count, int rowHeight, RowFactory row, QWidget* parent = nullptr);
 
     int count() const { return count_; }
+    void setCount(int count, const RowUpdater& update);
     int builtCount() const { return int(built_.size()); }
     // The row of `index` when it is built, else nullptr.
     QWidget* builtRow(int index) const { return built_.value(index); }
-    // How far the list is scrolled (a rebuilt panel opens where the last one was).
+    // How far the list is scrolled.
     int offset() const;
     void setOffset(int offset);
 
@@ -304,30 +260,118 @@ private:
     QMap<int, QWidget*> built_;
 };
 
-// The values' panel body of a picker: one checkbox row per value, each made
-// when it scrolls in. `label(i)` and `checked(i)` describe value i; a change
-// of its box (or a tap on its row) reports `changed(i, on)`.
-QWidget* goodsSelectorCheckboxList(int count, std::function<QString(int)> label, std::function<bool(int)> checked,
-                                   std::function<void(int, bool)> changed, int offset = 0, QWidget* parent = nullptr);
+// A bordered panel: a 50-high header with the bold title (and a trailing
+// text at its right), the body filling the rest, and the create button's
+// footer when there is one. Made once with its picker: each change of the
+// choice or the catalogue shows in the widgets there are (a row keyed by
+// what it stands for, the values' list with its scroll place), so a press
+// held across an answer and the place scrolled to stay.
+class GoodsSelectorPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit GoodsSelectorPanel(QWidget* parent = nullptr);
+    void setTitle(const QString& title);
+    void setTrailingText(const QString& text);
+    QString trailingText() const;
+    // The create button's caption and tap; an empty caption: no button.
+    void setCreate(const QString& label, std::function<void()> onTap);
+    GoodsSelectorCreateButton* createButton() const;
+    // A list of rows (the groups, the choice), or `empty` when there are none.
+    void showRows(const QList<GoodsSelectorRow>& rows, const QString& empty);
+    // The values of `group` as checkbox rows made as they scroll in, or
+    // `empty` when there are none; another group opens at its top.
+    void showValues(std::optional<qint64> group, int count, std::function<QString(int)> label,
+                    std::function<bool(int)> checked, std::function<void(int, bool)> changed, const QString& empty);
+    // The list shown, or the empty text.
+    QWidget* body() const;
 
-// The same over a picker's catalogue values (each with `selected`), as they
-// are at this rebuild: a change reports the value's id and its new state to
-// `choose`, from the event loop and only while `receiver` lives (the change
-// rebuilds the panels, this list among them).
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showBody(QWidget* body);
+
+    KeloElidedLabel* title_;
+    QLabel* trailing_;
+    QVBoxLayout* column_;
+    QLabel* empty_;
+    QScrollArea* rowsArea_ = nullptr;
+    KeloKeyedChildren* rows_ = nullptr;
+    GoodsSelectorLazyList* values_ = nullptr;
+    std::optional<qint64> valuesGroup_;
+    std::function<QString(int)> valueLabel_;
+    std::function<bool(int)> valueChecked_;
+    std::function<void(int, bool)> valueChanged_;
+    QWidget* footLine_;
+    GoodsSelectorCreateButton* create_;
+    std::function<void()> onCreate_;
+};
+
+// The grey centred text of an empty panel.
+QWidget* goodsSelectorEmpty(const QString& text, QWidget* parent = nullptr);
+
+// A trailing icon button of a list row (delete or close), 24 × 24.
+KeloTapArea* goodsSelectorIconButton(bool closeIcon, QWidget* parent = nullptr);
+
+// The frame of the three pickers (920 × 620): the header, three panels side
+// by side 12 apart, made once, the goods dialogs' footer. A picker shows
+// each change of its choice in them (`panel(i)`); Confirm calls `confirm`,
+// Cancel closes.
+class GoodsSelectorDialog : public KeloDialogLayout {
+    Q_OBJECT
+public:
+    explicit GoodsSelectorDialog(const QString& title, QWidget* parent = nullptr);
+    GoodsSelectorPanel* panel(int index) const;
+    virtual void confirm() = 0;
+    bool canCreate() const { return canCreate_; }
+    // True once the catalogue's answer came (whatever it was).
+    bool isLoaded() const { return loaded_; }
+
+protected:
+    // When first shown: the scope and the create right, then, in a task of
+    // its own, the store id and the catalogue (`load`, once per opening).
+    void showEvent(QShowEvent* event) override;
+    virtual void load() = 0;
+    // Shows the catalogue and the choice as they are now in the panels.
+    virtual void refresh() = 0;
+
+    qint64 storeId_ = 0;
+    bool brand_ = false;
+    bool canCreate_ = false;
+    bool loaded_ = false;
+
+private:
+    QList<GoodsSelectorPanel*> panels_;
+    bool started_ = false;
+};
+
+// Fills a sync confirmation (the goods and the add-on one): the header, the
+// text, the "Sync goods stock" box (a tap on its label toggles it too; the
+// box shows each new state and reports it) and the goods dialogs' footer.
+KeloCheckbox* goodsSyncDialogBody(KeloDialogLayout* dialog, const QString& title, const QString& desc,
+                                  const QString& syncText, bool checked, std::function<void(bool)> toggled,
+                                  std::function<void()> confirm);
+
+// Whether the signed-in user may create spec, attribute and add-on groups
+// and values in the catalogue edited ("CheckstandGoodsBrand.attribute" or
+// "CheckstandGoodsStore.attribute").
+bool goodsEditorMayCreateValues(const QWidget* from, bool brand);
+
+// The values' panel of a picker over its catalogue values (each with
+// `selected`), as they are at this change: a change of a box reports the
+// value's id and its new state to `choose`.
 template <typename Value>
-QWidget* goodsSelectorValueList(const QList<Value>& values, std::function<QString(const Value&)> label,
-                                std::function<qint64(const Value&)> id, QObject* receiver,
-                                std::function<void(qint64, bool)> choose, int offset) {
+void goodsSelectorShowValues(GoodsSelectorPanel* panel, std::optional<qint64> group, const QList<Value>& values,
+                             std::function<QString(const Value&)> label, std::function<qint64(const Value&)> id,
+                             std::function<void(qint64, bool)> choose, const QString& empty) {
     auto shown = std::make_shared<const QList<Value>>(values);
-    QPointer<QObject> alive(receiver);
-    return goodsSelectorCheckboxList(
-        int(shown->size()), [shown, label](int i) { return label(shown->at(i)); },
+    panel->showValues(
+        group, int(shown->size()), [shown, label](int i) { return label(shown->at(i)); },
         [shown](int i) { return shown->at(i).selected.value_or(false); },
-        [shown, id, alive, choose](int i, bool on) {
-            const qint64 valueId = id(shown->at(i));
-            if (alive) QTimer::singleShot(0, alive, [alive, choose, valueId, on] { if (alive) choose(valueId, on); });
+        [shown, id, choose](int i, bool on) {
+            if (i < shown->size()) choose(id(shown->at(i)), on);
         },
-        offset);
+        empty);
 }
 
 }  // namespace store_goods

@@ -806,6 +806,72 @@ TEST_F(GoodsEditorPageTest, a_catalogue_of_thousands_builds_only_the_values_in_v
     EXPECT_TRUE(editor->goodsInfo.attributeList.value_or(QList<GoodsExtraList>{}).isEmpty()) << "Cancel leaves the record";
 }
 
+TEST_F(GoodsEditorPageTest, the_spec_picker_keeps_its_rows_under_a_finger_and_its_values_scrolled_while_answers_arrive) {
+    // Two spec groups, the first of 60 values, so the values' panel scrolls.
+    store_goods::GoodsSpecListStruct big{.children = QList<store_goods::GoodsSpecListStruct>{}, .id = 900, .name = u"口味"_s};
+    for (int i = 0; i < 60; ++i) big.children->append({.id = 10000 + i, .name = u"口味%1"_s.arg(i), .parentId = 900});
+    const store_goods::GoodsSpecListStruct other{.children = QList<store_goods::GoodsSpecListStruct>{}, .id = 950, .name = u"杯型"_s};
+    backend.addRule({.path = u"api/goods/v1/spec/get-list"_s,
+                     .body = Json::object({{"code", 0}, {"msg", "ok"},
+                                           {"data", Json::object({{"count", 2}, {"list", Json::array({big.toJson(), other.toJson()})}})}})});
+    // Each value created gets the next id.
+    auto nextId = std::make_shared<qint64>(20000);
+    fixture::FixtureRule create;
+    create.path = u"api/goods/v1/spec/create"_s;
+    create.respond = [nextId](const fixture::RecordedRequest&) {
+        return fixture::FixtureReply{.body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"id", ++*nextId}})}})};
+    };
+    backend.addRule(create);
+    setBrand(false);
+    auto* page = open({.editType = u"add"_s, .kindHasSpec = 1});
+    section<StoreGoodsSpecEditor>(page)->openSelector();
+    auto* picker = topDialog<GoodsSpecSelector>();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(waitFor([&] { return picker->isLoaded(); }));
+    settle();
+    ASSERT_EQ(picker->currentGroup(), 900);
+    // A value created while the cashier waits: its answer comes with the list scrolled.
+    int created = 0;
+    auto createdArrived = [&] {
+        int n = 0;
+        for (const GoodsExtraStruct& v : picker->selected().values) n += v.name.startsWith(u"特"_s) ? 1 : 0;
+        return n == created;
+    };
+    auto* values = qobject_cast<store_goods::GoodsSelectorLazyList*>(picker->panel(1)->body());
+    ASSERT_NE(values, nullptr);
+    const Scrolled scrolled = scrollThenReload(
+        values->verticalScrollBar(), 44 * 30, [&] { picker->createSpecValue(u"特%1"_s.arg(++created)); }, createdArrived);
+    EXPECT_TRUE(scrolled.arrived);
+    EXPECT_TRUE(scrolled.barKept) << "the values' list outlives the answer";
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    EXPECT_EQ(scrolled.before, 44 * 30);
+    // A press on another group held while the next answer arrives lands as one tap.
+    store_goods::GoodsSelectorListItem* cups = nullptr;
+    for (auto* row : picker->panel(0)->findChildren<store_goods::GoodsSelectorListItem*>())
+        if (row->isVisibleTo(picker) && row->title() == u"杯型"_s) cups = row;
+    ASSERT_NE(cups, nullptr);
+    const Pressed onGroup = pressAcross(cups, [&] { picker->createSpecValue(u"特%1"_s.arg(++created)); }, createdArrived);
+    EXPECT_TRUE(onGroup.kept) << "the group's row outlives the answer under the finger";
+    EXPECT_EQ(onGroup.taps, 1);
+    EXPECT_EQ(picker->currentGroup(), 950) << "the tap showed the group pressed";
+    // The close of a chosen value, held across an answer, removes that value.
+    picker->selectSpecGroup(900);
+    settle();
+    KeloTapArea* close = nullptr;
+    for (auto* row : picker->panel(2)->findChildren<store_goods::GoodsSelectorListItem*>())
+        if (row->isVisibleTo(picker) && row->title() == u"口味3"_s) close = row->findChild<KeloTapArea*>(u"goodsSelectorClose"_s);
+    ASSERT_NE(close, nullptr);
+    const Pressed onClose = pressAcross(close, [&] { picker->createSpecValue(u"特%1"_s.arg(++created)); }, createdArrived);
+    EXPECT_TRUE(onClose.kept);
+    EXPECT_EQ(onClose.taps, 1);
+    QStringList names;
+    for (const GoodsExtraStruct& v : picker->selected().values) names << v.name;
+    EXPECT_FALSE(names.contains(u"口味3"_s)) << names.join(u',').toStdString();
+    EXPECT_TRUE(names.contains(u"特%1"_s.arg(created))) << names.join(u',').toStdString();
+    KeloNavigator::pop(picker);
+    settle();
+}
+
 TEST_F(GoodsEditorPageTest, a_failed_picture_upload_keeps_the_picture_before_says_why_and_no_local_path_is_saved) {
     QTemporaryDir dir;
     auto write = [&](const QString& name, const QByteArray& bytes) {
@@ -1036,6 +1102,71 @@ TEST_F(GoodsEditorPageTest, the_option_sections_keep_a_typed_count_and_an_open_d
     busy();
     EXPECT_EQ(attrs->findChild<KeloFormSelect*>(u"attrDefault"_s), preset.data());
     EXPECT_EQ(preset->selected().value.toLongLong(), 143);
+}
+
+// A chip's star or cross, or another mode, changes the group itself: its card
+// stays and shows the change, so a count being typed, a held button and the
+// mode select the cashier picked in stay.
+TEST_F(GoodsEditorPageTest, an_option_card_whose_group_changes_keeps_its_widgets_under_the_cashier) {
+    setBrand(false);
+    auto* page = openWithOptions();
+    auto* addOns = section<StoreGoodsIngredientEditor>(page);
+    const QPointer<QWidget> card = addOns->findChild<QWidget*>(u"ingredientGroup"_s);
+    ASSERT_TRUE(card);
+    const QPointer<KeloFormInput> least = card->findChild<KeloFormInput*>(u"ingredientMin"_s);
+    ASSERT_TRUE(least);
+    QList<QPointer<StoreGoodsMoveTag>> chips;
+    for (auto* tag : card->findChildren<StoreGoodsMoveTag*>()) chips << tag;
+    ASSERT_EQ(chips.size(), 2);
+    least->controller()->clear();
+    page->scrollArea()->ensureWidgetVisible(least, 0, 80);
+    // Between the keys the group itself changes: a value starred, the values moved.
+    const Typed typed = typeWhileBusy(least->field(), u"12"_s, [&](int key) {
+        if (key == 0) addOns->setRecommend(161, 162, 1);
+        else addOns->moveValue(161, 0, 1);
+    });
+    EXPECT_TRUE(card) << "the card was made anew";
+    ASSERT_TRUE(least) << "the count field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "the focus went after key " << typed.lostAt;
+    EXPECT_EQ(least->text(), u"12"_s);
+    EXPECT_EQ(editor->goodsInfo.ingredientList->first().ingredientMin, 12);
+    // A chip's cross held while another chip's star changes the group: one tap, that value gone.
+    ASSERT_TRUE(chips[0] && chips[1]) << "a chip that stays was made anew";
+    const Pressed crossed = pressAcross(static_cast<KeloTapArea*>(chips[1]->deleteButton()),
+                                        [&] { addOns->setRecommend(161, 162, 0); });
+    EXPECT_TRUE(crossed.kept) << "the chip was made anew under the finger";
+    EXPECT_EQ(crossed.taps, 1);
+    const GoodsExtraList& group = editor->goodsInfo.ingredientList->first();
+    ASSERT_EQ(group.values.size(), 1) << "the cross removed its value";
+    EXPECT_EQ(group.values.first().id, 162);
+    EXPECT_EQ(group.values.first().recommend, 0);
+    EXPECT_TRUE(chips[0]) << "the chip that stays is kept";
+
+    // Another mode: the card and its mode select stay, the default shows in place of the counts.
+    const QPointer<KeloFormSelect> mode = card->findChild<KeloFormSelect*>(u"ingredientMode"_s);
+    ASSERT_TRUE(mode);
+    mode->choose(1);
+    ASSERT_TRUE(waitFor([&] { return editor->goodsInfo.ingredientList->first().required == 1; }));
+    settle();
+    EXPECT_TRUE(card);
+    EXPECT_TRUE(mode) << "the mode select was made anew";
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->findChild<KeloFormSelect*>(u"ingredientDefault"_s)->isVisibleTo(card));
+    EXPECT_FALSE(least->isVisibleTo(card));
+
+    // An attribute card's delete held while its group changes (a star) is one tap.
+    auto* attrs = section<StoreGoodsAttrEditor>(page);
+    const auto attrCards = attrs->findChildren<QWidget*>(u"attrGroup"_s);
+    ASSERT_EQ(attrCards.size(), 2);
+    auto* del = attrCards.last()->findChild<KeloTapArea*>(u"attrGroupDelete"_s);
+    ASSERT_NE(del, nullptr);
+    page->scrollArea()->ensureWidgetVisible(del, 0, 80);
+    const Pressed held = pressAcross(del, [&] { attrs->setRecommend(151, 153, 1); });
+    EXPECT_TRUE(held.kept) << "the card was made anew under the finger";
+    EXPECT_EQ(held.taps, 1);
+    settle();
+    ASSERT_EQ(editor->goodsInfo.attributeList->size(), 1);
+    EXPECT_EQ(editor->goodsInfo.attributeList->first().id, 141);
 }
 
 // A set meal's fixed item quantity typed while the record changes and answers arrive.

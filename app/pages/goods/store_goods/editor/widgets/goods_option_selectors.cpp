@@ -29,22 +29,40 @@ QList<GoodsExtraList> optionCopies(const QList<GoodsExtraList>& groups) {
     return out;
 }
 
-// The three panels of a picker from its rows (empty texts where there are none).
 // An add-on's row text: its name, two spaces and its price without trailing zeros.
 QString optionPriceLabel(const QString& name, double price, const QString& symbol) {
     return name + u"  "_s + CurrencyFormat::format(Number(price), {.dropZero = true, .symbol = symbol});
 }
 
-// The middle panel comes built: its rows are made as they scroll in.
-template <typename Dialog>
-void optionPanels(Dialog* d, const QString& leftTitle, QList<QWidget*> left, const QString& leftEmpty,
-                  GoodsSelectorCreateButton* leftCreate, const QString& middleTitle, QWidget* middle,
-                  const QString& middleEmpty, GoodsSelectorCreateButton* middleCreate, QList<QWidget*> right,
-                  const QString& rightEmpty, const QString& count) {
-    d->setPanels(new GoodsSelectorPanel(leftTitle, left.isEmpty() ? goodsSelectorEmpty(leftEmpty) : goodsSelectorList(left), leftCreate),
-                 new GoodsSelectorPanel(middleTitle, middle ? middle : goodsSelectorEmpty(middleEmpty), middleCreate),
-                 new GoodsSelectorPanel(QString(), right.isEmpty() ? goodsSelectorEmpty(rightEmpty) : goodsSelectorList(right),
-                                        nullptr, count));
+// The choice panel's rows: each chosen group (a tap shows its values, its
+// delete removes it) and its values under it (each with a close), keyed by
+// group and value so an answer keeps the rows.
+QList<GoodsSelectorRow> optionChoiceRows(const QList<GoodsExtraList>& selected, std::optional<qint64> current,
+                                         const std::function<QString(const GoodsExtraStruct&)>& label,
+                                         const std::function<void(qint64)>& selectGroup,
+                                         const std::function<void(qint64)>& removeGroup,
+                                         const std::function<void(qint64, qint64)>& removeValue) {
+    QList<GoodsSelectorRow> rows;
+    for (const GoodsExtraList& g : selected) {
+        const qint64 gid = g.id;
+        rows << GoodsSelectorRow{.key = u"g"_s + QString::number(gid), .title = g.name, .selected = current == gid,
+                                 .bold = true, .trailing = GoodsSelectorRow::Trailing::remove,
+                                 .onTap = [selectGroup, gid] { selectGroup(gid); },
+                                 .onTrailing = [removeGroup, gid] { removeGroup(gid); }};
+        for (const GoodsExtraStruct& v : g.values) {
+            const qint64 vid = v.id;
+            rows << GoodsSelectorRow{.key = u"v%1:%2"_s.arg(gid).arg(vid), .title = label(v), .indent = 16,
+                                     .trailing = GoodsSelectorRow::Trailing::close,
+                                     .onTrailing = [removeValue, gid, vid] { removeValue(gid, vid); }};
+        }
+    }
+    return rows;
+}
+
+qsizetype optionChosenCount(const QList<GoodsExtraList>& selected) {
+    qsizetype count = 0;
+    for (const GoodsExtraList& g : selected) count += g.values.size();
+    return count;
 }
 
 }  // namespace
@@ -56,7 +74,7 @@ GoodsAttrSelector::GoodsAttrSelector(const QList<GoodsExtraList>& groups,
     : GoodsSelectorDialog(t().goods.storeGoods.attrSelector.title, parent), selected_(optionCopies(groups)),
       onConfirm_(std::move(onConfirm)) {
     setObjectName(u"GoodsAttrSelector"_s);
-    rebuild();
+    refresh();
 }
 
 GoodsAttributeListStruct* GoodsAttrSelector::groupOf(qint64 id) {
@@ -73,13 +91,13 @@ void GoodsAttrSelector::handleAttrListGet() {
     }
     api_.storeAttrListGet(storeId_, brand_).then(this, [this, groupIds, valueIds](const Result<StoreGoodsAttrLsInterface>& r) {
         loaded_ = true;
-        if (!r || r->code != 0) return rebuild();
+        if (!r || r->code != 0) return refresh();
         list_ = r->data ? r->data->list : QList<GoodsAttributeListStruct>{};
         if (!current_ && !list_.isEmpty()) current_ = list_.first().id;
         for (GoodsAttributeListStruct& g : list_)
             if (groupIds.contains(g.id) && g.children)
                 for (GoodsAttributeListStruct& v : *g.children) v.selected = valueIds.contains(v.id);
-        rebuild();
+        refresh();
     });
 }
 
@@ -100,12 +118,12 @@ void GoodsAttrSelector::handleAttrChoose(qint64 valueId, bool checked) {
             selected_.append(GoodsExtraList{.id = group->id, .name = group->name, .values = {entry}});
         }
     }
-    rebuild();
+    refresh();
 }
 
 void GoodsAttrSelector::selectAttrGroup(qint64 groupId) {
     current_ = groupId;
-    rebuild();
+    refresh();
 }
 
 void GoodsAttrSelector::removeAttrValue(qint64 groupId, qint64 valueId) {
@@ -115,14 +133,14 @@ void GoodsAttrSelector::removeAttrValue(qint64 groupId, qint64 valueId) {
         for (GoodsAttributeListStruct& v : *c->children)
             if (v.id == valueId) v.selected = false;
     selected_.removeIf([&](const GoodsExtraList& g) { return g.id == groupId && g.values.isEmpty(); });
-    rebuild();
+    refresh();
 }
 
 void GoodsAttrSelector::removeAttrGroup(qint64 groupId) {
     selected_.removeIf([&](const GoodsExtraList& g) { return g.id == groupId; });
     if (GoodsAttributeListStruct* c = groupOf(groupId); c && c->children)
         for (GoodsAttributeListStruct& v : *c->children) v.selected = false;
-    rebuild();
+    refresh();
 }
 
 Future<Result<StoreAttrCreateInterface>> GoodsAttrSelector::attrCreate(const QString& name, qint64 parentId) {
@@ -160,7 +178,7 @@ void GoodsAttrSelector::createAttrGroup(const QList<QString>& texts) {
                     for (const GoodsAttributeListStruct& v : *g->children)
                         chosen.values.append({.id = v.id, .parentId = groupId, .name = v.name, .price = std::nullopt, .recommend = 0});
                 if (!chosen.values.isEmpty()) self->selected_.append(chosen);
-                self->rebuild();
+                self->refresh();
                 self->busy_ = false;
                 *next = nullptr;
                 return;
@@ -191,7 +209,7 @@ void GoodsAttrSelector::createAttrValue(const QString& name) {
         auto it = std::find_if(selected_.begin(), selected_.end(), [&](const GoodsExtraList& g) { return g.id == groupId; });
         if (it == selected_.end()) it = selected_.insert(selected_.end(), GoodsExtraList{.id = groupId, .name = group->name});
         it->values.append({.id = id, .parentId = groupId, .name = name, .price = std::nullopt, .recommend = 0});
-        rebuild();
+        refresh();
     });
 }
 
@@ -207,63 +225,41 @@ void GoodsAttrSelector::confirm() {
     if (done) done(chosen);
 }
 
-void GoodsAttrSelector::rebuild() {
+void GoodsAttrSelector::refresh() {
     const auto& tr = t().goods.storeGoods.attrSelector;
     QPointer<GoodsAttrSelector> self(this);
-    QList<QWidget*> left, right;
+    QList<GoodsSelectorRow> left;
     for (const GoodsAttributeListStruct& g : list_) {
-        auto* item = new GoodsSelectorListItem(g.name, current_ == g.id);
         const qint64 id = g.id;
-        connect(item, &KeloTapArea::tapped, this, [this, id] { QTimer::singleShot(0, this, [this, id] { selectAttrGroup(id); }); });
-        left << item;
+        left << GoodsSelectorRow{.key = QString::number(id), .title = g.name, .selected = current_ == g.id,
+                                 .onTap = [this, id] { selectAttrGroup(id); }};
     }
-    GoodsSelectorCreateButton* createGroup = nullptr;
-    if (canCreate_) {
-        createGroup = new GoodsSelectorCreateButton(tr.createAttr);
-        connect(createGroup, &KeloTapArea::tapped, this, [this, self] {
-            StoreGoodsValuesCreator::show(this, StoreGoodsValueCreatorType::attribute, [self](const QList<QString>& texts) {
-                if (self) self->createAttrGroup(texts);
-            });
+    panel(0)->setTitle(tr.attr);
+    panel(0)->showRows(left, QString());
+    panel(0)->setCreate(canCreate_ ? tr.createAttr : QString(), [this, self] {
+        StoreGoodsValuesCreator::show(this, StoreGoodsValueCreatorType::attribute, [self](const QList<QString>& texts) {
+            if (self) self->createAttrGroup(texts);
         });
-    }
-    QWidget* middle = nullptr;
-    const int middleOffset = middleOffsetFor(current_);
-    if (current_)
-        if (GoodsAttributeListStruct* g = groupOf(*current_); g && g->children && !g->children->isEmpty())
-            middle = goodsSelectorValueList<GoodsAttributeListStruct>(
-                *g->children, [](const GoodsAttributeListStruct& v) { return v.name; },
-                [](const GoodsAttributeListStruct& v) { return v.id; }, this,
-                [this](qint64 id, bool on) { handleAttrChoose(id, on); }, middleOffset);
-    GoodsSelectorCreateButton* createValue = nullptr;
-    if (canCreate_ && current_) {
-        createValue = new GoodsSelectorCreateButton(tr.newAttrValue);
-        connect(createValue, &KeloTapArea::tapped, this, [this, self] {
-            if (!current_ || !groupOf(*current_)) return;
-            KeloFormValueEditor::show(this, {.title = t().goods.storeGoods.attrSelector.newAttrValue, .maxLength = 10,
-                                             .onConfirm = [self](const QString& name) {
-                                                 if (self) self->createAttrValue(name);
-                                             }});
-        });
-    }
-    qsizetype count = 0;
-    for (const GoodsExtraList& g : selected_) {
-        count += g.values.size();
-        auto* del = goodsSelectorIconButton(false);
-        const qint64 gid = g.id;
-        connect(del, &KeloTapArea::tapped, this, [this, gid] { QTimer::singleShot(0, this, [this, gid] { removeAttrGroup(gid); }); });
-        auto* head = new GoodsSelectorListItem(g.name, current_ == g.id, true, 0, del);
-        connect(head, &KeloTapArea::tapped, this, [this, gid] { QTimer::singleShot(0, this, [this, gid] { selectAttrGroup(gid); }); });
-        right << head;
-        for (const GoodsExtraStruct& v : g.values) {
-            auto* close = goodsSelectorIconButton(true);
-            const qint64 vid = v.id;
-            connect(close, &KeloTapArea::tapped, this,
-                    [this, gid, vid] { QTimer::singleShot(0, this, [this, gid, vid] { removeAttrValue(gid, vid); }); });
-            right << new GoodsSelectorListItem(v.name, false, false, 16, close);
-        }
-    }
-    optionPanels(this, tr.attr, left, QString(), createGroup, tr.attrValue, middle, tr.noAttrValue, createValue, right,
-                 tr.noSelectedAttr, tr.selectedCount(QString::number(count)));
+    });
+    panel(1)->setTitle(tr.attrValue);
+    GoodsAttributeListStruct* shown = current_ ? groupOf(*current_) : nullptr;
+    goodsSelectorShowValues<GoodsAttributeListStruct>(
+        panel(1), current_, shown && shown->children ? *shown->children : QList<GoodsAttributeListStruct>{},
+        [](const GoodsAttributeListStruct& v) { return v.name; }, [](const GoodsAttributeListStruct& v) { return v.id; },
+        [this](qint64 id, bool on) { handleAttrChoose(id, on); }, tr.noAttrValue);
+    panel(1)->setCreate(canCreate_ && current_ ? tr.newAttrValue : QString(), [this, self] {
+        if (!current_ || !groupOf(*current_)) return;
+        KeloFormValueEditor::show(this, {.title = t().goods.storeGoods.attrSelector.newAttrValue, .maxLength = 10,
+                                         .onConfirm = [self](const QString& name) {
+                                             if (self) self->createAttrValue(name);
+                                         }});
+    });
+    panel(2)->showRows(optionChoiceRows(
+                           selected_, current_, [](const GoodsExtraStruct& v) { return v.name; },
+                           [this](qint64 gid) { selectAttrGroup(gid); }, [this](qint64 gid) { removeAttrGroup(gid); },
+                           [this](qint64 gid, qint64 vid) { removeAttrValue(gid, vid); }),
+                       tr.noSelectedAttr);
+    panel(2)->setTrailingText(tr.selectedCount(QString::number(optionChosenCount(selected_))));
 }
 
 // ---- add-ons
@@ -273,7 +269,7 @@ GoodsIngredientSelector::GoodsIngredientSelector(const QList<GoodsExtraList>& gr
     : GoodsSelectorDialog(t().goods.storeGoods.ingredientSelector.title, parent), selected_(optionCopies(groups)),
       onConfirm_(std::move(onConfirm)) {
     setObjectName(u"GoodsIngredientSelector"_s);
-    rebuild();
+    refresh();
 }
 
 GoodsExtraList GoodsIngredientSelector::newGroup(qint64 id, const QString& name) {
@@ -309,13 +305,13 @@ void GoodsIngredientSelector::handleIngredientListGet() {
     api_.storeIngredientCateLsGet(req).then(
         this, [this, groupIds, valueIds](const Result<BaseApiModelEx<BaseListModel<GoodsIngredientCategoryListStruct>>>& r) {
             loaded_ = true;
-            if (!r || r->code != 0) return rebuild();
+            if (!r || r->code != 0) return refresh();
             list_ = r->data ? r->data->list : QList<GoodsIngredientCategoryListStruct>{};
             if (!current_ && !list_.isEmpty()) current_ = list_.first().id;
             for (GoodsIngredientCategoryListStruct& c : list_)
                 if (c.id && groupIds.contains(*c.id) && c.goodsIngredientList)
                     for (auto& a : *c.goodsIngredientList) a.selected = a.id && valueIds.contains(*a.id);
-            rebuild();
+            refresh();
         });
 }
 
@@ -338,12 +334,12 @@ void GoodsIngredientSelector::handleIngredientChoose(qint64 addOnId, bool checke
             selected_.append(g);
         }
     }
-    rebuild();
+    refresh();
 }
 
 void GoodsIngredientSelector::selectIngredientGroup(qint64 categoryId) {
     current_ = categoryId;
-    rebuild();
+    refresh();
 }
 
 void GoodsIngredientSelector::removeIngredientValue(qint64 groupId, qint64 addOnId) {
@@ -353,14 +349,14 @@ void GoodsIngredientSelector::removeIngredientValue(qint64 groupId, qint64 addOn
         for (auto& a : *c->goodsIngredientList)
             if (a.id == addOnId) a.selected = false;
     selected_.removeIf([&](const GoodsExtraList& g) { return g.id == groupId && g.values.isEmpty(); });
-    rebuild();
+    refresh();
 }
 
 void GoodsIngredientSelector::removeIngredientGroup(qint64 groupId) {
     selected_.removeIf([&](const GoodsExtraList& g) { return g.id == groupId; });
     if (GoodsIngredientCategoryListStruct* c = categoryOf(groupId); c && c->goodsIngredientList)
         for (auto& a : *c->goodsIngredientList) a.selected = false;
-    rebuild();
+    refresh();
 }
 
 void GoodsIngredientSelector::createIngredientCategory(const QString& text) {
@@ -378,7 +374,7 @@ void GoodsIngredientSelector::createIngredientCategory(const QString& text) {
         c.goodsIngredientList = QList<GoodsIngredientCategoryIngredientListStruct>{};
         list_.prepend(c);
         current_ = c.id;
-        rebuild();
+        refresh();
     });
 }
 
@@ -405,7 +401,7 @@ void GoodsIngredientSelector::addCreated(qint64 categoryId, const GoodsIngredien
         if (it == selected_.end()) it = selected_.insert(selected_.end(), newGroup(categoryId, c->name));
         it->values.append({.id = *saved.id, .parentId = std::nullopt, .name = saved.name, .price = saved.price, .recommend = 0});
     }
-    rebuild();
+    refresh();
 }
 
 void GoodsIngredientSelector::confirm() {
@@ -420,61 +416,40 @@ void GoodsIngredientSelector::confirm() {
     if (done) done(chosen);
 }
 
-void GoodsIngredientSelector::rebuild() {
+void GoodsIngredientSelector::refresh() {
     const auto& tr = t().goods.storeGoods.ingredientSelector;
     QPointer<GoodsIngredientSelector> self(this);
-    QList<QWidget*> left, right;
+    QList<GoodsSelectorRow> left;
     for (const GoodsIngredientCategoryListStruct& c : list_) {
-        auto* item = new GoodsSelectorListItem(c.name, current_ && current_ == c.id);
         const qint64 id = c.id.value_or(0);
-        connect(item, &KeloTapArea::tapped, this, [this, id] { QTimer::singleShot(0, this, [this, id] { selectIngredientGroup(id); }); });
-        left << item;
+        left << GoodsSelectorRow{.key = QString::number(id), .title = c.name, .selected = current_ && current_ == c.id,
+                                 .onTap = [this, id] { selectIngredientGroup(id); }};
     }
-    GoodsSelectorCreateButton* createCategory = nullptr;
-    if (canCreate_) {
-        createCategory = new GoodsSelectorCreateButton(tr.createIngredient);
-        connect(createCategory, &KeloTapArea::tapped, this, [this, self] {
-            KeloFormValueEditor::show(this, {.title = t().goods.storeGoods.ingredientSelector.newIngredient, .maxLength = 9999,
-                                             .onConfirm = [self](const QString& name) {
-                                                 if (self) self->createIngredientCategory(name);
-                                             }});
-        });
-    }
-    QWidget* middle = nullptr;
-    const int middleOffset = middleOffsetFor(current_);
-    if (current_)
-        if (GoodsIngredientCategoryListStruct* c = categoryOf(*current_); c && c->goodsIngredientList && !c->goodsIngredientList->isEmpty()) {
-            const QString symbol = symbol_;
-            middle = goodsSelectorValueList<GoodsIngredientCategoryIngredientListStruct>(
-                *c->goodsIngredientList,
-                [symbol](const GoodsIngredientCategoryIngredientListStruct& a) { return optionPriceLabel(a.name, a.price, symbol); },
-                [](const GoodsIngredientCategoryIngredientListStruct& a) { return a.id.value_or(0); }, this,
-                [this](qint64 id, bool on) { handleIngredientChoose(id, on); }, middleOffset);
-        }
-    GoodsSelectorCreateButton* createValue = nullptr;
-    if (canCreate_ && current_) {
-        createValue = new GoodsSelectorCreateButton(tr.createIngredientGoods);
-        connect(createValue, &KeloTapArea::tapped, this, &GoodsIngredientSelector::createIngredientValue);
-    }
-    qsizetype count = 0;
-    for (const GoodsExtraList& g : selected_) {
-        count += g.values.size();
-        auto* del = goodsSelectorIconButton(false);
-        const qint64 gid = g.id;
-        connect(del, &KeloTapArea::tapped, this, [this, gid] { QTimer::singleShot(0, this, [this, gid] { removeIngredientGroup(gid); }); });
-        auto* head = new GoodsSelectorListItem(g.name, current_ == g.id, true, 0, del);
-        connect(head, &KeloTapArea::tapped, this, [this, gid] { QTimer::singleShot(0, this, [this, gid] { selectIngredientGroup(gid); }); });
-        right << head;
-        for (const GoodsExtraStruct& v : g.values) {
-            auto* close = goodsSelectorIconButton(true);
-            const qint64 vid = v.id;
-            connect(close, &KeloTapArea::tapped, this,
-                    [this, gid, vid] { QTimer::singleShot(0, this, [this, gid, vid] { removeIngredientValue(gid, vid); }); });
-            right << new GoodsSelectorListItem(label(v.name, v.price.value_or(0)), false, false, 16, close);
-        }
-    }
-    optionPanels(this, tr.ingredient, left, QString(), createCategory, tr.ingredientGoods, middle, tr.noIngredientGoods,
-                 createValue, right, tr.noSelectedIngredient, tr.selectedCount(QString::number(count)));
+    panel(0)->setTitle(tr.ingredient);
+    panel(0)->showRows(left, QString());
+    panel(0)->setCreate(canCreate_ ? tr.createIngredient : QString(), [this, self] {
+        KeloFormValueEditor::show(this, {.title = t().goods.storeGoods.ingredientSelector.newIngredient, .maxLength = 9999,
+                                         .onConfirm = [self](const QString& name) {
+                                             if (self) self->createIngredientCategory(name);
+                                         }});
+    });
+    panel(1)->setTitle(tr.ingredientGoods);
+    GoodsIngredientCategoryListStruct* shown = current_ ? categoryOf(*current_) : nullptr;
+    const QString symbol = symbol_;
+    goodsSelectorShowValues<GoodsIngredientCategoryIngredientListStruct>(
+        panel(1), current_,
+        shown && shown->goodsIngredientList ? *shown->goodsIngredientList : QList<GoodsIngredientCategoryIngredientListStruct>{},
+        [symbol](const GoodsIngredientCategoryIngredientListStruct& a) { return optionPriceLabel(a.name, a.price, symbol); },
+        [](const GoodsIngredientCategoryIngredientListStruct& a) { return a.id.value_or(0); },
+        [this](qint64 id, bool on) { handleIngredientChoose(id, on); }, tr.noIngredientGoods);
+    panel(1)->setCreate(canCreate_ && current_ ? tr.createIngredientGoods : QString(), [this] { createIngredientValue(); });
+    panel(2)->showRows(optionChoiceRows(
+                           selected_, current_, [this](const GoodsExtraStruct& v) { return label(v.name, v.price.value_or(0)); },
+                           [this](qint64 gid) { selectIngredientGroup(gid); },
+                           [this](qint64 gid) { removeIngredientGroup(gid); },
+                           [this](qint64 gid, qint64 vid) { removeIngredientValue(gid, vid); }),
+                       tr.noSelectedIngredient);
+    panel(2)->setTrailingText(tr.selectedCount(QString::number(optionChosenCount(selected_))));
 }
 
 }  // namespace kelo

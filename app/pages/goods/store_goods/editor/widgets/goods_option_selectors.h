@@ -36,7 +36,7 @@ public:
 
 private:
     void load() override { handleAttrListGet(); }
-    void rebuild() override;
+    void refresh() override;
     store_goods::GoodsAttributeListStruct* groupOf(qint64 id);
     Future<Result<store_goods::StoreAttrCreateInterface>> attrCreate(const QString& name, qint64 parentId);
 
@@ -74,7 +74,7 @@ public:
 
 private:
     void load() override;
-    void rebuild() override;
+    void refresh() override;
     store_goods::GoodsIngredientCategoryListStruct* categoryOf(qint64 id);
     QString label(const QString& name, double price) const;
 

@@ -9,7 +9,6 @@
 #include "widgets/common/kelo_form_item.h"
 #include "widgets/common/kelo_navigator.h"
 
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -32,7 +31,7 @@ GoodsSpecSelector::GoodsSpecSelector(const GoodsExtraList& spec, std::function<v
     // The goods record stays untouched until Confirm; the template's placeholders are no choice.
     if (auto copy = json::copy(spec)) selected_ = std::move(copy).value();
     selected_.values.removeIf([](const GoodsExtraStruct& v) { return v.id <= 0; });
-    rebuild();
+    refresh();
 }
 
 GoodsSpecListStruct* GoodsSpecSelector::groupOf(qint64 id) {
@@ -46,13 +45,13 @@ void GoodsSpecSelector::handleSpecListGet() {
     for (const GoodsExtraStruct& v : selected_.values) noted << v.id;
     api_.storeSpecListGet(9999, storeId_, brand_).then(this, [this, noted](const Result<StoreSpecsInterface>& r) {
         loaded_ = true;
-        if (!r || r->code != 0) return rebuild();
+        if (!r || r->code != 0) return refresh();
         list_ = r->data ? r->data->list : QList<GoodsSpecListStruct>{};
         if (!list_.isEmpty() && (!current_ || !groupOf(*current_)))
             current_ = selected_.id > 0 && groupOf(selected_.id) ? selected_.id : list_.first().id;
         if (GoodsSpecListStruct* g = groupOf(selected_.id); g && g->children)
             for (GoodsSpecListStruct& v : *g->children) v.selected = noted.contains(v.id);
-        rebuild();
+        refresh();
     });
 }
 
@@ -79,7 +78,7 @@ void GoodsSpecSelector::handleSpecChoose(qint64 valueId, bool checked) {
             if (g.id != group->id && g.children)
                 for (GoodsSpecListStruct& v : *g.children) v.selected = false;
     }
-    rebuild();
+    refresh();
 }
 
 void GoodsSpecSelector::handleSpecRemove(qint64 id) {
@@ -88,7 +87,7 @@ void GoodsSpecSelector::handleSpecRemove(qint64 id) {
         if (g.children)
             for (GoodsSpecListStruct& v : *g.children)
                 if (v.id == id) v.selected = false;
-    rebuild();
+    refresh();
 }
 
 void GoodsSpecSelector::selectSpecGroup(qint64 groupId) {
@@ -104,7 +103,7 @@ void GoodsSpecSelector::selectSpecGroup(qint64 groupId) {
             v.selected = true;
             selected_.values.append(specChosenEntry(v));
         }
-    rebuild();
+    refresh();
 }
 
 Future<Result<StoreSpecCreateInterface>> GoodsSpecSelector::specCreate(const QString& name, qint64 parentId) {
@@ -134,7 +133,7 @@ void GoodsSpecSelector::createSpecValue(const QString& name) {
         }
         selected_.values.append(specChosenEntry(value));
         current_ = groupId;
-        rebuild();
+        refresh();
     });
 }
 
@@ -158,7 +157,7 @@ void GoodsSpecSelector::createSpecGroup(const QList<QString>& names) {
             if (g.id != groupId && g.children)
                 for (GoodsSpecListStruct& v : *g.children) v.selected = false;
         selected_ = GoodsExtraList{.id = groupId, .name = groupName};
-        rebuild();
+        refresh();
         // The values one after the other, each after the previous answer; a refused one is left out.
         auto next = std::make_shared<std::function<void(qsizetype)>>();
         QPointer<GoodsSpecSelector> self(this);
@@ -166,7 +165,7 @@ void GoodsSpecSelector::createSpecGroup(const QList<QString>& names) {
             if (!self) return;
             if (i >= values.size()) {
                 self->busy_ = false;
-                self->rebuild();
+                self->refresh();
                 *next = nullptr;
                 return;
             }
@@ -199,71 +198,56 @@ void GoodsSpecSelector::confirm() {
     if (done) done(chosen);
 }
 
-void GoodsSpecSelector::rebuild() {
+void GoodsSpecSelector::refresh() {
     const auto& tr = t().goods.storeGoods.specSelector;
     QPointer<GoodsSpecSelector> self(this);
     // Left: the groups.
-    QList<QWidget*> groupRows;
+    QList<GoodsSelectorRow> groupRows;
     for (const GoodsSpecListStruct& g : list_) {
-        auto* item = new GoodsSelectorListItem(g.name, current_ == g.id);
         const qint64 id = g.id;
-        connect(item, &KeloTapArea::tapped, this, [this, id] { QTimer::singleShot(0, this, [this, id] { selectSpecGroup(id); }); });
-        groupRows << item;
+        groupRows << GoodsSelectorRow{.key = QString::number(id), .title = g.name, .selected = current_ == g.id,
+                                      .onTap = [this, id] { selectSpecGroup(id); }};
     }
-    GoodsSelectorCreateButton* createGroup = nullptr;
-    if (canCreate_) {
-        createGroup = new GoodsSelectorCreateButton(tr.createSpec);
-        connect(createGroup, &KeloTapArea::tapped, this, [this, self] {
-            StoreGoodsValuesCreator::show(this, StoreGoodsValueCreatorType::spec, [self](const QList<QString>& names) {
-                if (self) self->createSpecGroup(names);
-            });
+    panel(0)->setTitle(tr.spec);
+    panel(0)->showRows(groupRows, tr.noSpec);
+    panel(0)->setCreate(canCreate_ ? tr.createSpec : QString(), [this, self] {
+        StoreGoodsValuesCreator::show(this, StoreGoodsValueCreatorType::spec, [self](const QList<QString>& names) {
+            if (self) self->createSpecGroup(names);
         });
-    }
-    auto* left = new GoodsSelectorPanel(tr.spec, groupRows.isEmpty() ? goodsSelectorEmpty(tr.noSpec) : goodsSelectorList(groupRows),
-                                        createGroup);
+    });
     // Middle: the values of the current group.
-    QWidget* valueRows = nullptr;
-    const int valueOffset = middleOffsetFor(current_);
-    if (current_)
-        if (GoodsSpecListStruct* g = groupOf(*current_); g && g->children && !g->children->isEmpty())
-            valueRows = goodsSelectorValueList<GoodsSpecListStruct>(
-                *g->children, [](const GoodsSpecListStruct& v) { return v.name; }, [](const GoodsSpecListStruct& v) { return v.id; },
-                this, [this](qint64 id, bool on) { handleSpecChoose(id, on); }, valueOffset);
-    GoodsSelectorCreateButton* createValue = nullptr;
-    if (canCreate_ && current_) {
-        createValue = new GoodsSelectorCreateButton(tr.newSpecValue);
-        connect(createValue, &KeloTapArea::tapped, this, [this, self] {
-            KeloFormValueEditor::show(this, {.title = t().goods.storeGoods.specSelector.newSpecValue, .maxLength = 10,
-                                             .onConfirm = [self](const QString& name) {
-                                                 if (self) self->createSpecValue(name);
-                                             }});
-        });
-    }
-    auto* middle = new GoodsSelectorPanel(tr.specValue, valueRows ? valueRows : goodsSelectorEmpty(tr.noSpecValue), createValue);
+    panel(1)->setTitle(tr.specValue);
+    GoodsSpecListStruct* shown = current_ ? groupOf(*current_) : nullptr;
+    goodsSelectorShowValues<GoodsSpecListStruct>(
+        panel(1), current_, shown && shown->children ? *shown->children : QList<GoodsSpecListStruct>{},
+        [](const GoodsSpecListStruct& v) { return v.name; }, [](const GoodsSpecListStruct& v) { return v.id; },
+        [this](qint64 id, bool on) { handleSpecChoose(id, on); }, tr.noSpecValue);
+    panel(1)->setCreate(canCreate_ && current_ ? tr.newSpecValue : QString(), [this, self] {
+        KeloFormValueEditor::show(this, {.title = t().goods.storeGoods.specSelector.newSpecValue, .maxLength = 10,
+                                         .onConfirm = [self](const QString& name) {
+                                             if (self) self->createSpecValue(name);
+                                         }});
+    });
     // Right: the choice.
-    QList<QWidget*> chosenRows;
+    QList<GoodsSelectorRow> chosenRows;
     if (!selected_.values.isEmpty()) {
-        auto* head = new GoodsSelectorListItem(selected_.name, current_ == selected_.id, true);
         const qint64 gid = selected_.id;
-        connect(head, &KeloTapArea::tapped, this, [this, gid] {
-            if (!groupOf(gid)) return;
-            current_ = gid;
-            QTimer::singleShot(0, this, [this] { rebuild(); });
-        });
-        chosenRows << head;
+        chosenRows << GoodsSelectorRow{.key = u"g"_s + QString::number(gid), .title = selected_.name,
+                                       .selected = current_ == selected_.id, .bold = true, .onTap = [this, gid] {
+                                           if (!groupOf(gid)) return;
+                                           current_ = gid;
+                                           refresh();
+                                       }};
+        const bool removable = selected_.values.size() >= 2;
         for (const GoodsExtraStruct& v : selected_.values) {
-            KeloTapArea* close = selected_.values.size() >= 2 ? goodsSelectorIconButton(true) : nullptr;
-            if (close) {
-                const qint64 id = v.id;
-                connect(close, &KeloTapArea::tapped, this, [this, id] { QTimer::singleShot(0, this, [this, id] { handleSpecRemove(id); }); });
-            }
-            chosenRows << new GoodsSelectorListItem(v.name, false, false, 16, close);
+            const qint64 id = v.id;
+            chosenRows << GoodsSelectorRow{.key = u"v"_s + QString::number(id), .title = v.name, .indent = 16,
+                                           .trailing = removable ? GoodsSelectorRow::Trailing::close : GoodsSelectorRow::Trailing::none,
+                                           .onTrailing = [this, id] { handleSpecRemove(id); }};
         }
     }
-    auto* right = new GoodsSelectorPanel(QString(),
-                                         chosenRows.isEmpty() ? goodsSelectorEmpty(tr.noSelectedSpec) : goodsSelectorList(chosenRows),
-                                         nullptr, tr.selectedCount(QString::number(selected_.values.size())));
-    setPanels(left, middle, right);
+    panel(2)->showRows(chosenRows, tr.noSelectedSpec);
+    panel(2)->setTrailingText(tr.selectedCount(QString::number(selected_.values.size())));
 }
 
 }  // namespace kelo

@@ -34,7 +34,7 @@ public:
 
 private:
     void load() override { handleSpecListGet(); }
-    void rebuild() override;
+    void refresh() override;
     store_goods::GoodsSpecListStruct* groupOf(qint64 id);
     Future<Result<store_goods::StoreSpecCreateInterface>> specCreate(const QString& name, qint64 parentId);
 

@@ -46,60 +46,105 @@ QWidget* optionBand(QWidget* parent) {
     return band;
 }
 
-// A labelled checkbox; a tap on the label toggles it too. The label is `label` when given.
-KeloTapArea* optionCheck(const QString& text, bool checked, std::function<void(bool)> set, QWidget* parent,
-                         QLabel** label = nullptr) {
-    auto* area = new KeloTapArea(parent);
-    auto* row = new QHBoxLayout(area);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    auto* box = new KeloCheckbox({.checked = checked}, area);
-    row->addWidget(box);
-    QLabel* caption = keloLabel(text, 14, 400, KeloColor::text, area);
-    if (label) *label = caption;
-    row->addWidget(caption);
-    QObject::connect(box, &KeloCheckbox::changed, area, set);
-    QObject::connect(area, &KeloTapArea::tapped, area, [set, checked] { set(!checked); });
-    return area;
+// A labelled checkbox; a tap on the label toggles it too. A kept one shows
+// the record's state through `setChecked`.
+class OptionCheck : public KeloTapArea {
+public:
+    OptionCheck(const QString& text, std::function<void(bool)> set, QWidget* parent) : KeloTapArea(parent) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        box_ = new KeloCheckbox({.checked = false}, this);
+        row->addWidget(box_);
+        caption_ = keloLabel(text, 14, 400, KeloColor::text, this);
+        row->addWidget(caption_);
+        QObject::connect(box_, &KeloCheckbox::changed, this, set);
+        QObject::connect(this, &KeloTapArea::tapped, this, [this, set] { set(!box_->isChecked()); });
+    }
+    void setChecked(bool on) {
+        if (box_->isChecked() != on) box_->setChecked(on);
+    }
+    QLabel* caption() const { return caption_; }
+
+private:
+    KeloCheckbox* box_;
+    QLabel* caption_;
+};
+
+// A value chip's text: its name, and for an add-on two spaces and its price without trailing zeros.
+QString optionChipLabel(const GoodsExtraStruct& v, bool priced, const QString& symbol) {
+    if (!priced) return v.name;
+    return v.name + u"  "_s + CurrencyFormat::format(Number(v.price.value_or(0)), {.dropZero = true, .symbol = symbol});
 }
 
-// The value chips of a group, with their star and cross, reordered by a long press and a drag.
-QWidget* optionChips(const GoodsExtraList& group, const QString& symbol, bool priced, QObject* receiver,
-                     std::function<void(qint64)> remove, std::function<void(qint64, qint64)> recommend,
-                     KeloDragReorder::Move move) {
-    auto* chips = new QWidget;
-    chips->setObjectName(u"optionChips"_s);
-    auto* flow = new KeloFlowLayout(chips, 10, 6);
-    chips->setLayout(flow);
-    chips->setContentsMargins(12, 6, 12, 6);
-    auto* reorder = new KeloDragReorder(chips, KeloDragReorder::Arrangement::wrap, std::move(move));
-    for (const GoodsExtraStruct& v : group.values) {
-        const QString label = priced ? v.name + u"  "_s +
-                                           CurrencyFormat::format(Number(v.price.value_or(0)), {.dropZero = true, .symbol = symbol})
-                                     : v.name;
-        auto* tag = new StoreGoodsMoveTag(label, v.recommend.value_or(0), chips);
-        const qint64 id = v.id;
-        QObject::connect(tag, &StoreGoodsMoveTag::deleted, receiver, [remove, id] { remove(id); });
-        QObject::connect(tag, &StoreGoodsMoveTag::recommendChanged, receiver, [recommend, id](qint64 r) { recommend(id, r); });
-        flow->addWidget(tag);
-        reorder->addItem(tag);
+// The value chips of a group, with their star and cross, reordered by a long
+// press and a drag. The chips are keyed by value: a star tapped or a value
+// removed keeps every other chip, and the one under a finger.
+class OptionChips : public QWidget {
+public:
+    OptionChips(KeloDragReorder::Move move, QWidget* parent) : QWidget(parent), move_(std::move(move)) {
+        setObjectName(u"optionChips"_s);
+        auto* flow = new KeloFlowLayout(this, 10, 6);
+        setLayout(flow);
+        setContentsMargins(12, 6, 12, 6);
+        chips_ = new KeloKeyedChildren(flow, this);
     }
-    return chips;
+    void show(const GoodsExtraList& group, bool priced, const QString& symbol, std::function<void(qint64)> remove,
+              std::function<void(qint64, qint64)> recommend) {
+        remove_ = std::move(remove);
+        recommend_ = std::move(recommend);
+        QStringList keys;
+        for (const GoodsExtraStruct& v : group.values) keys << QString::number(v.id);
+        const QList<GoodsExtraStruct>& values = group.values;
+        chips_->update(
+            keys,
+            [&](int i) {
+                const qint64 id = values[i].id;
+                auto* tag = new StoreGoodsMoveTag(optionChipLabel(values[i], priced, symbol), values[i].recommend.value_or(0), this);
+                connect(tag, &StoreGoodsMoveTag::deleted, this, [this, id] {
+                    const auto f = remove_;
+                    if (f) f(id);
+                });
+                connect(tag, &StoreGoodsMoveTag::recommendChanged, this, [this, id](qint64 r) {
+                    const auto f = recommend_;
+                    if (f) f(id, r);
+                });
+                return tag;
+            },
+            [&](QWidget* w, int i) {
+                static_cast<StoreGoodsMoveTag*>(w)->show(optionChipLabel(values[i], priced, symbol), values[i].recommend.value_or(0));
+            });
+        // The reorder holds the chips in their order: made again when they changed.
+        if (!reorder_ || reorderKeys_ != keys) {
+            delete reorder_.data();
+            reorder_ = new KeloDragReorder(this, KeloDragReorder::Arrangement::wrap, move_);
+            for (QWidget* chip : chips_->children()) reorder_->addItem(chip);
+            reorderKeys_ = keys;
+        }
+    }
+
+private:
+    KeloDragReorder::Move move_;
+    KeloKeyedChildren* chips_;
+    QPointer<KeloDragReorder> reorder_;
+    QStringList reorderKeys_;
+    std::function<void(qint64)> remove_;
+    std::function<void(qint64, qint64)> recommend_;
+};
+
+// The options of a group's default select: its values, after "none" when given.
+QList<KeloFormSelectOption> optionDefaults(const QList<GoodsExtraStruct>& values, const std::optional<QString>& none) {
+    QList<KeloFormSelectOption> out;
+    if (none) out.append({*none, qint64(-1)});
+    for (const GoodsExtraStruct& v : values) out.append({v.name, v.id});
+    return out;
 }
 
-// A group card's key: the group as its card shows it. What the card's own
-// fields edit (the default, the add-on counts) stays out, so typing or
-// picking there keeps the card; any other change makes it anew. A language
-// switch keeps it too: the card sets its own texts.
-QString optionGroupKey(const GoodsExtraList& group, bool addOn) {
-    GoodsExtraList shape = group;
-    shape.defaultId.reset();
-    if (addOn) {
-        shape.ingredientMin.reset();
-        shape.ingredientMax.reset();
-        shape.everyIngredientMax.reset();
-    }
-    return QString::fromUtf8(json::toText(shape));
+// What a default select lists: the values' ids and names.
+QString optionValuesKey(const QList<GoodsExtraStruct>& values) {
+    QString key;
+    for (const GoodsExtraStruct& v : values) key += QString::number(v.id) + u'\x1f' + v.name + u'\x1e';
+    return key;
 }
 
 // A value gone: a group left without values goes too; a default that was
@@ -133,6 +178,294 @@ void optionMoveValue(QList<GoodsExtraList>& groups, qint64 groupId, int from, in
 
 }  // namespace
 
+// ---- the group cards
+
+namespace {
+
+// An attribute group's card: the band (handle, name, default select, delete)
+// and its chips, made once per group and shown in place on every change.
+class AttrGroupCard : public QWidget {
+public:
+    AttrGroupCard(StoreGoodsAttrEditor* editor, const GoodsExtraList& group) : editor_(editor), gid_(group.id) {
+        const auto& tr = t().goods.storeGoods.attrEditor;
+        setObjectName(u"attrGroup"_s);
+        auto* cardColumn = new QVBoxLayout(this);
+        cardColumn->setContentsMargins(0, 0, 0, 0);
+        cardColumn->setSpacing(0);
+        auto* band = optionBand(this);
+        auto* line = new QHBoxLayout(band);
+        line->setContentsMargins(12, 0, 12, 0);
+        line->setSpacing(8);
+        line->addWidget(new KeloIconView(KeloIcon::move, 16, KeloColor::secondaryText, band));
+        name_ = keloLabel(group.name, 14, 600, KeloColor::text, band);
+        line->addWidget(name_);
+        line->addSpacing(20);
+        defaultLabel_ = keloLabel(tr.labels.defaultOption, 14, 400, KeloColor::text, band);
+        line->addWidget(defaultLabel_);
+        select_ = new KeloFormSelect({.options = optionDefaults(group.values, tr.noneOption),
+                                      .value = group.defaultId ? QVariant(*group.defaultId) : QVariant(), .size = {300, 38},
+                                      .placeholder = t().common.select, .resetOnValueChange = true},
+                                     band);
+        select_->setObjectName(u"attrDefault"_s);
+        connect(select_, &KeloFormSelect::changed, this,
+                [this](const QVariant& v, const QVariant&) { if (editor_) editor_->setDefault(gid_, v.toLongLong()); });
+        line->addWidget(select_);
+        line->addStretch(1);
+        auto* del = new KeloGlyphButton(KeloIcon::delete_, 16, KeloColor::accent, band);
+        del->setObjectName(u"attrGroupDelete"_s);
+        del->setFixedSize(32, 32);
+        connect(del, &KeloTapArea::tapped, this, [this] { if (editor_) editor_->removeGroup(gid_); });
+        line->addWidget(del);
+        cardColumn->addWidget(band);
+        chips_ = new OptionChips([this](int from, int to) { if (editor_) editor_->moveValue(gid_, from, to); }, this);
+        cardColumn->addWidget(chips_);
+        // A language switch keeps the card: its texts are set where they are.
+        onLocaleChanged(this, [this](const Translations& texts) {
+            const auto& a = texts.goods.storeGoods.attrEditor;
+            defaultLabel_->setText(a.labels.defaultOption);
+            select_->setOptions(optionDefaults(values_, a.noneOption));
+            goodsEditorShowChoice(select_, default_);
+            goodsEditorSelectPlaceholder(select_, texts.common.select);
+        });
+        show(group);
+    }
+    void show(const GoodsExtraList& group) {
+        name_->setText(group.name);
+        values_ = group.values;
+        if (optionValuesKey(values_) != valuesKey_) {
+            valuesKey_ = optionValuesKey(values_);
+            select_->setOptions(optionDefaults(values_, t().goods.storeGoods.attrEditor.noneOption));
+        }
+        default_ = group.defaultId ? QVariant(*group.defaultId) : QVariant();
+        goodsEditorShowChoice(select_, default_);
+        chips_->show(
+            group, false, QString(), [this](qint64 id) { if (editor_) editor_->removeValue(gid_, id); },
+            [this](qint64 id, qint64 r) { if (editor_) editor_->setRecommend(gid_, id, r); });
+    }
+
+private:
+    QPointer<StoreGoodsAttrEditor> editor_;
+    qint64 gid_;
+    QLabel* name_;
+    QLabel* defaultLabel_;
+    KeloFormSelect* select_;
+    OptionChips* chips_;
+    QList<GoodsExtraStruct> values_;
+    QString valuesKey_;
+    QVariant default_;
+};
+
+// An add-on group's card: the band (handle, name, mode, the mode's default
+// or counts, hide amount, delete), scrolled sideways when wider than the
+// screen, and its chips. Made once per group: a mode picked shows that
+// mode's part, a box ticked or a chip's star sets what shows, each in place.
+class IngredientGroupCard : public QWidget {
+public:
+    using Group = std::function<GoodsExtraList*()>;
+    IngredientGroupCard(StoreGoodsIngredientEditor* editor, const GoodsExtraList& group, Group groupNow)
+        : editor_(editor), gid_(group.id), group_(std::move(groupNow)) {
+        setObjectName(u"ingredientGroup"_s);
+        auto* cardColumn = new QVBoxLayout(this);
+        cardColumn->setContentsMargins(0, 0, 0, 0);
+        cardColumn->setSpacing(0);
+        scroll_ = new QScrollArea(this);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setFixedHeight(50);
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll_->setWidgetResizable(true);
+        keloTouchScroll(scroll_);
+        band_ = optionBand(nullptr);
+        auto* line = new QHBoxLayout(band_);
+        line->setContentsMargins(12, 0, 12, 0);
+        line->setSpacing(8);
+        line->addWidget(new KeloIconView(KeloIcon::move, 16, KeloColor::secondaryText, band_));
+        name_ = new KeloElidedLabel(group.name, KeloTheme::font(14, 600), KeloColor::text, band_);
+        line->addWidget(name_);
+        mode_ = new KeloFormSelect({.options = modes(t()), .value = group.required ? QVariant(*group.required) : QVariant(),
+                                    .size = {104, 38}, .resetOnValueChange = true},
+                                   band_);
+        mode_->setObjectName(u"ingredientMode"_s);
+        connect(mode_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
+            const qint64 r = v.toLongLong();
+            // After the select's own handling of the pick: the part it shows changes.
+            QTimer::singleShot(0, this, [this, r] { if (editor_) editor_->setMode(gid_, r); });
+        });
+        line->addWidget(mode_);
+        // Single: the default.
+        single_ = new QWidget(band_);
+        auto* singleRow = new QHBoxLayout(single_);
+        singleRow->setContentsMargins(0, 0, 0, 0);
+        singleRow->setSpacing(8);
+        singleRow->addWidget(label(single_, [](const Translations& x) { return x.goods.storeGoods.ingredientEditor.labels.defaultOption; }));
+        default_ = new KeloFormSelect({.options = optionDefaults(group.values, std::nullopt), .size = {213, 38},
+                                       .placeholder = t().common.select, .resetOnValueChange = true},
+                                      single_);
+        default_->setObjectName(u"ingredientDefault"_s);
+        connect(default_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
+            if (GoodsExtraList* g = group_()) g->defaultId = v.toLongLong();
+        });
+        singleRow->addWidget(default_);
+        line->addWidget(single_);
+        // Optional: how many may be picked, of all and of each.
+        optional_ = new QWidget(band_);
+        auto* optionalRow = new QHBoxLayout(optional_);
+        optionalRow->setContentsMargins(0, 0, 0, 0);
+        optionalRow->setSpacing(8);
+        optionalRow->addWidget(label(optional_, [](const Translations& x) { return x.goods.storeGoods.ingredientEditor.labels.selectableQty; }));
+        min_ = count("ingredientMin", 0, [](GoodsExtraList& g, qint64 n) { g.ingredientMin = n; });
+        optionalRow->addWidget(min_);
+        optionalRow->addWidget(keloLabel(u"-"_s, 14, 400, KeloColor::text, optional_));
+        max_ = count("ingredientMax", 0, [](GoodsExtraList& g, qint64 n) { g.ingredientMax = n; });
+        optionalRow->addWidget(max_);
+        noLimit_ = check(optional_, noLimitText(), [this](bool on) {
+            if (GoodsExtraList* g = group_()) g->ingredientLimit = on;
+            shownNow();
+        });
+        optionalRow->addWidget(noLimit_);
+        optionalRow->addSpacing(12);
+        optionalRow->addWidget(label(optional_, [](const Translations& x) { return x.goods.storeGoods.ingredientEditor.labels.maxPerItem; }));
+        everyMax_ = count("ingredientEveryMax", 1, [](GoodsExtraList& g, qint64 n) { g.everyIngredientMax = n; });
+        optionalRow->addWidget(everyMax_);
+        everyNoLimit_ = check(optional_, noLimitText(), [this](bool on) {
+            if (GoodsExtraList* g = group_()) g->everyIngredientLimit = on;
+            shownNow();
+        });
+        optionalRow->addWidget(everyNoLimit_);
+        line->addWidget(optional_);
+        line->addSpacing(12);
+        hideAmount_ = check(band_, [](const Translations& x) { return x.goods.storeGoods.ingredientEditor.labels.hideAmount; },
+                            [this](bool on) {
+                                if (GoodsExtraList* g = group_()) g->noShowPrice = on;
+                                shownNow();
+                            });
+        line->addWidget(hideAmount_);
+        line->addStretch(1);
+        auto* del = new KeloGlyphButton(KeloIcon::delete_, 16, KeloColor::accent, band_);
+        del->setObjectName(u"ingredientGroupDelete"_s);
+        del->setFixedSize(32, 32);
+        connect(del, &KeloTapArea::tapped, this, [this] { if (editor_) editor_->removeGroup(gid_); });
+        line->addWidget(del);
+        scroll_->setWidget(band_);
+        cardColumn->addWidget(scroll_);
+        chips_ = new OptionChips([this](int from, int to) { if (editor_) editor_->moveValue(gid_, from, to); }, this);
+        cardColumn->addWidget(chips_);
+        // A language switch keeps the card: its texts are set where they are, and
+        // the band takes the width the new texts need.
+        onLocaleChanged(this, [this](const Translations& texts) {
+            for (const auto& [l, text] : labels_) l->setText(text(texts));
+            mode_->setOptions(modes(texts));
+            goodsEditorShowChoice(mode_, required_);
+            goodsEditorSelectPlaceholder(default_, texts.common.select);
+            fitBand();
+        });
+        show(group);
+    }
+
+    void show(const GoodsExtraList& group) {
+        name_->setText(group.name);
+        name_->setFixedWidth(std::min(200, QFontMetrics(KeloTheme::font(14, 600)).horizontalAdvance(group.name) + 4));
+        required_ = group.required ? QVariant(*group.required) : QVariant();
+        goodsEditorShowChoice(mode_, required_);
+        single_->setVisible(group.required == 1);
+        optional_->setVisible(group.required == 0);
+        if (optionValuesKey(group.values) != valuesKey_) {
+            valuesKey_ = optionValuesKey(group.values);
+            default_->setOptions(optionDefaults(group.values, std::nullopt));
+        }
+        goodsEditorShowChoice(default_, group.defaultId ? QVariant(*group.defaultId) : QVariant());
+        showCount(min_, group.ingredientMin, 0);
+        showCount(max_, group.ingredientMax, 0);
+        showCount(everyMax_, group.everyIngredientMax, 1);
+        max_->setReadOnly(group.ingredientLimit.value_or(false));
+        everyMax_->setReadOnly(group.everyIngredientLimit.value_or(false));
+        noLimit_->setChecked(group.ingredientLimit.value_or(false));
+        everyNoLimit_->setChecked(group.everyIngredientLimit.value_or(false));
+        hideAmount_->setChecked(group.noShowPrice.value_or(false));
+        chips_->show(
+            group, true, CurrencyFormat::symbolByRef(nullptr), [this](qint64 id) { if (editor_) editor_->removeValue(gid_, id); },
+            [this](qint64 id, qint64 r) { if (editor_) editor_->setRecommend(gid_, id, r); });
+        fitBand();
+    }
+
+private:
+    using Text = QString (*)(const Translations&);
+    static Text noLimitText() {
+        return [](const Translations& x) { return x.goods.storeGoods.ingredientEditor.labels.noLimit; };
+    }
+    static QList<KeloFormSelectOption> modes(const Translations& texts) {
+        const auto& m = texts.goods.storeGoods.ingredientEditor.modes;
+        return {{m.optional, qint64(0)}, {m.single, qint64(1)}};
+    }
+    // A label a language switch sets, with its key.
+    QLabel* label(QWidget* in, Text text) {
+        QLabel* l = keloLabel(text(t()), 14, 400, KeloColor::text, in);
+        labels_.append({l, text});
+        return l;
+    }
+    OptionCheck* check(QWidget* in, Text text, std::function<void(bool)> set) {
+        auto* box = new OptionCheck(text(t()), std::move(set), in);
+        labels_.append({box->caption(), text});
+        return box;
+    }
+    KeloFormInput* count(const char* objectName, qint64 lowest, std::function<void(GoodsExtraList&, qint64)> store) {
+        auto* input = new KeloFormInput({.size = {80, 38}, .keyboardType = KeloInputType::number}, optional_);
+        input->setObjectName(QString::fromLatin1(objectName));
+        connect(input, &KeloFormInput::changed, this, [this, input, lowest, store](const QString& v) {
+            const qint64 n = StoreGoodsIngredientEditor::boundedCount(v, lowest);
+            // An emptied minimum stays empty (0); other out-of-range entries show the bound.
+            if (!(v.isEmpty() && lowest == 0) && QString::number(n) != v) input->controller()->setText(QString::number(n));
+            if (GoodsExtraList* g = group_()) store(*g, n);
+        });
+        return input;
+    }
+    // The record's count, unless the field already reads it (an emptied minimum reads 0).
+    static void showCount(KeloFormInput* input, const std::optional<qint64>& value, qint64 lowest) {
+        const QString text = input->text();
+        if (value && !text.isEmpty() && StoreGoodsIngredientEditor::boundedCount(text, lowest) == *value) return;
+        if (value && text.isEmpty() && lowest == 0 && *value == 0 && input->hasFocus()) return;
+        const QString shown = value ? QString::number(*value) : QString();
+        if (text != shown) input->controller()->setText(shown);
+    }
+    // The card as the record reads now (a box ticked: the field it locks).
+    void shownNow() {
+        if (GoodsExtraList* g = group_()) show(*g);
+    }
+    // Wider than the screen, the band scrolls sideways instead of squeezing its controls.
+    void fitBand() {
+        // A checkbox's caption sits in a row of its own: that row takes its new width first.
+        for (QWidget* row : {static_cast<QWidget*>(noLimit_), static_cast<QWidget*>(everyNoLimit_),
+                             static_cast<QWidget*>(hideAmount_), single_, optional_})
+            if (row->layout()) row->layout()->activate();
+        band_->setMinimumWidth(0);
+        band_->layout()->invalidate();
+        band_->setMinimumWidth(band_->sizeHint().width());
+    }
+
+    QPointer<StoreGoodsIngredientEditor> editor_;
+    qint64 gid_;
+    Group group_;
+    QScrollArea* scroll_;
+    QWidget* band_;
+    KeloElidedLabel* name_;
+    KeloFormSelect* mode_;
+    QWidget* single_;
+    KeloFormSelect* default_;
+    QWidget* optional_;
+    KeloFormInput* min_;
+    KeloFormInput* max_;
+    KeloFormInput* everyMax_;
+    OptionCheck* noLimit_;
+    OptionCheck* everyNoLimit_;
+    OptionCheck* hideAmount_;
+    OptionChips* chips_;
+    QList<std::pair<QLabel*, Text>> labels_;
+    QString valuesKey_;
+    QVariant required_;
+};
+
+}  // namespace
+
 // ---- attributes
 
 StoreGoodsAttrEditor::StoreGoodsAttrEditor(StoreGoodsEditorNotifier* editor, QWidget* parent)
@@ -149,62 +482,13 @@ void StoreGoodsAttrEditor::refresh() {
     if (!editor_) return;
     const QList<GoodsExtraList> groups = editor_->goodsInfo.attributeList.value_or(QList<GoodsExtraList>{});
     QStringList keys;
-    for (const GoodsExtraList& group : groups) keys << optionGroupKey(group, false);
-    cards_->show(keys, [&](int i) { return card(groups[i]); }, {}, t().goods.storeGoods.attrEditor.actions.addAttr);
+    for (const GoodsExtraList& group : groups) keys << QString::number(group.id);
+    cards_->show(keys, [&](int i) { return new AttrGroupCard(this, groups[i]); },
+                 [&](QWidget* w, int i) { static_cast<AttrGroupCard*>(w)->show(groups[i]); },
+                 t().goods.storeGoods.attrEditor.actions.addAttr);
 }
 
 QWidget* StoreGoodsAttrEditor::addButton() const { return cards_->addButton(); }
-
-QWidget* StoreGoodsAttrEditor::card(const GoodsExtraList& group) {
-    const auto& tr = t().goods.storeGoods.attrEditor;
-    auto* card = new QWidget;
-    card->setObjectName(u"attrGroup"_s);
-    auto* cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(0, 0, 0, 0);
-    cardColumn->setSpacing(0);
-    auto* band = optionBand(card);
-    auto* line = new QHBoxLayout(band);
-    line->setContentsMargins(12, 0, 12, 0);
-    line->setSpacing(8);
-    line->addWidget(new KeloIconView(KeloIcon::move, 16, KeloColor::secondaryText, band));
-    line->addWidget(keloLabel(group.name, 14, 600, KeloColor::text, band));
-    line->addSpacing(20);
-    QLabel* defaultLabel = keloLabel(tr.labels.defaultOption, 14, 400, KeloColor::text, band);
-    line->addWidget(defaultLabel);
-    const QList<GoodsExtraStruct> values = group.values;
-    auto options = [values](const QString& none) {
-        QList<KeloFormSelectOption> out{{none, qint64(-1)}};
-        for (const GoodsExtraStruct& v : values) out.append({v.name, v.id});
-        return out;
-    };
-    auto* select = new KeloFormSelect({.options = options(tr.noneOption), .value = group.defaultId ? QVariant(*group.defaultId) : QVariant(),
-                                       .size = {300, 38}, .placeholder = t().common.select},
-                                      band);
-    select->setObjectName(u"attrDefault"_s);
-    // A language switch keeps the card: its texts are set where they are.
-    onLocaleChanged(card, [defaultLabel, select, options](const Translations& texts) {
-        const auto& a = texts.goods.storeGoods.attrEditor;
-        defaultLabel->setText(a.labels.defaultOption);
-        select->setOptions(options(a.noneOption));
-        goodsEditorSelectPlaceholder(select, texts.common.select);
-    });
-    const qint64 gid = group.id;
-    connect(select, &KeloFormSelect::changed, this, [this, gid](const QVariant& v, const QVariant&) { setDefault(gid, v.toLongLong()); });
-    line->addWidget(select);
-    line->addStretch(1);
-    auto* del = new KeloGlyphButton(KeloIcon::delete_, 16, KeloColor::accent, band);
-    del->setObjectName(u"attrGroupDelete"_s);
-    del->setFixedSize(32, 32);
-    connect(del, &KeloTapArea::tapped, this, [this, gid] { QTimer::singleShot(0, this, [this, gid] { removeGroup(gid); }); });
-    line->addWidget(del);
-    cardColumn->addWidget(band);
-    cardColumn->addWidget(optionChips(
-        group, QString(), false, this,
-        [this, gid](qint64 id) { QTimer::singleShot(0, this, [this, gid, id] { removeValue(gid, id); }); },
-        [this, gid](qint64 id, qint64 r) { QTimer::singleShot(0, this, [this, gid, id, r] { setRecommend(gid, id, r); }); },
-        [this, gid](int from, int to) { moveValue(gid, from, to); }));
-    return card;
-}
 
 void StoreGoodsAttrEditor::removeGroup(qint64 groupId) {
     if (!editor_ || !editor_->goodsInfo.attributeList) return;
@@ -286,147 +570,18 @@ void StoreGoodsIngredientEditor::refresh() {
     if (!editor_) return;
     const QList<GoodsExtraList> groups = editor_->goodsInfo.ingredientList.value_or(QList<GoodsExtraList>{});
     QStringList keys;
-    for (const GoodsExtraList& group : groups) keys << optionGroupKey(group, true);
-    cards_->show(keys, [&](int i) { return card(groups[i]); }, {},
-                 t().goods.storeGoods.ingredientEditor.actions.addIngredient);
+    for (const GoodsExtraList& group : groups) keys << QString::number(group.id);
+    cards_->show(
+        keys,
+        [&](int i) {
+            const qint64 gid = groups[i].id;
+            return new IngredientGroupCard(this, groups[i], [this, gid] { return groupOf(gid); });
+        },
+        [&](QWidget* w, int i) { static_cast<IngredientGroupCard*>(w)->show(groups[i]); },
+        t().goods.storeGoods.ingredientEditor.actions.addIngredient);
 }
 
 QWidget* StoreGoodsIngredientEditor::addButton() const { return cards_->addButton(); }
-
-QWidget* StoreGoodsIngredientEditor::card(const GoodsExtraList& group) {
-    const auto& tr = t().goods.storeGoods.ingredientEditor;
-    const QString symbol = CurrencyFormat::symbolByRef(nullptr);
-    auto* card = new QWidget;
-    card->setObjectName(u"ingredientGroup"_s);
-    auto* cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(0, 0, 0, 0);
-    cardColumn->setSpacing(0);
-    // The band scrolls sideways when it is wider than the screen.
-    auto* scroll = new QScrollArea(card);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFixedHeight(50);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    keloTouchScroll(scroll);
-    auto* band = optionBand(nullptr);
-    auto* line = new QHBoxLayout(band);
-    line->setContentsMargins(12, 0, 12, 0);
-    line->setSpacing(8);
-    line->addWidget(new KeloIconView(KeloIcon::move, 16, KeloColor::secondaryText, band));
-    auto* name = new KeloElidedLabel(group.name, KeloTheme::font(14, 600), KeloColor::text, band);
-    name->setFixedWidth(std::min(200, QFontMetrics(KeloTheme::font(14, 600)).horizontalAdvance(group.name) + 4));
-    line->addWidget(name);
-    const qint64 gid = group.id;
-    auto modes = [](const Translations& texts) {
-        const auto& m = texts.goods.storeGoods.ingredientEditor.modes;
-        return QList<KeloFormSelectOption>{{m.optional, qint64(0)}, {m.single, qint64(1)}};
-    };
-    auto* mode = new KeloFormSelect({.options = modes(t()), .value = group.required ? QVariant(*group.required) : QVariant(),
-                                     .size = {104, 38}},
-                                    band);
-    mode->setObjectName(u"ingredientMode"_s);
-    connect(mode, &KeloFormSelect::changed, this, [this, gid](const QVariant& v, const QVariant&) {
-        const qint64 r = v.toLongLong();
-        QTimer::singleShot(0, this, [this, gid, r] { setMode(gid, r); });
-    });
-    line->addWidget(mode);
-    // The texts a language switch sets on the kept card, each with its key.
-    using Text = QString (*)(const Translations&);
-    QList<std::pair<QLabel*, Text>> labels;
-    auto label = [&](Text text) {
-        QLabel* l = keloLabel(text(t()), 14, 400, KeloColor::text, band);
-        labels.append({l, text});
-        return l;
-    };
-    const Text noLimitText = [](const Translations& x) { return x.goods.storeGoods.ingredientEditor.labels.noLimit; };
-    KeloFormSelect* def = nullptr;
-    if (group.required == 1) {
-        line->addWidget(label([](const Translations& x) { return x.goods.storeGoods.ingredientEditor.labels.defaultOption; }));
-        QList<KeloFormSelectOption> options;
-        for (const GoodsExtraStruct& v : group.values) options.append({v.name, v.id});
-        def = new KeloFormSelect({.options = options, .value = group.defaultId ? QVariant(*group.defaultId) : QVariant(),
-                                        .size = {213, 38}, .placeholder = t().common.select},
-                                       band);
-        def->setObjectName(u"ingredientDefault"_s);
-        connect(def, &KeloFormSelect::changed, this, [this, gid](const QVariant& v, const QVariant&) {
-            if (GoodsExtraList* g = groupOf(gid)) g->defaultId = v.toLongLong();
-        });
-        line->addWidget(def);
-    } else if (group.required == 0) {
-        line->addWidget(label([](const Translations& x) { return x.goods.storeGoods.ingredientEditor.labels.selectableQty; }));
-        auto count = [this, gid, band](const std::optional<qint64>& value, bool readOnly, const char* objectName,
-                                       qint64 lowest, std::function<void(GoodsExtraList&, qint64)> store) {
-            auto* input = new KeloFormInput({.value = value ? QString::number(*value) : QString(), .size = {80, 38},
-                                             .keyboardType = KeloInputType::number, .readOnly = readOnly},
-                                            band);
-            input->setObjectName(QString::fromLatin1(objectName));
-            connect(input, &KeloFormInput::changed, this, [this, gid, input, lowest, store](const QString& v) {
-                const qint64 n = boundedCount(v, lowest);
-                // An emptied minimum stays empty (0); other out-of-range entries show the bound.
-                if (!(v.isEmpty() && lowest == 0) && QString::number(n) != v) input->controller()->setText(QString::number(n));
-                if (GoodsExtraList* g = groupOf(gid)) store(*g, n);
-            });
-            return input;
-        };
-        line->addWidget(count(group.ingredientMin, false, "ingredientMin", 0, [](GoodsExtraList& g, qint64 n) { g.ingredientMin = n; }));
-        line->addWidget(keloLabel(u"-"_s, 14, 400, KeloColor::text, band));
-        line->addWidget(count(group.ingredientMax, group.ingredientLimit.value_or(false), "ingredientMax", 0,
-                              [](GoodsExtraList& g, qint64 n) { g.ingredientMax = n; }));
-        QLabel* noLimit = nullptr;
-        line->addWidget(optionCheck(tr.labels.noLimit, group.ingredientLimit.value_or(false), [this, gid](bool on) {
-            if (GoodsExtraList* g = groupOf(gid)) g->ingredientLimit = on;
-            QTimer::singleShot(0, this, [this] { refresh(); });
-        }, band, &noLimit));
-        labels.append({noLimit, noLimitText});
-        line->addSpacing(12);
-        line->addWidget(label([](const Translations& x) { return x.goods.storeGoods.ingredientEditor.labels.maxPerItem; }));
-        line->addWidget(count(group.everyIngredientMax, group.everyIngredientLimit.value_or(false), "ingredientEveryMax", 1,
-                              [](GoodsExtraList& g, qint64 n) { g.everyIngredientMax = n; }));
-        QLabel* everyNoLimit = nullptr;
-        line->addWidget(optionCheck(tr.labels.noLimit, group.everyIngredientLimit.value_or(false), [this, gid](bool on) {
-            if (GoodsExtraList* g = groupOf(gid)) g->everyIngredientLimit = on;
-            QTimer::singleShot(0, this, [this] { refresh(); });
-        }, band, &everyNoLimit));
-        labels.append({everyNoLimit, noLimitText});
-    }
-    line->addSpacing(12);
-    QLabel* hideAmount = nullptr;
-    line->addWidget(optionCheck(tr.labels.hideAmount, group.noShowPrice.value_or(false), [this, gid](bool on) {
-        if (GoodsExtraList* g = groupOf(gid)) g->noShowPrice = on;
-        QTimer::singleShot(0, this, [this] { refresh(); });
-    }, band, &hideAmount));
-    labels.append({hideAmount, [](const Translations& x) { return x.goods.storeGoods.ingredientEditor.labels.hideAmount; }});
-    line->addStretch(1);
-    auto* del = new KeloGlyphButton(KeloIcon::delete_, 16, KeloColor::accent, band);
-    del->setObjectName(u"ingredientGroupDelete"_s);
-    del->setFixedSize(32, 32);
-    connect(del, &KeloTapArea::tapped, this, [this, gid] { QTimer::singleShot(0, this, [this, gid] { removeGroup(gid); }); });
-    line->addWidget(del);
-    // Wider than the screen, the band scrolls sideways instead of squeezing its controls.
-    band->setMinimumWidth(band->sizeHint().width());
-    scroll->setWidget(band);
-    // A language switch keeps the card: its texts are set where they are, and
-    // the band takes the width the new texts need.
-    onLocaleChanged(card, [band, mode, def, labels, modes](const Translations& texts) {
-        for (const auto& [l, text] : labels) l->setText(text(texts));
-        mode->setOptions(modes(texts));
-        if (def) goodsEditorSelectPlaceholder(def, texts.common.select);
-        // A checkbox's caption sits in a row of its own: that row takes its new width first.
-        for (const auto& [l, text] : labels)
-            if (l->parentWidget() != band && l->parentWidget()->layout()) l->parentWidget()->layout()->activate();
-        band->setMinimumWidth(0);
-        band->layout()->invalidate();
-        band->setMinimumWidth(band->sizeHint().width());
-    });
-    cardColumn->addWidget(scroll);
-    cardColumn->addWidget(optionChips(
-        group, symbol, true, this,
-        [this, gid](qint64 id) { QTimer::singleShot(0, this, [this, gid, id] { removeValue(gid, id); }); },
-        [this, gid](qint64 id, qint64 r) { QTimer::singleShot(0, this, [this, gid, id, r] { setRecommend(gid, id, r); }); },
-        [this, gid](int from, int to) { moveValue(gid, from, to); }));
-    return card;
-}
 
 void StoreGoodsIngredientEditor::setMode(qint64 groupId, qint64 required) {
     GoodsExtraList* g = groupOf(groupId);

@@ -19,7 +19,7 @@ class StoreGoodsAttrEditor : public QWidget {
     Q_OBJECT
 public:
     explicit StoreGoodsAttrEditor(StoreGoodsEditorNotifier* editor, QWidget* parent = nullptr);
-    // Shows the record: the card of every group that stays as it was is kept.
+    // Shows the record: the card of every group that stays is kept and shows it.
     void refresh();
 
     void removeGroup(qint64 groupId);
@@ -35,8 +35,6 @@ public:
     QWidget* addButton() const;
 
 private:
-    QWidget* card(const store_goods::GoodsExtraList& group);
-
     QPointer<StoreGoodsEditorNotifier> editor_;
     QVBoxLayout* column_;
     StoreGoodsCardColumn* cards_ = nullptr;
@@ -46,7 +44,7 @@ class StoreGoodsIngredientEditor : public QWidget {
     Q_OBJECT
 public:
     explicit StoreGoodsIngredientEditor(StoreGoodsEditorNotifier* editor, QWidget* parent = nullptr);
-    // Shows the record: the card of every group that stays as it was is kept.
+    // Shows the record: the card of every group that stays is kept and shows it.
     void refresh();
 
     void removeGroup(qint64 groupId);
@@ -62,7 +60,6 @@ public:
     static qint64 boundedCount(const QString& text, qint64 lowest = 0);
 
 private:
-    QWidget* card(const store_goods::GoodsExtraList& group);
     store_goods::GoodsExtraList* groupOf(qint64 groupId);
 
     QPointer<StoreGoodsEditorNotifier> editor_;
