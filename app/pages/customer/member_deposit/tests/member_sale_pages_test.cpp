@@ -399,7 +399,7 @@ TEST_F(MemberSalePagesTest, the_top_up_page_keeps_its_scrolls_and_a_press_across
     for (QWidget* w = panel; w && !own; w = w->parentWidget()) own = qobject_cast<QScrollArea*>(w);
     ASSERT_TRUE(own);
     QScrollBar* bar = own->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 100) << "six coupon cards overflow the panel";
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 100; })) << "six coupon cards overflow the panel";
     const int step = deposit->rewardVersion();
     const auto scrolled = test::scrollThenReload(bar, 100, [&] { deposit->handleCustomCouponTotalUpdate(905, 3); },
                                                  [&] { return deposit->rewardVersion() > step; });
@@ -424,7 +424,7 @@ TEST_F(MemberSalePagesTest, the_top_up_page_keeps_its_scrolls_and_a_press_across
     QScrollArea* picker = dialog->findChild<QScrollArea*>();
     ASSERT_TRUE(picker);
     QScrollBar* down = picker->verticalScrollBar();
-    ASSERT_GT(down->maximum(), 100);
+    ASSERT_TRUE(test::waitFor([&] { return down->maximum() > 100; }));
     backend.addRule({.path = u"api/member/v1/coupon/list"_s, .body = coupons(7)});
     QPointer<CouponOptionCard> first = dialog->cards().first();
     const auto moved = test::scrollThenReload(down, 100, [&] { deposit->handleCustomCouponLsGet(); },
@@ -551,7 +551,7 @@ TEST_F(MemberSalePagesTest, the_card_bill_keeps_its_rows_a_scroll_and_a_press_ac
     ASSERT_TRUE(bill);
     test::settleInput();
     QScrollBar* bar = bill->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 20);
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 20; }));
     int reads = 0;
     const auto readAgain = [&] { page->detail()->fetch(31).then(page, [&](bool) { ++reads; }); };
     const auto scrolled = test::scrollThenReload(bar, 20, readAgain, [&] { return reads == 1; });

@@ -421,7 +421,7 @@ TEST_F(MemberDrawerTest, a_new_search_answer_keeps_the_rows_it_lists_again_under
     auto* scroll = panel->findChild<QScrollArea*>();
     ASSERT_TRUE(scroll);
     QScrollBar* bar = scroll->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 100) << "ten matches overflow the list";
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 100; })) << "ten matches overflow the list, once laid out";
     int answers = 0;
     auto again = [&] { panel->keywordSearch(u"1380"_s).then(panel, [&](bool) { ++answers; }); };
     const auto scrolled = test::scrollThenReload(bar, 100, again, [&] { return answers == 1; });
@@ -576,6 +576,24 @@ protected:
         return form;
     }
 };
+
+// The registration form is made once: the sale's pushes and a language
+// switch arriving between the keys leave the name being typed alone.
+TEST_F(MemberAddFormTest, a_name_typed_while_the_sale_and_the_language_change_keeps_every_key) {
+    MemberAddForm* form = openForm(u"13900003333"_s);
+    ASSERT_TRUE(form);
+    QPointer<MemberAddForm> kept = form;
+    const auto typed = test::typeWhileBusy(form->nameInput()->editor(), u"Wang"_s, [&](int key) {
+        sale->notifyListenersDebounced();
+        if (key == 1) LocaleSettings::instance().setLocale(AppLocale::en);
+        test::spin(std::chrono::milliseconds(20));
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(drawer->addForm(), kept.data());
+    EXPECT_EQ(form->nameInput()->text(), u"Wang"_s);
+    EXPECT_EQ(form->mobileInput()->text(), u"13900003333"_s);
+}
 
 TEST_F(MemberAddFormTest, opens_with_the_typed_number_the_offered_levels_and_no_code_row) {
     MemberAddForm* form = openForm(u"13900003333"_s);
@@ -1691,7 +1709,7 @@ TEST_F(RemarkDialogTest, the_list_keeps_its_rows_and_place_and_the_field_its_key
     ASSERT_TRUE(scroll);
     QScrollBar* bar = scroll->verticalScrollBar();
     test::settleInput();
-    ASSERT_GT(bar->maximum(), 60) << "ten remarks overflow the list";
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 60; })) << "ten remarks overflow the list";
     // The third remark deleted: the page read again lists the other nine.
     Json::Array nine;
     for (qint64 id = 1; id <= 10; ++id)

@@ -357,7 +357,7 @@ TEST_F(SendCouponPageTest, a_language_switch_keeps_the_grid_its_scroll_and_a_cou
     EXPECT_EQ(page->table(), grid.data());
     EXPECT_TRUE(count->text().endsWith(u"3"_s)) << count->text().toStdString();
     QScrollBar* bar = grid->scrollController();
-    ASSERT_GT(bar->maximum(), 200);
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 200; }));
     const auto scrolled = test::scrollThenReload(bar, 200, [&] { LocaleSettings::instance().setLocale(AppLocale::zh); });
     EXPECT_EQ(scrolled.after, scrolled.before);
     LocaleSettings::instance().setLocale(AppLocale::en);

@@ -174,7 +174,7 @@ TEST_F(CustomerRecordsTest, a_reset_and_a_language_switch_keep_the_bar_and_the_g
 
     QPointer<KeloTable> grid = t->table();
     QScrollBar* down = grid->scrollController();
-    ASSERT_GT(down->maximum(), 200);
+    ASSERT_TRUE(test::waitFor([&] { return down->maximum() > 200; }));
     const auto scrolled = test::scrollThenReload(down, 200, [&] { LocaleSettings::instance().setLocale(AppLocale::en); });
     EXPECT_EQ(scrolled.after, scrolled.before) << "the grid stays where it was";
     EXPECT_EQ(t->table(), grid.data());
@@ -205,7 +205,7 @@ TEST(MemberRecordListTest, a_first_page_that_lists_the_same_records_keeps_the_ro
     QPointer<QWidget> fifth = view.row(5);
     QScrollBar* bar = view.scrollArea()->verticalScrollBar();
     test::settleInput();
-    ASSERT_GT(bar->maximum(), 300);
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 300; }));
     lines.prepend(MemberRecordLine{u"充值"_s, u"+50"_s, u"150"_s, u"2026-12-18 11:00:00"_s});
     const auto scrolled = test::scrollThenReload(bar, 300, [&] { emit list.changed(); });
     EXPECT_EQ(view.rowCount(), 21);
