@@ -65,53 +65,56 @@ void Customer360OperationContent::resizeEvent(QResizeEvent* event) {
 void Customer360OperationContent::arrange(int width) {
     const bool two = mode_ == Customer360PanelMode::adaptive && detail_.operationReady && width >= kTwoRowsWidth;
     if (arranged_ && two == twoRows_) return;
-    arranged_ = true;
     twoRows_ = two;
     auto* column = static_cast<QVBoxLayout*>(layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        else if (QLayout* l = item->layout()) {
-            while (QLayoutItem* inner = l->takeAt(0)) {
-                if (QWidget* w = inner->widget()) w->deleteLater();
-                delete inner;
-            }
+    if (!arranged_) {
+        // The cards are made once; a width across the two-row line only
+        // places them again (a press on one, its scroll go on).
+        arranged_ = true;
+        const bool ready = detail_.operationReady;
+        QWidget* first = ready ? customerSummarySection(member_, detail_, defaultNickname_, this) : customer360PendingCard(refresh_, this);
+        first->setObjectName(ready ? QStringLiteral("card:summary") : QStringLiteral("card:pending"));
+        cards_ << first;
+        auto value = [this] {
+            return fixedHeight(customerTotalValueCard(detail_, member_, registrationMonths_, this), 165, "card:value");
+        };
+        auto strategy = [this] {
+            return fixedHeight(new CustomerStrategyCard(member_.id, detail_, scene_, fromPath_, this), 165, "card:strategy");
+        };
+        auto rfm = [this] { return fixedHeight(customerRfmCard(detail_, rules_, this), 260, "card:rfm"); };
+        auto lifecycle = [this] { return fixedHeight(new CustomerLifecycleCard(detail_, rules_, this), 260, "card:lifecycle"); };
+        if (mode_ == Customer360PanelMode::compact) {
+            const bool more = ready ||
+                              (detail_.hasRemark && detail_.latestRemark && !detail_.latestRemark->remark.trimmed().isEmpty()) ||
+                              !customerStrategyActions(detail_, std::nullopt).isEmpty();
+            if (more) cards_ << strategy() << rfm() << lifecycle();
+        } else if (ready) {
+            cards_ << value() << strategy() << rfm() << lifecycle();
         }
+    }
+    // Out of their rows (the widgets stay), then placed again.
+    while (QLayoutItem* item = column->takeAt(0)) {
+        if (QLayout* row = item->layout())
+            while (QLayoutItem* inner = row->takeAt(0)) delete inner;
         delete item;
     }
-    const bool ready = detail_.operationReady;
-    QWidget* first = ready ? customerSummarySection(member_, detail_, defaultNickname_, this) : customer360PendingCard(refresh_, this);
-    first->setObjectName(ready ? QStringLiteral("card:summary") : QStringLiteral("card:pending"));
-    column->addWidget(first);
-    auto value = [this] {
-        return fixedHeight(customerTotalValueCard(detail_, member_, registrationMonths_, this), 165, "card:value");
-    };
-    auto strategy = [this] {
-        return fixedHeight(new CustomerStrategyCard(member_.id, detail_, scene_, fromPath_, this), 165, "card:strategy");
-    };
-    auto rfm = [this] { return fixedHeight(customerRfmCard(detail_, rules_, this), 260, "card:rfm"); };
-    auto lifecycle = [this] { return fixedHeight(new CustomerLifecycleCard(detail_, rules_, this), 260, "card:lifecycle"); };
-    if (mode_ == Customer360PanelMode::compact) {
-        const bool more = ready || (detail_.hasRemark && detail_.latestRemark && !detail_.latestRemark->remark.trimmed().isEmpty()) ||
-                          !customerStrategyActions(detail_, std::nullopt).isEmpty();
-        if (more)
-            for (QWidget* w : {strategy(), rfm(), lifecycle()}) column->addWidget(w);
+    for (QWidget* card : std::as_const(cards_)) {
+        card->setMinimumWidth(0);
+        card->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    if (!two || cards_.size() != 5) {
+        for (QWidget* card : std::as_const(cards_)) column->addWidget(card);
         return;
     }
-    if (!ready) return;
-    if (!two) {
-        for (QWidget* w : {value(), strategy(), rfm(), lifecycle()}) column->addWidget(w);
-        return;
-    }
-    auto pair = [&](QWidget* left, QWidget* right) {
+    column->addWidget(cards_[0]);
+    for (int i = 1; i + 1 < cards_.size(); i += 2) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
-        left->setFixedWidth(316);
-        row->addWidget(left);
-        row->addWidget(right, 1);
+        cards_[i]->setFixedWidth(316);
+        row->addWidget(cards_[i]);
+        row->addWidget(cards_[i + 1], 1);
         column->addLayout(row);
-    };
-    pair(value(), strategy());
-    pair(rfm(), lifecycle());
+    }
 }
 
 Customer360Panel::Customer360Panel(const Customer360PanelSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {

@@ -68,6 +68,7 @@ private:
     QString fromPath_;
     bool twoRows_ = false;
     bool arranged_ = false;
+    QList<QWidget*> cards_;  // the summary first, then the cards in their order
 };
 
 class Customer360Panel : public QWidget {

@@ -5,6 +5,7 @@
 #include "pages/customer/lists/member_record_lists.h"
 #include "utils/clock.h"
 #include "utils/decimal.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
@@ -71,6 +72,7 @@ MemberRecordList::MemberRecordList(Source source, QWidget* parent) : QWidget(par
     footer_->setFixedHeight(44);
     column_->addWidget(footer_);
     column_->addStretch(1);
+    rows_ = new KeloKeyedChildren(column_, this);
     scroll_->setWidget(content);
     outer->addWidget(scroll_);
     connect(source_.list, &Notifier::changed, this, &MemberRecordList::sync);
@@ -83,9 +85,12 @@ QString MemberRecordList::rowText(int row) const {
     return QStringList{l.title, l.value, l.detail, l.time}.join(u' ');
 }
 
+int MemberRecordList::rowCount() const { return rows_->count(); }
+QWidget* MemberRecordList::row(int index) const { return rows_->at(index); }
+
 QString MemberRecordList::footerText() const { return footer_->text(); }
 
-void MemberRecordList::addRow(const MemberRecordLine& line) {
+QWidget* MemberRecordList::makeRow(const MemberRecordLine& line) {
     auto* row = new QWidget;
     row->setObjectName(u"memberRecordRow"_s);
     row->setFixedHeight(kRowHeight);
@@ -102,23 +107,19 @@ void MemberRecordList::addRow(const MemberRecordLine& line) {
     bottom->addWidget(keloLabel(line.time, 12, 400, KeloColor::secondaryText, row));
     grid->addLayout(top);
     grid->addLayout(bottom);
-    column_->insertWidget(int(rows_.size()), row);
-    rows_ << row;
+    return row;
 }
 
 void MemberRecordList::sync() {
-    const QList<MemberRecordLine> lines = source_.lines();
-    // A later page only adds rows: keep the rows shown and add the new ones.
-    bool appended = lines.size() >= shown_.size();
-    for (qsizetype i = 0; appended && i < shown_.size(); ++i)
-        appended = lines[i].title == shown_[i].title && lines[i].time == shown_[i].time;
-    if (!appended) {
-        for (QWidget* w : std::as_const(rows_)) delete w;
-        rows_.clear();
-        shown_.clear();
-    }
-    for (qsizetype i = shown_.size(); i < lines.size(); ++i) addRow(lines[i]);
-    shown_ = lines;
+    shown_ = source_.lines();
+    // Each row shows its record alone: keyed by what it shows, a first page
+    // that lists the same records again keeps their rows and the list its
+    // place; a later page only adds rows.
+    QStringList keys;
+    keys.reserve(shown_.size());
+    for (const MemberRecordLine& l : std::as_const(shown_))
+        keys << QStringList{l.title, l.value, l.detail, l.time}.join(QChar(0x1f));
+    rows_->update(keys, [this](int i) { return makeRow(shown_[i]); });
     const bool more = source_.hasMore();
     footer_->setText(more ? t().common.loading : t().customer.storedOrder.noMore);
     // A short page leaves the end in sight: ask for the next at once.

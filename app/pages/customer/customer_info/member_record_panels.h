@@ -24,6 +24,8 @@ class QVBoxLayout;
 
 namespace kelo {
 
+class KeloKeyedChildren;
+
 // One row of a record list: a title with its amount, a detail with its time.
 struct MemberRecordLine {
     QString title;
@@ -45,7 +47,8 @@ public:
     };
     explicit MemberRecordList(Source source, QWidget* parent = nullptr);
 
-    int rowCount() const { return int(rows_.size()); }
+    int rowCount() const;
+    QWidget* row(int index) const;
     QString rowText(int row) const;
     QString footerText() const;
     QScrollArea* scrollArea() const { return scroll_; }
@@ -54,13 +57,13 @@ public:
 
 private:
     void sync();
-    void addRow(const MemberRecordLine& line);
+    QWidget* makeRow(const MemberRecordLine& line);
 
     Source source_;
     QScrollArea* scroll_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QLabel* footer_ = nullptr;
-    QList<QWidget*> rows_;
+    KeloKeyedChildren* rows_ = nullptr;
     QList<MemberRecordLine> shown_;
 };
 

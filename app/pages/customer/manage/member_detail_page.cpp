@@ -13,6 +13,7 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_panel_transition.h"
@@ -68,9 +69,19 @@ public:
         setFixedHeight(CustomerRecordArea::kTabHeight);
         auto* h = new QHBoxLayout(this);
         h->setContentsMargins(0, 0, 0, 0);
-        QLabel* label = keloLabel(text, 14, 600, chosen ? KeloColor::text : KeloColor::secondaryText, this);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        h->addWidget(label);
+        label_ = keloLabel(text, 14, 600, chosen ? KeloColor::text : KeloColor::secondaryText, this);
+        label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        h->addWidget(label_);
+    }
+    // The tab there is takes its title (a new language) and its choice.
+    void showTab(const QString& text, bool chosen) {
+        label_->setText(text);
+        if (chosen == chosen_) return;
+        chosen_ = chosen;
+        QPalette pal = label_->palette();
+        pal.setColor(QPalette::WindowText, chosen ? KeloColor::text : KeloColor::secondaryText);
+        label_->setPalette(pal);
+        update();
     }
 
 protected:
@@ -81,6 +92,7 @@ protected:
     }
 
 private:
+    QLabel* label_;
     bool chosen_;
 };
 
@@ -122,6 +134,7 @@ CustomerRecordArea::CustomerRecordArea(QWidget* parent) : QWidget(parent) {
     tabRow_->setContentsMargins(20, 0, 0, 0);
     tabRow_->setSpacing(20);
     tabRow_->addStretch(1);
+    tabKeys_ = new KeloKeyedChildren(tabRow_, this);
     strip_->setWidget(tabsBox);
     // The strip and its row reach their widths only once laid out.
     strip_->viewport()->installEventFilter(this);
@@ -170,15 +183,23 @@ void CustomerRecordArea::rebuild() {
             if (self && self->key_ && self->key_->state() == wanted) self->key_->set(shown);
         });
     }
-    for (KeloTapArea* t : std::as_const(tabs_)) t->deleteLater();
+    // The tabs keyed by kind: a member read again, a tab chosen or a
+    // language switch keeps them (a press on one goes on).
+    const QList<CustomerOrderType> types = customerRecordTabs(has);
+    QStringList keys;
+    for (CustomerOrderType type : types) keys << customerRecordTabName(type);
+    tabKeys_->update(
+        keys,
+        [this, &types, shown](int i) -> QWidget* {
+            const CustomerOrderType type = types[i];
+            auto* tab = new RecordTab(recordTabTitle(type), type == shown, strip_->widget());
+            tab->setObjectName(customerRecordTabName(type));
+            connect(tab, &KeloTapArea::tapped, this, [this, type] { choose(type); });
+            return tab;
+        },
+        [&types, shown](QWidget* w, int i) { static_cast<RecordTab*>(w)->showTab(recordTabTitle(types[i]), types[i] == shown); });
     tabs_.clear();
-    for (CustomerOrderType type : customerRecordTabs(has)) {
-        auto* tab = new RecordTab(recordTabTitle(type), type == shown, strip_->widget());
-        tab->setObjectName(customerRecordTabName(type));
-        connect(tab, &KeloTapArea::tapped, this, [this, type] { choose(type); });
-        tabRow_->insertWidget(int(tabs_.size()), tab);
-        tabs_ << tab;
-    }
+    for (QWidget* w : tabKeys_->children()) tabs_ << static_cast<KeloTapArea*>(w);
     // The strip scrolls: its content is as wide as its tabs.
     strip_->widget()->setMinimumWidth(tabRow_->sizeHint().width());
     strip_->widget()->layout()->activate();

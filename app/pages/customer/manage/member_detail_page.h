@@ -25,6 +25,7 @@ namespace kelo {
 class CustomerInfoRp;
 class CustomerOrderTypeKey;
 class KeloButton;
+class KeloKeyedChildren;
 class KeloTapArea;
 class MemberAssetsPanel;
 class MemberOverviewCard;
@@ -60,6 +61,7 @@ private:
     QHBoxLayout* tabRow_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     QList<KeloTapArea*> tabs_;
+    KeloKeyedChildren* tabKeys_ = nullptr;
     QPointer<QWidget> panel_;
     CustomerOrderType shown_ = CustomerOrderType::customer360;
     qint64 panelMember_ = -1;

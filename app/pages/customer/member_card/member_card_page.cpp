@@ -264,6 +264,8 @@ void MemberCardPage::build() {
     row->addWidget(rest_, 1);
 
     connect(cards_, &Notifier::changed, this, &MemberCardPage::rebuildList);
+    // A language switch sets the bill's texts on the rows there are.
+    onLocaleChanged(this, [this](const Translations&) { rebuildList(); });
     connect(detail_, &Notifier::changed, this, [this] {
         rebuildList();
         rebuildInfo();
@@ -323,128 +325,166 @@ void MemberCardPage::rebuildList() {
         },
         [&list, activeOf](QWidget* w, int i) { static_cast<CardBox*>(w)->setActive(activeOf(list[i].id)); });
     items_ = cardKeys_->children();
-    const bool has = !cards_->state().isEmpty();
-    if (has != hadCards_ || !info_) {
-        hadCards_ = has;
-        rebuildInfo();
-    }
+    rebuildInfo();
 }
 
 void MemberCardPage::rebuildInfo() {
     if (!infoColumn_ || !cards_ || !detail_) return;
-    if (info_) {
-        info_->hide();
-        infoColumn_->removeWidget(info_);
-        info_->deleteLater();
-    }
-    arrow_ = nullptr;
     const auto& tr = t().customer.memberCardPage;
     ProviderScope* ref = ProviderScope::of(this);
     const bool has = !cards_->state().isEmpty();
     // Without a card to buy there is neither bill nor payment.
     if (auto* op = rest_ ? rest_->findChild<QWidget*>(u"MemberCardOperator"_s) : nullptr) op->setVisible(has);
-    info_ = new QWidget(infoHolder_);
-    auto* column = new QVBoxLayout(info_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    infoColumn_->addWidget(info_);
+    if (!info_) {
+        // Made once: the empty notice, and the bill (header, its rows in a
+        // scroll, the amount due); an answer sets what they show.
+        info_ = new QWidget(infoHolder_);
+        auto* column = new QVBoxLayout(info_);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        infoColumn_->addWidget(info_);
+        infoEmpty_ = new KeloNoData(KeloNoDataSpec{.text = tr.empty, .image = u"assets/images/order/empty.order_detail.png"_s,
+                                                   .imageSize = {90, 100}});
+        column->addWidget(infoEmpty_, 1, Qt::AlignCenter);
+        infoBill_ = new QWidget(info_);
+        auto* bill = new QVBoxLayout(infoBill_);
+        bill->setContentsMargins(0, 0, 0, 0);
+        bill->setSpacing(0);
+        column->addWidget(infoBill_, 1);
+        infoHeader_ = new SettlementHeader({.title = tr.billInfo}, infoBill_);
+        bill->addWidget(infoHeader_);
+        auto* content = new QWidget;
+        auto* lay = new QVBoxLayout(content);
+        lay->setContentsMargins(11, 12, 11, 12);
+        lay->setSpacing(8);
+        lay->addStretch(1);
+        infoRows_ = new KeloKeyedChildren(lay, this);
+        bill->addWidget(memberSaleScroll(content, infoBill_), 1);
+        auto* due = new MemberSaleSection(Qt::TopEdge, infoBill_);
+        due->setFixedHeight(64);
+        auto* dueRow = new QHBoxLayout(due);
+        dueRow->setContentsMargins(16, 0, 16, 0);
+        dueRow->addStretch(1);
+        infoDueCaption_ = keloLabel(tr.remaining, 14, 400, KeloColor::text, due);
+        dueRow->addWidget(infoDueCaption_);
+        infoDue_ = keloLabel(QString(), 22, 600, kCardRed, due);
+        infoDue_->setObjectName(u"cardRemaining"_s);
+        dueRow->addWidget(infoDue_);
+        bill->addWidget(due);
+    }
+    infoEmpty_->setText(tr.empty);
+    infoEmpty_->setVisible(!has);
+    infoBill_->setVisible(has);
     if (!has) {
-        column->addWidget(new KeloNoData(KeloNoDataSpec{.text = tr.empty,
-                                                        .image = u"assets/images/order/empty.order_detail.png"_s,
-                                                        .imageSize = {90, 100}}),
-                          1, Qt::AlignCenter);
+        infoRows_->update({}, {});
+        arrow_ = nullptr;
         return;
     }
     const AssistantMemberCardDetailResp& d = detail_->detail();
-    column->addWidget(new SettlementHeader({.title = tr.billInfo}, info_));
-    auto* content = new QWidget;
-    auto* lay = new QVBoxLayout(content);
-    lay->setContentsMargins(11, 12, 11, 12);
-    lay->setSpacing(8);
-    lay->addWidget(new SettlementInfoItem({.height = 24, .title = tr.cardAmount, .value = d.price, .highlight = true,
-                                           .showWhenZero = true}));
+    infoHeader_->setTitle(tr.billInfo);
+    infoDueCaption_->setText(tr.remaining);
+    infoDue_->setText(moneyOf(ref, d.price));
+    // The bill's rows, each keyed by what it shows: an answer that leaves
+    // a row as it was keeps it (and the bill its scroll place).
+    QStringList keys;
+    QList<std::function<QWidget*()>> makers;
+    const auto add = [&](const QStringList& shows, std::function<QWidget*()> make) {
+        keys << shows.join(QChar(0x1f));
+        makers << std::move(make);
+    };
+    const auto perk = [&](const QString& kind, KeloGlyph glyph, const QString& name, const QString& desc, const QString& value) {
+        add({u"perk"_s, kind, name, desc, value}, [glyph, name, desc, value] { return perkRow(glyph, name, desc, value, nullptr); });
+    };
+    const auto rules = [&](const QList<std::pair<QString, QString>>& lines) {
+        QStringList shows{u"rules"_s};
+        for (const auto& [a, b] : lines) shows << a << b;
+        add(shows, [lines] { return ruleBox(lines, nullptr); });
+    };
+    const QString price = moneyOf(ref, d.price);
+    add({u"amount"_s, tr.cardAmount, price}, [&tr, &d] {
+        return new SettlementInfoItem({.height = 24, .title = tr.cardAmount, .value = d.price, .highlight = true,
+                                       .showWhenZero = true});
+    });
     const bool perks = d.goodsDiscountState == 1 || d.goodsSpecialState == 1 || d.exclusiveGoodsState == 1 ||
                        d.freeShippingState == 1 || d.cycleCouponState == 1 || d.giveCouponState == 1 ||
                        d.giveBalanceState == 1 || d.giveCreditState == 1 || d.giveCouponMonthCoupon == 1;
     int screenW = 1024;
     if (auto size = screenSize(ref)) screenW = size->width();
     const int lineWidth = qMax(200, screenW - 744);
+    QString arrowKey;
     if (perks) {
-        lay->addWidget(new KeloCutLine({.width = lineWidth, .margin = QMargins(0, 8, 0, 8), .text = tr.exclusiveRights,
-                                        .textFont = KeloTheme::font(14, 600)}));
+        add({u"rightsLine"_s, tr.exclusiveRights, QString::number(lineWidth)}, [&tr, lineWidth] {
+            return new KeloCutLine({.width = lineWidth, .margin = QMargins(0, 8, 0, 8), .text = tr.exclusiveRights,
+                                    .textFont = KeloTheme::font(14, 600)});
+        });
         if (d.goodsDiscountState == 1)
-            lay->addWidget(perkRow(KeloIcon::discount, d.discountName, d.discountDesc,
-                                   QString::number(d.minGoodsDiscount, 'g', 10).contains(u'.')
-                                       ? QString::number(d.minGoodsDiscount, 'g', 10) + u' ' + tr.discountUnit
-                                       : QString::number(d.minGoodsDiscount, 'f', 1) + u' ' + tr.discountUnit,
-                                   content));
+            perk(u"discount"_s, KeloIcon::discount, d.discountName, d.discountDesc,
+                 QString::number(d.minGoodsDiscount, 'g', 10).contains(u'.')
+                     ? QString::number(d.minGoodsDiscount, 'g', 10) + u' ' + tr.discountUnit
+                     : QString::number(d.minGoodsDiscount, 'f', 1) + u' ' + tr.discountUnit);
         if (d.goodsSpecialState == 1)
-            lay->addWidget(perkRow(KeloIcon::memberPrice, d.specialName, d.specialDesc,
-                                   tr.specialPriceFrom(moneyOf(ref, d.minGoodsSpecial)), content));
-        if (d.exclusiveGoodsState == 1)
-            lay->addWidget(perkRow(KeloIcon::goods, d.exclusiveGoodsName, d.exclusiveGoodsDesc, QString(), content));
+            perk(u"special"_s, KeloIcon::memberPrice, d.specialName, d.specialDesc, tr.specialPriceFrom(moneyOf(ref, d.minGoodsSpecial)));
+        if (d.exclusiveGoodsState == 1) perk(u"goods"_s, KeloIcon::goods, d.exclusiveGoodsName, d.exclusiveGoodsDesc, QString());
         if (d.giveBalanceState == 1)
-            lay->addWidget(perkRow(KeloIcon::balance, d.giveBalanceName, d.giveBalanceDesc, moneyOf(ref, d.giveBalanceValue), content));
+            perk(u"balance"_s, KeloIcon::balance, d.giveBalanceName, d.giveBalanceDesc, moneyOf(ref, d.giveBalanceValue));
         if (d.giveCreditState == 1)
-            lay->addWidget(perkRow(KeloIcon::credit, d.giveCreditName, d.giveCreditDesc,
-                                   tr.points(QString::number(d.giveCreditValue)), content));
-        if (d.freeShippingState == 1)
-            lay->addWidget(perkRow(KeloIcon::order, d.freeShippingName, d.freeShippingDesc, QString(), content));
+            perk(u"credit"_s, KeloIcon::credit, d.giveCreditName, d.giveCreditDesc, tr.points(QString::number(d.giveCreditValue)));
+        if (d.freeShippingState == 1) perk(u"shipping"_s, KeloIcon::order, d.freeShippingName, d.freeShippingDesc, QString());
         if (d.giveCouponState == 1)
             for (const AssistantMemberCardCoupons& c : d.giveCoupons)
-                lay->addWidget(perkRow(KeloIcon::coupon, c.name, c.desc, tr.couponCount(QString::number(c.num)), content));
+                perk(u"coupon"_s, KeloIcon::coupon, c.name, c.desc, tr.couponCount(QString::number(c.num)));
         if (d.cycleCouponState == 1) {
-            lay->addWidget(perkRow(KeloIcon::coupon, d.cycleCouponName, d.cycleCouponDesc, QString(), content));
+            perk(u"cycle"_s, KeloIcon::coupon, d.cycleCouponName, d.cycleCouponDesc, QString());
             if (!d.cycleCoupons.isEmpty()) {
                 QList<std::pair<QString, QString>> lines;
                 for (const AssistantMemberCardCoupons& c : d.cycleCoupons)
                     lines.push_back({c.couponName, tr.couponCount(QString::number(c.num))});
-                lay->addWidget(ruleBox(lines, content));
+                rules(lines);
             }
         }
         if (d.giveCouponMonthCoupon == 1) {
-            lay->addWidget(perkRow(KeloIcon::verify, d.giveCouponMonthCouponName, d.giveCouponMonthCouponDesc,
-                                   tr.couponCount(QString::number(d.giveCouponMonthCouponTotal.value_or(0))), content));
-            const QList<GiveCouponMonthCouponRules> rules =
+            perk(u"month"_s, KeloIcon::verify, d.giveCouponMonthCouponName, d.giveCouponMonthCouponDesc,
+                 tr.couponCount(QString::number(d.giveCouponMonthCouponTotal.value_or(0))));
+            const QList<GiveCouponMonthCouponRules> monthRules =
                 d.giveCouponMonthCouponRules.value_or(QList<GiveCouponMonthCouponRules>{});
-            if (!rules.isEmpty()) {
+            if (!monthRules.isEmpty()) {
                 QList<std::pair<QString, QString>> lines;
-                const int shown = rules.size() > foldedRules && !isExpand_ ? foldedRules : int(rules.size());
+                const int shown = monthRules.size() > foldedRules && !isExpand_ ? foldedRules : int(monthRules.size());
                 for (int i = 0; i < shown; ++i) {
-                    lines.push_back({rules[i].couponName.value_or(QString()), tr.couponCount(QString::number(rules[i].num))});
-                    lines.push_back({tr.applicableMonth(QString::number(rules[i].month)), QString()});
+                    lines.push_back({monthRules[i].couponName.value_or(QString()), tr.couponCount(QString::number(monthRules[i].num))});
+                    lines.push_back({tr.applicableMonth(QString::number(monthRules[i].month)), QString()});
                 }
-                lay->addWidget(ruleBox(lines, content));
-                if (rules.size() > foldedRules) {
-                    auto* arrow = new KeloTapArea(content);
-                    arrow->setObjectName(u"monthRulesArrow"_s);
-                    arrow->setFixedSize(44, 32);
-                    auto* al = new QHBoxLayout(arrow);
-                    al->setContentsMargins(0, 0, 0, 0);
-                    al->addWidget(new KeloIconView(isExpand_ ? KeloIcon::arrowUp : KeloIcon::arrowDown, 16, kCardGrey, arrow),
-                                  0, Qt::AlignCenter);
-                    connect(arrow, &KeloTapArea::tapped, this, [this] { changeExpandStatus(!isExpand_); });
-                    lay->addWidget(arrow, 0, Qt::AlignHCenter);
-                    arrow_ = arrow;
+                rules(lines);
+                if (monthRules.size() > foldedRules) {
+                    const bool expanded = isExpand_;
+                    add({u"arrow"_s, expanded ? u"up"_s : u"down"_s}, [this, expanded] {
+                        auto* arrow = new KeloTapArea;
+                        arrow->setObjectName(u"monthRulesArrow"_s);
+                        arrow->setFixedSize(44, 32);
+                        auto* al = new QHBoxLayout(arrow);
+                        al->setContentsMargins(0, 0, 0, 0);
+                        al->addWidget(new KeloIconView(expanded ? KeloIcon::arrowUp : KeloIcon::arrowDown, 16, kCardGrey, arrow),
+                                      0, Qt::AlignCenter);
+                        connect(arrow, &KeloTapArea::tapped, this, [this] { changeExpandStatus(!isExpand_); });
+                        return arrow;
+                    });
+                    arrowKey = keys.last();
                 }
             }
         }
-        lay->addWidget(new KeloCutLine({.width = lineWidth, .margin = QMargins(0, 8, 0, 8)}));
+        add({u"endLine"_s, QString::number(lineWidth)},
+            [lineWidth] { return new KeloCutLine({.width = lineWidth, .margin = QMargins(0, 8, 0, 8)}); });
     }
-    lay->addWidget(new SettlementInfoItem({.height = 32, .title = tr.orderReceivable, .value = d.price, .highlight = true,
-                                           .valueFontSize = 22, .showWhenZero = true}));
-    lay->addStretch(1);
-    column->addWidget(memberSaleScroll(content, info_), 1);
-    auto* due = new MemberSaleSection(Qt::TopEdge, info_);
-    due->setFixedHeight(64);
-    auto* dueRow = new QHBoxLayout(due);
-    dueRow->setContentsMargins(16, 0, 16, 0);
-    dueRow->addStretch(1);
-    dueRow->addWidget(keloLabel(tr.remaining, 14, 400, KeloColor::text, due));
-    QLabel* amount = keloLabel(moneyOf(ref, d.price), 22, 600, kCardRed, due);
-    amount->setObjectName(u"cardRemaining"_s);
-    dueRow->addWidget(amount);
-    column->addWidget(due);
+    add({u"receivable"_s, tr.orderReceivable, price}, [&tr, &d] {
+        return new SettlementInfoItem({.height = 32, .title = tr.orderReceivable, .value = d.price, .highlight = true,
+                                       .valueFontSize = 22, .showWhenZero = true});
+    });
+    infoRows_->update(keys, [&makers](int i) { return makers[i](); });
+    // The fold arrow sits in the middle of its row.
+    arrow_ = arrowKey.isEmpty() ? nullptr : infoRows_->child(arrowKey);
+    if (arrow_)
+        if (auto* box = qobject_cast<QBoxLayout*>(arrow_->parentWidget() ? arrow_->parentWidget()->layout() : nullptr))
+            box->setAlignment(arrow_, Qt::AlignHCenter);
 }
 
 QWidget* MemberCardPage::buildOperator() {

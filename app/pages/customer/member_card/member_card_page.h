@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace kelo {
@@ -21,6 +22,8 @@ namespace kelo {
 class KeloCheckbox;
 class KeloButton;
 class KeloKeyedChildren;
+class KeloNoData;
+class SettlementHeader;
 class MemberInfoCard;
 class NavigatorPayDialogs;
 struct CheckoutServices;
@@ -92,12 +95,17 @@ private:
     QWidget* infoHolder_ = nullptr;
     QVBoxLayout* infoColumn_ = nullptr;
     QWidget* info_ = nullptr;
+    KeloNoData* infoEmpty_ = nullptr;
+    QWidget* infoBill_ = nullptr;
+    SettlementHeader* infoHeader_ = nullptr;
+    KeloKeyedChildren* infoRows_ = nullptr;
+    QLabel* infoDueCaption_ = nullptr;
+    QLabel* infoDue_ = nullptr;
     QWidget* arrow_ = nullptr;
     MemberSalePayTiles* tiles_ = nullptr;
     KeloCheckbox* printBox_ = nullptr;
     KeloButton* settle_ = nullptr;
     MemberInfoCard* member_ = nullptr;
-    bool hadCards_ = false;
     QPointer<QWidget> heldWindow_;
 };
 

@@ -13,11 +13,13 @@
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
 #include "utils/format/currency_format.h"
+#include "utils/json/model.h"
 #include "widgets/business/state/kelo_window_service.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_drawer_header.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_navigator.h"
@@ -174,8 +176,14 @@ MemberDepositCategoryList::MemberDepositCategoryList(MemberDepositNotifier* depo
     list_ = new QVBoxLayout(content);
     list_->setContentsMargins(20, 16, 19, 16);
     list_->setSpacing(10);
+    list_->addStretch(1);
+    cardKeys_ = new KeloKeyedChildren(list_, this);
     column->addWidget(memberSaleScroll(content, box), 1);
     if (deposit_) connect(deposit_, &Notifier::changed, this, &MemberDepositCategoryList::rebuild);
+    onLocaleChanged(this, [this](const Translations&) {
+        version_ = -1;
+        rebuild();
+    });
     rebuild();
 }
 
@@ -184,25 +192,21 @@ void MemberDepositCategoryList::rebuild() {
     version_ = deposit_->depositLsVersion();
     ++builds_;
     const QList<AssistantBalanceStoredItem>& tiers = deposit_->memberDepositLs();
-    QList<qint64> ids;
-    for (const AssistantBalanceStoredItem& t : tiers) ids << t.id;
-    // The same tiers with another one chosen: only the cards' look changes.
-    if (ids == shownIds_ && !cards_.isEmpty()) {
-        for (int i = 0; i < cards_.size(); ++i)
-            static_cast<TierCard*>(cards_[i])->setActive(ids[i] == deposit_->selectedDepositId());
-        return;
-    }
-    shownIds_ = ids;
-    qDeleteAll(cards_);
-    cards_.clear();
-    while (QLayoutItem* item = list_->takeAt(0)) delete item;
-    for (const AssistantBalanceStoredItem& tier : deposit_->memberDepositLs()) {
-        QWidget* card = depositItem(tier, tier.id == deposit_->selectedDepositId());
-        list_->addWidget(card);
-        cards_ << card;
-    }
-    list_->addStretch(1);
+    // A card only shows its tier: a tier that reads the same keeps its card
+    // (a press on it, the list's scroll go on); another one chosen only
+    // changes the cards' look.
+    const auto& tr = t().customer.memberDepositPage;
+    QStringList keys;
+    keys.reserve(tiers.size());
+    for (const AssistantBalanceStoredItem& tier : tiers)
+        keys << QString::fromUtf8(json::toText(tier)) + u'|' + tr.customAmount + u'|' + tr.firstRechargeReward;
+    const qint64 chosen = deposit_->selectedDepositId();
+    cardKeys_->update(
+        keys, [this, &tiers, chosen](int i) { return depositItem(tiers[i], tiers[i].id == chosen); },
+        [&tiers, chosen](QWidget* w, int i) { static_cast<TierCard*>(w)->setActive(tiers[i].id == chosen); });
 }
+
+QList<QWidget*> MemberDepositCategoryList::cards() const { return cardKeys_->children(); }
 
 QWidget* MemberDepositCategoryList::depositItem(const AssistantBalanceStoredItem& info, bool active) {
     auto* card = new TierCard(active, this);
@@ -259,8 +263,15 @@ MemberDepositRewardList::MemberDepositRewardList(MemberDepositNotifier* deposit,
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    column_->addWidget(new SettlementHeader({.title = t().customer.memberDepositPage.storedValueInfo}, this));
+    auto* header = new SettlementHeader({.title = t().customer.memberDepositPage.storedValueInfo}, this);
+    column_->addWidget(header);
     if (deposit_) connect(deposit_, &Notifier::changed, this, &MemberDepositRewardList::rebuild);
+    // A language switch sets the texts of the parts there are (a part keyed
+    // by a text is made again).
+    onLocaleChanged(this, [this, header](const Translations&) {
+        header->setTitle(t().customer.memberDepositPage.storedValueInfo);
+        rebuild();
+    });
     rebuild();
 }
 
@@ -269,94 +280,129 @@ void MemberDepositRewardList::rebuild() {
     // The list shows the amount, the mode and the reward lines: other changes
     // of the top-up (payments, the print choice) leave it as it is.
     const QString shown = QString::number(deposit_->rewardVersion()) + u'|' + QString::number(deposit_->depositLsVersion()) +
-                          u'|' + QString::number(deposit_->customCouponLs().size());
+                          u'|' + QString::number(deposit_->customCouponLs().size()) + u'|' + t().customer.memberDepositPage.rechargeAmount;
     if (body_ && shown == shown_) return;
     shown_ = shown;
     ++builds_;
-    if (body_) {
-        body_->hide();  // gone from the screen now, deleted after this task
-        column_->removeWidget(body_);
-        body_->deleteLater();
-    }
     ProviderScope* ref = ProviderScope::of(this);
     const int w = screenWidthOf(ref) - MemberDepositCategoryList::width - MemberDepositOperator::width - 24;
-    body_ = new QWidget(this);
-    auto* column = new QVBoxLayout(body_);
-    column->setContentsMargins(12, 12, 12, 0);
-    column->setSpacing(12);
+    if (!body_) {
+        body_ = new QWidget(this);
+        auto* column = new QVBoxLayout(body_);
+        column->setContentsMargins(12, 12, 12, 0);
+        column->setSpacing(12);
+        parts_ = new KeloKeyedChildren(column, this);
+        column_->addWidget(body_, 1);
+    }
     const bool custom = deposit_->selectedDepositId() == MemberDepositNotifier::kCustomTierId;
     const auto& tr = t().customer.memberDepositPage;
-
-    auto* amountBox = new QWidget(body_);
-    amountBox->setObjectName(u"depositAmountBox"_s);
-    amountBox->setFixedSize(w, 80);
-    amountBox->setAutoFillBackground(true);
-    QPalette pal = amountBox->palette();
-    pal.setColor(QPalette::Window, kPageAmountFill);
-    amountBox->setPalette(pal);
-    // The label and the amount on one line, the frozen part under them across the box.
-    auto* amountGrid = new QGridLayout(amountBox);
-    amountGrid->setContentsMargins(16, 4, 16, 4);
-    amountGrid->setVerticalSpacing(0);
-    amountGrid->addWidget(keloLabel(tr.rechargeAmount, 14, 600, KeloColor::text, amountBox), 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    QLabel* price = keloLabel(CurrencyFormat::formatByRef(ref, Number(deposit_->depositPrice())), 24, 600, KeloColor::text, amountBox);
-    price->setObjectName(u"depositPrice"_s);
-    auto* priceRow = new QHBoxLayout;
-    priceRow->setSpacing(12);
-    priceRow->addStretch(1);
-    priceRow->addWidget(price);
-    edit_ = nullptr;
-    if (custom) {
-        auto* edit = new KeloTapArea(amountBox);
-        edit->setObjectName(u"customPriceEdit"_s);
-        edit->setFixedSize(44, 44);
-        auto* lay = new QHBoxLayout(edit);
-        lay->setContentsMargins(0, 0, 0, 0);
-        lay->addWidget(new KeloIconView(KeloIcon::edit, 20, kPageAccent, edit), 0, Qt::AlignCenter);
-        QPointer<MemberDepositNotifier> d = deposit_;
-        connect(edit, &KeloTapArea::tapped, this, [this, d] { KeloNavigator::showDialog(this, new CustomPriceDialog(d)); });
-        priceRow->addWidget(edit);
-        edit_ = edit;
-    }
-    amountGrid->addLayout(priceRow, 0, 1);
-    QWidget* tip = frozenPriceTip(ref, deposit_->depositFrozenPrice(), amountBox);
-    amountGrid->addWidget(tip, 1, 0, 1, 2);
-    amountGrid->setColumnStretch(1, 1);
-    column->addWidget(amountBox);
-
-    mode_ = nullptr;
-    const AssistantBalanceCustomRule& rule = deposit_->customRule();
-    if (custom && rule.isMatchRule == 1 && !rule.rewardType.isEmpty()) {
-        mode_ = new KeloRadioGroup({.options = {{.label = tr.rewardMode.auto_, .width = w / 2, .value = 0},
-                                                {.label = tr.rewardMode.custom, .width = w / 2, .value = 1}},
-                                    .value = int(deposit_->customRewardMode()),
-                                    .fontSize = 14},
-                                   body_);
-        mode_->setObjectName(u"rewardMode"_s);
-        QPointer<MemberDepositNotifier> d = deposit_;
-        connect(mode_, &KeloRadioGroup::changed, this, [d](const QVariant& v) {
-            if (d) d->handleRewardModeUpdate(v.toInt());
+    // The body's parts, each keyed by what it shows: the reward mode, the
+    // reward list and the own rewards stay across the answers that leave
+    // them as they were (their scroll place, a press on them go on).
+    QStringList keys;
+    QList<std::function<QWidget*()>> makers;
+    const auto add = [&](const QStringList& shows, std::function<QWidget*()> make) {
+        keys << shows.join(QChar(0x1f));
+        makers << std::move(make);
+    };
+    const double price = deposit_->depositPrice();
+    const double frozen = deposit_->depositFrozenPrice();
+    add({u"amount"_s, QString::number(custom), QString::number(price, 'f', 4), QString::number(frozen, 'f', 4), tr.rechargeAmount,
+         QString::number(w)},
+        [this, ref, w, custom, price, frozen, &tr] {
+            auto* amountBox = new QWidget;
+            amountBox->setObjectName(u"depositAmountBox"_s);
+            amountBox->setFixedSize(w, 80);
+            amountBox->setAutoFillBackground(true);
+            QPalette pal = amountBox->palette();
+            pal.setColor(QPalette::Window, kPageAmountFill);
+            amountBox->setPalette(pal);
+            // The label and the amount on one line, the frozen part under them across the box.
+            auto* amountGrid = new QGridLayout(amountBox);
+            amountGrid->setContentsMargins(16, 4, 16, 4);
+            amountGrid->setVerticalSpacing(0);
+            amountGrid->addWidget(keloLabel(tr.rechargeAmount, 14, 600, KeloColor::text, amountBox), 0, 0,
+                                  Qt::AlignLeft | Qt::AlignVCenter);
+            QLabel* priceLabel = keloLabel(CurrencyFormat::formatByRef(ref, Number(price)), 24, 600, KeloColor::text, amountBox);
+            priceLabel->setObjectName(u"depositPrice"_s);
+            auto* priceRow = new QHBoxLayout;
+            priceRow->setSpacing(12);
+            priceRow->addStretch(1);
+            priceRow->addWidget(priceLabel);
+            if (custom) {
+                auto* edit = new KeloTapArea(amountBox);
+                edit->setObjectName(u"customPriceEdit"_s);
+                edit->setFixedSize(44, 44);
+                auto* lay = new QHBoxLayout(edit);
+                lay->setContentsMargins(0, 0, 0, 0);
+                lay->addWidget(new KeloIconView(KeloIcon::edit, 20, kPageAccent, edit), 0, Qt::AlignCenter);
+                QPointer<MemberDepositNotifier> d = deposit_;
+                connect(edit, &KeloTapArea::tapped, this, [this, d] { KeloNavigator::showDialog(this, new CustomPriceDialog(d)); });
+                priceRow->addWidget(edit);
+            }
+            amountGrid->addLayout(priceRow, 0, 1);
+            amountGrid->addWidget(frozenPriceTip(ref, frozen, amountBox), 1, 0, 1, 2);
+            amountGrid->setColumnStretch(1, 1);
+            return amountBox;
         });
-        column->addWidget(mode_);
-    }
-
-    const KeloCutLineSpec caption{.width = w, .margin = QMargins(0, 8, 0, 8), .text = tr.rechargeReward,
-                                  .textFont = KeloTheme::font(14, 600)};
-    if (custom && deposit_->customRewardMode() == 1) {
-        column->addWidget(new KeloCutLine(caption, body_));
-        auto* panel = new RewardCustomPanel(deposit_, w, body_);
-        column->addWidget(memberSaleScroll(panel, body_), 1);
+    const AssistantBalanceCustomRule& rule = deposit_->customRule();
+    if (custom && rule.isMatchRule == 1 && !rule.rewardType.isEmpty())
+        add({u"mode"_s, tr.rewardMode.auto_, tr.rewardMode.custom, QString::number(w)}, [this, w, &tr] {
+            auto* mode = new KeloRadioGroup({.options = {{.label = tr.rewardMode.auto_, .width = w / 2, .value = 0},
+                                                         {.label = tr.rewardMode.custom, .width = w / 2, .value = 1}},
+                                             .value = int(deposit_->customRewardMode()),
+                                             .fontSize = 14});
+            mode->setObjectName(u"rewardMode"_s);
+            QPointer<MemberDepositNotifier> d = deposit_;
+            connect(mode, &KeloRadioGroup::changed, this, [d](const QVariant& v) {
+                if (d) d->handleRewardModeUpdate(v.toInt());
+            });
+            return mode;
+        });
+    const bool own = custom && deposit_->customRewardMode() == 1;
+    if (own || !deposit_->depositRewardLs().isEmpty())
+        add({u"caption"_s, tr.rechargeReward, QString::number(w)}, [w, &tr] {
+            return new KeloCutLine({.width = w, .margin = QMargins(0, 8, 0, 8), .text = tr.rechargeReward,
+                                    .textFont = KeloTheme::font(14, 600)});
+        });
+    if (own) {
+        add({u"own"_s, deposit_->customRewardTypes().join(u','), tr.reward.giftBalance, QString::number(w)}, [this, w] {
+            auto* panel = new RewardCustomPanel(deposit_, w);
+            customPanel_ = panel;
+            return memberSaleScroll(panel, body_);
+        });
     } else {
-        if (!deposit_->depositRewardLs().isEmpty()) column->addWidget(new KeloCutLine(caption, body_));
-        auto* rows = new QWidget;
-        auto* lay = new QVBoxLayout(rows);
-        lay->setContentsMargins(0, 0, 0, 12);
-        lay->setSpacing(10);
-        for (const DepositRewardInfo& reward : deposit_->depositRewardLs()) lay->addWidget(new RewardItemView(ref, w, reward, rows));
-        lay->addStretch(1);
-        column->addWidget(memberSaleScroll(rows, body_), 1);
+        add({u"rewards"_s, QString::number(w)}, [this] {
+            auto* rows = new QWidget;
+            auto* lay = new QVBoxLayout(rows);
+            lay->setContentsMargins(0, 0, 0, 12);
+            lay->setSpacing(10);
+            lay->addStretch(1);
+            rewardRows_ = new KeloKeyedChildren(lay, rows);
+            return memberSaleScroll(rows, body_);
+        });
     }
-    column_->addWidget(body_, 1);
+    parts_->update(keys, [&makers](int i) { return makers[i](); },
+                   [this](QWidget* part, int) {
+                       if (auto* mode = qobject_cast<KeloRadioGroup*>(part)) mode->setValue(int(deposit_->customRewardMode()));
+                   });
+    // The scrolling part takes the rest of the height.
+    auto* column = static_cast<QVBoxLayout*>(body_->layout());
+    if (QWidget* last = parts_->at(parts_->count() - 1)) column->setStretchFactor(last, 1);
+    mode_ = nullptr;
+    edit_ = nullptr;
+    for (QWidget* part : parts_->children()) {
+        if (auto* mode = qobject_cast<KeloRadioGroup*>(part)) mode_ = mode;
+        if (QWidget* edit = part->findChild<QWidget*>(u"customPriceEdit"_s)) edit_ = edit;
+    }
+    if (own) {
+        if (customPanel_) customPanel_->showRewards(ref);
+    } else if (rewardRows_) {
+        const QList<DepositRewardInfo>& rewards = deposit_->depositRewardLs();
+        QStringList rowKeys;
+        for (const DepositRewardInfo& reward : rewards) rowKeys << depositRewardKey(reward);
+        rewardRows_->update(rowKeys, [&rewards, ref, w](int i) { return new RewardItemView(ref, w, rewards[i]); });
+    }
 }
 
 // ---- Checkout section ----------------------------------------------------------

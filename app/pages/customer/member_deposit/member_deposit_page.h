@@ -26,6 +26,8 @@ namespace kelo {
 class CustomPaymentListRp;
 class KeloCheckbox;
 class KeloRadioGroup;
+class KeloKeyedChildren;
+class RewardCustomPanel;
 class MemberInfoCard;
 class NavigatorPayDialogs;
 class QtTimerSource;
@@ -38,7 +40,8 @@ QVariant memberSaleRouteArgs(qint64 memberId, const QString& fromPath);
 qint64 memberSaleRouteMember(const QVariant& args);
 QString memberSaleRouteFrom(const QVariant& args);
 
-// The tier list: 360 wide, rebuilt only when the tier counter moves.
+// The tier list: 360 wide, its cards keyed by tier, brought up to date only
+// when the tier counter moves.
 class MemberDepositCategoryList : public QWidget {
     Q_OBJECT
 public:
@@ -46,7 +49,7 @@ public:
     static constexpr QSize cardSize{320, 80};
     MemberDepositCategoryList(MemberDepositNotifier* deposit, QWidget* parent = nullptr);
     int builds() const { return builds_; }
-    QList<QWidget*> cards() const { return cards_; }
+    QList<QWidget*> cards() const;
 
 private:
     void rebuild();
@@ -54,8 +57,7 @@ private:
 
     QPointer<MemberDepositNotifier> deposit_;
     QVBoxLayout* list_;
-    QList<QWidget*> cards_;
-    QList<qint64> shownIds_;  // the tiers the cards show, in order
+    KeloKeyedChildren* cardKeys_ = nullptr;
     int version_ = -1;
     int builds_ = 0;
 };
@@ -75,6 +77,9 @@ private:
     QPointer<MemberDepositNotifier> deposit_;
     QVBoxLayout* column_;
     QWidget* body_ = nullptr;
+    KeloKeyedChildren* parts_ = nullptr;        // the amount, the mode, the caption, the rewards
+    QPointer<KeloKeyedChildren> rewardRows_;    // the tier's rewards, by what each shows
+    QPointer<RewardCustomPanel> customPanel_;   // the cashier's own rewards
     KeloRadioGroup* mode_ = nullptr;
     QWidget* edit_ = nullptr;
     int builds_ = 0;

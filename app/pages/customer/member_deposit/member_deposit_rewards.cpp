@@ -4,8 +4,10 @@
 #include "i18n/translations.h"
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
+#include "utils/json/model.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_listview.h"
@@ -226,8 +228,17 @@ RewardCustomCard::RewardCustomCard(ProviderScope* ref, int width, const DepositR
     column->addLayout(count);
 }
 
+QString depositRewardKey(const DepositRewardInfo& r) {
+    const auto n = [](const std::optional<qint64>& v) { return v ? QString::number(*v) : u"-"_s; };
+    return QStringList{r.type, r.name, QString::number(r.value, 'f', 4), QString::number(r.count), n(r.id), n(r.couponType),
+                       n(r.freightType), n(r.effectiveTimeType), n(r.effectiveDayStart), n(r.effectiveDayEnd),
+                       r.effectiveTimeEnd.value_or(u"-"_s), n(r.thresholdType), n(r.thresholdPrice),
+                       QString::number(r.frozenValue, 'f', 4), t().customer.memberDepositPage.reward.sendCount}
+        .join(QChar(0x1f));
+}
+
 RewardCustomPanel::RewardCustomPanel(MemberDepositNotifier* deposit, int width, QWidget* parent)
-    : QWidget(parent), deposit_(deposit) {
+    : QWidget(parent), deposit_(deposit), width_(width) {
     setObjectName(u"RewardCustomPanel"_s);
     setFixedWidth(width);
     auto* column = new QVBoxLayout(this);
@@ -255,9 +266,22 @@ RewardCustomPanel::RewardCustomPanel(MemberDepositNotifier* deposit, int width, 
     }
     auto* cards = new QVBoxLayout;
     cards->setSpacing(10);
-    ProviderScope* ref = ProviderScope::of(parent);
+    column->addLayout(cards);
+    column->addStretch(1);
+    cards_ = new KeloKeyedChildren(cards, this);
+    showRewards(ProviderScope::of(parent));
+}
+
+void RewardCustomPanel::showRewards(ProviderScope* ref) {
+    if (!deposit_) return;
+    // A card only shows its reward: one that reads the same keeps its card
+    // (the panel its scroll place); a changed one is made again.
+    const QList<DepositRewardInfo> rewards = deposit_->customRewardLs();
+    QStringList keys;
+    for (const DepositRewardInfo& reward : rewards) keys << depositRewardKey(reward);
     QPointer<MemberDepositNotifier> d = deposit_;
-    for (const DepositRewardInfo& reward : deposit_->customRewardLs()) {
+    cards_->update(keys, [this, &rewards, ref, d](int i) -> QWidget* {
+        const DepositRewardInfo& reward = rewards[i];
         std::function<void(qint64)> onCount;
         if (reward.type == depositReward::coupon && reward.id) {
             const qint64 id = *reward.id;
@@ -267,15 +291,13 @@ RewardCustomPanel::RewardCustomPanel(MemberDepositNotifier* deposit, int width, 
         }
         const QString type = reward.type;
         const std::optional<qint64> id = reward.id;
-        cards->addWidget(new RewardCustomCard(
-            ref, width, reward, [this, type] { openGiftDialog(type); },
+        return new RewardCustomCard(
+            ref, width_, reward, [this, type] { openGiftDialog(type); },
             [d, type, id] {
                 if (d) d->handleCustomRewardRemove(type, id);
             },
-            onCount, this));
-    }
-    column->addLayout(cards);
-    column->addStretch(1);
+            onCount, this);
+    });
 }
 
 void RewardCustomPanel::openGiftDialog(const QString& kind) {
@@ -418,47 +440,57 @@ void GiftCouponDialog::setCount(qint64 couponId, qint64 count) {
 void GiftCouponDialog::rebuildBody() {
     const bool loading = !deposit_ || deposit_->customCouponLoading();
     const int count = deposit_ ? int(deposit_->customCouponLs().size()) : 0;
-    // Only the coupon list's own changes rebuild the body.
+    // Only the coupon list's own changes touch the body.
     if (list_ && loading == shownLoading_ && count == shownCount_) return;
     shownLoading_ = loading;
     shownCount_ = count;
-    if (list_) {
-        list_->hide();
-        body_->removeWidget(list_);
-        list_->deleteLater();
+    if (!list_) {
+        // Made once: the empty notice and the scrolling cards, keyed by
+        // coupon (a coupon listed again keeps its card, its pick and the
+        // list's scroll place).
+        list_ = new QWidget;
+        auto* lay = new QVBoxLayout(list_);
+        lay->setContentsMargins(0, 0, 0, 0);
+        body_->addWidget(list_);
+        noCoupons_ = new KeloNoData(KeloNoDataSpec{}, list_);
+        lay->addWidget(noCoupons_, 1, Qt::AlignCenter);
+        scroll_ = new QScrollArea(list_);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setWidgetResizable(true);
+        keloTouchScroll(scroll_);
+        auto* inner = new QWidget;
+        auto* cards = new QVBoxLayout(inner);
+        cards->setContentsMargins(0, 0, 0, 0);
+        cards->setSpacing(12);
+        cards->addStretch(1);
+        couponCards_ = new KeloKeyedChildren(cards, this);
+        scroll_->setWidget(inner);
+        lay->addWidget(scroll_);
     }
-    cards_.clear();
-    list_ = new QWidget;
-    auto* lay = new QVBoxLayout(list_);
-    lay->setContentsMargins(0, 0, 0, 0);
-    body_->addWidget(list_);
-    if (loading) return;
-    if (count == 0) {
-        lay->addWidget(new KeloNoData(KeloNoDataSpec{}), 1, Qt::AlignCenter);
+    // A list read again shows the cards there are until it answers.
+    if (loading) {
+        noCoupons_->hide();
+        scroll_->setVisible(couponCards_->count() > 0);
         return;
     }
-    auto* scroll = new QScrollArea(list_);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    keloTouchScroll(scroll);
-    auto* inner = new QWidget;
-    auto* cards = new QVBoxLayout(inner);
-    cards->setContentsMargins(0, 0, 0, 0);
-    cards->setSpacing(12);
+    noCoupons_->setVisible(count == 0);
+    scroll_->setVisible(count > 0);
+    const QList<AssistantCouponListItem> coupons = deposit_->customCouponLs();
+    QStringList keys;
+    for (const AssistantCouponListItem& coupon : coupons) keys << QString::fromUtf8(json::toText(coupon));
     ProviderScope* ref = ProviderScope::of(this);
-    for (const AssistantCouponListItem& coupon : deposit_->customCouponLs()) {
-        const qint64 id = coupon.id;
+    auto* inner = scroll_->widget();
+    couponCards_->update(keys, [this, &coupons, ref, inner](int i) -> QWidget* {
+        const qint64 id = coupons[i].id;
         const qint64 picked = countOf(id);
-        auto* card = new CouponOptionCard(ref, cardWidth, coupon, picked > 0, qMax<qint64>(1, picked),
+        auto* card = new CouponOptionCard(ref, cardWidth, coupons[i], picked > 0, qMax<qint64>(1, picked),
                                           [this, id](qint64 n) { setCount(id, n); }, inner);
         card->setProperty("couponId", id);
         connect(card, &KeloTapArea::tapped, this, [this, id] { toggle(id); });
-        cards->addWidget(card);
-        cards_ << card;
-    }
-    cards->addStretch(1);
-    scroll->setWidget(inner);
-    lay->addWidget(scroll);
+        return card;
+    });
+    cards_.clear();
+    for (QWidget* w : couponCards_->children()) cards_ << static_cast<CouponOptionCard*>(w);
 }
 
 }  // namespace kelo

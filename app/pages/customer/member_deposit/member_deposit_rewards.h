@@ -10,11 +10,14 @@
 #include <QPointer>
 #include <QWidget>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace kelo {
 
 class KeloButton;
+class KeloKeyedChildren;
+class KeloNoData;
 
 // "{amount} will be frozen…" under an amount; nothing for 0 or below.
 QWidget* frozenPriceTip(ProviderScope* ref, double amount, QWidget* parent = nullptr);
@@ -37,6 +40,9 @@ public:
                      QWidget* parent = nullptr);
 };
 
+// What a reward line shows, as a key of the child showing it.
+QString depositRewardKey(const DepositRewardInfo& reward);
+
 // The own rewards of a custom amount: an entry button per allowed kind, then the cards.
 class RewardCustomPanel : public QWidget {
     Q_OBJECT
@@ -45,10 +51,14 @@ public:
     RewardCustomPanel(MemberDepositNotifier* deposit, int width, QWidget* parent = nullptr);
     const QList<KeloButton*>& entries() const { return entries_; }
     void openGiftDialog(const QString& kind);
+    // The top-up's own rewards on the cards there are.
+    void showRewards(ProviderScope* ref);
 
 private:
     QPointer<MemberDepositNotifier> deposit_;
+    int width_;
     QList<KeloButton*> entries_;
+    KeloKeyedChildren* cards_ = nullptr;
 };
 
 // One coupon of the picker: the dot, the texts and, while picked, its quantity.
@@ -92,6 +102,9 @@ private:
     QList<QPair<qint64, qint64>> selection_;  // coupon id → count, in the order picked
     QVBoxLayout* body_;
     QWidget* list_ = nullptr;
+    KeloNoData* noCoupons_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    KeloKeyedChildren* couponCards_ = nullptr;
     QList<CouponOptionCard*> cards_;
     bool shownLoading_ = true;
     int shownCount_ = -1;

@@ -8,8 +8,10 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/customer/apis/customer_api.h"
+#include "utils/json/model.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
@@ -219,19 +221,15 @@ void CustomerRemarkDialog::redraw() {
 
 void CustomerRemarkDialog::redrawList() {
     const auto& tr = t().customer.customerDetail.customer360;
-    if (listContent_) {
-        listContent_->hide();
-        listContent_->deleteLater();
-    }
-    metaLabels_.clear();
-    deletes_.clear();
-    if (loading_) {
-        listContent_ = new KeloPageLoading({.size = QSize(40, 40), .color = Qt::transparent});
-    } else if (remarks_.isEmpty()) {
-        QLabel* empty = keloLabel(tr.remarkEmpty, 14, 400, KeloColor::secondaryText, nullptr);
-        empty->setAlignment(Qt::AlignCenter);
-        listContent_ = empty;
-    } else {
+    if (!listContent_) {
+        // Made once: the spinner, the empty line and the scrolling rows,
+        // keyed by remark (a remark listed again keeps its row, a press on
+        // its Delete and the list's scroll place).
+        loadingView_ = new KeloPageLoading({.size = QSize(40, 40), .color = Qt::transparent});
+        listBox_->addWidget(loadingView_);
+        emptyView_ = keloLabel(QString(), 14, 400, KeloColor::secondaryText, nullptr);
+        emptyView_->setAlignment(Qt::AlignCenter);
+        listBox_->addWidget(emptyView_);
         auto* scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
@@ -241,43 +239,78 @@ void CustomerRemarkDialog::redrawList() {
         auto* rv = new QVBoxLayout(rows);
         rv->setContentsMargins(0, 0, 0, 0);
         rv->setSpacing(0);
-        for (int i = 0; i < remarks_.size(); ++i) {
-            const CustomerOperationRemark& remark = remarks_[i];
-            if (i > 0) {
-                auto* line = new QFrame(rows);
-                line->setFixedHeight(1);
-                line->setStyleSheet(u"background: #E5E6EB;"_s);
-                rv->addWidget(line);
-            }
-            auto* row = new QHBoxLayout;
-            row->setContentsMargins(0, 8, 0, 8);
-            row->setSpacing(12);
+        rv->addStretch(1);
+        rows_ = new KeloKeyedChildren(rv, this);
+        scroll->setWidget(rows);
+        listBox_->addWidget(scroll);
+        listContent_ = scroll;
+    }
+    emptyView_->setText(tr.remarkEmpty);
+    // A page read again shows the rows there are until it answers.
+    const bool shown = rows_->count() > 0;
+    loadingView_->setVisible(loading_ && !shown);
+    emptyView_->setVisible(!loading_ && remarks_.isEmpty());
+    listContent_->setVisible(loading_ ? shown : !remarks_.isEmpty());
+    if (loading_) return;
+    QStringList keys;
+    keys.reserve(remarks_.size());
+    for (const CustomerOperationRemark& remark : std::as_const(remarks_)) keys << QString::fromUtf8(json::toText(remark));
+    auto* rows = static_cast<QScrollArea*>(listContent_)->widget();
+    const auto show = [this](QWidget* row, int i) {
+        const auto& tx = t().customer.customerDetail.customer360;
+        const CustomerOperationRemark& remark = remarks_[i];
+        row->findChild<QFrame*>(u"remarkLine"_s)->setVisible(i > 0);
+        row->findChild<QLabel*>(u"remarkMeta"_s)
+            ->setText(tx.remarkMeta(remarkOrDash(remark.operatorName), remarkOrDash(remark.createTime)));
+        row->findChild<KeloGlyphButton*>()->setToolTip(tx.remarkDelete);
+    };
+    rows_->update(
+        keys,
+        [this, rows, &show](int i) -> QWidget* {
+            auto* row = new QWidget(rows);
+            row->setObjectName(u"remarkRow"_s);
+            auto* column = new QVBoxLayout(row);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(0);
+            auto* line = new QFrame(row);
+            line->setObjectName(u"remarkLine"_s);
+            line->setFixedHeight(1);
+            line->setStyleSheet(u"background: #E5E6EB;"_s);
+            column->addWidget(line);
+            auto* h = new QHBoxLayout;
+            h->setContentsMargins(0, 8, 0, 8);
+            h->setSpacing(12);
             auto* texts = new QVBoxLayout;
             texts->setSpacing(4);
             // Remarks are staff text: plain, wrapped.
-            QLabel* body = keloLabel(remark.remark, 14, 400, KeloColor::text, rows);
+            QLabel* body = keloLabel(remarks_[i].remark, 14, 400, KeloColor::text, row);
             body->setTextFormat(Qt::PlainText);
             body->setWordWrap(true);
-            QLabel* meta = keloLabel(tr.remarkMeta(remarkOrDash(remark.operatorName), remarkOrDash(remark.createTime)),
-                                     12, 400, KeloColor::secondaryText, rows);
+            QLabel* meta = keloLabel(QString(), 12, 400, KeloColor::secondaryText, row);
+            meta->setObjectName(u"remarkMeta"_s);
             meta->setTextFormat(Qt::PlainText);
             texts->addWidget(body);
             texts->addWidget(meta);
-            row->addLayout(texts, 1);
-            auto* remove = new KeloGlyphButton(KeloIcon::delete_, 16, KeloColor::danger, rows);
+            h->addLayout(texts, 1);
+            auto* remove = new KeloGlyphButton(KeloIcon::delete_, 16, KeloColor::danger, row);
             remove->setFixedSize(32, 32);
-            remove->setToolTip(tr.remarkDelete);
-            connect(remove, &KeloTapArea::tapped, this, [this, i] { deleteRemark(i); });
-            row->addWidget(remove, 0, Qt::AlignVCenter);
-            rv->addLayout(row);
-            metaLabels_ << meta;
-            deletes_ << remove;
-        }
-        rv->addStretch(1);
-        scroll->setWidget(rows);
-        listContent_ = scroll;
+            // The row's place at the tap: a kept row may have moved.
+            connect(remove, &KeloTapArea::tapped, this, [this, row] {
+                const int at = int(rows_->children().indexOf(row));
+                if (at >= 0) deleteRemark(at);
+            });
+            h->addWidget(remove, 0, Qt::AlignVCenter);
+            column->addLayout(h);
+            show(row, i);
+            return row;
+        },
+        show);
+    metaLabels_.clear();
+    deletes_.clear();
+    for (QWidget* row : rows_->children()) {
+        metaLabels_ << row->findChild<QLabel*>(u"remarkMeta"_s);
+        deletes_ << row->findChild<KeloGlyphButton*>();
     }
-    listBox_->addWidget(listContent_);
 }
 
 Future<DialogResult> showCustomerOperationRemarkDialog(const QWidget* context, qint64 memberId) {

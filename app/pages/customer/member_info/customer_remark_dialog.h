@@ -23,6 +23,7 @@ namespace kelo {
 
 class KeloButton;
 class KeloGlyphButton;
+class KeloKeyedChildren;
 class KeloTextField;
 
 class CustomerRemarkDialog : public KeloDialogLayout {
@@ -84,7 +85,10 @@ private:
     QLabel* contentLabel_ = nullptr;
     KeloTextField* field_ = nullptr;
     QVBoxLayout* listBox_ = nullptr;
-    QWidget* listContent_ = nullptr;
+    QWidget* listContent_ = nullptr;  // the scrolling rows
+    QWidget* loadingView_ = nullptr;
+    QLabel* emptyView_ = nullptr;
+    KeloKeyedChildren* rows_ = nullptr;
     QWidget* pager_ = nullptr;
     QLabel* pageLabel_ = nullptr;
     KeloGlyphButton* previous_ = nullptr;

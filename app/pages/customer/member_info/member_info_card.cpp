@@ -9,10 +9,12 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
 #include "utils/decimal.h"
+#include "utils/json/model.h"
 #include "utils/format/date_format.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_navigator.h"
@@ -55,6 +57,13 @@ bool sameAssets(const MemberSearchModel& a, const MemberSearchModel& b) {
 }
 
 bool sameRecord(const MemberSearchModel& a, const MemberSearchModel& b) { return a.toJson() == b.toJson(); }
+
+// The member apart from its asset figures (those change in place).
+MemberSearchModel withoutFigures(MemberSearchModel m) {
+    m.balance = m.credit = 0;
+    m.couponNum = m.cardNum = m.giftCardAllNum = 0;
+    return m;
+}
 
 // One asset: its figure above its name, both centred.
 KeloTapArea* assetItem(const QString& figure, const QString& name, QLabel** valueOut, QWidget* parent) {
@@ -172,26 +181,9 @@ void MemberInfoCard::applyHeight(int height, bool animate) {
     heightAnimation_->start();
 }
 
-void MemberInfoCard::clearContent() {
-    assets_.clear();
-    assetValues_.clear();
-    cardButton_ = topUpButton_ = nullptr;
-    tag_ = nullptr;
-    name_ = nullptr;
-    level_ = nullptr;
-    strip_ = nullptr;
-    toggle_ = nullptr;
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-        content_ = nullptr;
-    }
-}
-
 void MemberInfoCard::build() {
     const bool first = builds_ == 0;
     ++builds_;
-    clearContent();
     if (member_.id < 1) expanded_ = expanded_ && spec_.showAssets;
     // The analysis of the member (scene 1): the corner tag, the balance and the strategy rows.
     const qint64 detailFor = detail_ ? detail_->property("kelo_member").toLongLong() : 0;
@@ -217,53 +209,112 @@ void MemberInfoCard::build() {
         detail_.reset();
     }
 
-    content_ = new QWidget(this);
-    content_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    if (!content_) {
+        content_ = new QWidget(this);
+        content_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        auto* column = new QVBoxLayout(content_);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addStretch(1);
+        parts_ = new KeloKeyedChildren(column, this);
+    }
     const int lines = strategyLines();
     const bool strategies = lines > 0;
-    // The row is 60 high with strategy rows and on the empty card, 62 otherwise.
-    column->addWidget(buildMemberRow(strategies || member_.id < 1 ? emptyHeight : foldedHeight, spec_.radius == 0));
+    // The card's parts keyed by what they show (the member apart from its
+    // figures, the language): a press on a button, an asset or a strategy
+    // row goes on while the analysis answers or the strategy rows come.
+    const auto& tr = t().customer.memberInfoCard;
+    const QString who = QString::fromUtf8(json::toText(withoutFigures(member_)));
+    const QString memberKey = u"member|"_s + who;
+    // The asset captions are fitted to their language: that row alone is made again.
+    const QString assetsKey = u"assets|"_s + who + u'|' + tr.assets.balance;
+    const QString stripKey = u"strip|"_s + QString::number(member_.id) + u'|' + QString::number(spec_.strategyScene ? int(*spec_.strategyScene) : -1);
+    QStringList keys{memberKey};
     if (member_.id >= 1) {
         if (strategies) {
+            keys << u"dotted"_s;
+            if (spec_.alwaysShowAssets) keys << assetsKey;
+            keys << stripKey;
+        } else if (spec_.alwaysShowAssets || expanded_) {
+            keys << assetsKey;
+        }
+    }
+    // The row is 60 high with strategy rows and on the empty card, 62 otherwise.
+    const int rowHeight = strategies || member_.id < 1 ? emptyHeight : foldedHeight;
+    // What a part that goes (or is made anew) held is let go first.
+    const QStringList shown = parts_->keys();
+    if (!shown.contains(memberKey)) {
+        tag_ = nullptr;
+        name_ = nullptr;
+        level_ = nullptr;
+        cardButton_ = nullptr;
+        topUpButton_ = nullptr;
+    }
+    if (!shown.contains(assetsKey) || !keys.contains(assetsKey)) {
+        assets_.clear();
+        assetValues_.clear();
+    }
+    if (!shown.contains(stripKey) || !keys.contains(stripKey)) strip_ = nullptr;
+    QPointer<MemberInfoCard> self(this);
+    parts_->update(
+        keys,
+        [&, self](int i) -> QWidget* {
+            const QString& key = keys[i];
+            if (key == memberKey) return buildMemberRow(rowHeight, spec_.radius == 0);
+            if (key == assetsKey) return buildAssetsRow();
+            if (key == stripKey) {
+                strip_ = new CustomerStrategyStrip({.memberId = member_.id,
+                                                    .scene = spec_.strategyScene,
+                                                    .fromPath = spec_.fromPath,
+                                                    .onOpenRemark =
+                                                        [self](qint64 id) {
+                                                            if (self && self->spec_.onRemark) self->spec_.onRemark(id);
+                                                            return Future<DialogResult>::ready(DialogResult());
+                                                        }},
+                                                   content_);
+                return strip_;
+            }
             auto* dotted = new QWidget(content_);
             auto* dottedRow = new QHBoxLayout(dotted);
             dottedRow->setContentsMargins(12, 0, 12, 0);
             dottedRow->addWidget(new KeloDottedLine(spec_.width - 24, dotted));
             dotted->setFixedHeight(1);
-            column->addWidget(dotted);
-            if (spec_.alwaysShowAssets) column->addWidget(buildAssetsRow());
-            QPointer<MemberInfoCard> self(this);
-            strip_ = new CustomerStrategyStrip({.memberId = member_.id,
-                                                .scene = spec_.strategyScene,
-                                                .fromPath = spec_.fromPath,
-                                                .onOpenRemark =
-                                                    [self](qint64 id) {
-                                                        if (self && self->spec_.onRemark) self->spec_.onRemark(id);
-                                                        return Future<DialogResult>::ready(DialogResult());
-                                                    }},
-                                               content_);
-            column->addWidget(strip_);
-        } else if (spec_.alwaysShowAssets || expanded_) {
-            column->addWidget(buildAssetsRow());
-        }
-    }
-    column->addStretch(1);
+            return dotted;
+        },
+        [&](QWidget* part, int i) {
+            if (keys[i] == memberKey) {
+                part->setFixedSize(spec_.width, rowHeight);
+                // The texts of a new language on the row there is.
+                if (auto* open = qobject_cast<KeloButton*>(cardButton_)) open->setText(tr.openCard);
+                if (auto* topUp = qobject_cast<KeloButton*>(topUpButton_)) topUp->setText(tr.storedValue);
+                if (auto* invite = part->findChild<QLabel*>(u"memberCardInvite"_s)) invite->setText(tr.tapToSelectCustomer);
+                if (auto* remind = part->findChild<QLabel*>(u"memberCardRemind"_s)) remind->setText(tr.registerReminder);
+                updateTag();
+            } else if (keys[i] == assetsKey) {
+                const QStringList figures = assetFigures();
+                for (qsizetype f = 0; f < figures.size() && f < assetValues_.size(); ++f)
+                    if (assetValues_[f]) assetValues_[f]->setText(figures[f]);
+            }
+        });
     content_->setGeometry(0, 0, spec_.width, std::max(computeHeight(lines), 60));
     content_->show();
-    // The fold handle across the foot.
-    if (member_.id >= 1 && !strategies && spec_.showExpandArrow && !spec_.alwaysShowAssets) {
+    // The fold handle across the foot: made once, its arrow following the fold.
+    const bool handle = member_.id >= 1 && !strategies && spec_.showExpandArrow && !spec_.alwaysShowAssets;
+    if (handle && !toggle_) {
         toggle_ = new KeloTapArea(this);
         toggle_->setObjectName(u"memberCardToggle"_s);
         auto* row = new QHBoxLayout(toggle_);
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(new KeloIconView(expanded_ ? KeloIcon::arrowUp : KeloIcon::arrowDown, 16, KeloColor::secondaryText,
-                                        toggle_),
-                       0, Qt::AlignCenter);
+        toggleUp_ = new KeloIconView(KeloIcon::arrowUp, 16, KeloColor::secondaryText, toggle_);
+        toggleDown_ = new KeloIconView(KeloIcon::arrowDown, 16, KeloColor::secondaryText, toggle_);
+        row->addWidget(toggleUp_, 0, Qt::AlignCenter);
+        row->addWidget(toggleDown_, 0, Qt::AlignCenter);
         connect(toggle_, &KeloTapArea::tapped, this, &MemberInfoCard::slideToggle);
-        toggle_->show();
+    }
+    if (toggle_) {
+        toggle_->setVisible(handle);
+        toggleUp_->setVisible(expanded_);
+        toggleDown_->setVisible(!expanded_);
     }
     applyHeight(computeHeight(lines), !first);
     resizeEvent(nullptr);
@@ -302,7 +353,9 @@ QWidget* MemberInfoCard::buildMemberRow(int height, bool squareCorner) {
         QLabel* invite = keloLabel(tr.tapToSelectCustomer, 14, 600, KeloColor::text, row);
         invite->setObjectName(u"memberCardInvite"_s);
         text->addWidget(invite);
-        text->addWidget(keloLabel(tr.registerReminder, 12, 400, KeloColor::secondaryText, row));
+        QLabel* remind = keloLabel(tr.registerReminder, 12, 400, KeloColor::secondaryText, row);
+        remind->setObjectName(u"memberCardRemind"_s);
+        text->addWidget(remind);
         line->addLayout(text, 1);
         if (acceptsTap()) line->addWidget(new KeloIconView(KeloIcon::chevronRight, 16, KeloColor::secondaryText, row), 0, Qt::AlignVCenter);
         return row;
@@ -479,11 +532,6 @@ void MemberInfoCard::showMember(const MemberSearchModel& member, bool canChange)
     spec_.member = member;
     if (builds_ > 0 && !tapChanged && sameRecord(previous, member)) return;
     // Apart from its figures the member is as shown: the figures change in place.
-    const auto withoutFigures = [](MemberSearchModel m) {
-        m.balance = m.credit = 0;
-        m.couponNum = m.cardNum = m.giftCardAllNum = 0;
-        return m;
-    };
     const QStringList figures = assetFigures();
     if (builds_ > 0 && !tapChanged && member.id >= 1 && previous.id == member.id &&
         sameRecord(withoutFigures(previous), withoutFigures(member)) && assetValues_.size() == figures.size()) {

@@ -48,6 +48,9 @@ class QVariantAnimation;
 
 namespace kelo {
 
+class KeloIconView;
+class KeloKeyedChildren;
+
 struct MemberInfoCardSpec {
     MemberSearchModel member;  // the member shown, unless the card follows its holder
     int width = 344;
@@ -131,7 +134,6 @@ protected:
 
 private:
     void build();
-    void clearContent();
     QWidget* buildMemberRow(int height, bool squareCorner);
     QWidget* buildAssetsRow();
     // The asset figures in tile order: balance, points, coupons, member cards, gift cards.
@@ -165,7 +167,10 @@ private:
     QLabel* name_ = nullptr;
     QWidget* level_ = nullptr;
     CustomerStrategyStrip* strip_ = nullptr;
-    KeloTapArea* toggle_ = nullptr;
+    KeloTapArea* toggle_ = nullptr;  // shown while the card folds; hidden, kept
+    KeloIconView* toggleUp_ = nullptr;
+    KeloIconView* toggleDown_ = nullptr;
+    KeloKeyedChildren* parts_ = nullptr;  // content_'s rows: the member, the line, the assets, the strategies
     QVariantAnimation* heightAnimation_ = nullptr;
 };
 

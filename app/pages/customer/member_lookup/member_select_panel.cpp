@@ -10,10 +10,12 @@
 #include "provider/global/global_notifier.h"
 #include "provider/providers.h"
 #include "router/navigator.h"
+#include "utils/json/model.h"
 #include "utils/validators.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_keypad.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
@@ -125,6 +127,7 @@ MemberSelectPanel::MemberSelectPanel(const QString& fromPath, Completion onSelec
     resultColumn_->setContentsMargins(20, 10, 20, 10);  // 10 above every row, the first too
     resultColumn_->setSpacing(10);
     resultColumn_->addStretch(1);
+    rows_ = new KeloKeyedChildren(resultColumn_, this);
     scroll->setWidget(resultBox_);
     scroll_ = scroll;
     column->addWidget(scroll, 1);
@@ -206,6 +209,8 @@ QWidget* MemberSelectPanel::buildPad() {
     return pad;
 }
 
+QList<QWidget*> MemberSelectPanel::resultRows() const { return rows_->children(); }
+
 KeloKeyboardKey* MemberSelectPanel::functionKey(const QString& code) const {
     for (const auto& [c, key] : functionKeys_)
         if (c == code) return key;
@@ -235,60 +240,69 @@ void MemberSelectPanel::showEvent(QShowEvent* event) {
 }
 
 void MemberSelectPanel::rebuildResults() {
-    for (QWidget* row : rows_) {
-        row->hide();
-        row->deleteLater();
-    }
-    rows_.clear();
     scroll_->setVisible(found_);
     noResult_->setVisible(!found_);
+    // Rows keyed by the match they show: a member a new answer lists again
+    // keeps its row (a press on its Choose lands, the list keeps its place).
+    QStringList keys;
+    keys.reserve(results_.size());
+    for (const AssistantMemberList& m : results_) keys << QString::fromUtf8(json::toText(m));
+    rows_->update(keys, [this](int i) { return makeResultRow(results_[i]); },
+                  [](QWidget* row, int) {
+                      const auto& tx = t().customer;
+                      if (auto* choose = row->findChild<KeloButton*>(u"memberResultChoose"_s)) choose->setText(tx.memberDrawer.select.choose);
+                      if (auto* tag = row->findChild<QLabel*>(u"memberBlacklistTag"_s)) {
+                          tag->setText(tx.memberInfoCard.blacklistTag);
+                          tag->adjustSize();
+                      }
+                  });
+}
+
+QWidget* MemberSelectPanel::makeResultRow(const AssistantMemberList& m) {
     const auto& tx = t().customer.memberDrawer.select;
-    for (const AssistantMemberList& m : results_) {
-        auto* row = new QFrame(resultBox_);
-        row->setObjectName(u"memberResultRow"_s);
-        row->setStyleSheet(u"QFrame#memberResultRow { border: 1px solid #E5E6EB; border-radius: 4px; background: white; }"_s);
-        row->setFixedSize(kSearchWidth, kRowHeight);
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(12, 0, 12, 0);
-        h->setSpacing(10);
-        // The avatar, with the blacklist tag over its top-left corner (the
-        // tag may reach past the picture's right edge).
-        auto* avatarBox = new QWidget(row);
-        avatarBox->setFixedSize(56, 40);
-        auto* avatar = new KeloImage({.thumb = m.avatar, .defaultImg = u"assets/images/common/default.usr.png"_s,
-                                      .width = 40, .height = 40, .exactSize = true},
-                                     avatarBox);
-        avatar->move(0, 0);
-        if (m.joinBlacklist == 1) {
-            QLabel* tag = blacklistTag(avatarBox);
-            tag->adjustSize();
-            tag->move(0, 0);
-            tag->raise();
-        }
-        h->addWidget(avatarBox);
-        auto* who = new QVBoxLayout;
-        who->setSpacing(2);
-        auto* mobile = new KeloElidedLabel(m.mobile, KeloTheme::font(14, 600), KeloColor::text, row);
-        mobile->setProperty("keloElides", true);
-        mobile->setFixedWidth(160);
-        who->addWidget(mobile);
-        const QString name = memberRowName(m);
-        if (!name.isEmpty()) {
-            auto* nameLabel = new KeloElidedLabel(name, KeloTheme::font(12, 400), KeloColor::secondaryText, row);
-            nameLabel->setProperty("keloElides", true);
-            nameLabel->setFixedWidth(160);
-            who->addWidget(nameLabel);
-        }
-        h->addLayout(who);
-        h->addStretch(1);
-        auto* choose = new KeloButton({.type = KeloButtonType::primary, .text = tx.choose, .size = {74, 38}, .fontSize = 14}, row);
-        choose->setObjectName(u"memberResultChoose"_s);
-        const qint64 id = m.id;
-        connect(choose, &KeloTapArea::tapped, this, [this, id] { chooseMember(id); });
-        h->addWidget(choose);
-        resultColumn_->insertWidget(resultColumn_->count() - 1, row);
-        rows_ << row;
+    auto* row = new QFrame(resultBox_);
+    row->setObjectName(u"memberResultRow"_s);
+    row->setStyleSheet(u"QFrame#memberResultRow { border: 1px solid #E5E6EB; border-radius: 4px; background: white; }"_s);
+    row->setFixedSize(kSearchWidth, kRowHeight);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(12, 0, 12, 0);
+    h->setSpacing(10);
+    // The avatar, with the blacklist tag over its top-left corner (the
+    // tag may reach past the picture's right edge).
+    auto* avatarBox = new QWidget(row);
+    avatarBox->setFixedSize(56, 40);
+    auto* avatar = new KeloImage({.thumb = m.avatar, .defaultImg = u"assets/images/common/default.usr.png"_s,
+                                  .width = 40, .height = 40, .exactSize = true},
+                                 avatarBox);
+    avatar->move(0, 0);
+    if (m.joinBlacklist == 1) {
+        QLabel* tag = blacklistTag(avatarBox);
+        tag->adjustSize();
+        tag->move(0, 0);
+        tag->raise();
     }
+    h->addWidget(avatarBox);
+    auto* who = new QVBoxLayout;
+    who->setSpacing(2);
+    auto* mobile = new KeloElidedLabel(m.mobile, KeloTheme::font(14, 600), KeloColor::text, row);
+    mobile->setProperty("keloElides", true);
+    mobile->setFixedWidth(160);
+    who->addWidget(mobile);
+    const QString name = memberRowName(m);
+    if (!name.isEmpty()) {
+        auto* nameLabel = new KeloElidedLabel(name, KeloTheme::font(12, 400), KeloColor::secondaryText, row);
+        nameLabel->setProperty("keloElides", true);
+        nameLabel->setFixedWidth(160);
+        who->addWidget(nameLabel);
+    }
+    h->addLayout(who);
+    h->addStretch(1);
+    auto* choose = new KeloButton({.type = KeloButtonType::primary, .text = tx.choose, .size = {74, 38}, .fontSize = 14}, row);
+    choose->setObjectName(u"memberResultChoose"_s);
+    const qint64 id = m.id;
+    connect(choose, &KeloTapArea::tapped, this, [this, id] { chooseMember(id); });
+    h->addWidget(choose);
+    return row;
 }
 
 void MemberSelectPanel::pressKey(const QString& key) {

@@ -28,6 +28,7 @@ namespace kelo {
 class CheckStandNotifier;
 class CustomerAuthQrcodeRp;
 class KeloKeyboardKey;
+class KeloKeyedChildren;
 class KeloTapArea;
 class KeloTextController;
 class KeloTextField;
@@ -58,7 +59,7 @@ public:
     bool loading() const { return loading_; }
     bool resultsFound() const { return found_; }
     const QList<AssistantMemberList>& results() const { return results_; }
-    QList<QWidget*> resultRows() const { return rows_; }
+    QList<QWidget*> resultRows() const;
     QLabel* noResultLabel() const { return noResult_; }
     // The pad's function keys, by their key code ("addMember", "scan", "authorize", "confirm").
     KeloKeyboardKey* functionKey(const QString& code) const;
@@ -80,6 +81,7 @@ protected:
 private:
     void retranslate();
     void rebuildResults();
+    QWidget* makeResultRow(const AssistantMemberList& m);
     QWidget* buildPad();
     void startScan();
     void authorize();
@@ -95,7 +97,7 @@ private:
     QVBoxLayout* resultColumn_ = nullptr;
     QWidget* scroll_ = nullptr;
     QLabel* noResult_ = nullptr;
-    QList<QWidget*> rows_;
+    KeloKeyedChildren* rows_ = nullptr;
     QList<std::pair<QString, KeloKeyboardKey*>> functionKeys_;
     QList<AssistantMemberList> results_;
     QString keyword_;

@@ -37,14 +37,12 @@ PayCodeOrderFilter::PayCodeOrderFilter(OrderListHolders* holders, QWidget* paren
 void PayCodeOrderFilter::rebuild() {
     if (!holders_) return;
     OrderListReqRp* req = holders_->req();
-    // Made anew only by a reset (its controls show the restored values).
+    // Brought up to date only by a reset (its controls show the restored
+    // values) and a language switch.
     if (row_ && resetCount_ == req->resetCount()) return;
     resetCount_ = req->resetCount();
-    if (row_) {
-        row_->hide();  // a Reset tapped in it is still being delivered
-        row_->deleteLater();
-    }
     auto* row = new QWidget(this);
+    row->hide();
     row->setObjectName(u"payCodeOrderFilterRow"_s);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(12, 7, 12, 7);
@@ -87,9 +85,24 @@ void PayCodeOrderFilter::rebuild() {
         // Back to the defaults, still on pay-code orders.
         if (holders) holders->req()->reset(false, false, PayCodeOrder::kOrderType);
     }, row));
+    // The row there is takes what the fresh controls show (a Reset's
+    // values, a language's texts): an open select, a press on Reset go on.
+    QList<QWidget*> controls;
+    for (int i = 0; i < h->count(); ++i)
+        if (QWidget* w = h->itemAt(i)->widget()) controls << w;
+    if (row_ && memberRecordControlsTakeFrom(controls_, controls)) {
+        delete row;
+        return;
+    }
+    if (row_) {
+        row_->hide();  // a Reset tapped in it is still being delivered
+        row_->deleteLater();
+    }
     h->addStretch(1);
     layout()->addWidget(row);
+    row->show();
     row_ = row;
+    controls_ = controls;
 }
 
 PayCodeOrder::PayCodeOrder(QWidget* parent) : QWidget(parent) {

@@ -29,6 +29,7 @@ private:
     void rebuild();
     QPointer<OrderListHolders> holders_;
     QPointer<QWidget> row_;
+    QList<QWidget*> controls_;  // row_'s, left to right
     int resetCount_ = -1;
 };
 

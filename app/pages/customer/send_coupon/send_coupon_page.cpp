@@ -21,6 +21,7 @@
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -84,7 +85,9 @@ KeloFormSelect* couponFilterSelect(const QList<KeloFormSelectOption>& options, c
                                        .value = QVariant(value.value_or(allValue)),
                                        .size = {SendCouponFilter::kSelectWidth, SendCouponFilter::kFieldHeight},
                                        .menuWidth = 200,
-                                       .allValue = int(allValue)},
+                                       .allValue = int(allValue),
+                                       // a Reset shows the restored value on the select there is
+                                       .resetOnValueChange = true},
                                       parent);
     return select;
 }
@@ -110,7 +113,7 @@ Future<QVariant> openSendCoupon(const QWidget* context, qint64 memberId) {
 
 SendCouponFilter::SendCouponFilter(SendCouponListReqRp* req, SendCouponListRp* list,
                                    const QList<AllStoreListItem>& stores, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), req_(req) {
     setObjectName(u"sendCouponFilter"_s);
     const auto& tr = t().customer.sendCoupon.filter;
     const CouponListReq& q = req->state();
@@ -135,31 +138,23 @@ SendCouponFilter::SendCouponFilter(SendCouponListReqRp* req, SendCouponListRp* l
     connect(name_, &KeloFormInput::submitted, this, [r](const QString& text) {
         if (r) r->set(u"name"_s, text);
     });
-    first->addWidget(couponFilterItem(tr.couponName, name_, kNameWidth));
+    items_ << static_cast<KeloFormItem*>(couponFilterItem(tr.couponName, name_, kNameWidth));
+    first->addWidget(items_.last());
 
-    const auto& kinds = tr.options;
-    type_ = couponFilterSelect({{t().common.all, 0},
-                                {kinds.voucher, 1},
-                                {kinds.discount, 2},
-                                {kinds.freight, 3},
-                                {kinds.goods, 4},
-                                {kinds.exchange, 5},
-                                {kinds.buyAGiveB, 6},
-                                {kinds.writeOff, 7}},
-                               q.couponType, 0, nullptr);
+    type_ = couponFilterSelect(typeOptions(), q.couponType, 0, nullptr);
     type_->setObjectName(u"sendCouponType"_s);
-    first->addWidget(couponFilterItem(tr.couponType, type_, kSelectWidth));
+    items_ << static_cast<KeloFormItem*>(couponFilterItem(tr.couponType, type_, kSelectWidth));
+    first->addWidget(items_.last());
 
-    validity_ = couponFilterSelect({{t().common.all, 0}, {kinds.relativeTime, 1}, {kinds.fixedTime, 2}}, q.effective,
-                                   0, nullptr);
+    validity_ = couponFilterSelect(validityOptions(), q.effective, 0, nullptr);
     validity_->setObjectName(u"sendCouponValidity"_s);
-    first->addWidget(couponFilterItem(tr.validityType, validity_, kSelectWidth));
+    items_ << static_cast<KeloFormItem*>(couponFilterItem(tr.validityType, validity_, kSelectWidth));
+    first->addWidget(items_.last());
 
-    QList<KeloFormSelectOption> storeOptions{{t().common.all, kAllStores}};
-    for (const AllStoreListItem& s : stores) storeOptions << KeloFormSelectOption{s.name, s.id};
-    store_ = couponFilterSelect(storeOptions, q.storeId, kAllStores, nullptr);
+    store_ = couponFilterSelect(storeOptions(stores), q.storeId, kAllStores, nullptr);
     store_->setObjectName(u"sendCouponStore"_s);
-    first->addWidget(couponFilterItem(tr.storeType, store_, kSelectWidth));
+    items_ << static_cast<KeloFormItem*>(couponFilterItem(tr.storeType, store_, kSelectWidth));
+    first->addWidget(items_.last());
     first->addStretch(1);
 
     for (const auto& [select, key] : {std::pair{type_, u"couponType"_s}, std::pair{validity_, u"effective"_s},
@@ -188,6 +183,52 @@ SendCouponFilter::SendCouponFilter(SendCouponListReqRp* req, SendCouponListRp* l
     second->addStretch(1);
 }
 
+QList<KeloFormSelectOption> SendCouponFilter::typeOptions() {
+    const auto& kinds = t().customer.sendCoupon.filter.options;
+    return {{t().common.all, 0},       {kinds.voucher, 1}, {kinds.discount, 2},  {kinds.freight, 3},
+            {kinds.goods, 4},          {kinds.exchange, 5}, {kinds.buyAGiveB, 6}, {kinds.writeOff, 7}};
+}
+
+QList<KeloFormSelectOption> SendCouponFilter::validityOptions() {
+    const auto& kinds = t().customer.sendCoupon.filter.options;
+    return {{t().common.all, 0}, {kinds.relativeTime, 1}, {kinds.fixedTime, 2}};
+}
+
+QList<KeloFormSelectOption> SendCouponFilter::storeOptions(const QList<AllStoreListItem>& stores) {
+    QList<KeloFormSelectOption> options{{t().common.all, kAllStores}};
+    for (const AllStoreListItem& s : stores) options << KeloFormSelectOption{s.name, s.id};
+    return options;
+}
+
+void SendCouponFilter::refresh(const QList<AllStoreListItem>& stores, bool restored) {
+    // The fields there are take the language, the stores and, after a
+    // Reset, the restored request: a name being typed keeps its field, its
+    // focus and its cursor; an open select stays open.
+    const auto& tr = t().customer.sendCoupon.filter;
+    const QString labels[] = {tr.couponName, tr.couponType, tr.validityType, tr.storeType};
+    for (int i = 0; i < int(items_.size()); ++i) {
+        items_[i]->setLabel(labels[i]);
+        items_[i]->setLabelWidth(keloTextWidth(KeloTheme::font(14), labels[i]) + 2);
+    }
+    name_->setPlaceholder(t().common.enter);
+    type_->setOptions(typeOptions());
+    validity_->setOptions(validityOptions());
+    store_->setOptions(storeOptions(stores));
+    search_->setText(tr.search);
+    reset_->setText(tr.reset);
+    if (!restored || !req_) return;
+    const CouponListReq& q = req_->state();
+    if (name_->text() != q.name.value_or(QString())) name_->controller()->setText(q.name.value_or(QString()));
+    for (const auto& [select, value] : {std::pair{type_, QVariant(q.couponType.value_or(0))},
+                                        std::pair{validity_, QVariant(q.effective.value_or(0))},
+                                        std::pair{store_, QVariant(q.storeId.value_or(kAllStores))}}) {
+        if (select->selected().value == value) continue;
+        // Re-selects only on a value that differs from the one it was given last.
+        select->setValue(QVariant());
+        select->setValue(value);
+    }
+}
+
 void SendCouponFilter::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), kFilterBand);
@@ -211,14 +252,14 @@ SendCoupon::SendCoupon(qint64 memberId, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scaffold);
     build();
-    connect(list_, &Notifier::changed, this, &SendCoupon::syncRows);
+    connect(list_, &Notifier::changed, this, [this] { syncRows(); });
     connect(req_, &Notifier::changed, this, [this] {
         if (req_->resetCount() != filterResetCount_) rebuildFilter();
     });
     onLocaleChanged(this, [this](const Translations&) {
         rebuildFilter();
         rebuildTable();
-        syncRows();
+        syncRows(true);
         header_->setTitle(t().customer.sendCoupon.title);
         for (const auto& [button, text] : {std::pair{cancel_, t().common.cancel}, std::pair{confirm_, t().common.confirm}}) {
             KeloButtonSpec spec = button->spec();
@@ -290,20 +331,18 @@ void SendCoupon::build() {
 }
 
 void SendCoupon::rebuildFilter() {
+    const bool restored = req_->resetCount() != filterResetCount_;
     filterResetCount_ = req_->resetCount();
-    auto* layout = static_cast<QVBoxLayout*>(tableHost_->layout());
-    auto* next = new SendCouponFilter(req_, list_, stores_, tableHost_);
     if (filter_) {
-        // Later: a Reset tapped in the old bar is still running.
-        layout->replaceWidget(filter_, next);
-        filter_->hide();
-        filter_->deleteLater();
-    } else {
-        layout->insertWidget(0, next);
+        filter_->refresh(stores_, restored);
+        return;
     }
-    filter_ = next;
-    // After the bar's own Reset: its fields show the restored request.
-    connect(next->resetButton(), &KeloTapArea::tapped, this, [this] {
+    auto* layout = static_cast<QVBoxLayout*>(tableHost_->layout());
+    filter_ = new SendCouponFilter(req_, list_, stores_, tableHost_);
+    layout->insertWidget(0, filter_);
+    // After the bar's own Reset (the request is announced before its reset
+    // counter rises): its fields show the restored request.
+    connect(filter_->resetButton(), &KeloTapArea::tapped, this, [this] {
         if (req_->resetCount() != filterResetCount_) rebuildFilter();
     });
 }
@@ -358,7 +397,7 @@ QVariantMap SendCoupon::rowOf(const AssistantCouponListItem& c) const {
             {u"stock"_s, stockText(c)}};
 }
 
-void SendCoupon::rebuildTable() {
+QList<KeloTableColumn> SendCoupon::tableColumns() {
     const auto& tr = t().customer.sendCoupon;
     const QString titles[] = {tr.columns.couponName, tr.columns.remark,  tr.columns.couponType, tr.columns.content,
                               tr.columns.validity,   tr.columns.storeType, tr.columns.remaining, tr.columns.sendCount};
@@ -399,8 +438,24 @@ void SendCoupon::rebuildTable() {
                 connect(box, &KeloCheckbox::changed, this, [this, id] { toggleCoupon(id); });
                 boxes_.insert(id, box);
                 h->addWidget(box);
-                h->addWidget(couponCellText(row.value(u"name"_s).toString(), width - 24 - 24, cell), 1);
+                QLabel* name = couponCellText(row.value(u"name"_s).toString(), width - 24 - 24, cell);
+                name->setObjectName(u"sendCouponNameCell"_s);
+                h->addWidget(name, 1);
                 return cell;
+            };
+            // A kept row keeps its mark's box (a press on it goes on).
+            c.cellUpdater = [this, width](QWidget* cell, const KeloTableRow& row, int) {
+                auto* box = cell->findChild<KeloCheckbox*>(u"sendCouponMark"_s);
+                auto* name = cell->findChild<QLabel*>(u"sendCouponNameCell"_s);
+                if (!box || !name) return false;
+                const qint64 id = row.value(u"id"_s).toLongLong();
+                boxes_.insert(id, box);
+                box->setChecked(marks_.isMarked(id));
+                QLabel* fresh = couponCellText(row.value(u"name"_s).toString(), width - 24 - 24, nullptr);
+                name->setText(fresh->text());
+                name->setToolTip(fresh->toolTip());
+                delete fresh;
+                return true;
             };
         } else if (key == u"effectiveTimeType") {
             c.cellBuilder = [width](const KeloTableRow& row, int) -> QWidget* {
@@ -432,9 +487,23 @@ void SendCoupon::rebuildTable() {
                 });
                 quantities_.insert(id, input);
                 h->addWidget(input);
-                h->addWidget(keloLabel(t().customer.sendCoupon.sheetUnit, 14, 400, KeloColor::text, cell));
+                QLabel* unit = keloLabel(t().customer.sendCoupon.sheetUnit, 14, 400, KeloColor::text, cell);
+                unit->setObjectName(u"sendCouponUnit"_s);
+                h->addWidget(unit);
                 h->addStretch(1);
                 return cell;
+            };
+            // A kept row keeps the count being typed: its field, focus and cursor.
+            c.cellUpdater = [this](QWidget* cell, const KeloTableRow& row, int) {
+                auto* input = cell->findChild<KeloFormInput*>(u"sendCouponQuantity"_s);
+                if (!input) return false;
+                const qint64 id = row.value(u"id"_s).toLongLong();
+                quantities_.insert(id, input);
+                const QString total = QString::number(list_->totalOf(id));
+                if (!input->hasFocus() && !input->isAncestorOf(QApplication::focusWidget()) && input->text() != total)
+                    input->setValue(total);
+                if (auto* unit = cell->findChild<QLabel*>(u"sendCouponUnit"_s)) unit->setText(t().customer.sendCoupon.sheetUnit);
+                return true;
             };
         } else {
             c.cellBuilder = [key, width](const KeloTableRow& row, int) -> QWidget* {
@@ -443,7 +512,17 @@ void SendCoupon::rebuildTable() {
         }
         columns << c;
     }
-    KeloTableSpec spec{.columns = columns,
+    return columns;
+}
+
+void SendCoupon::rebuildTable() {
+    if (table_) {
+        // A language switch: new titles on the grid there is; the rows are
+        // read again in place (its scroll, a count being typed stay).
+        table_->retitle(tableColumns());
+        return;
+    }
+    KeloTableSpec spec{.columns = tableColumns(),
                        .data = model_,
                        .rowKey = u"id"_s,
                        .headerHeight = kHeaderHeight,
@@ -465,22 +544,15 @@ void SendCoupon::rebuildTable() {
         // The end row is in sight: the next page while there is one.
         if (list_->hasMore()) (void)list_->fetch();
     });
-    auto* layout = static_cast<QVBoxLayout*>(tableHost_->layout());
-    if (table_) {
-        layout->replaceWidget(table_, next);
-        table_->hide();
-        table_->deleteLater();
-    } else {
-        layout->addWidget(next, 1);
-    }
+    static_cast<QVBoxLayout*>(tableHost_->layout())->addWidget(next, 1);
     table_ = next;
 }
 
-void SendCoupon::syncRows() {
+void SendCoupon::syncRows(bool readAll) {
     const QList<AssistantCouponListItem>& coupons = list_->state();
     const int shown = model_->rowCount();
     const QVariant first = coupons.isEmpty() ? QVariant() : QVariant(coupons.first().id);
-    const bool appends = shown > 0 && coupons.size() >= shown && first == firstKey_;
+    const bool appends = !readAll && shown > 0 && coupons.size() >= shown && first == firstKey_;
     if (appends) {
         QList<QVariantMap> added;
         added.reserve(coupons.size() - shown);
@@ -493,8 +565,9 @@ void SendCoupon::syncRows() {
         boxes_.clear();
         quantities_.clear();
         model_->setRows(std::move(rows));
-        // A first page of a new filter starts at the top.
-        if (table_->scrollController()) table_->scrollController()->setValue(0);
+        // A first page of a new filter starts at the top; the same rows read
+        // again (a language switch) stay where they were.
+        if (!readAll && table_->scrollController()) table_->scrollController()->setValue(0);
     }
     firstKey_ = first;
     table_->setLoading(list_->hasMore());

@@ -16,6 +16,8 @@
 #include "utils/future.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_table.h"
 
 #include <QHash>
 #include <QPointer>
@@ -30,6 +32,7 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloButton;
+class KeloFormItem;
 class KeloFormSelect;
 class KeloTable;
 class KeloTableModel;
@@ -61,11 +64,20 @@ public:
     KeloFormSelect* storeSelect() const { return store_; }
     KeloButton* searchButton() const { return search_; }
     KeloButton* resetButton() const { return reset_; }
+    // The language, the stores and (`restored`, after a Reset) the request
+    // on the fields there are.
+    void refresh(const QList<AllStoreListItem>& stores, bool restored);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static QList<KeloFormSelectOption> typeOptions();
+    static QList<KeloFormSelectOption> validityOptions();
+    static QList<KeloFormSelectOption> storeOptions(const QList<AllStoreListItem>& stores);
+
+    QPointer<SendCouponListReqRp> req_;
+    QList<KeloFormItem*> items_;  // the labelled fields, left to right
     KeloFormInput* name_ = nullptr;
     KeloFormSelect* type_ = nullptr;
     KeloFormSelect* validity_ = nullptr;
@@ -122,7 +134,9 @@ private:
     void build();
     void rebuildFilter();
     void rebuildTable();
-    void syncRows();
+    QList<KeloTableColumn> tableColumns();
+    // The list into the grid; `readAll` reads the rows shown again too.
+    void syncRows(bool readAll = false);
     void refreshMarks();
     void getStoreList();
     void send();

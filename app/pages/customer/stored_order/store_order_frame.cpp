@@ -43,7 +43,9 @@ StoreOrderCard::StoreOrderCard(const StoreOrderCardSpec& spec, QWidget* parent)
     title->setObjectName(u"storeOrderTitle"_s);
     top->addWidget(title, 1);
     top->addWidget(keloLabel(storeOrderCompactTime(spec.payTime) + u"  "_s, 12, 400, KeloColor::secondaryText, this));
-    top->addWidget(keloLabel(spec.stateText, 12, 700, storeOrderStateColor(spec.done), this));
+    QLabel* state = keloLabel(spec.stateText, 12, 700, storeOrderStateColor(spec.done), this);
+    state->setObjectName(u"storeOrderState"_s);
+    top->addWidget(state);
     v->addLayout(top);
     v->addWidget(new KeloDottedLine(StoreOrderFrame::kCardWidth - 24, this));
     auto* bottom = new QHBoxLayout;
@@ -67,6 +69,18 @@ StoreOrderCard::StoreOrderCard(const StoreOrderCardSpec& spec, QWidget* parent)
     bottom->addWidget(no);
     v->addLayout(bottom);
     setSelected(false);
+}
+
+void StoreOrderCard::retext(const StoreOrderCardSpec& spec) {
+    // Only the texts a language gives change here; any other change waits
+    // for the next reload, which compares the whole spec.
+    StoreOrderCardSpec same = spec;
+    same.stateText = spec_.stateText;
+    if (!(same == spec_)) return;
+    spec_ = spec;
+    if (auto* state = findChild<QLabel*>(u"storeOrderState"_s)) state->setText(spec.stateText);
+    if (auto* no = findChild<QLabel*>(u"storeOrderShortNo"_s))
+        no->setText(t().customer.storedOrder.singleNo(storeOrderShortNo(spec.orderNo)));
 }
 
 void StoreOrderCard::setSelected(bool on) {
@@ -94,9 +108,10 @@ StoreOrderFrame::StoreOrderFrame(const QString& name, QWidget* parent) : QWidget
     auto* empty = new QWidget(listStack_);
     auto* ev = new QVBoxLayout(empty);
     ev->addStretch(1);
-    ev->addWidget(new KeloNoData({.text = t().order.list.empty, .image = u"assets/images/order/empty.order.png"_s,
-                                  .imageSize = {90, 100}},
-                                 empty));
+    emptyList_ = new KeloNoData({.text = t().order.list.empty, .image = u"assets/images/order/empty.order.png"_s,
+                                 .imageSize = {90, 100}},
+                                empty);
+    ev->addWidget(emptyList_);
     ev->addSpacing(40);  // raised 20 px above the middle
     ev->addStretch(1);
     listStack_->addWidget(empty);
@@ -150,8 +165,16 @@ void StoreOrderFrame::bind(Notifier* request, Notifier* list, Notifier* detail) 
     // The footer's action follows the account's rights.
     if (ProviderScope* scope = ProviderScope::of(this))
         connect(scope->read(accountPermRpProvider), &Notifier::changed, this, &StoreOrderFrame::rebuildDetail);
-    // A language switch sets the detail's texts on the panels there are.
-    onLocaleChanged(this, [this](const Translations&) { rebuildDetail(); });
+    // A language switch sets the texts of the bar, the cards and the detail
+    // there are.
+    onLocaleChanged(this, [this](const Translations&) {
+        rebuildFilter(true);
+        for (int i = 0; i < cardCount(); ++i)
+            if (QWidget* c = cardList_[i]) static_cast<StoreOrderCard*>(c)->retext(cardSpec(i));
+        emptyList_->setText(t().order.list.empty);
+        endLine_->setText(hasMore() ? t().order.list.loadingMore : endText());
+        rebuildDetail();
+    });
     rebuildFilter();
     syncCards();
     rebuildDetail();
@@ -204,14 +227,24 @@ void StoreOrderFrame::buildShownCards() {
 QString StoreOrderFrame::endLineText() const { return endLine_->text(); }
 
 void StoreOrderFrame::rebuildFilter(bool force) {
-    // Made anew only by a reset (its controls show the restored values).
+    // Brought up to date only by a reset (its controls show the restored
+    // values), a language switch or new options (`force`).
     if (!force && filter_ && filterResetCount_ == resetCount()) return;
     filterResetCount_ = resetCount();
+    auto* bar = new QWidget(this);
+    bar->hide();
+    QList<QWidget*> controls = filterControls(bar);
+    // The bar there is takes what the fresh controls show: an open select,
+    // the sideways scroll and a press on Reset go on.
+    if (filter_ && memberRecordControlsTakeFrom(filterControls_, controls)) {
+        delete bar;
+        return;
+    }
     if (filter_) {
         filter_->hide();  // a Reset tapped in it is still being delivered
         filter_->deleteLater();
     }
-    auto* bar = new QWidget(this);
+    filterControls_ = controls;
     bar->setObjectName(u"storeOrderFilter"_s);
     bar->setFixedHeight(kFilterHeight);
     auto* bh = new QHBoxLayout(bar);
@@ -220,7 +253,6 @@ void StoreOrderFrame::rebuildFilter(bool force) {
     // The date and the selects drag sideways where a language's labels make
     // them wider than their room; the search and Reset (the last two) stay
     // in sight at the right.
-    QList<QWidget*> controls = filterControls(bar);
     QList<QWidget*> trailing;
     for (int i = 0; i < kFixedFilterControls && !controls.isEmpty(); ++i) trailing.prepend(controls.takeLast());
     auto* row = new QWidget;
@@ -237,6 +269,7 @@ void StoreOrderFrame::rebuildFilter(bool force) {
     for (QWidget* w : trailing) bh->addWidget(w);
     if (filter_) outer_->replaceWidget(filter_, bar);
     else outer_->insertWidget(0, bar);
+    bar->show();
     filter_ = bar;
 }
 

@@ -27,6 +27,7 @@ class QVBoxLayout;
 
 namespace kelo {
 
+class KeloNoData;
 class Notifier;
 
 // What one order card shows.
@@ -54,6 +55,8 @@ public:
     qint64 id() const { return id_; }
     const StoreOrderCardSpec& spec() const { return spec_; }
     void setSelected(bool on);
+    // The texts of a new language (the state, "No.") on the card there is.
+    void retext(const StoreOrderCardSpec& spec);
 
 private:
     StoreOrderCardSpec spec_;
@@ -89,7 +92,9 @@ protected:
     // Connects the page's holders (and the account's rights) and builds the
     // bar, cards and detail once.
     void bind(Notifier* request, Notifier* list, Notifier* detail);
-    // The bar anew: after a reset, or with `force` (its options changed).
+    // The bar brought to the request and language: after a reset, or with
+    // `force` (its options or the language changed); in place where its
+    // controls are the same.
     void rebuildFilter(bool force = false);
     // The payment select of the bar takes `options` in place (the store's
     // custom methods arrived): an open select of the bar stays open.
@@ -143,6 +148,8 @@ private:
 
     QVBoxLayout* outer_ = nullptr;
     QPointer<QWidget> filter_;
+    QList<QWidget*> filterControls_;  // filter_'s, left to right
+    KeloNoData* emptyList_ = nullptr;
     int filterResetCount_ = -1;
     QScrollArea* scroll_ = nullptr;
     QWidget* cards_ = nullptr;

@@ -262,6 +262,36 @@ TEST_F(PanelTest, adaptive_arrangement_takes_two_rows_from_600_wide) {
     delete content;
 }
 
+// A width across the two-row line (the drawer widening) places the cards
+// there are again: each keeps its widget, and what the cashier does in it.
+TEST_F(PanelTest, a_width_across_the_two_row_line_keeps_the_cards_and_a_press_on_them) {
+    auto* box = new QWidget(host);
+    box->setFixedSize(560, 700);
+    place(box, true);
+    auto* content = new Customer360OperationContent(member, readyDetail(), 0, {}, 7, Customer360PanelMode::adaptive, {}, {}, box);
+    content->setGeometry(0, 0, 560, 700);
+    content->show();
+    test::settleInput();
+    ASSERT_FALSE(content->twoRows());
+    QList<QPointer<QWidget>> before;
+    for (QWidget* w : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->objectName().startsWith(u"card:")) before << w;
+    ASSERT_EQ(before.size(), 5);
+    auto* strategy = content->findChild<CustomerStrategyCard*>();
+    ASSERT_TRUE(strategy);
+    box->setFixedSize(720, 700);
+    content->setGeometry(0, 0, 720, 700);
+    ASSERT_TRUE(test::waitFor([&] { return content->twoRows(); }));
+    test::flushDeletes();
+    for (const QPointer<QWidget>& w : before) EXPECT_TRUE(w) << "a card was made anew";
+    EXPECT_EQ(content->cardNames(), (QStringList{u"summary"_s, u"value"_s, u"strategy"_s, u"rfm"_s, u"lifecycle"_s}));
+    content->setGeometry(0, 0, 500, 700);
+    test::settleInput();
+    EXPECT_FALSE(content->twoRows());
+    for (const QPointer<QWidget>& w : before) EXPECT_TRUE(w);
+    EXPECT_EQ(content->cardNames(), (QStringList{u"summary"_s, u"value"_s, u"strategy"_s, u"rfm"_s, u"lifecycle"_s}));
+}
+
 TEST_F(PanelTest, tags_card_states_and_name_widths) {
     MemberTagDetailValue loaded([] {
         MemberTagDetail d;

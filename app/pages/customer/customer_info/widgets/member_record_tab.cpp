@@ -25,6 +25,14 @@ namespace kelo {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// What a fresh control shows that the kept one takes from it.
+constexpr const char* kLabelKey = "memberRecordLabel";      // a date field's label, a search's hint
+constexpr const char* kOptionsKey = "memberRecordOptions";  // a select's options, [label, value] each
+
+}  // namespace
+
 MemberRecordTab::MemberRecordTab(MemberRecordTabSpec spec, QWidget* parent) : QWidget(parent), spec_(std::move(spec)) {
     setObjectName(spec_.name);
     setAutoFillBackground(true);
@@ -58,14 +66,18 @@ MemberRecordTab::MemberRecordTab(MemberRecordTabSpec spec, QWidget* parent) : QW
     model_ = new KeloTableModel(this);
     column->addWidget(stack_, 1);
 
-    if (spec_.list) connect(spec_.list, &Notifier::changed, this, &MemberRecordTab::syncRows);
+    if (spec_.list) connect(spec_.list, &Notifier::changed, this, [this] { syncRows(); });
     if (spec_.request)
         connect(spec_.request, &Notifier::changed, this, [this] {
             if (spec_.resetCount && spec_.resetCount() != barResetCount_) rebuildBar();
         });
     bindTexts(this, [this](const Translations&) {
         rebuildBar();
-        rebuildTable();
+        if (!table_) return rebuildTable();
+        // The grid there is: new titles, and its rows read again in the new
+        // language (kept by key, their place and scroll too).
+        table_->retitle(tableColumns());
+        syncRows(true);
     });
     syncRows();
 }
@@ -81,14 +93,20 @@ QString MemberRecordTab::cellText(int row, const QString& key) const {
 
 void MemberRecordTab::rebuildBar() {
     barResetCount_ = spec_.resetCount ? spec_.resetCount() : 0;
-    if (bar_) bar_->deleteLater();
     auto* bar = new QWidget;
     bar->setObjectName(u"memberRecordBar"_s);
     bar->setFixedHeight(kBarHeight);
+    const QList<QWidget*> controls = spec_.controls ? spec_.controls(bar) : QList<QWidget*>();
+    // The bar there is takes what the fresh controls show (a Reset's values,
+    // a language's texts): an open select, the sideways scroll stay.
+    if (bar_ && memberRecordControlsTakeFrom(controls_, controls)) {
+        delete bar;
+        return;
+    }
+    if (bar_) bar_->deleteLater();
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 12, 0);
     row->setSpacing(8);
-    const QList<QWidget*> controls = spec_.controls ? spec_.controls(bar) : QList<QWidget*>();
     for (int i = 0; i < controls.size(); ++i) {
         // Reset, the last control, keeps to the bar's right end.
         if (i == controls.size() - 1 && !spec_.scrollingBar) row->addStretch(1);
@@ -102,14 +120,10 @@ void MemberRecordTab::rebuildBar() {
         barHost_->layout()->addWidget(bar);
     }
     bar_ = bar;
+    controls_ = controls;
 }
 
-void MemberRecordTab::rebuildTable() {
-    const int scrolled = table_ && table_->scrollController() ? table_->scrollController()->value() : 0;
-    if (table_) {
-        stack_->removeWidget(table_);
-        table_->deleteLater();
-    }
+QList<KeloTableColumn> MemberRecordTab::tableColumns() const {
     QList<KeloTableColumn> columns = spec_.columns ? spec_.columns() : QList<KeloTableColumn>();
     // Text cells are labels: outside data shown as plain text, readable by
     // whatever reads the screen. Only the rows on screen are built.
@@ -124,7 +138,23 @@ void MemberRecordTab::rebuildTable() {
             label->setWordWrap(true);
             return label;
         };
+        c.cellUpdater = [key](QWidget* cell, const KeloTableRow& row, int) {
+            auto* label = qobject_cast<QLabel*>(cell);
+            if (!label) return false;
+            label->setText(row.value(key).toString());
+            return true;
+        };
     }
+    return columns;
+}
+
+void MemberRecordTab::rebuildTable() {
+    const int scrolled = table_ && table_->scrollController() ? table_->scrollController()->value() : 0;
+    if (table_) {
+        stack_->removeWidget(table_);
+        table_->deleteLater();
+    }
+    const QList<KeloTableColumn> columns = tableColumns();
     KeloTableSpec ts{.columns = columns,
                      .data = model_,
                      .rowKey = u"rowKey"_s,
@@ -152,11 +182,11 @@ void MemberRecordTab::rebuildTable() {
     stack_->setCurrentWidget(model_->rowCount() > 0 ? static_cast<QWidget*>(table_) : noData_);
 }
 
-void MemberRecordTab::syncRows() {
+void MemberRecordTab::syncRows(bool readAll) {
     const int count = spec_.rowCount ? spec_.rowCount() : 0;
     const int shown = model_->rowCount();
     const QVariant first = count > 0 ? spec_.row(0).value(u"rowKey"_s) : QVariant();
-    const bool appends = shown > 0 && count >= shown && first == firstKey_;
+    const bool appends = !readAll && shown > 0 && count >= shown && first == firstKey_;
     if (appends) {
         QList<QVariantMap> added;
         added.reserve(count - shown);
@@ -180,6 +210,7 @@ QWidget* memberRecordDateField(const QString& label, const QList<QDateTime>& spa
                                std::function<void(QDate first, QDate last)> onConfirm, QWidget* parent) {
     auto* field = new KeloCalendarFilter({.label = label, .dates = span, .noFuture = true}, parent);
     field->setObjectName(u"memberRecordDate"_s);
+    field->setProperty(kLabelKey, label);
     QObject::connect(field, &KeloCalendarFilter::changed, field, [onConfirm](const QList<QDateTime>& dates) {
         if (dates.size() == 2 && onConfirm) onConfirm(dates[0].date(), dates[1].date());
     });
@@ -205,6 +236,9 @@ std::pair<QList<KeloFormSelectOption>, int> memberRecordSelectEntries(const QLis
 void memberRecordSelectSetOptions(QWidget* select, const QList<MemberRecordOption>& options) {
     auto* field = qobject_cast<KeloFormSelect*>(select);
     if (!field) return;
+    QVariantList kept;
+    for (const MemberRecordOption& o : options) kept << QVariant(QVariantList{o.label, o.value});
+    field->setProperty(kOptionsKey, kept);
     const auto [entries, width] = memberRecordSelectEntries(options);
     field->setOptions(entries);
     field->setWidth(width);
@@ -217,9 +251,14 @@ QWidget* memberRecordSelect(const QList<MemberRecordOption>& options, qint64 val
                                        .value = QVariant(value),
                                        .size = {width, 38},
                                        .allValue = options.isEmpty() ? std::nullopt
-                                                                     : std::optional<int>(int(options.first().value))},
+                                                                     : std::optional<int>(int(options.first().value)),
+                                       // a Reset shows the restored value on the select there is
+                                       .resetOnValueChange = true},
                                       parent);
     select->setObjectName(u"memberRecordSelect"_s);
+    QVariantList kept;
+    for (const MemberRecordOption& o : options) kept << QVariant(QVariantList{o.label, o.value});
+    select->setProperty(kOptionsKey, kept);
     QObject::connect(select, &KeloFormSelect::changed, select, [onChange](const QVariant& v, const QVariant&) {
         if (onChange) onChange(v.toLongLong());
     });
@@ -240,7 +279,10 @@ QWidget* memberRecordSearchButton(const QString& placeholder, std::function<QStr
     v->addWidget(new KeloIconView(KeloIcon::search, 18, KeloColor::text, button), 0, Qt::AlignCenter);
     button->setStyleSheet(u"#memberRecordSearch{border:1px solid #E5E6EB;border-radius:4px;}"_s);
     button->setAttribute(Qt::WA_StyledBackground);
-    QObject::connect(button, &KeloTapArea::tapped, button, [button, placeholder, current, onSearch] {
+    // The hint is read at the tap: a language switch sets it on the button there is.
+    button->setProperty(kLabelKey, placeholder);
+    QObject::connect(button, &KeloTapArea::tapped, button, [button, current, onSearch] {
+        const QString placeholder = button->property(kLabelKey).toString();
         auto* sheet = new KeloKeyboard({.keywords = current ? current() : QString(), .placeholder = placeholder});
         sheet->setObjectName(u"memberRecordSearchSheet"_s);
         QPointer<KeloKeyboard> guard(sheet);
@@ -266,6 +308,40 @@ QWidget* memberRecordResetButton(const QString& text, std::function<void()> onRe
         if (onReset) onReset();
     });
     return reset;
+}
+
+bool memberRecordControlsTakeFrom(const QList<QWidget*>& shown, const QList<QWidget*>& fresh) {
+    if (shown.size() != fresh.size()) return false;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        if (!shown[i] || !fresh[i] || shown[i]->metaObject() != fresh[i]->metaObject() ||
+            shown[i]->objectName() != fresh[i]->objectName())
+            return false;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QWidget* to = shown[i];
+        const QWidget* from = fresh[i];
+        if (auto* date = qobject_cast<KeloCalendarFilter*>(to)) {
+            const auto* twin = static_cast<const KeloCalendarFilter*>(from);
+            date->setLabel(twin->property(kLabelKey).toString());
+            date->setProperty(kLabelKey, twin->property(kLabelKey));
+            if (date->dates() != twin->dates()) date->setDates(twin->dates());
+        } else if (auto* select = qobject_cast<KeloFormSelect*>(to)) {
+            QList<MemberRecordOption> options;
+            for (const QVariant& o : from->property(kOptionsKey).toList())
+                options << MemberRecordOption{o.toList().value(0).toString(), o.toList().value(1).toLongLong()};
+            memberRecordSelectSetOptions(select, options);
+            const QVariant value = static_cast<const KeloFormSelect*>(from)->selected().value;
+            if (select->selected().value != value) {
+                // Re-selects only on a value that differs from the one it was given last.
+                select->setValue(QVariant());
+                select->setValue(value);
+            }
+        } else if (auto* button = qobject_cast<KeloButton*>(to)) {
+            button->setText(static_cast<const KeloButton*>(from)->text());
+        } else {
+            to->setProperty(kLabelKey, from->property(kLabelKey));
+        }
+    }
+    return true;
 }
 
 QWidget* memberRecordOrderLink(const QString& orderNo, std::function<void()> open) {

@@ -4,9 +4,9 @@
 // far (header 38, rows 60, fixed column widths, the first column frozen where
 // the tab says so), whose end row asks for the next page while there is one
 // and reads the tab's end text once there is none. A later page only adds
-// rows to the grid; a first page replaces them. The bar is made anew after
-// every reset of the tab's request (its controls show the restored values)
-// and with the language.
+// rows to the grid; a first page replaces them. After every reset of the
+// tab's request (its controls show the restored values) and with the
+// language the bar's controls take what fresh ones would show, in place.
 //
 //   auto* tab = new MemberRecordTab({.name = u"balanceLog"_s, .list = lists.list, ...}, parent);
 #include "provider/notifier.h"
@@ -65,18 +65,21 @@ public:
     QString cellText(int row, const QString& key) const;
 
     // The rows of the list holder into the grid: the new ones appended when
-    // the old ones are still its first rows, else all anew.
-    void syncRows();
-    // The bar's controls anew from the current request.
+    // the old ones are still its first rows, else all of them again (the
+    // grid keeps the rows whose key stays); `readAll` reads every row again.
+    void syncRows(bool readAll = false);
+    // The bar's controls brought to the current request and language.
     void rebuildBar();
 
 private:
     void rebuildTable();
+    QList<KeloTableColumn> tableColumns() const;
 
     MemberRecordTabSpec spec_;
     QWidget* barHost_ = nullptr;
     QScrollArea* barScroll_ = nullptr;
     QPointer<QWidget> bar_;
+    QList<QWidget*> controls_;  // the bar's, left to right
     QStackedWidget* stack_ = nullptr;
     KeloNoData* noData_ = nullptr;
     KeloTable* table_ = nullptr;
@@ -111,6 +114,11 @@ QWidget* memberRecordSearchButton(const QString& placeholder, std::function<QStr
                                   std::function<void(const QString& text)> onSearch, QWidget* parent);
 // The outline "重置" / "Reset" button, 80 × 38.
 QWidget* memberRecordResetButton(const QString& text, std::function<void()> onReset, QWidget* parent);
+// The controls shown take what a fresh build of the same controls shows
+// (the request's values after a Reset, a new language's texts), in place: a
+// select keeps an open menu, the bar its sideways scroll. False when the two
+// differ in number or kind; the caller then shows the fresh ones.
+bool memberRecordControlsTakeFrom(const QList<QWidget*>& shown, const QList<QWidget*>& fresh);
 // The accent order number of an order grid; a tap runs `open`.
 QWidget* memberRecordOrderLink(const QString& orderNo, std::function<void()> open);
 

@@ -19,6 +19,12 @@
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/tests/widget_test_util.h"
+#include "support/cashier.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -114,7 +120,7 @@ Json cardList() {
     return envelope(r.toJson());
 }
 
-Json cardDetail() {
+Json cardDetail(int monthRules = 4) {
     AssistantMemberCardDetailResp d;
     d.id = 31;
     d.title = u"黄金权益卡"_s;
@@ -132,7 +138,7 @@ Json cardDetail() {
     d.giveCouponMonthCoupon = 1;
     d.giveCouponMonthCouponName = u"每月领券"_s;
     QList<GiveCouponMonthCouponRules> rules;
-    for (int m = 1; m <= 4; ++m) rules << GiveCouponMonthCouponRules{.couponId = 5, .month = m, .num = 1, .open = 1};
+    for (int m = 1; m <= monthRules; ++m) rules << GiveCouponMonthCouponRules{.couponId = 5, .month = m, .num = 1, .open = 1};
     d.giveCouponMonthCouponRules = rules;
     return envelope(d.toJson());
 }
@@ -371,6 +377,62 @@ TEST_F(MemberSalePagesTest, the_cash_dialog_proposes_the_amount_and_counts_the_c
     EXPECT_EQ(fresh->amountField()->text(), u"1.55"_s);
 }
 
+// The top-up page keeps its parts where the cashier is: the own rewards
+// scrolled down stay there while a count step answers, a press on a tier
+// lands across the tiers read again with one more, and the coupon picker
+// keeps its scroll place while its list is read again.
+TEST_F(MemberSalePagesTest, the_top_up_page_keeps_its_scrolls_and_a_press_across_its_answers) {
+    MemberDeposit* page = openDeposit();
+    MemberDepositNotifier* deposit = page->deposit();
+    deposit->handleDepositCustomPrice(88);
+    deposit->handleRewardModeUpdate(1);
+    bool listed = false;
+    deposit->handleCustomCouponLsGet().then(page, [&](bool) { listed = true; });
+    ASSERT_TRUE(test::waitFor([&] { return listed; }));
+    QList<QPair<qint64, qint64>> all;
+    for (const AssistantCouponListItem& c : deposit->customCouponLs()) all << QPair<qint64, qint64>{c.id, 1};
+    deposit->handleCustomCouponsUpdate(all);
+    test::settleInput();
+    auto* panel = page->findChild<RewardCustomPanel*>();
+    ASSERT_TRUE(panel);
+    QScrollArea* own = nullptr;
+    for (QWidget* w = panel; w && !own; w = w->parentWidget()) own = qobject_cast<QScrollArea*>(w);
+    ASSERT_TRUE(own);
+    QScrollBar* bar = own->verticalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 100; })) << "six coupon cards overflow the panel";
+    const int step = deposit->rewardVersion();
+    const auto scrolled = test::scrollThenReload(bar, 100, [&] { deposit->handleCustomCouponTotalUpdate(905, 3); },
+                                                 [&] { return deposit->rewardVersion() > step; });
+    EXPECT_EQ(scrolled.after, scrolled.before) << "a count step keeps the own rewards where they were";
+    EXPECT_EQ(page->findChild<RewardCustomPanel*>(), panel);
+
+    // One tier more read while a tier is pressed: the press lands on it.
+    backend.addRule({.path = u"api/store/v1/assistant/member/assistantMemberBalance"_s, .body = tiers(4)});
+    QPointer<KeloTapArea> tier = page->findChild<KeloTapArea*>(u"tier:102"_s);
+    ASSERT_TRUE(tier);
+    const auto pressed = test::pressAcross(tier.data(), [&] { deposit->handleMemberDepositLsGet(); },
+                                           [&] { return deposit->memberDepositLs().size() == 5; });
+    EXPECT_TRUE(pressed.kept) << "a tier that reads the same keeps its card";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(deposit->selectedDepositId(), 102);
+
+    // The coupon picker read again keeps its cards and its scroll place.
+    auto* dialog = new GiftCouponDialog(deposit);
+    KeloNavigator::showDialog(page, dialog);
+    ASSERT_TRUE(test::waitFor([&] { return dialog->cards().size() == 6 && !deposit->customCouponLoading(); }));
+    test::settleInput();
+    QScrollArea* picker = dialog->findChild<QScrollArea*>();
+    ASSERT_TRUE(picker);
+    QScrollBar* down = picker->verticalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] { return down->maximum() > 100; }));
+    backend.addRule({.path = u"api/member/v1/coupon/list"_s, .body = coupons(7)});
+    QPointer<CouponOptionCard> first = dialog->cards().first();
+    const auto moved = test::scrollThenReload(down, 100, [&] { deposit->handleCustomCouponLsGet(); },
+                                              [&] { return dialog->cards().size() == 7; });
+    EXPECT_EQ(moved.after, moved.before);
+    EXPECT_EQ(dialog->cards().first(), first.data()) << "a coupon listed again keeps its card";
+}
+
 TEST_F(MemberSalePagesTest, the_bonus_coupon_dialog_keeps_its_picks_until_confirmed) {
     MemberDeposit* page = openDeposit();
     MemberDepositNotifier* deposit = page->deposit();
@@ -471,6 +533,45 @@ TEST_F(MemberSalePagesTest, choosing_a_card_keeps_every_card_of_the_list) {
     ASSERT_TRUE(test::waitFor([&] { return read; }));
     test::flushDeletes();
     EXPECT_EQ(page->cardItems(), before) << "the list read again with the same cards keeps them";
+}
+
+// The bill of the chosen card is made once: the card read again keeps its
+// rows, the bill's scroll place and a press on the fold arrow, and a
+// language switch sets the bill's texts in place.
+TEST_F(MemberSalePagesTest, the_card_bill_keeps_its_rows_a_scroll_and_a_press_across_the_card_read_again) {
+    // A year of monthly rules: unfolded, they overflow the bill.
+    backend.addRule({.path = u"api/store/v1/assistant/member/assistantMemberCardDetail"_s, .body = cardDetail(12)});
+    MemberCardPage* page = openCard();
+    test::tap(page->expandArrow());
+    ASSERT_TRUE(page->isExpand());
+    QPointer<QWidget> arrow = page->expandArrow();
+    ASSERT_TRUE(arrow);
+    QScrollArea* bill = nullptr;
+    for (QWidget* w = arrow; w && !bill; w = w->parentWidget()) bill = qobject_cast<QScrollArea*>(w);
+    ASSERT_TRUE(bill);
+    test::settleInput();
+    QScrollBar* bar = bill->verticalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 20; }));
+    int reads = 0;
+    const auto readAgain = [&] { page->detail()->fetch(31).then(page, [&](bool) { ++reads; }); };
+    const auto scrolled = test::scrollThenReload(bar, 20, readAgain, [&] { return reads == 1; });
+    EXPECT_EQ(scrolled.after, scrolled.before) << "the bill keeps its place";
+    bar->setValue(bar->maximum());
+    test::settleInput();
+    auto* fold = qobject_cast<KeloTapArea*>(page->expandArrow());
+    ASSERT_TRUE(fold);
+    const auto pressed = test::pressAcross(fold, readAgain, [&] { return reads == 2; });
+    EXPECT_TRUE(pressed.kept) << "the arrow outlives the answer";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_FALSE(page->isExpand()) << "the press folded the rules";
+
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    QWidget* column = bill->parentWidget();
+    for (const QString& english : {u"Bill"_s, u"Amount Due"_s, u"Remaining"_s})
+        EXPECT_TRUE(test::showsText(column, english)) << english.toStdString();
+    for (const QString& chinese : {u"账单信息"_s, u"订单应收"_s, u"还差"_s})
+        EXPECT_FALSE(test::showsText(column, chinese)) << chinese.toStdString();
 }
 
 TEST_F(MemberSalePagesTest, the_card_page_folds_the_monthly_rules_and_shows_its_dialogs) {

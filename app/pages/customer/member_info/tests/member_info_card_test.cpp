@@ -386,6 +386,45 @@ TEST_F(MemberCardTest, a_strategy_row_held_across_the_analysis_read_again_is_one
     EXPECT_NE(this->dialog<CustomerStrategyActionDialog>(), nullptr);
 }
 
+// The strategy rows coming with an answer while the member's level tag is
+// pressed: the member row stays under the finger and the press lands; a
+// language switch then sets the card's texts on the rows there are.
+TEST_F(MemberCardTest, the_member_row_held_while_the_strategy_rows_come_is_one_tap_and_follows_the_language) {
+    int levels = 0;
+    MemberInfoCard* shown = card({.member = zhao(),
+                                  .showAssets = true,
+                                  .onAsset = [&](EquityType k) {
+                                      if (k == EquityType::level) ++levels;
+                                  },
+                                  .showStrategy = true});
+    CustomerAnalysisStore* store = scope.read(customerAnalysisProvider);
+    const auto entry = store->operationDetail(zhao().id, 1);
+    ASSERT_TRUE(test::waitFor([&] { return entry->hasValue() && !entry->isLoading(); }));
+    ASSERT_EQ(shown->strategyStrip(), nullptr);
+    QPointer<KeloTapArea> level = shown->findChild<KeloTapArea*>(u"memberCardLevel"_s);
+    ASSERT_TRUE(level);
+    answerDetail(detailWith({topUpAction(u"new_stored_value_hint"_s)}));
+    const int before = entry->fetches();
+    const auto pressed = test::pressAcross(level.data(), [&] { store->invalidateOperationDetail(zhao().id, 1); },
+                                           [&] { return entry->fetches() > before && shown->strategyStrip(); });
+    EXPECT_TRUE(pressed.kept) << "the member row was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(levels, 1);
+    ASSERT_TRUE(shown->strategyStrip());
+
+    QPointer<QWidget> row = shown->findChild<QWidget*>(u"memberCardRow"_s);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    EXPECT_EQ(shown->findChild<KeloTapArea*>(u"memberCardLevel"_s), level.data()) << "the level tag is kept";
+    EXPECT_EQ(shown->findChild<QWidget*>(u"memberCardRow"_s), row.data()) << "the member row is kept";
+    auto* open = shown->findChild<KeloButton*>(u"memberCardNewCard"_s);
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->text(), u"New Card"_s);
+    auto* topUp = shown->findChild<KeloButton*>(u"memberCardTopUp"_s);
+    ASSERT_TRUE(topUp);
+    EXPECT_EQ(topUp->text(), u"Top Up"_s);
+}
+
 TEST_F(MemberCardTest, screenshots) {
     MemberSearchModel blacklisted = zhao();
     blacklisted.joinBlacklist = 1;

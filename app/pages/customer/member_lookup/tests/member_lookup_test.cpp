@@ -401,6 +401,60 @@ TEST_F(MemberDrawerTest, only_the_newest_search_is_shown) {
     EXPECT_EQ(panel->resultRows().size(), 2);
 }
 
+// Matches a new search answer lists again keep their rows: a press on a
+// Choose held while the answer arrives lands, a scrolled list keeps its
+// place, and the search field keeps every digit typed while answers come.
+TEST_F(MemberDrawerTest, a_new_search_answer_keeps_the_rows_it_lists_again_under_the_finger) {
+    QList<MemberSearchModel> many{wang(), li()};
+    for (int i = 0; i < 8; ++i) {
+        MemberSearchModel m = wang();
+        m.id = 200 + i;
+        m.mobile = u"1380000%1"_s.arg(1000 + i);
+        many << m;
+    }
+    backend.addRule({.path = kListPath, .body = matchesEnvelope(many)});
+    MemberSelectPanel* panel = drawer->selectPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(await(panel->keywordSearch(u"1380"_s)));
+    ASSERT_EQ(panel->resultRows().size(), 10);
+
+    auto* scroll = panel->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 100; })) << "ten matches overflow the list, once laid out";
+    int answers = 0;
+    auto again = [&] { panel->keywordSearch(u"1380"_s).then(panel, [&](bool) { ++answers; }); };
+    const auto scrolled = test::scrollThenReload(bar, 100, again, [&] { return answers == 1; });
+    EXPECT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.after, scrolled.before) << "the same matches keep the list where it was";
+
+    // One more match after the first two: their rows stay where they are.
+    bar->setValue(0);
+    backend.addRule({.path = kListPath, .body = matchesEnvelope({wang(), li(), many[2]})});
+    backend.addRule({.path = kSearchPath, .body = memberEnvelope(li().toJson())});
+    QPointer<KeloButton> choose = panel->resultRows()[1]->findChild<KeloButton*>(u"memberResultChoose"_s);
+    ASSERT_TRUE(choose);
+    const auto pressed = test::pressAcross(choose.data(), again, [&] { return answers == 2; });
+    EXPECT_TRUE(pressed.kept) << "the row of a member listed again is kept";
+    EXPECT_EQ(pressed.taps, 1) << "the press held across the answer lands as one tap";
+    EXPECT_TRUE(test::waitFor([&] { return sale->selectedMemberInfo.id == 91; }));
+}
+
+TEST_F(MemberDrawerTest, the_search_field_keeps_every_digit_typed_while_answers_arrive) {
+    backend.addRule({.path = kListPath, .body = matchesEnvelope({wang(), li()})});
+    MemberSelectPanel* panel = drawer->selectPanel();
+    ASSERT_TRUE(panel);
+    int answers = 0;
+    const auto typed = test::typeWhileBusy(panel->field()->editor(), u"13800"_s, [&](int) {
+        panel->keywordSearch(u"138"_s).then(panel, [&](bool) { ++answers; });
+        test::waitFor([&] { return answers > 0; });
+        answers = 0;
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(panel->controller()->text(), u"13800"_s);
+    EXPECT_EQ(panel->resultRows().size(), 2);
+}
+
 TEST_F(MemberDrawerTest, a_scanned_member_code_is_looked_up_by_its_token) {
     scope.read(globalNotifierRiver)->cashSettings.scanPayCodeType = 0;
     MemberSelectPanel* panel = drawer->selectPanel();
@@ -522,6 +576,24 @@ protected:
         return form;
     }
 };
+
+// The registration form is made once: the sale's pushes and a language
+// switch arriving between the keys leave the name being typed alone.
+TEST_F(MemberAddFormTest, a_name_typed_while_the_sale_and_the_language_change_keeps_every_key) {
+    MemberAddForm* form = openForm(u"13900003333"_s);
+    ASSERT_TRUE(form);
+    QPointer<MemberAddForm> kept = form;
+    const auto typed = test::typeWhileBusy(form->nameInput()->editor(), u"Wang"_s, [&](int key) {
+        sale->notifyListenersDebounced();
+        if (key == 1) LocaleSettings::instance().setLocale(AppLocale::en);
+        test::spin(std::chrono::milliseconds(20));
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(drawer->addForm(), kept.data());
+    EXPECT_EQ(form->nameInput()->text(), u"Wang"_s);
+    EXPECT_EQ(form->mobileInput()->text(), u"13900003333"_s);
+}
 
 TEST_F(MemberAddFormTest, opens_with_the_typed_number_the_offered_levels_and_no_code_row) {
     MemberAddForm* form = openForm(u"13900003333"_s);
@@ -1624,6 +1696,43 @@ TEST_F(RemarkDialogTest, deleting_reloads_the_page_or_steps_back_from_an_emptied
     ASSERT_TRUE(test::waitFor([&] { return lists() == 5 && !d->loading(); }));
     EXPECT_EQ(lastListPage(), u"2"_s);
     EXPECT_EQ((*backend.requestsTo(kRemarkDeletePath).last().bodyJson())[u"id"].toInt(), 11);
+}
+
+// The remark rows are keyed by remark: a page read again (after a delete,
+// while a remark is typed) keeps the rows it lists again, the list's scroll
+// place and every key typed in the field.
+TEST_F(RemarkDialogTest, the_list_keeps_its_rows_and_place_and_the_field_its_keys_across_reloads) {
+    CustomerRemarkDialog* d = open(remarkPage(19, 10, 1));
+    ASSERT_EQ(d->deleteButtons().size(), 10);
+    QPointer<QWidget> firstRow = d->deleteButtons().first()->parentWidget();
+    auto* scroll = d->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    test::settleInput();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 60; })) << "ten remarks overflow the list";
+    // The third remark deleted: the page read again lists the other nine.
+    Json::Array nine;
+    for (qint64 id = 1; id <= 10; ++id)
+        if (id != 3) nine.push_back(remarkJson(id, u"爱喝少冰的拿铁 "_s + QString::number(id)));
+    const Json afterDelete = memberEnvelope(Json::object({{"count", 18}, {"list", Json(nine)}}));
+    backend.addRule({.path = kRemarkDeletePath, .body = bag_test::okBody()});
+    backend.addRule({.path = kRemarkListPath, .body = afterDelete, .times = 1});
+    const auto scrolled = test::scrollThenReload(bar, 60, [&] {
+        d->deleteRemark(2);
+        confirmAlert();
+    }, [&] { return lists() == 2 && !d->loading(); });
+    EXPECT_EQ(scrolled.after, std::min(scrolled.before, bar->maximum())) << "the list stays where it was";
+    EXPECT_EQ(d->deleteButtons().size(), 9);
+    EXPECT_EQ(d->deleteButtons().first()->parentWidget(), firstRow.data()) << "a remark listed again keeps its row";
+
+    const auto typed = test::typeWhileBusy(d->field()->editor(), u"ice"_s, [&](int) {
+        const int before = lists();
+        backend.addRule({.path = kRemarkListPath, .body = afterDelete, .times = 1});
+        d->loadPage();
+        test::waitFor([&] { return lists() > before && !d->loading(); });
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(d->field()->text(), u"ice"_s);
 }
 
 TEST_F(RemarkDialogTest, a_cancelled_or_refused_delete_does_not_reload) {

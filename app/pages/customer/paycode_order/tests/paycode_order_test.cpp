@@ -77,8 +77,11 @@ TEST_F(PayCodeOrderTest, the_list_asks_for_pay_code_orders_and_a_reset_keeps_the
     ASSERT_TRUE(test::waitFor([&] { return picked().has_value(); }));
     EXPECT_EQ(picked()->queryValue(u"page"), u"1"_s);
     EXPECT_EQ(picked()->queryValue(u"orderType"), u"3"_s);
-    // Reset: the defaults again, the filter row made anew, still pay-code orders.
+    // Reset: the defaults again on the filter row there is, still pay-code orders.
     QPointer<QWidget> row = p->filter()->row();
+    QPointer<KeloFormSelect> state = row->findChildren<KeloFormSelect*>().first();
+    state->choose(3);  // Closed, as the cashier picks it
+    ASSERT_EQ(state->selected().value.toLongLong(), -10);
     const int before = int(lists().size());
     p->resetAll();
     ASSERT_TRUE(test::waitFor([&] {
@@ -89,9 +92,11 @@ TEST_F(PayCodeOrderTest, the_list_asks_for_pay_code_orders_and_a_reset_keeps_the
     }));
     for (qsizetype i = before; i < lists().size(); ++i) EXPECT_EQ(lists()[i].queryValue(u"orderType"), u"3"_s);
     test::flushDeletes();
-    EXPECT_TRUE(row.isNull());
-    ASSERT_NE(p->filter()->row(), nullptr);
+    ASSERT_FALSE(row.isNull()) << "Reset keeps the filter row";
+    EXPECT_EQ(p->filter()->row(), row.data());
     EXPECT_EQ(p->filter()->row()->findChildren<KeloFormSelect*>().size(), 3);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->selected().value.toLongLong(), -999) << "the state select shows the restored value";
 }
 
 TEST_F(PayCodeOrderTest, an_empty_search_is_refused_only_while_no_search_is_active) {

@@ -17,6 +17,7 @@
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/tests/widget_test_util.h"
+#include "support/cashier.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -316,6 +317,54 @@ TEST_F(SendCouponPageTest, filter_bar_enter_search_and_reset) {
                                      {u"storeId"_s, u"-999"_s}, {u"page"_s, u"1"_s}})
         EXPECT_EQ(lists().last().queryValue(key).value_or(u"?"_s), value) << key.toStdString();
     EXPECT_EQ(page->selectedCountText(), u"1"_s);
+}
+
+// The filter bar is made once: the store list answering while a name is
+// typed keeps every key and the focus, and a Reset shows the restored
+// request on the fields there are.
+TEST_F(SendCouponPageTest, a_name_typed_while_the_store_list_answers_keeps_every_key) {
+    backend.clearRules();
+    answerCoupons(25);
+    backend.addRule({.path = kStoreList, .body = storeList(), .delay = std::chrono::milliseconds(300)});
+    page = new SendCoupon(1001);
+    navigator->pushPage(page, sendCouponRoute());
+    ASSERT_TRUE(test::waitFor([&] { return page->list()->state().size() == 20 && !page->list()->loading(); }));
+    ASSERT_TRUE(page->stores().isEmpty()) << "the store list is still on its way";
+    QPointer<SendCouponFilter> bar = page->filter();
+    const auto typed = test::typeWhileBusy(page->filter()->nameInput()->field()->editor(), u"Tea"_s, [&](int key) {
+        if (key == 1) test::waitFor([&] { return page->stores().size() == 2; });
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(page->filter(), bar.data());
+    EXPECT_EQ(page->filter()->nameInput()->text(), u"Tea"_s);
+    page->filter()->storeSelect()->openMenu();
+    EXPECT_EQ(page->filter()->storeSelect()->menuTexts(), (QStringList{u"全部"_s, u"旗舰店"_s, u"大学城店"_s}));
+    page->filter()->storeSelect()->closeMenu();
+}
+
+// A language switch keeps the grid where it was scrolled and a count being
+// typed in it; the titles, the cells and the bar read the new language.
+TEST_F(SendCouponPageTest, a_language_switch_keeps_the_grid_its_scroll_and_a_count_being_typed) {
+    open();
+    QPointer<KeloTable> grid = page->table();
+    QPointer<KeloFormInput> count = page->rowQuantity(2);
+    ASSERT_TRUE(count);
+    const auto typed = test::typeWhileBusy(count->field()->editor(), u"3"_s,
+                                           [&](int) { LocaleSettings::instance().setLocale(AppLocale::en); });
+    EXPECT_TRUE(typed.focusKept) << "the count field was made anew";
+    ASSERT_TRUE(count);
+    EXPECT_EQ(page->rowQuantity(2), count.data());
+    EXPECT_EQ(page->table(), grid.data());
+    EXPECT_TRUE(count->text().endsWith(u"3"_s)) << count->text().toStdString();
+    QScrollBar* bar = grid->scrollController();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 200; }));
+    const auto scrolled = test::scrollThenReload(bar, 200, [&] { LocaleSettings::instance().setLocale(AppLocale::zh); });
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    EXPECT_EQ(page->filter()->resetButton()->text(), u"Reset"_s);
+    EXPECT_FALSE(test::showsText(page, u"重置"_s));
+    EXPECT_FALSE(test::showsText(grid, u"张"_s)) << "the count's unit follows the language";
 }
 
 TEST_F(SendCouponPageTest, the_end_row_loads_the_rest_then_reads_the_end) {

@@ -12,6 +12,8 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_select.h"
+#include "i18n/locale_settings.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -216,13 +218,58 @@ TEST_F(StoredOrderTest, the_pay_method_all_removes_the_key_and_a_change_returns_
     ASSERT_TRUE(test::waitFor([&] { return lists().size() == 3; }));
     EXPECT_FALSE(lists().last().queryValue(u"payType").value_or(QString()).size() > 0);
     EXPECT_EQ(lists().last().queryValue(u"page"), u"1"_s);
-    // Reset rebuilds the filter row.
+}
+
+// The filter bar is made once: a Reset shows the restored values on the
+// controls there are, a language switch their new texts, an open select
+// stays open while a page answers, and a press on Reset lands.
+TEST_F(StoredOrderTest, the_filter_bar_keeps_its_controls_across_a_reset_a_page_and_a_language_switch) {
+    backend.addRule({.path = u"api/member/v1/balance/order"_s, .body = page({row(1, 1), row(2, -2)}, 2)});
+    answerDetail(detailOf(1, 1));
+    StoredOrder* p = open();
+    ASSERT_TRUE(test::waitFor([&] { return p->cardCount() == 2 && !p->list()->loading(); }));
     QPointer<QWidget> bar = p->filterRow();
-    p->resetAll();
-    ASSERT_TRUE(test::waitFor([&] { return lists().size() == 4; }));
+    QList<KeloFormSelect*> selects = bar->findChildren<KeloFormSelect*>();
+    ASSERT_GE(selects.size(), 3);
+    QPointer<KeloFormSelect> state = selects[0];
+    const QString allStates = state->selected().label;
+
+    // Refunded chosen, then Reset pressed while a page answers under the finger.
+    state->choose(2);
+    ASSERT_TRUE(test::waitFor([&] { return lists().size() == 2 && !p->list()->loading(); }));
+    EXPECT_EQ(state->selected().value.toLongLong(), -2);
+    QPointer<KeloButton> reset = bar->findChild<KeloButton*>(u"memberRecordReset"_s);
+    ASSERT_TRUE(reset);
+    const auto pressed = test::pressAcross(reset.data(), [&] { (void)p->list()->reFetch(); },
+                                           [&] { return lists().size() == 3 && !p->list()->loading(); });
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(test::waitFor([&] { return lists().size() == 4 && !p->list()->loading(); }));
     test::flushDeletes();
-    EXPECT_TRUE(bar.isNull());
-    EXPECT_NE(p->filterRow(), nullptr);
+    EXPECT_EQ(p->filterRow(), bar.data()) << "Reset keeps the bar";
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->selected().label, allStates) << "the select shows the restored value";
+
+    // An open select stays open while the first page answers again.
+    const bool open = test::selectStaysOpen(state.data(), [&] { return state && state->isOpen(); },
+                                            [&] { (void)p->list()->reFetch(); },
+                                            [&] { return lists().size() == 5 && !p->list()->loading(); });
+    EXPECT_TRUE(open);
+    if (state) state->closeMenu();
+
+    // English on the bar and the cards there are.
+    QPointer<QWidget> card = p->card(0);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    EXPECT_EQ(p->filterRow(), bar.data());
+    EXPECT_EQ(card.data(), p->card(0));
+    ASSERT_TRUE(reset && state);
+    EXPECT_EQ(reset->text(), u"Reset"_s);
+    EXPECT_FALSE(test::showsText(bar, u"重置"_s));
+    QStringList texts;
+    for (QLabel* l : card->findChildren<QLabel*>()) texts << l->text();
+    EXPECT_TRUE(texts.join(u'|').contains(u"218001"_s)) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.join(u'|').contains(u"单号"_s)) << texts.join(u'|').toStdString();
 }
 
 TEST_F(StoredOrderTest, a_refund_is_sent_once_and_the_refunded_order_stays_chosen) {

@@ -21,6 +21,7 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "pages/customer/customer_info/widgets/member_edit_dialogs.h"
 #include "pages/customer/customer_info/widgets/member_record_tab.h"
+#include "pages/customer/customer_info/member_record_panels.h"
 #include "pages/customer/state/customer_info_rp.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -149,6 +150,67 @@ TEST_F(CustomerRecordsTest, a_second_page_is_appended_and_the_first_rows_stay) {
     emit t->table()->loadMore();
     ASSERT_TRUE(test::waitFor([&] { return t->shownRows() == 21; }));
     EXPECT_EQ(backend.requestsTo(u"api/member/v1/balance/log").last().queryValue(u"page"), u"2"_s);
+}
+
+// A record tab keeps its bar and its grid: a Reset tapped while a page
+// answers lands on the bar there is, and a language switch sets the titles,
+// the cells and Reset in place with the grid where it was scrolled.
+TEST_F(CustomerRecordsTest, a_reset_and_a_language_switch_keep_the_bar_and_the_grid_where_they_were) {
+    backend.addRule({.path = u"api/member/v1/balance/log"_s, .body = balanceRows(20, 20)});
+    QWidget* slot = tab(CustomerOrderType::balance);
+    auto* t = slot->findChild<MemberRecordTab*>();
+    ASSERT_TRUE(test::waitFor([&] { return t->showsGrid() && t->shownRows() == 20; }));
+    const auto sent = [&] { return backend.requestsTo(u"api/member/v1/balance/log").size(); };
+    QPointer<QWidget> bar = t->bar();
+    QPointer<KeloButton> reset = bar->findChild<KeloButton*>(u"memberRecordReset"_s);
+    ASSERT_TRUE(reset);
+    const qsizetype before = sent();
+    const auto pressed = test::pressAcross(reset.data(), [&] { emit t->table()->loadMore(); }, {});
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(test::waitFor([&] { return sent() > before && t->shownRows() == 20; }));
+    test::flushDeletes();
+    EXPECT_EQ(t->bar(), bar.data()) << "Reset keeps the bar";
+
+    QPointer<KeloTable> grid = t->table();
+    QScrollBar* down = grid->scrollController();
+    ASSERT_TRUE(test::waitFor([&] { return down->maximum() > 200; }));
+    const auto scrolled = test::scrollThenReload(down, 200, [&] { LocaleSettings::instance().setLocale(AppLocale::en); });
+    EXPECT_EQ(scrolled.after, scrolled.before) << "the grid stays where it was";
+    EXPECT_EQ(t->table(), grid.data());
+    EXPECT_EQ(t->bar(), bar.data());
+    ASSERT_TRUE(reset);
+    EXPECT_EQ(reset->text(), u"Reset"_s);
+    EXPECT_EQ(t->cellText(0, u"storeBalanceData"_s), u"Member Stored-Value Card"_s);
+    EXPECT_TRUE(test::showsText(grid, u"Member Stored-Value Card"_s));
+    EXPECT_FALSE(test::showsText(grid, u"会员储值卡"_s));
+    EXPECT_FALSE(test::showsText(grid, u"变动时间"_s)) << "the titles follow the language";
+}
+
+// The least record list keys its rows by the record they show: a first
+// page listing the same records again keeps them and the list's place.
+TEST(MemberRecordListTest, a_first_page_that_lists_the_same_records_keeps_the_rows_and_the_place) {
+    Notifier list;
+    QList<MemberRecordLine> lines;
+    for (int i = 0; i < 20; ++i) lines << MemberRecordLine{u"消费 %1"_s.arg(i), u"-%1"_s.arg(i), u"100"_s, u"2026-12-18 10:%1:00"_s.arg(i, 2, 10, QChar(u'0'))};
+    MemberRecordList view({.list = &list,
+                           .lines = [&] { return lines; },
+                           .fetchNext = [] { return Future<bool>::ready(true); },
+                           .hasMore = [] { return false; },
+                           .loading = [] { return false; }});
+    view.resize(400, 300);
+    view.show();
+    emit list.changed();
+    ASSERT_EQ(view.rowCount(), 20);
+    QPointer<QWidget> fifth = view.row(5);
+    QScrollBar* bar = view.scrollArea()->verticalScrollBar();
+    test::settleInput();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 300; }));
+    lines.prepend(MemberRecordLine{u"充值"_s, u"+50"_s, u"150"_s, u"2026-12-18 11:00:00"_s});
+    const auto scrolled = test::scrollThenReload(bar, 300, [&] { emit list.changed(); });
+    EXPECT_EQ(view.rowCount(), 21);
+    EXPECT_EQ(view.row(6), fifth.data()) << "the row of a record listed again is kept";
+    EXPECT_GE(scrolled.after, scrolled.before) << "the list does not go back to its top";
 }
 
 TEST_F(CustomerRecordsTest, the_mobile_checks_run_in_their_order) {

@@ -577,6 +577,23 @@ TEST_F(MemberAssetsTest, the_selector_pages_by_five_keeps_its_choice_and_binds_t
 // page button while an answer arrives lands on the button the cashier
 // pressed, the grid dragged sideways stays there when the next page comes,
 // and a tap on a cell chooses its card without the grid being made anew.
+// A card name typed while pages answer keeps every key in the selector's field.
+TEST_F(MemberAssetsTest, a_card_name_typed_while_the_selectors_pages_answer_keeps_every_key) {
+    const QString list = u"api/application/v1/memberCard/list"_s;
+    backend.addRule({.path = list, .respond = [](const auto& r) { return pageOf(r, 11, brandCard); }});
+    auto* s = open(new DialogMemberCardSelector(1001));
+    ASSERT_TRUE(test::waitFor([&] { return !s->loading() && s->cards().size() == 5; }));
+    QPointer<KeloFormInput> name = s->nameInput();
+    const auto typed = test::typeWhileBusy(name->field()->editor(), u"Gold"_s, [&](int key) {
+        s->loadList(key % 2 + 1);
+        test::waitFor([&] { return !s->loading(); });
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    ASSERT_TRUE(name);
+    EXPECT_EQ(s->nameInput(), name.data());
+    EXPECT_EQ(name->text(), u"Gold"_s);
+}
+
 TEST_F(MemberAssetsTest, the_selectors_pager_and_grid_outlive_its_answers) {
     const QString list = u"api/application/v1/memberCard/list"_s;
     backend.addRule({.path = list, .respond = [](const auto& r) { return pageOf(r, 11, brandCard); }});
