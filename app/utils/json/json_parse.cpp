@@ -793,7 +793,7 @@ bool TextReader::key(QByteArrayView& raw, QString& decoded, bool& plain) {
     if (p.p_ == p.end_ || *p.p_ != '"') return false;
     const char* start = ++p.p_;
     // Keys are plain ASCII nearly always: matched by their bytes, never made texts.
-    while (p.p_ < p.end_ && quint8(*p.p_) >= 0x20 && quint8(*p.p_) < 0x80 && *p.p_ != '"' && *p.p_ != '\\') ++p.p_;
+    while (p.p_ < p.end_ && !kStop.stop[quint8(*p.p_)]) ++p.p_;
     plain = p.p_ < p.end_ && *p.p_ == '"';
     if (plain) {
         raw = QByteArrayView(start, p.p_ - start);
@@ -805,6 +805,19 @@ bool TextReader::key(QByteArrayView& raw, QString& decoded, bool& plain) {
     p.skipSpace();
     if (p.p_ == p.end_ || *p.p_ != ':') return false;
     ++p.p_;
+    p.skipSpace();
+    return true;
+}
+
+bool TextReader::keyIs(QByteArrayView key) {
+    Parser& p = TextReaderAccess::parser(parser_);
+    const qsizetype n = key.size();
+    if (p.end_ - p.p_ < n + 3 || p.p_[0] != '"' || p.p_[n + 1] != '"' || std::memcmp(p.p_ + 1, key.data(), size_t(n)) != 0)
+        return false;
+    const char* after = p.p_ + n + 2;
+    while (after < p.end_ && (*after == ' ' || *after == '\n' || *after == '\r' || *after == '\t')) ++after;
+    if (after == p.end_ || *after != ':') return false;
+    p.p_ = after + 1;
     p.skipSpace();
     return true;
 }
@@ -882,6 +895,15 @@ struct ArraySpan {
     int depth = 0;  // the array's nesting depth as the parser counts it
 };
 
+// The bytes findArray looks at outside strings.
+struct ScanStopTable {
+    bool stop[256] = {};
+    constexpr ScanStopTable() {
+        for (const char c : {'"', '{', '[', '}', ']', ','}) stop[quint8(c)] = true;
+    }
+};
+constexpr ScanStopTable kScanStop;
+
 std::optional<ArraySpan> findArray(const char* b, const char* e, const std::vector<QByteArrayView>& path) {
     struct Frame {
         bool object;
@@ -896,24 +918,30 @@ std::optional<ArraySpan> findArray(const char* b, const char* e, const std::vect
     qsizetype target = -1;  // the frame of the array
     const int wanted = int(path.size());
     for (const char* p = b; p < e; ++p) {
+        if (!kScanStop.stop[quint8(*p)]) continue;
         switch (*p) {
         case '"': {
-            // Most of the text is inside strings: the closing quote is the
-            // next one not preceded by an odd run of backslashes.
+            // Most of the text is inside strings, most of them a few bytes:
+            // the closing quote is the first one not escaped, found byte by
+            // byte (a call of memchr for each string took longer).
             const char* text = ++p;
+            bool escaped = false;
             for (;;) {
-                p = static_cast<const char*>(std::memchr(p, '"', size_t(e - p)));
-                if (!p) return std::nullopt;
-                qsizetype slashes = 0;
-                while (p - slashes > text && p[-1 - slashes] == '\\') ++slashes;
-                if (slashes % 2 == 0) break;
-                ++p;
+                if (p >= e) return std::nullopt;
+                const char c = *p;
+                if (c == '"') break;
+                if (c == '\\') {
+                    escaped = true;
+                    p += 2;
+                } else {
+                    ++p;
+                }
             }
             if (!frames.empty() && frames.back().object && frames.back().keyNext) {
                 Frame& f = frames.back();
                 f.keyNext = false;
                 f.key = QByteArrayView(text, p - text);
-                if (f.level >= 0 && f.level < wanted && f.key.contains('\\')) return std::nullopt;
+                if (f.level >= 0 && f.level < wanted && escaped) return std::nullopt;
             }
             break;
         }

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -158,7 +160,10 @@ int ModelInfo::find(QStringView key, int hint) const {
 
 int ModelInfo::findUtf8(QByteArrayView key, int hint) const {
     const int n = int(fields.size());
-    auto same = [&](int f) { return fields[size_t(f)].keyUtf8 == key; };
+    auto same = [&](int f) {
+        const QByteArray& k = fields[size_t(f)].keyUtf8;
+        return k.size() == key.size() && std::memcmp(k.constData(), key.data(), size_t(key.size())) == 0;
+    };
     if (hint < n && same(hint)) return hint;
     if (hint + 1 < n && same(hint + 1)) return hint + 1;
     for (int f = 0; f < n; ++f)
@@ -173,6 +178,8 @@ void ModelInfo::finish(const std::vector<QString>& first) {
         Json::writeText(f.keyText, f.key);
         f.keyText.append(':');
         f.keyUtf8 = f.key.toUtf8();
+        f.keyPlain = std::all_of(f.keyUtf8.begin(), f.keyUtf8.end(),
+                                 [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
     }
     size_t size = 8;
     while (size < fields.size() * 2) size *= 2;
@@ -273,11 +280,16 @@ bool readTextInto(const ModelInfo& info, TextReader& in, void* model) {
     if (!in.emptyObject()) {
         int hint = 0;
         for (bool closed = false;;) {
-            QByteArrayView raw;
-            QString decoded;
-            bool plain = false;
-            if (!in.key(raw, decoded, plain)) return false;
-            const int f = plain ? info.findUtf8(raw, hint) : info.find(decoded, hint);
+            // Members mostly come in the declared order: the next field's
+            // key is tried first, as the bytes it is written in.
+            int f = hint;
+            if (hint >= int(n) || !info.fields[size_t(hint)].keyPlain || !in.keyIs(info.fields[size_t(hint)].keyUtf8)) {
+                QByteArrayView raw;
+                QString decoded;
+                bool plain = false;
+                if (!in.key(raw, decoded, plain)) return false;
+                f = plain ? info.findUtf8(raw, hint) : info.find(decoded, hint);
+            }
             if (f < 0) {
                 if (!in.skipValue()) return false;  // unknown keys are ignored
             } else {

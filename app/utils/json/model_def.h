@@ -507,6 +507,7 @@ public:
         Kind kind;
         QByteArray keyText = {};  // ',' and the quoted key with its ':', as the text writer puts it
         QByteArray keyUtf8 = {};  // the key's bytes, as a plain key is written
+        bool keyPlain = false;    // printable ASCII without quote or backslash
         // Default fields: what an absent or null key puts in the member;
         // none keeps the member's initial value.
         void (*readDefault)(void* field) = nullptr;

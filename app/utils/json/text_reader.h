@@ -41,6 +41,9 @@ public:
     // The member's key and its ':': its bytes in `raw` when it is written
     // plainly in ASCII (`plain`), else decoded into `decoded`.
     bool key(QByteArrayView& raw, QString& decoded, bool& plain);
+    // Whether the member's key is written plainly as `key` (printable ASCII
+    // without quote or backslash); if so, it and its ':' are taken.
+    bool keyIs(QByteArrayView key);
     // After a member's value: true when another member follows (its key is
     // next), false at the closing '}' (`closed`) or on bad text.
     bool nextMember(bool& closed);

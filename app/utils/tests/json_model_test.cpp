@@ -537,14 +537,14 @@ void expectReadAsTheTree(const QByteArray& text, std::optional<bool> straight = 
     kelo::Result<T> viaText = kelo::json::readModel<T>(text);
     ASSERT_EQ(bool(viaText), bool(viaTree)) << (viaTree ? viaText.error() : viaTree.error()).message.toStdString();
     if (viaTree)
-        EXPECT_EQ(kelo::json::toText(*viaText), kelo::json::toText(*viaTree));
+        EXPECT_EQ(kelo::json::toText(*viaText).toStdString(), kelo::json::toText(*viaTree).toStdString());
     else
         EXPECT_EQ(viaText.error().message, viaTree.error().message);
     T direct{};
     const bool read = kelo::json::readTextInto(T::jsonModel(), text, &direct);
     if (read) {
         ASSERT_TRUE(viaTree) << "read straight where the tree read fails: " << viaTree.error().message.toStdString();
-        EXPECT_EQ(kelo::json::toText(direct), kelo::json::toText(*viaTree));
+        EXPECT_EQ(kelo::json::toText(direct).toStdString(), kelo::json::toText(*viaTree).toStdString());
     }
     if (straight) {
         EXPECT_EQ(read, *straight);
@@ -720,7 +720,8 @@ TEST(JsonModel, list_records_read_straight_as_they_are_parsed_read_as_their_tree
                 auto expected = Goods::fromJson(list->at(i));
                 ASSERT_EQ(bool(goods[i]), bool(expected)) << "record " << i;
                 if (expected) {
-                    EXPECT_EQ(kelo::json::toText(*goods[i]), kelo::json::toText(*expected)) << "record " << i;
+                    EXPECT_EQ(kelo::json::toText(*goods[i]).toStdString(), kelo::json::toText(*expected).toStdString())
+                        << "record " << i;
                 }
             }
         }
