@@ -774,19 +774,7 @@ bool TextReader::skipValue() {
     return TextReaderAccess::parser(parser_).parseValue(v, depth_);
 }
 
-bool TextReader::enterObject() {
-    if (peek() != Token::Object || !TextReaderAccess::parser(parser_).enter(depth_ + 1)) return false;
-    ++depth_;
-    return true;
-}
 
-bool TextReader::emptyObject() {
-    Parser& p = TextReaderAccess::parser(parser_);
-    if (p.p_ == p.end_ || *p.p_ != '}') return false;
-    ++p.p_;
-    --depth_;
-    return true;
-}
 
 bool TextReader::key(QByteArrayView& raw, QString& decoded, bool& plain) {
     Parser& p = TextReaderAccess::parser(parser_);
@@ -822,35 +810,29 @@ bool TextReader::keyIs(QByteArrayView key) {
     return true;
 }
 
-bool TextReader::nextMember(bool& closed) {
-    switch (TextReaderAccess::parser(parser_).next('}', "unterminated object", "expected ',' or '}'")) {
-    case Parser::Step::More: return true;
-    case Parser::Step::Done:
-        closed = true;
-        --depth_;
-        return false;
-    case Parser::Step::Failed: break;
-    }
-    closed = false;
-    return false;
-}
 
-bool TextReader::enterArray() {
-    if (peek() != Token::Array || !TextReaderAccess::parser(parser_).enter(depth_ + 1)) return false;
+
+
+
+bool TextReader::enter(Token kind) {
+    if (peek() != kind || !TextReaderAccess::parser(parser_).enter(depth_ + 1)) return false;
     ++depth_;
     return true;
 }
 
-bool TextReader::emptyArray() {
+bool TextReader::closeEmpty(char close) {
     Parser& p = TextReaderAccess::parser(parser_);
-    if (p.p_ == p.end_ || *p.p_ != ']') return false;
+    if (p.p_ == p.end_ || *p.p_ != close) return false;
     ++p.p_;
     --depth_;
     return true;
 }
 
-bool TextReader::nextItem(bool& closed) {
-    switch (TextReaderAccess::parser(parser_).next(']', "unterminated array", "expected ',' or ']'")) {
+bool TextReader::step(char close, bool& closed) {
+    const bool object = close == '}';
+    closed = false;
+    switch (TextReaderAccess::parser(parser_).next(close, object ? "unterminated object" : "unterminated array",
+                                                   object ? "expected ',' or '}'" : "expected ',' or ']'")) {
     case Parser::Step::More: return true;
     case Parser::Step::Done:
         closed = true;
@@ -858,7 +840,6 @@ bool TextReader::nextItem(bool& closed) {
         return false;
     case Parser::Step::Failed: break;
     }
-    closed = false;
     return false;
 }
 

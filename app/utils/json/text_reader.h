@@ -37,7 +37,7 @@ public:
     // An object: enter() at its '{', then key() for each member (false at
     // its '}' or on bad text; `done` tells which) and the member's value is
     // read or skipped; next() after each value.
-    bool enterObject();
+    bool enterObject() { return enter(Token::Object); }
     // The member's key and its ':': its bytes in `raw` when it is written
     // plainly in ASCII (`plain`), else decoded into `decoded`.
     bool key(QByteArrayView& raw, QString& decoded, bool& plain);
@@ -46,15 +46,15 @@ public:
     bool keyIs(QByteArrayView key);
     // After a member's value: true when another member follows (its key is
     // next), false at the closing '}' (`closed`) or on bad text.
-    bool nextMember(bool& closed);
+    bool nextMember(bool& closed) { return step('}', closed); }
     // Whether the object entered has no members (its '}' taken).
-    bool emptyObject();
+    bool emptyObject() { return closeEmpty('}'); }
 
     // An array: enterArray() at its '[', emptyArray() for [], and
     // nextItem() after each item as nextMember() after a member.
-    bool enterArray();
-    bool emptyArray();
-    bool nextItem(bool& closed);
+    bool enterArray() { return enter(Token::Array); }
+    bool emptyArray() { return closeEmpty(']'); }
+    bool nextItem(bool& closed) { return step(']', closed); }
 
     // After the last value: only white space is left.
     bool atEnd();
@@ -64,6 +64,9 @@ public:
 private:
     friend struct TextReaderAccess;
     explicit TextReader(void* parser, int depth);
+    bool enter(Token kind);          // at its '{' or '['
+    bool closeEmpty(char close);     // the container entered closes at once
+    bool step(char close, bool& closed);  // after a member or an item
     void* parser_;
     bool own_;
     int depth_ = 0;
