@@ -561,18 +561,35 @@ TEST_F(CheckstandApiTest, a_goods_list_read_as_it_is_parsed_holds_each_record_as
     // unknown blocks. A list of 400 is parsed on one thread, one of 3,000
     // (over 4 MB) a slice per thread.
     const Json golden = test::loadFixture("GoodsAndCateInterface");
-    const QByteArray tile = Json::write(golden[u"data"][u"list"].at(0)).chopped(1);  // without its '}'
+    const Json tile = golden[u"data"][u"list"].at(0);
+    const auto value = [](const char* text) { return *Json::parse(QByteArrayView(text)); };
     const auto record = [&](int i) -> QByteArray {
-        QByteArray r = tile + R"(,"id":)" + QByteArray::number(1000 + i);
+        Json g = tile;
+        g.set(u"id"_s, qint64(1000 + i));
         switch (i % 6) {
-        case 1: r.replace(R"("name":")", R"("name":"\"\\\u00e9\ud83d\ude00\n\/)"); break;
-        case 2: r += R"(,"cateIds":[1.9,-2],"maxPrice":7,"stock":5.5,"salesCount":3.7)"; break;
-        case 3: r += R"(,"type":null,"realPrice":null,"goodsCodes":null,"productSns":null,"limitedTimeDiscount":null)"; break;
-        case 4: r += R"(,"unknownBlock":{"a":[1,{"b":[true,null,"\u4e2d"]}],"c":{}},"unknownList":[[],[{}]])"; break;
-        case 5: r.replace(R"("minPrice":)", R"("minPrice":"x","minPrice":)"); break;
+        case 2:
+            g.set(u"id"_s, 1000.7 + i);  // cut toward zero
+            g.set(u"cateIds"_s, value("[1.9, -2]"));
+            g.set(u"maxPrice"_s, qint64(7));
+            g.set(u"stock"_s, 5.5);
+            g.set(u"salesCount"_s, 3.7);
+            break;
+        case 3:
+            for (const char16_t* key : {u"type", u"realPrice", u"goodsCodes", u"productSns", u"limitedTimeDiscount"})
+                g.set(QString::fromUtf16(key), Json());
+            break;
+        case 4:
+            g.set(u"newcomerActivity"_s, value(R"({"newcomerPrice":"12.5","newcomerUsable":true})"));
+            g.set(u"unknownBlock"_s, value(R"({"a":[1,{"b":[true,null,"\u4e2d"]}],"c":{}})"));
+            g.set(u"unknownList"_s, value("[[],[{}]]"));
+            break;
         default: break;
         }
-        return r + '}';
+        QByteArray r = Json::write(g);
+        // Written as a back-end may write them: escapes, a repeated key.
+        if (i % 6 == 1) r.replace(R"("name":")", R"("name":"\"\\\u00e9\ud83d\ude00\n\/)");
+        if (i % 6 == 5) r.replace(R"("minPrice":)", R"("minPrice":"x","minPrice":)");
+        return r;
     };
     for (const int count : {400, 3000}) {
         QByteArray body = R"({"code":0,"msg":"ok","data":{"count":)" + QByteArray::number(count) +
