@@ -13,6 +13,10 @@
 
 namespace kelo {
 
+namespace json {
+class TextReader;
+}
+
 struct JsonItems {
     std::vector<QByteArrayView> path;  // the object keys that lead to the array
     // Told the number of items before the first is handed over.
@@ -20,6 +24,11 @@ struct JsonItems {
     // Each item with its place in the array; called on several threads at
     // once, never twice for one place.
     std::function<void(qsizetype index, Json&& item)> take;
+    // Optional: reads the item at its place straight from its text, with no
+    // tree (utils/json/text_reader.h), on the same threads as `take`. False:
+    // it could not, and the item is parsed from its start again and handed
+    // to `take`, which then gives its value or its error.
+    std::function<bool(qsizetype index, json::TextReader& item)> read;
 };
 
 namespace json {
@@ -30,7 +39,7 @@ namespace json {
 // unless the rest of the document reads and its path leads to that array;
 // where the items cannot be found as Json::parseSpread finds them, the
 // result is parse()'s with nothing handed over. After an error some items
-// may have been handed over.
+// may have been handed over or read.
 Result<Json> parseEach(QByteArrayView utf8, const JsonItems& items, int threads);
 
 }  // namespace json

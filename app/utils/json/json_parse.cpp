@@ -4,6 +4,7 @@
 // texts take a fast path.
 #include "utils/json/json.h"
 #include "utils/json/json_items.h"
+#include "utils/json/text_reader.h"
 
 #include <QHash>
 
@@ -158,6 +159,8 @@ namespace {
 class Parser {
     // Objects with more members than this index their keys.
     static constexpr size_t kIndexFrom = 32;
+    friend class kelo::json::TextReader;
+    friend struct kelo::json::TextReaderAccess;
 
 public:
     // Without a kept state the parser sets up its own for the one text.
@@ -192,12 +195,21 @@ public:
     }
 
     // The same items, each handed over as soon as it is read, from `index` on.
-    bool runEach(int depth, qsizetype index, const std::function<void(qsizetype, Json&&)>& take) {
+    // An item is read straight from its text by `items.read` where it can
+    // be; where not, it is parsed again from its start and handed to
+    // `items.take`, whose read then gives the value or the error.
+    bool runEach(int depth, qsizetype index, const JsonItems& items) {
         skipSpace();
         for (;;) {
-            Json v;
-            if (!parseValue(v, depth)) return false;
-            take(index++, std::move(v));
+            if (!items.read || !readItem(depth, index, items.read)) {
+                // What a failed read left on the stacks is no item's.
+                values_.clear();
+                members_.clear();
+                Json v;
+                if (!parseValue(v, depth)) return false;
+                items.take(index, std::move(v));
+            }
+            ++index;
             skipSpace();
             if (p_ == end_) return true;
             if (*p_ != ',') {
@@ -221,6 +233,9 @@ public:
     }
 
 private:
+    // Defined with TextReader below; p_ is back at the item's start when it fails.
+    bool readItem(int depth, qsizetype index, const std::function<bool(qsizetype, json::TextReader&)>& read);
+
     Error fail(const char* what) { return fail(what, p_); }
     Error fail(const char* what, const char* at) {
         error_ = Error::parse(QStringLiteral("JSON parse error at byte %1: %2").arg(at - begin_).arg(QLatin1StringView(what)));
@@ -681,6 +696,176 @@ private:
     std::vector<char16_t>& scratch_ = s_.scratch;
 };
 
+}  // namespace
+
+namespace json {
+
+struct TextReaderAccess {
+    static TextReader over(Parser* parser, int depth) { return TextReader(parser, depth); }
+    static Parser& parser(void* p) { return *static_cast<Parser*>(p); }
+};
+
+TextReader::TextReader(QByteArrayView text)
+    : parser_(new Parser(text.data(), text.data() + text.size())), own_(true) {
+    Parser& p = TextReaderAccess::parser(parser_);
+    if (p.end_ - p.p_ >= 3 && std::memcmp(p.p_, "\xEF\xBB\xBF", 3) == 0) p.p_ += 3;
+}
+
+TextReader::TextReader(void* parser, int depth) : parser_(parser), own_(false), depth_(depth) {}
+
+TextReader::~TextReader() {
+    if (own_) delete static_cast<Parser*>(parser_);
+}
+
+TextReader::Token TextReader::peek() {
+    Parser& p = TextReaderAccess::parser(parser_);
+    p.skipSpace();
+    if (p.p_ == p.end_) return Token::Bad;
+    switch (*p.p_) {
+    case '{': return Token::Object;
+    case '[': return Token::Array;
+    case '"': return Token::String;
+    case 't': return Token::True;
+    case 'f': return Token::False;
+    case 'n': return Token::Null;
+    default: return *p.p_ == '-' || (*p.p_ >= '0' && *p.p_ <= '9') ? Token::Number : Token::Bad;
+    }
+}
+
+bool TextReader::readBool(bool& out) {
+    const Token t = peek();
+    if (t != Token::True && t != Token::False) return false;
+    Json v;
+    if (!TextReaderAccess::parser(parser_).parseValue(v, depth_)) return false;
+    out = t == Token::True;
+    return true;
+}
+
+bool TextReader::readNull() {
+    if (peek() != Token::Null) return false;
+    Json v;
+    return TextReaderAccess::parser(parser_).parseValue(v, depth_);
+}
+
+bool TextReader::readNumber(Json& out) {
+    if (peek() != Token::Number) return false;
+    Json v;
+    if (!TextReaderAccess::parser(parser_).parseNumber(v)) return false;
+    out = std::move(v);
+    return true;
+}
+
+bool TextReader::readString(QString& out) {
+    if (peek() != Token::String) return false;
+    Parser& p = TextReaderAccess::parser(parser_);
+    ++p.p_;
+    return p.parseString(out, p.s_.texts.get());
+}
+
+bool TextReader::readValue(Json& out) {
+    Json v;
+    if (!TextReaderAccess::parser(parser_).parseValue(v, depth_)) return false;
+    out = std::move(v);
+    return true;
+}
+
+bool TextReader::skipValue() {
+    Json v;
+    return TextReaderAccess::parser(parser_).parseValue(v, depth_);
+}
+
+
+
+bool TextReader::key(QByteArrayView& raw, QString& decoded, bool& plain) {
+    Parser& p = TextReaderAccess::parser(parser_);
+    if (p.p_ == p.end_ || *p.p_ != '"') return false;
+    const char* start = ++p.p_;
+    // Keys are plain ASCII nearly always: matched by their bytes, never made texts.
+    while (p.p_ < p.end_ && !kStop.stop[quint8(*p.p_)]) ++p.p_;
+    plain = p.p_ < p.end_ && *p.p_ == '"';
+    if (plain) {
+        raw = QByteArrayView(start, p.p_ - start);
+        ++p.p_;
+    } else {
+        p.p_ = start;
+        if (!p.parseString(decoded, p.s_.keys.get())) return false;
+    }
+    p.skipSpace();
+    if (p.p_ == p.end_ || *p.p_ != ':') return false;
+    ++p.p_;
+    p.skipSpace();
+    return true;
+}
+
+bool TextReader::keyIs(QByteArrayView key) {
+    Parser& p = TextReaderAccess::parser(parser_);
+    const qsizetype n = key.size();
+    if (p.end_ - p.p_ < n + 3 || p.p_[0] != '"' || p.p_[n + 1] != '"' || std::memcmp(p.p_ + 1, key.data(), size_t(n)) != 0)
+        return false;
+    const char* after = p.p_ + n + 2;
+    while (after < p.end_ && (*after == ' ' || *after == '\n' || *after == '\r' || *after == '\t')) ++after;
+    if (after == p.end_ || *after != ':') return false;
+    p.p_ = after + 1;
+    p.skipSpace();
+    return true;
+}
+
+
+
+
+
+bool TextReader::enter(Token kind) {
+    if (peek() != kind || !TextReaderAccess::parser(parser_).enter(depth_ + 1)) return false;
+    ++depth_;
+    return true;
+}
+
+bool TextReader::closeEmpty(char close) {
+    Parser& p = TextReaderAccess::parser(parser_);
+    if (p.p_ == p.end_ || *p.p_ != close) return false;
+    ++p.p_;
+    --depth_;
+    return true;
+}
+
+bool TextReader::step(char close, bool& closed) {
+    const bool object = close == '}';
+    closed = false;
+    switch (TextReaderAccess::parser(parser_).next(close, object ? "unterminated object" : "unterminated array",
+                                                   object ? "expected ',' or '}'" : "expected ',' or ']'")) {
+    case Parser::Step::More: return true;
+    case Parser::Step::Done:
+        closed = true;
+        --depth_;
+        return false;
+    case Parser::Step::Failed: break;
+    }
+    return false;
+}
+
+bool TextReader::atEnd() {
+    Parser& p = TextReaderAccess::parser(parser_);
+    p.skipSpace();
+    return p.p_ == p.end_;
+}
+
+qsizetype TextReader::position() const {
+    const Parser& p = TextReaderAccess::parser(parser_);
+    return p.p_ - p.begin_;
+}
+
+}  // namespace json
+
+namespace {
+
+bool Parser::readItem(int depth, qsizetype index, const std::function<bool(qsizetype, json::TextReader&)>& read) {
+    const char* start = p_;
+    json::TextReader in = json::TextReaderAccess::over(this, depth);
+    if (read(index, in)) return true;
+    p_ = start;
+    return false;
+}
+
 // Where the array at a key path lies in a text: its brackets and the commas
 // between its items, found by following strings and brackets only (the
 // parse checks the rest).
@@ -690,6 +875,15 @@ struct ArraySpan {
     std::vector<qsizetype> commas;
     int depth = 0;  // the array's nesting depth as the parser counts it
 };
+
+// The bytes findArray looks at outside strings.
+struct ScanStopTable {
+    bool stop[256] = {};
+    constexpr ScanStopTable() {
+        for (const char c : {'"', '{', '[', '}', ']', ','}) stop[quint8(c)] = true;
+    }
+};
+constexpr ScanStopTable kScanStop;
 
 std::optional<ArraySpan> findArray(const char* b, const char* e, const std::vector<QByteArrayView>& path) {
     struct Frame {
@@ -705,24 +899,30 @@ std::optional<ArraySpan> findArray(const char* b, const char* e, const std::vect
     qsizetype target = -1;  // the frame of the array
     const int wanted = int(path.size());
     for (const char* p = b; p < e; ++p) {
+        if (!kScanStop.stop[quint8(*p)]) continue;
         switch (*p) {
         case '"': {
-            // Most of the text is inside strings: the closing quote is the
-            // next one not preceded by an odd run of backslashes.
+            // Most of the text is inside strings, most of them a few bytes:
+            // the closing quote is the first one not escaped, found byte by
+            // byte (a call of memchr for each string took longer).
             const char* text = ++p;
+            bool escaped = false;
             for (;;) {
-                p = static_cast<const char*>(std::memchr(p, '"', size_t(e - p)));
-                if (!p) return std::nullopt;
-                qsizetype slashes = 0;
-                while (p - slashes > text && p[-1 - slashes] == '\\') ++slashes;
-                if (slashes % 2 == 0) break;
-                ++p;
+                if (p >= e) return std::nullopt;
+                const char c = *p;
+                if (c == '"') break;
+                if (c == '\\') {
+                    escaped = true;
+                    p += 2;
+                } else {
+                    ++p;
+                }
             }
             if (!frames.empty() && frames.back().object && frames.back().keyNext) {
                 Frame& f = frames.back();
                 f.keyNext = false;
                 f.key = QByteArrayView(text, p - text);
-                if (f.level >= 0 && f.level < wanted && f.key.contains('\\')) return std::nullopt;
+                if (f.level >= 0 && f.level < wanted && escaped) return std::nullopt;
             }
             break;
         }
@@ -846,7 +1046,7 @@ Result<Json> json::parseEach(QByteArrayView utf8, const JsonItems& items, int th
         const qsizetype first = count * k / threads, last = count * (k + 1) / threads;
         const qsizetype from = first == 0 ? span->open + 1 : span->commas[size_t(first - 1)] + 1;
         const qsizetype to = last == count ? span->close : span->commas[size_t(last - 1)];
-        failed[size_t(k)] = !Parser(b + from, b + to).runEach(span->depth, first, items.take);
+        failed[size_t(k)] = !Parser(b + from, b + to).runEach(span->depth, first, items);
     };
     std::vector<std::thread> workers;
     for (int k = 1; k < threads; ++k) workers.emplace_back(run, k);

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -156,12 +158,28 @@ int ModelInfo::find(QStringView key, int hint) const {
     }
 }
 
+int ModelInfo::findUtf8(QByteArrayView key, int hint) const {
+    const int n = int(fields.size());
+    auto same = [&](int f) {
+        const QByteArray& k = fields[size_t(f)].keyUtf8;
+        return k.size() == key.size() && std::memcmp(k.constData(), key.data(), size_t(key.size())) == 0;
+    };
+    if (hint < n && same(hint)) return hint;
+    if (hint + 1 < n && same(hint + 1)) return hint + 1;
+    for (int f = 0; f < n; ++f)
+        if (same(f)) return f;
+    return -1;
+}
+
 void ModelInfo::finish(const std::vector<QString>& first) {
     for (Field& f : fields) {
         if (!f.keyText.isEmpty()) continue;  // a base model's field
         f.keyText.append(',');
         Json::writeText(f.keyText, f.key);
         f.keyText.append(':');
+        f.keyUtf8 = f.key.toUtf8();
+        f.keyPlain = std::all_of(f.keyUtf8.begin(), f.keyUtf8.end(),
+                                 [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
     }
     size_t size = 8;
     while (size < fields.size() * 2) size *= 2;
@@ -243,6 +261,81 @@ bool readInto(const ModelInfo& info, const Json& json, void* model, Error& error
         }
     }
     return true;
+}
+
+bool readTextInto(const ModelInfo& info, TextReader& in, void* model) {
+    if (!in.enterObject()) return false;
+    // Each field as its member comes, then those that did not come as the
+    // tree read takes them: 0 absent, 1 read, 2 null.
+    const size_t n = info.fields.size();
+    quint8 local[64];
+    std::unique_ptr<quint8[]> heap;
+    quint8* seen = local;
+    if (n > 64) {
+        heap.reset(new quint8[n]);
+        seen = heap.get();
+    }
+    std::fill(seen, seen + n, quint8(0));
+    char* base = static_cast<char*>(model);
+    if (!in.emptyObject()) {
+        int hint = 0;
+        for (bool closed = false;;) {
+            // Members mostly come in the declared order: the next field's
+            // key is tried first, as the bytes it is written in.
+            int f = hint;
+            if (hint >= int(n) || !info.fields[size_t(hint)].keyPlain || !in.keyIs(info.fields[size_t(hint)].keyUtf8)) {
+                QByteArrayView raw;
+                QString decoded;
+                bool plain = false;
+                if (!in.key(raw, decoded, plain)) return false;
+                f = plain ? info.findUtf8(raw, hint) : info.find(decoded, hint);
+            }
+            if (f < 0) {
+                if (!in.skipValue()) return false;  // unknown keys are ignored
+            } else {
+                // A repeated key: the tree keeps its last value in the first one's place.
+                if (seen[f]) return false;
+                const ModelInfo::Field& field = info.fields[size_t(f)];
+                if (in.peek() == TextReader::Token::Null) {
+                    if (!in.readNull()) return false;
+                    seen[f] = 2;
+                } else {
+                    seen[f] = 1;
+                    if (field.kind == ModelInfo::Kind::Check) {
+                        Json v;
+                        Error error;
+                        if (!in.readValue(v) || !field.ops->check(v, error)) return false;
+                    } else if (!field.ops->readText(in, base + field.offset)) {
+                        return false;
+                    }
+                }
+                hint = f + 1;
+            }
+            if (!in.nextMember(closed)) {
+                if (!closed) return false;
+                break;
+            }
+        }
+    }
+    for (size_t f = 0; f < n; ++f) {
+        if (seen[f] == 1) continue;
+        const ModelInfo::Field& field = info.fields[f];
+        if (field.kind == ModelInfo::Kind::Default) {
+            if (field.readDefault) field.readDefault(base + field.offset);
+            continue;
+        }
+        if (seen[f] == 0 && !field.ops->nullable) return false;  // missing
+        Error error;
+        const bool ok = field.kind == ModelInfo::Kind::Check ? field.ops->check(kNull, error)
+                                                             : field.ops->read(kNull, base + field.offset, error);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool readTextInto(const ModelInfo& info, QByteArrayView text, void* model) {
+    TextReader in(text);
+    return readTextInto(info, in, model) && in.atEnd();
 }
 
 Json writeFrom(const ModelInfo& info, const void* model) {

@@ -68,11 +68,19 @@
 namespace kelo::json {
 
 class ModelInfo;
+class TextReader;
 template <typename T>
 class Builder;
 
 // The type-erased reader and writers behind every declared model.
 bool readInto(const ModelInfo& info, const Json& json, void* model, Error& error);
+// Reads the object at the reader's cursor into a model just made, straight
+// from the text (utils/json/text_reader.h). False: it could not (bad text,
+// a key it does not take, a repeated key), and the model is left half read;
+// the tree read of the same text then gives the value or the error.
+bool readTextInto(const ModelInfo& info, TextReader& in, void* model);
+// The same for a whole text holding the one object.
+bool readTextInto(const ModelInfo& info, QByteArrayView text, void* model);
 Json writeFrom(const ModelInfo& info, const void* model);
 void writeTextFrom(const ModelInfo& info, const void* model, QByteArray& out);
 
@@ -99,6 +107,19 @@ template <typename T>
 concept LenientModel = DeclaredModel<T> && requires(const Json& j) {
     { T::fromAnyJson(j) } -> std::same_as<T>;
 };
+
+// A model read from its JSON text: T::fromJson(Json::parse(text)), its
+// value or its error, without the tree where the text reads straight.
+template <DeclaredModel T>
+Result<T> readModel(QByteArrayView text) {
+    {
+        T out{};
+        if (readTextInto(T::jsonModel(), text, &out)) return out;
+    }
+    Result<Json> tree = Json::parse(text);
+    if (!tree) return tree.error();
+    return T::fromJson(*tree);
+}
 
 // The JSON text of a model: the bytes Json::write(model.toJson()) gives,
 // written straight from the fields.

@@ -27,6 +27,7 @@
 //       static Json write(const QDateTime& v);
 //   };
 #include "utils/json/model.h"
+#include "utils/json/text_reader.h"
 #include "utils/shared_optional.h"
 
 #include <QList>
@@ -56,11 +57,18 @@ struct Codec;
 template <typename T>
 void appendText(QByteArray& out, const T& v);
 
+// Reads a T at the reader's cursor straight from the text: with the codec's
+// own text reader where it has one, else the value's tree read by the codec.
+// False: it could not, and the caller reads the whole record's tree.
+template <typename T>
+bool readTextOf(TextReader& in, T& out);
+
 template <>
 struct Codec<bool> {
     static constexpr bool nullable = false;
     static bool read(const Json& v, bool& out, Error& error);
     static Json write(bool v) { return Json(v); }
+    static bool readText(TextReader& in, bool& out) { return in.readBool(out); }
     static void writeText(QByteArray& out, bool v) { v ? appendRawBytes(out, "true", 4) : appendRawBytes(out, "false", 5); }
 };
 
@@ -69,6 +77,12 @@ struct Codec<double> {
     static constexpr bool nullable = false;
     static bool read(const Json& v, double& out, Error& error);
     static Json write(double v) { return Json(v); }
+    static bool readText(TextReader& in, double& out) {
+        Json v;
+        if (!in.readNumber(v)) return false;
+        out = v.toReal();
+        return true;
+    }
     static void writeText(QByteArray& out, double v);
 };
 
@@ -77,6 +91,7 @@ struct Codec<QString> {
     static constexpr bool nullable = false;
     static bool read(const Json& v, QString& out, Error& error);
     static Json write(const QString& v) { return Json(v); }
+    static bool readText(TextReader& in, QString& out) { return in.readString(out); }
     static void writeText(QByteArray& out, const QString& v) { Json::writeText(out, v); }
 };
 
@@ -85,6 +100,12 @@ struct Codec<Number> {
     static constexpr bool nullable = false;
     static bool read(const Json& v, Number& out, Error& error);
     static Json write(Number v) { return Json(v); }
+    static bool readText(TextReader& in, Number& out) {
+        Json v;
+        if (!in.readNumber(v)) return false;
+        out = v.toNumber();
+        return true;
+    }
 };
 
 // Any value, null included, kept as it stands.
@@ -96,6 +117,7 @@ struct Codec<Json> {
         return true;
     }
     static Json write(const Json& v) { return v; }
+    static bool readText(TextReader& in, Json& out) { return in.readValue(out); }
     static void writeText(QByteArray& out, const Json& v) { v.writeTo(out); }
 };
 
@@ -124,6 +146,11 @@ struct Codec<I> {
         return true;
     }
     static Json write(I v) { return Json(Number(v)); }
+    static bool readText(TextReader& in, I& out) {
+        Json v;
+        Error error;
+        return in.readNumber(v) && read(v, out, error);
+    }
     static void writeText(QByteArray& out, I v) {
         if constexpr (sizeof(I) < sizeof(qint64) || std::is_signed_v<I>) {
             char buf[kNumberTextMax];
@@ -146,6 +173,12 @@ struct Codec<E> {
         return true;
     }
     static Json write(E v) { return Codec<U>::write(static_cast<U>(v)); }
+    static bool readText(TextReader& in, E& out) {
+        U u{};
+        if (!readTextOf(in, u)) return false;
+        out = static_cast<E>(u);
+        return true;
+    }
     static void writeText(QByteArray& out, E v) { appendText(out, static_cast<U>(v)); }
 };
 
@@ -161,6 +194,14 @@ struct Codec<std::optional<T>> {
         return Codec<T>::read(v, *out, error);
     }
     static Json write(const std::optional<T>& v) { return v ? Codec<T>::write(*v) : Json(); }
+    static bool readText(TextReader& in, std::optional<T>& out) {
+        if (in.peek() == TextReader::Token::Null) {
+            out.reset();
+            return in.readNull();
+        }
+        if (!out) out.emplace();
+        return readTextOf(in, *out);
+    }
     static void writeText(QByteArray& out, const std::optional<T>& v) {
         if (v)
             appendText(out, *v);
@@ -183,6 +224,16 @@ struct Codec<SharedOptional<T>> {
         return true;
     }
     static Json write(const SharedOptional<T>& v) { return v ? Codec<T>::write(*v) : Json(); }
+    static bool readText(TextReader& in, SharedOptional<T>& out) {
+        if (in.peek() == TextReader::Token::Null) {
+            out.reset();
+            return in.readNull();
+        }
+        T fresh{};
+        if (!readTextOf(in, fresh)) return false;
+        out = std::move(fresh);
+        return true;
+    }
     static void writeText(QByteArray& out, const SharedOptional<T>& v) {
         if (v)
             appendText(out, *v);
@@ -210,6 +261,28 @@ struct ListCodec {
             }
             ++slot;
             ++i;
+        }
+        out = std::move(fresh);
+        return true;
+    }
+    // Lists of plain values only: a list of records grown item by item
+    // would compile its relocation for every record type, and the goods
+    // list's records hold none but plain ones.
+    static bool readText(TextReader& in, List& out)
+        requires(std::is_arithmetic_v<T> || std::same_as<T, QString> || std::same_as<T, Number>)
+    {
+        if (!in.enterArray()) return false;
+        List fresh;
+        if (!in.emptyArray()) {
+            for (bool closed = false;;) {
+                T item{};
+                if (!readTextOf(in, item)) return false;
+                fresh.push_back(std::move(item));
+                if (!in.nextItem(closed)) {
+                    if (!closed) return false;
+                    break;
+                }
+            }
         }
         out = std::move(fresh);
         return true;
@@ -290,6 +363,11 @@ struct Codec<T> {
     }
     static Json write(const T& v) { return writeFrom(T::jsonModel(), &v); }
     static void writeText(QByteArray& out, const T& v) { writeTextFrom(T::jsonModel(), &v, out); }
+    static bool readText(TextReader& in, T& out)
+        requires(!LenientModel<T>)
+    {
+        return readTextInto(T::jsonModel(), in, &out);
+    }
 };
 
 // Records with a reader and writer of their own (the envelope templates).
@@ -314,6 +392,17 @@ struct Codec<T> {
 
 template <typename T>
 concept TextCodec = requires(QByteArray& out, const T& v) { Codec<T>::writeText(out, v); };
+
+template <typename T>
+bool readTextOf(TextReader& in, T& out) {
+    if constexpr (requires(TextReader& r, T& o) { Codec<T>::readText(r, o); }) {
+        return Codec<T>::readText(in, out);
+    } else {
+        Json v;
+        Error error;
+        return in.readValue(v) && Codec<T>::read(v, out, error);
+    }
+}
 
 template <typename T>
 void appendText(QByteArray& out, const T& v) {
@@ -380,6 +469,7 @@ struct FieldOps {
     bool (*check)(const Json& v, Error& error);  // reads into a throw-away value (checked keys only)
     bool nullable;
     bool (*copyItems)(const void* from, void* to, Error& error) = nullptr;  // lists of models only
+    bool (*readText)(TextReader& in, void* field) = nullptr;                 // kept fields only
 };
 
 // A kept field is read and written; a checked key is only validated. Each
@@ -392,6 +482,7 @@ inline constexpr FieldOps kFieldOps = {
     nullptr,
     Codec<T>::nullable,
     copyItemsOf<T>(),
+    [](TextReader& in, void* f) { return readTextOf(in, *static_cast<T*>(f)); },
 };
 
 template <typename T>
@@ -415,6 +506,8 @@ public:
         const FieldOps* ops;
         Kind kind;
         QByteArray keyText = {};  // ',' and the quoted key with its ':', as the text writer puts it
+        QByteArray keyUtf8 = {};  // the key's bytes, as a plain key is written
+        bool keyPlain = false;    // printable ASCII without quote or backslash
         // Default fields: what an absent or null key puts in the member;
         // none keeps the member's initial value.
         void (*readDefault)(void* field) = nullptr;
@@ -427,6 +520,8 @@ public:
     // The field of a key, trying `hint` first (keys tend to arrive in the
     // declared order); -1 for an unknown key.
     int find(QStringView key, int hint) const;
+    // The same for a key's bytes.
+    int findUtf8(QByteArrayView key, int hint) const;
     // Builds the key index and the read order; `first` keys are read first.
     void finish(const std::vector<QString>& first);
 

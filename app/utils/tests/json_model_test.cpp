@@ -1,12 +1,17 @@
 #include "utils/json/model.h"
 #include "utils/json/model_def.h"
 #include "utils/json/date_time_codec.h"
+#include "utils/json/json_items.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 using kelo::Json;
 using namespace Qt::StringLiterals;
@@ -517,6 +522,211 @@ TEST(JsonModel, a_copy_of_lists_of_records_reads_as_the_whole_text_does) {
     ASSERT_FALSE(copy);
     EXPECT_EQ(copy.error().message, whole(shop).error().message);
     EXPECT_EQ(copy.error().message, u"Shop.goods: [1]: Goods.price: expected double, found null");
+}
+
+namespace {
+
+// A model read straight from its text gives what the tree read gives, its
+// value or its error; a straight read that goes through agrees with the
+// tree read (`straight`: whether it should go through at all).
+template <typename T>
+void expectReadAsTheTree(const QByteArray& text, std::optional<bool> straight = std::nullopt) {
+    SCOPED_TRACE(text.left(200).toStdString());
+    kelo::Result<Json> tree = Json::parse(text);
+    kelo::Result<T> viaTree = tree ? T::fromJson(*tree) : kelo::Result<T>(tree.error());
+    kelo::Result<T> viaText = kelo::json::readModel<T>(text);
+    ASSERT_EQ(bool(viaText), bool(viaTree)) << (viaTree ? viaText.error() : viaTree.error()).message.toStdString();
+    if (viaTree)
+        EXPECT_EQ(kelo::json::toText(*viaText).toStdString(), kelo::json::toText(*viaTree).toStdString());
+    else
+        EXPECT_EQ(viaText.error().message, viaTree.error().message);
+    T direct{};
+    const bool read = kelo::json::readTextInto(T::jsonModel(), text, &direct);
+    if (read) {
+        ASSERT_TRUE(viaTree) << "read straight where the tree read fails: " << viaTree.error().message.toStdString();
+        EXPECT_EQ(kelo::json::toText(direct).toStdString(), kelo::json::toText(*viaTree).toStdString());
+    }
+    if (straight) {
+        EXPECT_EQ(read, *straight);
+    }
+}
+
+QByteArray goodsWith(const char* from, const char* to) {
+    QByteArray text(kGoods);
+    const qsizetype at = text.indexOf(from);
+    EXPECT_GE(at, 0) << from;
+    return at < 0 ? text : text.replace(at, qsizetype(std::strlen(from)), to);
+}
+
+}  // namespace
+
+TEST(JsonModel, a_model_read_straight_from_its_text_reads_as_its_tree) {
+    // Texts that read straight: every field kind, escapes, numbers at their
+    // edges, nulls and absent keys, unknown values of any depth.
+    const QByteArray straight[] = {
+        kGoods,
+        goodsWith(R"("name": "宫保鸡丁")", R"("name": "a\"b\\c\/d\b\f\n\r\t\u0041\u4e2D\ud83d\ude00 \udc00é")"),
+        goodsWith(R"("name")", R"("na\u006de")"),
+        goodsWith(R"("id": 12.7)", R"("id": 9223372036854775807)"),
+        goodsWith(R"("id": 12.7)", R"("id": -9223372036854775808)"),
+        goodsWith(R"("id": 12.7)", R"("id": -1.9e3)"),
+        goodsWith(R"("price": 30)", R"("price": -0.0)"),
+        goodsWith(R"("price": 30)", R"("price": 1e-400)"),
+        goodsWith(R"("price": 30)", R"("price": 12345678901234567890123)"),
+        goodsWith(R"("count": 2)", R"("count": -2147483648)"),
+        goodsWith(R"("amount": 3)", R"("amount": 2.50E+1)"),
+        goodsWith(R"("remark": null)", R"("remark": "r", "memberPrice": 3, "unit": null, "sort": 9.9)"),
+        goodsWith(R"("remark": null)", R"("unit": "杯", "sort": null)"),
+        goodsWith(R"("extra": {"z": [1]})", R"("extra": null)"),
+        goodsWith(R"("extra": {"z": [1]}, )", ""),
+        goodsWith(R"("tagIds": [1, 2.9, -3.9])", R"("tagIds": [ ])"),
+        goodsWith(R"("extras": [null, {"specId": 2, "specName": "小", "price": 1}])", R"("extras": null)"),
+        goodsWith(R"("unknown": {"deep": [1, 2, 3]})", R"("unknown": [{"a": [true, false, null, "\u00e9", -1e5]}, {}], "x": {})"),
+        QByteArray("\xEF\xBB\xBF \n\t") + kGoods + "\r\n",
+        R"({"num": 1, "attrs": {}, "extra": 1, "amount": 1.5, "channel": 0, "tagIds": [], "specs": [],
+            "sellOut": true, "count": 1, "price": 1, "name": "x", "id": 3, "x1": 1, "x1": 2})",
+    };
+    for (const QByteArray& text : straight) expectReadAsTheTree<Goods>(text, true);
+
+    // Texts the tree reads otherwise (a repeated key keeps its last value,
+    // and a repeated record only the last one's members) or not at all: each
+    // gives the tree read's value or error.
+    const QByteArray other[] = {
+        goodsWith(R"("extras": [null, )", R"("extras": [null, {"specId": 3, "specName": "中", "price": 2}], "extras": [null, )"),
+        goodsWith(R"("count": 2)", R"("count": 1, "count": 2)"),
+        goodsWith(R"("count": 2)", R"("count": "x", "count": 2)"),
+        goodsWith(R"("specs": [)", R"("specs": 5, "specs": [)"),
+        goodsWith(R"("name": "宫保鸡丁")", R"("name": null)"),
+        goodsWith(R"("name": "宫保鸡丁", )", ""),
+        goodsWith(R"("count": 2)", R"("count": 3000000000)"),
+        goodsWith(R"("id": 12.7)", R"("id": 1e19)"),
+        goodsWith(R"("id": 12.7)", R"("id": "12")"),
+        goodsWith(R"("price": 30)", R"("price": "30")"),
+        goodsWith(R"("price": 30)", R"("price": 1e400)"),
+        goodsWith(R"("sellOut": false)", R"("sellOut": 0)"),
+        goodsWith(R"("tagIds": [1, 2.9, -3.9])", R"("tagIds": [1, "2"])"),
+        goodsWith(R"("tagIds": [1, 2.9, -3.9])", R"("tagIds": [1, 2,])"),
+        goodsWith(R"("specs": [{"specId": 1,)", R"("specs": [{"specId": true,)"),
+        goodsWith(R"("num": 4)", R"("unit": 5, "num": 4)"),
+        goodsWith(R"("num": 4)", R"("num": 4,)"),
+        goodsWith(R"("num": 4)", R"("num" 4)"),
+        goodsWith(R"("sellOut": false)", R"("sellOut": fals)"),
+        goodsWith(R"("count": 2)", R"("count": 02)"),
+        goodsWith(R"("name": "宫保鸡丁")", "\"name\": \"a\x01\""),
+        goodsWith(R"("name": "宫保鸡丁")", "\"name\": \"\xC0\x80\""),
+        goodsWith(R"("name": "宫保鸡丁")", R"("name": "\x")"),
+        goodsWith(R"("name": "宫保鸡丁")", R"("name": "\u12G4")"),
+        goodsWith(R"("unknown": {"deep": [1, 2, 3]})", QByteArray("\"unknown\": " + QByteArray(600, '[') + QByteArray(600, ']')).constData()),
+        goodsWith(R"("channel": 1)", R"("channel": {"a":)"),
+        QByteArray(kGoods) + "x",
+        QByteArray(kGoods).left(QByteArray(kGoods).size() / 2),
+        "[1]", "\"x\"", "null", "", "  ", "{", "{}",
+    };
+    for (const QByteArray& text : other) expectReadAsTheTree<Goods>(text);
+
+    // Checked keys, read defaults, lenient blocks, maps, a base model, blocks
+    // held apart, lists of records.
+    for (const char* text : {R"({"payTimeoutClose": true, "payTimeoutCloseTime": 1, "open": true})",
+                             R"({"payTimeoutClose": true, "payTimeoutCloseTime": 1, "open": true, "hoppingCodeStore": null})",
+                             R"({"payTimeoutClose": true, "payTimeoutCloseTime": 1, "open": true, "hoppingCodeStore": [1, null, "x"]})",
+                             R"({"payTimeoutClose": true, "open": true})",
+                             R"({"payTimeoutClose": null, "payTimeoutCloseTime": 1, "open": true})"})
+        expectReadAsTheTree<Settings>(text);
+    for (const char* text : {"{}", R"({"codes":null,"used":null})", R"({"codes":["a","\u00e9"],"used":2.5})",
+                             R"({"codes":"a"})", R"({"used":"1"})"})
+        expectReadAsTheTree<Shelf>(text);
+    for (const char* text : {R"({"id": 1, "specsByKey": {}})", R"({"id": 1, "badge": null, "specsByKey": {}})",
+                             R"({"id": 1, "badge": [1], "specsByKey": {}})", R"({"id": 1, "badge": "5", "specsByKey": {}})",
+                             R"({"id": 1, "badge": {"price": 5, "usable": true, "x": 1}, "specsByKey": {}})",
+                             R"({"id": 1, "rules": {"b": [1, 2], "a": []}, "specsByKey": {"k": {"specId": 1, "specName": "a", "price": 1}}})",
+                             R"({"id": 1, "rules": {"b": ["1"]}, "specsByKey": {}})", R"({"id": 1, "specsByKey": []})"})
+        expectReadAsTheTree<Tile>(text);
+    const QByteArray envelopes[] = {QByteArray(R"({"code": 0, "msg": "ok", "data": )") + kGoods + "}",
+                                    R"({"code": 0, "msg": "ok", "data": null})", R"({"code": 0, "msg": "ok"})",
+                                    R"({"code": "0", "msg": "ok", "data": {}})",
+                                    R"({"code": 0, "msg": 5, "data": )" + goodsWith(R"("num": 4)", R"("num": "4")") + "}",
+                                    R"({"code": 0, "msg": "ok", "data": )" + goodsWith(R"("num": 4)", R"("num": 4, "unit": "杯")") +
+                                        R"(, "data": )" + kGoods + "}"};
+    for (const QByteArray& text : envelopes) expectReadAsTheTree<GoodsInterface>(text);
+    for (const char* text : {R"({"id":1,"spec":{"specId":2,"specName":"大","price":1},"plain":{"specId":2,"specName":"大","price":1}})",
+                             R"({"id":1,"spec":null,"plain":null})", R"({"id":1})",
+                             R"({"id":1,"spec":{"specId":"x","specName":"大","price":1}})", R"({"id":1,"spec":[]})"})
+        expectReadAsTheTree<Crate>(text);
+    const QByteArray shops[] = {QByteArray(R"({"id": 1, "tiles": [], "goods": [)") + kGoods + "," + kGoods + "]}",
+                                R"({"id": 1, "tiles": [{"id": 2, "specsByKey": {}}], "goods": null, "specials": null})",
+                                R"({"id": 1, "tiles": [], "goods": [)" + goodsWith(R"("count": 2)", R"("count": [])") + "]}"};
+    for (const QByteArray& text : shops) expectReadAsTheTree<Shop>(text);
+}
+
+TEST(JsonModel, list_records_read_straight_as_they_are_parsed_read_as_their_trees_whatever_the_text) {
+    // A small list answer cut at every byte and with each byte spoilt: the
+    // parse fails with the whole parse's error or gives its envelope, and
+    // every record, read straight or handed over as a tree, reads as the
+    // record of the whole parse's tree does.
+    const QByteArray answer = QByteArray(R"({"code":0,"msg":"o\"k","data":{"count":3,"list":[)") + kGoods + "," +
+                              goodsWith(R"("name": "宫保鸡丁")", R"("na\u006de": "\ud83d\ude00\n")") + "," +
+                              goodsWith(R"("count": 2)", R"("count": 1, "count": 2)") + R"(],"more":[{}]}})";
+    const char spoilers[] = {'"', '}', ',', '0', 'x', '\\', '\xff'};
+    struct Text {
+        QByteArray text;
+        int threads;  // the cut texts are read on one thread and on two
+        std::string what;
+    };
+    std::vector<Text> texts;
+    for (qsizetype n = 0; n <= answer.size(); ++n)
+        for (int threads : {1, 2}) texts.push_back({answer.left(n), threads, "cut at " + std::to_string(n)});
+    for (qsizetype i = 0; i < answer.size(); ++i)
+        for (const char c : spoilers) {
+            if (answer[i] == c) continue;
+            QByteArray t = answer;
+            t[i] = c;
+            texts.push_back({std::move(t), 1, "byte " + std::to_string(i) + " = " + std::to_string(int(c))});
+        }
+    int readStraight = 0;
+    for (const auto& [text, threads, what] : texts) {
+        {
+            SCOPED_TRACE(what);
+            std::mutex lock;
+            std::map<qsizetype, std::optional<Goods>> goods;  // none: a tree that does not read
+            kelo::JsonItems sink{{"data", "list"}, [&](qsizetype) {},
+                                 [&](qsizetype index, Json&& item) {
+                                     auto g = Goods::fromJson(item);
+                                     const std::lock_guard guard(lock);
+                                     goods[index] = g ? std::optional<Goods>(*g) : std::nullopt;
+                                 },
+                                 [&](qsizetype index, kelo::json::TextReader& item) {
+                                     Goods g;
+                                     if (!kelo::json::readTextInto(Goods::jsonModel(), item, &g)) return false;
+                                     const std::lock_guard guard(lock);
+                                     goods[index] = std::move(g);
+                                     ++readStraight;
+                                     return true;
+                                 }};
+            kelo::Result<Json> one = Json::parse(text);
+            kelo::Result<Json> each = kelo::json::parseEach(text, sink, threads);
+            ASSERT_EQ(bool(each), bool(one));
+            if (!one) {
+                EXPECT_EQ(each.error().message, one.error().message);
+                continue;
+            }
+            const Json* list = (*one)[u"data"].find(u"list");
+            if (!list || !list->isArray() || (*each)[u"data"][u"list"].size() != 0 || list->size() == 0) {
+                EXPECT_TRUE(goods.empty());
+                EXPECT_EQ(Json::write(*each), Json::write(*one));
+                continue;
+            }
+            ASSERT_EQ(qsizetype(goods.size()), list->size());
+            for (qsizetype i = 0; i < list->size(); ++i) {
+                auto expected = Goods::fromJson(list->at(i));
+                ASSERT_EQ(bool(goods[i]), bool(expected)) << "record " << i;
+                if (expected) {
+                    EXPECT_EQ(kelo::json::toText(*goods[i]).toStdString(), kelo::json::toText(*expected).toStdString())
+                        << "record " << i;
+                }
+            }
+        }
+    }
+    EXPECT_GT(readStraight, 0) << "no record was read straight";
 }
 
 // The date-time field reads its own form directly and leaves every other

@@ -118,9 +118,10 @@ bool readGoodsRecord(const Json& record, GoodsListStruct& into, Error& error) {
 }
 
 // The records of a large goods list, each read into its place as the answer
-// is parsed, on the parse's threads, its tree dropped at once: the tree of
+// is parsed, on the parse's threads, straight from the text: the tree of
 // 50,000 records (about 190 MB) beside the goods read from it was the most
-// memory a menu load ever took.
+// memory a menu load ever took, and making each record's tree and reading it
+// most of the list's time.
 struct GoodsRecords {
     QList<GoodsListStruct> goods;
     GoodsListStruct* places = nullptr;
@@ -144,6 +145,14 @@ struct GoodsRecords {
             if (read) return;
             const std::lock_guard lock(records->failedLock);
             if (!records->failed || records->failed->first > index) records->failed = {index, error.message};
+        };
+        // Most records read straight from the answer's text, no tree made of
+        // them; one that does not is parsed and read as above, for its error.
+        items->read = [records](qsizetype index, json::TextReader& record) {
+            GoodsListStruct& into = records->places[index];
+            if (json::readTextInto(GoodsListStruct::jsonModel(), record, &into)) return true;
+            into = GoodsListStruct{};
+            return false;
         };
         return items;
     }

@@ -554,6 +554,71 @@ TEST_F(CheckstandApiTest, a_goods_record_or_batch_entry_that_does_not_read_fails
     }
 }
 
+TEST_F(CheckstandApiTest, a_goods_list_read_as_it_is_parsed_holds_each_record_as_its_tree_reads) {
+    // Records read straight from the answer's text, and those that read
+    // only through their tree (a repeated key), each as GoodsListStruct
+    // reads the record's tree: escaped texts, numbers as reals, nulls,
+    // unknown blocks. A list of 400 is parsed on one thread, one of 3,000
+    // (over 4 MB) a slice per thread.
+    const Json golden = test::loadFixture("GoodsAndCateInterface");
+    const Json tile = golden[u"data"][u"list"].at(0);
+    const auto value = [](const char* text) { return *Json::parse(QByteArrayView(text)); };
+    const auto record = [&](int i) -> QByteArray {
+        Json g = tile;
+        g.set(u"id"_s, qint64(1000 + i));
+        switch (i % 6) {
+        case 2:
+            g.set(u"id"_s, 1000.7 + i);  // cut toward zero
+            g.set(u"cateIds"_s, value("[1.9, -2]"));
+            g.set(u"maxPrice"_s, qint64(7));
+            g.set(u"stock"_s, 5.5);
+            g.set(u"salesCount"_s, 3.7);
+            break;
+        case 3:
+            for (const char16_t* key : {u"type", u"realPrice", u"goodsCodes", u"productSns", u"limitedTimeDiscount"})
+                g.set(QString::fromUtf16(key), Json());
+            break;
+        case 4:
+            g.set(u"newcomerActivity"_s, value(R"({"newcomerPrice":"12.5","newcomerUsable":true})"));
+            g.set(u"unknownBlock"_s, value(R"({"a":[1,{"b":[true,null,"\u4e2d"]}],"c":{}})"));
+            g.set(u"unknownList"_s, value("[[],[{}]]"));
+            break;
+        default: break;
+        }
+        QByteArray r = Json::write(g);
+        // Written as a back-end may write them: escapes, a repeated key.
+        if (i % 6 == 1) r.replace(R"("name":")", R"("name":"\"\\\u00e9\ud83d\ude00\n\/)");
+        if (i % 6 == 5) r.replace(R"("minPrice":)", R"("minPrice":"x","minPrice":)");
+        return r;
+    };
+    for (const int count : {400, 3000}) {
+        QByteArray body = R"({"code":0,"msg":"ok","data":{"count":)" + QByteArray::number(count) +
+                          R"(,"discountRights":10,"cateList":[],"list":[)";
+        for (int i = 0; i < count; ++i) body += (i ? "," : "") + record(i);
+        body += R"(],"canOrder":true,"canNotOrderTip":"","orderUnit":false}})";
+        const Result<Json> tree = Json::parse(body);
+        ASSERT_TRUE(tree) << tree.error().message.toStdString();
+        answerRaw("api/store/v1/assistant/goods/get-list", body);
+        std::optional<Result<GoodsAndCateInterface>> r;
+        api.goodsAndCateListGet({}).then(&receiver, [&](const Result<GoodsAndCateInterface>& v) { r = v; });
+        ASSERT_TRUE(test::waitFor([&] { return r.has_value(); }, 60s));
+        ASSERT_TRUE(*r && (*r)->data) << (*r ? "no data" : r->error().message.toStdString());
+        const QList<GoodsListStruct>& list = (*r)->data->list;
+        ASSERT_EQ(list.size(), count);
+        for (int i = 0; i < count; ++i) {
+            Result<GoodsListStruct> expected = GoodsListStruct::fromJson((*tree)[u"data"][u"list"].at(i));
+            ASSERT_TRUE(expected) << i << ": " << expected.error().message.toStdString();
+            ASSERT_EQ(json::toText(list[i]).toStdString(), json::toText(*expected).toStdString()) << "record " << i;
+        }
+        EXPECT_EQ(list[1].name.left(4), u"\"\\\u00e9"_s + QChar(0xD83D));
+        EXPECT_EQ(list[2].id, 1002);
+        EXPECT_EQ(list[2].cateIds, (QList<qint64>{1, -2}));
+        EXPECT_TRUE(list[2].stock.isReal());
+        EXPECT_EQ(list[3].goodsCodes, QList<QString>());
+        EXPECT_EQ(list[5].minPrice, golden[u"data"][u"list"].at(0)[u"minPrice"].toReal());
+    }
+}
+
 TEST_F(CheckstandApiTest, a_damaged_list_of_many_records_fails_with_one_log_line) {
     const Json golden = test::loadFixture("GoodsAndCateInterface");
     Json tile = golden[u"data"][u"list"].at(0);
