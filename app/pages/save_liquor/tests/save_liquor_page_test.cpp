@@ -500,6 +500,84 @@ TEST_F(SaveLiquorPageTest, the_records_drawer_follows_the_tab_chosen_last) {
     EXPECT_EQ(drawer->records()->state().first().recordType, 2);
 }
 
+// The records drawer scrolled down a long list of take-outs when they are
+// read again (the order was just operated on): the table and the rows that
+// stay are the same, and the list stays where the cashier scrolled it; the
+// other tab has its own table, and coming back finds the first as it was.
+TEST_F(SaveLiquorPageTest, the_records_drawer_keeps_its_rows_and_scroll_place_when_the_records_are_read_again) {
+    open();
+    const auto records = [](qint64 type, int from, int to) {
+        Json list = Json::array();
+        for (int i = from; i <= to; ++i)
+            list.append(Json::object(
+                {{"id", Json(qint64(i))},
+                 {"recordType", Json(type)},
+                 {"createTime", Json(u"2026-12-1%1 10:00:00"_s.arg(i % 10))},
+                 {"deskName", Json(u"A%1"_s.arg(i))},
+                 {"remark", Json(u""_s)},
+                 {"uid", Json(qint64(7))},
+                 {"userMobile", Json(u"13800000000"_s)},
+                 {"userName", Json(u"店员%1"_s.arg(i))},
+                 {"goodsInfo", Json::array({Json::object({{"expireDate", Json(u"2027-01-01"_s)},
+                                                          {"goodsId", Json(qint64(8000 + i))},
+                                                          {"goodsName", Json(u"茅台%1"_s.arg(i))},
+                                                          {"num", Json(qint64(i))},
+                                                          {"optionId", Json(qint64(0))},
+                                                          {"optionName", Json(u""_s)},
+                                                          {"postponeDate", Json(u"2027-02-01"_s)}})})}}));
+        return Json::object({{"code", Json(qint64(0))}, {"msg", Json(u"ok"_s)}, {"data", Json::object({{"list", list},
+                                                                                        {"memberId", Json(qint64(1))},
+                                                                                        {"memberMobile", Json(u""_s)},
+                                                                                        {"memberName", Json(u""_s)},
+                                                                                        {"orderId", Json(qint64(3026))},
+                                                                                        {"orderNo", Json(u""_s)}})}});
+    };
+    backend.addRule({.method = "GET", .path = kLiquor + u"orderRecord"_s, .body = records(1, 1, 30)});
+    auto* drawer = new SaveLiquorOperateLogDrawer(detail());
+    std::unique_ptr<SaveLiquorOperateLogDrawer> owned(drawer);
+    drawer->resize(670, 700);
+    drawer->show();
+    ASSERT_TRUE(test::waitFor([&] { return drawer->records()->state().size() == 30; }));
+    test::settleInput();
+    QPointer<KeloTable> table = drawer->table();
+    ASSERT_TRUE(table);
+    ASSERT_GT(table->scrollController()->maximum(), 400);
+    QPointer<QWidget> row;  // one on screen once scrolled, record 10
+
+    // Read again: one record left, one joined at the end.
+    const Json next = records(1, 2, 31);
+    backend.addRule({.method = "GET", .path = kLiquor + u"orderRecord"_s, .body = next});
+    const qsizetype asked = sent(u"orderRecord"_s).size();
+    const test::Scrolled scrolled = test::scrollThenReload(table->scrollController(), 400, [&] {
+        row = table->rowWidget(9);
+        ASSERT_TRUE(row);
+        drawer->records()->fetch(1);
+    }, [&] {
+        return sent(u"orderRecord"_s).size() > asked && drawer->records()->state().last().id == 31;
+    });
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.before, 400);
+    EXPECT_TRUE(table) << "the records read again made the table anew";
+    EXPECT_EQ(drawer->table(), table.data());
+    EXPECT_TRUE(row) << "a row that stayed was made anew";
+    // The first record left above: the rows below keep their place on screen.
+    EXPECT_NEAR(scrolled.after, 400 - table->rowHeightAt(0), 1);
+
+    backend.addRule({.method = "GET", .path = kLiquor + u"orderRecord"_s, .body = records(2, 1, 3)});
+    drawer->chooseTab(2);
+    ASSERT_TRUE(test::waitFor([&] { return drawer->records()->recordType() == 2 && drawer->records()->state().size() == 3; }));
+    test::settleInput();
+    ASSERT_TRUE(drawer->table());
+    EXPECT_NE(drawer->table(), table.data());
+    EXPECT_FALSE(table->isVisibleTo(drawer));
+    backend.addRule({.method = "GET", .path = kLiquor + u"orderRecord"_s, .body = next});
+    drawer->chooseTab(1);
+    ASSERT_TRUE(test::waitFor([&] { return drawer->records()->recordType() == 1 && drawer->records()->state().size() == 30; }));
+    test::settleInput();
+    EXPECT_EQ(drawer->table(), table.data());
+    EXPECT_TRUE(table->isVisibleTo(drawer));
+}
+
 // The cabinet and table pickers mark a choice on the rows there are: a tap
 // keeps the list's rows and scroll, and a press held on a tab while the
 // store's tabs arrive lands on it.
