@@ -557,7 +557,7 @@ TEST_F(SaveLiquorPageTest, the_records_drawer_keeps_its_rows_and_scroll_place_wh
     });
     ASSERT_TRUE(scrolled.arrived);
     EXPECT_EQ(scrolled.before, 400);
-    EXPECT_TRUE(table) << "the records read again made the table anew";
+    ASSERT_TRUE(table) << "the records read again made the table anew";
     EXPECT_EQ(drawer->table(), table.data());
     EXPECT_TRUE(row) << "a row that stayed was made anew";
     // The first record left above: the rows below keep their place on screen.
