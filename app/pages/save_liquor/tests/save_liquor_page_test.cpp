@@ -176,6 +176,44 @@ TEST_F(SaveLiquorPageTest, pulling_the_list_down_loads_page_1_again_and_a_refuse
     EXPECT_EQ(sent(u"orderList"_s).size(), 2);
 }
 
+// The order list scrolled down when the next page arrives, and the
+// filter's phone field typed into while the list and a detail answer: the
+// list stays where it was and the field takes every key.
+TEST_F(SaveLiquorPageTest, the_order_list_keeps_its_place_and_the_filter_every_key_while_answers_arrive) {
+    SaveLiquorOrderLs* page = open();
+    auto* list = page->scope()->read(saveLiquorOrderListRpProvider);
+    list->fetch();
+    ASSERT_TRUE(test::waitFor([&] { return list->state().size() == 20 && !list->loading(); }));
+    test::settleInput();
+    QScrollBar* bar = page->list()->listview()->scrollController();
+    ASSERT_GT(bar->maximum(), 300);
+    const qsizetype pages = sent(u"orderList"_s).size();
+    const test::Scrolled scrolled = test::scrollThenReload(bar, 300, [&] { list->fetch(); }, [&] {
+        return sent(u"orderList"_s).size() > pages && !list->loading();
+    });
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.before, 300);
+    EXPECT_EQ(scrolled.after, 300);
+
+    const qint64 other = list->state().at(3).id;
+    const std::function<void()> answers[] = {
+        [&] {
+            list->reFetch();
+            ASSERT_TRUE(test::waitFor([&] { return !list->loading(); }));
+        },
+        [&] {
+            detail()->fetch(other);
+            ASSERT_TRUE(test::waitFor([&] { return detail()->id() == other && !detail()->loading(); }));
+        },
+        [&] { list->fetch(); },
+        [] {},
+    };
+    const test::Typed typed =
+        test::typeWhileBusy(page->filter()->mobileField(), u"1380"_s, [&](int key) { answers[key](); });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(page->filter()->mobileField()->text(), u"1380"_s);
+}
+
 TEST_F(SaveLiquorPageTest, the_cards_stay_under_the_finger_while_the_tapped_order_loads) {
     SaveLiquorOrderLs* page = open();
     auto* list = page->scope()->read(saveLiquorOrderListRpProvider);
@@ -293,6 +331,44 @@ TEST_F(SaveLiquorPageTest, a_take_out_needs_the_members_code_and_the_wrong_one_i
     ASSERT_TRUE(test::waitFor([&] { return dialog<SaveLiquorOrderTakeout>() == nullptr && toast() == u"取出成功"_s; }));
     EXPECT_EQ(QJsonDocument::fromJson(sent(u"getLiquor"_s).last().body).object().value(u"code"_s).toString(), u"1234"_s);
     ASSERT_TRUE(test::waitFor([&] { return !detail()->operating() && detail()->detail()->orderGoods[0].surplusNum == 1; }));
+}
+
+// The take-out page typed into while its answers arrive: the remark takes
+// every key with a table picked, the detail read again and the store's
+// setting answering between them, and the quantity typed across a table
+// pick lands in the same field.
+TEST_F(SaveLiquorPageTest, the_take_out_page_keeps_what_is_typed_while_answers_arrive) {
+    open();
+    SaveLiquorOrderTakeout* takeout = openTakeout();
+    ASSERT_NE(takeout, nullptr);
+    auto* req = page_->scope()->read(saveLiquorOrderSaveReqProvider);
+    auto* setting = page_->scope()->read(saveLiquorGetSettingProvider);
+    ASSERT_TRUE(test::waitFor([&] { return setting->known() && !detail()->loading(); }));
+    auto* remark = takeout->findChild<KeloTextField*>(u"saveLiquorTakeoutRemark"_s);
+    ASSERT_NE(remark, nullptr);
+    // The remark is under the lines: scrolled to, as a finger would.
+    for (QWidget* w = remark->parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(remark);
+    const std::function<void()> answers[] = {
+        [&] { req->setDesk(5, u"A1"_s); },
+        [&] {
+            detail()->fetch(detail()->id());
+            ASSERT_TRUE(test::waitFor([&] { return !detail()->loading(); }));
+        },
+        [&] { setting->fetch(); },
+        [] {},
+    };
+    const test::Typed typed = test::typeWhileBusy(remark, u"VIP8"_s, [&](int key) { answers[key](); });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(takeout->remark()->text(), u"VIP8"_s);
+
+    QPointer<KeloFormInput> qty = takeout->quantityField(0);
+    ASSERT_TRUE(qty);
+    const test::Typed one = test::typeWhileBusy(qty->field()->lineEdit(), u"2"_s, [&](int) { req->setDesk(6, u"A2"_s); });
+    EXPECT_TRUE(one.focusKept);
+    ASSERT_TRUE(qty) << "a table pick made the quantity field anew";
+    EXPECT_EQ(qty->text(), u"2"_s);
+    EXPECT_EQ(detail()->operateGoods()[0].num, 2);
 }
 
 TEST_F(SaveLiquorPageTest, while_the_stores_setting_is_unknown_no_take_out_goes_out) {
