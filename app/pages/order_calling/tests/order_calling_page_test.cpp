@@ -314,6 +314,36 @@ TEST_F(OrderCallingPageTest, filters_send_their_query_and_refresh_puts_them_back
     EXPECT_EQ(toast(), u"刷新成功");
 }
 
+// The board's filters used while pushes reload it: the source menu stays
+// open across a reload, and the keywords typed on the sheet take every key.
+TEST_F(OrderCallingPageTest, the_source_menu_and_the_keyword_sheet_outlast_pushed_reloads) {
+    serveMix();
+    OrderCalling* page = openBoard();
+    ASSERT_TRUE(page);
+    OrderCallingContainer* c = page->container();
+    const auto reload = [&] {
+        const qsizetype n = sent(kCallingListPath).size();
+        repo()->fetch();
+        ASSERT_TRUE(waitFor([&] { return sent(kCallingListPath).size() > n && !repo()->loading; }));
+    };
+    // The source menu is a popup window of the source box.
+    const auto menu = [&]() -> QWidget* {
+        for (QWidget* w : c->sourceBox()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isWindow() && w->isVisible()) return w;
+        return nullptr;
+    };
+    EXPECT_TRUE(selectStaysOpen(c->sourceBox(), [&] { return menu() != nullptr; }, reload));
+    if (QWidget* open = menu()) open->close();
+    settleInput();
+
+    c->openKeywordSheet();
+    auto* sheet = topDialog<KeloKeyboard>();
+    ASSERT_TRUE(sheet);
+    const Typed typed = typeWhileBusy(sheet->field(), u"A12"_s, [&](int) { reload(); });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(sheet->text(), u"A12"_s);
+}
+
 TEST_F(OrderCallingPageTest, finish_all_asks_first_and_only_with_unfinished_orders) {
     answerPost(kCallingFinishPath);
     backend.addRule({.method = "GET", .path = kCallingListPath, .body = envelope(callingList({}, 0, 0, 0, 0))});
