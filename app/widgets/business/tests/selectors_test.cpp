@@ -686,6 +686,34 @@ TEST_F(OrderSelectorTest, opens_on_the_days_dine_in_orders_with_the_preselected_
     EXPECT_TRUE(orders.isEmpty()) << "confirmed before the preselected records came";
 }
 
+// The order search typed into while pages answer takes every key; a
+// language switch then sets the header's titles on the cells there are.
+TEST_F(OrderSelectorTest, the_search_takes_every_key_and_a_language_switch_keeps_the_header) {
+    serveOrders(2, {orderRow(1, 40, 2), orderRow(2, 20, 2)}, {});
+    auto* d = open<OrderSelector>(new OrderSelector({.selectedIds = {}}));
+    waitPages(d, 1);
+    int pages = int(pageQueries().size());
+    const test::Typed typed = test::typeWhileBusy(d->searchField()->field(), QStringLiteral("1380"), [&](int) {
+        d->orderListGet();
+        waitPages(d, ++pages);
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(d->searchField()->text(), QStringLiteral("1380"));
+
+    const QString zhStatus = t().widgets.selector.common.status;
+    QList<QPointer<QLabel>> titles;
+    for (QLabel* l : d->findChildren<QLabel*>())
+        if (l->text() == zhStatus) titles << l;
+    ASSERT_FALSE(titles.isEmpty());
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    for (const QPointer<QLabel>& l : titles) {
+        ASSERT_TRUE(l) << "a language switch made a header cell anew";
+        EXPECT_EQ(l->text(), t().widgets.selector.common.status);
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
 TEST_F(OrderSelectorTest, a_tick_toggles_one_order_and_filters_keep_the_choice) {
     // Two minutes before midnight on a month's last day: reset still means this day.
     const test::ClockGuard clock(QDateTime(QDate(2026, 4, 30), QTime(23, 58)));
