@@ -31,6 +31,7 @@
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -39,6 +40,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -369,6 +371,33 @@ TEST_F(SaveLiquorPageTest, the_take_out_page_keeps_what_is_typed_while_answers_a
     ASSERT_TRUE(qty) << "a table pick made the quantity field anew";
     EXPECT_EQ(qty->text(), u"2"_s);
     EXPECT_EQ(detail()->operateGoods()[0].num, 2);
+}
+
+// The SMS code typed on the keyboard while the resend countdown ticks: the
+// dialog keeps the focus and every digit lands in its boxes.
+TEST_F(SaveLiquorPageTest, the_sms_code_takes_every_key_while_the_countdown_ticks) {
+    open();
+    auto* sms = new SaveLiquorSmsCodeDialog(page_->scope(), {}, QString());
+    KeloNavigator::showDialog(page_, sms);
+    ASSERT_EQ(top<SaveLiquorSmsCodeDialog>(), sms);
+    ASSERT_NO_FATAL_FAILURE(sendCode(sms));
+    auto* countdown = sms->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(countdown, nullptr);
+    ASSERT_TRUE(countdown->isActive());
+    countdown->setInterval(50);  // sixty ticks take three seconds, four keys need four
+    sms->setFocus();
+    test::settleInput();
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    for (const QChar digit : u"1234"_s) {
+        QTest::keyClicks(QApplication::focusWidget(), QString(digit));
+        const QString before = sms->sendText();
+        ASSERT_TRUE(test::waitFor([&] { return sms->sendText() != before; })) << "no tick";
+        test::settleInput();
+        EXPECT_EQ(QApplication::focusWidget(), focused.data()) << "the focus left after " << QString(digit).toStdString();
+    }
+    EXPECT_EQ(sms->code(), u"1234"_s);
+    KeloNavigator::pop(sms);
 }
 
 TEST_F(SaveLiquorPageTest, while_the_stores_setting_is_unknown_no_take_out_goes_out) {
