@@ -9,6 +9,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kelo {
@@ -62,24 +64,24 @@ ChannelLook channelLook(qint64 channel) {
 }
 
 // The label-value row of the overview: "label:" right-aligned in 80, the
-// value, and an optional element after it.
-QWidget* overviewItem(const QString& label, const QString& value, QWidget* extra, QWidget* parent) {
+// value, and an optional element after it. Its texts are set in place.
+QWidget* overviewItem(QWidget* extra, QLabel** name, QLabel** value, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(20, 6, 20, 6);
     h->setSpacing(8);
-    auto* name = keloLabel(label + u':', 14, 400, KeloColor::secondaryText, row);
-    name->setFixedWidth(80);
-    name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    h->addWidget(name);
-    auto* shown = keloLabel(value, 14, 400, KeloColor::text, row);
-    shown->setWordWrap(true);
+    *name = keloLabel({}, 14, 400, KeloColor::secondaryText, row);
+    (*name)->setFixedWidth(80);
+    (*name)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    h->addWidget(*name);
+    *value = keloLabel({}, 14, 400, KeloColor::text, row);
+    (*value)->setWordWrap(true);
     if (extra) {
-        h->addWidget(shown);
+        h->addWidget(*value);
         h->addWidget(extra);
         h->addStretch(1);
     } else {
-        h->addWidget(shown, 1);
+        h->addWidget(*value, 1);
     }
     return row;
 }
@@ -91,6 +93,12 @@ QWidget* overviewItem(const QString& label, const QString& value, QWidget* extra
 OrderCallingChannelTag::OrderCallingChannelTag(qint64 channel, QWidget* parent) : QWidget(parent), channel_(channel) {
     setObjectName(QStringLiteral("OrderCallingChannelTag"));
     setFixedSize(30, 30);
+}
+
+void OrderCallingChannelTag::setChannel(qint64 channel) {
+    if (channel == channel_) return;
+    channel_ = channel;
+    update();
 }
 
 QColor OrderCallingChannelTag::fill() const { return channelLook(channel_).fill; }
@@ -123,12 +131,15 @@ OrderCallingGoodsItem::OrderCallingGoodsItem(const OrderDetailGoodsItem& goods, 
     first->addWidget(name, 1);
     const qint64 refunded = goods.refundTotal.value_or(0);
     if (refunded >= 1) {
-        refund_ = t().orderCalling.detail.refundPrefix(refunded);
-        auto* refund = keloLabel(refund_, 14, 400, kRefundRed, this);
+        auto* refund = keloLabel({}, 14, 400, kRefundRed, this);
         refund->setObjectName(QStringLiteral("OrderCallingRefund"));
         refund->setMinimumWidth(52);
         refund->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         first->addWidget(refund);
+        bindTexts(refund, [this, refund, refunded](const Translations& tr) {
+            refund_ = tr.orderCalling.detail.refundPrefix(refunded);
+            refund->setText(refund_);
+        });
     }
     auto* total = keloLabel(QStringLiteral("x ") + QString::number(goods.total), 14, 400, KeloColor::text, this);
     total->setMinimumWidth(52);
@@ -162,40 +173,52 @@ OrderCallingDetailDrawer::OrderCallingDetailDrawer(ProviderScope& scope, QWidget
     setObjectName(QStringLiteral("OrderCallingDetailDrawer"));
     setFixedWidth(drawerWidth);
     detailFill(this, KeloColor::white);
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(0);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // One view of each kind, made once; the state shows one of them. The
+    // loading indicator lies over the whole drawer, so an order read again
+    // keeps its detail, its scroll place and a press on its footer beneath.
+    error_ = keloLabel({}, 14, 400, KeloColor::message, this);
+    error_->setWordWrap(true);
+    error_->setAlignment(Qt::AlignCenter);
+    column->addWidget(error_, 1);
+    failed_ = new KeloNoData({}, this);
+    column->addWidget(failed_, 1);
+    detailBox_ = buildDetail();
+    column->addWidget(detailBox_, 1);
+    loading_ = new KeloPageLoading({.size = QSize(drawerWidth, 1)}, this);
+    loading_->hide();
     detail_ = scope_.read(orderCallingDetailProvider);
-    if (detail_) connect(detail_, &Notifier::changed, this, &OrderCallingDetailDrawer::rebuild);
-    onLocaleChanged(this, [this](const Translations&) { rebuild(); });
-    rebuild();
+    if (detail_) connect(detail_, &Notifier::changed, this, &OrderCallingDetailDrawer::showValue);
+    onLocaleChanged(this, [this](const Translations&) { showValue(); });
+    showValue();
 }
 
-void OrderCallingDetailDrawer::rebuild() {
-    footerButtons_.clear();
-    delete content_;
-    content_ = nullptr;
-    if (!detail_) return;
-    const OrderCallingDetailValue& v = detail_->state();
-    QWidget* next = nullptr;
-    if (v.loading) {
-        next = new KeloPageLoading({.size = QSize(drawerWidth, height())}, this);
-    } else if (v.error) {
-        auto* label = keloLabel(v.error->message, 14, 400, KeloColor::message, this);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignCenter);
-        next = label;
-    } else if (v.reply.code != 0 || !v.reply.data) {
-        next = new KeloNoData({.text = t().orderCalling.detail.loadFailed}, this);
-    } else {
-        next = buildDetail(*v.reply.data);
+void OrderCallingDetailDrawer::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    loading_->setGeometry(rect());
+}
+
+void OrderCallingDetailDrawer::showValue() {
+    const OrderCallingDetailValue v = detail_ ? detail_->state() : OrderCallingDetailValue{};
+    const bool loaded = !v.error && v.reply.code == 0 && v.reply.data;
+    if (loaded) showDetail(*v.reply.data);
+    else footerButtons_.clear();
+    if (v.error) error_->setText(v.error->message);
+    failed_->setText(t().orderCalling.detail.loadFailed);
+    // While an order loads, what showed before stays under the indicator.
+    if (!v.loading || (!detailBox_->isVisibleTo(this) && !error_->isVisibleTo(this) && !failed_->isVisibleTo(this))) {
+        error_->setVisible(v.error.has_value());
+        failed_->setVisible(!v.error && !loaded);
+        detailBox_->setVisible(loaded);
     }
-    content_ = next;
-    column_->addWidget(next, 1);
+    loading_->setGeometry(rect());
+    loading_->setVisible(v.loading);
+    if (v.loading) loading_->raise();
 }
 
-QWidget* OrderCallingDetailDrawer::buildDetail(const OrderDetailModel& order) {
-    const auto& tr = t().orderCalling;
+QWidget* OrderCallingDetailDrawer::buildDetail() {
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("OrderCallingDetail"));
     auto* column = new QVBoxLayout(box);
@@ -210,38 +233,29 @@ QWidget* OrderCallingDetailDrawer::buildDetail(const OrderDetailModel& order) {
     auto* hr = new QHBoxLayout(header);
     hr->setContentsMargins(20, 0, 20, 0);
     hr->setSpacing(8);
-    auto* code = new KeloElidedLabel(order.code, KeloTheme::font(18, 700), KeloColor::text, header);
-    code->setProperty("keloElides", true);
-    code->setFixedWidth(103);
-    hr->addWidget(code);
-    const QString typeText = orderCallingOrderTypeText(order.orderType);
-    if (!typeText.isEmpty()) {
-        auto* tag = keloLabel(typeText, 12, 500, KeloColor::white, header);
-        tag->setObjectName(QStringLiteral("OrderCallingTypeTag"));
-        tag->setContentsMargins(6, 2, 6, 2);
-        const QColor fill = orderCallingTypeTagColor(order.orderType);
-        if (fill.isValid()) {
-            tag->setAutoFillBackground(true);
-            QPalette pal = tag->palette();
-            pal.setColor(QPalette::Window, fill);
-            tag->setPalette(pal);
-        }
-        tag->setFixedHeight(22);
-        hr->addWidget(tag, 0, Qt::AlignVCenter);
-    }
-    hr->addWidget(new OrderCallingChannelTag(order.orderChannel, header));
+    code_ = new KeloElidedLabel({}, KeloTheme::font(18, 700), KeloColor::text, header);
+    code_->setProperty("keloElides", true);
+    code_->setFixedWidth(103);
+    hr->addWidget(code_);
+    typeTag_ = keloLabel({}, 12, 500, KeloColor::white, header);
+    typeTag_->setObjectName(QStringLiteral("OrderCallingTypeTag"));
+    typeTag_->setContentsMargins(6, 2, 6, 2);
+    typeTag_->setFixedHeight(22);
+    hr->addWidget(typeTag_, 0, Qt::AlignVCenter);
+    channel_ = new OrderCallingChannelTag(0, header);
+    hr->addWidget(channel_);
     hr->addStretch(1);
-    auto* status = keloLabel(orderCallingStatusText(order.state), 14, 500, KeloColor::accent, header);
-    status->setObjectName(QStringLiteral("OrderCallingDetailStatus"));
-    hr->addWidget(status);
+    status_ = keloLabel({}, 14, 500, KeloColor::accent, header);
+    status_->setObjectName(QStringLiteral("OrderCallingDetailStatus"));
+    hr->addWidget(status_);
     column->addWidget(header);
 
     // The overview, the goods bar and the goods scroll together.
-    auto* scroll = new QScrollArea(box);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_ = new QScrollArea(box);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget;
     detailFill(body, KeloColor::white);
     auto* bc = new QVBoxLayout(body);
@@ -253,14 +267,17 @@ QWidget* OrderCallingDetailDrawer::buildDetail(const OrderDetailModel& order) {
     copy->setCursor(Qt::PointingHandCursor);
     auto* cl = new QHBoxLayout(copy);
     cl->setContentsMargins(0, 0, 0, 0);
-    cl->addWidget(keloLabel(QStringLiteral("    ") + tr.actions.copy, 14, 400, KeloColor::accent, copy));
+    copyLink_ = keloLabel({}, 14, 400, KeloColor::accent, copy);
+    cl->addWidget(copyLink_);
     connect(copy, &KeloTapArea::tapped, this, &OrderCallingDetailDrawer::copyOrderNo);
-    bc->addWidget(overviewItem(tr.detail.orderNo, order.orderNo, copy, body));
-    QWidget* mobile = nullptr;
-    if (!order.memberInfo.mobile.isEmpty())
-        mobile = keloLabel(QStringLiteral(" (") + order.memberInfo.mobile + u')', 14, 400, KeloColor::text, body);
-    bc->addWidget(overviewItem(tr.detail.orderedBy, order.memberInfo.nickname, mobile, body));
-    bc->addWidget(overviewItem(tr.detail.orderTime, order.createTime, nullptr, body));
+    mobile_ = keloLabel({}, 14, 400, KeloColor::text, body);
+    for (QWidget* extra : {static_cast<QWidget*>(copy), static_cast<QWidget*>(mobile_), static_cast<QWidget*>(nullptr)}) {
+        QLabel* name = nullptr;
+        QLabel* value = nullptr;
+        bc->addWidget(overviewItem(extra, &name, &value, body));
+        overviewNames_ << name;
+        overviewValues_ << value;
+    }
     bc->addSpacing(10);
 
     auto* goodsBar = new QWidget(body);
@@ -270,25 +287,70 @@ QWidget* OrderCallingDetailDrawer::buildDetail(const OrderDetailModel& order) {
     auto* gb = new QHBoxLayout(goodsBar);
     gb->setContentsMargins(20, 0, 20, 0);
     gb->setSpacing(0);
-    gb->addWidget(keloLabel(tr.detail.orderGoods, 14, 600, KeloColor::text, goodsBar));
+    goodsTitle_ = keloLabel({}, 14, 600, KeloColor::text, goodsBar);
+    gb->addWidget(goodsTitle_);
     gb->addStretch(1);
-    gb->addWidget(keloLabel(tr.detail.totalItemsPrefix, 14, 400, KeloColor::text, goodsBar));
-    auto* n = keloLabel(QString::number(detail_ ? detail_->goodsCount : 0), 18, 700, KeloColor::text, goodsBar);
-    n->setObjectName(QStringLiteral("OrderCallingGoodsCount"));
-    gb->addWidget(n);
-    gb->addWidget(keloLabel(tr.detail.totalItemsSuffix, 14, 400, KeloColor::text, goodsBar));
+    totalPrefix_ = keloLabel({}, 14, 400, KeloColor::text, goodsBar);
+    gb->addWidget(totalPrefix_);
+    goodsCount_ = keloLabel({}, 18, 700, KeloColor::text, goodsBar);
+    goodsCount_->setObjectName(QStringLiteral("OrderCallingGoodsCount"));
+    gb->addWidget(goodsCount_);
+    totalSuffix_ = keloLabel({}, 14, 400, KeloColor::text, goodsBar);
+    gb->addWidget(totalSuffix_);
     bc->addWidget(goodsBar);
-    for (const OrderDetailGoodsItem& line : order.goods) bc->addWidget(new OrderCallingGoodsItem(line, false, body));
+    const int goodsFrom = bc->count();
     bc->addStretch(1);
-    scroll->setWidget(body);
-    keloTouchScroll(scroll);
-    column->addWidget(scroll, 1);
-    column->addWidget(buildFooter(order));
+    goods_ = new KeloKeyedChildren(bc, this, goodsFrom);
+    scroll_->setWidget(body);
+    keloTouchScroll(scroll_);
+    column->addWidget(scroll_, 1);
+    column->addWidget(buildFooter());
     return box;
 }
 
-QWidget* OrderCallingDetailDrawer::buildFooter(const OrderDetailModel& order) {
-    const auto& a = t().orderCalling.actions;
+void OrderCallingDetailDrawer::showDetail(const OrderDetailModel& order) {
+    const auto& tr = t().orderCalling;
+    // Another order starts at its top; the same one read again stays where it was.
+    if (order.id != shownId_) scroll_->verticalScrollBar()->setValue(0);
+    code_->setText(order.code);
+    const QString typeText = orderCallingOrderTypeText(order.orderType);
+    typeTag_->setText(typeText);
+    typeTag_->setVisible(!typeText.isEmpty());
+    const QColor fill = orderCallingTypeTagColor(order.orderType);
+    typeTag_->setAutoFillBackground(fill.isValid());
+    if (fill.isValid()) {
+        QPalette pal = typeTag_->palette();
+        pal.setColor(QPalette::Window, fill);
+        typeTag_->setPalette(pal);
+    }
+    channel_->setChannel(order.orderChannel);
+    status_->setText(orderCallingStatusText(order.state));
+
+    const QString names[] = {tr.detail.orderNo, tr.detail.orderedBy, tr.detail.orderTime};
+    const QString values[] = {order.orderNo, order.memberInfo.nickname, order.createTime};
+    for (int i = 0; i < overviewNames_.size(); ++i) {
+        overviewNames_[i]->setText(names[i] + u':');
+        overviewValues_[i]->setText(values[i]);
+    }
+    copyLink_->setText(QStringLiteral("    ") + tr.actions.copy);
+    mobile_->setText(QStringLiteral(" (") + order.memberInfo.mobile + u')');
+    mobile_->setVisible(!order.memberInfo.mobile.isEmpty());
+    goodsTitle_->setText(tr.detail.orderGoods);
+    totalPrefix_->setText(tr.detail.totalItemsPrefix);
+    goodsCount_->setText(QString::number(detail_ ? detail_->goodsCount : 0));
+    totalSuffix_->setText(tr.detail.totalItemsSuffix);
+
+    // A goods row only shows its line (its one caption follows the language
+    // itself): it is keyed by that line, so a line read again as it was
+    // keeps its row.
+    QStringList keys;
+    for (const OrderDetailGoodsItem& line : order.goods) keys << QString::fromUtf8(json::toText(line));
+    const QList<OrderDetailGoodsItem>& lines = order.goods;
+    goods_->update(keys, [&lines](int i) { return new OrderCallingGoodsItem(lines[i], false); });
+    showFooter(order);
+}
+
+QWidget* OrderCallingDetailDrawer::buildFooter() {
     auto* footer = new QWidget(this);
     footer->setObjectName(QStringLiteral("OrderCallingDetailFooter"));
     footer->setFixedHeight(64);
@@ -299,43 +361,63 @@ QWidget* OrderCallingDetailDrawer::buildFooter(const OrderDetailModel& order) {
     line->setFixedHeight(1);
     detailFill(line, KeloColor::separator);
     column->addWidget(line);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(16, 0, 16, 0);
-    auto add = [&](const QString& text, KeloButtonType type, bool light, const char* name) {
-        auto* b = new KeloButton({.type = type, .text = text, .size = {100, 44}, .fontSize = 14, .isOutlineLight = light}, footer);
+    footerRow_ = new QHBoxLayout;
+    footerRow_->setContentsMargins(16, 0, 16, 0);
+    auto add = [&](KeloButtonType type, bool light, const char* name) {
+        auto* b = new KeloButton({.type = type, .size = {100, 44}, .fontSize = 14, .isOutlineLight = light}, footer);
         b->setObjectName(QString::fromLatin1(name));
-        if (!footerButtons_.isEmpty()) row->addStretch(1);
-        row->addWidget(b);
-        footerButtons_ << b;
         return b;
     };
-    const qint64 orderId = order.id;
-    QPointer<OrderCallingDetail> detail = detail_;
-    if (order.state <= 30) {
-        connect(add(a.finishAll, KeloButtonType::outline, true, "OrderCallingFinishOne"), &KeloButton::tapped, this,
-                &OrderCallingDetailDrawer::finishOne);
-    }
-    const QString primary = orderCallingPrimaryActionText(order.orderType, order.state);
-    if (!primary.isEmpty()) {
-        const qint64 type = order.orderType;
-        const qint64 state = order.state;
-        connect(add(primary, KeloButtonType::primary, false, "OrderCallingStep"), &KeloButton::tapped, this,
-                [this, orderId, type, state, detail] {
-                    auto* repo = scope_.read(orderCallingLsRepositoryProvider);
-                    if (!repo) return;
-                    repo->callingOrderStatusChange(orderId, type, state).then(this, [detail, orderId](bool) {
-                        if (detail) detail->fetch(orderId);
-                    });
-                });
-    }
-    connect(add(a.printCupSticker, KeloButtonType::outline, false, "OrderCallingPrintCup"), &KeloButton::tapped, this, [detail] {
-        if (detail) detail->orderPrint(1);
+    finishOne_ = add(KeloButtonType::outline, true, "OrderCallingFinishOne");
+    connect(finishOne_, &KeloButton::tapped, this, &OrderCallingDetailDrawer::finishOne);
+    step_ = add(KeloButtonType::primary, false, "OrderCallingStep");
+    connect(step_, &KeloButton::tapped, this, &OrderCallingDetailDrawer::stepOrder);
+    printCup_ = add(KeloButtonType::outline, false, "OrderCallingPrintCup");
+    connect(printCup_, &KeloButton::tapped, this, [this] {
+        if (detail_) detail_->orderPrint(1);
     });
-    connect(add(a.printReceipt, KeloButtonType::outline, false, "OrderCallingPrintReceipt"), &KeloButton::tapped, this, [detail] {
-        if (detail) detail->orderPrint(0);
+    printReceipt_ = add(KeloButtonType::outline, false, "OrderCallingPrintReceipt");
+    connect(printReceipt_, &KeloButton::tapped, this, [this] {
+        if (detail_) detail_->orderPrint(0);
     });
-    column->addLayout(row, 1);
+    column->addLayout(footerRow_, 1);
     return footer;
+}
+
+void OrderCallingDetailDrawer::showFooter(const OrderDetailModel& order) {
+    const auto& a = t().orderCalling.actions;
+    shownId_ = order.id;
+    shownType_ = order.orderType;
+    shownState_ = order.state;
+    finishOne_->setText(a.finishAll);
+    const QString primary = orderCallingPrimaryActionText(order.orderType, order.state);
+    step_->setText(primary);
+    printCup_->setText(a.printCupSticker);
+    printReceipt_->setText(a.printReceipt);
+    QList<KeloButton*> shown;
+    if (order.state <= 30) shown << finishOne_;
+    if (!primary.isEmpty()) shown << step_;
+    shown << printCup_ << printReceipt_;
+    for (KeloButton* b : {finishOne_, step_, printCup_, printReceipt_}) b->setVisible(shown.contains(b));
+    if (shown == footerButtons_) return;
+    footerButtons_ = shown;
+    // The buttons there are, spread with equal space between them; only the
+    // spacing is laid anew, the buttons stay.
+    while (QLayoutItem* item = footerRow_->takeAt(0)) delete item;
+    for (int i = 0; i < shown.size(); ++i) {
+        if (i > 0) footerRow_->addStretch(1);
+        footerRow_->addWidget(shown[i]);
+    }
+}
+
+void OrderCallingDetailDrawer::stepOrder() {
+    auto* repo = scope_.read(orderCallingLsRepositoryProvider);
+    if (!repo) return;
+    const qint64 orderId = shownId_;
+    QPointer<OrderCallingDetail> detail = detail_;
+    repo->callingOrderStatusChange(orderId, shownType_, shownState_).then(this, [detail, orderId](bool) {
+        if (detail) detail->fetch(orderId);
+    });
 }
 
 void OrderCallingDetailDrawer::copyOrderNo() {

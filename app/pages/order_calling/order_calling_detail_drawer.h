@@ -3,19 +3,24 @@
 // with its pickup number, type, channel and status, the order number with a
 // copy link, the customer and the order time, the goods, and a footer that
 // finishes the order, steps it on or prints its cup labels or receipt.
-// It keeps no state: it redraws from the order-calling detail whenever that
-// changes.
+// It keeps no state of its own: it shows the order-calling detail whenever
+// that changes, on the widgets it made once (an order read again keeps the
+// scroll place and a press on a footer button).
 #include "pages/order/models/order_detail_models.h"
 
 #include <QPointer>
 #include <QWidget>
 
+class QHBoxLayout;
+class QLabel;
 class QScrollArea;
-class QVBoxLayout;
 
 namespace kelo {
 
 class KeloButton;
+class KeloElidedLabel;
+class KeloKeyedChildren;
+class KeloNoData;
 class OrderCallingDetail;
 class ProviderScope;
 
@@ -25,6 +30,7 @@ class OrderCallingChannelTag : public QWidget {
     Q_OBJECT
 public:
     explicit OrderCallingChannelTag(qint64 channel, QWidget* parent = nullptr);
+    void setChannel(qint64 channel);
     QColor fill() const;
     bool hasIcon() const;
 
@@ -59,16 +65,46 @@ public:
     void finishOne();
     void copyOrderNo();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    void rebuild();
-    QWidget* buildDetail(const OrderDetailModel& order);
-    QWidget* buildFooter(const OrderDetailModel& order);
+    void showValue();
+    QWidget* buildDetail();
+    QWidget* buildFooter();
+    void showDetail(const OrderDetailModel& order);
+    void showFooter(const OrderDetailModel& order);
+    void stepOrder();
 
     ProviderScope& scope_;
     QPointer<OrderCallingDetail> detail_;
-    QVBoxLayout* column_;
-    QWidget* content_ = nullptr;
+    QWidget* loading_;
+    QLabel* error_;
+    KeloNoData* failed_;
+    QWidget* detailBox_;
+    KeloElidedLabel* code_ = nullptr;
+    QLabel* typeTag_ = nullptr;
+    OrderCallingChannelTag* channel_ = nullptr;
+    QLabel* status_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QList<QLabel*> overviewNames_;   // order no., customer, order time
+    QList<QLabel*> overviewValues_;
+    QLabel* copyLink_ = nullptr;
+    QLabel* mobile_ = nullptr;
+    QLabel* goodsTitle_ = nullptr;
+    QLabel* totalPrefix_ = nullptr;
+    QLabel* goodsCount_ = nullptr;
+    QLabel* totalSuffix_ = nullptr;
+    KeloKeyedChildren* goods_ = nullptr;
+    QHBoxLayout* footerRow_ = nullptr;
+    KeloButton* finishOne_ = nullptr;
+    KeloButton* step_ = nullptr;
+    KeloButton* printCup_ = nullptr;
+    KeloButton* printReceipt_ = nullptr;
     QList<KeloButton*> footerButtons_;
+    qint64 shownId_ = 0;
+    qint64 shownType_ = 0;
+    qint64 shownState_ = 0;
 };
 
 }  // namespace kelo

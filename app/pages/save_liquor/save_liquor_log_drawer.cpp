@@ -74,8 +74,8 @@ SaveLiquorOperateLogDrawer::SaveLiquorOperateLogDrawer(SaveLiquorDetailRp* detai
     tableSlot_ = new QVBoxLayout;
     tableSlot_->setContentsMargins(15, 0, 15, 0);
     column->addLayout(tableSlot_, 1);
-    connect(records_, &Notifier::changed, this, &SaveLiquorOperateLogDrawer::rebuildTable);
-    rebuildTable();
+    connect(records_, &Notifier::changed, this, &SaveLiquorOperateLogDrawer::showRecords);
+    showRecords();
     records_->fetch(1);
 }
 
@@ -87,17 +87,30 @@ void SaveLiquorOperateLogDrawer::chooseTab(qint64 recordType) {
     records_->fetch(recordType);
 }
 
-void SaveLiquorOperateLogDrawer::rebuildTable() {
-    if (table_) {
-        table_->hide();
-        table_->deleteLater();
-    }
-    const QList<SaveLiquorRecord> list = records_->state();
-    const auto& c = t().saveLiquor.logDrawer.columns;
+void SaveLiquorOperateLogDrawer::showRecords() {
+    // Each tab has its table, made the first time it shows and kept: records
+    // read again keep the rows that stay and the place the cashier scrolled to.
+    const qint64 type = records_->recordType();
+    Pane& pane = type == 1 ? takeouts_ : postponements_;
+    if (!pane.table) makeTable(pane, type);
+    pane.list = records_->state();
     int most = 1;
-    for (const SaveLiquorRecord& r : list) most = std::max(most, int(r.goodsInfo.size()));
-    const qreal rowHeight = (most == 1 ? 2 : most) * 18 + 24;
-    const auto of = [list](const KeloTableRow& r) { return list.value(r.index()); };
+    for (const SaveLiquorRecord& r : std::as_const(pane.list)) most = std::max(most, int(r.goodsInfo.size()));
+    pane.rowHeight = (most == 1 ? 2 : most) * 18 + 24;
+    QList<QVariantMap> rows;
+    rows.reserve(pane.list.size());
+    for (const SaveLiquorRecord& r : std::as_const(pane.list)) rows.append({{u"id"_s, r.id}});
+    pane.model->setRows(rows);
+    for (Pane* p : {&takeouts_, &postponements_})
+        if (p->table) p->table->setVisible(p == &pane);
+    table_ = pane.table;
+}
+
+void SaveLiquorOperateLogDrawer::makeTable(Pane& pane, qint64 recordType) {
+    const auto& c = t().saveLiquor.logDrawer.columns;
+    // The cells read the pane's records as they are when a row is drawn.
+    Pane* const p = &pane;
+    const auto of = [p](const KeloTableRow& r) { return p->list.value(r.index()); };
     const auto perLine = [of](const std::function<QString(const SaveLiquorRecordGoods&)>& text) {
         return [of, text](const KeloTableRow& r, int) {
             QStringList lines;
@@ -115,7 +128,7 @@ void SaveLiquorOperateLogDrawer::rebuildTable() {
         {.key = u"optionName"_s, .width = 200, .title = c.specName,
          .cellBuilder = perLine([](const SaveLiquorRecordGoods& g) { return g.optionName.isEmpty() ? u"-"_s : g.optionName; })},
     };
-    if (recordType_ == 1) {
+    if (recordType == 1) {
         columns.append({.key = u"num"_s, .width = 80, .title = c.takeoutQty,
                         .cellBuilder = perLine([](const SaveLiquorRecordGoods& g) { return QString::number(g.num); })});
         columns.append({.key = u"deskName"_s, .width = 144, .title = c.takeoutDesk,
@@ -129,18 +142,15 @@ void SaveLiquorOperateLogDrawer::rebuildTable() {
                         .cellBuilder = perLine([](const SaveLiquorRecordGoods& g) { return saveLiquorDateText(g.postponeDate); })});
     }
     for (KeloTableColumn& col : columns) col.titleFont = KeloTheme::font(14, 600);
-    auto* model = new KeloTableModel;
-    QList<QVariantMap> rows;
-    for (const SaveLiquorRecord& r : list) rows.append({{u"id"_s, r.id}});
-    model->setRows(rows);
-    auto* table = new KeloTable({.columns = columns, .data = model, .rowKey = u"id"_s, .headerHeight = 50,
+    pane.model = new KeloTableModel;
+    auto* table = new KeloTable({.columns = columns, .data = pane.model, .rowKey = u"id"_s, .headerHeight = 50,
                                  .headerColor = KeloColor::gridHeader, .headerTextColor = KeloColor::text,
-                                 .rowHeight = rowHeight, .cellPadding = 0, .horizontalScroll = true, .width = 640,
-                                 .frozenColumns = 1},
+                                 .rowHeight = pane.rowHeight, .rowHeightOf = [p](int) { return p->rowHeight; },
+                                 .cellPadding = 0, .horizontalScroll = true, .width = 640, .frozenColumns = 1},
                                 this);
     table->setObjectName(u"saveLiquorLogTable"_s);
-    model->setParent(table);
-    table_ = table;
+    pane.model->setParent(table);
+    pane.table = table;
     tableSlot_->addWidget(table);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The operation records of the selected saved-liquor order, as the order
 // page's end drawer: its take-outs and its postponements on two tabs.
+#include "pages/save_liquor/apis/save_liquor_models.h"
 #include "widgets/common/kelo_table.h"
 
 #include <QPointer>
@@ -25,13 +26,22 @@ public:
     SaveLiquorOrderRecordRp* records() const { return records_; }
 
 private:
-    void rebuildTable();
+    struct Pane {
+        QPointer<KeloTable> table;
+        KeloTableModel* model = nullptr;
+        QList<SaveLiquorRecord> list;
+        qreal rowHeight = 60;
+    };
+    void showRecords();
+    void makeTable(Pane& pane, qint64 recordType);
     QPointer<SaveLiquorDetailRp> detail_;
     SaveLiquorOrderRecordRp* records_;
     qint64 recordType_ = 1;
     KeloTabs* tabs_;
     QVBoxLayout* tableSlot_;
-    QPointer<KeloTable> table_;
+    Pane takeouts_;
+    Pane postponements_;
+    QPointer<KeloTable> table_;  // the one of the tab shown
 };
 
 }  // namespace kelo

@@ -187,39 +187,46 @@ QWidget* GoodsSelector::statusCell(int index) const {
     return selectorStatusLabel(goodsInt(goodsLs_[index], u"status") != 0);
 }
 
+QList<KeloTableColumn> GoodsSelector::columns() const {
+    const auto& tr = t().widgets.selector;
+    const QString price = CurrencyFormat::runtimeCurrencyTextByRef(ProviderScope::of(this), tr.common.priceYuan);
+    return {{.key = KeloTableColumn::selectKey, .width = 48},
+            {.key = QStringLiteral("name"), .width = 200, .title = tr.common.goodsName,
+             .cellBuilder = [this](const KeloTableRow&, int i) { return nameCell(i); }},
+            {.key = QStringLiteral("thumb"), .width = 100, .title = tr.common.image,
+             .cellBuilder =
+                 [this](const KeloTableRow&, int i) -> QWidget* {
+                     if (i < 0 || i >= goodsLs_.size()) return nullptr;
+                     return new KeloImage({.thumb = goodsText(goodsLs_[i], u"thumb"), .width = 50, .height = 50,
+                                           .fit = KeloBoxFit::cover, .exactSize = true});
+                 }},
+            {.key = QStringLiteral("minPrice"), .width = 290, .title = price},
+            {.key = QStringLiteral("status"), .width = 96, .title = tr.common.status,
+             .cellBuilder = [this](const KeloTableRow&, int i) { return statusCell(i); }}};
+}
+
 void GoodsSelector::retranslate() {
     const auto& tr = t().widgets.selector;
     setTitle(tr.goods.title);
     setFooterTexts(tr.common.selectedPrefix, tr.common.selectedGoodsSuffix);
-    // The column titles are the table's own: a new language means a new table.
     if (table_) {
-        body()->removeWidget(table_);
-        table_->deleteLater();
+        // The same table in the new language: its titles in place, and its
+        // rows drawn again for their tags and status (the scroll, the
+        // selection and a press stay).
+        table_->retitle(columns());
+        rows_->setRows(QList<QVariantMap>(rows_->rows()));
+        return;
     }
-    const QString price = CurrencyFormat::runtimeCurrencyTextByRef(ProviderScope::of(this), tr.common.priceYuan);
     QVariantList disabled;
     for (qint64 id : std::as_const(spec_.disabledIds)) disabled << QVariant(id);
-    table_ = new KeloTable(
-        {.columns = {{.key = KeloTableColumn::selectKey, .width = 48},
-                     {.key = QStringLiteral("name"), .width = 200, .title = tr.common.goodsName,
-                      .cellBuilder = [this](const KeloTableRow&, int i) { return nameCell(i); }},
-                     {.key = QStringLiteral("thumb"), .width = 100, .title = tr.common.image,
-                      .cellBuilder =
-                          [this](const KeloTableRow&, int i) -> QWidget* {
-                              if (i < 0 || i >= goodsLs_.size()) return nullptr;
-                              return new KeloImage({.thumb = goodsText(goodsLs_[i], u"thumb"), .width = 50,
-                                                    .height = 50, .fit = KeloBoxFit::cover, .exactSize = true});
-                          }},
-                     {.key = QStringLiteral("minPrice"), .width = 290, .title = price},
-                     {.key = QStringLiteral("status"), .width = 96, .title = tr.common.status,
-                      .cellBuilder = [this](const KeloTableRow&, int i) { return statusCell(i); }}},
-         .data = rows_,
-         .rowKey = QStringLiteral("id"),
-         .rowHeight = kGoodsRowHeight,
-         .selectedKeys = {},
-         .width = qreal(dialogWidth),
-         .singleSelect = spec_.single,
-         .disabledKeys = disabled});
+    table_ = new KeloTable({.columns = columns(),
+                            .data = rows_,
+                            .rowKey = QStringLiteral("id"),
+                            .rowHeight = kGoodsRowHeight,
+                            .selectedKeys = {},
+                            .width = qreal(dialogWidth),
+                            .singleSelect = spec_.single,
+                            .disabledKeys = disabled});
     connect(table_, &KeloTable::selectChanged, this, [this](const QVariantList& keys) {
         QList<qint64> ids;
         for (const QVariant& k : keys) ids << k.toLongLong();

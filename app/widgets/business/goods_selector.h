@@ -28,6 +28,7 @@ namespace kelo {
 
 class KeloTable;
 class KeloTableModel;
+struct KeloTableColumn;
 
 struct GoodsSelectorSpec {
     QList<qint64> selectedIds;
@@ -83,6 +84,7 @@ protected:
 private:
     void rebuild();
     void retranslate();
+    QList<KeloTableColumn> columns() const;
     QWidget* nameCell(int index) const;
     QWidget* statusCell(int index) const;
 

@@ -274,18 +274,18 @@ void OrderSelector::retranslate() {
     search_->setHint(tr.order.orderNoOrPhone);
     static_cast<KeloButton*>(resetButton_)->setText(tr.common.reset);
     setFooterTexts(tr.common.selectedPrefix, tr.common.selectedOrderSuffix);
-    QList<QWidget*> cells;
-    auto* first = labelWidgetGet(tr.order.orderNo, kOrderColumnWidths[0], kOrderHeaderHeight);
-    if (auto* label = first->findChild<QLabel*>()) label->setFont(KeloTheme::font(14, 700));
-    cells << first;
-    const QStringList titles{tr.order.customer, tr.order.orderTime, tr.common.status};
-    int used = kOrderColumnWidths[0];
+    const bool made = !headerTitles_.isEmpty();
+    const QStringList titles{tr.order.orderNo, tr.order.customer, tr.order.orderTime, tr.common.status};
+    QList<int> widths;
+    int used = 0;
     for (int i = 0; i < titles.size(); ++i) {
-        const int w = i + 1 == titles.size() ? dialogWidth - used : kOrderColumnWidths[i + 1];
-        cells << labelWidgetGet(titles[i], w, kOrderHeaderHeight);
-        used += w;
+        widths << (i + 1 == titles.size() ? dialogWidth - used : kOrderColumnWidths[i]);
+        used += widths.last();
     }
-    selectorSetHeaderCells(headerRow_, cells);
+    selectorHeaderTitles(headerRow_, headerTitles_, titles, widths, kOrderHeaderHeight);
+    if (!made && !headerTitles_.isEmpty()) headerTitles_.first()->setFont(KeloTheme::font(14, 700));
+    // The rows there are drawn again in the new language; they stay.
+    if (made) rows_->setRows(QList<QVariantMap>(rows_->rows()));
     rebuild();
 }
 

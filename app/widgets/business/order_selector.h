@@ -89,6 +89,7 @@ private:
     KeloCalendarFilter* calendar_ = nullptr;
     QWidget* resetButton_ = nullptr;
     QWidget* headerRow_ = nullptr;
+    QList<QLabel*> headerTitles_;
     KeloTableModel* rows_ = nullptr;
     KeloTable* table_ = nullptr;
 };

@@ -94,18 +94,26 @@ void SelectorFrame::refreshPager(int pageKey, int pageCount, int page, int pageB
     pager_->setVisible(pageCount > 0);
 }
 
-void selectorSetHeaderCells(QWidget* headerRow, const QList<QWidget*>& cells) {
-    auto* row = static_cast<QHBoxLayout*>(headerRow->layout());
-    if (!row) {
-        row = new QHBoxLayout(headerRow);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
+QHBoxLayout* selectorHeaderLayout(QWidget* headerRow) {
+    if (auto* row = qobject_cast<QHBoxLayout*>(headerRow->layout())) return row;
+    auto* row = new QHBoxLayout(headerRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    return row;
+}
+
+void selectorHeaderTitles(QWidget* headerRow, QList<QLabel*>& labels, const QStringList& titles, const QList<int>& widths,
+                          int height) {
+    if (!labels.isEmpty()) {
+        for (int i = 0; i < labels.size() && i < titles.size(); ++i) labels[i]->setText(titles[i]);
+        return;
     }
-    while (QLayoutItem* item = row->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
+    QHBoxLayout* row = selectorHeaderLayout(headerRow);
+    for (int i = 0; i < titles.size(); ++i) {
+        QWidget* cell = labelWidgetGet(titles[i], widths.value(i), height, Qt::AlignLeft, headerRow);
+        row->addWidget(cell);
+        labels << cell->findChild<QLabel*>();
     }
-    for (QWidget* cell : cells) row->addWidget(cell);
 }
 
 QHBoxLayout* selectorToolbar() {

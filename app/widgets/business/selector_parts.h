@@ -88,8 +88,13 @@ private:
     QLabel* suffix_;
 };
 
-// Replaces the header cells of a grid: `cells` one after another.
-void selectorSetHeaderCells(QWidget* headerRow, const QList<QWidget*>& cells);
+// The row of a grid's header cells, made on first use.
+QHBoxLayout* selectorHeaderLayout(QWidget* headerRow);
+// The titled cells of a grid's header, after the cells already in
+// `headerRow`: made on the first call (`labels` empty), their titles set in
+// place on later ones (a language switch), so the header keeps its widgets.
+void selectorHeaderTitles(QWidget* headerRow, QList<QLabel*>& labels, const QStringList& titles, const QList<int>& widths,
+                          int height);
 
 // A JSON value as the back-end sent it: a text as it stands, a number in its
 // written form, anything else as nothing.

@@ -319,27 +319,34 @@ void SpecGoodsSelector::retranslate() {
     static_cast<KeloButton*>(resetButton_)->setText(tr.common.reset);
     setFooterTexts(tr.common.selectedPrefix, tr.common.selectedGoodsSuffix);
 
-    // The grid's header: the select-all box with the name title, then the header cells.
-    QList<QWidget*> cells;
-    auto* first = labelWidgetGet(QString(), kSpecNameWidth, kSpecHeaderHeight);
-    auto* firstLayout = static_cast<QHBoxLayout*>(first->layout());
-    delete firstLayout->takeAt(0)->widget();
-    allBox_ = new KeloCheckbox({.checked = allSelected_}, first);
-    allBox_->setObjectName(QStringLiteral("SpecGoodsAllBox"));
-    connect(allBox_, &KeloCheckbox::changed, this, [this](bool) { goodsSelectedAll(); });
-    firstLayout->setSpacing(8);
-    firstLayout->addWidget(allBox_);
-    firstLayout->addWidget(keloLabel(tr.common.goodsName, 14, 700, KeloColor::text, first), 1);
-    cells << first;
+    // The grid's header, made once: the select-all box with the name title,
+    // then the titled cells; a language switch sets their texts.
+    const bool made = allBox_ != nullptr;
+    if (!made) {
+        auto* first = labelWidgetGet(QString(), kSpecNameWidth, kSpecHeaderHeight, Qt::AlignLeft, headerRow_);
+        auto* firstLayout = static_cast<QHBoxLayout*>(first->layout());
+        delete firstLayout->takeAt(0)->widget();
+        allBox_ = new KeloCheckbox({.checked = allSelected_}, first);
+        allBox_->setObjectName(QStringLiteral("SpecGoodsAllBox"));
+        connect(allBox_, &KeloCheckbox::changed, this, [this](bool) { goodsSelectedAll(); });
+        firstLayout->setSpacing(8);
+        firstLayout->addWidget(allBox_);
+        nameTitle_ = keloLabel({}, 14, 700, KeloColor::text, first);
+        firstLayout->addWidget(nameTitle_, 1);
+        selectorHeaderLayout(headerRow_)->addWidget(first);
+    }
+    nameTitle_->setText(tr.common.goodsName);
     const QString price = CurrencyFormat::runtimeCurrencyTextByRef(ProviderScope::of(this), tr.common.priceYuan);
     const QStringList titles{tr.common.spec, price, tr.common.goodsCategory, tr.common.status};
+    QList<int> widths;
     int used = kSpecNameWidth;
     for (int i = 0; i < titles.size(); ++i) {
-        const int w = i + 1 == titles.size() ? dialogWidth - used : kSpecColumnWidths[i];
-        cells << labelWidgetGet(titles[i], w, kSpecHeaderHeight);
-        used += w;
+        widths << (i + 1 == titles.size() ? dialogWidth - used : kSpecColumnWidths[i]);
+        used += widths.last();
     }
-    selectorSetHeaderCells(headerRow_, cells);
+    selectorHeaderTitles(headerRow_, headerTitles_, titles, widths, kSpecHeaderHeight);
+    // The rows there are drawn again in the new language; they stay.
+    if (made) rows_->setRows(QList<QVariantMap>(rows_->rows()));
     rebuild();
 }
 

@@ -119,6 +119,8 @@ private:
     QWidget* resetButton_ = nullptr;
     QWidget* headerRow_ = nullptr;
     KeloCheckbox* allBox_ = nullptr;
+    QLabel* nameTitle_ = nullptr;
+    QList<QLabel*> headerTitles_;
     KeloTableModel* rows_ = nullptr;
     KeloTable* table_ = nullptr;
 };

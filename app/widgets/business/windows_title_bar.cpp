@@ -403,15 +403,13 @@ void WindowsTitleBarContainer::placeFiller() {
             filler_ = new WindowsTitleBarDragArea(row_);
             filler_->setObjectName(QStringLiteral("WindowsTitleBarFiller"));
             rowLayout_->addWidget(filler_);
-            filler_->show();
         }
         filler_->setFixedSize(fill, WindowsTitleBarMenuItem::itemHeight);
+        filler_->show();
         rest_->setFixedWidth(0);
     } else {
-        if (filler_) {
-            delete filler_;
-            filler_ = nullptr;
-        }
+        // A drag begun on the filler goes on: it is hidden, not deleted.
+        if (filler_) filler_->hide();
         rest_->setFixedWidth(std::max(area, 0) % WindowsTitleBarMenuItem::itemWidth);
     }
     row_->setFixedSize(WindowsTitleBarMenuItem::itemWidth * int(items_.size()) + std::max(fill, 0), barHeight);

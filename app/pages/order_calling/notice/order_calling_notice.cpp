@@ -146,8 +146,13 @@ void OrderCallingNoticeWidget::openNotice() {
 // --- row ------------------------------------------------------------------------
 
 OrderCallingNoticeRow::OrderCallingNoticeRow(const MealScreenOrderListItem& order, QDateTime now, QWidget* parent)
-    : QWidget(parent), order_(order) {
+    : QWidget(parent) {
     setObjectName(QStringLiteral("OrderCallingNoticeRow"));
+    setOrder(order, now);
+}
+
+void OrderCallingNoticeRow::setOrder(const MealScreenOrderListItem& order, QDateTime now) {
+    order_ = order;
     primary_ = orderCallingPrimaryActionText(order.orderType, order.status);
     secondary_ = orderCallingSecondaryActionText(order.status);
     takeType_ = orderCallingTakeTypeText(order.bookTime, order.takeType);
@@ -159,6 +164,7 @@ OrderCallingNoticeRow::OrderCallingNoticeRow(const MealScreenOrderListItem& orde
         time_ = placed.isEmpty() ? QString() : t().orderCalling.time.placedAt(placed);
     }
     setFixedSize(sizeHint());
+    update();
 }
 
 QRect OrderCallingNoticeRow::secondaryRect() const {
@@ -368,27 +374,11 @@ void OrderCallingNoticeDrawer::rebuild() {
 
     const QList<MealScreenOrderListItem>& rows = repo_->state().list;
     footer_->setVisible(!rows.isEmpty());
-    if (rows.isEmpty()) {
-        if (list_) {
-            delete list_;
-            list_ = nullptr;
-        }
-        if (!empty_) {
-            empty_ = new KeloNoData({.text = tr.empty.data}, body_);
-            body_->layout()->addWidget(empty_);
-        }
-        shownVersion_ = repo_->listVersion();
-        return;
-    }
-    if (empty_) {
-        delete empty_;
-        empty_ = nullptr;
-    }
+    // One list and one empty view, made once; the rows show which.
     if (!list_) {
-        QPointer<OrderCallingNoticeDrawer> self(this);
         list_ = new KeloListview({.padding = QMargins(20, 0, 17, 20),
                                   .loading = repo_->hasMore,
-                                  .itemCount = int(rows.size()),
+                                  .itemCount = 0,
                                   .itemBuilder = [this](int i) -> QWidget* {
                                       const auto& list = repo_->state().list;
                                       if (i < 0 || i >= list.size()) return new QWidget;
@@ -413,7 +403,20 @@ void OrderCallingNoticeDrawer::rebuild() {
                                           });
                                       },
                                   .showFooter = true,
-                                  .itemExtent = OrderCallingNoticeRow::rowSize.height() + 8},
+                                  .itemExtent = OrderCallingNoticeRow::rowSize.height() + 8,
+                                  // A row stays across a reload or a page (a press on it, the
+                                  // list's place) and takes its order's new record.
+                                  .itemKey =
+                                      [this](int i) {
+                                          const auto& list = repo_->state().list;
+                                          return i >= 0 && i < list.size() ? QString::number(list[i].id) : QString();
+                                      },
+                                  .itemUpdater =
+                                      [this](QWidget* w, int i) {
+                                          const auto& list = repo_->state().list;
+                                          if (i >= 0 && i < list.size())
+                                              static_cast<OrderCallingNoticeRow*>(w)->setOrder(list[i], noticeNow(scope_));
+                                      }},
                                  body_);
         list_->setObjectName(QStringLiteral("OrderCallingNoticeList"));
         connect(list_, &KeloListview::loadMore, this, [this] {
@@ -421,11 +424,15 @@ void OrderCallingNoticeDrawer::rebuild() {
             if (repo_->state().list.size() < repo_->state().count) repo_->fetch({.history = repo_->historyMode});
         });
         body_->layout()->addWidget(list_);
+        empty_ = new KeloNoData({}, body_);
+        body_->layout()->addWidget(empty_);
+    }
+    empty_->setText(tr.empty.data);
+    list_->setVisible(!rows.isEmpty());
+    empty_->setVisible(rows.isEmpty());
+    if (shownVersion_ != repo_->listVersion()) {
         shownVersion_ = repo_->listVersion();
-    } else if (shownVersion_ != repo_->listVersion()) {
-        shownVersion_ = repo_->listVersion();
-        list_->setItemCount(int(rows.size()));
-        list_->reset();
+        list_->updateItems(int(rows.size()));
     }
     list_->setLoading(repo_->hasMore);
 }

@@ -66,6 +66,8 @@ class OrderCallingNoticeRow : public QWidget {
 public:
     static constexpr QSize rowSize{323, 123};
     OrderCallingNoticeRow(const MealScreenOrderListItem& order, QDateTime now, QWidget* parent = nullptr);
+    // The row there is shows `order` (its record read again).
+    void setOrder(const MealScreenOrderListItem& order, QDateTime now);
     const MealScreenOrderListItem& order() const { return order_; }
     QString primaryText() const { return primary_; }
     QString secondaryText() const { return secondary_; }

@@ -314,6 +314,36 @@ TEST_F(OrderCallingPageTest, filters_send_their_query_and_refresh_puts_them_back
     EXPECT_EQ(toast(), u"刷新成功");
 }
 
+// The board's filters used while pushes reload it: the source menu stays
+// open across a reload, and the keywords typed on the sheet take every key.
+TEST_F(OrderCallingPageTest, the_source_menu_and_the_keyword_sheet_outlast_pushed_reloads) {
+    serveMix();
+    OrderCalling* page = openBoard();
+    ASSERT_TRUE(page);
+    OrderCallingContainer* c = page->container();
+    const auto reload = [&] {
+        const qsizetype n = sent(kCallingListPath).size();
+        repo()->fetch();
+        ASSERT_TRUE(waitFor([&] { return sent(kCallingListPath).size() > n && !repo()->loading; }));
+    };
+    // The source menu is a popup window of the source box.
+    const auto menu = [&]() -> QWidget* {
+        for (QWidget* w : c->sourceBox()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isWindow() && w->isVisible()) return w;
+        return nullptr;
+    };
+    EXPECT_TRUE(selectStaysOpen(c->sourceBox(), [&] { return menu() != nullptr; }, reload));
+    if (QWidget* open = menu()) open->close();
+    settleInput();
+
+    c->openKeywordSheet();
+    auto* sheet = topDialog<KeloKeyboard>();
+    ASSERT_TRUE(sheet);
+    const Typed typed = typeWhileBusy(sheet->field(), u"A12"_s, [&](int) { reload(); });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(sheet->text(), u"A12"_s);
+}
+
 TEST_F(OrderCallingPageTest, finish_all_asks_first_and_only_with_unfinished_orders) {
     answerPost(kCallingFinishPath);
     backend.addRule({.method = "GET", .path = kCallingListPath, .body = envelope(callingList({}, 0, 0, 0, 0))});
@@ -453,6 +483,75 @@ TEST_F(OrderCallingPageTest, the_detail_drawer_shows_the_order_copies_its_number
     tap(drawer->footerButtons().value(2));  // cup label
     ASSERT_TRUE(waitFor([&] { return backend.requestsTo(u"api/order/v1/order/orderPrint"_s).size() == 1; }));
     EXPECT_EQ(body(backend.requestsTo(u"api/order/v1/order/orderPrint"_s).first())[u"printType"], Json(1));
+}
+
+// The drawer open on a long order, scrolled down, when the order is read
+// again (a step, a finish or a print reloads it): the same widgets stay where
+// the cashier scrolled them, and a press on a footer button across that
+// answer ends as one tap. A language switch sets the texts of the widgets
+// there are: the drawer shows no Chinese caption afterwards.
+TEST_F(OrderCallingPageTest, the_detail_drawer_keeps_its_place_and_a_press_across_a_reload_and_a_language_switch) {
+    serveMix();
+    answerPost(u"api/order/v1/order/orderPrint"_s);
+    std::vector<Json> lines;
+    for (int i = 0; i < 12; ++i) lines.push_back(callingGoods("生椰拿铁", 1 + i % 3));
+    backend.addRule({.method = "GET", .path = kOrderDetailPath, .body = callingDetail(3, 20, 0, 13, u"13800000000"_s, lines)});
+    OrderCalling* page = openBoard();
+    ASSERT_TRUE(page);
+    tap(card(page, 3), card(page, 3)->bodyRect().topLeft() + QPoint(20, 20));
+    ASSERT_TRUE(waitFor([&] { return !detail()->loading && detail()->state().reply.code == 0; }));
+    QPointer<OrderCallingDetailDrawer> drawer = qobject_cast<OrderCallingDetailDrawer*>(page->scaffold()->drawer());
+    ASSERT_TRUE(drawer);
+    QWidget* window = navigator.get();
+    // Slid in: the whole drawer on screen.
+    ASSERT_TRUE(waitFor([&] { return drawer->isVisible() && window->rect().contains(QRect(drawer->mapTo(window, QPoint()), drawer->size())); }));
+    auto* scroll = drawer->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    QPointer<QScrollBar> bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 150);
+    QPointer<OrderCallingGoodsItem> line = drawer->findChild<OrderCallingGoodsItem*>(u"OrderCallingGoods"_s);
+    ASSERT_TRUE(line);
+
+    qsizetype details = sent(kOrderDetailPath).size();
+    const Scrolled scrolled = scrollThenReload(bar, 150, [&] { detail()->fetch(3); }, [&] {
+        return sent(kOrderDetailPath).size() > details && !detail()->loading;
+    });
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.before, 150);
+    EXPECT_EQ(scrolled.after, 150);
+    EXPECT_TRUE(line) << "a goods row read again as it was was made anew";
+
+    QPointer<KeloButton> receipt = drawer->footerButtons().value(3);
+    ASSERT_TRUE(receipt);
+    details = sent(kOrderDetailPath).size();
+    const Pressed pressed = pressAcross(receipt.data(), [&] { detail()->fetch(3); }, [&] {
+        return sent(kOrderDetailPath).size() > details && !detail()->loading;
+    });
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(u"api/order/v1/order/orderPrint"_s).size() == 1; }));
+
+    const auto& zh = t().orderCalling;
+    const QStringList captions{zh.detail.orderNo + u':', zh.detail.orderedBy + u':', zh.detail.orderTime + u':',
+                               zh.detail.orderGoods, zh.detail.totalItemsPrefix, zh.actions.finishAll,
+                               zh.actions.printCupSticker, zh.actions.printReceipt, u"    "_s + zh.actions.copy,
+                               orderCallingStatusText(20)};
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    settleInput();
+    ASSERT_TRUE(drawer);
+    EXPECT_TRUE(receipt) << "a language switch made the footer anew";
+    EXPECT_TRUE(line) << "a language switch that leaves a goods row's texts made it anew";
+    if (receipt) {
+        EXPECT_EQ(receipt->text(), t().orderCalling.actions.printReceipt);
+    }
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->value(), 150);
+    QStringList shown;
+    for (QLabel* l : drawer->findChildren<QLabel*>())
+        if (l->isVisibleTo(drawer)) shown << l->text();
+    for (KeloButton* b : drawer->footerButtons()) shown << b->text();
+    for (const QString& caption : captions) EXPECT_FALSE(shown.contains(caption)) << caption.toStdString();
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 TEST_F(OrderCallingPageTest, a_detail_that_failed_shows_the_failure_without_footer) {

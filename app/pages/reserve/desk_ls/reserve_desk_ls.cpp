@@ -290,27 +290,24 @@ void ReserveDeskLs::retext() {
     rebuildList();
 }
 
-// The empty list's picture and text, in the screen's language (it holds
-// nothing the cashier works with, so a new language makes it anew).
+// The empty list's picture and text, made once; a new language sets its text.
 void ReserveDeskLs::placeEmpty() {
-    auto* fresh = new KeloNoData({.text = t().reserve.list.empty + u"     "_s,
-                                  .textFont = KeloTheme::font(16),
-                                  .textColor = KeloColor::secondaryText,
-                                  .image = u"assets/images/order/empty.order.png"_s,
-                                  .imageSize = {90, 100},
-                                  .spacing = 15},
-                                 listColumn_);
-    fresh->setObjectName(u"reserveListEmpty"_s);
-    fresh->setContentsMargins(0, 0, 0, 40);
-    auto* column = static_cast<QVBoxLayout*>(listColumn_->layout());
+    const QString text = t().reserve.list.empty + u"     "_s;
     if (empty_) {
-        fresh->setVisible(empty_->isVisibleTo(listColumn_));
-        delete column->replaceWidget(empty_, fresh);
-        delete empty_;
-    } else {
-        column->insertWidget(column->indexOf(list_) + 1, fresh, 1);
+        empty_->setText(text);
+        return;
     }
-    empty_ = fresh;
+    empty_ = new KeloNoData({.text = text,
+                             .textFont = KeloTheme::font(16),
+                             .textColor = KeloColor::secondaryText,
+                             .image = u"assets/images/order/empty.order.png"_s,
+                             .imageSize = {90, 100},
+                             .spacing = 15},
+                            listColumn_);
+    empty_->setObjectName(u"reserveListEmpty"_s);
+    empty_->setContentsMargins(0, 0, 0, 40);
+    auto* column = static_cast<QVBoxLayout*>(listColumn_->layout());
+    column->insertWidget(column->indexOf(list_) + 1, empty_, 1);
 }
 
 QWidget* ReserveDeskLs::buildFilter() {

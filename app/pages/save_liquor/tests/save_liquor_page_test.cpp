@@ -31,6 +31,7 @@
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -39,6 +40,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,44 @@ TEST_F(SaveLiquorPageTest, pulling_the_list_down_loads_page_1_again_and_a_refuse
     EXPECT_EQ(sent(u"orderList"_s).size(), 2);
 }
 
+// The order list scrolled down when the next page arrives, and the
+// filter's phone field typed into while the list and a detail answer: the
+// list stays where it was and the field takes every key.
+TEST_F(SaveLiquorPageTest, the_order_list_keeps_its_place_and_the_filter_every_key_while_answers_arrive) {
+    SaveLiquorOrderLs* page = open();
+    auto* list = page->scope()->read(saveLiquorOrderListRpProvider);
+    list->fetch();
+    ASSERT_TRUE(test::waitFor([&] { return list->state().size() == 20 && !list->loading(); }));
+    test::settleInput();
+    QScrollBar* bar = page->list()->listview()->scrollController();
+    ASSERT_GT(bar->maximum(), 300);
+    const qsizetype pages = sent(u"orderList"_s).size();
+    const test::Scrolled scrolled = test::scrollThenReload(bar, 300, [&] { list->fetch(); }, [&] {
+        return sent(u"orderList"_s).size() > pages && !list->loading();
+    });
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.before, 300);
+    EXPECT_EQ(scrolled.after, 300);
+
+    const qint64 other = list->state().at(3).id;
+    const std::function<void()> answers[] = {
+        [&] {
+            list->reFetch();
+            ASSERT_TRUE(test::waitFor([&] { return !list->loading(); }));
+        },
+        [&] {
+            detail()->fetch(other);
+            ASSERT_TRUE(test::waitFor([&] { return detail()->id() == other && !detail()->loading(); }));
+        },
+        [&] { list->fetch(); },
+        [] {},
+    };
+    const test::Typed typed =
+        test::typeWhileBusy(page->filter()->mobileField(), u"1380"_s, [&](int key) { answers[key](); });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(page->filter()->mobileField()->text(), u"1380"_s);
+}
+
 TEST_F(SaveLiquorPageTest, the_cards_stay_under_the_finger_while_the_tapped_order_loads) {
     SaveLiquorOrderLs* page = open();
     auto* list = page->scope()->read(saveLiquorOrderListRpProvider);
@@ -293,6 +333,71 @@ TEST_F(SaveLiquorPageTest, a_take_out_needs_the_members_code_and_the_wrong_one_i
     ASSERT_TRUE(test::waitFor([&] { return dialog<SaveLiquorOrderTakeout>() == nullptr && toast() == u"取出成功"_s; }));
     EXPECT_EQ(QJsonDocument::fromJson(sent(u"getLiquor"_s).last().body).object().value(u"code"_s).toString(), u"1234"_s);
     ASSERT_TRUE(test::waitFor([&] { return !detail()->operating() && detail()->detail()->orderGoods[0].surplusNum == 1; }));
+}
+
+// The take-out page typed into while its answers arrive: the remark takes
+// every key with a table picked, the detail read again and the store's
+// setting answering between them, and the quantity typed across a table
+// pick lands in the same field.
+TEST_F(SaveLiquorPageTest, the_take_out_page_keeps_what_is_typed_while_answers_arrive) {
+    open();
+    SaveLiquorOrderTakeout* takeout = openTakeout();
+    ASSERT_NE(takeout, nullptr);
+    auto* req = page_->scope()->read(saveLiquorOrderSaveReqProvider);
+    auto* setting = page_->scope()->read(saveLiquorGetSettingProvider);
+    ASSERT_TRUE(test::waitFor([&] { return setting->known() && !detail()->loading(); }));
+    auto* remark = takeout->findChild<KeloTextField*>(u"saveLiquorTakeoutRemark"_s);
+    ASSERT_NE(remark, nullptr);
+    // The remark is under the lines: scrolled to, as a finger would.
+    for (QWidget* w = remark->parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(remark);
+    const std::function<void()> answers[] = {
+        [&] { req->setDesk(5, u"A1"_s); },
+        [&] {
+            detail()->fetch(detail()->id());
+            ASSERT_TRUE(test::waitFor([&] { return !detail()->loading(); }));
+        },
+        [&] { setting->fetch(); },
+        [] {},
+    };
+    const test::Typed typed = test::typeWhileBusy(remark, u"VIP8"_s, [&](int key) { answers[key](); });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(takeout->remark()->text(), u"VIP8"_s);
+
+    QPointer<KeloFormInput> qty = takeout->quantityField(0);
+    ASSERT_TRUE(qty);
+    const test::Typed one = test::typeWhileBusy(qty->field()->lineEdit(), u"2"_s, [&](int) { req->setDesk(6, u"A2"_s); });
+    EXPECT_TRUE(one.focusKept);
+    ASSERT_TRUE(qty) << "a table pick made the quantity field anew";
+    EXPECT_EQ(qty->text(), u"2"_s);
+    EXPECT_EQ(detail()->operateGoods()[0].num, 2);
+}
+
+// The SMS code typed on the keyboard while the resend countdown ticks: the
+// dialog keeps the focus and every digit lands in its boxes.
+TEST_F(SaveLiquorPageTest, the_sms_code_takes_every_key_while_the_countdown_ticks) {
+    open();
+    auto* sms = new SaveLiquorSmsCodeDialog(page_->scope(), {}, QString());
+    KeloNavigator::showDialog(page_, sms);
+    ASSERT_EQ(top<SaveLiquorSmsCodeDialog>(), sms);
+    ASSERT_NO_FATAL_FAILURE(sendCode(sms));
+    auto* countdown = sms->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(countdown, nullptr);
+    ASSERT_TRUE(countdown->isActive());
+    countdown->setInterval(50);  // sixty ticks take three seconds, four keys need four
+    sms->setFocus();
+    test::settleInput();
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    for (const QChar digit : u"1234"_s) {
+        QTest::keyClicks(QApplication::focusWidget(), QString(digit));
+        const QString before = sms->sendText();
+        ASSERT_TRUE(test::waitFor([&] { return sms->sendText() != before; })) << "no tick";
+        test::settleInput();
+        EXPECT_EQ(QApplication::focusWidget(), focused.data()) << "the focus left after " << QString(digit).toStdString();
+    }
+    EXPECT_EQ(sms->code(), u"1234"_s);
+    KeloNavigator::pop(sms);
 }
 
 TEST_F(SaveLiquorPageTest, while_the_stores_setting_is_unknown_no_take_out_goes_out) {
@@ -498,6 +603,84 @@ TEST_F(SaveLiquorPageTest, the_records_drawer_follows_the_tab_chosen_last) {
     test::spin(std::chrono::milliseconds(200));
     ASSERT_EQ(drawer->records()->state().size(), 1);
     EXPECT_EQ(drawer->records()->state().first().recordType, 2);
+}
+
+// The records drawer scrolled down a long list of take-outs when they are
+// read again (the order was just operated on): the table and the rows that
+// stay are the same, and the list stays where the cashier scrolled it; the
+// other tab has its own table, and coming back finds the first as it was.
+TEST_F(SaveLiquorPageTest, the_records_drawer_keeps_its_rows_and_scroll_place_when_the_records_are_read_again) {
+    open();
+    const auto records = [](qint64 type, int from, int to) {
+        Json list = Json::array();
+        for (int i = from; i <= to; ++i)
+            list.append(Json::object(
+                {{"id", Json(qint64(i))},
+                 {"recordType", Json(type)},
+                 {"createTime", Json(u"2026-12-1%1 10:00:00"_s.arg(i % 10))},
+                 {"deskName", Json(u"A%1"_s.arg(i))},
+                 {"remark", Json(u""_s)},
+                 {"uid", Json(qint64(7))},
+                 {"userMobile", Json(u"13800000000"_s)},
+                 {"userName", Json(u"店员%1"_s.arg(i))},
+                 {"goodsInfo", Json::array({Json::object({{"expireDate", Json(u"2027-01-01"_s)},
+                                                          {"goodsId", Json(qint64(8000 + i))},
+                                                          {"goodsName", Json(u"茅台%1"_s.arg(i))},
+                                                          {"num", Json(qint64(i))},
+                                                          {"optionId", Json(qint64(0))},
+                                                          {"optionName", Json(u""_s)},
+                                                          {"postponeDate", Json(u"2027-02-01"_s)}})})}}));
+        return Json::object({{"code", Json(qint64(0))}, {"msg", Json(u"ok"_s)}, {"data", Json::object({{"list", list},
+                                                                                        {"memberId", Json(qint64(1))},
+                                                                                        {"memberMobile", Json(u""_s)},
+                                                                                        {"memberName", Json(u""_s)},
+                                                                                        {"orderId", Json(qint64(3026))},
+                                                                                        {"orderNo", Json(u""_s)}})}});
+    };
+    backend.addRule({.method = "GET", .path = kLiquor + u"orderRecord"_s, .body = records(1, 1, 30)});
+    auto* drawer = new SaveLiquorOperateLogDrawer(detail());
+    std::unique_ptr<SaveLiquorOperateLogDrawer> owned(drawer);
+    drawer->resize(670, 700);
+    drawer->show();
+    ASSERT_TRUE(test::waitFor([&] { return drawer->records()->state().size() == 30; }));
+    test::settleInput();
+    QPointer<KeloTable> table = drawer->table();
+    ASSERT_TRUE(table);
+    ASSERT_GT(table->scrollController()->maximum(), 400);
+    QPointer<QWidget> row;  // one on screen once scrolled, record 10
+
+    // Read again: one record left, one joined at the end.
+    const Json next = records(1, 2, 31);
+    backend.addRule({.method = "GET", .path = kLiquor + u"orderRecord"_s, .body = next});
+    const qsizetype asked = sent(u"orderRecord"_s).size();
+    const test::Scrolled scrolled = test::scrollThenReload(table->scrollController(), 400, [&] {
+        row = table->rowWidget(9);
+        ASSERT_TRUE(row);
+        drawer->records()->fetch(1);
+    }, [&] {
+        return sent(u"orderRecord"_s).size() > asked && drawer->records()->state().last().id == 31;
+    });
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.before, 400);
+    ASSERT_TRUE(table) << "the records read again made the table anew";
+    EXPECT_EQ(drawer->table(), table.data());
+    EXPECT_TRUE(row) << "a row that stayed was made anew";
+    // The first record left above: the rows below keep their place on screen.
+    EXPECT_NEAR(scrolled.after, 400 - table->rowHeightAt(0), 1);
+
+    backend.addRule({.method = "GET", .path = kLiquor + u"orderRecord"_s, .body = records(2, 1, 3)});
+    drawer->chooseTab(2);
+    ASSERT_TRUE(test::waitFor([&] { return drawer->records()->recordType() == 2 && drawer->records()->state().size() == 3; }));
+    test::settleInput();
+    ASSERT_TRUE(drawer->table());
+    EXPECT_NE(drawer->table(), table.data());
+    EXPECT_FALSE(table->isVisibleTo(drawer));
+    backend.addRule({.method = "GET", .path = kLiquor + u"orderRecord"_s, .body = next});
+    drawer->chooseTab(1);
+    ASSERT_TRUE(test::waitFor([&] { return drawer->records()->recordType() == 1 && drawer->records()->state().size() == 30; }));
+    test::settleInput();
+    EXPECT_EQ(drawer->table(), table.data());
+    EXPECT_TRUE(table->isVisibleTo(drawer));
 }
 
 // The cabinet and table pickers mark a choice on the rows there are: a tap

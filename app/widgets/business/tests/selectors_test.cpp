@@ -20,6 +20,7 @@
 #include "widgets/business/selector_parts.h"
 
 #include <QLabel>
+#include <QScrollBar>
 
 using namespace kelo;
 using namespace business_test;
@@ -500,6 +501,72 @@ TEST_F(SpecSelectorsTest, filters_and_reset_keep_the_choice) {
     EXPECT_EQ(d->table()->rowCount(), 20) << "the rows stay";
 }
 
+// A language switch while a picker is open sets its texts on the widgets
+// there are: the table, its rows, the header cells and the select-all box
+// stay, and so does the place the cashier scrolled the rows to.
+TEST_F(SpecSelectorsTest, a_language_switch_keeps_the_pickers_table_header_and_scroll) {
+    serveCatalogue(45);
+    auto* goods = open<GoodsSelector>(new GoodsSelector({}));
+    waitIdle(goods, 1);
+    const auto& zh = t().widgets.selector.common;
+    const QStringList captions{zh.goodsName, zh.image, zh.status, zh.spec, zh.goodsCategory};
+    const auto chinese = [&captions](QWidget* root) {
+        QStringList shown;
+        for (QLabel* l : root->findChildren<QLabel*>())
+            if (l->isVisibleTo(root) && captions.contains(l->text())) shown << l->text();
+        return shown;
+    };
+    QPointer<KeloTable> table = goods->table();
+    ASSERT_TRUE(table);
+    QPointer<QScrollBar> bar = table->scrollController();
+    ASSERT_GT(bar->maximum(), 200);
+    bar->setValue(200);
+    test::settleInput();
+    QPointer<QWidget> row = table->rowWidget(4);
+    ASSERT_TRUE(row);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    EXPECT_TRUE(table) << "a language switch made the goods table anew";
+    EXPECT_EQ(goods->table(), table.data());
+    EXPECT_TRUE(row) << "a language switch made a row anew";
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->value(), 200);
+    EXPECT_EQ(chinese(goods), QStringList{});
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    KeloNavigator::pop(goods);
+    test::flushDeletes();
+
+    auto* d = openSpec({});
+    QPointer<KeloCheckbox> all = d->allBox();
+    ASSERT_TRUE(all);
+    QWidget* headerRow = all->parentWidget()->parentWidget();
+    QList<QPointer<QWidget>> header;
+    for (QWidget* cell : headerRow->findChildren<QWidget*>()) header << cell;
+    ASSERT_GE(header.size(), 5);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    EXPECT_TRUE(all) << "a language switch made the select-all box anew";
+    EXPECT_EQ(d->allBox(), all.data());
+    int gone = 0;
+    for (const QPointer<QWidget>& w : header) gone += w.isNull();
+    EXPECT_EQ(gone, 0) << "widgets made anew by a language switch";
+    EXPECT_EQ(chinese(d), QStringList{});
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+// The name search typed into while pages answer: every key lands in the
+// focused field, which keeps the focus.
+TEST_F(SpecSelectorsTest, the_name_search_takes_every_key_while_pages_answer) {
+    auto* d = openSpec({});
+    int asked = int(backend.requests().size());
+    const test::Typed typed = test::typeWhileBusy(d->search()->field(), QStringLiteral("ab12"), [&](int) {
+        d->goodsListGet(2);
+        waitIdle(d, ++asked);
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(d->search()->text(), QStringLiteral("ab12"));
+}
+
 TEST_F(SpecSelectorsTest, spec_goods_selector_screens) {
     for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
         LocaleSettings::instance().setLocale(locale);
@@ -617,6 +684,34 @@ TEST_F(OrderSelectorTest, opens_on_the_days_dine_in_orders_with_the_preselected_
     d->confirm();
     EXPECT_EQ(ids, QList<qint64>{2});
     EXPECT_TRUE(orders.isEmpty()) << "confirmed before the preselected records came";
+}
+
+// The order search typed into while pages answer takes every key; a
+// language switch then sets the header's titles on the cells there are.
+TEST_F(OrderSelectorTest, the_search_takes_every_key_and_a_language_switch_keeps_the_header) {
+    serveOrders(2, {orderRow(1, 40, 2), orderRow(2, 20, 2)}, {});
+    auto* d = open<OrderSelector>(new OrderSelector({.selectedIds = {}}));
+    waitPages(d, 1);
+    int pages = int(pageQueries().size());
+    const test::Typed typed = test::typeWhileBusy(d->searchField()->field(), QStringLiteral("1380"), [&](int) {
+        d->orderListGet();
+        waitPages(d, ++pages);
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(d->searchField()->text(), QStringLiteral("1380"));
+
+    const QString zhStatus = t().widgets.selector.common.status;
+    QList<QPointer<QLabel>> titles;
+    for (QLabel* l : d->findChildren<QLabel*>())
+        if (l->text() == zhStatus) titles << l;
+    ASSERT_FALSE(titles.isEmpty());
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    for (const QPointer<QLabel>& l : titles) {
+        ASSERT_TRUE(l) << "a language switch made a header cell anew";
+        EXPECT_EQ(l->text(), t().widgets.selector.common.status);
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 TEST_F(OrderSelectorTest, a_tick_toggles_one_order_and_filters_keep_the_choice) {

@@ -267,6 +267,32 @@ TEST_F(TitleBarTest, orders_resets_the_query_except_from_the_booking_list_and_le
     EXPECT_TRUE(prefs->containsKey(QStringLiteral("KELO_CASH_SETTING")));
 }
 
+// The drag area that fills the row beside few buttons is kept while the
+// buttons fill the row (a narrow window) and shown again after: a drag begun
+// on it outlives a change of the row.
+TEST_F(TitleBarTest, the_rows_drag_filler_is_kept_while_the_buttons_fill_the_row) {
+    navigator->setMinimumSize(0, 0);
+    navigator->setFixedWidth(1400);
+    signIn({});
+    WindowsTitleBarContainer* bar = openPage(QStringLiteral("/handover/manage"));
+    test::settleInput();
+    QPointer<QWidget> filler = bar->filler();
+    ASSERT_TRUE(filler);
+    ASSERT_TRUE(filler->isVisible());
+    navigator->setFixedWidth(1024);  // seven buttons overflow the row
+    test::settleInput();
+    EXPECT_TRUE(filler) << "the filler was deleted while the buttons filled the row";
+    if (filler) {
+        EXPECT_FALSE(filler->isVisible());
+    }
+    navigator->setFixedWidth(1400);
+    test::settleInput();
+    ASSERT_TRUE(filler);
+    EXPECT_TRUE(filler->isVisible());
+    EXPECT_EQ(bar->filler(), filler.data());
+    EXPECT_EQ(filler->width(), 1400 - 261 - 138 - 100 * int(bar->items().size()));
+}
+
 TEST_F(TitleBarTest, window_buttons_follow_the_full_screen_flag_and_the_drag_areas_move_the_window) {
     signIn({});
     WindowsTitleBarContainer* bar = openPage(QStringLiteral("/goods/manage"));

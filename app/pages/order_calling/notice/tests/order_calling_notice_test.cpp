@@ -1,4 +1,5 @@
 #include "order_calling_test_support.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_route_stack.h"
@@ -202,6 +203,32 @@ TEST_F(OrderCallingNoticeTest, past_pickup_pages_on_scrolling_and_finish_all_tak
     scrollToEnd();
     scrollToEnd();
     EXPECT_EQ(sent(kCallingListPath).size(), n);
+}
+
+// Scrolled into the past orders when the next page arrives: the rows there
+// are stay (a press on one goes on), and so does the list's place.
+TEST_F(OrderCallingNoticeTest, a_page_that_arrives_keeps_the_rows_and_the_place_of_the_list) {
+    NoticeHost* h = openHost();
+    h->scaffold->openDrawer();
+    h->drawer->showScope(true);
+    ASSERT_TRUE(waitFor([&] { return repo()->state().list.size() == 20 && !repo()->loading; }));
+    settleInput();
+    KeloListview* list = h->drawer->list();
+    ASSERT_TRUE(list);
+    QScrollBar* bar = list->scrollController();
+    ASSERT_GT(bar->maximum(), 500);
+    bar->setValue(400);
+    settleInput();
+    QList<QPointer<OrderCallingNoticeRow>> shown;
+    for (OrderCallingNoticeRow* r : h->drawer->findChildren<OrderCallingNoticeRow*>())
+        if (r->isVisible()) shown << r;
+    ASSERT_FALSE(shown.isEmpty());
+    const Scrolled scrolled = scrollThenReload(bar, 400, [&] { repo()->fetch({.history = true}); }, [&] {
+        return repo()->state().list.size() == 40 && !repo()->loading;
+    });
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.after, 400);
+    for (const QPointer<OrderCallingNoticeRow>& r : shown) EXPECT_TRUE(r) << "a row on screen was made anew by a page";
 }
 
 TEST_F(OrderCallingNoticeTest, a_row_steps_its_order_and_the_drawer_reloads_from_the_top) {

@@ -424,10 +424,13 @@ TEST_F(ReservePagesTest, the_other_language_keeps_the_pages_widgets_and_sets_the
     QPointer<KeloListview> list = page->list();
     QPointer<KeloRadioGroup> tabs = page->dayTabs();
     QPointer<ReserveDeskDetail> shown = page->detail();
+    QPointer<KeloNoData> empty = page->findChild<KeloNoData*>(u"reserveListEmpty"_s);
+    ASSERT_TRUE(empty);
     const test::Typed typed = test::typeWhileBusy(search->editor(), u"5678"_s, [](int key) {
         if (key == 1) LocaleSettings::instance().setLocale(AppLocale::en);
     });
-    ASSERT_TRUE(search && list && tabs && shown) << "a widget was made anew";
+    ASSERT_TRUE(search && list && tabs && shown && empty) << "a widget was made anew";
+    EXPECT_EQ(empty->text().trimmed(), t().reserve.list.empty);
     EXPECT_TRUE(typed.focusKept) << "lost the focus after key " << typed.lostAt;
     EXPECT_EQ(search->text(), u"5678"_s);
     EXPECT_EQ(page->phoneSearch(), search.data());
