@@ -567,6 +567,17 @@ protected:
         ASSERT_TRUE(store->install().ok());
         sale->selectedMemberInfo.id = 1002;
     }
+    // `num` of goods `goods` in spec `spec` into the member's server cart.
+    void serverAdd(int goods, int spec, int num) {
+        const Json::Object add{{u"channel"_s, 0}, {u"goodsId"_s, goods}, {u"num"_s, num}, {u"weightValue"_s, 0.0},
+                               {u"specId"_s, spec}, {u"uuid"_s, u"107:%1:%2------"_s.arg(goods).arg(spec)},
+                               {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
+                               {u"type"_s, 0}, {u"md5"_s, u"md5-%1"_s.arg(goods)}, {u"memberId"_s, 1002},
+                               {u"price"_s, 12}, {u"uuidStrForMd5"_s, u"md5-%1"_s.arg(goods)}, {u"randomSalt"_s, u""_s},
+                               {u"number"_s, 0}, {u"printerId"_s, 0}, {u"isTempGoods"_s, false}};
+        auto r = await(CheckstandApi().goodsAddToCart(add));
+        ASSERT_TRUE(r.ok() && r->code == 0);
+    }
     // The member's server cart as the back-end lists it.
     QList<GoodsCartStruct> serverLines() {
         auto r = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 1002}, {u"orderType"_s, 0}}));
@@ -578,16 +589,7 @@ protected:
 
 TEST_F(BagMemberTest, minus_and_delete_change_the_members_server_cart) {
     // Three pearl milk teas (goods 1, spec 10) and a second goods, in the server cart.
-    for (auto [goods, spec, num] : {std::tuple{1, 10, 3}, std::tuple{13, 130, 1}}) {
-        const Json::Object add{{u"channel"_s, 0}, {u"goodsId"_s, goods}, {u"num"_s, num}, {u"weightValue"_s, 0.0},
-                               {u"specId"_s, spec}, {u"uuid"_s, u"107:%1:%2------"_s.arg(goods).arg(spec)},
-                               {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
-                               {u"type"_s, 0}, {u"md5"_s, u"md5-%1"_s.arg(goods)}, {u"memberId"_s, 1002},
-                               {u"price"_s, 12}, {u"uuidStrForMd5"_s, u"md5-%1"_s.arg(goods)}, {u"randomSalt"_s, u""_s},
-                               {u"number"_s, 0}, {u"printerId"_s, 0}, {u"isTempGoods"_s, false}};
-        auto r = await(CheckstandApi().goodsAddToCart(add));
-        ASSERT_TRUE(r.ok() && r->code == 0);
-    }
+    for (auto [goods, spec, num] : {std::tuple{1, 10, 3}, std::tuple{13, 130, 1}}) ASSERT_NO_FATAL_FAILURE(serverAdd(goods, spec, num));
     sale->orderType = 0;
     bag();
     // The bag shows lines of goods on the menu.
@@ -625,14 +627,7 @@ TEST_F(BagMemberTest, minus_and_delete_change_the_members_server_cart) {
 // The server cart answers with the line's new count while the cashier's
 // finger is on it: the same row shows it, and the press ends as one tap.
 TEST_F(BagMemberTest, the_server_carts_answer_keeps_the_row_under_the_finger) {
-    const Json::Object add{{u"channel"_s, 0}, {u"goodsId"_s, 1}, {u"num"_s, 3}, {u"weightValue"_s, 0.0},
-                           {u"specId"_s, 10}, {u"uuid"_s, u"107:1:10------"_s},
-                           {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
-                           {u"type"_s, 0}, {u"md5"_s, u"md5-1"_s}, {u"memberId"_s, 1002},
-                           {u"price"_s, 12}, {u"uuidStrForMd5"_s, u"md5-1"_s}, {u"randomSalt"_s, u""_s},
-                           {u"number"_s, 0}, {u"printerId"_s, 0}, {u"isTempGoods"_s, false}};
-    auto added = await(CheckstandApi().goodsAddToCart(add));
-    ASSERT_TRUE(added.ok() && added->code == 0);
+    ASSERT_NO_FATAL_FAILURE(serverAdd(1, 10, 3));
     sale->orderType = 0;
     bag();
     ASSERT_TRUE(await(sale->getCategoryList(true)));
