@@ -3,6 +3,7 @@
 
 #include "pages/checkstand/third_party_coupon/third_party_coupon_tag.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
@@ -97,6 +98,10 @@ public:
     LineReverseStrip(const QString& text, const QColor& fill, QWidget* parent) : QWidget(parent), text_(text), fill_(fill) {
         setFixedSize(16, 60);
     }
+    void setText(const QString& text) {
+        text_ = text;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -127,6 +132,15 @@ public:
 
     // Only the close icon's end reacts.
     bool acceptsTap() const override { return closable_; }
+    void setLabel(const QString& label, int width) {
+        label_ = label;
+        setFixedWidth(width);
+        update();
+    }
+    void setNotch(const QColor& notch) {
+        notch_ = notch;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -293,36 +307,56 @@ CsOrderGoodsItem::CsOrderGoodsItem(const GoodsCartStruct& goods, const CsOrderGo
     thumbBox->setObjectName(QStringLiteral("lineThumb"));
     thumbBox->setFixedSize(60, 60);
     new KeloImage({.thumb = goods.goodsThumb, .width = 60, .height = 60, .radius = 4, .exactSize = true}, thumbBox);
-    QStringList badges;
-    if (goods.goodsType == 1) badges << tx.setMealTag;
-    if (goods.goodsType == 2) badges << tx.weightTag;
-    if (goods.isExchangeGoods.value_or(0) == 1) badges << tx.exchangeTag;
+    // Texts follow the language in the widgets there are: each text the line
+    // shows leaves a setter here, run again on a switch.
+    enum Badge { setMeal, weighed, exchange };
+    const auto badgeText = [](Badge badge) -> QString {
+        const auto& items = t().checkstand.goodsItem;
+        return badge == setMeal ? items.setMealTag : badge == weighed ? items.weightTag : items.exchangeTag;
+    };
+    QList<Badge> badges;
+    if (goods.goodsType == 1) badges << setMeal;
+    if (goods.goodsType == 2) badges << weighed;
+    if (goods.isExchangeGoods.value_or(0) == 1) badges << exchange;
     int badgeTop = 60;
     for (int i = int(badges.size()) - 1; i >= 0; --i) {
-        const bool exchange = badges[i] == QString(tx.exchangeTag);
-        auto* b = new LineThumbBadge(badges[i], exchange ? 47 : 27, thumbBox);
+        auto* b = new LineThumbBadge(badgeText(badges[i]), badges[i] == exchange ? 47 : 27, thumbBox);
         badgeTop -= 15;
         b->move(60 - b->width(), badgeTop);
         b->setObjectName(QStringLiteral("thumbBadge"));
+        retexts_ << [b, badgeText, badge = badges[i]] {
+            b->text_ = badgeText(badge);
+            b->update();
+        };
     }
     if (goods.waitCall.value_or(0) == 1) {
-        auto* hold = new GoodsTag(tx.waitCallShort, KeloColor::accent, 0, thumbBox);
-        hold->setObjectName(QStringLiteral("waitCallTag"));
+        const auto hold = [thumbBox] {
+            auto* tag = new GoodsTag(t().checkstand.goodsItem.waitCallShort, KeloColor::accent, 0, thumbBox);
+            tag->setObjectName(QStringLiteral("waitCallTag"));
+            tag->show();
+            return tag;
+        };
+        // The corner badge has no text of its own to set: the one-letter
+        // badge, which nobody presses, is drawn again in the new language.
+        retexts_ << [thumbBox, hold] {
+            delete thumbBox->findChild<GoodsTag*>(QStringLiteral("waitCallTag"), Qt::FindDirectChildrenOnly);
+            hold();
+        };
+        hold();
     }
     if (args.reverseStatus != 0 && from == u"settlementReverse") {
-        QString text;
-        QColor fill = KeloColor::danger;
-        if (args.reverseStatus == 1) {
-            text = tx.statusAdd;
-            fill = kLineGreen;
-        } else if (args.reverseStatus == -1) {
-            text = tx.statusReturn;
-        } else if (args.reverseStatus == -999) {
-            text = tx.statusInvalid;
-        }
-        auto* strip = new LineReverseStrip(text, fill, this);
+        const int status = args.reverseStatus;
+        const auto statusText = [status]() -> QString {
+            const auto& items = t().checkstand.goodsItem;
+            if (status == 1) return items.statusAdd;
+            if (status == -1) return items.statusReturn;
+            if (status == -999) return items.statusInvalid;
+            return {};
+        };
+        auto* strip = new LineReverseStrip(statusText(), status == 1 ? kLineGreen : KeloColor::danger, this);
         strip->setObjectName(QStringLiteral("reverseStrip"));
         row->addWidget(strip, 0, Qt::AlignTop);
+        retexts_ << [strip, statusText] { strip->setText(statusText()); };
     }
     row->addWidget(thumbBox, 0, Qt::AlignTop);
 
@@ -343,24 +377,37 @@ CsOrderGoodsItem::CsOrderGoodsItem(const GoodsCartStruct& goods, const CsOrderGo
     right->addLayout(nameRow);
 
     if (goods.goodsId == -100 && goods.notJoinDiscountPrice > 0) {
-        const double excluded = Decimal::multi(goods.notJoinDiscountPrice, double(goods.number), 2);
-        auto* l = keloLabel(t().checkstand.unnumberedGoods.notJoinDiscount + u' ' + lineMoney(args, this, excluded), 12, 400,
-                            KeloColor::secondaryText, this);
+        auto* l = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
         l->setObjectName(QStringLiteral("notJoinDiscount"));
         right->addWidget(l);
+        // Its figure follows the count, its words the language.
+        const auto show = [this, l] {
+            const double excluded = Decimal::multi(goods_.notJoinDiscountPrice, double(goods_.number), 2);
+            l->setText(t().checkstand.unnumberedGoods.notJoinDiscount + u' ' + lineMoney(args_, this, excluded));
+        };
+        show();
+        retexts_ << show;
+        figureTexts_ << show;
     }
 
     // Name tags.
     QList<QLabel*> tags;
     if (goods.ndiscountInfo.isJoin)
         tags << lineTag(goods.ndiscountInfo.label, 12, {}, KeloColor::danger, this, 20, 0, KeloColor::danger);
+    const auto textTag = [&](auto text, const QColor& fill, const QColor& color) {
+        QLabel* tag = lineTag(text(tx), 12, fill, color, this);
+        retexts_ << [tag, text] { tag->setText(text(t().checkstand.goodsItem)); };
+        tags << tag;
+    };
     if (goods.isRequired.value_or(false) && from == u"menu")
-        tags << lineTag(tx.requiredTag, 12, kLineLightRed, KeloColor::danger, this);
+        textTag([](const auto& items) -> QString { return items.requiredTag; }, kLineLightRed, KeloColor::danger);
     const bool tempScreens = from == u"menu" || from == u"settlement" || from == u"deskDiscount" || from == u"settlementReverse";
     if (goods.isTempGoods.value_or(false) && tempScreens && interactive)
-        tags << lineTag(tx.tempTag, 12, kLineLightBlue, kLineBlue, this);
-    if (goods.isTimePriceGoods.value_or(0) == 1) tags << lineTag(tx.marketPriceTag, 12, kLineLightBlue, kLineBlue, this);
-    if (goods.saleMethod == 2) tags << lineTag(tx.exclusiveTag, 12, kLineLightOrange, kLineOrange, this);
+        textTag([](const auto& items) -> QString { return items.tempTag; }, kLineLightBlue, kLineBlue);
+    if (goods.isTimePriceGoods.value_or(0) == 1)
+        textTag([](const auto& items) -> QString { return items.marketPriceTag; }, kLineLightBlue, kLineBlue);
+    if (goods.saleMethod == 2)
+        textTag([](const auto& items) -> QString { return items.exclusiveTag; }, kLineLightOrange, kLineOrange);
     if (!tags.isEmpty()) {
         auto* tagRow = new QHBoxLayout;
         tagRow->setSpacing(4);
@@ -391,6 +438,8 @@ CsOrderGoodsItem::CsOrderGoodsItem(const GoodsCartStruct& goods, const CsOrderGo
     optionRow->addStretch(1);
     auto* count = keloLabel(countText(goods, interactive, orderUnit).trimmed(), 12, 400, KeloColor::secondaryText, this);
     count->setObjectName(QStringLiteral("lineCount"));
+    // A weight's unit and the default unit are words of the language.
+    retexts_ << [this, count] { count->setText(countText(goods_, interactive_, shownOrderUnit()).trimmed()); };
     optionRow->addWidget(count, 0, Qt::AlignTop);
     right->addLayout(optionRow);
 
@@ -416,6 +465,7 @@ CsOrderGoodsItem::CsOrderGoodsItem(const GoodsCartStruct& goods, const CsOrderGo
         }
         auto* tag = new ThirdPartyCouponTag(spec, this);
         tag->setObjectName(isMeituan ? QStringLiteral("meituanCouponTag") : QStringLiteral("tiktokCouponTag"));
+        couponTags_ << tag;
         h->addWidget(tag);
         if (n && *n > 0) h->addWidget(keloLabel(QStringLiteral("  x") + QString::number(*n), 12, 400, KeloColor::secondaryText, this));
         h->addStretch(1);
@@ -433,6 +483,12 @@ CsOrderGoodsItem::CsOrderGoodsItem(const GoodsCartStruct& goods, const CsOrderGo
         h->setContentsMargins(0, 8, 0, from == u"deskDiscount" ? 0 : 12);
         auto* tag = new LineCashDiscountTag(label, cashDiscountTagWidth(label, from), discountColor(info.color.value_or(QString())),
                                         background, from == u"menu", this);
+        discountTag_ = tag;
+        retexts_ << [this, tag] {
+            if (!goods_.goodsCashDiscountInfo) return;
+            const QString label = cashDiscountLabel(*goods_.goodsCashDiscountInfo);
+            static_cast<LineCashDiscountTag*>(tag)->setLabel(label, cashDiscountTagWidth(label, args_.from));
+        };
         connect(tag, &KeloTapArea::tapped, this, [this] {
             emit cashDiscountRemoveRequested();
             if (args_.onCashDiscountRemove) args_.onCashDiscountRemove();
@@ -472,20 +528,56 @@ CsOrderGoodsItem::CsOrderGoodsItem(const GoodsCartStruct& goods, const CsOrderGo
     QPalette pal = palette();
     pal.setColor(QPalette::Window, background);
     setPalette(pal);
+    onLocaleChanged(this, [this](const Translations&) {
+        for (const auto& retext : std::as_const(retexts_)) retext();
+    });
+}
+
+bool CsOrderGoodsItem::shownOrderUnit() const {
+    if (!interactive_ || args_.orderUnit) return args_.orderUnit.value_or(false);
+    ProviderScope* scope = ProviderScope::of(this);
+    return scope && scope->read(globalNotifierRiver)->unNumberedGoodsConfig.orderUnit;
+}
+
+void CsOrderGoodsItem::setHighlighted(bool on) {
+    on = on && interactive_ && args_.selectable.value_or(false);
+    if (on == highlighted_) return;
+    highlighted_ = on;
+    const QColor background = on ? KeloColor::accentLight : KeloColor::white;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, background);
+    setPalette(pal);
+    for (ThirdPartyCouponTag* tag : std::as_const(couponTags_)) tag->setSelected(on);
+    if (discountTag_) static_cast<LineCashDiscountTag*>(discountTag_.data())->setNotch(background);
+    update();
 }
 
 QByteArray CsOrderGoodsItem::lookOf(const GoodsCartStruct& goods, const CsOrderGoodsArgs& args) {
-    // The figures only the amount and the count show are left out.
-    GoodsCartStruct g = goods;
-    if (g.goodsId != -100) g.number = 0;  // an open item shows its excluded amount by its count
-    g.weightValue = 0;
-    g.totalPrice = 0;
-    g.unitPrice = 0;
-    g.realPrice.reset();
-    g.selfUnitPrice.reset();
-    g.discountPrice.reset();
-    g.goodsUnitPrice.reset();
-    QByteArray key = json::toText(g);
+    // What the view draws apart from its figures (the amount, the count, the
+    // open item's excluded amount, the item discount's reduction), which
+    // change in place: the cart's own bookkeeping of a line (merge keys with
+    // their counts, prices per member kind) moves with every count and draws
+    // nothing of its own.
+    const auto flag = [](bool on) { return on ? '1' : '0'; };
+    QByteArray key = goods.goodsName.toUtf8() + '|' + goods.goodsThumb.toUtf8() + '|' + QByteArray::number(goods.goodsType) +
+                     '|' + QByteArray::number(goods.isExchangeGoods.value_or(0)) + '|' +
+                     QByteArray::number(goods.waitCall.value_or(0)) + '|' + optionText(goods).toUtf8() + '|' +
+                     goods.uuid.toUtf8() + '|' + flag(goods.ndiscountInfo.isJoin) + goods.ndiscountInfo.label.toUtf8() + '|' +
+                     flag(goods.isRequired.value_or(false)) + flag(goods.isTempGoods.value_or(false)) +
+                     QByteArray::number(goods.isTimePriceGoods.value_or(0)) + QByteArray::number(goods.saleMethod) + '|' +
+                     flag(goods.goodsId == -100 && goods.notJoinDiscountPrice > 0);
+    for (const GoodsCartStruct& part : goods.subCartItem.value_or(QList<GoodsCartStruct>{}))
+        key += '|' + part.goodsName.toUtf8() + '*' + QByteArray::number(part.number) + '*' + optionText(part).toUtf8() + '*' +
+               part.uuid.toUtf8();
+    if (goods.goodsCashDiscountInfo) {
+        const AssistantCashierDiscountJoinGoods& d = *goods.goodsCashDiscountInfo;
+        key += "|d" + QByteArray::number(d.discountType) + '*' + QByteArray::number(d.discountValue) + '*' +
+               d.color.value_or(QString()).toUtf8();
+    }
+    if (goods.tiktokCouponInfo) key += "|t" + goods.tiktokCouponInfo->title.toUtf8();
+    if (goods.meituanCouponInfo) key += "|m" + goods.meituanCouponInfo->title.toUtf8();
+    if (goods.tiktokCouponInfo || goods.meituanCouponInfo)
+        key += '|' + QByteArray::number(goods.thirdCouponDiscount.value_or(0)) + flag(goods.thirdCouponDiscount.has_value());
     key += '|' + args.from.toUtf8() + '|' + QByteArray::number(args.index) + '|' + QByteArray::number(args.reverseStatus) +
            '|' + char('0' + args.selectable.value_or(false)) + char('0' + args.showRemark.value_or(false)) +
            char('0' + args.remarkEditable.value_or(true)) + char('0' + bool(args.remarkMap)) + char('0' + bool(args.orderUnit)) +
@@ -506,10 +598,7 @@ bool CsOrderGoodsItem::showFigures(const GoodsCartStruct& goods, const CsOrderGo
     if (lookOf(goods, args) != lookOf(goods_, args_)) return false;
     goods_ = goods;
     args_ = args;
-    bool orderUnit = args.orderUnit.value_or(false);
-    if (interactive_ && !args.orderUnit)
-        if (ProviderScope* scope = ProviderScope::of(this))
-            orderUnit = scope->read(globalNotifierRiver)->unNumberedGoodsConfig.orderUnit;
+    const bool orderUnit = shownOrderUnit();
     if (auto* amount = findChild<QLabel*>(QStringLiteral("lineAmount"), Qt::FindDirectChildrenOnly)) {
         const QString text = lineMoney(args, this, lineAmount(goods, args.from));
         if (amount->text() != text) amount->setText(text);
@@ -518,6 +607,13 @@ bool CsOrderGoodsItem::showFigures(const GoodsCartStruct& goods, const CsOrderGo
         const QString text = countText(goods, interactive_, orderUnit).trimmed();
         if (count->text() != text) count->setText(text);
     }
+    if (goods.goodsCashDiscountInfo)
+        if (auto* reduce = findChild<QLabel*>(QStringLiteral("cashDiscountAmount"), Qt::FindDirectChildrenOnly)) {
+            const QString text =
+                u'-' + lineMoney(args, this, goods.cashDiscountPrice.value_or(goods.goodsCashDiscountInfo->discountValue));
+            if (reduce->text() != text) reduce->setText(text);
+        }
+    for (const auto& retext : std::as_const(figureTexts_)) retext();
     return true;
 }
 
@@ -564,8 +660,8 @@ CsOrderGoods::CsOrderGoods(const GoodsCartStruct& goods, CsOrderGoodsArgs args, 
 bool CsOrderGoods::event(QEvent* event) {
     if (event->type() == QEvent::ParentChange && !sale_) {
         attach();
-        // The view made before the sale was found is made again for it.
-        if (sale_ && sale_->currentEditingCartIndex != shownIndex_) rebuild(true);
+        // The view made before the sale was found follows its line being edited.
+        if (sale_ && sale_->currentEditingCartIndex != shownIndex_) rebuild();
     }
     return QWidget::event(event);
 }
@@ -582,10 +678,11 @@ void CsOrderGoods::attach() {
 
 void CsOrderGoods::showLine(const GoodsCartStruct& goods, CsOrderGoodsArgs args) {
     const qint64 index = sale_ ? sale_->currentEditingCartIndex : -1;
-    if (item_ && item_->highlighted() == litAt(args, index) && item_->showFigures(goods, args)) {
+    if (item_ && item_->showFigures(goods, args)) {
         goods_ = goods;
         args_ = std::move(args);
         shownIndex_ = index;
+        item_->setHighlighted(litAt(args_, index));
         return;
     }
     goods_ = goods;
@@ -600,13 +697,13 @@ bool CsOrderGoods::litAt(const CsOrderGoodsArgs& args, qint64 editingIndex) {
 
 void CsOrderGoods::rebuild(bool always) {
     const qint64 index = sale_ ? sale_->currentEditingCartIndex : -1;
-    if (item_ && index == shownIndex_) return;
-    // Another line being edited changes only the rows whose highlight it changes.
-    if (item_ && !always && item_->highlighted() == litAt(args_, index)) {
-        shownIndex_ = index;
+    if (item_ && index == shownIndex_ && !always) return;
+    shownIndex_ = index;
+    // Another line being edited changes the highlight of the view there is.
+    if (item_ && !always) {
+        item_->setHighlighted(litAt(args_, index));
         return;
     }
-    shownIndex_ = index;
     delete item_;
     item_ = new CsOrderGoodsItem(goods_, args_, true, int(index), this);
     layout()->addWidget(item_);

@@ -25,6 +25,7 @@
 
 namespace kelo {
 
+class ThirdPartyCouponTag;
 
 struct CsOrderGoodsArgs {
     QString from;                                // screen key, see the file comment
@@ -68,6 +69,9 @@ public:
     static QColor discountColor(const QString& color);
 
     bool highlighted() const { return highlighted_; }
+    // The line became, or stopped being, the one being edited: the background
+    // and the notches follow in place (a press on the line goes on).
+    void setHighlighted(bool on);
     // What the view is made of apart from its amount and count: two lines
     // with the same look differ only in those two labels.
     static QByteArray lookOf(const GoodsCartStruct& goods, const CsOrderGoodsArgs& args);
@@ -86,11 +90,17 @@ protected:
 
 private:
     void removeCashDiscount();
+    // Whether counts carry the sales unit now.
+    bool shownOrderUnit() const;
 
     GoodsCartStruct goods_;
     CsOrderGoodsArgs args_;
     bool interactive_;
     bool highlighted_ = false;
+    QList<std::function<void()>> retexts_;  // set the shown texts in the current language
+    QList<std::function<void()>> figureTexts_;  // texts with a figure that follows the line
+    QList<ThirdPartyCouponTag*> couponTags_;
+    QPointer<QWidget> discountTag_;
 };
 
 // The line as the cashier's screens show it: interactive, highlighted while
@@ -112,7 +122,8 @@ protected:
 
 private:
     void attach();
-    // A new view when there is none or its highlight changed (`always`: in any case).
+    // A view when there is none, or a new one when the line looks otherwise
+    // different (`always`); else the highlight follows the line being edited.
     void rebuild(bool always = false);
     // Whether a row of `args` is highlighted while `editingIndex` is the line being edited.
     static bool litAt(const CsOrderGoodsArgs& args, qint64 editingIndex);

@@ -29,6 +29,12 @@ QSize ThirdPartyCouponTag::sizeHint() const {
     return {w, w > 0 ? tagHeight : 0};
 }
 
+void ThirdPartyCouponTag::setSelected(bool selected) {
+    if (spec_.selected.value_or(false) == selected) return;
+    spec_.selected = selected;
+    update();
+}
+
 void ThirdPartyCouponTag::paintEvent(QPaintEvent*) {
     if (spec_.text.isEmpty()) return;
     QPainter p(this);

@@ -42,6 +42,8 @@ public:
     // 12 per character plus 20, at most the maximum; 0 for an empty text.
     static int widthFor(const QString& text, int maxWidth);
     QSize sizeHint() const override;
+    // The row behind it was selected or let go: only the notches change.
+    void setSelected(bool selected);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

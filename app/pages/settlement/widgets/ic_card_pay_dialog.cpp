@@ -5,6 +5,7 @@
 #include "provider/provider_scope.h"
 #include "utils/clock.h"
 #include "utils/format/currency_format.h"
+#include "utils/json/model.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_code_scanner.h"
 #include "widgets/common/kelo_form_input.h"
@@ -169,6 +170,13 @@ void IcCardPayDialog::icCardSearch(const QString& cardNo) {
 }
 
 void IcCardPayDialog::rebuildBody() {
+    // A reader sends the card on the reader again and again: a panel that
+    // would show the same card stays as it is.
+    QByteArray key = QByteArray::number(hasCard_) + '|' + json::toText(card_) + '|' +
+                     QByteArray::number(availableNow()) + '|' + QByteArray::number(icOutOfPeriod(card_)) + '|' +
+                     t().settlement.icCardDialog.title.toUtf8();
+    if (panel_ && key == panelKey_) return;
+    panelKey_ = std::move(key);
     if (panel_) panel_->deleteLater();
     panel_ = nullptr;
     lines_.clear();

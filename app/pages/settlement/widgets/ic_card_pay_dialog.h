@@ -83,6 +83,7 @@ private:
     KeloGlyphButton* clear_ = nullptr;
     KeloCodeScanner* scanner_ = nullptr;
     QPointer<QWidget> panel_;
+    QByteArray panelKey_;  // what the panel shows: the card, its figures and the language
     QList<QLabel*> lines_;
     QLabel* tag_ = nullptr;
     KeloDialogFooter* footer_ = nullptr;

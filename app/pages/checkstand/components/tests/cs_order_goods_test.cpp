@@ -2,6 +2,8 @@
 #include "pages/checkstand/components/cs_order_goods.h"
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/checkstand/local/tests/cart_test_support.h"
+#include "pages/checkstand/third_party_coupon/third_party_coupon_tag.h"
+#include "support/cashier.h"
 #include "widgets/common/kelo_label.h"
 
 #include <QLabel>
@@ -220,6 +222,66 @@ TEST_F(LineViewTest, highlight_follows_the_line_being_edited_and_a_tap_runs_once
     // In the bag lines are never selectable.
     auto* bagRow = place(new CsOrderGoods(line(2, u"Milk"_s, 10), {.from = u"menu"_s, .index = 2}, host));
     EXPECT_FALSE(bagRow->item()->highlighted());
+}
+
+// The settlement's goods column and the desk's discount page highlight the
+// line being edited; a cashier's finger on a line while another line is
+// picked (or this one) stays on the same view, and ends as one tap.
+TEST_F(LineViewTest, a_press_on_a_line_outlives_its_highlight_changing) {
+    int taps = 0;
+    GoodsCartStruct tea = line(1, u"Tea"_s, 10);
+    tea.tiktokCouponInfo = TiktokVerifySelectedCoupon{};
+    tea.tiktokCouponInfo->title = u"团购券"_s;
+    auto* row = place(new CsOrderGoods(tea, {.from = u"settlement"_s, .onTap = [&] { ++taps; }, .selectable = true, .index = 2},
+                                       host));
+    QPointer<CsOrderGoodsItem> view = row->item();
+    ASSERT_FALSE(view->highlighted());
+    for (const qint64 editing : {qint64(2), qint64(0), qint64(2)}) {
+        const test::Pressed pressed = test::pressAcross(
+            row->item(),
+            [&] {
+                sale->currentEditingCartIndex = editing;
+                sale->notifyListenersDebounced();
+            },
+            [&] { return row->item()->highlighted() == (editing == 2); });
+        EXPECT_TRUE(pressed.kept) << "the view was made anew under the finger (editing " << editing << ")";
+        EXPECT_EQ(pressed.taps, 1);
+        EXPECT_EQ(row->item(), view.data());
+        ASSERT_EQ(row->item()->highlighted(), editing == 2);
+        const QColor behind = editing == 2 ? QColor(0xEE, 0xF0, 0xFE) : QColor(Qt::white);
+        EXPECT_EQ(test::pixel(row->item(), {300, 4}), behind);
+        auto* coupon = row->findChild<ThirdPartyCouponTag*>(u"tiktokCouponTag"_s);
+        ASSERT_NE(coupon, nullptr);
+        EXPECT_EQ(coupon->notchColor(), editing == 2 ? ThirdPartyCouponTag::selectedRow : QColor(Qt::white));
+    }
+    EXPECT_EQ(taps, 3);
+}
+
+// A switch of the language sets the line's texts in the views there are.
+TEST_F(LineViewTest, a_language_switch_sets_the_texts_of_the_line_there_is) {
+    GoodsCartStruct apple = line(2, u"苹果"_s, 12.8);
+    apple.goodsType = 2;
+    apple.weightValue = 1.25;
+    apple.weightUnit = 1;
+    apple.isTimePriceGoods = 1;
+    apple.isRequired = true;
+    apple.goodsCashDiscountInfo = AssistantCashierDiscountJoinGoods::none();
+    apple.goodsCashDiscountInfo->discountType = 2;
+    auto* row = place(new CsOrderGoods(apple, {.from = u"menu"_s}, host));
+    QPointer<CsOrderGoodsItem> view = row->item();
+    const QStringList zh = shownTexts(row);
+    EXPECT_TRUE(zh.contains(u"x 1.25千克"_s)) << zh.join(u" | ").toStdString();
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    EXPECT_EQ(row->item(), view.data()) << "the line was made anew";
+    const QStringList en = shownTexts(row);
+    for (const QString& text : en)
+        for (const QChar c : text)
+            EXPECT_FALSE(c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF && text != u"苹果"_s)
+                << "still in Chinese: " << text.toStdString();
+    EXPECT_TRUE(en.contains(t().checkstand.goodsItem.requiredTag)) << en.join(u" | ").toStdString();
+    EXPECT_TRUE(en.contains(t().checkstand.goodsItem.marketPriceTag)) << en.join(u" | ").toStdString();
+    EXPECT_TRUE(en.contains(CsOrderGoodsItem::countText(apple, true, false).trimmed())) << en.join(u" | ").toStdString();
 }
 
 TEST_F(LineViewTest, item_discount_shows_unless_a_coupon_was_chosen_and_its_close_icon_clears_it) {

@@ -141,6 +141,30 @@ TEST_F(MenuPage, a_category_of_two_thousand_goods_builds_only_the_tiles_on_scree
     EXPECT_TRUE(g->goods().isSharedWith(sale()->allGoodsList));
 }
 
+// The sale changes while the grid is scrolled down (a line added, an answer
+// about the bag): the tiles there are take what changed in place and the
+// grid stays where it was.
+TEST_F(MenuPage, a_change_of_the_sale_keeps_the_grids_tiles_and_its_place) {
+    serveDemo(200);
+    cash().allGoodsCate = 1;
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(test::waitFor([&] { return grid(page)->goodsCount() == 202; }));
+    GoodsListWrapper* g = grid(page);
+    QScrollBar* bar = g->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 400);
+    bar->setValue(400);
+    test::settleInput();
+    QList<QPointer<GoodsItem>> built;
+    for (GoodsItem* tile : g->builtTiles()) built << tile;
+    ASSERT_FALSE(built.isEmpty());
+    const test::Scrolled scrolled = test::scrollThenReload(bar, 400, [&] {
+        for (int i = 0; i < 5; ++i) emit sale()->changed();
+    });
+    EXPECT_EQ(scrolled.after, 400);
+    for (const QPointer<GoodsItem>& tile : built) EXPECT_TRUE(tile) << "a tile was made anew";
+}
+
 TEST_F(MenuPage, a_press_on_a_category_button_ends_as_a_tap_across_a_change_of_the_sale) {
     serveDemo();
     CheckStandMenu* page = openMenu();
@@ -344,7 +368,9 @@ TEST_F(MenuPage, a_tap_whose_tile_is_made_anew_before_the_details_come_still_add
     QPointer<GoodsItem> tapped(g->tileAt(0));
     test::tap(g->viewport(), tapped->geometry().center());
     ASSERT_TRUE(navigator->overlay()->isLoading());
+    // To the empty category and back: the grid drops the tile and makes it again.
     sale()->currentCateSet(sale()->cateList[1], 1);
+    ASSERT_TRUE(test::waitFor([&] { return g->tileAt(0) == nullptr; }));
     sale()->currentCateSet(sale()->cateList[0], 0);
     ASSERT_TRUE(test::waitFor([&] { return tapped.isNull() && g->tileAt(0); }));
     ASSERT_TRUE(navigator->overlay()->isLoading()) << "the details came before the tiles were made anew";

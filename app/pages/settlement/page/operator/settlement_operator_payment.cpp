@@ -1,5 +1,7 @@
 #include "pages/settlement/page/operator/settlement_operator_payment.h"
 
+#include "i18n/locale_settings.h"
+
 #include "i18n/label_text.h"
 #include "i18n/translations.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"
@@ -126,6 +128,8 @@ SettlementOperatorPayment::SettlementOperatorPayment(SettlementEnv env, QWidget*
     flow_->setContentsMargins(0, 0, 0, 0);
     if (env_.checkout.confirm) connect(env_.checkout.confirm.data(), &Notifier::changed, this, &SettlementOperatorPayment::rebuild);
     if (env_.saleChanged) connect(env_.saleChanged.data(), &Notifier::changed, this, &SettlementOperatorPayment::rebuild);
+    // The tiles there are take the new language's names.
+    onLocaleChanged(this, [this](const Translations&) { rebuild(); });
     if (env_.personOnAccount) {
         env_.personOnAccount().then(this, [this](qint64 value) {
             personOnAccount_ = value;
@@ -152,8 +156,12 @@ void SettlementOperatorPayment::rebuild() {
     const QList<PayTile> tiles = payTiles(in);
     QList<QString> customNames;
     for (const CustomPayment& c : methods) customNames << c.name;
-    if (tiles == tiles_ && !buttons_.isEmpty() && property("keloCustomNames").toStringList() == customNames) return;
+    const QString language = t().settlement.payment.cashPay;
+    if (tiles == tiles_ && !buttons_.isEmpty() && property("keloCustomNames").toStringList() == customNames &&
+        shownLanguage_ == language)
+        return;
     setProperty("keloCustomNames", QStringList(customNames));
+    shownLanguage_ = language;
     // The tiles that stay keep their buttons (a custom method's name is set
     // anew): an answer that comes while the cashier presses a tile must not
     // take the tile from under the finger. Only tiles that went are deleted.
@@ -162,29 +170,44 @@ void SettlementOperatorPayment::rebuild() {
     const QList<PayTile> oldTiles = tiles_;
     for (SettlementOperatorBtn* b : std::as_const(old)) flow_->removeWidget(b);
     const auto& tr = t().settlement.payment;
+    const auto builtInLabel = [&tr](PayTileKind kind) -> QString {
+        switch (kind) {
+            case PayTileKind::scan: return tr.scanPay;
+            case PayTileKind::qr: return tr.showPayCode;
+            case PayTileKind::cash: return tr.cashPay;
+            case PayTileKind::balance: return tr.balancePay;
+            case PayTileKind::icCard: return tr.icCardPay;
+            case PayTileKind::meituan: return tr.meituanVerify;
+            case PayTileKind::tiktok: return tr.tiktokVerify;
+            case PayTileKind::onAccount: return tr.onAccountPay;
+            case PayTileKind::custom: break;
+        }
+        return {};
+    };
     for (const PayTile& tile : tiles) {
         SettlementOperatorBtn* button = nullptr;
         for (qsizetype j = 0; j < oldTiles.size() && !button; ++j)
             if (old[j] && oldTiles[j] == tile) std::swap(button, old[j]);
         if (button) {
+            // The tile's name as it reads now (a custom method renamed, another language).
             if (tile.kind == PayTileKind::custom) button->setLabel(methods[tile.customIndex].name);
+            else button->setLabel(builtInLabel(tile.kind));
         } else {
             SettlementOperatorBtnSpec spec{.iconColor = KeloColor::onPrimary, .backgroundColor = tileBlue};
+            spec.label = builtInLabel(tile.kind);
             switch (tile.kind) {
-                case PayTileKind::scan: spec.icon = KeloIcon::scanPay, spec.label = tr.scanPay; break;
-                case PayTileKind::qr: spec.icon = KeloIcon::payQr, spec.label = tr.showPayCode; break;
-                case PayTileKind::cash: spec.icon = KeloIcon::payBalance, spec.label = tr.cashPay; break;
-                case PayTileKind::balance: spec.icon = KeloIcon::wallet, spec.label = tr.balancePay; break;
-                case PayTileKind::icCard: spec.icon = KeloIcon::icCard, spec.label = tr.icCardPay; break;
+                case PayTileKind::scan: spec.icon = KeloIcon::scanPay; break;
+                case PayTileKind::qr: spec.icon = KeloIcon::payQr; break;
+                case PayTileKind::cash: spec.icon = KeloIcon::payBalance; break;
+                case PayTileKind::balance: spec.icon = KeloIcon::wallet; break;
+                case PayTileKind::icCard: spec.icon = KeloIcon::icCard; break;
                 case PayTileKind::meituan:
-                    spec.label = tr.meituanVerify;
                     spec.image = platformPicture(QStringLiteral("assets/images/settlement/payment.meituan.png"));
                     break;
                 case PayTileKind::tiktok:
-                    spec.label = tr.tiktokVerify;
                     spec.image = platformPicture(QStringLiteral("assets/images/settlement/payment.douyin.png"));
                     break;
-                case PayTileKind::onAccount: spec.icon = KeloIcon::onAccount, spec.label = tr.onAccountPay; break;
+                case PayTileKind::onAccount: spec.icon = KeloIcon::onAccount; break;
                 case PayTileKind::custom:
                     spec.label = methods[tile.customIndex].name;
                     spec.backgroundColor = customFill;

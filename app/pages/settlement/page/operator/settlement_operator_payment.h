@@ -86,6 +86,7 @@ private:
     qint64 personOnAccount_ = 0;
     bool paying_ = false;
     QList<PayTile> tiles_;
+    QString shownLanguage_;  // a text of the language the tiles were named in
     QList<SettlementOperatorBtn*> buttons_;
     KeloFlowLayout* flow_;
 };

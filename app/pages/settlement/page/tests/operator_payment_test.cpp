@@ -144,6 +144,24 @@ TEST_F(OperatorPaymentTest, tiles_that_stay_keep_their_buttons_and_a_tap_in_prog
     EXPECT_EQ(custom->label(), QStringLiteral("支票"));
 }
 
+// The cashier switches to English with the settlement open: the tiles there
+// are take their English names.
+TEST_F(OperatorPaymentTest, a_language_switch_names_the_tiles_there_are_anew) {
+    priced(30);
+    SettlementOperatorPayment* panel = open();
+    QPointer<SettlementOperatorBtn> cash = panel->tileButton(K::cash);
+    ASSERT_TRUE(cash);
+    ASSERT_EQ(cash->label(), t().settlement.payment.cashPay);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::flushDeletes();
+    EXPECT_TRUE(cash) << "the switch made the tile anew";
+    EXPECT_EQ(panel->tileButton(K::cash), cash.data());
+    EXPECT_EQ(cash->label(), t().settlement.payment.cashPay);
+    EXPECT_EQ(panel->tileButton(K::scan)->label(), t().settlement.payment.scanPay);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    EXPECT_EQ(cash->label(), t().settlement.payment.cashPay);
+}
+
 TEST_F(OperatorPaymentTest, the_group_buy_tiles_show_their_built_in_pictures) {
     settings.thirdCouponVerify = true;
     priced(30);

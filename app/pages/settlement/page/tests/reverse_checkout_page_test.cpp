@@ -3,6 +3,7 @@
 // stepper, the refund block and the refund dialog, the table's chosen
 // service fees under the lines, with screenshots.
 #include "settlement_page_test_support.h"
+#include "support/cashier.h"
 #include "pages/checkstand/components/cs_order_goods.h"
 #include "pages/desk/widgets/desk_service_fee_btn.h"
 #include "pages/desk/widgets/desk_service_fee_in_shopping_bag.h"
@@ -25,6 +26,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QUrlQuery>
 
 using namespace kelo;
@@ -184,6 +187,34 @@ TEST_F(ReversePageTest, lines_are_tagged_and_the_first_returnable_line_is_select
     goods->select(0);
     EXPECT_EQ(stack.overlay()->toastText(), t().settlement.reverse.tiktokCouponGoodsReadonly);
     EXPECT_FALSE(reverse->preRefund.state());
+}
+
+// The cashier has scrolled down the lines of a long order when a return
+// comes back: the list stays where it was and its rows stay.
+TEST_F(ReversePageTest, a_return_keeps_the_scrolled_lines_where_they_were) {
+    paidOrder();
+    QList<GoodsCartStruct> added;
+    for (int i = 0; i < 16; ++i) added << line(u"n%1"_s.arg(i), u"加的菜 %1"_s.arg(i), 1, 6);
+    reverse->newCart.setState(added);
+    showColumns();
+    QScrollBar* bar = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        for (QScrollArea* area : goods->findChildren<QScrollArea*>())
+            if (area->verticalScrollBar()->maximum() > 200) bar = area->verticalScrollBar();
+        return bar != nullptr;
+    }));
+    QList<QPointer<CsOrderGoods>> rows;
+    for (CsOrderGoods* row : goods->findChildren<CsOrderGoods*>()) rows << row;
+    const int before = goods->rowCount();
+    const test::Scrolled scrolled = test::scrollThenReload(
+        bar, 200, [&] { reverse->refund.currentRefundInfoConfirm({.num = 3, .refundNum = 1, .md5 = u"a"_s}); },
+        [&] { return goods->rowCount() == before + 1; });
+    EXPECT_TRUE(scrolled.arrived) << "the returned part gets its row";
+    EXPECT_EQ(scrolled.before, 200);
+    EXPECT_EQ(scrolled.after, 200);
+    int kept = 0;
+    for (const QPointer<CsOrderGoods>& row : rows) kept += row ? 1 : 0;
+    EXPECT_GE(kept, int(rows.size()) - 1) << "only the returned line's row may change";
 }
 
 TEST_F(ReversePageTest, the_footer_offers_return_undo_or_nothing_by_the_selected_line_and_the_refund) {

@@ -139,6 +139,29 @@ TEST_F(IcCardTest, a_card_read_again_under_the_finger_keeps_confirm) {
     EXPECT_EQ(request->state().iccardPrice, 30.0);
 }
 
+// A reader sends the card again and again while it lies on it: the panel
+// that shows the same card stays; a changed card shows its new figures.
+TEST_F(IcCardTest, the_same_card_read_again_keeps_its_panel) {
+    answer(test::kConfirmPath, confirmAnswer());
+    answer(kIcCard, card(80, 50));
+    remaining(50);
+    IcCardPayDialog* dialog = open();
+    typeAndSearch(dialog, QStringLiteral("3F2A1B0C"));
+    QPointer<QWidget> panel = dialog->findChild<QWidget*>(QStringLiteral("icCardPanel"));
+    ASSERT_TRUE(panel);
+    for (int read = 0; read < 3; ++read) {
+        const int before = sent(kIcCard);
+        relay.deliver(QStringLiteral("{\"uid\":\"3F2A1B0C\"}"));
+        ASSERT_TRUE(test::waitFor([&] { return sent(kIcCard) == before + 1; }));
+        test::spin(20ms);
+        test::flushDeletes();
+        EXPECT_TRUE(panel) << "read " << read << " made the panel anew";
+    }
+    answer(kIcCard, card(30, 30));
+    relay.deliver(QStringLiteral("{\"uid\":\"3F2A1B0C\"}"));
+    ASSERT_TRUE(test::waitFor([&] { return dialog->panelLines().value(2) == QStringLiteral("本次可用：￥30"); }));
+}
+
 TEST_F(IcCardTest, a_callback_takes_card_and_amount_instead_of_the_checkout) {
     answer(kIcCard, card(80, 45));
     std::optional<std::pair<qint64, double>> got;

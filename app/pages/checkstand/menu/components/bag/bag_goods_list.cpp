@@ -62,9 +62,16 @@ BagEditLineHook& editLineHook() {
 // touch area larger than the icon.
 class LineMinusButton : public KeloTapArea {
 public:
-    LineMinusButton(bool removes, QWidget* parent) : KeloTapArea(parent), removes_(removes) {
-        setObjectName(removes ? u"lineRemove"_s : u"lineMinus"_s);
+    LineMinusButton(bool removes, QWidget* parent) : KeloTapArea(parent) {
         setProperty("keloOverhangs", true);
+        setRemoves(removes);
+    }
+    // The last one of a line (or a weighed line) is removed, not lowered.
+    void setRemoves(bool removes) {
+        setObjectName(removes ? u"lineRemove"_s : u"lineMinus"_s);
+        if (removes == removes_) return;
+        removes_ = removes;
+        update();
     }
 
 protected:
@@ -79,7 +86,26 @@ protected:
     }
 
 private:
-    bool removes_;
+    bool removes_ = false;
+};
+
+// A line's content in its swipe row: the line view and its minus button.
+// It keeps the line as last drawn and where it stood; the row's actions act
+// on the line the bag holds now (BagGoodsList::currentLine).
+class BagLine : public QWidget {
+public:
+    explicit BagLine(QWidget* parent = nullptr) : QWidget(parent) {
+        setObjectName(u"bagLine"_s);
+        auto* v = new QVBoxLayout(this);
+        v->setContentsMargins(0, 0, 0, 0);
+    }
+
+    qint64 position = 0;
+    GoodsCartStruct line;
+    QByteArray text;  // the line's JSON text as drawn
+    bool showRemark = false;
+    CsOrderGoods* view = nullptr;
+    LineMinusButton* minus = nullptr;
 };
 
 KeloButton* bagFooterButton(const QString& label, std::optional<KeloIconData> icon, QWidget* parent) {
@@ -184,20 +210,10 @@ BagGoodsList::BagGoodsList(QWidget* parent) : QWidget(parent) {
         connect(scope->read(selectedDeskServiceFeeRpProvider), &Notifier::changed, this, [this] { rebuild(); });
     }
     if (sale_) connect(sale_, &Notifier::changed, this, [this] { rebuild(); });
+    // The rows sit before the fee rows and the stretch. A language switch
+    // reaches the rows there are: every line view sets its own texts.
+    rowKeys_ = new KeloKeyedChildren(rowsLayout_, this);
     rebuild(true);
-    // Kept rows hold the texts of the language they were made in.
-    onLocaleChanged(this, [this](const Translations&) {
-        for (BagSwipeRow* row : std::as_const(rows_)) {
-            rowsLayout_->removeWidget(row);
-            row->hide();
-            row->deleteLater();
-        }
-        rows_.clear();
-        rowEnds_.clear();
-        spareEnds_.clear();
-        fees_.clear();
-        rebuild(true);
-    });
 }
 
 QList<QWidget*> BagGoodsList::minusButtons() const {
@@ -208,41 +224,62 @@ QList<QWidget*> BagGoodsList::minusButtons() const {
     return out;
 }
 
-BagSwipeRow* BagGoodsList::buildRow(qint64 position, const GoodsCartStruct& line) {
-    auto* content = new QWidget;
-    content->setObjectName(u"bagLine"_s);
-    auto* v = new QVBoxLayout(content);
-    v->setContentsMargins(0, 0, 0, 0);
-    bool showRemark = false;
-    if (ProviderScope* scope = ProviderScope::of(this); scope && !(sale_ && sale_->deskInService.isPreOrder.value_or(false))) {
-        if (scope->read(generalSettingRpProvider)->state().orderSetting.orderGoodsRemarkOpen.value_or(false)) showRemark = true;
-        else if (line.isTempGoods.value_or(false))
-            showRemark = scope->read(temporaryGoodsSettingRpProvider)->state().remarkOpen;
-    }
+bool BagGoodsList::remarkShown(const GoodsCartStruct& line) const {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope || (sale_ && sale_->deskInService.isPreOrder.value_or(false))) return false;
+    if (scope->read(generalSettingRpProvider)->state().orderSetting.orderGoodsRemarkOpen.value_or(false)) return true;
+    return line.isTempGoods.value_or(false) && scope->read(temporaryGoodsSettingRpProvider)->state().remarkOpen;
+}
+
+BagSwipeRow* BagGoodsList::buildRow(qint64 position, const GoodsCartStruct& line, const QByteArray& text) {
+    auto* content = new BagLine;
     // The row is redrawn a moment after the bag changes: a tap acts on the
     // line as the bag holds it now, not on the copy the row was drawn from.
-    auto* view = new CsOrderGoods(line, {.from = u"menu"_s, .onTap = [this, position, line] {
-                                             if (auto at = currentLine(position, line)) editLine(at->first, at->second);
-                                         },
-                                         .showRemark = showRemark, .selectable = false, .index = 0},
-                                  content);
-    v->addWidget(view);
-    auto* minus = new LineMinusButton(line.goodsType == 2 || line.number <= 1, content);
+    auto* minus = new LineMinusButton(false, content);
     // 3 above the line's content and 6 beyond its right edge, the touch area
     // 30 to the left, 1 above, 14 to the right (as far as the row goes) and 60 below.
     minus->setGeometry(360 - 12 + 6 - 18 - 30, 30 - 3 - 18 - 1, 30 + 18 + 12, 1 + 18 + 60);
-    minus->raise();
-    connect(minus, &KeloTapArea::tapped, this, [this, position, line] {
-        if (auto at = currentLine(position, line)) (void)bagLineMinus(sale_, at->first, at->second);
+    content->minus = minus;
+    connect(minus, &KeloTapArea::tapped, this, [this, content] {
+        if (auto at = currentLine(content->position, content->line)) (void)bagLineMinus(sale_, at->first, at->second);
     });
     auto* row = new BagSwipeRow(
         content,
-        [this, position, line] {
-            if (auto at = currentLine(position, line)) (void)bagLineRemove(sale_, at->first, at->second);
+        [this, content] {
+            if (auto at = currentLine(content->position, content->line)) (void)bagLineRemove(sale_, at->first, at->second);
         },
         column_);
     group_->add(row);
+    showLine(row, position, line, text);
     return row;
+}
+
+void BagGoodsList::showLine(BagSwipeRow* row, qint64 position, const GoodsCartStruct& line, const QByteArray& text) {
+    auto* content = static_cast<BagLine*>(row->content());
+    const bool showRemark = remarkShown(line);
+    if (content->view && content->position == position && content->text == text && content->showRemark == showRemark) return;
+    content->position = position;
+    content->line = line;
+    content->text = text;
+    content->showRemark = showRemark;
+    CsOrderGoodsArgs args{.from = u"menu"_s,
+                          .onTap = [this, content] {
+                              if (auto at = currentLine(content->position, content->line)) editLine(at->first, at->second);
+                          },
+                          .showRemark = showRemark,
+                          .selectable = false,
+                          .index = 0};
+    // A new count or price goes into the view there is; the row, a finger on
+    // it, its swipe and the list's scroll stay.
+    if (content->view) {
+        content->view->showLine(line, std::move(args));
+    } else {
+        content->view = new CsOrderGoods(line, std::move(args), content);
+        content->layout()->addWidget(content->view);
+    }
+    content->minus->setRemoves(line.goodsType == 2 || line.number <= 1);
+    content->minus->raise();
+    row->fitContent();
 }
 
 std::optional<std::pair<qint64, GoodsCartStruct>> BagGoodsList::currentLine(qint64 position, const GoodsCartStruct& drawn) const {
@@ -332,49 +369,30 @@ void BagGoodsList::rebuild(bool force) {
         return;
     }
     built_ = true;
-    // The new texts become the shown ones; the old stay for the rows' check.
+    // The new texts become the shown ones; the old buffers are written over next time.
     std::swap(shownKey_, spareKey_);
     std::swap(rowEnds_, spareEnds_);
-    const QByteArray& shown = spareKey_;
-    const QList<qsizetype>& shownEnds = spareEnds_;
 
-    // Rows of unchanged lines at the same place are kept; the others are built
-    // anew. With the same number of lines a changed row takes its old row's
-    // place in the layout, so a count change costs one row.
-    QList<BagSwipeRow*> next;
-    next.reserve(lines.size());
-    const bool sameCount = rows_.size() == lines.size();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        BagSwipeRow* old = i < rows_.size() ? rows_[i] : nullptr;
-        if (old && i < shownEnds.size() && rowKey(shown, shownEnds, i) == rowKey(shownKey_, rowEnds_, i) &&
-            !old->isHidden()) {
-            next << old;
-            rows_[i] = nullptr;
-            if (old->offset() != 0) old->close(false);
-            continue;
-        }
-        BagSwipeRow* row = buildRow(i, lines[i]);
-        if (sameCount && old) {
-            delete rowsLayout_->replaceWidget(old, row);
-            old->hide();
-            old->deleteLater();
-            rows_[i] = nullptr;
-        }
-        next << row;
-    }
-    for (BagSwipeRow* old : rows_)
-        if (old) {
-            rowsLayout_->removeWidget(old);
-            old->hide();
-            old->deleteLater();
-        }
-    if (!sameCount) {
-        for (BagSwipeRow* kept : next) rowsLayout_->removeWidget(kept);
-        for (qsizetype i = 0; i < next.size(); ++i) rowsLayout_->insertWidget(int(i), next[i]);
-    }
-    rows_ = next;
+    // Rows are keyed by their line: a line that stays keeps its row and shows
+    // what changed in it, a new line gets a row, a line gone takes its row.
+    // An open swipe, a press and the scroll survive; so does the language.
+    QStringList keys;
+    keys.reserve(lines.size());
+    for (const auto& l : lines) keys << QString::number(l.id);
+    const auto text = [&](qsizetype i) { return rowKey(shownKey_, rowEnds_, i).toByteArray(); };
+    rowKeys_->update(
+        keys, [&](int i) -> QWidget* { return buildRow(i, lines[i], text(i)); },
+        [&](QWidget* row, int i) {
+            // An unchanged line at its place is left alone without a copy of its text.
+            auto* content = static_cast<BagLine*>(static_cast<BagSwipeRow*>(row)->content());
+            if (content->position == i && content->text == rowKey(shownKey_, rowEnds_, i) &&
+                content->showRemark == remarkShown(lines[i]))
+                return;
+            showLine(static_cast<BagSwipeRow*>(row), i, lines[i], text(i));
+        });
+    rows_.clear();
+    for (QWidget* row : rowKeys_->children()) rows_ << static_cast<BagSwipeRow*>(row);
     rebuildFees(fees);
-    group_->closeAll();
     chip_->refresh();
     // Fees alone fill the list too: the footer stays, the empty picture does not.
     stack_->setCurrentWidget(lines.isEmpty() && fees.isEmpty() ? empty_ : filled_);

@@ -4,7 +4,8 @@
 // of bag actions (Clear, and Hold at a desk or Park), or the empty picture. At a desk waiting for
 // its first order the chosen service fees follow the lines. Every build that
 // finds a new list marks the required lines and tells the customer display
-// what the bag holds. Rows of lines that did not change are kept.
+// what the bag holds. Rows are kept by line: a changed line shows its new
+// figures in its row.
 #include "pages/checkstand/models/goods_cart_struct.h"
 #include "pages/desk/models/desk_service_fee_models.h"
 
@@ -59,7 +60,11 @@ public:
     void editLine(qint64 position, const GoodsCartStruct& line);
 
 private:
-    BagSwipeRow* buildRow(qint64 position, const GoodsCartStruct& line);
+    BagSwipeRow* buildRow(qint64 position, const GoodsCartStruct& line, const QByteArray& text);
+    // The row shows the line at `position` (its JSON text `text`) in place.
+    void showLine(BagSwipeRow* row, qint64 position, const GoodsCartStruct& line, const QByteArray& text);
+    // Whether the line offers its remark (the order setting, or a custom item's).
+    bool remarkShown(const GoodsCartStruct& line) const;
     // The bag's line now (its place and value) of a row drawn from `drawn`
     // at `position`; none when the line has left the bag.
     std::optional<std::pair<qint64, GoodsCartStruct>> currentLine(qint64 position, const GoodsCartStruct& drawn) const;
@@ -81,6 +86,7 @@ private:
     QList<BagSwipeRow*> rows_;
     QWidget* feeBox_;
     QList<DeskServiceFeeInShoppingBag*> feeRows_;
+    KeloKeyedChildren* rowKeys_ = nullptr;
     KeloKeyedChildren* feeKeys_ = nullptr;
     QList<ServiceFeeForRender> fees_;
     QByteArray shownKey_;       // the shown lines' texts as a JSON list

@@ -13,6 +13,7 @@
 #include "utils/format/currency_format.h"
 #include "utils/json/model.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
@@ -124,6 +125,72 @@ CashDiscountSlider::CashDiscountSlider(QWidget* parent) : QWidget(parent) {
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setWidgetResizable(true);
     keloTouchScroll(scroll_);
+
+    // The strip is made once; what the settings, the desk and the discount
+    // list decide is shown, hidden and keyed in it, so a finger on a button
+    // and the row's scroll outlive an answer or a push.
+    left_ = new CashDiscountRowArrow(true, stripHeight - 1, this);
+    left_->setObjectName(QStringLiteral("discountStripLeft"));
+    connect(left_, &KeloTapArea::tapped, this, [this] { scrollBy(-pageStep); });
+    outer_->addWidget(left_);
+    outer_->addWidget(scroll_, 1);
+    right_ = new CashDiscountRowArrow(false, stripHeight - 1, this);
+    right_->setObjectName(QStringLiteral("discountStripRight"));
+    connect(right_, &KeloTapArea::tapped, this, [this] { scrollBy(pageStep); });
+    outer_->addWidget(right_);
+    auto* all = new KeloTapArea(this);
+    all->setObjectName(QStringLiteral("discountStripAll"));
+    all->setFixedSize(allWidth, stripHeight - 1);
+    auto* allRow = new QHBoxLayout(all);
+    allRow->setContentsMargins(0, 0, 0, 0);
+    allLabel_ = new QLabel(all);
+    allLabel_->setTextFormat(Qt::PlainText);
+    allLabel_->setFont(KeloTheme::font(16, 600));
+    QPalette pal = allLabel_->palette();
+    pal.setColor(QPalette::WindowText, kStripBlue);
+    allLabel_->setPalette(pal);
+    allLabel_->setAlignment(Qt::AlignCenter);
+    allLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    allRow->addWidget(allLabel_);
+    connect(all, &KeloTapArea::tapped, this, [this] {
+        if (sale_) sale_->setGoodsPanelKey(QStringLiteral("cashDiscount"));
+    });
+    outer_->addWidget(all);
+    all_ = all;
+    allRoom_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    outer_->addSpacerItem(allRoom_);
+    left_->hide();
+    right_->hide();
+    all_->hide();
+
+    content_ = new QWidget;
+    row_ = new QHBoxLayout(content_);
+    row_->setSpacing(0);
+    scroll_->setWidget(content_);
+    tiktokGap_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    row_->addSpacerItem(tiktokGap_);
+    custom_ = new KeloButton({.type = KeloButtonType::primary,
+                              .text = QString(),
+                              .size = {112, 44},
+                              .fontWeight = 600,
+                              .fillColor = kStripLightBlue,
+                              .textColor = kStripBlue},
+                             content_);
+    custom_->setObjectName(QStringLiteral("customDiscountStripButton"));
+    connect(custom_, &KeloTapArea::tapped, this, [this] { customCashDiscountConfig(this); });
+    row_->addWidget(custom_);
+    customGap_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    row_->addSpacerItem(customGap_);
+    custom_->hide();
+    discountBox_ = new QWidget(content_);
+    discountBox_->setObjectName(QStringLiteral("discountStripButtons"));
+    auto* buttons = new QHBoxLayout(discountBox_);
+    buttons->setContentsMargins(0, 0, 8, 0);
+    buttons->setSpacing(8);
+    discountKeys_ = new KeloKeyedChildren(buttons, this);
+    row_->addWidget(discountBox_);
+    row_->addStretch(1);
+
     if (ProviderScope* scope = stripScope(this)) {
         sale_ = scope->read(checkStandNotifierRiver);
         connect(scope->read(globalNotifierRiver), &Notifier::changed, this, [this] { rebuild(); });
@@ -134,6 +201,18 @@ CashDiscountSlider::CashDiscountSlider(QWidget* parent) : QWidget(parent) {
 }
 
 bool CashDiscountSlider::hasArrows() const { return left_ && !left_->isHidden(); }
+
+KeloButton* CashDiscountSlider::customButton() const { return custom_->isHidden() ? nullptr : custom_; }
+
+QWidget* CashDiscountSlider::allButton() const { return all_->isHidden() ? nullptr : all_; }
+
+QWidget* CashDiscountSlider::leftArrow() const { return left_->isHidden() ? nullptr : left_; }
+
+QWidget* CashDiscountSlider::rightArrow() const { return right_->isHidden() ? nullptr : right_; }
+
+QuickCashWidget* CashDiscountSlider::quickPayBar() const {
+    return quickPay_ && !quickPay_->isHidden() ? quickPay_ : nullptr;
+}
 
 void CashDiscountSlider::rebuild(bool force) {
     ProviderScope* scope = stripScope(this);
@@ -146,7 +225,7 @@ void CashDiscountSlider::rebuild(bool force) {
     const bool discountsOffered = types.contains(4) && (!deskMode || deskState < 2);
     const bool tiktok = !scope->read(storeInfoRpProvider)->state().douyinStoreId.isEmpty() && cash.thirdCouponVerify;
 
-    // The sale notifies often; the strip is made again only when its inputs changed.
+    // The sale notifies often; the strip changes only when its inputs changed.
     QByteArray key = QByteArray::number(deskMode) + '/' + QByteArray::number(deskState) + '/' +
                      QByteArray::number(tiktok) + '/' + QByteArray::number(sale_ && sale_->cashDiscountOverflow) + '/' +
                      json::toText(global->cashDiscountCustom) + '/' + t().checkstand.cashDiscount.all.toUtf8();
@@ -156,116 +235,88 @@ void CashDiscountSlider::rebuild(bool force) {
     if (!force && key == shownKey_) return;
     shownKey_ = key;
 
-    // Everything is made anew: the lists, the settings and the desk decide it.
-    const int scrolled = scroll_->horizontalScrollBar()->value();
-    while (QLayoutItem* item = outer_->takeAt(0)) {
-        if (QWidget* w = item->widget(); w && w != scroll_) w->deleteLater();
-        delete item;
-    }
-    if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
-    quickPay_ = nullptr;
-    custom_ = nullptr;
-    discounts_.clear();
-    left_ = right_ = nullptr;
-    all_ = nullptr;
-
-    auto* content = new QWidget;
-    auto* row = new QHBoxLayout(content);
-    row->setSpacing(0);
     width_ = 0;
-    QList<QWidget*> part;
     if (tiktok) width_ += 108;
-    if (discountsOffered) {
-        const StoreCashierDiscountCustom& customSetting = global->cashDiscountCustom;
-        if (customSetting.reduceOpen || customSetting.discountOpen) {
-            custom_ = new KeloButton({.type = KeloButtonType::primary,
-                                      .text = t().checkstand.cashDiscount.customName,
-                                      .size = {112, 44},
-                                      .fontWeight = 600,
-                                      .fillColor = kStripLightBlue,
-                                      .textColor = kStripBlue},
-                                     content);
-            custom_->setObjectName(QStringLiteral("customDiscountStripButton"));
-            connect(custom_, &KeloTapArea::tapped, this, [this] { customCashDiscountConfig(this); });
-            part << custom_;
-            width_ += 120;
-        }
-        QPointer<CheckStandNotifier> sale = sale_;
-        const OrderDiscountButtons buttons = orderCashDiscountBtnGet(
-            content, global->orderDiscountList, [sale](const StoreCashierDiscountItem& d) {
-                // The bag's goods test: a discount limited to goods none of the bag's lines are.
-                const bool refused =
-                    !sale || sale->orderDiscountVerify(d.goodsIds.value_or(QList<qint64>{}), d.goodsType.value_or(1));
-                return Future<bool>::ready(!refused);
-            });
-        for (CashDiscountItem* b : buttons.buttons) {
-            discounts_ << b;
-            part << b;
-        }
-        width_ += buttons.totalWidth;
+    const StoreCashierDiscountCustom& customSetting = global->cashDiscountCustom;
+    const bool customShown = discountsOffered && (customSetting.reduceOpen || customSetting.discountOpen);
+    if (customShown) {
+        KeloButtonSpec spec = custom_->spec();
+        spec.text = t().checkstand.cashDiscount.customName;
+        custom_->setSpec(spec);
+        width_ += 120;
     }
+    custom_->setVisible(customShown);
+    customGap_->changeSize(customShown ? 8 : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+
+    // The order discounts valid now, keyed by discount: a button that stays
+    // shows its discount as it is now.
+    QList<StoreCashierDiscountItem> valid;
+    if (discountsOffered)
+        for (const StoreCashierDiscountItem& d : global->orderDiscountList)
+            if (checkDiscountTimeValid(d)) valid << d;
+    const QString symbol = CurrencyFormat::symbolByRef(scope);
+    QStringList keys;
+    keys.reserve(valid.size());
+    for (const StoreCashierDiscountItem& d : valid) {
+        keys << QString::number(d.id);
+        width_ += orderCashDiscountButtonWidth(getCashDiscountOptionName(d, symbol)) + 8;
+    }
+    QPointer<CheckStandNotifier> sale = sale_;
+    discountKeys_->update(
+        keys,
+        [&](int i) -> QWidget* {
+            const OrderDiscountButtons made =
+                orderCashDiscountBtnGet(discountBox_, {valid[i]}, [sale](const StoreCashierDiscountItem& d) {
+                    // The bag's goods test: a discount limited to goods none of the bag's lines are.
+                    const bool refused =
+                        !sale || sale->orderDiscountVerify(d.goodsIds.value_or(QList<qint64>{}), d.goodsType.value_or(1));
+                    return Future<bool>::ready(!refused);
+                });
+            return made.buttons.value(0);
+        },
+        [&](QWidget* w, int i) {
+            auto* b = static_cast<CashDiscountItem*>(w);
+            cashDiscountBtnUpdate(b, valid[i]);
+            // Another language or figure: the button takes its new width.
+            CashDiscountItemSpec spec = b->spec();
+            const int width = orderCashDiscountButtonWidth(spec.optionText);
+            if (spec.width != width) {
+                spec.width = width;
+                b->setSpec(spec);
+            }
+        });
+    discounts_.clear();
+    for (QWidget* w : discountKeys_->children()) discounts_ << static_cast<CashDiscountItem*>(w);
+    discountBox_->setVisible(!discounts_.isEmpty());
+
+    const bool partShown = customShown || !discounts_.isEmpty();
     const bool quickPayShown = !deskMode || types.contains(5);
-    if (part.isEmpty() && !tiktok && deskMode && !types.contains(5)) {
+    if (!partShown && !tiktok && deskMode && !types.contains(5)) {
         hide();
-        scroll_->setWidget(content);
-        outer_->addWidget(scroll_, 1);
         return;
     }
     show();
-    if (quickPayShown) {
-        quickPay_ = new QuickCashWidget(!part.isEmpty(), content);
-        row->addWidget(quickPay_);
+    if (quickPayShown && !quickPay_) {
+        quickPay_ = new QuickCashWidget(partShown, content_);
+        row_->insertWidget(0, quickPay_);
+    } else if (quickPay_) {
+        quickPay_->setHasDiscountButtons(partShown);
     }
-    if (tiktok) row->addSpacing(8);
-    for (QWidget* w : std::as_const(part)) {
-        row->addWidget(w);
-        row->addSpacing(8);
-    }
-    row->addStretch(1);
+    if (quickPay_) quickPay_->setVisible(quickPayShown);
+    tiktokGap_->changeSize(tiktok ? 8 : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
 
     const bool haveDiscounts = !global->orderDiscountList.isEmpty();
     showArrowsAllowed_ = types.contains(4);
     const bool arrows = showArrowsAllowed_ && sale_ && sale_->cashDiscountOverflow;
     // The strip's top line takes one point of the top padding.
-    row->setContentsMargins(arrows ? 0 : 12, 9, 12, 10);
-    if (arrows) {
-        left_ = new CashDiscountRowArrow(true, stripHeight - 1, this);
-        left_->setObjectName(QStringLiteral("discountStripLeft"));
-        connect(left_, &KeloTapArea::tapped, this, [this] { scrollBy(-pageStep); });
-        outer_->addWidget(left_);
-    }
-    scroll_->setWidget(content);
-    outer_->addWidget(scroll_, 1);
-    if (arrows) {
-        right_ = new CashDiscountRowArrow(false, stripHeight - 1, this);
-        right_->setObjectName(QStringLiteral("discountStripRight"));
-        connect(right_, &KeloTapArea::tapped, this, [this] { scrollBy(pageStep); });
-        outer_->addWidget(right_);
-    }
-    if (haveDiscounts && discountsOffered) {
-        auto* all = new KeloTapArea(this);
-        all->setObjectName(QStringLiteral("discountStripAll"));
-        all->setFixedSize(allWidth, stripHeight - 1);
-        auto* allRow = new QHBoxLayout(all);
-        allRow->setContentsMargins(0, 0, 0, 0);
-        QLabel* label = new QLabel(t().checkstand.cashDiscount.all, all);
-        label->setTextFormat(Qt::PlainText);
-        label->setFont(KeloTheme::font(16, 600));
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, kStripBlue);
-        label->setPalette(pal);
-        label->setAlignment(Qt::AlignCenter);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        allRow->addWidget(label);
-        connect(all, &KeloTapArea::tapped, this, [this] {
-            if (sale_) sale_->setGoodsPanelKey(QStringLiteral("cashDiscount"));
-        });
-        outer_->addWidget(all);
-        all_ = all;
-    } else if (haveDiscounts) {
-        outer_->addSpacing(allWidth);
-    }
-    scroll_->horizontalScrollBar()->setValue(scrolled);
+    row_->setContentsMargins(arrows ? 0 : 12, 9, 12, 10);
+    left_->setVisible(arrows);
+    right_->setVisible(arrows);
+    allLabel_->setText(t().checkstand.cashDiscount.all);
+    all_->setVisible(haveDiscounts && discountsOffered);
+    allRoom_->changeSize(haveDiscounts && !discountsOffered ? allWidth : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    row_->invalidate();
+    outer_->invalidate();
     QTimer::singleShot(0, this, &CashDiscountSlider::checkOverflow);
 }
 
@@ -273,8 +324,8 @@ void CashDiscountSlider::checkOverflow() {
     if (!sale_) return;
     // The flag is the sale state's, written without a notification; the
     // arrows follow at once here.
-    int room = width() - (all_ ? allWidth : 0) - 24;
-    if (QWidget* content = scroll_->widget(); content && quickPay_) room -= quickPay_->sizeHint().width();
+    int room = width() - (allButton() ? allWidth : 0) - 24;
+    if (quickPayBar()) room -= quickPay_->sizeHint().width();
     const bool overflow = width_ > room;
     if (overflow == sale_->cashDiscountOverflow) return;
     sale_->cashDiscountOverflow = overflow;

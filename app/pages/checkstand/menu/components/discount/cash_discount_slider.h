@@ -18,13 +18,16 @@
 #include <optional>
 
 class QHBoxLayout;
+class QLabel;
 class QScrollArea;
+class QSpacerItem;
 
 namespace kelo {
 
 class CashDiscountItem;
 class CheckStandNotifier;
 class KeloButton;
+class KeloKeyedChildren;
 class QuickCashWidget;
 
 // The buttons of the order discounts valid now, in list order, and the
@@ -75,12 +78,13 @@ public:
 
     // Builds again when what the strip shows changed (or when forced).
     void rebuild(bool force = false);
-    QuickCashWidget* quickPayBar() const { return quickPay_; }
-    KeloButton* customButton() const { return custom_; }
+    // The parts while they show (nullptr when hidden).
+    QuickCashWidget* quickPayBar() const;
+    KeloButton* customButton() const;
     QList<CashDiscountItem*> discountButtons() const { return discounts_; }
-    QWidget* allButton() const { return all_; }
-    QWidget* leftArrow() const { return left_; }
-    QWidget* rightArrow() const { return right_; }
+    QWidget* allButton() const;
+    QWidget* leftArrow() const;
+    QWidget* rightArrow() const;
     // The width the discount part wants (W).
     int discountWidth() const { return width_; }
     bool hasArrows() const;
@@ -97,12 +101,20 @@ private:
     QPointer<CheckStandNotifier> sale_;
     QHBoxLayout* outer_;
     QScrollArea* scroll_;
+    QWidget* content_ = nullptr;
+    QHBoxLayout* row_ = nullptr;
     QuickCashWidget* quickPay_ = nullptr;
+    QSpacerItem* tiktokGap_ = nullptr;  // room for the coupon entry
     KeloButton* custom_ = nullptr;
+    QSpacerItem* customGap_ = nullptr;
+    QWidget* discountBox_ = nullptr;
+    KeloKeyedChildren* discountKeys_ = nullptr;
     QList<CashDiscountItem*> discounts_;
     KeloTapArea* left_ = nullptr;
     KeloTapArea* right_ = nullptr;
     QWidget* all_ = nullptr;
+    QLabel* allLabel_ = nullptr;
+    QSpacerItem* allRoom_ = nullptr;  // All's room, kept while discounts are not offered
     int width_ = 0;
     QByteArray shownKey_;
     bool showArrowsAllowed_ = false;

@@ -106,6 +106,44 @@ void GoodsDialogFooter::build() {
     priceRow_ = new QHBoxLayout;
     priceRow_->setSpacing(0);
     col->addLayout(priceRow_);
+    // The price row's parts are made once; each answer sets their texts and
+    // shows the ones that apply, the gaps with them.
+    const auto gap = [this] {
+        auto* spacer = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        priceRow_->addSpacerItem(spacer);
+        return spacer;
+    };
+    price_ = keloLabel(QString(), 24, 600, KeloColor::danger, summary_);
+    price_->setObjectName(QStringLiteral("price"));
+    priceRow_->addWidget(price_);
+    unit_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, summary_);
+    priceRow_->addWidget(unit_);
+    priceRow_->addSpacing(14);
+    plain_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, summary_);
+    QFont struck = plain_->font();
+    struck.setStrikeOut(true);
+    plain_->setFont(struck);
+    priceRow_->addWidget(plain_);
+    marketGap_ = gap();
+    marketTag_ = footerTag(QString(), QColor(0xE8, 0xF7, 0xFF), QColor(0x47, 0x87, 0xF0), summary_);
+    priceRow_->addWidget(marketTag_);
+    exclusiveGap_ = gap();
+    exclusiveTag_ = footerTag(QString(), QColor(0xFE, 0xF3, 0xE6), QColor(0xED, 0x7B, 0x2F), summary_);
+    priceRow_->addWidget(exclusiveTag_);
+    activityGap_ = gap();
+    activity_ = new QWidget(summary_);
+    activity_->setObjectName(QStringLiteral("activityBadge"));
+    activity_->setStyleSheet(QStringLiteral("#activityBadge{background:#FDECEE;border-radius:2px}"));
+    auto* badgeRow = new QHBoxLayout(activity_);
+    badgeRow->setContentsMargins(4, 1, 6, 1);
+    badgeRow->setSpacing(4);
+    activityLabel_ = keloLabel(QString(), 11, 400, KeloColor::danger, activity_);
+    activityLabel_->setStyleSheet(QStringLiteral("color:#E34D59;border:1px solid #E34D59;border-radius:2px;padding:0 2px"));
+    badgeRow->addWidget(activityLabel_);
+    activityText_ = keloLabel(QString(), 11, 400, KeloColor::danger, activity_);
+    badgeRow->addWidget(activityText_);
+    priceRow_->addWidget(activity_);
+    priceRow_->addStretch(1);
     options_ = new KeloElidedLabel({}, KeloTheme::font(12), KeloColor::secondaryText, summary_);
     options_->setProperty("keloElides", true);
     col->addWidget(options_);
@@ -152,53 +190,32 @@ void GoodsDialogFooter::refresh() {
     const GoodsCalcPrice& price = sale_->goodsPrice;
     const QString symbol = CurrencyFormat::symbolByRef(scope_);
 
-    while (QLayoutItem* item = priceRow_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
-    QLabel* amount = keloLabel(symbol + Decimal::dropZero(Number(price.price)), 24, 600, KeloColor::danger, summary_);
-    amount->setObjectName(QStringLiteral("price"));
-    priceRow_->addWidget(amount);
+    price_->setText(symbol + Decimal::dropZero(Number(price.price)));
     const bool orderUnit = scope_ && scope_->read(globalNotifierRiver)->unNumberedGoodsConfig.orderUnit;
-    if (!g.unit.isEmpty() && g.type != 1 && orderUnit)
-        priceRow_->addWidget(keloLabel(QStringLiteral(" /") + g.unit, 12, 400, KeloColor::secondaryText, summary_));
-    priceRow_->addSpacing(14);
-    bool shown = false;
-    if (price.isDiscounted) {
-        QLabel* plain = keloLabel(CurrencyFormat::formatByRef(scope_, Number(price.originPrice)), 12, 400,
-                                  KeloColor::secondaryText, summary_);
-        QFont f = plain->font();
-        f.setStrikeOut(true);
-        plain->setFont(f);
-        priceRow_->addWidget(plain);
-        shown = true;
-    }
+    const bool unitShown = !g.unit.isEmpty() && g.type != 1 && orderUnit;
+    if (unitShown) unit_->setText(QStringLiteral(" /") + g.unit);
+    unit_->setVisible(unitShown);
+    if (price.isDiscounted) plain_->setText(CurrencyFormat::formatByRef(scope_, Number(price.originPrice)));
+    plain_->setVisible(price.isDiscounted);
     const auto& item = t().checkstand.goodsItem;
-    if (g.isTimePriceGoods == 1) {
-        if (shown) priceRow_->addSpacing(8);
-        priceRow_->addWidget(footerTag(item.marketPriceTag, QColor(0xE8, 0xF7, 0xFF), QColor(0x47, 0x87, 0xF0), summary_));
-        shown = true;
+    const bool market = g.isTimePriceGoods == 1;
+    const bool exclusive = g.saleMethod == 2;
+    const bool activity = g.ndiscountInfo && g.ndiscountInfo->joinNdiscount;
+    marketTag_->setText(item.marketPriceTag);
+    marketTag_->setVisible(market);
+    exclusiveTag_->setText(item.exclusiveTag);
+    exclusiveTag_->setVisible(exclusive);
+    if (activity) {
+        activityLabel_->setText(sale_->ndiscountInfo.label);
+        activityText_->setText(t().checkstand.goodsDialog.availableDiscount(activityText(*g.ndiscountInfo)));
     }
-    if (g.saleMethod == 2) {
-        if (shown) priceRow_->addSpacing(8);
-        priceRow_->addWidget(footerTag(item.exclusiveTag, QColor(0xFE, 0xF3, 0xE6), QColor(0xED, 0x7B, 0x2F), summary_));
-    }
-    if (g.ndiscountInfo && g.ndiscountInfo->joinNdiscount) {
-        priceRow_->addSpacing(16);
-        auto* badge = new QWidget(summary_);
-        badge->setObjectName(QStringLiteral("activityBadge"));
-        badge->setStyleSheet(QStringLiteral("#activityBadge{background:#FDECEE;border-radius:2px}"));
-        auto* b = new QHBoxLayout(badge);
-        b->setContentsMargins(4, 1, 6, 1);
-        b->setSpacing(4);
-        QLabel* label = keloLabel(sale_->ndiscountInfo.label, 11, 400, KeloColor::danger, badge);
-        label->setStyleSheet(QStringLiteral("color:#E34D59;border:1px solid #E34D59;border-radius:2px;padding:0 2px"));
-        b->addWidget(label);
-        b->addWidget(keloLabel(t().checkstand.goodsDialog.availableDiscount(activityText(*g.ndiscountInfo)), 11, 400,
-                               KeloColor::danger, badge));
-        priceRow_->addWidget(badge);
-    }
-    priceRow_->addStretch(1);
+    activity_->setVisible(activity);
+    // 8 between the struck price and the tags, 16 before the activity badge.
+    marketGap_->changeSize(market && price.isDiscounted ? 8 : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    exclusiveGap_->changeSize(exclusive && (market || price.isDiscounted) ? 8 : 0, 0, QSizePolicy::Fixed,
+                              QSizePolicy::Minimum);
+    activityGap_->changeSize(activity ? 16 : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    priceRow_->invalidate();
 
     if (g.type == 1) {
         QStringList names;
@@ -229,8 +246,7 @@ void GoodsDialogFooter::refresh() {
 }
 
 QString GoodsDialogFooter::priceText() const {
-    auto* l = summary_->findChild<QLabel*>(QStringLiteral("price"));
-    return l ? l->text() : QString();
+    return price_->text();
 }
 
 QString GoodsDialogFooter::optionsText() const { return options_->text(); }

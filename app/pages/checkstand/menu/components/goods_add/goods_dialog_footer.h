@@ -16,6 +16,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QSpacerItem;
 
 namespace kelo {
 
@@ -88,6 +89,17 @@ private:
 
     QWidget* summary_ = nullptr;
     QHBoxLayout* priceRow_ = nullptr;
+    QLabel* price_ = nullptr;
+    QLabel* unit_ = nullptr;
+    QLabel* plain_ = nullptr;  // the price before the discount, struck out
+    QSpacerItem* marketGap_ = nullptr;
+    QLabel* marketTag_ = nullptr;
+    QSpacerItem* exclusiveGap_ = nullptr;
+    QLabel* exclusiveTag_ = nullptr;
+    QSpacerItem* activityGap_ = nullptr;
+    QWidget* activity_ = nullptr;  // the n-th item badge
+    QLabel* activityLabel_ = nullptr;
+    QLabel* activityText_ = nullptr;
     KeloElidedLabel* options_ = nullptr;
     DeskDishHoldOnCheckbox* holdBox_ = nullptr;
     KeloButton* payOrDelete_ = nullptr;

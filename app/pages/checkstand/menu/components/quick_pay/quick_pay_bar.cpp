@@ -169,6 +169,12 @@ void QuickCashWidget::rebuild() {
     divider_->setVisible(!shown_.isEmpty() && v.types.contains(4) && hasDiscountButtons_);
 }
 
+void QuickCashWidget::setHasDiscountButtons(bool has) {
+    if (has == hasDiscountButtons_) return;
+    hasDiscountButtons_ = has;
+    rebuild();
+}
+
 void QuickCashWidget::tap(qint64 type) {
     clickLock([this, type] {
         if (type == 5) {

@@ -46,6 +46,8 @@ public:
     // The divider while it shows (nullptr when hidden).
     QWidget* divider() const { return divider_ && !divider_->isHidden() ? divider_ : nullptr; }
     void rebuild();
+    // Whether discount buttons follow the entries (the divider between them).
+    void setHasDiscountButtons(bool has);
     void tap(qint64 type);
 
 private:

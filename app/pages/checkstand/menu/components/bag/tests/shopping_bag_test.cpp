@@ -116,7 +116,7 @@ TEST_F(BagTest, lines_and_display_messages_follow_the_cart) {
     EXPECT_TRUE(bag()->goodsList()->emptyView()->isVisible());
 }
 
-TEST_F(BagTest, a_count_change_rebuilds_only_its_row_and_the_display_gets_every_line) {
+TEST_F(BagTest, a_count_change_shows_in_its_row_and_the_display_gets_every_line) {
     sale->orderType = 0;
     add(1, 10);
     add(2, 8);
@@ -133,9 +133,9 @@ TEST_F(BagTest, a_count_change_rebuilds_only_its_row_and_the_display_gets_every_
     refresh();
     const QList<BagSwipeRow*> after = bag()->goodsList()->rows();
     ASSERT_EQ(after.size(), 3);
-    EXPECT_EQ(after[0], before[0]);
-    EXPECT_NE(after[middle], before[middle]);
-    EXPECT_EQ(after[2], before[2]);
+    // Every row stays; the changed one shows its new count in place.
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(after[middle]->content()->findChild<QLabel*>(u"lineCount"_s)->text(), u"x 2"_s);
     // The display's list is every line's own text, in bag order.
     const auto goods = last(u"cardGoods"_s);
     ASSERT_TRUE(goods.has_value());
@@ -194,6 +194,89 @@ TEST_F(BagTest, two_hundred_changes_while_the_cashier_types_keep_the_focus_the_t
     ASSERT_EQ(rowsAfter.size(), 24);
     for (int i = 0; i < 23; ++i) EXPECT_EQ(rowsAfter[i], rowsBefore[i]) << "row " << i << " was made anew";
     EXPECT_EQ(lines().last().number, 11) << "every count change reached the bag";
+}
+
+// The cashier's finger on a line, a line swiped open and the list's scroll
+// outlive a changed line, whether the count comes from a push (the local
+// cart written elsewhere) or from the server cart's answer.
+TEST_F(BagTest, a_changed_line_keeps_the_row_under_the_finger_the_open_swipe_and_the_scroll) {
+    sale->orderType = 0;
+    for (qint64 id = 1; id <= 12; ++id) add(id, 5 + id);
+    bag();
+    refresh();
+    BagGoodsList* list = bag()->goodsList();
+    ASSERT_EQ(list->rows().size(), 12);
+    const QList<BagSwipeRow*> before = list->rows();
+    const auto countOf = [&](int row) {
+        return list->rows()[row]->content()->findChild<QLabel*>(u"lineCount"_s)->text();
+    };
+    // A push raises the first line's count while the cashier presses it.
+    auto* firstView = list->rows()[0]->content()->findChild<CsOrderGoodsItem*>();
+    ASSERT_NE(firstView, nullptr);
+    const test::Pressed pressed = test::pressAcross(
+        firstView,
+        [&] {
+            (void)menu->keloCartGoodsCountChange(std::nullopt, 0, lines()[0].md5, 1, false);
+            (void)sale->shoppingBagListGet();
+        },
+        [&] { return countOf(0) == u"x 2"_s; });
+    EXPECT_TRUE(pressed.kept) << "the row under the finger was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(countOf(0), u"x 2"_s);
+    // The tap opened the line for editing; the cashier closes it again.
+    GoodsAddDialog* edit = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (edit = dialog<GoodsAddDialog>()) != nullptr; }));
+    KeloNavigator::pop(edit);
+    ASSERT_TRUE(test::waitFor([&] { return dialog<GoodsAddDialog>() == nullptr; }));
+
+    // A line swiped open stays open while its own count and another's change.
+    test::drag(list->rows()[1]->content(), {300, 40}, {220, 42});
+    ASSERT_TRUE(test::waitFor([&] { return list->rows()[1]->isOpen(); }));
+    for (const qsizetype changed : {qsizetype(2), qsizetype(1)}) {
+        (void)menu->keloCartGoodsCountChange(std::nullopt, changed, lines()[changed].md5, 1, false);
+        refresh();
+        EXPECT_TRUE(list->rows()[1]->isOpen()) << "the swipe closed when line " << changed << " changed";
+    }
+    EXPECT_EQ(countOf(1), u"x 2"_s);
+    list->swipeGroup()->closeAll();
+    ASSERT_TRUE(test::waitFor([&] { return list->rows()[1]->offset() == 0; }));
+
+    // Scrolled down, the last line's count changes: the list stays where it was.
+    QScrollBar* bar = list->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 200; })) << bar->maximum();
+    const test::Scrolled scrolled = test::scrollThenReload(
+        bar, 200,
+        [&] {
+            const qsizetype last = lines().size() - 1;
+            (void)menu->keloCartGoodsCountChange(std::nullopt, last, lines()[last].md5, 1, false);
+            (void)sale->shoppingBagListGet();
+        },
+        [&] { return countOf(11) == u"x 2"_s; });
+    EXPECT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.before, 200);
+    EXPECT_EQ(scrolled.after, 200);
+    EXPECT_EQ(list->rows(), before) << "a row was made anew";
+}
+
+// The cashier switches to English: the rows there are show English texts.
+TEST_F(BagTest, a_language_switch_keeps_the_rows_and_sets_their_texts) {
+    sale->orderType = 0;
+    add(1, 10);
+    add(2, 12.8, 1, 2);
+    bag();
+    refresh();
+    BagGoodsList* list = bag()->goodsList();
+    ASSERT_EQ(list->rows().size(), 2);
+    const QList<BagSwipeRow*> before = list->rows();
+    const qsizetype at = lines()[0].goodsType == 2 ? 0 : 1;
+    auto* weighed = before[at]->content()->findChild<QLabel*>(u"lineCount"_s);
+    const QString inChinese = CsOrderGoodsItem::countText(lines()[at], true, false).trimmed();
+    ASSERT_EQ(weighed->text(), inChinese);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    EXPECT_EQ(list->rows(), before) << "the switch made the rows anew";
+    EXPECT_EQ(weighed->text(), CsOrderGoodsItem::countText(lines()[at], true, false).trimmed());
+    EXPECT_NE(weighed->text(), inChinese) << "the weight's unit is a word of the language";
 }
 
 TEST_F(BagTest, minus_lowers_removes_and_waits_for_the_reload) {
@@ -484,6 +567,17 @@ protected:
         ASSERT_TRUE(store->install().ok());
         sale->selectedMemberInfo.id = 1002;
     }
+    // `num` of goods `goods` in spec `spec` into the member's server cart.
+    void serverAdd(int goods, int spec, int num) {
+        const Json::Object add{{u"channel"_s, 0}, {u"goodsId"_s, goods}, {u"num"_s, num}, {u"weightValue"_s, 0.0},
+                               {u"specId"_s, spec}, {u"uuid"_s, u"107:%1:%2------"_s.arg(goods).arg(spec)},
+                               {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
+                               {u"type"_s, 0}, {u"md5"_s, u"md5-%1"_s.arg(goods)}, {u"memberId"_s, 1002},
+                               {u"price"_s, 12}, {u"uuidStrForMd5"_s, u"md5-%1"_s.arg(goods)}, {u"randomSalt"_s, u""_s},
+                               {u"number"_s, 0}, {u"printerId"_s, 0}, {u"isTempGoods"_s, false}};
+        auto r = await(CheckstandApi().goodsAddToCart(add));
+        ASSERT_TRUE(r.ok() && r->code == 0);
+    }
     // The member's server cart as the back-end lists it.
     QList<GoodsCartStruct> serverLines() {
         auto r = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 1002}, {u"orderType"_s, 0}}));
@@ -495,16 +589,7 @@ protected:
 
 TEST_F(BagMemberTest, minus_and_delete_change_the_members_server_cart) {
     // Three pearl milk teas (goods 1, spec 10) and a second goods, in the server cart.
-    for (auto [goods, spec, num] : {std::tuple{1, 10, 3}, std::tuple{13, 130, 1}}) {
-        const Json::Object add{{u"channel"_s, 0}, {u"goodsId"_s, goods}, {u"num"_s, num}, {u"weightValue"_s, 0.0},
-                               {u"specId"_s, spec}, {u"uuid"_s, u"107:%1:%2------"_s.arg(goods).arg(spec)},
-                               {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
-                               {u"type"_s, 0}, {u"md5"_s, u"md5-%1"_s.arg(goods)}, {u"memberId"_s, 1002},
-                               {u"price"_s, 12}, {u"uuidStrForMd5"_s, u"md5-%1"_s.arg(goods)}, {u"randomSalt"_s, u""_s},
-                               {u"number"_s, 0}, {u"printerId"_s, 0}, {u"isTempGoods"_s, false}};
-        auto r = await(CheckstandApi().goodsAddToCart(add));
-        ASSERT_TRUE(r.ok() && r->code == 0);
-    }
+    for (auto [goods, spec, num] : {std::tuple{1, 10, 3}, std::tuple{13, 130, 1}}) ASSERT_NO_FATAL_FAILURE(serverAdd(goods, spec, num));
     sale->orderType = 0;
     bag();
     // The bag shows lines of goods on the menu.
@@ -537,6 +622,28 @@ TEST_F(BagMemberTest, minus_and_delete_change_the_members_server_cart) {
     server = serverLines();
     ASSERT_EQ(server.size(), 1);
     EXPECT_EQ(server.first().goodsId, 13);
+}
+
+// The server cart answers with the line's new count while the cashier's
+// finger is on it: the same row shows it, and the press ends as one tap.
+TEST_F(BagMemberTest, the_server_carts_answer_keeps_the_row_under_the_finger) {
+    ASSERT_NO_FATAL_FAILURE(serverAdd(1, 10, 3));
+    sale->orderType = 0;
+    bag();
+    ASSERT_TRUE(await(sale->getCategoryList(true)));
+    refresh();
+    BagGoodsList* list = bag()->goodsList();
+    ASSERT_EQ(list->rows().size(), 1);
+    BagSwipeRow* row = list->rows().first();
+    auto* count = row->content()->findChild<QLabel*>(u"lineCount"_s);
+    ASSERT_EQ(count->text(), u"x 3"_s);
+    const test::Pressed pressed = test::pressAcross(
+        row->content()->findChild<CsOrderGoodsItem*>(),
+        [&] { (void)bagLineMinus(sale.get(), 0, sale->shoppingBagList.first()); },
+        [&] { return !list->rows().isEmpty() && list->rows().first()->content()->findChild<QLabel*>(u"lineCount"_s)->text() == u"x 2"_s; });
+    EXPECT_TRUE(pressed.kept) << "the server cart's answer made the row under the finger anew";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(list->rows(), QList<BagSwipeRow*>{row});
 }
 
 TEST_F(BagTest, discount_chip_label_and_close) {

@@ -12,7 +12,11 @@
 #include "pages/checkstand/menu/components/quick_pay/quick_pay_bar.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "utils/format/currency_format.h"
+#include "support/cashier.h"
 #include "widgets/common/kelo_button.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <QVBoxLayout>
 
@@ -132,6 +136,49 @@ TEST_F(DiscountStripTest, many_discounts_show_the_arrows) {
     ASSERT_TRUE(test::waitFor([&] { return strip->hasArrows(); }));
     EXPECT_TRUE(sale->cashDiscountOverflow);
     ASSERT_NE(strip->rightArrow(), nullptr);
+}
+
+// The strip answers the sale, the settings and the language: a finger on a
+// discount button and the row paged along outlive each of them, and the
+// texts there are take the new language.
+TEST_F(DiscountStripTest, a_press_and_the_rows_place_outlive_a_push_a_new_list_and_a_language_switch) {
+    GlobalNotifier* g = scope.read(globalNotifierRiver);
+    for (int i = 0; i < 8; ++i) g->orderDiscountList.append(storeDiscount(20 + i, 0, 7.5, QStringLiteral("折扣")));
+    CashDiscountSlider* strip = place();
+    ASSERT_TRUE(test::waitFor([&] { return strip->hasArrows(); }));
+    test::settleInput();
+    const QList<CashDiscountItem*> before = strip->discountButtons();
+    ASSERT_EQ(before.size(), 10);
+    QPointer<QWidget> custom = strip->customButton();
+    // A push: the desk's order changed state while the first discount is pressed.
+    const test::Pressed pressed = test::pressAcross(before.first(), [&] {
+        sale->deskInService.state = 1;
+        emit sale->changed();
+    });
+    EXPECT_TRUE(pressed.kept) << "the pressed discount was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    // The row paged along, a discount renamed in the settings' answer.
+    auto* scroll = strip->findChild<QScrollArea*>(QStringLiteral("discountStripScroll"));
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->horizontalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 150; })) << bar->maximum();
+    const test::Scrolled scrolled = test::scrollThenReload(bar, 150, [&] {
+        g->orderDiscountList[1].name = QStringLiteral("立减五元");
+        emit g->changed();
+    });
+    EXPECT_EQ(scrolled.after, 150);
+    EXPECT_EQ(strip->discountButtons(), before);
+    EXPECT_EQ(before[1]->spec().name, QStringLiteral("立减五元"));
+    // English: the same buttons, their texts in English.
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    EXPECT_EQ(strip->discountButtons(), before) << "the switch made the buttons anew";
+    EXPECT_EQ(strip->customButton(), custom.data());
+    ASSERT_NE(strip->customButton(), nullptr);
+    EXPECT_EQ(strip->customButton()->spec().text, t().checkstand.cashDiscount.customName);
+    EXPECT_EQ(before.first()->spec().optionText,
+              getCashDiscountOptionName(g->orderDiscountList.first(), CurrencyFormat::symbolByRef(&scope)));
+    EXPECT_EQ(bar->value(), 150);
 }
 
 class ItemDiscountRowTest : public DiscountStripTest {

@@ -267,6 +267,35 @@ TEST_F(GoodsAddDialogTest, the_keypad_types_the_quantity_into_the_sale_state) {
     EXPECT_EQ(sale->goodsCount, 14);
 }
 
+// The footer's price row is made once: an answer after each key sets the
+// figures and the tags on the labels there are.
+TEST_F(GoodsAddDialogTest, the_footers_price_row_follows_the_answers_on_the_labels_there_are) {
+    GoodsDetailModel g = plainGoods(1, QStringLiteral("奶茶"), 12);
+    g.saleMethod = 2;
+    configure(g);
+    GoodsAddDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    QList<QPointer<QLabel>> labels;
+    for (QLabel* l : dialog->footer()->findChildren<QLabel*>()) labels << l;
+    ASSERT_FALSE(labels.isEmpty());
+    const auto exclusiveTagShown = [&] {
+        for (QLabel* l : dialog->footer()->findChildren<QLabel*>())
+            if (l->text() == t().checkstand.goodsItem.exclusiveTag && l->isVisibleTo(dialog->footer())) return true;
+        return false;
+    };
+    EXPECT_TRUE(exclusiveTagShown());
+    for (const char* key : {"2", "4"}) {
+        test::tap(dialog->panel()->keypadKey(QString::fromLatin1(key)));
+        settle();
+    }
+    test::spin(260ms);
+    test::flushDeletes();
+    EXPECT_EQ(sale->goodsCount, 24);
+    for (const QPointer<QLabel>& l : labels) EXPECT_TRUE(l) << "a label of the footer was made anew";
+    EXPECT_EQ(dialog->footer()->priceText(), QStringLiteral("￥") + Decimal::dropZero(Number(sale->goodsPrice.price)));
+    EXPECT_TRUE(exclusiveTagShown());
+}
+
 // The current amount off shows selected once the field has the focus, so the
 // first key replaces it (3 then "2" is 2, not 23), whether the tap on the field
 // or a keypad key comes first.
