@@ -3,7 +3,6 @@
 #include "widgets/common/kelo_touch_scroll.h"
 
 #include <QScrollArea>
-#include <QScrollBar>
 
 namespace kelo {
 
@@ -15,14 +14,6 @@ QScrollArea* printerScrollArea(QWidget* parent) {
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     keloTouchScroll(scroll);
     return scroll;
-}
-
-void printerReplaceContent(QScrollArea* area, QWidget* content) {
-    const int at = area->verticalScrollBar()->value();
-    QWidget* old = area->takeWidget();
-    area->setWidget(content);
-    if (old) old->deleteLater();
-    area->verticalScrollBar()->setValue(at);
 }
 
 }  // namespace kelo
