@@ -138,14 +138,17 @@ TEST_F(ChoiceCardsTest, forty_one_brands_page_as_the_list_scrolls_and_reload_whe
 // answer is in, shows the answer's name, and letting go chooses it once.
 TEST_F(ChoiceCardsTest, a_row_pressed_while_its_list_is_read_again_stays_and_is_chosen_once) {
     loadDemo();
-    const auto rows = [](const char* kind, qint64 first, const QString& secondName) -> QByteArray {
+    // Three rows, or the first two when the list is read again (the third
+    // went elsewhere: a shorter list, which used to be built anew).
+    const auto rows = [](const char* kind, qint64 first, const QString& secondName, int count = 3) -> QByteArray {
         QByteArray list;
-        for (qint64 i = 0; i < 3; ++i)
+        for (qint64 i = 0; i < count; ++i)
             list += (i ? "," : "") + QStringLiteral(R"({"id":%1,"industry":"茶饮","isTry":0,"logo":null,"name":"%2","brandVersion":2})")
                                          .arg(first + i)
                                          .arg(i == 1 ? secondName : QStringLiteral("%1 %2").arg(QLatin1StringView(kind)).arg(i))
                                          .toUtf8();
-        return QByteArray(R"({"code":0,"msg":"ok","data":{"brandNum":3,"count":3,"selfCreateCount":0,"list":[)") + list + "]}}";
+        return QByteArray(R"({"code":0,"msg":"ok","data":{"brandNum":)") + QByteArray::number(count) + R"(,"count":)" +
+               QByteArray::number(count) + R"(,"selfCreateCount":0,"list":[)" + list + "]}}";
     };
     respond("GET", "api/brand/v1/list", rows("brand", 1101, u"旧名"_s).constData());
     respond("GET", "api/brand/v1/store-list", rows("store", 2201, u"旧店名"_s).constData());
@@ -156,7 +159,7 @@ TEST_F(ChoiceCardsTest, a_row_pressed_while_its_list_is_read_again_stays_and_is_
     ASSERT_TRUE(test::waitFor([&] { return brands->list()->rowCount() == 3 && row(brands->list(), 1102); }));
 
     // The brands read again, slowly, while 1102 is held.
-    backend.addRule({.method = "GET", .path = u"api/brand/v1/list"_s, .body = *Json::parse(rows("brand", 1101, u"新名"_s)),
+    backend.addRule({.method = "GET", .path = u"api/brand/v1/list"_s, .body = *Json::parse(rows("brand", 1101, u"新名"_s, 2)),
                      .delay = 200ms});
     const qsizetype brandReads = sent(u"api/brand/v1/list").size();
     const QPointer<BrandOrStoreItem> brand = row(brands->list(), 1102);
@@ -173,7 +176,7 @@ TEST_F(ChoiceCardsTest, a_row_pressed_while_its_list_is_read_again_stays_and_is_
     EXPECT_EQ(sent(u"api/brand/v1/store-list").size(), 1) << "the brand was chosen once";
 
     // A store held while the brand's stores are read again.
-    backend.addRule({.method = "GET", .path = u"api/brand/v1/store-list"_s, .body = *Json::parse(rows("store", 2201, u"新店名"_s)),
+    backend.addRule({.method = "GET", .path = u"api/brand/v1/store-list"_s, .body = *Json::parse(rows("store", 2201, u"新店名"_s, 2)),
                      .delay = 200ms});
     ASSERT_TRUE(test::waitFor([&] { return row(stores->list(), 2202) != nullptr; }));
     const QPointer<BrandOrStoreItem> store = row(stores->list(), 2202);

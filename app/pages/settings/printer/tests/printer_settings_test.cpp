@@ -310,6 +310,10 @@ TEST_F(PrinterSettingsTest, the_editor_keeps_a_typed_name_an_open_select_the_scr
     auto* editor = openDialog(new PrinterEditor({.deviceLocation = KeloPrinterDeviceLocation::online,
                                                  .printerType = KeloPrinterType::esc},
                                                 prefs.get(), u"dev-7"_s));
+    // No row of the form is shown before it has its place in the form (it
+    // would open as a window of its own and take the window's activation,
+    // so the next tap on a field gave it no focus).
+    EXPECT_TRUE(navigator->isActiveWindow());
     const QPointer<QWidget> form = editor->form();
     auto* name = editor->row(u"PrinterEditorNameInput"_s);
     ASSERT_NE(name, nullptr);
