@@ -105,6 +105,16 @@ protected:
         backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterList"_s,
                          .body = printerEnvelope(Json::object({{"count", qint64(rows.size())}, {"list", Json(std::move(rows))}}))});
     }
+    // A printer's routing that shows every selector row and the set-meal cut.
+    void answerRoutingWithEveryRow() {
+        backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterGoodsGet"_s,
+                         .body = printerEnvelope(Json::object({{"cashierEquipment", 1}, {"cashierEquipmentIds", Json::array({"dev-7"})},
+                                                               {"orderChannel", Json::array({1, 3})}, {"deskType", 2},
+                                                               {"deskValue", Json::array({11})}, {"areaCodeType", 1},
+                                                               {"areaCodeData", Json::array({1})}, {"goodsCateIds", Json::array()},
+                                                               {"goodsIds", Json::array()}, {"printerGoodsType", 0},
+                                                               {"splitMethod", 3}, {"packageSplitMethod", 1}, {"printTextType", 0}}))});
+    }
     PrinterLsRp* loaded() {
         PrinterLsRp* rp = scope.read(printerLsRpProvider);
         EXPECT_TRUE(test::waitFor([&] { return !rp->state().isEmpty(); }));
@@ -375,13 +385,7 @@ TEST_F(PrinterSettingsTest, the_editor_keeps_a_typed_name_an_open_select_the_scr
 // the scroll and the button under the finger, the rows it brings show in
 // place, and a press held across another choice lands.
 TEST_F(PrinterSettingsTest, the_routing_editor_keeps_its_scroll_and_a_press_across_choices) {
-    backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterGoodsGet"_s,
-                     .body = printerEnvelope(Json::object({{"cashierEquipment", 1}, {"cashierEquipmentIds", Json::array({"dev-7"})},
-                                                           {"orderChannel", Json::array({1, 3})}, {"deskType", 2},
-                                                           {"deskValue", Json::array({11})}, {"areaCodeType", 1},
-                                                           {"areaCodeData", Json::array({1})}, {"goodsCateIds", Json::array()},
-                                                           {"goodsIds", Json::array()}, {"printerGoodsType", 0},
-                                                           {"splitMethod", 3}, {"packageSplitMethod", 1}, {"printTextType", 0}}))});
+    answerRoutingWithEveryRow();
     auto* editor = openDialog(new PrinterConfigEditor(1, u"前台小票机"_s, KeloPrinterType::esc));
     ASSERT_TRUE(test::waitFor([&] { return editor->loaded(); }));
     test::settleInput();
@@ -1113,13 +1117,7 @@ TEST_F(PrinterSettingsTest, screenshots_of_every_screen_in_both_languages) {
     backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterTaskList"_s,
                      .body = printerEnvelope(Json::object({{"count", 3}, {"list", Json::array({printerTaskJson(1, 2, 1), printerTaskJson(2, 1, 1),
                                                                                               printerTaskJson(3, 0, 0, u"test"_s)})}}))});
-    backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterGoodsGet"_s,
-                     .body = printerEnvelope(Json::object({{"cashierEquipment", 1}, {"cashierEquipmentIds", Json::array({"dev-7"})},
-                                                           {"orderChannel", Json::array({1, 3})}, {"deskType", 2},
-                                                           {"deskValue", Json::array({11})}, {"areaCodeType", 1},
-                                                           {"areaCodeData", Json::array({1})}, {"goodsCateIds", Json::array()},
-                                                           {"goodsIds", Json::array()}, {"printerGoodsType", 0},
-                                                           {"splitMethod", 3}, {"packageSplitMethod", 1}, {"printTextType", 0}}))});
+    answerRoutingWithEveryRow();
     backend.addRule({.method = "GET", .path = u"api/goods/v1/category/selector-list"_s,
                      .body = printerEnvelope(Json::object({{"list", Json::array({Json::object({{"createTime", ""}, {"id", 21}, {"isMustSelect", 0},
                                                                                                {"name", "奶茶"}, {"status", 1}}),
