@@ -210,6 +210,29 @@ TEST_F(PrinterSettingsTest, a_status_change_edits_its_card_without_a_reload_and_
     EXPECT_FALSE(rp->operating());
 }
 
+// A card's buttons are kept across a new record of its printer: Print
+// Settings held while the printer list answers with the printer's queue and
+// name changed opens the routing once, and the card shows the new record.
+TEST_F(PrinterSettingsTest, a_card_button_held_while_its_printer_changes_lands_once) {
+    auto* list = place(new PrinterList(host), true);
+    list->setFixedSize(1024, 700);
+    PrinterLsRp* rp = loaded();
+    ASSERT_TRUE(test::waitFor([&] { return list->cards().size() == 3; }));
+    test::settleInput();
+    PrinterCard* card = list->card(1);
+    auto* settings = qobject_cast<KeloButton*>(card->part(u"PrinterCardSettings"_s));
+    ASSERT_NE(settings, nullptr);
+    answerPrinters({printerRowJson(1, 1, u"127.0.0.9"_s, u"前台小票机二号"_s, 0, 4), printerRowJson(2, 0, u""_s, u"外卖云打印机"_s, 0, 3),
+                    printerRowJson(3, 2, u"DriverName:Kitchen"_s, u"后厨驱动打印机"_s, 3)});
+    const test::Pressed pressed = test::pressAcross(settings, [&] { rp->fetch(); }, [&] {
+        return list->card(1) && list->card(1)->record().name == u"前台小票机二号"_s;
+    });
+    EXPECT_TRUE(pressed.kept) << "the button under the finger was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(list->card(1), card);
+    EXPECT_TRUE(qobject_cast<PrinterConfigEditor*>(navigator->topRoute())) << "the held Print Settings opens the routing";
+}
+
 TEST_F(PrinterSettingsTest, the_editor_starts_with_the_defaults_and_checks_in_order) {
     BrandPrinter receipt = newPrinterRecord(KeloPrinterDeviceLocation::net, KeloPrinterType::esc, u"A"_s, u"dev-7"_s);
     int on = 0;
