@@ -156,7 +156,13 @@ int BrandOrStoreList::rowCount() const { return int(rows().size()); }
 
 void BrandOrStoreList::refresh() {
     const int n = rowCount();
-    list_->updateItems(n);
+    const qint64 first = n > 0 ? rows().first().id : 0;
+    // A list loaded afresh (shorter, or another first row) keeps the rows
+    // of the ids that stay and shows their new data; a next page only adds
+    // rows, and an answer that changed no row leaves them as they are.
+    if (n < list_->spec().itemCount || first != firstShownId_) list_->updateItems(n);
+    else list_->setItemCount(n);
+    firstShownId_ = first;
     stack_->setCurrentWidget(n > 0 ? static_cast<QWidget*>(list_) : empty_);
 }
 

@@ -74,6 +74,7 @@ private:
     KeloPullRefresh* refresher_;
     QWidget* empty_;
     QStackedLayout* stack_;
+    qint64 firstShownId_ = 0;
 };
 
 class BrandChooseCard : public QWidget {
