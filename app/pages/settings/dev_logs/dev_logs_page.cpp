@@ -161,29 +161,27 @@ void PrintLogs::buildFilters() {
     auto* flow = new KeloFlowLayout(filters_, 12, 12);
     // Made once: Reset and Clear show the first choices in these widgets (a
     // Reset tapped is never deleted under its own tap).
-    KeloFormSelectSpec tpl{.value = query_.printType, .size = {98, 38}, .menuWidth = 200, .resetOnValueChange = true};
+    auto filter = [this, flow](KeloFormSelectSpec spec, const QString& name, std::function<void(qint64)> pick) {
+        spec.resetOnValueChange = true;
+        auto* select = new KeloFormSelect(spec, filters_);
+        select->setObjectName(name);
+        connect(select, &KeloFormSelect::changed, this, [select, pick](const QVariant& v, const QVariant&) {
+            select->setValue(v);
+            pick(v.toLongLong());
+        });
+        flow->addWidget(select);
+        return select;
+    };
+    KeloFormSelectSpec tpl{.value = query_.printType, .size = {98, 38}, .menuWidth = 200};
     tpl.options << KeloFormSelectOption{tr.devLogs.filters.template_, -1};
     for (int code : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 21, 22})
         tpl.options << KeloFormSelectOption{KeloPrintTemplate::localizedText(KeloPrintTemplate::getTypeFormValue(code)), code};
-    templateSelect_ = new KeloFormSelect(tpl, filters_);
-    templateSelect_->setObjectName(u"PrintLogsTemplate"_s);
-    connect(templateSelect_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
-        templateSelect_->setValue(v);
-        setPrintType(v.toLongLong());
-    });
-    flow->addWidget(templateSelect_);
-    KeloFormSelectSpec loc{.value = query_.deviceLocation.value_or(-1), .size = {120, 38}, .menuWidth = 160,
-                           .resetOnValueChange = true};
+    templateSelect_ = filter(tpl, u"PrintLogsTemplate"_s, [this](qint64 v) { setPrintType(v); });
+    KeloFormSelectSpec loc{.value = query_.deviceLocation.value_or(-1), .size = {120, 38}, .menuWidth = 160};
     loc.options << KeloFormSelectOption{tr.devLogs.filters.printerType, -1}
                 << KeloFormSelectOption{t().services.printer.locationBt, 3} << KeloFormSelectOption{u"USB"_s, 2}
                 << KeloFormSelectOption{t().services.printer.locationNet, 1};
-    locationSelect_ = new KeloFormSelect(loc, filters_);
-    locationSelect_->setObjectName(u"PrintLogsLocation"_s);
-    connect(locationSelect_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
-        locationSelect_->setValue(v);
-        setDeviceLocation(v.toLongLong());
-    });
-    flow->addWidget(locationSelect_);
+    locationSelect_ = filter(loc, u"PrintLogsLocation"_s, [this](qint64 v) { setDeviceLocation(v); });
     orderInput_ = new KeloFormInput({.value = query_.orderNo, .size = {180, 38}, .placeholder = tr.printer.failedLog.orderNoPlaceholder}, filters_);
     orderInput_->setObjectName(u"PrintLogsOrderNo"_s);
     connect(orderInput_, &KeloFormInput::changed, this, [this](const QString& text) { setOrderNo(text, false); });

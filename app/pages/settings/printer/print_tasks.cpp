@@ -142,44 +142,37 @@ void PrintTasks::buildFilters() {
     filters_ = new QWidget(this);
     filters_->setObjectName(u"PrintTasksFilters"_s);
     auto* flow = new KeloFlowLayout(filters_, 12, 12);
+    // A filter shows what it picked (and what Reset puts back) and hands it on.
+    auto filter = [this, flow](KeloFormSelectSpec spec, const QString& name, std::function<void(qint64)> pick) {
+        spec.resetOnValueChange = true;
+        auto* select = new KeloFormSelect(spec, filters_);
+        select->setObjectName(name);
+        connect(select, &KeloFormSelect::changed, this, [select, pick](const QVariant& v, const QVariant&) {
+            select->setValue(v);
+            pick(v.toLongLong());
+        });
+        flow->addWidget(select);
+        return select;
+    };
     KeloFormSelectSpec tpl{.value = templateFilter_, .size = {98, 38}, .menuWidth = 200};
     tpl.options << KeloFormSelectOption{tr.failedLog.template_, -1};
     for (int i = 0; i < int(KeloPrintTplType::unknown); ++i) {
         const auto type = KeloPrintTplType(i);
         tpl.options << KeloFormSelectOption{KeloPrintTemplate::localizedText(type), KeloPrintTemplate::code(type)};
     }
-    tpl.resetOnValueChange = true;
-    templateSelect_ = new KeloFormSelect(tpl, filters_);
-    templateSelect_->setObjectName(u"PrintTasksTemplate"_s);
-    connect(templateSelect_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
-        templateSelect_->setValue(v);
-        setTemplateFilter(v.toLongLong());
-    });
-    flow->addWidget(templateSelect_);
+    templateSelect_ = filter(tpl, u"PrintTasksTemplate"_s, [this](qint64 v) { setTemplateFilter(v); });
     if (!failedOnly_) {
-        KeloFormSelectSpec status{.value = statusFilter_, .size = {98, 38}, .menuWidth = 160, .resetOnValueChange = true};
+        KeloFormSelectSpec status{.value = statusFilter_, .size = {98, 38}, .menuWidth = 160};
         status.options << KeloFormSelectOption{tr.printTask.status, -1}
                        << KeloFormSelectOption{t().services.printer.printQueued, 0}
                        << KeloFormSelectOption{tr.printTask.statusSuccess, 1}
                        << KeloFormSelectOption{tr.printTask.statusFailed, 2};
-        statusSelect_ = new KeloFormSelect(status, filters_);
-        statusSelect_->setObjectName(u"PrintTasksStatus"_s);
-        connect(statusSelect_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
-            statusSelect_->setValue(v);
-            setStatusFilter(v.toLongLong());
-        });
-        flow->addWidget(statusSelect_);
+        statusSelect_ = filter(status, u"PrintTasksStatus"_s, [this](qint64 v) { setStatusFilter(v); });
     }
     // Its printers come with the printer list (showPrinters).
-    KeloFormSelectSpec printer{.value = printerFilter_, .size = {98, 38}, .menuWidth = 200, .resetOnValueChange = true};
+    KeloFormSelectSpec printer{.value = printerFilter_, .size = {98, 38}, .menuWidth = 200};
     printer.options << KeloFormSelectOption{tr.printTask.printerFilter, 0};
-    printerSelect_ = new KeloFormSelect(printer, filters_);
-    printerSelect_->setObjectName(u"PrintTasksPrinter"_s);
-    connect(printerSelect_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
-        printerSelect_->setValue(v);
-        setPrinterFilter(v.toLongLong());
-    });
-    flow->addWidget(printerSelect_);
+    printerSelect_ = filter(printer, u"PrintTasksPrinter"_s, [this](qint64 v) { setPrinterFilter(v); });
     orderInput_ = new KeloFormInput({.value = keyword_, .size = {180, 38}, .placeholder = tr.failedLog.orderNoPlaceholder}, filters_);
     orderInput_->setObjectName(u"PrintTasksOrderNo"_s);
     connect(orderInput_, &KeloFormInput::changed, this, [this](const QString& text) { keyword_ = text; });
