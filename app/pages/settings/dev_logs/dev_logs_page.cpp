@@ -1,6 +1,7 @@
 #include "pages/settings/dev_logs/dev_logs_page.h"
 
 #include "i18n/translations.h"
+#include "pages/settings/printer/printer_scroll.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
 #include "provider/providers.h"
@@ -161,14 +162,8 @@ void PrintLogs::buildFilters() {
     auto* flow = new KeloFlowLayout(filters_, 12, 12);
     // Made once: Reset and Clear show the first choices in these widgets (a
     // Reset tapped is never deleted under its own tap).
-    auto filter = [this, flow](KeloFormSelectSpec spec, const QString& name, std::function<void(qint64)> pick) {
-        spec.resetOnValueChange = true;
-        auto* select = new KeloFormSelect(spec, filters_);
-        select->setObjectName(name);
-        connect(select, &KeloFormSelect::changed, this, [select, pick](const QVariant& v, const QVariant&) {
-            select->setValue(v);
-            pick(v.toLongLong());
-        });
+    auto filter = [this, flow](const KeloFormSelectSpec& spec, const QString& name, std::function<void(qint64)> pick) {
+        KeloFormSelect* select = printerFilterSelect(spec, name, filters_, std::move(pick));
         flow->addWidget(select);
         return select;
     };

@@ -1,5 +1,6 @@
 #include "pages/settings/printer/print_tasks.h"
 
+#include "pages/settings/printer/printer_scroll.h"
 #include "i18n/translations.h"
 #include "pages/settings/printer/state/printer_ls_rp.h"
 #include "provider/provider_scope.h"
@@ -142,15 +143,8 @@ void PrintTasks::buildFilters() {
     filters_ = new QWidget(this);
     filters_->setObjectName(u"PrintTasksFilters"_s);
     auto* flow = new KeloFlowLayout(filters_, 12, 12);
-    // A filter shows what it picked (and what Reset puts back) and hands it on.
-    auto filter = [this, flow](KeloFormSelectSpec spec, const QString& name, std::function<void(qint64)> pick) {
-        spec.resetOnValueChange = true;
-        auto* select = new KeloFormSelect(spec, filters_);
-        select->setObjectName(name);
-        connect(select, &KeloFormSelect::changed, this, [select, pick](const QVariant& v, const QVariant&) {
-            select->setValue(v);
-            pick(v.toLongLong());
-        });
+    auto filter = [this, flow](const KeloFormSelectSpec& spec, const QString& name, std::function<void(qint64)> pick) {
+        KeloFormSelect* select = printerFilterSelect(spec, name, filters_, std::move(pick));
         flow->addWidget(select);
         return select;
     };

@@ -16,4 +16,16 @@ QScrollArea* printerScrollArea(QWidget* parent) {
     return scroll;
 }
 
+KeloFormSelect* printerFilterSelect(KeloFormSelectSpec spec, const QString& name, QWidget* parent,
+                                    std::function<void(qint64)> pick) {
+    spec.resetOnValueChange = true;
+    auto* select = new KeloFormSelect(spec, parent);
+    select->setObjectName(name);
+    QObject::connect(select, &KeloFormSelect::changed, select, [select, pick](const QVariant& v, const QVariant&) {
+        select->setValue(v);
+        pick(v.toLongLong());
+    });
+    return select;
+}
+
 }  // namespace kelo
