@@ -101,11 +101,13 @@ TEST_F(PrinterSettings, a_lan_printer_is_added_routed_and_tested_and_a_failed_ta
     PrinterEditor* editor = terminal().findShown<PrinterEditor>();
     ASSERT_NE(editor, nullptr);
     // The picked printer's name (its address) is the new printer's, and the
-    // cashier adds to it.
+    // cashier adds to it: the tap selects the name (typing would replace it),
+    // the End key puts the caret after it.
     auto* name = editor->findChild<KeloFormInput*>(u"PrinterEditorNameInput"_s);
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), sinkAddress);
     terminal().tap(name, u"the name field"_s);
+    terminal().press(name, Qt::Key_End);
     terminal().type(name, u" Bar2"_s);
     terminal().screenshot(u"printer_editor"_s);
     terminal().tapText(u"确定"_s);

@@ -73,8 +73,10 @@ void KeloFormInput::onFocus(bool hasFocus) {
     emit focusChanged(hasFocus);
     update();
     // Typing replaces the old value: select it all once the focusing press is
-    // over (a press would otherwise place the caret again).
-    if (hasFocus && !spec_.readOnly)
+    // over (a press would otherwise place the caret again). The focus given
+    // back after a loading layer or a dialog over the field went leaves text
+    // and caret as they were: the cashier goes on typing.
+    if (hasFocus && !spec_.readOnly && field_->lastFocusReason() != Qt::PopupFocusReason)
         QTimer::singleShot(0, this, [this] {
             if (hasFocus_) controller()->selectAll();
         });

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
+#include <QFocusEvent>
 #include <QTimer>
 #include <QWindow>
 
@@ -317,6 +318,7 @@ bool KeloTextField::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::FocusIn:
             if (watched == ed) {
+                lastFocusReason_ = static_cast<QFocusEvent*>(event)->reason();
                 watchOutside(true);
                 emit focusChanged(true);
             }

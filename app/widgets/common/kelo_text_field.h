@@ -91,6 +91,9 @@ public:
     QLineEdit* lineEdit() const { return line_; }
     QPlainTextEdit* plainTextEdit() const { return plain_; }
     bool editorHasFocus() const;
+    // Why the editor last took the focus: Qt::PopupFocusReason when it is
+    // given back after something over it (a loading layer, a dialog) went.
+    Qt::FocusReason lastFocusReason() const { return lastFocusReason_; }
 
     void setReadOnly(bool readOnly);
     void setHintText(const QString& hint);
@@ -132,6 +135,7 @@ private:
     bool fittingHint_ = false;
     bool autofocusDone_ = false;
     QPointer<QObject> outside_;  // watches presses while the field has the focus
+    Qt::FocusReason lastFocusReason_ = Qt::OtherFocusReason;
 };
 
 }  // namespace kelo

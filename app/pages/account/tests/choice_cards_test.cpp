@@ -2,6 +2,7 @@
 // login-conflict check and the route by cart type, the password card and the
 // new-store registration.
 #include "account_test_support.h"
+#include "support/cashier.h"
 #include "pages/account/widgets/brand_card.h"
 #include "pages/account/widgets/login_card.h"
 #include "pages/account/widgets/login_input.h"
@@ -130,6 +131,65 @@ TEST_F(ChoiceCardsTest, forty_one_brands_page_as_the_list_scrolls_and_reload_whe
     StoreChooseCard* stores = waitCard<StoreChooseCard>();
     ASSERT_TRUE(stores);
     EXPECT_EQ(prefInt("KELO_BRAND_ID"), 1041);
+}
+
+// A brand or a store pressed while its list is read again (a pull, another
+// terminal's change): the row under the finger is the same widget when the
+// answer is in, shows the answer's name, and letting go chooses it once.
+TEST_F(ChoiceCardsTest, a_row_pressed_while_its_list_is_read_again_stays_and_is_chosen_once) {
+    loadDemo();
+    // Three rows, or the first two when the list is read again (the third
+    // went elsewhere: a shorter list, which used to be built anew).
+    const auto rows = [](const char* kind, qint64 first, const QString& secondName, int count = 3) -> QByteArray {
+        QByteArray list;
+        for (qint64 i = 0; i < count; ++i)
+            list += (i ? "," : "") + QStringLiteral(R"({"id":%1,"industry":"茶饮","isTry":0,"logo":null,"name":"%2","brandVersion":2})")
+                                         .arg(first + i)
+                                         .arg(i == 1 ? secondName : QStringLiteral("%1 %2").arg(QLatin1StringView(kind)).arg(i))
+                                         .toUtf8();
+        return QByteArray(R"({"code":0,"msg":"ok","data":{"brandNum":)") + QByteArray::number(count) + R"(,"count":)" +
+               QByteArray::number(count) + R"(,"selfCreateCount":0,"list":[)" + list + "]}}";
+    };
+    respond("GET", "api/brand/v1/list", rows("brand", 1101, u"旧名"_s).constData());
+    respond("GET", "api/brand/v1/store-list", rows("store", 2201, u"旧店名"_s).constData());
+    openLoginPage();
+    signIn();
+    BrandChooseCard* brands = waitCard<BrandChooseCard>();
+    ASSERT_TRUE(brands);
+    ASSERT_TRUE(test::waitFor([&] { return brands->list()->rowCount() == 3 && row(brands->list(), 1102); }));
+
+    // The brands read again, slowly, while 1102 is held.
+    backend.addRule({.method = "GET", .path = u"api/brand/v1/list"_s, .body = *Json::parse(rows("brand", 1101, u"新名"_s, 2)),
+                     .delay = 200ms});
+    const qsizetype brandReads = sent(u"api/brand/v1/list").size();
+    const QPointer<BrandOrStoreItem> brand = row(brands->list(), 1102);
+    const test::Pressed pressedBrand = test::pressAcross(brand.data(), [&] { state()->brandListGet(true); }, [&] {
+        return sent(u"api/brand/v1/list").size() > brandReads && !state()->brandLoading();
+    });
+    EXPECT_TRUE(pressedBrand.kept) << "the brand under the finger was made anew";
+    EXPECT_EQ(pressedBrand.taps, 1);
+    StoreChooseCard* stores = waitCard<StoreChooseCard>();
+    ASSERT_TRUE(stores);
+    EXPECT_EQ(state()->brandId(), 1102);
+    EXPECT_EQ(state()->brandList().at(1).name, u"新名"_s);
+    ASSERT_TRUE(test::waitFor([&] { return stores->list()->rowCount() == 3 && !state()->storeLoading(); }));
+    EXPECT_EQ(sent(u"api/brand/v1/store-list").size(), 1) << "the brand was chosen once";
+
+    // A store held while the brand's stores are read again.
+    backend.addRule({.method = "GET", .path = u"api/brand/v1/store-list"_s, .body = *Json::parse(rows("store", 2201, u"新店名"_s, 2)),
+                     .delay = 200ms});
+    ASSERT_TRUE(test::waitFor([&] { return row(stores->list(), 2202) != nullptr; }));
+    const QPointer<BrandOrStoreItem> store = row(stores->list(), 2202);
+    const test::Pressed pressedStore = test::pressAcross(store.data(), [&] { state()->storeListGet(state()->brandId()); }, [&] {
+        return sent(u"api/brand/v1/store-list").size() == 2 && !state()->storeLoading();
+    });
+    EXPECT_TRUE(pressedStore.kept) << "the store under the finger was made anew";
+    EXPECT_EQ(pressedStore.taps, 1);
+    EXPECT_EQ(state()->storeId(), 2202);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->isSelected());
+    EXPECT_EQ(store->item().name, u"新店名"_s);
+    EXPECT_EQ(card<StoreChooseCard>(), stores);
 }
 
 TEST_F(ChoiceCardsTest, pulling_the_store_list_down_loads_the_brands_stores_again) {

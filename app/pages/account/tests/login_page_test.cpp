@@ -1,6 +1,7 @@
 // The login page on the real route stack against the fixture back-end: its
 // opening, the sign-in card with its keys, the captcha loop and the SMS code.
 #include "account_test_support.h"
+#include "support/cashier.h"
 #include "pages/account/api/handover_state.h"
 #include "pages/account/graphical_code_dialog.h"
 #include "pages/account/widgets/account_parts.h"
@@ -225,6 +226,48 @@ TEST_F(LoginPageTest, the_captcha_dialog_takes_four_characters_once_a_picture_is
     ASSERT_TRUE(dialog<GraphicalCodeDialog>());
     EXPECT_EQ(dialog<GraphicalCodeDialog>()->captcha()->refreshCount(), 0);
     EXPECT_TRUE(test::waitFor([&] { return sent(u"api/user/v1/get-captcha").size() == fetched + 1; }));
+}
+
+// The cashier taps the captcha field and types while answers for the
+// picture arrive between the keys: the field is the same one and keeps its
+// focus throughout. A refused picture leaves the typed code as it is; a new
+// picture starts the code again (the old one was for the old picture), and
+// the keys typed after it land.
+TEST_F(LoginPageTest, the_captcha_field_keeps_its_focus_and_keys_while_pictures_arrive) {
+    loadDemo();
+    openLoginPage();
+    struct Case {
+        const char* what;
+        bool newPicture;
+        const char* typed;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"a refused picture", false, "0426", "0426"}, Case{"a new picture after the second key", true, "0426", "26"}}) {
+        SCOPED_TRACE(c.what);
+        showGraphicalCodeDialog(page(), [](const QString&, const QString&) {
+            return Future<GraphicalCodeVerdict>::ready(GraphicalCodeVerdict::closeWith());
+        });
+        GraphicalCodeDialog* d = waitCaptcha();
+        ASSERT_TRUE(d);
+        if (!c.newPicture) respond("GET", "api/user/v1/get-captcha", R"({"code":500,"msg":"busy","data":null})");
+        const QPointer<KeloFormInput> input = d->codeInput();
+        const int pictures = d->captcha()->refreshCount();
+        const test::Typed typed = test::typeWhileBusy(input, QString::fromLatin1(c.typed), [&](int key) {
+            if (key != 1) return;
+            const qsizetype asked = sent(u"api/user/v1/get-captcha").size();
+            d->refresh();
+            ASSERT_TRUE(test::waitFor([&] { return sent(u"api/user/v1/get-captcha").size() > asked && !d->captcha()->busy(); }));
+        });
+        EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+        ASSERT_TRUE(input) << "the field was made anew";
+        EXPECT_EQ(d->codeInput(), input.data());
+        EXPECT_EQ(d->captcha()->refreshCount(), pictures + (c.newPicture ? 1 : 0));
+        EXPECT_EQ(input->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(d->captcha()->typedCode(), QString::fromLatin1(c.shown));
+        test::tap(d->footer()->cancelButton());
+        ASSERT_TRUE(test::waitFor([&] { return !dialog<GraphicalCodeDialog>(); }));
+        loadDemo();  // the demo's picture again
+    }
 }
 
 TEST_F(LoginPageTest, the_sms_code_link_asks_for_a_captcha_and_counts_down) {

@@ -76,12 +76,20 @@ BrandOrStoreItem::BrandOrStoreItem(AccountNotifier* state, const BrandOrStoreLis
     picture_->move(16, (kBrandRowHeight - kBrandRowPicture) / 2);
     const int nameWidth = kBrandRowWidth - kBrandRowNameLeft - 16 - (brand ? kBrandRowArrow + 8 : 0);
     lines_ = keloWrapLines(KeloTheme::font(20), item.name, nameWidth, 2);
+    nameWidth_ = nameWidth;
     if (brand) {
         auto* arrow = new KeloIconView(KeloIcon::arrowRight, kBrandRowArrow, KeloColor::secondaryText, this);
         arrow->setGeometry(kBrandRowWidth - 16 - kBrandRowArrow, (kBrandRowHeight - kBrandRowArrow) / 2,
                            kBrandRowArrow, kBrandRowArrow);
     }
     if (state) connect(state, &Notifier::changed, this, qOverload<>(&QWidget::update));
+}
+
+void BrandOrStoreItem::show(const BrandOrStoreListItem& item) {
+    if (item.name != item_.name) lines_ = keloWrapLines(KeloTheme::font(20), item.name, nameWidth_, 2);
+    if (isBrandKind(kind_) && item.logo != item_.logo) picture_->setThumb(item.logo);
+    item_ = item;
+    update();
 }
 
 bool BrandOrStoreItem::isSelected() const {
@@ -118,9 +126,16 @@ BrandOrStoreList::BrandOrStoreList(AccountNotifier* state, const QString& kind, 
                                    QWidget* parent)
     : QWidget(parent), state_(state), kind_(kind) {
     stack_ = new QStackedLayout(this);
+    // Rows are keyed by id: a list read again keeps the row of every brand or
+    // store that stays (a press on it goes on) and shows its new data.
     list_ = new KeloListview({.itemCount = int(rows().size()),
                               .itemBuilder = [this](int i) -> QWidget* { return brandRowCell(state_, rows().value(i), kind_); },
-                              .itemExtent = kBrandRowHeight + kBrandRowGap},
+                              .itemExtent = kBrandRowHeight + kBrandRowGap,
+                              .itemKey = [this](int i) { return QString::number(rows().value(i).id); },
+                              .itemUpdater =
+                                  [this](QWidget* cell, int i) {
+                                      if (auto* row = cell->findChild<BrandOrStoreItem*>()) row->show(rows().value(i));
+                                  }},
                              this);
     list_->setFrameShape(QFrame::NoFrame);
     refresher_ = new KeloPullRefresh(list_, std::move(onPull));
@@ -142,11 +157,12 @@ int BrandOrStoreList::rowCount() const { return int(rows().size()); }
 void BrandOrStoreList::refresh() {
     const int n = rowCount();
     const qint64 first = n > 0 ? rows().first().id : 0;
-    // A list loaded afresh (shorter, or another first row) is built again;
-    // a next page only adds rows.
-    if (n < list_->spec().itemCount || first != firstShownId_) list_->reset();
+    // A list loaded afresh (shorter, or another first row) keeps the rows
+    // of the ids that stay and shows their new data; a next page only adds
+    // rows, and an answer that changed no row leaves them as they are.
+    if (n < list_->spec().itemCount || first != firstShownId_) list_->updateItems(n);
+    else list_->setItemCount(n);
     firstShownId_ = first;
-    list_->setItemCount(n);
     stack_->setCurrentWidget(n > 0 ? static_cast<QWidget*>(list_) : empty_);
 }
 

@@ -29,6 +29,8 @@ public:
     BrandOrStoreItem(AccountNotifier* state, const BrandOrStoreListItem& item, const QString& kind,
                      QWidget* parent = nullptr);
     bool isSelected() const;
+    // The same brand or store read again: its name and picture as they are now.
+    void show(const BrandOrStoreListItem& item);
     KeloImage* picture() const { return picture_; }
     const BrandOrStoreListItem& item() const { return item_; }
     QStringList nameLines() const { return lines_; }
@@ -44,6 +46,7 @@ private:
     QString kind_;
     KeloImage* picture_;
     QStringList lines_;
+    int nameWidth_ = 0;
 };
 
 // A list of rows 16 apart, built as they show, that asks for more near its
@@ -55,7 +58,7 @@ public:
                      QWidget* parent = nullptr);
     KeloListview* list() const { return list_; }
     KeloPullRefresh* refresher() const { return refresher_; }
-    // The rows changed: rebuilds what shows.
+    // The rows changed: shows them, keeping the row of every id that stays.
     void refresh();
     int rowCount() const;
 

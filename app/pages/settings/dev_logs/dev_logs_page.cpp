@@ -1,6 +1,7 @@
 #include "pages/settings/dev_logs/dev_logs_page.h"
 
 #include "i18n/translations.h"
+#include "pages/settings/printer/printer_scroll.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
 #include "provider/providers.h"
@@ -15,6 +16,7 @@
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_flow_layout.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
@@ -25,6 +27,7 @@
 
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTimer>
@@ -124,6 +127,7 @@ PrintLogs::PrintLogs(std::shared_ptr<PrintLogApi> api, QWidget* parent)
     end_ = keloLabel(tr.reachedEnd, 14, 400, KeloColor::secondaryText, this);
     end_->setAlignment(Qt::AlignCenter);
     column_->addWidget(end_);
+    buildTable();
     redraw();
 }
 
@@ -153,43 +157,47 @@ void PrintLogs::showEvent(QShowEvent* event) {
 
 void PrintLogs::buildFilters() {
     const auto& tr = t().settings;
-    delete filters_;
     filters_ = new QWidget(this);
     filters_->setObjectName(u"PrintLogsFilters"_s);
     auto* flow = new KeloFlowLayout(filters_, 12, 12);
+    // Made once: Reset and Clear show the first choices in these widgets (a
+    // Reset tapped is never deleted under its own tap).
+    auto filter = [this, flow](const KeloFormSelectSpec& spec, const QString& name, std::function<void(qint64)> pick) {
+        KeloFormSelect* select = printerFilterSelect(spec, name, filters_, std::move(pick));
+        flow->addWidget(select);
+        return select;
+    };
     KeloFormSelectSpec tpl{.value = query_.printType, .size = {98, 38}, .menuWidth = 200};
     tpl.options << KeloFormSelectOption{tr.devLogs.filters.template_, -1};
     for (int code : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 21, 22})
         tpl.options << KeloFormSelectOption{KeloPrintTemplate::localizedText(KeloPrintTemplate::getTypeFormValue(code)), code};
-    auto* tplSelect = new KeloFormSelect(tpl, filters_);
-    connect(tplSelect, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) { setPrintType(v.toLongLong()); });
-    flow->addWidget(tplSelect);
+    templateSelect_ = filter(tpl, u"PrintLogsTemplate"_s, [this](qint64 v) { setPrintType(v); });
     KeloFormSelectSpec loc{.value = query_.deviceLocation.value_or(-1), .size = {120, 38}, .menuWidth = 160};
     loc.options << KeloFormSelectOption{tr.devLogs.filters.printerType, -1}
                 << KeloFormSelectOption{t().services.printer.locationBt, 3} << KeloFormSelectOption{u"USB"_s, 2}
                 << KeloFormSelectOption{t().services.printer.locationNet, 1};
-    auto* locSelect = new KeloFormSelect(loc, filters_);
-    connect(locSelect, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) { setDeviceLocation(v.toLongLong()); });
-    flow->addWidget(locSelect);
-    auto* order = new KeloFormInput({.value = query_.orderNo, .size = {180, 38}, .placeholder = tr.printer.failedLog.orderNoPlaceholder}, filters_);
-    connect(order, &KeloFormInput::changed, this, [this](const QString& text) { setOrderNo(text, false); });
-    connect(order, &KeloFormInput::submitted, this, [this](const QString& text) { setOrderNo(text, true); });
-    flow->addWidget(order);
-    auto* dates = new KeloCalendarFilter({.label = tr.devLogs.filters.date, .dates = {query_.startTime, query_.endTime}}, filters_);
-    connect(dates, &KeloCalendarFilter::changed, this, &PrintLogs::setDates);
-    flow->addWidget(dates);
+    locationSelect_ = filter(loc, u"PrintLogsLocation"_s, [this](qint64 v) { setDeviceLocation(v); });
+    orderInput_ = new KeloFormInput({.value = query_.orderNo, .size = {180, 38}, .placeholder = tr.printer.failedLog.orderNoPlaceholder}, filters_);
+    orderInput_->setObjectName(u"PrintLogsOrderNo"_s);
+    connect(orderInput_, &KeloFormInput::changed, this, [this](const QString& text) { setOrderNo(text, false); });
+    connect(orderInput_, &KeloFormInput::submitted, this, [this](const QString& text) { setOrderNo(text, true); });
+    flow->addWidget(orderInput_);
+    dates_ = new KeloCalendarFilter({.label = tr.devLogs.filters.date, .dates = {query_.startTime, query_.endTime}}, filters_);
+    connect(dates_, &KeloCalendarFilter::changed, this, &PrintLogs::setDates);
+    flow->addWidget(dates_);
     auto* failed = new QWidget(filters_);
     auto* fh = new QHBoxLayout(failed);
     fh->setContentsMargins(0, 0, 0, 0);
     fh->setSpacing(8);
-    auto* toggle = new KeloSwitch({.value = query_.isFailed.value_or(false)}, failed);
-    toggle->setObjectName(u"PrintLogsFailedOnly"_s);
-    connect(toggle, &KeloSwitch::changed, this, &PrintLogs::setFailedOnly);
-    fh->addWidget(toggle);
+    failedOnly_ = new KeloSwitch({.value = query_.isFailed.value_or(false)}, failed);
+    failedOnly_->setObjectName(u"PrintLogsFailedOnly"_s);
+    connect(failedOnly_, &KeloSwitch::changed, this, &PrintLogs::setFailedOnly);
+    fh->addWidget(failedOnly_);
     fh->addWidget(keloLabel(tr.devLogs.filters.onlyFailed, 14, 400, KeloColor::text, failed));
     failed->setMinimumHeight(38);
     flow->addWidget(failed);
     auto* reset = new KeloButton({.type = KeloButtonType::outline, .text = tr.printer.failedLog.reset, .size = {80, 38}, .fontSize = 14}, filters_);
+    reset->setObjectName(u"PrintLogsReset"_s);
     connect(reset, &KeloButton::tapped, this, &PrintLogs::handleReset);
     flow->addWidget(reset);
     auto* clear = new KeloButton({.type = KeloButtonType::primary, .text = tr.devLogs.actions.clear, .size = {80, 38}, .fontSize = 14,
@@ -246,6 +254,7 @@ void PrintLogs::setDates(const QList<QDateTime>& dates) {
 void PrintLogs::setFailedOnly(bool on) {
     // Off means no filter at all, not successful rows only.
     query_.isFailed = on ? std::optional<bool>(true) : std::nullopt;
+    failedOnly_->setValue(on);  // the switch shows what it asked for
     refilter();
 }
 
@@ -271,13 +280,22 @@ void PrintLogs::handleClearAll() {
 void PrintLogs::handleReset() {
     query_ = defaultQuery();
     hasMore_ = true;
-    buildFilters();
+    templateSelect_->setValue(query_.printType);
+    locationSelect_->setValue(query_.deviceLocation.value_or(-1));
+    orderInput_->controller()->setText(query_.orderNo);
+    dates_->setDates({query_.startTime, query_.endTime});
+    failedOnly_->setValue(query_.isFailed.value_or(false));
     handlePrintLogLsGet();
 }
 
 void PrintLogs::copyRow(int row) {
     if (row < 0 || row >= int(shown_.list.size())) return;
-    KeloClipboard::copy(this, shown_.list[std::size_t(row)].toMapText(), t().settings.printer.failedLog.copySuccess);
+    copyLog(shown_.list[std::size_t(row)].id);
+}
+
+void PrintLogs::copyLog(qint64 id) {
+    for (const DbPrintLog& l : shown_.list)
+        if (l.id == id) KeloClipboard::copy(this, l.toMapText(), t().settings.printer.failedLog.copySuccess);
 }
 
 void PrintLogs::redraw() {
@@ -286,17 +304,33 @@ void PrintLogs::redraw() {
     next_->setButtonDisabled(fetching_);
     next_->setText(fetching_ ? t().common.pleaseWait : t().settings.devLogs.actions.nextPage);
     end_->setVisible(!hasMore_);
-    if (table_) table_->deleteLater();
+    // Rows are keyed by log: a delete keeps the other rows (a press on one
+    // goes on) and the scroll; another page or filter starts at the top.
     QList<QVariantMap> rows;
-    for (std::size_t i = 0; i < shown_.list.size(); ++i) rows << QVariantMap{{u"key"_s, qint64(i)}};
+    for (const DbPrintLog& l : shown_.list) rows << QVariantMap{{u"key"_s, l.id}};
     rows_->setRows(rows);
+    if (shownSeq_ != seq_ && !fetching_) table_->scrollController()->setValue(0);
+    if (!fetching_) shownSeq_ = seq_;
+}
+
+const DbPrintLog* PrintLogs::logOf(const KeloTableRow& row) const {
+    const qint64 id = row.value(u"key"_s).toLongLong();
+    for (const DbPrintLog& l : shown_.list)
+        if (l.id == id) return &l;
+    return nullptr;
+}
+
+void PrintLogs::buildTable() {
     const auto& tr = t().settings;
-    auto row = [this](int i) -> const DbPrintLog& { return shown_.list[std::size_t(i)]; };
+    auto row = [this](const KeloTableRow& r) -> DbPrintLog {
+        const DbPrintLog* log = logOf(r);
+        return log ? *log : DbPrintLog{};
+    };
     QList<KeloTableColumn> columns;
     auto text = [&](const QString& key, qreal width, const QString& title, std::function<QString(const DbPrintLog&)> value) {
         KeloTableColumn c{.key = key, .width = width, .title = title};
-        c.cellBuilder = [row, value](const KeloTableRow&, int i) -> QWidget* {
-            auto* label = keloLabel(value(row(i)), 14, 400, KeloColor::text, nullptr);
+        c.cellBuilder = [row, value](const KeloTableRow& r, int) -> QWidget* {
+            auto* label = keloLabel(value(row(r)), 14, 400, KeloColor::text, nullptr);
             label->setWordWrap(true);
             return label;
         };
@@ -305,10 +339,10 @@ void PrintLogs::redraw() {
     text(u"id"_s, 50, u"ID"_s, [](const DbPrintLog& l) { return QString::number(l.id); });
     text(u"printerName"_s, 130, tr.printer.failedLog.relatedPrinter, [](const DbPrintLog& l) { return l.printerName; });
     KeloTableColumn body{.key = u"body"_s, .width = 300, .title = tr.devLogs.headers.printContent};
-    body.cellBuilder = [row](const KeloTableRow&, int i) -> QWidget* { return printLogScrollText(row(i).body); };
+    body.cellBuilder = [row](const KeloTableRow& r, int) -> QWidget* { return printLogScrollText(row(r).body); };
     columns << body;
     KeloTableColumn res{.key = u"printRes"_s, .width = 220, .title = tr.devLogs.headers.printResult};
-    res.cellBuilder = [row](const KeloTableRow&, int i) -> QWidget* { return printLogScrollText(row(i).printRes.value_or(QString())); };
+    res.cellBuilder = [row](const KeloTableRow& r, int) -> QWidget* { return printLogScrollText(row(r).printRes.value_or(QString())); };
     columns << res;
     text(u"code"_s, 220, u"CODE"_s, [](const DbPrintLog& l) { return l.code.value_or(u"-"_s); });
     text(u"orderNo"_s, 250, tr.printer.failedLog.relatedOrder, [](const DbPrintLog& l) { return l.orderNo.value_or(QString()); });
@@ -326,15 +360,15 @@ void PrintLogs::redraw() {
     });
     text(u"number"_s, 90, tr.devLogs.headers.printCount, [](const DbPrintLog& l) { return QString::number(l.number); });
     KeloTableColumn operate{.key = u"operate"_s, .width = 200, .title = tr.printer.failedLog.operate};
-    operate.cellBuilder = [this, row](const KeloTableRow&, int i) -> QWidget* {
-        const qint64 id = row(i).id;
+    operate.cellBuilder = [this](const KeloTableRow& r, int) -> QWidget* {
+        const qint64 id = r.value(u"key"_s).toLongLong();
         auto* box = new QWidget;
         auto* h = new QHBoxLayout(box);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(8);
         auto* copy = new KeloButton({.type = KeloButtonType::outline, .text = t().settings.devLogs.actions.copy, .size = {80, 38}, .fontSize = 14}, box);
         copy->setObjectName(u"PrintLogsCopy"_s);
-        connect(copy, &KeloButton::tapped, this, [this, i] { copyRow(i); });
+        connect(copy, &KeloButton::tapped, this, [this, id] { copyLog(id); });
         h->addWidget(copy);
         auto* del = new KeloButton({.type = KeloButtonType::primary, .text = t().settings.printer.editor.delete_, .size = {80, 38},
                                     .fontSize = 14, .fillColor = KeloColor::danger},
@@ -344,6 +378,8 @@ void PrintLogs::redraw() {
         h->addWidget(del);
         return box;
     };
+    // A kept row's buttons act on its log: they stay (a press lands).
+    operate.cellUpdater = [](QWidget*, const KeloTableRow&, int) { return true; };
     columns << operate;
     table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"key"_s, .headerHeight = 50, .rowHeight = 100,
                             .horizontalScroll = true, .frozenColumns = 1},

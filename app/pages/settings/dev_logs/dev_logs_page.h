@@ -25,8 +25,13 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloButton;
+class KeloCalendarFilter;
+class KeloFormInput;
+class KeloFormSelect;
+class KeloSwitch;
 class KeloTable;
 class KeloTableModel;
+class KeloTableRow;
 
 // Counts the headline's taps and unlocks `open` on the seventh of a run.
 class DevLogsUnlocker : public QObject {
@@ -72,6 +77,7 @@ public:
     void setDates(const QList<QDateTime>& dates);
     void setFailedOnly(bool on);
     void copyRow(int row);
+    void copyLog(qint64 id);
     KeloTable* table() const { return table_; }
     KeloButton* nextButton() const { return next_; }
 
@@ -80,9 +86,12 @@ protected:
 
 private:
     static DbPrintLogReq defaultQuery();
+    // The filters and the table are made once; answers show in them.
     void buildFilters();
+    void buildTable();
     void refilter();
     void redraw();
+    const DbPrintLog* logOf(const KeloTableRow& row) const;
 
     std::shared_ptr<PrintLogApi> api_;
     DbPrintLogReq query_;
@@ -92,6 +101,12 @@ private:
     int seq_ = 0;
     QVBoxLayout* column_;
     QWidget* filters_ = nullptr;
+    KeloFormSelect* templateSelect_ = nullptr;
+    KeloFormSelect* locationSelect_ = nullptr;
+    KeloFormInput* orderInput_ = nullptr;
+    KeloCalendarFilter* dates_ = nullptr;
+    KeloSwitch* failedOnly_ = nullptr;
+    int shownSeq_ = 0;  // the fetch whose rows show (another starts at the top)
     QLabel* summary_;
     KeloTableModel* rows_;
     KeloTable* table_ = nullptr;

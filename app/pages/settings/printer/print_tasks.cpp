@@ -1,5 +1,6 @@
 #include "pages/settings/printer/print_tasks.h"
 
+#include "pages/settings/printer/printer_scroll.h"
 #include "i18n/translations.h"
 #include "pages/settings/printer/state/printer_ls_rp.h"
 #include "provider/provider_scope.h"
@@ -13,6 +14,7 @@
 #include "widgets/common/kelo_drawer_header.h"
 #include "widgets/common/kelo_flow_layout.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
@@ -127,17 +129,12 @@ void PrintTasks::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (started_) return;
     started_ = true;
-    // The printer filter follows the printer list.
+    // The printer filter's options follow the printer list, in place: an
+    // open filter, the order number being typed and the choices stay.
     if (ProviderScope* scope = ProviderScope::of(this))
         if (PrinterLsRp* printers = scope->read(printerLsRpProvider))
-            connect(printers, &Notifier::changed, this, [this] {
-                delete filters_;
-                filters_ = nullptr;
-                buildFilters();
-            });
-    delete filters_;
-    filters_ = nullptr;
-    buildFilters();
+            connect(printers, &Notifier::changed, this, &PrintTasks::showPrinters);
+    showPrinters();
     loadTasks();
 }
 
@@ -146,44 +143,38 @@ void PrintTasks::buildFilters() {
     filters_ = new QWidget(this);
     filters_->setObjectName(u"PrintTasksFilters"_s);
     auto* flow = new KeloFlowLayout(filters_, 12, 12);
+    auto filter = [this, flow](const KeloFormSelectSpec& spec, const QString& name, std::function<void(qint64)> pick) {
+        KeloFormSelect* select = printerFilterSelect(spec, name, filters_, std::move(pick));
+        flow->addWidget(select);
+        return select;
+    };
     KeloFormSelectSpec tpl{.value = templateFilter_, .size = {98, 38}, .menuWidth = 200};
     tpl.options << KeloFormSelectOption{tr.failedLog.template_, -1};
     for (int i = 0; i < int(KeloPrintTplType::unknown); ++i) {
         const auto type = KeloPrintTplType(i);
         tpl.options << KeloFormSelectOption{KeloPrintTemplate::localizedText(type), KeloPrintTemplate::code(type)};
     }
-    auto* tplSelect = new KeloFormSelect(tpl, filters_);
-    tplSelect->setObjectName(u"PrintTasksTemplate"_s);
-    connect(tplSelect, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) { setTemplateFilter(v.toLongLong()); });
-    flow->addWidget(tplSelect);
+    templateSelect_ = filter(tpl, u"PrintTasksTemplate"_s, [this](qint64 v) { setTemplateFilter(v); });
     if (!failedOnly_) {
         KeloFormSelectSpec status{.value = statusFilter_, .size = {98, 38}, .menuWidth = 160};
         status.options << KeloFormSelectOption{tr.printTask.status, -1}
                        << KeloFormSelectOption{t().services.printer.printQueued, 0}
                        << KeloFormSelectOption{tr.printTask.statusSuccess, 1}
                        << KeloFormSelectOption{tr.printTask.statusFailed, 2};
-        auto* statusSelect = new KeloFormSelect(status, filters_);
-        statusSelect->setObjectName(u"PrintTasksStatus"_s);
-        connect(statusSelect, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) { setStatusFilter(v.toLongLong()); });
-        flow->addWidget(statusSelect);
+        statusSelect_ = filter(status, u"PrintTasksStatus"_s, [this](qint64 v) { setStatusFilter(v); });
     }
+    // Its printers come with the printer list (showPrinters).
     KeloFormSelectSpec printer{.value = printerFilter_, .size = {98, 38}, .menuWidth = 200};
     printer.options << KeloFormSelectOption{tr.printTask.printerFilter, 0};
-    if (ProviderScope* scope = ProviderScope::of(this))
-        if (PrinterLsRp* printers = scope->peek(printerLsRpProvider))
-            for (const BrandPrinterList& p : printers->state()) printer.options << KeloFormSelectOption{p.name, p.id};
-    auto* printerSelect = new KeloFormSelect(printer, filters_);
-    printerSelect->setObjectName(u"PrintTasksPrinter"_s);
-    connect(printerSelect, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) { setPrinterFilter(v.toLongLong()); });
-    flow->addWidget(printerSelect);
-    auto* order = new KeloFormInput({.value = keyword_, .size = {180, 38}, .placeholder = tr.failedLog.orderNoPlaceholder}, filters_);
-    order->setObjectName(u"PrintTasksOrderNo"_s);
-    connect(order, &KeloFormInput::changed, this, [this](const QString& text) { keyword_ = text; });
-    connect(order, &KeloFormInput::submitted, this, [this](const QString& text) {
+    printerSelect_ = filter(printer, u"PrintTasksPrinter"_s, [this](qint64 v) { setPrinterFilter(v); });
+    orderInput_ = new KeloFormInput({.value = keyword_, .size = {180, 38}, .placeholder = tr.failedLog.orderNoPlaceholder}, filters_);
+    orderInput_->setObjectName(u"PrintTasksOrderNo"_s);
+    connect(orderInput_, &KeloFormInput::changed, this, [this](const QString& text) { keyword_ = text; });
+    connect(orderInput_, &KeloFormInput::submitted, this, [this](const QString& text) {
         keyword_ = text;
         reload();
     });
-    flow->addWidget(order);
+    flow->addWidget(orderInput_);
     auto* search = new KeloButton({.type = KeloButtonType::primary, .text = tr.printTask.search, .size = {80, 38}, .fontSize = 14}, filters_);
     search->setObjectName(u"PrintTasksSearch"_s);
     connect(search, &KeloButton::tapped, this, &PrintTasks::reload);
@@ -239,10 +230,20 @@ void PrintTasks::reset() {
     templateFilter_ = -1;
     statusFilter_ = -1;
     keyword_.clear();
-    delete filters_;
-    filters_ = nullptr;
-    buildFilters();
+    // The filters show their first choices again; they stay the same widgets.
+    templateSelect_->setValue(templateFilter_);
+    if (statusSelect_) statusSelect_->setValue(statusFilter_);
+    printerSelect_->setValue(printerFilter_);
+    orderInput_->controller()->clear();
     reload();
+}
+
+void PrintTasks::showPrinters() {
+    QList<KeloFormSelectOption> options{{t().settings.printer.printTask.printerFilter, 0}};
+    if (ProviderScope* scope = ProviderScope::of(this))
+        if (PrinterLsRp* printers = scope->peek(printerLsRpProvider))
+            for (const BrandPrinterList& p : printers->state()) options << KeloFormSelectOption{p.name, p.id};
+    printerSelect_->setOptions(options);
 }
 
 void PrintTasks::setPrinterFilter(qint64 id) {

@@ -78,7 +78,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The filter bar is made once; its printers follow the printer list.
     void buildFilters();
+    void showPrinters();
     void buildTable();
     void refresh();
 
@@ -99,6 +101,10 @@ private:
     QList<qint64> selection_;
     QVBoxLayout* column_;
     QWidget* filters_ = nullptr;
+    KeloFormSelect* templateSelect_ = nullptr;
+    KeloFormSelect* statusSelect_ = nullptr;  // the full list only
+    KeloFormSelect* printerSelect_ = nullptr;
+    KeloFormInput* orderInput_ = nullptr;
     KeloTable* table_ = nullptr;
     KeloTableModel* rows_;
     QWidget* empty_ = nullptr;  // the empty state showing (none while tasks show)

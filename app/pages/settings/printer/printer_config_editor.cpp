@@ -75,6 +75,7 @@ QString printerConfigSelectorLabel(const QString& key) {
 
 QLabel* printerConfigHint(const QString& text, QWidget* parent) {
     auto* hint = keloLabel(text, 12, 400, KeloColor::secondaryText, parent);
+    hint->setObjectName(u"PrinterConfigHint"_s);
     hint->setWordWrap(true);
     return hint;
 }
@@ -94,6 +95,7 @@ QWidget* printerConfigRow(const QString& name, const QString& label, QWidget* co
     lh->addStretch(1);
     lh->addWidget(keloLabel(u"* "_s, 14, 400, KeloColor::danger, labelBox));
     auto* text = keloLabel(label, 14, 400, KeloColor::text, labelBox);
+    text->setObjectName(u"PrinterConfigRowLabel"_s);
     text->setWordWrap(true);
     lh->addWidget(text);
     h->addWidget(labelBox, 0, Qt::AlignTop);
@@ -157,7 +159,9 @@ PrinterConfigEditor::PrinterConfigEditor(qint64 printerId, const QString& printe
     column->addWidget(scroll_, 1);
     column->addWidget(new KeloDialogFooter({.onConfirm = [this] { handlePrinterGoodsAndDeskConfSet(); }}, body));
     setChild(body);
-    rebuild();
+    form_ = buildForm();
+    scroll_->setWidget(form_);
+    refresh();
     // The store id is the scope's, reached once the dialog is shown.
     QTimer::singleShot(0, this, &PrinterConfigEditor::load);
 }
@@ -169,53 +173,140 @@ void PrinterConfigEditor::load() {
             config_ = *r->data;
             normalizePrinterConfig(config_, true);
             loaded_ = true;
-            rebuild();
+            refresh();
         });
 }
 
 QWidget* PrinterConfigEditor::row(const QString& name) const { return form_ ? form_->findChild<QWidget*>(name) : nullptr; }
 
-void PrinterConfigEditor::rebuild() {
-    form_ = buildForm();
-    printerReplaceContent(scroll_, form_);
-}
-
 void PrinterConfigEditor::setOrderChannel(const QList<int>& values) {
     config_.orderChannel.clear();
     for (int v : values) config_.orderChannel << v;
-    rebuild();
+    refresh();
 }
 void PrinterConfigEditor::setCashierEquipment(qint64 value) {
     config_.cashierEquipment = value;
-    rebuild();
+    refresh();
 }
 void PrinterConfigEditor::setPrinterGoodsType(qint64 value) {
     config_.goodsIds.clear();
     config_.printerGoodsType = value;
-    rebuild();
+    refresh();
 }
 void PrinterConfigEditor::setDeskType(qint64 value) {
     config_.deskValue = QList<qint64>{};
     config_.deskType = value;
-    rebuild();
+    refresh();
 }
 void PrinterConfigEditor::setAreaCodeType(qint64 value) {
     config_.areaCodeData = QList<qint64>{};
     config_.areaCodeType = value;
-    rebuild();
+    refresh();
 }
 void PrinterConfigEditor::setSplitMethod(qint64 value) {
     config_.splitMethod = value;
     normalizePrinterConfig(config_, false);
-    rebuild();
+    refresh();
 }
 void PrinterConfigEditor::setPackageSplitMethod(qint64 value) {
     config_.packageSplitMethod = value;
-    rebuild();
+    refresh();
 }
 void PrinterConfigEditor::setPrintTextType(qint64 value) {
     config_.printTextType = value;
-    rebuild();
+    refresh();
+}
+
+namespace {
+
+// The three ways of cutting a set meal, by the way the order is cut: 4 by
+// category, 3 by portion, 1 and 2 by dish.
+int packageSplitVariant(qint64 split) { return split == 4 ? 0 : split == 3 ? 1 : 2; }
+
+}  // namespace
+
+PrinterConfigEditor::SelectorRow PrinterConfigEditor::makeSelectorRow(QVBoxLayout* column) {
+    SelectorRow out;
+    auto* box = new KeloTapArea;
+    box->setMinimumHeight(44);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(24);
+    out.summary = keloLabel(QString(), 14, 400, KeloColor::text, box);
+    out.summary->setAttribute(Qt::WA_TransparentForMouseEvents);
+    h->addWidget(out.summary);
+    out.link = keloLabel(QString(), 14, 700, KeloColor::accent, box);
+    out.link->setAttribute(Qt::WA_TransparentForMouseEvents);
+    h->addWidget(out.link);
+    auto* arrow = new KeloIconView(KeloIcon::arrowRight, 12, KeloColor::accent, box);
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    h->addWidget(arrow);
+    h->addStretch(1);
+    out.tap = box;
+    out.row = printerConfigRow(QString(), QString(), box);
+    out.label = out.row->findChild<QLabel*>(u"PrinterConfigRowLabel"_s);
+    column->addWidget(out.row);
+    // The row opens the selector of what it shows when tapped.
+    connect(box, &KeloTapArea::tapped, this, [this, box] {
+        const QString key = box->property("selectorKey").toString();
+        if (!key.isEmpty()) openSelector(key);
+    });
+    return out;
+}
+
+void PrinterConfigEditor::showSelectorRow(const SelectorRow& row, const QString& key, qsizetype count) {
+    row.row->setVisible(!key.isEmpty());
+    if (key.isEmpty()) return;
+    const auto& tr = t().settings.printer.config;
+    const bool device = key == u"device0";
+    const QString object = printerConfigObjectWord(key);
+    const QString action = device ? tr.actions.added : tr.actions.selected;
+    row.row->setObjectName(u"PrinterConfigSelectorRow_"_s + key);
+    row.tap->setObjectName(u"PrinterConfigSelector_"_s + key);
+    row.tap->setProperty("selectorKey", key);
+    row.label->setText(printerConfigSelectorLabel(key));
+    row.summary->setText(tr.selectorSummary(action, qint64(count), object));
+    row.link->setText(device ? tr.manageCashierDevices : tr.chooseType(object));
+}
+
+// The form is made once with every row it can show; a choice or the loaded
+// rules only set the groups' values, the selector rows' words and which rows
+// show, so a press, the scroll and the form's widgets stay.
+void PrinterConfigEditor::refresh() {
+    QList<int> channels;
+    for (qint64 c : config_.orderChannel) channels << int(c);
+    orderSource_->setValue(channels);
+    device_->setValue({int(config_.cashierEquipment)});
+    showSelectorRow(deviceRow_, config_.cashierEquipment == 1 ? u"device0"_s : QString(), config_.cashierEquipmentIds.size());
+    goods_->setValue({int(config_.printerGoodsType)});
+    showSelectorRow(goodsRow_, config_.printerGoodsType > 0 ? u"goods"_s + QString::number(config_.printerGoodsType) : QString(),
+                    config_.printerGoodsType == 1 ? config_.goodsCateIds.size() : config_.goodsIds.size());
+    const qint64 desk = config_.deskType.value_or(0);
+    desk_->setValue({int(desk)});
+    showSelectorRow(deskRow_, desk > 0 ? u"desk"_s + QString::number(desk) : QString(),
+                    config_.deskValue.value_or(QList<qint64>{}).size());
+    const qint64 area = config_.areaCodeType.value_or(0);
+    areaCode_->setValue({int(area)});
+    showSelectorRow(areaCodeRow_, area == 1 ? u"areaCode1"_s : QString(),
+                    config_.areaCodeData.value_or(QList<qint64>{}).size());
+    if (split_) split_->setValue({int(config_.splitMethod)});
+    const qint64 split = config_.splitMethod;
+    packageSplitRow_->setVisible(split >= 1 && split <= 4);
+    const int variant = packageSplitVariant(split);
+    for (int i = 0; i < packageSplits_.size(); ++i) {
+        packageSplits_[i]->setVisible(i == variant);
+        packageSplits_[i]->setObjectName(i == variant ? u"PrinterConfigPackageSplitGroup"_s : QString());
+        packageSplits_[i]->setValue({int(config_.packageSplitMethod)});
+    }
+    const auto& hints = t().settings.printer.config.packageSplitHints;
+    const QStringList lines = variant == 0   ? QStringList{hints.oneCategoryAllCut, hints.bySetMealForCategory}
+                              : variant == 1 ? QStringList{hints.perPortion, hints.byGoodsGroupForPortion, hints.bySetMealForPortion}
+                                             : QStringList{hints.perDish, hints.byGoodsGroup, hints.bySetMeal};
+    for (int i = 0; i < packageHints_.size(); ++i) {
+        packageHints_[i]->setVisible(i < lines.size());
+        if (i < lines.size()) packageHints_[i]->setText(lines[i]);
+    }
+    text_->setValue({int(config_.printTextType)});
 }
 
 QWidget* PrinterConfigEditor::buildForm() {
@@ -226,9 +317,9 @@ QWidget* PrinterConfigEditor::buildForm() {
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(20, 0, 20, 12);
     column->setSpacing(0);
-    auto group = [this](const QString& name, const QList<std::pair<QString, int>>& options, const QList<int>& value,
-                        bool multi, std::function<void(const QList<int>&)> onChanged) {
-        KeloButtonGroupSpec spec{.value = value, .size = {-1, 38}, .fontSize = 14,
+    auto group = [this](const QString& name, const QList<std::pair<QString, int>>& options, bool multi,
+                        std::function<void(const QList<int>&)> onChanged) {
+        KeloButtonGroupSpec spec{.size = {-1, 38}, .fontSize = 14,
                                  .selectType = multi ? KeloButtonGroupSelectType::multi : KeloButtonGroupSelectType::single};
         for (const auto& [label, v] : options) {
             const int w = std::max(88, QFontMetrics(KeloTheme::font(14)).horizontalAdvance(label) + 28);
@@ -244,93 +335,55 @@ QWidget* PrinterConfigEditor::buildForm() {
             if (!v.isEmpty()) set(v.first());
         };
     };
-    QList<int> channels;
-    for (qint64 c : config_.orderChannel) channels << int(c);
-    column->addWidget(printerConfigRow(
-        u"PrinterConfigOrderSource"_s, tr.labels.orderSource,
-        group(u"PrinterConfigOrderSourceGroup"_s,
-              {{o.wechatChannel, 1}, {o.alipayChannel, 5}, {o.douyinChannel, 13}, {o.cashierPos, 3}, {o.assistant, 2}},
-              channels, true, [this](const QList<int>& v) { setOrderChannel(v); })));
-    column->addWidget(printerConfigRow(u"PrinterConfigDevice"_s, tr.labels.cashierDevice,
-                                       group(u"PrinterConfigDeviceGroup"_s, {{o.all, 0}, {o.specifiedDevice, 1}},
-                                             {int(config_.cashierEquipment)}, false,
-                                             single([this](qint64 v) { setCashierEquipment(v); }))));
-    auto selectorRow = [this, &column](const QString& key, qsizetype count) {
-        const auto& tr = t().settings.printer.config;
-        const bool device = key == u"device0";
-        const QString object = printerConfigObjectWord(key);
-        const QString action = device ? tr.actions.added : tr.actions.selected;
-        auto* box = new KeloTapArea;
-        box->setObjectName(u"PrinterConfigSelector_"_s + key);
-        box->setMinimumHeight(44);
-        auto* h = new QHBoxLayout(box);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(24);
-        auto* summary = keloLabel(tr.selectorSummary(action, qint64(count), object), 14, 400, KeloColor::text, box);
-        summary->setAttribute(Qt::WA_TransparentForMouseEvents);
-        h->addWidget(summary);
-        auto* link = keloLabel((device ? tr.manageCashierDevices : tr.chooseType(object)), 14, 700, KeloColor::accent, box);
-        link->setAttribute(Qt::WA_TransparentForMouseEvents);
-        h->addWidget(link);
-        auto* arrow = new KeloIconView(KeloIcon::arrowRight, 12, KeloColor::accent, box);
-        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-        h->addWidget(arrow);
-        h->addStretch(1);
-        connect(box, &KeloTapArea::tapped, this, [this, key] { openSelector(key); });
-        column->addWidget(printerConfigRow(u"PrinterConfigSelectorRow_"_s + key, printerConfigSelectorLabel(key), box));
-    };
-    if (config_.cashierEquipment == 1) selectorRow(u"device0"_s, config_.cashierEquipmentIds.size());
-    column->addWidget(printerConfigRow(
-        u"PrinterConfigGoods"_s, tr.labels.printGoods,
-        group(u"PrinterConfigGoodsGroup"_s,
-              {{o.allGoods, 0}, {o.specifiedGoodsCategory, 1}, {o.specifiedGoods, 2}, {o.specifiedGoodsNotPrint, 3}},
-              {int(config_.printerGoodsType)}, false, single([this](qint64 v) { setPrinterGoodsType(v); }))));
-    if (config_.printerGoodsType > 0)
-        selectorRow(u"goods"_s + QString::number(config_.printerGoodsType),
-                    config_.printerGoodsType == 1 ? config_.goodsCateIds.size() : config_.goodsIds.size());
-    const qint64 desk = config_.deskType.value_or(0);
-    column->addWidget(printerConfigRow(
-        u"PrinterConfigDesk"_s, tr.labels.printDesk,
-        group(u"PrinterConfigDeskGroup"_s, {{o.notLimited, 0}, {o.setByFloor, 1}, {o.setByArea, 2}, {o.setByDesk, 3}},
-              {int(desk)}, false, single([this](qint64 v) { setDeskType(v); }))));
-    if (desk > 0) selectorRow(u"desk"_s + QString::number(desk), config_.deskValue.value_or(QList<qint64>{}).size());
-    const qint64 area = config_.areaCodeType.value_or(0);
-    column->addWidget(printerConfigRow(u"PrinterConfigAreaCode"_s, tr.labels.printAreaPickupCode,
-                                       group(u"PrinterConfigAreaCodeGroup"_s, {{o.notLimited, 0}, {o.setByAreaPickupCode, 1}},
-                                             {int(area)}, false, single([this](qint64 v) { setAreaCodeType(v); }))));
-    if (area == 1) selectorRow(u"areaCode1"_s, config_.areaCodeData.value_or(QList<qint64>{}).size());
-    if (printerType_ == KeloPrinterType::esc)
-        column->addWidget(printerConfigRow(
-            u"PrinterConfigSplit"_s, tr.labels.splitMethod,
-            group(u"PrinterConfigSplitGroup"_s,
-                  {{o.oneOrderOneCut, 0}, {o.perDish, 1}, {o.totalPlusPerDish, 2}, {o.onePortionOneCut, 3}, {o.oneCategoryAllCut, 4}},
-                  {int(config_.splitMethod)}, false, single([this](qint64 v) { setSplitMethod(v); })),
-            {tr.splitMethodHint}));
-    const qint64 split = config_.splitMethod;
-    if (split >= 1 && split <= 4) {
-        const auto& hints = tr.packageSplitHints;
-        QList<std::pair<QString, int>> options;
-        QStringList lines;
-        if (split == 4) {
-            options = {{o.oneCategoryAllCut, 0}, {o.bySetMeal, 2}};
-            lines = {hints.oneCategoryAllCut, hints.bySetMealForCategory};
-        } else if (split == 3) {
-            options = {{o.onePortionOneCut, 0}, {o.byGoodsGroup, 1}, {o.bySetMeal, 2}};
-            lines = {hints.perPortion, hints.byGoodsGroupForPortion, hints.bySetMealForPortion};
-        } else {
-            options = {{o.perDish, 0}, {o.byGoodsGroup, 1}, {o.bySetMeal, 2}};
-            lines = {hints.perDish, hints.byGoodsGroup, hints.bySetMeal};
-        }
-        column->addWidget(printerConfigRow(u"PrinterConfigPackageSplit"_s, tr.labels.packageSplitMethod,
-                                           group(u"PrinterConfigPackageSplitGroup"_s, options,
-                                                 {int(config_.packageSplitMethod)}, false,
-                                                 single([this](qint64 v) { setPackageSplitMethod(v); })),
-                                           lines));
+    orderSource_ = group(u"PrinterConfigOrderSourceGroup"_s,
+                         {{o.wechatChannel, 1}, {o.alipayChannel, 5}, {o.douyinChannel, 13}, {o.cashierPos, 3}, {o.assistant, 2}},
+                         true, [this](const QList<int>& v) { setOrderChannel(v); });
+    column->addWidget(printerConfigRow(u"PrinterConfigOrderSource"_s, tr.labels.orderSource, orderSource_));
+    device_ = group(u"PrinterConfigDeviceGroup"_s, {{o.all, 0}, {o.specifiedDevice, 1}}, false,
+                    single([this](qint64 v) { setCashierEquipment(v); }));
+    column->addWidget(printerConfigRow(u"PrinterConfigDevice"_s, tr.labels.cashierDevice, device_));
+    deviceRow_ = makeSelectorRow(column);
+    goods_ = group(u"PrinterConfigGoodsGroup"_s,
+                   {{o.allGoods, 0}, {o.specifiedGoodsCategory, 1}, {o.specifiedGoods, 2}, {o.specifiedGoodsNotPrint, 3}}, false,
+                   single([this](qint64 v) { setPrinterGoodsType(v); }));
+    column->addWidget(printerConfigRow(u"PrinterConfigGoods"_s, tr.labels.printGoods, goods_));
+    goodsRow_ = makeSelectorRow(column);
+    desk_ = group(u"PrinterConfigDeskGroup"_s, {{o.notLimited, 0}, {o.setByFloor, 1}, {o.setByArea, 2}, {o.setByDesk, 3}}, false,
+                  single([this](qint64 v) { setDeskType(v); }));
+    column->addWidget(printerConfigRow(u"PrinterConfigDesk"_s, tr.labels.printDesk, desk_));
+    deskRow_ = makeSelectorRow(column);
+    areaCode_ = group(u"PrinterConfigAreaCodeGroup"_s, {{o.notLimited, 0}, {o.setByAreaPickupCode, 1}}, false,
+                      single([this](qint64 v) { setAreaCodeType(v); }));
+    column->addWidget(printerConfigRow(u"PrinterConfigAreaCode"_s, tr.labels.printAreaPickupCode, areaCode_));
+    areaCodeRow_ = makeSelectorRow(column);
+    if (printerType_ == KeloPrinterType::esc) {
+        split_ = group(u"PrinterConfigSplitGroup"_s,
+                       {{o.oneOrderOneCut, 0}, {o.perDish, 1}, {o.totalPlusPerDish, 2}, {o.onePortionOneCut, 3}, {o.oneCategoryAllCut, 4}},
+                       false, single([this](qint64 v) { setSplitMethod(v); }));
+        column->addWidget(printerConfigRow(u"PrinterConfigSplit"_s, tr.labels.splitMethod, split_, {tr.splitMethodHint}));
     }
-    column->addWidget(printerConfigRow(u"PrinterConfigText"_s, tr.labels.printText,
-                                       group(u"PrinterConfigTextGroup"_s, {{u"简体中文"_s, 0}, {u"繁體中文"_s, 1}},
-                                             {int(config_.printTextType)}, false,
-                                             single([this](qint64 v) { setPrintTextType(v); }))));
+    // The set-meal cut offers its options by the order's cut: one group for
+    // each, the one that applies shown; the hints below it follow.
+    auto* packages = new QWidget;
+    auto* pv = new QVBoxLayout(packages);
+    pv->setContentsMargins(0, 0, 0, 0);
+    pv->setSpacing(0);
+    const QList<QList<std::pair<QString, int>>> variants{{{o.oneCategoryAllCut, 0}, {o.bySetMeal, 2}},
+                                                         {{o.onePortionOneCut, 0}, {o.byGoodsGroup, 1}, {o.bySetMeal, 2}},
+                                                         {{o.perDish, 0}, {o.byGoodsGroup, 1}, {o.bySetMeal, 2}}};
+    for (const auto& options : variants) {
+        KeloButtonGroup* g = group(QString(), options, false, single([this](qint64 v) { setPackageSplitMethod(v); }));
+        g->setParent(packages);
+        pv->addWidget(g);
+        packageSplits_ << g;
+    }
+    packageSplitRow_ = printerConfigRow(u"PrinterConfigPackageSplit"_s, tr.labels.packageSplitMethod, packages,
+                                        {QString(), QString(), QString()});
+    for (QLabel* hint : packageSplitRow_->findChildren<QLabel*>(u"PrinterConfigHint"_s)) packageHints_ << hint;
+    column->addWidget(packageSplitRow_);
+    text_ = group(u"PrinterConfigTextGroup"_s, {{u"简体中文"_s, 0}, {u"繁體中文"_s, 1}}, false,
+                  single([this](qint64 v) { setPrintTextType(v); }));
+    column->addWidget(printerConfigRow(u"PrinterConfigText"_s, tr.labels.printText, text_));
     column->addStretch(1);
     return form;
 }
@@ -345,33 +398,33 @@ void PrinterConfigEditor::openSelector(const QString& key) {
         KeloNavigator::showDialog(this, new PrinterDeviceManager(config_.cashierEquipmentIds, current, [self](const QList<QString>& ids) {
             if (!self) return;
             self->config_.cashierEquipmentIds = ids;
-            self->rebuild();
+            self->refresh();
         }));
     } else if (key == u"goods1") {
         KeloNavigator::showDialog(this, new PrinterGoodsCateSelector(config_.goodsCateIds, [self](const QList<qint64>& ids) {
             if (!self) return;
             self->config_.goodsCateIds = ids;
-            self->rebuild();
+            self->refresh();
         }));
     } else if (key == u"goods2" || key == u"goods3") {
         KeloNavigator::showDialog(this, new GoodsSelector({.selectedIds = config_.goodsIds, .onConfirm = [self](const QList<qint64>& ids) {
             if (!self) return;
             self->config_.goodsIds = ids;
-            self->rebuild();
+            self->refresh();
         }}));
     } else if (key.startsWith(u"desk"_s)) {
         KeloNavigator::showDialog(this, new PrinterDeskSelector(config_.deskValue.value_or(QList<qint64>{}), key.mid(4).toLongLong(),
                                                                 [self](const QList<qint64>& ids) {
                                                                     if (!self) return;
                                                                     self->config_.deskValue = ids;
-                                                                    self->rebuild();
+                                                                    self->refresh();
                                                                 }));
     } else if (key == u"areaCode1") {
         KeloNavigator::showDialog(this, new PrinterAreaCodeSelector(config_.areaCodeData.value_or(QList<qint64>{}),
                                                                     [self](const QList<qint64>& ids) {
                                                                         if (!self) return;
                                                                         self->config_.areaCodeData = ids;
-                                                                        self->rebuild();
+                                                                        self->refresh();
                                                                     }));
     }
 }

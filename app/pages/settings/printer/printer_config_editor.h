@@ -24,11 +24,13 @@ class QVBoxLayout;
 
 namespace kelo {
 
+class KeloButtonGroup;
 class KeloCheckbox;
 class KeloFormInput;
 class KeloKeyedChildren;
 class KeloTable;
 class KeloTableModel;
+class KeloTapArea;
 
 // An empty source list loads as every source but Douyin; a split by
 // category keeps no split by goods group.
@@ -59,9 +61,21 @@ public:
     QWidget* row(const QString& name) const;
 
 private:
+    // A row that opens a selector (devices, goods or categories, floors,
+    // areas or desks, pickup codes): made once, it shows the selector of
+    // the choice in force, or hides.
+    struct SelectorRow {
+        QWidget* row = nullptr;
+        QLabel* label = nullptr;
+        KeloTapArea* tap = nullptr;
+        QLabel* summary = nullptr;
+        QLabel* link = nullptr;
+    };
     void load();
-    void rebuild();
     QWidget* buildForm();
+    void refresh();
+    SelectorRow makeSelectorRow(QVBoxLayout* column);
+    void showSelectorRow(const SelectorRow& row, const QString& key, qsizetype count);
 
     qint64 printerId_;
     QString printerName_;
@@ -71,6 +85,17 @@ private:
     bool loaded_ = false;
     QScrollArea* scroll_;
     QPointer<QWidget> form_;
+    KeloButtonGroup* orderSource_ = nullptr;
+    KeloButtonGroup* device_ = nullptr;
+    KeloButtonGroup* goods_ = nullptr;
+    KeloButtonGroup* desk_ = nullptr;
+    KeloButtonGroup* areaCode_ = nullptr;
+    KeloButtonGroup* split_ = nullptr;  // receipt printers only
+    KeloButtonGroup* text_ = nullptr;
+    SelectorRow deviceRow_, goodsRow_, deskRow_, areaCodeRow_;
+    QWidget* packageSplitRow_ = nullptr;
+    QList<KeloButtonGroup*> packageSplits_;  // by category, by portion, by dish
+    QList<QLabel*> packageHints_;
 };
 
 // Floors (1), areas (2) or desks (3) of the store, asked for all at once.

@@ -12,6 +12,7 @@
 #include "widgets/common/kelo_form_item.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
@@ -341,6 +342,13 @@ public:
         ticked_ = ticked;
     }
     bool ticked() const { return ticked_; }
+    void setTicked(bool ticked) {
+        if (ticked == ticked_) return;
+        ticked_ = ticked;
+        box_->setChecked(ticked);
+    }
+    // What the row stands for: its printer's identifier.
+    QString identifier;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -460,39 +468,53 @@ QString PrinterPicker::rowText(int row) const {
     }
 }
 
+// The placeholder and the scrolling list are made once; a printer found or
+// a tick shows in them: rows are keyed by what they show, a kept row only
+// sets its tick, so the list's scroll and a press on a row survive a find.
 void PrinterPicker::rebuild() {
     count_->setText(countText());
+    if (!empty_) {
+        empty_ = new KeloNoData({.text = emptyText()});
+        body_->addWidget(empty_, 1);
+        list_ = printerScrollArea();
+        auto* rows = new QWidget;
+        auto* column = new QVBoxLayout(rows);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addStretch(1);
+        list_->setWidget(rows);
+        body_->addWidget(list_, 1);
+        rowKeys_ = new KeloKeyedChildren(column, this);
+    }
+    empty_->setVisible(found_.isEmpty());
+    list_->setVisible(!found_.isEmpty());
+    if (found_.isEmpty()) static_cast<KeloNoData*>(empty_)->setText(emptyText());
+    QStringList keys;
+    for (int i = 0; i < found_.size(); ++i) keys << found_[i].identifier + u'|' + rowText(i);
+    QWidget* rows = list_->widget();
+    rowKeys_->update(
+        keys,
+        [this, rows](int i) -> QWidget* {
+            QString main = rowText(i);
+            QString detail;
+            if (kind_ != KeloPrinterDeviceLocation::net) {
+                const qsizetype cut = main.indexOf(u"  <"_s);
+                detail = main.mid(cut + 2);
+                main = main.left(cut);
+            }
+            auto* row = new PrinterPickerRow(main, detail, found_[i].identifier == selectedIdentifier_, rows);
+            row->setObjectName(u"PrinterPickerRow"_s);
+            row->identifier = found_[i].identifier;
+            // The row finds its printer by identifier when tapped (it may have moved).
+            connect(row, &KeloTapArea::tapped, this, [this, row] {
+                for (int at = 0; at < found_.size(); ++at)
+                    if (found_[at].identifier == row->identifier) return toggle(at, !row->ticked());
+            });
+            return row;
+        },
+        [this](QWidget* w, int i) { static_cast<PrinterPickerRow*>(w)->setTicked(found_[i].identifier == selectedIdentifier_); });
     rowViews_.clear();
-    delete content_;
-    if (found_.isEmpty()) {
-        content_ = new KeloNoData({.text = emptyText()});
-        body_->addWidget(content_, 1);
-        return;
-    }
-    auto* scroll = printerScrollArea();
-    auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (int i = 0; i < found_.size(); ++i) {
-        const KeloPrinterInstance& p = found_[i];
-        QString main = rowText(i);
-        QString detail;
-        if (kind_ != KeloPrinterDeviceLocation::net) {
-            const qsizetype cut = main.indexOf(u"  <"_s);
-            detail = main.mid(cut + 2);
-            main = main.left(cut);
-        }
-        auto* row = new PrinterPickerRow(main, detail, p.identifier == selectedIdentifier_, list);
-        row->setObjectName(u"PrinterPickerRow"_s);
-        connect(row, &KeloTapArea::tapped, this, [this, i, row] { toggle(i, !static_cast<PrinterPickerRow*>(row)->ticked()); });
-        rowViews_ << row;
-        column->addWidget(row);
-    }
-    column->addStretch(1);
-    scroll->setWidget(list);
-    content_ = scroll;
-    body_->addWidget(content_, 1);
+    for (QWidget* w : rowKeys_->children()) rowViews_ << static_cast<KeloTapArea*>(w);
 }
 
 void PrinterPicker::toggle(int row, bool on) {

@@ -23,6 +23,7 @@
 #include <optional>
 
 class QLabel;
+class QScrollArea;
 class QTimer;
 class QVariantAnimation;
 class QVBoxLayout;
@@ -32,6 +33,7 @@ namespace kelo {
 class KeloDialogFooter;
 class KeloDialogHeader;
 class KeloFormInput;
+class KeloKeyedChildren;
 class KeloTapArea;
 
 // ------------------------------------------------------------ connection tester
@@ -149,7 +151,9 @@ private:
     QString selectedName_;
     bool hooked_ = false;
     QVBoxLayout* body_;
-    QWidget* content_ = nullptr;
+    QWidget* empty_ = nullptr;       // shown while nothing is found
+    QScrollArea* list_ = nullptr;    // the found printers, made once
+    KeloKeyedChildren* rowKeys_ = nullptr;
     QList<KeloTapArea*> rowViews_;
     QLabel* count_;
     KeloDialogFooter* footer_;

@@ -171,6 +171,7 @@ QWidget* printerFormRow(const QString& name, const QString& label, bool required
     lh->addStretch(1);
     if (required) lh->addWidget(keloLabel(u"* "_s, 14, 400, KeloColor::danger, labelBox));
     auto* text = keloLabel(label, 14, 400, KeloColor::text, labelBox);
+    text->setObjectName(u"PrinterFormRowLabel"_s);
     lh->addWidget(text);
     h->addWidget(labelBox, 0, Qt::AlignTop);
     if (content) h->addWidget(content, 1, Qt::AlignLeft | Qt::AlignVCenter);
@@ -244,16 +245,53 @@ PrinterEditor::PrinterEditor(PrinterEditorArgs args, PreferenceStore* prefs, con
     }
     column->addWidget(footer_);
     setChild(body);
-    rebuild();
+    form_ = buildForm();
+    scroll_->setWidget(form_);
+    refresh();
 }
 
 QWidget* PrinterEditor::row(const QString& name) const {
     return form_ ? form_->findChild<QWidget*>(name) : nullptr;
 }
 
-void PrinterEditor::rebuild() {
-    form_ = buildForm();
-    printerReplaceContent(scroll_, form_);
+// What depends on the cashier's choices, shown in the form there is: the
+// brand's look, the SN row's words, the KEY row, the paper widths the brand
+// offers, the line spacing hint, the order types and every tick. Nothing is
+// made anew, so a focused field, an open select, a press and the scroll stay.
+void PrinterEditor::refresh() {
+    const auto& tr = t().settings.printer.editor;
+    const qint64 brand = info_.printerBrand;
+    for (auto [value, button] : brandButtons_) {
+        KeloButtonSpec spec = button->spec();
+        const bool on = brand == value;
+        spec.isOutlineLight = on;
+        spec.backgroundColor = on ? KeloColor::accentLight : KeloColor::white;
+        button->setSpec(spec);
+    }
+    const bool yly = brand == 3;
+    if (snLabel_) snLabel_->setText(yly ? tr.terminalNoLabel : tr.snLabel);
+    if (snInput_) snInput_->setPlaceholder(yly ? tr.terminalNoHint : tr.snHint);
+    if (keyRow_) keyRow_->setVisible(brand != 1);
+    if (paper_) {
+        const bool receipt = args_.printerType == KeloPrinterType::esc;
+        // Daqu and Yilianyun print on 58 mm only.
+        if (receipt && paper_->buttons().size() > 1) paper_->buttons().at(1)->setVisible(brand != 2 && brand != 3);
+        paper_->setValue({int(info_.paperType.value_or(receipt ? 0 : 10))});
+    }
+    if (spacingHint_) spacingHint_->setText(info_.paperType.value_or(0) == 0 ? tr.lineSpacingHint58 : tr.lineSpacingHint80);
+    if (orderTypes_) {
+        QList<int> chosen;
+        if (info_.selffetchPrint.value_or(0) == 1) chosen << 1;
+        if (info_.takeoutPrint.value_or(0) == 1) chosen << 2;
+        if (info_.eatInPrint.value_or(0) == 1) chosen << 3;
+        orderTypes_->setValue(chosen);
+    }
+    for (const auto& [row, box] : templateBoxes_) box->setChecked((info_.*row.print).value_or(0) == 1);
+    for (auto it = categoryBoxes_.cbegin(); it != categoryBoxes_.cend(); ++it) {
+        const int state = categoryState(it.key());
+        it.value()->setChecked(state == 2);
+        it.value()->setIndeterminate(state == 1);
+    }
 }
 
 void PrinterEditor::setName(const QString& name) { info_.name = name; }
@@ -264,12 +302,12 @@ void PrinterEditor::setKey(const QString& key) { info_.printerData.key = key; }
 void PrinterEditor::setBrand(qint64 brand) {
     info_.printerBrand = brand;
     if (brand == 2) info_.paperType = 0;  // Daqu prints on 58 mm only
-    rebuild();
+    refresh();
 }
 
 void PrinterEditor::setPaperType(qint64 paper) {
     info_.paperType = paper;
-    rebuild();
+    refresh();
 }
 
 void PrinterEditor::setFeedLine(qint64 lines) { info_.feedLine = std::clamp<qint64>(lines, 0, 10); }
@@ -284,19 +322,19 @@ void PrinterEditor::setOrderTypes(const QList<int>& types) {
     info_.selffetchPrint = types.contains(1) ? 1 : 0;
     info_.takeoutPrint = types.contains(2) ? 1 : 0;
     info_.eatInPrint = types.contains(3) ? 1 : 0;
-    rebuild();
+    refresh();
 }
 
 void PrinterEditor::setTemplate(const PrinterTemplateRow& row, qint64 on) {
     info_.*row.print = on;
-    rebuild();
+    refresh();
 }
 
 void PrinterEditor::setCategory(const QString& category, qint64 on) {
     const auto& rows = args_.printerType == KeloPrinterType::esc ? printerReceiptTemplates() : printerLabelTemplates();
     for (const PrinterTemplateRow& row : rows)
         if (QLatin1StringView(row.category) == category) info_.*row.print = on;
-    rebuild();
+    refresh();
 }
 
 int PrinterEditor::categoryState(const QString& category) const {
@@ -343,25 +381,24 @@ QWidget* PrinterEditor::buildForm() {
         QList<std::pair<QString, qint64>> options{{tr.brands.feie, 0}, {tr.brands.xprinter, 1}};
         if (receipt) options << std::pair{tr.brands.daqu, qint64(2)} << std::pair{tr.brands.yilianyun, qint64(3)};
         for (const auto& [label, value] : options) {
-            const bool on = info_.printerBrand == value;
-            auto* b = new KeloButton({.type = KeloButtonType::outline, .text = label, .size = {105, 38}, .fontSize = 14,
-                                      .isOutlineLight = on, .backgroundColor = on ? KeloColor::accentLight : KeloColor::white},
+            auto* b = new KeloButton({.type = KeloButtonType::outline, .text = label, .size = {105, 38}, .fontSize = 14},
                                      brands);
             b->setObjectName(u"PrinterEditorBrand"_s + QString::number(value));
             connect(b, &KeloButton::tapped, this, [this, value] { setBrand(value); });
             bh->addWidget(b);
+            brandButtons_.append({value, b});
         }
         bh->addStretch(1);
         column->addWidget(printerFormRow(u"PrinterEditorBrandRow"_s, tr.brandLabel, true, brands));
-        const bool yly = info_.printerBrand == 3;
-        auto* sn = textInput(u"PrinterEditorSnInput"_s, info_.printerData.sn, yly ? tr.terminalNoHint : tr.snHint, false);
-        connect(sn, &KeloFormInput::changed, this, &PrinterEditor::setSn);
-        column->addWidget(printerFormRow(u"PrinterEditorSn"_s, yly ? tr.terminalNoLabel : tr.snLabel, true, sn, 50));
+        snInput_ = textInput(u"PrinterEditorSnInput"_s, info_.printerData.sn, tr.snHint, false);
+        connect(snInput_, &KeloFormInput::changed, this, &PrinterEditor::setSn);
+        QWidget* snRow = printerFormRow(u"PrinterEditorSn"_s, tr.snLabel, true, snInput_, 50);
+        snLabel_ = snRow->findChild<QLabel*>(u"PrinterFormRowLabel"_s);
+        column->addWidget(snRow);
         auto* key = textInput(u"PrinterEditorKeyInput"_s, info_.printerData.key, tr.keyHint, true);
         connect(key, &KeloFormInput::changed, this, &PrinterEditor::setKey);
-        QWidget* keyRow = printerFormRow(u"PrinterEditorKey"_s, tr.keyLabel, true, key, 50);
-        keyRow->setVisible(info_.printerBrand != 1);
-        column->addWidget(keyRow);
+        keyRow_ = printerFormRow(u"PrinterEditorKey"_s, tr.keyLabel, true, key, 50);
+        column->addWidget(keyRow_);
     }
 
     auto buttonGroup = [this](const QString& name, const QList<std::pair<QString, int>>& options, QList<int> value,
@@ -373,14 +410,13 @@ QWidget* PrinterEditor::buildForm() {
         return group;
     };
     if (receipt) {
-        QList<std::pair<QString, int>> papers{{u"58mm"_s, 0}};
-        if (info_.printerBrand != 2 && info_.printerBrand != 3) papers << std::pair{u"80mm"_s, 1};
-        auto* paper = buttonGroup(u"PrinterEditorPaperGroup"_s, papers, {int(info_.paperType.value_or(0))},
-                                  KeloButtonGroupSelectType::single);
-        connect(paper, &KeloButtonGroup::changed, this, [this](const QList<int>& v) {
+        // Both widths are made; a brand on 58 mm only hides the other.
+        paper_ = buttonGroup(u"PrinterEditorPaperGroup"_s, {{u"58mm"_s, 0}, {u"80mm"_s, 1}},
+                             {int(info_.paperType.value_or(0))}, KeloButtonGroupSelectType::single);
+        connect(paper_, &KeloButtonGroup::changed, this, [this](const QList<int>& v) {
             if (!v.isEmpty()) setPaperType(v.first());
         });
-        column->addWidget(printerFormRow(u"PrinterEditorPaper"_s, tr.paperWidth, false, paper));
+        column->addWidget(printerFormRow(u"PrinterEditorPaper"_s, tr.paperWidth, false, paper_));
 
         auto* feedBox = new QWidget;
         auto* fv = new QVBoxLayout(feedBox);
@@ -420,27 +456,23 @@ QWidget* PrinterEditor::buildForm() {
             value->setObjectName(u"PrinterEditorLineSpacingValue"_s);
             value->setMinimumWidth(32);
             sh->addWidget(value);
-            sh->addWidget(keloLabel(info_.paperType.value_or(0) == 0 ? tr.lineSpacingHint58 : tr.lineSpacingHint80, 12,
-                                    400, KeloColor::secondaryText, spacing));
+            spacingHint_ = keloLabel(tr.lineSpacingHint58, 12, 400, KeloColor::secondaryText, spacing);
+            sh->addWidget(spacingHint_);
             sh->addStretch(1);
             column->addWidget(printerFormRow(u"PrinterEditorLineSpacing"_s, tr.lineSpacing, false, spacing));
         }
     } else {
-        auto* paper = buttonGroup(u"PrinterEditorPaperGroup"_s, {{u"40*30mm"_s, 10}, {u"40*60mm"_s, 11}},
-                                  {int(info_.paperType.value_or(10))}, KeloButtonGroupSelectType::single);
-        connect(paper, &KeloButtonGroup::changed, this, [this](const QList<int>& v) {
+        paper_ = buttonGroup(u"PrinterEditorPaperGroup"_s, {{u"40*30mm"_s, 10}, {u"40*60mm"_s, 11}},
+                             {int(info_.paperType.value_or(10))}, KeloButtonGroupSelectType::single);
+        connect(paper_, &KeloButtonGroup::changed, this, [this](const QList<int>& v) {
             if (!v.isEmpty()) setPaperType(v.first());
         });
-        column->addWidget(printerFormRow(u"PrinterEditorPaper"_s, tr.paperWidth, false, paper));
-        QList<int> chosen;
-        if (info_.selffetchPrint.value_or(0) == 1) chosen << 1;
-        if (info_.takeoutPrint.value_or(0) == 1) chosen << 2;
-        if (info_.eatInPrint.value_or(0) == 1) chosen << 3;
-        auto* types = buttonGroup(u"PrinterEditorOrderTypeGroup"_s,
+        column->addWidget(printerFormRow(u"PrinterEditorPaper"_s, tr.paperWidth, false, paper_));
+        orderTypes_ = buttonGroup(u"PrinterEditorOrderTypeGroup"_s,
                                   {{tr.orderTypes.selfFetch, 1}, {tr.orderTypes.takeout, 2}, {tr.orderTypes.eatIn, 3}},
-                                  chosen, KeloButtonGroupSelectType::multi);
-        connect(types, &KeloButtonGroup::changed, this, &PrinterEditor::setOrderTypes);
-        column->addWidget(printerFormRow(u"PrinterEditorOrderTypes"_s, tr.printOrderType, false, types));
+                                  {}, KeloButtonGroupSelectType::multi);
+        connect(orderTypes_, &KeloButtonGroup::changed, this, &PrinterEditor::setOrderTypes);
+        column->addWidget(printerFormRow(u"PrinterEditorOrderTypes"_s, tr.printOrderType, false, orderTypes_));
     }
 
     column->addWidget(printerSectionTitle(tr.printInfo));
@@ -457,9 +489,9 @@ QWidget* PrinterEditor::buildForm() {
             auto* fh = new QHBoxLayout(first);
             fh->setContentsMargins(0, 0, 0, 0);
             fh->setSpacing(8);
-            const int state = categoryState(category);
-            auto* box = new KeloCheckbox({.checked = state == 2, .indeterminate = state == 1}, first);
+            auto* box = new KeloCheckbox({}, first);
             box->setObjectName(u"PrinterTableHeaderBox_"_s + category);
+            categoryBoxes_.insert(category, box);
             connect(box, &KeloCheckbox::changed, this, [this, category](bool on) { setCategory(category, on ? 1 : 0); });
             fh->addWidget(box);
             auto* title = keloLabel(printerEditorText(u"settings.printer.editor.categories."_s + category), 14, 700,
@@ -495,8 +527,9 @@ QWidget* PrinterEditor::buildForm() {
         auto* fh = new QHBoxLayout(first);
         fh->setContentsMargins(0, 0, 4, 0);
         fh->setSpacing(8);
-        auto* box = new KeloCheckbox({.checked = (info_.*row.print).value_or(0) == 1}, first);
+        auto* box = new KeloCheckbox({}, first);
         box->setObjectName(u"PrinterTemplateBox_"_s + QString::fromLatin1(row.key));
+        templateBoxes_.append({row, box});
         connect(box, &KeloCheckbox::changed, this, [this, row](bool on) { setTemplate(row, on ? 1 : 0); });
         fh->addWidget(box);
         auto* title = keloLabel(printerEditorText(u"settings.printer.templates."_s + QString::fromLatin1(row.key)), 14,

@@ -10,6 +10,7 @@
 #include "services/printer/model/kelo_printer_model.h"
 #include "widgets/common/kelo_dialog.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -17,13 +18,17 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 
 namespace kelo {
 
+class KeloButton;
+class KeloButtonGroup;
 class KeloCheckbox;
 class KeloDialogFooter;
+class KeloFormInput;
 class PreferenceStore;
 
 struct PrinterEditorArgs {
@@ -76,7 +81,7 @@ public:
     bool isEdit() const { return args_.printer.has_value(); }
     const PrinterEditorArgs& args() const { return args_; }
 
-    // The form's writes (each rebuilds what depends on it).
+    // The form's writes (each shows in place what depends on it).
     void setName(const QString& name);
     void setIpAddress(const QString& ip);
     void setBrand(qint64 brand);
@@ -99,8 +104,8 @@ public:
     QWidget* row(const QString& name) const;
 
 private:
-    void rebuild();
     QWidget* buildForm();
+    void refresh();
 
     PrinterEditorArgs args_;
     PreferenceStore* prefs_;
@@ -109,6 +114,16 @@ private:
     QScrollArea* scroll_;
     QPointer<QWidget> form_;
     KeloDialogFooter* footer_;
+    // The parts of the form that follow the cashier's choices.
+    QList<std::pair<qint64, KeloButton*>> brandButtons_;
+    QLabel* snLabel_ = nullptr;
+    KeloFormInput* snInput_ = nullptr;
+    QWidget* keyRow_ = nullptr;
+    KeloButtonGroup* paper_ = nullptr;
+    QLabel* spacingHint_ = nullptr;
+    KeloButtonGroup* orderTypes_ = nullptr;
+    QList<std::pair<PrinterTemplateRow, KeloCheckbox*>> templateBoxes_;
+    QHash<QString, KeloCheckbox*> categoryBoxes_;
 };
 
 }  // namespace kelo

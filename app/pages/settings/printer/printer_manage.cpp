@@ -279,8 +279,10 @@ void PrinterCard::setRecord(const BrandPrinterList& record) {
 QWidget* PrinterCard::part(const QString& name) const { return findChild<QWidget*>(name); }
 
 void PrinterCard::build() {
-    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete w;
-    buttons_.clear();
+    // The three buttons are kept (a press on one goes on across a new record);
+    // the picture, the lines and the template strip show the record anew.
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!buttons_.contains(static_cast<KeloButton*>(w))) delete w;
     const auto& tr = t().settings.printer.list;
     picture_ = new PrinterCardPicture(printerCardBrandKey(record_), record_.deviceLocation, this);
     picture_->setObjectName(u"PrinterCardPicture"_s);
@@ -359,21 +361,27 @@ void PrinterCard::build() {
     }
 
     const bool enabled = record_.status != 0;
-    auto* toggle = new KeloButton({.type = enabled ? KeloButtonType::outline : KeloButtonType::primary,
-                                   .text = enabled ? tr.disable : tr.enable, .size = {88, 38}, .fontSize = 14},
-                                  this);
-    toggle->setObjectName(u"PrinterCardToggle"_s);
-    connect(toggle, &KeloButton::tapped, this, &PrinterCard::tapStatus);
-    auto* editButton = new KeloButton({.type = KeloButtonType::outline, .text = tr.edit, .size = {88, 38}, .fontSize = 14}, this);
-    editButton->setObjectName(u"PrinterCardEdit"_s);
-    connect(editButton, &KeloButton::tapped, this, &PrinterCard::tapEdit);
-    const int settingsWidth = LocaleSettings::instance().currentLocale() == AppLocale::en ? 100 : 88;
-    auto* settings = new KeloButton(
-        {.type = KeloButtonType::primary, .text = tr.printSettings, .size = {settingsWidth, 38}, .fontSize = 14}, this);
-    settings->setObjectName(u"PrinterCardSettings"_s);
-    connect(settings, &KeloButton::tapped, this, &PrinterCard::tapPrintSettings);
-    buttons_ = {toggle, editButton, settings};
-    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) w->show();
+    const KeloButtonSpec toggleSpec{.type = enabled ? KeloButtonType::outline : KeloButtonType::primary,
+                                    .text = enabled ? tr.disable : tr.enable, .size = {88, 38}, .fontSize = 14};
+    if (buttons_.isEmpty()) {
+        auto* toggle = new KeloButton(toggleSpec, this);
+        toggle->setObjectName(u"PrinterCardToggle"_s);
+        connect(toggle, &KeloButton::tapped, this, &PrinterCard::tapStatus);
+        auto* editButton = new KeloButton({.type = KeloButtonType::outline, .text = tr.edit, .size = {88, 38}, .fontSize = 14}, this);
+        editButton->setObjectName(u"PrinterCardEdit"_s);
+        connect(editButton, &KeloButton::tapped, this, &PrinterCard::tapEdit);
+        const int settingsWidth = LocaleSettings::instance().currentLocale() == AppLocale::en ? 100 : 88;
+        auto* settings = new KeloButton(
+            {.type = KeloButtonType::primary, .text = tr.printSettings, .size = {settingsWidth, 38}, .fontSize = 14}, this);
+        settings->setObjectName(u"PrinterCardSettings"_s);
+        connect(settings, &KeloButton::tapped, this, &PrinterCard::tapPrintSettings);
+        buttons_ = {toggle, editButton, settings};
+    } else {
+        buttons_[0]->setSpec(toggleSpec);
+    }
+    for (QWidget* w : {picture_, info_, static_cast<QWidget*>(strip_)})
+        if (w) w->show();
+    for (KeloButton* b : std::as_const(buttons_)) b->show();
     updateGeometry();
     place();
 }

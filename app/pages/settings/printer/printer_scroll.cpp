@@ -3,7 +3,6 @@
 #include "widgets/common/kelo_touch_scroll.h"
 
 #include <QScrollArea>
-#include <QScrollBar>
 
 namespace kelo {
 
@@ -17,12 +16,16 @@ QScrollArea* printerScrollArea(QWidget* parent) {
     return scroll;
 }
 
-void printerReplaceContent(QScrollArea* area, QWidget* content) {
-    const int at = area->verticalScrollBar()->value();
-    QWidget* old = area->takeWidget();
-    area->setWidget(content);
-    if (old) old->deleteLater();
-    area->verticalScrollBar()->setValue(at);
+KeloFormSelect* printerFilterSelect(KeloFormSelectSpec spec, const QString& name, QWidget* parent,
+                                    std::function<void(qint64)> pick) {
+    spec.resetOnValueChange = true;
+    auto* select = new KeloFormSelect(spec, parent);
+    select->setObjectName(name);
+    QObject::connect(select, &KeloFormSelect::changed, select, [select, pick](const QVariant& v, const QVariant&) {
+        select->setValue(v);
+        pick(v.toLongLong());
+    });
+    return select;
 }
 
 }  // namespace kelo

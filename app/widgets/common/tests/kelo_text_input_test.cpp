@@ -283,6 +283,30 @@ TEST(KeloFormInput, decimal_mode_reports_zero_for_an_empty_field) {
     EXPECT_EQ(p.lastReport(), "7");
 }
 
+// A focus the cashier gives selects the old value so typing replaces it; the
+// focus given back once a loading layer or a dialog over the field went
+// keeps the text and the caret, so the keys typed next add to it.
+TEST(KeloFormInput, a_focus_given_back_keeps_the_caret_and_a_new_focus_selects_all) {
+    struct Case {
+        Qt::FocusReason reason;
+        const char* after;
+    };
+    for (const Case& c : {Case{Qt::MouseFocusReason, "9"}, Case{Qt::PopupFocusReason, "sca9"}}) {
+        FormInputProbe p({.size = {200, 38}});
+        p.focus();
+        QTest::keyClicks(p.edit(), "sca");
+        QWidget other(&p.window);
+        other.setFocusPolicy(Qt::StrongFocus);
+        other.show();
+        other.setFocus(Qt::OtherFocusReason);
+        test::spin(10ms);
+        p.edit()->setFocus(c.reason);
+        test::spin(10ms);
+        QTest::keyClicks(p.edit(), "9");
+        EXPECT_EQ(p.edit()->text(), QString::fromLatin1(c.after)) << c.reason;
+    }
+}
+
 TEST(KeloFormInput, pasting_into_a_number_field_keeps_the_allowed_digits) {
     struct Case {
         int decimalDigits;

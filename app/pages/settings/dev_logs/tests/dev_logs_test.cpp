@@ -5,6 +5,7 @@
 // filter, Delete at once, Clear keeping the other store's rows); screenshots
 // of the about page and the logs in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "support/cashier.h"
 #include "support/clock_guard.h"
 #include "pages/settings/about/about_page.h"
 #include "pages/settings/dev_logs/dev_logs_page.h"
@@ -13,7 +14,13 @@
 #include "services/db/kelo_db.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_clipboard.h"
+#include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_table.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +133,82 @@ TEST_F(DevLogsTest, the_viewer_pages_filters_deletes_and_clears_its_own_store_on
                                                                           .endTime = Clock::now()}));
     ASSERT_TRUE(other);
     EXPECT_EQ(other->total, 3);
+}
+
+// The viewer's table and filters are made once. A log deleted while the
+// table is scrolled keeps the scroll and the other rows; a Delete held while
+// a page is read again lands on its log; an order number typed while an
+// answer arrives between the keys keeps its field; Reset tapped through the
+// window shows the first choices in the same filters; the next page starts
+// at the top.
+TEST_F(DevLogsTest, the_viewer_keeps_its_table_scroll_filters_and_a_press_across_answers) {
+    seed(45, 0);
+    auto* logs = place(new PrintLogs(std::make_shared<PrintLogApi>(35, 107, db.get()), host), true);
+    logs->setFixedSize(1024, 700);
+    ASSERT_TRUE(test::waitFor([&] { return logs->shown().total == 45 && !logs->fetching(); }));
+    test::settleInput();
+    const QPointer<KeloTable> table = logs->table();
+    QScrollBar* bar = table->scrollController();
+    ASSERT_GT(bar->maximum(), 300);
+    const qint64 gone = logs->shown().list.back().id;
+    const test::Scrolled deleted = test::scrollThenReload(bar, 300, [&] { logs->handleDelete(gone); }, [&] {
+        return logs->shown().list.back().id != gone;
+    });
+    ASSERT_TRUE(deleted.arrived);
+    EXPECT_EQ(deleted.after, deleted.before);
+    EXPECT_EQ(logs->table(), table.data());
+
+    // A Delete held while another delete's answer shows (the operations are
+    // the last column: the table is scrolled sideways to them).
+    QScrollBar* sideways = table->horizontalArea()->horizontalScrollBar();
+    sideways->setValue(sideways->maximum());
+    test::settleInput();
+    KeloButton* held = nullptr;
+    qint64 heldId = 0;
+    for (int r = 0; r < table->rowCount() && !held; ++r)
+        if (QWidget* row = table->rowWidget(r); row && row->isVisible() && row->mapTo(table, QPoint(0, 0)).y() > 60) {
+            held = row->findChild<KeloButton*>(u"PrintLogsDelete"_s);
+            heldId = logs->shown().list[std::size_t(r)].id;
+        }
+    ASSERT_NE(held, nullptr);
+    const qint64 last = logs->shown().list.back().id;
+    const test::Pressed pressed = test::pressAcross(held, [&] { logs->handleDelete(last); }, [&] {
+        return logs->shown().list.back().id != last;
+    });
+    EXPECT_TRUE(pressed.kept) << "the Delete under the finger was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(test::waitFor([&] {
+        return std::none_of(logs->shown().list.begin(), logs->shown().list.end(), [&](const DbPrintLog& l) { return l.id == heldId; });
+    }));
+
+    auto* order = logs->findChild<KeloFormInput*>(u"PrintLogsOrderNo"_s);
+    ASSERT_NE(order, nullptr);
+    const test::Typed typed = test::typeWhileBusy(order, u"SO10"_s, [&](int) {
+        logs->handlePrintLogLsGet();
+        EXPECT_TRUE(test::waitFor([&] { return !logs->fetching(); }));
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(order->text(), u"SO10"_s);
+
+    auto* failed = logs->findChild<KeloSwitch*>(u"PrintLogsFailedOnly"_s);
+    test::tapThroughWindow(failed);
+    ASSERT_TRUE(test::waitFor([&] { return logs->query().isFailed == true && !logs->fetching(); }));
+    EXPECT_TRUE(failed->value()) << "the tapped switch shows on";
+    auto* reset = logs->findChild<KeloButton*>(u"PrintLogsReset"_s);
+    const QPointer<KeloButton> resetHeld(reset);
+    test::tapThroughWindow(reset);
+    ASSERT_TRUE(test::waitFor([&] { return !logs->query().isFailed.has_value() && !logs->fetching(); }));
+    EXPECT_TRUE(resetHeld) << "Reset was deleted under its own tap";
+    EXPECT_TRUE(order->text().isEmpty());
+    EXPECT_FALSE(failed->value());
+    EXPECT_EQ(logs->table(), table.data());
+
+    bar->setValue(200);
+    test::settleInput();
+    logs->handlePrintLogLsGet();
+    ASSERT_TRUE(test::waitFor([&] { return logs->query().page == 3 && !logs->fetching(); }));
+    test::settleInput();
+    EXPECT_EQ(bar->value(), 0) << "another page starts at its top";
 }
 
 TEST_F(DevLogsTest, screenshots_of_the_about_page_and_the_logs_in_both_languages) {

@@ -22,6 +22,7 @@
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_panel_transition.h"
@@ -103,6 +104,16 @@ protected:
     void answerPrinters(Json::Array rows) {
         backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterList"_s,
                          .body = printerEnvelope(Json::object({{"count", qint64(rows.size())}, {"list", Json(std::move(rows))}}))});
+    }
+    // A printer's routing that shows every selector row and the set-meal cut.
+    void answerRoutingWithEveryRow() {
+        backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterGoodsGet"_s,
+                         .body = printerEnvelope(Json::object({{"cashierEquipment", 1}, {"cashierEquipmentIds", Json::array({"dev-7"})},
+                                                               {"orderChannel", Json::array({1, 3})}, {"deskType", 2},
+                                                               {"deskValue", Json::array({11})}, {"areaCodeType", 1},
+                                                               {"areaCodeData", Json::array({1})}, {"goodsCateIds", Json::array()},
+                                                               {"goodsIds", Json::array()}, {"printerGoodsType", 0},
+                                                               {"splitMethod", 3}, {"packageSplitMethod", 1}, {"printTextType", 0}}))});
     }
     PrinterLsRp* loaded() {
         PrinterLsRp* rp = scope.read(printerLsRpProvider);
@@ -199,6 +210,29 @@ TEST_F(PrinterSettingsTest, a_status_change_edits_its_card_without_a_reload_and_
     EXPECT_FALSE(rp->operating());
 }
 
+// A card's buttons are kept across a new record of its printer: Print
+// Settings held while the printer list answers with the printer's queue and
+// name changed opens the routing once, and the card shows the new record.
+TEST_F(PrinterSettingsTest, a_card_button_held_while_its_printer_changes_lands_once) {
+    auto* list = place(new PrinterList(host), true);
+    list->setFixedSize(1024, 700);
+    PrinterLsRp* rp = loaded();
+    ASSERT_TRUE(test::waitFor([&] { return list->cards().size() == 3; }));
+    test::settleInput();
+    PrinterCard* card = list->card(1);
+    auto* settings = qobject_cast<KeloButton*>(card->part(u"PrinterCardSettings"_s));
+    ASSERT_NE(settings, nullptr);
+    answerPrinters({printerRowJson(1, 1, u"127.0.0.9"_s, u"前台小票机二号"_s, 0, 4), printerRowJson(2, 0, u""_s, u"外卖云打印机"_s, 0, 3),
+                    printerRowJson(3, 2, u"DriverName:Kitchen"_s, u"后厨驱动打印机"_s, 3)});
+    const test::Pressed pressed = test::pressAcross(settings, [&] { rp->fetch(); }, [&] {
+        return list->card(1) && list->card(1)->record().name == u"前台小票机二号"_s;
+    });
+    EXPECT_TRUE(pressed.kept) << "the button under the finger was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(list->card(1), card);
+    EXPECT_TRUE(qobject_cast<PrinterConfigEditor*>(navigator->topRoute())) << "the held Print Settings opens the routing";
+}
+
 TEST_F(PrinterSettingsTest, the_editor_starts_with_the_defaults_and_checks_in_order) {
     BrandPrinter receipt = newPrinterRecord(KeloPrinterDeviceLocation::net, KeloPrinterType::esc, u"A"_s, u"dev-7"_s);
     int on = 0;
@@ -284,7 +318,13 @@ TEST_F(PrinterSettingsTest, the_editor_keeps_the_line_spacing_per_address_and_fo
     cloud->setBrand(2);
     EXPECT_EQ(cloud->info().paperType, 0);
     ASSERT_NE(cloud->row(u"PrinterEditorPaperGroup"_s), nullptr);
-    EXPECT_EQ(static_cast<KeloButtonGroup*>(cloud->row(u"PrinterEditorPaperGroup"_s))->buttons().size(), 1);
+    const auto widthsShown = [&] {
+        int n = 0;
+        for (KeloButton* b : static_cast<KeloButtonGroup*>(cloud->row(u"PrinterEditorPaperGroup"_s))->buttons())
+            n += b->isVisibleTo(cloud);
+        return n;
+    };
+    EXPECT_EQ(widthsShown(), 1) << "Daqu prints on 58 mm only";
     cloud->setBrand(1);
     EXPECT_FALSE(cloud->row(u"PrinterEditorKey"_s)->isVisibleTo(cloud));
     cloud->setCategory(u"kitchenReceipt"_s, 0);
@@ -292,6 +332,124 @@ TEST_F(PrinterSettingsTest, the_editor_keeps_the_line_spacing_per_address_and_fo
     EXPECT_EQ(cloud->info().kitchenAllNum, 1) << "copies untouched";
     cloud->setTemplate(printerReceiptTemplates()[22], 0);  // one of the two Ops rows
     EXPECT_EQ(cloud->categoryState(u"operationReceipt"_s), 1);
+}
+
+// The editor's form is made once and the cashier's choices show in it: a
+// name typed through a tap on its field keeps every key while brands, paper
+// widths and ticks change between the keys; an open select stays open across
+// a brand chosen; a tick tapped scrolled down keeps the scroll and its box;
+// a brand held while a tick changes is chosen on letting go.
+TEST_F(PrinterSettingsTest, the_editor_keeps_a_typed_name_an_open_select_the_scroll_and_a_press_across_choices) {
+    auto* editor = openDialog(new PrinterEditor({.deviceLocation = KeloPrinterDeviceLocation::online,
+                                                 .printerType = KeloPrinterType::esc},
+                                                prefs.get(), u"dev-7"_s));
+    // No row of the form is shown before it has its place in the form (it
+    // would open as a window of its own and take the window's activation,
+    // so the next tap on a field gave it no focus).
+    EXPECT_TRUE(navigator->isActiveWindow());
+    const QPointer<QWidget> form = editor->form();
+    auto* name = editor->row(u"PrinterEditorNameInput"_s);
+    ASSERT_NE(name, nullptr);
+    const QList<PrinterTemplateRow>& rows = printerReceiptTemplates();
+    const std::function<void()> choices[] = {
+        [&] { editor->setBrand(3); },
+        [&] { editor->setPaperType(1); },
+        [&] { editor->setTemplate(rows[3], 0); },
+        [&] { editor->setCategory(u"kitchenReceipt"_s, 0); },
+        [&] { editor->setBrand(1); },
+        [&] { editor->setBrand(0); },
+    };
+    const test::Typed typed = test::typeWhileBusy(name, u"Bar 2A"_s, [&](int key) { choices[key % 6](); });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(static_cast<KeloFormInput*>(name)->text(), u"Bar 2A"_s);
+    EXPECT_EQ(editor->info().name, u"Bar 2A"_s);
+    EXPECT_EQ(editor->form(), form.data()) << "the form was made anew";
+    // What the choices changed shows in the form there is.
+    auto* kitchen = static_cast<KeloCheckbox*>(editor->row(u"PrinterTableHeaderBox_kitchenReceipt"_s));
+    EXPECT_FALSE(kitchen->isChecked());
+    EXPECT_FALSE(static_cast<KeloCheckbox*>(editor->row(u"PrinterTemplateBox_kitchenTotal"_s))->isChecked());
+    EXPECT_TRUE(editor->row(u"PrinterEditorKey"_s)->isVisibleTo(editor)) << "Feie asks for its KEY";
+
+    // The feed select open while a brand is chosen.
+    auto* feed = static_cast<KeloFormSelect*>(editor->row(u"PrinterEditorFeedSelect"_s));
+    ASSERT_NE(feed, nullptr);
+    editor->scroll()->ensureWidgetVisible(feed);
+    EXPECT_TRUE(test::selectStaysOpen(feed, [&] { return feed->isOpen(); }, [&] { editor->setBrand(2); }));
+    EXPECT_EQ(editor->info().paperType, 0);
+    feed->closeMenu();
+
+    // Scrolled down, a tap on the kitchen category's box ticks its rows.
+    QScrollBar* bar = editor->scroll()->verticalScrollBar();
+    const QPointer<KeloCheckbox> held(kitchen);
+    const test::Scrolled ticked = test::scrollThenReload(bar, bar->maximum() / 2, [&] {
+        editor->scroll()->ensureWidgetVisible(kitchen, 0, 100);
+        test::settleInput();
+        const int at = bar->value();
+        test::tapThroughWindow(kitchen);
+        EXPECT_EQ(bar->value(), at) << "the tick moved the scroll";
+    });
+    EXPECT_EQ(ticked.after, bar->value());
+    EXPECT_EQ(editor->categoryState(u"kitchenReceipt"_s), 2);
+    ASSERT_TRUE(held) << "the box under the finger was made anew";
+    EXPECT_TRUE(held->isChecked());
+
+    // A brand held while a tick changes: the same button, one tap, chosen.
+    auto* yilianyun = editor->row(u"PrinterEditorBrand3"_s);
+    editor->scroll()->ensureWidgetVisible(yilianyun);
+    const test::Pressed pressed = test::pressAcross(static_cast<KeloButton*>(yilianyun), [&] { editor->setTemplate(rows[0], 0); });
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(editor->info().printerBrand, 3);
+    EXPECT_EQ(static_cast<QLabel*>(editor->row(u"PrinterEditorSn"_s)->findChild<QLabel*>(u"PrinterFormRowLabel"_s))->text(),
+              t().settings.printer.editor.terminalNoLabel);
+}
+
+// The routing editor's form is made once: a choice tapped scrolled down keeps
+// the scroll and the button under the finger, the rows it brings show in
+// place, and a press held across another choice lands.
+TEST_F(PrinterSettingsTest, the_routing_editor_keeps_its_scroll_and_a_press_across_choices) {
+    answerRoutingWithEveryRow();
+    auto* editor = openDialog(new PrinterConfigEditor(1, u"前台小票机"_s, KeloPrinterType::esc));
+    ASSERT_TRUE(test::waitFor([&] { return editor->loaded(); }));
+    test::settleInput();
+    const QPointer<QWidget> form = editor->row(u"PrinterConfigOrderSource"_s);
+    auto* scroll = editor->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    auto* split = static_cast<KeloButtonGroup*>(editor->row(u"PrinterConfigSplitGroup"_s));
+    const QPointer<KeloButton> perDish = split->buttons().at(1);
+    bar->setValue(bar->maximum());
+    scroll->ensureWidgetVisible(split);
+    const test::Scrolled scrolled = test::scrollThenReload(bar, bar->value(), [&] { test::tapThroughWindow(perDish); });
+    EXPECT_GT(scrolled.before, 0);
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    EXPECT_EQ(editor->config().splitMethod, 1);
+    ASSERT_TRUE(perDish) << "the button under the finger was made anew";
+    EXPECT_TRUE(form) << "the form was made anew";
+    EXPECT_EQ(split->value(), (QList<int>{1}));
+    auto* packages = static_cast<KeloButtonGroup*>(editor->row(u"PrinterConfigPackageSplitGroup"_s));
+    ASSERT_NE(packages, nullptr);
+    EXPECT_TRUE(packages->isVisibleTo(editor));
+    EXPECT_EQ(packages->buttons().at(0)->text(), t().settings.printer.config.options.perDish);
+
+    // The desk rule by floor held while the order sources change (a rule
+    // above that shows or hides a row would move the button from under the
+    // finger, on a terminal too).
+    auto* desk = static_cast<KeloButtonGroup*>(editor->row(u"PrinterConfigDeskGroup"_s));
+    scroll->ensureWidgetVisible(desk);
+    const test::Pressed pressed = test::pressAcross(desk->buttons().at(1), [&] { editor->setOrderChannel({1, 3, 5}); });
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(editor->config().deskType, 1);
+    EXPECT_EQ(editor->config().orderChannel, (QList<qint64>{1, 3, 5}));
+    QWidget* floors = editor->row(u"PrinterConfigSelectorRow_desk1"_s);
+    ASSERT_NE(floors, nullptr);
+    EXPECT_TRUE(floors->isVisibleTo(editor));
+    editor->setPrinterGoodsType(1);
+    EXPECT_TRUE(editor->row(u"PrinterConfigSelectorRow_goods1"_s)->isVisibleTo(editor));
+    editor->setPrinterGoodsType(0);
+    EXPECT_FALSE(editor->row(u"PrinterConfigSelectorRow_goods1"_s)->isVisibleTo(editor));
 }
 
 TEST_F(PrinterSettingsTest, a_picker_lists_found_printers_hooked_while_open_and_keeps_its_selection) {
@@ -327,6 +485,39 @@ TEST_F(PrinterSettingsTest, a_picker_lists_found_printers_hooked_while_open_and_
     EXPECT_EQ(navigator->dialogCount(), 1);
     ASSERT_FALSE(hostCalls.isEmpty());
     EXPECT_TRUE(hostCalls.last().startsWith(u"connect "_s));
+}
+
+// The picker's list is made once: scrolled down, a printer found through the
+// hook keeps the scroll and the rows; a row tapped through the window ticks
+// in place (the row under the finger is not deleted by its own tap).
+TEST_F(PrinterSettingsTest, the_picker_keeps_its_rows_and_scroll_as_printers_are_found) {
+    PrinterLsRp* rp = loaded();
+    for (int i = 10; i < 22; ++i)
+        manager->discoveredPrinterInstanceCache({.printerType = 1, .identifier = u"10.0.0.%1"_s.arg(i), .printerName = u"P%1"_s.arg(i)}, true);
+    auto* picker = openDialog(new NetPrinterSelector(rp));
+    ASSERT_EQ(picker->printers().size(), 12);
+    auto* scroll = picker->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    QList<QPointer<KeloTapArea>> rows;
+    for (KeloTapArea* r : picker->rows()) rows << r;
+    const test::Scrolled found = test::scrollThenReload(bar, 200, [&] {
+        manager->discoveredPrinterInstanceCache({.printerType = 1, .identifier = u"10.0.0.30"_s, .printerName = u"P30"_s}, true);
+    }, [&] { return picker->printers().size() == 13; });
+    ASSERT_TRUE(found.arrived);
+    EXPECT_EQ(found.after, found.before);
+    for (const QPointer<KeloTapArea>& r : rows) EXPECT_TRUE(r) << "a row was made anew";
+    // The row in the middle of the view, tapped.
+    QPointer<KeloTapArea> tapped;
+    for (KeloTapArea* r : picker->rows())
+        if (r->mapTo(scroll->viewport(), QPoint(0, 0)).y() > 60 && !tapped) tapped = r;
+    ASSERT_TRUE(tapped);
+    const int at = int(picker->rows().indexOf(tapped.data()));
+    test::tapThroughWindow(tapped);
+    ASSERT_TRUE(tapped) << "the tapped row was deleted";
+    EXPECT_EQ(picker->selectedIdentifier(), picker->printers().at(at).identifier);
+    EXPECT_EQ(bar->value(), found.after);
 }
 
 TEST_F(PrinterSettingsTest, the_flows_fetch_once_put_the_picked_address_in_and_keep_the_editor_after_a_failed_save) {
@@ -592,6 +783,44 @@ TEST_F(PrinterSettingsTest, the_task_table_stays_where_it_was_scrolled_across_a_
     ASSERT_TRUE(table);
     EXPECT_EQ(paged.after, paged.before);
     EXPECT_TRUE(table->rowWidget(20)->findChild<KeloCheckbox*>(u"PrintTasksRowBox"_s)->isChecked()) << "the tick stays";
+}
+
+// The filter bar is made once: an order number typed while the printer list
+// answers between the keys keeps every key and the focus, and the printer
+// filter open across a new printer list stays open and lists it. Reset shows
+// the first choices in the same widgets.
+TEST_F(PrinterSettingsTest, the_task_filters_keep_a_typed_order_number_and_an_open_select_across_printer_lists) {
+    auto* tasks = place(new PrintTasks(false, host), true);
+    tasks->setFixedSize(1024, 700);
+    PrinterLsRp* rp = loaded();
+    ASSERT_TRUE(test::waitFor([&] { return !tasks->loading(); }));
+    const QPointer<QWidget> bar = tasks->filterBar();
+    auto* order = bar->findChild<KeloFormInput*>(u"PrintTasksOrderNo"_s);
+    ASSERT_NE(order, nullptr);
+    const test::Typed typed = test::typeWhileBusy(order, u"SO12"_s, [&](int key) {
+        const QString name = u"前台 %1"_s.arg(key);
+        answerPrinters({printerRowJson(1, 1, u"127.0.0.9"_s, name)});
+        rp->fetch();
+        EXPECT_TRUE(test::waitFor([&] { return !rp->state().isEmpty() && rp->state().first().name == name; }));
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(order->text(), u"SO12"_s);
+    EXPECT_EQ(tasks->filterBar(), bar.data()) << "the filters were made anew";
+
+    auto* printer = bar->findChild<KeloFormSelect*>(u"PrintTasksPrinter"_s);
+    ASSERT_NE(printer, nullptr);
+    const qsizetype reads = sent(u"api/brand/v1/printer/store/brandPrinterList"_s).size();
+    answerPrinters({printerRowJson(1, 1, u"127.0.0.9"_s, u"前台小票机"_s), printerRowJson(4, 1, u"127.0.0.4"_s, u"新打印机"_s)});
+    EXPECT_TRUE(test::selectStaysOpen(printer, [&] { return printer->isOpen(); }, [&] { rp->fetch(); }, [&] {
+        return sent(u"api/brand/v1/printer/store/brandPrinterList"_s).size() > reads && rp->state().size() == 2;
+    }));
+    EXPECT_TRUE(printer->menuTexts().contains(u"新打印机"_s));
+    printer->choose(2);
+    EXPECT_EQ(printer->selected().label, u"新打印机"_s);
+    tasks->reset();
+    EXPECT_EQ(tasks->filterBar(), bar.data());
+    EXPECT_EQ(printer->selected().label, t().settings.printer.printTask.printerFilter);
+    EXPECT_TRUE(order->text().isEmpty());
 }
 
 TEST_F(PrinterSettingsTest, loading_shows_the_kits_spinner_first_in_the_table_then_in_the_load_more_row) {
@@ -911,13 +1140,7 @@ TEST_F(PrinterSettingsTest, screenshots_of_every_screen_in_both_languages) {
     backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterTaskList"_s,
                      .body = printerEnvelope(Json::object({{"count", 3}, {"list", Json::array({printerTaskJson(1, 2, 1), printerTaskJson(2, 1, 1),
                                                                                               printerTaskJson(3, 0, 0, u"test"_s)})}}))});
-    backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterGoodsGet"_s,
-                     .body = printerEnvelope(Json::object({{"cashierEquipment", 1}, {"cashierEquipmentIds", Json::array({"dev-7"})},
-                                                           {"orderChannel", Json::array({1, 3})}, {"deskType", 2},
-                                                           {"deskValue", Json::array({11})}, {"areaCodeType", 1},
-                                                           {"areaCodeData", Json::array({1})}, {"goodsCateIds", Json::array()},
-                                                           {"goodsIds", Json::array()}, {"printerGoodsType", 0},
-                                                           {"splitMethod", 3}, {"packageSplitMethod", 1}, {"printTextType", 0}}))});
+    answerRoutingWithEveryRow();
     backend.addRule({.method = "GET", .path = u"api/goods/v1/category/selector-list"_s,
                      .body = printerEnvelope(Json::object({{"list", Json::array({Json::object({{"createTime", ""}, {"id", 21}, {"isMustSelect", 0},
                                                                                                {"name", "奶茶"}, {"status", 1}}),

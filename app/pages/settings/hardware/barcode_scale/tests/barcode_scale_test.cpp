@@ -363,6 +363,31 @@ TEST_F(BarcodeScaleTest, the_devices_page_lists_the_scales_and_an_add_uploads_th
     }
 }
 
+// The cashier names a scale in the editor while the devices list is read
+// again behind it (an edit elsewhere, another terminal's add): every key
+// lands in the focused field, which keeps its focus to the last key.
+TEST_F(BarcodeScaleTest, the_editor_keeps_every_key_typed_while_the_devices_list_answers) {
+    auto* page = new BarcodeScaleManage;
+    navigator->pushPage(page, u"/hardware/barcode-scale"_s);
+    ASSERT_TRUE(test::waitFor([&] { return page->cards().size() == 2; }));
+    page->openAdd();
+    auto* editor = dialog<BarcodeScaleEditor>();
+    ASSERT_TRUE(editor);
+    BarcodeScaleLsRp* rp = page->notifier();
+    for (KeloFormInput* field : {editor->nameInput(), editor->addressInput()}) {
+        const QString text = field == editor->nameInput() ? u"scale3"_s : u"10.0.0.7"_s;
+        const test::Typed typed = test::typeWhileBusy(field, text, [&](int) {
+            const qsizetype lists = asked("deviceList");
+            rp->fetch();
+            EXPECT_TRUE(test::waitFor([&] { return asked("deviceList") > lists && !navigator->overlay()->isLoading(); }));
+        });
+        EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+        EXPECT_EQ(field->text(), text);
+    }
+    EXPECT_EQ(editor->info().name, u"scale3"_s);
+    EXPECT_EQ(editor->info().ipAddress, u"10.0.0.7"_s);
+}
+
 // The goods dialog's list part is made once and answers show in it. On page
 // 1 a delete's reload (back at page 1) keeps the table scrolled where it was
 // and a press held on another row's Delete across it opens the question; on
