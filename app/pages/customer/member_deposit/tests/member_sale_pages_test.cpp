@@ -174,6 +174,16 @@ protected:
                                                !page->checkout()->tiles()->tiles().isEmpty(); }));
         return page;
     }
+    // The bonus-coupon picker of a custom top-up, its six coupons listed.
+    GiftCouponDialog* openCouponPicker(MemberDeposit* page) {
+        MemberDepositNotifier* deposit = page->deposit();
+        deposit->handleDepositCustomPrice(88);
+        deposit->handleRewardModeUpdate(1);
+        auto* dialog = new GiftCouponDialog(deposit);
+        KeloNavigator::showDialog(page, dialog);
+        EXPECT_TRUE(test::waitFor([&] { return dialog->cards().size() == 6 && !deposit->customCouponLoading(); }));
+        return dialog;
+    }
     MemberCardPage* openCard() {
         auto* page = new MemberCardPage(77, u"/checkstand/menu"_s);
         navigator->pushPage(page, memberCardRoute());
@@ -436,11 +446,8 @@ TEST_F(MemberSalePagesTest, the_top_up_page_keeps_its_scrolls_and_a_press_across
 TEST_F(MemberSalePagesTest, the_bonus_coupon_dialog_keeps_its_picks_until_confirmed) {
     MemberDeposit* page = openDeposit();
     MemberDepositNotifier* deposit = page->deposit();
-    deposit->handleDepositCustomPrice(88);
-    deposit->handleRewardModeUpdate(1);
-    auto* dialog = new GiftCouponDialog(deposit);
-    KeloNavigator::showDialog(page, dialog);
-    ASSERT_TRUE(test::waitFor([&] { return dialog->cards().size() == 6; }));
+    GiftCouponDialog* dialog = openCouponPicker(page);
+    ASSERT_EQ(dialog->cards().size(), 6);
     dialog->toggle(901);
     dialog->toggle(903);
     dialog->setCount(903, 4);
@@ -453,13 +460,8 @@ TEST_F(MemberSalePagesTest, the_bonus_coupon_dialog_keeps_its_picks_until_confir
 }
 
 TEST_F(MemberSalePagesTest, a_press_on_a_coupon_count_lands_across_a_count_step) {
-    MemberDeposit* page = openDeposit();
-    MemberDepositNotifier* deposit = page->deposit();
-    deposit->handleDepositCustomPrice(88);
-    deposit->handleRewardModeUpdate(1);
-    auto* dialog = new GiftCouponDialog(deposit);
-    KeloNavigator::showDialog(page, dialog);
-    ASSERT_TRUE(test::waitFor([&] { return dialog->cards().size() == 6 && !deposit->customCouponLoading(); }));
+    GiftCouponDialog* dialog = openCouponPicker(openDeposit());
+    ASSERT_EQ(dialog->cards().size(), 6);
     dialog->toggle(901);
     CouponOptionCard* card = nullptr;
     for (CouponOptionCard* c : dialog->cards())
