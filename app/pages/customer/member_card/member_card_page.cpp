@@ -234,8 +234,7 @@ void MemberCardPage::build() {
         KeloNavigator::pop(this);
     };
     header_ = new SettlementHeader({.title = tr.title, .showBack = true, .onBack = back}, left);
-    auto* header = header_;
-    leftColumn->addWidget(header);
+    leftColumn->addWidget(header_);
     auto* listContent = new QWidget;
     listColumn_ = new QVBoxLayout(listContent);
     listColumn_->setContentsMargins(12, 12, 11, 12);
@@ -246,10 +245,9 @@ void MemberCardPage::build() {
     auto* backRow = new QHBoxLayout(backBar);
     backRow->setContentsMargins(12, 10, 12, 10);
     backButton_ = new KeloButton({.type = KeloButtonType::outline, .text = t().common.back, .size = {120, 44}}, backBar);
-    auto* backButton = backButton_;
-    backButton->setObjectName(u"memberCardBack"_s);
-    connect(backButton, &KeloButton::tapped, this, back);
-    backRow->addWidget(backButton);
+    backButton_->setObjectName(u"memberCardBack"_s);
+    connect(backButton_, &KeloButton::tapped, this, back);
+    backRow->addWidget(backButton_);
     backRow->addStretch(1);
     leftColumn->addWidget(backBar);
     row->addWidget(left);
@@ -509,10 +507,11 @@ void MemberCardPage::retranslate() {
     payLine_->parentWidget()->layout()->replaceWidget(payLine_, line);
     delete payLine_;
     payLine_ = line;
+    line->show();
     tiles_->setCaptions(tr.cashPay, tr.scanPay, tr.showPayCode);
     printLabel_->setText(tr.printTicket);
     settle_->setText(tr.settle);
-    if (noCards_) static_cast<KeloNoData*>(noCards_)->setText(tr.emptyAvailable);
+    if (noCards_) noCards_->setText(tr.emptyAvailable);
 }
 
 QWidget* MemberCardPage::buildOperator() {

@@ -94,7 +94,7 @@ private:
     QVBoxLayout* listColumn_ = nullptr;
     QList<QWidget*> items_;
     KeloKeyedChildren* cardKeys_ = nullptr;  // the cards, keyed by what they show
-    QWidget* noCards_ = nullptr;
+    KeloNoData* noCards_ = nullptr;
     QWidget* rest_ = nullptr;  // the middle and right columns, or the empty picture
     QWidget* infoHolder_ = nullptr;
     QVBoxLayout* infoColumn_ = nullptr;
