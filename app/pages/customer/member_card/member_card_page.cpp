@@ -233,8 +233,8 @@ void MemberCardPage::build() {
             if (SecondScreenUtils* display = s->read(secondScreenUtils)) display->sendDataToSecondScreen(u"restoreGoodsData"_s);
         KeloNavigator::pop(this);
     };
-    auto* header = new SettlementHeader({.title = tr.title, .showBack = true, .onBack = back}, left);
-    leftColumn->addWidget(header);
+    header_ = new SettlementHeader({.title = tr.title, .showBack = true, .onBack = back}, left);
+    leftColumn->addWidget(header_);
     auto* listContent = new QWidget;
     listColumn_ = new QVBoxLayout(listContent);
     listColumn_->setContentsMargins(12, 12, 11, 12);
@@ -244,10 +244,10 @@ void MemberCardPage::build() {
     backBar->setFixedHeight(64);
     auto* backRow = new QHBoxLayout(backBar);
     backRow->setContentsMargins(12, 10, 12, 10);
-    auto* backButton = new KeloButton({.type = KeloButtonType::outline, .text = t().common.back, .size = {120, 44}}, backBar);
-    backButton->setObjectName(u"memberCardBack"_s);
-    connect(backButton, &KeloButton::tapped, this, back);
-    backRow->addWidget(backButton);
+    backButton_ = new KeloButton({.type = KeloButtonType::outline, .text = t().common.back, .size = {120, 44}}, backBar);
+    backButton_->setObjectName(u"memberCardBack"_s);
+    connect(backButton_, &KeloButton::tapped, this, back);
+    backRow->addWidget(backButton_);
     backRow->addStretch(1);
     leftColumn->addWidget(backBar);
     row->addWidget(left);
@@ -264,8 +264,12 @@ void MemberCardPage::build() {
     row->addWidget(rest_, 1);
 
     connect(cards_, &Notifier::changed, this, &MemberCardPage::rebuildList);
-    // A language switch sets the bill's texts on the rows there are.
-    onLocaleChanged(this, [this](const Translations&) { rebuildList(); });
+    // A language switch sets the texts of the widgets there are: the
+    // headers, Back, the payment column and the bill's rows.
+    onLocaleChanged(this, [this](const Translations&) {
+        retranslate();
+        rebuildList();
+    });
     connect(detail_, &Notifier::changed, this, [this] {
         rebuildList();
         rebuildInfo();
@@ -487,6 +491,29 @@ void MemberCardPage::rebuildInfo() {
             box->setAlignment(arrow_, Qt::AlignHCenter);
 }
 
+KeloCutLineSpec MemberCardPage::payLineSpec() {
+    return {.width = MemberSalePayTiles::width, .text = t().customer.memberCardPage.choosePayment,
+            .textFont = KeloTheme::font(14, 600)};
+}
+
+void MemberCardPage::retranslate() {
+    const auto& tr = t().customer.memberCardPage;
+    header_->setTitle(tr.title);
+    backButton_->setText(t().common.back);
+    cashierHeader_->setTitle(tr.cashier);
+    // The dashed line only shows its caption (nothing to press or scroll):
+    // a line of the new caption takes its place.
+    auto* line = new KeloCutLine(payLineSpec(), payLine_->parentWidget());
+    payLine_->parentWidget()->layout()->replaceWidget(payLine_, line);
+    delete payLine_;
+    payLine_ = line;
+    line->show();
+    tiles_->setCaptions(tr.cashPay, tr.scanPay, tr.showPayCode);
+    printLabel_->setText(tr.printTicket);
+    settle_->setText(tr.settle);
+    if (noCards_) noCards_->setText(tr.emptyAvailable);
+}
+
 QWidget* MemberCardPage::buildOperator() {
     auto* box = new MemberSaleSection(Qt::LeftEdge, rest_);
     box->setObjectName(u"MemberCardOperator"_s);
@@ -495,7 +522,8 @@ QWidget* MemberCardPage::buildOperator() {
     column->setContentsMargins(1, 0, 0, 0);
     column->setSpacing(0);
     const auto& tr = t().customer.memberCardPage;
-    column->addWidget(new SettlementHeader({.title = tr.cashier, .noBorder = true}, box));
+    cashierHeader_ = new SettlementHeader({.title = tr.cashier, .noBorder = true}, box);
+    column->addWidget(cashierHeader_);
     member_ = new MemberInfoCard({.width = 360, .radius = 0, .canChange = false, .showAssets = true, .fromPath = fromPath_,
                                   .hideSaleButtons = true, .followHolder = true},
                                  box);
@@ -504,8 +532,8 @@ QWidget* MemberCardPage::buildOperator() {
     auto* lay = new QVBoxLayout(content);
     lay->setContentsMargins(12, 12, 12, 12);
     lay->setSpacing(12);
-    lay->addWidget(new KeloCutLine({.width = MemberSalePayTiles::width, .text = tr.choosePayment,
-                                    .textFont = KeloTheme::font(14, 600)}));
+    payLine_ = new KeloCutLine(payLineSpec(), content);
+    lay->addWidget(payLine_);
     QPointer<MemberCard> c = cards_;
     QPointer<MemberCardDetailRp> d = detail_;
     tiles_ = new MemberSalePayTiles(
@@ -538,9 +566,9 @@ QWidget* MemberCardPage::buildOperator() {
         if (print_) print_->toggle();
     });
     row->addWidget(printBox_);
-    QLabel* label = keloLabel(tr.printTicket, 14, 400, KeloColor::text, footer);
-    label->setWordWrap(true);
-    row->addWidget(label, 1);
+    printLabel_ = keloLabel(tr.printTicket, 14, 400, KeloColor::text, footer);
+    printLabel_->setWordWrap(true);
+    row->addWidget(printLabel_, 1);
     // Shown disabled: the payment starts from the tiles only.
     settle_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.settle, .size = {90, 44}, .fontSize = 16,
                               .disabled = true},

@@ -20,6 +20,7 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloCheckbox;
+struct KeloCutLineSpec;
 class KeloButton;
 class KeloKeyedChildren;
 class KeloNoData;
@@ -74,6 +75,9 @@ private:
     void rebuildList();
     void rebuildInfo();
     QWidget* buildOperator();
+    static KeloCutLineSpec payLineSpec();
+    // The texts of the widgets made once, in the language there is.
+    void retranslate();
     void refreshTiles();
 
     qint64 memberId_;
@@ -90,7 +94,7 @@ private:
     QVBoxLayout* listColumn_ = nullptr;
     QList<QWidget*> items_;
     KeloKeyedChildren* cardKeys_ = nullptr;  // the cards, keyed by what they show
-    QWidget* noCards_ = nullptr;
+    KeloNoData* noCards_ = nullptr;
     QWidget* rest_ = nullptr;  // the middle and right columns, or the empty picture
     QWidget* infoHolder_ = nullptr;
     QVBoxLayout* infoColumn_ = nullptr;
@@ -102,6 +106,11 @@ private:
     QLabel* infoDueCaption_ = nullptr;
     QLabel* infoDue_ = nullptr;
     QWidget* arrow_ = nullptr;
+    SettlementHeader* header_ = nullptr;
+    KeloButton* backButton_ = nullptr;
+    SettlementHeader* cashierHeader_ = nullptr;
+    QWidget* payLine_ = nullptr;
+    QLabel* printLabel_ = nullptr;
     MemberSalePayTiles* tiles_ = nullptr;
     KeloCheckbox* printBox_ = nullptr;
     KeloButton* settle_ = nullptr;

@@ -328,45 +328,54 @@ void CouponOptionCard::setSelected(bool selected, qint64 count) {
     if (selected == selected_ && count == count_) return;
     selected_ = selected;
     count_ = count;
-    build();
+    showPick();
 }
 
 void CouponOptionCard::build() {
-    // A toggle rebuilds this card alone, never the list.
-    if (body_) {
-        body_->hide();
-        layout()->removeWidget(body_);
-        body_->deleteLater();
-    }
-    body_ = new LightBox(this);
-    layout()->addWidget(body_);
+    // Made once: a pick or a count step sets the dot, the count row and the
+    // stepper in place, so a press on the stepper outlives the step before it.
+    auto* body = new LightBox(this);
+    layout()->addWidget(body);
     const CouponDisplayText texts = CouponDisplayText::fromCouponItem(ref_, coupon_);
-    auto* column = new QVBoxLayout(body_);
+    auto* column = new QVBoxLayout(body);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
-    top->addWidget(new RadioDot(selected_, body_), 0, Qt::AlignVCenter);
+    dot_ = new RadioDot(selected_, body);
+    top->addWidget(dot_, 0, Qt::AlignVCenter);
     auto* left = new QVBoxLayout;
     left->setSpacing(4);
-    auto* name = new KeloElidedLabel(coupon_.name, KeloTheme::font(14, 600), KeloColor::text, body_);
+    auto* name = new KeloElidedLabel(coupon_.name, KeloTheme::font(14, 600), KeloColor::text, body);
     left->addWidget(name);
-    left->addWidget(greyLine(texts.validity, body_));
+    left->addWidget(greyLine(texts.validity, body));
     top->addLayout(left, 1);
     top->addSpacing(2);
     auto* right = new QVBoxLayout;
     right->setSpacing(4);
-    right->addWidget(valueText(texts.value, texts.unit, body_), 0, Qt::AlignRight);
-    right->addWidget(keloLabel(texts.threshold, 12, 400, kRewardGrey, body_), 0, Qt::AlignRight);
+    right->addWidget(valueText(texts.value, texts.unit, body), 0, Qt::AlignRight);
+    right->addWidget(keloLabel(texts.threshold, 12, 400, kRewardGrey, body), 0, Qt::AlignRight);
     top->addLayout(right);
     column->addLayout(top);
-    if (!selected_) return;
-    column->addWidget(new KeloCutLine({.width = 430}), 0, Qt::AlignHCenter);
+    countPart_ = new QWidget(body);
+    auto* part = new QVBoxLayout(countPart_);
+    part->setContentsMargins(0, 0, 0, 0);
+    part->setSpacing(8);
+    part->addWidget(new KeloCutLine({.width = 430}), 0, Qt::AlignHCenter);
     auto* count = new QHBoxLayout;
-    count->addWidget(keloLabel(t().customer.memberDepositPage.reward.sendCount, 14, 400, KeloColor::text, body_));
+    count->addWidget(keloLabel(t().customer.memberDepositPage.reward.sendCount, 14, 400, KeloColor::text, countPart_));
     count->addStretch(1);
-    count->addWidget(new RewardQuantityStepper(count_, onCountChanged_, body_));
-    column->addLayout(count);
+    stepper_ = new RewardQuantityStepper(count_, onCountChanged_, countPart_);
+    count->addWidget(stepper_);
+    part->addLayout(count);
+    column->addWidget(countPart_);
+    showPick();
+}
+
+void CouponOptionCard::showPick() {
+    dot_->setSelected(selected_);
+    stepper_->setValue(count_);
+    countPart_->setVisible(selected_);
 }
 
 GiftCouponDialog::GiftCouponDialog(MemberDepositNotifier* deposit, QWidget* parent)

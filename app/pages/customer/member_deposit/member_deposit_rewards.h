@@ -72,13 +72,16 @@ public:
 
 private:
     void build();
+    void showPick();
     ProviderScope* ref_;
     int width_;
     AssistantCouponListItem coupon_;
     bool selected_;
     qint64 count_;
     std::function<void(qint64)> onCountChanged_;
-    QWidget* body_ = nullptr;
+    RadioDot* dot_ = nullptr;
+    QWidget* countPart_ = nullptr;
+    RewardQuantityStepper* stepper_ = nullptr;
 };
 
 // The bonus coupons of a custom top-up: the brand's first 500, the picked

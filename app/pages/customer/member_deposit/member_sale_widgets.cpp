@@ -189,22 +189,30 @@ RewardQuantityStepper::RewardQuantityStepper(qint64 value, std::function<void(qi
     row->setSpacing(16);
     auto* minus = new StepButton(false, this);
     auto* plus = new StepButton(true, this);
-    minus->setEnabledLook(value_ > minValue);
-    plus->setEnabledLook(value_ < maxValue);
     minus_ = minus;
     plus_ = plus;
-    QLabel* shown = keloLabel(QString::number(value_), 14, 600, KeloColor::text, this);
-    shown->setAlignment(Qt::AlignCenter);
-    shown->setMinimumWidth(24);
+    shown_ = keloLabel(QString(), 14, 600, KeloColor::text, this);
+    shown_->setAlignment(Qt::AlignCenter);
+    shown_->setMinimumWidth(24);
     row->addWidget(minus);
-    row->addWidget(shown);
+    row->addWidget(shown_);
     row->addWidget(plus);
+    value_ = -1;
+    setValue(value);
     connect(minus, &KeloTapArea::tapped, this, [this] {
         if (value_ > minValue && onChanged_) onChanged_(value_ - 1);
     });
     connect(plus, &KeloTapArea::tapped, this, [this] {
         if (value_ < maxValue && onChanged_) onChanged_(value_ + 1);
     });
+}
+
+void RewardQuantityStepper::setValue(qint64 value) {
+    if (value == value_) return;
+    value_ = value;
+    shown_->setText(QString::number(value_));
+    static_cast<StepButton*>(minus_)->setEnabledLook(value_ > minValue);
+    static_cast<StepButton*>(plus_)->setEnabledLook(value_ < maxValue);
 }
 
 // ---- Payment tiles ----------------------------------------------------------
@@ -235,6 +243,18 @@ MemberSalePayTiles::MemberSalePayTiles(MemberSalePayTilesSpec spec, QWidget* par
     setFixedWidth(width);
     flow_ = new KeloFlowLayout(this, tileGap, rowGap);
     flow_->setContentsMargins(0, 0, 0, 0);
+}
+
+void MemberSalePayTiles::setCaptions(const QString& cashText, const QString& scanText, const QString& qrText) {
+    spec_.cashText = cashText;
+    spec_.scanText = scanText;
+    spec_.qrText = qrText;
+    const QList<MemberSaleTile> kinds = memberSaleTiles(offer_);
+    for (qsizetype i = 0; i < kinds.size() && i < tiles_.size(); ++i) {
+        if (kinds[i] == MemberSaleTile::cash) tiles_[i]->setLabel(cashText);
+        else if (kinds[i] == MemberSaleTile::scan) tiles_[i]->setLabel(scanText);
+        else if (kinds[i] == MemberSaleTile::qr) tiles_[i]->setLabel(qrText);
+    }
 }
 
 void MemberSalePayTiles::setOffer(const MemberSalePayOffer& offer) {

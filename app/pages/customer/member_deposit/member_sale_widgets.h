@@ -88,6 +88,8 @@ public:
     static constexpr qint64 maxValue = 999;
     RewardQuantityStepper(qint64 value, std::function<void(qint64)> onChanged, QWidget* parent = nullptr);
     qint64 value() const { return value_; }
+    // The count shown, set in place (a press on minus or plus outlives it).
+    void setValue(qint64 value);
     KeloTapArea* minusButton() const { return minus_; }
     KeloTapArea* plusButton() const { return plus_; }
 
@@ -96,6 +98,7 @@ private:
     std::function<void(qint64)> onChanged_;
     KeloTapArea* minus_;
     KeloTapArea* plus_;
+    QLabel* shown_;
 };
 
 enum class MemberSaleTile { cash, scan, qr, custom };
@@ -128,6 +131,8 @@ public:
     explicit MemberSalePayTiles(MemberSalePayTilesSpec spec, QWidget* parent = nullptr);
     // Rebuilds the tiles when the offer changed.
     void setOffer(const MemberSalePayOffer& offer);
+    // New captions of the cash, scan and QR tiles (a language switch), set on the tiles there are.
+    void setCaptions(const QString& cashText, const QString& scanText, const QString& qrText);
     const QList<SettlementOperatorBtn*>& tiles() const { return tiles_; }
     QList<MemberSaleTile> kinds() const { return memberSaleTiles(offer_); }
 

@@ -174,6 +174,16 @@ protected:
                                                !page->checkout()->tiles()->tiles().isEmpty(); }));
         return page;
     }
+    // The bonus-coupon picker of a custom top-up, its six coupons listed.
+    GiftCouponDialog* openCouponPicker(MemberDeposit* page) {
+        MemberDepositNotifier* deposit = page->deposit();
+        deposit->handleDepositCustomPrice(88);
+        deposit->handleRewardModeUpdate(1);
+        auto* dialog = new GiftCouponDialog(deposit);
+        KeloNavigator::showDialog(page, dialog);
+        EXPECT_TRUE(test::waitFor([&] { return dialog->cards().size() == 6 && !deposit->customCouponLoading(); }));
+        return dialog;
+    }
     MemberCardPage* openCard() {
         auto* page = new MemberCardPage(77, u"/checkstand/menu"_s);
         navigator->pushPage(page, memberCardRoute());
@@ -436,11 +446,8 @@ TEST_F(MemberSalePagesTest, the_top_up_page_keeps_its_scrolls_and_a_press_across
 TEST_F(MemberSalePagesTest, the_bonus_coupon_dialog_keeps_its_picks_until_confirmed) {
     MemberDeposit* page = openDeposit();
     MemberDepositNotifier* deposit = page->deposit();
-    deposit->handleDepositCustomPrice(88);
-    deposit->handleRewardModeUpdate(1);
-    auto* dialog = new GiftCouponDialog(deposit);
-    KeloNavigator::showDialog(page, dialog);
-    ASSERT_TRUE(test::waitFor([&] { return dialog->cards().size() == 6; }));
+    GiftCouponDialog* dialog = openCouponPicker(page);
+    ASSERT_EQ(dialog->cards().size(), 6);
     dialog->toggle(901);
     dialog->toggle(903);
     dialog->setCount(903, 4);
@@ -450,6 +457,38 @@ TEST_F(MemberSalePagesTest, the_bonus_coupon_dialog_keeps_its_picks_until_confir
     test::tap(dialog->findChild<KeloButton*>(u"giftCouponConfirm"_s));
     ASSERT_EQ(deposit->customRewardLs().size(), 1);
     EXPECT_EQ(deposit->customRewardLs()[0].count, 4);
+}
+
+TEST_F(MemberSalePagesTest, a_press_on_a_coupon_count_lands_across_a_count_step) {
+    GiftCouponDialog* dialog = openCouponPicker(openDeposit());
+    ASSERT_EQ(dialog->cards().size(), 6);
+    dialog->toggle(901);
+    CouponOptionCard* card = nullptr;
+    for (CouponOptionCard* c : dialog->cards())
+        if (c->property("couponId").toLongLong() == 901) card = c;
+    ASSERT_TRUE(card);
+    QPointer<RewardQuantityStepper> stepper = card->findChild<RewardQuantityStepper*>();
+    ASSERT_TRUE(stepper);
+    ASSERT_TRUE(test::waitFor([&] { return stepper->isVisible(); }));
+    // The first tap's step lands while the second press on plus is held.
+    const auto pressed = test::pressAcross(stepper->plusButton(), [&] { dialog->setCount(901, 2); });
+    EXPECT_TRUE(pressed.kept) << "a count step keeps the card's stepper";
+    ASSERT_TRUE(stepper);
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(dialog->selection(), (QList<QPair<qint64, qint64>>{{901, 3}}));
+    EXPECT_EQ(stepper->value(), 3);
+
+    // Picking another coupon while the picked one's minus is held.
+    QPointer<KeloTapArea> minus = stepper->minusButton();
+    const auto across = test::pressAcross(minus.data(), [&] { dialog->toggle(903); });
+    ASSERT_TRUE(across.kept);
+    EXPECT_EQ(across.taps, 1);
+    EXPECT_EQ(dialog->selection(), (QList<QPair<qint64, qint64>>{{901, 2}, {903, 1}}));
+    // Dropping the pick hides its count, picking it again shows it at 1.
+    dialog->toggle(901);
+    EXPECT_TRUE(test::waitFor([&] { return !stepper->isVisible(); }));
+    dialog->toggle(901);
+    EXPECT_TRUE(test::waitFor([&] { return stepper->isVisible() && stepper->value() == 1; }));
 }
 
 TEST_F(MemberSalePagesTest, screenshots_of_the_top_up_page_and_its_dialogs) {
@@ -572,6 +611,38 @@ TEST_F(MemberSalePagesTest, the_card_bill_keeps_its_rows_a_scroll_and_a_press_ac
         EXPECT_TRUE(test::showsText(column, english)) << english.toStdString();
     for (const QString& chinese : {u"账单信息"_s, u"订单应收"_s, u"还差"_s})
         EXPECT_FALSE(test::showsText(column, chinese)) << chinese.toStdString();
+}
+
+// A language switch sets the texts of the widgets the card page made once:
+// its header, Back, the cashier column's header, tiles, print choice and
+// Confirm; none of them is made anew.
+TEST_F(MemberSalePagesTest, the_card_page_follows_a_language_switch_in_place) {
+    MemberCardPage* page = openCard();
+    const auto& zh = t().customer.memberCardPage;
+    const QStringList chinese{zh.title, t().common.back, zh.cashier, zh.cashPay,
+                              zh.scanPay, zh.showPayCode, zh.printTicket, zh.settle};
+    for (const QString& text : chinese) ASSERT_TRUE(test::showsText(page, text)) << text.toStdString();
+    QPointer<KeloButton> back = page->findChild<KeloButton*>(u"memberCardBack"_s);
+    QPointer<KeloButton> settle = page->settleButton();
+    QPointer<MemberSalePayTiles> tiles = page->tiles();
+    QList<QPointer<SettlementOperatorBtn>> tileButtons;
+    for (SettlementOperatorBtn* b : tiles->tiles()) tileButtons << b;
+    ASSERT_TRUE(back && settle && tiles);
+
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    EXPECT_EQ(page->findChild<KeloButton*>(u"memberCardBack"_s), back.data());
+    EXPECT_EQ(page->settleButton(), settle.data());
+    EXPECT_EQ(page->tiles(), tiles.data());
+    for (const auto& b : tileButtons) EXPECT_TRUE(b) << "a tile was made anew";
+    const auto& en = t().customer.memberCardPage;
+    for (const QString& text : {en.title, t().common.back, en.cashier, en.cashPay, en.scanPay,
+                                en.showPayCode, en.printTicket, en.settle})
+        EXPECT_TRUE(test::showsText(page, text)) << text.toStdString();
+    // Each of them paints its text alone (a card's own title may hold "权益卡").
+    const QStringList shown = test::paintedTexts(page);
+    for (const QString& text : chinese) EXPECT_FALSE(shown.contains(text)) << text.toStdString();
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 TEST_F(MemberSalePagesTest, the_card_page_folds_the_monthly_rules_and_shows_its_dialogs) {

@@ -301,15 +301,16 @@ DialogMemberCardSelector::DialogMemberCardSelector(qint64 memberId, QWidget* par
     pagerLayout->addWidget(pager_);
     column->addWidget(pagerRow_);
     footer_ = memberDialogFooter(column, new KeloDialogFooter({.onConfirm = [this] { showAddConfirm(); }}));
-    rebuildFilters();
+    buildFilters();
     showBody();
     loadList();
 }
 
-void DialogMemberCardSelector::rebuildFilters() {
+void DialogMemberCardSelector::buildFilters() {
+    // Made once: a Reset sets the field and the select in place (an open
+    // select stays open, the field keeps its focus).
     const auto& tr = t().customer.cardManage.selector;
     auto* row = static_cast<QHBoxLayout*>(filters_->layout());
-    memberClearLayout(row);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(8);
     row->addWidget(keloLabel(tr.cardName, 14, 400, KeloColor::text, filters_));
@@ -327,8 +328,10 @@ void DialogMemberCardSelector::rebuildFilters() {
                                                   {tr.onShelf, QVariant(qint64(1))},
                                                   {tr.offShelf, QVariant(qint64(0))}},
                                       .value = QVariant(state_),
-                                      .size = {200, 38}},
+                                      .size = {200, 38},
+                                      .resetOnValueChange = true},
                                      filters_);
+    stateSelect_ = state;
     state->setObjectName(u"cardSelectorState"_s);
     connect(state, &KeloFormSelect::changed, this,
             [this](const QVariant& v, const QVariant&) { setStateFilter(v.toLongLong()); });
@@ -353,8 +356,10 @@ void DialogMemberCardSelector::setStateFilter(qint64 state) {
 void DialogMemberCardSelector::reset() {
     name_.clear();
     state_ = -1;
-    ++generation_;
-    rebuildFilters();
+    nameInput_->controller()->setText(QString());
+    // Re-selects only on a value that differs from the one it was given last.
+    stateSelect_->setValue(QVariant());
+    stateSelect_->setValue(QVariant(state_));
     loadList();
 }
 

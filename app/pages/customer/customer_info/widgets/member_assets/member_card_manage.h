@@ -89,7 +89,7 @@ public:
     void showAddConfirm();
 
 private:
-    void rebuildFilters();
+    void buildFilters();
     KeloTable* makeTable();
     // What the body and the pager show for the state there is.
     void showBody();
@@ -99,7 +99,6 @@ private:
     qint64 state_ = -1;
     int page_ = 1;
     qint64 total_ = 0;
-    int generation_ = 0;
     bool loading_ = true;
     bool submitting_ = false;
     QList<MemberCardListItem> cards_;
@@ -108,6 +107,7 @@ private:
     int loadSerial_ = 0;
     QWidget* filters_ = nullptr;
     KeloFormInput* nameInput_ = nullptr;
+    KeloFormSelect* stateSelect_ = nullptr;
     QStackedWidget* body_ = nullptr;
     QWidget* loadingView_ = nullptr;
     QWidget* noData_ = nullptr;

@@ -20,6 +20,7 @@
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
@@ -592,6 +593,44 @@ TEST_F(MemberAssetsTest, a_card_name_typed_while_the_selectors_pages_answer_keep
     ASSERT_TRUE(name);
     EXPECT_EQ(s->nameInput(), name.data());
     EXPECT_EQ(name->text(), u"Gold"_s);
+}
+
+// The filter row is made once: a Reset sets its field and select in place,
+// so the select the cashier opened stays open and the field keeps its focus.
+TEST_F(MemberAssetsTest, the_selectors_reset_sets_its_filters_in_place) {
+    const QString list = u"api/application/v1/memberCard/list"_s;
+    backend.addRule({.path = list, .respond = [](const auto& r) { return pageOf(r, 11, brandCard); }});
+    auto* s = open(new DialogMemberCardSelector(1001));
+    ASSERT_TRUE(test::waitFor([&] { return !s->loading() && s->cards().size() == 5; }));
+    QPointer<KeloFormInput> name = s->nameInput();
+    QPointer<KeloFormSelect> state = s->findChild<KeloFormSelect*>(u"cardSelectorState"_s);
+    ASSERT_TRUE(name && state);
+
+    // A Reset between two keys empties the field and keeps its focus: the keys after it land.
+    const auto typed = test::typeWhileBusy(name->field()->editor(), u"Gold"_s, [&](int key) {
+        if (key == 1) s->reset();
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), u"ld"_s);
+
+    // Reset while the sale-state select is open.
+    state->openMenu();
+    state->choose(1);  // on shelf
+    ASSERT_TRUE(test::waitFor([&] { return !s->loading(); }));
+    ASSERT_EQ(s->stateFilter(), 1);
+    const bool open = test::selectStaysOpen(
+        state.data(), [&] { return state && state->isOpen(); }, [&] { s->reset(); }, [&] { return !s->loading(); });
+    EXPECT_TRUE(open) << "the Reset closed the open select";
+    ASSERT_TRUE(name && state) << "the Reset made the filters anew";
+    EXPECT_EQ(s->nameInput(), name.data());
+    EXPECT_TRUE(name->text().isEmpty());
+    EXPECT_EQ(state->selected().value.toLongLong(), -1);
+    EXPECT_EQ(state->selected().label, t().customer.cardManage.selector.all);
+    EXPECT_EQ(backend.requestsTo(list).last().queryValue(u"state"), u"-1"_s);
+    EXPECT_EQ(backend.requestsTo(list).last().queryValue(u"title").value_or(u"x"_s), QString());
+    state->closeMenu();
+    closeDialogs();
 }
 
 TEST_F(MemberAssetsTest, the_selectors_pager_and_grid_outlive_its_answers) {
