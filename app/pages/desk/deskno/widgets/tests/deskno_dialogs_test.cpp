@@ -34,6 +34,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -523,4 +524,35 @@ TEST_F(DeskNoDialogsTest, the_batch_area_select_stays_open_while_the_areas_answe
     EXPECT_EQ(dialog->areaSelect(), select.data());
     EXPECT_EQ(select->selected().value, chosen);
     select->closeMenu();
+}
+
+// A row deleted far down the batch preview: the table stays where it was
+// scrolled with its other rows, and a name typed into a row below the
+// deleted one lands on that row.
+TEST_F(DeskNoDialogsTest, deleting_a_batch_row_keeps_the_table_its_place_and_the_rows_below_their_edits) {
+    auto* dialog = (DeskNoBatchAddDialog::show(host), top<DeskNoBatchAddDialog>());
+    type(dialog->prefixInput(), u"D"_s);
+    type(dialog->startInput(), u"1"_s);
+    type(dialog->endInput(), u"30"_s);
+    type(dialog->capacityInput(), u"4"_s);
+    test::tap(dialog->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return dialog->page() == u"table"; }));
+    const QPointer<KeloTable> table = dialog->table();
+    ASSERT_TRUE(table);
+    QScrollBar* bar = table->scrollController();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 300; }));
+    const int rows = table->rowCount();
+    const qint64 below = dialog->batch()->rows()[10].id;
+    const auto scrolled = test::scrollThenReload(
+        bar, 300, [&] { test::tap(link(table, 7, t().desk.deskno.batchAdd.delete_)); },
+        [&] { return table && table->rowCount() == rows - 1; });
+    ASSERT_TRUE(scrolled.arrived);
+    ASSERT_TRUE(table) << "the table was made anew";
+    EXPECT_EQ(dialog->table(), table.data());
+    EXPECT_EQ(scrolled.after, scrolled.before) << "the table jumped";
+    type(cell<KeloFormInput>(table, 9, u"batchTitleInput"_s), u"D11VIP"_s);
+    const QList<DeskNoSaveReq>& now = dialog->batch()->rows();
+    ASSERT_EQ(now[9].id, below);
+    EXPECT_EQ(now[9].title, u"D11VIP"_s);
+    EXPECT_NE(now[8].title, u"D11VIP"_s);
 }
