@@ -277,9 +277,22 @@ void DeskNoBatchAddDialog::buildTable() {
                  if (const int at = indexOf(id); at >= 0) self->batch_->deskNoEdit(at, u"title"_s, text);
              });
              return input;
+         },
+         // A run generated again keeps its ids: the kept row shows its new
+         // name; a name being typed is what the row holds, and stays.
+         .cellUpdater = [](QWidget* cell, const KeloTableRow& row, int) {
+             auto* input = qobject_cast<KeloFormInput*>(cell);
+             const QString title = row.value(u"title"_s).toString();
+             if (input && input->text() != title) input->controller()->setText(title);
+             return input != nullptr;
          }},
         {.key = u"areaName"_s, .width = 160, .title = tr.area,
-         .cellBuilder = [](const KeloTableRow& row, int) -> QWidget* { return deskNoTextCell(row.value(u"areaName"_s).toString()); }},
+         .cellBuilder = [](const KeloTableRow& row, int) -> QWidget* { return deskNoTextCell(row.value(u"areaName"_s).toString()); },
+         .cellUpdater = [](QWidget* cell, const KeloTableRow& row, int) {
+             auto* label = qobject_cast<QLabel*>(cell);
+             if (label) label->setText(row.value(u"areaName"_s).toString());
+             return label != nullptr;
+         }},
         {.key = u"holdNum"_s, .width = 160, .title = tr.capacity,
          .cellBuilder = [self, rowAt, indexOf](const KeloTableRow& row, int index) -> QWidget* {
              const auto desk = rowAt(row, index);
@@ -290,13 +303,22 @@ void DeskNoBatchAddDialog::buildTable() {
                                              });
              input->setObjectName(u"batchCapacityInput"_s);
              return input;
+         },
+         .cellUpdater = [](QWidget* cell, const KeloTableRow& row, int) {
+             auto* input = qobject_cast<KeloFormInput*>(cell);
+             const QVariant hold = row.value(u"holdNum"_s);
+             const std::optional<qint64> n = hold.isNull() ? std::nullopt : std::optional<qint64>(hold.toLongLong());
+             if (input && deskNoNumberOf(input->text()) != n) input->controller()->setText(batchNumberText(n));
+             return input != nullptr;
          }},
         {.key = KeloTableColumn::operateKey, .width = 140, .title = tr.operate, .align = u"end"_s,
          .cellBuilder = [self](const KeloTableRow& row, int) -> QWidget* {
              return deskNoLinks({{t().desk.deskno.batchAdd.delete_, [self, id = row.value(u"id"_s).toLongLong()] {
                                       if (self && self->batch_) self->batch_->deskNoDelete(id);
                                   }}});
-         }}};
+         },
+         // The link finds its row by the id it was made for, which a kept row keeps.
+         .cellUpdater = [](QWidget*, const KeloTableRow&, int) { return true; }}};
     rows_ = rows_ ? rows_ : new KeloTableModel(this);
     table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 50, .rowHeight = 60,
                             .height = height, .width = kBatchTableWidth},
@@ -308,7 +330,13 @@ void DeskNoBatchAddDialog::buildTable() {
 void DeskNoBatchAddDialog::showRows() {
     QList<QVariantMap> rows;
     rows.reserve(batch_->rows().size());
-    for (const DeskNoSaveReq& r : batch_->rows()) rows << QVariantMap{{u"id"_s, r.id}, {u"areaName"_s, r.areaName.value_or(QString())}};
+    // The names and capacities too: a run generated again with the same
+    // count keeps the ids, and its kept rows must show what will be sent.
+    for (const DeskNoSaveReq& r : batch_->rows())
+        rows << QVariantMap{{u"id"_s, r.id},
+                            {u"title"_s, r.title},
+                            {u"holdNum"_s, r.holdNum ? QVariant(*r.holdNum) : QVariant()},
+                            {u"areaName"_s, r.areaName.value_or(QString())}};
     // Same rows: the inputs keep what is typed in them.
     if (rows_ && rows_->rows() == rows) return;
     if (!rows_) rows_ = new KeloTableModel(this);

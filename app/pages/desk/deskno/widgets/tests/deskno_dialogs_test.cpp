@@ -556,3 +556,72 @@ TEST_F(DeskNoDialogsTest, deleting_a_batch_row_keeps_the_table_its_place_and_the
     EXPECT_EQ(now[9].title, u"D11VIP"_s);
     EXPECT_NE(now[8].title, u"D11VIP"_s);
 }
+
+// Generated again with another prefix and the same count: the rows keep
+// their ids, and each shows the name that will be sent, not the old one.
+TEST_F(DeskNoDialogsTest, generating_again_with_another_prefix_shows_the_new_names) {
+    auto* dialog = (DeskNoBatchAddDialog::show(host), top<DeskNoBatchAddDialog>());
+    type(dialog->prefixInput(), u"A"_s);
+    type(dialog->startInput(), u"1"_s);
+    type(dialog->endInput(), u"3"_s);
+    type(dialog->capacityInput(), u"4"_s);
+    test::tap(dialog->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return dialog->page() == u"table"; }));
+    ASSERT_EQ(cell<KeloFormInput>(dialog->table(), 0, u"batchTitleInput"_s)->text(), u"A1"_s);
+    test::tap(dialog->backButton());
+    ASSERT_TRUE(test::waitFor([&] { return dialog->page() == u"info"; }));
+    type(dialog->prefixInput(), u"B"_s);
+    type(dialog->capacityInput(), u"6"_s);
+    test::tap(dialog->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return dialog->page() == u"table"; }));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(dialog->batch()->rows()[i].title, u"B"_s + QString::number(i + 1));
+        EXPECT_EQ(cell<KeloFormInput>(dialog->table(), i, u"batchTitleInput"_s)->text(), u"B"_s + QString::number(i + 1)) << i;
+        EXPECT_EQ(cell<KeloFormInput>(dialog->table(), i, u"batchCapacityInput"_s)->text(), u"6"_s) << i;
+    }
+}
+
+// A name typed in the preview while the form's state is told again between
+// the keys (a skip box tapped on the form page, a row deleted) keeps the
+// field, its focus and every key.
+TEST_F(DeskNoDialogsTest, a_preview_name_typed_while_the_batch_changes_keeps_every_key) {
+    auto* dialog = (DeskNoBatchAddDialog::show(host), top<DeskNoBatchAddDialog>());
+    type(dialog->prefixInput(), u"E"_s);
+    type(dialog->startInput(), u"1"_s);
+    type(dialog->endInput(), u"5"_s);
+    test::tap(dialog->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return dialog->page() == u"table"; }));
+    auto* input = cell<KeloFormInput>(dialog->table(), 1, u"batchTitleInput"_s);
+    ASSERT_NE(input, nullptr);
+    const QPointer<KeloFormInput> held(input);
+    input->controller()->setText({});
+    const auto typed = test::typeWhileBusy(input->field()->editor(), u"VIP"_s, [&](int key) {
+        if (key == 1) dialog->batch()->deskNoDelete(dialog->batch()->rows().back().id);
+        else dialog->batch()->forceUpdate();
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    ASSERT_TRUE(held) << "the name field was made anew";
+    EXPECT_EQ(held->text(), u"VIP"_s);
+    EXPECT_EQ(dialog->batch()->rows()[1].title, u"VIP"_s);
+}
+
+// The form's text fields typed while the batch state is told between the keys.
+TEST_F(DeskNoDialogsTest, the_batch_forms_fields_keep_every_key_while_the_batch_changes) {
+    auto* dialog = (DeskNoBatchAddDialog::show(host), top<DeskNoBatchAddDialog>());
+    struct Case {
+        KeloFormInput* input;
+        QString text;
+    };
+    for (const Case& c : {Case{dialog->prefixInput(), u"VIP"_s}, Case{dialog->startInput(), u"12"_s},
+                          Case{dialog->endInput(), u"24"_s}, Case{dialog->capacityInput(), u"12"_s}}) {
+        const auto typed = test::typeWhileBusy(c.input->field()->editor(), c.text, [&](int key) {
+            if (key == 0) dialog->batch()->toggleExcludeDigit(4);
+            else dialog->batch()->forceUpdate();
+        });
+        EXPECT_TRUE(typed.focusKept) << c.input->objectName().toStdString() << " lost after key " << typed.lostAt;
+        EXPECT_EQ(c.input->text(), c.text) << c.input->objectName().toStdString();
+    }
+    EXPECT_EQ(dialog->batch()->form().prefix, u"VIP"_s);
+    EXPECT_EQ(dialog->batch()->form().endNum, 24);
+    EXPECT_EQ(dialog->batch()->form().holdNum, 12);
+}
