@@ -557,3 +557,47 @@ TEST_F(DeskNoPageTest, the_area_menu_cannot_be_saved_before_its_setting_is_read)
     test::tap(menu->footer()->confirmButton());
     ASSERT_TRUE(test::waitFor([&] { return sent(u"area-set-menu"_s).size() == 1; }));
 }
+
+// The desk editor's fields typed while the areas, the desks and the editor
+// answer between the keys, and its area select opened while the areas
+// answer: the fields keep their focus and every key, the menu stays open.
+TEST_F(DeskNoPageTest, the_editor_keeps_what_the_cashier_types_and_an_open_area_menu_across_answers) {
+    open();
+    const AreaDeskListItem hall = areas()->state().areaDeskList.first();
+    showArea(hall.id);
+    test::tap(page->grid(), page->grid()->tileRect(int(page->grid()->tiles().size()) - 1).center().toPoint());
+    auto* editor = topDialog<DeskNoEditorDialog>();
+    ASSERT_NE(editor, nullptr);
+    int answers = 0;
+    auto busy = [&](int key) {
+        const int before = answers;
+        if (key % 3 == 0) areas()->fetch().then(&receiver, [&](bool) { ++answers; });
+        else if (key % 3 == 1) desks()->fetch().then(&receiver, [&](bool) { ++answers; });
+        else {
+            scope.read(deskNoEditorProvider)->forceUpdate();
+            ++answers;
+        }
+        EXPECT_TRUE(test::waitFor([&] { return answers > before; }));
+    };
+    struct Case {
+        KeloFormInput* input;
+        QString text;
+    };
+    for (const Case& c : {Case{editor->nameInput(), u"VIP8"_s}, Case{editor->capacityInput(), u"12"_s}}) {
+        const QPointer<KeloFormInput> held(c.input);
+        const auto typed = test::typeWhileBusy(c.input->field()->editor(), c.text, busy);
+        ASSERT_TRUE(held) << "the field was made anew";
+        EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+        EXPECT_EQ(held->text(), c.text);
+    }
+    const QPointer<KeloFormSelect> select = editor->areaSelect();
+    bool answered = false;
+    EXPECT_TRUE(test::selectStaysOpen(
+        select, [&] { return select && select->isOpen(); },
+        [&] { areas()->fetch().then(&receiver, [&](bool) { answered = true; }); }, [&] { return answered; }))
+        << "the area menu closed";
+    ASSERT_TRUE(select) << "the select was made anew";
+    EXPECT_EQ(editor->areaSelect(), select.data());
+    EXPECT_EQ(select->selected().label, u"1楼｜大厅"_s);
+    select->closeMenu();
+}
