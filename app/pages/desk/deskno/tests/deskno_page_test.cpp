@@ -10,6 +10,8 @@
 #include "pages/desk/deskno/deskno_editor_dialog.h"
 #include "pages/desk/deskno/deskno_page.h"
 #include "pages/desk/deskno/deskno_tile_grid.h"
+#include "pages/desk/api/desk_no_manage_api.h"
+#include "pages/desk/deskno/state/deskno_batch.h"
 #include "pages/desk/deskno/state/deskno_page_state.h"
 #include "pages/desk/desk_console/state/desk_panel_state.h"
 #include "pages/goods/store_goods/apis/store_goods_api.h"
@@ -33,6 +35,7 @@
 
 #include <QDir>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -600,4 +603,31 @@ TEST_F(DeskNoPageTest, the_editor_keeps_what_the_cashier_types_and_an_open_area_
     EXPECT_EQ(editor->areaSelect(), select.data());
     EXPECT_EQ(select->selected().label, u"1楼｜大厅"_s);
     select->closeMenu();
+}
+
+// A hall of 40 desks, more than the grid shows: scrolled down, the desks'
+// and the areas' answers (a push from another terminal, a save) keep the
+// grid where it was, on the same scroll bar.
+TEST_F(DeskNoPageTest, the_desk_grid_keeps_its_place_across_the_desks_answers) {
+    DeskNoBatchForm form{.areaId = 11, .areaName = u"1楼｜大厅"_s, .prefix = u"S"_s, .startNum = 1, .endNum = 40};
+    const DeskNoBatchRun run = deskNoBatchCreate(form);
+    ASSERT_EQ(run.fault, DeskNoBatchFault::none);
+    ASSERT_TRUE(await(DeskNoManageApi().deskNoBatchAdd(deskNoBatchBody(run.rows))).ok());
+    open();
+    showArea(11);
+    ASSERT_GE(desks()->state().size(), 40);
+    QScrollBar* bar = page->gridScroll()->verticalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 400; })) << "the grid does not overflow";
+    for (int round = 0; round < 2; ++round) {
+        bool answered = false;
+        const auto scrolled = test::scrollThenReload(
+            bar, 300 + round * 100,
+            [&] {
+                (round == 0 ? desks()->fetch() : areas()->fetch()).then(&receiver, [&](bool) { answered = true; });
+            },
+            [&] { return answered; });
+        ASSERT_TRUE(scrolled.arrived);
+        ASSERT_TRUE(scrolled.barKept);
+        EXPECT_EQ(scrolled.after, scrolled.before) << "round " << round;
+    }
 }
