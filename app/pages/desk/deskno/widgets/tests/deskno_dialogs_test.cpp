@@ -625,3 +625,65 @@ TEST_F(DeskNoDialogsTest, the_batch_forms_fields_keep_every_key_while_the_batch_
     EXPECT_EQ(dialog->batch()->form().endNum, 24);
     EXPECT_EQ(dialog->batch()->form().holdNum, 12);
 }
+
+// The desk-number dialogs' text fields typed through the focused field while
+// the floors answer between the keys, and the current-area editor's floor
+// select opened while they answer: every key lands, the field keeps its
+// focus, the menu stays open.
+TEST_F(DeskNoDialogsTest, the_dialogs_fields_keep_every_key_while_the_floors_answer) {
+    int answers = 0;
+    auto floorsAnswer = [&](int) {
+        const int before = answers;
+        scope.read(deskNoFloorLsProvider)->fetch().then(&receiver, [&](bool) { ++answers; });
+        EXPECT_TRUE(test::waitFor([&] { return answers > before; }));
+    };
+    auto typeInto = [&](KeloFormInput* input, const QString& text, const char* what,
+                        const std::function<void(int)>& between) {
+        ASSERT_NE(input, nullptr) << what;
+        const QPointer<KeloFormInput> held(input);
+        input->controller()->setText({});
+        const test::Typed typed = test::typeWhileBusy(input->field()->editor(), text, between);
+        ASSERT_TRUE(held) << what << ": the field was made anew";
+        EXPECT_TRUE(typed.focusKept) << what << ": lost after key " << typed.lostAt;
+        EXPECT_EQ(held->text(), text) << what;
+    };
+
+    for (const AreaDeskListItem& a : scope.read(storeDeskAreaLsProvider)->state().areaDeskList)
+        if (a.name == u"包间") scope.read(currentDeskNoAreaProvider)->replace(a);
+    CurrentAreaEditorDialog::show(host);
+    auto* current = top<CurrentAreaEditorDialog>();
+    ASSERT_NE(current, nullptr);
+    typeInto(current->nameInput(), u"VIP"_s, "current area name", floorsAnswer);
+    const QPointer<KeloFormSelect> floor = current->floorSelect();
+    bool answered = false;
+    EXPECT_TRUE(test::selectStaysOpen(
+        floor, [&] { return floor && floor->isOpen(); },
+        [&] { scope.read(deskNoFloorLsProvider)->fetch().then(&receiver, [&](bool) { answered = true; }); },
+        [&] { return answered; }))
+        << "the floor menu closed";
+    ASSERT_TRUE(floor) << "the floor select was made anew";
+    EXPECT_EQ(floor->selected().value.toLongLong(), 2);
+    floor->closeMenu();
+    navigator->pop();
+    ASSERT_TRUE(test::waitFor([&] { return navigator->topRoute() == host; }));
+
+    DeskFloorManagerDialog::show(host);
+    auto* floors = top<DeskFloorManagerDialog>();
+    ASSERT_NE(floors, nullptr);
+    test::tap(floors->addButton());
+    // The floor manager's list is its own while it shows: the change between
+    // the keys is another row's edit, as its field's typing makes it.
+    DeskNoFloorLs* list = scope.read(deskNoFloorLsProvider);
+    typeInto(cell<KeloFormInput>(floors->table(), floors->table()->rowCount() - 1, u"floorNumberInput"_s), u"12"_s,
+             "new floor number", [&](int) { list->edit(list->state().first().id, list->state().first().name); });
+    navigator->pop();
+    ASSERT_TRUE(test::waitFor([&] { return navigator->topRoute() == host; }));
+    scope.read(deskNoFloorLsProvider)->invalidDataDrop();
+
+    DeskAreaManagerDialog::show(host);
+    auto* areas = top<DeskAreaManagerDialog>();
+    ASSERT_NE(areas, nullptr);
+    test::tap(areas->addButton());
+    typeInto(cell<KeloFormInput>(areas->table(), areas->table()->rowCount() - 1, u"areaNameInput"_s), u"Hall"_s,
+             "new area name", floorsAnswer);
+}
