@@ -28,6 +28,7 @@
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_route_stack.h"
+#include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_theme.h"
@@ -630,4 +631,41 @@ TEST_F(DeskNoPageTest, the_desk_grid_keeps_its_place_across_the_desks_answers) {
         ASSERT_TRUE(scrolled.barKept);
         EXPECT_EQ(scrolled.after, scrolled.before) << "round " << round;
     }
+}
+
+// The area menu's goods table scrolled down while a row is deleted and the
+// goods are read again: the table stays, where it was scrolled.
+TEST_F(DeskNoPageTest, the_area_menus_table_keeps_its_place_across_a_delete_and_the_goods_answer) {
+    open();
+    const qint64 hall = areas()->state().areaDeskList.first().id;
+    auto goods = await(store_goods::StoreGoodsApi().storeBrandGoodsListGet({{u"pageSize"_s, 9}}));
+    ASSERT_TRUE(goods && goods->data && goods->data->list.size() >= 9);
+    AreaGetMenuResp saved{.areaId = hall, .goodsType = 2, .storeId = 107};
+    for (int i = 0; i < 9; ++i)
+        for (const auto& [k, v] : goods->data->list[i])
+            if (k == u"id") saved.goodsId << v.toInt();
+    ASSERT_TRUE(await(DeskNoManageApi().areaMenuSet(saved)));
+    showArea(hall);
+    test::tap(page->areaMenuButton());
+    auto* menu = topDialog<DeskAreaMenuDialog>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return menu->goodsRows().size() == 9 && menu->table() && menu->table()->rowCount() == 9; }));
+    const QPointer<KeloTable> table = menu->table();
+    QScrollBar* bar = table->scrollController();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 200; }));
+    // The last row, below the rows shown: those stay where they are.
+    const qint64 last = menu->setting().goodsId.last();
+    const test::Scrolled deleted = test::scrollThenReload(
+        bar, 200, [&] { menu->deleteRow(last); }, [&] { return menu->table() && menu->table()->rowCount() == 8; });
+    ASSERT_TRUE(deleted.arrived);
+    ASSERT_TRUE(deleted.barKept);
+    EXPECT_EQ(menu->table(), table.data());
+    EXPECT_EQ(deleted.after, deleted.before) << "a delete moved the table";
+    const int reads = int(backend.requestsTo(u"api/goods/v1/goods/get-list").size());
+    const test::Scrolled read = test::scrollThenReload(
+        bar, 150, [&] { menu->handleGoodsListGet(); },
+        [&] { return backend.requestsTo(u"api/goods/v1/goods/get-list").size() > reads && menu->goodsRows().size() == 8; });
+    ASSERT_TRUE(read.arrived);
+    ASSERT_TRUE(read.barKept);
+    EXPECT_EQ(read.after, read.before) << "the goods answer moved the table";
 }
