@@ -522,4 +522,20 @@ TEST_F(DepositTest, the_forms_fields_keep_every_key_while_the_presets_answer) {
     EXPECT_EQ(d->amountCtrl()->text(), u"24"_s);
 }
 
+// The cash received typed through its field while the table's detail is
+// told again between the keys: every key lands and the change follows.
+TEST_F(DepositTest, the_cash_received_keeps_every_key_while_the_table_answers) {
+    showDeskDepositCashPayDialog(scene->page, 88);
+    auto* d = top<DeskDepositCashPayDialog>();
+    ASSERT_TRUE(d);
+    d->controller()->setValue({QString(), KeloTextSelection::collapsed(0)});
+    DeskDetailRepository* repo = scope.read(deskDetailRepositoryProvider);
+    const QPointer<QWidget> editor(d->field()->editor());
+    const test::Typed typed = test::typeWhileBusy(d->field()->editor(), u"100"_s, [&](int) { repo->setState(repo->state()); });
+    ASSERT_TRUE(editor) << "the field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(d->controller()->text(), u"100"_s);
+    EXPECT_EQ(d->changeText(), u"12"_s);
+}
+
 }  // namespace desk_deposit_test
