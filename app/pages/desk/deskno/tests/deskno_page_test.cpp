@@ -106,6 +106,16 @@ protected:
         QTest::mouseRelease(win, Qt::LeftButton, {}, b);
         QCoreApplication::processEvents();
     }
+    // The ids of the catalogue's first `count` goods (fewer when it has fewer).
+    QList<qint64> catalogueGoodsIds(int count) {
+        QList<qint64> ids;
+        auto goods = await(store_goods::StoreGoodsApi().storeBrandGoodsListGet({{u"pageSize"_s, count}}));
+        if (!goods || !goods->data) return ids;
+        for (const Json::Object& g : goods->data->list)
+            for (const auto& [k, v] : g)
+                if (k == u"id" && ids.size() < count) ids << v.toInt();
+        return ids;
+    }
     QPointer<DeskNoManage> page;
 };
 
@@ -431,16 +441,10 @@ TEST_F(DeskNoPageTest, the_area_menu_keeps_both_lists_and_checks_before_saving) 
     const qint64 hall = areas()->state().areaDeskList.first().id;
     // A saved setting with two categories and three goods of the catalogue.
     auto cats = await(store_goods::StoreGoodsApi().selectorCategoryListGet({{u"pageSize"_s, 9999}, {u"showBrand"_s, true}}));
-    auto goods = await(store_goods::StoreGoodsApi().storeBrandGoodsListGet({{u"pageSize"_s, 3}}));
     ASSERT_TRUE(cats && cats->data && cats->data->list.size() >= 2);
-    ASSERT_TRUE(goods && goods->data && goods->data->list.size() >= 3);
-    AreaGetMenuResp saved{.areaId = hall, .goodsType = 2, .storeId = 107};
+    AreaGetMenuResp saved{.areaId = hall, .goodsId = catalogueGoodsIds(3), .goodsType = 2, .storeId = 107};
+    ASSERT_EQ(saved.goodsId.size(), 3);
     for (int i = 0; i < 2; ++i) saved.categoryId << cats->data->list[i].id;
-    for (int i = 0; i < 3; ++i) {
-        for (const auto& [k, v] : goods->data->list[i]) {
-            if (k == u"id") saved.goodsId << v.toInt();
-        }
-    }
     ASSERT_TRUE(await(DeskNoManageApi().areaMenuSet(saved)));
     showArea(hall);
     test::tap(page->areaMenuButton());
@@ -500,12 +504,8 @@ TEST_F(DeskNoPageTest, the_area_menu_keeps_both_lists_and_checks_before_saving) 
 TEST_F(DeskNoPageTest, the_area_menu_cannot_be_saved_before_its_setting_is_read) {
     open();
     const qint64 hall = areas()->state().areaDeskList.first().id;
-    auto goods = await(store_goods::StoreGoodsApi().storeBrandGoodsListGet({{u"pageSize"_s, 2}}));
-    ASSERT_TRUE(goods && goods->data && goods->data->list.size() >= 2);
-    AreaGetMenuResp blocked{.areaId = hall, .goodsType = 3, .storeId = storeId};
-    for (int i = 0; i < 2; ++i)
-        for (const auto& [k, v] : goods->data->list[i])
-            if (k == u"id") blocked.goodsId << v.toInt();
+    AreaGetMenuResp blocked{.areaId = hall, .goodsId = catalogueGoodsIds(2), .goodsType = 3, .storeId = storeId};
+    ASSERT_EQ(blocked.goodsId.size(), 2);
     ASSERT_TRUE(await(DeskNoManageApi().areaMenuSet(blocked)));
     showArea(hall);
 
@@ -638,12 +638,8 @@ TEST_F(DeskNoPageTest, the_desk_grid_keeps_its_place_across_the_desks_answers) {
 TEST_F(DeskNoPageTest, the_area_menus_table_keeps_its_place_across_a_delete_and_the_goods_answer) {
     open();
     const qint64 hall = areas()->state().areaDeskList.first().id;
-    auto goods = await(store_goods::StoreGoodsApi().storeBrandGoodsListGet({{u"pageSize"_s, 9}}));
-    ASSERT_TRUE(goods && goods->data && goods->data->list.size() >= 9);
-    AreaGetMenuResp saved{.areaId = hall, .goodsType = 2, .storeId = 107};
-    for (int i = 0; i < 9; ++i)
-        for (const auto& [k, v] : goods->data->list[i])
-            if (k == u"id") saved.goodsId << v.toInt();
+    AreaGetMenuResp saved{.areaId = hall, .goodsId = catalogueGoodsIds(9), .goodsType = 2, .storeId = 107};
+    ASSERT_EQ(saved.goodsId.size(), 9);
     ASSERT_TRUE(await(DeskNoManageApi().areaMenuSet(saved)));
     showArea(hall);
     test::tap(page->areaMenuButton());

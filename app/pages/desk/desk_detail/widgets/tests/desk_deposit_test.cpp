@@ -489,14 +489,8 @@ TEST_F(DepositTest, the_forms_fields_keep_every_key_while_the_presets_answer) {
     showOpenDeskDepositDialog(scene->page, 41);
     auto* d = top<OpenDeskDepositDialog>();
     ASSERT_TRUE(d);
-    int answers = 0;
     auto presetsArrive = [&](int) {
-        const int before = answers;
-        loadDeskRemarkPresets(d, [&, d](const DeskRemarkConfig& cfg) {
-            d->remarkInput()->setPresets(cfg.openDeskRemark);
-            ++answers;
-        });
-        EXPECT_TRUE(test::waitFor([&] { return answers > before; }));
+        EXPECT_TRUE(test::deskPresetsArrive(d->remarkInput(), [](const DeskRemarkConfig& c) { return c.openDeskRemark; }));
     };
     struct Case {
         QString field;

@@ -213,19 +213,9 @@ TEST_F(GoodsRefundTest, the_note_keeps_every_key_while_the_presets_and_the_detai
     test::tap(dialog->stepper()->minusButton());
     ASSERT_EQ(dialog->request().refundTotal, 2);
     const QPointer<RefundAddMinus> stepper(dialog->stepper());
-    int answers = 0;
     const test::Typed typed = test::typeWhileBusy(dialog->note()->field(), u"oops"_s, [&](int key) {
-        if (key % 2 == 1) {
-            repo()->setState(repo()->state());
-            return;
-        }
-        const int before = answers;
-        QPointer<DeskNoteInput> note(dialog->note());
-        loadDeskRemarkPresets(note, [&, note](const DeskRemarkConfig& c) {
-            if (note) note->setPresets(c.refundGoodsRemark);
-            ++answers;
-        });
-        EXPECT_TRUE(test::waitFor([&] { return answers > before; }));
+        if (key % 2 == 1) repo()->setState(repo()->state());
+        else EXPECT_TRUE(test::deskPresetsArrive(dialog->note(), [](const DeskRemarkConfig& c) { return c.refundGoodsRemark; }));
     });
     EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
     EXPECT_EQ(dialog->note()->text(), u"oops"_s);

@@ -271,19 +271,10 @@ TEST_F(DeskDialogTest, the_clear_reason_keeps_every_key_while_the_presets_and_th
     DeskClearReasonDialog* d = openClear(3);
     ASSERT_TRUE(d);
     ASSERT_TRUE(test::waitFor([&] { return d->reason()->chips().size() == 2; }));
-    int answers = 0;
+    DeskDetailRepository* repo = scope.read(deskDetailRepositoryProvider);
     const test::Typed typed = test::typeWhileBusy(d->reason()->field(), u"xyz"_s, [&](int key) {
-        if (key == 1) {
-            scope.read(deskDetailRepositoryProvider)->setState(scope.read(deskDetailRepositoryProvider)->state());
-            return;
-        }
-        const int before = answers;
-        QPointer<DeskNoteInput> note(d->reason());
-        loadDeskRemarkPresets(note, [&, note](const DeskRemarkConfig& c) {
-            if (note) note->setPresets(c.deskClearRemark);
-            ++answers;
-        });
-        EXPECT_TRUE(test::waitFor([&] { return answers > before; }));
+        if (key == 1) repo->setState(repo->state());
+        else EXPECT_TRUE(test::deskPresetsArrive(d->reason(), [](const DeskRemarkConfig& c) { return c.deskClearRemark; }));
     });
     EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
     EXPECT_EQ(d->reason()->text(), u"xyz"_s);

@@ -120,6 +120,16 @@ protected:
             }
         QCoreApplication::processEvents();
     }
+    // The batch form filled as typed and generated: true once the preview shows.
+    static bool generate(DeskNoBatchAddDialog* dialog, const QString& prefix, const QString& start, const QString& end,
+                         const QString& capacity = {}) {
+        type(dialog->prefixInput(), prefix);
+        type(dialog->startInput(), start);
+        type(dialog->endInput(), end);
+        if (!capacity.isEmpty()) type(dialog->capacityInput(), capacity);
+        test::tap(dialog->footer()->confirmButton());
+        return test::waitFor([&] { return dialog->page() == u"table"; });
+    }
     template <typename T>
     static T* cell(KeloTable* table, int row, const QString& name = {}) {
         QWidget* w = nullptr;
@@ -531,12 +541,7 @@ TEST_F(DeskNoDialogsTest, the_batch_area_select_stays_open_while_the_areas_answe
 // deleted one lands on that row.
 TEST_F(DeskNoDialogsTest, deleting_a_batch_row_keeps_the_table_its_place_and_the_rows_below_their_edits) {
     auto* dialog = (DeskNoBatchAddDialog::show(host), top<DeskNoBatchAddDialog>());
-    type(dialog->prefixInput(), u"D"_s);
-    type(dialog->startInput(), u"1"_s);
-    type(dialog->endInput(), u"30"_s);
-    type(dialog->capacityInput(), u"4"_s);
-    test::tap(dialog->footer()->confirmButton());
-    ASSERT_TRUE(test::waitFor([&] { return dialog->page() == u"table"; }));
+    ASSERT_TRUE(generate(dialog, u"D"_s, u"1"_s, u"30"_s, u"4"_s));
     const QPointer<KeloTable> table = dialog->table();
     ASSERT_TRUE(table);
     QScrollBar* bar = table->scrollController();
@@ -561,12 +566,7 @@ TEST_F(DeskNoDialogsTest, deleting_a_batch_row_keeps_the_table_its_place_and_the
 // their ids, and each shows the name that will be sent, not the old one.
 TEST_F(DeskNoDialogsTest, generating_again_with_another_prefix_shows_the_new_names) {
     auto* dialog = (DeskNoBatchAddDialog::show(host), top<DeskNoBatchAddDialog>());
-    type(dialog->prefixInput(), u"A"_s);
-    type(dialog->startInput(), u"1"_s);
-    type(dialog->endInput(), u"3"_s);
-    type(dialog->capacityInput(), u"4"_s);
-    test::tap(dialog->footer()->confirmButton());
-    ASSERT_TRUE(test::waitFor([&] { return dialog->page() == u"table"; }));
+    ASSERT_TRUE(generate(dialog, u"A"_s, u"1"_s, u"3"_s, u"4"_s));
     ASSERT_EQ(cell<KeloFormInput>(dialog->table(), 0, u"batchTitleInput"_s)->text(), u"A1"_s);
     test::tap(dialog->backButton());
     ASSERT_TRUE(test::waitFor([&] { return dialog->page() == u"info"; }));
@@ -586,11 +586,7 @@ TEST_F(DeskNoDialogsTest, generating_again_with_another_prefix_shows_the_new_nam
 // field, its focus and every key.
 TEST_F(DeskNoDialogsTest, a_preview_name_typed_while_the_batch_changes_keeps_every_key) {
     auto* dialog = (DeskNoBatchAddDialog::show(host), top<DeskNoBatchAddDialog>());
-    type(dialog->prefixInput(), u"E"_s);
-    type(dialog->startInput(), u"1"_s);
-    type(dialog->endInput(), u"5"_s);
-    test::tap(dialog->footer()->confirmButton());
-    ASSERT_TRUE(test::waitFor([&] { return dialog->page() == u"table"; }));
+    ASSERT_TRUE(generate(dialog, u"E"_s, u"1"_s, u"5"_s));
     auto* input = cell<KeloFormInput>(dialog->table(), 1, u"batchTitleInput"_s);
     ASSERT_NE(input, nullptr);
     const QPointer<KeloFormInput> held(input);
