@@ -8,30 +8,30 @@
 #include "pages/desk/desk_console/desk_item.h"
 #include "pages/desk/deskno/deskno_page.h"
 
-#include <algorithm>
-
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace kelo::scenario {
 
 // The desk numbers' back-end paths start here.
 inline const QString kDeskApi = QStringLiteral("api/store/v1/desk/");
 
-// The titles of the desk panel's tiles on screen, in their order.
-// In the order the screen shows them, row by row: the panel keeps a table's
-// tile across reloads, so the order the tiles were made in says nothing.
+// The titles of the desk panel's tiles on screen, in their order as shown
+// (row by row): tiles are kept by table, so the order they were made in is
+// not the order they stand in.
 inline QStringList deskPanelTitles() {
     QList<std::pair<QPoint, QString>> shown;
     for (QWidget* top : CashierTerminal::windows())
         for (DeskItem* item : top->findChildren<DeskItem*>())
-            if (CashierTerminal::shownAndReachable(item)) shown.append({item->mapTo(top, QPoint(0, 0)), item->desk()->title});
+            if (CashierTerminal::shownAndReachable(item)) shown.append({item->mapToGlobal(QPoint(0, 0)), item->desk()->title});
     std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
         return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
     });
     QStringList out;
-    for (const auto& s : shown) out << s.second;
+    for (const auto& [at, title] : shown) out << title;
     return out;
 }
 

@@ -77,7 +77,13 @@ DeskAreaMenuDialog::DeskAreaMenuDialog(ProviderScope& scope, QWidget* parent)
 }
 
 void DeskAreaMenuDialog::build() {
+    // The lists go with the old box.
     list_ = nullptr;
+    for (KindList& k : kinds_) k = KindList{};
+    choose_ = nullptr;
+    count_ = nullptr;
+    table_ = nullptr;
+    rows_ = nullptr;
     const auto& tr = t().desk.deskno.areaMenu;
     QVBoxLayout* column = nullptr;
     QWidget* box = deskNoDialogBox(this, box_, dialogWidth, dialogHeight, tr.title, &column);
@@ -229,24 +235,60 @@ void DeskAreaMenuDialog::handlePrinterGoodsAndDeskConfSet() {
 void DeskAreaMenuDialog::rebuild() {
     const auto& tr = t().desk.deskno.areaMenu;
     modes_->setValue({int(setting_.goodsType)});
-    if (list_) {
-        // Out of the layout at once, so the new list gets all the room.
-        body_->removeWidget(list_);
-        list_->hide();
-        list_->deleteLater();
-    }
-    list_ = nullptr;
-    choose_ = nullptr;
-    count_ = nullptr;
-    table_ = nullptr;
     const qint64 type = setting_.goodsType;
-    auto* list = new QWidget(body_->parentWidget());
-    if (type != 1 && type != 2 && type != 3) {
-        // All goods: an empty space under the row, which stays under the header.
-        body_->addWidget(list, 1);
-        list_ = list;
+    // All goods: an empty space under the row, which stays under the header.
+    const int kind = type == 1 ? 0 : type == 2 || type == 3 ? 1 : -1;
+    for (int k = 0; k < 2; ++k)
+        if (k != kind && kinds_[k].list) kinds_[k].list->hide();
+    if (list_ && kind >= 0) list_->hide();
+    if (kind < 0) {
+        if (!list_) {
+            list_ = new QWidget(body_->parentWidget());
+            body_->addWidget(list_, 1);
+        }
+        list_->show();
+        choose_ = nullptr;
+        count_ = nullptr;
+        table_ = nullptr;
         return;
     }
+    // The shown kind's list is kept: a deleted row, a chooser's answer and
+    // the goods read again set its texts and rows in place, so the table
+    // stays where it was scrolled.
+    KindList& shown = kindList(kind);
+    const QString chooseText = type == 1 ? tr.chooseCategory : tr.chooseGoods;
+    shown.choose->setText(chooseText);
+    shown.count->setText(type == 1 ? tr.selectedCategories(QString::number(setting_.categoryId.size()))
+                                   : tr.selectedGoods(QString::number(setting_.goodsId.size())));
+    shown.item->setLabel(type == 1 ? tr.categoryLabel : type == 2 ? tr.goodsLabel : tr.goodsDisabledLabel);
+    QList<QVariantMap> rows;
+    if (type == 1) {
+        for (const auto& c : categories_) rows.append({{u"id"_s, c.id}, {u"name"_s, c.name}, {u"status"_s, c.status}});
+    } else {
+        ProviderScope* ref = &scope_;
+        for (const Json::Object& g : goods_) {
+            const QString min = CurrencyFormat::formatByRef(ref, areaMenuValue(g, u"minPrice").toNumber());
+            const QString price = areaMenuInt(g, u"hasSpec") == 1
+                                      ? min + u'~' + CurrencyFormat::formatByRef(ref, areaMenuValue(g, u"maxPrice").toNumber())
+                                      : min;
+            rows.append({{u"id"_s, areaMenuInt(g, u"id")}, {u"name"_s, areaMenuText(g, u"name")},
+                         {u"thumb"_s, areaMenuText(g, u"thumb")}, {u"price"_s, price},
+                         {u"status"_s, areaMenuInt(g, u"status")}});
+        }
+    }
+    if (shown.rows->rows() != rows) shown.rows->setRows(std::move(rows));
+    shown.list->show();
+    choose_ = shown.choose;
+    count_ = shown.count;
+    table_ = shown.table;
+    rows_ = shown.rows;
+}
+
+DeskAreaMenuDialog::KindList& DeskAreaMenuDialog::kindList(int kind) {
+    KindList& out = kinds_[kind];
+    if (out.list) return out;
+    const auto& tr = t().desk.deskno.areaMenu;
+    auto* list = new QWidget(body_->parentWidget());
     list->setObjectName(u"DeskAreaMenuList"_s);
     auto* lc = new QVBoxLayout(list);
     lc->setContentsMargins(0, 0, 0, 0);
@@ -255,29 +297,25 @@ void DeskAreaMenuDialog::rebuild() {
     auto* cr = new QHBoxLayout(chooseRow);
     cr->setContentsMargins(0, 0, 0, 0);
     cr->setSpacing(12);
-    const QString chooseText = type == 1 ? tr.chooseCategory : tr.chooseGoods;
+    const QString chooseText = kind == 0 ? tr.chooseCategory : tr.chooseGoods;
     // 80 wide, wider when the label needs it ("Choose Categories").
     const int chooseWidth = std::max(80, QFontMetrics(KeloTheme::font(14)).horizontalAdvance(chooseText) + 24);
-    choose_ = new KeloButton({.type = KeloButtonType::dotted, .text = chooseText, .size = {chooseWidth, 38},
-                              .fontSize = 14, .isOutlineLight = true},
-                             chooseRow);
-    choose_->setObjectName(u"DeskAreaMenuChoose"_s);
-    connect(choose_, &KeloButton::tapped, this, &DeskAreaMenuDialog::openChooser);
-    cr->addWidget(choose_);
-    count_ = keloLabel(type == 1 ? tr.selectedCategories(QString::number(setting_.categoryId.size()))
-                                 : tr.selectedGoods(QString::number(setting_.goodsId.size())),
-                       14, 400, KeloColor::secondaryText, chooseRow);
-    count_->setObjectName(u"DeskAreaMenuCount"_s);
-    cr->addWidget(count_);
+    out.choose = new KeloButton({.type = KeloButtonType::dotted, .text = chooseText, .size = {chooseWidth, 38},
+                                 .fontSize = 14, .isOutlineLight = true},
+                                chooseRow);
+    out.choose->setObjectName(u"DeskAreaMenuChoose"_s);
+    connect(out.choose, &KeloButton::tapped, this, &DeskAreaMenuDialog::openChooser);
+    cr->addWidget(out.choose);
+    out.count = keloLabel(QString(), 14, 400, KeloColor::secondaryText, chooseRow);
+    out.count->setObjectName(u"DeskAreaMenuCount"_s);
+    cr->addWidget(out.count);
     cr->addStretch(1);
-    const QString label = type == 1 ? tr.categoryLabel : type == 2 ? tr.goodsLabel : tr.goodsDisabledLabel;
-    lc->addWidget(new KeloFormItem({.label = label, .required = true, .width = 700, .height = 38,
-                                    .labelWidth = kAreaMenuLabelWidth, .margin = QMargins(0, 0, 0, 0)},
-                                   chooseRow, list));
+    out.item = new KeloFormItem({.label = kind == 0 ? tr.categoryLabel : tr.goodsLabel, .required = true, .width = 700,
+                                 .height = 38, .labelWidth = kAreaMenuLabelWidth, .margin = QMargins(0, 0, 0, 0)},
+                                chooseRow, list);
+    lc->addWidget(out.item);
 
-    if (!rows_) rows_ = new KeloTableModel(this);
-    QList<QVariantMap> rows;
-    QList<KeloTableColumn> columns;
+    out.rows = new KeloTableModel(list);
     auto deleteCell = [this](const KeloTableRow& row, int) -> QWidget* {
         auto* b = new KeloButton({.type = KeloButtonType::outline, .text = t().desk.deskno.areaMenu.delete_,
                                   .size = {60, 38}, .fontSize = 14});
@@ -286,9 +324,10 @@ void DeskAreaMenuDialog::rebuild() {
         connect(b, &KeloButton::tapped, this, [this, id] { deleteRow(id); });
         return b;
     };
-    if (type == 1) {
-        for (const auto& c : categories_)
-            rows.append({{u"id"_s, c.id}, {u"name"_s, c.name}, {u"status"_s, c.status}});
+    // A kept row keeps its id, which its button deletes.
+    auto keepDelete = [](QWidget*, const KeloTableRow&, int) { return true; };
+    QList<KeloTableColumn> columns;
+    if (kind == 0) {
         columns = {{.key = u"name"_s, .width = 300, .title = tr.categoryName,
                     .cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
                         auto* cell = new QWidget;
@@ -306,19 +345,8 @@ void DeskAreaMenuDialog::rebuild() {
                                                                   : areaMenuStatus(m.disabled, KeloColor::danger);
                     }},
                    {.key = KeloTableColumn::operateKey, .width = kAreaMenuTableWidth - 380, .title = tr.operate,
-                    .align = u"end"_s, .cellBuilder = deleteCell}};
+                    .align = u"end"_s, .cellBuilder = deleteCell, .cellUpdater = keepDelete}};
     } else {
-        ProviderScope* ref = &scope_;
-        for (int i = 0; i < goods_.size(); ++i) {
-            const Json::Object& g = goods_[i];
-            const QString min = CurrencyFormat::formatByRef(ref, areaMenuValue(g, u"minPrice").toNumber());
-            const QString price = areaMenuInt(g, u"hasSpec") == 1
-                                      ? min + u'~' + CurrencyFormat::formatByRef(ref, areaMenuValue(g, u"maxPrice").toNumber())
-                                      : min;
-            rows.append({{u"id"_s, areaMenuInt(g, u"id")}, {u"index"_s, i}, {u"name"_s, areaMenuText(g, u"name")},
-                         {u"thumb"_s, areaMenuText(g, u"thumb")}, {u"price"_s, price},
-                         {u"status"_s, areaMenuInt(g, u"status")}});
-        }
         columns = {{.key = u"name"_s, .width = 140, .title = tr.goodsName,
                     .cellBuilder = [this](const KeloTableRow& row, int) -> QWidget* {
                         auto* cell = new QWidget;
@@ -326,9 +354,11 @@ void DeskAreaMenuDialog::rebuild() {
                         v->setContentsMargins(0, 0, 0, 0);
                         v->setSpacing(4);
                         v->addWidget(selectorTwoLines(row[u"name"_s].toString(), 140 - 24, cell));
-                        const int index = row[u"index"_s].toInt();
-                        if (index >= 0 && index < goods_.size()) {
-                            const QList<GoodsSelectorTag> tags = GoodsSelector::goodsTags(goods_[index]);
+                        // The goods by id: a deletion above moves the row, not its goods.
+                        const qint64 id = row[u"id"_s].toLongLong();
+                        for (const Json::Object& g : goods_) {
+                            if (areaMenuInt(g, u"id") != id) continue;
+                            const QList<GoodsSelectorTag> tags = GoodsSelector::goodsTags(g);
                             if (!tags.isEmpty()) {
                                 auto* h = new QHBoxLayout;
                                 h->setContentsMargins(0, 0, 0, 0);
@@ -337,6 +367,7 @@ void DeskAreaMenuDialog::rebuild() {
                                 h->addStretch(1);
                                 v->addLayout(h);
                             }
+                            break;
                         }
                         return cell;
                     }},
@@ -353,21 +384,22 @@ void DeskAreaMenuDialog::rebuild() {
                                                                   : areaMenuStatus(m.listed, KeloColor::finished);
                     }},
                    {.key = KeloTableColumn::operateKey, .width = kAreaMenuTableWidth - 456, .title = tr.operate,
-                    .align = u"end"_s, .cellBuilder = deleteCell}};
+                    .align = u"end"_s, .cellBuilder = deleteCell, .cellUpdater = keepDelete}};
     }
-    rows_->setRows(std::move(rows));
     auto* tableRow = new QHBoxLayout;
     tableRow->setContentsMargins(kAreaMenuIndent, 0, 0, 0);
-    table_ = new KeloTable({.columns = columns, .data = rows_, .headerHeight = 38, .rowHeight = 70,
-                            .height = 300, .width = kAreaMenuTableWidth},
-                           list);
-    table_->setObjectName(u"DeskAreaMenuTable"_s);
-    tableRow->addWidget(table_);
+    out.table = new KeloTable({.columns = columns, .data = out.rows, .headerHeight = 38, .rowHeight = 70,
+                               .height = 300, .width = kAreaMenuTableWidth},
+                              list);
+    out.table->setObjectName(u"DeskAreaMenuTable"_s);
+    tableRow->addWidget(out.table);
     tableRow->addStretch(1);
     lc->addLayout(tableRow);
     lc->addStretch(1);
+    list->hide();
     body_->addWidget(list, 1);
-    list_ = list;
+    out.list = list;
+    return out;
 }
 
 }  // namespace kelo

@@ -22,6 +22,7 @@ namespace kelo {
 class KeloButton;
 class KeloButtonGroup;
 class KeloTable;
+class KeloFormItem;
 class KeloTableModel;
 class ProviderScope;
 
@@ -74,6 +75,18 @@ private:
     QLabel* count_ = nullptr;
     KeloTable* table_ = nullptr;
     KeloTableModel* rows_ = nullptr;
+    // The list of each kind (categories, goods), made once on its first
+    // showing and shown in turn; a language switch makes them anew with the box.
+    struct KindList {
+        QPointer<QWidget> list;
+        KeloFormItem* item = nullptr;
+        KeloButton* choose = nullptr;
+        QLabel* count = nullptr;
+        KeloTable* table = nullptr;
+        KeloTableModel* rows = nullptr;
+    };
+    KindList kinds_[2];
+    KindList& kindList(int kind);
     KeloDialogFooter* footer_ = nullptr;
 };
 

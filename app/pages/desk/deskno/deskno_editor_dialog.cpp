@@ -91,7 +91,13 @@ void DeskNoEditorDialog::build() {
     // The select with Add Area and Refresh, as the batch add has them.
     DeskNoSelectRow areaRow = deskNoSelectRow(tr.addArea, 116, true, tr.refresh);
     areaRow.row->setParent(form);
-    area_ = new KeloFormSelect({.size = kDeskNoEditorField}, areaRow.row);
+    area_ = new KeloFormSelect({.value = QVariant::fromValue(req.areaId), .size = kDeskNoEditorField,
+                                .placeholder = tr.floorArea},
+                               areaRow.row);
+    area_->setObjectName(u"DeskNoEditorArea"_s);
+    connect(area_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
+        if (editor_) editor_->draft().areaId = v.toLongLong();
+    });
     areaRow.slot->addWidget(area_);
     addArea_ = areaRow.manage;
     addArea_->setObjectName(u"DeskNoEditorAddArea"_s);
@@ -177,23 +183,14 @@ Future<DialogResult> DeskNoEditorDialog::show(const QWidget* context, Mode mode)
 }
 
 void DeskNoEditorDialog::rebuildAreas() {
-    if (!areas_ || !editor_) return;
+    if (!areas_ || !editor_ || !area_) return;
     QList<KeloFormSelectOption> options;
     for (const AreaDeskListItem& a : areas_->state().areaDeskList)
         options.append({.label = deskAreaNameValueText(a.id, a.floorName, a.name), .value = QVariant::fromValue(a.id)});
-    const qint64 areaId = editor_->draft().areaId;
-    bool known = false;
-    for (const auto& o : options) known = known || o.value.toLongLong() == areaId;
-    auto* fresh = new KeloFormSelect({.options = options, .value = known ? QVariant::fromValue(areaId) : QVariant(),
-                                      .size = kDeskNoEditorField, .placeholder = t().desk.deskno.editor.floorArea},
-                                     area_->parentWidget());
-    fresh->setObjectName(u"DeskNoEditorArea"_s);
-    connect(fresh, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
-        if (editor_) editor_->draft().areaId = v.toLongLong();
-    });
-    if (auto* row = qobject_cast<QHBoxLayout*>(area_->parentWidget()->layout())) row->replaceWidget(area_, fresh);
-    area_->deleteLater();
-    area_ = fresh;
+    // Set in place: a menu open while Refresh answers stays open, and the
+    // area chosen stays while it is among the areas.
+    area_->setValue(QVariant::fromValue(editor_->draft().areaId));
+    area_->setOptions(options);
 }
 
 void DeskNoEditorDialog::showStatus() {

@@ -1019,3 +1019,26 @@ TEST_F(OnAccountTest, the_filter_rows_follow_a_language_switch_and_a_reset_on_th
     }
     LocaleSettings::instance().setLocale(AppLocale::zh);
 }
+
+// The holders scrolled down while the next page arrives, then a language
+// switch: the grid, its rows and the place stay (the tab's content is kept).
+TEST_F(OnAccountTest, the_holders_keep_their_place_across_a_page_and_a_language_switch) {
+    auto* page = show(new OnAccount);
+    OnAccountPersonList* list = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (list = page->personList()) && list->rows().size() == 20 && list->grid(); }));
+    test::settleInput();
+    const QPointer<KeloTable> grid = list->grid();
+    QScrollBar* bar = grid->scrollController();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 300; }));
+    const auto paged = test::scrollThenReload(bar, 300, [&] { list->getPersonList(); },
+                                              [&] { return list->rows().size() == 40 && !list->loading(); });
+    EXPECT_TRUE(paged.arrived);
+    EXPECT_EQ(paged.after, paged.before) << "a page moved the holders";
+    const QPointer<QWidget> row = grid->rowWidget(6);
+    const auto switched = test::scrollThenReload(bar, 320, [] { LocaleSettings::instance().setLocale(AppLocale::en); });
+    EXPECT_EQ(switched.after, switched.before) << "the switch moved the holders";
+    ASSERT_TRUE(grid) << "the switch made the grid anew";
+    EXPECT_EQ(page->personList(), list);
+    EXPECT_TRUE(!row || grid->rowWidget(6) == row.data()) << "the switch made a row anew";
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}

@@ -10,6 +10,8 @@
 #include "pages/desk/deskno/deskno_editor_dialog.h"
 #include "pages/desk/deskno/deskno_page.h"
 #include "pages/desk/deskno/deskno_tile_grid.h"
+#include "pages/desk/api/desk_no_manage_api.h"
+#include "pages/desk/deskno/state/deskno_batch.h"
 #include "pages/desk/deskno/state/deskno_page_state.h"
 #include "pages/desk/desk_console/state/desk_panel_state.h"
 #include "pages/goods/store_goods/apis/store_goods_api.h"
@@ -26,6 +28,7 @@
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_route_stack.h"
+#include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_theme.h"
@@ -33,6 +36,7 @@
 
 #include <QDir>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -101,6 +105,16 @@ protected:
         EXPECT_EQ(grid->dragTo(), to);
         QTest::mouseRelease(win, Qt::LeftButton, {}, b);
         QCoreApplication::processEvents();
+    }
+    // The ids of the catalogue's first `count` goods (fewer when it has fewer).
+    QList<qint64> catalogueGoodsIds(int count) {
+        QList<qint64> ids;
+        auto goods = await(store_goods::StoreGoodsApi().storeBrandGoodsListGet({{u"pageSize"_s, count}}));
+        if (!goods || !goods->data) return ids;
+        for (const Json::Object& g : goods->data->list)
+            for (const auto& [k, v] : g)
+                if (k == u"id" && ids.size() < count) ids << v.toInt();
+        return ids;
     }
     QPointer<DeskNoManage> page;
 };
@@ -427,16 +441,10 @@ TEST_F(DeskNoPageTest, the_area_menu_keeps_both_lists_and_checks_before_saving) 
     const qint64 hall = areas()->state().areaDeskList.first().id;
     // A saved setting with two categories and three goods of the catalogue.
     auto cats = await(store_goods::StoreGoodsApi().selectorCategoryListGet({{u"pageSize"_s, 9999}, {u"showBrand"_s, true}}));
-    auto goods = await(store_goods::StoreGoodsApi().storeBrandGoodsListGet({{u"pageSize"_s, 3}}));
     ASSERT_TRUE(cats && cats->data && cats->data->list.size() >= 2);
-    ASSERT_TRUE(goods && goods->data && goods->data->list.size() >= 3);
-    AreaGetMenuResp saved{.areaId = hall, .goodsType = 2, .storeId = 107};
+    AreaGetMenuResp saved{.areaId = hall, .goodsId = catalogueGoodsIds(3), .goodsType = 2, .storeId = 107};
+    ASSERT_EQ(saved.goodsId.size(), 3);
     for (int i = 0; i < 2; ++i) saved.categoryId << cats->data->list[i].id;
-    for (int i = 0; i < 3; ++i) {
-        for (const auto& [k, v] : goods->data->list[i]) {
-            if (k == u"id") saved.goodsId << v.toInt();
-        }
-    }
     ASSERT_TRUE(await(DeskNoManageApi().areaMenuSet(saved)));
     showArea(hall);
     test::tap(page->areaMenuButton());
@@ -496,12 +504,8 @@ TEST_F(DeskNoPageTest, the_area_menu_keeps_both_lists_and_checks_before_saving) 
 TEST_F(DeskNoPageTest, the_area_menu_cannot_be_saved_before_its_setting_is_read) {
     open();
     const qint64 hall = areas()->state().areaDeskList.first().id;
-    auto goods = await(store_goods::StoreGoodsApi().storeBrandGoodsListGet({{u"pageSize"_s, 2}}));
-    ASSERT_TRUE(goods && goods->data && goods->data->list.size() >= 2);
-    AreaGetMenuResp blocked{.areaId = hall, .goodsType = 3, .storeId = storeId};
-    for (int i = 0; i < 2; ++i)
-        for (const auto& [k, v] : goods->data->list[i])
-            if (k == u"id") blocked.goodsId << v.toInt();
+    AreaGetMenuResp blocked{.areaId = hall, .goodsId = catalogueGoodsIds(2), .goodsType = 3, .storeId = storeId};
+    ASSERT_EQ(blocked.goodsId.size(), 2);
     ASSERT_TRUE(await(DeskNoManageApi().areaMenuSet(blocked)));
     showArea(hall);
 
@@ -556,4 +560,108 @@ TEST_F(DeskNoPageTest, the_area_menu_cannot_be_saved_before_its_setting_is_read)
     EXPECT_EQ(menu->setting().goodsType, 3);
     test::tap(menu->footer()->confirmButton());
     ASSERT_TRUE(test::waitFor([&] { return sent(u"area-set-menu"_s).size() == 1; }));
+}
+
+// The desk editor's fields typed while the areas, the desks and the editor
+// answer between the keys, and its area select opened while the areas
+// answer: the fields keep their focus and every key, the menu stays open.
+TEST_F(DeskNoPageTest, the_editor_keeps_what_the_cashier_types_and_an_open_area_menu_across_answers) {
+    open();
+    const AreaDeskListItem hall = areas()->state().areaDeskList.first();
+    showArea(hall.id);
+    test::tap(page->grid(), page->grid()->tileRect(int(page->grid()->tiles().size()) - 1).center().toPoint());
+    auto* editor = topDialog<DeskNoEditorDialog>();
+    ASSERT_NE(editor, nullptr);
+    int answers = 0;
+    auto busy = [&](int key) {
+        const int before = answers;
+        if (key % 3 == 0) areas()->fetch().then(&receiver, [&](bool) { ++answers; });
+        else if (key % 3 == 1) desks()->fetch().then(&receiver, [&](bool) { ++answers; });
+        else {
+            scope.read(deskNoEditorProvider)->forceUpdate();
+            ++answers;
+        }
+        EXPECT_TRUE(test::waitFor([&] { return answers > before; }));
+    };
+    struct Case {
+        KeloFormInput* input;
+        QString text;
+    };
+    for (const Case& c : {Case{editor->nameInput(), u"VIP8"_s}, Case{editor->capacityInput(), u"12"_s}}) {
+        const QPointer<KeloFormInput> held(c.input);
+        const auto typed = test::typeWhileBusy(c.input->field()->editor(), c.text, busy);
+        ASSERT_TRUE(held) << "the field was made anew";
+        EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+        EXPECT_EQ(held->text(), c.text);
+    }
+    const QPointer<KeloFormSelect> select = editor->areaSelect();
+    bool answered = false;
+    EXPECT_TRUE(test::selectStaysOpen(
+        select, [&] { return select && select->isOpen(); },
+        [&] { areas()->fetch().then(&receiver, [&](bool) { answered = true; }); }, [&] { return answered; }))
+        << "the area menu closed";
+    ASSERT_TRUE(select) << "the select was made anew";
+    EXPECT_EQ(editor->areaSelect(), select.data());
+    EXPECT_EQ(select->selected().label, u"1楼｜大厅"_s);
+    select->closeMenu();
+}
+
+// A hall of 40 desks, more than the grid shows: scrolled down, the desks'
+// and the areas' answers (a push from another terminal, a save) keep the
+// grid where it was, on the same scroll bar.
+TEST_F(DeskNoPageTest, the_desk_grid_keeps_its_place_across_the_desks_answers) {
+    DeskNoBatchForm form{.areaId = 11, .areaName = u"1楼｜大厅"_s, .prefix = u"S"_s, .startNum = 1, .endNum = 40};
+    const DeskNoBatchRun run = deskNoBatchCreate(form);
+    ASSERT_EQ(run.fault, DeskNoBatchFault::none);
+    ASSERT_TRUE(await(DeskNoManageApi().deskNoBatchAdd(deskNoBatchBody(run.rows))).ok());
+    open();
+    showArea(11);
+    ASSERT_GE(desks()->state().size(), 40);
+    QScrollBar* bar = page->gridScroll()->verticalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 400; })) << "the grid does not overflow";
+    for (int round = 0; round < 2; ++round) {
+        bool answered = false;
+        const auto scrolled = test::scrollThenReload(
+            bar, 300 + round * 100,
+            [&] {
+                (round == 0 ? desks()->fetch() : areas()->fetch()).then(&receiver, [&](bool) { answered = true; });
+            },
+            [&] { return answered; });
+        ASSERT_TRUE(scrolled.arrived);
+        ASSERT_TRUE(scrolled.barKept);
+        EXPECT_EQ(scrolled.after, scrolled.before) << "round " << round;
+    }
+}
+
+// The area menu's goods table scrolled down while a row is deleted and the
+// goods are read again: the table stays, where it was scrolled.
+TEST_F(DeskNoPageTest, the_area_menus_table_keeps_its_place_across_a_delete_and_the_goods_answer) {
+    open();
+    const qint64 hall = areas()->state().areaDeskList.first().id;
+    AreaGetMenuResp saved{.areaId = hall, .goodsId = catalogueGoodsIds(9), .goodsType = 2, .storeId = 107};
+    ASSERT_EQ(saved.goodsId.size(), 9);
+    ASSERT_TRUE(await(DeskNoManageApi().areaMenuSet(saved)));
+    showArea(hall);
+    test::tap(page->areaMenuButton());
+    auto* menu = topDialog<DeskAreaMenuDialog>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return menu->goodsRows().size() == 9 && menu->table() && menu->table()->rowCount() == 9; }));
+    const QPointer<KeloTable> table = menu->table();
+    QScrollBar* bar = table->scrollController();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 200; }));
+    // The last row, below the rows shown: those stay where they are.
+    const qint64 last = menu->setting().goodsId.last();
+    const test::Scrolled deleted = test::scrollThenReload(
+        bar, 200, [&] { menu->deleteRow(last); }, [&] { return menu->table() && menu->table()->rowCount() == 8; });
+    ASSERT_TRUE(deleted.arrived);
+    ASSERT_TRUE(deleted.barKept);
+    EXPECT_EQ(menu->table(), table.data());
+    EXPECT_EQ(deleted.after, deleted.before) << "a delete moved the table";
+    const int reads = int(backend.requestsTo(u"api/goods/v1/goods/get-list").size());
+    const test::Scrolled read = test::scrollThenReload(
+        bar, 150, [&] { menu->handleGoodsListGet(); },
+        [&] { return backend.requestsTo(u"api/goods/v1/goods/get-list").size() > reads && menu->goodsRows().size() == 8; });
+    ASSERT_TRUE(read.arrived);
+    ASSERT_TRUE(read.barKept);
+    EXPECT_EQ(read.after, read.before) << "the goods answer moved the table";
 }

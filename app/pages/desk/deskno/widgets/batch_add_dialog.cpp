@@ -244,51 +244,82 @@ void DeskNoBatchAddDialog::showForm() {
 
 void DeskNoBatchAddDialog::buildTable() {
     const auto& tr = t().desk.deskno.batchAdd;
+    const qreal height = std::min<qreal>(qreal(batch_->rows().size()) * 60 + 60, kBatchTableMaxHeight);
+    // Made once: a new run or a deleted row reaches it through its model
+    // (rows keyed by their id keep their widgets, the table its place).
     if (table_) {
-        table_->hide();
-        table_->deleteLater();
+        table_->setFixedHeight(int(std::lround(height)));
+        return;
     }
     QPointer<DeskNoBatchAddDialog> self(this);
-    auto rowAt = [self](const KeloTableRow& row, int index) -> std::optional<DeskNoSaveReq> {
-        if (!self || !self->batch_) return std::nullopt;
+    // A row's place now: a deletion above it moves it.
+    auto indexOf = [self](qint64 id) -> int {
+        if (!self || !self->batch_) return -1;
         const QList<DeskNoSaveReq>& rows = self->batch_->rows();
-        if (index < 0 || index >= rows.size() || rows[index].id != row.value(u"id"_s).toLongLong()) return std::nullopt;
-        return rows[index];
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].id == id) return i;
+        return -1;
+    };
+    auto rowAt = [self, indexOf](const KeloTableRow& row, int) -> std::optional<DeskNoSaveReq> {
+        const int i = indexOf(row.value(u"id"_s).toLongLong());
+        if (i < 0) return std::nullopt;
+        return self->batch_->rows()[i];
     };
     const QList<KeloTableColumn> columns{
         {.key = u"title"_s, .width = 270, .title = tr.tableName,
-         .cellBuilder = [self, rowAt](const KeloTableRow& row, int index) -> QWidget* {
+         .cellBuilder = [self, rowAt, indexOf](const KeloTableRow& row, int index) -> QWidget* {
              const auto desk = rowAt(row, index);
              // Typing stops at 10; a longer generated name shows and goes whole.
              auto* input = new KeloFormInput({.value = desk ? desk->title : QString(), .size = {200, 38}, .maxLength = 10,
                                               .showCounter = true});
              input->setObjectName(u"batchTitleInput"_s);
-             connect(input, &KeloFormInput::changed, input, [self, index](const QString& text) {
-                 if (self && self->batch_) self->batch_->deskNoEdit(index, u"title"_s, text);
+             connect(input, &KeloFormInput::changed, input, [self, indexOf, id = row.value(u"id"_s).toLongLong()](const QString& text) {
+                 if (const int at = indexOf(id); at >= 0) self->batch_->deskNoEdit(at, u"title"_s, text);
              });
              return input;
+         },
+         // A run generated again keeps its ids: the kept row shows its new
+         // name; a name being typed is what the row holds, and stays.
+         .cellUpdater = [](QWidget* cell, const KeloTableRow& row, int) {
+             auto* input = qobject_cast<KeloFormInput*>(cell);
+             const QString title = row.value(u"title"_s).toString();
+             if (input && input->text() != title) input->controller()->setText(title);
+             return input != nullptr;
          }},
         {.key = u"areaName"_s, .width = 160, .title = tr.area,
-         .cellBuilder = [](const KeloTableRow& row, int) -> QWidget* { return deskNoTextCell(row.value(u"areaName"_s).toString()); }},
+         .cellBuilder = [](const KeloTableRow& row, int) -> QWidget* { return deskNoTextCell(row.value(u"areaName"_s).toString()); },
+         .cellUpdater = [](QWidget* cell, const KeloTableRow& row, int) {
+             auto* label = qobject_cast<QLabel*>(cell);
+             if (label) label->setText(row.value(u"areaName"_s).toString());
+             return label != nullptr;
+         }},
         {.key = u"holdNum"_s, .width = 160, .title = tr.capacity,
-         .cellBuilder = [self, rowAt](const KeloTableRow& row, int index) -> QWidget* {
+         .cellBuilder = [self, rowAt, indexOf](const KeloTableRow& row, int index) -> QWidget* {
              const auto desk = rowAt(row, index);
              auto* input = deskNoNumberInput(desk ? desk->holdNum : std::nullopt, {100, 38},
-                                             [self, index](std::optional<qint64> n) {
-                                                 if (self && self->batch_)
-                                                     self->batch_->deskNoEdit(index, u"holdNum"_s, batchNumberText(n));
+                                             [self, indexOf, id = row.value(u"id"_s).toLongLong()](std::optional<qint64> n) {
+                                                 if (const int at = indexOf(id); at >= 0)
+                                                     self->batch_->deskNoEdit(at, u"holdNum"_s, batchNumberText(n));
                                              });
              input->setObjectName(u"batchCapacityInput"_s);
              return input;
+         },
+         .cellUpdater = [](QWidget* cell, const KeloTableRow& row, int) {
+             auto* input = qobject_cast<KeloFormInput*>(cell);
+             const QVariant hold = row.value(u"holdNum"_s);
+             const std::optional<qint64> n = hold.isNull() ? std::nullopt : std::optional<qint64>(hold.toLongLong());
+             if (input && deskNoNumberOf(input->text()) != n) input->controller()->setText(batchNumberText(n));
+             return input != nullptr;
          }},
         {.key = KeloTableColumn::operateKey, .width = 140, .title = tr.operate, .align = u"end"_s,
          .cellBuilder = [self](const KeloTableRow& row, int) -> QWidget* {
              return deskNoLinks({{t().desk.deskno.batchAdd.delete_, [self, id = row.value(u"id"_s).toLongLong()] {
                                       if (self && self->batch_) self->batch_->deskNoDelete(id);
                                   }}});
-         }}};
+         },
+         // The link finds its row by the id it was made for, which a kept row keeps.
+         .cellUpdater = [](QWidget*, const KeloTableRow&, int) { return true; }}};
     rows_ = rows_ ? rows_ : new KeloTableModel(this);
-    const qreal height = std::min<qreal>(qreal(batch_->rows().size()) * 60 + 60, kBatchTableMaxHeight);
     table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 50, .rowHeight = 60,
                             .height = height, .width = kBatchTableWidth},
                            tablePage_);
@@ -299,7 +330,13 @@ void DeskNoBatchAddDialog::buildTable() {
 void DeskNoBatchAddDialog::showRows() {
     QList<QVariantMap> rows;
     rows.reserve(batch_->rows().size());
-    for (const DeskNoSaveReq& r : batch_->rows()) rows << QVariantMap{{u"id"_s, r.id}, {u"areaName"_s, r.areaName.value_or(QString())}};
+    // The names and capacities too: a run generated again with the same
+    // count keeps the ids, and its kept rows must show what will be sent.
+    for (const DeskNoSaveReq& r : batch_->rows())
+        rows << QVariantMap{{u"id"_s, r.id},
+                            {u"title"_s, r.title},
+                            {u"holdNum"_s, r.holdNum ? QVariant(*r.holdNum) : QVariant()},
+                            {u"areaName"_s, r.areaName.value_or(QString())}};
     // Same rows: the inputs keep what is typed in them.
     if (rows_ && rows_->rows() == rows) return;
     if (!rows_) rows_ = new KeloTableModel(this);

@@ -72,7 +72,14 @@ void CurrentAreaEditorDialog::rebuildFloors() {
         for (const AreaFloorListItem& f : floors_->state())
             options.append({.label = t().desk.deskno.areaEditor.floorOption(QString::number(f.name.value_or(0))), .value = f.id});
     const qint64 shown = floorId_ > 0 ? floorId_ : scope_.read(currentDeskNoAreaProvider)->state().floorId;
-    if (floorSelect_) floorSelect_->deleteLater();
+    // Made once: an answer of the floors sets its options in place, so a
+    // menu open while Refresh or the floor manager answers stays open and
+    // the floor chosen stays.
+    if (floorSelect_) {
+        floorSelect_->setValue(shown);
+        floorSelect_->setOptions(options);
+        return;
+    }
     floorSelect_ = new KeloFormSelect({.options = options, .value = shown, .size = {312, 38}});
     floorSelect_->setObjectName(u"areaEditorFloor"_s);
     connect(floorSelect_, &KeloFormSelect::changed, this, [this](const QVariant& value, const QVariant&) {

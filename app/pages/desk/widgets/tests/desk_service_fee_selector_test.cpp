@@ -18,6 +18,7 @@
 #include "pages/desk/widgets/desk_service_fee_timer_info_dialog.h"
 #include "pages/desk/widgets/svc_fee_timer_time_editor.h"
 #include "pages/settlement/flow/timer_source.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -32,6 +33,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QTest>
+
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -599,6 +602,31 @@ TEST_F(FeeSelectorTest, screenshots_in_both_languages) {
         delete b;
         test::flushDeletes();
     }
+}
+
+// The fee list scrolled down while the fees are read again and another fee
+// is toggled: the list stays where it was, on the same scroll bar.
+TEST_F(FeeSelectorTest, the_fee_list_keeps_its_place_across_a_reload_and_a_toggle) {
+    serveFees();
+    loadFees();
+    Opened o = openSelector(sit::menu);
+    ASSERT_EQ(o.selector->items().size(), 5);
+    auto* scroll = o.selector->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 40; })) << "the five fees do not overflow the list";
+    const int to = bar->maximum() - 10;
+    bool answered = false;
+    const test::Scrolled reloaded = test::scrollThenReload(
+        bar, to,
+        [&] {
+            scope.read(deskServiceFeeInfoRpProvider)->fetch({.situation = sit::menu}).then(&receiver, [&](bool) { answered = true; });
+        },
+        [&] { return answered; });
+    ASSERT_TRUE(reloaded.arrived);
+    EXPECT_EQ(reloaded.after, reloaded.before) << "the reload moved the list";
+    const test::Scrolled toggled = test::scrollThenReload(bar, to, [&] { selected()->selectToggle(selected()->state().at(0).id); });
+    EXPECT_EQ(toggled.after, toggled.before) << "a toggle moved the list";
 }
 
 }  // namespace fee_selector_test

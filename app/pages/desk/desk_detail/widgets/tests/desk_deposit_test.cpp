@@ -25,6 +25,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_keypad.h"
 #include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_text_field.h"
 #include "widgets/common/tests/widget_test_util.h"
 
 #include <QDir>
@@ -479,6 +480,56 @@ TEST_F(DepositTest, screenshots_in_both_languages) {
         while (nav->dialogCount() > 0) nav->pop();
         test::flushDeletes();
     }
+}
+
+// The deposit form typed as a cashier types it, through the focused field,
+// while the store's preset notes answer between the keys: each field keeps
+// its focus and every key (the amount 24 stays 24).
+TEST_F(DepositTest, the_forms_fields_keep_every_key_while_the_presets_answer) {
+    showOpenDeskDepositDialog(scene->page, 41);
+    auto* d = top<OpenDeskDepositDialog>();
+    ASSERT_TRUE(d);
+    auto presetsArrive = [&](int) {
+        EXPECT_TRUE(test::deskPresetsArrive(d->remarkInput(), [](const DeskRemarkConfig& c) { return c.openDeskRemark; }));
+    };
+    struct Case {
+        QString field;
+        QString text;
+        KeloTextController* ctrl;
+    };
+    for (const Case& c : {Case{u"depositAmountField"_s, u"24"_s, d->amountCtrl()},
+                          Case{u"depositContactField"_s, u"Lee"_s, d->contactCtrl()},
+                          Case{u"depositMobileField"_s, u"1380"_s, d->mobileCtrl()}}) {
+        auto* field = d->findChild<KeloTextField*>(c.field);
+        ASSERT_TRUE(field) << c.field.toStdString();
+        const QPointer<QWidget> editor(field->editor());
+        const test::Typed typed = test::typeWhileBusy(field->editor(), c.text, presetsArrive);
+        ASSERT_TRUE(editor) << c.field.toStdString() << " was made anew";
+        EXPECT_TRUE(typed.focusKept) << c.field.toStdString() << " lost after key " << typed.lostAt;
+        EXPECT_EQ(c.ctrl->text(), c.text) << c.field.toStdString();
+    }
+    // The note, its panel opened by its row.
+    test::tap(d->remarkRow());
+    const test::Typed typed = test::typeWhileBusy(d->remarkInput()->field(), u"VIP"_s, presetsArrive);
+    EXPECT_TRUE(typed.focusKept) << "the note lost after key " << typed.lostAt;
+    EXPECT_EQ(d->remarkInput()->text(), u"VIP"_s);
+    EXPECT_EQ(d->amountCtrl()->text(), u"24"_s);
+}
+
+// The cash received typed through its field while the table's detail is
+// told again between the keys: every key lands and the change follows.
+TEST_F(DepositTest, the_cash_received_keeps_every_key_while_the_table_answers) {
+    showDeskDepositCashPayDialog(scene->page, 88);
+    auto* d = top<DeskDepositCashPayDialog>();
+    ASSERT_TRUE(d);
+    d->controller()->setValue({QString(), KeloTextSelection::collapsed(0)});
+    DeskDetailRepository* repo = scope.read(deskDetailRepositoryProvider);
+    const QPointer<QWidget> editor(d->field()->editor());
+    const test::Typed typed = test::typeWhileBusy(d->field()->editor(), u"100"_s, [&](int) { repo->setState(repo->state()); });
+    ASSERT_TRUE(editor) << "the field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(d->controller()->text(), u"100"_s);
+    EXPECT_EQ(d->changeText(), u"12"_s);
 }
 
 }  // namespace desk_deposit_test

@@ -13,6 +13,7 @@
 #include "pages/desk/desk_detail/widgets/desk_note_input.h"
 #include "pages/order/refund/refund_add_minus.h"
 #include "provider/provider_scope.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -200,6 +201,27 @@ TEST_F(GoodsRefundTest, screenshots_in_both_languages) {
             test::flushDeletes();
         }
     }
+}
+
+// The note typed through its field while the presets and the table's detail
+// answer between the keys: it keeps its focus and every key, and the
+// quantity set on the stepper stays.
+TEST_F(GoodsRefundTest, the_note_keeps_every_key_while_the_presets_and_the_detail_answer) {
+    DeskGoodsRefundDialog* dialog = open(dish(3), 2);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(test::waitFor([&] { return dialog->note()->chips().size() == 2; }));
+    test::tap(dialog->stepper()->minusButton());
+    ASSERT_EQ(dialog->request().refundTotal, 2);
+    const QPointer<RefundAddMinus> stepper(dialog->stepper());
+    const test::Typed typed = test::typeWhileBusy(dialog->note()->field(), u"oops"_s, [&](int key) {
+        if (key % 2 == 1) repo()->setState(repo()->state());
+        else EXPECT_TRUE(test::deskPresetsArrive(dialog->note(), [](const DeskRemarkConfig& c) { return c.refundGoodsRemark; }));
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(dialog->note()->text(), u"oops"_s);
+    EXPECT_EQ(dialog->request().refundRemark, u"oops"_s);
+    EXPECT_EQ(dialog->stepper(), stepper.data());
+    EXPECT_EQ(dialog->request().refundTotal, 2);
 }
 
 }  // namespace desk_goods_refund_test

@@ -12,6 +12,7 @@
 #include "pages/desk/desk_detail/widgets/desk_dish_serve_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_note_input.h"
 #include "provider/provider_scope.h"
+#include "support/cashier.h"
 #include "support/layout_check.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -261,6 +262,23 @@ TEST_F(DeskDialogTest, screenshots_in_both_languages) {
             test::spin(std::chrono::milliseconds(100));
         }
     }
+}
+
+// The clear reason typed through its field while the presets and the
+// table's detail answer between the keys keeps its focus and every key.
+TEST_F(DeskDialogTest, the_clear_reason_keeps_every_key_while_the_presets_and_the_detail_answer) {
+    backend.addRule({.path = kSettingsPath, .body = settingsBody({u"客人离店"_s, u"abc"_s})});
+    DeskClearReasonDialog* d = openClear(3);
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(test::waitFor([&] { return d->reason()->chips().size() == 2; }));
+    DeskDetailRepository* repo = scope.read(deskDetailRepositoryProvider);
+    const test::Typed typed = test::typeWhileBusy(d->reason()->field(), u"xyz"_s, [&](int key) {
+        if (key == 1) repo->setState(repo->state());
+        else EXPECT_TRUE(test::deskPresetsArrive(d->reason(), [](const DeskRemarkConfig& c) { return c.deskClearRemark; }));
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(d->reason()->text(), u"xyz"_s);
+    EXPECT_EQ(d->reason()->chips().size(), 2);
 }
 
 }  // namespace desk_serve_clear_test

@@ -34,6 +34,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -118,6 +119,16 @@ protected:
                 QCoreApplication::sendEvent(edit, &press);
             }
         QCoreApplication::processEvents();
+    }
+    // The batch form filled as typed and generated: true once the preview shows.
+    static bool generate(DeskNoBatchAddDialog* dialog, const QString& prefix, const QString& start, const QString& end,
+                         const QString& capacity = {}) {
+        type(dialog->prefixInput(), prefix);
+        type(dialog->startInput(), start);
+        type(dialog->endInput(), end);
+        if (!capacity.isEmpty()) type(dialog->capacityInput(), capacity);
+        test::tap(dialog->footer()->confirmButton());
+        return test::waitFor([&] { return dialog->page() == u"table"; });
     }
     template <typename T>
     static T* cell(KeloTable* table, int row, const QString& name = {}) {
@@ -523,4 +534,152 @@ TEST_F(DeskNoDialogsTest, the_batch_area_select_stays_open_while_the_areas_answe
     EXPECT_EQ(dialog->areaSelect(), select.data());
     EXPECT_EQ(select->selected().value, chosen);
     select->closeMenu();
+}
+
+// A row deleted far down the batch preview: the table stays where it was
+// scrolled with its other rows, and a name typed into a row below the
+// deleted one lands on that row.
+TEST_F(DeskNoDialogsTest, deleting_a_batch_row_keeps_the_table_its_place_and_the_rows_below_their_edits) {
+    auto* dialog = (DeskNoBatchAddDialog::show(host), top<DeskNoBatchAddDialog>());
+    ASSERT_TRUE(generate(dialog, u"D"_s, u"1"_s, u"30"_s, u"4"_s));
+    const QPointer<KeloTable> table = dialog->table();
+    ASSERT_TRUE(table);
+    QScrollBar* bar = table->scrollController();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 300; }));
+    const int rows = table->rowCount();
+    const qint64 below = dialog->batch()->rows()[10].id;
+    const auto scrolled = test::scrollThenReload(
+        bar, 300, [&] { test::tap(link(table, 7, t().desk.deskno.batchAdd.delete_)); },
+        [&] { return table && table->rowCount() == rows - 1; });
+    ASSERT_TRUE(scrolled.arrived);
+    ASSERT_TRUE(table) << "the table was made anew";
+    EXPECT_EQ(dialog->table(), table.data());
+    EXPECT_EQ(scrolled.after, scrolled.before) << "the table jumped";
+    type(cell<KeloFormInput>(table, 9, u"batchTitleInput"_s), u"D11VIP"_s);
+    const QList<DeskNoSaveReq>& now = dialog->batch()->rows();
+    ASSERT_EQ(now[9].id, below);
+    EXPECT_EQ(now[9].title, u"D11VIP"_s);
+    EXPECT_NE(now[8].title, u"D11VIP"_s);
+}
+
+// Generated again with another prefix and the same count: the rows keep
+// their ids, and each shows the name that will be sent, not the old one.
+TEST_F(DeskNoDialogsTest, generating_again_with_another_prefix_shows_the_new_names) {
+    auto* dialog = (DeskNoBatchAddDialog::show(host), top<DeskNoBatchAddDialog>());
+    ASSERT_TRUE(generate(dialog, u"A"_s, u"1"_s, u"3"_s, u"4"_s));
+    ASSERT_EQ(cell<KeloFormInput>(dialog->table(), 0, u"batchTitleInput"_s)->text(), u"A1"_s);
+    test::tap(dialog->backButton());
+    ASSERT_TRUE(test::waitFor([&] { return dialog->page() == u"info"; }));
+    type(dialog->prefixInput(), u"B"_s);
+    type(dialog->capacityInput(), u"6"_s);
+    test::tap(dialog->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return dialog->page() == u"table"; }));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(dialog->batch()->rows()[i].title, u"B"_s + QString::number(i + 1));
+        EXPECT_EQ(cell<KeloFormInput>(dialog->table(), i, u"batchTitleInput"_s)->text(), u"B"_s + QString::number(i + 1)) << i;
+        EXPECT_EQ(cell<KeloFormInput>(dialog->table(), i, u"batchCapacityInput"_s)->text(), u"6"_s) << i;
+    }
+}
+
+// A name typed in the preview while the form's state is told again between
+// the keys (a skip box tapped on the form page, a row deleted) keeps the
+// field, its focus and every key.
+TEST_F(DeskNoDialogsTest, a_preview_name_typed_while_the_batch_changes_keeps_every_key) {
+    auto* dialog = (DeskNoBatchAddDialog::show(host), top<DeskNoBatchAddDialog>());
+    ASSERT_TRUE(generate(dialog, u"E"_s, u"1"_s, u"5"_s));
+    auto* input = cell<KeloFormInput>(dialog->table(), 1, u"batchTitleInput"_s);
+    ASSERT_NE(input, nullptr);
+    const QPointer<KeloFormInput> held(input);
+    input->controller()->setText({});
+    const auto typed = test::typeWhileBusy(input->field()->editor(), u"VIP"_s, [&](int key) {
+        if (key == 1) dialog->batch()->deskNoDelete(dialog->batch()->rows().back().id);
+        else dialog->batch()->forceUpdate();
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    ASSERT_TRUE(held) << "the name field was made anew";
+    EXPECT_EQ(held->text(), u"VIP"_s);
+    EXPECT_EQ(dialog->batch()->rows()[1].title, u"VIP"_s);
+}
+
+// The form's text fields typed while the batch state is told between the keys.
+TEST_F(DeskNoDialogsTest, the_batch_forms_fields_keep_every_key_while_the_batch_changes) {
+    auto* dialog = (DeskNoBatchAddDialog::show(host), top<DeskNoBatchAddDialog>());
+    struct Case {
+        KeloFormInput* input;
+        QString text;
+    };
+    for (const Case& c : {Case{dialog->prefixInput(), u"VIP"_s}, Case{dialog->startInput(), u"12"_s},
+                          Case{dialog->endInput(), u"24"_s}, Case{dialog->capacityInput(), u"12"_s}}) {
+        const auto typed = test::typeWhileBusy(c.input->field()->editor(), c.text, [&](int key) {
+            if (key == 0) dialog->batch()->toggleExcludeDigit(4);
+            else dialog->batch()->forceUpdate();
+        });
+        EXPECT_TRUE(typed.focusKept) << c.input->objectName().toStdString() << " lost after key " << typed.lostAt;
+        EXPECT_EQ(c.input->text(), c.text) << c.input->objectName().toStdString();
+    }
+    EXPECT_EQ(dialog->batch()->form().prefix, u"VIP"_s);
+    EXPECT_EQ(dialog->batch()->form().endNum, 24);
+    EXPECT_EQ(dialog->batch()->form().holdNum, 12);
+}
+
+// The desk-number dialogs' text fields typed through the focused field while
+// the floors answer between the keys, and the current-area editor's floor
+// select opened while they answer: every key lands, the field keeps its
+// focus, the menu stays open.
+TEST_F(DeskNoDialogsTest, the_dialogs_fields_keep_every_key_while_the_floors_answer) {
+    int answers = 0;
+    auto floorsAnswer = [&](int) {
+        const int before = answers;
+        scope.read(deskNoFloorLsProvider)->fetch().then(&receiver, [&](bool) { ++answers; });
+        EXPECT_TRUE(test::waitFor([&] { return answers > before; }));
+    };
+    auto typeInto = [&](KeloFormInput* input, const QString& text, const char* what,
+                        const std::function<void(int)>& between) {
+        ASSERT_NE(input, nullptr) << what;
+        const QPointer<KeloFormInput> held(input);
+        input->controller()->setText({});
+        const test::Typed typed = test::typeWhileBusy(input->field()->editor(), text, between);
+        ASSERT_TRUE(held) << what << ": the field was made anew";
+        EXPECT_TRUE(typed.focusKept) << what << ": lost after key " << typed.lostAt;
+        EXPECT_EQ(held->text(), text) << what;
+    };
+
+    for (const AreaDeskListItem& a : scope.read(storeDeskAreaLsProvider)->state().areaDeskList)
+        if (a.name == u"包间") scope.read(currentDeskNoAreaProvider)->replace(a);
+    CurrentAreaEditorDialog::show(host);
+    auto* current = top<CurrentAreaEditorDialog>();
+    ASSERT_NE(current, nullptr);
+    typeInto(current->nameInput(), u"VIP"_s, "current area name", floorsAnswer);
+    const QPointer<KeloFormSelect> floor = current->floorSelect();
+    bool answered = false;
+    EXPECT_TRUE(test::selectStaysOpen(
+        floor, [&] { return floor && floor->isOpen(); },
+        [&] { scope.read(deskNoFloorLsProvider)->fetch().then(&receiver, [&](bool) { answered = true; }); },
+        [&] { return answered; }))
+        << "the floor menu closed";
+    ASSERT_TRUE(floor) << "the floor select was made anew";
+    EXPECT_EQ(floor->selected().value.toLongLong(), 2);
+    floor->closeMenu();
+    navigator->pop();
+    ASSERT_TRUE(test::waitFor([&] { return navigator->topRoute() == host; }));
+
+    DeskFloorManagerDialog::show(host);
+    auto* floors = top<DeskFloorManagerDialog>();
+    ASSERT_NE(floors, nullptr);
+    test::tap(floors->addButton());
+    // The floor manager's list is its own while it shows: the change between
+    // the keys is another row's edit, as its field's typing makes it.
+    DeskNoFloorLs* list = scope.read(deskNoFloorLsProvider);
+    typeInto(cell<KeloFormInput>(floors->table(), floors->table()->rowCount() - 1, u"floorNumberInput"_s), u"12"_s,
+             "new floor number", [&](int) { list->edit(list->state().first().id, list->state().first().name); });
+    navigator->pop();
+    ASSERT_TRUE(test::waitFor([&] { return navigator->topRoute() == host; }));
+    scope.read(deskNoFloorLsProvider)->invalidDataDrop();
+
+    DeskAreaManagerDialog::show(host);
+    auto* areas = top<DeskAreaManagerDialog>();
+    ASSERT_NE(areas, nullptr);
+    test::tap(areas->addButton());
+    typeInto(cell<KeloFormInput>(areas->table(), areas->table()->rowCount() - 1, u"areaNameInput"_s), u"Hall"_s,
+             "new area name", floorsAnswer);
 }
