@@ -227,19 +227,23 @@ TEST_F(MqttClientTest, a_lost_connection_is_announced_and_repaired_once) {
 }
 
 TEST_F(MqttClientTest, health_check_uploads_only_when_the_test_push_is_missing) {
+    // One check's wait ends well before the next check starts, as with the
+    // real five minutes and thirty seconds; a push has most of the wait to
+    // come through the broker, even on a loaded machine.
     KeloMqttSettings s = test::fastSettings();
-    s.healthCheckInterval = std::chrono::milliseconds(300);
-    s.testPushWait = std::chrono::milliseconds(400);
+    s.healthCheckInterval = std::chrono::milliseconds(1500);
+    s.testPushWait = std::chrono::milliseconds(1000);
     MqttHarness h(broker, s);
     ASSERT_TRUE(h.serveInit());
     const QString deviceTopic = h.client->deviceTopic();
     const QString expected = QStringLiteral(R"({"logs":["MQTT EXCEPTION[12-34-56]: EQ-9"]})");
 
-    // The back-end answers with a push after the request completed: nothing is uploaded.
+    // The back-end answers with a push after the request completed: nothing is
+    // uploaded. By the third request the first two checks have ended.
     h.onTestPushRequest = [&] {
         QTimer::singleShot(50, h.client.get(), [&] { broker.publish(deviceTopic, "ping"); });
     };
-    ASSERT_TRUE(waitFor([&] { return h.testPushRequests >= 3; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(waitFor([&] { return h.testPushRequests >= 3; }, std::chrono::seconds(20)));
     EXPECT_TRUE(h.uploads.isEmpty());
     EXPECT_EQ(h.requestedDevice, QStringLiteral("dev-1"));
 
@@ -248,15 +252,17 @@ TEST_F(MqttClientTest, health_check_uploads_only_when_the_test_push_is_missing) 
         broker.publish(deviceTopic, "early");
         test::waitFor([&] { return h.client->lastTestMessage() == QStringLiteral("early"); });
     };
-    ASSERT_TRUE(waitFor([&] { return !h.uploads.isEmpty(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(waitFor([&] { return !h.uploads.isEmpty(); }, std::chrono::seconds(20)));
     EXPECT_EQ(h.uploads.front(), expected);
 
-    // Not while disconnected.
+    // Not while disconnected: two more requests, so at least one whole check
+    // ran without the broker.
     h.onTestPushRequest = {};
     broker.stop();
     ASSERT_TRUE(waitFor([&] { return !h.client->isConnected(); }));
     const qsizetype uploaded = h.uploads.size();
-    test::spin(std::chrono::milliseconds(1200));
+    const int requests = h.testPushRequests;
+    ASSERT_TRUE(waitFor([&] { return h.testPushRequests >= requests + 2; }, std::chrono::seconds(20)));
     EXPECT_EQ(h.uploads.size(), uploaded);
 }
 
