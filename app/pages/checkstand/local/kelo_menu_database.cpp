@@ -55,6 +55,10 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
     const quint64 load = ++loads_[channel];
     newestResult_[channel].reset();
     listComing_[channel] = true;
+    if (options.thenChannel) {
+        thenLoads_[channel] = *options.thenChannel;
+        listComing_[*options.thenChannel] = true;
+    }
     Promise<Result<BaseApiModel>> done;
     auto finish = [this, channel, load, done](const Result<BaseApiModel>& result) { finishLoad(channel, load, done, result); };
     CheckstandApi().goodsAndCateListGet(query, options.showToast, priceTiles).then(this, [this, channel, load, finish, options](const Result<GoodsAndCateInterface>& r) {
@@ -142,6 +146,9 @@ void KeloMenuDatabase::finishLoad(int channel, quint64 load, Promise<Result<Base
         cartPriceInfoUpdate();
         if (cartInfo_.list.size() != linesBefore || cartInfo_.totalPrice != totalBefore) requestCateAndGoodsRefresh(true);
     }
+    // The next channel starts here, before any continuation of this one
+    // runs: nothing comes between its lookups' wait and its load.
+    if (auto next = thenLoads_.extract(channel)) keloLocalizeInit(next.mapped(), {.isFirstInit = true});
     done.resolve(result);
     for (Promise<Result<BaseApiModel>>& waiting : std::exchange(waitingLoads_[channel], {})) waiting.resolve(result);
 }
@@ -454,6 +461,12 @@ void KeloMenuDatabase::menuDatabaseClear() {
     lists_.clear();
     details_.clear();
     detailsComing_.clear();
+    // Nothing more loads for the cashier who left; a lookup that waited for
+    // a list ends with nothing found.
+    thenLoads_.clear();
+    listComing_.clear();
+    for (auto& [channel, waiters] : std::exchange(listWaiters_, {}))
+        for (const std::function<void()>& lookUp : waiters) lookUp();
     cartInfo_ = CartListModel::empty();
     // The bag goes with the cashier who leaves: the next cashier's sign-in
     // must not find these lines saved (a restart within one session still

@@ -44,6 +44,10 @@ struct MenuLoadOptions {
     // the menu page shows its tiles then, and a goods tapped before its
     // detail is in is fetched on its own (fetchGoodsDetailNow).
     std::function<void()> listIn;
+    // The channel loaded next, as soon as this load ends (the menu page's
+    // second channel). Its goods are looked up as "list coming" from now:
+    // a tile of it tapped before its load starts waits for its list.
+    std::optional<int> thenChannel;
 };
 
 // The desk service fees the cart totals add: "totalServiceFee" and the part
@@ -300,6 +304,8 @@ private:
     std::map<int, bool> listComing_;
     // The lookups that wait for a channel's list, run once it has answered.
     std::map<int, QList<std::function<void()>>> listWaiters_;
+    // channel → the channel to load once its load ends (MenuLoadOptions::thenChannel).
+    std::map<int, int> thenLoads_;
     void listAnswered(int channel);
     Future<bool> fetchDetailsNow(const QList<qint64>& ids, int channel, bool withParts);
     QList<qint64> pendingDetailIds_;

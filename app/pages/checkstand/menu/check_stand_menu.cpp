@@ -358,7 +358,6 @@ Future<bool> CheckStandMenu::menuInit(bool isFirst, bool fromDesk) {
         const int first = cash.defaultOrderType == 0 ? KeloMenuDatabase::kTakeAwayChannel : KeloMenuDatabase::kDineInChannel;
         const int second = first == KeloMenuDatabase::kTakeAwayChannel ? KeloMenuDatabase::kDineInChannel
                                                                        : KeloMenuDatabase::kTakeAwayChannel;
-        QPointer<KeloMenuDatabase> menuRef(menu);
         // The page shows once the default channel's list is in (its details
         // follow behind the tiles); the other channel loads after it.
         auto shown = std::make_shared<bool>(false);
@@ -368,10 +367,8 @@ Future<bool> CheckStandMenu::menuInit(bool isFirst, bool fromDesk) {
                 if (CheckStandNotifier* s = self->sale()) s->injectCateAndGoodsGetFnToMenuDatabase();
             rest();
         };
-        menu->keloLocalizeInit(first, {.isFirstInit = true, .listIn = show}).then(this, [menuRef, second, show](const Result<BaseApiModel>&) {
-            if (menuRef) menuRef->keloLocalizeInit(second, {.isFirstInit = true});
-            show();
-        });
+        menu->keloLocalizeInit(first, {.isFirstInit = true, .listIn = show, .thenChannel = second})
+            .then(this, [show](const Result<BaseApiModel>&) { show(); });
     } else {
         rest();
     }

@@ -459,6 +459,49 @@ TEST_F(MenuDatabaseTest, a_goods_asked_for_before_its_channels_list_came_waits_f
     EXPECT_EQ(menu->detailCount(0), 120);
 }
 
+// The menu page loads its second channel once the first has ended. A tile
+// of the second channel (a table's menu at dine-in) tapped before that load
+// began found neither its detail nor a load to wait for, and the tap did
+// nothing; it now waits for the second channel's list and is found. A sign-out
+// meanwhile ends the wait with nothing found and loads nothing more.
+TEST_F(MenuDatabaseTest, a_goods_of_the_channel_loaded_next_waits_for_its_load_and_is_found) {
+    const QString lists = QStringLiteral("api/store/v1/assistant/goods/get-list");
+    serveList(120, std::chrono::milliseconds(200));
+    serveDetails([](qint64) { return 0; });
+    std::optional<Result<BaseApiModel>> loaded;
+    bool comingAtTheEnd = false;
+    menu->keloLocalizeInit(0, {.thenChannel = 2}).then(&receiver, [&](const Result<BaseApiModel>& r) {
+        loaded = r;
+        comingAtTheEnd = menu->listComing(2);
+    });
+    menu->orderTypeChange(1);
+    ASSERT_EQ(menu->channel(), 2);
+    EXPECT_TRUE(menu->listComing(2));
+    bool fetched = false;
+    menu->fetchGoodsDetailNow(77).then(&receiver, [&](bool) { fetched = true; });
+    ASSERT_TRUE(waitFor([&] { return loaded.has_value(); }, std::chrono::seconds(10)));
+    // The second load is under way before the first one's caller hears of its end.
+    EXPECT_TRUE(comingAtTheEnd);
+    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(lists).size() == 2; }));
+    EXPECT_EQ(backend.requestsTo(lists).last().queryValue(QStringLiteral("channel")), QStringLiteral("2"));
+    ASSERT_TRUE(waitFor([&] { return fetched; }, std::chrono::seconds(10)));
+    EXPECT_EQ(menu->keloGetGoodsDetail(77).code, 0);
+    ASSERT_TRUE(waitFor([&] { return !menu->listComing(2) && !menu->detailsComing(2); }, std::chrono::seconds(10)));
+
+    menu->menuDatabaseClear();
+    const qsizetype asked = backend.requestsTo(lists).size();
+    loaded.reset();
+    menu->keloLocalizeInit(0, {.thenChannel = 2}).then(&receiver, [&](const Result<BaseApiModel>& r) { loaded = r; });
+    bool ended = false;
+    menu->fetchGoodsDetailNow(77).then(&receiver, [&](bool) { ended = true; });
+    menu->menuDatabaseClear();
+    ASSERT_TRUE(waitFor([&] { return ended; }));
+    EXPECT_FALSE(menu->listComing(2));
+    ASSERT_TRUE(waitFor([&] { return loaded.has_value(); }, std::chrono::seconds(10)));
+    spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(backend.requestsTo(lists).size(), asked + 1) << "the next channel loaded after the sign-out";
+}
+
 TEST_F(MenuDatabaseTest, once_the_details_are_all_in_the_cart_drops_the_lines_of_goods_that_left_the_menu) {
     // A cart saved before the restart: goods 5 is still sold, 200 is no
     // longer in the list, and 2's detail fails every pass.
