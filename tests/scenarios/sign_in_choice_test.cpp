@@ -9,6 +9,8 @@
 #include "scenario_test.h"
 #include "store_faults.h"
 
+#include "pages/account/account_login.h"
+#include "pages/account/account_notifier.h"
 #include "pages/account/graphical_code_dialog.h"
 #include "pages/account/graphical_code_rep_rq.h"
 #include "pages/account/widgets/account_parts.h"
@@ -106,7 +108,14 @@ TEST_F(SignInChoice, an_account_of_two_brands_chooses_its_brand_and_then_its_sto
     EXPECT_TRUE(terminal().findText(u"选择品牌"_s)) << "the brand card stays: " << shown().toStdString();
     EXPECT_FALSE(terminal().findText(u"选择门店"_s));
 
-    // Again: the store card lists the brand's two stores, none chosen.
+    // Again: the store card lists the brand's two stores, none chosen. The
+    // notice shows a moment before the refused answer is done with, and a
+    // tap while the list still loads asks for nothing; a cashier's second
+    // tap comes later than that.
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        auto* page = terminal().findShown<AccountLogin>();
+        return page && page->state() && !page->state()->storeLoading();
+    }, u"the refused store list done with"_s));
     terminal().tap(row(u"演示品牌"_s), u"the brand 演示品牌 again"_s);
     ASSERT_TRUE(terminal().waitText(u"选择门店"_s))
         << store().sent(u"api/brand/v1/store-list"_s).size() << " store lists asked: " << shown().toStdString();

@@ -516,7 +516,12 @@ TEST_F(RedemptionScreens, the_points_mall_defaults_choices_and_confirmation_body
     ASSERT_TRUE(await(scope.read(integralMallConfigProvider)->fetch(u"0012345678"_s)));
     sale()->setGoodsPanelKey(u"integralMallVerifyDetail"_s);
     auto* panel = showPanel(new IntegralMallVerifyDetail);
-    ASSERT_TRUE(waitFor([&] { return sent(kMallDetail) == 2 && panel->valueButton(1, 2); }));
+    // The panel's own fetch sets the defaults when it answers, so the pick
+    // waits for that answer, not only for the request.
+    ASSERT_TRUE(waitFor([&] {
+        return sent(kMallDetail) == 2 && panel->valueButton(1, 2) &&
+               scope.read(integralMallGoodsSelectedAttrsProvider)->state().size() == 2;
+    }));
     QList<QPointer<QWidget>> buttons;
     for (int g = 0; g < 2; ++g)
         for (int v = 0; panel->valueButton(g, v); ++v) buttons << panel->valueButton(g, v);
