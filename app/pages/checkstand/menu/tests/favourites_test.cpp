@@ -85,7 +85,19 @@ TEST(PopularGoodsSelection, search_finds_initials_codes_and_barcodes_in_menu_ord
     EXPECT_FALSE(s.search(u"nc"_s));
 }
 
-class FavouritesDialog : public MenuPageTest {};
+class FavouritesDialog : public MenuPageTest {
+protected:
+    // Opens the selector from the menu page and waits for its left rows.
+    PopularGoodsSelectorDialog* openSelector(CheckStandMenu* page, qsizetype leftRows) {
+        openPopularGoodsSelector(page, false);
+        PopularGoodsSelectorDialog* dialog = nullptr;
+        EXPECT_TRUE(test::waitFor([&] {
+            dialog = qobject_cast<PopularGoodsSelectorDialog*>(navigator->topRoute());
+            return dialog && dialog->leftRows().size() == leftRows;
+        }));
+        return dialog;
+    }
+};
 
 TEST_F(FavouritesDialog, the_add_favorites_cell_opens_it_and_confirm_stores_and_shows_favourites) {
     QList<GoodsListStruct> goods = offered();
@@ -160,12 +172,8 @@ TEST_F(FavouritesDialog, a_pick_keeps_the_rows_it_does_not_change) {
     serveMenu(offered(), {category(1, u"饮品"_s, {12, 5, 7})});
     CheckStandMenu* page = openMenu();
     ASSERT_TRUE(page);
-    openPopularGoodsSelector(page, false);
-    PopularGoodsSelectorDialog* dialog = nullptr;
-    ASSERT_TRUE(test::waitFor([&] {
-        dialog = qobject_cast<PopularGoodsSelectorDialog*>(navigator->topRoute());
-        return dialog && dialog->leftRows().size() == 3;
-    }));
+    PopularGoodsSelectorDialog* dialog = openSelector(page, 3);
+    ASSERT_TRUE(dialog);
     QPointer<PopularGoodsItem> second = dialog->leftRows()[1];
     QPointer<PopularGoodsItem> third = dialog->leftRows()[2];
     dialog->goodsSelect(dialog->leftRows()[0]->goods());
@@ -220,12 +228,9 @@ TEST_F(FavouritesDialog, the_lists_keep_their_place_and_the_search_every_key_whi
     ASSERT_TRUE(prefs->setString(u"KELO_POPULAR_GOODS12"_s, stored.join(u',')).ok());
     CheckStandMenu* page = openMenu();
     ASSERT_TRUE(page);
-    openPopularGoodsSelector(page, false);
-    PopularGoodsSelectorDialog* dialog = nullptr;
-    ASSERT_TRUE(test::waitFor([&] {
-        dialog = qobject_cast<PopularGoodsSelectorDialog*>(navigator->topRoute());
-        return dialog && dialog->leftRows().size() == 24 && dialog->rightRows().size() == 14;
-    }));
+    PopularGoodsSelectorDialog* dialog = openSelector(page, 24);
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->rightRows().size(), 14);
     test::spin(std::chrono::milliseconds(300));  // the dialog's entrance
     test::settleInput();
 
