@@ -137,7 +137,8 @@ TEST_F(MustGoodsDialogTest, repeated_plus_taps_keep_the_tile_and_its_stepper) {
 
 // A plan of many goods, the list scrolled down to them: a plus tapped on a
 // tile there changes the bag, and the plan's counts come back with it; the
-// list stays where it was and every tile is the same widget.
+// list stays where it was and every tile is the same widget. A new language
+// leaves it where it was too.
 TEST_F(MustGoodsDialogTest, the_list_keeps_its_place_and_tiles_while_the_bag_and_the_counts_change) {
     QList<GoodsListStruct> goods;
     for (int i = 1; i <= 12; ++i) {
@@ -183,6 +184,13 @@ TEST_F(MustGoodsDialogTest, the_list_keeps_its_place_and_tiles_while_the_bag_and
         if (tile->goods().id == tapped) {
             EXPECT_EQ(qobject_cast<KeloAddAndMinus*>(tile->requiredControl())->shownValue(), QStringLiteral("1"));
         }
+    // A new language: the header and the tiles speak it, the place stays.
+    const test::Scrolled switched = test::scrollThenReload(
+        bar, 150, [] { LocaleSettings::instance().setLocale(AppLocale::en); },
+        [&] { return d->headerText() == t().checkstand.mustGoodsList.confirmInfo.toHtmlEscaped(); });
+    ASSERT_TRUE(switched.arrived) << d->headerText().toStdString();
+    EXPECT_EQ(switched.after, 150) << "the language switch moved the list";
+    EXPECT_EQ(d->tiles().size(), 12);
 }
 
 TEST_F(MustGoodsDialogTest, the_warning_skips_or_leads_to_the_list) {
