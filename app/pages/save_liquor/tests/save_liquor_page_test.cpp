@@ -20,6 +20,7 @@
 #include "pages/save_liquor/state/save_liquor_state.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_calendar_filter.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_dialog.h"
@@ -433,6 +434,71 @@ TEST_F(SaveLiquorPageTest, a_postponement_sends_every_line_with_bottles_and_relo
     EXPECT_EQ(lines[0].toObject().value(u"postponeDate"_s).toString(), u"2030-03-05"_s);
     EXPECT_EQ(lines[1].toObject().value(u"postponeDate"_s).toString(), u"2026-12-01"_s) << "untouched lines go as they are";
     ASSERT_TRUE(test::waitFor([&] { return detail()->detail()->orderGoods[0].expireDate == u"2030-03-05"_s; }));
+}
+
+// An order of many goods: the postponement page scrolled down to its last
+// lines when the detail is read again keeps its place and its date fields,
+// and a date dialog opened on one of them stays open across it.
+TEST_F(SaveLiquorPageTest, the_postpone_page_keeps_its_place_and_an_open_date_while_the_detail_comes_again) {
+    SaveLiquorOrderDetailResp order;
+    order.id = 3026;
+    order.orderNo = u"SL202612190026"_s;
+    order.memberId = 1001;
+    order.memberName = u"张三"_s;
+    order.memberMobile = u"13800000001"_s;
+    order.cabinetName = u"红酒柜 A01"_s;
+    order.createTime = u"2026-12-01 10:00:00"_s;
+    for (int i = 1; i <= 10; ++i) {
+        SaveLiquorOrderGoods g;
+        g.canSell = 1;
+        g.expireDate = u"2027-01-17"_s;
+        g.goodsId = 9000 + i;
+        g.goodsName = u"红酒 %1号"_s.arg(i);
+        g.num = 2;
+        g.surplusNum = 2;
+        order.orderGoods << g;
+    }
+    backend.addRule({.method = "GET", .path = kLiquor + u"orderDetail"_s,
+                     .body = Json::object({{"code", Json(qint64(0))}, {"msg", Json(u"ok"_s)}, {"data", order.toJson()}})});
+    open();
+    ASSERT_EQ(detail()->operateGoods().size(), 10);
+    page_->openPostpone();
+    auto* postpone = top<SaveLiquorOrderPostpone>();
+    ASSERT_NE(postpone, nullptr);
+    test::spin(std::chrono::milliseconds(400));  // the page's entrance
+    test::settleInput();
+    auto* scroll = postpone->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    QList<QPointer<KeloCalendarFilter>> fields;
+    for (KeloCalendarFilter* f : postpone->findChildren<KeloCalendarFilter*>()) fields << f;
+    ASSERT_EQ(fields.size(), 10);
+    const auto readAgain = [&] {
+        const qsizetype asked = sent(u"orderDetail"_s).size();
+        detail()->fetch(detail()->id());
+        return [this, asked] { return sent(u"orderDetail"_s).size() > asked && !detail()->loading(); };
+    };
+    std::function<bool()> arrived;
+    const test::Scrolled scrolled = test::scrollThenReload(bar, 200, [&] { arrived = readAgain(); }, [&] { return arrived(); });
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.before, 200);
+    EXPECT_EQ(scrolled.after, 200) << "the page jumped";
+    for (const QPointer<KeloCalendarFilter>& f : fields) EXPECT_TRUE(f) << "a date field was made anew";
+
+    // The last line's date, in view at the bottom.
+    bar->setValue(bar->maximum());
+    test::settleInput();
+    QPointer<KeloCalendarFilter> last = postpone->findChild<KeloCalendarFilter*>(u"saveLiquorPostponeDate_90100"_s);
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(test::selectStaysOpen(
+        last, [&] { return last && last->picker() && last->picker()->isVisible(); },
+        [&] { arrived = readAgain(); }, [&] { return arrived(); }))
+        << "the date dialog closed when the detail came";
+    ASSERT_TRUE(last);
+    ASSERT_NE(last->picker(), nullptr);
+    last->picker()->cancel();
+    ASSERT_TRUE(test::waitFor([&] { return dialog<SaveLiquorOrderPostpone>() == postpone; }));
 }
 
 TEST_F(SaveLiquorPageTest, the_take_out_and_postpone_pages_host_the_member_drawer_of_their_route) {

@@ -5,7 +5,12 @@
 #include "pages/checkstand/menu/components/goods_list/goods_list.h"
 #include "pages/checkstand/menu/menu_sale_ops.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_text_field.h"
 #include "menu_test_support.h"
+#include "support/cashier.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -80,7 +85,19 @@ TEST(PopularGoodsSelection, search_finds_initials_codes_and_barcodes_in_menu_ord
     EXPECT_FALSE(s.search(u"nc"_s));
 }
 
-class FavouritesDialog : public MenuPageTest {};
+class FavouritesDialog : public MenuPageTest {
+protected:
+    // Opens the selector from the menu page and waits for its left rows.
+    PopularGoodsSelectorDialog* openSelector(CheckStandMenu* page, qsizetype leftRows) {
+        openPopularGoodsSelector(page, false);
+        PopularGoodsSelectorDialog* dialog = nullptr;
+        EXPECT_TRUE(test::waitFor([&] {
+            dialog = qobject_cast<PopularGoodsSelectorDialog*>(navigator->topRoute());
+            return dialog && dialog->leftRows().size() == leftRows;
+        }));
+        return dialog;
+    }
+};
 
 TEST_F(FavouritesDialog, the_add_favorites_cell_opens_it_and_confirm_stores_and_shows_favourites) {
     QList<GoodsListStruct> goods = offered();
@@ -155,12 +172,8 @@ TEST_F(FavouritesDialog, a_pick_keeps_the_rows_it_does_not_change) {
     serveMenu(offered(), {category(1, u"饮品"_s, {12, 5, 7})});
     CheckStandMenu* page = openMenu();
     ASSERT_TRUE(page);
-    openPopularGoodsSelector(page, false);
-    PopularGoodsSelectorDialog* dialog = nullptr;
-    ASSERT_TRUE(test::waitFor([&] {
-        dialog = qobject_cast<PopularGoodsSelectorDialog*>(navigator->topRoute());
-        return dialog && dialog->leftRows().size() == 3;
-    }));
+    PopularGoodsSelectorDialog* dialog = openSelector(page, 3);
+    ASSERT_TRUE(dialog);
     QPointer<PopularGoodsItem> second = dialog->leftRows()[1];
     QPointer<PopularGoodsItem> third = dialog->leftRows()[2];
     dialog->goodsSelect(dialog->leftRows()[0]->goods());
@@ -176,6 +189,96 @@ TEST_F(FavouritesDialog, a_pick_keeps_the_rows_it_does_not_change) {
     EXPECT_TRUE(firstPick) << "the first pick's row stays on the right";
     EXPECT_EQ(dialog->rightRows()[0], firstPick.data());
     EXPECT_TRUE(second) << "the row between stays";
+    KeloNavigator::pop(dialog);
+    test::flushDeletes();
+}
+
+
+// The scroll bar of the list `row` is in.
+QScrollBar* barOf(QWidget* row) {
+    for (QWidget* w = row; w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w)) return area->verticalScrollBar();
+    return nullptr;
+}
+
+// The first row of `rows` wholly inside its list's view.
+PopularGoodsItem* rowInView(const QList<PopularGoodsItem*>& rows) {
+    for (PopularGoodsItem* row : rows) {
+        QWidget* view = row->parentWidget()->parentWidget();
+        const QRect at(row->mapTo(view, QPoint(0, 0)), row->size());
+        if (view->rect().contains(at) && at.top() > 0) return row;
+    }
+    return nullptr;
+}
+
+// A cashier with many goods: both lists scrolled down keep their place
+// across a pick on the left and a pin on the right, and the search field
+// takes every letter while its search runs between the keys, both lists
+// change with a pick and the language changes.
+TEST_F(FavouritesDialog, the_lists_keep_their_place_and_the_search_every_key_while_rows_change) {
+    QList<GoodsListStruct> goods;
+    QList<qint64> ids;
+    QStringList stored;
+    for (int i = 1; i <= 24; ++i) {
+        goods << tileGoods(100 + i, (i % 2 ? u"奶茶%1"_s : u"咖啡%1"_s).arg(i), 10 + i);
+        ids << 100 + i;
+        if (i <= 14) stored << QString::number(100 + i);
+    }
+    serveMenu(goods, {category(1, u"饮品"_s, ids)});
+    ASSERT_TRUE(prefs->setString(u"KELO_POPULAR_GOODS12"_s, stored.join(u',')).ok());
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    PopularGoodsSelectorDialog* dialog = openSelector(page, 24);
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->rightRows().size(), 14);
+    test::spin(std::chrono::milliseconds(300));  // the dialog's entrance
+    test::settleInput();
+
+    // The left list: a row tapped once scrolled down.
+    QScrollBar* left = barOf(dialog->leftRows().first());
+    ASSERT_NE(left, nullptr);
+    ASSERT_GT(left->maximum(), 400);
+    QPointer<PopularGoodsItem> picked;
+    const test::Scrolled leftScrolled = test::scrollThenReload(left, 400, [&] {
+        picked = rowInView(dialog->leftRows());
+        ASSERT_TRUE(picked);
+        test::tapThroughWindow(picked);
+    }, [&] { return dialog->rightRows().size() != 14; });
+    ASSERT_TRUE(leftScrolled.arrived) << "the tap picked nothing";
+    EXPECT_EQ(leftScrolled.after, 400) << "the left list jumped";
+
+    // The right list: the pin of a row scrolled to.
+    QScrollBar* right = barOf(dialog->rightRows().first());
+    ASSERT_NE(right, nullptr);
+    ASSERT_GT(right->maximum(), 200);
+    qint64 pinned = 0;
+    const test::Scrolled rightScrolled = test::scrollThenReload(right, 200, [&] {
+        PopularGoodsItem* row = rowInView(dialog->rightRows());
+        ASSERT_NE(row, nullptr);
+        pinned = row->goods().id;
+        QWidget* top = row->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, row->mapTo(top, row->pinRect().center()));
+    }, [&] { return !dialog->selection().selected().isEmpty() && dialog->selection().selected().first().id == pinned; });
+    ASSERT_TRUE(rightScrolled.arrived) << "the pin moved nothing";
+    EXPECT_EQ(rightScrolled.after, 200) << "the right list jumped";
+
+    // "cha" typed: the search of "c" runs, a pick changes both lists, then English.
+    const qsizetype chosen = dialog->rightRows().size();
+    const std::function<void()> between[] = {
+        [&] { ASSERT_TRUE(test::waitFor([&] { return dialog->leftRows().size() == 12; })) << "the search of c"; },
+        [&] {
+            PopularGoodsItem* row = rowInView(dialog->leftRows());
+            ASSERT_NE(row, nullptr);
+            dialog->goodsSelect(row->goods());
+            ASSERT_NE(dialog->rightRows().size(), chosen);
+        },
+        [&] { LocaleSettings::instance().setLocale(AppLocale::en); },
+    };
+    const test::Typed typed = test::typeWhileBusy(dialog->searchField(), u"cha"_s, [&](int key) { between[key](); });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(dialog->searchField()->text(), u"cha"_s);
+    ASSERT_TRUE(test::waitFor([&] { return dialog->selection().shown().size() == 12; }));
+    for (const GoodsListStruct& g : dialog->selection().shown()) EXPECT_TRUE(g.name.startsWith(u"奶茶"_s)) << g.name.toStdString();
     KeloNavigator::pop(dialog);
     test::flushDeletes();
 }

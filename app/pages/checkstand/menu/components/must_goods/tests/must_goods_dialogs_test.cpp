@@ -9,6 +9,10 @@
 #include "pages/checkstand/menu/components/must_goods/must_goods_dialogs.h"
 #include "widgets/common/kelo_add_minus.h"
 #include "widgets/common/kelo_button.h"
+#include "support/cashier.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace goods_dialog_test {
 namespace {
@@ -129,6 +133,64 @@ TEST_F(MustGoodsDialogTest, repeated_plus_taps_keep_the_tile_and_its_stepper) {
         EXPECT_EQ(d->tiles(), QList<GoodsItem*>{tile.data()});
         EXPECT_EQ(stepper->shownValue(), QString::number(pieces));
     }
+}
+
+// A plan of many goods, the list scrolled down to them: a plus tapped on a
+// tile there changes the bag, and the plan's counts come back with it; the
+// list stays where it was and every tile is the same widget. A new language
+// leaves it where it was too.
+TEST_F(MustGoodsDialogTest, the_list_keeps_its_place_and_tiles_while_the_bag_and_the_counts_change) {
+    QList<GoodsListStruct> goods;
+    for (int i = 1; i <= 12; ++i) {
+        goods << planGoods(i, QStringLiteral("茶位%1").arg(i), 0, 1);
+        menu.setGoodsDetail(menu.channel(), plainGoods(i, QStringLiteral("茶位%1").arg(i), 2));
+    }
+    setPlan(plan(0, 1, 0), goods);
+    MustGoodsListDialog* d = openList();
+    ASSERT_EQ(d->tiles().size(), 12);
+    test::spin(300ms);  // the dialog's entrance
+    test::settleInput();
+    auto* scroll = d->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    QList<QPointer<GoodsItem>> tiles;
+    for (GoodsItem* tile : d->tiles()) tiles << tile;
+    qint64 tapped = 0;
+    const test::Scrolled scrolled = test::scrollThenReload(bar, 200, [&] {
+        // The first tile wholly in view once scrolled.
+        GoodsItem* inView = nullptr;
+        for (GoodsItem* tile : d->tiles()) {
+            const QRect at(tile->mapTo(scroll->viewport(), QPoint(0, 0)), tile->size());
+            if (!inView && at.top() > 0 && scroll->viewport()->rect().contains(at)) inView = tile;
+        }
+        ASSERT_NE(inView, nullptr);
+        tapped = inView->goods().id;
+        auto* stepper = qobject_cast<KeloAddAndMinus*>(inView->requiredControl());
+        ASSERT_NE(stepper, nullptr);
+        test::tapThroughWindow(stepper->plusButton());
+        ASSERT_TRUE(test::waitFor([&] { return menu.cartInfo().list.size() == 1; })) << "the plus added nothing";
+        // The plan counts the bag again.
+        QList<GoodsListStruct> counted = goods;
+        for (GoodsListStruct& g : counted)
+            if (g.id == tapped) g.number = 1;
+        scope.read(mustPlanGoodsListProvider)->set(counted);
+    }, [&] { return d->tiles().size() == 12; });
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.before, 200);
+    EXPECT_EQ(scrolled.after, 200) << "the list jumped";
+    for (const QPointer<GoodsItem>& tile : tiles) EXPECT_TRUE(tile) << "a tile was made anew";
+    for (GoodsItem* tile : d->tiles())
+        if (tile->goods().id == tapped) {
+            EXPECT_EQ(qobject_cast<KeloAddAndMinus*>(tile->requiredControl())->shownValue(), QStringLiteral("1"));
+        }
+    // A new language: the header and the tiles speak it, the place stays.
+    const test::Scrolled switched = test::scrollThenReload(
+        bar, 150, [] { LocaleSettings::instance().setLocale(AppLocale::en); },
+        [&] { return d->headerText() == t().checkstand.mustGoodsList.confirmInfo.toHtmlEscaped(); });
+    ASSERT_TRUE(switched.arrived) << d->headerText().toStdString();
+    EXPECT_EQ(switched.after, 150) << "the language switch moved the list";
+    EXPECT_EQ(d->tiles().size(), 12);
 }
 
 TEST_F(MustGoodsDialogTest, the_warning_skips_or_leads_to_the_list) {
