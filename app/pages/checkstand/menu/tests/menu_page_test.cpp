@@ -12,6 +12,7 @@
 #include "widgets/business/inlet_entries.h"
 #include "widgets/business/start_work_dialog.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_image.h"
 #include "menu_test_support.h"
 #include "support/cashier.h"
 

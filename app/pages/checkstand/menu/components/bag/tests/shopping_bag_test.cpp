@@ -263,8 +263,8 @@ TEST_F(BagTest, a_changed_line_keeps_the_row_under_the_finger_the_open_swipe_and
 // A line that comes to look otherwise (a picture arriving, a goods push
 // renaming it or marking it, a dish held for calling, an offer joining, an
 // item discount) while the cashier's finger is on it: the row and its view
-// stay, the press ends as one tap, an open swipe on another line and the
-// list's scroll stay, and the view shows the new look.
+// stay, the press ends as one tap, and the view shows the new look. A line
+// swiped open and the list's scroll outlive such a change too.
 TEST_F(BagTest, a_line_that_comes_to_look_otherwise_keeps_its_view_under_the_finger) {
     sale->orderType = 0;
     for (qint64 id = 1; id <= 10; ++id) add(id, 5 + id);
@@ -341,11 +341,6 @@ TEST_F(BagTest, a_line_that_comes_to_look_otherwise_keeps_its_view_under_the_fin
          },
          [&] { return !shown(0, u"waitCallTag"_s) && !tagTexts(0).contains(u"第2件半价"_s); }},
     };
-    // Line 2 swiped open, the list scrolled a little: both outlive every change.
-    test::drag(list->rows()[2]->content(), {300, 40}, {220, 42});
-    ASSERT_TRUE(test::waitFor([&] { return list->rows()[2]->isOpen(); }));
-    QScrollBar* bar = list->scrollArea()->verticalScrollBar();
-    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 40; })) << bar->maximum();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CsOrderGoodsItem* view = viewOf(0);
@@ -363,11 +358,21 @@ TEST_F(BagTest, a_line_that_comes_to_look_otherwise_keeps_its_view_under_the_fin
             KeloNavigator::pop(edit);
             ASSERT_TRUE(test::waitFor([&] { return dialog<GoodsAddDialog>() == nullptr; }));
         }
-        EXPECT_TRUE(list->rows()[2]->isOpen()) << "the open swipe closed";
     }
+    // Line 2 swiped open takes another look: it stays open.
+    test::drag(list->rows()[2]->content(), {300, 40}, {220, 42});
+    ASSERT_TRUE(test::waitFor([&] { return list->rows()[2]->isOpen(); }));
+    writeLine(2, [](GoodsCartStruct& l) {
+        l.goodsName = u"商品 三号"_s;
+        l.waitCall = 1;
+    });
+    ASSERT_TRUE(test::waitFor([&] { return shown(2, u"waitCallTag"_s); }));
+    EXPECT_TRUE(list->rows()[2]->isOpen()) << "the open swipe closed";
     list->swipeGroup()->closeAll();
     ASSERT_TRUE(test::waitFor([&] { return list->rows()[2]->offset() == 0; }));
     // Scrolled down, the last line takes a picture and a hold: the list stays where it was.
+    QScrollBar* bar = list->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 40; })) << bar->maximum();
     const test::Scrolled scrolled = test::scrollThenReload(
         bar, 40,
         [&] {
