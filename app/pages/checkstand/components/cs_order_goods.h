@@ -20,13 +20,13 @@
 #include <QString>
 #include <QWidget>
 
-class QHBoxLayout;
-class QLabel;
-class QVBoxLayout;
-
 #include <array>
 #include <functional>
 #include <optional>
+
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
 
 namespace kelo {
 
