@@ -14,6 +14,7 @@
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
 
@@ -62,11 +63,17 @@ QString lineMoney(const CsOrderGoodsArgs& args, const QWidget* w, double amount)
     return CurrencyFormat::format(amount, {.dropZero = true, .symbol = lineSymbol(args, w)});
 }
 
+}  // namespace
+
 // The thumbnail's orange corner badge: top-left and bottom-right corners rounded.
-class LineThumbBadge : public QWidget {
+class CsLineThumbBadge : public QWidget {
 public:
-    LineThumbBadge(const QString& text, int width, QWidget* parent) : QWidget(parent), text_(text) { setFixedSize(width, 15); }
-    QString text_;
+    CsLineThumbBadge(const QString& text, int width, QWidget* parent) : QWidget(parent), text_(text) { setFixedSize(width, 15); }
+    void setText(const QString& text) {
+        if (text == text_) return;
+        text_ = text;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -90,16 +97,21 @@ protected:
         p.setFont(f);
         p.drawText(rect(), Qt::AlignCenter, text_);
     }
+
+private:
+    QString text_;
 };
 
 // The vertical strip of the reverse settlement page.
-class LineReverseStrip : public QWidget {
+class CsLineReverseStrip : public QWidget {
 public:
-    LineReverseStrip(const QString& text, const QColor& fill, QWidget* parent) : QWidget(parent), text_(text), fill_(fill) {
+    CsLineReverseStrip(const QString& text, const QColor& fill, QWidget* parent) : QWidget(parent), text_(text), fill_(fill) {
         setFixedSize(16, 60);
     }
-    void setText(const QString& text) {
+    void setLook(const QString& text, const QColor& fill) {
+        if (text == text_ && fill == fill_) return;
         text_ = text;
+        fill_ = fill;
         update();
     }
 
@@ -121,19 +133,20 @@ private:
 };
 
 // The notched item-discount tag, with the close icon in the bag.
-class LineCashDiscountTag : public KeloTapArea {
+class CsLineCashDiscountTag : public KeloTapArea {
 public:
-    LineCashDiscountTag(const QString& label, int width, const QColor& fill, const QColor& notch, bool closable,
-                    QWidget* parent)
-        : KeloTapArea(parent), label_(label), fill_(fill), notch_(notch), closable_(closable) {
+    explicit CsLineCashDiscountTag(QWidget* parent) : KeloTapArea(parent) {
         setObjectName(QStringLiteral("cashDiscountTag"));
-        setFixedSize(width, 22);
+        setFixedHeight(22);
     }
 
     // Only the close icon's end reacts.
     bool acceptsTap() const override { return closable_; }
-    void setLabel(const QString& label, int width) {
+    void setLook(const QString& label, int width, const QColor& fill, const QColor& notch, bool closable) {
         label_ = label;
+        fill_ = fill;
+        notch_ = notch;
+        closable_ = closable;
         setFixedWidth(width);
         update();
     }
@@ -165,8 +178,10 @@ private:
     QString label_;
     QColor fill_;
     QColor notch_;
-    bool closable_;
+    bool closable_ = false;
 };
+
+namespace {
 
 QLabel* lineReduction(const QString& text, QWidget* parent) {
     return keloLabel(QStringLiteral("-") + text, 12, 400, KeloColor::danger, parent);
@@ -282,255 +297,325 @@ CsOrderGoodsItem::CsOrderGoodsItem(const GoodsCartStruct& goods, const CsOrderGo
     : KeloTapArea(parent), goods_(goods), args_(args), interactive_(interactive) {
     setObjectName(QStringLiteral("csOrderGoodsItem"));
     setFixedWidth(360);
+    highlighted_ = interactive && args.selectable.value_or(false) && args.index == editingIndex;
+
+    // The frame is made once; what a line shows goes into it (showParts), so
+    // a line that comes to look otherwise keeps this view, and a finger on it.
+    // Each optional part has a slot of its own, empty while it is not shown.
+    outer_ = new QVBoxLayout(this);
+    outer_->setSpacing(0);
+    row_ = new QHBoxLayout;
+    row_->setSpacing(10);
+    row_->setContentsMargins(0, 0, 0, 0);
+    outer_->addLayout(row_);
+    couponSlot_ = new QVBoxLayout;
+    discountSlot_ = new QVBoxLayout;
+    remarkSlot_ = new QVBoxLayout;
+    for (QVBoxLayout* slot : {couponSlot_, discountSlot_, remarkSlot_}) {
+        slot->setContentsMargins(0, 0, 0, 0);
+        slot->setSpacing(0);
+        outer_->addLayout(slot);
+    }
+
+    thumbBox_ = new QWidget(this);
+    thumbBox_->setObjectName(QStringLiteral("lineThumb"));
+    thumbBox_->setFixedSize(60, 60);
+    thumb_ = new KeloImage({.thumb = goods.goodsThumb, .width = 60, .height = 60, .radius = 4, .exactSize = true}, thumbBox_);
+    row_->addWidget(thumbBox_, 0, Qt::AlignTop);
+
+    right_ = new QVBoxLayout;
+    right_->setSpacing(4);
+    row_->addLayout(right_, 1);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->setSpacing(4);
+    name_ = new KeloElidedLabel(goods.goodsName, KeloTheme::font(14, 600), KeloColor::text, this);
+    name_->setObjectName(QStringLiteral("lineName"));
+    name_->setFixedWidth(160);
+    nameRow->addWidget(name_);
+    nameRow->addStretch(1);
+    amount_ = keloLabel(QString(), 14, 700, KeloColor::text, this);
+    amount_->setObjectName(QStringLiteral("lineAmount"));
+    nameRow->addWidget(amount_);
+    right_->addLayout(nameRow);
+    notJoinSlot_ = new QVBoxLayout;
+    notJoinSlot_->setContentsMargins(0, 0, 0, 0);
+    right_->addLayout(notJoinSlot_);
+    auto* tagRow = new QHBoxLayout;
+    tagRow->setSpacing(4);
+    tagRow->addStretch(1);
+    right_->addLayout(tagRow);
+    tags_ = new KeloKeyedChildren(tagRow, this);
+    optionRow_ = new QHBoxLayout;
+    optionRow_->setSpacing(4);
+    optionRow_->addStretch(1);
+    count_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
+    count_->setObjectName(QStringLiteral("lineCount"));
+    optionRow_->addWidget(count_, 0, Qt::AlignTop);
+    right_->addLayout(optionRow_);
+    auto* partColumn = new QVBoxLayout;
+    partColumn->setContentsMargins(0, 0, 0, 0);
+    partColumn->setSpacing(4);
+    right_->addLayout(partColumn);
+    parts_ = new KeloKeyedChildren(partColumn, this);
+    right_->addStretch(1);
+    coupons_ = new KeloKeyedChildren(couponSlot_, this);
+
+    setAutoFillBackground(true);
+    showParts();
+    // A language switch sets the texts of the parts there are.
+    onLocaleChanged(this, [this](const Translations&) { showParts(); });
+}
+
+void CsOrderGoodsItem::showLine(const GoodsCartStruct& goods, const CsOrderGoodsArgs& args) {
+    goods_ = goods;
+    args_ = args;
+    showParts();
+}
+
+void CsOrderGoodsItem::showParts() {
+    const GoodsCartStruct& goods = goods_;
+    const CsOrderGoodsArgs& args = args_;
     const QString& from = args.from;
+    const bool interactive = interactive_;
     const bool selectable = args.selectable.value_or(false);
     const bool settlementPage = from == u"settlement" || from == u"settlementReverse";
-    highlighted_ = interactive && selectable && args.index == editingIndex;
     const QColor background = highlighted_ ? KeloColor::accentLight : KeloColor::white;
     const auto& tx = t().checkstand.goodsItem;
+    const auto setText = [](QLabel* l, const QString& text) {
+        if (l->text() != text) l->setText(text);
+    };
 
     int top = 12, bottom = 10;
     if (interactive) {
         top = (settlementPage || selectable) ? 8 : 30;
         bottom = selectable ? 8 : (settlementPage ? 18 : 0);
     }
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(12, top, 12, bottom);
-    outer->setSpacing(0);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(10);
-    row->setContentsMargins(0, 0, 0, 0);
-    outer->addLayout(row);
+    outer_->setContentsMargins(12, top, 12, bottom);
 
-    // Thumbnail with badges.
-    auto* thumbBox = new QWidget(this);
-    thumbBox->setObjectName(QStringLiteral("lineThumb"));
-    thumbBox->setFixedSize(60, 60);
-    new KeloImage({.thumb = goods.goodsThumb, .width = 60, .height = 60, .radius = 4, .exactSize = true}, thumbBox);
-    // Texts follow the language in the widgets there are: each text the line
-    // shows leaves a setter here, run again on a switch.
-    enum Badge { setMeal, weighed, exchange };
-    const auto badgeText = [](Badge badge) -> QString {
-        const auto& items = t().checkstand.goodsItem;
-        return badge == setMeal ? items.setMealTag : badge == weighed ? items.weightTag : items.exchangeTag;
-    };
-    QList<Badge> badges;
-    if (goods.goodsType == 1) badges << setMeal;
-    if (goods.goodsType == 2) badges << weighed;
-    if (goods.isExchangeGoods.value_or(0) == 1) badges << exchange;
+    // The thumbnail and its badges, stacked up from its bottom right corner.
+    if (thumb_->spec().thumb.value_or(QString()) != goods.goodsThumb) thumb_->setThumb(goods.goodsThumb);
+    const bool badgeOn[3] = {goods.goodsType == 1, goods.goodsType == 2, goods.isExchangeGoods.value_or(0) == 1};
+    const QString badgeText[3] = {tx.setMealTag, tx.weightTag, tx.exchangeTag};
     int badgeTop = 60;
-    for (int i = int(badges.size()) - 1; i >= 0; --i) {
-        auto* b = new LineThumbBadge(badgeText(badges[i]), badges[i] == exchange ? 47 : 27, thumbBox);
+    for (int i = 2; i >= 0; --i) {
+        CsLineThumbBadge*& b = badges_[i];
+        if (!badgeOn[i]) {
+            if (b) b->hide();
+            continue;
+        }
+        if (!b) {
+            b = new CsLineThumbBadge(badgeText[i], i == 2 ? 47 : 27, thumbBox_);
+            b->setObjectName(QStringLiteral("thumbBadge"));
+        }
+        b->setText(badgeText[i]);
         badgeTop -= 15;
         b->move(60 - b->width(), badgeTop);
-        b->setObjectName(QStringLiteral("thumbBadge"));
-        retexts_ << [b, badgeText, badge = badges[i]] {
-            b->text_ = badgeText(badge);
-            b->update();
-        };
+        b->show();
     }
-    if (goods.waitCall.value_or(0) == 1) {
-        const auto hold = [thumbBox] {
-            auto* tag = new GoodsTag(t().checkstand.goodsItem.waitCallShort, KeloColor::accent, 0, thumbBox);
-            tag->setObjectName(QStringLiteral("waitCallTag"));
-            tag->show();
-            return tag;
-        };
-        // The corner badge has no text of its own to set: the one-letter
-        // badge, which nobody presses, is drawn again in the new language.
-        retexts_ << [thumbBox, hold] {
-            delete thumbBox->findChild<GoodsTag*>(QStringLiteral("waitCallTag"), Qt::FindDirectChildrenOnly);
-            hold();
-        };
-        hold();
+    auto* hold = thumbBox_->findChild<GoodsTag*>(QStringLiteral("waitCallTag"), Qt::FindDirectChildrenOnly);
+    const bool held = goods.waitCall.value_or(0) == 1;
+    // The corner badge has no text of its own to set: the one-letter badge,
+    // which nobody presses, is drawn again in another language.
+    if (hold && (!held || hold->text() != tx.waitCallShort)) {
+        delete hold;
+        hold = nullptr;
     }
-    if (args.reverseStatus != 0 && from == u"settlementReverse") {
+    if (held && !hold) {
+        hold = new GoodsTag(tx.waitCallShort, KeloColor::accent, 0, thumbBox_);
+        hold->setObjectName(QStringLiteral("waitCallTag"));
+        hold->show();
+    }
+
+    const bool reverse = args.reverseStatus != 0 && from == u"settlementReverse";
+    if (reverse) {
         const int status = args.reverseStatus;
-        const auto statusText = [status]() -> QString {
-            const auto& items = t().checkstand.goodsItem;
-            if (status == 1) return items.statusAdd;
-            if (status == -1) return items.statusReturn;
-            if (status == -999) return items.statusInvalid;
-            return {};
-        };
-        auto* strip = new LineReverseStrip(statusText(), status == 1 ? kLineGreen : KeloColor::danger, this);
-        strip->setObjectName(QStringLiteral("reverseStrip"));
-        row->addWidget(strip, 0, Qt::AlignTop);
-        retexts_ << [strip, statusText] { strip->setText(statusText()); };
-    }
-    row->addWidget(thumbBox, 0, Qt::AlignTop);
-
-    auto* right = new QVBoxLayout;
-    right->setSpacing(4);
-    row->addLayout(right, 1);
-
-    auto* nameRow = new QHBoxLayout;
-    nameRow->setSpacing(4);
-    auto* name = new KeloElidedLabel(goods.goodsName, KeloTheme::font(14, 600), KeloColor::text, this);
-    name->setObjectName(QStringLiteral("lineName"));
-    name->setFixedWidth(160);
-    nameRow->addWidget(name);
-    nameRow->addStretch(1);
-    auto* amount = keloLabel(lineMoney(args, this, lineAmount(goods, from)), 14, 700, KeloColor::text, this);
-    amount->setObjectName(QStringLiteral("lineAmount"));
-    nameRow->addWidget(amount);
-    right->addLayout(nameRow);
-
-    if (goods.goodsId == -100 && goods.notJoinDiscountPrice > 0) {
-        auto* l = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
-        l->setObjectName(QStringLiteral("notJoinDiscount"));
-        right->addWidget(l);
-        // Its figure follows the count, its words the language.
-        const auto show = [this, l] {
-            const double excluded = Decimal::multi(goods_.notJoinDiscountPrice, double(goods_.number), 2);
-            l->setText(t().checkstand.unnumberedGoods.notJoinDiscount + u' ' + lineMoney(args_, this, excluded));
-        };
-        show();
-        retexts_ << show;
-        figureTexts_ << show;
-    }
-
-    // Name tags.
-    QList<QLabel*> tags;
-    if (goods.ndiscountInfo.isJoin)
-        tags << lineTag(goods.ndiscountInfo.label, 12, {}, KeloColor::danger, this, 20, 0, KeloColor::danger);
-    const auto textTag = [&](auto text, const QColor& fill, const QColor& color) {
-        QLabel* tag = lineTag(text(tx), 12, fill, color, this);
-        retexts_ << [tag, text] { tag->setText(text(t().checkstand.goodsItem)); };
-        tags << tag;
-    };
-    if (goods.isRequired.value_or(false) && from == u"menu")
-        textTag([](const auto& items) -> QString { return items.requiredTag; }, kLineLightRed, KeloColor::danger);
-    const bool tempScreens = from == u"menu" || from == u"settlement" || from == u"deskDiscount" || from == u"settlementReverse";
-    if (goods.isTempGoods.value_or(false) && tempScreens && interactive)
-        textTag([](const auto& items) -> QString { return items.tempTag; }, kLineLightBlue, kLineBlue);
-    if (goods.isTimePriceGoods.value_or(0) == 1)
-        textTag([](const auto& items) -> QString { return items.marketPriceTag; }, kLineLightBlue, kLineBlue);
-    if (goods.saleMethod == 2)
-        textTag([](const auto& items) -> QString { return items.exclusiveTag; }, kLineLightOrange, kLineOrange);
-    if (!tags.isEmpty()) {
-        auto* tagRow = new QHBoxLayout;
-        tagRow->setSpacing(4);
-        for (QLabel* tag : tags) {
-            tag->setObjectName(QStringLiteral("lineTag"));
-            tagRow->addWidget(tag);
+        const QString text = status == 1 ? tx.statusAdd : status == -1 ? tx.statusReturn : status == -999 ? tx.statusInvalid : QString();
+        if (!strip_) {
+            strip_ = new CsLineReverseStrip(text, KeloColor::danger, this);
+            strip_->setObjectName(QStringLiteral("reverseStrip"));
+            row_->insertWidget(0, strip_, 0, Qt::AlignTop);
         }
-        tagRow->addStretch(1);
-        right->addLayout(tagRow);
+        strip_->setLook(text, status == 1 ? kLineGreen : KeloColor::danger);
+    }
+    if (strip_) strip_->setVisible(reverse);
+
+    name_->setText(goods.goodsName);
+    setText(amount_, lineMoney(args, this, lineAmount(goods, from)));
+
+    const bool excludes = goods.goodsId == -100 && goods.notJoinDiscountPrice > 0;
+    if (excludes && !notJoin_) {
+        notJoin_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
+        notJoin_->setObjectName(QStringLiteral("notJoinDiscount"));
+        notJoinSlot_->addWidget(notJoin_);
+    }
+    if (notJoin_) {
+        if (excludes) {
+            const double excluded = Decimal::multi(goods.notJoinDiscountPrice, double(goods.number), 2);
+            setText(notJoin_, t().checkstand.unnumberedGoods.notJoinDiscount + u' ' + lineMoney(args, this, excluded));
+        }
+        notJoin_->setVisible(excludes);
     }
 
-    bool orderUnit = args.orderUnit.value_or(false);
-    if (interactive && !args.orderUnit)
-        if (ProviderScope* scope = ProviderScope::of(this))
-            orderUnit = scope->read(globalNotifierRiver)->unNumberedGoodsConfig.orderUnit;
-    auto* optionRow = new QHBoxLayout;
-    optionRow->setSpacing(4);
+    // Name tags, keyed by kind.
+    struct Tag {
+        QString key, text;
+        QColor fill, color, border;
+        int height = 18;
+    };
+    QList<Tag> tags;
+    if (goods.ndiscountInfo.isJoin) tags << Tag{u"nth"_s, goods.ndiscountInfo.label, {}, KeloColor::danger, KeloColor::danger, 20};
+    if (goods.isRequired.value_or(false) && from == u"menu") tags << Tag{u"required"_s, tx.requiredTag, kLineLightRed, KeloColor::danger};
+    const bool tempScreens = from == u"menu" || from == u"settlement" || from == u"deskDiscount" || from == u"settlementReverse";
+    if (goods.isTempGoods.value_or(false) && tempScreens && interactive) tags << Tag{u"temp"_s, tx.tempTag, kLineLightBlue, kLineBlue};
+    if (goods.isTimePriceGoods.value_or(0) == 1) tags << Tag{u"market"_s, tx.marketPriceTag, kLineLightBlue, kLineBlue};
+    if (goods.saleMethod == 2) tags << Tag{u"exclusive"_s, tx.exclusiveTag, kLineLightOrange, kLineOrange};
+    QStringList tagKeys;
+    for (const Tag& tag : tags) tagKeys << tag.key;
+    tags_->update(
+        tagKeys,
+        [&](int i) -> QWidget* {
+            const Tag& tag = tags[i];
+            QLabel* l = lineTag(tag.text, 12, tag.fill, tag.color, this, tag.height, 0, tag.border);
+            l->setObjectName(QStringLiteral("lineTag"));
+            return l;
+        },
+        [&](QWidget* w, int i) { setText(static_cast<QLabel*>(w), tags[i].text); });
+
     const QString options = goods.goodsType == 1 ? QString() : optionText(goods);
-    if (!options.isEmpty()) {
-        const QFont f = KeloTheme::font(12);
-        auto* o = keloLabel(keloWrapLines(f, options, 180, tags.isEmpty() ? 2 : 1).join(u'\n'), 12, 400,
-                            KeloColor::secondaryText, this);
-        o->setObjectName(QStringLiteral("lineOptions"));
-        o->setProperty("keloElides", true);
-        o->setMaximumWidth(180);
-        optionRow->addWidget(o, 0, Qt::AlignTop);
+    if (!options.isEmpty() && !options_) {
+        options_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
+        options_->setObjectName(QStringLiteral("lineOptions"));
+        options_->setProperty("keloElides", true);
+        options_->setMaximumWidth(180);
+        optionRow_->insertWidget(0, options_, 0, Qt::AlignTop);
     }
-    optionRow->addStretch(1);
-    auto* count = keloLabel(countText(goods, interactive, orderUnit).trimmed(), 12, 400, KeloColor::secondaryText, this);
-    count->setObjectName(QStringLiteral("lineCount"));
-    // A weight's unit and the default unit are words of the language.
-    retexts_ << [this, count] { count->setText(countText(goods_, interactive_, shownOrderUnit()).trimmed()); };
-    optionRow->addWidget(count, 0, Qt::AlignTop);
-    right->addLayout(optionRow);
+    if (options_) {
+        if (!options.isEmpty())
+            setText(options_, keloWrapLines(KeloTheme::font(12), options, 180, tags.isEmpty() ? 2 : 1).join(u'\n'));
+        options_->setVisible(!options.isEmpty());
+    }
+    setText(count_, countText(goods, interactive, shownOrderUnit()).trimmed());
 
-    if (goods.goodsType == 1) {
-        const QList<GoodsCartStruct> parts = goods.subCartItem.value_or(QList<GoodsCartStruct>{});
-        const bool partRemarks = args.showRemark.value_or(false);
-        for (int i = 0; i < parts.size(); ++i)
-            right->addWidget(lineSetMealPart(parts[i], partRemarks, args, i == parts.size() - 1, this));
+    // Set-meal parts, each shown as it reads: a part that reads otherwise is
+    // made anew, the others stay.
+    const QList<GoodsCartStruct> parts = goods.goodsType == 1 ? goods.subCartItem.value_or(QList<GoodsCartStruct>{})
+                                                              : QList<GoodsCartStruct>{};
+    const bool partRemarks = args.showRemark.value_or(false);
+    QStringList partKeys;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const GoodsCartStruct& part = parts[i];
+        QString key = part.uuid + u'|' + part.goodsName + u'|' + QString::number(part.number) + u'|' + optionText(part) + u'|' +
+                      QChar(u'0' + (i == parts.size() - 1)) + QChar(u'0' + partRemarks) +
+                      QChar(u'0' + (args.remarkEditable.value_or(true) && args.reverseStatus != -1));
+        if (args.remarkMap && args.remarkMap->contains(part.uuid)) key += QStringLiteral("|r") + args.remarkMap->value(part.uuid);
+        partKeys << key;
     }
-    right->addStretch(1);
+    parts_->update(partKeys, [&](int i) {
+        return lineSetMealPart(parts[i], partRemarks, args, i == parts.size() - 1, this);
+    });
 
     // Under the whole row: chosen coupons, then the item discount or the line's coupon, then the remark.
+    struct Coupon {
+        QString title;
+        std::optional<qint64> n;
+        std::optional<double> reduce;
+        bool meituan = false;
+    };
+    QList<Coupon> coupons;
     const QList<TiktokVerifySelectedCoupon> tiktok = interactive ? args.chosenTiktok : QList<TiktokVerifySelectedCoupon>{};
     const QList<AssistantSaleMeituanVerifyReqSelectedCouponInfo> meituan =
         interactive ? args.chosenMeituan : QList<AssistantSaleMeituanVerifyReqSelectedCouponInfo>{};
-    const auto couponRow = [&](const QString& title, std::optional<qint64> n, std::optional<double> reduce, bool isMeituan) {
-        auto* h = new QHBoxLayout;
+    for (const auto& c : meituan) coupons << Coupon{c.title, c.numForCheckout, c.discountPrice, true};
+    for (const auto& c : tiktok) coupons << Coupon{c.title, c.numForCheckout, c.discountPrice, false};
+    const bool discountShown = goods.goodsCashDiscountInfo && tiktok.isEmpty() && meituan.isEmpty();
+    if (!discountShown && goods.tiktokCouponInfo && tiktok.isEmpty())
+        coupons << Coupon{goods.tiktokCouponInfo->title, std::nullopt, goods.thirdCouponDiscount, false};
+    else if (!discountShown && goods.meituanCouponInfo && meituan.isEmpty())
+        coupons << Coupon{goods.meituanCouponInfo->title, std::nullopt, goods.thirdCouponDiscount.value_or(0), true};
+    // A coupon row only shows its coupon: it is keyed by what it reads.
+    const auto reduceText = [&](const Coupon& c) -> QString {
+        if (c.title.isEmpty() || !c.reduce) return {};
+        return u'-' + lineMoney(args, this, *c.reduce);
+    };
+    QStringList couponKeys;
+    for (const Coupon& c : coupons)
+        couponKeys << QString(QChar(c.meituan ? u'm' : u't')) + c.title + u'|' + (c.n && *c.n > 0 ? QString::number(*c.n) : QString()) +
+                          u'|' + reduceText(c);
+    coupons_->update(couponKeys, [&](int i) -> QWidget* {
+        const Coupon& c = coupons[i];
+        auto* w = new QWidget(this);
+        auto* h = new QHBoxLayout(w);
         h->setContentsMargins(0, 8, 0, 0);
-        ThirdPartyCouponTagSpec spec{.text = title, .maxWidth = 180, .selected = highlighted_};
-        if (isMeituan) {
+        h->setSpacing(0);
+        ThirdPartyCouponTagSpec spec{.text = c.title, .maxWidth = 180, .selected = highlighted_};
+        if (c.meituan) {
             spec.bgColor = ThirdPartyCouponTag::meituanBackground;
             spec.textColor = ThirdPartyCouponTag::meituanText;
         }
-        auto* tag = new ThirdPartyCouponTag(spec, this);
-        tag->setObjectName(isMeituan ? QStringLiteral("meituanCouponTag") : QStringLiteral("tiktokCouponTag"));
-        couponTags_ << tag;
+        auto* tag = new ThirdPartyCouponTag(spec, w);
+        tag->setObjectName(c.meituan ? QStringLiteral("meituanCouponTag") : QStringLiteral("tiktokCouponTag"));
         h->addWidget(tag);
-        if (n && *n > 0) h->addWidget(keloLabel(QStringLiteral("  x") + QString::number(*n), 12, 400, KeloColor::secondaryText, this));
+        if (c.n && *c.n > 0) h->addWidget(keloLabel(QStringLiteral("  x") + QString::number(*c.n), 12, 400, KeloColor::secondaryText, w));
         h->addStretch(1);
-        if (!title.isEmpty() && reduce) h->addWidget(lineReduction(lineMoney(args, this, *reduce), this));
-        outer->addLayout(h);
-    };
-    for (const auto& c : meituan) couponRow(c.title, c.numForCheckout, c.discountPrice, true);
-    for (const auto& c : tiktok) couponRow(c.title, c.numForCheckout, c.discountPrice, false);
+        if (const QString reduce = reduceText(c); !reduce.isEmpty())
+            h->addWidget(keloLabel(reduce, 12, 400, KeloColor::danger, w));
+        return w;
+    });
 
-    const bool discountShown = goods.goodsCashDiscountInfo && tiktok.isEmpty() && meituan.isEmpty();
-    if (discountShown) {
-        const AssistantCashierDiscountJoinGoods& info = *goods.goodsCashDiscountInfo;
-        const QString label = cashDiscountLabel(info);
-        auto* h = new QHBoxLayout;
-        h->setContentsMargins(0, 8, 0, from == u"deskDiscount" ? 0 : 12);
-        auto* tag = new LineCashDiscountTag(label, cashDiscountTagWidth(label, from), discountColor(info.color.value_or(QString())),
-                                        background, from == u"menu", this);
-        discountTag_ = tag;
-        retexts_ << [this, tag] {
-            if (!goods_.goodsCashDiscountInfo) return;
-            const QString label = cashDiscountLabel(*goods_.goodsCashDiscountInfo);
-            static_cast<LineCashDiscountTag*>(tag)->setLabel(label, cashDiscountTagWidth(label, args_.from));
-        };
-        connect(tag, &KeloTapArea::tapped, this, [this] {
+    if (discountShown && !discountRow_) {
+        discountRow_ = new QWidget(this);
+        discountRow_->setObjectName(QStringLiteral("cashDiscountRow"));
+        auto* h = new QHBoxLayout(discountRow_);
+        h->setSpacing(0);
+        discountTag_ = new CsLineCashDiscountTag(discountRow_);
+        connect(discountTag_, &KeloTapArea::tapped, this, [this] {
             emit cashDiscountRemoveRequested();
             if (args_.onCashDiscountRemove) args_.onCashDiscountRemove();
             else removeCashDiscount();
         });
-        h->addWidget(tag);
+        h->addWidget(discountTag_);
         h->addStretch(1);
-        auto* reduce = lineReduction(lineMoney(args, this, goods.cashDiscountPrice.value_or(info.discountValue)), this);
-        reduce->setObjectName(QStringLiteral("cashDiscountAmount"));
-        h->addWidget(reduce);
-        outer->addLayout(h);
-    } else if (goods.tiktokCouponInfo && tiktok.isEmpty()) {
-        couponRow(goods.tiktokCouponInfo->title, std::nullopt, goods.thirdCouponDiscount, false);
-    } else if (goods.meituanCouponInfo && meituan.isEmpty()) {
-        couponRow(goods.meituanCouponInfo->title, std::nullopt, goods.thirdCouponDiscount.value_or(0), true);
+        discountAmount_ = lineReduction(QString(), discountRow_);
+        discountAmount_->setObjectName(QStringLiteral("cashDiscountAmount"));
+        h->addWidget(discountAmount_);
+        discountSlot_->addWidget(discountRow_);
+    }
+    if (discountRow_) {
+        if (discountShown) {
+            const AssistantCashierDiscountJoinGoods& info = *goods.goodsCashDiscountInfo;
+            const QString label = cashDiscountLabel(info);
+            discountRow_->layout()->setContentsMargins(0, 8, 0, from == u"deskDiscount" ? 0 : 12);
+            discountTag_->setLook(label, cashDiscountTagWidth(label, from), discountColor(info.color.value_or(QString())),
+                                  background, from == u"menu");
+            setText(discountAmount_, u'-' + lineMoney(args, this, goods.cashDiscountPrice.value_or(info.discountValue)));
+        }
+        discountRow_->setVisible(discountShown);
     }
 
     const bool remarkOffered = goods.goodsType != 1 && args.showRemark.value_or(false) && interactive && args.reverseStatus != -1;
-    if (remarkOffered) {
-        // The map's text for the line; absent without a map or an entry, so the
-        // remark line shows the sale's stored remark.
-        std::optional<QString> remark;
-        if (args.remarkMap && args.remarkMap->contains(goods.uuid)) remark = args.remarkMap->value(goods.uuid);
-        const bool editable = args.remarkEditable.value_or(true);
-        if (editable || !remark.value_or(QString()).trimmed().isEmpty()) {
-            const bool tight = goods.goodsCashDiscountInfo || goods.tiktokCouponInfo || goods.meituanCouponInfo;
-            auto* r = new GoodsRemark({.maxWidth = 270, .marginTop = qreal(tight ? 0 : 8), .editable = editable,
-                                       .isTempGoods = goods.isTempGoods.value_or(false), .uuid = goods.uuid, .remark = remark,
-                                       .textColor = kRemarkText},
-                                      this);
-            r->setObjectName(QStringLiteral("lineRemark"));
-            outer->addWidget(r);
-        }
+    // The map's text for the line; absent without a map or an entry, so the
+    // remark line shows the sale's stored remark.
+    std::optional<QString> remark;
+    if (args.remarkMap && args.remarkMap->contains(goods.uuid)) remark = args.remarkMap->value(goods.uuid);
+    const bool editable = args.remarkEditable.value_or(true);
+    const bool remarkShown = remarkOffered && (editable || !remark.value_or(QString()).trimmed().isEmpty());
+    const bool tight = goods.goodsCashDiscountInfo || goods.tiktokCouponInfo || goods.meituanCouponInfo;
+    const GoodsRemarkSpec remarkSpec{.maxWidth = 270, .marginTop = qreal(tight ? 0 : 8), .editable = editable,
+                                     .isTempGoods = goods.isTempGoods.value_or(false), .uuid = goods.uuid, .remark = remark,
+                                     .textColor = kRemarkText};
+    if (remark_ && remarkShown) remark_->setSpec(remarkSpec);
+    else if (remarkShown) {
+        remark_ = new GoodsRemark(remarkSpec, this);
+        remark_->setObjectName(QStringLiteral("lineRemark"));
+        remarkSlot_->addWidget(remark_);
     }
+    if (remark_) remark_->setVisible(remarkShown);
 
-    setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, background);
-    setPalette(pal);
-    onLocaleChanged(this, [this](const Translations&) {
-        for (const auto& retext : std::as_const(retexts_)) retext();
-    });
+    if (pal.color(QPalette::Window) != background) {
+        pal.setColor(QPalette::Window, background);
+        setPalette(pal);
+    }
 }
 
 bool CsOrderGoodsItem::shownOrderUnit() const {
@@ -547,74 +632,9 @@ void CsOrderGoodsItem::setHighlighted(bool on) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, background);
     setPalette(pal);
-    for (ThirdPartyCouponTag* tag : std::as_const(couponTags_)) tag->setSelected(on);
-    if (discountTag_) static_cast<LineCashDiscountTag*>(discountTag_.data())->setNotch(background);
+    for (ThirdPartyCouponTag* tag : findChildren<ThirdPartyCouponTag*>()) tag->setSelected(on);
+    if (discountTag_) discountTag_->setNotch(background);
     update();
-}
-
-QByteArray CsOrderGoodsItem::lookOf(const GoodsCartStruct& goods, const CsOrderGoodsArgs& args) {
-    // What the view draws apart from its figures (the amount, the count, the
-    // open item's excluded amount, the item discount's reduction), which
-    // change in place: the cart's own bookkeeping of a line (merge keys with
-    // their counts, prices per member kind) moves with every count and draws
-    // nothing of its own.
-    const auto flag = [](bool on) { return on ? '1' : '0'; };
-    QByteArray key = goods.goodsName.toUtf8() + '|' + goods.goodsThumb.toUtf8() + '|' + QByteArray::number(goods.goodsType) +
-                     '|' + QByteArray::number(goods.isExchangeGoods.value_or(0)) + '|' +
-                     QByteArray::number(goods.waitCall.value_or(0)) + '|' + optionText(goods).toUtf8() + '|' +
-                     goods.uuid.toUtf8() + '|' + flag(goods.ndiscountInfo.isJoin) + goods.ndiscountInfo.label.toUtf8() + '|' +
-                     flag(goods.isRequired.value_or(false)) + flag(goods.isTempGoods.value_or(false)) +
-                     QByteArray::number(goods.isTimePriceGoods.value_or(0)) + QByteArray::number(goods.saleMethod) + '|' +
-                     flag(goods.goodsId == -100 && goods.notJoinDiscountPrice > 0);
-    for (const GoodsCartStruct& part : goods.subCartItem.value_or(QList<GoodsCartStruct>{}))
-        key += '|' + part.goodsName.toUtf8() + '*' + QByteArray::number(part.number) + '*' + optionText(part).toUtf8() + '*' +
-               part.uuid.toUtf8();
-    if (goods.goodsCashDiscountInfo) {
-        const AssistantCashierDiscountJoinGoods& d = *goods.goodsCashDiscountInfo;
-        key += "|d" + QByteArray::number(d.discountType) + '*' + QByteArray::number(d.discountValue) + '*' +
-               d.color.value_or(QString()).toUtf8();
-    }
-    if (goods.tiktokCouponInfo) key += "|t" + goods.tiktokCouponInfo->title.toUtf8();
-    if (goods.meituanCouponInfo) key += "|m" + goods.meituanCouponInfo->title.toUtf8();
-    if (goods.tiktokCouponInfo || goods.meituanCouponInfo)
-        key += '|' + QByteArray::number(goods.thirdCouponDiscount.value_or(0)) + flag(goods.thirdCouponDiscount.has_value());
-    key += '|' + args.from.toUtf8() + '|' + QByteArray::number(args.index) + '|' + QByteArray::number(args.reverseStatus) +
-           '|' + char('0' + args.selectable.value_or(false)) + char('0' + args.showRemark.value_or(false)) +
-           char('0' + args.remarkEditable.value_or(true)) + char('0' + bool(args.remarkMap)) + char('0' + bool(args.orderUnit)) +
-           char('0' + args.orderUnit.value_or(false)) + '|' + args.currencySymbol.toUtf8();
-    if (args.remarkMap) {
-        // Only the entries of this line and its parts.
-        QStringList uuids{goods.uuid};
-        for (const GoodsCartStruct& part : goods.subCartItem.value_or(QList<GoodsCartStruct>{})) uuids << part.uuid;
-        for (const QString& uuid : std::as_const(uuids))
-            key += QByteArray(1, '|') + char('0' + args.remarkMap->contains(uuid)) + args.remarkMap->value(uuid).toUtf8();
-    }
-    for (const auto& c : args.chosenTiktok) key += '|' + json::toText(c);
-    for (const auto& c : args.chosenMeituan) key += '|' + json::toText(c);
-    return key;
-}
-
-bool CsOrderGoodsItem::showFigures(const GoodsCartStruct& goods, const CsOrderGoodsArgs& args) {
-    if (lookOf(goods, args) != lookOf(goods_, args_)) return false;
-    goods_ = goods;
-    args_ = args;
-    const bool orderUnit = shownOrderUnit();
-    if (auto* amount = findChild<QLabel*>(QStringLiteral("lineAmount"), Qt::FindDirectChildrenOnly)) {
-        const QString text = lineMoney(args, this, lineAmount(goods, args.from));
-        if (amount->text() != text) amount->setText(text);
-    }
-    if (auto* count = findChild<QLabel*>(QStringLiteral("lineCount"), Qt::FindDirectChildrenOnly)) {
-        const QString text = countText(goods, interactive_, orderUnit).trimmed();
-        if (count->text() != text) count->setText(text);
-    }
-    if (goods.goodsCashDiscountInfo)
-        if (auto* reduce = findChild<QLabel*>(QStringLiteral("cashDiscountAmount"), Qt::FindDirectChildrenOnly)) {
-            const QString text =
-                u'-' + lineMoney(args, this, goods.cashDiscountPrice.value_or(goods.goodsCashDiscountInfo->discountValue));
-            if (reduce->text() != text) reduce->setText(text);
-        }
-    for (const auto& retext : std::as_const(figureTexts_)) retext();
-    return true;
 }
 
 void CsOrderGoodsItem::onTap() {
@@ -677,34 +697,24 @@ void CsOrderGoods::attach() {
 }
 
 void CsOrderGoods::showLine(const GoodsCartStruct& goods, CsOrderGoodsArgs args) {
-    const qint64 index = sale_ ? sale_->currentEditingCartIndex : -1;
-    if (item_ && item_->showFigures(goods, args)) {
-        goods_ = goods;
-        args_ = std::move(args);
-        shownIndex_ = index;
-        item_->setHighlighted(litAt(args_, index));
-        return;
-    }
     goods_ = goods;
     args_ = std::move(args);
-    shownIndex_ = -2;  // made again below
-    rebuild(true);
+    if (!item_) return rebuild();
+    item_->showLine(goods_, args_);
+    shownIndex_ = sale_ ? sale_->currentEditingCartIndex : -1;
+    item_->setHighlighted(litAt(args_, shownIndex_));
 }
 
 bool CsOrderGoods::litAt(const CsOrderGoodsArgs& args, qint64 editingIndex) {
     return args.selectable.value_or(false) && args.index == editingIndex;
 }
 
-void CsOrderGoods::rebuild(bool always) {
+void CsOrderGoods::rebuild() {
     const qint64 index = sale_ ? sale_->currentEditingCartIndex : -1;
-    if (item_ && index == shownIndex_ && !always) return;
+    if (item_ && index == shownIndex_) return;
     shownIndex_ = index;
     // Another line being edited changes the highlight of the view there is.
-    if (item_ && !always) {
-        item_->setHighlighted(litAt(args_, index));
-        return;
-    }
-    delete item_;
+    if (item_) return item_->setHighlighted(litAt(args_, index));
     item_ = new CsOrderGoodsItem(goods_, args_, true, int(index), this);
     layout()->addWidget(item_);
 }

@@ -20,12 +20,23 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
 namespace kelo {
 
-class ThirdPartyCouponTag;
+class CsLineCashDiscountTag;
+class CsLineReverseStrip;
+class CsLineThumbBadge;
+class GoodsRemark;
+class KeloElidedLabel;
+class KeloImage;
+class KeloKeyedChildren;
 
 struct CsOrderGoodsArgs {
     QString from;                                // screen key, see the file comment
@@ -72,13 +83,10 @@ public:
     // The line became, or stopped being, the one being edited: the background
     // and the notches follow in place (a press on the line goes on).
     void setHighlighted(bool on);
-    // What the view is made of apart from its amount and count: two lines
-    // with the same look differ only in those two labels.
-    static QByteArray lookOf(const GoodsCartStruct& goods, const CsOrderGoodsArgs& args);
-    // The line with new figures and arguments (the tap, the removal): the
-    // amount and count change in place. False when the line looks otherwise
-    // different, which needs a view of its own.
-    bool showFigures(const GoodsCartStruct& goods, const CsOrderGoodsArgs& args);
+    // The line again, with new figures or a new look (a picture, a tag, a
+    // badge, a coupon, the item discount, the remark): the view there is
+    // shows it, so a press on the line, its swipe and the list's place stay.
+    void showLine(const GoodsCartStruct& goods, const CsOrderGoodsArgs& args);
 
 signals:
     // The close icon of the item cash discount, before the default removal.
@@ -89,6 +97,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Shows goods_ with args_ in the frame there is, in the current language:
+    // a part shown for the first time is made, one no longer shown is hidden.
+    void showParts();
     void removeCashDiscount();
     // Whether counts carry the sales unit now.
     bool shownOrderUnit() const;
@@ -97,10 +108,30 @@ private:
     CsOrderGoodsArgs args_;
     bool interactive_;
     bool highlighted_ = false;
-    QList<std::function<void()>> retexts_;  // set the shown texts in the current language
-    QList<std::function<void()>> figureTexts_;  // texts with a figure that follows the line
-    QList<ThirdPartyCouponTag*> couponTags_;
-    QPointer<QWidget> discountTag_;
+    QVBoxLayout* outer_ = nullptr;
+    QHBoxLayout* row_ = nullptr;
+    QVBoxLayout* right_ = nullptr;
+    QHBoxLayout* optionRow_ = nullptr;
+    QVBoxLayout* notJoinSlot_ = nullptr;
+    QVBoxLayout* couponSlot_ = nullptr;
+    QVBoxLayout* discountSlot_ = nullptr;
+    QVBoxLayout* remarkSlot_ = nullptr;
+    QWidget* thumbBox_ = nullptr;
+    KeloImage* thumb_ = nullptr;
+    std::array<CsLineThumbBadge*, 3> badges_{};  // set meal, weighed, exchange
+    CsLineReverseStrip* strip_ = nullptr;
+    KeloElidedLabel* name_ = nullptr;
+    QLabel* amount_ = nullptr;
+    QLabel* notJoin_ = nullptr;
+    KeloKeyedChildren* tags_ = nullptr;
+    QLabel* options_ = nullptr;
+    QLabel* count_ = nullptr;
+    KeloKeyedChildren* parts_ = nullptr;
+    KeloKeyedChildren* coupons_ = nullptr;
+    QWidget* discountRow_ = nullptr;
+    CsLineCashDiscountTag* discountTag_ = nullptr;
+    QLabel* discountAmount_ = nullptr;
+    GoodsRemark* remark_ = nullptr;
 };
 
 // The line as the cashier's screens show it: interactive, highlighted while
@@ -111,10 +142,9 @@ public:
     CsOrderGoods(const GoodsCartStruct& goods, CsOrderGoodsArgs args, QWidget* parent = nullptr);
 
     CsOrderGoodsItem* item() const { return item_; }
-    // The line again after a new answer: new figures go into the view there
-    // is, so a press on the line survives; only a line that looks otherwise
-    // different (a tag, a coupon, a remark more or less) gets a new view.
-    // The highlight follows the line being edited.
+    // The line again after a new answer or a push: whatever changed in it
+    // goes into the view there is, so a press on the line survives. The
+    // highlight follows the line being edited.
     void showLine(const GoodsCartStruct& goods, CsOrderGoodsArgs args);
 
 protected:
@@ -122,9 +152,8 @@ protected:
 
 private:
     void attach();
-    // A view when there is none, or a new one when the line looks otherwise
-    // different (`always`); else the highlight follows the line being edited.
-    void rebuild(bool always = false);
+    // A view when there is none; else the highlight follows the line being edited.
+    void rebuild();
     // Whether a row of `args` is highlighted while `editingIndex` is the line being edited.
     static bool litAt(const CsOrderGoodsArgs& args, qint64 editingIndex);
 

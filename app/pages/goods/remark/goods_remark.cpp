@@ -48,7 +48,6 @@ QString mapEntry(const QWidget* from, const QString& uuid) {
 GoodsRemark::GoodsRemark(const GoodsRemarkSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
     setObjectName(u"GoodsRemark"_s);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, int(spec.marginTop), 0, 0);
     row->setSpacing(0);
     auto* label = keloLabel(t().goods.remark.labelWithColon, 12, 400, KeloColor::secondaryText, this);
     label->setFixedWidth(50);
@@ -57,22 +56,40 @@ GoodsRemark::GoodsRemark(const GoodsRemarkSpec& spec, QWidget* parent) : QWidget
     bindTexts(this, [label](const Translations& tr) { label->setText(tr.goods.remark.labelWithColon); });
     text_ = keloLabel({}, 12, 400, spec.textColor, this);
     text_->setObjectName(u"goodsRemarkText"_s);
-    text_->setWordWrap(spec.maxLines > 1);
-    text_->setMaximumWidth(int(spec.maxWidth));
     text_->setMinimumWidth(0);
     text_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    text_->setMaximumHeight(spec.maxLines * QFontMetrics(KeloTheme::font(12)).lineSpacing());
     text_->setProperty("keloElides", true);
     row->addWidget(text_, 0, Qt::AlignTop);
-    if (spec.editable) {
-        row->addSpacing(12);
-        icon_ = new KeloIconView(KeloIcon::remarkEdit, 16, KeloColor::secondaryText, this);
-        row->addWidget(icon_, 0, Qt::AlignTop);
-    }
+    iconGap_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    row->addItem(iconGap_);
     row->addStretch(1);
-    setMaximumWidth(50 + int(spec.maxWidth) + (spec.editable ? 28 : 0));
-    if (ProviderScope* scope = ProviderScope::of(parent); scope && !spec.remark)
-        connect(scope->read(orderRemarkConfigRpProvider), &Notifier::changed, this, &GoodsRemark::refresh);
+    // The map's entry is followed while the spec names no text of its own.
+    if (ProviderScope* scope = ProviderScope::of(parent))
+        connect(scope->read(orderRemarkConfigRpProvider), &Notifier::changed, this, [this] {
+            if (!spec_.remark) refresh();
+        });
+    applySpec();
+}
+
+void GoodsRemark::setSpec(const GoodsRemarkSpec& spec) {
+    spec_ = spec;
+    applySpec();
+}
+
+void GoodsRemark::applySpec() {
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    row->setContentsMargins(0, int(spec_.marginTop), 0, 0);
+    text_->setWordWrap(spec_.maxLines > 1);
+    text_->setMaximumWidth(int(spec_.maxWidth));
+    text_->setMaximumHeight(spec_.maxLines * QFontMetrics(KeloTheme::font(12)).lineSpacing());
+    if (spec_.editable && !icon_) {
+        icon_ = new KeloIconView(KeloIcon::remarkEdit, 16, KeloColor::secondaryText, this);
+        row->insertWidget(row->indexOf(iconGap_) + 1, icon_, 0, Qt::AlignTop);
+    }
+    if (icon_) icon_->setVisible(spec_.editable);
+    iconGap_->changeSize(spec_.editable ? 12 : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    row->invalidate();
+    setMaximumWidth(50 + int(spec_.maxWidth) + (spec_.editable ? 28 : 0));
     refresh();
 }
 

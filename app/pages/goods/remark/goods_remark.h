@@ -16,6 +16,7 @@
 #include <optional>
 
 class QLabel;
+class QSpacerItem;
 
 namespace kelo {
 
@@ -41,6 +42,9 @@ class GoodsRemark : public QWidget {
 public:
     explicit GoodsRemark(const GoodsRemarkSpec& spec, QWidget* parent = nullptr);
     QString shownText() const;
+    // The line's remark again (another uuid, text, margin or editability): the
+    // widget there is shows it.
+    void setSpec(const GoodsRemarkSpec& spec);
     // What a tap does: the dialog when editable, nothing otherwise.
     void openDialog();
 
@@ -51,8 +55,10 @@ protected:
 private:
     void refresh();
     GoodsRemarkSpec spec_;
+    void applySpec();
     QLabel* text_ = nullptr;
     QWidget* icon_ = nullptr;
+    QSpacerItem* iconGap_ = nullptr;
 };
 
 // The quick remarks and hint of the remark dialog, by the remark source rule.

@@ -4,6 +4,7 @@
 #include "pages/checkstand/local/tests/cart_test_support.h"
 #include "pages/checkstand/third_party_coupon/third_party_coupon_tag.h"
 #include "support/cashier.h"
+#include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_label.h"
 
 #include <QLabel>
@@ -255,6 +256,101 @@ TEST_F(LineViewTest, a_press_on_a_line_outlives_its_highlight_changing) {
         EXPECT_EQ(coupon->notchColor(), editing == 2 ? ThirdPartyCouponTag::selectedRow : QColor(Qt::white));
     }
     EXPECT_EQ(taps, 3);
+}
+
+// What a line view shows, whatever order its parts were made in: the texts
+// and named parts it shows, sorted, and its height.
+QStringList shownParts(QWidget* w) {
+    QStringList out = shownTexts(w);
+    for (auto* part : w->findChildren<QWidget*>())
+        if (!part->objectName().isEmpty() && part->isVisibleTo(w)) out << u'#' + part->objectName();
+    for (auto* image : w->findChildren<KeloImage*>()) out << u'@' + image->resolvedPath();
+    for (auto* coupon : w->findChildren<ThirdPartyCouponTag*>())
+        if (coupon->isVisibleTo(w)) out << u'$' + coupon->text();
+    out.sort();
+    out << QString::number(w->sizeHint().height());
+    return out;
+}
+
+// One view walked through the looks a line takes (a picture, tags, a hold,
+// the item discount, a coupon, the remark, a set meal's parts, and back
+// again): after each it shows what a view made for that look shows, and it
+// is the same view throughout.
+TEST_F(LineViewTest, a_view_taking_a_new_look_shows_what_a_new_view_of_it_shows) {
+    GoodsCartStruct plain = line(1, u"Tea"_s, 10);
+    plain.specName = u"大杯"_s;
+    struct Look {
+        const char* what;
+        std::function<void(GoodsCartStruct&)> change;
+        CsOrderGoodsArgs args;
+    };
+    const CsOrderGoodsArgs bag{.from = u"menu"_s, .orderUnit = false};
+    const CsOrderGoodsArgs settle{.from = u"settlement"_s, .showRemark = true, .selectable = true, .orderUnit = false};
+    const auto discount = [](GoodsCartStruct& g) {
+        AssistantCashierDiscountJoinGoods d;
+        d.cashierDiscountId = 3;
+        d.discountType = 1;
+        d.discountValue = 2;
+        d.color = u"ED7B2F"_s;
+        g.goodsCashDiscountInfo = d;
+        g.cashDiscountPrice = 2;
+    };
+    const QList<Look> looks{
+        {"a picture", [](GoodsCartStruct& g) { g.goodsThumb = u"assets/images/order/empty.order.png"_s; }, bag},
+        {"tags and a hold", [](GoodsCartStruct& g) {
+             g.isRequired = true;
+             g.isTimePriceGoods = 1;
+             g.ndiscountInfo.isJoin = true;
+             g.ndiscountInfo.label = u"第2件半价"_s;
+             g.waitCall = 1;
+         }, bag},
+        {"options and an exchange badge", [](GoodsCartStruct& g) {
+             g.attrStruct = QList<GoodsCartExtra>{extra(u"少冰"_s), extra(u"半糖"_s)};
+             g.isExchangeGoods = 1;
+         }, bag},
+        {"an item discount", discount, bag},
+        {"the tags leave", [](GoodsCartStruct& g) {
+             g.isRequired = false;
+             g.ndiscountInfo = {};
+             g.waitCall = 0;
+         }, bag},
+        {"at the settlement with a remark", [](GoodsCartStruct&) {}, settle},
+        {"the discount leaves, a coupon comes", [](GoodsCartStruct& g) {
+             g.goodsCashDiscountInfo.reset();
+             g.tiktokCouponInfo = TiktokVerifySelectedCoupon{};
+             g.tiktokCouponInfo->title = u"团购券"_s;
+             g.thirdCouponDiscount = 5;
+         }, settle},
+        {"weighed", [](GoodsCartStruct& g) {
+             g.tiktokCouponInfo.reset();
+             g.goodsType = 2;
+             g.weightValue = 1.5;
+             g.weightUnit = 1;
+         }, settle},
+        {"a set meal of two parts", [](GoodsCartStruct& g) {
+             g.goodsType = 1;
+             GoodsCartStruct a = line(51, u"鸡腿饭"_s, 0);
+             a.uuid = u"part-a"_s;
+             GoodsCartStruct b = line(52, u"柠檬茶"_s, 0);
+             b.uuid = u"part-b"_s;
+             g.subCartItem = QList<GoodsCartStruct>{a, b};
+         }, settle},
+        {"one part left", [](GoodsCartStruct& g) { g.subCartItem->removeLast(); }, settle},
+        {"plain again in the bag", [&plain](GoodsCartStruct& g) { g = plain; }, bag},
+    };
+    auto* row = place(new CsOrderGoods(plain, bag, host));
+    QPointer<CsOrderGoodsItem> view = row->item();
+    GoodsCartStruct g = plain;
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.what);
+        look.change(g);
+        row->showLine(g, look.args);
+        auto* fresh = place(new CsOrderGoods(g, look.args, host));
+        test::settleInput();
+        EXPECT_EQ(row->item(), view.data()) << "the view was made anew";
+        EXPECT_EQ(shownParts(row->item()), shownParts(fresh->item()));
+        delete fresh;
+    }
 }
 
 // A switch of the language sets the line's texts in the views there are.

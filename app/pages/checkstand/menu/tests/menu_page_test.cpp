@@ -12,6 +12,7 @@
 #include "widgets/business/inlet_entries.h"
 #include "widgets/business/start_work_dialog.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_image.h"
 #include "menu_test_support.h"
 #include "support/cashier.h"
 
@@ -346,6 +347,74 @@ TEST_F(MenuPage, a_tap_on_a_plain_goods_adds_it_and_the_bubble_counts_it) {
     test::tap(g->viewport(), g->tileAt(1)->geometry().center());
     test::spin(std::chrono::milliseconds(200));
     EXPECT_EQ(sale()->shoppingBagList.size(), before);
+}
+
+// A push changes the tile under the cashier's finger: a stock push takes its
+// goods out of stock or back in, a goods push brings its picture. The tile
+// stays the same widget and shows the change; the press ends as one tap,
+// which adds the goods unless it is sold out now.
+TEST_F(MenuPage, a_push_on_the_tile_under_the_finger_keeps_the_tile_and_the_tap) {
+    GoodsListStruct tea = tileGoods(1, u"茉莉奶绿"_s, 12);
+    GoodsListStruct cake = tileGoods(2, u"芝士蛋糕"_s, 22);
+    const auto serve = [&] { serveMenu({tea, cake}, {category(1, u"饮品"_s, {1, 2})}); };
+    serve();
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    GoodsListWrapper* g = grid(page);
+    ASSERT_TRUE(test::waitFor([&] { return g->tileAt(0) && g->tileAt(1); }));
+    KeloMenuDatabase* menu = scope.read(keloMenuDatabaseProvider);
+    const auto stockPush = [&] {
+        MqttGoodsStockUpdate update;
+        update.goodsStock = QList<MqttGoodsStockItem>{{.goodsId = 1, .specId = 10}};
+        (void)menu->keloGoodsStockSync(update, 0);
+    };
+    const auto goodsPush = [&] {
+        MqttGoodsUpdate update;
+        update.goodsIds = QList<qint64>{1};
+        (void)menu->keloGoodsDetailSync(update, 0);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(GoodsListStruct&)> change;
+        std::function<void()> push;
+        std::function<bool(const GoodsItem*)> shows;
+        int adds;
+    };
+    const QString picture = u"assets/images/order/empty.order.png"_s;
+    const Case cases[] = {
+        {"the stock drops to a few", [](GoodsListStruct& t) {
+             t.showStock = 1;
+             t.stock = Number(qint64(3));
+         }, stockPush, [](const GoodsItem* tile) { return tile->extraText().contains(u'3'); }, 1},
+        {"a stock push sells it out", [](GoodsListStruct& t) { t.stock = Number(qint64(0)); }, stockPush,
+         [](const GoodsItem* tile) { return tile->isSoldOut() && tile->picture()->spec().opacity < 1; }, 0},
+        {"a stock push brings it back", [](GoodsListStruct& t) { t.stock = Number(qint64(5)); }, stockPush,
+         [](const GoodsItem* tile) { return !tile->isSoldOut() && tile->picture()->spec().opacity == 1; }, 1},
+        {"a goods push brings its picture", [&](GoodsListStruct& t) { t.thumb = picture; }, goodsPush,
+         [&](const GoodsItem* tile) { return tile->picture()->resolvedPath().endsWith(u"empty.order.png"_s); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<GoodsItem> tile(g->tileAt(0));
+        ASSERT_TRUE(tile);
+        const qint64 before = bagPieces();
+        const QPoint at = tile->geometry().center();
+        test::settleInput();
+        QTest::mousePress(g->viewport(), Qt::LeftButton, {}, at);
+        c.change(tea);
+        serve();
+        c.push();
+        const bool arrived = test::waitFor([&] { return g->tileAt(0) && c.shows(g->tileAt(0)); });
+        test::settleInput();
+        EXPECT_TRUE(arrived) << "the tile does not show the push";
+        EXPECT_TRUE(tile) << "the tile under the finger was made anew";
+        EXPECT_EQ(g->tileAt(0), tile.data());
+        QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, at);
+        if (c.adds) EXPECT_TRUE(test::waitFor([&] { return bagPieces() == before + c.adds; })) << bagPieces();
+        else test::spin(std::chrono::milliseconds(150));
+        EXPECT_EQ(bagPieces(), before + c.adds);
+        ASSERT_TRUE(test::waitFor([&] { return !navigator->overlay()->isLoading(); }));
+    }
 }
 
 // The grid makes its tiles anew (the menu read again, here a change of

@@ -269,8 +269,8 @@ void BagGoodsList::showLine(BagSwipeRow* row, qint64 position, const GoodsCartSt
                           .showRemark = showRemark,
                           .selectable = false,
                           .index = 0};
-    // A new count or price goes into the view there is; the row, a finger on
-    // it, its swipe and the list's scroll stay.
+    // A new count, price or look goes into the view there is; the row, a
+    // finger on it, its swipe and the list's scroll stay.
     if (content->view) {
         content->view->showLine(line, std::move(args));
     } else {

@@ -246,10 +246,19 @@ void GoodsItem::refresh() {
     const int x0 = context_.goodsCardType == 0 ? kPicture + 1 + 10 : 12;
     nameText_ = keloWrapLines(tileFonts().name, goods_.name, int(width_) - 8 - x0, nameLines());
     if (context_.goodsCardType == 0) {
-        if (!picture_) {
-            picture_ = new KeloImage(pictureSpec(goods_.thumb, isSoldOut()), this);
+        // A new picture shows in the picture there is. Going out of stock or
+        // back in greys or clears it: the picture, which only shows (the grid
+        // takes the finger), is made again at its new opacity; the tile stays.
+        const KeloImageSpec spec = pictureSpec(goods_.thumb, isSoldOut());
+        if (!picture_ || picture_->spec().opacity != spec.opacity) {
+            delete picture_;
+            picture_ = new KeloImage(spec, this);
             picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
             picture_->move(1, overhang + 1);
+        } else if (picture_->spec().thumb != spec.thumb) {
+            picture_->setThumb(spec.thumb);
+        }
+        if (!pictureCover_) {
             pictureCover_ = new QWidget(this);
             pictureCover_->setAttribute(Qt::WA_TransparentForMouseEvents);
             pictureCover_->setAttribute(Qt::WA_NoSystemBackground);

@@ -98,24 +98,11 @@ void GoodsListWrapper::setGoods(const QList<GoodsListStruct>& goods, bool favour
         if (favourites != favourites_ || dims.width != dims_.width) verticalScrollBar()->setValue(0);
     } else {
         // Same cells: each tile takes the new data in place (its count in the
-        // bag, its price). Only a tile whose picture changed, or that went
-        // out of or back into stock (a grey picture), is drawn anew: the grid
-        // holds the finger, so a press goes on across it.
+        // bag, its price, its picture and its stock): the grid holds the
+        // finger, and the tile under it stays.
         for (auto it = tiles_.begin(); it != tiles_.end(); ++it) {
-            const int index = it.key();
-            GoodsItem* old = it.value();
-            const GoodsListStruct& now = goods_.at(index);
-            if (old->goods().thumb == now.thumb && old->isSoldOut() == now.isSoldOut()) {
-                old->setContext(context_);
-                old->setGoods(now);
-                continue;
-            }
-            auto* tile = new GoodsItem(now, dims.width, context_, {}, viewport());
-            tile->setAttribute(Qt::WA_TransparentForMouseEvents);
-            tile->move(old->pos());
-            tile->show();
-            old->deleteLater();
-            it.value() = tile;
+            it.value()->setContext(context_);
+            it.value()->setGoods(goods_.at(it.key()));
         }
     }
     favourites_ = favourites;

@@ -27,6 +27,8 @@
 #include "pages/customer/member_info/member_info_card.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_remark_input.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "services/db/apis/api_order_stash.h"
@@ -256,6 +258,134 @@ TEST_F(BagTest, a_changed_line_keeps_the_row_under_the_finger_the_open_swipe_and
     EXPECT_EQ(scrolled.before, 200);
     EXPECT_EQ(scrolled.after, 200);
     EXPECT_EQ(list->rows(), before) << "a row was made anew";
+}
+
+// A line that comes to look otherwise (a picture arriving, a goods push
+// renaming it or marking it, a dish held for calling, an offer joining, an
+// item discount) while the cashier's finger is on it: the row and its view
+// stay, the press ends as one tap, and the view shows the new look. A line
+// swiped open and the list's scroll outlive such a change too.
+TEST_F(BagTest, a_line_that_comes_to_look_otherwise_keeps_its_view_under_the_finger) {
+    sale->orderType = 0;
+    for (qint64 id = 1; id <= 10; ++id) add(id, 5 + id);
+    bag();
+    refresh();
+    BagGoodsList* list = bag()->goodsList();
+    ASSERT_EQ(list->rows().size(), 10);
+    const QList<BagSwipeRow*> rows = list->rows();
+    const auto viewOf = [&](int row) { return list->rows()[row]->content()->findChild<CsOrderGoodsItem*>(); };
+    const auto tagTexts = [&](int row) {
+        QStringList out;
+        for (auto* tag : viewOf(row)->findChildren<QLabel*>(u"lineTag"_s))
+            if (tag->isVisibleTo(viewOf(row))) out << tag->text();
+        return out;
+    };
+    const auto thumbOf = [&](int row) { return viewOf(row)->findChild<KeloImage*>()->resolvedPath(); };
+    const auto shown = [&](int row, const QString& name) {
+        auto* w = viewOf(row)->findChild<QWidget*>(name);
+        return w && w->isVisibleTo(viewOf(row));
+    };
+    // The local cart written elsewhere (a push), or the bag's own goods read anew.
+    const auto writeLine = [&](int at, const std::function<void(GoodsCartStruct&)>& change) {
+        CartListModel cart = menu->cartInfo();
+        change(cart.list[at]);
+        menu->setCartInfo(cart);
+        (void)sale->shoppingBagListGet();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> shows;
+    };
+    const Case cases[] = {
+        {"a picture arrives",
+         [&] { writeLine(0, [](GoodsCartStruct& l) { l.goodsThumb = u"assets/images/order/empty.order.png"_s; }); },
+         [&] { return thumbOf(0).endsWith(u"empty.order.png"_s); }},
+        {"a goods push renames it",
+         [&] { writeLine(0, [](GoodsCartStruct& l) { l.goodsName = u"商品 一号"_s; }); },
+         [&] { return viewOf(0)->findChild<KeloElidedLabel*>(u"lineName"_s)->text() == u"商品 一号"_s; }},
+        {"the dish is held for calling",
+         [&] { writeLine(0, [](GoodsCartStruct& l) { l.waitCall = 1; }); },
+         [&] { return shown(0, u"waitCallTag"_s); }},
+        {"the nth-item offer joins",
+         [&] {
+             writeLine(0, [](GoodsCartStruct& l) {
+                 l.ndiscountInfo.isJoin = true;
+                 l.ndiscountInfo.label = u"第2件半价"_s;
+             });
+         },
+         [&] { return tagTexts(0).contains(u"第2件半价"_s); }},
+        {"the goods becomes a market-price one",
+         [&] {
+             for (GoodsListStruct& tile : sale->allGoodsList)
+                 if (tile.id == lines()[0].goodsId) tile.isTimePriceGoods = 1;
+             (void)sale->shoppingBagListGet();
+         },
+         [&] { return tagTexts(0).contains(t().checkstand.goodsItem.marketPriceTag); }},
+        {"an item discount joins",
+         [&] {
+             StoreCashierDiscountItem item;
+             item.id = 7;
+             item.discountType = 1;
+             item.discountValue = 2;
+             menu->selectedGoodsDiscountSet(item, 1, lines()[0].md5);
+             (void)sale->shoppingBagListGet();
+         },
+         [&] { return shown(0, u"cashDiscountTag"_s); }},
+        {"the offer and the hold leave again",
+         [&] {
+             writeLine(0, [](GoodsCartStruct& l) {
+                 l.ndiscountInfo = {};
+                 l.waitCall = 0;
+             });
+         },
+         [&] { return !shown(0, u"waitCallTag"_s) && !tagTexts(0).contains(u"第2件半价"_s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CsOrderGoodsItem* view = viewOf(0);
+        ASSERT_NE(view, nullptr);
+        const test::Pressed pressed = test::pressAcross(view, c.change, c.shows);
+        EXPECT_TRUE(c.shows()) << "the view does not show the new look";
+        EXPECT_TRUE(pressed.kept) << "the line's view under the finger was made anew";
+        EXPECT_EQ(viewOf(0), view);
+        EXPECT_EQ(pressed.taps, 1);
+        EXPECT_EQ(list->rows(), rows) << "a row was made anew";
+        // The tap opened the line for editing; the cashier closes it again.
+        GoodsAddDialog* edit = nullptr;
+        if (pressed.taps == 1) {
+            ASSERT_TRUE(test::waitFor([&] { return (edit = dialog<GoodsAddDialog>()) != nullptr; }));
+            KeloNavigator::pop(edit);
+            ASSERT_TRUE(test::waitFor([&] { return dialog<GoodsAddDialog>() == nullptr; }));
+        }
+    }
+    // Line 2 swiped open takes another look: it stays open.
+    test::drag(list->rows()[2]->content(), {300, 40}, {220, 42});
+    ASSERT_TRUE(test::waitFor([&] { return list->rows()[2]->isOpen(); }));
+    writeLine(2, [](GoodsCartStruct& l) {
+        l.goodsName = u"商品 三号"_s;
+        l.waitCall = 1;
+    });
+    ASSERT_TRUE(test::waitFor([&] { return shown(2, u"waitCallTag"_s); }));
+    EXPECT_TRUE(list->rows()[2]->isOpen()) << "the open swipe closed";
+    list->swipeGroup()->closeAll();
+    ASSERT_TRUE(test::waitFor([&] { return list->rows()[2]->offset() == 0; }));
+    // Scrolled down, the last line takes a picture and a hold: the list stays where it was.
+    QScrollBar* bar = list->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 40; })) << bar->maximum();
+    const test::Scrolled scrolled = test::scrollThenReload(
+        bar, 40,
+        [&] {
+            writeLine(9, [](GoodsCartStruct& l) {
+                l.goodsThumb = u"assets/images/order/empty.order.png"_s;
+                l.waitCall = 1;
+            });
+        },
+        [&] { return shown(9, u"waitCallTag"_s); });
+    EXPECT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.before, 40);
+    EXPECT_EQ(scrolled.after, 40);
+    EXPECT_EQ(list->rows(), rows);
 }
 
 // The cashier switches to English: the rows there are show English texts.
