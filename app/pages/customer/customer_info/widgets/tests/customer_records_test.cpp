@@ -238,7 +238,11 @@ TEST_F(CustomerRecordsTest, the_coupon_name_box_keeps_its_typing_across_a_langua
     (void)test::typeWhileBusy(input->field()->editor(), u"cd"_s);
     ASSERT_TRUE(input);
     EXPECT_EQ(input->text(), u"cd"_s);
-    test::tapThroughWindow(bar->findChild<KeloButton*>(u"memberRecordReset"_s));
+    // Reset, at the end of the bar, dragged into sight as the cashier does.
+    auto* reset = bar->findChild<KeloButton*>(u"memberRecordReset"_s);
+    ASSERT_TRUE(reset);
+    slot->findChild<QScrollArea*>(u"memberRecordBarScroll"_s)->ensureWidgetVisible(reset, 0, 0);
+    test::tapThroughWindow(reset);
     ASSERT_TRUE(test::waitFor([&] { return sent().size() == 4; }));
     test::settleInput();
     ASSERT_TRUE(input) << "Reset keeps the box";
