@@ -362,12 +362,6 @@ void MemberRecordBar::refresh() {
     if (trail_) showIn(trail_, all.mid(split), trailLayout_);
 }
 
-QList<QWidget*> MemberRecordBar::controls() const {
-    QList<QWidget*> out = lead_->children();
-    if (trail_) out += trail_->children();
-    return out;
-}
-
 QWidget* memberRecordOrderLink(const QString& orderNo, std::function<void()> open) {
     auto* link = new KeloTapArea;
     link->setObjectName(u"memberRecordOrderLink"_s);

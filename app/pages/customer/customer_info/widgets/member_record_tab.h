@@ -144,8 +144,6 @@ public:
                     int trailing = 0, QObject* parent = nullptr);
     // Shows the description again (new options arrived).
     void refresh();
-    // The controls there are, left to right.
-    QList<QWidget*> controls() const;
 
 private:
     Describe describe_;
