@@ -43,22 +43,22 @@ QString giftCardOrderStateText(qint64 state) {
 GiftCardOrder::GiftCardOrder(QWidget* parent)
     : StoreCardOrderPage(u"GiftCardOrder"_s, u"giftCardOverviewPanel"_s, u"giftCardOrderInfoPanel"_s, parent) { bindHolders(); }
 
-QList<QWidget*> GiftCardOrder::filterControls(QWidget* bar) {
+QList<MemberRecordControl> GiftCardOrder::filterControls() {
     const GiftCardOrderListReq& q = req_->state();
     const auto& f = t().customer.giftCardOrder.filter;
     const auto& s = t().customer.storedOrder.filter;
     QPointer<GiftCardOrder> self(this);
-    return {storeOrderRangeField(f.openCardTime, req_, bar),
+    return {storeOrderRangeField(f.openCardTime, req_),
             storeOrderSelect({{f.purchaseChannel, -999}, {s.wechat, 1}, {s.alipay, 5}, {s.douyin, 13}, {s.pos, 3}, {f.assistant, 2}},
-                             q.orderChannel.value_or(-999), req_, u"orderChannel"_s, bar),
+                             q.orderChannel.value_or(-999), req_, u"orderChannel"_s),
             storeOrderSelect({{f.orderStatus, -1}, {giftCardOrderStateText(10), 10}, {giftCardOrderStateText(-10), -10}},
-                             q.state.value_or(-1), req_, u"state"_s, bar),
+                             q.state.value_or(-1), req_, u"state"_s),
             storeOrderSelect({{f.cardType, 0}, {f.couponCard, 1}, {f.cashCard, 2}, {f.memberCard, 3}, {f.comboCard, 4}},
-                             q.giftType.value_or(0), req_, u"giftType"_s, bar),
-            markPaySelect(storeOrderSelect(payOptions(), q.payType.value_or(-999), req_, u"payType"_s, bar)),
+                             q.giftType.value_or(0), req_, u"giftType"_s),
+            storeOrderSelect(payOptions(), q.payType.value_or(-999), req_, u"payType"_s),
             storeOrderSearch(f.searchPlaceholder, req_, u"keywords"_s,
-                             [](const GiftCardOrderListReq& r) { return r.keywords.value_or(QString()); }, bar),
-            memberRecordResetButton(f.reset, [self] { if (self) self->resetAll(); }, bar)};
+                             [](const GiftCardOrderListReq& r) { return r.keywords.value_or(QString()); }),
+            memberRecordResetControl(f.reset, [self] { if (self) self->resetAll(); })};
 }
 
 QList<MemberRecordOption> GiftCardOrder::payOptions() const {

@@ -33,7 +33,7 @@ public:
     void tapRefund();
 
 protected:
-    QList<QWidget*> filterControls(QWidget* bar) override;
+    QList<MemberRecordControl> filterControls() override;
     QList<MemberRecordOption> payOptions() const override;
     StoreOrderCardSpec cardSpec(int row) const override;
     QString endText() const override;

@@ -182,19 +182,19 @@ void MemberCardRefundDialog::submit() {
 MemberCardOrder::MemberCardOrder(QWidget* parent)
     : StoreCardOrderPage(u"MemberCardOrder"_s, u"memberCardOverviewPanel"_s, u"memberCardOrderInfoPanel"_s, parent) { bindHolders(); }
 
-QList<QWidget*> MemberCardOrder::filterControls(QWidget* bar) {
+QList<MemberRecordControl> MemberCardOrder::filterControls() {
     const MemberCardOrderListReq& q = req_->state();
     const auto& f = t().customer.memberCardOrder.filter;
     const auto& s = t().customer.storedOrder.filter;
     QPointer<MemberCardOrder> self(this);
-    return {storeOrderRangeField(f.openCardTime, req_, bar),
+    return {storeOrderRangeField(f.openCardTime, req_),
             storeOrderSelect({{f.purchaseChannel, -999}, {f.systemBackend, 6}, {s.wechat, 1}, {s.alipay, 5}, {s.douyin, 13},
                               {s.pos, 3}},
-                             q.orderChannel.value_or(-999), req_, u"orderChannel"_s, bar),
+                             q.orderChannel.value_or(-999), req_, u"orderChannel"_s),
             storeOrderSelect({{f.orderStatus, -1},
                               {t().customer.memberCardOrder.state.completed, 1},
                               {t().customer.memberCardOrder.state.refunded, 2}},
-                             q.state.value_or(-1), req_, u"state"_s, bar),
+                             q.state.value_or(-1), req_, u"state"_s),
             storeOrderSelect({{f.purchaseType, -1},
                               {f.purchase, 0},
                               {f.renew, 1},
@@ -204,11 +204,11 @@ QList<QWidget*> MemberCardOrder::filterControls(QWidget* bar) {
                               {f.codeExchange, 5},
                               {f.luckyDraw, 6},
                               {f.levelUpgrade, 7}},
-                             q.getType.value_or(-1), req_, u"getType"_s, bar),
-            markPaySelect(storeOrderSelect(payOptions(), q.payType.value_or(-999), req_, u"payType"_s, bar)),
+                             q.getType.value_or(-1), req_, u"getType"_s),
+            storeOrderSelect(payOptions(), q.payType.value_or(-999), req_, u"payType"_s),
             storeOrderSearch(f.searchPlaceholder, req_, u"keywords"_s,
-                             [](const MemberCardOrderListReq& r) { return r.keywords.value_or(QString()); }, bar),
-            memberRecordResetButton(f.reset, [self] { if (self) self->resetAll(); }, bar)};
+                             [](const MemberCardOrderListReq& r) { return r.keywords.value_or(QString()); }),
+            memberRecordResetControl(f.reset, [self] { if (self) self->resetAll(); })};
 }
 
 QList<MemberRecordOption> MemberCardOrder::payOptions() const {

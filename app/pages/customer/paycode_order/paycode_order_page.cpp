@@ -26,83 +26,59 @@ PayCodeOrderFilter::PayCodeOrderFilter(OrderListHolders* holders, QWidget* paren
     setFixedHeight(kHeight);
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(0, 0, 0, 0);
-    // Queued: a reset announces the request before its counter rises.
-    connect(holders->req(), &Notifier::changed, this, &PayCodeOrderFilter::rebuild, Qt::QueuedConnection);
-    bindTexts(this, [this](const Translations&) {
-        resetCount_ = -1;
-        rebuild();
-    });
+    row_ = new QWidget(this);
+    row_->setObjectName(u"payCodeOrderFilterRow"_s);
+    auto* controls = new QHBoxLayout(row_);
+    controls->setContentsMargins(12, 7, 12, 7);
+    controls->setSpacing(12);
+    controls->addStretch(1);
+    h->addWidget(row_);
+    // Made once: a pick, a Reset and a language show their values and texts
+    // on the controls there are.
+    new MemberRecordBar([this] { return describe(); }, holders->req(), controls, nullptr, 0, row_);
 }
 
-void PayCodeOrderFilter::rebuild() {
-    if (!holders_) return;
-    OrderListReqRp* req = holders_->req();
-    // Brought up to date only by a reset (its controls show the restored
-    // values) and a language switch.
-    if (row_ && resetCount_ == req->resetCount()) return;
-    resetCount_ = req->resetCount();
-    auto* row = new QWidget(this);
-    row->hide();
-    row->setObjectName(u"payCodeOrderFilterRow"_s);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(12, 7, 12, 7);
-    h->setSpacing(12);
-    const OrderListReq& q = req->state();
+QList<MemberRecordControl> PayCodeOrderFilter::describe() const {
+    if (!holders_) return {};
+    const OrderListReq& q = holders_->req()->state();
     const auto& f = t().customer.paycodeOrderFilter;
-    QPointer<OrderListReqRp> r(req);
-    auto set = [r](const char* key) {
-        return [r, key](qint64 v) { if (r) r->set(QString::fromLatin1(key), v); };
+    QPointer<OrderListReqRp> r(holders_->req());
+    auto select = [r](const QString& key, const QList<MemberRecordOption>& options, qint64 value) {
+        return memberRecordSelectControl(key, options, value, [r, key](qint64 v) { if (r) r->set(key, v); });
     };
-    h->addWidget(memberRecordDateField(f.orderTime, q.timeSpan.value_or(QList<QDateTime>()),
-                                       [r](QDate a, QDate b) {
-                                           if (!r) return;
-                                           r->set(u"time"_s, orderListTimeText(a, b), true);
-                                           r->set(u"timeSpan"_s, QVariant(QList<QVariant>{QDateTime(a, QTime(0, 0)),
-                                                                                           QDateTime(b, QTime(0, 0))}));
-                                       },
-                                       row));
-    h->addWidget(memberRecordSelect({{f.orderStatus, kPayCodeAll}, {f.pendingPayment, 0}, {f.completed, 40}, {f.closed, -10}},
-                                    q.state, set("state"), row));
-    h->addWidget(memberRecordSelect({{f.orderSource, kPayCodeAll},
-                                     {f.wechatMiniProgram, 1},
-                                     {f.alipayMiniProgram, 5},
-                                     {f.douyinMiniProgram, 13},
-                                     {f.wechatH5, 8},
-                                     {f.alipayH5, 9}},
-                                    q.orderChannel, set("orderChannel"), row));
-    h->addWidget(memberRecordSelect({{f.payMethod, kPayCodeAll},
-                                     {f.wechat, 2},
-                                     {f.alipay, 8},
-                                     {f.douyin, 2097152},
-                                     {f.unionpay, 8589934592LL},
-                                     {f.balance, 1}},
-                                    q.payType, set("payType"), row));
-    h->addWidget(memberRecordSearchButton(
-        f.searchPlaceholder, [r] { return r ? r->state().orderNoMobile.value_or(QString()) : QString(); },
-        [r](const QString& text) { if (r) r->set(u"orderNoMobile"_s, text); }, row));
     QPointer<OrderListHolders> holders(holders_);
-    h->addWidget(memberRecordResetButton(f.reset, [holders] {
-        // Back to the defaults, still on pay-code orders.
-        if (holders) holders->req()->reset(false, false, PayCodeOrder::kOrderType);
-    }, row));
-    // The row there is takes what the fresh controls show (a Reset's
-    // values, a language's texts): an open select, a press on Reset go on.
-    QList<QWidget*> controls;
-    for (int i = 0; i < h->count(); ++i)
-        if (QWidget* w = h->itemAt(i)->widget()) controls << w;
-    if (row_ && memberRecordControlsTakeFrom(controls_, controls)) {
-        delete row;
-        return;
-    }
-    if (row_) {
-        row_->hide();  // a Reset tapped in it is still being delivered
-        row_->deleteLater();
-    }
-    h->addStretch(1);
-    layout()->addWidget(row);
-    row->show();
-    row_ = row;
-    controls_ = controls;
+    return {memberRecordDateControl(f.orderTime, q.timeSpan.value_or(QList<QDateTime>()),
+                                    [r](QDate a, QDate b) {
+                                        if (!r) return;
+                                        r->set(u"time"_s, orderListTimeText(a, b), true);
+                                        r->set(u"timeSpan"_s, QVariant(QList<QVariant>{QDateTime(a, QTime(0, 0)),
+                                                                                        QDateTime(b, QTime(0, 0))}));
+                                    }),
+            select(u"state"_s, {{f.orderStatus, kPayCodeAll}, {f.pendingPayment, 0}, {f.completed, 40}, {f.closed, -10}},
+                   q.state),
+            select(u"orderChannel"_s,
+                   {{f.orderSource, kPayCodeAll},
+                    {f.wechatMiniProgram, 1},
+                    {f.alipayMiniProgram, 5},
+                    {f.douyinMiniProgram, 13},
+                    {f.wechatH5, 8},
+                    {f.alipayH5, 9}},
+                   q.orderChannel),
+            select(u"payType"_s,
+                   {{f.payMethod, kPayCodeAll},
+                    {f.wechat, 2},
+                    {f.alipay, 8},
+                    {f.douyin, 2097152},
+                    {f.unionpay, 8589934592LL},
+                    {f.balance, 1}},
+                   q.payType),
+            memberRecordSearchControl(
+                f.searchPlaceholder, [r] { return r ? r->state().orderNoMobile.value_or(QString()) : QString(); },
+                [r](const QString& text) { if (r) r->set(u"orderNoMobile"_s, text); }),
+            memberRecordResetControl(f.reset, [holders] {
+                // Back to the defaults, still on pay-code orders.
+                if (holders) holders->req()->reset(false, false, PayCodeOrder::kOrderType);
+            })};
 }
 
 PayCodeOrder::PayCodeOrder(QWidget* parent) : QWidget(parent) {

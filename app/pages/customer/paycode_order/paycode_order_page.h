@@ -16,21 +16,21 @@ class OrderDetail;
 class OrderList;
 class OrderListHolders;
 class OrderOperator;
+struct MemberRecordControl;
 
 class PayCodeOrderFilter : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 52;
     PayCodeOrderFilter(OrderListHolders* holders, QWidget* parent = nullptr);
-    // The bar's row of controls (made anew after each reset).
+    // The bar's row of controls, made once.
     QWidget* row() const { return row_; }
 
 private:
-    void rebuild();
+    // The controls as the request and the language have them.
+    QList<MemberRecordControl> describe() const;
     QPointer<OrderListHolders> holders_;
-    QPointer<QWidget> row_;
-    QList<QWidget*> controls_;  // row_'s, left to right
-    int resetCount_ = -1;
+    QWidget* row_ = nullptr;
 };
 
 class PayCodeOrder : public QWidget {

@@ -38,7 +38,6 @@ public:
     void resetAll() {
         detail_->clear();
         req_->reset(QString(), true);
-        rebuildFilter();  // the reset counter rises after the request is announced
     }
 
 protected:
@@ -54,7 +53,7 @@ protected:
         list_ = lists.list;
         detail_ = lists.detail;
         customPays_ = makeCustomPaymentListRp();
-        connect(customPays_.get(), &Notifier::changed, this, [this] { showPayOptions(payOptions()); });
+        connect(customPays_.get(), &Notifier::changed, this, [this] { showFilter(); });
     }
     void bindHolders() { bind(req_, list_, detail_); }
 
@@ -64,7 +63,6 @@ protected:
         started_ = true;
         resetAll();
     }
-    int resetCount() const override { return req_->resetCount(); }
     int rowCount() const override { return int(list_->state().size()); }
     qint64 selectedId() const override { return detail_->orderId(); }
     void cardTapped(qint64 id) override { (void)detail_->fetch(id); }

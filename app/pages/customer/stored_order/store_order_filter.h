@@ -5,8 +5,8 @@
 // and then `timeSpan`, which loads; a select of one key; the keyword search;
 // and the payment options with the store's custom methods after the fixed six.
 //
-//   controls << storeOrderRangeField(f.openCardTime, req_, bar)
-//            << storeOrderSelect(options, q.state.value_or(-1), req_, u"state"_s, bar);
+//   controls << storeOrderRangeField(f.openCardTime, req_)
+//            << storeOrderSelect(options, q.state.value_or(-1), req_, u"state"_s);
 #include "pages/customer/apis/member_list_filters.h"
 #include "pages/customer/customer_info/widgets/member_record_tab.h"
 
@@ -17,32 +17,28 @@
 namespace kelo {
 
 template <typename ReqRp>
-QWidget* storeOrderRangeField(const QString& label, ReqRp* req, QWidget* bar) {
+MemberRecordControl storeOrderRangeField(const QString& label, ReqRp* req) {
     QPointer<ReqRp> r(req);
-    return memberRecordDateField(label, req->state().timeSpan.value_or(QList<QDateTime>()),
-                                 [r](QDate a, QDate b) {
-                                     if (!r) return;
-                                     r->set(QStringLiteral("time"), memberListPeriodText(a, b), true);
-                                     r->set(QStringLiteral("timeSpan"),
-                                            QVariant(QList<QVariant>{QDateTime(a, QTime(0, 0)), QDateTime(b, QTime(0, 0))}));
-                                 },
-                                 bar);
+    return memberRecordDateControl(label, req->state().timeSpan.value_or(QList<QDateTime>()), [r](QDate a, QDate b) {
+        if (!r) return;
+        r->set(QStringLiteral("time"), memberListPeriodText(a, b), true);
+        r->set(QStringLiteral("timeSpan"), QVariant(QList<QVariant>{QDateTime(a, QTime(0, 0)), QDateTime(b, QTime(0, 0))}));
+    });
 }
 
 template <typename ReqRp>
-QWidget* storeOrderSelect(const QList<MemberRecordOption>& options, qint64 value, ReqRp* req, const QString& key,
-                          QWidget* bar) {
+MemberRecordControl storeOrderSelect(const QList<MemberRecordOption>& options, qint64 value, ReqRp* req, const QString& key) {
     QPointer<ReqRp> r(req);
-    return memberRecordSelect(options, value, [r, key](qint64 v) { if (r) r->set(key, v); }, bar);
+    return memberRecordSelectControl(key, options, value, [r, key](qint64 v) { if (r) r->set(key, v); });
 }
 
 // The magnifier over the text key `key` (an empty confirm clears an active search).
 template <typename ReqRp, typename Current>
-QWidget* storeOrderSearch(const QString& hint, ReqRp* req, const QString& key, Current current, QWidget* bar) {
+MemberRecordControl storeOrderSearch(const QString& hint, ReqRp* req, const QString& key, Current current) {
     QPointer<ReqRp> r(req);
-    return memberRecordSearchButton(
+    return memberRecordSearchControl(
         hint, [r, current] { return r ? current(r->state()) : QString(); },
-        [r, key](const QString& text) { if (r) r->set(key, text); }, bar);
+        [r, key](const QString& text) { if (r) r->set(key, text); });
 }
 
 // `title` as the all-value `all`, WeChat, Alipay, Douyin, UnionPay and cash

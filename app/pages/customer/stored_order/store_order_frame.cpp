@@ -157,7 +157,6 @@ StoreOrderFrame::StoreOrderFrame(const QString& name, QWidget* parent) : QWidget
 
 void StoreOrderFrame::bind(Notifier* request, Notifier* list, Notifier* detail) {
     connect(list, &Notifier::changed, this, &StoreOrderFrame::syncCards);
-    connect(request, &Notifier::changed, this, [this] { rebuildFilter(); });
     connect(detail, &Notifier::changed, this, [this] {
         markSelected();
         rebuildDetail();
@@ -165,17 +164,16 @@ void StoreOrderFrame::bind(Notifier* request, Notifier* list, Notifier* detail) 
     // The footer's action follows the account's rights.
     if (ProviderScope* scope = ProviderScope::of(this))
         connect(scope->read(accountPermRpProvider), &Notifier::changed, this, &StoreOrderFrame::rebuildDetail);
-    // A language switch sets the texts of the bar, the cards and the detail
-    // there are.
+    // A language switch sets the texts of the cards and the detail there
+    // are (the bar's its own).
     onLocaleChanged(this, [this](const Translations&) {
-        rebuildFilter(true);
         for (int i = 0; i < cardCount(); ++i)
             if (QWidget* c = cardList_[i]) static_cast<StoreOrderCard*>(c)->retext(cardSpec(i));
         emptyList_->setText(t().order.list.empty);
         endLine_->setText(hasMore() ? t().order.list.loadingMore : endText());
         rebuildDetail();
     });
-    rebuildFilter();
+    buildFilter(request);
     syncCards();
     rebuildDetail();
 }
@@ -226,25 +224,8 @@ void StoreOrderFrame::buildShownCards() {
 
 QString StoreOrderFrame::endLineText() const { return endLine_->text(); }
 
-void StoreOrderFrame::rebuildFilter(bool force) {
-    // Brought up to date only by a reset (its controls show the restored
-    // values), a language switch or new options (`force`).
-    if (!force && filter_ && filterResetCount_ == resetCount()) return;
-    filterResetCount_ = resetCount();
+void StoreOrderFrame::buildFilter(Notifier* request) {
     auto* bar = new QWidget(this);
-    bar->hide();
-    QList<QWidget*> controls = filterControls(bar);
-    // The bar there is takes what the fresh controls show: an open select,
-    // the sideways scroll and a press on Reset go on.
-    if (filter_ && memberRecordControlsTakeFrom(filterControls_, controls)) {
-        delete bar;
-        return;
-    }
-    if (filter_) {
-        filter_->hide();  // a Reset tapped in it is still being delivered
-        filter_->deleteLater();
-    }
-    filterControls_ = controls;
     bar->setObjectName(u"storeOrderFilter"_s);
     bar->setFixedHeight(kFilterHeight);
     auto* bh = new QHBoxLayout(bar);
@@ -253,36 +234,26 @@ void StoreOrderFrame::rebuildFilter(bool force) {
     // The date and the selects drag sideways where a language's labels make
     // them wider than their room; the search and Reset (the last two) stay
     // in sight at the right.
-    QList<QWidget*> trailing;
-    for (int i = 0; i < kFixedFilterControls && !controls.isEmpty(); ++i) trailing.prepend(controls.takeLast());
     auto* row = new QWidget;
     row->setObjectName(u"storeOrderFilterRow"_s);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(12, 7, 0, 7);
     h->setSpacing(12);
-    for (QWidget* w : controls) h->addWidget(w);
     // Each control at its own width, also after a field grew for its text.
     h->setSizeConstraint(QLayout::SetFixedSize);
     auto* scroll = storeOrderScroll(row, bar);
     scroll->setObjectName(u"storeOrderFilterScroll"_s);
     bh->addWidget(scroll, 1);
-    for (QWidget* w : trailing) bh->addWidget(w);
-    if (filter_) outer_->replaceWidget(filter_, bar);
-    else outer_->insertWidget(0, bar);
-    bar->show();
+    auto* trailing = new QHBoxLayout;
+    trailing->setSpacing(12);
+    bh->addLayout(trailing);
+    outer_->insertWidget(0, bar);
     filter_ = bar;
+    filterBar_ = new MemberRecordBar([this] { return filterControls(); }, request, h, trailing, kFixedFilterControls, bar);
 }
 
-QWidget* StoreOrderFrame::markPaySelect(QWidget* select) {
-    select->setProperty("storeOrderPaySelect", true);
-    return select;
-}
-
-void StoreOrderFrame::showPayOptions(const QList<MemberRecordOption>& options) {
-    if (filter_)
-        for (QWidget* w : filter_->findChildren<QWidget*>())
-            if (w->property("storeOrderPaySelect").toBool()) return memberRecordSelectSetOptions(w, options);
-    rebuildFilter(true);
+void StoreOrderFrame::showFilter() {
+    if (filterBar_) filterBar_->refresh();
 }
 
 void StoreOrderFrame::syncCards() {

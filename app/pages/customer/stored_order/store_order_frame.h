@@ -1,7 +1,7 @@
 #pragma once
 // The frame the store's member order pages (top-up, member-card and
-// gift-card orders) share: the 52-high filter bar across the top, made anew
-// after each reset of the page's request; the 360-wide column of 336 × 90
+// gift-card orders) share: the 52-high filter bar across the top, made once
+// and showing each request, Reset and language on its controls; the 360-wide column of 336 × 90
 // order cards that asks for the next page of 20 once less than 120 px remain
 // below, with the empty picture or the end line; and beside it the chosen
 // order's detail (the empty picture, or the page's two panels) above the
@@ -92,15 +92,10 @@ protected:
     // Connects the page's holders (and the account's rights) and builds the
     // bar, cards and detail once.
     void bind(Notifier* request, Notifier* list, Notifier* detail);
-    // The bar brought to the request and language: after a reset, or with
-    // `force` (its options or the language changed); in place where its
-    // controls are the same.
-    void rebuildFilter(bool force = false);
-    // The payment select of the bar takes `options` in place (the store's
-    // custom methods arrived): an open select of the bar stays open.
-    // filterControls marks that select with markPaySelect.
-    void showPayOptions(const QList<MemberRecordOption>& options);
-    static QWidget* markPaySelect(QWidget* select);
+    // The bar's controls show filterControls() again (the store's custom
+    // pay methods arrived): in place, an open select staying open. A
+    // request change and a language show it by themselves.
+    void showFilter();
     void syncCards();
     // The column as tall as its cards, the end line under the last, the
     // cards in sight made.
@@ -110,9 +105,9 @@ protected:
     void markSelected();
     void rebuildDetail();
 
-    virtual int resetCount() const = 0;
-    // The bar's controls, left to right, the search and Reset last.
-    virtual QList<QWidget*> filterControls(QWidget* bar) = 0;
+    // The bar's controls as the request and the language have them, left to
+    // right, the search and Reset last.
+    virtual QList<MemberRecordControl> filterControls() = 0;
     virtual int rowCount() const = 0;
     virtual StoreOrderCardSpec cardSpec(int row) const = 0;
     virtual qint64 selectedId() const = 0;
@@ -144,13 +139,13 @@ protected:
     virtual void cardsSynced() {}
 
 private:
+    void buildFilter(Notifier* request);
     void maybeLoadMore();
 
     QVBoxLayout* outer_ = nullptr;
-    QPointer<QWidget> filter_;
-    QList<QWidget*> filterControls_;  // filter_'s, left to right
+    QWidget* filter_ = nullptr;
+    MemberRecordBar* filterBar_ = nullptr;
     KeloNoData* emptyList_ = nullptr;
-    int filterResetCount_ = -1;
     QScrollArea* scroll_ = nullptr;
     QWidget* cards_ = nullptr;
     QList<QPointer<QWidget>> cardList_;  // one per row, made once in sight (buildShownCards)

@@ -78,29 +78,26 @@ void StoredOrder::showEvent(QShowEvent* event) {
 void StoredOrder::resetAll() {
     detail_->clear();
     req_->reset(QString(), false, 1);
-    rebuildFilter();  // the reset counter rises after the request is announced
 }
 
-int StoredOrder::resetCount() const { return req_->resetCount(); }
-
-QList<QWidget*> StoredOrder::filterControls(QWidget* bar) {
+QList<MemberRecordControl> StoredOrder::filterControls() {
     const StoredOrderListReq& q = req_->state();
     const auto& f = t().customer.storedOrder.filter;
     QPointer<StoredOrderListReqRp> r(req_);
     const QList<MemberRecordOption> pays = payOptions();
     payOptions_ = int(pays.size());
     QPointer<StoredOrder> self(this);
-    return {storeOrderRangeField(f.orderTime, req_, bar),
+    return {storeOrderRangeField(f.orderTime, req_),
             storeOrderSelect({{f.orderStatus, kStoredAll}, {f.rechargeSuccess, 1}, {f.refunded, -2}}, q.state.value_or(kStoredAll),
-                             req_, u"state"_s, bar),
+                             req_, u"state"_s),
             storeOrderSelect({{f.rechargeChannel, 0}, {f.wechat, 1}, {f.alipay, 5}, {f.douyin, 13}, {f.pos, 3}},
-                             q.channel.value_or(0), req_, u"channel"_s, bar),
+                             q.channel.value_or(0), req_, u"channel"_s),
             // "All" takes the key out of the request rather than sending 0.
-            markPaySelect(memberRecordSelect(pays, q.payType.value_or(0),
-                                             [r](qint64 v) { if (r) r->set(u"payType"_s, v == 0 ? QVariant() : QVariant(v)); }, bar)),
+            memberRecordSelectControl(u"payType"_s, pays, q.payType.value_or(0),
+                                      [r](qint64 v) { if (r) r->set(u"payType"_s, v == 0 ? QVariant() : QVariant(v)); }),
             storeOrderSearch(f.orderNoPlaceholder, req_, u"orderNo"_s,
-                             [](const StoredOrderListReq& s) { return s.orderNo.value_or(QString()); }, bar),
-            memberRecordResetButton(f.reset, [self] { if (self) self->resetAll(); }, bar)};
+                             [](const StoredOrderListReq& s) { return s.orderNo.value_or(QString()); }),
+            memberRecordResetControl(f.reset, [self] { if (self) self->resetAll(); })};
 }
 
 QList<MemberRecordOption> StoredOrder::payOptions() const {
@@ -138,11 +135,7 @@ QString StoredOrder::emptyDetailText() const { return t().customer.storedOrderDe
 
 void StoredOrder::cardsSynced() {
     // New custom pay methods arrived with page 1: the payment select shows them.
-    if (filterRow() && int(list_->customPaymentList().size()) + kFixedPayOptions != payOptions_) {
-        const QList<MemberRecordOption> pays = payOptions();
-        payOptions_ = int(pays.size());
-        showPayOptions(pays);
-    }
+    if (filterRow() && int(list_->customPaymentList().size()) + kFixedPayOptions != payOptions_) showFilter();
 }
 
 bool StoredOrder::buildDetail(QHBoxLayout* columns, QWidget* body) {

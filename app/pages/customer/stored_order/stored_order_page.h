@@ -44,8 +44,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    int resetCount() const override;
-    QList<QWidget*> filterControls(QWidget* bar) override;
+    QList<MemberRecordControl> filterControls() override;
     int rowCount() const override;
     StoreOrderCardSpec cardSpec(int row) const override;
     qint64 selectedId() const override;

@@ -93,7 +93,6 @@ MemberRecordTabSpec recordBase(const QString& name, List* list, Req* req) {
     spec.request = req;
     QPointer<Req> r(req);
     QPointer<List> l(list);
-    spec.resetCount = [r] { return r ? r->resetCount() : 0; };
     spec.rowCount = [l] { return l ? int(l->state().size()) : 0; };
     spec.hasMore = [l] { return l && l->hasMore(); };
     spec.fetchNext = [l] {
@@ -103,27 +102,27 @@ MemberRecordTabSpec recordBase(const QString& name, List* list, Req* req) {
 }
 
 
-// The controls every bar builds from its request: the date range, a select
-// on one key, the order-number search and Reset.
+// The controls every bar describes from its request: the date range, a
+// select on one key, the order-number search and Reset.
 template <typename Req>
-QWidget* rangeControl(const QString& label, QPointer<Req> r, QWidget* bar) {
-    return memberRecordDateField(label, r->state().timeSpan.value_or(QList<QDateTime>()),
-                                 [r](QDate a, QDate b) { if (r) setRecordRange(r.data(), a, b); }, bar);
+MemberRecordControl rangeControl(const QString& label, QPointer<Req> r) {
+    return memberRecordDateControl(label, r->state().timeSpan.value_or(QList<QDateTime>()),
+                                   [r](QDate a, QDate b) { if (r) setRecordRange(r.data(), a, b); });
 }
 template <typename Req>
-QWidget* selectControl(const QList<MemberRecordOption>& options, qint64 value, QPointer<Req> r, const QString& key,
-                       QWidget* bar) {
-    return memberRecordSelect(options, value, [r, key](qint64 v) { if (r) r->set(key, v); }, bar);
+MemberRecordControl selectControl(const QList<MemberRecordOption>& options, qint64 value, QPointer<Req> r,
+                                  const QString& key) {
+    return memberRecordSelectControl(key, options, value, [r, key](qint64 v) { if (r) r->set(key, v); });
 }
 template <typename Req>
-QWidget* orderNoSearch(const QString& placeholder, QPointer<Req> r, QWidget* bar) {
-    return memberRecordSearchButton(
+MemberRecordControl orderNoSearch(const QString& placeholder, QPointer<Req> r) {
+    return memberRecordSearchControl(
         placeholder, [r] { return r ? r->state().orderNo.value_or(QString()) : QString(); },
-        [r](const QString& text) { if (r) r->set(u"orderNo"_s, text); }, bar);
+        [r](const QString& text) { if (r) r->set(u"orderNo"_s, text); });
 }
 template <typename Req>
-QWidget* resetControl(const QString& text, QPointer<Req> r, QWidget* bar) {
-    return memberRecordResetButton(text, [r] { if (r) r->reset(); }, bar);
+MemberRecordControl resetControl(const QString& text, QPointer<Req> r) {
+    return memberRecordResetControl(text, [r] { if (r) r->reset(); });
 }
 
 // The order number column: a link that opens row `index` of order `id`.
@@ -192,11 +191,10 @@ QWidget* balanceLogTab(const MemberSearchModel& member, const QDateTime& now, QW
             recordColumn(u"remark"_s, 120, tr.remark)};
     };
     spec.endText = [] { return t().customer.balanceLog.endReached; };
-    spec.controls = [r](QWidget* bar) -> QList<QWidget*> {
+    spec.controls = [r]() -> QList<MemberRecordControl> {
         if (!r) return {};
         const auto& tr = t().customer.balanceLog;
-        return {rangeControl(tr.filterTime, r, bar),
-                resetControl(tr.reset, r, bar)};
+        return {rangeControl(tr.filterTime, r), resetControl(tr.reset, r)};
     };
     hostTab(host, std::move(spec));
     lists.req->setMemberKeyword(member.mobile);
@@ -226,11 +224,10 @@ QWidget* creditLogTab(const MemberSearchModel& member, const QDateTime& now, QWi
                                       recordColumn(u"consumeText"_s, 200, tr.changeType)};
     };
     spec.endText = [] { return t().customer.creditLog.endReached; };
-    spec.controls = [r](QWidget* bar) -> QList<QWidget*> {
+    spec.controls = [r]() -> QList<MemberRecordControl> {
         if (!r) return {};
         const auto& tr = t().customer.creditLog;
-        return {rangeControl(tr.filterTime, r, bar),
-                resetControl(tr.reset, r, bar)};
+        return {rangeControl(tr.filterTime, r), resetControl(tr.reset, r)};
     };
     hostTab(host, std::move(spec));
     (void)lists.list->fetch();
@@ -238,8 +235,27 @@ QWidget* creditLogTab(const MemberSearchModel& member, const QDateTime& now, QWi
 }
 
 // The coupon log's name box: typed text goes out only when submitted; the
-// clear mark shows while a submitted name holds.
-QWidget* couponNameBox(QPointer<CouponLogReqRp> r, QWidget* parent) {
+// clear mark shows while a submitted name holds; the text is the box's own,
+// emptied by the clear mark and by a Reset. Shown again, it keeps what is
+// typed and takes the hint of a new language.
+constexpr int kCouponNameWidth = 104;
+constexpr int kCouponNameClearWidth = 18;
+constexpr const char* kCouponNameResets = "couponNameResets";  // the resets the box has emptied itself for
+
+void showCouponNameBox(QWidget* box, const QString& name, int resets) {
+    auto* input = box->findChild<KeloFormInput*>(u"couponNameInput"_s);
+    auto* clear = box->findChild<QWidget*>(u"couponNameClear"_s);
+    if (!input || !clear) return;
+    input->setPlaceholder(t().customer.couponLog.filter.couponNamePlaceholder);
+    if (box->property(kCouponNameResets).toInt() != resets) {
+        box->setProperty(kCouponNameResets, resets);
+        input->controller()->setText(QString());
+    }
+    clear->setVisible(!name.isEmpty());
+    input->setFixedWidth(name.isEmpty() ? kCouponNameWidth : kCouponNameWidth - kCouponNameClearWidth - 2);
+}
+
+QWidget* makeCouponNameBox(QPointer<CouponLogReqRp> r, QWidget* parent) {
     auto* box = new QWidget(parent);
     box->setObjectName(u"couponNameBox"_s);
     box->setFixedSize(140, 38);
@@ -251,7 +267,7 @@ QWidget* couponNameBox(QPointer<CouponLogReqRp> r, QWidget* parent) {
     h->addWidget(new KeloIconView(KeloIcon::search, 14, KeloColor::secondaryText, box));
     const QString current = r ? r->state().couponName.value_or(QString()) : QString();
     auto* input = new KeloFormInput({.value = current,
-                                     .size = {current.isEmpty() ? 104 : 84, 36},
+                                     .size = {kCouponNameWidth, 36},
                                      .placeholder = t().customer.couponLog.filter.couponNamePlaceholder,
                                      .bordered = false,
                                      .padding = QMargins(0, 0, 0, 0)},
@@ -261,19 +277,28 @@ QWidget* couponNameBox(QPointer<CouponLogReqRp> r, QWidget* parent) {
     QObject::connect(input, &KeloFormInput::submitted, box, [r](const QString& text) {
         if (r) r->set(u"couponName"_s, text);
     });
-    if (!current.isEmpty()) {
-        auto* clear = new KeloTapArea(box);
-        clear->setObjectName(u"couponNameClear"_s);
-        clear->setFixedSize(18, 36);
-        auto* cv = new QVBoxLayout(clear);
-        cv->setContentsMargins(0, 0, 0, 0);
-        cv->addWidget(new KeloIconView(KeloIcon::closeCircle, 14, KeloColor::secondaryText, clear), 0, Qt::AlignCenter);
-        h->addWidget(clear);
-        QObject::connect(clear, &KeloTapArea::tapped, box, [r] {
-            if (r) r->set(u"couponName"_s, QString());
-        });
-    }
+    auto* clear = new KeloTapArea(box);
+    clear->setObjectName(u"couponNameClear"_s);
+    clear->setFixedSize(kCouponNameClearWidth, 36);
+    auto* cv = new QVBoxLayout(clear);
+    cv->setContentsMargins(0, 0, 0, 0);
+    cv->addWidget(new KeloIconView(KeloIcon::closeCircle, 14, KeloColor::secondaryText, clear), 0, Qt::AlignCenter);
+    h->addWidget(clear);
+    QObject::connect(clear, &KeloTapArea::tapped, box, [r, input] {
+        input->controller()->setText(QString());
+        if (r) r->set(u"couponName"_s, QString());
+    });
+    box->setProperty(kCouponNameResets, r ? r->resetCount() : 0);
+    showCouponNameBox(box, current, r ? r->resetCount() : 0);
     return box;
+}
+
+MemberRecordControl couponNameBox(QPointer<CouponLogReqRp> r) {
+    const QString name = r ? r->state().couponName.value_or(QString()) : QString();
+    const int resets = r ? r->resetCount() : 0;
+    return {.key = u"couponName"_s,
+            .make = [r](QWidget* parent) { return makeCouponNameBox(r, parent); },
+            .show = [name, resets](QWidget* box) { showCouponNameBox(box, name, resets); }};
 }
 
 QWidget* couponLogTab(const MemberSearchModel& member, const QDateTime& now, QWidget* parent) {
@@ -305,26 +330,17 @@ QWidget* couponLogTab(const MemberSearchModel& member, const QDateTime& now, QWi
             recordColumn(u"usedTime"_s, 176, tr.usedTime)};
     };
     spec.endText = [] { return t().customer.couponLog.endReached; };
-    // The name box is rebuilt with the bar after a submitted name, so its
-    // clear mark follows; a rebuild for that keeps the bar's other controls.
-    spec.controls = [r](QWidget* bar) -> QList<QWidget*> {
+    spec.controls = [r]() -> QList<MemberRecordControl> {
         if (!r) return {};
         const auto& tr = t().customer.couponLog.filter;
         const QList<MemberRecordOption> types{{tr.couponType, 0},     {tr.cashCoupon, 1},     {tr.discountCoupon, 2},
                                               {tr.shippingCoupon, 3}, {tr.goodsCoupon, 4},    {tr.exchangeCoupon, 5},
                                               {tr.buyAGetBCoupon, 6}, {tr.writeOffCoupon, 7}};
-        return {rangeControl(tr.usedTime, r, bar),
-                selectControl(types, r->state().couponType.value_or(0), r, u"couponType"_s, bar),
-                couponNameBox(r, bar), resetControl(tr.reset, r, bar)};
+        return {rangeControl(tr.usedTime, r),
+                selectControl(types, r->state().couponType.value_or(0), r, u"couponType"_s),
+                couponNameBox(r), resetControl(tr.reset, r)};
     };
-    MemberRecordTab* tab = hostTab(host, std::move(spec));
-    // A submitted or cleared name shows its clear mark at once.
-    QObject::connect(lists.req, &Notifier::changed, tab, [tab, r, shown = std::make_shared<QString>()] {
-        const QString name = r ? r->state().couponName.value_or(QString()) : QString();
-        if (name == *shown) return;
-        *shown = name;
-        QMetaObject::invokeMethod(tab, [tab] { tab->rebuildBar(); }, Qt::QueuedConnection);
-    });
+    hostTab(host, std::move(spec));
     (void)lists.list->fetch();
     return host;
 }
@@ -407,43 +423,38 @@ QWidget* goodsOrderTab(const MemberSearchModel& member, const QDateTime& now, bo
     spec.endText = [payCode] {
         return payCode ? t().customer.paycodeOrderList.endReached : t().customer.goodsOrder.endReached;
     };
-    spec.controls = [r, h, payCode](QWidget* bar) -> QList<QWidget*> {
+    spec.controls = [r, h, payCode]() -> QList<MemberRecordControl> {
         if (!r) return {};
         const OrderListReq& q = r->state();
         const auto& pf = t().customer.paycodeOrderFilter;
-        QList<QWidget*> out;
-        auto setter = [r](const QString& key) {
-            return [r, key](qint64 v) { if (r) r->set(key, v); };
-        };
+        QList<MemberRecordControl> out;
         auto keyword = [r] { return r ? r->state().orderNoMobile.value_or(QString()) : QString(); };
         auto search = [r](const QString& text) { if (r) r->set(u"orderNoMobile"_s, text); };
         if (payCode) {
-            out << rangeControl(pf.orderTime, r, bar)
-                << memberRecordSelect({{pf.orderStatus, kAll}, {pf.pendingPayment, 0}, {pf.completed, 40}, {pf.closed, -10}},
-                                      q.state, setter(u"state"_s), bar)
-                << memberRecordSearchButton(pf.searchPlaceholder, keyword, search, bar)
-                << memberRecordResetButton(pf.reset, [r] { if (r) r->reset(3); }, bar);
+            out << rangeControl(pf.orderTime, r)
+                << selectControl({{pf.orderStatus, kAll}, {pf.pendingPayment, 0}, {pf.completed, 40}, {pf.closed, -10}},
+                                 q.state, r, u"state"_s)
+                << memberRecordSearchControl(pf.searchPlaceholder, keyword, search)
+                << memberRecordResetControl(pf.reset, [r] { if (r) r->reset(3); });
             return out;
         }
         const auto& gf = t().customer.goodsOrder.filter;
-        out << rangeControl(gf.orderTime, r, bar);
+        out << rangeControl(gf.orderTime, r);
         ProviderScope* scope = h ? ProviderScope::of(h) : nullptr;
         const QList<QString> sources = scope ? scope->read(accountPermRpProvider)->checkstandOrderSources() : QList<QString>();
-        if (!sources.isEmpty())
-            out << memberRecordSelect(goodsSourceOptions(sources), q.orderChannel, setter(u"orderChannel"_s), bar);
-        out << memberRecordSelect({{gf.orderType, kAll}, {gf.pickup, 0}, {gf.delivery, 1}, {gf.dineIn, 2}},
-                                  q.orderType, setter(u"orderType"_s), bar)
-            << memberRecordSelect({{gf.orderStatus, kAll},
-                                   {gf.pendingPayment, 0},
-                                   {gf.pendingAcceptance, 10},
-                                   {gf.preparing, 20},
-                                   {gf.pendingPickupOrDelivery, 30},
-                                   {gf.inDelivery, 35},
-                                   {gf.completed, 40},
-                                   {gf.closed, -10}},
-                                  q.state, setter(u"state"_s), bar)
-            << memberRecordSearchButton(pf.searchPlaceholder, keyword, search, bar)
-            << resetControl(gf.reset, r, bar);
+        if (!sources.isEmpty()) out << selectControl(goodsSourceOptions(sources), q.orderChannel, r, u"orderChannel"_s);
+        out << selectControl({{gf.orderType, kAll}, {gf.pickup, 0}, {gf.delivery, 1}, {gf.dineIn, 2}}, q.orderType, r,
+                             u"orderType"_s)
+            << selectControl({{gf.orderStatus, kAll},
+                              {gf.pendingPayment, 0},
+                              {gf.pendingAcceptance, 10},
+                              {gf.preparing, 20},
+                              {gf.pendingPickupOrDelivery, 30},
+                              {gf.inDelivery, 35},
+                              {gf.completed, 40},
+                              {gf.closed, -10}},
+                             q.state, r, u"state"_s)
+            << memberRecordSearchControl(pf.searchPlaceholder, keyword, search) << resetControl(gf.reset, r);
         return out;
     };
     hostTab(host, std::move(spec));
@@ -487,17 +498,17 @@ QWidget* giftCardOrderTab(const MemberSearchModel& member, const QDateTime& now,
                                       recordColumn(u"state"_s, 90, c.orderStatus)};
     };
     spec.endText = [] { return t().customer.giftCardOrder.endReached; };
-    spec.controls = [r](QWidget* bar) -> QList<QWidget*> {
+    spec.controls = [r]() -> QList<MemberRecordControl> {
         if (!r) return {};
         const GiftCardOrderListReq& q = r->state();
         const auto& f = t().customer.giftCardOrder.filter;
         const auto& st = t().customer.giftCardOrder.state;
-        return {rangeControl(f.purchaseTime, r, bar),
+        return {rangeControl(f.purchaseTime, r),
                 selectControl({{f.orderStatus, -1}, {st.completed, 10}, {st.refunded, -10}}, q.state.value_or(-1), r,
-                              u"state"_s, bar),
+                              u"state"_s),
                 selectControl({{f.cardType, 0}, {f.couponCard, 1}, {f.cashCard, 2}, {f.memberCard, 3}, {f.comboCard, 4}},
-                              q.giftType.value_or(0), r, u"giftType"_s, bar),
-                orderNoSearch(f.orderNoPlaceholder, r, bar), resetControl(f.reset, r, bar)};
+                              q.giftType.value_or(0), r, u"giftType"_s),
+                orderNoSearch(f.orderNoPlaceholder, r), resetControl(f.reset, r)};
     };
     hostTab(host, std::move(spec));
     (void)lists.list->fetch();
@@ -536,12 +547,12 @@ QWidget* memberCardOrderTab(const MemberSearchModel& member, const QDateTime& no
                                       recordColumn(u"state"_s, 90, c.orderStatus)};
     };
     spec.endText = [] { return t().customer.memberCardOrder.endReached; };
-    spec.controls = [r](QWidget* bar) -> QList<QWidget*> {
+    spec.controls = [r]() -> QList<MemberRecordControl> {
         if (!r) return {};
         const MemberCardOrderListReq& q = r->state();
         const auto& f = t().customer.memberCardOrder.filter;
         const auto& st = t().customer.memberCardOrder.state;
-        return {rangeControl(f.purchaseTime, r, bar),
+        return {rangeControl(f.purchaseTime, r),
                 selectControl({{f.purchaseType, -1},
                                {f.purchase, 0},
                                {f.renew, 1},
@@ -550,10 +561,10 @@ QWidget* memberCardOrderTab(const MemberSearchModel& member, const QDateTime& no
                                {f.giftCardExchange, 4},
                                {f.codeExchange, 5},
                                {f.luckyDraw, 6}},
-                              q.getType.value_or(-1), r, u"getType"_s, bar),
+                              q.getType.value_or(-1), r, u"getType"_s),
                 selectControl({{f.orderStatus, -1}, {st.completed, 1}, {st.refunded, 2}}, q.state.value_or(-1), r,
-                              u"state"_s, bar),
-                orderNoSearch(f.orderNoPlaceholder, r, bar), resetControl(f.reset, r, bar)};
+                              u"state"_s),
+                orderNoSearch(f.orderNoPlaceholder, r), resetControl(f.reset, r)};
     };
     QWidget* tab = hostTab(host, std::move(spec));
     // After the first frame, while the tab still shows: the initial query.
@@ -606,16 +617,16 @@ QWidget* storedOrderTab(const MemberSearchModel& member, const QDateTime& now, Q
                                       recordColumn(u"stateText"_s, 90, c.orderStatus)};
     };
     spec.endText = [] { return t().customer.storedOrder.endReached; };
-    spec.controls = [r](QWidget* bar) -> QList<QWidget*> {
+    spec.controls = [r]() -> QList<MemberRecordControl> {
         if (!r) return {};
         const StoredOrderListReq& q = r->state();
         const auto& f = t().customer.storedOrder.filter;
-        return {rangeControl(f.orderTime, r, bar),
+        return {rangeControl(f.orderTime, r),
                 selectControl({{f.rechargeChannel, 0}, {f.wechat, 1}, {f.alipay, 5}, {f.douyin, 13}, {f.pos, 3}},
-                              q.channel.value_or(0), r, u"channel"_s, bar),
+                              q.channel.value_or(0), r, u"channel"_s),
                 selectControl({{f.orderStatus, kAll}, {f.rechargeSuccess, 1}, {f.refunded, -2}}, q.state.value_or(kAll), r,
-                              u"state"_s, bar),
-                orderNoSearch(f.orderNoPlaceholder, r, bar), resetControl(f.reset, r, bar)};
+                              u"state"_s),
+                orderNoSearch(f.orderNoPlaceholder, r), resetControl(f.reset, r)};
     };
     hostTab(host, std::move(spec));
     lists.req->setMemberKeyword(member.mobile);

@@ -2,12 +2,13 @@
 
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
-#include "pages/customer/apis/member_list_filters.h"
+#include "utils/clock.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_calendar_filter.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_keyboard.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
@@ -21,15 +22,16 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kelo {
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// What a fresh control shows that the kept one takes from it.
-constexpr const char* kLabelKey = "memberRecordLabel";      // a date field's label, a search's hint
-constexpr const char* kOptionsKey = "memberRecordOptions";  // a select's options, [label, value] each
+// The hint a search button reads at its tap: a language sets it on the button there is.
+constexpr const char* kHintKey = "memberRecordHint";
 
 }  // namespace
 
@@ -47,7 +49,23 @@ MemberRecordTab::MemberRecordTab(MemberRecordTabSpec spec, QWidget* parent) : QW
     barHost_->setFixedHeight(spec_.scrollingBar ? kBarHeight + 8 : kBarHeight);
     auto* hostLayout = new QVBoxLayout(barHost_);
     hostLayout->setContentsMargins(0, 0, 0, 0);
+    bar_ = new QWidget;
+    bar_->setObjectName(u"memberRecordBar"_s);
+    bar_->setFixedHeight(kBarHeight);
+    auto* row = new QHBoxLayout(bar_);
+    row->setContentsMargins(0, 0, 12, 0);
+    row->setSpacing(8);
+    auto* lead = new QHBoxLayout;
+    lead->setSpacing(8);
+    auto* trail = new QHBoxLayout;
+    row->addLayout(lead);
+    // Reset, the last control, keeps to the bar's right end; in a bar that
+    // scrolls it follows the others.
+    if (spec_.scrollingBar) row->addSpacing(4);
+    else row->addStretch(1);
+    row->addLayout(trail);
     if (spec_.scrollingBar) {
+        row->addStretch(1);
         // Wider than the tab in either language: the controls scroll sideways
         // under a thin position bar.
         barScroll_ = new QScrollArea(barHost_);
@@ -56,9 +74,15 @@ MemberRecordTab::MemberRecordTab(MemberRecordTabSpec spec, QWidget* parent) : QW
         barScroll_->setWidgetResizable(true);
         barScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         keloTouchScroll(barScroll_);
+        barScroll_->setWidget(bar_);
         hostLayout->addWidget(barScroll_);
+    } else {
+        hostLayout->addWidget(bar_);
     }
     column->addWidget(barHost_);
+    auto controls = spec_.controls;
+    new MemberRecordBar([controls] { return controls ? controls() : QList<MemberRecordControl>(); }, spec_.request, lead,
+                        trail, 1, bar_);
 
     stack_ = new QStackedWidget(this);
     noData_ = new KeloNoData({}, stack_);
@@ -67,12 +91,7 @@ MemberRecordTab::MemberRecordTab(MemberRecordTabSpec spec, QWidget* parent) : QW
     column->addWidget(stack_, 1);
 
     if (spec_.list) connect(spec_.list, &Notifier::changed, this, [this] { syncRows(); });
-    if (spec_.request)
-        connect(spec_.request, &Notifier::changed, this, [this] {
-            if (spec_.resetCount && spec_.resetCount() != barResetCount_) rebuildBar();
-        });
-    bindTexts(this, [this](const Translations&) {
-        rebuildBar();
+    onLocaleChanged(this, [this](const Translations&) {
         if (!table_) return rebuildTable();
         // The grid there is: new titles, and its rows read again in the new
         // language (kept by key, their place and scroll too).
@@ -89,38 +108,6 @@ int MemberRecordTab::shownRows() const { return model_->rowCount(); }
 QString MemberRecordTab::cellText(int row, const QString& key) const {
     if (row < 0 || row >= model_->rowCount()) return {};
     return model_->row(row).value(key).toString();
-}
-
-void MemberRecordTab::rebuildBar() {
-    barResetCount_ = spec_.resetCount ? spec_.resetCount() : 0;
-    auto* bar = new QWidget;
-    bar->setObjectName(u"memberRecordBar"_s);
-    bar->setFixedHeight(kBarHeight);
-    const QList<QWidget*> controls = spec_.controls ? spec_.controls(bar) : QList<QWidget*>();
-    // The bar there is takes what the fresh controls show (a Reset's values,
-    // a language's texts): an open select, the sideways scroll stay.
-    if (bar_ && memberRecordControlsTakeFrom(controls_, controls)) {
-        delete bar;
-        return;
-    }
-    if (bar_) bar_->deleteLater();
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 12, 0);
-    row->setSpacing(8);
-    for (int i = 0; i < controls.size(); ++i) {
-        // Reset, the last control, keeps to the bar's right end.
-        if (i == controls.size() - 1 && !spec_.scrollingBar) row->addStretch(1);
-        else if (i == controls.size() - 1) row->addSpacing(4);
-        row->addWidget(controls[i]);
-    }
-    if (spec_.scrollingBar) {
-        row->addStretch(1);
-        barScroll_->setWidget(bar);
-    } else {
-        barHost_->layout()->addWidget(bar);
-    }
-    bar_ = bar;
-    controls_ = controls;
 }
 
 QList<KeloTableColumn> MemberRecordTab::tableColumns() const {
@@ -206,17 +193,6 @@ void MemberRecordTab::syncRows(bool readAll) {
 
 // --- Filter bar controls --------------------------------------------------------
 
-QWidget* memberRecordDateField(const QString& label, const QList<QDateTime>& span,
-                               std::function<void(QDate first, QDate last)> onConfirm, QWidget* parent) {
-    auto* field = new KeloCalendarFilter({.label = label, .dates = span, .noFuture = true}, parent);
-    field->setObjectName(u"memberRecordDate"_s);
-    field->setProperty(kLabelKey, label);
-    QObject::connect(field, &KeloCalendarFilter::changed, field, [onConfirm](const QList<QDateTime>& dates) {
-        if (dates.size() == 2 && onConfirm) onConfirm(dates[0].date(), dates[1].date());
-    });
-    return field;
-}
-
 namespace {
 
 // A select's entries and the width its longest label needs.
@@ -231,38 +207,86 @@ std::pair<QList<KeloFormSelectOption>, int> memberRecordSelectEntries(const QLis
     return {entries, width};
 }
 
-}  // namespace
-
-void memberRecordSelectSetOptions(QWidget* select, const QList<MemberRecordOption>& options) {
-    auto* field = qobject_cast<KeloFormSelect*>(select);
-    if (!field) return;
-    QVariantList kept;
-    for (const MemberRecordOption& o : options) kept << QVariant(QVariantList{o.label, o.value});
-    field->setProperty(kOptionsKey, kept);
-    const auto [entries, width] = memberRecordSelectEntries(options);
-    field->setOptions(entries);
-    field->setWidth(width);
+// The first and last day a range field shows for `span` (today for a day
+// it lacks, as the field fills it).
+std::pair<QDate, QDate> memberRecordDays(const QList<QDateTime>& span) {
+    const QDate today = kelo::Clock::now().date();
+    const QDate first = span.isEmpty() ? today : span[0].date();
+    return {first, span.size() < 2 ? first : span[1].date()};
 }
 
-QWidget* memberRecordSelect(const QList<MemberRecordOption>& options, qint64 value,
-                            std::function<void(qint64 value)> onChange, QWidget* parent) {
-    const auto [entries, width] = memberRecordSelectEntries(options);
-    auto* select = new KeloFormSelect({.options = entries,
-                                       .value = QVariant(value),
-                                       .size = {width, 38},
-                                       .allValue = options.isEmpty() ? std::nullopt
-                                                                     : std::optional<int>(int(options.first().value)),
-                                       // a Reset shows the restored value on the select there is
-                                       .resetOnValueChange = true},
-                                      parent);
-    select->setObjectName(u"memberRecordSelect"_s);
-    QVariantList kept;
-    for (const MemberRecordOption& o : options) kept << QVariant(QVariantList{o.label, o.value});
-    select->setProperty(kOptionsKey, kept);
-    QObject::connect(select, &KeloFormSelect::changed, select, [onChange](const QVariant& v, const QVariant&) {
-        if (onChange) onChange(v.toLongLong());
-    });
-    return select;
+}  // namespace
+
+MemberRecordControl memberRecordDateControl(const QString& label, const QList<QDateTime>& span,
+                                            std::function<void(QDate first, QDate last)> onConfirm) {
+    return {.key = u"date"_s,
+            .make = [label, span, onConfirm](QWidget* parent) -> QWidget* {
+                auto* field = new KeloCalendarFilter({.label = label, .dates = span, .noFuture = true}, parent);
+                field->setObjectName(u"memberRecordDate"_s);
+                QObject::connect(field, &KeloCalendarFilter::changed, field, [onConfirm](const QList<QDateTime>& dates) {
+                    if (dates.size() == 2 && onConfirm) onConfirm(dates[0].date(), dates[1].date());
+                });
+                return field;
+            },
+            .show = [label, span](QWidget* control) {
+                auto* field = qobject_cast<KeloCalendarFilter*>(control);
+                if (!field) return;
+                field->setLabel(label);
+                // The days the field shows; a confirmed range comes back as
+                // its days, which the field already shows.
+                if (memberRecordDays(field->dates()) != memberRecordDays(span)) field->setDates(span);
+            }};
+}
+
+MemberRecordControl memberRecordSelectControl(const QString& key, const QList<MemberRecordOption>& options, qint64 value,
+                                              std::function<void(qint64 value)> onChange) {
+    return {.key = u"select:"_s + key,
+            .make = [options, value, onChange](QWidget* parent) -> QWidget* {
+                const auto [entries, width] = memberRecordSelectEntries(options);
+                auto* select = new KeloFormSelect(
+                    {.options = entries,
+                     .value = QVariant(value),
+                     .size = {width, 38},
+                     .allValue = options.isEmpty() ? std::nullopt : std::optional<int>(int(options.first().value)),
+                     .resetOnValueChange = true},
+                    parent);
+                select->setObjectName(u"memberRecordSelect"_s);
+                QObject::connect(select, &KeloFormSelect::changed, select, [onChange](const QVariant& v, const QVariant&) {
+                    if (onChange) onChange(v.toLongLong());
+                });
+                return select;
+            },
+            .show = [options, value](QWidget* control) {
+                auto* select = qobject_cast<KeloFormSelect*>(control);
+                if (!select) return;
+                // The options first (a language's labels; the choice stays,
+                // an open menu shows them), then the request's value.
+                const auto [entries, width] = memberRecordSelectEntries(options);
+                select->setOptions(entries);
+                select->setWidth(width);
+                // The select re-selects only for a value other than the one
+                // it was given last; a pick since then may differ from both.
+                if (select->selected().value != QVariant(value)) select->setValue(QVariant());
+                select->setValue(QVariant(value));
+            }};
+}
+
+MemberRecordControl memberRecordSearchControl(const QString& placeholder, std::function<QString()> current,
+                                              std::function<void(const QString& text)> onSearch) {
+    return {.key = u"search"_s,
+            .make = [placeholder, current, onSearch](QWidget* parent) {
+                return memberRecordSearchButton(placeholder, current, onSearch, parent);
+            },
+            .show = [placeholder](QWidget* control) { control->setProperty(kHintKey, placeholder); }};
+}
+
+MemberRecordControl memberRecordResetControl(const QString& text, std::function<void()> onReset) {
+    return {.key = u"reset"_s,
+            .make = [text, onReset](QWidget* parent) { return memberRecordResetButton(text, onReset, parent); },
+            .show = [text](QWidget* control) {
+                auto* button = qobject_cast<KeloButton*>(control);
+                if (button && button->text() != text) button->setText(text);
+            }};
 }
 
 bool memberRecordSearchAccepts(const QString& typed, const QString& current) {
@@ -279,10 +303,9 @@ QWidget* memberRecordSearchButton(const QString& placeholder, std::function<QStr
     v->addWidget(new KeloIconView(KeloIcon::search, 18, KeloColor::text, button), 0, Qt::AlignCenter);
     button->setStyleSheet(u"#memberRecordSearch{border:1px solid #E5E6EB;border-radius:4px;}"_s);
     button->setAttribute(Qt::WA_StyledBackground);
-    // The hint is read at the tap: a language switch sets it on the button there is.
-    button->setProperty(kLabelKey, placeholder);
+    button->setProperty(kHintKey, placeholder);
     QObject::connect(button, &KeloTapArea::tapped, button, [button, current, onSearch] {
-        const QString placeholder = button->property(kLabelKey).toString();
+        const QString placeholder = button->property(kHintKey).toString();
         auto* sheet = new KeloKeyboard({.keywords = current ? current() : QString(), .placeholder = placeholder});
         sheet->setObjectName(u"memberRecordSearchSheet"_s);
         QPointer<KeloKeyboard> guard(sheet);
@@ -310,38 +333,33 @@ QWidget* memberRecordResetButton(const QString& text, std::function<void()> onRe
     return reset;
 }
 
-bool memberRecordControlsTakeFrom(const QList<QWidget*>& shown, const QList<QWidget*>& fresh) {
-    if (shown.size() != fresh.size()) return false;
-    for (qsizetype i = 0; i < shown.size(); ++i)
-        if (!shown[i] || !fresh[i] || shown[i]->metaObject() != fresh[i]->metaObject() ||
-            shown[i]->objectName() != fresh[i]->objectName())
-            return false;
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        QWidget* to = shown[i];
-        const QWidget* from = fresh[i];
-        if (auto* date = qobject_cast<KeloCalendarFilter*>(to)) {
-            const auto* twin = static_cast<const KeloCalendarFilter*>(from);
-            date->setLabel(twin->property(kLabelKey).toString());
-            date->setProperty(kLabelKey, twin->property(kLabelKey));
-            if (date->dates() != twin->dates()) date->setDates(twin->dates());
-        } else if (auto* select = qobject_cast<KeloFormSelect*>(to)) {
-            QList<MemberRecordOption> options;
-            for (const QVariant& o : from->property(kOptionsKey).toList())
-                options << MemberRecordOption{o.toList().value(0).toString(), o.toList().value(1).toLongLong()};
-            memberRecordSelectSetOptions(select, options);
-            const QVariant value = static_cast<const KeloFormSelect*>(from)->selected().value;
-            if (select->selected().value != value) {
-                // Re-selects only on a value that differs from the one it was given last.
-                select->setValue(QVariant());
-                select->setValue(value);
-            }
-        } else if (auto* button = qobject_cast<KeloButton*>(to)) {
-            button->setText(static_cast<const KeloButton*>(from)->text());
-        } else {
-            to->setProperty(kLabelKey, from->property(kLabelKey));
-        }
-    }
-    return true;
+MemberRecordBar::MemberRecordBar(Describe describe, Notifier* request, QBoxLayout* lead, QBoxLayout* trail,
+                                 int trailing, QObject* parent)
+    : QObject(parent), describe_(std::move(describe)), leadLayout_(lead), trailLayout_(trail), trailing_(trail ? trailing : 0) {
+    lead_ = new KeloKeyedChildren(lead, this);
+    if (trail) trail_ = new KeloKeyedChildren(trail, this);
+    // Queued: a reset announces its request before its counter rises, and
+    // a control may read the counter (the coupon name box empties itself).
+    if (request) connect(request, &Notifier::changed, this, &MemberRecordBar::refresh, Qt::QueuedConnection);
+    onLocaleChanged(this, [this](const Translations&) { refresh(); });
+    refresh();
+}
+
+void MemberRecordBar::refresh() {
+    const QList<MemberRecordControl> all = describe_ ? describe_() : QList<MemberRecordControl>();
+    const qsizetype split = std::max<qsizetype>(0, all.size() - trailing_);
+    const auto showIn = [](KeloKeyedChildren* keyed, const QList<MemberRecordControl>& controls, QLayout* layout) {
+        QStringList keys;
+        for (const MemberRecordControl& c : controls) keys << c.key;
+        QWidget* parent = layout ? layout->parentWidget() : nullptr;
+        keyed->update(
+            keys, [&controls, parent](int i) { return controls[i].make ? controls[i].make(parent) : nullptr; },
+            [&controls](QWidget* w, int i) {
+                if (controls[i].show) controls[i].show(w);
+            });
+    };
+    showIn(lead_, all.mid(0, split), leadLayout_);
+    if (trail_) showIn(trail_, all.mid(split), trailLayout_);
 }
 
 QWidget* memberRecordOrderLink(const QString& orderNo, std::function<void()> open) {

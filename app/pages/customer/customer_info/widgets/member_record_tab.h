@@ -4,9 +4,9 @@
 // far (header 38, rows 60, fixed column widths, the first column frozen where
 // the tab says so), whose end row asks for the next page while there is one
 // and reads the tab's end text once there is none. A later page only adds
-// rows to the grid; a first page replaces them. After every reset of the
-// tab's request (its controls show the restored values) and with the
-// language the bar's controls take what fresh ones would show, in place.
+// rows to the grid; a first page replaces them. The bar is made once; every
+// change of the tab's request (a Reset among them) and every language show
+// their values and texts on the controls there are (MemberRecordBar).
 //
 //   auto* tab = new MemberRecordTab({.name = u"balanceLog"_s, .list = lists.list, ...}, parent);
 #include "provider/notifier.h"
@@ -19,21 +19,36 @@
 
 #include <functional>
 
-class QHBoxLayout;
+class QBoxLayout;
 class QScrollArea;
 class QStackedWidget;
 
 namespace kelo {
 
+class KeloKeyedChildren;
 class KeloNoData;
 class KeloTable;
 class KeloTableModel;
+
+struct MemberRecordOption {
+    QString label;
+    qint64 value = 0;
+};
+
+// One control of a filter bar as the request and the language have it now.
+// `key` names the control from one description to the next; `make` makes it
+// with the actions it runs (they stay those of the first description);
+// `show` sets a later description's values and texts on the one made.
+struct MemberRecordControl {
+    QString key;
+    std::function<QWidget*(QWidget* parent)> make;
+    std::function<void(QWidget* control)> show;
+};
 
 struct MemberRecordTabSpec {
     QString name;                                          // the tab's object name
     Notifier* list = nullptr;                              // announces each new list of rows
     Notifier* request = nullptr;                           // announces each new request (a reset among them)
-    std::function<int()> resetCount;                       // the request's reset counter
     std::function<int()> rowCount;
     std::function<QVariantMap(int row)> row;               // a record's cells by column key
     std::function<QList<KeloTableColumn>()> columns;       // titles in the current language
@@ -41,8 +56,9 @@ struct MemberRecordTabSpec {
     std::function<bool()> hasMore;
     std::function<void()> fetchNext;
     std::function<QString()> endText;
-    // The bar's controls, left to right (Reset last); made on every rebuild.
-    std::function<QList<QWidget*>(QWidget* bar)> controls;
+    // The bar's controls as the request and the language have them now, left
+    // to right (Reset last).
+    std::function<QList<MemberRecordControl>()> controls;
     bool scrollingBar = false;                             // the bar scrolls sideways
 };
 
@@ -68,8 +84,6 @@ public:
     // the old ones are still its first rows, else all of them again (the
     // grid keeps the rows whose key stays); `readAll` reads every row again.
     void syncRows(bool readAll = false);
-    // The bar's controls brought to the current request and language.
-    void rebuildBar();
 
 private:
     void rebuildTable();
@@ -78,35 +92,33 @@ private:
     MemberRecordTabSpec spec_;
     QWidget* barHost_ = nullptr;
     QScrollArea* barScroll_ = nullptr;
-    QPointer<QWidget> bar_;
-    QList<QWidget*> controls_;  // the bar's, left to right
+    QWidget* bar_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     KeloNoData* noData_ = nullptr;
     KeloTable* table_ = nullptr;
     KeloTableModel* model_ = nullptr;
     QVariant firstKey_;
-    int barResetCount_ = -1;
 };
 
 // --- Filter bar controls --------------------------------------------------------
 
-struct MemberRecordOption {
-    QString label;
-    qint64 value = 0;
-};
-
 // The date range field "<label>：<start> 00:00 - <end> 23:59" (no day after
-// today); a confirmed range comes as its first and last day.
-QWidget* memberRecordDateField(const QString& label, const QList<QDateTime>& span,
-                               std::function<void(QDate first, QDate last)> onConfirm, QWidget* parent);
-// A select whose first option (the "all" value) is the field's own name in
-// the closed field and "全部" / "All" in the open list.
-QWidget* memberRecordSelect(const QList<MemberRecordOption>& options, qint64 value,
-                            std::function<void(qint64 value)> onChange, QWidget* parent);
-// New options for a select memberRecordSelect made, in place: its choice
-// stays when its value is among them, an open menu stays open, the width
-// follows the longest label.
-void memberRecordSelectSetOptions(QWidget* select, const QList<MemberRecordOption>& options);
+// today); a confirmed range comes as its first and last day. Shown again:
+// the label and the range.
+MemberRecordControl memberRecordDateControl(const QString& label, const QList<QDateTime>& span,
+                                            std::function<void(QDate first, QDate last)> onConfirm);
+// The select of the request's `key`, as wide as its longest label: the first
+// option (the "all" value) is the field's own name in the closed field and
+// "全部" / "All" in the open list. Shown again: the options and the choice,
+// an open menu staying open.
+MemberRecordControl memberRecordSelectControl(const QString& key, const QList<MemberRecordOption>& options, qint64 value,
+                                              std::function<void(qint64 value)> onChange);
+// The magnifier of memberRecordSearchButton; shown again: its hint.
+MemberRecordControl memberRecordSearchControl(const QString& placeholder, std::function<QString()> current,
+                                              std::function<void(const QString& text)> onSearch);
+// Reset (memberRecordResetButton); shown again: its caption.
+MemberRecordControl memberRecordResetControl(const QString& text, std::function<void()> onReset);
+
 // The 38 × 38 magnifier opening the keyword sheet: prefilled with `current`,
 // `placeholder` as hint; an empty search while no keyword holds toasts the
 // placeholder and keeps the sheet, anything else is set and closes it.
@@ -114,11 +126,33 @@ QWidget* memberRecordSearchButton(const QString& placeholder, std::function<QStr
                                   std::function<void(const QString& text)> onSearch, QWidget* parent);
 // The outline "重置" / "Reset" button, 80 × 38.
 QWidget* memberRecordResetButton(const QString& text, std::function<void()> onReset, QWidget* parent);
-// The controls shown take what a fresh build of the same controls shows
-// (the request's values after a Reset, a new language's texts), in place: a
-// select keeps an open menu, the bar its sideways scroll. False when the two
-// differ in number or kind; the caller then shows the fresh ones.
-bool memberRecordControlsTakeFrom(const QList<QWidget*>& shown, const QList<QWidget*>& fresh);
+
+// The controls of a filter bar, made once. `describe` gives them as the
+// request and the language have them; they are shown now, after every change
+// of `request` (once it is complete: a reset raises its counter after
+// announcing the request) and with every language, on the controls there are
+// (a typed text, an open select, a press and the bar's scroll stay). A key
+// that comes is made and one that goes dropped (KeloKeyedChildren). The
+// controls go into `lead`, the last `trailing` of them into `trail`.
+//
+//   bar_ = new MemberRecordBar([this] { return controls(); }, req_, row, trail, 1, this);
+class MemberRecordBar : public QObject {
+    Q_OBJECT
+public:
+    using Describe = std::function<QList<MemberRecordControl>()>;
+    MemberRecordBar(Describe describe, Notifier* request, QBoxLayout* lead, QBoxLayout* trail = nullptr,
+                    int trailing = 0, QObject* parent = nullptr);
+    // Shows the description again (new options arrived).
+    void refresh();
+
+private:
+    Describe describe_;
+    QPointer<QBoxLayout> leadLayout_, trailLayout_;
+    KeloKeyedChildren* lead_ = nullptr;
+    KeloKeyedChildren* trail_ = nullptr;
+    int trailing_ = 0;
+};
+
 // The accent order number of an order grid; a tap runs `open`.
 QWidget* memberRecordOrderLink(const QString& orderNo, std::function<void()> open);
 

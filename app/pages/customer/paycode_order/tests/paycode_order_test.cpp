@@ -9,7 +9,17 @@
 #include "pages/order/state/order_list_state.h"
 #include "pages/order/widgets/operator/order_operator.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "support/cashier.h"
+#include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_keyboard.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_text_field.h"
+
+#include <QLineEdit>
 
 #include <QFile>
 
@@ -97,6 +107,44 @@ TEST_F(PayCodeOrderTest, the_list_asks_for_pay_code_orders_and_a_reset_keeps_the
     EXPECT_EQ(p->filter()->row()->findChildren<KeloFormSelect*>().size(), 3);
     ASSERT_TRUE(state);
     EXPECT_EQ(state->selected().value.toLongLong(), -999) << "the state select shows the restored value";
+}
+
+// A language switch sets the new texts on the row there is: the search
+// opens its keyword sheet with the new hint, the selects and Reset read
+// English, and an open select stays open and reads the language after it.
+TEST_F(PayCodeOrderTest, the_filter_row_takes_a_language_in_place_with_an_open_select) {
+    PayCodeOrder* p = open();
+    ASSERT_TRUE(test::waitFor([&] { return !lists().isEmpty(); }));
+    test::settleInput();
+    QPointer<QWidget> row = p->filter()->row();
+    QPointer<KeloTapArea> search = row->findChild<KeloTapArea*>(u"memberRecordSearch"_s);
+    ASSERT_TRUE(search);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    ASSERT_TRUE(search) << "the language keeps the search";
+    test::tapThroughWindow(search);
+    auto* sheet = dialog<KeloKeyboard>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->field()->lineEdit()->placeholderText(), t().customer.paycodeOrderFilter.searchPlaceholder);
+    KeloNavigator::pop(sheet);
+    test::flushDeletes();
+
+    EXPECT_EQ(p->filter()->row(), row.data());
+    QPointer<KeloFormSelect> status = row->findChildren<KeloFormSelect*>().value(0);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->selected().label, u"Status"_s);
+    EXPECT_EQ(row->findChild<KeloButton*>(u"memberRecordReset"_s)->text(), u"Reset"_s);
+    for (const QString& zh : {u"订单状态"_s, u"重置"_s, u"下单"_s})
+        EXPECT_FALSE(test::showsText(row, zh)) << zh.toStdString();
+
+    // Back to Chinese with the status menu open: it stays open and reads Chinese.
+    const bool open = test::selectStaysOpen(status.data(), [&] { return status && status->isOpen(); },
+                                            [] { LocaleSettings::instance().setLocale(AppLocale::zh); });
+    EXPECT_TRUE(open);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->menuTexts().contains(u"已关闭"_s)) << status->menuTexts().join(u'|').toStdString();
+    status->closeMenu();
+    EXPECT_EQ(p->filter()->row(), row.data());
 }
 
 TEST_F(PayCodeOrderTest, an_empty_search_is_refused_only_while_no_search_is_active) {

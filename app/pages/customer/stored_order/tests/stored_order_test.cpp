@@ -14,7 +14,10 @@
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_select.h"
 #include "i18n/locale_settings.h"
+#include "i18n/translations.h"
 #include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_keyboard.h"
+#include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "support/cashier.h"
@@ -22,6 +25,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -270,6 +274,28 @@ TEST_F(StoredOrderTest, the_filter_bar_keeps_its_controls_across_a_reset_a_page_
     for (QLabel* l : card->findChildren<QLabel*>()) texts << l->text();
     EXPECT_TRUE(texts.join(u'|').contains(u"218001"_s)) << texts.join(u'|').toStdString();
     EXPECT_FALSE(texts.join(u'|').contains(u"单号"_s)) << texts.join(u'|').toStdString();
+}
+
+// A language switch under a finger held on the search (kept at the bar's
+// right): the search there is lands once, and its sheet reads the new hint.
+TEST_F(StoredOrderTest, a_search_held_across_a_language_switch_opens_one_sheet_with_the_new_hint) {
+    backend.addRule({.path = u"api/member/v1/balance/order"_s, .body = page({row(1, 1), row(2, -2)}, 2)});
+    answerDetail(detailOf(1, 1));
+    StoredOrder* p = open();
+    ASSERT_TRUE(test::waitFor([&] { return p->cardCount() == 2 && !p->list()->loading(); }));
+    QPointer<QWidget> bar = p->filterRow();
+    QPointer<KeloTapArea> search = bar->findChild<KeloTapArea*>(u"memberRecordSearch"_s);
+    ASSERT_TRUE(search);
+    const auto held = test::pressAcross(search.data(), [] { LocaleSettings::instance().setLocale(AppLocale::en); });
+    EXPECT_TRUE(held.kept);
+    EXPECT_EQ(held.taps, 1);
+    EXPECT_EQ(p->filterRow(), bar.data());
+    auto* sheet = dialog<KeloKeyboard>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->field()->lineEdit()->placeholderText(), t().customer.storedOrder.filter.orderNoPlaceholder);
+    EXPECT_EQ(navigator->findChildren<KeloKeyboard*>().size(), 1);
+    KeloNavigator::pop(sheet);
+    test::flushDeletes();
 }
 
 TEST_F(StoredOrderTest, a_refund_is_sent_once_and_the_refunded_order_stays_chosen) {

@@ -187,6 +187,69 @@ TEST_F(CustomerRecordsTest, a_reset_and_a_language_switch_keep_the_bar_and_the_g
     EXPECT_FALSE(test::showsText(grid, u"变动时间"_s)) << "the titles follow the language";
 }
 
+// The coupon log's name box is kept with what the cashier types: a
+// language switch between two keys leaves the text, the caret and the focus
+// and gives the box its new hint; typing sends nothing; a submitted name
+// shows the clear mark, which empties the box and the request; Reset empties
+// a name typed and not submitted.
+TEST_F(CustomerRecordsTest, the_coupon_name_box_keeps_its_typing_across_a_language_and_follows_a_submit_a_clear_and_a_reset) {
+    const QString path = u"api/member/v1/member/coupon-log"_s;
+    backend.addRule({.path = path, .body = envelope(Json::object({{u"count"_s, 0}, {u"list"_s, Json::array()}}))});
+    QWidget* slot = tab(CustomerOrderType::couponRecord);
+    auto* t = slot->findChild<MemberRecordTab*>();
+    const auto sent = [&] { return backend.requestsTo(path); };
+    ASSERT_TRUE(test::waitFor([&] { return sent().size() == 1; }));
+    QPointer<QWidget> bar = t->bar();
+    QPointer<KeloFormInput> input = bar->findChild<KeloFormInput*>(u"couponNameInput"_s);
+    ASSERT_TRUE(input);
+    const auto clearShown = [&] {
+        auto* clear = bar ? bar->findChild<QWidget*>(u"couponNameClear"_s) : nullptr;
+        return clear && clear->isVisible();
+    };
+    EXPECT_FALSE(clearShown());
+
+    const auto typed = test::typeWhileBusy(input->field()->editor(), u"ab"_s, [](int key) {
+        if (key == 0) LocaleSettings::instance().setLocale(AppLocale::en);
+    });
+    ASSERT_TRUE(input);
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(input->text(), u"ab"_s);
+    EXPECT_EQ(input->field()->lineEdit()->cursorPosition(), 2);
+    EXPECT_EQ(input->field()->lineEdit()->placeholderText(), u"Coupon name"_s);
+    EXPECT_EQ(t->bar(), bar.data());
+    EXPECT_EQ(sent().size(), 1) << "typing sends nothing";
+
+    QTest::keyClick(input->field()->editor(), Qt::Key_Return);
+    ASSERT_TRUE(test::waitFor([&] { return sent().size() == 2; }));
+    EXPECT_EQ(sent().last().queryValue(u"couponName"), u"ab"_s);
+    test::settleInput();
+    ASSERT_TRUE(clearShown()) << "a submitted name shows the clear mark";
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->text(), u"ab"_s);
+
+    test::tapThroughWindow(bar->findChild<QWidget*>(u"couponNameClear"_s));
+    ASSERT_TRUE(test::waitFor([&] { return sent().size() == 3; }));
+    EXPECT_EQ(sent().last().queryValue(u"couponName"), QString());
+    test::settleInput();
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->text(), QString());
+    EXPECT_FALSE(clearShown());
+
+    (void)test::typeWhileBusy(input->field()->editor(), u"cd"_s);
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->text(), u"cd"_s);
+    // Reset, at the end of the bar, dragged into sight as the cashier does.
+    auto* reset = bar->findChild<KeloButton*>(u"memberRecordReset"_s);
+    ASSERT_TRUE(reset);
+    slot->findChild<QScrollArea*>(u"memberRecordBarScroll"_s)->ensureWidgetVisible(reset, 0, 0);
+    test::tapThroughWindow(reset);
+    ASSERT_TRUE(test::waitFor([&] { return sent().size() == 4; }));
+    test::settleInput();
+    ASSERT_TRUE(input) << "Reset keeps the box";
+    EXPECT_EQ(input->text(), QString()) << "Reset empties the box";
+    EXPECT_EQ(t->bar(), bar.data());
+}
+
 // The least record list keys its rows by the record they show: a first
 // page listing the same records again keeps them and the list's place.
 TEST(MemberRecordListTest, a_first_page_that_lists_the_same_records_keeps_the_rows_and_the_place) {
