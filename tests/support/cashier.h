@@ -151,4 +151,21 @@ Pressed pressAcross(Area* area, const std::function<void()>& answer, const std::
     return out;
 }
 
+// Every widget under a screen, held across an answer or a language switch:
+// gone() counts those deleted meanwhile (a screen that made them anew).
+class HeldWidgets {
+public:
+    explicit HeldWidgets(QWidget* root) {
+        for (QWidget* w : root->findChildren<QWidget*>()) held_.append(w);
+    }
+    int gone() const {
+        int n = 0;
+        for (const QPointer<QWidget>& w : held_) n += w.isNull() ? 1 : 0;
+        return n;
+    }
+
+private:
+    QList<QPointer<QWidget>> held_;
+};
+
 }  // namespace kelo::test

@@ -1,5 +1,7 @@
 #include "support/layout_check.h"
 
+#include <algorithm>
+
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCoreApplication>
@@ -224,6 +226,19 @@ QStringList paintedTexts(QWidget* root) {
     for (int round = 0; round < 4; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     collectTexts(root, root, out);
     return out;
+}
+
+QStringList chineseOf(const QStringList& texts) {
+    QStringList out;
+    for (const QString& text : texts)
+        if (std::ranges::any_of(text, [](QChar c) { return c.script() == QChar::Script_Han; })) out << text;
+    return out;
+}
+
+::testing::AssertionResult showsNoChinese(QWidget* root) {
+    const QStringList chinese = chineseOf(paintedTexts(root));
+    if (chinese.isEmpty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "Chinese shown: " << chinese.join(u" | ").toStdString();
 }
 
 ::testing::AssertionResult showsText(QWidget* root, const QString& text) {

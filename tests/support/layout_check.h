@@ -46,6 +46,14 @@ void expectLayoutClean(QWidget* root, const QString& what = {},
 // again, without the spaces between them.
 QStringList paintedTexts(QWidget* root);
 
+// The texts of `texts` with a Chinese character in them: what a screen
+// switched to English still shows of the Chinese texts.
+QStringList chineseOf(const QStringList& texts);
+
+// For EXPECT_TRUE: no widget under `root` paints Chinese; fails with the
+// texts that do.
+::testing::AssertionResult showsNoChinese(QWidget* root);
+
 // For EXPECT_TRUE: some widget under `root` shows `text` (spaces aside);
 // fails with what is shown.
 ::testing::AssertionResult showsText(QWidget* root, const QString& text);

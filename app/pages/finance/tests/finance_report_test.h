@@ -6,6 +6,7 @@
 // shows inside its width (a grid or a scrolling strip may not push a figure
 // or a control out of sight).
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "support/layout_check.h"
 #include "utils/clock.h"
 #include "widgets/common/kelo_dialog.h"
 
@@ -42,16 +43,7 @@ inline QStringList outsideWidthOf(QWidget* box) {
 }
 
 // The texts of `texts` with a Chinese character in them.
-inline QStringList chineseOf(const QStringList& texts) {
-    QStringList out;
-    for (const QString& text : texts)
-        for (QChar c : text)
-            if (c.script() == QChar::Script_Han) {
-                out << text;
-                break;
-            }
-    return out;
-}
+using test::chineseOf;
 
 class FinanceReportTest : public bag_test::BagScreenTest {
 protected:

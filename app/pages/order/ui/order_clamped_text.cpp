@@ -19,6 +19,13 @@ OrderClampedText::OrderClampedText(const QString& text, const QFont& font, const
     setSizePolicy(policy);
 }
 
+void OrderClampedText::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    updateGeometry();
+    update();
+}
+
 QStringList OrderClampedText::linesAt(int width) const {
     QStringList out;
     if (text_.isEmpty()) return out;

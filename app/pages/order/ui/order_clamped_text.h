@@ -14,6 +14,7 @@ public:
     OrderClampedText(const QString& text, const QFont& font, const QColor& color, int maxLines,
                      QWidget* parent = nullptr);
     QString text() const { return text_; }
+    void setText(const QString& text);
     // The lines as drawn at `width`, the last one cut when the text runs longer.
     QStringList linesAt(int width) const;
 

@@ -1,5 +1,6 @@
 #include "pages/order/widgets/address/order_address_editor_drawer.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/order/widgets/address/address_region_dialog.h"
 #include "widgets/common/kelo_button.h"
@@ -36,15 +37,20 @@ constexpr int kChipPadding = 10;
 // A choice chip: accent fill and white text when chosen, white with a grey border otherwise.
 class AddressChoiceChip : public KeloTapArea {
 public:
-    AddressChoiceChip(const QString& text, QWidget* parent) : KeloTapArea(parent), text_(text) {
-        // Every chip keeps the 14 px text of its row; a longer label (English
-        // "Company") widens its chip instead of being drawn smaller.
+    explicit AddressChoiceChip(QWidget* parent) : KeloTapArea(parent) {
         QFont f = font();
         f.setPixelSize(14);
         setFont(f);
+        setText(QString());
+    }
+    void setText(const QString& text) {
+        text_ = text;
+        // Every chip keeps the 14 px text of its row; a longer label (English
+        // "Company") widens its chip instead of being drawn smaller.
         const QSize base = OrderAddressEditorDrawer::kChip;
-        setFixedSize(std::max(base.width(), keloTextWidth(f, text) + 2 * kChipPadding), base.height());
+        setFixedSize(std::max(base.width(), keloTextWidth(font(), text) + 2 * kChipPadding), base.height());
         setAccessibleName(text);
+        update();
     }
     void setChosen(bool chosen) {
         chosen_ = chosen;
@@ -70,7 +76,8 @@ private:
 };
 
 // One row: the label in its 86-wide column, the control, a thin line below.
-QWidget* addressEditorRow(const QString& label, QWidget* control, QWidget* parent) {
+// The label goes to `labels`, for its text.
+QWidget* addressEditorRow(QList<QLabel*>& labels, QWidget* control, QWidget* parent) {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("addressEditorRow"));
     row->setAttribute(Qt::WA_StyledBackground);
@@ -79,9 +86,10 @@ QWidget* addressEditorRow(const QString& label, QWidget* control, QWidget* paren
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 9, 0, 9);
     h->setSpacing(0);
-    auto* l = keloLabel(label, 14, 400, KeloColor::text, row);
+    auto* l = keloLabel(QString(), 14, 400, KeloColor::text, row);
     l->setFixedWidth(OrderAddressEditorDrawer::kLabelWidth);
     h->addWidget(l);
+    labels.append(l);
     control->setParent(row);
     h->addWidget(control, 1);
     return row;
@@ -90,7 +98,6 @@ QWidget* addressEditorRow(const QString& label, QWidget* control, QWidget* paren
 }  // namespace
 
 OrderAddressEditorDrawer::OrderAddressEditorDrawer(OrderDetailRp* detail, QWidget* parent) : QWidget(parent), detail_(detail) {
-    const auto& tr = t().order.addressEditor;
     setObjectName(QStringLiteral("orderAddressEditorDrawer"));
     setFixedWidth(kWidth);
     setAutoFillBackground(true);
@@ -112,9 +119,9 @@ OrderAddressEditorDrawer::OrderAddressEditorDrawer(OrderDetailRp* detail, QWidge
     QFont bold;
     bold.setPixelSize(16);
     bold.setWeight(QFont::Bold);
-    auto* header = new KeloDrawerHeader({.title = tr.title, .titleFont = bold, .showBack = true}, this);
-    connect(header, &KeloDrawerHeader::backTapped, this, &OrderAddressEditorDrawer::close);
-    v->addWidget(header);
+    header_ = new KeloDrawerHeader({.titleFont = bold, .showBack = true}, this);
+    connect(header_, &KeloDrawerHeader::backTapped, this, &OrderAddressEditorDrawer::close);
+    v->addWidget(header_);
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -124,20 +131,20 @@ OrderAddressEditorDrawer::OrderAddressEditorDrawer(OrderDetailRp* detail, QWidge
     auto* bv = new QVBoxLayout(body);
     bv->setContentsMargins(12, 0, 12, 12);
     bv->setSpacing(0);
-    auto input = [&](const QString& value, int maxLength, KeloInputType type = KeloInputType::text, const QString& hint = {}) {
-        return new KeloFormInput({.value = value, .size = {kWidth - 24 - kLabelWidth, 38}, .placeholder = hint,
-                                  .keyboardType = type, .maxLength = maxLength, .bordered = false, .padding = QMargins()},
+    auto input = [&](const QString& value, int maxLength, KeloInputType type = KeloInputType::text) {
+        return new KeloFormInput({.value = value, .size = {kWidth - 24 - kLabelWidth, 38}, .keyboardType = type,
+                                  .maxLength = maxLength, .bordered = false, .padding = QMargins()},
                                  body);
     };
     name_ = input(a.name, 15);
-    bv->addWidget(addressEditorRow(tr.recipient, name_, body));
+    bv->addWidget(addressEditorRow(labels_, name_, body));
 
-    auto chips = [&](const QList<QPair<QString, int>>& options, QList<KeloTapArea*>& out, bool toggles) {
+    auto chips = [&](const QList<int>& values, QList<KeloTapArea*>& out, bool toggles) {
         auto* host = new QWidget(body);
         auto* flow = new KeloFlowLayout(host, 8, 8);
         flow->setContentsMargins(0, 0, 0, 0);
-        for (const auto& [text, value] : options) {
-            auto* chip = new AddressChoiceChip(text, host);
+        for (int value : values) {
+            auto* chip = new AddressChoiceChip(host);
             connect(chip, &KeloTapArea::tapped, this, [this, value, toggles] {
                 if (toggles) tag_ = tag_ == value ? 0 : value;  // the chosen tag tapped again clears it
                 else sex_ = value;
@@ -148,7 +155,7 @@ OrderAddressEditorDrawer::OrderAddressEditorDrawer(OrderDetailRp* detail, QWidge
         }
         return host;
     };
-    bv->addWidget(addressEditorRow(tr.sex, chips({{tr.male, 1}, {tr.female, 2}}, sexChips_, false), body));
+    bv->addWidget(addressEditorRow(labels_, chips({1, 2}, sexChips_, false), body));
 
     mobile_ = input(a.mobile, 11, KeloInputType::phone);
     connect(mobile_, &KeloFormInput::changed, this, [this](const QString& text) {
@@ -156,7 +163,7 @@ OrderAddressEditorDrawer::OrderAddressEditorDrawer(OrderDetailRp* detail, QWidge
         digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
         if (digits != text) mobile_->controller()->setText(digits);
     });
-    bv->addWidget(addressEditorRow(tr.mobile, mobile_, body));
+    bv->addWidget(addressEditorRow(labels_, mobile_, body));
 
     auto* regionTap = new KeloTapArea(body);
     auto* rh = new QHBoxLayout(regionTap);
@@ -167,21 +174,37 @@ OrderAddressEditorDrawer::OrderAddressEditorDrawer(OrderDetailRp* detail, QWidge
     rh->addWidget(new KeloIconView(KeloIcon::chevronRight, 14, KeloColor::secondaryText, regionTap));
     connect(regionTap, &KeloTapArea::tapped, this, &OrderAddressEditorDrawer::changeRegion);
     regionRow_ = regionTap;
-    bv->addWidget(addressEditorRow(tr.region, regionTap, body));
+    bv->addWidget(addressEditorRow(labels_, regionTap, body));
 
     address_ = input(a.address, 50);
-    bv->addWidget(addressEditorRow(tr.detailAddress, address_, body));
-    addressNumber_ = input(a.addressNumber, 50, KeloInputType::text, tr.addressNumberHint);
-    bv->addWidget(addressEditorRow(tr.addressNumber, addressNumber_, body));
-    bv->addWidget(addressEditorRow(tr.tag, chips({{tr.home, 1}, {tr.company, 2}, {tr.school, 3}}, tagChips_, true), body));
+    bv->addWidget(addressEditorRow(labels_, address_, body));
+    addressNumber_ = input(a.addressNumber, 50);
+    bv->addWidget(addressEditorRow(labels_, addressNumber_, body));
+    bv->addWidget(addressEditorRow(labels_, chips({1, 2, 3}, tagChips_, true), body));
     bv->addStretch(1);
     scroll->setWidget(body);
     v->addWidget(scroll, 1);
 
-    confirm_ = new KeloButton({.type = KeloButtonType::primary, .text = t().common.confirm, .size = kConfirm}, this);
+    confirm_ = new KeloButton({.type = KeloButtonType::primary, .size = kConfirm}, this);
     connect(confirm_, &KeloTapArea::tapped, this, &OrderAddressEditorDrawer::submit);
     v->addWidget(confirm_, 0, Qt::AlignHCenter);
     refresh();
+    // A new language sets the texts of the widgets there are: what the
+    // cashier typed, the caret and the focus stay.
+    bindTexts(this, [this](const Translations& tr) { showTexts(tr); });
+}
+
+void OrderAddressEditorDrawer::showTexts(const Translations& texts) {
+    const auto& tr = texts.order.addressEditor;
+    header_->setTitle(tr.title);
+    const QString labels[] = {tr.recipient, tr.sex, tr.mobile, tr.region, tr.detailAddress, tr.addressNumber, tr.tag};
+    for (int i = 0; i < labels_.size(); ++i) labels_[i]->setText(labels[i]);
+    const QString sexes[] = {tr.male, tr.female};
+    for (int i = 0; i < sexChips_.size(); ++i) static_cast<AddressChoiceChip*>(sexChips_[i])->setText(sexes[i]);
+    const QString tags[] = {tr.home, tr.company, tr.school};
+    for (int i = 0; i < tagChips_.size(); ++i) static_cast<AddressChoiceChip*>(tagChips_[i])->setText(tags[i]);
+    addressNumber_->setPlaceholder(tr.addressNumberHint);
+    confirm_->setText(texts.common.confirm);
 }
 
 QString OrderAddressEditorDrawer::regionText() const { return region_->text(); }

@@ -14,7 +14,9 @@ class QLabel;
 namespace kelo {
 
 class KeloButton;
+class KeloDrawerHeader;
 class KeloFormInput;
+class Translations;
 class KeloTapArea;
 
 class OrderAddressEditorDrawer : public QWidget {
@@ -50,6 +52,7 @@ signals:
 
 private:
     void refresh();
+    void showTexts(const Translations& tr);
     void close();
 
     QPointer<OrderDetailRp> detail_;
@@ -58,6 +61,8 @@ private:
     qint64 addressArea_ = 0;
     QString regionText_;
     bool closed_ = false;
+    KeloDrawerHeader* header_;
+    QList<QLabel*> labels_;  // the rows' labels, top to bottom
     KeloFormInput* name_;
     KeloFormInput* mobile_;
     KeloFormInput* address_;

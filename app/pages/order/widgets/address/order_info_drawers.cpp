@@ -57,76 +57,105 @@ QString OrderSideDrawer::rowValue(const QString& key) const {
     return l ? l->text() : QString();
 }
 
-QLabel* OrderSideDrawer::addRow(QVBoxLayout* layout, const QString& key, const QString& label, const QString& value) {
+QLabel* OrderSideDrawer::addRow(QVBoxLayout* layout, const QString& key) {
     auto* row = new QWidget(layout->parentWidget());
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(12);
-    auto* l = keloLabel(label, 14, 400, KeloColor::secondaryText, row);
+    auto* l = keloLabel(QString(), 14, 400, KeloColor::secondaryText, row);
     l->setFixedWidth(120);
     l->setWordWrap(true);
     h->addWidget(l, 0, Qt::AlignTop);
-    auto* v = keloLabel(value, 14, 400, KeloColor::text, row);
+    auto* v = keloLabel(QString(), 14, 400, KeloColor::text, row);
     v->setWordWrap(true);
     h->addWidget(v, 1, Qt::AlignTop);
     layout->addWidget(row);
+    labels_[key] = l;
     values_[key] = v;
     return v;
 }
 
-ExpressInfoDrawer::ExpressInfoDrawer(OrderDetailRp* detail, QWidget* parent)
-    : OrderSideDrawer(kWidth, t().order.expressInfo.title, parent) {
-    const auto& tr = t().order.expressInfo;
-    if (!detail || !detail->orderDetail()) return;
-    const OrderDetailModel& o = *detail->orderDetail();
-    const auto& a = o.addressInfo;
-    const auto& e = o.expressInfo;
-    addRow(column_, QStringLiteral("recipient"), tr.recipientName, a.name);
-    addRow(column_, QStringLiteral("mobile"), tr.mobile, a.mobile);
-    addRow(column_, QStringLiteral("address"), tr.shippingAddress, a.provinceCityArea + a.address + a.addressNumber);
-    column_->addSpacing(20 - column_->spacing());
-    addRow(column_, QStringLiteral("platform"), tr.platform, e.deliveryType != 0 ? e.expressName : tr.noLogistics);
-    if (e.deliveryType == 1) {
-        QLabel* no = addRow(column_, QStringLiteral("trackingNo"), tr.trackingNo, e.logisticsNo);
-        copy_ = new KeloGlyphButton(KeloIcon::filePaste, 18, KeloColor::accent, no->parentWidget());
-        copy_->setFixedSize(28, 28);
-        const QString text = e.logisticsNo;
-        connect(copy_, &KeloTapArea::tapped, this, [this, text] {
-            QGuiApplication::clipboard()->setText(text);
-            KeloNavigator::showToast(this, t().order.expressInfo.copySuccess);
-        });
-        static_cast<QHBoxLayout*>(no->parentWidget()->layout())->addWidget(copy_, 0, Qt::AlignTop);
+void OrderSideDrawer::setRow(const QString& key, const QString& label, const QString& value) {
+    if (QLabel* l = labels_.value(key)) l->setText(label);
+    if (QLabel* v = values_.value(key)) v->setText(value);
+}
+
+ExpressInfoDrawer::ExpressInfoDrawer(OrderDetailRp* detail, QWidget* parent) : OrderSideDrawer(kWidth, QString(), parent) {
+    if (detail) order_ = detail->orderDetail();
+    if (order_) {
+        const auto& e = order_->expressInfo;
+        addRow(column_, QStringLiteral("recipient"));
+        addRow(column_, QStringLiteral("mobile"));
+        addRow(column_, QStringLiteral("address"));
+        column_->addSpacing(20 - column_->spacing());
+        addRow(column_, QStringLiteral("platform"));
+        if (e.deliveryType == 1) {
+            QLabel* no = addRow(column_, QStringLiteral("trackingNo"));
+            copy_ = new KeloGlyphButton(KeloIcon::filePaste, 18, KeloColor::accent, no->parentWidget());
+            copy_->setFixedSize(28, 28);
+            const QString text = e.logisticsNo;
+            connect(copy_, &KeloTapArea::tapped, this, [this, text] {
+                QGuiApplication::clipboard()->setText(text);
+                KeloNavigator::showToast(this, t().order.expressInfo.copySuccess);
+            });
+            static_cast<QHBoxLayout*>(no->parentWidget()->layout())->addWidget(copy_, 0, Qt::AlignTop);
+        }
+        if (!e.sendRemark.isEmpty()) addRow(column_, QStringLiteral("remark"));
+        column_->addStretch(1);
     }
-    if (!e.sendRemark.isEmpty()) addRow(column_, QStringLiteral("remark"), tr.shippingRemark, e.sendRemark);
-    column_->addStretch(1);
+    // A new language sets the texts of the rows there are.
+    bindTexts(this, [this](const Translations& tr) { showTexts(tr); });
+}
+
+void ExpressInfoDrawer::showTexts(const Translations& texts) {
+    const auto& tr = texts.order.expressInfo;
+    header_->setTitle(tr.title);
+    if (!order_) return;
+    const auto& a = order_->addressInfo;
+    const auto& e = order_->expressInfo;
+    setRow(QStringLiteral("recipient"), tr.recipientName, a.name);
+    setRow(QStringLiteral("mobile"), tr.mobile, a.mobile);
+    setRow(QStringLiteral("address"), tr.shippingAddress, a.provinceCityArea + a.address + a.addressNumber);
+    setRow(QStringLiteral("platform"), tr.platform, e.deliveryType != 0 ? e.expressName : tr.noLogistics);
+    setRow(QStringLiteral("trackingNo"), tr.trackingNo, e.logisticsNo);
+    setRow(QStringLiteral("remark"), tr.shippingRemark, e.sendRemark);
 }
 
 ThirdDeliveryInfoDrawer::ThirdDeliveryInfoDrawer(OrderDetailRp* detail, QWidget* parent)
-    : OrderSideDrawer(kWidth, t().order.thirdDelivery.title, parent) {
-    const auto& tr = t().order.thirdDelivery;
-    const auto& p = t().order.common.platforms;
+    : OrderSideDrawer(kWidth, QString(), parent) {
     column_->setSpacing(10);
-    ThirdTakeoutStoreGetDeliveryInfoResp info;
-    if (detail) info = detail->thirdDeliveryInfo();
-    const QString platform = info.deliveryType == 9    ? p.meituan
-                             : info.deliveryType == 10 ? p.eleme
-                             : info.deliveryType == 31 ? p.jingdong
-                                                       : p.self;
-    addRow(column_, QStringLiteral("platform"), tr.platform, tr.platformDelivery(platform));
-    addRow(column_, QStringLiteral("deliveryFee"), tr.deliveryFee,
-           CurrencyFormat::formatByRef(ProviderScope::of(parent), Number(info.deliveryPrice)));
-    addRow(column_, QStringLiteral("riderName"), tr.riderName, info.deliveryName);
-    addRow(column_, QStringLiteral("riderPhone"), tr.riderPhone, info.deliveryMobile);
+    if (detail) info_ = detail->thirdDeliveryInfo();
+    for (const char* key : {"platform", "deliveryFee", "riderName", "riderPhone"}) addRow(column_, QString::fromLatin1(key));
     column_->addStretch(1);
     auto* bar = new QWidget(this);
     bar->setFixedHeight(64);
     auto* h = new QHBoxLayout(bar);
     h->setContentsMargins(20, 0, 20, 0);
     h->addStretch(1);
-    close_ = new KeloButton({.type = KeloButtonType::outline, .text = t().common.close, .size = {134, 44}}, bar);
+    close_ = new KeloButton({.type = KeloButtonType::outline, .size = {134, 44}}, bar);
     connect(close_, &KeloTapArea::tapped, this, &OrderSideDrawer::closeDrawer);
     h->addWidget(close_);
     static_cast<QVBoxLayout*>(layout())->addWidget(bar);
+    // The fee follows the store's currency, read once as the drawer opens.
+    setRow(QStringLiteral("deliveryFee"), QString(),
+           CurrencyFormat::formatByRef(ProviderScope::of(parent), Number(info_.deliveryPrice)));
+    // A new language sets the texts of the rows there are.
+    bindTexts(this, [this](const Translations& tr) { showTexts(tr); });
+}
+
+void ThirdDeliveryInfoDrawer::showTexts(const Translations& texts) {
+    const auto& tr = texts.order.thirdDelivery;
+    const auto& p = texts.order.common.platforms;
+    header_->setTitle(tr.title);
+    const QString platform = info_.deliveryType == 9    ? p.meituan
+                             : info_.deliveryType == 10 ? p.eleme
+                             : info_.deliveryType == 31 ? p.jingdong
+                                                        : p.self;
+    setRow(QStringLiteral("platform"), tr.platform, tr.platformDelivery(platform));
+    setRow(QStringLiteral("deliveryFee"), tr.deliveryFee, rowValue(QStringLiteral("deliveryFee")));
+    setRow(QStringLiteral("riderName"), tr.riderName, info_.deliveryName);
+    setRow(QStringLiteral("riderPhone"), tr.riderPhone, info_.deliveryMobile);
+    close_->setText(texts.common.close);
 }
 
 QList<KeloTableColumn> OrderOperateLogDrawer::columns() {

@@ -14,6 +14,7 @@ class QVBoxLayout;
 
 namespace kelo {
 
+class Translations;
 class KeloButton;
 class KeloDrawerHeader;
 class KeloGlyphButton;
@@ -31,10 +32,13 @@ public:
     QString rowValue(const QString& key) const;
 
 protected:
-    // A label-value row into `layout`.
-    QLabel* addRow(QVBoxLayout* layout, const QString& key, const QString& label, const QString& value);
+    // A label-value row into `layout`; its texts come from setRow.
+    QLabel* addRow(QVBoxLayout* layout, const QString& key);
+    // The texts of the row of `key`, in place (a language switch keeps the rows).
+    void setRow(const QString& key, const QString& label, const QString& value);
     QVBoxLayout* column_;
     KeloDrawerHeader* header_;
+    QMap<QString, QLabel*> labels_;
     QMap<QString, QLabel*> values_;
 };
 
@@ -46,6 +50,8 @@ public:
     KeloGlyphButton* copyButton() const { return copy_; }
 
 private:
+    void showTexts(const Translations& tr);
+    std::optional<OrderDetailModel> order_;  // as it was when the drawer opened
     KeloGlyphButton* copy_ = nullptr;
 };
 
@@ -57,6 +63,8 @@ public:
     KeloButton* closeButton() const { return close_; }
 
 private:
+    void showTexts(const Translations& tr);
+    ThirdTakeoutStoreGetDeliveryInfoResp info_;  // as it was when the drawer opened
     KeloButton* close_;
 };
 

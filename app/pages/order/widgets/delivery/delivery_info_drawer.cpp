@@ -1,5 +1,6 @@
 #include "pages/order/widgets/delivery/delivery_info_drawer.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
@@ -34,6 +35,60 @@ QLabel* deliveryLogCell(const QString& text, int width, QWidget* parent, int wei
     l->setContentsMargins(12, 8, 12, 8);
     return l;
 }
+
+// The delivery log: its headings over one row of four cells per entry,
+// changed in place (a language switch, an answer), so it keeps the place the
+// drawer was scrolled to.
+class DeliveryLogTable : public QWidget {
+public:
+    explicit DeliveryLogTable(QWidget* parent) : QWidget(parent) {
+        auto* tv = new QVBoxLayout(this);
+        tv->setContentsMargins(0, 0, 0, 0);
+        tv->setSpacing(0);
+        auto* head = new QWidget(this);
+        head->setAutoFillBackground(true);
+        QPalette hp = head->palette();
+        hp.setColor(QPalette::Window, kDeliveryLogHead);
+        head->setPalette(hp);
+        head->setMinimumHeight(40);
+        auto* hh = new QHBoxLayout(head);
+        hh->setContentsMargins(0, 0, 0, 0);
+        hh->setSpacing(0);
+        for (int i = 0; i < 4; ++i) {
+            headings_[i] = deliveryLogCell(QString(), kWidths[i], head, 500);
+            hh->addWidget(headings_[i], kWidths[i] == 0 ? 1 : 0);
+        }
+        tv->addWidget(head);
+        rows_ = new KeloKeyedChildren(tv, this, 1);
+    }
+    void setLog(const QStringList& headings, const QList<QStringList>& cells) {
+        for (int i = 0; i < 4; ++i) headings_[i]->setText(headings.value(i));
+        QStringList keys;
+        for (int i = 0; i < cells.size(); ++i) keys << QString::number(i);
+        const auto fill = [&](QWidget* row, int i) {
+            const auto labels = row->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+            for (int c = 0; c < labels.size(); ++c) labels[c]->setText(cells[i].value(c));
+        };
+        rows_->update(
+            keys,
+            [&](int i) -> QWidget* {
+                auto* r = new QWidget(this);
+                r->setMinimumHeight(36);
+                auto* rh = new QHBoxLayout(r);
+                rh->setContentsMargins(0, 0, 0, 0);
+                rh->setSpacing(0);
+                for (int c = 0; c < 4; ++c) rh->addWidget(deliveryLogCell(QString(), kWidths[c], r), kWidths[c] == 0 ? 1 : 0);
+                fill(r, i);
+                return r;
+            },
+            fill);
+    }
+
+private:
+    static constexpr int kWidths[4] = {150, 145, 150, 0};  // the reason takes the rest
+    QLabel* headings_[4];
+    KeloKeyedChildren* rows_;
+};
 
 }  // namespace
 
@@ -97,11 +152,11 @@ DeliveryInfoDrawer::DeliveryInfoDrawer(OrderDetailRp* detail, QWidget* parent) :
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    auto* header = new KeloDrawerHeader({.title = t().order.deliveryInfo.title, .showBack = true}, this);
-    connect(header, &KeloDrawerHeader::backTapped, this, [this] {
+    header_ = new KeloDrawerHeader({.showBack = true}, this);
+    connect(header_, &KeloDrawerHeader::backTapped, this, [this] {
         if (auto* s = KeloScaffold::of(this)) s->closeEndDrawer();
     });
-    v->addWidget(header);
+    v->addWidget(header_);
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -114,7 +169,12 @@ DeliveryInfoDrawer::DeliveryInfoDrawer(OrderDetailRp* detail, QWidget* parent) :
     rows_ = new KeloKeyedChildren(content_, this);
     scroll->setWidget(host);
     v->addWidget(scroll, 1);
-    showInfo();
+    // The texts follow the language in place: the rows, the log and the
+    // place the drawer was scrolled to stay.
+    bindTexts(this, [this](const Translations& tr) {
+        header_->setTitle(tr.order.deliveryInfo.title);
+        showInfo();
+    });
     getDeliveryInfo();
 }
 
@@ -179,30 +239,34 @@ void DeliveryInfoDrawer::showInfo() {
         logCells << QStringList{l.deliveryStateText, l.createTime, texts.riderCells[i], orDash(l.reason)};
         logRows_ << logCells.last().join(QStringLiteral(" | "));
     }
-    // Every row only shows its texts, so it is keyed by them: an answer that
-    // leaves a row as it was keeps it (a press on its copy button lands, the
-    // drawer keeps its place), a changed row alone is made anew.
-    const QChar sep(0x1f);
+    // A row is keyed by what it is (its key, whether it copies, its style);
+    // its texts are set in place, so an answer or a new language keeps it (a
+    // press on its copy button lands, the drawer keeps its place).
+    copyTexts_.clear();
     QStringList keys;
-    for (const Row& r : rows)
-        keys << QStringList{r.key, r.label, r.value, r.copyText.value_or(QString()), QString::number(r.copyText.has_value()),
-                            r.color.name(), QString::number(r.size)}
-                    .join(sep);
-    QStringList logKey{QStringLiteral("log"), tr.status, tr.time, tr.rider, tr.cancelReason};
-    for (const QStringList& cells : std::as_const(logCells)) logKey << cells.join(sep);
-    keys << logKey.join(QChar(0x1e));
+    for (const Row& r : rows) {
+        keys << QStringList{r.key, QString::number(r.copyText.has_value()), r.color.name(), QString::number(r.size)}.join(
+                    QChar(0x1f));
+        if (r.copyText) copyTexts_[r.key] = *r.copyText;
+    }
+    keys << QStringLiteral("log");
     QWidget* host = content_->parentWidget();
+    const auto setTexts = [&](QWidget* w, const Row& row) {
+        w->findChild<QLabel*>(QStringLiteral("deliveryRowLabel"))->setText(row.label);
+        w->findChild<QLabel*>(QStringLiteral("deliveryRowValue"))->setText(row.value);
+    };
     const auto makeRow = [&](const Row& row) -> QWidget* {
         auto* r = new QWidget(host);
         r->setProperty("deliveryRowKey", row.key);
         auto* h = new QHBoxLayout(r);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(12);
-        auto* l = keloLabel(row.label, 14, 400, KeloColor::secondaryText, r);
+        auto* l = keloLabel(QString(), 14, 400, KeloColor::secondaryText, r);
+        l->setObjectName(QStringLiteral("deliveryRowLabel"));
         l->setFixedWidth(110);
         l->setWordWrap(true);
         h->addWidget(l, 0, Qt::AlignTop);
-        auto* val = keloLabel(row.value, row.size, row.size > 14 ? 600 : 400, row.color, r);
+        auto* val = keloLabel(QString(), row.size, row.size > 14 ? 600 : 400, row.color, r);
         val->setObjectName(QStringLiteral("deliveryRowValue"));
         val->setWordWrap(true);
         if (row.key == u"address") val->setMaximumHeight(4 * 22);
@@ -211,46 +275,26 @@ void DeliveryInfoDrawer::showInfo() {
             auto* b = new KeloGlyphButton(KeloIcon::filePaste, 18, KeloColor::accent, r);
             b->setObjectName(QStringLiteral("deliveryRowCopy"));
             b->setFixedSize(28, 28);
-            const QString text = *row.copyText;
-            connect(b, &KeloTapArea::tapped, this, [this, text] { copy(text); });
+            // What it copies is read at the tap: the row outlives answers and languages.
+            connect(b, &KeloTapArea::tapped, this, [this, key = row.key] { copy(copyTexts_.value(key)); });
             h->addWidget(b, 0, Qt::AlignTop);
         }
+        setTexts(r, row);
         return r;
     };
-    const auto makeLog = [&]() -> QWidget* {
-        auto* table = new QWidget(host);
-        auto* tv = new QVBoxLayout(table);
-        tv->setContentsMargins(0, 0, 0, 0);
-        tv->setSpacing(0);
-        auto* head = new QWidget(table);
-        head->setAutoFillBackground(true);
-        QPalette hp = head->palette();
-        hp.setColor(QPalette::Window, kDeliveryLogHead);
-        head->setPalette(hp);
-        head->setMinimumHeight(40);
-        auto* hh = new QHBoxLayout(head);
-        hh->setContentsMargins(0, 0, 0, 0);
-        hh->setSpacing(0);
-        hh->addWidget(deliveryLogCell(tr.status, 150, head, 500));
-        hh->addWidget(deliveryLogCell(tr.time, 145, head, 500));
-        hh->addWidget(deliveryLogCell(tr.rider, 150, head, 500));
-        hh->addWidget(deliveryLogCell(tr.cancelReason, 0, head, 500), 1);
-        tv->addWidget(head);
-        for (const QStringList& cells : std::as_const(logCells)) {
-            auto* r = new QWidget(table);
-            r->setMinimumHeight(36);
-            auto* rh = new QHBoxLayout(r);
-            rh->setContentsMargins(0, 0, 0, 0);
-            rh->setSpacing(0);
-            rh->addWidget(deliveryLogCell(cells[0], 150, r));
-            rh->addWidget(deliveryLogCell(cells[1], 145, r));
-            rh->addWidget(deliveryLogCell(cells[2], 150, r));
-            rh->addWidget(deliveryLogCell(cells[3], 0, r), 1);
-            tv->addWidget(r);
-        }
-        return table;
-    };
-    rows_->update(keys, [&](int i) { return i < rows.size() ? makeRow(rows[i]) : makeLog(); });
+    const QStringList headings{tr.status, tr.time, tr.rider, tr.cancelReason};
+    rows_->update(
+        keys,
+        [&](int i) -> QWidget* {
+            if (i < rows.size()) return makeRow(rows[i]);
+            auto* log = new DeliveryLogTable(host);
+            log->setLog(headings, logCells);
+            return log;
+        },
+        [&](QWidget* w, int i) {
+            if (i < rows.size()) setTexts(w, rows[i]);
+            else static_cast<DeliveryLogTable*>(w)->setLog(headings, logCells);
+        });
     for (QWidget* r : rows_->children()) {
         const QString key = r->property("deliveryRowKey").toString();
         if (key.isEmpty()) continue;

@@ -17,6 +17,7 @@ class QVBoxLayout;
 
 namespace kelo {
 
+class KeloDrawerHeader;
 class KeloGlyphButton;
 class KeloKeyedChildren;
 
@@ -57,8 +58,10 @@ private:
     OrderApi api_;
     OrderDeliveryInfoModel info_;
     bool loaded_ = false;
+    KeloDrawerHeader* header_;
     QVBoxLayout* content_;
-    KeloKeyedChildren* rows_ = nullptr;  // the rows, then the log, keyed by what they show
+    KeloKeyedChildren* rows_ = nullptr;  // the rows, then the log
+    QMap<QString, QString> copyTexts_;   // what each row's copy button copies
     QMap<QString, QLabel*> values_;
     QMap<QString, KeloGlyphButton*> copies_;
     QStringList logRows_;

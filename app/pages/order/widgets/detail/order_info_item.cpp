@@ -31,12 +31,8 @@ OrderInfoItem::OrderInfoItem(const OrderInfoItemSpec& spec, QWidget* parent) : Q
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     // The colon follows the language: "：" in Chinese, ": " in English.
-    label_ = keloLabel(spec.label + t().widgets.calendarFilter.labelColon, 14, weight, KeloColor::secondaryText, this);
-    // The label column keeps its set width unless the label needs more (the
-    // English labels run longer): then it grows to the label, up to a cap
-    // beyond which the label wraps.
-    const int needed = keloTextWidth(label_->font(), label_->text()) + 2;
-    label_->setFixedWidth(std::max(spec.labelWidth, std::min(needed, kMaxLabelWidth)));
+    label_ = keloLabel(QString(), 14, weight, KeloColor::secondaryText, this);
+    setLabel(spec.label, spec.labelWidth);
     label_->setAlignment(spec.labelAlignment | Qt::AlignTop);
     label_->setWordWrap(true);
     row->addWidget(label_, 0, Qt::AlignTop);
@@ -56,6 +52,22 @@ OrderInfoItem::OrderInfoItem(const OrderInfoItemSpec& spec, QWidget* parent) : Q
 }
 
 QString OrderInfoItem::labelText() const { return label_->text(); }
+
+void OrderInfoItem::setLabel(const QString& label, int labelWidth) {
+    spec_.label = label;
+    spec_.labelWidth = labelWidth;
+    label_->setText(label + t().widgets.calendarFilter.labelColon);
+    // The label column keeps its set width unless the label needs more (the
+    // English labels run longer): then it grows to the label, up to a cap
+    // beyond which the label wraps.
+    const int needed = keloTextWidth(label_->font(), label_->text()) + 2;
+    label_->setFixedWidth(std::max(labelWidth, std::min(needed, kMaxLabelWidth)));
+}
+
+void OrderInfoItem::setValue(const QString& value) {
+    spec_.value = value;
+    if (auto* text = qobject_cast<OrderClampedText*>(value_)) text->setText(value);
+}
 
 const QColor ChildPageInlet::linkColor{0x53, 0x69, 0xF8};
 

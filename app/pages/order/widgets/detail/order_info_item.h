@@ -45,6 +45,11 @@ public:
     static int labelColumnWidth(const QStringList& labels, int atLeast, bool bold = false);
     QString labelText() const;
     QString valueText() const { return spec_.value; }
+    // In place (a language switch, an answer): the label with its column
+    // width as the constructor sets them, and the value text (a row with a
+    // value widget of its own sets that widget itself).
+    void setLabel(const QString& label, int labelWidth);
+    void setValue(const QString& value);
     QWidget* valueColumn() const { return value_; }
 
 private:

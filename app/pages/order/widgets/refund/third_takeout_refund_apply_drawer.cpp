@@ -1,5 +1,6 @@
 #include "pages/order/widgets/refund/third_takeout_refund_apply_drawer.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/order/api/order_api.h"
 #include "pages/order/detail/order_detail_rp.h"
@@ -148,10 +149,9 @@ ThirdTakeoutOrderRefundApplyInfoDrawer::ThirdTakeoutOrderRefundApplyInfoDrawer(O
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    auto* header = new KeloDrawerHeader(
-        {.title = t().order.thirdRefundApply.title, .centerTitle = true, .showClose = true}, this);
-    connect(header, &KeloDrawerHeader::closeTapped, this, &ThirdTakeoutOrderRefundApplyInfoDrawer::closeDrawer);
-    v->addWidget(header);
+    header_ = new KeloDrawerHeader({.centerTitle = true, .showClose = true}, this);
+    connect(header_, &KeloDrawerHeader::closeTapped, this, &ThirdTakeoutOrderRefundApplyInfoDrawer::closeDrawer);
+    v->addWidget(header_);
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -178,9 +178,8 @@ ThirdTakeoutOrderRefundApplyInfoDrawer::ThirdTakeoutOrderRefundApplyInfoDrawer(O
         h->setContentsMargins(20, 0, 20, 0);
         h->setSpacing(12);
         h->addStretch(1);
-        const auto& tr = t().order.thirdRefundApply;
-        reject_ = new KeloButton({.type = KeloButtonType::outline, .text = tr.reject, .size = {120, 48}}, bar);
-        approve_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.agreeRefund, .size = {140, 48}}, bar);
+        reject_ = new KeloButton({.type = KeloButtonType::outline, .size = {120, 48}}, bar);
+        approve_ = new KeloButton({.type = KeloButtonType::primary, .size = {140, 48}}, bar);
         // Until the request is in, an approval would have nothing right to send.
         approve_->setButtonDisabled(true);
         connect(reject_, &KeloTapArea::tapped, this, &ThirdTakeoutOrderRefundApplyInfoDrawer::reject);
@@ -190,7 +189,10 @@ ThirdTakeoutOrderRefundApplyInfoDrawer::ThirdTakeoutOrderRefundApplyInfoDrawer(O
         bv->addLayout(h, 1);
         v->addWidget(bar);
     }
-    rebuild();
+    build();
+    // A new language sets the texts of the widgets there are: the rows, the
+    // table and where the cashier scrolled to stay.
+    bindTexts(this, [this](const Translations&) { showRequest(); });
     load();
 }
 
@@ -201,7 +203,7 @@ void ThirdTakeoutOrderRefundApplyInfoDrawer::load() {
         request_ = *r->data;
         loaded_ = true;
         if (approve_) approve_->setButtonDisabled(false);
-        rebuild();
+        showRequest();
         emit refreshed();
     });
 }
@@ -219,33 +221,54 @@ QString ThirdTakeoutOrderRefundApplyInfoDrawer::rowValue(const QString& key) con
 
 KeloTapArea* ThirdTakeoutOrderRefundApplyInfoDrawer::copyArea(const QString& key) const { return copies_.value(key); }
 
-void ThirdTakeoutOrderRefundApplyInfoDrawer::rebuild() {
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-    }
-    values_.clear();
-    copies_.clear();
-    goods_ = nullptr;
+QList<KeloTableColumn> ThirdTakeoutOrderRefundApplyInfoDrawer::goodsColumns() const {
     const auto& tr = t().order.thirdRefundApply;
-    const auto& types = t().order.common.aftersaleTypes;
-    const QString symbol = symbolOf(this);
-    const ThirdTakeoutGetRefundDataResp& q = request_;
+    return {{.key = u"name"_s,
+             .width = 250,
+             .title = tr.goods,
+             .cellBuilder = [](const KeloTableRow& r, int) -> QWidget* {
+                 auto* cell = new QWidget;
+                 auto* cv = new QVBoxLayout(cell);
+                 cv->setContentsMargins(12, 0, 12, 0);
+                 cv->setSpacing(2);
+                 cv->addStretch(1);
+                 auto* n = new KeloElidedLabel(r[u"name"_s].toString(), KeloTheme::font(14, 600), KeloColor::text, cell);
+                 n->setProperty("keloElides", true);
+                 cv->addWidget(n);
+                 const QString add = r[u"ingredient"_s].toString();
+                 if (!add.isEmpty()) {
+                     auto* a = keloLabel(add, 12, 400, KeloColor::secondaryText, cell);
+                     a->setWordWrap(true);
+                     cv->addWidget(a);
+                 }
+                 cv->addStretch(1);
+                 return cell;
+             }},
+            {.key = u"count"_s, .width = 100, .title = tr.purchaseCount, .align = u"center"_s},
+            {.key = u"refundCount"_s, .width = 100, .title = tr.refundCount, .align = u"center"_s},
+            {.key = u"refundPrice"_s,
+             .width = 106,
+             .title = CurrencyFormat::runtimeCurrencyText(tr.refundAmountColumn, symbolOf(this)),
+             .align = u"center"_s,
+             .cellBuilder = [](const KeloTableRow& r, int) -> QWidget* {
+                 auto* l = keloLabel(r[u"refundPrice"_s].toString(), 14, 600, KeloColor::danger, nullptr);
+                 l->setAlignment(Qt::AlignCenter);
+                 return l;
+             }}};
+}
+
+// The rows, the sections and the table are made once; the request and the
+// language set their texts (and which of the two endings shows), so an
+// answer or a switch keeps what the cashier scrolled to or presses.
+void ThirdTakeoutOrderRefundApplyInfoDrawer::build() {
     auto* content = new QWidget;
-    content_ = content;
     auto* v = new QVBoxLayout(content);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(12);
-    // One label column for every row: the widest label decides (the
-    // English ones run past 86), so the values start in one line.
-    const int labelWidth = OrderInfoItem::labelColumnWidth(
-        {tr.refundType, tr.applyTime, tr.refundReason, tr.orderNo, tr.platformOrderNo, tr.ecoOrderNo, tr.orderTime,
-         tr.store, tr.serialNo, tr.totalRefundAmount},
-        kLabelWidth);
-    auto row = [&](const QString& key, const QString& label, const QString& value, bool copy = false) {
+    auto row = [&](const QString& key, bool copy = false) {
         if (!copy) {
-            v->addWidget(new OrderInfoItem({.label = label, .labelWidth = labelWidth, .value = value}, content));
-            values_[key] = value;
+            items_[key] = new OrderInfoItem({.labelWidth = kLabelWidth}, content);
+            v->addWidget(items_[key]);
             return;
         }
         // The number and its icon copy alike: one tap area holds both.
@@ -254,108 +277,120 @@ void ThirdTakeoutOrderRefundApplyInfoDrawer::rebuild() {
         auto* h = new QHBoxLayout(area);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(6);
-        auto* text = keloLabel(value, 14, 400, KeloColor::text, area);
+        auto* text = keloLabel(QString(), 14, 400, KeloColor::text, area);
+        text->setObjectName(u"copyText"_s);
         text->setWordWrap(true);
         h->addWidget(text, 1);
         h->addWidget(new KeloIconView(KeloIcon::copy, 16, KeloColor::accent, area), 0, Qt::AlignTop);
-        connect(area, &KeloTapArea::tapped, this, [this, value] {
-            KeloClipboard::copy(this, value, t().order.thirdRefundApply.copySuccess);
+        connect(area, &KeloTapArea::tapped, this, [this, key] {
+            KeloClipboard::copy(this, values_.value(key), t().order.thirdRefundApply.copySuccess);
         });
-        v->addWidget(new OrderInfoItem(
-            {.label = label, .labelWidth = labelWidth, .value = value, .valueWidget = area}, content));
-        values_[key] = value;
+        items_[key] = new OrderInfoItem({.labelWidth = kLabelWidth, .valueWidget = area}, content);
+        v->addWidget(items_[key]);
         copies_[key] = area;
     };
-    auto section = [&](const QString& title) {
-        v->addSpacing(8);
-        v->addWidget(keloLabel(title, 16, 600, KeloColor::text, content));
+    auto section = [&](QWidget* parent, QVBoxLayout* layout) {
+        layout->addSpacing(8);
+        auto* title = keloLabel(QString(), 16, 600, KeloColor::text, parent);
+        layout->addWidget(title);
+        return title;
+    };
+    row(u"refundType"_s);
+    row(u"applyTime"_s);
+    row(u"reason"_s);
+    orderInfoTitle_ = section(content, v);
+    row(u"orderNo"_s, true);
+    row(u"platformOrderNo"_s, true);
+    row(u"ecoOrderNo"_s, true);
+    row(u"orderTime"_s);
+    row(u"store"_s);
+    row(u"serialNo"_s);
+    // A whole-order request ends with its total; a partial one with its goods.
+    row(u"total"_s);
+    goodsPart_ = new QWidget(content);
+    auto* g = new QVBoxLayout(goodsPart_);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setSpacing(12);
+    goodsTitle_ = section(goodsPart_, g);
+    goods_ = new KeloTable({.columns = goodsColumns(),
+                            .data = rows_,
+                            .rowKey = u"row"_s,
+                            .headerHeight = 40,
+                            // Two lines of a smaller header hold the English titles whole.
+                            .headerFontSize = 13,
+                            .rowHeight = 80,
+                            .height = qreal(40 + 50)},
+                           goodsPart_);
+    goods_->setObjectName(u"refundApplyGoodsTable"_s);
+    g->addWidget(goods_);
+    auto* totalRow = new QWidget(goodsPart_);
+    auto* th = new QHBoxLayout(totalRow);
+    th->setContentsMargins(0, 0, 0, 0);
+    th->addStretch(1);
+    goodsTotal_ = keloLabel(QString(), 16, 600, KeloColor::danger, totalRow);
+    th->addWidget(goodsTotal_);
+    g->addWidget(totalRow);
+    v->addWidget(goodsPart_);
+    v->addStretch(1);
+    column_->addWidget(content);
+}
+
+void ThirdTakeoutOrderRefundApplyInfoDrawer::showRequest() {
+    values_.clear();
+    const auto& tr = t().order.thirdRefundApply;
+    const auto& types = t().order.common.aftersaleTypes;
+    const QString symbol = symbolOf(this);
+    const ThirdTakeoutGetRefundDataResp& q = request_;
+    header_->setTitle(tr.title);
+    if (reject_) reject_->setText(tr.reject);
+    if (approve_) approve_->setText(tr.agreeRefund);
+    // One label column for every row: the widest label decides (the
+    // English ones run past 86), so the values start in one line.
+    const int labelWidth = OrderInfoItem::labelColumnWidth(
+        {tr.refundType, tr.applyTime, tr.refundReason, tr.orderNo, tr.platformOrderNo, tr.ecoOrderNo, tr.orderTime,
+         tr.store, tr.serialNo, tr.totalRefundAmount},
+        kLabelWidth);
+    auto row = [&](const QString& key, const QString& label, const QString& value) {
+        OrderInfoItem* item = items_.value(key);
+        item->setLabel(label, labelWidth);
+        item->setValue(value);
+        if (KeloTapArea* area = copies_.value(key)) area->findChild<QLabel*>(u"copyText"_s)->setText(value);
+        values_[key] = value;
     };
     const bool whole = q.refundType == 1;
     row(u"refundType"_s, tr.refundType, whole ? types.cancelOrder : types.partialRefund);
     row(u"applyTime"_s, tr.applyTime, q.applyTime);
     row(u"reason"_s, tr.refundReason, q.reason);
-    section(tr.orderInfo);
-    row(u"orderNo"_s, tr.orderNo, q.orderNo, true);
-    row(u"platformOrderNo"_s, tr.platformOrderNo, q.vazovevOutOrderId, true);
-    row(u"ecoOrderNo"_s, tr.ecoOrderNo, q.vazovevEcoOrderId, true);
+    orderInfoTitle_->setText(tr.orderInfo);
+    row(u"orderNo"_s, tr.orderNo, q.orderNo);
+    row(u"platformOrderNo"_s, tr.platformOrderNo, q.vazovevOutOrderId);
+    row(u"ecoOrderNo"_s, tr.ecoOrderNo, q.vazovevEcoOrderId);
     row(u"orderTime"_s, tr.orderTime, q.createTime);
     row(u"store"_s, tr.store, q.storeName);
     // An absent source is Meituan's: the platform that sends requests without one.
     row(u"serialNo"_s, tr.serialNo,
         orderCodeText(vazovevTakeoutTextMap(), q.vazovevSource.value_or(9)) + u' ' + q.code);
     const QString total = CurrencyFormat::format(Number(q.totalRefundAmount), {.symbol = symbol});
-    if (whole) {
-        row(u"total"_s, tr.totalRefundAmount, total);
-    } else {
-        section(tr.refundGoods);
-        QList<QVariantMap> list;
-        int i = 0;
-        for (const auto& g : q.goods) {
-            list.append(QVariantMap{{u"row"_s, i++},
-                                    {u"name"_s, g.name},
-                                    {u"ingredient"_s, g.ingredient.join(u'/')},
-                                    {u"count"_s, QString::number(g.count)},
-                                    {u"refundCount"_s, QString::number(g.refundCount)},
-                                    {u"refundPrice"_s, CurrencyFormat::format(Number(g.refundPrice), {.symbol = symbol})}});
-        }
-        rows_->setRows(list);
-        const int height = 40 + 80 * int(list.size());
-        goods_ = new KeloTable(
-            {.columns = {{.key = u"name"_s,
-                          .width = 250,
-                          .title = tr.goods,
-                          .cellBuilder = [](const KeloTableRow& r, int) -> QWidget* {
-                              auto* cell = new QWidget;
-                              auto* cv = new QVBoxLayout(cell);
-                              cv->setContentsMargins(12, 0, 12, 0);
-                              cv->setSpacing(2);
-                              cv->addStretch(1);
-                              auto* n = new KeloElidedLabel(r[u"name"_s].toString(), KeloTheme::font(14, 600),
-                                                            KeloColor::text, cell);
-                              n->setProperty("keloElides", true);
-                              cv->addWidget(n);
-                              const QString add = r[u"ingredient"_s].toString();
-                              if (!add.isEmpty()) {
-                                  auto* a = keloLabel(add, 12, 400, KeloColor::secondaryText, cell);
-                                  a->setWordWrap(true);
-                                  cv->addWidget(a);
-                              }
-                              cv->addStretch(1);
-                              return cell;
-                          }},
-                         {.key = u"count"_s, .width = 100, .title = tr.purchaseCount, .align = u"center"_s},
-                         {.key = u"refundCount"_s, .width = 100, .title = tr.refundCount, .align = u"center"_s},
-                         {.key = u"refundPrice"_s,
-                          .width = 106,
-                          .title = CurrencyFormat::runtimeCurrencyText(tr.refundAmountColumn, symbol),
-                          .align = u"center"_s,
-                          .cellBuilder = [](const KeloTableRow& r, int) -> QWidget* {
-                              auto* l = keloLabel(r[u"refundPrice"_s].toString(), 14, 600, KeloColor::danger, nullptr);
-                              l->setAlignment(Qt::AlignCenter);
-                              return l;
-                          }}},
-             .data = rows_,
-             .rowKey = u"row"_s,
-             .headerHeight = 40,
-             // Two lines of a smaller header hold the English titles whole.
-             .headerFontSize = 13,
-             .rowHeight = 80,
-             .height = qreal(height + 50)},
-            content);
-        goods_->setObjectName(u"refundApplyGoodsTable"_s);
-        goods_->setFixedHeight(height + 50);
-        v->addWidget(goods_);
-        auto* totalRow = new QWidget(content);
-        auto* th = new QHBoxLayout(totalRow);
-        th->setContentsMargins(0, 0, 0, 0);
-        th->addStretch(1);
-        auto* totalLabel = keloLabel(tr.totalRefundAmount + u"：" + total, 16, 600, KeloColor::danger, totalRow);
-        values_[u"total"_s] = totalLabel->text();
-        th->addWidget(totalLabel);
-        v->addWidget(totalRow);
+    row(u"total"_s, tr.totalRefundAmount, total);
+    items_.value(u"total"_s)->setVisible(whole);
+    goodsPart_->setVisible(!whole);
+    goodsTitle_->setText(tr.refundGoods);
+    goods_->retitle(goodsColumns());
+    QList<QVariantMap> list;
+    int i = 0;
+    for (const auto& g : q.goods) {
+        list.append(QVariantMap{{u"row"_s, i++},
+                                {u"name"_s, g.name},
+                                {u"ingredient"_s, g.ingredient.join(u'/')},
+                                {u"count"_s, QString::number(g.count)},
+                                {u"refundCount"_s, QString::number(g.refundCount)},
+                                {u"refundPrice"_s, CurrencyFormat::format(Number(g.refundPrice), {.symbol = symbol})}});
     }
-    v->addStretch(1);
-    column_->addWidget(content);
+    // The same goods (a new language) keep their cells as they are.
+    if (rows_->rows() != list) rows_->setRows(list);
+    goods_->setFixedHeight(40 + 80 * int(list.size()) + 50);
+    goodsTotal_->setText(tr.totalRefundAmount + u"：" + total);
+    if (!whole) values_[u"total"_s] = goodsTotal_->text();
 }
 
 void ThirdTakeoutOrderRefundApplyInfoDrawer::reject() {

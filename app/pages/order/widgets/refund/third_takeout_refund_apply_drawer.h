@@ -19,10 +19,13 @@ namespace kelo {
 
 class KeloButton;
 class KeloCheckBox2;
+class KeloDrawerHeader;
 class KeloTable;
 class KeloTableModel;
 class KeloTapArea;
 class OrderDetailRp;
+class OrderInfoItem;
+struct KeloTableColumn;
 
 // How the store refunds an approved platform request: 1 refund only, 2 with
 // restock; and whether the kitchen refund ticket prints.
@@ -78,7 +81,8 @@ public:
     QString rowValue(const QString& key) const;
     // The copy area of the row (orderNo, platformOrderNo, ecoOrderNo).
     KeloTapArea* copyArea(const QString& key) const;
-    KeloTable* goodsTable() const { return goods_; }
+    // The goods of a partial request; nullptr for a whole-order one.
+    KeloTable* goodsTable() const { return request_.refundType == 1 ? nullptr : goods_; }
     // Absent without the permission to answer platform requests.
     KeloButton* approveButton() const { return approve_; }
     KeloButton* rejectButton() const { return reject_; }
@@ -92,7 +96,9 @@ signals:
 
 private:
     void load();
-    void rebuild();
+    void build();
+    void showRequest();
+    QList<KeloTableColumn> goodsColumns() const;
     void submitApproval(qint64 refundType, bool orderPrint);
     void storeStep(qint64 refundType, bool orderPrint);
     void finish();
@@ -106,8 +112,13 @@ private:
     bool mayAnswer_ = false;
     struct Api;
     Api* api_;
+    KeloDrawerHeader* header_;
     QVBoxLayout* column_;
-    QPointer<QWidget> content_;
+    QMap<QString, OrderInfoItem*> items_;
+    QLabel* orderInfoTitle_ = nullptr;
+    QWidget* goodsPart_ = nullptr;  // the section title, the table and the total of a partial request
+    QLabel* goodsTitle_ = nullptr;
+    QLabel* goodsTotal_ = nullptr;
     QMap<QString, QString> values_;
     QMap<QString, KeloTapArea*> copies_;
     KeloTableModel* rows_;

@@ -5,10 +5,13 @@
 #include "order_widgets_test_support.h"
 #include "pages/order/widgets/address/address_region_dialog.h"
 #include "pages/order/widgets/address/order_address_editor_drawer.h"
+#include "support/cashier.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_text_controller.h"
+
+#include <QApplication>
 
 namespace kelo::test {
 namespace {
@@ -198,6 +201,40 @@ TEST_F(AddressEditorTest, the_region_notice_comes_first_and_the_chosen_region_re
     region->confirm();
     ASSERT_TRUE(waitFor([&] { return d->addressArea() == 330108; }));
     EXPECT_EQ(d->regionText(), QStringLiteral("浙江省 杭州市 滨江区"));
+}
+
+// The cashier types a new street address while the language is switched to
+// English: the title, the labels, the chips, the unit number's hint and the
+// button change in place; the typed text, the caret, the focus and the
+// chosen chips stay.
+TEST_F(AddressEditorTest, a_language_switch_while_typing_keeps_the_text_the_caret_and_the_focus) {
+    OrderDetailModel order = addressOrder("Mr Zhao");
+    order.addressInfo.provinceCityArea = QStringLiteral("Zhejiang Hangzhou Xihu");
+    order.addressInfo.address = QStringLiteral("90 Wensan Road");
+    order.addressInfo.addressNumber.clear();  // its hint shows
+    auto* d = open(order);
+    settleInput();
+    ASSERT_FALSE(showsNoChinese(d)) << "it reads Chinese first";
+    tapNow(d->tagChip(3));
+    const QPointer<KeloTapArea> chip = d->tagChip(3);
+    d->addressInput()->controller()->clear();
+    const Typed typed = typeWhileBusy(d->addressInput(), QStringLiteral("12 Main St"), [&](int key) {
+        if (key == 3) LocaleSettings::instance().setLocale(AppLocale::en);
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(d->addressInput()->text(), QStringLiteral("12 Main St"));
+    EXPECT_EQ(d->addressInput()->field()->lineEdit()->cursorPosition(), 10);
+    EXPECT_EQ(QApplication::focusWidget(), d->addressInput()->field()->editor());
+    EXPECT_TRUE(showsNoChinese(d));
+    EXPECT_TRUE(showsText(d, t().order.addressEditor.addressNumberHint));
+    EXPECT_TRUE(showsText(d, t().order.addressEditor.recipient));
+    EXPECT_FALSE(chip.isNull());
+    EXPECT_EQ(d->tag(), 3);
+    EXPECT_EQ(d->sex(), 1);
+    EXPECT_EQ(chip->accessibleName(), t().order.addressEditor.school);
+    EXPECT_EQ(d->confirmButton()->spec().text, t().common.confirm);
+    EXPECT_EQ(d->nameInput()->text(), QStringLiteral("Mr Zhao"));
+    expectLayoutClean(&stack, QStringLiteral("address editor switched to English"));
 }
 
 TEST_F(AddressEditorTest, screenshots) {

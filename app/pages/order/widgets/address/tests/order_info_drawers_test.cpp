@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <climits>
 
 namespace kelo::test {
@@ -40,6 +41,19 @@ OrderDetailModel drawerOrder(qint64 expressType, const char* remark) {
     OrderLogItem longer = log;
     longer.explain = QStringLiteral("顾客申请退款，原因：商品与描述不符，已联系顾客并同意退款，款项原路退回至微信零钱");
     o.orderLog = {log, longer};
+    return o;
+}
+
+// The same order with its data in Latin letters: once the drawer is in
+// English, any Chinese it still shows is a text of its own.
+OrderDetailModel latinOrder(qint64 expressType) {
+    OrderDetailModel o = drawerOrder(expressType, "Handle with care");
+    o.addressInfo.name = QStringLiteral("Mr Qian");
+    o.addressInfo.provinceCityArea = QStringLiteral("Hangzhou, ");
+    o.addressInfo.address = QStringLiteral("1 Wenyi Road, ");
+    o.addressInfo.addressNumber = QStringLiteral("Unit 2");
+    o.expressInfo.expressName = QStringLiteral("SF Express");
+    o.orderLog.clear();
     return o;
 }
 
@@ -149,6 +163,54 @@ TEST_F(OrderInfoDrawersTest, the_rider_drawer_names_the_platform_and_the_log_dra
         }
         ASSERT_NE(w, nullptr) << k.cls;
         EXPECT_STREQ(w->metaObject()->className(), k.cls);
+    }
+}
+
+// The courier and rider drawers opened in Chinese take a switch to English
+// where they stand: the title, the labels, the texts of their own among the
+// values and the close button change, every widget stays.
+TEST_F(OrderInfoDrawersTest, the_courier_and_rider_drawers_follow_a_language_switch_in_place) {
+    struct Case {
+        const char* what;
+        qint64 expressType;  // -1: the rider drawer
+        QString key;
+        std::function<QString()> value;  // in the language then current
+        const char* picture;             // shot in English once switched
+    };
+    const QList<Case> cases{
+        {"courier with a tracking number", 1, QStringLiteral("trackingNo"), [] { return QStringLiteral("SF1234567890"); },
+         "order_express_drawer_en"},
+        {"courier without logistics", 0, QStringLiteral("platform"), [] { return t().order.expressInfo.noLogistics; }, nullptr},
+        {"rider of Meituan", -1, QStringLiteral("platform"),
+         [] { return t().order.thirdDelivery.platformDelivery(t().order.common.platforms.meituan); },
+         "order_third_delivery_drawer_en"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        const bool rider = c.expressType < 0;
+        load(latinOrder(std::max<qint64>(c.expressType, 0)),
+             rider ? Json::object({{"deliveryMobile", "13500004444"}, {"deliveryName", "Rider Sun"},
+                                   {"deliveryPrice", 7}, {"deliveryType", 9}})
+                   : Json());
+        OrderSideDrawer* d = rider ? static_cast<OrderSideDrawer*>(place(new ThirdDeliveryInfoDrawer(rp.get())))
+                                   : place(new ExpressInfoDrawer(rp.get()));
+        settleInput();
+        ASSERT_FALSE(showsNoChinese(d)) << "it reads Chinese first";
+        const HeldWidgets held(d);
+        LocaleSettings::instance().setLocale(AppLocale::en);
+        settleInput();
+        EXPECT_TRUE(showsNoChinese(d));
+        EXPECT_EQ(held.gone(), 0) << "widgets were made anew";
+        EXPECT_EQ(d->rowValue(c.key), c.value());
+        EXPECT_EQ(d->findChild<KeloDrawerHeader*>()->titleLabel()->text(),
+                  rider ? t().order.thirdDelivery.title : t().order.expressInfo.title);
+        if (rider) {
+            EXPECT_EQ(static_cast<ThirdDeliveryInfoDrawer*>(d)->closeButton()->spec().text, t().common.close);
+            EXPECT_EQ(d->rowValue(QStringLiteral("riderName")), QStringLiteral("Rider Sun"));
+        }
+        if (c.picture) shoot(QString::fromLatin1(c.picture));
+        delete d;
     }
 }
 

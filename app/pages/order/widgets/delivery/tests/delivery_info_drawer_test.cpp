@@ -8,6 +8,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace kelo::test {
 namespace {
@@ -205,6 +207,50 @@ TEST_F(DeliveryInfoDrawerTest, a_failed_fetch_keeps_the_empty_detail_and_self_de
     EXPECT_EQ(e->rowValue(QStringLiteral("deliveryFee")), QStringLiteral("-"));
     EXPECT_EQ(e->logRows(), (QStringList{QStringLiteral("开始配送 | 2025-03-12 11:00:00 | - | -"),
                                          QStringLiteral("配送完成 | 2025-03-12 11:40:00 | - | -")}));
+}
+
+// A store self-delivery with a long log, its data in Latin letters, scrolled
+// half way down: a switch to English sets the labels, the headings and the
+// drawer's own texts (the gender, the added entries, the status) in place;
+// every row, the log and the place stay, and the copy takes the new language.
+TEST_F(DeliveryInfoDrawerTest, a_language_switch_keeps_the_rows_the_log_and_the_place) {
+    OrderDetailModel order = deliveryOrder(40);
+    order.addressInfo.name = QStringLiteral("Ms Wang");
+    order.addressInfo.provinceCityArea = QStringLiteral("Hangzhou, ");
+    order.addressInfo.address = QStringLiteral("90 Wensan Road, ");
+    order.addressInfo.addressNumber = QStringLiteral("Block 5");
+    Json log = Json::array();
+    for (int i = 0; i < 20; ++i)
+        log.append(Json::object({{"createTime", QStringLiteral("2025-03-12 11:%1:00").arg(i, 2, 10, QLatin1Char('0'))},
+                                 {"deliveryState", 10}, {"deliveryStateText", QStringLiteral("Stop %1").arg(i)},
+                                 {"dmMobile", "13711112222"}, {"dmName", i % 2 ? "Li" : "Zhou"}}));
+    auto* d = open(Json::object({{"code", 0}, {"msg", ""},
+                                 {"data", Json::object({{"code", ""}, {"deliveryLog", log}, {"deliveryPrice", 0},
+                                                        {"deliveryState", 0}, {"deliveryStateText", ""}, {"deliveryType", -1},
+                                                        {"deliveryTypeText", "Own riders"}})}}),
+                   order);
+    ASSERT_TRUE(waitFor([&] { return d->loaded(); }));
+    auto* area = d->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+    settleInput();
+    ASSERT_GT(bar->maximum(), 200) << "the log runs past the drawer";
+    ASSERT_FALSE(showsNoChinese(d)) << "it reads Chinese first";
+    const HeldWidgets held(d);
+    const Scrolled scrolled = scrollThenReload(bar, bar->maximum() / 2, [] { LocaleSettings::instance().setLocale(AppLocale::en); });
+    EXPECT_EQ(scrolled.after, scrolled.before);
+    EXPECT_TRUE(showsNoChinese(d));
+    EXPECT_EQ(held.gone(), 0) << "widgets were made anew";
+    const auto& tr = t().order;
+    EXPECT_EQ(d->rowValue(QStringLiteral("recipient")), u"Ms Wang(" + tr.addressEditor.male + u')');
+    EXPECT_EQ(d->rowValue(QStringLiteral("status")), tr.deliveryInfo.delivered);
+    EXPECT_EQ(d->logRows().value(20), tr.deliveryInfo.startDelivery + QStringLiteral(" | 2025-03-12 11:00:00 | - | -"));
+    EXPECT_TRUE(showsText(d, tr.deliveryInfo.cancelReason));
+    bar->setValue(0);
+    tapNow(d->copyButton(QStringLiteral("recipient")));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(tr.deliveryInfo.recipientName))
+        << QGuiApplication::clipboard()->text().toStdString();
+    shoot(QStringLiteral("delivery_info_drawer_switched_en"));
 }
 
 TEST_F(DeliveryInfoDrawerTest, screenshot) {

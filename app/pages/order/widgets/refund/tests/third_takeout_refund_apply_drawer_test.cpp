@@ -159,6 +159,57 @@ TEST_F(ThirdTakeoutRefundApplyDrawerTest, a_refusal_keeps_the_scrolled_request_a
     EXPECT_EQ(KeloClipboard::text(), u"202612180001000102"_s);
 }
 
+// A request whose data reads in Latin letters, opened in Chinese and (when it
+// runs past the drawer) scrolled to its end: a switch to English sets the
+// title, the labels, the sections, the table's headings and the buttons in
+// place; every widget and the place stay.
+TEST_F(ThirdTakeoutRefundApplyDrawerTest, a_language_switch_keeps_the_request_and_the_place) {
+    for (qint64 refundType : {2, 1}) {
+        SCOPED_TRACE(refundType == 1 ? "whole order" : "partial");
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        ThirdTakeoutGetRefundDataResp q = request(refundType);
+        q.reason = u"Spilled"_s;
+        q.storeName = u"Demo Store"_s;
+        for (int i = 0; i < 8 && refundType != 1; ++i) {
+            auto g = request(2).goods.first();
+            g.orderGoodsId = 400 + i;
+            g.name = u"Milk tea %1"_s.arg(i);
+            g.ingredient = {u"Pearls"_s, u"Coconut"_s};
+            if (i < q.goods.size()) q.goods[i] = g;
+            else q.goods.append(g);
+        }
+        rules(q);
+        auto* d = open();
+        auto* area = d->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(area, nullptr);
+        QScrollBar* bar = area->verticalScrollBar();
+        test::settleInput();
+        if (refundType != 1) {
+            ASSERT_GT(bar->maximum(), 0) << "the request is longer than the drawer";
+        }
+        ASSERT_FALSE(test::showsNoChinese(d)) << "it reads Chinese first";
+        const test::HeldWidgets held(d);
+        const test::Scrolled scrolled =
+            test::scrollThenReload(bar, bar->maximum(), [] { LocaleSettings::instance().setLocale(AppLocale::en); });
+        EXPECT_EQ(scrolled.after, scrolled.before);
+        EXPECT_TRUE(test::showsNoChinese(d));
+        EXPECT_EQ(held.gone(), 0) << "widgets were made anew";
+        const auto& tr = t().order.thirdRefundApply;
+        EXPECT_EQ(d->rowValue(u"refundType"_s), refundType == 1 ? t().order.common.aftersaleTypes.cancelOrder
+                                                                : t().order.common.aftersaleTypes.partialRefund);
+        EXPECT_EQ(d->rowValue(u"serialNo"_s), t().order.common.platforms.meituan + u" M102"_s);
+        EXPECT_EQ(d->approveButton()->spec().text, tr.agreeRefund);
+        EXPECT_EQ(d->rejectButton()->spec().text, tr.reject);
+        if (refundType != 1) {
+            EXPECT_EQ(d->goodsTable()->spec().columns.value(1).title, tr.purchaseCount);
+            EXPECT_EQ(d->goodsTable()->rowCount(), 8);
+        }
+        test::expectLayoutClean(&stack, u"platform refund request switched to English"_s);
+        page->setEndDrawer(nullptr);
+        test::flushDeletes();
+    }
+}
+
 TEST_F(ThirdTakeoutRefundApplyDrawerTest, approving_answers_the_platform_then_refunds_the_store_s_order) {
     struct Case {
         const char* what;
