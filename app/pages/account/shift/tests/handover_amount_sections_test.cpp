@@ -363,3 +363,26 @@ TEST_F(AmountSectionsTest, a_language_switch_keeps_the_tables_and_sets_their_tex
     EXPECT_EQ(orders->salesNotes().value(2), "- On-account spending ￥-3 is not counted in sales receipts");
     EXPECT_EQ(orders->orderTable()->rowTexts().last().at(0), "Total");
 }
+
+// A sideways drag over a table held while new figures arrive goes on to its end.
+TEST_F(AmountSectionsTest, a_sideways_drag_over_a_table_survives_new_figures) {
+    // By cashier: no by-cashier table widens the window.
+    const auto day = [](double cash) {
+        HandoverPaymentSectionsData d = byShiftDay(cash);
+        d.handoverType = 2;
+        return d;
+    };
+    SectionsWindow w;
+    auto* sections = w.add(new HandoverPaymentSections(day(250.5)));
+    w.show();
+    auto* area = sections->nonCashierTable()->findChild<QAbstractScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    const QPointer<QScrollBar> bar = area->horizontalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 300; }));
+    const auto dragged = test::dragAcross(area->viewport(), QPoint(500, 70), QPoint(100, 70),
+                                          [&] { sections->setData(day(400)); });
+    ASSERT_TRUE(bar) << "the table was made anew under the finger";
+    EXPECT_TRUE(dragged.kept);
+    EXPECT_TRUE(test::waitFor([&] { return bar->value() > 200; })) << "scrolled to " << bar->value();
+    EXPECT_EQ(sections->nonCashierTable()->rowTexts().at(0).at(2), "400");
+}

@@ -52,6 +52,19 @@ Json previewWith(std::initializer_list<std::pair<const char*, Json>> changes) {
     return Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json(data)}});
 }
 
+// The handed-over records' answer: the demo record with `income` and `duration`.
+Json recordsWith(double income, const char* duration = "8小时30分") {
+    return Json::object(
+        {{"code", 0}, {"msg", "ok"},
+         {"data", Json::object({{"count", 1},
+                                {"list", Json::array({Json::object(
+                                             {{"duration", duration}, {"endTime", "2024-05-19 17:30:00"}, {"extremely", ""},
+                                              {"handoverMode", 1}, {"handoverType", 0}, {"id", 4001}, {"incomePrice", income},
+                                              {"cashierIncomePrice", income}, {"nonCashierIncomePrice", 0}, {"isCrossDay", true},
+                                              {"startTime", "2024-05-19 09:00:00"}, {"userAvatar", ""}, {"userId", 3001},
+                                              {"userMobile", "13800000000"}, {"userName", "演示收银员"}})})}})}});
+}
+
 class HandoverManageTest : public ShiftScreenTest {
 protected:
     void answerPreview(const Json& body) {
@@ -422,18 +435,7 @@ TEST_F(HandoverManageTest, empty_lists_show_the_placeholder_and_a_failed_list_ke
 // A press on View Detail held while an answer changes the record's figures
 // ends as one tap of the link there is: the row's cells are set in place.
 TEST_F(HandoverManageTest, a_press_on_view_detail_held_across_an_answer_that_changes_its_row_opens_the_record) {
-    const auto listWith = [](double income) {
-        return Json::object(
-            {{"code", 0}, {"msg", "ok"},
-             {"data", Json::object({{"count", 1},
-                                    {"list", Json::array({Json::object(
-                                                 {{"duration", "8小时30分"}, {"endTime", "2024-05-19 17:30:00"}, {"extremely", ""},
-                                                  {"handoverMode", 1}, {"handoverType", 0}, {"id", 4001}, {"incomePrice", income},
-                                                  {"cashierIncomePrice", income}, {"nonCashierIncomePrice", 0}, {"isCrossDay", true},
-                                                  {"startTime", "2024-05-19 09:00:00"}, {"userAvatar", ""}, {"userId", 3001},
-                                                  {"userMobile", "13800000000"}, {"userName", "演示收银员"}})})}})}});
-    };
-    backend.addRule({.path = endpoint("padCashStoreHandoverRecordsListNew"), .body = listWith(250.5)});
+    backend.addRule({.path = endpoint("padCashStoreHandoverRecordsListNew"), .body = recordsWith(250.5)});
     auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
     test::tap(page->tabButtons().at(1));
     auto* records = qobject_cast<HandoverRecord*>(page->current());
@@ -456,7 +458,7 @@ TEST_F(HandoverManageTest, a_press_on_view_detail_held_across_an_answer_that_cha
     }));
     const QPointer<QWidget> crossDay = records->table()->findChild<QLabel*>(QStringLiteral("crossDayTag"));
     ASSERT_TRUE(crossDay);
-    backend.addRule({.path = endpoint("padCashStoreHandoverRecordsListNew"), .body = listWith(300.25)});
+    backend.addRule({.path = endpoint("padCashStoreHandoverRecordsListNew"), .body = recordsWith(300.25)});
     auto* list = scope.read(handoverRecordRespRpProvider);
     const auto pressed = test::pressAcross(link, [&] { list->fetch(); }, [&] {
         return records->table()->cellText(0, QStringLiteral("incomePrice")).contains(u"300.25");
@@ -511,6 +513,37 @@ TEST_F(HandoverManageTest, a_language_switch_keeps_the_overview_without_a_shift)
         EXPECT_EQ(action->text(), t().account.handover.manage.startWork);
     }
     LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+// A sideways drag begun on a record's cells, held while an answer changes
+// them, goes on: the cell under the finger is set in place.
+TEST_F(HandoverManageTest, a_sideways_drag_on_the_records_held_across_an_answer_goes_on) {
+    backend.addRule({.path = endpoint("padCashStoreHandoverRecordsListNew"), .body = recordsWith(250.5)});
+    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+    test::tap(page->tabButtons().at(1));
+    auto* records = qobject_cast<HandoverRecord*>(page->current());
+    ASSERT_NE(records, nullptr);
+    QLabel* duration = nullptr;
+    QAbstractScrollArea* area = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        if (!records->table()) return false;
+        for (QLabel* l : records->table()->findChildren<QLabel*>())
+            if (l->text() == u"8小时30分") duration = l;
+        for (QWidget* p = duration; p && !area; p = p->parentWidget())
+            if (auto* a = qobject_cast<QAbstractScrollArea*>(p); a && a->horizontalScrollBar()->maximum() > 200) area = a;
+        return area != nullptr;
+    }));
+    const QPointer<QScrollBar> bar = area->horizontalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+    backend.addRule({.path = endpoint("padCashStoreHandoverRecordsListNew"), .body = recordsWith(250.5, "9小时")});
+    auto* list = scope.read(handoverRecordRespRpProvider);
+    const QPoint from = duration->mapTo(area->viewport(), duration->rect().center());
+    const auto dragged = test::dragAcross(area->viewport(), from, from - QPoint(300, 0), [&] { list->fetch(); }, [&] {
+        return records->table()->cellText(0, QStringLiteral("duration")) == u"9小时";
+    });
+    EXPECT_TRUE(dragged.kept) << "the cell under the finger was made anew";
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(test::waitFor([&] { return bar->value() > 150; })) << "scrolled to " << bar->value();
 }
 
 }  // namespace shift_test
