@@ -128,6 +128,14 @@ QWidget* sectionsPlaceholder(QWidget* parent) {
     return box;
 }
 
+// A box of keyed rows, one under the other.
+KeloKeyedChildren* sectionsKeyedBox(QWidget* box, QObject* owner) {
+    auto* rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    return new KeloKeyedChildren(rows, owner);
+}
+
 QString sectionsHtmlSpan(const QString& text, const QColor& color) {
     return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color.name(), text.toHtmlEscaped());
 }
@@ -434,10 +442,7 @@ QVBoxLayout* HandoverTableBlock::buildParts(int titleCount, const QList<int>& wi
     header_ = sectionsHeader(titleCount, widths, kSectionsTreeLead, content);
     v->addWidget(header_);
     rowsBox_ = new QWidget(content);
-    auto* rows = new QVBoxLayout(rowsBox_);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    rows_ = new KeloKeyedChildren(rows, this);
+    rows_ = sectionsKeyedBox(rowsBox_, this);
     v->addWidget(rowsBox_);
     placeholderBox_ = sectionsPlaceholder(content);
     v->addWidget(placeholderBox_);
@@ -525,10 +530,7 @@ HandoverCashierComposition::HandoverCashierComposition(const QList<HandoverCashi
     header_ = sectionsHeader(int(widths.size()), widths, 0, this);
     column->addWidget(header_);
     blocksBox_ = new QWidget(this);
-    auto* blocks = new QVBoxLayout(blocksBox_);
-    blocks->setContentsMargins(0, 0, 0, 0);
-    blocks->setSpacing(0);
-    blocks_ = new KeloKeyedChildren(blocks, this);
+    blocks_ = sectionsKeyedBox(blocksBox_, this);
     column->addWidget(blocksBox_);
     placeholderBox_ = sectionsPlaceholder(this);
     column->addWidget(placeholderBox_);

@@ -83,6 +83,13 @@ protected:
         return shown ? tab : nullptr;
     }
     AccountHandover* overview(HandoverManage* page) { return qobject_cast<AccountHandover*>(page->current()); }
+    // The handed-over records' tab with `answer` as its list.
+    HandoverRecord* openRecordsOf(const Json& answer) {
+        backend.addRule({.path = endpoint("padCashStoreHandoverRecordsListNew"), .body = answer});
+        auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+        test::tap(page->tabButtons().at(1));
+        return qobject_cast<HandoverRecord*>(page->current());
+    }
 };
 
 }  // namespace
@@ -435,27 +442,16 @@ TEST_F(HandoverManageTest, empty_lists_show_the_placeholder_and_a_failed_list_ke
 // A press on View Detail held while an answer changes the record's figures
 // ends as one tap of the link there is: the row's cells are set in place.
 TEST_F(HandoverManageTest, a_press_on_view_detail_held_across_an_answer_that_changes_its_row_opens_the_record) {
-    backend.addRule({.path = endpoint("padCashStoreHandoverRecordsListNew"), .body = recordsWith(250.5)});
-    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
-    test::tap(page->tabButtons().at(1));
-    auto* records = qobject_cast<HandoverRecord*>(page->current());
+    HandoverRecord* records = openRecordsOf(recordsWith(250.5));
     ASSERT_NE(records, nullptr);
     KeloTapArea* link = nullptr;
     QAbstractScrollArea* area = nullptr;
     ASSERT_TRUE(test::waitFor([&] {
         link = records->table() ? records->table()->findChild<KeloTapArea*>(QStringLiteral("viewDetail")) : nullptr;
-        for (QWidget* p = link; p && !area; p = p->parentWidget())
-            if (auto* a = qobject_cast<QAbstractScrollArea*>(p); a && a->horizontalScrollBar()->maximum() > 0) area = a;
-        return area != nullptr;
+        return link && (area = sideways(link)) != nullptr;
     }));
     // Dragged to the links at the far end, once the columns are laid out.
-    QScrollBar* bar = area->horizontalScrollBar();
-    ASSERT_TRUE(test::waitFor([&] {
-        const int end = bar->maximum();
-        bar->setValue(end);
-        test::settleInput();
-        return end > 0 && bar->maximum() == end && bar->value() == end;
-    }));
+    ASSERT_TRUE(scrolledToTheEnd(area->horizontalScrollBar()));
     const QPointer<QWidget> crossDay = records->table()->findChild<QLabel*>(QStringLiteral("crossDayTag"));
     ASSERT_TRUE(crossDay);
     backend.addRule({.path = endpoint("padCashStoreHandoverRecordsListNew"), .body = recordsWith(300.25)});
@@ -518,10 +514,7 @@ TEST_F(HandoverManageTest, a_language_switch_keeps_the_overview_without_a_shift)
 // A sideways drag begun on a record's cells, held while an answer changes
 // them, goes on: the cell under the finger is set in place.
 TEST_F(HandoverManageTest, a_sideways_drag_on_the_records_held_across_an_answer_goes_on) {
-    backend.addRule({.path = endpoint("padCashStoreHandoverRecordsListNew"), .body = recordsWith(250.5)});
-    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
-    test::tap(page->tabButtons().at(1));
-    auto* records = qobject_cast<HandoverRecord*>(page->current());
+    HandoverRecord* records = openRecordsOf(recordsWith(250.5));
     ASSERT_NE(records, nullptr);
     QLabel* duration = nullptr;
     QAbstractScrollArea* area = nullptr;
@@ -529,9 +522,7 @@ TEST_F(HandoverManageTest, a_sideways_drag_on_the_records_held_across_an_answer_
         if (!records->table()) return false;
         for (QLabel* l : records->table()->findChildren<QLabel*>())
             if (l->text() == u"8小时30分") duration = l;
-        for (QWidget* p = duration; p && !area; p = p->parentWidget())
-            if (auto* a = qobject_cast<QAbstractScrollArea*>(p); a && a->horizontalScrollBar()->maximum() > 200) area = a;
-        return area != nullptr;
+        return duration && (area = sideways(duration)) != nullptr && area->horizontalScrollBar()->maximum() > 200;
     }));
     const QPointer<QScrollBar> bar = area->horizontalScrollBar();
     ASSERT_EQ(bar->value(), 0);
