@@ -2,9 +2,9 @@
 // What a cashier does while the program is busy, for screen tests: type into
 // a field while answers, pushes and timers arrive between the keys; scroll a
 // list and let a reload or a page arrive; open a select and let an answer
-// arrive. Everything goes through the window and the focused widget, never
-// through the screen's state, so a screen that rebuilds the field, the list
-// or the select under the finger fails here.
+// arrive; press or drag across an answer. Everything goes through the window
+// and the focused widget, never through the screen's state, so a screen that
+// rebuilds the field, the list or the select under the finger fails here.
 //
 //   const auto typed = test::typeWhileBusy(qtyField, u"24"_s, [&](int) { req->setGoods(req->state().goodsData); });
 //   EXPECT_TRUE(typed.focusKept);
@@ -167,5 +167,37 @@ public:
 private:
     QList<QPointer<QWidget>> held_;
 };
+
+struct Dragged {
+    bool kept = false;  // the widget the finger went down on outlived the answer
+};
+
+// Drags a finger from `from` to `to` in `w`'s coordinates, in small steps as
+// a cashier's finger moves, running `answer` halfway (an answer arriving
+// under the moving finger) and waiting for `arrived` before the rest of the
+// way. A screen that makes the widget under the finger anew loses the drag.
+inline Dragged dragAcross(QWidget* w, QPoint from, QPoint to, const std::function<void()>& answer,
+                          const std::function<bool()>& arrived = {}) {
+    settleInput();
+    Dragged out;
+    QWidget* top = w->window();
+    QWindow* win = top->windowHandle();
+    const QPoint a = w->mapTo(top, from), b = w->mapTo(top, to);
+    const QPointer<QWidget> under = top->childAt(a);
+    QTest::mousePress(win, Qt::LeftButton, {}, a);
+    constexpr int steps = 12;
+    for (int i = 1; i <= steps; ++i) {
+        spin(std::chrono::milliseconds(10));
+        QTest::mouseMove(win, a + (b - a) * i / steps);
+        if (i != steps / 2) continue;
+        if (answer) answer();
+        if (arrived) waitFor(arrived);
+    }
+    spin(std::chrono::milliseconds(10));
+    QTest::mouseRelease(win, Qt::LeftButton, {}, b);
+    spin(std::chrono::milliseconds(50));
+    out.kept = !under.isNull();
+    return out;
+}
 
 }  // namespace kelo::test

@@ -123,8 +123,12 @@ void KeloTreeSerialTable::buildRow() {
     lc->addWidget(name_);
     h->addWidget(labelCell);
     sub_ = nullptr;
+    subWidget_ = nullptr;
     if (it.subValueWidget) {
-        if (QWidget* w = it.subValueWidget()) h->addWidget(w);
+        if (QWidget* w = it.subValueWidget()) {
+            h->addWidget(w);
+            subWidget_ = w;
+        }
     } else if (it.subValueText) {
         sub_ = new KeloElidedLabel(*it.subValueText, font, KeloColor::secondaryText, row);
         h->addWidget(sub_);
@@ -153,11 +157,13 @@ void KeloTreeSerialTable::showTexts() {
 }
 
 // The row keeps its widgets when the new item has the same parts: its texts
-// change, and a press on it survives.
+// change, and a press on it survives. A sub-value widget stays when the new
+// item can bring it up to date.
 bool KeloTreeSerialTable::sameShape(const KeloTreeSerialTableItem& a, const KeloTreeSerialTableItem& b) {
+    const bool sameSub = (!a.subValueWidget && !b.subValueWidget) ||
+                         (a.subValueWidget && b.subValueWidget && b.subValueUpdater);
     return a.serial.has_value() == b.serial.has_value() && a.children.isEmpty() == b.children.isEmpty() &&
-           a.labelWidth == b.labelWidth && !a.subValueWidget && !b.subValueWidget &&
-           a.subValueText.has_value() == b.subValueText.has_value();
+           a.labelWidth == b.labelWidth && sameSub && a.subValueText.has_value() == b.subValueText.has_value();
 }
 
 int KeloTreeSerialTable::leadWidth() const { return spec_.item.serial ? 80 : spec_.level * indentStep + 32; }
@@ -236,7 +242,7 @@ void KeloTreeSerialTable::onNestedHeightChanged(int delta) {
 
 void KeloTreeSerialTable::setItem(const KeloTreeSerialTableItem& item) {
     const bool collapse = item.children.size() != spec_.item.children.size();
-    const bool rebuild = !sameShape(spec_.item, item);
+    bool rebuild = !sameShape(spec_.item, item);
     spec_.item = item;
     if (collapse && expanded_) {
         expanded_ = false;
@@ -250,6 +256,7 @@ void KeloTreeSerialTable::setItem(const KeloTreeSerialTableItem& item) {
     } else if (expanded_) {
         showNested(true);
     }
+    if (!rebuild && subWidget_ && spec_.item.subValueUpdater && !spec_.item.subValueUpdater(subWidget_)) rebuild = true;
     if (rebuild)
         buildRow();
     else

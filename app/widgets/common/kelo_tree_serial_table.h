@@ -30,6 +30,10 @@ struct KeloTreeSerialTableItem {
     std::optional<qreal> valueWidth;              // absent: the text's own width
     std::optional<QString> subValueText;          // between label and value
     std::function<QWidget*()> subValueWidget;     // shown there instead of the text
+    // Brings the widget subValueWidget made up to date for new figures
+    // (false: it cannot, and the row is made anew); absent: a new item makes
+    // the row anew.
+    std::function<bool(QWidget*)> subValueUpdater;
     QList<KeloTreeSerialTableItem> children;
 };
 
@@ -81,6 +85,7 @@ private:
     QWidget* lead_ = nullptr;
     KeloElidedLabel* name_ = nullptr;
     KeloElidedLabel* sub_ = nullptr;
+    QWidget* subWidget_ = nullptr;
     KeloElidedLabel* value_ = nullptr;
     QList<KeloTreeSerialTable*> nested_;
     QVariantAnimation* heightAnim_;

@@ -1,12 +1,11 @@
 #include "pages/account/shift/handover_amount_sections.h"
 
-#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "provider/provider_scope.h"
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
-#include "utils/json/model.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_radio_group.h"
@@ -50,6 +49,16 @@ KeloElidedLabel* sectionsCell(const QString& text, int width, const QFont& font,
     return l;
 }
 
+// Sets the texts of the cells of a row made by sectionsRow or a tree row's
+// cells; false when their number differs.
+bool sectionsSetCells(QWidget* row, const QStringList& texts) {
+    const QList<KeloElidedLabel*> cells = row->findChildren<KeloElidedLabel*>(Qt::FindDirectChildrenOnly);
+    if (cells.size() != texts.size()) return false;
+    for (int i = 0; i < texts.size(); ++i)
+        if (cells[i]->text() != texts[i]) cells[i]->setText(texts[i]);
+    return true;
+}
+
 // A row of fixed-width cells; `lead` leaves room for the arrow boxes.
 QWidget* sectionsRow(const QStringList& texts, const QList<int>& widths, int height, const QFont& font,
                      const QColor& color, const QColor& fill, int lead, QWidget* parent) {
@@ -69,9 +78,18 @@ QWidget* sectionsRow(const QStringList& texts, const QList<int>& widths, int hei
     return row;
 }
 
-// The header row: a title longer than its column (English ones) goes on a
-// second line of the 50-high row instead of being cut.
-QWidget* sectionsHeader(const QStringList& titles, const QList<int>& widths, int lead, QWidget* parent) {
+// Sets the header's titles: a title longer than its column (English ones)
+// goes on a second line of the 50-high row instead of being cut.
+void sectionsSetTitles(QWidget* header, const QStringList& titles, const QList<int>& widths) {
+    const QList<KeloParagraph*> cells = header->findChildren<KeloParagraph*>(Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < cells.size() && i < titles.size(); ++i) {
+        if (cells[i]->text() != titles[i]) cells[i]->setText(titles[i]);
+        cells[i]->setFixedHeight(std::min(kSectionsHeaderHeight, cells[i]->heightForWidth(widths.value(i))));
+    }
+}
+
+// The header row of `count` titles, set by sectionsSetTitles.
+QWidget* sectionsHeader(int count, const QList<int>& widths, int lead, QWidget* parent) {
     auto* row = new QWidget(parent);
     row->setFixedHeight(kSectionsHeaderHeight);
     row->setAutoFillBackground(true);
@@ -81,11 +99,10 @@ QWidget* sectionsHeader(const QStringList& titles, const QList<int>& widths, int
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(lead, 0, 0, 0);
     h->setSpacing(0);
-    for (int i = 0; i < titles.size(); ++i) {
-        auto* cell = new KeloParagraph(titles[i], KeloTheme::font(12, 500), KeloColor::secondaryText,
+    for (int i = 0; i < count; ++i) {
+        auto* cell = new KeloParagraph(QString(), KeloTheme::font(12, 500), KeloColor::secondaryText,
                                        kSectionsHeaderLine, row);
         if (widths.value(i) > 0) cell->setFixedWidth(widths.value(i));
-        cell->setFixedHeight(std::min(kSectionsHeaderHeight, cell->heightForWidth(widths.value(i))));
         cell->setAttribute(Qt::WA_TransparentForMouseEvents);
         h->addWidget(cell, 0, Qt::AlignVCenter);
     }
@@ -111,28 +128,51 @@ QWidget* sectionsPlaceholder(QWidget* parent) {
     return box;
 }
 
+// A box of keyed rows, one under the other.
+KeloKeyedChildren* sectionsKeyedBox(QWidget* box, QObject* owner) {
+    auto* rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    return new KeloKeyedChildren(rows, owner);
+}
+
 QString sectionsHtmlSpan(const QString& text, const QColor& color) {
     return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color.name(), text.toHtmlEscaped());
 }
 
-// The down arrow of an unfolding row, turned half a turn while unfolded.
+void sectionsSetRichText(QLabel* label, const QString& html) {
+    if (label->text() != html) label->setText(html);
+}
+
+// The down arrow of an unfolding row, turned half a turn while unfolded; a
+// row that unfolds or folds turns it over 200 ms.
 class SectionsArrowBox : public QWidget {
 public:
-    SectionsArrowBox(bool arrow, bool expanded, bool animate, QWidget* parent)
-        : QWidget(parent), arrow_(arrow), turn_(expanded ? 0.5 : 0.0) {
+    explicit SectionsArrowBox(QWidget* parent) : QWidget(parent), anim_(new QVariantAnimation(this)) {
         setFixedSize(kSectionsTreeLead, kSectionsRowHeight - 1);
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        if (!arrow || !animate) return;
-        auto* anim = new QVariantAnimation(this);
-        anim->setDuration(200);
-        anim->setStartValue(expanded ? 0.0 : 0.5);
-        anim->setEndValue(turn_);
-        connect(anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        anim_->setDuration(200);
+        connect(anim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
             turn_ = v.toReal();
             update();
         });
-        turn_ = expanded ? 0.0 : 0.5;
-        anim->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    void showState(bool arrow, bool expanded) {
+        const qreal target = expanded ? 0.5 : 0.0;
+        if (shown_ && arrow == arrow_ && target == target_) return;
+        const bool turn = shown_ && arrow && arrow_;
+        shown_ = true;
+        arrow_ = arrow;
+        target_ = target;
+        anim_->stop();
+        if (turn) {
+            anim_->setStartValue(turn_);
+            anim_->setEndValue(target);
+            anim_->start();
+            return;
+        }
+        turn_ = target;
+        update();
     }
 
 protected:
@@ -146,17 +186,26 @@ protected:
     }
 
 private:
-    bool arrow_;
-    qreal turn_;
+    QVariantAnimation* anim_;
+    bool shown_ = false;
+    bool arrow_ = false;
+    qreal target_ = 0;
+    qreal turn_ = 0;
 };
 
-// One note of the order columns: its amount and its text around the amount.
+// One note of the order columns: its key, its amount and its text around the amount.
 struct SectionsNote {
+    QString key;
     double amount;
     std::function<QString(const QString&)> text;
 };
 
 int sectionsCashierValueWidth() { return int((handoverScreenWidth() - 410) / 3); }
+
+QList<int> sectionsCashierWidths() {
+    const int valueW = sectionsCashierValueWidth();
+    return {140, 220, valueW, valueW, valueW};
+}
 
 // The cell texts of a pay line in the by-payment-method table, after its label.
 QStringList sectionsCollectionCells(const HandoverPayLine& l) {
@@ -166,22 +215,27 @@ QStringList sectionsCollectionCells(const HandoverPayLine& l) {
             handoverPlainAmount(l.balancePrice)};
 }
 
+// The value cells between a tree row's label and its value; new figures set
+// their texts in place.
+void sectionsTreeCells(KeloTreeSerialTableItem& item, const QStringList& cells, int width, const QFont& font) {
+    item.subValueWidget = [cells, width, font]() -> QWidget* {
+        auto* w = new QWidget;
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(0);
+        for (const QString& c : cells) h->addWidget(sectionsCell(c, width, font, KeloColor::text, w));
+        return w;
+    };
+    item.subValueUpdater = [cells](QWidget* w) { return sectionsSetCells(w, cells); };
+}
+
 KeloTreeSerialTableItem sectionsCollectionItem(const HandoverPayLine& l, bool top) {
-    const QStringList cells = sectionsCollectionCells(l);
     KeloTreeSerialTableItem item{.name = l.name,
                                  .value = l.cardPrice,
                                  .labelWidth = qreal(top ? kSectionsCollectionLabel : kSectionsCollectionLabel - 10),
                                  .valueText = handoverPlainAmount(l.cardPrice),
                                  .valueWidth = qreal(kSectionsCollectionCell)};
-    item.subValueWidget = [cells, top]() -> QWidget* {
-        auto* w = new QWidget;
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(0);
-        const QFont font = KeloTheme::font(12, top ? 600 : 400);
-        for (const QString& c : cells) h->addWidget(sectionsCell(c, kSectionsCollectionCell, font, KeloColor::text, w));
-        return w;
-    };
+    sectionsTreeCells(item, sectionsCollectionCells(l), kSectionsCollectionCell, KeloTheme::font(12, top ? 600 : 400));
     if (top)
         for (const HandoverPayLine& child : l.children) item.children << sectionsCollectionItem(child, false);
     return item;
@@ -197,23 +251,128 @@ QList<int> sectionsRepeat(int first, int width, int count) {
 qreal sectionsOrderBox() { return (handoverScreenWidth() - 32) / 2; }
 
 // One table row without children of the order tables: label, cells, value.
-KeloTreeSerialTable* sectionsFlatRow(const QString& label, const QStringList& cells, const QString& value, int col,
-                                     QWidget* parent) {
-    KeloTreeSerialTableItem item{.name = label, .labelWidth = qreal(col), .valueText = value, .valueWidth = qreal(col)};
-    item.subValueWidget = [cells, col]() -> QWidget* {
-        auto* w = new QWidget;
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(0);
-        for (const QString& c : cells) h->addWidget(sectionsCell(c, col, KeloTheme::font(12, 600), KeloColor::text, w));
-        return w;
+struct SectionsFlatLine {
+    QString key;
+    QString label;
+    QStringList cells;
+    QString value;
+};
+
+// Shows `lines` on the keyed rows of an order table, each a tree row
+// without children; their texts go to `texts`.
+void sectionsShowFlatLines(KeloKeyedChildren* rows, const QList<SectionsFlatLine>& lines, int col,
+                           QList<QStringList>& texts) {
+    const auto itemOf = [col](const SectionsFlatLine& l) {
+        KeloTreeSerialTableItem item{.name = l.label, .labelWidth = qreal(col), .valueText = l.value, .valueWidth = qreal(col)};
+        sectionsTreeCells(item, l.cells, col, KeloTheme::font(12, 600));
+        return item;
     };
-    return new KeloTreeSerialTable({.item = item, .valueAtEnd = false}, parent);
+    QStringList keys;
+    for (const SectionsFlatLine& l : lines) keys << l.key;
+    rows->update(
+        keys, [&](int i) -> QWidget* { return new KeloTreeSerialTable({.item = itemOf(lines[i]), .valueAtEnd = false}); },
+        [&](QWidget* w, int i) { static_cast<KeloTreeSerialTable*>(w)->setItem(itemOf(lines[i])); });
+    texts.clear();
+    for (const SectionsFlatLine& l : lines) texts << (QStringList{l.label} + l.cells << l.value);
 }
 
 QLabel* sectionsText(const QString& text, qreal size, int weight, const QColor& color, QWidget* parent) {
     return keloLabel(text, size, weight, color, parent);
 }
+
+void sectionsSetText(QLabel* label, const QString& text) {
+    if (label->text() != text) label->setText(text);
+}
+
+// One row of the by-cashier table: the arrow box, the method's name and its
+// three amounts; a tap on a row whose line has sub-lines unfolds or folds it.
+class SectionsCashierRow : public KeloTapArea {
+public:
+    SectionsCashierRow(int level, std::function<void(const QString&)> onToggle, QWidget* parent = nullptr)
+        : KeloTapArea(parent), onToggle_(std::move(onToggle)) {
+        setFixedHeight(kSectionsRowHeight);
+        const QList<int> widths = sectionsCashierWidths();
+        const QFont font = KeloTheme::font(12, level == 0 ? 600 : 400);
+        const QColor color = level == 0 ? KeloColor::text : KeloColor::secondaryText;
+        auto* h = new QHBoxLayout(this);
+        h->setContentsMargins(level * KeloTreeSerialTable::indentStep, 0, 0, 0);
+        h->setSpacing(0);
+        arrow_ = new SectionsArrowBox(this);
+        h->addWidget(arrow_);
+        cells_ = new QWidget(this);
+        cells_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* ch = new QHBoxLayout(cells_);
+        ch->setContentsMargins(0, 0, 0, 0);
+        ch->setSpacing(0);
+        ch->addWidget(sectionsCell({}, widths[1] - kSectionsTreeLead - level * KeloTreeSerialTable::indentStep, font,
+                                   color, cells_));
+        for (int c = 2; c < widths.size(); ++c) ch->addWidget(sectionsCell({}, widths[c], font, color, cells_));
+        h->addWidget(cells_);
+        h->addStretch(1);
+        // The key read at the tap: the row stays while the table unfolds it.
+        connect(this, &KeloTapArea::tapped, this, [this] {
+            if (unfolds_ && onToggle_) onToggle_(key_);
+        });
+    }
+    void showLine(const QString& key, const QStringList& cells, bool unfolds, bool expanded) {
+        key_ = key;
+        unfolds_ = unfolds;
+        arrow_->showState(unfolds, expanded);
+        sectionsSetCells(cells_, cells);
+    }
+
+private:
+    std::function<void(const QString&)> onToggle_;
+    SectionsArrowBox* arrow_;
+    QWidget* cells_;
+    QString key_;
+    bool unfolds_ = false;
+};
+
+// One cashier's block of the by-cashier table: the name spanning the block,
+// the rows keyed by their key, and the line that closes the block.
+class SectionsCashierBlock : public QWidget {
+public:
+    explicit SectionsCashierBlock(std::function<void(const QString&)> onToggle)
+        : onToggle_(std::move(onToggle)) {
+        auto* v = new QVBoxLayout(this);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(0);
+        auto* h = new QHBoxLayout;
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(0);
+        name_ = sectionsCell({}, sectionsCashierWidths()[0], KeloTheme::font(12, 600), KeloColor::text, this);
+        h->addWidget(name_);
+        auto* rows = new QVBoxLayout;
+        rows->setSpacing(0);
+        h->addLayout(rows, 1);
+        v->addLayout(h);
+        v->addWidget(sectionsLine(this));
+        rows_ = new KeloKeyedChildren(rows, this);
+    }
+
+    struct Line {
+        QString key;  // "-" for the row of a cashier without lines
+        int level;
+        bool unfolds;
+        bool expanded;
+        QStringList cells;
+    };
+    void showLines(const QString& userName, const QList<Line>& lines) {
+        if (name_->text() != userName) name_->setText(userName);
+        QStringList keys;
+        for (const Line& l : lines) keys << l.key;
+        rows_->update(keys, [&](int i) -> QWidget* { return new SectionsCashierRow(lines[i].level, onToggle_); });
+        for (int i = 0; i < lines.size(); ++i)
+            static_cast<SectionsCashierRow*>(rows_->at(i))->showLine(lines[i].key, lines[i].cells, lines[i].unfolds,
+                                                                     lines[i].expanded);
+    }
+
+private:
+    std::function<void(const QString&)> onToggle_;
+    KeloElidedLabel* name_;
+    KeloKeyedChildren* rows_;
+};
 
 }  // namespace
 
@@ -273,6 +432,33 @@ void HandoverSideScroll::fitHeight() {
     setFixedHeight(content->sizeHint().height());
 }
 
+// ---- the parts of a table
+
+QVBoxLayout* HandoverTableBlock::buildParts(int titleCount, const QList<int>& widths, int boxWidth) {
+    auto* content = new QWidget;
+    auto* v = new QVBoxLayout(content);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    header_ = sectionsHeader(titleCount, widths, kSectionsTreeLead, content);
+    v->addWidget(header_);
+    rowsBox_ = new QWidget(content);
+    rows_ = sectionsKeyedBox(rowsBox_, this);
+    v->addWidget(rowsBox_);
+    placeholderBox_ = sectionsPlaceholder(content);
+    v->addWidget(placeholderBox_);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(new HandoverSideScroll(content, boxWidth, this));
+    return v;
+}
+
+void HandoverTableBlock::showParts(const QStringList& titles, const QList<int>& widths, bool empty) {
+    sectionsSetTitles(header_, titles, widths);
+    placeholder_ = empty;
+    placeholderBox_->setVisible(empty);
+    rowsBox_->setVisible(!empty);
+}
+
 // ---- income overview
 
 HandoverIncomeOverview::HandoverIncomeOverview(double cashierIncomePrice, double nonCashierIncomePrice, QWidget* parent)
@@ -317,14 +503,19 @@ QStringList HandoverIncomeOverview::amountTexts() const {
 // ---- amount text
 
 HandoverAmountText::HandoverAmountText(const QString& text, const QString& amountText, QWidget* parent)
-    : QLabel(parent), parts_(splitAmountText(text, amountText)) {
+    : QLabel(parent) {
     setFont(KeloTheme::font(12));
     setTextFormat(Qt::RichText);
     setWordWrap(true);
+    setNote(text, amountText);
+}
+
+void HandoverAmountText::setNote(const QString& text, const QString& amountText) {
+    parts_ = splitAmountText(text, amountText);
     QString html = QStringLiteral("<span style=\"white-space:pre-wrap\">");
     for (int i = 0; i < parts_.size(); ++i)
         html += sectionsHtmlSpan(parts_[i], parts_.size() == 3 && i == 1 ? KeloColor::accent : KeloColor::secondaryText);
-    setText(html + QStringLiteral("</span>"));
+    sectionsSetRichText(this, html + QStringLiteral("</span>"));
 }
 
 // ---- by-cashier table
@@ -332,107 +523,90 @@ HandoverAmountText::HandoverAmountText(const QString& text, const QString& amoun
 HandoverCashierComposition::HandoverCashierComposition(const QList<HandoverCashierEntry>& list,
                                                        const HandoverPayLine& total, QWidget* parent)
     : HandoverTableBlock(parent) {
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(0);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const QList<int> widths = sectionsCashierWidths();
+    header_ = sectionsHeader(int(widths.size()), widths, 0, this);
+    column->addWidget(header_);
+    blocksBox_ = new QWidget(this);
+    blocks_ = sectionsKeyedBox(blocksBox_, this);
+    column->addWidget(blocksBox_);
+    placeholderBox_ = sectionsPlaceholder(this);
+    column->addWidget(placeholderBox_);
+    totalRow_ = sectionsRow(QStringList(widths.size()), widths, kSectionsRowHeight, KeloTheme::font(12, 600),
+                            KeloColor::text, {}, 0, this);
+    column->addWidget(totalRow_);
     setData(list, total);
 }
 
 void HandoverCashierComposition::setData(const QList<HandoverCashierEntry>& list, const HandoverPayLine& total) {
     list_ = list;
     total_ = total;
-    lastToggled_.clear();
-    rebuild();
+    showRows();
 }
 
 void HandoverCashierComposition::toggle(const QString& key) {
     if (!expanded_.remove(key)) expanded_.insert(key);
-    lastToggled_ = key;
-    rebuild();
+    showRows();
 }
 
-void HandoverCashierComposition::rebuild() {
-    delete body_;
-    body_ = new QWidget(this);
-    auto* v = new QVBoxLayout(body_);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
+void HandoverCashierComposition::showRows() {
     rowTexts_.clear();
     rowKeys_.clear();
     const auto& tr = t().account.handover;
-    const int valueW = sectionsCashierValueWidth();
-    const QList<int> widths{140, 220, valueW, valueW, valueW};
-    v->addWidget(sectionsHeader({tr.common.cashier, tr.collectionTable.payType, tr.collectionTable.totalIncome,
-                                 tr.common.paymentAmountCount, tr.common.refundAmountCount},
-                                widths, 0, body_));
+    const QList<int> widths = sectionsCashierWidths();
+    sectionsSetTitles(header_,
+                      {tr.common.cashier, tr.collectionTable.payType, tr.collectionTable.totalIncome,
+                       tr.common.paymentAmountCount, tr.common.refundAmountCount},
+                      widths);
     placeholder_ = list_.isEmpty();
-    if (placeholder_) {
-        v->addWidget(sectionsPlaceholder(body_));
-        column_->addWidget(body_);
-        return;
-    }
-    const QFont topFont = KeloTheme::font(12, 600);
-    const QFont subFont = KeloTheme::font(12, 400);
-    for (const HandoverCashierEntry& entry : list_) {
-        auto* block = new QWidget(body_);
-        auto* h = new QHBoxLayout(block);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(0);
-        h->addWidget(sectionsCell(entry.userName, widths[0], topFont, KeloColor::text, block));
-        auto* rows = new QVBoxLayout;
-        rows->setSpacing(0);
-        h->addLayout(rows, 1);
-        bool first = true;
+    placeholderBox_->setVisible(placeholder_);
+    blocksBox_->setVisible(!placeholder_);
+    totalRow_->setVisible(!placeholder_);
+
+    QStringList blockKeys;
+    for (const HandoverCashierEntry& entry : list_) blockKeys << QString::number(entry.userId);
+    blocks_->update(blockKeys, [this](int) -> QWidget* {
+        return new SectionsCashierBlock([this](const QString& key) { toggle(key); });
+    });
+    for (int b = 0; b < list_.size(); ++b) {
+        const HandoverCashierEntry& entry = list_[b];
+        QList<SectionsCashierBlock::Line> lines;
         auto addTexts = [&](QStringList cells, const QString& key) {
-            cells.prepend(first ? entry.userName : QString());
-            first = false;
+            cells.prepend(lines.size() == 1 ? entry.userName : QString());  // the name on the block's first row
             rowTexts_ << cells;
             rowKeys_ << key;
         };
         if (entry.payList.isEmpty()) {
             const QString dash = QStringLiteral("-");
-            rows->addWidget(sectionsRow({dash, dash, dash, dash}, widths.mid(1), kSectionsRowHeight, topFont,
-                                        KeloColor::text, {}, kSectionsTreeLead, block));
-            addTexts({dash, dash, dash, dash}, QString());
+            lines.append({QStringLiteral("-"), 0, false, false, {dash, dash, dash, dash}});
+            addTexts(lines.last().cells, QString());
         }
         std::function<void(const HandoverPayLine&, const QString&, int)> addLine =
             [&](const HandoverPayLine& line, const QString& key, int level) {
-                const bool hasChildren = !line.children.isEmpty();
-                const bool open = hasChildren && expanded_.contains(key);
-                const QFont& font = level == 0 ? topFont : subFont;
-                const QColor color = level == 0 ? KeloColor::text : KeloColor::secondaryText;
-                auto* row = new KeloTapArea(block);
-                row->setFixedHeight(kSectionsRowHeight);
-                auto* rh = new QHBoxLayout(row);
-                rh->setContentsMargins(level * KeloTreeSerialTable::indentStep, 0, 0, 0);
-                rh->setSpacing(0);
-                rh->addWidget(new SectionsArrowBox(hasChildren, open, key == lastToggled_, row));
-                const QStringList cells{line.name, handoverPlainAmount(line.allPrice),
-                                        handoverAmountWithCount(line.payPrice, line.payNum),
-                                        handoverAmountWithCount(line.refundPrice, line.refundNum)};
-                rh->addWidget(sectionsCell(cells[0], widths[1] - kSectionsTreeLead - level * KeloTreeSerialTable::indentStep,
-                                           font, color, row));
-                for (int c = 1; c < cells.size(); ++c) rh->addWidget(sectionsCell(cells[c], widths[c + 1], font, color, row));
-                rh->addStretch(1);
-                if (hasChildren) connect(row, &KeloTapArea::tapped, this, [this, key] { toggle(key); });
-                rows->addWidget(row);
-                addTexts(cells, key);
+                const bool unfolds = !line.children.isEmpty();
+                const bool open = unfolds && expanded_.contains(key);
+                lines.append({key, level, unfolds, open,
+                              {line.name, handoverPlainAmount(line.allPrice),
+                               handoverAmountWithCount(line.payPrice, line.payNum),
+                               handoverAmountWithCount(line.refundPrice, line.refundNum)}});
+                addTexts(lines.last().cells, key);
                 if (!open) return;
                 for (int c = 0; c < line.children.size(); ++c)
                     addLine(line.children[c], key + u'-' + QString::number(c), level + 1);
             };
         for (int i = 0; i < entry.payList.size(); ++i)
             addLine(entry.payList[i], QString::number(entry.userId) + u'-' + QString::number(i), 0);
-        v->addWidget(block);
-        v->addWidget(sectionsLine(body_));
+        static_cast<SectionsCashierBlock*>(blocks_->at(b))->showLines(entry.userName, lines);
     }
+    if (placeholder_) return;
     const QStringList totals{tr.common.total, QString(), handoverPlainAmount(total_.allPrice),
                              handoverAmountWithCount(total_.payPrice, total_.payNum),
                              handoverAmountWithCount(total_.refundPrice, total_.refundNum)};
-    v->addWidget(sectionsRow(totals, widths, kSectionsRowHeight, topFont, KeloColor::text, {}, 0, body_));
+    sectionsSetCells(totalRow_, totals);
     rowTexts_ << totals;
     rowKeys_ << QString();
-    column_->addWidget(body_);
 }
 
 // ---- by-payment-method table
@@ -440,35 +614,41 @@ void HandoverCashierComposition::rebuild() {
 HandoverCollectionComposition::HandoverCollectionComposition(const QList<HandoverPayLine>& list,
                                                              const HandoverPayLine& total, QWidget* parent)
     : HandoverTableBlock(parent) {
-    const auto& tr = t().account.handover;
-    auto* content = new QWidget;
-    auto* v = new QVBoxLayout(content);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
     const QList<int> widths = sectionsRepeat(kSectionsCollectionLabel, kSectionsCollectionCell, 8);
+    QVBoxLayout* v = buildParts(int(widths.size()), widths, int(handoverScreenWidth() - 24));
+    totalRow_ = sectionsRow(QStringList(widths.size()), widths, kSectionsRowHeight, KeloTheme::font(12, 600),
+                            KeloColor::text, {}, kSectionsTreeLead, v->parentWidget());
+    v->addWidget(totalRow_);
+    setData(list, total);
+}
+
+void HandoverCollectionComposition::setData(const QList<HandoverPayLine>& list, const HandoverPayLine& total) {
+    const auto& tr = t().account.handover;
     const auto& c = tr.collectionTable;
-    v->addWidget(sectionsHeader({c.payType, c.payRefundCount, c.totalIncome, c.businessIncome, c.payCodeIncome,
-                                 c.onAccountIncome, c.reserveDeskIncome, c.storedIncome, c.memberCardIncome},
-                                widths, kSectionsTreeLead, content));
-    placeholder_ = list.isEmpty();
-    if (placeholder_) {
-        v->addWidget(sectionsPlaceholder(content));
-    } else {
-        for (const HandoverPayLine& line : list) {
-            auto* row = new KeloTreeSerialTable({.item = sectionsCollectionItem(line, true), .valueAtEnd = false}, content);
-            rows_ << row;
-            v->addWidget(row);
-            rowTexts_ << (QStringList{line.name} + sectionsCollectionCells(line) << handoverPlainAmount(line.cardPrice));
-        }
-        const QStringList totals =
-            QStringList{tr.common.total} + sectionsCollectionCells(total) << handoverPlainAmount(total.cardPrice);
-        v->addWidget(sectionsRow(totals, widths, kSectionsRowHeight, KeloTheme::font(12, 600), KeloColor::text, {},
-                                 kSectionsTreeLead, content));
-        rowTexts_ << totals;
+    showParts({c.payType, c.payRefundCount, c.totalIncome, c.businessIncome, c.payCodeIncome, c.onAccountIncome,
+               c.reserveDeskIncome, c.storedIncome, c.memberCardIncome},
+              sectionsRepeat(kSectionsCollectionLabel, kSectionsCollectionCell, 8), list.isEmpty());
+    totalRow_->setVisible(!list.isEmpty());
+    // A method's row is keyed by the method it stands for.
+    QStringList keys;
+    for (const HandoverPayLine& line : list) keys << QString::number(line.payType) + u'|' + line.name;
+    rows_->update(
+        keys,
+        [&](int i) -> QWidget* {
+            return new KeloTreeSerialTable({.item = sectionsCollectionItem(list[i], true), .valueAtEnd = false});
+        },
+        [&](QWidget* w, int i) { static_cast<KeloTreeSerialTable*>(w)->setItem(sectionsCollectionItem(list[i], true)); });
+    trees_.clear();
+    rowTexts_.clear();
+    for (int i = 0; i < list.size(); ++i) {
+        trees_ << static_cast<KeloTreeSerialTable*>(rows_->at(i));
+        rowTexts_ << (QStringList{list[i].name} + sectionsCollectionCells(list[i]) << handoverPlainAmount(list[i].cardPrice));
     }
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(new HandoverSideScroll(content, int(handoverScreenWidth() - 24), this));
+    if (list.isEmpty()) return;
+    const QStringList totals =
+        QStringList{tr.common.total} + sectionsCollectionCells(total) << handoverPlainAmount(total.cardPrice);
+    sectionsSetCells(totalRow_, totals);
+    rowTexts_ << totals;
 }
 
 // ---- order tables
@@ -476,61 +656,50 @@ HandoverCollectionComposition::HandoverCollectionComposition(const QList<Handove
 HandoverOrderComposition::HandoverOrderComposition(const QList<HandoverOrderTypeLine>& list,
                                                    const HandoverOrderTypeLine& total, QWidget* parent)
     : HandoverTableBlock(parent) {
+    const int col = int((sectionsOrderBox() - 46) / 4);
+    buildParts(4, sectionsRepeat(col, col, 3), int(sectionsOrderBox()));
+    setData(list, total);
+}
+
+void HandoverOrderComposition::setData(const QList<HandoverOrderTypeLine>& list, const HandoverOrderTypeLine& total) {
     const auto& tr = t().account.handover;
     const int col = int((sectionsOrderBox() - 46) / 4);
-    auto* content = new QWidget;
-    auto* v = new QVBoxLayout(content);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    v->addWidget(sectionsHeader({tr.orderTable.orderType, tr.orderTable.validOrderCount, tr.orderTable.diningCount,
-                                 tr.orderTable.turnover},
-                                sectionsRepeat(col, col, 3), kSectionsTreeLead, content));
-    placeholder_ = list.isEmpty();
-    if (placeholder_) {
-        v->addWidget(sectionsPlaceholder(content));
-    } else {
-        auto add = [&](const QString& label, const HandoverOrderTypeLine& l) {
-            const QStringList cells{QString::number(l.validOrderNum), QString::number(l.dineNum)};
-            const QString value = sectionsMoney(this, l.turnoverPrice);
-            v->addWidget(sectionsFlatRow(label, cells, value, col, content));
-            rowTexts_ << (QStringList{label} + cells << value);
-        };
-        for (const HandoverOrderTypeLine& l : list) add(l.orderTypeText, l);
-        add(tr.common.total, total);
-    }
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(new HandoverSideScroll(content, int(sectionsOrderBox()), this));
+    showParts({tr.orderTable.orderType, tr.orderTable.validOrderCount, tr.orderTable.diningCount, tr.orderTable.turnover},
+              sectionsRepeat(col, col, 3), list.isEmpty());
+    QList<SectionsFlatLine> lines;
+    auto add = [&](const QString& key, const QString& label, const HandoverOrderTypeLine& l) {
+        lines.append({key, label, {QString::number(l.validOrderNum), QString::number(l.dineNum)},
+                      sectionsMoney(this, l.turnoverPrice)});
+    };
+    for (const HandoverOrderTypeLine& l : list) add(QString::number(l.orderType) + u'|' + l.orderTypeText, l.orderTypeText, l);
+    if (!list.isEmpty()) add(QStringLiteral("total"), tr.common.total, total);
+    sectionsShowFlatLines(rows_, lines, col, rowTexts_);
 }
 
 HandoverOutOrderComposition::HandoverOutOrderComposition(const QList<HandoverOutOrderLine>& list,
                                                          const HandoverOutOrderLine& total, QWidget* parent)
     : HandoverTableBlock(parent) {
+    const int col = int((sectionsOrderBox() - 46) / 6);
+    buildParts(6, sectionsRepeat(col, col, 5), int(sectionsOrderBox()));
+    setData(list, total);
+}
+
+void HandoverOutOrderComposition::setData(const QList<HandoverOutOrderLine>& list, const HandoverOutOrderLine& total) {
     const auto& tr = t().account.handover.outOrderTable;
     const int col = int((sectionsOrderBox() - 46) / 6);
-    auto* content = new QWidget;
-    auto* v = new QVBoxLayout(content);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    v->addWidget(sectionsHeader({tr.businessType, tr.payCount, tr.payPrice, tr.refundCount, tr.refundPrice, tr.netIncome},
-                                sectionsRepeat(col, col, 5), kSectionsTreeLead, content));
-    placeholder_ = list.isEmpty();
-    if (placeholder_) {
-        v->addWidget(sectionsPlaceholder(content));
-    } else {
-        auto add = [&](const QString& label, const HandoverOutOrderLine& l) {
-            const QStringList cells{QString::number(l.payNum), sectionsMoney(this, l.payPrice),
-                                    QString::number(l.refundNum), sectionsMoney(this, l.refundPrice)};
-            const QString value = sectionsMoney(this, l.realPayPrice);
-            v->addWidget(sectionsFlatRow(label, cells, value, col, content));
-            rowTexts_ << (QStringList{label} + cells << value);
-        };
-        for (const HandoverOutOrderLine& l : list) add(l.transactionTypeText, l);
-        add(t().account.handover.common.total, total);
-    }
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(new HandoverSideScroll(content, int(sectionsOrderBox()), this));
+    showParts({tr.businessType, tr.payCount, tr.payPrice, tr.refundCount, tr.refundPrice, tr.netIncome},
+              sectionsRepeat(col, col, 5), list.isEmpty());
+    QList<SectionsFlatLine> lines;
+    auto add = [&](const QString& key, const QString& label, const HandoverOutOrderLine& l) {
+        lines.append({key, label,
+                      {QString::number(l.payNum), sectionsMoney(this, l.payPrice), QString::number(l.refundNum),
+                       sectionsMoney(this, l.refundPrice)},
+                      sectionsMoney(this, l.realPayPrice)});
+    };
+    for (const HandoverOutOrderLine& l : list)
+        add(QString::number(l.transactionType) + u'|' + l.transactionTypeText, l.transactionTypeText, l);
+    if (!list.isEmpty()) add(QStringLiteral("total"), t().account.handover.common.total, total);
+    sectionsShowFlatLines(rows_, lines, col, rowTexts_);
 }
 
 // ---- payment sections
@@ -539,159 +708,123 @@ HandoverPaymentSections::HandoverPaymentSections(const HandoverPaymentSectionsDa
     : QWidget(parent) {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(0);
+    column_->setSpacing(12);
+    cashierHead_ = makeHead();
+    switch_ = new KeloButtonRadioGroup({.value = mode_, .itemSize = {160, 38}}, this);
+    connect(switch_, &KeloButtonRadioGroup::changed, this,
+            [this](const KeloButtonRadioGroupOption& o) { setMode(o.value.toInt()); });
+    column_->addWidget(switch_, 0, Qt::AlignLeft);
+    cashierSlot_ = new QVBoxLayout;
+    cashierSlot_->setContentsMargins(0, 0, 0, 0);
+    column_->addLayout(cashierSlot_);
+    cashierCollection_ = new HandoverCollectionComposition(data.payList, data.payTotal, this);
+    column_->addWidget(cashierCollection_);
+    column_->addSpacing(8);
+    nonCashierHead_ = makeHead();
+    nonCashierTable_ = new HandoverCollectionComposition(data.nonCashierPayList, data.nonCashierPayTotal, this);
+    column_->addWidget(nonCashierTable_);
     setData(data);
 }
 
-namespace {
-
-// What a block shows, to tell whether new data changes it: the records as
-// written, the language and the currency symbol.
-template <typename T>
-QString sectionsShown(const QList<T>& list) {
-    QString out;
-    for (const T& item : list) out += QString::fromUtf8(json::toText(item)) + u'\n';
-    return out;
+HandoverPaymentSections::Head HandoverPaymentSections::makeHead() {
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(10);
+    Head head{sectionsText({}, 16, 600, KeloColor::text, this), sectionsText({}, 12, 400, KeloColor::secondaryText, this),
+              new QLabel(this)};
+    titleRow->addWidget(head.title);
+    titleRow->addWidget(head.desc, 1);
+    column_->addLayout(titleRow);
+    head.summary->setTextFormat(Qt::RichText);
+    head.summary->setFont(KeloTheme::font(14, 600));
+    column_->addWidget(head.summary);
+    return head;
 }
 
-QString sectionsShownPrefix(const QWidget* w) {
-    return LocaleSettings::instance().currentLocale().toString() + u'|' +
-           CurrencyFormat::symbolByRef(ProviderScope::of(w)) + u'|';
+void HandoverPaymentSections::showHead(const Head& head, const QString& title, const QString& desc,
+                                       const HandoverPayLine& total) {
+    const auto& tr = t().account.handover.common;
+    sectionsSetText(head.title, title);
+    sectionsSetText(head.desc, desc);
+    const QString money = sectionsMoney(this, total.allPrice);
+    const QString pay = QString::number(total.payNum);
+    const QString refund = QString::number(total.refundNum);
+    summaries_ << tr.collectionSummaryCountPrefix + pay + tr.collectionSummaryPaySuffix + refund +
+                      tr.collectionSummaryRefundSuffix + tr.collectionSummaryTotalLabel + money +
+                      tr.collectionSummaryCurrencySuffix;
+    const QColor text = KeloColor::text;
+    sectionsSetRichText(head.summary,
+                        QStringLiteral("<span style=\"white-space:pre\">") +
+                            sectionsHtmlSpan(tr.collectionSummaryCountPrefix, text) + sectionsHtmlSpan(pay, KeloColor::accent) +
+                            sectionsHtmlSpan(tr.collectionSummaryPaySuffix, text) + sectionsHtmlSpan(refund, KeloColor::accent) +
+                            sectionsHtmlSpan(tr.collectionSummaryRefundSuffix + tr.collectionSummaryTotalLabel, text) +
+                            sectionsHtmlSpan(money, KeloColor::danger) +
+                            sectionsHtmlSpan(tr.collectionSummaryCurrencySuffix, text) + QStringLiteral("</span>"));
 }
 
-}  // namespace
+KeloButtonRadioGroup* HandoverPaymentSections::modeSwitch() const {
+    return data_.handoverType == 1 ? switch_ : nullptr;
+}
+
+HandoverCashierComposition* HandoverPaymentSections::cashierTable() const {
+    return byCashier() ? cashierTable_.data() : nullptr;
+}
+
+HandoverCollectionComposition* HandoverPaymentSections::cashierCollectionTable() const {
+    return byCashier() ? nullptr : cashierCollection_;
+}
 
 void HandoverPaymentSections::setData(const HandoverPaymentSectionsData& data) {
+    // The tables stay and take the new figures: where they were scrolled
+    // sideways, what was unfolded and a press on a row survive them.
     data_ = data;
-    // The same figures again (an answer, a correction, a refresh) keep the
-    // tables, where they were scrolled sideways and what was unfolded.
-    const QString shown = sectionsShownPrefix(this) + QString::number(data.handoverType) + u'|' +
-                          sectionsShown(data.cashierList) + sectionsShown(data.payList) +
-                          sectionsShown(QList{data.payTotal}) + sectionsShown(data.nonCashierPayList) +
-                          sectionsShown(QList{data.nonCashierPayTotal});
-    if (body_ && shown == shown_) return;
-    shown_ = shown;
-    rebuild();
+    showData();
 }
 
 void HandoverPaymentSections::setMode(int mode) {
     if (mode == mode_) return;
-    // The by-cashier table is made anew when it comes back, all rows folded.
     mode_ = mode;
-    rebuild();
+    // The by-cashier table is made anew when it comes back, all rows folded.
+    if (mode_ != 0) delete cashierTable_;
+    showData();
 }
 
-void HandoverPaymentSections::rebuild() {
-    // The by-cashier table keeps its unfolded rows across new data.
-    HandoverCashierComposition* keep = nullptr;
-    if (cashierTable_ && data_.handoverType == 1 && mode_ == 0) {
-        keep = cashierTable_;
-        keep->setParent(this);
-        keep->hide();
-    }
-    delete body_;
-    body_ = new QWidget(this);
-    switch_ = nullptr;
-    cashierCollection_ = nullptr;
-    summaries_.clear();
-    auto* v = new QVBoxLayout(body_);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(12);
+void HandoverPaymentSections::showData() {
     const auto& tr = t().account.handover.common;
-    auto head = [&](const QString& title, const QString& desc, const HandoverPayLine& total) {
-        auto* titleRow = new QHBoxLayout;
-        titleRow->setSpacing(10);
-        titleRow->addWidget(sectionsText(title, 16, 600, KeloColor::text, body_));
-        titleRow->addWidget(sectionsText(desc, 12, 400, KeloColor::secondaryText, body_), 1);
-        v->addLayout(titleRow);
-        const QString money = sectionsMoney(this, total.allPrice);
-        const QString pay = QString::number(total.payNum);
-        const QString refund = QString::number(total.refundNum);
-        summaries_ << tr.collectionSummaryCountPrefix + pay + tr.collectionSummaryPaySuffix + refund +
-                          tr.collectionSummaryRefundSuffix + tr.collectionSummaryTotalLabel + money +
-                          tr.collectionSummaryCurrencySuffix;
-        const QColor text = KeloColor::text;
-        auto* summary = new QLabel(body_);
-        summary->setTextFormat(Qt::RichText);
-        summary->setFont(KeloTheme::font(14, 600));
-        summary->setText(QStringLiteral("<span style=\"white-space:pre\">") +
-                         sectionsHtmlSpan(tr.collectionSummaryCountPrefix, text) + sectionsHtmlSpan(pay, KeloColor::accent) +
-                         sectionsHtmlSpan(tr.collectionSummaryPaySuffix, text) + sectionsHtmlSpan(refund, KeloColor::accent) +
-                         sectionsHtmlSpan(tr.collectionSummaryRefundSuffix + tr.collectionSummaryTotalLabel, text) +
-                         sectionsHtmlSpan(money, KeloColor::danger) +
-                         sectionsHtmlSpan(tr.collectionSummaryCurrencySuffix, text) + QStringLiteral("</span>"));
-        v->addWidget(summary);
-    };
-    head(tr.cashierIncome, tr.cashierIncomeDesc, data_.payTotal);
-    if (data_.handoverType == 1) {
-        switch_ = new KeloButtonRadioGroup({.options = {{tr.byCashier, 0}, {tr.byBusinessType, 1}},
-                                            .value = mode_,
-                                            .itemSize = {160, 38}},
-                                           body_);
-        connect(switch_, &KeloButtonRadioGroup::changed, this,
-                [this](const KeloButtonRadioGroupOption& o) { setMode(o.value.toInt()); });
-        v->addWidget(switch_, 0, Qt::AlignLeft);
-    }
-    if (data_.handoverType == 1 && mode_ == 0) {
-        if (keep) {
-            keep->setParent(body_);
-            keep->setData(data_.cashierList, data_.payTotal);
-            keep->show();
-            cashierTable_ = keep;
+    summaries_.clear();
+    showHead(cashierHead_, tr.cashierIncome, tr.cashierIncomeDesc, data_.payTotal);
+    const QList<KeloButtonRadioGroupOption> modes{{tr.byCashier, 0}, {tr.byBusinessType, 1}};
+    const QList<KeloButtonRadioGroupOption>& shown = switch_->options();
+    if (shown.size() != modes.size() || shown[0].label != modes[0].label || shown[1].label != modes[1].label)
+        switch_->setOptions(modes);
+    if (switch_->selectedIndex() != mode_) switch_->setValue(mode_);
+    switch_->setVisible(data_.handoverType == 1);
+    if (byCashier()) {
+        if (!cashierTable_) {
+            cashierTable_ = new HandoverCashierComposition(data_.cashierList, data_.payTotal, this);
+            cashierSlot_->addWidget(cashierTable_);
         } else {
-            cashierTable_ = new HandoverCashierComposition(data_.cashierList, data_.payTotal, body_);
+            cashierTable_->setData(data_.cashierList, data_.payTotal);
         }
-        v->addWidget(cashierTable_);
-    } else {
-        cashierCollection_ = new HandoverCollectionComposition(data_.payList, data_.payTotal, body_);
-        v->addWidget(cashierCollection_);
+        cashierTable_->show();
+    } else if (cashierTable_) {
+        cashierTable_->hide();
     }
-    v->addSpacing(8);
-    head(tr.nonCashierIncome, tr.nonCashierIncomeDesc, data_.nonCashierPayTotal);
-    nonCashierTable_ = new HandoverCollectionComposition(data_.nonCashierPayList, data_.nonCashierPayTotal, body_);
-    v->addWidget(nonCashierTable_);
-    column_->addWidget(body_);
+    cashierCollection_->setData(data_.payList, data_.payTotal);
+    cashierCollection_->setVisible(!byCashier());
+    showHead(nonCashierHead_, tr.nonCashierIncome, tr.nonCashierIncomeDesc, data_.nonCashierPayTotal);
+    nonCashierTable_->setData(data_.nonCashierPayList, data_.nonCashierPayTotal);
 }
 
 // ---- order columns
 
 HandoverOrderColumns::HandoverOrderColumns(const HandoverOrderColumnsData& data, QWidget* parent)
-    : QWidget(parent) {
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    setData(data);
-}
-
-void HandoverOrderColumns::setData(const HandoverOrderColumnsData& data) {
-    data_ = data;
-    const QString shown = sectionsShownPrefix(this) + sectionsShown(data.orderTypeList) +
-                          sectionsShown(QList{data.orderTypeTotal}) + sectionsShown(data.outOrderList) +
-                          sectionsShown(QList{data.outOrderTotal}) +
-                          QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-                              .arg(data.balancePrice)
-                              .arg(data.balanceRewardPrice)
-                              .arg(data.onAccountPrice)
-                              .arg(data.iccardPrice)
-                              .arg(data.reserveDeskPrice)
-                              .arg(data.payCodeBalancePrice)
-                              .arg(data.payCodeBalanceRewardPrice);
-    if (body_ && shown == shown_) return;
-    shown_ = shown;
-    rebuild();
-}
-
-void HandoverOrderColumns::rebuild() {
-    delete body_;
-    body_ = new QWidget(this);
-    salesNotes_.clear();
-    otherNotes_.clear();
-    const auto& tr = t().account.handover.common;
+    : QWidget(parent), data_(data) {
     const int colWidth = int(sectionsOrderBox());
-    auto* row = new QHBoxLayout(body_);
+    auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     auto column = [&]() {
-        auto* w = new QWidget(body_);
+        auto* w = new QWidget(this);
         w->setMaximumWidth(colWidth);
         w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         auto* v = new QVBoxLayout(w);
@@ -700,59 +833,84 @@ void HandoverOrderColumns::rebuild() {
         row->addWidget(w, 0, Qt::AlignTop);
         return std::make_pair(w, v);
     };
+    auto [left, lv] = column();
+    salesHeading_ = new QLabel(left);
+    salesHeading_->setTextFormat(Qt::RichText);
+    salesHeading_->setFont(KeloTheme::font(16));
+    lv->addWidget(salesHeading_);
+    orderTable_ = new HandoverOrderComposition(data.orderTypeList, data.orderTypeTotal, left);
+    lv->addWidget(orderTable_);
+    salesFormula_ = sectionsText({}, 12, 600, KeloColor::text, left);
+    lv->addWidget(salesFormula_);
+    salesNoteRows_ = new KeloKeyedChildren(lv, this, 3);
+
+    auto [right, rv] = column();
+    otherHeading_ = sectionsText({}, 16, 600, KeloColor::text, right);
+    rv->addWidget(otherHeading_);
+    outOrderTable_ = new HandoverOutOrderComposition(data.outOrderList, data.outOrderTotal, right);
+    rv->addWidget(outOrderTable_);
+    otherFormula_ = sectionsText({}, 12, 600, KeloColor::text, right);
+    rv->addWidget(otherFormula_);
+    otherNoteRows_ = new KeloKeyedChildren(rv, this, 3);
+    row->addStretch(1);
+    showData();
+}
+
+void HandoverOrderColumns::setData(const HandoverOrderColumnsData& data) {
+    data_ = data;
+    showData();
+}
+
+void HandoverOrderColumns::showData() {
+    const auto& tr = t().account.handover.common;
+    sectionsSetRichText(salesHeading_, QStringLiteral("<span style=\"white-space:pre\"><b>%1</b>%2</span>")
+                                           .arg(tr.businessOrdersTitle.toHtmlEscaped(), tr.businessOrdersDesc.toHtmlEscaped()));
+    sectionsSetText(salesFormula_, tr.businessIncomeFormula);
+    sectionsSetText(otherHeading_, tr.outOrdersTitle);
+    sectionsSetText(otherFormula_, tr.otherIncomeFormula);
+    orderTable_->setData(data_.orderTypeList, data_.orderTypeTotal);
+    outOrderTable_->setData(data_.outOrderList, data_.outOrderTotal);
+
     // A note shows only for an amount that is not 0; a group's heading shows
-    // when any of its amounts does.
-    auto addNotes = [this](QWidget* parent, QVBoxLayout* v, QStringList& out, const QString& heading,
-                           const QList<SectionsNote>& group, const QList<SectionsNote>& singles) {
-        auto note = [&](const QString& text, const QString& amount) {
-            auto* line = new HandoverAmountText(text, amount, parent);
-            v->addWidget(line);
-            out << line->plainText();
+    // when any of its amounts does. Each note is keyed by what it tells.
+    auto showNotes = [this](KeloKeyedChildren* rows, QStringList& out, const QString& headingKey, const QString& heading,
+                            const QList<SectionsNote>& group, const QList<SectionsNote>& singles) {
+        struct Line {
+            QString key, text, amount;
         };
+        QList<Line> lines;
         auto amountNotes = [&](const QList<SectionsNote>& notes) {
             for (const SectionsNote& n : notes) {
                 if (n.amount == 0) continue;
                 const QString a = sectionsMoney(this, n.amount);
-                note(n.text(a), a);
+                lines.append({n.key, n.text(a), a});
             }
         };
         if (std::any_of(group.begin(), group.end(), [](const SectionsNote& n) { return n.amount != 0; })) {
-            note(heading, {});
+            lines.append({headingKey, heading, {}});
             amountNotes(group);
         }
         amountNotes(singles);
+        QStringList keys;
+        for (const Line& l : lines) keys << l.key;
+        rows->update(
+            keys, [&](int i) -> QWidget* { return new HandoverAmountText(lines[i].text, lines[i].amount); },
+            [&](QWidget* w, int i) { static_cast<HandoverAmountText*>(w)->setNote(lines[i].text, lines[i].amount); });
+        out.clear();
+        for (int i = 0; i < lines.size(); ++i) out << static_cast<HandoverAmountText*>(rows->at(i))->plainText();
     };
-
-    auto [left, lv] = column();
-    auto* heading = new QLabel(left);
-    heading->setTextFormat(Qt::RichText);
-    heading->setFont(KeloTheme::font(16));
-    heading->setText(QStringLiteral("<span style=\"white-space:pre\"><b>%1</b>%2</span>")
-                         .arg(tr.businessOrdersTitle.toHtmlEscaped(), tr.businessOrdersDesc.toHtmlEscaped()));
-    lv->addWidget(heading);
-    orderTable_ = new HandoverOrderComposition(data_.orderTypeList, data_.orderTypeTotal, left);
-    lv->addWidget(orderTable_);
-    lv->addWidget(sectionsText(tr.businessIncomeFormula, 12, 600, KeloColor::text, left));
     const QList<SectionsNote> balance{
-        {data_.balancePrice, [&tr](const QString& a) { return tr.balancePrincipalConsume(a); }},
-        {data_.balanceRewardPrice, [&tr](const QString& a) { return tr.balanceGiftConsume(a); }}};
+        {QStringLiteral("balance"), data_.balancePrice, [&tr](const QString& a) { return tr.balancePrincipalConsume(a); }},
+        {QStringLiteral("balanceReward"), data_.balanceRewardPrice, [&tr](const QString& a) { return tr.balanceGiftConsume(a); }}};
     const QList<SectionsNote> others{
-        {data_.onAccountPrice, [&tr](const QString& a) { return tr.onAccountConsume(a); }},
-        {data_.iccardPrice, [&tr](const QString& a) { return tr.iccardConsume(a); }},
-        {data_.reserveDeskPrice, [&tr](const QString& a) { return tr.reserveDeskConsume(a); }}};
-    addNotes(left, lv, salesNotes_, tr.balanceExcluded, balance, others);
-
-    auto [right, rv] = column();
-    rv->addWidget(sectionsText(tr.outOrdersTitle, 16, 600, KeloColor::text, right));
-    outOrderTable_ = new HandoverOutOrderComposition(data_.outOrderList, data_.outOrderTotal, right);
-    rv->addWidget(outOrderTable_);
-    rv->addWidget(sectionsText(tr.otherIncomeFormula, 12, 600, KeloColor::text, right));
+        {QStringLiteral("onAccount"), data_.onAccountPrice, [&tr](const QString& a) { return tr.onAccountConsume(a); }},
+        {QStringLiteral("iccard"), data_.iccardPrice, [&tr](const QString& a) { return tr.iccardConsume(a); }},
+        {QStringLiteral("reserveDesk"), data_.reserveDeskPrice, [&tr](const QString& a) { return tr.reserveDeskConsume(a); }}};
+    showNotes(salesNoteRows_, salesNotes_, QStringLiteral("balanceExcluded"), tr.balanceExcluded, balance, others);
     const QList<SectionsNote> payCode{
-        {data_.payCodeBalancePrice, [&tr](const QString& a) { return tr.payCodeBalancePrincipalConsume(a); }},
-        {data_.payCodeBalanceRewardPrice, [&tr](const QString& a) { return tr.balanceGiftConsume(a); }}};
-    addNotes(right, rv, otherNotes_, tr.payCodeBalanceExcluded, payCode, {});
-    row->addStretch(1);
-    layout()->addWidget(body_);
+        {QStringLiteral("payCode"), data_.payCodeBalancePrice, [&tr](const QString& a) { return tr.payCodeBalancePrincipalConsume(a); }},
+        {QStringLiteral("payCodeReward"), data_.payCodeBalanceRewardPrice, [&tr](const QString& a) { return tr.balanceGiftConsume(a); }}};
+    showNotes(otherNoteRows_, otherNotes_, QStringLiteral("payCodeExcluded"), tr.payCodeBalanceExcluded, payCode, {});
 }
 
 }  // namespace kelo

@@ -5,7 +5,10 @@
 // other-order tables in a pair of columns with their notes, and the note line
 // whose amount is highlighted. They only display what they are given; the
 // pages pass new figures with setData(), which keeps the chosen statistics
-// mode and the unfolded rows.
+// mode and the unfolded rows. Every part is made once and shows new figures
+// and a new language in place: rows are keyed by what they stand for, so a
+// press on a row, a table scrolled sideways and the page's scroll place
+// survive an answer, another day and a language switch.
 //
 // Widths follow the screen width W (KeloScale::screenSize()) when the
 // component builds; money carries the store's currency symbol.
@@ -27,6 +30,8 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloButtonRadioGroup;
+class KeloElidedLabel;
+class KeloKeyedChildren;
 class KeloTreeSerialTable;
 
 using HandoverPayLine = PadCashStoreHandoverPreviewDetailPayListItem;
@@ -81,8 +86,18 @@ public:
     bool showsPlaceholder() const { return placeholder_; }
 
 protected:
+    // The parts of a table that scrolls sideways in a box `boxWidth` wide:
+    // the header of `titleCount` titles, the keyed rows and the placeholder.
+    QVBoxLayout* buildParts(int titleCount, const QList<int>& widths, int boxWidth);
+    // The titles in the current language and the placeholder or the rows.
+    void showParts(const QStringList& titles, const QList<int>& widths, bool empty);
+
     QList<QStringList> rowTexts_;
     bool placeholder_ = false;
+    QWidget* header_ = nullptr;
+    QWidget* rowsBox_ = nullptr;
+    KeloKeyedChildren* rows_ = nullptr;
+    QWidget* placeholderBox_ = nullptr;
 };
 
 // The collection total as the sum of cashier and non-cashier collections.
@@ -108,6 +123,8 @@ class HandoverAmountText : public QLabel {
     Q_OBJECT
 public:
     HandoverAmountText(const QString& text, const QString& amountText, QWidget* parent = nullptr);
+    // Another text (new figures, another language) on the same line.
+    void setNote(const QString& text, const QString& amountText);
     const QStringList& parts() const { return parts_; }
     QString plainText() const { return parts_.join(QString()); }
 
@@ -131,14 +148,14 @@ public:
     QStringList rowKeys() const { return rowKeys_; }
 
 private:
-    void rebuild();
+    void showRows();
 
     QList<HandoverCashierEntry> list_;
     HandoverPayLine total_;
     QSet<QString> expanded_;
-    QString lastToggled_;
-    QVBoxLayout* column_;
-    QWidget* body_ = nullptr;
+    QWidget* blocksBox_;
+    KeloKeyedChildren* blocks_;  // by cashier id
+    QWidget* totalRow_;
     QStringList rowKeys_;
 };
 
@@ -149,12 +166,16 @@ class HandoverCollectionComposition : public HandoverTableBlock {
 public:
     HandoverCollectionComposition(const QList<HandoverPayLine>& list, const HandoverPayLine& total,
                                   QWidget* parent = nullptr);
+    // New figures: the rows of the methods that stay keep their trees (and
+    // their folds, when their sub-methods stay as many).
+    void setData(const QList<HandoverPayLine>& list, const HandoverPayLine& total);
     // The rows' trees (one per pay line), for their unfolding.
-    QList<KeloTreeSerialTable*> rows() const { return rows_; }
+    QList<KeloTreeSerialTable*> rows() const { return trees_; }
     // Rows: the top-level lines and the total (label, count pair, seven amounts).
 
 private:
-    QList<KeloTreeSerialTable*> rows_;
+    QList<KeloTreeSerialTable*> trees_;
+    QWidget* totalRow_ = nullptr;
 };
 
 // The sales-order table by order type.
@@ -163,6 +184,7 @@ class HandoverOrderComposition : public HandoverTableBlock {
 public:
     HandoverOrderComposition(const QList<HandoverOrderTypeLine>& list, const HandoverOrderTypeLine& total,
                              QWidget* parent = nullptr);
+    void setData(const QList<HandoverOrderTypeLine>& list, const HandoverOrderTypeLine& total);
 };
 
 // The other-orders (non-sales) table by business type.
@@ -171,6 +193,7 @@ class HandoverOutOrderComposition : public HandoverTableBlock {
 public:
     HandoverOutOrderComposition(const QList<HandoverOutOrderLine>& list, const HandoverOutOrderLine& total,
                                 QWidget* parent = nullptr);
+    void setData(const QList<HandoverOutOrderLine>& list, const HandoverOutOrderLine& total);
 };
 
 struct HandoverPaymentSectionsData {
@@ -197,22 +220,32 @@ public:
     // 0 by cashier, 1 by business type; it stays when new data comes.
     int mode() const { return mode_; }
     void setMode(int mode);
-    KeloButtonRadioGroup* modeSwitch() const { return switch_; }
-    HandoverCashierComposition* cashierTable() const { return cashierTable_; }
-    HandoverCollectionComposition* cashierCollectionTable() const { return cashierCollection_; }
+    // What shows; nullptr for what does not.
+    KeloButtonRadioGroup* modeSwitch() const;
+    HandoverCashierComposition* cashierTable() const;
+    HandoverCollectionComposition* cashierCollectionTable() const;
     HandoverCollectionComposition* nonCashierTable() const { return nonCashierTable_; }
     // The summary lines as plain text: the cashier section's, the non-cashier section's.
     QStringList summaryTexts() const { return summaries_; }
 
 private:
-    void rebuild();
+    struct Head {
+        QLabel* title;
+        QLabel* desc;
+        QLabel* summary;
+    };
+    Head makeHead();
+    void showHead(const Head& head, const QString& title, const QString& desc, const HandoverPayLine& total);
+    bool byCashier() const { return data_.handoverType == 1 && mode_ == 0; }
+    void showData();
 
     HandoverPaymentSectionsData data_;
-    QString shown_;  // what the tables show, to keep them for the same figures
     int mode_ = 0;
     QVBoxLayout* column_;
-    QWidget* body_ = nullptr;
+    Head cashierHead_;
+    Head nonCashierHead_;
     KeloButtonRadioGroup* switch_ = nullptr;
+    QVBoxLayout* cashierSlot_ = nullptr;  // where the by-cashier table goes
     QPointer<HandoverCashierComposition> cashierTable_;
     HandoverCollectionComposition* cashierCollection_ = nullptr;
     HandoverCollectionComposition* nonCashierTable_ = nullptr;
@@ -254,13 +287,17 @@ public:
     HandoverOutOrderComposition* outOrderTable() const { return outOrderTable_; }
 
 private:
-    void rebuild();
+    void showData();
 
     HandoverOrderColumnsData data_;
-    QString shown_;  // what the columns show
-    QWidget* body_ = nullptr;
+    QLabel* salesHeading_ = nullptr;
+    QLabel* salesFormula_ = nullptr;
+    QLabel* otherHeading_ = nullptr;
+    QLabel* otherFormula_ = nullptr;
     HandoverOrderComposition* orderTable_ = nullptr;
     HandoverOutOrderComposition* outOrderTable_ = nullptr;
+    KeloKeyedChildren* salesNoteRows_ = nullptr;  // by the amount each note tells
+    KeloKeyedChildren* otherNoteRows_ = nullptr;
     QStringList salesNotes_;
     QStringList otherNotes_;
 };

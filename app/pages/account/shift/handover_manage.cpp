@@ -169,11 +169,12 @@ void AccountHandover::buildColumn() {
     uh->addLayout(right);
     v->addWidget(user);
 
-    // No shift: the empty card (its picture and text, made for the language shown).
+    // No shift: the empty card (its picture and text; a language switch sets the text).
     emptyCard_ = new HandoverCard(content_);
     emptyCard_->setObjectName(QStringLiteral("handoverNoShift"));
     emptyCard_->setFixedHeight(200);
-    new QVBoxLayout(emptyCard_);
+    auto* ev = new QVBoxLayout(emptyCard_);
+    ev->addWidget(new KeloNoData({.text = t().account.handover.manage.notStarted}, emptyCard_), 0, Qt::AlignCenter);
     v->addWidget(emptyCard_);
 
     // The open shift: its type, the time line, start and end, the takings.
@@ -238,12 +239,8 @@ void AccountHandover::updateColumn(const PadCashStoreHandoverPreviewResp& p, con
     emptyCard_->setVisible(noShift_);
     shiftCard_->setVisible(!noShift_);
     if (noShift_) {
-        auto* none = emptyCard_->findChild<KeloNoData*>();
-        if (!none || none->text() != tr.manage.notStarted) {
-            delete none;
-            emptyCard_->layout()->addWidget(new KeloNoData({.text = tr.manage.notStarted}, emptyCard_));
-            emptyCard_->layout()->setAlignment(emptyCard_->findChild<KeloNoData*>(), Qt::AlignCenter);
-        }
+        if (auto* none = emptyCard_->findChild<KeloNoData*>(); none && none->text() != tr.manage.notStarted)
+            none->setText(tr.manage.notStarted);
         typeLine_.clear();
         endTime_.clear();
     } else {

@@ -72,6 +72,16 @@ KeloTapArea* recordLink(const QString& text, QWidget* parent) {
     return link;
 }
 
+// Sets the text of the label named `name` (or of the link of that name) in `cell`.
+bool recordSetText(QWidget* cell, const QString& name, const QString& text) {
+    QWidget* named = cell->objectName() == name ? cell : cell->findChild<QWidget*>(name);
+    auto* label = qobject_cast<QLabel*>(named);
+    if (!label && named) label = named->findChild<QLabel*>();
+    if (!label) return false;
+    if (label->text() != text) label->setText(text);
+    return true;
+}
+
 QWidget* recordPlaceholder(QWidget* parent) {
     auto* box = new QWidget(parent);
     auto* v = new QVBoxLayout(box);
@@ -158,17 +168,17 @@ void HandoverFilter::relabel() {
         default: o.label = tr.last30Days; break;
         }
     }
-    // The group draws its option texts itself, so it is made anew in place.
-    KeloButtonRadioGroupSpec group{.value = quick_, .font = KeloTheme::font(14), .itemSize = {80, 38}};
-    for (const HandoverQuickOption& o : options_) group.options.append({o.label, o.value});
-    KeloButtonRadioGroup* old = quickGroup_;
-    quickGroup_ = new KeloButtonRadioGroup(group, scrollRow_->parentWidget());
-    connect(quickGroup_, &KeloButtonRadioGroup::changed, this,
-            [this](const KeloButtonRadioGroupOption& o) { quickTimeChange(o.value.toInt()); });
-    if (old) {
-        scrollRow_->replaceWidget(old, quickGroup_);
-        delete old;
+    // The group is made once; a language switch gives it the new labels
+    // (its choice and a press on it stay).
+    QList<KeloButtonRadioGroupOption> labels;
+    for (const HandoverQuickOption& o : options_) labels.append({o.label, o.value});
+    if (quickGroup_) {
+        quickGroup_->setOptions(labels);
     } else {
+        quickGroup_ = new KeloButtonRadioGroup({.options = labels, .value = quick_, .font = KeloTheme::font(14), .itemSize = {80, 38}},
+                                               scrollRow_->parentWidget());
+        connect(quickGroup_, &KeloButtonRadioGroup::changed, this,
+                [this](const KeloButtonRadioGroupOption& o) { quickTimeChange(o.value.toInt()); });
         scrollRow_->insertWidget(0, quickGroup_);
     }
     reset_->setText(tr.reset);
@@ -342,11 +352,11 @@ void HandoverRecordTab::setUp(Query* query, List* list, HandoverSession* session
     column->addWidget(recordScrolling(content, this), 1);
 
     connect(list, &Notifier::changed, this, &HandoverRecordTab::rebuildTable);
-    // The table's headers and cells carry texts of the language they were made in.
+    // The tables take the new language's titles and cells in place.
     onLocaleChanged(this, [this](const Translations&) {
-        remake_ = true;
+        relabel_ = true;
         rebuildTable();
-        remake_ = false;
+        relabel_ = false;
     });
     connect(query, &Notifier::changed, this, [this, q] {
         if (!q) return;
@@ -404,9 +414,18 @@ void HandoverRecord::rebuildTable() {
                      {QStringLiteral("extremely"), r.extremely}});
     }
     const qreal height = qreal(rows.size()) * 50 + 50;
-    if (table_ && staffTable_ && !remake_) {
+    const QList<KeloTableColumn> staffColumns{{.key = QStringLiteral("userName"), .width = kRecordStaffColumn, .title = tr.record.user}};
+    const QList<KeloTableColumn> columns = recordColumns();
+    // Another language keeps the tables while the links' column keeps its width.
+    const bool remake = relabel_ && table_ && table_->spec().columns.last().width != columns.last().width;
+    if (table_ && staffTable_ && !remake) {
         // The tables stay, so a sideways drag or a press that spans the
-        // answer goes on; their rows are matched by id.
+        // answer goes on; their rows are matched by id and their cells set
+        // in place.
+        if (relabel_) {
+            staffTable_->retitle(staffColumns);
+            table_->retitle(columns);
+        }
         rows_->setRows(rows);
         staffTable_->setFixedHeight(int(std::lround(height)));
         table_->setFixedHeight(int(std::lround(height)));
@@ -420,18 +439,30 @@ void HandoverRecord::rebuildTable() {
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
     // The staff column stays in place while the others scroll sideways.
-    staffTable_ = new KeloTable({.columns = {{.key = QStringLiteral("userName"), .width = kRecordStaffColumn, .title = tr.record.user}},
-                                 .data = rows_,
-                                 .headerHeight = 50,
-                                 .rowHeight = 50,
-                                 .height = height},
+    staffTable_ = new KeloTable({.columns = staffColumns, .data = rows_, .headerHeight = 50, .rowHeight = 50, .height = height},
                                 box);
     h->addWidget(staffTable_);
-    const auto crossDay = [this](const KeloTableRow& row, int) -> QWidget* {
+    table_ = new KeloTable({.columns = columns,
+                            .data = rows_,
+                            .headerHeight = 50,
+                            .rowHeight = 50,
+                            .horizontalScroll = true,
+                            .height = height,
+                            .width = handoverScreenWidth() - 24 - kRecordStaffColumn},
+                           box);
+    h->addWidget(table_, 1);
+    showTable(box);
+}
+
+QList<KeloTableColumn> HandoverRecord::recordColumns() {
+    const auto& tr = t().account.handover;
+    const auto crossDay = [](const KeloTableRow& row, int) -> QWidget* {
         auto* cell = new QWidget;
         auto* v = new QVBoxLayout(cell);
         v->setContentsMargins(0, 0, 0, 0);
-        v->addWidget(recordCellLabel(row.value(QStringLiteral("duration")).toString(), 14, KeloColor::text, cell));
+        QLabel* duration = recordCellLabel(row.value(QStringLiteral("duration")).toString(), 14, KeloColor::text, cell);
+        duration->setObjectName(QStringLiteral("duration"));
+        v->addWidget(duration);
         if (row.value(QStringLiteral("isCrossDay")).toBool()) {
             auto* tag = recordCellLabel(t().account.handover.common.crossSettlementDay, 10, KeloColor::white, cell);
             tag->setObjectName(QStringLiteral("crossDayTag"));
@@ -442,9 +473,21 @@ void HandoverRecord::rebuildTable() {
         }
         return cell;
     };
+    // The tag comes or goes with a new cell; the texts change in place.
+    const auto crossDayUpdate = [](QWidget* cell, const KeloTableRow& row, int) {
+        const bool tagged = cell->findChild<QLabel*>(QStringLiteral("crossDayTag")) != nullptr;
+        if (tagged != row.value(QStringLiteral("isCrossDay")).toBool()) return false;
+        if (auto* tag = cell->findChild<QLabel*>(QStringLiteral("crossDayTag"));
+            tag && tag->text() != t().account.handover.common.crossSettlementDay) {
+            tag->setText(t().account.handover.common.crossSettlementDay);
+            tag->adjustSize();
+        }
+        return recordSetText(cell, QStringLiteral("duration"), row.value(QStringLiteral("duration")).toString());
+    };
     const auto operate = [this](const KeloTableRow& row, int) -> QWidget* {
         const qint64 id = row.value(QStringLiteral("id")).toLongLong();
         auto* cell = new QWidget;
+        cell->setProperty("recordId", id);
         auto* lh = new QHBoxLayout(cell);
         lh->setContentsMargins(0, 0, 0, 0);
         auto* reprint = recordLink(t().account.handover.common.reprint, cell);
@@ -460,6 +503,13 @@ void HandoverRecord::rebuildTable() {
         lh->addWidget(detail);
         return cell;
     };
+    // The links stay under a finger; a new language names them in place.
+    const auto operateUpdate = [](QWidget* cell, const KeloTableRow& row, int) {
+        if (cell->property("recordId").toLongLong() != row.value(QStringLiteral("id")).toLongLong()) return false;
+        const auto& tr = t().account.handover.common;
+        return recordSetText(cell, QStringLiteral("reprint"), tr.reprint) &&
+               recordSetText(cell, QStringLiteral("viewDetail"), tr.viewDetail);
+    };
     const auto& rec = tr.record;
     const auto& filter = tr.filter;
     // The two links of a row side by side; longer texts (English) widen the
@@ -467,27 +517,18 @@ void HandoverRecord::rebuildTable() {
     const QFontMetrics links(KeloTheme::font(14));
     const qreal operateWidth = std::max<qreal>(140, links.horizontalAdvance(tr.common.reprint) +
                                                         links.horizontalAdvance(tr.common.viewDetail) + 2 * 12 + 16);
-    table_ = new KeloTable({.columns = {{.key = QStringLiteral("handoverType"), .width = 110, .title = rec.type},
-                                        {.key = QStringLiteral("handoverMode"), .width = 80, .title = rec.mode},
-                                        {.key = QStringLiteral("startTime"), .width = 160, .title = filter.startTime},
-                                        {.key = QStringLiteral("endTime"), .width = 160, .title = filter.handoverTime},
-                                        {.key = QStringLiteral("duration"), .width = 140, .title = rec.duration, .cellBuilder = crossDay},
-                                        {.key = QStringLiteral("incomePrice"), .width = 110, .title = rec.incomePrice},
-                                        {.key = QStringLiteral("cashierIncomePrice"), .width = 120, .title = rec.cashierIncomePrice},
-                                        {.key = QStringLiteral("nonCashierIncomePrice"), .width = 130,
-                                         .title = rec.nonCashierIncomePrice},
-                                        {.key = QStringLiteral("extremely"), .width = 120, .title = rec.exception},
-                                        {.key = KeloTableColumn::operateKey, .width = operateWidth, .title = rec.operate,
-                                         .cellBuilder = operate}},
-                            .data = rows_,
-                            .headerHeight = 50,
-                            .rowHeight = 50,
-                            .horizontalScroll = true,
-                            .height = height,
-                            .width = handoverScreenWidth() - 24 - kRecordStaffColumn},
-                           box);
-    h->addWidget(table_, 1);
-    showTable(box);
+    return {{.key = QStringLiteral("handoverType"), .width = 110, .title = rec.type},
+            {.key = QStringLiteral("handoverMode"), .width = 80, .title = rec.mode},
+            {.key = QStringLiteral("startTime"), .width = 160, .title = filter.startTime},
+            {.key = QStringLiteral("endTime"), .width = 160, .title = filter.handoverTime},
+            {.key = QStringLiteral("duration"), .width = 140, .title = rec.duration, .cellBuilder = crossDay,
+             .cellUpdater = crossDayUpdate},
+            {.key = QStringLiteral("incomePrice"), .width = 110, .title = rec.incomePrice},
+            {.key = QStringLiteral("cashierIncomePrice"), .width = 120, .title = rec.cashierIncomePrice},
+            {.key = QStringLiteral("nonCashierIncomePrice"), .width = 130, .title = rec.nonCashierIncomePrice},
+            {.key = QStringLiteral("extremely"), .width = 120, .title = rec.exception},
+            {.key = KeloTableColumn::operateKey, .width = operateWidth, .title = rec.operate, .cellBuilder = operate,
+             .cellUpdater = operateUpdate}};
 }
 
 // ---- shifts not yet handed over
@@ -529,21 +570,19 @@ void NotHandover::rebuildTable() {
                      {QStringLiteral("duration"), r.duration}});
     }
     const qreal height = qreal(rows.size()) * 36 + 42;
-    if (table_ && !remake_) {
-        // The table stays, so a scroll or a press that spans the answer goes
-        // on; its rows are matched by id.
-        rows_->setRows(rows);
-        table_->setFixedHeight(int(std::lround(height)));
-        return;
-    }
-    table_ = nullptr;
-    rows_->setRows(rows);
     const qreal width = handoverScreenWidth() - 24;
     const qreal col = width / 5;
     const auto small = [](const QString& key) {
         return [key](const KeloTableRow& row, int) -> QWidget* {
             // The table pads the cell as it pads the header above it.
             return static_cast<QWidget*>(recordCellLabel(row.value(key).toString(), 12, KeloColor::text, nullptr));
+        };
+    };
+    const auto smallUpdate = [](const QString& key) {
+        return [key](QWidget* cell, const KeloTableRow& row, int) {
+            auto* label = qobject_cast<QLabel*>(cell);
+            if (label && label->text() != row.value(key).toString()) label->setText(row.value(key).toString());
+            return label != nullptr;
         };
     };
     QList<KeloTableColumn> columns;
@@ -553,7 +592,17 @@ void NotHandover::rebuildTable() {
                                                     {"startTime", tr.filter.startTime},
                                                     {"duration", tr.pendingRecord.duration}};
     for (const auto& [key, title] : defs)
-        columns.append({.key = QString::fromLatin1(key), .width = col, .title = title, .cellBuilder = small(QString::fromLatin1(key))});
+        columns.append({.key = QString::fromLatin1(key), .width = col, .title = title,
+                        .cellBuilder = small(QString::fromLatin1(key)), .cellUpdater = smallUpdate(QString::fromLatin1(key))});
+    if (table_) {
+        // The table stays, so a scroll or a press that spans the answer or a
+        // language switch goes on; its rows are matched by id.
+        if (relabel_) table_->retitle(columns);
+        rows_->setRows(rows);
+        table_->setFixedHeight(int(std::lround(height)));
+        return;
+    }
+    rows_->setRows(rows);
     table_ = new KeloTable({.columns = columns,
                             .data = rows_,
                             .headerHeight = 40,

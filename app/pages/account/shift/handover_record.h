@@ -29,6 +29,7 @@ class KeloButtonRadioGroup;
 class KeloCalendarFilter;
 class KeloFormSelect;
 class KeloTable;
+struct KeloTableColumn;
 class KeloTableModel;
 
 // Asks the back-end to print the record's receipt again on this terminal's
@@ -123,9 +124,9 @@ protected:
     QWidget* tableBox_ = nullptr;
     KeloTableModel* rows_;
     bool placeholder_ = true;
-    // Set while a language switch makes the tables anew (their headers carry
-    // the texts of the language they were made in).
-    bool remake_ = false;
+    // Set while a language switch asks the tables for the new language's
+    // titles and cells.
+    bool relabel_ = false;
 };
 
 class HandoverRecord : public HandoverRecordTab {
@@ -138,6 +139,8 @@ public:
 
 private:
     void rebuildTable() override;
+    // The scrolling table's columns in the current language.
+    QList<KeloTableColumn> recordColumns();
 
     QPointer<HandoverRecordRespRp> list_;
     KeloTable* staffTable_ = nullptr;

@@ -141,11 +141,6 @@ void RecordDetail::showDays() {
     dayDates_ = dates;
     if (dates.isEmpty()) {
         if (daysBox_) daysBox_->hide();
-        if (days_) {
-            days_->hide();
-            days_->deleteLater();
-        }
-        days_ = nullptr;
         return;
     }
     if (!daysBox_) {
@@ -164,17 +159,19 @@ void RecordDetail::showDays() {
         daysRow_->addWidget(scroll);
         daysBox_ = scroll;
     }
-    // Other days: a selector of those days in the place of the old one.
+    // Other days: the selector there is offers them (a press on it stays).
+    QList<KeloButtonRadioGroupOption> options;
+    for (int i = 0; i < list.size(); ++i) options.append({list[i].date, i});
     if (days_) {
-        days_->hide();
-        days_->deleteLater();
+        days_->setOptions(options);
+        days_->setValue(day_);
+    } else {
+        days_ = new KeloButtonRadioGroup({.options = options, .value = day_, .font = KeloTheme::font(14), .itemSize = {106, 38}},
+                                         daysHolder_);
+        static_cast<QHBoxLayout*>(daysHolder_->layout())->insertWidget(0, days_);
+        connect(days_, &KeloButtonRadioGroup::changed, this,
+                [this](const KeloButtonRadioGroupOption& o) { selectDay(o.value.toInt()); });
     }
-    KeloButtonRadioGroupSpec spec{.value = day_, .font = KeloTheme::font(14), .itemSize = {106, 38}};
-    for (int i = 0; i < list.size(); ++i) spec.options.append({list[i].date, i});
-    days_ = new KeloButtonRadioGroup(spec, daysHolder_);
-    static_cast<QHBoxLayout*>(daysHolder_->layout())->insertWidget(0, days_);
-    connect(days_, &KeloButtonRadioGroup::changed, this,
-            [this](const KeloButtonRadioGroupOption& o) { selectDay(o.value.toInt()); });
     daysBox_->setFixedHeight(days_->sizeHint().height() + 8);
     daysBox_->show();
 }

@@ -29,7 +29,8 @@ public:
 
     int dayIndex() const { return day_; }
     void selectDay(int index);
-    KeloButtonRadioGroup* daySelector() const { return days_; }
+    // nullptr while the record has no days.
+    KeloButtonRadioGroup* daySelector() const { return dayDates_.isEmpty() ? nullptr : days_; }
     // Opening cash, cash in, cash out, as shown.
     QStringList cardAmounts() const;
     QString timesLine() const;

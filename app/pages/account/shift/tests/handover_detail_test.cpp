@@ -16,6 +16,7 @@
 #include "widgets/common/kelo_text_field.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 
 using namespace kelo;
 using namespace std::chrono_literals;
@@ -306,6 +307,24 @@ TEST_F(HandoverDetailTest, record_detail_shows_each_day_and_reprints_on_confirma
     EXPECT_FALSE(page->pettyCashNoteLink()->isVisibleTo(page));
     EXPECT_TRUE(page->submitAmountNoteLink()->isVisibleTo(page));
     EXPECT_EQ(page->paymentSections()->mode(), 1);  // the mode stays across days
+    // Another answer with one more day keeps the selector and offers the day.
+    const QPointer<KeloButtonRadioGroup> days = page->daySelector();
+    Json::Object third = second;
+    for (auto& [k, v] : third)
+        if (k == u"date") v = Json("2024-05-20");
+    backend.addRule({.path = endpoint("padCashStoreHandoverRecordsDetailNew"),
+                     .body = Json::object({{"code", 0}, {"msg", "ok"},
+                                           {"data", Json::object({{"endTime", "2024-05-20 17:30:00"},
+                                                                  {"list", Json::array({Json(day), Json(second), Json(third)})},
+                                                                  {"startTime", "2024-05-18 09:00:00"},
+                                                                  {"handoverType", 1}})}})});
+    scope.read(handoverRecordsDetailProvider)->fetch(4001);
+    ASSERT_TRUE(test::waitFor([&] { return page->timesLine().contains(u"2024-05-20 17:30:00"); }));
+    EXPECT_TRUE(days) << "the day selector was made anew for other days";
+    EXPECT_EQ(page->daySelector(), days.data());
+    ASSERT_EQ(page->daySelector()->options().size(), 3);
+    EXPECT_EQ(page->daySelector()->options().at(2).label, "2024-05-20");
+    EXPECT_EQ(page->daySelector()->selectedIndex(), 1);
     test::tap(page->submitAmountNoteLink());
     auto* note = top<KeloAlertCustom>();
     ASSERT_NE(note, nullptr);

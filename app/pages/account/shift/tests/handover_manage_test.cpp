@@ -1,6 +1,7 @@
 // The shift page and its record tabs, through the route table, against the
 // fixture back-end's demo store.
 #include "i18n/locale_settings.h"
+#include "i18n/translations.h"
 #include "pages/account/api/handover_state.h"
 #include "pages/account/shift/handover_amount_sections.h"
 #include "pages/account/shift/handover_manage.h"
@@ -10,11 +11,18 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_calendar_filter.h"
 #include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
 
+#include "support/cashier.h"
+#include "widgets/common/kelo_radio_group.h"
+
+#include <QAbstractScrollArea>
+#include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <functional>
 
@@ -44,6 +52,19 @@ Json previewWith(std::initializer_list<std::pair<const char*, Json>> changes) {
     return Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json(data)}});
 }
 
+// The handed-over records' answer: the demo record with `income` and `duration`.
+Json recordsWith(double income, const char* duration = "8小时30分") {
+    return Json::object(
+        {{"code", 0}, {"msg", "ok"},
+         {"data", Json::object({{"count", 1},
+                                {"list", Json::array({Json::object(
+                                             {{"duration", duration}, {"endTime", "2024-05-19 17:30:00"}, {"extremely", ""},
+                                              {"handoverMode", 1}, {"handoverType", 0}, {"id", 4001}, {"incomePrice", income},
+                                              {"cashierIncomePrice", income}, {"nonCashierIncomePrice", 0}, {"isCrossDay", true},
+                                              {"startTime", "2024-05-19 09:00:00"}, {"userAvatar", ""}, {"userId", 3001},
+                                              {"userMobile", "13800000000"}, {"userName", "演示收银员"}})})}})}});
+}
+
 class HandoverManageTest : public ShiftScreenTest {
 protected:
     void answerPreview(const Json& body) {
@@ -62,6 +83,13 @@ protected:
         return shown ? tab : nullptr;
     }
     AccountHandover* overview(HandoverManage* page) { return qobject_cast<AccountHandover*>(page->current()); }
+    // The handed-over records' tab with `answer` as its list.
+    HandoverRecord* openRecordsOf(const Json& answer) {
+        backend.addRule({.path = endpoint("padCashStoreHandoverRecordsListNew"), .body = answer});
+        auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+        test::tap(page->tabButtons().at(1));
+        return qobject_cast<HandoverRecord*>(page->current());
+    }
 };
 
 }  // namespace
@@ -409,6 +437,104 @@ TEST_F(HandoverManageTest, empty_lists_show_the_placeholder_and_a_failed_list_ke
     ASSERT_TRUE(test::waitFor([&] { return navigator->overlay()->toastText().contains(u"查询失败"); }));
     EXPECT_EQ(records->table()->rowCount(), 1);
     EXPECT_FALSE(records->showsPlaceholder());
+}
+
+// A press on View Detail held while an answer changes the record's figures
+// ends as one tap of the link there is: the row's cells are set in place.
+TEST_F(HandoverManageTest, a_press_on_view_detail_held_across_an_answer_that_changes_its_row_opens_the_record) {
+    HandoverRecord* records = openRecordsOf(recordsWith(250.5));
+    ASSERT_NE(records, nullptr);
+    KeloTapArea* link = nullptr;
+    QAbstractScrollArea* area = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        link = records->table() ? records->table()->findChild<KeloTapArea*>(QStringLiteral("viewDetail")) : nullptr;
+        return link && (area = sideways(link)) != nullptr;
+    }));
+    // Dragged to the links at the far end, once the columns are laid out.
+    ASSERT_TRUE(scrolledToTheEnd(area->horizontalScrollBar()));
+    const QPointer<QWidget> crossDay = records->table()->findChild<QLabel*>(QStringLiteral("crossDayTag"));
+    ASSERT_TRUE(crossDay);
+    backend.addRule({.path = endpoint("padCashStoreHandoverRecordsListNew"), .body = recordsWith(300.25)});
+    auto* list = scope.read(handoverRecordRespRpProvider);
+    const auto pressed = test::pressAcross(link, [&] { list->fetch(); }, [&] {
+        return records->table()->cellText(0, QStringLiteral("incomePrice")).contains(u"300.25");
+    });
+    EXPECT_TRUE(pressed.kept) << "the links were made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_TRUE(crossDay) << "the duration cell was made anew";
+    EXPECT_TRUE(test::waitFor([&] { return navigator->currentRouteName() == "/record/detail"; }));
+}
+
+// A language switch on the unfinished tab sets the texts of the filter and
+// the table there are.
+TEST_F(HandoverManageTest, a_language_switch_keeps_the_unfinished_tabs_filter_and_table) {
+    NotHandover* tab = openUnfinishedByShift();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return tab->table()->rowCount() > 0 && tab->table()->rowWidget(0); }));
+    const QPointer<KeloTable> table = tab->table();
+    const QPointer<QWidget> row = table->rowWidget(0);
+    const QPointer<KeloButtonRadioGroup> quick = tab->filter()->findChild<KeloButtonRadioGroup*>();
+    ASSERT_TRUE(quick);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    EXPECT_TRUE(table && row) << "the table or its row was made anew";
+    EXPECT_TRUE(quick) << "the quick ranges were made anew";
+    if (quick) {
+        EXPECT_EQ(quick->options().at(0).label, t().account.handover.filter.unlimited);
+    }
+    if (table) {
+        EXPECT_EQ(table->spec().columns.at(0).title, t().account.handover.pendingRecord.user);
+        EXPECT_EQ(table->cellText(0, QStringLiteral("handoverType")), t().account.handover.common.handoverByShift);
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+// Without a shift, a language switch names the empty card on the picture
+// and caption there are, and Start Work on the button there is.
+TEST_F(HandoverManageTest, a_language_switch_keeps_the_overview_without_a_shift) {
+    answerPreview(previewWith({{"handoverRecordsId", 0}}));
+    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+    AccountHandover* o = overview(page);
+    ASSERT_TRUE(test::waitFor([&] { return o->showsNoShift() && o->findChild<KeloNoData*>(); }));
+    const QPointer<KeloNoData> none = o->findChild<KeloNoData*>();
+    const QPointer<KeloButton> action = o->actionButton();
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    EXPECT_TRUE(none) << "the empty card's picture and caption were made anew";
+    EXPECT_TRUE(action);
+    if (none) {
+        EXPECT_EQ(none->text(), t().account.handover.manage.notStarted);
+    }
+    if (action) {
+        EXPECT_EQ(action->text(), t().account.handover.manage.startWork);
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+// A sideways drag begun on a record's cells, held while an answer changes
+// them, goes on: the cell under the finger is set in place.
+TEST_F(HandoverManageTest, a_sideways_drag_on_the_records_held_across_an_answer_goes_on) {
+    HandoverRecord* records = openRecordsOf(recordsWith(250.5));
+    ASSERT_NE(records, nullptr);
+    QLabel* duration = nullptr;
+    QAbstractScrollArea* area = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        if (!records->table()) return false;
+        for (QLabel* l : records->table()->findChildren<QLabel*>())
+            if (l->text() == u"8小时30分") duration = l;
+        return duration && (area = sideways(duration)) != nullptr && area->horizontalScrollBar()->maximum() > 200;
+    }));
+    const QPointer<QScrollBar> bar = area->horizontalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+    backend.addRule({.path = endpoint("padCashStoreHandoverRecordsListNew"), .body = recordsWith(250.5, "9小时")});
+    auto* list = scope.read(handoverRecordRespRpProvider);
+    const QPoint from = duration->mapTo(area->viewport(), duration->rect().center());
+    const auto dragged = test::dragAcross(area->viewport(), from, from - QPoint(300, 0), [&] { list->fetch(); }, [&] {
+        return records->table()->cellText(0, QStringLiteral("duration")) == u"9小时";
+    });
+    EXPECT_TRUE(dragged.kept) << "the cell under the finger was made anew";
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(test::waitFor([&] { return bar->value() > 150; })) << "scrolled to " << bar->value();
 }
 
 }  // namespace shift_test

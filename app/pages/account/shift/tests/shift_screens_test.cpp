@@ -72,13 +72,6 @@ protected:
     T* top() {
         return qobject_cast<T*>(navigator->topRoute());
     }
-    // The scrolling area that holds `w` sideways.
-    static QAbstractScrollArea* sideways(QWidget* w) {
-        for (QWidget* p = w; p; p = p->parentWidget())
-            if (auto* area = qobject_cast<QAbstractScrollArea*>(p); area && area->horizontalScrollBar()->maximum() > 0)
-                return area;
-        return nullptr;
-    }
 };
 
 }  // namespace
@@ -154,14 +147,7 @@ TEST_F(ShiftScreensTest, an_answer_to_the_records_keeps_the_table_where_it_was_s
         return link && (area = sideways(link)) != nullptr;
     }));
     QScrollBar* bar = area->horizontalScrollBar();
-    // To the far end once the columns are laid out (a loaded machine may
-    // still be widening them, which moves the end).
-    ASSERT_TRUE(test::waitFor([&] {
-        const int end = bar->maximum();
-        bar->setValue(end);
-        test::settleInput();
-        return end > 0 && bar->maximum() == end && bar->value() == end;
-    }));
+    ASSERT_TRUE(scrolledToTheEnd(bar));
     const int before = bar->value();
     ASSERT_GT(before, 0);
     auto* list = scope.read(handoverRecordRespRpProvider);

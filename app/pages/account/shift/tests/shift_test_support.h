@@ -7,11 +7,13 @@
 #include "request/api/tests/api_test_support.h"
 #include "router/routes/kelo_page_navigator.h"
 #include "router/routes/kelo_routes.h"
+#include "support/cashier.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/tests/widget_test_util.h"
 
 #include <QDir>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -76,6 +78,24 @@ protected:
             if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(w, 0, 0);
         QCoreApplication::processEvents();
         kelo::test::tap(w);
+    }
+
+    // The scrolling area that holds `w` and scrolls sideways.
+    static QAbstractScrollArea* sideways(QWidget* w) {
+        for (QWidget* p = w; p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(p); area && area->horizontalScrollBar()->maximum() > 0)
+                return area;
+        return nullptr;
+    }
+    // Scrolls `bar` to its far end once the columns are laid out (a loaded
+    // machine may still be widening them, which moves the end).
+    static bool scrolledToTheEnd(QScrollBar* bar) {
+        return kelo::test::waitFor([&] {
+            const int end = bar->maximum();
+            bar->setValue(end);
+            kelo::test::settleInput();
+            return end > 0 && bar->maximum() == end && bar->value() == end;
+        });
     }
 
     QList<kelo::fixture::RecordedRequest> sent(const char* name) const { return backend.requestsTo(endpoint(name)); }
