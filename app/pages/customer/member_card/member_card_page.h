@@ -20,7 +20,7 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloCheckbox;
-struct KeloCutLineSpec;
+class KeloCutLine;
 class KeloButton;
 class KeloKeyedChildren;
 class KeloNoData;
@@ -61,6 +61,7 @@ public:
     void changeExpandStatus(bool value);
     QList<QWidget*> cardItems() const { return items_; }
     MemberSalePayTiles* tiles() const { return tiles_; }
+    KeloCutLine* payLine() const { return payLine_; }
     KeloCheckbox* printBox() const { return printBox_; }
     KeloButton* settleButton() const { return settle_; }
     MemberInfoCard* memberCard() const { return member_; }
@@ -75,7 +76,6 @@ private:
     void rebuildList();
     void rebuildInfo();
     QWidget* buildOperator();
-    static KeloCutLineSpec payLineSpec();
     // The texts of the widgets made once, in the language there is.
     void retranslate();
     void refreshTiles();
@@ -109,7 +109,7 @@ private:
     SettlementHeader* header_ = nullptr;
     KeloButton* backButton_ = nullptr;
     SettlementHeader* cashierHeader_ = nullptr;
-    QWidget* payLine_ = nullptr;
+    KeloCutLine* payLine_ = nullptr;
     QLabel* printLabel_ = nullptr;
     MemberSalePayTiles* tiles_ = nullptr;
     KeloCheckbox* printBox_ = nullptr;

@@ -30,13 +30,8 @@ OrderInfoItem::OrderInfoItem(const OrderInfoItemSpec& spec, QWidget* parent) : Q
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    // The colon follows the language: "：" in Chinese, ": " in English.
-    label_ = keloLabel(spec.label + t().widgets.calendarFilter.labelColon, 14, weight, KeloColor::secondaryText, this);
-    // The label column keeps its set width unless the label needs more (the
-    // English labels run longer): then it grows to the label, up to a cap
-    // beyond which the label wraps.
-    const int needed = keloTextWidth(label_->font(), label_->text()) + 2;
-    label_->setFixedWidth(std::max(spec.labelWidth, std::min(needed, kMaxLabelWidth)));
+    label_ = keloLabel(QString(), 14, weight, KeloColor::secondaryText, this);
+    showLabel();
     label_->setAlignment(spec.labelAlignment | Qt::AlignTop);
     label_->setWordWrap(true);
     row->addWidget(label_, 0, Qt::AlignTop);
@@ -56,6 +51,22 @@ OrderInfoItem::OrderInfoItem(const OrderInfoItemSpec& spec, QWidget* parent) : Q
 }
 
 QString OrderInfoItem::labelText() const { return label_->text(); }
+
+void OrderInfoItem::setLabel(const QString& label) {
+    spec_.label = label;
+    showLabel();
+}
+
+void OrderInfoItem::showLabel() {
+    // The colon follows the language: "：" in Chinese, ": " in English.
+    const QString text = spec_.label + t().widgets.calendarFilter.labelColon;
+    if (label_->text() != text) label_->setText(text);
+    // The label column keeps its set width unless the label needs more (the
+    // English labels run longer): then it grows to the label, up to a cap
+    // beyond which the label wraps.
+    const int needed = keloTextWidth(label_->font(), text) + 2;
+    label_->setFixedWidth(std::max(spec_.labelWidth, std::min(needed, kMaxLabelWidth)));
+}
 
 const QColor ChildPageInlet::linkColor{0x53, 0x69, 0xF8};
 

@@ -44,10 +44,15 @@ public:
     // it start their values in one line.
     static int labelColumnWidth(const QStringList& labels, int atLeast, bool bold = false);
     QString labelText() const;
+    // A new label (a language switch) on the row there is: the colon of the
+    // language now chosen, the column as wide as the label then needs.
+    void setLabel(const QString& label);
     QString valueText() const { return spec_.value; }
     QWidget* valueColumn() const { return value_; }
 
 private:
+    void showLabel();
+
     OrderInfoItemSpec spec_;
     class QLabel* label_;
     QWidget* value_;
