@@ -115,6 +115,17 @@ protected:
         return page;
     }
     SaveLiquorDetailRp* detail() const { return page_ ? page_->scope()->read(saveLiquorDetailRpProvider) : nullptr; }
+    // The records drawer of the first order, shown on its own with 30 take-outs read; null when they did not come.
+    std::unique_ptr<SaveLiquorOperateLogDrawer> openRecordsOf30() {
+        open();
+        backend.addRule({.method = "GET", .path = kLiquor + u"orderRecord"_s, .body = liquorRecords(1, 1, 30)});
+        auto drawer = std::make_unique<SaveLiquorOperateLogDrawer>(detail());
+        drawer->resize(670, 700);
+        drawer->show();
+        if (!test::waitFor([&] { return drawer->records()->state().size() == 30; })) return nullptr;
+        test::settleInput();
+        return drawer;
+    }
     template <typename T>
     T* top() {
         T* found = nullptr;
@@ -642,15 +653,10 @@ TEST_F(SaveLiquorPageTest, the_records_drawer_follows_the_tab_chosen_last) {
 // stay are the same, and the list stays where the cashier scrolled it; the
 // other tab has its own table, and coming back finds the first as it was.
 TEST_F(SaveLiquorPageTest, the_records_drawer_keeps_its_rows_and_scroll_place_when_the_records_are_read_again) {
-    open();
     const auto records = liquorRecords;
-    backend.addRule({.method = "GET", .path = kLiquor + u"orderRecord"_s, .body = records(1, 1, 30)});
-    auto* drawer = new SaveLiquorOperateLogDrawer(detail());
-    std::unique_ptr<SaveLiquorOperateLogDrawer> owned(drawer);
-    drawer->resize(670, 700);
-    drawer->show();
-    ASSERT_TRUE(test::waitFor([&] { return drawer->records()->state().size() == 30; }));
-    test::settleInput();
+    const std::unique_ptr<SaveLiquorOperateLogDrawer> owned = openRecordsOf30();
+    SaveLiquorOperateLogDrawer* drawer = owned.get();
+    ASSERT_TRUE(drawer);
     QPointer<KeloTable> table = drawer->table();
     ASSERT_TRUE(table);
     ASSERT_GT(table->scrollController()->maximum(), 400);
@@ -697,14 +703,9 @@ TEST_F(SaveLiquorPageTest, the_records_drawer_keeps_its_rows_and_scroll_place_wh
 // which reads the take-outs again into the rows there are, where they were.
 TEST_F(SaveLiquorPageTest, the_records_drawer_takes_a_language_switch_in_place_under_a_held_tab) {
     LocaleSettings::instance().setLocale(AppLocale::zh);
-    open();
-    backend.addRule({.method = "GET", .path = kLiquor + u"orderRecord"_s, .body = liquorRecords(1, 1, 30)});
-    auto* drawer = new SaveLiquorOperateLogDrawer(detail());
-    std::unique_ptr<SaveLiquorOperateLogDrawer> owned(drawer);
-    drawer->resize(670, 700);
-    drawer->show();
-    ASSERT_TRUE(test::waitFor([&] { return drawer->records()->state().size() == 30; }));
-    test::settleInput();
+    const std::unique_ptr<SaveLiquorOperateLogDrawer> owned = openRecordsOf30();
+    SaveLiquorOperateLogDrawer* drawer = owned.get();
+    ASSERT_TRUE(drawer);
     const auto texts = [] {
         const auto& tr = t().saveLiquor;
         const auto& c = tr.logDrawer.columns;
