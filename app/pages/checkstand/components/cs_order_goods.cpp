@@ -330,19 +330,10 @@ CsOrderGoodsItem::CsOrderGoodsItem(const GoodsCartStruct& goods, const CsOrderGo
         };
     }
     if (goods.waitCall.value_or(0) == 1) {
-        const auto hold = [thumbBox] {
-            auto* tag = new GoodsTag(t().checkstand.goodsItem.waitCallShort, KeloColor::accent, 0, thumbBox);
-            tag->setObjectName(QStringLiteral("waitCallTag"));
-            tag->show();
-            return tag;
-        };
-        // The corner badge has no text of its own to set: the one-letter
-        // badge, which nobody presses, is drawn again in the new language.
-        retexts_ << [thumbBox, hold] {
-            delete thumbBox->findChild<GoodsTag*>(QStringLiteral("waitCallTag"), Qt::FindDirectChildrenOnly);
-            hold();
-        };
-        hold();
+        auto* hold = new GoodsTag(t().checkstand.goodsItem.waitCallShort, KeloColor::accent, 0, thumbBox);
+        hold->setObjectName(QStringLiteral("waitCallTag"));
+        hold->show();
+        retexts_ << [hold] { hold->setText(t().checkstand.goodsItem.waitCallShort); };
     }
     if (args.reverseStatus != 0 && from == u"settlementReverse") {
         const int status = args.reverseStatus;
