@@ -102,6 +102,75 @@ protected:
     }
 };
 
+// A record's card in the records column, made once for its record: a
+// record read again and a language switch set its texts in place (a press on
+// it lands). A tap opens the record it shows.
+class VerifyRecordItem : public QWidget {
+public:
+    explicit VerifyRecordItem(std::function<void(qint64 id)> onTap) {
+        column_ = new QVBoxLayout(this);
+        card_ = new RecordCard(this);
+        card_->setObjectName(u"verifyRecordCard"_s);
+        auto* c = new QVBoxLayout(card_);
+        c->setContentsMargins(12, 12, 12, 12);
+        c->setSpacing(8);
+        auto* head = new QHBoxLayout;
+        title_ = plainLabel(QString(), 15, 600, KeloColor::text, card_);
+        head->addWidget(title_, 1);
+        cancelled_ = keloLabel(QString(), 13, 400, KeloColor::secondaryText, card_);
+        head->addWidget(cancelled_);
+        c->addLayout(head);
+        auto* box = new GreyBox(card_);
+        auto* b = new QVBoxLayout(box);
+        b->setContentsMargins(10, 8, 10, 8);
+        b->setSpacing(4);
+        for (int i = 0; i < 6; ++i) {
+            auto* r = new QHBoxLayout;
+            r->setSpacing(8);
+            QLabel* l = keloLabel(QString(), 13, 400, KeloColor::secondaryText, box);
+            l->setFixedWidth(84);
+            r->addWidget(l, 0, Qt::AlignTop);
+            QLabel* v = plainLabel(QString(), 13, 400, KeloColor::text, box);
+            r->addWidget(v, 1);
+            b->addLayout(r);
+            lines_ << std::pair{l, v};
+        }
+        c->addWidget(box);
+        column_->addWidget(card_);
+        connect(card_, &KeloTapArea::tapped, this, [this, onTap = std::move(onTap)] { onTap(id_); });
+    }
+    void show(const ActivityReservationTicketVerifyRecordItem& item, bool last) {
+        const auto& tr = t().verify;
+        const auto set = [](QLabel* l, const QString& text) {
+            if (l->text() != text) l->setText(text);
+        };
+        id_ = item.id;
+        column_->setContentsMargins(0, 0, 0, last ? 0 : 8);
+        set(title_, item.activityTitle);
+        set(cancelled_, tr.recordList.cancelled);
+        cancelled_->setVisible(item.state == -1);
+        const QList<QPair<QString, QString>> lines{
+            {tr.recordList.verifyTime, item.verifyTime},
+            {tr.recordList.ticketStall, item.ticketStallTitle},
+            {tr.recordList.ticketNumber, item.ticketNumber},
+            {tr.recordList.verifyCount, QString::number(item.verifyNum)},
+            {tr.recordList.verifyUser, tr.shared.nameWithMobile(item.userName, item.userMobile)},
+            {tr.recordList.member, tr.shared.nameWithMobile(item.memberNickname, item.memberMobile)}};
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            set(lines_[i].first, lines[i].first);
+            set(lines_[i].second, lines[i].second);
+        }
+    }
+
+private:
+    qint64 id_ = 0;
+    QVBoxLayout* column_;
+    RecordCard* card_;
+    QLabel* title_;
+    QLabel* cancelled_;
+    QList<std::pair<QLabel*, QLabel*>> lines_;
+};
+
 void toast(const QWidget* context, const QString& text) { KeloNavigator::showToast(context, text); }
 
 // The 304-wide panel right of a ticket, bordered on its left: its column,
@@ -578,62 +647,20 @@ void VerifyList::rebuild() {
         list_ = new KeloListview({.padding = {12, 12, 12, 12},
                                   .itemCount = 0,
                                   .itemBuilder = [this](int i) -> QWidget* {
-                                      const auto& all = holders_->records.state();
-                                      if (i < 0 || i >= all.size()) return new QWidget;
-                                      const ActivityReservationTicketVerifyRecordItem& item = all[i];
-                                      const auto& tr = t().verify;
-                                      auto* wrap = new QWidget;
-                                      auto* w = new QVBoxLayout(wrap);
-                                      w->setContentsMargins(0, 0, 0, i + 1 == all.size() ? 0 : 8);
-                                      auto* card = new RecordCard(wrap);
-                                      card->setObjectName(u"verifyRecordCard"_s);
-                                      auto* c = new QVBoxLayout(card);
-                                      c->setContentsMargins(12, 12, 12, 12);
-                                      c->setSpacing(8);
-                                      auto* head = new QHBoxLayout;
-                                      head->addWidget(plainLabel(item.activityTitle, 15, 600, KeloColor::text, card), 1);
-                                      if (item.state == -1)
-                                          head->addWidget(keloLabel(tr.recordList.cancelled, 13, 400,
-                                                                    KeloColor::secondaryText, card));
-                                      c->addLayout(head);
-                                      auto* box = new GreyBox(card);
-                                      auto* b = new QVBoxLayout(box);
-                                      b->setContentsMargins(10, 8, 10, 8);
-                                      b->setSpacing(4);
-                                      const QList<QPair<QString, QString>> lines{
-                                          {tr.recordList.verifyTime, item.verifyTime},
-                                          {tr.recordList.ticketStall, item.ticketStallTitle},
-                                          {tr.recordList.ticketNumber, item.ticketNumber},
-                                          {tr.recordList.verifyCount, QString::number(item.verifyNum)},
-                                          {tr.recordList.verifyUser, tr.shared.nameWithMobile(item.userName, item.userMobile)},
-                                          {tr.recordList.member,
-                                           tr.shared.nameWithMobile(item.memberNickname, item.memberMobile)}};
-                                      for (const auto& [label, value] : lines) {
-                                          auto* r = new QHBoxLayout;
-                                          r->setSpacing(8);
-                                          QLabel* l = keloLabel(label, 13, 400, KeloColor::secondaryText, box);
-                                          l->setFixedWidth(84);
-                                          r->addWidget(l, 0, Qt::AlignTop);
-                                          r->addWidget(plainLabel(value, 13, 400, KeloColor::text, box), 1);
-                                          b->addLayout(r);
-                                      }
-                                      c->addWidget(box);
-                                      connect(card, &KeloTapArea::tapped, this, [this, i] { tapRecord(i); });
-                                      w->addWidget(card);
-                                      return wrap;
+                                      auto* item = new VerifyRecordItem([this](qint64 id) { holders_->record.fetch(id); });
+                                      showCard(item, i);
+                                      return item;
                                   },
                                   .showFooter = true,
                                   .slimFooter = true,
                                   .endText = [] { return t().verify.recordList.noMore; },
-                                  // A card shows its record only: one that reads the same (in the
-                                  // same language) keeps its widget, and a press on it.
+                                  // A card stays with its record: the record read again or
+                                  // a language switch sets its texts (a press on it lands).
                                   .itemKey = [this](int i) -> QString {
                                       const auto& all = holders_->records.state();
-                                      if (i < 0 || i >= all.size()) return QString();
-                                      return QString::fromUtf8(json::toText(all[i])) + u'|' +
-                                             LocaleSettings::instance().currentLocale().languageCode() +
-                                             (i + 1 == all.size() ? u"|last"_s : QString());
-                                  }},
+                                      return i < 0 || i >= all.size() ? QString() : QString::number(all[i].id);
+                                  },
+                                  .itemUpdater = [this](QWidget* item, int i) { showCard(item, i); }},
                                  body_);
         list_->setObjectName(u"verifyRecordList"_s);
         // Pulling the records down reloads them from page 1.
@@ -649,6 +676,12 @@ void VerifyList::rebuild() {
     empty_->setVisible(rows.isEmpty());
     list_->updateItems(int(rows.size()));
     list_->setLoading(holders_->records.hasMore());
+}
+
+void VerifyList::showCard(QWidget* item, int index) {
+    const auto& all = holders_->records.state();
+    if (index >= 0 && index < all.size())
+        static_cast<VerifyRecordItem*>(item)->show(all[index], index + 1 == all.size());
 }
 
 // ---- VerifyRecordDetail

@@ -177,6 +177,8 @@ private:
     // The records as they are now: the cards that read the same keep their
     // widgets, the list its place; the list or the empty notice shows.
     void rebuild();
+    // A record's card showing record `index` as it is now.
+    void showCard(QWidget* item, int index);
 
     TicketHolders* holders_;
     QWidget* body_ = nullptr;

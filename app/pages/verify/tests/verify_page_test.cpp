@@ -419,3 +419,34 @@ TEST_F(VerifyPageTest, a_record_takes_a_language_switch_in_place_under_a_held_ca
                                   u"/verify_record_detail_switched_en.png"_s));
     LocaleSettings::instance().setLocale(AppLocale::zh);
 }
+
+// A record's card held across a language switch and the records read again:
+// the card stays, shows English, and the press opens its record.
+TEST_F(VerifyPageTest, a_record_card_takes_a_language_switch_in_place_under_a_press) {
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    VerifyLs* page = open();
+    KeloListview* list = page->records()->list();
+    ASSERT_TRUE(list);
+    test::settleInput();
+    QPointer<QWidget> second;
+    list->forEachBuiltItem([&](int i, QWidget* w) {
+        if (i == 1) second = w;
+    });
+    ASSERT_TRUE(second);
+    auto* card = second->findChild<KeloTapArea*>(u"verifyRecordCard"_s);
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(test::showsText(second, u"已取消"_s));
+    const qsizetype lists = backend.requestsTo(kList).size();
+    const auto pressed = test::pressAcross(card, [] { LocaleSettings::instance().setLocale(AppLocale::en); },
+                                           [&] { return backend.requestsTo(kList).size() > lists && !page->holders().records.loading(); });
+    EXPECT_TRUE(pressed.kept) << "the card was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(test::waitFor([&] { return page->record() != nullptr; }));
+    EXPECT_EQ(page->holders().record.id(), 56);
+    ASSERT_TRUE(second);
+    for (const QString& text : {u"Cancelled"_s, u"Verify Time"_s, u"Ticket Type"_s, u"Verifier"_s, u"Member"_s})
+        EXPECT_TRUE(test::showsText(second, text)) << text.toStdString();
+    const QRegularExpression labels(u"核销时间|票\\s*档|已取消|会\\s*员"_s);
+    for (const QString& text : test::paintedTexts(second)) EXPECT_FALSE(text.contains(labels)) << text.toStdString();
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
