@@ -450,3 +450,26 @@ TEST_F(VerifyPageTest, a_record_card_takes_a_language_switch_in_place_under_a_pr
     for (const QString& text : test::paintedTexts(second)) EXPECT_FALSE(text.contains(labels)) << text.toStdString();
     LocaleSettings::instance().setLocale(AppLocale::zh);
 }
+
+// A card kept while a new record comes before it opens its own record, not
+// the one now at the index it was built at.
+TEST_F(VerifyPageTest, a_kept_card_opens_its_own_record_after_one_came_before_it) {
+    VerifyLs* page = open();
+    KeloListview* list = page->records()->list();
+    ASSERT_TRUE(list);
+    test::settleInput();
+    QPointer<QWidget> first;
+    list->forEachBuiltItem([&](int i, QWidget* w) {
+        if (i == 0) first = w;
+    });
+    ASSERT_TRUE(first);
+    backend.addRule({.path = kList, .body = envelope(Json::object(
+                                        {{"count", 3}, {"list", Json::array({item(57, 1), item(55, 1), item(56, -1)})}}))});
+    page->holders().records.reFetch();
+    ASSERT_TRUE(test::waitFor([&] { return page->holders().records.state().size() == 3 && !page->holders().records.loading(); }));
+    test::settleInput();
+    ASSERT_TRUE(first) << "the card of record 55 was made anew";
+    test::tap(first->findChild<KeloTapArea*>(u"verifyRecordCard"_s));
+    ASSERT_TRUE(test::waitFor([&] { return page->holders().record.id() != 0; }));
+    EXPECT_EQ(page->holders().record.id(), 55);
+}
