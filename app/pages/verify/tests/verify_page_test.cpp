@@ -100,6 +100,17 @@ protected:
         EXPECT_TRUE(test::waitFor([&] { return page->ticket() != nullptr; }));
         return page->ticket();
     }
+    // The built card item of record `index` in the records column, once the column is laid out.
+    static QWidget* builtRecord(VerifyLs* page, int index) {
+        KeloListview* list = page->records()->list();
+        if (!list) return nullptr;
+        test::settleInput();
+        QWidget* found = nullptr;
+        list->forEachBuiltItem([&](int i, QWidget* w) {
+            if (i == index) found = w;
+        });
+        return found;
+    }
     QPointer<VerifyLs> page_;
 };
 
@@ -425,13 +436,7 @@ TEST_F(VerifyPageTest, a_record_takes_a_language_switch_in_place_under_a_held_ca
 TEST_F(VerifyPageTest, a_record_card_takes_a_language_switch_in_place_under_a_press) {
     LocaleSettings::instance().setLocale(AppLocale::zh);
     VerifyLs* page = open();
-    KeloListview* list = page->records()->list();
-    ASSERT_TRUE(list);
-    test::settleInput();
-    QPointer<QWidget> second;
-    list->forEachBuiltItem([&](int i, QWidget* w) {
-        if (i == 1) second = w;
-    });
+    QPointer<QWidget> second = builtRecord(page, 1);
     ASSERT_TRUE(second);
     auto* card = second->findChild<KeloTapArea*>(u"verifyRecordCard"_s);
     ASSERT_TRUE(card);
@@ -455,13 +460,7 @@ TEST_F(VerifyPageTest, a_record_card_takes_a_language_switch_in_place_under_a_pr
 // the one now at the index it was built at.
 TEST_F(VerifyPageTest, a_kept_card_opens_its_own_record_after_one_came_before_it) {
     VerifyLs* page = open();
-    KeloListview* list = page->records()->list();
-    ASSERT_TRUE(list);
-    test::settleInput();
-    QPointer<QWidget> first;
-    list->forEachBuiltItem([&](int i, QWidget* w) {
-        if (i == 0) first = w;
-    });
+    QPointer<QWidget> first = builtRecord(page, 0);
     ASSERT_TRUE(first);
     backend.addRule({.path = kList, .body = envelope(Json::object(
                                         {{"count", 3}, {"list", Json::array({item(57, 1), item(55, 1), item(56, -1)})}}))});
