@@ -139,7 +139,7 @@ public:
         column_->addWidget(card_);
         connect(card_, &KeloTapArea::tapped, this, [this, onTap = std::move(onTap)] { onTap(id_); });
     }
-    void show(const ActivityReservationTicketVerifyRecordItem& item, bool last) {
+    void showRecord(const ActivityReservationTicketVerifyRecordItem& item, bool last) {
         const auto& tr = t().verify;
         const auto set = [](QLabel* l, const QString& text) {
             if (l->text() != text) l->setText(text);
@@ -681,7 +681,7 @@ void VerifyList::rebuild() {
 void VerifyList::showCard(QWidget* item, int index) {
     const auto& all = holders_->records.state();
     if (index >= 0 && index < all.size())
-        static_cast<VerifyRecordItem*>(item)->show(all[index], index + 1 == all.size());
+        static_cast<VerifyRecordItem*>(item)->showRecord(all[index], index + 1 == all.size());
 }
 
 // ---- VerifyRecordDetail

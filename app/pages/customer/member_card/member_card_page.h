@@ -61,7 +61,6 @@ public:
     void changeExpandStatus(bool value);
     QList<QWidget*> cardItems() const { return items_; }
     MemberSalePayTiles* tiles() const { return tiles_; }
-    KeloCutLine* payLine() const { return payLine_; }
     KeloCheckbox* printBox() const { return printBox_; }
     KeloButton* settleButton() const { return settle_; }
     MemberInfoCard* memberCard() const { return member_; }
