@@ -1,5 +1,6 @@
 #include "pages/save_liquor/save_liquor_log_drawer.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/order/widgets/detail/order_info_item.h"
 #include "pages/save_liquor/state/save_liquor_state.h"
@@ -57,17 +58,16 @@ SaveLiquorOperateLogDrawer::SaveLiquorOperateLogDrawer(SaveLiquorDetailRp* detai
     facts->setContentsMargins(15, 0, 15, 0);
     facts->setSpacing(12);
     const SaveLiquorOrderDetailResp d = detail_ && detail_->detail() ? *detail_->detail() : SaveLiquorOrderDetailResp{};
-    facts->addWidget(new OrderInfoItem({.label = tr.shared.orderNo, .labelWidth = 98, .value = d.orderNo}, this));
-    facts->addWidget(new OrderInfoItem(
-        {.label = tr.shared.customerInfo, .labelWidth = 98, .value = d.memberName + u' ' + d.memberMobile}, this));
+    auto* orderNo = new OrderInfoItem({.label = tr.shared.orderNo, .labelWidth = 98, .value = d.orderNo}, this);
+    facts->addWidget(orderNo);
+    auto* customer = new OrderInfoItem(
+        {.label = tr.shared.customerInfo, .labelWidth = 98, .value = d.memberName + u' ' + d.memberMobile}, this);
+    facts->addWidget(customer);
     column->addLayout(facts);
     column->addSpacing(20);
     auto* line = new KeloDottedLine(640, this);
     column->addWidget(line, 0, Qt::AlignHCenter);
-    tabs_ = new KeloTabs({.options = {{.label = tr.logDrawer.takeoutRecords, .value = 1},
-                                      {.label = tr.logDrawer.postponeRecords, .value = 2}},
-                          .value = 1},
-                         this);
+    tabs_ = new KeloTabs({.options = tabOptions(), .value = 1}, this);
     tabs_->setObjectName(u"saveLiquorLogTabs"_s);
     connect(tabs_, &KeloTabs::changed, this, [this](const QVariant& v) { chooseTab(v.toLongLong()); });
     column->addWidget(tabs_, 0, Qt::AlignLeft);
@@ -75,8 +75,24 @@ SaveLiquorOperateLogDrawer::SaveLiquorOperateLogDrawer(SaveLiquorDetailRp* detai
     tableSlot_->setContentsMargins(15, 0, 15, 0);
     column->addLayout(tableSlot_, 1);
     connect(records_, &Notifier::changed, this, &SaveLiquorOperateLogDrawer::showRecords);
+    // A language switch sets the texts of the drawer there is: the tab shown,
+    // the tables' rows and the place they were scrolled to stay.
+    onLocaleChanged(this, [this, header, orderNo, customer](const Translations& all) {
+        const auto& tr = all.saveLiquor;
+        header->setTitle(tr.logDrawer.title);
+        orderNo->setLabel(tr.shared.orderNo);
+        customer->setLabel(tr.shared.customerInfo);
+        tabs_->setOptions(tabOptions());
+        for (auto [pane, type] : {std::pair{&takeouts_, qint64(1)}, std::pair{&postponements_, qint64(2)}})
+            if (pane->table) pane->table->retitle(columnsOf(*pane, type));
+    });
     showRecords();
     records_->fetch(1);
+}
+
+QList<KeloTabsOption> SaveLiquorOperateLogDrawer::tabOptions() {
+    const auto& tr = t().saveLiquor.logDrawer;
+    return {{.label = tr.takeoutRecords, .value = 1}, {.label = tr.postponeRecords, .value = 2}};
 }
 
 SaveLiquorOperateLogDrawer::~SaveLiquorOperateLogDrawer() { delete records_; }
@@ -106,7 +122,7 @@ void SaveLiquorOperateLogDrawer::showRecords() {
     table_ = pane.table;
 }
 
-void SaveLiquorOperateLogDrawer::makeTable(Pane& pane, qint64 recordType) {
+QList<KeloTableColumn> SaveLiquorOperateLogDrawer::columnsOf(Pane& pane, qint64 recordType) {
     const auto& c = t().saveLiquor.logDrawer.columns;
     // The cells read the pane's records as they are when a row is drawn.
     Pane* const p = &pane;
@@ -142,8 +158,13 @@ void SaveLiquorOperateLogDrawer::makeTable(Pane& pane, qint64 recordType) {
                         .cellBuilder = perLine([](const SaveLiquorRecordGoods& g) { return saveLiquorDateText(g.postponeDate); })});
     }
     for (KeloTableColumn& col : columns) col.titleFont = KeloTheme::font(14, 600);
+    return columns;
+}
+
+void SaveLiquorOperateLogDrawer::makeTable(Pane& pane, qint64 recordType) {
+    Pane* const p = &pane;
     pane.model = new KeloTableModel;
-    auto* table = new KeloTable({.columns = columns, .data = pane.model, .rowKey = u"id"_s, .headerHeight = 50,
+    auto* table = new KeloTable({.columns = columnsOf(pane, recordType), .data = pane.model, .rowKey = u"id"_s, .headerHeight = 50,
                                  .headerColor = KeloColor::gridHeader, .headerTextColor = KeloColor::text,
                                  .rowHeight = pane.rowHeight, .rowHeightOf = [p](int) { return p->rowHeight; },
                                  .cellPadding = 0, .horizontalScroll = true, .width = 640, .frozenColumns = 1},

@@ -3,6 +3,7 @@
 // page's end drawer: its take-outs and its postponements on two tabs.
 #include "pages/save_liquor/apis/save_liquor_models.h"
 #include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tabs.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,7 +12,6 @@ class QVBoxLayout;
 
 namespace kelo {
 
-class KeloTabs;
 class SaveLiquorDetailRp;
 class SaveLiquorOrderRecordRp;
 
@@ -33,6 +33,9 @@ private:
         qreal rowHeight = 60;
     };
     void showRecords();
+    // The tab row's options and a tab's columns, in the language now chosen.
+    static QList<KeloTabsOption> tabOptions();
+    static QList<KeloTableColumn> columnsOf(Pane& pane, qint64 recordType);
     void makeTable(Pane& pane, qint64 recordType);
     QPointer<SaveLiquorDetailRp> detail_;
     SaveLiquorOrderRecordRp* records_;

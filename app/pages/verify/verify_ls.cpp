@@ -75,8 +75,7 @@ VerifyLs::VerifyLs(QWidget* parent) : QWidget(parent) {
 
     connect(&holders_.ticket, &Notifier::changed, this, &VerifyLs::refresh);
     connect(&holders_.record, &Notifier::changed, this, &VerifyLs::refresh);
-    // A language switch sets the texts of the view there is (a record's view
-    // shows its record only: it is keyed by the language too).
+    // A language switch sets the texts of the view there is.
     bindTexts(this, [this](const Translations&) {
         if (VerifyScan* s = scan()) s->retext();
         refresh();
@@ -100,22 +99,16 @@ void VerifyLs::refresh() {
     title_->setText(kind == 1 ? tr.ticketDetail : kind == 2 ? tr.verifyDetail : QString());
     back_->setVisible(kind != 0);
     // The view stays while it shows the same: the code entry (a refused code
-    // leaves what was typed), a ticket while it is the same ticket (a new
-    // answer of it is set in place, a count being typed goes on), a record
-    // while it reads the same (one reloaded after its cancellation shows
-    // itself anew, without Cancel).
-    const std::optional<TicketRecordDetailModel>& record = holders_.record.detail();
-    const QString key = kind == 2 && record ? QString(QString::fromUtf8(json::toText(*record)) + u'|' +
-                                                      LocaleSettings::instance().currentLocale().languageCode())
-                                            : QString();
+    // leaves what was typed), a ticket while it is the same ticket and a
+    // record while it is the same record (a new answer of either, one
+    // reloaded after its cancellation too, is set in place).
     if (work_ && kind == shownKind_ && id == shownId_) {
-        if (kind == 0) return;
-        if (kind == 1) return ticket()->refresh();
-        if (holders_.record.loading() || key == shownKey_) return;
+        if (kind == 1) ticket()->refresh();
+        if (kind == 2 && !holders_.record.loading()) record()->refresh();
+        return;
     }
     shownKind_ = kind;
     shownId_ = id;
-    shownKey_ = key;
     if (work_) {
         work_->hide();
         work_->deleteLater();

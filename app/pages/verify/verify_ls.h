@@ -49,7 +49,6 @@ private:
     QPointer<QWidget> work_;
     int shownKind_ = -1;  // 0 scan, 1 ticket, 2 record
     qint64 shownId_ = 0;
-    QString shownKey_;  // a record's: what it reads, in which language
 };
 
 }  // namespace kelo

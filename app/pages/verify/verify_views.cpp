@@ -102,6 +102,75 @@ protected:
     }
 };
 
+// A record's card in the records column, made once for its record: a
+// record read again and a language switch set its texts in place (a press on
+// it lands). A tap opens the record it shows.
+class VerifyRecordItem : public QWidget {
+public:
+    explicit VerifyRecordItem(std::function<void(qint64 id)> onTap) {
+        column_ = new QVBoxLayout(this);
+        card_ = new RecordCard(this);
+        card_->setObjectName(u"verifyRecordCard"_s);
+        auto* c = new QVBoxLayout(card_);
+        c->setContentsMargins(12, 12, 12, 12);
+        c->setSpacing(8);
+        auto* head = new QHBoxLayout;
+        title_ = plainLabel(QString(), 15, 600, KeloColor::text, card_);
+        head->addWidget(title_, 1);
+        cancelled_ = keloLabel(QString(), 13, 400, KeloColor::secondaryText, card_);
+        head->addWidget(cancelled_);
+        c->addLayout(head);
+        auto* box = new GreyBox(card_);
+        auto* b = new QVBoxLayout(box);
+        b->setContentsMargins(10, 8, 10, 8);
+        b->setSpacing(4);
+        for (int i = 0; i < 6; ++i) {
+            auto* r = new QHBoxLayout;
+            r->setSpacing(8);
+            QLabel* l = keloLabel(QString(), 13, 400, KeloColor::secondaryText, box);
+            l->setFixedWidth(84);
+            r->addWidget(l, 0, Qt::AlignTop);
+            QLabel* v = plainLabel(QString(), 13, 400, KeloColor::text, box);
+            r->addWidget(v, 1);
+            b->addLayout(r);
+            lines_ << std::pair{l, v};
+        }
+        c->addWidget(box);
+        column_->addWidget(card_);
+        connect(card_, &KeloTapArea::tapped, this, [this, onTap = std::move(onTap)] { onTap(id_); });
+    }
+    void showRecord(const ActivityReservationTicketVerifyRecordItem& item, bool last) {
+        const auto& tr = t().verify;
+        const auto set = [](QLabel* l, const QString& text) {
+            if (l->text() != text) l->setText(text);
+        };
+        id_ = item.id;
+        column_->setContentsMargins(0, 0, 0, last ? 0 : 8);
+        set(title_, item.activityTitle);
+        set(cancelled_, tr.recordList.cancelled);
+        cancelled_->setVisible(item.state == -1);
+        const QList<QPair<QString, QString>> lines{
+            {tr.recordList.verifyTime, item.verifyTime},
+            {tr.recordList.ticketStall, item.ticketStallTitle},
+            {tr.recordList.ticketNumber, item.ticketNumber},
+            {tr.recordList.verifyCount, QString::number(item.verifyNum)},
+            {tr.recordList.verifyUser, tr.shared.nameWithMobile(item.userName, item.userMobile)},
+            {tr.recordList.member, tr.shared.nameWithMobile(item.memberNickname, item.memberMobile)}};
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            set(lines_[i].first, lines[i].first);
+            set(lines_[i].second, lines[i].second);
+        }
+    }
+
+private:
+    qint64 id_ = 0;
+    QVBoxLayout* column_;
+    RecordCard* card_;
+    QLabel* title_;
+    QLabel* cancelled_;
+    QList<std::pair<QLabel*, QLabel*>> lines_;
+};
+
 void toast(const QWidget* context, const QString& text) { KeloNavigator::showToast(context, text); }
 
 // The 304-wide panel right of a ticket, bordered on its left: its column,
@@ -141,8 +210,11 @@ TicketInfo ticketInfoOf(const TicketRecordDetailModel& r) {
             r.buyerName, r.buyerMobile};
 }
 
-QWidget* ticketInfoPanel(const TicketInfo& info, QWidget* parent) {
-    const auto& tr = t().verify.shared;
+TicketInfoPanel::TicketInfoPanel(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
     auto* content = new QWidget;
     content->setObjectName(u"ticketInfoPanel"_s);
     auto* column = new QVBoxLayout(content);
@@ -156,49 +228,78 @@ QWidget* ticketInfoPanel(const TicketInfo& info, QWidget* parent) {
         line->setFixedHeight(1);
         line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         column->addWidget(line);
+        return line;
     };
     auto* head = new QHBoxLayout;
     head->setSpacing(12);
-    head->addWidget(new KeloImage({.thumb = info.activityThumb, .width = 60, .height = 80, .radius = 5,
-                                   .exactSize = true},
-                                  content),
-                    0, Qt::AlignTop);
+    thumb_ = new KeloImage({.width = 60, .height = 80, .radius = 5, .exactSize = true}, content);
+    head->addWidget(thumb_, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(6);
-    titles->addWidget(plainLabel(info.activityTitle, 16, 600, KeloColor::text, content));
-    titles->addWidget(plainLabel(info.activitySubtitle, 14, 400, KeloColor::secondaryText, content));
+    title_ = plainLabel(QString(), 16, 600, KeloColor::text, content);
+    titles->addWidget(title_);
+    subtitle_ = plainLabel(QString(), 14, 400, KeloColor::secondaryText, content);
+    titles->addWidget(subtitle_);
     titles->addStretch(1);
     head->addLayout(titles, 1);
     column->addLayout(head);
     separator();
-    auto twoEnds = [&](const QString& left, const QString& right, int leftWidth) {
+    // Two texts at the row's two ends; the left one `leftWidth` wide, or sharing the row.
+    auto twoEnds = [&](QLabel*& left, QLabel*& right, int leftWidth) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
-        QLabel* l = plainLabel(left, 14, 400, KeloColor::text, content);
-        if (leftWidth > 0) l->setFixedWidth(leftWidth);
-        row->addWidget(l, leftWidth > 0 ? 0 : 1);
-        QLabel* r = plainLabel(right, 14, 400, KeloColor::text, content);
-        r->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(r, 1);
+        left = plainLabel(QString(), 14, 400, KeloColor::text, content);
+        if (leftWidth > 0) left->setFixedWidth(leftWidth);
+        row->addWidget(left, leftWidth > 0 ? 0 : 1);
+        right = plainLabel(QString(), 14, 400, KeloColor::text, content);
+        right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(right, 1);
         column->addLayout(row);
     };
-    if (info.salesMethod == 1) {
-        twoEnds(tr.sessionTime, info.sessionDate + u' ' + info.sessionWeek + u' ' + info.sessionTimeInterval, 0);
-        separator();
-    }
-    twoEnds(info.ticketTitle, tr.pricePerTicket(CurrencyFormat::formatByRef(ProviderScope::of(parent), info.unitPrice)),
-            200);
-    if (!info.ticketDesc.isEmpty()) column->addWidget(plainLabel(info.ticketDesc, 14, 400, KeloColor::secondaryText, content));
+    twoEnds(sessionLabel_, session_, 0);
+    sessionLine_ = separator();
+    twoEnds(ticketTitle_, price_, 200);
+    desc_ = plainLabel(QString(), 14, 400, KeloColor::secondaryText, content);
+    column->addWidget(desc_);
     separator();
-    column->addWidget(plainLabel(info.storeName, 16, 600, KeloColor::text, content));
-    column->addWidget(plainLabel(info.storeAddress, 14, 400, KeloColor::secondaryText, content));
-    if (!info.buyerMobile.isEmpty()) {
-        separator();
-        column->addWidget(plainLabel(tr.contact(info.buyerName), 14, 400, KeloColor::text, content));
-        column->addWidget(plainLabel(tr.mobile(info.buyerMobile), 14, 400, KeloColor::text, content));
-    }
+    storeName_ = plainLabel(QString(), 16, 600, KeloColor::text, content);
+    column->addWidget(storeName_);
+    storeAddress_ = plainLabel(QString(), 14, 400, KeloColor::secondaryText, content);
+    column->addWidget(storeAddress_);
+    buyerLine_ = separator();
+    contact_ = plainLabel(QString(), 14, 400, KeloColor::text, content);
+    column->addWidget(contact_);
+    mobile_ = plainLabel(QString(), 14, 400, KeloColor::text, content);
+    column->addWidget(mobile_);
     column->addStretch(1);
-    return touchScroll(content, parent);
+    setWidget(content);
+    keloTouchScroll(this);
+}
+
+void TicketInfoPanel::setInfo(const TicketInfo& info) {
+    const auto& tr = t().verify.shared;
+    const auto set = [](QLabel* l, const QString& text) {
+        if (l->text() != text) l->setText(text);
+    };
+    thumb_->setThumb(info.activityThumb);
+    set(title_, info.activityTitle);
+    set(subtitle_, info.activitySubtitle);
+    // The session shows for tickets sold by session.
+    const bool session = info.salesMethod == 1;
+    set(sessionLabel_, tr.sessionTime);
+    set(session_, info.sessionDate + u' ' + info.sessionWeek + u' ' + info.sessionTimeInterval);
+    for (QWidget* w : {static_cast<QWidget*>(sessionLabel_), static_cast<QWidget*>(session_), sessionLine_})
+        w->setVisible(session);
+    set(ticketTitle_, info.ticketTitle);
+    set(price_, tr.pricePerTicket(CurrencyFormat::formatByRef(ProviderScope::of(this), info.unitPrice)));
+    set(desc_, info.ticketDesc);
+    desc_->setVisible(!info.ticketDesc.isEmpty());
+    set(storeName_, info.storeName);
+    set(storeAddress_, info.storeAddress);
+    const bool buyer = !info.buyerMobile.isEmpty();
+    set(contact_, tr.contact(info.buyerName));
+    set(mobile_, tr.mobile(info.buyerMobile));
+    for (QWidget* w : {buyerLine_, static_cast<QWidget*>(contact_), static_cast<QWidget*>(mobile_)}) w->setVisible(buyer);
 }
 
 // ---- VerifyAddMinus
@@ -424,9 +525,7 @@ VerifyDetail::VerifyDetail(TicketHolders* holders, QWidget* parent) : QWidget(pa
     row->setSpacing(0);
     const std::optional<TicketVerifyDetailModel>& detail = holders_->ticket.detail();
     if (!detail) return;
-    shownInfo_ = ticketInfoOf(*detail);
-    shownLanguage_ = LocaleSettings::instance().currentLocale();
-    info_ = ticketInfoPanel(shownInfo_, this);
+    info_ = new TicketInfoPanel(this);
     row->addWidget(info_, 1);
 
     const auto& tr = t().verify;
@@ -472,25 +571,8 @@ void VerifyDetail::refresh() {
                    tr.shared.verifyCountWithUnit(QString::number(detail->allVerifyNum)));
     stepper_->setMax(int(detail->surplusVerifyNum));
     confirm_->setText(tr.shared.confirmVerify);
-    const AppLocale language = LocaleSettings::instance().currentLocale();
-    const TicketInfo info = ticketInfoOf(*detail);
-    if (info == shownInfo_ && language == shownLanguage_) return;
-    // The information panel and the caption only show what they say: one of
-    // another ticket's texts or language takes their place.
-    if (language != shownLanguage_) {
-        auto* cut = new KeloCutLine({.width = 280, .margin = {0, 10, 0, 10}, .text = tr.detail.chooseVerifyCount});
-        delete cut_->parentWidget()->layout()->replaceWidget(cut_, cut);
-        cut_->hide();
-        cut_->deleteLater();
-        cut_ = cut;
-    }
-    QWidget* panel = ticketInfoPanel(info, this);
-    delete layout()->replaceWidget(info_, panel);
-    info_->hide();
-    info_->deleteLater();
-    info_ = panel;
-    shownInfo_ = info;
-    shownLanguage_ = language;
+    cut_->setText(tr.detail.chooseVerifyCount);
+    info_->setInfo(ticketInfoOf(*detail));
 }
 
 void VerifyDetail::confirm() {
@@ -565,62 +647,20 @@ void VerifyList::rebuild() {
         list_ = new KeloListview({.padding = {12, 12, 12, 12},
                                   .itemCount = 0,
                                   .itemBuilder = [this](int i) -> QWidget* {
-                                      const auto& all = holders_->records.state();
-                                      if (i < 0 || i >= all.size()) return new QWidget;
-                                      const ActivityReservationTicketVerifyRecordItem& item = all[i];
-                                      const auto& tr = t().verify;
-                                      auto* wrap = new QWidget;
-                                      auto* w = new QVBoxLayout(wrap);
-                                      w->setContentsMargins(0, 0, 0, i + 1 == all.size() ? 0 : 8);
-                                      auto* card = new RecordCard(wrap);
-                                      card->setObjectName(u"verifyRecordCard"_s);
-                                      auto* c = new QVBoxLayout(card);
-                                      c->setContentsMargins(12, 12, 12, 12);
-                                      c->setSpacing(8);
-                                      auto* head = new QHBoxLayout;
-                                      head->addWidget(plainLabel(item.activityTitle, 15, 600, KeloColor::text, card), 1);
-                                      if (item.state == -1)
-                                          head->addWidget(keloLabel(tr.recordList.cancelled, 13, 400,
-                                                                    KeloColor::secondaryText, card));
-                                      c->addLayout(head);
-                                      auto* box = new GreyBox(card);
-                                      auto* b = new QVBoxLayout(box);
-                                      b->setContentsMargins(10, 8, 10, 8);
-                                      b->setSpacing(4);
-                                      const QList<QPair<QString, QString>> lines{
-                                          {tr.recordList.verifyTime, item.verifyTime},
-                                          {tr.recordList.ticketStall, item.ticketStallTitle},
-                                          {tr.recordList.ticketNumber, item.ticketNumber},
-                                          {tr.recordList.verifyCount, QString::number(item.verifyNum)},
-                                          {tr.recordList.verifyUser, tr.shared.nameWithMobile(item.userName, item.userMobile)},
-                                          {tr.recordList.member,
-                                           tr.shared.nameWithMobile(item.memberNickname, item.memberMobile)}};
-                                      for (const auto& [label, value] : lines) {
-                                          auto* r = new QHBoxLayout;
-                                          r->setSpacing(8);
-                                          QLabel* l = keloLabel(label, 13, 400, KeloColor::secondaryText, box);
-                                          l->setFixedWidth(84);
-                                          r->addWidget(l, 0, Qt::AlignTop);
-                                          r->addWidget(plainLabel(value, 13, 400, KeloColor::text, box), 1);
-                                          b->addLayout(r);
-                                      }
-                                      c->addWidget(box);
-                                      connect(card, &KeloTapArea::tapped, this, [this, i] { tapRecord(i); });
-                                      w->addWidget(card);
-                                      return wrap;
+                                      auto* item = new VerifyRecordItem([this](qint64 id) { holders_->record.fetch(id); });
+                                      showCard(item, i);
+                                      return item;
                                   },
                                   .showFooter = true,
                                   .slimFooter = true,
                                   .endText = [] { return t().verify.recordList.noMore; },
-                                  // A card shows its record only: one that reads the same (in the
-                                  // same language) keeps its widget, and a press on it.
+                                  // A card stays with its record: the record read again or
+                                  // a language switch sets its texts (a press on it lands).
                                   .itemKey = [this](int i) -> QString {
                                       const auto& all = holders_->records.state();
-                                      if (i < 0 || i >= all.size()) return QString();
-                                      return QString::fromUtf8(json::toText(all[i])) + u'|' +
-                                             LocaleSettings::instance().currentLocale().languageCode() +
-                                             (i + 1 == all.size() ? u"|last"_s : QString());
-                                  }},
+                                      return i < 0 || i >= all.size() ? QString() : QString::number(all[i].id);
+                                  },
+                                  .itemUpdater = [this](QWidget* item, int i) { showCard(item, i); }},
                                  body_);
         list_->setObjectName(u"verifyRecordList"_s);
         // Pulling the records down reloads them from page 1.
@@ -638,6 +678,12 @@ void VerifyList::rebuild() {
     list_->setLoading(holders_->records.hasMore());
 }
 
+void VerifyList::showCard(QWidget* item, int index) {
+    const auto& all = holders_->records.state();
+    if (index >= 0 && index < all.size())
+        static_cast<VerifyRecordItem*>(item)->showRecord(all[index], index + 1 == all.size());
+}
+
 // ---- VerifyRecordDetail
 
 VerifyRecordDetail::VerifyRecordDetail(TicketHolders* holders, QWidget* parent) : QWidget(parent), holders_(holders) {
@@ -645,46 +691,61 @@ VerifyRecordDetail::VerifyRecordDetail(TicketHolders* holders, QWidget* parent) 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    const std::optional<TicketRecordDetailModel>& detail = holders_->record.detail();
-    if (!detail) return;
-    row->addWidget(ticketInfoPanel(ticketInfoOf(*detail), this), 1);
-    const auto& tr = t().verify;
+    info_ = new TicketInfoPanel(this);
+    row->addWidget(info_, 1);
     auto [panel, column, content, c] = rightPanel(this);
-    auto add = [&](const QString& text, int weight) {
-        QLabel* l = plainLabel(text, weight > 400 ? 16 : 14, weight, KeloColor::text, content);
+    side_ = panel;
+    for (int weight : {600, 400, 400, 400, 400, 400}) {
+        QLabel* l = plainLabel(QString(), weight > 400 ? 16 : 14, weight, KeloColor::text, content);
         panel_ << l;
         c->addWidget(l);
-    };
-    add(tr.shared.ticketNumber(detail->ticketNumber), 600);
-    add(tr.recordDetail.verifyTime + detail->verifyTime, 400);
-    add(tr.recordDetail.verifyCount + QString::number(detail->verifyNum), 400);
-    add(tr.recordDetail.verifyUser + detail->userName + u' ' + detail->userMobile, 400);
-    if (detail->state == -1) {
-        add(tr.recordDetail.cancelTime + detail->refundTime, 400);
-        add(tr.recordDetail.cancelOperator + detail->refundUserName + u' ' + detail->refundUserMobile, 400);
     }
     c->addStretch(1);
     column->addWidget(touchScroll(content, panel), 1);
-    if (detail->canCancel && detail->state == 1) {
-        auto* bar = new QWidget(panel);
-        bar->setFixedHeight(76);
-        auto* barRow = new QHBoxLayout(bar);
-        barRow->setContentsMargins(12, 16, 12, 16);
-        barRow->addStretch(1);
-        cancel_ = new KeloButton({.type = KeloButtonType::outline, .text = tr.recordDetail.cancelVerify,
-                                  .size = {134, 44}, .fontSize = 16, .isOutlineLight = true},
-                                 bar);
-        cancel_->setObjectName(u"verifyCancel"_s);
-        connect(cancel_, &KeloTapArea::tapped, this, &VerifyRecordDetail::tapCancel);
-        barRow->addWidget(cancel_);
-        column->addWidget(bar);
-    }
+    cancelBar_ = new QWidget(panel);
+    cancelBar_->setFixedHeight(76);
+    auto* barRow = new QHBoxLayout(cancelBar_);
+    barRow->setContentsMargins(12, 16, 12, 16);
+    barRow->addStretch(1);
+    cancel_ = new KeloButton({.type = KeloButtonType::outline, .text = t().verify.recordDetail.cancelVerify,
+                              .size = {134, 44}, .fontSize = 16, .isOutlineLight = true},
+                             cancelBar_);
+    cancel_->setObjectName(u"verifyCancel"_s);
+    connect(cancel_, &KeloTapArea::tapped, this, &VerifyRecordDetail::tapCancel);
+    barRow->addWidget(cancel_);
+    column->addWidget(cancelBar_);
     row->addWidget(panel);
+    refresh();
 }
+
+void VerifyRecordDetail::refresh() {
+    const std::optional<TicketRecordDetailModel>& detail = holders_->record.detail();
+    info_->setVisible(detail.has_value());
+    side_->setVisible(detail.has_value());
+    if (!detail) return;
+    info_->setInfo(ticketInfoOf(*detail));
+    const auto& tr = t().verify;
+    const bool cancelled = detail->state == -1;
+    const QStringList texts{tr.shared.ticketNumber(detail->ticketNumber),
+                            tr.recordDetail.verifyTime + detail->verifyTime,
+                            tr.recordDetail.verifyCount + QString::number(detail->verifyNum),
+                            tr.recordDetail.verifyUser + detail->userName + u' ' + detail->userMobile,
+                            tr.recordDetail.cancelTime + detail->refundTime,
+                            tr.recordDetail.cancelOperator + detail->refundUserName + u' ' + detail->refundUserMobile};
+    for (qsizetype i = 0; i < panel_.size(); ++i) {
+        if (panel_[i]->text() != texts[i]) panel_[i]->setText(texts[i]);
+        panel_[i]->setVisible(i < 4 || cancelled);
+    }
+    cancel_->setText(tr.recordDetail.cancelVerify);
+    cancelBar_->setVisible(detail->canCancel && detail->state == 1);
+}
+
+KeloButton* VerifyRecordDetail::cancelButton() const { return cancelBar_->isHidden() ? nullptr : cancel_; }
 
 QStringList VerifyRecordDetail::panelTexts() const {
     QStringList out;
-    for (QLabel* l : panel_) out << l->text();
+    for (QLabel* l : panel_)
+        if (!l->isHidden()) out << l->text();
     return out;
 }
 

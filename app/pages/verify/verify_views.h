@@ -6,6 +6,7 @@
 #include "pages/verify/api/verify_holders.h"
 
 #include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 
 class QLabel;
@@ -16,7 +17,9 @@ namespace kelo {
 class KeloButton;
 class KeloCodeScanner;
 class KeloCodeScannerController;
+class KeloCutLine;
 class KeloGlyphButton;
+class KeloImage;
 class KeloListview;
 class KeloPullRefresh;
 class KeloTextController;
@@ -36,7 +39,20 @@ struct TicketInfo {
 TicketInfo ticketInfoOf(const TicketVerifyDetailModel& t);
 TicketInfo ticketInfoOf(const TicketRecordDetailModel& r);
 // The scrolling panel of a ticket's activity, session, tier, store and buyer.
-QWidget* ticketInfoPanel(const TicketInfo& info, QWidget* parent);
+// Made once: another ticket's texts or a language switch are set on its
+// labels (the place it was scrolled to stays).
+class TicketInfoPanel : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit TicketInfoPanel(QWidget* parent = nullptr);
+    void setInfo(const TicketInfo& info);
+
+private:
+    KeloImage* thumb_;
+    QLabel *title_, *subtitle_, *sessionLabel_, *session_, *ticketTitle_, *price_, *desc_, *storeName_,
+        *storeAddress_, *contact_, *mobile_;
+    QWidget *sessionLine_, *buyerLine_;
+};
 
 // Minus, count, plus: 1 to `max`. A typed count above max becomes max, below
 // 1 becomes 1; an empty or non-numeric text counts 1 and stays. With max
@@ -122,6 +138,8 @@ public:
     int chosenCount() const { return chosen_; }
     VerifyAddMinus* stepper() const { return stepper_; }
     KeloButton* confirmButton() const { return confirm_; }
+    TicketInfoPanel* infoPanel() const { return info_; }
+    KeloCutLine* countCaption() const { return cut_; }
     bool busy() const { return busy_; }
     void confirm();
     // The ticket as its holder has it now, in the language now chosen.
@@ -131,12 +149,10 @@ private:
     TicketHolders* holders_;
     int chosen_ = 1;
     bool busy_ = false;
-    QWidget* info_ = nullptr;  // shows its ticket only: one of other texts takes its place
-    TicketInfo shownInfo_;
-    AppLocale shownLanguage_;
+    TicketInfoPanel* info_ = nullptr;
     QLabel* number_ = nullptr;
     QLabel* left_ = nullptr;
-    QWidget* cut_ = nullptr;  // the caption over the stepper, a line only
+    KeloCutLine* cut_ = nullptr;  // the caption over the stepper
     VerifyAddMinus* stepper_ = nullptr;
     KeloButton* confirm_ = nullptr;
 };
@@ -161,6 +177,8 @@ private:
     // The records as they are now: the cards that read the same keep their
     // widgets, the list its place; the list or the empty notice shows.
     void rebuild();
+    // A record's card showing record `index` as it is now.
+    void showCard(QWidget* item, int index);
 
     TicketHolders* holders_;
     QWidget* body_ = nullptr;
@@ -171,20 +189,32 @@ private:
 };
 
 // A record beside its panel, with Cancel Verify while it may be cancelled.
+// Made once for a record: the record read again (cancelled meanwhile) and a
+// language switch set what it shows in place, so a press on Cancel Verify
+// lands.
 class VerifyRecordDetail : public QWidget {
     Q_OBJECT
 public:
     VerifyRecordDetail(TicketHolders* holders, QWidget* parent = nullptr);
-    KeloButton* cancelButton() const { return cancel_; }
+    // Cancel Verify while it is offered, else null.
+    KeloButton* cancelButton() const;
     QStringList panelTexts() const;
+    TicketInfoPanel* infoPanel() const { return info_; }
     void tapCancel();
     // The cancellation dialog's confirm: one request at a time.
     void confirmCancel(QWidget* dialog);
+    // The record as its holder has it now, in the language now chosen.
+    void refresh();
 
 private:
     TicketHolders* holders_;
     bool busy_ = false;
+    TicketInfoPanel* info_ = nullptr;
+    QWidget* side_ = nullptr;
+    QWidget* cancelBar_ = nullptr;
     KeloButton* cancel_ = nullptr;
+    // The ticket number, the verification's time, count and cashier, then
+    // the cancellation's time and cashier (shown for a cancelled record).
     QList<QLabel*> panel_;
 };
 

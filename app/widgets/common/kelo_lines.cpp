@@ -32,6 +32,12 @@ KeloCutLine::KeloCutLine(const KeloCutLineSpec& spec, QWidget* parent) : QWidget
     setFixedSize(spec.width + m.left() + m.right(), m.top() + m.bottom());
 }
 
+void KeloCutLine::setText(const QString& text) {
+    if (text == spec_.text) return;
+    spec_.text = text;
+    update();
+}
+
 QFont KeloCutLine::captionFont() const { return spec_.textFont.value_or(KeloTheme::font(14)); }
 
 int KeloCutLine::captionWidth() const {

@@ -37,6 +37,9 @@ class KeloCutLine : public QWidget {
     Q_OBJECT
 public:
     explicit KeloCutLine(const KeloCutLineSpec& spec, QWidget* parent = nullptr);
+    QString text() const { return spec_.text; }
+    // A new caption (a language switch) on the line there is.
+    void setText(const QString& text);
     // The caption's box in this widget (empty without a caption).
     QRect captionRect() const;
     // The estimated width of the caption box: the text's width plus 32.

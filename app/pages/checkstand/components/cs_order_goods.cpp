@@ -414,11 +414,9 @@ void CsOrderGoodsItem::showParts() {
     }
     auto* hold = thumbBox_->findChild<GoodsTag*>(QStringLiteral("waitCallTag"), Qt::FindDirectChildrenOnly);
     const bool held = goods.waitCall.value_or(0) == 1;
-    // The corner badge has no text of its own to set: the one-letter badge,
-    // which nobody presses, is drawn again in another language.
-    if (hold && (!held || hold->text() != tx.waitCallShort)) {
-        delete hold;
-        hold = nullptr;
+    if (hold) {
+        hold->setText(tx.waitCallShort);
+        hold->setVisible(held);
     }
     if (held && !hold) {
         hold = new GoodsTag(tx.waitCallShort, KeloColor::accent, 0, thumbBox_);

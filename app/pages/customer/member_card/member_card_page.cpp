@@ -491,23 +491,12 @@ void MemberCardPage::rebuildInfo() {
             box->setAlignment(arrow_, Qt::AlignHCenter);
 }
 
-KeloCutLineSpec MemberCardPage::payLineSpec() {
-    return {.width = MemberSalePayTiles::width, .text = t().customer.memberCardPage.choosePayment,
-            .textFont = KeloTheme::font(14, 600)};
-}
-
 void MemberCardPage::retranslate() {
     const auto& tr = t().customer.memberCardPage;
     header_->setTitle(tr.title);
     backButton_->setText(t().common.back);
     cashierHeader_->setTitle(tr.cashier);
-    // The dashed line only shows its caption (nothing to press or scroll):
-    // a line of the new caption takes its place.
-    auto* line = new KeloCutLine(payLineSpec(), payLine_->parentWidget());
-    payLine_->parentWidget()->layout()->replaceWidget(payLine_, line);
-    delete payLine_;
-    payLine_ = line;
-    line->show();
+    payLine_->setText(tr.choosePayment);
     tiles_->setCaptions(tr.cashPay, tr.scanPay, tr.showPayCode);
     printLabel_->setText(tr.printTicket);
     settle_->setText(tr.settle);
@@ -532,7 +521,7 @@ QWidget* MemberCardPage::buildOperator() {
     auto* lay = new QVBoxLayout(content);
     lay->setContentsMargins(12, 12, 12, 12);
     lay->setSpacing(12);
-    payLine_ = new KeloCutLine(payLineSpec(), content);
+    payLine_ = memberSalePayLine(tr.choosePayment, content);
     lay->addWidget(payLine_);
     QPointer<MemberCard> c = cards_;
     QPointer<MemberCardDetailRp> d = detail_;

@@ -20,7 +20,7 @@ class QVBoxLayout;
 namespace kelo {
 
 class KeloCheckbox;
-struct KeloCutLineSpec;
+class KeloCutLine;
 class KeloButton;
 class KeloKeyedChildren;
 class KeloNoData;
@@ -75,7 +75,6 @@ private:
     void rebuildList();
     void rebuildInfo();
     QWidget* buildOperator();
-    static KeloCutLineSpec payLineSpec();
     // The texts of the widgets made once, in the language there is.
     void retranslate();
     void refreshTiles();
@@ -109,7 +108,7 @@ private:
     SettlementHeader* header_ = nullptr;
     KeloButton* backButton_ = nullptr;
     SettlementHeader* cashierHeader_ = nullptr;
-    QWidget* payLine_ = nullptr;
+    KeloCutLine* payLine_ = nullptr;
     QLabel* printLabel_ = nullptr;
     MemberSalePayTiles* tiles_ = nullptr;
     KeloCheckbox* printBox_ = nullptr;

@@ -180,7 +180,8 @@ MemberDepositCategoryList::MemberDepositCategoryList(MemberDepositNotifier* depo
     cardKeys_ = new KeloKeyedChildren(list_, this);
     column->addWidget(memberSaleScroll(content, box), 1);
     if (deposit_) connect(deposit_, &Notifier::changed, this, &MemberDepositCategoryList::rebuild);
-    onLocaleChanged(this, [this](const Translations&) {
+    onLocaleChanged(this, [this, header](const Translations& tr) {
+        header->setTitle(tr.customer.memberDepositPage.title);
         version_ = -1;
         rebuild();
     });
@@ -420,7 +421,8 @@ MemberDepositOperator::MemberDepositOperator(MemberDepositNotifier* deposit, Cus
     column->setContentsMargins(1, 0, 0, 0);
     column->setSpacing(0);
     const auto& tr = t().customer.memberDepositPage;
-    column->addWidget(new SettlementHeader({.title = tr.cashier, .noBorder = true}, box));
+    auto* header = new SettlementHeader({.title = tr.cashier, .noBorder = true}, box);
+    column->addWidget(header);
     card_ = new MemberInfoCard({.width = 360,
                                 .radius = 0,
                                 .canChange = false,
@@ -434,7 +436,8 @@ MemberDepositOperator::MemberDepositOperator(MemberDepositNotifier* deposit, Cus
     auto* lay = new QVBoxLayout(content);
     lay->setContentsMargins(12, 12, 12, 12);
     lay->setSpacing(12);
-    lay->addWidget(new KeloCutLine({.width = MemberSalePayTiles::width, .text = tr.choosePayment, .textFont = KeloTheme::font(14, 600)}));
+    KeloCutLine* payLine = memberSalePayLine(tr.choosePayment, content);
+    lay->addWidget(payLine);
     QPointer<MemberDepositNotifier> d = deposit_;
     tiles_ = new MemberSalePayTiles({.cashText = tr.cashPay,
                                      .scanText = tr.scanPay,
@@ -458,6 +461,14 @@ MemberDepositOperator::MemberDepositOperator(MemberDepositNotifier* deposit, Cus
     if (deposit_) connect(deposit_, &Notifier::changed, this, &MemberDepositOperator::refreshTiles);
     if (customPayments_) connect(customPayments_, &Notifier::changed, this, &MemberDepositOperator::refreshTiles);
     refreshTiles();
+    // A language switch sets the texts of the column there is: the tiles stay
+    // (a press on one lands) and so does the place the column was scrolled to.
+    onLocaleChanged(this, [this, header, payLine](const Translations& all) {
+        const auto& tr = all.customer.memberDepositPage;
+        header->setTitle(tr.cashier);
+        payLine->setText(tr.choosePayment);
+        tiles_->setCaptions(tr.cashPay, tr.scanPay, tr.showPayCode);
+    });
 }
 
 void MemberDepositOperator::refreshTiles() {
@@ -488,7 +499,8 @@ MemberDepositFooter::MemberDepositFooter(MemberDepositNotifier* deposit, QWidget
             if (deposit_ && print_->isChecked() != deposit_->printDeposit()) print_->setChecked(deposit_->printDeposit());
         });
     row->addWidget(print_);
-    row->addWidget(keloLabel(t().customer.memberDepositPage.printTicket, 16, 400, KeloColor::text, box));
+    QLabel* printLabel = keloLabel(t().customer.memberDepositPage.printTicket, 16, 400, KeloColor::text, box);
+    row->addWidget(printLabel);
     row->addStretch(1);
     // Shown disabled: a top-up starts from a payment tile, never from here.
     confirm_ = new KeloButton({.type = KeloButtonType::primary,
@@ -499,6 +511,10 @@ MemberDepositFooter::MemberDepositFooter(MemberDepositNotifier* deposit, QWidget
                               box);
     confirm_->setObjectName(u"confirmDeposit"_s);
     row->addWidget(confirm_);
+    onLocaleChanged(this, [this, printLabel](const Translations& tr) {
+        printLabel->setText(tr.customer.memberDepositPage.printTicket);
+        confirm_->setText(tr.customer.memberDepositPage.confirmDeposit);
+    });
 }
 
 // ---- Page ---------------------------------------------------------------------------

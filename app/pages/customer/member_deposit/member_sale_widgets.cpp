@@ -9,6 +9,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_flow_layout.h"
 #include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_text_input_layout.h"
@@ -107,6 +108,14 @@ QScrollArea* memberSaleScroll(QWidget* content, QWidget* parent) {
     scroll->setWidget(content);
     keloTouchScroll(scroll);
     return scroll;
+}
+
+KeloCutLine* memberSalePayLine(const QString& caption, QWidget* parent) {
+    // The caption's box stands 10 above and below the dashes: without room
+    // around it the line is no higher than its dashes and the caption is cut away.
+    return new KeloCutLine({.width = MemberSalePayTiles::width, .margin = QMargins(0, 10, 0, 10), .text = caption,
+                            .textFont = KeloTheme::font(14, 600)},
+                           parent);
 }
 
 // ---- Coupon texts -----------------------------------------------------------

@@ -29,6 +29,7 @@ class QScrollArea;
 namespace kelo {
 
 class KeloButton;
+class KeloCutLine;
 class KeloFlowLayout;
 class ProviderScope;
 class SettlementOperatorBtn;
@@ -48,6 +49,10 @@ private:
 
 // `content` in a vertical touch-scrolling area without scroll bars.
 QScrollArea* memberSaleScroll(QWidget* content, QWidget* parent);
+
+// The dashed line over the pay tiles with its bold caption ("选择支付方式"),
+// as wide as the tiles and high enough for the caption to show whole.
+KeloCutLine* memberSalePayLine(const QString& caption, QWidget* parent);
 
 // The four texts of a coupon: its value and unit, its validity, its threshold.
 struct CouponDisplayText {

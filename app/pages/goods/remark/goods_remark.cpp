@@ -246,6 +246,12 @@ GoodsTag::GoodsTag(const QString& text, const QColor& color, qint64 cardType, QW
     place();
 }
 
+void GoodsTag::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    update();
+}
+
 QRectF GoodsTag::boxIn(qreal parentWidth, qint64 cardType) {
     if (cardType == 1) return {parentWidth - 1 - 20, 1, 20, 20};
     return {1, 1, 20, 20};

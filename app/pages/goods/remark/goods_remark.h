@@ -97,6 +97,8 @@ class GoodsTag : public QWidget {
 public:
     GoodsTag(const QString& text, const QColor& color, qint64 cardType = 0, QWidget* parent = nullptr);
     QString text() const { return text_; }
+    // A new text (a language switch) on the badge there is.
+    void setText(const QString& text);
     // The badge's box in a parent of that width, and how it is drawn;
     // painted tiles draw it with paint() themselves.
     static QRectF boxIn(qreal parentWidth, qint64 cardType);

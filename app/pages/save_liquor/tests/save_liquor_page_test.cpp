@@ -31,6 +31,9 @@
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tabs.h"
+#include "pages/order/widgets/detail/order_info_item.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -51,6 +54,35 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kLiquor = u"api/store/v1/assistant/saveLiquor/"_s;
+
+// Records `from` to `to` of one type (1 take-outs, 2 postponements) of order 3026,
+// one goods line each, as the records call answers them.
+Json liquorRecords(qint64 type, int from, int to) {
+    Json list = Json::array();
+    for (int i = from; i <= to; ++i)
+        list.append(Json::object(
+            {{"id", Json(qint64(i))},
+             {"recordType", Json(type)},
+             {"createTime", Json(u"2026-12-1%1 10:00:00"_s.arg(i % 10))},
+             {"deskName", Json(u"A%1"_s.arg(i))},
+             {"remark", Json(u""_s)},
+             {"uid", Json(qint64(7))},
+             {"userMobile", Json(u"13800000000"_s)},
+             {"userName", Json(u"店员%1"_s.arg(i))},
+             {"goodsInfo", Json::array({Json::object({{"expireDate", Json(u"2027-01-01"_s)},
+                                                      {"goodsId", Json(qint64(8000 + i))},
+                                                      {"goodsName", Json(u"茅台%1"_s.arg(i))},
+                                                      {"num", Json(qint64(i))},
+                                                      {"optionId", Json(qint64(0))},
+                                                      {"optionName", Json(u""_s)},
+                                                      {"postponeDate", Json(u"2027-02-01"_s)}})})}}));
+    return Json::object({{"code", Json(qint64(0))}, {"msg", Json(u"ok"_s)}, {"data", Json::object({{"list", list},
+                                                                                    {"memberId", Json(qint64(1))},
+                                                                                    {"memberMobile", Json(u""_s)},
+                                                                                    {"memberName", Json(u""_s)},
+                                                                                    {"orderId", Json(qint64(3026))},
+                                                                                    {"orderNo", Json(u""_s)}})}});
+}
 
 class SaveLiquorPageTest : public bag_test::BagScreenTest {
 protected:
@@ -84,6 +116,17 @@ protected:
         return page;
     }
     SaveLiquorDetailRp* detail() const { return page_ ? page_->scope()->read(saveLiquorDetailRpProvider) : nullptr; }
+    // The records drawer of the first order, shown on its own with 30 take-outs read; null when they did not come.
+    std::unique_ptr<SaveLiquorOperateLogDrawer> openRecordsOf30() {
+        open();
+        backend.addRule({.method = "GET", .path = kLiquor + u"orderRecord"_s, .body = liquorRecords(1, 1, 30)});
+        auto drawer = std::make_unique<SaveLiquorOperateLogDrawer>(detail());
+        drawer->resize(670, 700);
+        drawer->show();
+        if (!test::waitFor([&] { return drawer->records()->state().size() == 30; })) return nullptr;
+        test::settleInput();
+        return drawer;
+    }
     template <typename T>
     T* top() {
         T* found = nullptr;
@@ -676,40 +719,10 @@ TEST_F(SaveLiquorPageTest, the_records_drawer_follows_the_tab_chosen_last) {
 // stay are the same, and the list stays where the cashier scrolled it; the
 // other tab has its own table, and coming back finds the first as it was.
 TEST_F(SaveLiquorPageTest, the_records_drawer_keeps_its_rows_and_scroll_place_when_the_records_are_read_again) {
-    open();
-    const auto records = [](qint64 type, int from, int to) {
-        Json list = Json::array();
-        for (int i = from; i <= to; ++i)
-            list.append(Json::object(
-                {{"id", Json(qint64(i))},
-                 {"recordType", Json(type)},
-                 {"createTime", Json(u"2026-12-1%1 10:00:00"_s.arg(i % 10))},
-                 {"deskName", Json(u"A%1"_s.arg(i))},
-                 {"remark", Json(u""_s)},
-                 {"uid", Json(qint64(7))},
-                 {"userMobile", Json(u"13800000000"_s)},
-                 {"userName", Json(u"店员%1"_s.arg(i))},
-                 {"goodsInfo", Json::array({Json::object({{"expireDate", Json(u"2027-01-01"_s)},
-                                                          {"goodsId", Json(qint64(8000 + i))},
-                                                          {"goodsName", Json(u"茅台%1"_s.arg(i))},
-                                                          {"num", Json(qint64(i))},
-                                                          {"optionId", Json(qint64(0))},
-                                                          {"optionName", Json(u""_s)},
-                                                          {"postponeDate", Json(u"2027-02-01"_s)}})})}}));
-        return Json::object({{"code", Json(qint64(0))}, {"msg", Json(u"ok"_s)}, {"data", Json::object({{"list", list},
-                                                                                        {"memberId", Json(qint64(1))},
-                                                                                        {"memberMobile", Json(u""_s)},
-                                                                                        {"memberName", Json(u""_s)},
-                                                                                        {"orderId", Json(qint64(3026))},
-                                                                                        {"orderNo", Json(u""_s)}})}});
-    };
-    backend.addRule({.method = "GET", .path = kLiquor + u"orderRecord"_s, .body = records(1, 1, 30)});
-    auto* drawer = new SaveLiquorOperateLogDrawer(detail());
-    std::unique_ptr<SaveLiquorOperateLogDrawer> owned(drawer);
-    drawer->resize(670, 700);
-    drawer->show();
-    ASSERT_TRUE(test::waitFor([&] { return drawer->records()->state().size() == 30; }));
-    test::settleInput();
+    const auto records = liquorRecords;
+    const std::unique_ptr<SaveLiquorOperateLogDrawer> owned = openRecordsOf30();
+    SaveLiquorOperateLogDrawer* drawer = owned.get();
+    ASSERT_TRUE(drawer);
     QPointer<KeloTable> table = drawer->table();
     ASSERT_TRUE(table);
     ASSERT_GT(table->scrollController()->maximum(), 400);
@@ -747,6 +760,65 @@ TEST_F(SaveLiquorPageTest, the_records_drawer_keeps_its_rows_and_scroll_place_wh
     test::settleInput();
     EXPECT_EQ(drawer->table(), table.data());
     EXPECT_TRUE(table->isVisibleTo(drawer));
+}
+
+// The records drawer open on a long list of take-outs, scrolled down, while
+// the language switches under a finger held on the take-outs' tab: the
+// title, the order's two labels, the tabs and the columns' titles show
+// English on the widgets there are, and the press ends as that tab's tap,
+// which reads the take-outs again into the rows there are, where they were.
+TEST_F(SaveLiquorPageTest, the_records_drawer_takes_a_language_switch_in_place_under_a_held_tab) {
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    const std::unique_ptr<SaveLiquorOperateLogDrawer> owned = openRecordsOf30();
+    SaveLiquorOperateLogDrawer* drawer = owned.get();
+    ASSERT_TRUE(drawer);
+    const auto texts = [] {
+        const auto& tr = t().saveLiquor;
+        const auto& c = tr.logDrawer.columns;
+        return QStringList{tr.logDrawer.title, tr.logDrawer.takeoutRecords, tr.logDrawer.postponeRecords,
+                           c.operateTime, c.operator_, c.goodsName, c.takeoutQty};
+    };
+    const QStringList chinese = texts();
+    for (const QString& text : chinese) EXPECT_TRUE(test::showsText(drawer, text)) << text.toStdString();
+    QPointer<KeloTable> table = drawer->table();
+    ASSERT_TRUE(table);
+    const QList<OrderInfoItem*> facts = drawer->findChildren<OrderInfoItem*>();
+    ASSERT_EQ(facts.size(), 2);
+    QList<QPointer<OrderInfoItem>> kept{facts[0], facts[1]};
+    QList<QPointer<KeloTabItem>> tabs;
+    for (KeloTabItem* tab : drawer->findChildren<KeloTabItem*>()) tabs << tab;
+    ASSERT_EQ(tabs.size(), 2);
+    table->scrollController()->setValue(300);
+    test::settleInput();
+    const int scrolled = table->scrollController()->value();
+    ASSERT_GT(scrolled, 0);
+    QPointer<QWidget> row = table->rowWidget(8);  // one on screen once scrolled
+    ASSERT_TRUE(row);
+
+    const qsizetype asked = sent(u"orderRecord"_s).size();
+    const auto pressed = test::pressAcross(tabs[0].data(), [] { LocaleSettings::instance().setLocale(AppLocale::en); });
+    EXPECT_TRUE(pressed.kept) << "the held tab outlived the switch";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(test::waitFor([&] { return sent(u"orderRecord"_s).size() == asked + 1; })) << "the tap read the take-outs again";
+    test::spin(std::chrono::milliseconds(200));
+    test::settleInput();
+    for (const auto& f : kept) ASSERT_TRUE(f) << "an order line was made anew";
+    for (const auto& tab : tabs) EXPECT_TRUE(tab) << "a tab was made anew";
+    ASSERT_TRUE(table) << "the take-outs' table was made anew";
+    EXPECT_EQ(drawer->table(), table.data());
+    EXPECT_TRUE(row) << "a row was made anew";
+    EXPECT_EQ(table->scrollController()->value(), scrolled);
+    const auto& tr = t().saveLiquor;
+    const QString colon = t().widgets.calendarFilter.labelColon;
+    EXPECT_EQ(kept[0]->labelText(), tr.shared.orderNo + colon);
+    EXPECT_EQ(kept[1]->labelText(), tr.shared.customerInfo + colon);
+    for (const QString& text : texts()) EXPECT_TRUE(test::showsText(drawer, text)) << text.toStdString();
+    const QStringList shown = test::paintedTexts(drawer);
+    for (const QString& text : chinese) EXPECT_FALSE(shown.contains(text)) << text.toStdString();
+    test::expectLayoutClean(drawer, u"records drawer en"_s);
+    EXPECT_TRUE(drawer->grab().save(test::screenshotDir(QStringLiteral(KELO_BAG_SCREENSHOTS)) +
+                                    u"/save_liquor_log_drawer_switched_en.png"_s));
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 // The cabinet and table pickers mark a choice on the rows there are: a tap

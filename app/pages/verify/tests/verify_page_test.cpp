@@ -9,6 +9,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
@@ -98,6 +99,17 @@ protected:
         page->scan()->tapConfirm();
         EXPECT_TRUE(test::waitFor([&] { return page->ticket() != nullptr; }));
         return page->ticket();
+    }
+    // The built card item of record `index` in the records column, once the column is laid out.
+    static QWidget* builtRecord(VerifyLs* page, int index) {
+        KeloListview* list = page->records()->list();
+        if (!list) return nullptr;
+        test::settleInput();
+        QWidget* found = nullptr;
+        list->forEachBuiltItem([&](int i, QWidget* w) {
+            if (i == index) found = w;
+        });
+        return found;
     }
     QPointer<VerifyLs> page_;
 };
@@ -329,4 +341,134 @@ TEST_F(VerifyPageTest, the_records_keep_their_place_and_cards_while_a_page_arriv
     ASSERT_TRUE(list) << "the list was made anew";
     EXPECT_EQ(page->records()->list(), list.data());
     EXPECT_TRUE(card) << "the card at the top of the view was made anew";
+}
+
+// A ticket shown while a count is typed, another answer of it (a new title)
+// and a language switch arrive between the keys, then Confirm Redeem held
+// across a switch back: the information panel and the caption over the
+// stepper are the widgets they were and show the new texts, the field keeps
+// every key, and the press ends as one redemption.
+TEST_F(VerifyPageTest, a_ticket_takes_new_texts_and_a_language_switch_on_its_panel_while_a_count_is_typed) {
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    backend.addRule({.path = kDetail, .body = envelope(ticket(40))});
+    VerifyLs* page = open();
+    const QPointer<VerifyDetail> detail = lookUp(page, u"YY20261219001"_s);
+    ASSERT_TRUE(detail);
+    test::settleInput();
+    QPointer<TicketInfoPanel> panel = detail->infoPanel();
+    QPointer<KeloCutLine> caption = detail->countCaption();
+    ASSERT_TRUE(panel && caption);
+    EXPECT_TRUE(test::showsText(panel, u"春茶品鉴会"_s));
+    auto* field = detail->stepper()->findChild<KeloTextField*>();
+    ASSERT_NE(field, nullptr);
+    detail->stepper()->controller()->setText(QString());
+    const auto typed = test::typeWhileBusy(field->editor(), u"12"_s, [&](int key) {
+        if (key == 0) {
+            Json renamed = ticket(40);
+            renamed.set(u"activityTitle"_s, Json(u"冬茶品鉴会"_s));
+            backend.addRule({.path = kDetail, .body = envelope(renamed)});
+            bool answered = false;
+            page->holders().ticket.fetch(u"YY20261219001"_s).then(page, [&](bool) { answered = true; });
+            ASSERT_TRUE(test::waitFor([&] { return answered; }));
+        } else {
+            LocaleSettings::instance().setLocale(AppLocale::en);
+            test::settleInput();
+        }
+    });
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    ASSERT_TRUE(detail) << "the ticket was made anew";
+    ASSERT_TRUE(panel) << "the information panel was made anew";
+    ASSERT_TRUE(caption) << "the caption was made anew";
+    EXPECT_EQ(detail->infoPanel(), panel.data());
+    EXPECT_EQ(detail->stepper()->controller()->text(), u"12"_s);
+    EXPECT_EQ(caption->text(), u"Select uses"_s);
+    for (const QString& text : {u"冬茶品鉴会"_s, u"Session"_s, u"Contact: 林女士"_s, u"Phone: 13800001234"_s})
+        EXPECT_TRUE(test::showsText(panel, text)) << text.toStdString();
+    const QStringList shown = test::paintedTexts(panel);
+    for (const QString& text : {u"春茶品鉴会"_s, u"场次时间"_s}) EXPECT_FALSE(shown.contains(text)) << text.toStdString();
+    test::expectLayoutClean(page, u"ticket switched en"_s);
+    EXPECT_TRUE(page->grab().save(test::screenshotDir(QStringLiteral(KELO_BAG_SCREENSHOTS)) +
+                                  u"/verify_ticket_detail_switched_en.png"_s));
+
+    const qsizetype sent = backend.requestsTo(kConfirm).size();
+    const auto pressed = test::pressAcross(detail->confirmButton(), [] { LocaleSettings::instance().setLocale(AppLocale::zh); });
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kConfirm).size() == sent + 1; }));
+    EXPECT_EQ(backend.requestsTo(kConfirm).last().body.toStdString(), R"({"id":7,"varifyNum":12})");
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+// A record open with Cancel Verify held across a language switch: the view,
+// its panels and the button stay, they show English, and the press opens
+// the cancellation's question.
+TEST_F(VerifyPageTest, a_record_takes_a_language_switch_in_place_under_a_held_cancel) {
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    VerifyLs* page = open();
+    page->records()->tapRecord(0);
+    ASSERT_TRUE(test::waitFor([&] { return page->record() && page->record()->cancelButton(); }));
+    test::settleInput();
+    const QPointer<VerifyRecordDetail> record = page->record();
+    const QPointer<TicketInfoPanel> panel = record->infoPanel();
+    const QPointer<KeloButton> cancel = record->cancelButton();
+    const auto pressed = test::pressAcross(cancel.data(), [] { LocaleSettings::instance().setLocale(AppLocale::en); });
+    EXPECT_TRUE(pressed.kept) << "Cancel Verify outlived the switch";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(test::waitFor([&] { return dialog<KeloAlertCustom>() != nullptr; }));
+    ASSERT_TRUE(record && panel) << "the record's view was made anew";
+    EXPECT_EQ(page->record(), record.data());
+    EXPECT_EQ(record->infoPanel(), panel.data());
+    EXPECT_EQ(page->title(), u"Verify Detail"_s);
+    EXPECT_EQ(record->panelTexts(), (QStringList{u"Ticket No.: YY20261219001"_s, u"Verify Time:2026-12-19 10:00:00"_s,
+                                                 u"Uses:2"_s, u"Verifier:王店长 13900000000"_s}));
+    EXPECT_EQ(cancel->text(), u"Cancel Verify"_s);
+    EXPECT_TRUE(test::showsText(panel, u"Contact: 林女士"_s));
+    navigator->pop();
+    test::flushDeletes();
+    test::expectLayoutClean(page, u"record switched en"_s);
+    EXPECT_TRUE(page->grab().save(test::screenshotDir(QStringLiteral(KELO_BAG_SCREENSHOTS)) +
+                                  u"/verify_record_detail_switched_en.png"_s));
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+// A record's card held across a language switch and the records read again:
+// the card stays, shows English, and the press opens its record.
+TEST_F(VerifyPageTest, a_record_card_takes_a_language_switch_in_place_under_a_press) {
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    VerifyLs* page = open();
+    QPointer<QWidget> second = builtRecord(page, 1);
+    ASSERT_TRUE(second);
+    auto* card = second->findChild<KeloTapArea*>(u"verifyRecordCard"_s);
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(test::showsText(second, u"已取消"_s));
+    const qsizetype lists = backend.requestsTo(kList).size();
+    const auto pressed = test::pressAcross(card, [] { LocaleSettings::instance().setLocale(AppLocale::en); },
+                                           [&] { return backend.requestsTo(kList).size() > lists && !page->holders().records.loading(); });
+    EXPECT_TRUE(pressed.kept) << "the card was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(test::waitFor([&] { return page->record() != nullptr; }));
+    EXPECT_EQ(page->holders().record.id(), 56);
+    ASSERT_TRUE(second);
+    for (const QString& text : {u"Cancelled"_s, u"Verify Time"_s, u"Ticket Type"_s, u"Verifier"_s, u"Member"_s})
+        EXPECT_TRUE(test::showsText(second, text)) << text.toStdString();
+    const QRegularExpression labels(u"核销时间|票\\s*档|已取消|会\\s*员"_s);
+    for (const QString& text : test::paintedTexts(second)) EXPECT_FALSE(text.contains(labels)) << text.toStdString();
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+// A card kept while a new record comes before it opens its own record, not
+// the one now at the index it was built at.
+TEST_F(VerifyPageTest, a_kept_card_opens_its_own_record_after_one_came_before_it) {
+    VerifyLs* page = open();
+    QPointer<QWidget> first = builtRecord(page, 0);
+    ASSERT_TRUE(first);
+    backend.addRule({.path = kList, .body = envelope(Json::object(
+                                        {{"count", 3}, {"list", Json::array({item(57, 1), item(55, 1), item(56, -1)})}}))});
+    page->holders().records.reFetch();
+    ASSERT_TRUE(test::waitFor([&] { return page->holders().records.state().size() == 3 && !page->holders().records.loading(); }));
+    test::settleInput();
+    ASSERT_TRUE(first) << "the card of record 55 was made anew";
+    test::tap(first->findChild<KeloTapArea*>(u"verifyRecordCard"_s));
+    ASSERT_TRUE(test::waitFor([&] { return page->holders().record.id() != 0; }));
+    EXPECT_EQ(page->holders().record.id(), 55);
 }

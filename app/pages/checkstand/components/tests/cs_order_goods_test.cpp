@@ -380,6 +380,35 @@ TEST_F(LineViewTest, a_language_switch_sets_the_texts_of_the_line_there_is) {
     EXPECT_TRUE(en.contains(CsOrderGoodsItem::countText(apple, true, false).trimmed())) << en.join(u" | ").toStdString();
 }
 
+// A held line's hold badge takes a language switch on the badge there is
+// ("等" becomes "H" in the picture's corner), and a press on the line
+// across the switch is one tap.
+TEST_F(LineViewTest, the_hold_badge_takes_a_language_switch_in_place_under_a_press) {
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    int taps = 0;
+    GoodsCartStruct fish = line(3, u"清蒸鱼"_s, 68);
+    fish.waitCall = 1;
+    auto* row = place(new CsOrderGoods(fish, {.from = u"menu"_s, .onTap = [&] { ++taps; }}, host));
+    QPointer<CsOrderGoodsItem> view = row->item();
+    QPointer<GoodsTag> badge = row->findChild<GoodsTag*>(u"waitCallTag"_s);
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->text(), u"等"_s);
+    const QPoint corner = badge->pos();
+    const test::Pressed pressed =
+        test::pressAcross(row->item(), [] { LocaleSettings::instance().setLocale(AppLocale::en); });
+    EXPECT_TRUE(pressed.kept) << "the line was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(taps, 1);
+    test::settleInput();
+    ASSERT_TRUE(badge) << "the badge was made anew";
+    EXPECT_EQ(row->findChildren<GoodsTag*>(u"waitCallTag"_s).size(), 1);
+    EXPECT_EQ(badge->text(), u"H"_s);
+    EXPECT_TRUE(badge->isVisibleTo(row));
+    EXPECT_EQ(badge->pos(), corner);
+    EXPECT_EQ(row->item(), view.data());
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
 TEST_F(LineViewTest, item_discount_shows_unless_a_coupon_was_chosen_and_its_close_icon_clears_it) {
     // A line of the local cart carrying an item discount.
     GoodsDetailModel goods = test::cartGoods(7, test::cartSpec(70, 12));
@@ -432,6 +461,7 @@ TEST_F(LineViewTest, screenshot_of_line_kinds) {
         apple.weightValue = 1.25;
         apple.weightUnit = 1;
         apple.isTimePriceGoods = 1;
+        apple.waitCall = 1;  // on hold: the badge in the picture's corner
         v->addWidget(new CsOrderGoods(apple, {.from = u"menu"_s}, column));
         GoodsCartStruct meal = line(3, u"双人套餐"_s, 88);
         meal.goodsType = 1;

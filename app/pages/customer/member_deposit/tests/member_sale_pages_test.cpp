@@ -13,6 +13,7 @@
 #include "widgets/business/state/kelo_window_service.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_radio_group.h"
@@ -642,6 +643,80 @@ TEST_F(MemberSalePagesTest, the_card_page_follows_a_language_switch_in_place) {
     // Each of them paints its text alone (a card's own title may hold "权益卡").
     const QStringList shown = test::paintedTexts(page);
     for (const QString& text : chinese) EXPECT_FALSE(shown.contains(text)) << text.toStdString();
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+// The cashier column of both sale pages switched to English while a finger
+// holds the cash tile: the dashed "choose payment" line shows its caption
+// whole in each language on the line there is, the header, tiles and footer
+// take the new texts, and the press ends as the cash tile's tap.
+TEST_F(MemberSalePagesTest, the_pay_column_of_both_pages_takes_a_language_switch_under_a_held_tile) {
+    struct Case {
+        const char* name;
+        const char* shot;  // the page switched to English
+        std::function<QWidget*()> open;
+        std::function<MemberSalePayTiles*(QWidget*)> tiles;
+        std::function<QStringList()> texts;  // the column's and footer's, in the language of now
+        std::function<bool()> cashDialogShown;
+    };
+    const QList<Case> cases{
+        {"card", "member_card_page_switched_en", [&]() -> QWidget* { return openCard(); },
+         [](QWidget* p) { return static_cast<MemberCardPage*>(p)->tiles(); },
+         [] {
+             const auto& tr = t().customer.memberCardPage;
+             return QStringList{tr.cashier, tr.choosePayment, tr.cashPay, tr.scanPay, tr.showPayCode, tr.printTicket,
+                                tr.settle};
+         },
+         [&] { return dialog<CardCashPayDialog>() != nullptr; }},
+        {"top-up", "member_deposit_page_switched_en", [&]() -> QWidget* { return openDeposit(); },
+         [](QWidget* p) { return static_cast<MemberDeposit*>(p)->checkout()->tiles(); },
+         [] {
+             const auto& tr = t().customer.memberDepositPage;
+             return QStringList{tr.title, tr.cashier, tr.choosePayment, tr.cashPay, tr.scanPay, tr.showPayCode,
+                                tr.printTicket, tr.confirmDeposit};
+         },
+         [&] { return dialog<DepositCashPayDialog>() != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        QWidget* page = c.open();
+        ASSERT_TRUE(page);
+        test::settleInput();
+        const QStringList chinese = c.texts();
+        for (const QString& text : chinese) EXPECT_TRUE(test::showsText(page, text)) << text.toStdString();
+        QPointer<KeloCutLine> line;
+        for (KeloCutLine* l : page->findChildren<KeloCutLine*>())
+            if (l->text() == t().customer.memberCardPage.choosePayment) line = l;
+        ASSERT_TRUE(line);
+        EXPECT_TRUE(line->rect().contains(line->captionRect())) << "the caption lies inside its line";
+        QPointer<MemberSalePayTiles> tiles = c.tiles(page);
+        ASSERT_TRUE(tiles && !tiles->tiles().isEmpty());
+        ASSERT_EQ(tiles->kinds().first(), MemberSaleTile::cash);
+        QList<QPointer<SettlementOperatorBtn>> kept;
+        for (SettlementOperatorBtn* b : tiles->tiles()) kept << b;
+
+        const auto pressed = test::pressAcross(tiles->tiles().first(), [] {
+            LocaleSettings::instance().setLocale(AppLocale::en);
+        });
+        EXPECT_TRUE(pressed.kept) << "the held tile outlived the switch";
+        EXPECT_EQ(pressed.taps, 1);
+        EXPECT_TRUE(test::waitFor(c.cashDialogShown)) << "the press opened the cash dialog";
+        while (navigator->topRoute() != page && navigator->canPop()) navigator->pop();
+        test::flushDeletes();
+        test::settleInput();
+        ASSERT_TRUE(line) << "the dashed line was made anew";
+        EXPECT_EQ(line->text(), t().customer.memberCardPage.choosePayment);
+        EXPECT_TRUE(line->rect().contains(line->captionRect()));
+        EXPECT_EQ(c.tiles(page), tiles.data());
+        for (const auto& b : kept) EXPECT_TRUE(b) << "a tile was made anew";
+        for (const QString& text : c.texts()) EXPECT_TRUE(test::showsText(page, text)) << text.toStdString();
+        const QStringList shown = test::paintedTexts(page);
+        for (const QString& text : chinese) EXPECT_FALSE(shown.contains(text)) << text.toStdString();
+        shot(QString::fromLatin1(c.shot));
+        while (navigator->canPop()) navigator->pop();
+        test::flushDeletes();
+    }
     LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 

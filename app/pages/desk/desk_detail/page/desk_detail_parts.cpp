@@ -989,7 +989,10 @@ bool deskPartRetext(QWidget* kept, QWidget* twin) {
     const QList<QLabel*> twinLabels = twin->findChildren<QLabel*>();
     const QList<KeloButton*> buttons = kept->findChildren<KeloButton*>();
     const QList<KeloButton*> twinButtons = twin->findChildren<KeloButton*>();
-    if (labels.size() != twinLabels.size() || buttons.size() != twinButtons.size()) return false;
+    const QList<CashierDiscountTag*> tags = kept->findChildren<CashierDiscountTag*>();
+    const QList<CashierDiscountTag*> twinTags = twin->findChildren<CashierDiscountTag*>();
+    if (labels.size() != twinLabels.size() || buttons.size() != twinButtons.size() || tags.size() != twinTags.size())
+        return false;
     for (qsizetype i = 0; i < labels.size(); ++i)
         if (labels[i]->objectName() != twinLabels[i]->objectName()) return false;
     for (qsizetype i = 0; i < buttons.size(); ++i)
@@ -1006,27 +1009,8 @@ bool deskPartRetext(QWidget* kept, QWidget* twin) {
     }
     for (qsizetype i = 0; i < labels.size(); ++i)
         if (labels[i]->text() != twinLabels[i]->text()) labels[i]->setText(twinLabels[i]->text());
-    // A tag only shows its label (no press, no field): one of another text
-    // is the twin's, put in its place.
-    const QList<CashierDiscountTag*> tags = kept->findChildren<CashierDiscountTag*>();
-    const QList<CashierDiscountTag*> twinTags = twin->findChildren<CashierDiscountTag*>();
-    for (qsizetype i = 0; i < tags.size() && i < twinTags.size(); ++i) {
-        CashierDiscountTag* old = tags[i];
-        CashierDiscountTag* fresh = twinTags[i];
-        if (old->label() == fresh->label()) continue;
-        QWidget* holder = old->parentWidget();
-        QLayoutItem* item = holder && holder->layout() ? holder->layout()->replaceWidget(old, fresh) : nullptr;
-        if (item) {
-            delete item;
-        } else {
-            fresh->setParent(holder);
-            fresh->setGeometry(QRect(old->pos(), fresh->sizeHint()));
-        }
-        fresh->setVisible(!old->isHidden());
-        fresh->raise();
-        old->hide();
-        old->deleteLater();
-    }
+    // A tag takes the twin's label on the tag there is (its width follows the label).
+    for (qsizetype i = 0; i < tags.size(); ++i) tags[i]->setLabel(twinTags[i]->label());
     return true;
 }
 

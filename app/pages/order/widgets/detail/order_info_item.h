@@ -49,6 +49,8 @@ public:
     // width as the constructor sets them, and the value text (a row with a
     // value widget of its own sets that widget itself).
     void setLabel(const QString& label, int labelWidth);
+    // A new label on the row there is, its column width as it was set.
+    void setLabel(const QString& label) { setLabel(label, spec_.labelWidth); }
     void setValue(const QString& value);
     QWidget* valueColumn() const { return value_; }
 

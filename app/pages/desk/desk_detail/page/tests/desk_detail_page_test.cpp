@@ -43,6 +43,7 @@
 #include "provider/providers.h"
 #include "support/cashier.h"
 #include "support/layout_check.h"
+#include "widgets/business/small_business_widgets.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -1227,6 +1228,52 @@ TEST_F(DeskDetailPageTest, a_language_switch_sets_the_texts_of_the_screen_there_
         test::flushDeletes();
         backend.clearRequests();
     }
+}
+
+// The hold badge on a held dish's picture and the discount tags beside the
+// dishes take a language switch on the tags there are: "等" becomes "H"
+// in the badge in the picture's corner, a rate tag reads the English rate,
+// and the list stays where it was scrolled.
+TEST_F(DeskDetailPageTest, the_hold_badge_and_the_discount_tags_take_a_language_switch_in_place) {
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    DeskDetailPage* page = open(2);
+    auto* list = find<KeloListview>(page, u"deskOrderList"_s);
+    ASSERT_TRUE(list);
+    test::settleInput();
+    QList<QPointer<CashierDiscountTag>> tags;
+    QPointer<CashierDiscountTag> badge;
+    list->forEachBuiltItem([&](int, QWidget* item) {
+        for (CashierDiscountTag* tag : item->findChildren<CashierDiscountTag*>()) {
+            tags << tag;
+            if (tag->objectName() == u"deskDishHeld"_s) badge = tag;
+        }
+    });
+    ASSERT_TRUE(badge) << "the held fish shows its badge";
+    EXPECT_EQ(badge->label(), u"等"_s);
+    QStringList before;
+    for (const auto& tag : tags) before << tag->label();
+    QScrollBar* bar = list->scrollController();
+    const int at = std::min(40, bar->maximum());
+    bar->setValue(at);
+    test::settleInput();
+
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::spin(std::chrono::milliseconds(50));
+    test::flushDeletes();
+    ASSERT_TRUE(badge) << "the badge was made anew";
+    EXPECT_EQ(badge->label(), u"H"_s);
+    EXPECT_TRUE(badge->isVisibleTo(page));
+    EXPECT_TRUE(badge->parentWidget()->rect().contains(badge->geometry())) << "the badge stays on its picture";
+    EXPECT_EQ(badge->size(), badge->sizeHint()) << "the badge is as wide as its label";
+    for (qsizetype i = 0; i < tags.size(); ++i) {
+        ASSERT_TRUE(tags[i]) << "a tag was made anew: " << before[i].toStdString();
+        EXPECT_FALSE(tags[i]->label().contains(QRegularExpression(u"\\p{Han}"_s))) << tags[i]->label().toStdString();
+    }
+    EXPECT_EQ(bar->value(), at) << "the list stays where it was scrolled";
+    test::expectLayoutClean(page, u"desk detail en"_s);
+    EXPECT_TRUE(nav->grab().save(test::screenshotDir(QStringLiteral(KELO_DESK_DETAIL_SCREENSHOTS)) +
+                                 u"/detail_switched_en.png"_s));
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 // A button held while the order loads again keeps its widget when it stays
