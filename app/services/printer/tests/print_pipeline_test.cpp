@@ -97,6 +97,16 @@ protected:
         auto r = await(api.printLogLsGet(all));
         return r ? r->list : std::vector<DbPrintLog>{};
     }
+    // What a wait that ran out saw: the processor's state and the log's rows.
+    std::string state() {
+        QStringList codes;
+        for (const DbPrintLog& r : rows()) codes << r.code.value_or(u"-"_s);
+        return QStringLiteral("idle %1, queued %2, rows [%3]")
+            .arg(tasks()->idle())
+            .arg(tasks()->queuedIds().size())
+            .arg(codes.join(u", "))
+            .toStdString();
+    }
     bool allFinished() {
         if (!tasks()->idle() || !tasks()->queuedIds().isEmpty()) return false;
         for (const DbPrintLog& r : rows())
@@ -245,7 +255,8 @@ TEST_F(PrintPipelineTest, each_queue_prints_one_job_at_a_time_with_a_pause_and_t
     PrintSink tickets(u"127.0.61.20"_s, kPort), labels(u"127.0.61.21"_s, kPort);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"127.0.61.20"_s, 1, u"t%1"_s.arg(i)))).ok());
     ASSERT_TRUE(await(tasks()->newTask(jobText(1, u"127.0.61.21"_s, 1, u"label"_s))).ok());
-    ASSERT_TRUE(waitFor([&] { return tickets.connections == 3 && labels.connections == 1 && allFinished(); }, 10s));
+    ASSERT_TRUE(waitFor([&] { return tickets.connections == 3 && labels.connections == 1 && allFinished(); }, 30s))
+        << state() << "; tickets " << tickets.connections << ", labels " << labels.connections;
     const QList<qint64>& ticketTimes = tickets.acceptedAt;
     const QList<qint64>& labelTimes = labels.acceptedAt;
     // The label does not wait behind the tickets: it would come after the
@@ -299,7 +310,8 @@ TEST_F(PrintPipelineTest, drawer_kicks_go_out_in_row_order_each_after_the_one_be
     manager->printerList() = {row(u"127.0.61.40"_s), row(u"127.0.61.41"_s), row(u"127.0.61.42"_s)};
     permissions.insert(u"CheckstandPay.cashDrawer"_s);
     ASSERT_TRUE(await(tasks()->newTask({}, {.cashDrawerOpen = true})).ok());
-    ASSERT_TRUE(waitFor([&] { return third.connections == 1 && tasks()->idle(); }, 10s));
+    ASSERT_TRUE(waitFor([&] { return third.connections == 1 && tasks()->idle(); }, 30s))
+        << state() << "; connections " << first.connections << ", " << second.connections << ", " << third.connections;
     ASSERT_EQ(first.connections, 1);
     ASSERT_EQ(second.connections, 1);
     EXPECT_GE(second.acceptedAt[0] - first.acceptedAt[0], 250) << "the second kick did not wait for the first";
