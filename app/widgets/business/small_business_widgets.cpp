@@ -100,6 +100,13 @@ CashierDiscountTag::CashierDiscountTag(const QString& label, const QColor& backg
     setFixedSize(sizeHint());
 }
 
+void CashierDiscountTag::setLabel(const QString& label) {
+    if (label == label_) return;
+    label_ = label;
+    setFixedSize(sizeHint());
+    update();
+}
+
 QString CashierDiscountTag::singleCashierDiscountNameGet(const QString& currencySymbol, qint64 discountType,
                                                          double discountValue) {
     const QString value = Decimal::dropZero(Number(discountValue));
