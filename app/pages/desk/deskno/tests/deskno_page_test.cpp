@@ -784,3 +784,37 @@ TEST_F(DeskNoPageTest, the_area_menu_takes_a_new_language_in_place) {
     test::tap(shownRows.last()->findChild<KeloButton*>(u"DeskAreaMenuDelete"_s));
     EXPECT_TRUE(test::waitFor([&] { return menu->goodsRows().size() == 8; }));
 }
+
+// An area chosen in the desk editor and then removed (in the area manager
+// opened from it, or at another terminal): once Refresh reads the areas the
+// select shows no area, and the desk is saved in none.
+TEST_F(DeskNoPageTest, an_area_removed_under_the_editor_is_no_longer_shown_nor_saved) {
+    open();
+    const AreaDeskListItem hall = areas()->state().areaDeskList.first();
+    ASSERT_TRUE(await(DeskNoManageApi().deskAreaAdd({.floorId = 1, .name = u"阳台角"_s, .storeId = storeId})).ok());
+    showArea(hall.id);
+    test::tap(page->grid(), page->grid()->tileRect(int(page->grid()->tiles().size()) - 1).center().toPoint());
+    auto* editor = topDialog<DeskNoEditorDialog>();
+    ASSERT_NE(editor, nullptr);
+    KeloFormSelect* select = editor->areaSelect();
+    const auto indexOf = [&](const QString& name) {
+        for (int i = 0; i < select->options().size(); ++i)
+            if (select->options()[i].label.endsWith(name)) return i;
+        return -1;
+    };
+    test::tap(editor->refreshButton());
+    ASSERT_TRUE(test::waitFor([&] { return indexOf(u"阳台角"_s) >= 0; }));
+    const qint64 terrace = select->options()[indexOf(u"阳台角"_s)].value.toLongLong();
+    select->openMenu();
+    select->choose(indexOf(u"阳台角"_s));
+    ASSERT_TRUE(await(DeskNoManageApi().deskAreaDelete(terrace, storeId)).ok());
+    test::tap(editor->refreshButton());
+    ASSERT_TRUE(test::waitFor([&] { return indexOf(u"阳台角"_s) < 0; }));
+    test::settleInput();
+    EXPECT_TRUE(select->layoutField()->showsPlaceholder()) << select->layoutField()->shownText().toStdString();
+    editor->nameInput()->controller()->setText(u"Z7"_s);
+    backend.clearRequests();
+    editor->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return !sent(u"store-desk-save"_s).isEmpty(); }));
+    EXPECT_TRUE(sent(u"store-desk-save"_s).first().body.startsWith("{\"areaId\":0,")) << sent(u"store-desk-save"_s).first().body.toStdString();
+}

@@ -702,10 +702,10 @@ TEST_F(DeskNoDialogsTest, a_removed_area_or_floor_is_no_longer_shown_nor_sent) {
             if (select->options()[i].value.toLongLong() == value) return i;
         return -1;
     };
-    ASSERT_TRUE(await(api.deskAreaAdd({.floorId = 1, .name = u"露台"_s, .storeId = storeId})).ok());
+    ASSERT_TRUE(await(api.deskAreaAdd({.floorId = 1, .name = u"阳台角"_s, .storeId = storeId})).ok());
     ASSERT_TRUE(await(api.deskAreaAdd({.floorId = 1, .name = u"吧台"_s, .storeId = storeId})).ok());
     ASSERT_TRUE(await(scope.read(storeDeskAreaLsProvider)->fetch()));
-    const AreaDeskListItem hall = areaNamed(u"大厅"_s), terrace = areaNamed(u"露台"_s), bar = areaNamed(u"吧台"_s);
+    const AreaDeskListItem hall = areaNamed(u"大厅"_s), terrace = areaNamed(u"阳台角"_s), bar = areaNamed(u"吧台"_s);
     ASSERT_GT(terrace.id, 0);
     ASSERT_GT(bar.id, 0);
 
