@@ -118,6 +118,20 @@ protected:
                 if (k == u"id" && ids.size() < count) ids << v.toInt();
         return ids;
     }
+    // The page on the hall, whose saved menu allows nine goods of the
+    // catalogue, with its area menu open on them (more than its table shows).
+    DeskAreaMenuDialog* openAreaMenuOfNineGoods() {
+        open();
+        const qint64 hall = areas()->state().areaDeskList.first().id;
+        AreaGetMenuResp saved{.areaId = hall, .goodsId = catalogueGoodsIds(9), .goodsType = 2, .storeId = 107};
+        if (saved.goodsId.size() != 9 || !await(DeskNoManageApi().areaMenuSet(saved))) return nullptr;
+        showArea(hall);
+        test::tap(page->areaMenuButton());
+        auto* menu = topDialog<DeskAreaMenuDialog>();
+        if (!menu || !test::waitFor([&] { return menu->goodsRows().size() == 9 && menu->table() && menu->table()->rowCount() == 9; }))
+            return nullptr;
+        return menu;
+    }
     QPointer<DeskNoManage> page;
 };
 
@@ -638,16 +652,8 @@ TEST_F(DeskNoPageTest, the_desk_grid_keeps_its_place_across_the_desks_answers) {
 // The area menu's goods table scrolled down while a row is deleted and the
 // goods are read again: the table stays, where it was scrolled.
 TEST_F(DeskNoPageTest, the_area_menus_table_keeps_its_place_across_a_delete_and_the_goods_answer) {
-    open();
-    const qint64 hall = areas()->state().areaDeskList.first().id;
-    AreaGetMenuResp saved{.areaId = hall, .goodsId = catalogueGoodsIds(9), .goodsType = 2, .storeId = 107};
-    ASSERT_EQ(saved.goodsId.size(), 9);
-    ASSERT_TRUE(await(DeskNoManageApi().areaMenuSet(saved)));
-    showArea(hall);
-    test::tap(page->areaMenuButton());
-    auto* menu = topDialog<DeskAreaMenuDialog>();
+    DeskAreaMenuDialog* menu = openAreaMenuOfNineGoods();
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(test::waitFor([&] { return menu->goodsRows().size() == 9 && menu->table() && menu->table()->rowCount() == 9; }));
     const QPointer<KeloTable> table = menu->table();
     QScrollBar* bar = table->scrollController();
     ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 200; }));
@@ -733,16 +739,8 @@ TEST_F(DeskNoPageTest, the_editor_takes_a_new_language_in_place) {
 // was scrolled; the modes, headings, count, the rows' states and their
 // Delete read in the new language.
 TEST_F(DeskNoPageTest, the_area_menu_takes_a_new_language_in_place) {
-    open();
-    const qint64 hall = areas()->state().areaDeskList.first().id;
-    AreaGetMenuResp saved{.areaId = hall, .goodsId = catalogueGoodsIds(9), .goodsType = 2, .storeId = 107};
-    ASSERT_EQ(saved.goodsId.size(), 9);
-    ASSERT_TRUE(await(DeskNoManageApi().areaMenuSet(saved)));
-    showArea(hall);
-    test::tap(page->areaMenuButton());
-    auto* menu = topDialog<DeskAreaMenuDialog>();
+    DeskAreaMenuDialog* menu = openAreaMenuOfNineGoods();
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(test::waitFor([&] { return menu->goodsRows().size() == 9 && menu->table() && menu->table()->rowCount() == 9; }));
     const QPointer<KeloTable> table = menu->table();
     const QPointer<KeloButtonGroup> modes = menu->modes();
     const QPointer<KeloButton> choose = menu->chooseButton();
