@@ -33,7 +33,7 @@ constexpr int kDeskNoEditorRowWidth = 700;
 constexpr int kDeskNoEditorLabelWidth = 116;
 constexpr QSize kDeskNoEditorField{312, 38};
 
-// A field with its grey note underneath (handed back in `label`).
+// A field with its grey note underneath (the note handed back in `noteLabel`).
 QWidget* deskNoEditorNoted(QWidget* field, const QString& note, QWidget* parent, QLabel** noteLabel) {
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
