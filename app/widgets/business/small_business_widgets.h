@@ -70,7 +70,7 @@ public:
     explicit CashierDiscountTag(const QString& label, const QColor& background = QColor(0x53, 0x69, 0xF8),
                                 const QColor& textColour = QColor::fromRgba(0xE6FFFFFF), QWidget* parent = nullptr);
     QString label() const { return label_; }
-    // A new label (a language switch) on the tag there is; it takes the label's width.
+    // Another label in place (a new language): the tag takes its width.
     void setLabel(const QString& label);
 
     // The label of an item discount: type 0 a rate ("8.8折" / "Pay 8.8/10"),

@@ -335,6 +335,16 @@ void KeloButtonGroup::setValue(const QList<int>& value) {
     for (int i = 0; i < buttons_.size(); ++i) buttons_[i]->setSpec(optionSpec(spec_.options[i]));
 }
 
+void KeloButtonGroup::setOptions(const QList<KeloButtonGroupOption>& options) {
+    const bool same = options.size() == spec_.options.size();
+    spec_.options = options;
+    if (!same) {
+        rebuild();
+        return;
+    }
+    for (int i = 0; i < buttons_.size(); ++i) buttons_[i]->setSpec(optionSpec(spec_.options[i]));
+}
+
 KeloButtonSpec KeloButtonGroup::optionSpec(const KeloButtonGroupOption& option) const {
     KeloButtonSpec s{.type = KeloButtonType::outline, .text = option.label};
     s.size = option.size.isValid() ? option.size : spec_.size;
@@ -352,11 +362,12 @@ KeloButtonSpec KeloButtonGroup::optionSpec(const KeloButtonGroupOption& option) 
 void KeloButtonGroup::rebuild() {
     qDeleteAll(buttons_);
     buttons_.clear();
-    for (const KeloButtonGroupOption& option : spec_.options) {
-        auto* b = new KeloButton(optionSpec(option), this);
-        const int value = option.value;
-        connect(b, &KeloButton::tapped, this,
-                [this, value] { emit changed(toggled(spec_.value, value, spec_.selectType)); });
+    for (int i = 0; i < spec_.options.size(); ++i) {
+        auto* b = new KeloButton(optionSpec(spec_.options[i]), this);
+        // The option's value when tapped: new options set in place may bring others.
+        connect(b, &KeloButton::tapped, this, [this, i] {
+            if (i < spec_.options.size()) emit changed(toggled(spec_.value, spec_.options[i].value, spec_.selectType));
+        });
         flow_->addWidget(b);
         buttons_.append(b);
     }

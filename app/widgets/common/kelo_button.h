@@ -139,6 +139,10 @@ class KeloButtonGroup : public QWidget {
 public:
     explicit KeloButtonGroup(const KeloButtonGroupSpec& spec, QWidget* parent = nullptr);
     void setValue(const QList<int>& value);
+    // New options in place (their labels in another language): the buttons
+    // there are take their labels and sizes, so a press on one goes on;
+    // another count of options makes the buttons anew.
+    void setOptions(const QList<KeloButtonGroupOption>& options);
     const QList<int>& value() const { return spec_.value; }
     QList<KeloButton*> buttons() const { return buttons_; }
 

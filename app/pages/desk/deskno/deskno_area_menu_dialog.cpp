@@ -55,6 +55,33 @@ QString areaMenuText(const Json::Object& goods, QStringView key) {
     return v.isString() ? v.toString() : QString();
 }
 
+// The four modes: 105, 124, 105 and 138 wide, each wider where its label
+// needs it (English).
+QList<KeloButtonGroupOption> areaMenuModes() {
+    const auto& tr = t().desk.deskno.areaMenu;
+    auto mode = [](const QString& text, int value, int width) {
+        return KeloButtonGroupOption{text, value, {std::max(width, keloTextWidth(KeloTheme::font(14), text) + 12), 38}};
+    };
+    return {mode(tr.modeAllGoods, 0, 105), mode(tr.modeCategory, 1, 124), mode(tr.modeGoods, 2, 105),
+            mode(tr.modeGoodsDisabled, 3, 138)};
+}
+
+// The chooser of a kind's list: 80 wide, wider when the label needs it ("Choose Categories").
+QString areaMenuChooseText(int kind) {
+    const auto& tr = t().desk.deskno.areaMenu;
+    return kind == 0 ? tr.chooseCategory : tr.chooseGoods;
+}
+int areaMenuChooseWidth(const QString& text) {
+    return std::max(80, QFontMetrics(KeloTheme::font(14)).horizontalAdvance(text) + 24);
+}
+
+// The headings of a kind's table, in the order of its columns.
+QStringList areaMenuTitles(int kind) {
+    const auto& tr = t().desk.deskno.areaMenu;
+    if (kind == 0) return {tr.categoryName, tr.status, tr.operate};
+    return {tr.goodsName, tr.image, tr.price, tr.status, tr.operate};
+}
+
 QLabel* areaMenuStatus(const QString& text, const QColor& color) {
     auto* label = keloLabel(text, 14, 400, color, nullptr);
     label->setTextFormat(Qt::PlainText);
@@ -71,44 +98,28 @@ DeskAreaMenuDialog::DeskAreaMenuDialog(ProviderScope& scope, QWidget* parent)
     setPadding({});
     watchDeskNoPage(scope_, this);
     build();
-    // A new language builds the dialog anew over the setting as edited.
-    onLocaleChanged(this, [this](const Translations&) { build(); });
+    onLocaleChanged(this, [this](const Translations&) { retext(); });
     handlePrinterGoodsAndDeskConfGet();
 }
 
 void DeskAreaMenuDialog::build() {
-    // The lists go with the old box.
-    list_ = nullptr;
-    for (KindList& k : kinds_) k = KindList{};
-    choose_ = nullptr;
-    count_ = nullptr;
-    table_ = nullptr;
-    rows_ = nullptr;
     const auto& tr = t().desk.deskno.areaMenu;
     QVBoxLayout* column = nullptr;
-    QWidget* box = deskNoDialogBox(this, box_, dialogWidth, dialogHeight, tr.title, &column);
+    QWidget* box = deskNoDialogBox(this, dialogWidth, dialogHeight, tr.title, &column, &header_);
 
     auto* form = new QWidget(box);
     body_ = new QVBoxLayout(form);
     body_->setContentsMargins(24, 16, 24, 0);
     body_->setSpacing(0);
-    // 105, 124, 105 and 138 wide, each wider where its label needs it (English).
-    auto mode = [](const QString& text, int value, int width) {
-        return KeloButtonGroupOption{text, value, {std::max(width, keloTextWidth(KeloTheme::font(14), text) + 12), 38}};
-    };
-    modes_ = new KeloButtonGroup({.value = {0},
-                                  .options = {mode(tr.modeAllGoods, 0, 105), mode(tr.modeCategory, 1, 124),
-                                              mode(tr.modeGoods, 2, 105), mode(tr.modeGoodsDisabled, 3, 138)},
-                                  .size = {105, 38},
-                                  .fontSize = 14},
-                                 form);
+    modes_ = new KeloButtonGroup({.value = {0}, .options = areaMenuModes(), .size = {105, 38}, .fontSize = 14}, form);
     modes_->setObjectName(u"DeskAreaMenuModes"_s);
     connect(modes_, &KeloButtonGroup::changed, this, [this](const QList<int>& v) {
         if (!v.isEmpty()) setGoodsType(v.first());
     });
-    body_->addWidget(new KeloFormItem({.label = tr.orderGoods, .required = true, .width = 700, .height = 38,
-                                       .labelWidth = kAreaMenuLabelWidth, .margin = QMargins(0, 0, 0, 16)},
-                                      modes_, form));
+    modesItem_ = new KeloFormItem({.label = tr.orderGoods, .required = true, .width = 700, .height = 38,
+                                   .labelWidth = kAreaMenuLabelWidth, .margin = QMargins(0, 0, 0, 16)},
+                                  modes_, form);
+    body_->addWidget(modesItem_);
     column->addWidget(form, 1);
     // Until the saved setting is in, Confirm would write the empty initial one
     // over it and lift every block the area's desks have.
@@ -116,6 +127,27 @@ void DeskAreaMenuDialog::build() {
     footer_->layout()->setContentsMargins(20, 0, 20, 0);  // the frame has no padding of its own
     column->addWidget(footer_);
     setChild(box);
+    rebuild();
+}
+
+void DeskAreaMenuDialog::retext() {
+    const auto& tr = t().desk.deskno.areaMenu;
+    header_->setTitle(tr.title);
+    modes_->setOptions(areaMenuModes());
+    modesItem_->setLabel(tr.orderGoods);
+    for (int k = 0; k < 2; ++k) {
+        KindList& kind = kinds_[k];
+        if (!kind.list) continue;
+        KeloButtonSpec choose = kind.choose->spec();
+        choose.text = areaMenuChooseText(k);
+        choose.size.setWidth(areaMenuChooseWidth(choose.text));
+        kind.choose->setSpec(choose);
+        QList<KeloTableColumn> columns = kind.table->spec().columns;
+        const QStringList titles = areaMenuTitles(k);
+        for (int i = 0; i < columns.size() && i < titles.size(); ++i) columns[i].title = titles[i];
+        kind.table->retitle(columns);
+    }
+    // The shown list's label, count and rows (which carry the language).
     rebuild();
 }
 
@@ -256,14 +288,16 @@ void DeskAreaMenuDialog::rebuild() {
     // the goods read again set its texts and rows in place, so the table
     // stays where it was scrolled.
     KindList& shown = kindList(kind);
-    const QString chooseText = type == 1 ? tr.chooseCategory : tr.chooseGoods;
-    shown.choose->setText(chooseText);
     shown.count->setText(type == 1 ? tr.selectedCategories(QString::number(setting_.categoryId.size()))
                                    : tr.selectedGoods(QString::number(setting_.goodsId.size())));
     shown.item->setLabel(type == 1 ? tr.categoryLabel : type == 2 ? tr.goodsLabel : tr.goodsDisabledLabel);
+    // A row carries the language: its cells that only show (the name with
+    // its tags, the state) are drawn anew in a new one; its Delete is kept.
+    const QString language = LocaleSettings::instance().currentLocale().toString();
     QList<QVariantMap> rows;
     if (type == 1) {
-        for (const auto& c : categories_) rows.append({{u"id"_s, c.id}, {u"name"_s, c.name}, {u"status"_s, c.status}});
+        for (const auto& c : categories_)
+            rows.append({{u"id"_s, c.id}, {u"name"_s, c.name}, {u"status"_s, c.status}, {u"language"_s, language}});
     } else {
         ProviderScope* ref = &scope_;
         for (const Json::Object& g : goods_) {
@@ -273,7 +307,7 @@ void DeskAreaMenuDialog::rebuild() {
                                       : min;
             rows.append({{u"id"_s, areaMenuInt(g, u"id")}, {u"name"_s, areaMenuText(g, u"name")},
                          {u"thumb"_s, areaMenuText(g, u"thumb")}, {u"price"_s, price},
-                         {u"status"_s, areaMenuInt(g, u"status")}});
+                         {u"status"_s, areaMenuInt(g, u"status")}, {u"language"_s, language}});
         }
     }
     if (shown.rows->rows() != rows) shown.rows->setRows(std::move(rows));
@@ -297,11 +331,9 @@ DeskAreaMenuDialog::KindList& DeskAreaMenuDialog::kindList(int kind) {
     auto* cr = new QHBoxLayout(chooseRow);
     cr->setContentsMargins(0, 0, 0, 0);
     cr->setSpacing(12);
-    const QString chooseText = kind == 0 ? tr.chooseCategory : tr.chooseGoods;
-    // 80 wide, wider when the label needs it ("Choose Categories").
-    const int chooseWidth = std::max(80, QFontMetrics(KeloTheme::font(14)).horizontalAdvance(chooseText) + 24);
-    out.choose = new KeloButton({.type = KeloButtonType::dotted, .text = chooseText, .size = {chooseWidth, 38},
-                                 .fontSize = 14, .isOutlineLight = true},
+    const QString chooseText = areaMenuChooseText(kind);
+    out.choose = new KeloButton({.type = KeloButtonType::dotted, .text = chooseText,
+                                 .size = {areaMenuChooseWidth(chooseText), 38}, .fontSize = 14, .isOutlineLight = true},
                                 chooseRow);
     out.choose->setObjectName(u"DeskAreaMenuChoose"_s);
     connect(out.choose, &KeloButton::tapped, this, &DeskAreaMenuDialog::openChooser);
@@ -324,11 +356,17 @@ DeskAreaMenuDialog::KindList& DeskAreaMenuDialog::kindList(int kind) {
         connect(b, &KeloButton::tapped, this, [this, id] { deleteRow(id); });
         return b;
     };
-    // A kept row keeps its id, which its button deletes.
-    auto keepDelete = [](QWidget*, const KeloTableRow&, int) { return true; };
+    // A kept row keeps its id, which its button deletes, and takes a new language's label.
+    auto keepDelete = [](QWidget* cell, const KeloTableRow&, int) {
+        auto* b = qobject_cast<KeloButton*>(cell);
+        if (!b) return false;
+        b->setText(t().desk.deskno.areaMenu.delete_);
+        return true;
+    };
+    const QStringList titles = areaMenuTitles(kind);
     QList<KeloTableColumn> columns;
     if (kind == 0) {
-        columns = {{.key = u"name"_s, .width = 300, .title = tr.categoryName,
+        columns = {{.key = u"name"_s, .width = 300, .title = titles[0],
                     .cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
                         auto* cell = new QWidget;
                         auto* h = new QHBoxLayout(cell);
@@ -338,16 +376,16 @@ DeskAreaMenuDialog::KindList& DeskAreaMenuDialog::kindList(int kind) {
                         h->addWidget(selectorTwoLines(row[u"name"_s].toString(), 300 - 24 - 58, cell), 1);
                         return cell;
                     }},
-                   {.key = u"status"_s, .width = 80, .title = tr.status,
+                   {.key = u"status"_s, .width = 80, .title = titles[1],
                     .cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
                         const auto& m = t().desk.deskno.areaMenu;
                         return row[u"status"_s].toLongLong() != 0 ? areaMenuStatus(m.enabled, KeloColor::finished)
                                                                   : areaMenuStatus(m.disabled, KeloColor::danger);
                     }},
-                   {.key = KeloTableColumn::operateKey, .width = kAreaMenuTableWidth - 380, .title = tr.operate,
+                   {.key = KeloTableColumn::operateKey, .width = kAreaMenuTableWidth - 380, .title = titles[2],
                     .align = u"end"_s, .cellBuilder = deleteCell, .cellUpdater = keepDelete}};
     } else {
-        columns = {{.key = u"name"_s, .width = 140, .title = tr.goodsName,
+        columns = {{.key = u"name"_s, .width = 140, .title = titles[0],
                     .cellBuilder = [this](const KeloTableRow& row, int) -> QWidget* {
                         auto* cell = new QWidget;
                         auto* v = new QVBoxLayout(cell);
@@ -371,19 +409,19 @@ DeskAreaMenuDialog::KindList& DeskAreaMenuDialog::kindList(int kind) {
                         }
                         return cell;
                     }},
-                   {.key = u"thumb"_s, .width = 100, .title = tr.image,
+                   {.key = u"thumb"_s, .width = 100, .title = titles[1],
                     .cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
                         return new KeloImage({.thumb = row[u"thumb"_s].toString(), .width = 50, .height = 50,
                                               .exactSize = true});
                     }},
-                   {.key = u"price"_s, .width = 136, .title = tr.price},
-                   {.key = u"status"_s, .width = 80, .title = tr.status,
+                   {.key = u"price"_s, .width = 136, .title = titles[2]},
+                   {.key = u"status"_s, .width = 80, .title = titles[3],
                     .cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
                         const auto& m = t().desk.deskno.areaMenu;
                         return row[u"status"_s].toLongLong() == 0 ? areaMenuStatus(m.unlisted, KeloColor::danger)
                                                                   : areaMenuStatus(m.listed, KeloColor::finished);
                     }},
-                   {.key = KeloTableColumn::operateKey, .width = kAreaMenuTableWidth - 456, .title = tr.operate,
+                   {.key = KeloTableColumn::operateKey, .width = kAreaMenuTableWidth - 456, .title = titles[4],
                     .align = u"end"_s, .cellBuilder = deleteCell, .cellUpdater = keepDelete}};
     }
     auto* tableRow = new QHBoxLayout;

@@ -57,6 +57,9 @@ public:
 
 private:
     void build();
+    // A new language on the widgets there are: the lists, their rows and
+    // their scroll place stay.
+    void retext();
     void rebuild();
 
     ProviderScope& scope_;
@@ -67,16 +70,17 @@ private:
     QList<Json::Object> goods_;
     bool busy_ = false;
     bool loaded_ = false;
+    KeloDialogHeader* header_ = nullptr;
     KeloButtonGroup* modes_ = nullptr;
+    KeloFormItem* modesItem_ = nullptr;
     QVBoxLayout* body_ = nullptr;
-    QPointer<QWidget> box_;
     QPointer<QWidget> list_;
     KeloButton* choose_ = nullptr;
     QLabel* count_ = nullptr;
     KeloTable* table_ = nullptr;
     KeloTableModel* rows_ = nullptr;
     // The list of each kind (categories, goods), made once on its first
-    // showing and shown in turn; a language switch makes them anew with the box.
+    // showing and shown in turn.
     struct KindList {
         QPointer<QWidget> list;
         KeloFormItem* item = nullptr;

@@ -6,18 +6,15 @@
 
 namespace kelo {
 
-QWidget* deskNoDialogBox(QWidget* dialog, QPointer<QWidget>& box, int width, int height, const QString& title,
-                         QVBoxLayout** column) {
-    if (box) {
-        box->hide();
-        box->deleteLater();
-    }
-    box = new QWidget(dialog);
+QWidget* deskNoDialogBox(QWidget* dialog, int width, int height, const QString& title, QVBoxLayout** column,
+                         KeloDialogHeader** header) {
+    auto* box = new QWidget(dialog);
     box->setFixedSize(width, height);
     auto* c = new QVBoxLayout(box);
     c->setContentsMargins(0, 0, 0, 0);
     c->setSpacing(0);
-    c->addWidget(new KeloDialogHeader({.title = title}, box));
+    *header = new KeloDialogHeader({.title = title}, box);
+    c->addWidget(*header);
     *column = c;
     return box;
 }

@@ -1,8 +1,7 @@
 #pragma once
-// The body of the page's own dialogs, made anew on a language switch: the
-// previous box (if any) goes, a new one of the dialog's size takes its place
-// with the header row at its top; its column is handed back for the rest.
-#include <QPointer>
+// The body of the page's own dialogs, made once: a box of the dialog's size
+// with the header row at its top (handed back, for a new language's title);
+// its column is handed back for the rest.
 #include <QString>
 
 class QVBoxLayout;
@@ -10,7 +9,9 @@ class QWidget;
 
 namespace kelo {
 
-QWidget* deskNoDialogBox(QWidget* dialog, QPointer<QWidget>& box, int width, int height, const QString& title,
-                         QVBoxLayout** column);
+class KeloDialogHeader;
+
+QWidget* deskNoDialogBox(QWidget* dialog, int width, int height, const QString& title, QVBoxLayout** column,
+                         KeloDialogHeader** header);
 
 }  // namespace kelo

@@ -33,8 +33,8 @@ constexpr int kDeskNoEditorRowWidth = 700;
 constexpr int kDeskNoEditorLabelWidth = 116;
 constexpr QSize kDeskNoEditorField{312, 38};
 
-// A field with its grey note underneath.
-QWidget* deskNoEditorNoted(QWidget* field, const QString& note, QWidget* parent) {
+// A field with its grey note underneath (the note handed back in `noteLabel`).
+QWidget* deskNoEditorNoted(QWidget* field, const QString& note, QWidget* parent, QLabel** noteLabel) {
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -44,6 +44,7 @@ QWidget* deskNoEditorNoted(QWidget* field, const QString& note, QWidget* parent)
     label->setObjectName(u"DeskNoEditorNote"_s);
     label->setTextFormat(Qt::PlainText);
     column->addWidget(label);
+    *noteLabel = label;
     return box;
 }
 
@@ -60,17 +61,15 @@ DeskNoEditorDialog::DeskNoEditorDialog(ProviderScope& scope, Mode mode, QWidget*
     connect(areas_, &Notifier::changed, this, &DeskNoEditorDialog::rebuildAreas);
     connect(editor_, &Notifier::changed, this, &DeskNoEditorDialog::showStatus);
     build();
-    // A new language builds the fields anew from the entries kept in the editor.
-    onLocaleChanged(this, [this](const Translations&) { build(); });
+    onLocaleChanged(this, [this](const Translations&) { retext(); });
 }
 
 void DeskNoEditorDialog::build() {
-    delete_ = nullptr;
     const auto& tr = t().desk.deskno.editor;
     const DeskNoSaveReq& req = editor_->draft();
     QVBoxLayout* column = nullptr;
-    QWidget* box =
-        deskNoDialogBox(this, box_, dialogWidth, dialogHeight, mode_ == Mode::add ? tr.addTitle : tr.editTitle, &column);
+    QWidget* box = deskNoDialogBox(this, dialogWidth, dialogHeight, mode_ == Mode::add ? tr.addTitle : tr.editTitle,
+                                   &column, &header_);
 
     auto* form = new QWidget(box);
     auto* fl = new QVBoxLayout(form);
@@ -84,15 +83,16 @@ void DeskNoEditorDialog::build() {
     connect(name_, &KeloFormInput::changed, this, [this](const QString& v) {
         if (editor_) editor_->draft().title = v;
     });
-    fl->addWidget(new KeloFormItem({.label = tr.deskName, .required = true, .width = kDeskNoEditorRowWidth,
-                                    .height = 38, .labelWidth = kDeskNoEditorLabelWidth, .margin = QMargins(0, 0, 0, 16)},
-                                   name_, form));
+    nameItem_ = new KeloFormItem({.label = tr.deskName, .required = true, .width = kDeskNoEditorRowWidth, .height = 38,
+                                  .labelWidth = kDeskNoEditorLabelWidth, .margin = QMargins(0, 0, 0, 16)},
+                                 name_, form);
+    fl->addWidget(nameItem_);
 
     // The select with Add Area and Refresh, as the batch add has them.
     DeskNoSelectRow areaRow = deskNoSelectRow(tr.addArea, 116, true, tr.refresh);
     areaRow.row->setParent(form);
     area_ = new KeloFormSelect({.value = QVariant::fromValue(req.areaId), .size = kDeskNoEditorField,
-                                .placeholder = tr.floorArea},
+                                .placeholder = tr.floorArea, .resetOnValueChange = true},
                                areaRow.row);
     area_->setObjectName(u"DeskNoEditorArea"_s);
     connect(area_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
@@ -107,9 +107,10 @@ void DeskNoEditorDialog::build() {
     connect(refresh_, &KeloButton::tapped, this, [this] {
         if (areas_) (void)areas_->fetch();
     });
-    fl->addWidget(new KeloFormItem({.label = tr.floorArea, .width = kDeskNoEditorRowWidth, .height = 38,
-                                    .labelWidth = kDeskNoEditorLabelWidth, .margin = QMargins(0, 0, 0, 16)},
-                                   areaRow.row, form));
+    areaItem_ = new KeloFormItem({.label = tr.floorArea, .width = kDeskNoEditorRowWidth, .height = 38,
+                                  .labelWidth = kDeskNoEditorLabelWidth, .margin = QMargins(0, 0, 0, 16)},
+                                 areaRow.row, form);
+    fl->addWidget(areaItem_);
 
     capacity_ = new KeloFormInput({.value = req.holdNum ? QString::number(*req.holdNum) : QString(),
                                    .size = kDeskNoEditorField, .placeholder = tr.capacityPlaceholder,
@@ -122,10 +123,11 @@ void DeskNoEditorDialog::build() {
         const qint64 n = v.toLongLong(&ok);
         editor_->draft().holdNum = ok ? std::optional<qint64>(n) : std::nullopt;
     });
-    fl->addWidget(new KeloFormItem({.label = tr.capacity, .width = kDeskNoEditorRowWidth, .height = 60,
-                                    .labelWidth = kDeskNoEditorLabelWidth, .margin = QMargins(0, 0, 0, 12),
-                                    .alignTop = true},
-                                   deskNoEditorNoted(capacity_, tr.capacityHint, form), form));
+    capacityItem_ = new KeloFormItem({.label = tr.capacity, .width = kDeskNoEditorRowWidth, .height = 60,
+                                      .labelWidth = kDeskNoEditorLabelWidth, .margin = QMargins(0, 0, 0, 12),
+                                      .alignTop = true},
+                                     deskNoEditorNoted(capacity_, tr.capacityHint, form, &capacityNote_), form);
+    fl->addWidget(capacityItem_);
 
     auto* statusRow = new QWidget(form);
     auto* sr = new QHBoxLayout(statusRow);
@@ -146,10 +148,11 @@ void DeskNoEditorDialog::build() {
         sr->addWidget(choice);
     }
     sr->addStretch(1);
-    fl->addWidget(new KeloFormItem({.label = tr.status, .required = true, .width = kDeskNoEditorRowWidth, .height = 80,
+    statusItem_ = new KeloFormItem({.label = tr.status, .required = true, .width = kDeskNoEditorRowWidth, .height = 80,
                                     .labelWidth = kDeskNoEditorLabelWidth, .margin = QMargins(0, 0, 0, 0),
                                     .alignTop = true},
-                                   deskNoEditorNoted(statusRow, tr.statusHint, form), form));
+                                   deskNoEditorNoted(statusRow, tr.statusHint, form, &statusNote_), form);
+    fl->addWidget(statusItem_);
     fl->addStretch(1);
     column->addWidget(form, 1);
 
@@ -182,15 +185,38 @@ Future<DialogResult> DeskNoEditorDialog::show(const QWidget* context, Mode mode)
     return toDialogResult(KeloNavigator::showDialog(context, new DeskNoEditorDialog(*scope, mode)));
 }
 
+void DeskNoEditorDialog::retext() {
+    const auto& tr = t().desk.deskno.editor;
+    header_->setTitle(mode_ == Mode::add ? tr.addTitle : tr.editTitle);
+    nameItem_->setLabel(tr.deskName);
+    name_->setPlaceholder(tr.deskNamePlaceholder);
+    areaItem_->setLabel(tr.floorArea);
+    area_->setPlaceholder(tr.floorArea);
+    addArea_->setText(tr.addArea.trimmed());
+    refresh_->setText(tr.refresh);
+    capacityItem_->setLabel(tr.capacity);
+    capacity_->setPlaceholder(tr.capacityPlaceholder);
+    capacityNote_->setText(tr.capacityHint);
+    statusItem_->setLabel(tr.status);
+    deskNoSetChoiceText(enabledChoice_, tr.enabled);
+    deskNoSetChoiceText(disabledChoice_, tr.disabled);
+    statusNote_->setText(tr.statusHint);
+    if (delete_) delete_->setText(tr.delete_);
+    // The areas' labels (the floor reads as the language writes it).
+    rebuildAreas();
+}
+
 void DeskNoEditorDialog::rebuildAreas() {
     if (!areas_ || !editor_ || !area_) return;
     QList<KeloFormSelectOption> options;
     for (const AreaDeskListItem& a : areas_->state().areaDeskList)
         options.append({.label = deskAreaNameValueText(a.id, a.floorName, a.name), .value = QVariant::fromValue(a.id)});
     // Set in place: a menu open while Refresh answers stays open, and the
-    // area chosen stays while it is among the areas.
-    area_->setValue(QVariant::fromValue(editor_->draft().areaId));
-    area_->setOptions(options);
+    // area chosen stays while it is among the areas; one removed leaves the
+    // desk in no area (as saved).
+    qint64& chosen = editor_->draft().areaId;
+    if (deskNoShowChoices(area_, options, QVariant::fromValue(chosen), QVariant::fromValue(qint64(0))).toLongLong() != chosen)
+        chosen = 0;
 }
 
 void DeskNoEditorDialog::showStatus() {

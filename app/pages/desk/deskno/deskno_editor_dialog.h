@@ -11,11 +11,14 @@
 
 #include <QPointer>
 
+class QLabel;
+
 namespace kelo {
 
 class DeskNoEditor;
 class KeloButton;
 class KeloFormInput;
+class KeloFormItem;
 class KeloFormSelect;
 class KeloRadioCircle;
 class ProviderScope;
@@ -49,6 +52,9 @@ public:
 
 private:
     void build();
+    // A new language on the widgets there are: what is typed, the focus and
+    // an open area menu stay.
+    void retext();
     void rebuildAreas();
     void showStatus();
 
@@ -56,7 +62,13 @@ private:
     Mode mode_;
     QPointer<DeskNoEditor> editor_;
     QPointer<StoreDeskAreaLs> areas_;
-    QPointer<QWidget> box_;
+    KeloDialogHeader* header_ = nullptr;
+    KeloFormItem* nameItem_ = nullptr;
+    KeloFormItem* areaItem_ = nullptr;
+    KeloFormItem* capacityItem_ = nullptr;
+    KeloFormItem* statusItem_ = nullptr;
+    QLabel* capacityNote_ = nullptr;
+    QLabel* statusNote_ = nullptr;
     KeloFormInput* name_ = nullptr;
     KeloFormSelect* area_ = nullptr;
     KeloButton* addArea_ = nullptr;

@@ -4,7 +4,10 @@
 
 #include "widget_test_util.h"
 
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -213,4 +216,22 @@ TEST(KeloButtonGroup, a_tap_computes_the_new_selection_and_leaves_the_shown_one_
     EXPECT_FALSE(buttons[1]->spec().isOutlineLight);  // still as the owner last said
     group->setValue({1, 2});
     EXPECT_TRUE(group->buttons()[1]->spec().isOutlineLight);
+
+    // New labels in place (another language): the buttons stay, sized and
+    // selected as the options say; a press held across them lands once.
+    const QPointer<KeloButton> held(buttons[2]);
+    QWindow* win = window.windowHandle();
+    const QPoint at = held->mapTo(&window, held->rect().center());
+    QTest::mousePress(win, Qt::LeftButton, {}, at);
+    group->setOptions({{"Aa", 1, {}}, {"Bb", 2, QSize(120, 40)}, {"Cc", 3, QSize(60, 30)}});
+    QTest::mouseRelease(win, Qt::LeftButton, {}, held ? held->mapTo(&window, held->rect().center()) : at);
+    ASSERT_TRUE(held) << "the buttons were made anew";
+    EXPECT_EQ(group->buttons(), buttons);
+    QStringList texts;
+    for (KeloButton* b : group->buttons()) texts << b->text();
+    EXPECT_EQ(texts, (QStringList{"Aa", "Bb", "Cc"}));
+    EXPECT_EQ(group->buttons()[1]->size(), QSize(120, 40));
+    EXPECT_TRUE(group->buttons()[1]->spec().isOutlineLight);
+    ASSERT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes[1][0].value<QList<int>>(), QList<int>({1, 2, 3}));
 }

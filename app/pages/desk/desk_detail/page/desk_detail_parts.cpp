@@ -256,6 +256,61 @@ QString specText(const AssistantAddGoodsItem& dish) {
 // The remark and the discount tags start under the name: past the dot and the picture.
 constexpr int kDishTextIndent = 24 + 60 + 12;
 
+// A tag of a dish row: its place (a property of the tag, by which a new
+// language finds it), its text and its colours.
+struct DishTag {
+    const char* role;
+    QString text;
+    QColor background;
+    QColor textColour = KeloColor::white;
+};
+
+// The tags under the dish's name: weighed, open-priced or market-priced, exclusive.
+QList<DishTag> dishKindTags(const AssistantAddGoodsItem& dish) {
+    const auto& tx = t().desk.detail.order;
+    QList<DishTag> out;
+    if (dish.goodsType == 2) out.append({"weighted", tx.weightedTag, kOrange});
+    if (dish.isTempGoods == 1) out.append({"temp", t().checkstand.goodsItem.tempTag, KeloColor::accent});
+    else if (dish.isTimePriceGoods == 1) out.append({"market", tx.marketPriceTag, KeloColor::accentLight, KeloColor::accent});
+    if (dish.saleMethod == 2) out.append({"exclusive", tx.exclusiveTag, QColor(0xFF, 0xF3, 0xE8), kOrange});
+    return out;
+}
+
+// The discount tags under the row: the cashier's item discount, the group-buy coupons.
+QList<DishTag> dishDiscountTags(QWidget* page, const AssistantAddGoodsItem& dish) {
+    QList<DishTag> out;
+    if (dish.cashierDiscount) {
+        const auto& d = *dish.cashierDiscount;
+        const QColor colour = keloHexColor(d.color.value_or(QString()), QColor());
+        out.append({"cashier",
+                    CashierDiscountTag::singleCashierDiscountNameGet(CurrencyFormat::symbolByRef(pageScope(page)), d.discountType,
+                                                                     d.discountValue),
+                    colour.isValid() ? colour : KeloColor::accent, QColor::fromRgba(0xE6FFFFFF)});
+    }
+    if (dish.tiktokDiscount) out.append({"tiktok", dish.tiktokDiscount->title, QColor(0x16, 0x18, 0x23), QColor::fromRgba(0xE6FFFFFF)});
+    if (dish.meituanDiscount) out.append({"meituan", dish.meituanDiscount->title, QColor(0xFF, 0xD1, 0x00), KeloColor::text});
+    return out;
+}
+
+CashierDiscountTag* dishTagWidget(const DishTag& tag, QWidget* parent = nullptr) {
+    auto* w = new CashierDiscountTag(tag.text, tag.background, tag.textColour, parent);
+    w->setProperty("deskTag", QString::fromLatin1(tag.role));
+    return w;
+}
+
+// "x 2", "x 3杯", "x1.5kg": the count, with the sales unit where the store shows units.
+QString dishCountText(const AssistantAddGoodsItem& dish, bool orderUnit) {
+    QString qty = dish.goodsType == 2 ? QString(u"x"_s + QString::number(dish.weightValue, 'g', 12) + dish.weightUnitText)
+                                      : QString(u"x "_s + QString::number(dish.num));
+    if (dish.goodsType == 2 && dish.weightValue == std::floor(dish.weightValue)) qty = u"x"_s + QString::number(qint64(dish.weightValue)) + u".0"_s + dish.weightUnitText;
+    if (orderUnit && dish.goodsType == 0) qty += dish.unit.isEmpty() ? t().desk.detail.order.defaultUnit : dish.unit;
+    return qty;
+}
+
+QString dishNotJoinText(QWidget* page, const AssistantAddGoodsItem& dish) {
+    return t().desk.detail.order.notJoinDiscountAmount + money(page, Decimal::multi(dish.notJoinDiscountPrice, double(dish.num)));
+}
+
 QWidget* dishRow(QWidget* page, const AssistantAddGoodsItem& dish, qint64 orderState, bool orderUnit) {
     const auto& tx = t().desk.detail.order;
     const bool returned = dish.state == -1;
@@ -283,7 +338,7 @@ QWidget* dishRow(QWidget* page, const AssistantAddGoodsItem& dish, qint64 orderS
         preview->setGeometry(0, 0, 60, 60);
     }
     if (dish.waitCall == 1) {
-        auto* held = new CashierDiscountTag(tx.waitCallTag, KeloColor::accent, KeloColor::white, picture);
+        auto* held = dishTagWidget({"held", tx.waitCallTag, KeloColor::accent}, picture);
         held->setObjectName(u"deskDishHeld"_s);
         held->adjustSize();
         held->move(0, 0);
@@ -296,15 +351,13 @@ QWidget* dishRow(QWidget* page, const AssistantAddGoodsItem& dish, qint64 orderS
     name->setWordWrap(true);
     info->addWidget(name);
     if (dish.notJoinDiscountPrice > 0) {
-        const double amount = Decimal::multi(dish.notJoinDiscountPrice, double(dish.num));
-        info->addWidget(keloLabel(tx.notJoinDiscountAmount + money(page, amount), 12, 400, mid, row));
+        auto* notJoin = keloLabel(dishNotJoinText(page, dish), 12, 400, mid, row);
+        notJoin->setObjectName(u"deskDishNotJoin"_s);
+        info->addWidget(notJoin);
     }
     auto* tags = new QHBoxLayout;
     tags->setSpacing(4);
-    if (dish.goodsType == 2) tags->addWidget(new CashierDiscountTag(tx.weightedTag, kOrange, KeloColor::white));
-    if (dish.isTempGoods == 1) tags->addWidget(new CashierDiscountTag(t().checkstand.goodsItem.tempTag, KeloColor::accent, KeloColor::white));
-    else if (dish.isTimePriceGoods == 1) tags->addWidget(new CashierDiscountTag(tx.marketPriceTag, KeloColor::accentLight, KeloColor::accent));
-    if (dish.saleMethod == 2) tags->addWidget(new CashierDiscountTag(tx.exclusiveTag, QColor(0xFF, 0xF3, 0xE8), kOrange));
+    for (const DishTag& tag : dishKindTags(dish)) tags->addWidget(dishTagWidget(tag));
     if (tags->count() > 0) {
         tags->addStretch(1);
         info->addLayout(tags);
@@ -326,11 +379,7 @@ QWidget* dishRow(QWidget* page, const AssistantAddGoodsItem& dish, qint64 orderS
     auto* price = keloLabel(money(page, dish.totalPrice), 16, 600, dark, row);
     price->setAlignment(Qt::AlignRight);
     amounts->addWidget(price);
-    QString qty = dish.goodsType == 2 ? QString(u"x"_s + QString::number(dish.weightValue, 'g', 12) + dish.weightUnitText)
-                                      : QString(u"x "_s + QString::number(dish.num));
-    if (dish.goodsType == 2 && dish.weightValue == std::floor(dish.weightValue)) qty = u"x"_s + QString::number(qint64(dish.weightValue)) + u".0"_s + dish.weightUnitText;
-    if (orderUnit && dish.goodsType == 0) qty += dish.unit.isEmpty() ? tx.defaultUnit : dish.unit;
-    auto* count = keloLabel(qty, 14, 400, mid, row);
+    auto* count = keloLabel(dishCountText(dish, orderUnit), 14, 400, mid, row);
     count->setObjectName(u"deskDishCount"_s);
     count->setAlignment(Qt::AlignRight);
     amounts->addWidget(count);
@@ -339,6 +388,7 @@ QWidget* dishRow(QWidget* page, const AssistantAddGoodsItem& dish, qint64 orderS
     amountBox->setLayout(amounts);
     line->addWidget(amountBox, 0, Qt::AlignTop);
     auto* state = keloLabel(returned ? tx.refunded : tx.ordered, 14, 400, returned ? KeloColor::danger : KeloColor::secondaryText, row);
+    state->setObjectName(u"deskDishState"_s);
     state->setFixedWidth(70);
     state->setAlignment(Qt::AlignCenter);
     line->addWidget(state, 0, Qt::AlignTop);
@@ -364,15 +414,7 @@ QWidget* dishRow(QWidget* page, const AssistantAddGoodsItem& dish, qint64 orderS
     auto* discounts = new QHBoxLayout;
     discounts->setContentsMargins(kDishTextIndent, 0, 0, 0);
     discounts->setSpacing(6);
-    if (dish.cashierDiscount) {
-        const auto& d = *dish.cashierDiscount;
-        const QColor colour = keloHexColor(d.color.value_or(QString()), QColor());
-        discounts->addWidget(new CashierDiscountTag(
-            CashierDiscountTag::singleCashierDiscountNameGet(CurrencyFormat::symbolByRef(pageScope(page)), d.discountType, d.discountValue),
-            colour.isValid() ? colour : KeloColor::accent));
-    }
-    if (dish.tiktokDiscount) discounts->addWidget(new CashierDiscountTag(dish.tiktokDiscount->title, QColor(0x16, 0x18, 0x23)));
-    if (dish.meituanDiscount) discounts->addWidget(new CashierDiscountTag(dish.meituanDiscount->title, QColor(0xFF, 0xD1, 0x00), KeloColor::text));
+    for (const DishTag& tag : dishDiscountTags(page, dish)) discounts->addWidget(dishTagWidget(tag));
     if (discounts->count() > 0) {
         discounts->addStretch(1);
         outer->addLayout(discounts);
@@ -380,6 +422,27 @@ QWidget* dishRow(QWidget* page, const AssistantAddGoodsItem& dish, qint64 orderS
         delete discounts;
     }
     return row;
+}
+
+// A dish row of dishRow() in the texts of the language now chosen: its
+// labels, its tags (each as wide as its text) and Return, on the widgets there are.
+void dishRowRetext(QWidget* row, QWidget* page, const AssistantAddGoodsItem& dish, bool orderUnit) {
+    if (!row) return;
+    const auto& tx = t().desk.detail.order;
+    const auto setText = [row](const QString& name, const QString& text) {
+        if (auto* label = row->findChild<QLabel*>(name); label && label->text() != text) label->setText(text);
+    };
+    if (dish.notJoinDiscountPrice > 0) setText(u"deskDishNotJoin"_s, dishNotJoinText(page, dish));
+    setText(u"deskDishCount"_s, dishCountText(dish, orderUnit));
+    setText(u"deskDishState"_s, dish.state == -1 ? tx.refunded : tx.ordered);
+    if (auto* ret = row->findChild<KeloButton*>(u"deskDishReturn"_s)) ret->setText(tx.refundDish);
+    QList<DishTag> tags = dishKindTags(dish) + dishDiscountTags(page, dish);
+    if (dish.waitCall == 1) tags.append({"held", tx.waitCallTag, KeloColor::accent});
+    for (CashierDiscountTag* w : row->findChildren<CashierDiscountTag*>()) {
+        const QString role = w->property("deskTag").toString();
+        for (const DishTag& tag : tags)
+            if (role == QLatin1StringView(tag.role)) w->setLabel(tag.text);
+    }
 }
 
 // The head of an add-order's card: its time and who placed it, with the
@@ -392,9 +455,10 @@ QWidget* addOrderHead(QWidget* page, const AssistantAddGoodsOrder& batch, qint64
     auto* head = new QHBoxLayout(card);
     head->setContentsMargins(16, 8, 16, 4);
     head->setSpacing(8);
-    head->addWidget(keloLabel(tx.orderTimeAndOperator(batch.createTime, deskOrderOperatorText(t(), batch.orderMemberType)), 14,
-                              400, KeloColor::secondaryText, card),
-                    1);
+    auto* time = keloLabel(tx.orderTimeAndOperator(batch.createTime, deskOrderOperatorText(t(), batch.orderMemberType)), 14,
+                           400, KeloColor::secondaryText, card);
+    time->setObjectName(u"deskAddOrderTime"_s);
+    head->addWidget(time, 1);
     bool anyOrdered = false;
     for (const AssistantAddGoodsItem& d : batch.addGoods) anyOrdered = anyOrdered || d.state != -1;
     if (orderState == 2 && anyOrdered) {
@@ -437,6 +501,16 @@ QWidget* addOrderHead(QWidget* page, const AssistantAddGoodsOrder& batch, qint64
     return card;
 }
 
+// A head of addOrderHead() in the texts of the language now chosen, on the widgets there are.
+void addOrderHeadRetext(QWidget* card, const AssistantAddGoodsOrder& batch) {
+    if (!card) return;
+    const auto& tx = t().desk.detail.order;
+    if (auto* time = card->findChild<QLabel*>(u"deskAddOrderTime"_s))
+        time->setText(tx.orderTimeAndOperator(batch.createTime, deskOrderOperatorText(t(), batch.orderMemberType)));
+    if (auto* print = card->findChild<KeloButton*>(u"deskPrintBill"_s)) print->setText(tx.printCustomerOrder);
+    if (auto* move = card->findChild<KeloButton*>(u"deskTransformDish"_s)) move->setText(tx.transformDish);
+}
+
 // The foot of an add-order's card: its note, if any, and the card's bottom padding.
 QWidget* addOrderFoot(const AssistantAddGoodsOrder& batch) {
     auto* foot = new QWidget;
@@ -447,6 +521,7 @@ QWidget* addOrderFoot(const AssistantAddGoodsOrder& batch) {
     if (!batch.remark.isEmpty()) {
         const auto& tx = t().desk.detail.order;
         auto* remark = keloLabel(labelled(tx.remarkPrefix, batch.remark), 14, 400, KeloColor::danger, foot);
+        remark->setObjectName(u"deskAddOrderRemark"_s);
         remark->setContentsMargins(0, 4, 0, 0);
         column->addWidget(remark);
     }
@@ -781,11 +856,12 @@ void deskNoteAndDepositRowRefresh(QWidget* row) {
 namespace {
 
 // One item of the order list: what it shows (its key, changing with anything
-// the item shows) and how it is built.
+// the item shows but the language) and how it is built.
 struct DeskOrderListEntry {
     QString key;
     std::function<QWidget*()> build;
     std::function<void(QWidget* item)> update = {};  // a kept item brought up to date; none: it shows its key
+    std::function<void(QWidget* item)> retext = {};  // a kept item in the language now chosen
 };
 
 // The order list's frame: it keeps the list for the page's life and hands it
@@ -823,15 +899,13 @@ public:
         list_->updateItems(int(entries_->size()));
     }
 
-    // A language switch: each built item takes the texts of its twin, built
-    // now; the items and the list's place stay.
+    // A language switch: each built item sets its texts in place; the items
+    // and the list's place stay.
     void retext() {
         fill();
         list_->forEachBuiltItem([this](int i, QWidget* item) {
             if (i < 0 || size_t(i) >= entries_->size()) return;
-            QWidget* twin = (*entries_)[size_t(i)].build();
-            deskPartRetext(item, twin);
-            delete twin;
+            if (const auto& retext = (*entries_)[size_t(i)].retext) retext(item);
         });
         list_->updateItems(int(entries_->size()));
     }
@@ -843,19 +917,23 @@ private:
         const DeskOrderDetail& order = orderOf(page_);
         QPointer<QWidget> pageRef(page_);
         // The note row stays for the table's order and takes each change in place.
+        const auto noteRefresh = [](QWidget* item) { deskNoteAndDepositRowRefresh(item->findChild<QWidget*>(u"deskNoteRow"_s)); };
         entries_->push_back({u"note|%1"_s.arg(order.deskOrderId),
                              [pageRef]() -> QWidget* {
                                  return pageRef ? orderListItem(deskNoteAndDepositRow(pageRef, true), false, false) : new QWidget;
                              },
-                             [](QWidget* item) { deskNoteAndDepositRowRefresh(item->findChild<QWidget*>(u"deskNoteRow"_s)); }});
+                             noteRefresh, noteRefresh});
         const qint64 state = order.state;
         // The store's open-item setting says whether quantities carry the sales unit.
         const bool orderUnit = pageScope(page_)->read(globalNotifierRiver)->unNumberedGoodsConfig.orderUnit;
         const QString shown = u"|%1|%2|"_s.arg(state).arg(orderUnit);
         for (const AssistantAddGoodsOrder& batch : order.addGoodsOrder) {
-            entries_->push_back({u"head"_s + shown + QString::fromUtf8(json::toText(batch)), [pageRef, batch, state]() -> QWidget* {
+            entries_->push_back({u"head"_s + shown + QString::fromUtf8(json::toText(batch)),
+                                 [pageRef, batch, state]() -> QWidget* {
                                      return pageRef ? orderListItem(addOrderHead(pageRef, batch, state), true) : new QWidget;
-                                 }});
+                                 },
+                                 {},
+                                 [batch](QWidget* item) { addOrderHeadRetext(item, batch); }});
             for (const AssistantAddGoodsItem& dish : batch.addGoods)
                 entries_->push_back(
                     {u"dish|%1"_s.arg(batch.id) + shown + QString::fromUtf8(json::toText(dish)),
@@ -869,9 +947,18 @@ private:
                              if (l->styleSheet().isEmpty())
                                  l->setStyleSheet(u"color: %1;"_s.arg(l->palette().color(QPalette::WindowText).name()));
                          return orderListItem(row, false);
+                     },
+                     {},
+                     [pageRef, dish, orderUnit](QWidget* item) {
+                         if (pageRef) dishRowRetext(item->findChild<QWidget*>(u"deskDishRow"_s), pageRef, dish, orderUnit);
                      }});
             entries_->push_back({u"foot|%1|"_s.arg(batch.id) + batch.remark,
-                                 [batch]() -> QWidget* { return orderListItem(addOrderFoot(batch), false); }});
+                                 [batch]() -> QWidget* { return orderListItem(addOrderFoot(batch), false); },
+                                 {},
+                                 [batch](QWidget* item) {
+                                     if (auto* remark = item->findChild<QLabel*>(u"deskAddOrderRemark"_s))
+                                         remark->setText(labelled(t().desk.detail.order.remarkPrefix, batch.remark));
+                                 }});
         }
     }
 
@@ -982,37 +1069,6 @@ void summaryRefresh(QWidget* part, QWidget* page) {
 }
 
 }  // namespace
-
-bool deskPartRetext(QWidget* kept, QWidget* twin) {
-    if (!kept || !twin) return false;
-    const QList<QLabel*> labels = kept->findChildren<QLabel*>();
-    const QList<QLabel*> twinLabels = twin->findChildren<QLabel*>();
-    const QList<KeloButton*> buttons = kept->findChildren<KeloButton*>();
-    const QList<KeloButton*> twinButtons = twin->findChildren<KeloButton*>();
-    const QList<CashierDiscountTag*> tags = kept->findChildren<CashierDiscountTag*>();
-    const QList<CashierDiscountTag*> twinTags = twin->findChildren<CashierDiscountTag*>();
-    if (labels.size() != twinLabels.size() || buttons.size() != twinButtons.size() || tags.size() != twinTags.size())
-        return false;
-    for (qsizetype i = 0; i < labels.size(); ++i)
-        if (labels[i]->objectName() != twinLabels[i]->objectName()) return false;
-    for (qsizetype i = 0; i < buttons.size(); ++i)
-        if (buttons[i]->objectName() != twinButtons[i]->objectName()) return false;
-    // The buttons first: a button's own caption is one of the labels.
-    for (qsizetype i = 0; i < buttons.size(); ++i) {
-        KeloButtonSpec spec = buttons[i]->spec();
-        const KeloButtonSpec& fresh = twinButtons[i]->spec();
-        if (spec.text == fresh.text && spec.size == fresh.size && spec.fontSize == fresh.fontSize) continue;
-        spec.text = fresh.text;
-        spec.size = fresh.size;
-        spec.fontSize = fresh.fontSize;
-        buttons[i]->setSpec(spec);
-    }
-    for (qsizetype i = 0; i < labels.size(); ++i)
-        if (labels[i]->text() != twinLabels[i]->text()) labels[i]->setText(twinLabels[i]->text());
-    // A tag takes the twin's label on the tag there is (its width follows the label).
-    for (qsizetype i = 0; i < tags.size(); ++i) tags[i]->setLabel(twinTags[i]->label());
-    return true;
-}
 
 namespace {
 

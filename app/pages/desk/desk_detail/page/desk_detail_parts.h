@@ -38,11 +38,6 @@ QWidget* deskOperatorPanel(QWidget* page);
 void deskOperatorPanelRefresh(QWidget* panel);
 // The same panel in the texts of the language now chosen, on the widgets there are.
 void deskOperatorPanelRetext(QWidget* panel);
-// A language switch on a kept item of the order list: sets the texts (and the sizes that go
-// with them) of `kept` to those of `twin`, the same part built now in the
-// new language; false, with nothing changed, when the two are not built
-// alike (the caller then puts the twin in its place).
-bool deskPartRetext(QWidget* kept, QWidget* twin);
 // The table actions: Move, Clear Table and Merge on the table's screen;
 // Move and Merge, without a source table, on the panel (`isPanel`).
 KeloButton* deskOperationMenuButton(QWidget* page, QWidget* parent, bool isPanel = false);

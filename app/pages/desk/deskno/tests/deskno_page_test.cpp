@@ -14,6 +14,7 @@
 #include "pages/desk/deskno/state/deskno_batch.h"
 #include "pages/desk/deskno/state/deskno_page_state.h"
 #include "pages/desk/desk_console/state/desk_panel_state.h"
+#include "pages/desk/texts/desk_i18n.h"
 #include "pages/goods/store_goods/apis/store_goods_api.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/providers.h"
@@ -35,6 +36,7 @@
 #include "widgets/common/tests/widget_test_util.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -115,6 +117,20 @@ protected:
             for (const auto& [k, v] : g)
                 if (k == u"id" && ids.size() < count) ids << v.toInt();
         return ids;
+    }
+    // The page on the hall, whose saved menu allows nine goods of the
+    // catalogue, with its area menu open on them (more than its table shows).
+    DeskAreaMenuDialog* openAreaMenuOfNineGoods() {
+        open();
+        const qint64 hall = areas()->state().areaDeskList.first().id;
+        AreaGetMenuResp saved{.areaId = hall, .goodsId = catalogueGoodsIds(9), .goodsType = 2, .storeId = 107};
+        if (saved.goodsId.size() != 9 || !await(DeskNoManageApi().areaMenuSet(saved))) return nullptr;
+        showArea(hall);
+        test::tap(page->areaMenuButton());
+        auto* menu = topDialog<DeskAreaMenuDialog>();
+        if (!menu || !test::waitFor([&] { return menu->goodsRows().size() == 9 && menu->table() && menu->table()->rowCount() == 9; }))
+            return nullptr;
+        return menu;
     }
     QPointer<DeskNoManage> page;
 };
@@ -636,16 +652,8 @@ TEST_F(DeskNoPageTest, the_desk_grid_keeps_its_place_across_the_desks_answers) {
 // The area menu's goods table scrolled down while a row is deleted and the
 // goods are read again: the table stays, where it was scrolled.
 TEST_F(DeskNoPageTest, the_area_menus_table_keeps_its_place_across_a_delete_and_the_goods_answer) {
-    open();
-    const qint64 hall = areas()->state().areaDeskList.first().id;
-    AreaGetMenuResp saved{.areaId = hall, .goodsId = catalogueGoodsIds(9), .goodsType = 2, .storeId = 107};
-    ASSERT_EQ(saved.goodsId.size(), 9);
-    ASSERT_TRUE(await(DeskNoManageApi().areaMenuSet(saved)));
-    showArea(hall);
-    test::tap(page->areaMenuButton());
-    auto* menu = topDialog<DeskAreaMenuDialog>();
+    DeskAreaMenuDialog* menu = openAreaMenuOfNineGoods();
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(test::waitFor([&] { return menu->goodsRows().size() == 9 && menu->table() && menu->table()->rowCount() == 9; }));
     const QPointer<KeloTable> table = menu->table();
     QScrollBar* bar = table->scrollController();
     ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 200; }));
@@ -664,4 +672,147 @@ TEST_F(DeskNoPageTest, the_area_menus_table_keeps_its_place_across_a_delete_and_
     ASSERT_TRUE(read.arrived);
     ASSERT_TRUE(read.barKept);
     EXPECT_EQ(read.after, read.before) << "the goods answer moved the table";
+}
+
+// What a picture of `root` shows in Chinese beside the store's own names
+// (areas, desks, goods), which stay as the store wrote them.
+static QStringList chineseBeside(QWidget* root, const QStringList& names) {
+    static const QRegularExpression han(u"\\p{Han}"_s);
+    QStringList out;
+    for (QString text : test::paintedTexts(root)) {
+        const QString shown = text;
+        for (const QString& name : names) text.remove(name);
+        if (text.contains(han)) out << shown;
+    }
+    return out;
+}
+
+// A language switch while the cashier types a desk's name in the editor and
+// while its area menu is open: the fields, the text, the focus and the open
+// menu stay; the dialog reads in the new language.
+TEST_F(DeskNoPageTest, the_editor_takes_a_new_language_in_place) {
+    open();
+    const AreaDeskListItem hall = areas()->state().areaDeskList.first();
+    showArea(hall.id);
+    test::tap(page->grid(), page->grid()->editRect(0).center().toPoint());
+    auto* editor = topDialog<DeskNoEditorDialog>();
+    ASSERT_NE(editor, nullptr);
+    const QPointer<KeloFormInput> name = editor->nameInput();
+    const QPointer<KeloFormInput> capacity = editor->capacityInput();
+    const QPointer<KeloFormSelect> area = editor->areaSelect();
+    const QPointer<KeloButton> remove = editor->deleteButton();
+    name->controller()->setText({});
+    const auto typed = test::typeWhileBusy(name->field()->editor(), u"xy"_s, [](int key) {
+        if (key == 0) LocaleSettings::instance().setLocale(AppLocale::en);
+    });
+    ASSERT_TRUE(name) << "the name field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(name->text(), u"xy"_s);
+    EXPECT_EQ(editor->nameInput(), name.data());
+    EXPECT_EQ(editor->capacityInput(), capacity.data());
+    EXPECT_EQ(editor->areaSelect(), area.data());
+    EXPECT_EQ(editor->deleteButton(), remove.data());
+    const auto& tr = t().desk.deskno.editor;
+    EXPECT_EQ(area->selected().label, deskAreaNameValueText(hall.id, hall.floorName, hall.name));
+    EXPECT_EQ(remove->text(), tr.delete_);
+    EXPECT_EQ(editor->addAreaButton()->text(), tr.addArea.trimmed());
+    EXPECT_TRUE(test::showsText(editor, tr.editTitle));
+    EXPECT_TRUE(test::showsText(editor, tr.capacityHint));
+    QStringList names;
+    for (const AreaDeskListItem& a : areas()->state().areaDeskList) names << a.name;
+    EXPECT_EQ(chineseBeside(editor, names), QStringList());
+
+    // Back to Chinese while the area menu is open: it stays open and lists the areas anew.
+    EXPECT_TRUE(test::selectStaysOpen(
+        area, [&] { return area && area->isOpen(); }, [] { LocaleSettings::instance().setLocale(AppLocale::zh); }))
+        << "the area menu closed";
+    ASSERT_TRUE(area) << "the select was made anew";
+    EXPECT_TRUE(area->menuTexts().contains(deskAreaNameValueText(hall.id, hall.floorName, hall.name)));
+    EXPECT_EQ(area->selected().label, u"1楼｜大厅"_s);
+    area->closeMenu();
+    EXPECT_EQ(name->text(), u"xy"_s);
+    EXPECT_EQ(remove->text(), u"删除"_s);
+}
+
+// The area menu's goods table scrolled down while the language changes: the
+// table, its rows, the modes and the chooser stay, and the table where it
+// was scrolled; the modes, headings, count, the rows' states and their
+// Delete read in the new language.
+TEST_F(DeskNoPageTest, the_area_menu_takes_a_new_language_in_place) {
+    DeskAreaMenuDialog* menu = openAreaMenuOfNineGoods();
+    ASSERT_NE(menu, nullptr);
+    const QPointer<KeloTable> table = menu->table();
+    const QPointer<KeloButtonGroup> modes = menu->modes();
+    const QPointer<KeloButton> choose = menu->chooseButton();
+    QScrollBar* bar = table->scrollController();
+    ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 200; }));
+    QList<QPointer<QWidget>> shownRows;
+    const test::Scrolled switched = test::scrollThenReload(bar, 200, [&] {
+        for (int i = 0; i < table->rowCount(); ++i)
+            if (QWidget* row = table->rowWidget(i)) shownRows << row;
+        LocaleSettings::instance().setLocale(AppLocale::en);
+    });
+    ASSERT_TRUE(switched.barKept);
+    EXPECT_EQ(switched.after, switched.before) << "the switch moved the table";
+    EXPECT_EQ(menu->table(), table.data());
+    EXPECT_EQ(menu->modes(), modes.data());
+    EXPECT_EQ(menu->chooseButton(), choose.data());
+    ASSERT_FALSE(shownRows.isEmpty());
+    for (const QPointer<QWidget>& row : shownRows) EXPECT_TRUE(row) << "a row was made anew";
+    const auto& tr = t().desk.deskno.areaMenu;
+    QStringList modeTexts;
+    for (KeloButton* b : modes->buttons()) modeTexts << b->text();
+    EXPECT_EQ(modeTexts, (QStringList{tr.modeAllGoods, tr.modeCategory, tr.modeGoods, tr.modeGoodsDisabled}));
+    EXPECT_EQ(choose->text(), tr.chooseGoods);
+    EXPECT_EQ(menu->countLabel()->text(), tr.selectedGoods(u"9"_s));
+    EXPECT_TRUE(test::showsText(menu, tr.title));
+    EXPECT_TRUE(test::showsText(menu, tr.goodsName));
+    for (int i = 0; i < table->rowCount(); ++i) {
+        QWidget* row = table->rowWidget(i);
+        if (!row) continue;
+        for (KeloButton* b : row->findChildren<KeloButton*>(u"DeskAreaMenuDelete"_s)) EXPECT_EQ(b->text(), tr.delete_);
+    }
+    QStringList names;
+    for (const Json::Object& g : menu->goodsRows())
+        for (const auto& [k, v] : g)
+            if (k == u"name") names << v.toString();
+    EXPECT_EQ(chineseBeside(menu, names), QStringList());
+    // A Delete set in place still deletes its row.
+    ASSERT_TRUE(shownRows.last());
+    test::tap(shownRows.last()->findChild<KeloButton*>(u"DeskAreaMenuDelete"_s));
+    EXPECT_TRUE(test::waitFor([&] { return menu->goodsRows().size() == 8; }));
+}
+
+// An area chosen in the desk editor and then removed (in the area manager
+// opened from it, or at another terminal): once Refresh reads the areas the
+// select shows no area, and the desk is saved in none.
+TEST_F(DeskNoPageTest, an_area_removed_under_the_editor_is_no_longer_shown_nor_saved) {
+    open();
+    const AreaDeskListItem hall = areas()->state().areaDeskList.first();
+    ASSERT_TRUE(await(DeskNoManageApi().deskAreaAdd({.floorId = 1, .name = u"阳台角"_s, .storeId = storeId})).ok());
+    showArea(hall.id);
+    test::tap(page->grid(), page->grid()->tileRect(int(page->grid()->tiles().size()) - 1).center().toPoint());
+    auto* editor = topDialog<DeskNoEditorDialog>();
+    ASSERT_NE(editor, nullptr);
+    KeloFormSelect* select = editor->areaSelect();
+    const auto indexOf = [&](const QString& name) {
+        for (int i = 0; i < select->options().size(); ++i)
+            if (select->options()[i].label.endsWith(name)) return i;
+        return -1;
+    };
+    test::tap(editor->refreshButton());
+    ASSERT_TRUE(test::waitFor([&] { return indexOf(u"阳台角"_s) >= 0; }));
+    const qint64 terrace = select->options()[indexOf(u"阳台角"_s)].value.toLongLong();
+    select->openMenu();
+    select->choose(indexOf(u"阳台角"_s));
+    ASSERT_TRUE(await(DeskNoManageApi().deskAreaDelete(terrace, storeId)).ok());
+    test::tap(editor->refreshButton());
+    ASSERT_TRUE(test::waitFor([&] { return indexOf(u"阳台角"_s) < 0; }));
+    test::settleInput();
+    EXPECT_TRUE(select->layoutField()->showsPlaceholder()) << select->layoutField()->shownText().toStdString();
+    editor->nameInput()->controller()->setText(u"Z7"_s);
+    backend.clearRequests();
+    editor->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return !sent(u"store-desk-save"_s).isEmpty(); }));
+    EXPECT_TRUE(sent(u"store-desk-save"_s).first().body.startsWith("{\"areaId\":0,")) << sent(u"store-desk-save"_s).first().body.toStdString();
 }

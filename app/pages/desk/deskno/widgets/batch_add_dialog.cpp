@@ -214,12 +214,15 @@ void DeskNoBatchAddDialog::rebuildAreas() {
     for (const AreaDeskListItem& a : scope_.read(storeDeskAreaLsProvider)->state().areaDeskList)
         options.append({.label = deskAreaNameValueText(a.id, a.floorName, a.name), .value = a.id});
     // Made once: an answer of the areas sets its options in place, so a menu
-    // open while Refresh answers stays open and the choice stays.
+    // open while Refresh answers stays open and the choice stays while it is
+    // offered; an area removed leaves the run in no area (as sent).
     if (areaSelect_) {
-        areaSelect_->setOptions(options);
+        const qint64 chosen = batch_->form().areaId;
+        if (deskNoShowChoices(areaSelect_, options, chosen, qint64(0)).toLongLong() != chosen) batch_->setArea(0, QString());
         return;
     }
-    areaSelect_ = new KeloFormSelect({.options = options, .value = batch_->form().areaId, .size = {312, 38}});
+    areaSelect_ = new KeloFormSelect(
+        {.options = options, .value = batch_->form().areaId, .size = {312, 38}, .resetOnValueChange = true});
     areaSelect_->setObjectName(u"batchArea"_s);
     connect(areaSelect_, &KeloFormSelect::changed, this, [this](const QVariant& value, const QVariant&) {
         if (areaSelect_) batch_->setArea(value.toLongLong(), areaSelect_->selected().label);

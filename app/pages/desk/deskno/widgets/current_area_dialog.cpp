@@ -71,16 +71,17 @@ void CurrentAreaEditorDialog::rebuildFloors() {
     if (floors_)
         for (const AreaFloorListItem& f : floors_->state())
             options.append({.label = t().desk.deskno.areaEditor.floorOption(QString::number(f.name.value_or(0))), .value = f.id});
-    const qint64 shown = floorId_ > 0 ? floorId_ : scope_.read(currentDeskNoAreaProvider)->state().floorId;
+    const qint64 own = scope_.read(currentDeskNoAreaProvider)->state().floorId;
+    const qint64 shown = floorId_ > 0 ? floorId_ : own;
     // Made once: an answer of the floors sets its options in place, so a
     // menu open while Refresh or the floor manager answers stays open and
-    // the floor chosen stays.
+    // the floor chosen stays while it is offered; a chosen floor removed is
+    // no choice (the area's own floor shows, and stays).
     if (floorSelect_) {
-        floorSelect_->setValue(shown);
-        floorSelect_->setOptions(options);
+        if (deskNoShowChoices(floorSelect_, options, shown, own).toLongLong() != shown) floorId_ = -1;
         return;
     }
-    floorSelect_ = new KeloFormSelect({.options = options, .value = shown, .size = {312, 38}});
+    floorSelect_ = new KeloFormSelect({.options = options, .value = shown, .size = {312, 38}, .resetOnValueChange = true});
     floorSelect_->setObjectName(u"areaEditorFloor"_s);
     connect(floorSelect_, &KeloFormSelect::changed, this, [this](const QVariant& value, const QVariant&) {
         floorId_ = value.toLongLong();

@@ -3,6 +3,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
@@ -14,6 +15,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -70,9 +73,29 @@ KeloTapArea* deskNoChoice(QWidget* mark, const QString& text, QWidget* parent) {
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(8);
     h->addWidget(mark);
-    h->addWidget(keloLabel(text.trimmed(), 14, 400, KeloColor::text, choice));
+    auto* label = keloLabel(text.trimmed(), 14, 400, KeloColor::text, choice);
+    label->setObjectName(u"deskNoChoiceText"_s);
+    h->addWidget(label);
     choice->setMinimumHeight(38);
     return choice;
+}
+
+void deskNoSetChoiceText(QWidget* choice, const QString& text) {
+    if (auto* label = choice ? choice->findChild<QLabel*>(u"deskNoChoiceText"_s) : nullptr) label->setText(text.trimmed());
+}
+
+QVariant deskNoShowChoices(KeloFormSelect* select, const QList<KeloFormSelectOption>& options, const QVariant& value,
+                           const QVariant& none) {
+    const auto offers = [](const QList<KeloFormSelectOption>& list, const QVariant& v) {
+        return std::any_of(list.begin(), list.end(), [&v](const KeloFormSelectOption& o) { return o.value == v; });
+    };
+    const QVariant shown = offers(select->options(), value) && !offers(options, value) ? none : value;
+    select->setOptions(options);
+    // A choice the options no longer hold does not stay shown: the select
+    // matches the value shown afresh.
+    if (!offers(options, select->selected().value)) select->setValue(QVariant());
+    select->setValue(shown);
+    return shown;
 }
 
 QWidget* deskNoTextCell(const QString& text) { return keloLabel(text, 14, 400, KeloColor::text, nullptr); }

@@ -24,6 +24,8 @@ class KeloDialogFooter;
 class KeloDialogHeader;
 class KeloDialogLayout;
 class KeloFormInput;
+class KeloFormSelect;
+struct KeloFormSelectOption;
 class KeloTableModel;
 class KeloTapArea;
 
@@ -50,6 +52,17 @@ DeskNoSelectRow deskNoSelectRow(const QString& manageText, int manageWidth, bool
 // A choice of the dialogs' forms: its mark (a radio circle, a check box)
 // with the label beside it; the whole row takes the tap.
 KeloTapArea* deskNoChoice(QWidget* mark, const QString& text, QWidget* parent = nullptr);
+// The label of a choice of deskNoChoice(), set in place (a new language).
+void deskNoSetChoiceText(QWidget* choice, const QString& text);
+
+// New options of a select of areas or floors (made with resetOnValueChange),
+// set in place, showing `value`. A value it offered until now that the
+// options no longer hold (removed in a manager, or at another terminal)
+// gives way to `none`; a value no option holds shows the placeholder, as
+// the kit's select shows a value it does not offer. Answers the value shown,
+// which is the one the caller sends.
+QVariant deskNoShowChoices(KeloFormSelect* select, const QList<KeloFormSelectOption>& options, const QVariant& value,
+                           const QVariant& none);
 
 // A table cell of plain text.
 QWidget* deskNoTextCell(const QString& text);

@@ -55,7 +55,9 @@
 #include "widgets/common/tests/recording_navigator.h"
 #include "widgets/common/tests/widget_test_util.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -1274,6 +1276,52 @@ TEST_F(DeskDetailPageTest, the_hold_badge_and_the_discount_tags_take_a_language_
     EXPECT_TRUE(nav->grab().save(test::screenshotDir(QStringLiteral(KELO_DESK_DETAIL_SCREENSHOTS)) +
                                  u"/detail_switched_en.png"_s));
     LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+// The order list switched to another language reads as the list opened in
+// it: the same picture, from the same rows (their tags as wide as their
+// new labels), for a table served and one waiting for its payment.
+TEST_F(DeskDetailPageTest, the_order_list_switched_to_english_looks_as_one_opened_in_english) {
+    for (const qint64 state : {2, 3}) {
+        SCOPED_TRACE(state);
+        const auto listPicture = [&](DeskDetailPage* page) {
+            auto* list = find<KeloListview>(page, u"deskOrderList"_s);
+            test::settleInput();
+            test::spin(std::chrono::milliseconds(50));
+            return list ? list->grab().toImage() : QImage();
+        };
+        LocaleSettings::instance().setLocale(AppLocale::en);
+        const QImage opened = listPicture(open(state));
+        nav->pop();
+        test::flushDeletes();
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        DeskDetailPage* page = open(state);
+        QList<QPointer<QWidget>> rows;
+        test::settleInput();
+        find<KeloListview>(page, u"deskOrderList"_s)->forEachBuiltItem([&](int, QWidget* item) {
+            for (QWidget* r : item->findChildren<QWidget*>(u"deskDishRow"_s)) rows << r;
+        });
+        ASSERT_FALSE(rows.isEmpty());
+        LocaleSettings::instance().setLocale(AppLocale::en);
+        const QImage switched = listPicture(page);
+        for (const QPointer<QWidget>& r : rows) EXPECT_TRUE(r) << "a dish row was made anew";
+        EXPECT_FALSE(opened.isNull());
+        QRect differs;
+        if (switched.size() == opened.size())
+            for (int y = 0; y < opened.height(); ++y)
+                for (int x = 0; x < opened.width(); ++x)
+                    if (switched.pixel(x, y) != opened.pixel(x, y)) differs |= QRect(x, y, 1, 1);
+        EXPECT_EQ(switched, opened) << "the switched list differs from one opened in English at " << differs.x() << ","
+                                    << differs.y() << " " << differs.width() << "x" << differs.height();
+        if (switched != opened) {
+            const QString shots = test::screenshotDir(QStringLiteral(KELO_DESK_DETAIL_SCREENSHOTS));
+            (void)opened.save(shots + u"/order_list_opened_en_%1.png"_s.arg(state));
+            (void)switched.save(shots + u"/order_list_switched_en_%1.png"_s.arg(state));
+        }
+        nav->pop();
+        test::flushDeletes();
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+    }
 }
 
 // A button held while the order loads again keeps its widget when it stays

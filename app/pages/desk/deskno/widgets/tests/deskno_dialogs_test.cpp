@@ -683,3 +683,107 @@ TEST_F(DeskNoDialogsTest, the_dialogs_fields_keep_every_key_while_the_floors_ans
     typeInto(cell<KeloFormInput>(areas->table(), areas->table()->rowCount() - 1, u"areaNameInput"_s), u"Hall"_s,
              "new area name", floorsAnswer);
 }
+
+// An area or a floor chosen in the batch add or the current-area editor and
+// then removed (in the manager opened from the dialog, or at another
+// terminal): once the list is refreshed the select shows no choice, as a
+// select shows a value it does not offer, and that is what goes out; a
+// choice that stays is kept.
+TEST_F(DeskNoDialogsTest, a_removed_area_or_floor_is_no_longer_shown_nor_sent) {
+    const qint64 storeId = 2001;
+    DeskNoManageApi api;
+    auto areaNamed = [&](const QString& name) {
+        for (const AreaDeskListItem& a : scope.read(storeDeskAreaLsProvider)->state().areaDeskList)
+            if (a.name == name) return a;
+        return AreaDeskListItem{};
+    };
+    auto optionOf = [](KeloFormSelect* select, qint64 value) {
+        for (int i = 0; i < select->options().size(); ++i)
+            if (select->options()[i].value.toLongLong() == value) return i;
+        return -1;
+    };
+    ASSERT_TRUE(await(api.deskAreaAdd({.floorId = 1, .name = u"阳台角"_s, .storeId = storeId})).ok());
+    ASSERT_TRUE(await(api.deskAreaAdd({.floorId = 1, .name = u"吧台"_s, .storeId = storeId})).ok());
+    ASSERT_TRUE(await(scope.read(storeDeskAreaLsProvider)->fetch()));
+    const AreaDeskListItem hall = areaNamed(u"大厅"_s), terrace = areaNamed(u"阳台角"_s), bar = areaNamed(u"吧台"_s);
+    ASSERT_GT(terrace.id, 0);
+    ASSERT_GT(bar.id, 0);
+
+    // The batch add: the area the page shows, or one chosen in the select.
+    struct BatchCase {
+        const char* name;
+        QString prefix;  // each run its own desks' names
+        AreaDeskListItem pageArea;
+        qint64 chosen;   // 0: none chosen
+        qint64 removed;
+        qint64 sentId;   // what the rows carry
+        QString sentName;
+    };
+    for (const BatchCase& c : {BatchCase{"another area removed", u"R"_s, hall, hall.id, -1, hall.id, {}},
+                               BatchCase{"the chosen area removed", u"S"_s, hall, terrace.id, terrace.id, 0, u"-"_s},
+                               BatchCase{"the page's area removed", u"T"_s, bar, 0, bar.id, 0, u"-"_s}}) {
+        SCOPED_TRACE(c.name);
+        scope.read(currentDeskNoAreaProvider)->replace(c.pageArea);
+        DeskNoBatchAddDialog::show(host);
+        auto* dialog = top<DeskNoBatchAddDialog>();
+        ASSERT_NE(dialog, nullptr);
+        KeloFormSelect* select = dialog->areaSelect();
+        if (c.chosen > 0) {
+            select->openMenu();
+            select->choose(optionOf(select, c.chosen));
+        }
+        const QString was = select->selected().label;
+        ASSERT_FALSE(was.isEmpty());
+        // Removed elsewhere, then Refresh.
+        const qint64 gone = c.removed > 0 ? c.removed : areaNamed(u"花园"_s).id;
+        ASSERT_TRUE(await(api.deskAreaDelete(gone, storeId)).ok());
+        test::tap(dialog->refreshButton());
+        ASSERT_TRUE(test::waitFor([&] { return optionOf(select, gone) < 0; }));
+        test::settleInput();
+        EXPECT_EQ(dialog->areaSelect(), select);
+        if (c.sentName.isEmpty()) {
+            EXPECT_EQ(select->selected().label, was) << "a choice still offered stays";
+            EXPECT_FALSE(select->layoutField()->showsPlaceholder());
+        } else {
+            EXPECT_TRUE(select->layoutField()->showsPlaceholder()) << "still shows " << select->layoutField()->shownText().toStdString();
+        }
+        backend.clearRequests();
+        ASSERT_TRUE(generate(dialog, c.prefix, u"1"_s, u"1"_s));
+        test::tap(dialog->footer()->confirmButton());
+        ASSERT_TRUE(test::waitFor([&] { return !bodies(u"store-Batch-Save"_s).isEmpty(); }));
+        const QString body = bodies(u"store-Batch-Save"_s).first();
+        const QString label = c.sentName.isEmpty() ? was : c.sentName;
+        EXPECT_TRUE(body.startsWith(u"{\"list\":[{\"areaId\":%1,\"areaName\":\"%2\","_s.arg(c.sentId).arg(label)))
+            << body.toStdString();
+        ASSERT_TRUE(test::waitFor([&] { return navigator->topRoute() == host; }));
+        ASSERT_TRUE(await(scope.read(storeDeskAreaLsProvider)->fetch()));
+    }
+
+    // The current-area editor: a floor chosen and then removed leaves the
+    // area's own floor shown, and the move is not sent.
+    ASSERT_TRUE(await(api.deskFloorAdd(storeId, 9)).ok());
+    ASSERT_TRUE(await(scope.read(deskNoFloorLsProvider)->fetch()));
+    qint64 ninth = 0;
+    for (const AreaFloorListItem& f : scope.read(deskNoFloorLsProvider)->state())
+        if (f.name == 9) ninth = f.id;
+    ASSERT_GT(ninth, 0);
+    const AreaDeskListItem room = areaNamed(u"包间"_s);
+    scope.read(currentDeskNoAreaProvider)->replace(room);
+    bool closed = false;
+    CurrentAreaEditorDialog::show(host).then(&receiver, [&](DialogResult) { closed = true; });
+    auto* editor = top<CurrentAreaEditorDialog>();
+    ASSERT_NE(editor, nullptr);
+    KeloFormSelect* floor = editor->floorSelect();
+    const QString own = floor->selected().label;
+    floor->openMenu();
+    floor->choose(optionOf(floor, ninth));
+    ASSERT_NE(floor->selected().label, own);
+    ASSERT_TRUE(await(api.deskFloorDelete(storeId, ninth)).ok());
+    test::tap(editor->refreshButton());
+    ASSERT_TRUE(test::waitFor([&] { return optionOf(floor, ninth) < 0; }));
+    test::settleInput();
+    EXPECT_EQ(floor->selected().label, own) << "shows " << floor->layoutField()->shownText().toStdString();
+    test::tap(editor->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return closed; }));
+    EXPECT_TRUE(bodies(u"area-edit"_s).isEmpty()) << bodies(u"area-edit"_s).join(u' ').toStdString();
+}
