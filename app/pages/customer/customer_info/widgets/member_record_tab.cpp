@@ -300,6 +300,10 @@ QWidget* memberRecordSearchButton(const QString& placeholder, std::function<QStr
     return button;
 }
 
+void memberRecordSearchSetHint(QWidget* search, const QString& placeholder) {
+    if (search) search->setProperty(kLabelKey, placeholder);
+}
+
 QWidget* memberRecordResetButton(const QString& text, std::function<void()> onReset, QWidget* parent) {
     auto* reset = new KeloButton({.type = KeloButtonType::outline, .text = text, .size = {80, 38}, .fontSize = 14},
                                  parent);
@@ -338,7 +342,7 @@ bool memberRecordControlsTakeFrom(const QList<QWidget*>& shown, const QList<QWid
         } else if (auto* button = qobject_cast<KeloButton*>(to)) {
             button->setText(static_cast<const KeloButton*>(from)->text());
         } else {
-            to->setProperty(kLabelKey, from->property(kLabelKey));
+            memberRecordSearchSetHint(to, from->property(kLabelKey).toString());
         }
     }
     return true;
