@@ -160,35 +160,27 @@ void OnAccountOrderList::buildFilter() {
         rp_->fetch(1);
     });
     row->addWidget(state_);
-    search_ = searchButton();
-    row->addWidget(search_);
-    reset_ = static_cast<KeloButton*>(memberRecordResetButton(tr.reset, [this] { reset(); }, filterRow_));
-    row->addWidget(reset_);
-}
-
-QWidget* OnAccountOrderList::searchButton() {
     QPointer<OnAccountOrderList> self(this);
-    return memberRecordSearchButton(
-        t().onAccount.orderList.searchPlaceholder, [self] { return self ? self->rp_->query().orderNo : QString(); },
+    search_ = memberRecordSearchButton(
+        tr.searchPlaceholder, [self] { return self ? self->rp_->query().orderNo : QString(); },
         [self](const QString& text) {
             if (!self) return;
             self->rp_->query().orderNo = text;
             self->rp_->fetch(1);
         },
         filterRow_);
+    row->addWidget(search_);
+    reset_ = static_cast<KeloButton*>(memberRecordResetButton(tr.reset, [this] { reset(); }, filterRow_));
+    row->addWidget(reset_);
 }
 
 void OnAccountOrderList::retextFilter() {
     calendar_->setTimeTypeOptions(orderTimeTypeOptions());
     state_->setOptions(orderStateOptions());
     reset_->setText(t().onAccount.orderList.reset);
-    // The magnifier shows no text; its keyword sheet takes its hint when made,
-    // so the button (no field, no menu of its own) is made in the new language.
-    QWidget* search = searchButton();
-    delete filterRow_->layout()->replaceWidget(search_, search);
-    search_->hide();
-    search_->deleteLater();
-    search_ = search;
+    // The magnifier shows no text; the sheet it opens next takes the new hint
+    // (a press on it goes on).
+    memberRecordSearchSetHint(search_, t().onAccount.orderList.searchPlaceholder);
 }
 
 void OnAccountOrderList::reset() {

@@ -77,7 +77,6 @@ private:
     // fields show.
     void buildFilter();
     void retextFilter();
-    QWidget* searchButton();
     void refreshGrid();
 
     OnAccountOrderDetailRp* detail_;

@@ -19,6 +19,7 @@
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyboard.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_table.h"
@@ -1017,6 +1018,31 @@ TEST_F(OnAccountTest, the_filter_rows_follow_a_language_switch_and_a_reset_on_th
         }
         for (const QString& s : test::paintedTexts(row)) EXPECT_FALSE(s.contains(han)) << s.toStdString();
     }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+// The collected list's magnifier under the finger while the language
+// switches: the button there is takes the new hint, the press lands as one
+// tap and the keyword sheet it opens hints in English.
+TEST_F(OnAccountTest, a_press_on_the_collected_search_lands_across_a_language_switch) {
+    auto* page = show(new OnAccount);
+    page->tapTab(OnAccountPageType::onAccountOrder);
+    OnAccountOrderList* list = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (list = page->orderList()) != nullptr && !list->rp()->busy(); }));
+    const QPointer<KeloTapArea> search = list->findChild<KeloTapArea*>(u"memberRecordSearch"_s);
+    ASSERT_TRUE(search);
+    const auto held = test::pressAcross(search.data(), [] { LocaleSettings::instance().setLocale(AppLocale::en); });
+    EXPECT_TRUE(held.kept) << "the switch made the search button anew";
+    EXPECT_EQ(held.taps, 1);
+    ASSERT_TRUE(search);
+    EXPECT_EQ(list->findChild<KeloTapArea*>(u"memberRecordSearch"_s), search.data());
+    KeloKeyboard* sheet = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (sheet = qobject_cast<KeloKeyboard*>(navigator->topRoute())) != nullptr; }))
+        << "the tap opened no keyword sheet";
+    test::settleInput();
+    EXPECT_TRUE(test::showsText(sheet, t().onAccount.orderList.searchPlaceholder));
+    navigator->pop();
+    test::flushDeletes();
     LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 

@@ -277,7 +277,7 @@ MemberRecordControl memberRecordSearchControl(const QString& placeholder, std::f
             .make = [placeholder, current, onSearch](QWidget* parent) {
                 return memberRecordSearchButton(placeholder, current, onSearch, parent);
             },
-            .show = [placeholder](QWidget* control) { control->setProperty(kHintKey, placeholder); }};
+            .show = [placeholder](QWidget* control) { memberRecordSearchSetHint(control, placeholder); }};
 }
 
 MemberRecordControl memberRecordResetControl(const QString& text, std::function<void()> onReset) {
@@ -321,6 +321,10 @@ QWidget* memberRecordSearchButton(const QString& placeholder, std::function<QStr
         KeloNavigator::showDialog(button, sheet, {.barrierDismissible = true, .alignment = Qt::AlignBottom});
     });
     return button;
+}
+
+void memberRecordSearchSetHint(QWidget* search, const QString& placeholder) {
+    if (search) search->setProperty(kHintKey, placeholder);
 }
 
 QWidget* memberRecordResetButton(const QString& text, std::function<void()> onReset, QWidget* parent) {

@@ -124,6 +124,9 @@ MemberRecordControl memberRecordResetControl(const QString& text, std::function<
 // placeholder and keeps the sheet, anything else is set and closes it.
 QWidget* memberRecordSearchButton(const QString& placeholder, std::function<QString()> current,
                                   std::function<void(const QString& text)> onSearch, QWidget* parent);
+// A new hint for a magnifier memberRecordSearchButton made, in place: the
+// sheet it opens next shows it (a press on the button goes on).
+void memberRecordSearchSetHint(QWidget* search, const QString& placeholder);
 // The outline "重置" / "Reset" button, 80 × 38.
 QWidget* memberRecordResetButton(const QString& text, std::function<void()> onReset, QWidget* parent);
 

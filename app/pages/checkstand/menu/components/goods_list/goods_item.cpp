@@ -287,26 +287,35 @@ void GoodsItem::placeRequiredControl() {
         stepper->setValue(int(number));
         return;
     }
-    delete control_;
-    control_ = nullptr;
-    if (chooses) {
-        // Set meals and goods with extras are chosen in the add-goods dialog.
-        auto* choose = new KeloButton({.type = KeloButtonType::primary, .text = t().checkstand.goodsPanel.chooseSpec,
-                                       .size = {56, 24}, .fontSize = 11, .badgeCount = int(number)},
-                                      this);
-        choose->setObjectName(QStringLiteral("chooseSpec"));
-        connect(choose, &KeloTapArea::tapped, this, [this] {
-            if (!isSoldOut()) addToCart();
-        });
-        control_ = choose;
+    // Set meals and goods with extras are chosen in the add-goods dialog.
+    KeloButtonSpec chooseSpec{.type = KeloButtonType::primary, .text = t().checkstand.goodsPanel.chooseSpec,
+                              .size = {56, 24}, .fontSize = 11, .badgeCount = int(number)};
+    // A longer label (English) widens the button past the 56 the Chinese one needs.
+    chooseSpec.size.setWidth(
+        std::max(56, QFontMetrics(KeloTheme::font(11, chooseSpec.fontWeight)).horizontalAdvance(chooseSpec.text) + 12));
+    if (auto* choose = qobject_cast<KeloButton*>(control_); choose && chooses) {
+        // The choose button under a finger stays: a bag change or a language
+        // switch sets its count and text on the button there is.
+        choose->setSpec(chooseSpec);
     } else {
-        auto* stepper = new KeloAddAndMinus(
-            {.value = int(number), .max = 999999999, .min = 0, .showValue = number > 0}, this);
-        stepper->setObjectName(QStringLiteral("requiredStepper"));
-        stepper->setProperty("showsValue", number > 0);
-        connect(stepper, &KeloAddAndMinus::changed, this,
-                [this](const QString& action, int) { stepperChanged(action); });
-        control_ = stepper;
+        delete control_;
+        control_ = nullptr;
+        if (chooses) {
+            choose = new KeloButton(chooseSpec, this);
+            choose->setObjectName(QStringLiteral("chooseSpec"));
+            connect(choose, &KeloTapArea::tapped, this, [this] {
+                if (!isSoldOut()) addToCart();
+            });
+            control_ = choose;
+        } else {
+            auto* stepper = new KeloAddAndMinus(
+                {.value = int(number), .max = 999999999, .min = 0, .showValue = number > 0}, this);
+            stepper->setObjectName(QStringLiteral("requiredStepper"));
+            stepper->setProperty("showsValue", number > 0);
+            connect(stepper, &KeloAddAndMinus::changed, this,
+                    [this](const QString& action, int) { stepperChanged(action); });
+            control_ = stepper;
+        }
     }
     control_->adjustSize();
     const int py = overhang + kGoodsTileHeight - 8 - 20;

@@ -77,8 +77,9 @@ MustGoodsListDialog::MustGoodsListDialog(ProviderScope* scope, QWidget* parent)
         connect(scope_->read(mustPlanGoodsListProvider), &Notifier::changed, this, &MustGoodsListDialog::rebuild);
         connect(scope_->read(checkStandNotifierRiver), &Notifier::changed, this, &MustGoodsListDialog::rebuild);
     }
-    bindTexts(this, [this](const Translations&) {
-        ++language_;
+    // The tiles there are take the new language's texts with the goods.
+    bindTexts(this, [this](const Translations& tr) {
+        header()->setTitle(tr.checkstand.mustGoodsList.title);
         rebuild();
     });
 }
@@ -113,12 +114,14 @@ void MustGoodsListDialog::rebuild() {
 
     const GoodsTileContext context = goodsTileContext(scope_);
     const GoodsItemFlags flags{.withStepper = true, .showRequiredLabel = plan.mustRule == 0, .hideStock = true};
-    // Tiles are keyed by goods: a change of the sale (a + or − on a stepper)
-    // sets the goods and the bag's counts on the tiles there are, so the
-    // stepper under the finger stays and the next tap lands.
+    // Tiles are keyed by goods (and the rule, which decides whether a tile
+    // shows the required label): a change of the sale (a + or − on a stepper)
+    // or a language switch sets the goods, the bag's counts and the texts on
+    // the tiles there are, so the tile or stepper under the finger stays and
+    // the next tap lands.
     QStringList keys;
-    const QString shown = QString::number(language_) + u'|' + QString::number(plan.mustRule);
-    for (const GoodsListStruct& g : goods) keys << QString::number(g.id) + u'|' + shown;
+    const QString rule = QString::number(plan.mustRule);
+    for (const GoodsListStruct& g : goods) keys << QString::number(g.id) + u'|' + rule;
     tileKeys_->update(
         keys, [&](int i) -> QWidget* { return new GoodsItem(goods[i], tileWidth, context, flags, grid_); },
         [&](QWidget* w, int i) {

@@ -61,7 +61,6 @@ private:
     QGridLayout* gridLayout_;
     QList<GoodsItem*> tiles_;
     KeloKeyedChildren* tileKeys_ = nullptr;  // the tiles, keyed by the goods they show
-    int language_ = 0;
     MustGoodsCounts counts_;
 };
 

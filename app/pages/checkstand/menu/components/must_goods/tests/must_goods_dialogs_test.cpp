@@ -193,6 +193,51 @@ TEST_F(MustGoodsDialogTest, the_list_keeps_its_place_and_tiles_while_the_bag_and
     EXPECT_EQ(d->tiles().size(), 12);
 }
 
+// A language switch while the cashier's finger is on a goods with add-ons
+// (its tile and its choose button both open the add-goods dialog): the tile
+// and its button stay, show the new language (the title too), and the press
+// lands as one tap.
+TEST_F(MustGoodsDialogTest, a_press_held_across_a_language_switch_lands_on_the_same_tile) {
+    GoodsListStruct withExtras = planGoods(1, QStringLiteral("茶位"), 0, 2);
+    withExtras.hasExtra = true;
+    configure(plainGoods(1, QStringLiteral("茶位"), 2));
+    struct Case {
+        const char* name;
+        std::function<KeloTapArea*(GoodsItem*)> pressed;
+    };
+    const Case cases[] = {
+        {"the tile", [](GoodsItem* tile) -> KeloTapArea* { return tile; }},
+        {"its choose button",
+         [](GoodsItem* tile) -> KeloTapArea* { return qobject_cast<KeloButton*>(tile->requiredControl()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        setPlan(plan(0, 1, 0), {withExtras});
+        MustGoodsListDialog* d = openList();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->tiles().size(), 1);
+        const QPointer<GoodsItem> tile = d->tiles().first();
+        const QPointer<KeloButton> choose = qobject_cast<KeloButton*>(tile->requiredControl());
+        ASSERT_TRUE(choose);
+        KeloTapArea* area = c.pressed(tile);
+        ASSERT_NE(area, nullptr);
+        // The tap opens the add-goods path; only the count of taps matters here.
+        const auto held = test::pressAcross(area, [] { LocaleSettings::instance().setLocale(AppLocale::en); });
+        EXPECT_TRUE(held.kept) << "the switch made the pressed widget anew";
+        EXPECT_EQ(held.taps, 1);
+        ASSERT_TRUE(tile && choose) << "the switch made the tile or its button anew";
+        EXPECT_EQ(d->tiles(), QList<GoodsItem*>{tile.data()});
+        EXPECT_EQ(choose->text(), t().checkstand.goodsPanel.chooseSpec);
+        EXPECT_TRUE(test::showsText(tile, goodsRequiredLabel(2, withExtras.unit)));
+        EXPECT_TRUE(test::showsText(d, t().checkstand.mustGoodsList.title)) << "the title stayed in Chinese";
+        ASSERT_TRUE(test::waitFor([&] { return !navigator->overlay()->isLoading(); })) << "the tap's goods came";
+        while (navigator->dialogCount() > 0) navigator->pop();
+        test::flushDeletes();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
 TEST_F(MustGoodsDialogTest, the_warning_skips_or_leads_to_the_list) {
     int proceeded = 0;
     scope.read(mustPlanRequireProvider)->setState(false);
@@ -219,9 +264,11 @@ TEST_F(MustGoodsDialogTest, the_warning_skips_or_leads_to_the_list) {
 }
 
 TEST_F(MustGoodsDialogTest, screenshots) {
+    // The third goods has add-ons: its tile shows the choose button.
+    GoodsListStruct rice = planGoods(3, QStringLiteral("米饭"), 0);
+    rice.hasExtra = true;
     shootBothLanguages(QStringLiteral("must_goods_list"), [&] {
-        setPlan(plan(1, 1, 3), {planGoods(1, QStringLiteral("茶位费"), 1), planGoods(2, QStringLiteral("湿纸巾"), 0),
-                                planGoods(3, QStringLiteral("米饭"), 0)});
+        setPlan(plan(1, 1, 3), {planGoods(1, QStringLiteral("茶位费"), 1), planGoods(2, QStringLiteral("湿纸巾"), 0), rice});
         openList();
     });
     shootBothLanguages(QStringLiteral("must_goods_required_labels"), [&] {
