@@ -156,6 +156,9 @@ class DeskDetailPageTest : public test::ApiTest {
 protected:
     void SetUp() override {
         ApiTest::SetUp();
+        // An hour after the fixture's tables were opened: the elapsed time
+        // the header shows is the same at every run.
+        kelo::Clock::startAt(QDateTime(QDate(2026, 12, 18), QTime(12, 2)));
         KeloScale::setScreenSize({1024, 768});
         ASSERT_TRUE(app.fill(scope, dir.filePath(u"prefs.json"_s), u"Hall"_s, [this](const QString& m) { marks << m; }));
         prefs = app.prefs;
@@ -174,6 +177,7 @@ protected:
         nav.reset();
         test::flushDeletes();
         LocaleSettings::instance().setLocale(AppLocale::zh);
+        kelo::Clock::set(std::nullopt);
         ApiTest::TearDown();
     }
     void serve(const DeskOrderDetail& d) { backend.addRule({.path = kDetail, .body = envelope(0, d.toJson())}); }
