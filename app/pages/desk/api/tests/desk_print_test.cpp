@@ -65,7 +65,7 @@ TEST_F(DeskPrintTest, a_desk_order_print_reaches_the_loopback_printer_through_th
     const QString printPath = u"api/store/v1/assistant/desk/order-print"_s;
     backend.addRule({.path = printPath, .body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json()}})});
     backend.addRule({.path = u"api/store/v1/store/local-printer-notify"_s, .body = Json::object({{"code", 0}, {"msg", "ok"}})});
-    PrintSink kitchen(u"127.0.66.2"_s, kPrinterPort);
+    PrintSink kitchen(u"127.0.67.2"_s, kPrinterPort);
 
     auto sent = await(DeskConsoleApi().deskOrderPrint(manager->cashierEquipmentId(), 70, 1, 0));
     ASSERT_TRUE(sent) << sent.error().message.toStdString();
@@ -78,7 +78,7 @@ TEST_F(DeskPrintTest, a_desk_order_print_reaches_the_loopback_printer_through_th
     EXPECT_EQ(body[u"kitchenAllPrint"].toInt(), 1);
 
     // What the back-end pushes for that request: one kitchen ticket.
-    const QString job = printJobText(0, u"127.0.66.2"_s, 1, u"堂食 A12 奶茶 x2"_s, u",\"taskId\":701"_s);
+    const QString job = printJobText(0, u"127.0.67.2"_s, 1, u"堂食 A12 奶茶 x2"_s, u",\"taskId\":701"_s);
     const QString topic = printTopic();
     ASSERT_FALSE(topic.isEmpty());
     ASSERT_TRUE(broker.publish(topic, job.toUtf8(), 1));

@@ -15,17 +15,29 @@
 #include "services/printer/tests/print_sink.h"
 #include "utils/cash_box/cash_box.h"
 
+#include <QRandomGenerator>
 #include <QTcpSocket>
 
 namespace kelo::test {
 namespace {
 
-const QString kCollectDrawerAddress = QStringLiteral("127.0.62.41");
+
 
 class CollectFlowTest : public CollectTest {
 protected:
     void SetUp() override {
         CollectTest::SetUp();
+        // The drawer's printer listens on the printers' port of a loopback
+        // address no other test process holds: every test of this fixture
+        // has one, and they may run at once.
+        for (int attempt = 0; attempt < 50 && !drawer; ++attempt) {
+            const QString address = QStringLiteral("127.0.62.%1").arg(QRandomGenerator::global()->bounded(100, 250));
+            auto sink = std::make_unique<PrintSink>(address, 9100);
+            if (!sink->listening()) continue;
+            drawer = std::move(sink);
+            drawerAddress = address;
+        }
+        ASSERT_TRUE(drawer) << "no loopback address took the drawer's printer";
         display = std::make_shared<SecondScreenUtils>();
         display->setLink([this](const QString& key, const QVariantMap& value) { messages.push_back({key, value}); });
         scope.overrideWith(secondScreenUtils, display);
@@ -36,7 +48,7 @@ protected:
             .queueGap = std::chrono::milliseconds(20),
             .drawerWait = std::chrono::milliseconds(10)});
         scope.overrideWith(keloPrinterManager, printer);
-        printer->printerList() = {{.deviceLocation = 1, .ipAddress = kCollectDrawerAddress, .name = QStringLiteral("Front"), .type = 0}};
+        printer->printerList() = {{.deviceLocation = 1, .ipAddress = drawerAddress, .name = QStringLiteral("Front"), .type = 0}};
         printer->login();
         scope.read(accountPermRpProvider)->setState({kCashDrawerPermission});
     }
@@ -76,11 +88,12 @@ protected:
 
     std::shared_ptr<SecondScreenUtils> display;
     std::shared_ptr<KeloPrinterManager> printer;
-    PrintSink drawer{kCollectDrawerAddress, 9100};
+    std::unique_ptr<PrintSink> drawer;
+    QString drawerAddress;
 };
 
 TEST_F(CollectFlowTest, mixed_offline_entries_then_a_polled_scan_payment) {
-    ASSERT_TRUE(drawer.listening());
+    ASSERT_TRUE(drawer->listening());
     icCardPort = freeLoopbackPort();
     methods({{.id = 1, .name = QStringLiteral("转账"), .payType = 7}});
     info(collectInfo(100, 0, {1, 3}, {4, 2}));
@@ -147,8 +160,8 @@ TEST_F(CollectFlowTest, mixed_offline_entries_then_a_polled_scan_payment) {
     }
     ASSERT_TRUE(waitFor([&] { return d->paymentSucceeded(); }));
     // The drawer kick reaches the receipt printer: cash was taken.
-    ASSERT_TRUE(waitFor([&] { return drawer.jobs.size() == 1 && !drawer.jobs[0].isEmpty(); }));
-    EXPECT_EQ(drawer.jobs[0], QByteArray::fromHex("1b401b700032fa"));
+    ASSERT_TRUE(waitFor([&] { return drawer->jobs.size() == 1 && !drawer->jobs[0].isEmpty(); }));
+    EXPECT_EQ(drawer->jobs[0], QByteArray::fromHex("1b401b700032fa"));
     // The paid scan dialog closes itself 1500 ms later, and with it the collection.
     EXPECT_FALSE(closed);
     spin(std::chrono::milliseconds(50));
@@ -165,7 +178,7 @@ TEST_F(CollectFlowTest, mixed_offline_entries_then_a_polled_scan_payment) {
     flushDeletes();
     EXPECT_FALSE(portAccepts(icCardPort)) << "the reader's port is free after the dialog closed";
     EXPECT_EQ(backend.requestsTo(kCollectPath).size(), 1);
-    EXPECT_EQ(drawer.jobs.size(), 1);
+    EXPECT_EQ(drawer->jobs.size(), 1);
 }
 
 TEST_F(CollectFlowTest, the_reader_port_is_freed_on_cancel_and_a_new_dialog_starts_it_again) {
@@ -180,7 +193,7 @@ TEST_F(CollectFlowTest, the_reader_port_is_freed_on_cancel_and_a_new_dialog_star
         flushDeletes();
         EXPECT_FALSE(portAccepts(icCardPort)) << round;
     }
-    EXPECT_EQ(drawer.jobs.size(), 0);
+    EXPECT_EQ(drawer->jobs.size(), 0);
 }
 
 TEST_F(CollectFlowTest, a_card_read_by_the_wifi_reader_pays_the_rest_and_settles_at_once) {
@@ -218,7 +231,7 @@ TEST_F(CollectFlowTest, a_card_read_by_the_wifi_reader_pays_the_rest_and_settles
     clock.advance(1500);
     ASSERT_TRUE(waitFor([&] { return closed; }));
     EXPECT_EQ(result.toString(), QStringLiteral("success"));
-    EXPECT_EQ(drawer.jobs.size(), 0) << "no cash, no drawer";
+    EXPECT_EQ(drawer->jobs.size(), 0) << "no cash, no drawer";
     reader.abort();
 }
 
