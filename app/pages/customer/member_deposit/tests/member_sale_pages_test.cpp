@@ -294,6 +294,10 @@ TEST_F(MemberSalePagesTest, leaving_the_top_up_page_stops_its_poll_and_gives_the
                      .body = envelope(OrderPayModel{.codeUrl = u"weixin://demo"_s, .needQuery = true}.toJson())});
     MemberDeposit* page = openDeposit();
     QPointer<MemberDepositNotifier> deposit = page->deposit();
+    // The store's own ways come after the page opens and make the tiles
+    // again (left to mend: a press across that answer is lost), so the tap
+    // waits for them.
+    ASSERT_TRUE(test::waitFor([&] { return page->checkout()->tiles()->kinds().size() == 5; }));
     // The QR tile: the order, its pay call, the QR dialog, which starts the poll.
     test::tap(page->checkout()->tiles()->tiles()[2]);
     ASSERT_TRUE(test::waitFor([&] { return deposit->polling(); })) << toast().toStdString();
