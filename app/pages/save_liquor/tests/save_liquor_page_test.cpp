@@ -245,7 +245,11 @@ TEST_F(SaveLiquorPageTest, the_order_list_keeps_its_place_and_the_filter_every_k
     const std::function<void()> answers[] = {
         [&] {
             list->reFetch();
+            // The list read again chooses its first order and reads its
+            // detail; that read ends before another order is asked for.
             ASSERT_TRUE(test::waitFor([&] { return !list->loading(); }));
+            test::settleInput();
+            ASSERT_TRUE(test::waitFor([&] { return !detail()->loading(); }));
         },
         [&] {
             detail()->fetch(other);
