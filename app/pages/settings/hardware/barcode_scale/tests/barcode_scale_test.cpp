@@ -7,6 +7,7 @@
 #include "pages/settings/hardware/barcode_scale/barcode_scale_manage.h"
 #include "pages/settings/hardware/barcode_scale/state/barcode_scale_notifiers.h"
 #include "pages/settings/hardware/barcode_scale/state/kelo_barcode_scale_api.h"
+#include "pages/settings/widgets/settings_cards.h"
 #include "scale_sink/scale_sink.h"
 #include "support/cashier.h"
 #include "utils/area_code.h"
@@ -22,6 +23,9 @@
 #include "widgets/common/kelo_text_controller.h"
 
 #include <gtest/gtest.h>
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <functional>
 
@@ -386,6 +390,59 @@ TEST_F(BarcodeScaleTest, the_editor_keeps_every_key_typed_while_the_devices_list
     }
     EXPECT_EQ(editor->info().name, u"scale3"_s);
     EXPECT_EQ(editor->info().ipAddress, u"10.0.0.7"_s);
+}
+
+// Six scales: the cashier scrolls the devices list halfway and holds a
+// scale's Edit while the list is read again (another terminal renamed the
+// last scale). The list stays where it was scrolled, the held card and its
+// button stay, and letting go opens that scale's editor.
+TEST_F(BarcodeScaleTest, the_devices_list_keeps_its_scroll_and_a_held_edit_across_the_list_read_again) {
+    const auto devices = [](const QString& lastName) {
+        Json list = Json::array();
+        for (qint64 id = 1; id <= 6; ++id)
+            list.append(device(id, id == 6 ? lastName : u"条码秤%1"_s.arg(id), u"127.0.0.%1"_s.arg(id)));
+        return envelope(Json::object({{"count", 6}, {"list", list}}));
+    };
+    backend.addRule({.path = kBase + u"deviceList"_s, .body = devices(u"条码秤6"_s)});
+    auto* page = new BarcodeScaleManage;
+    navigator->pushPage(page, u"/hardware/barcode-scale"_s);
+    ASSERT_TRUE(test::waitFor([&] { return page->cards().size() == 6 && !navigator->overlay()->isLoading(); }));
+    auto* column = page->findChild<SettingsScrollColumn*>();
+    ASSERT_TRUE(column);
+    QScrollBar* bar = column->area()->verticalScrollBar();
+    test::settleInput();
+    ASSERT_GT(bar->maximum(), 200) << "six cards of 180 scroll";
+    BarcodeScaleLsRp* rp = page->notifier();
+    const auto renamed = [&](const QString& name) {
+        return [&, name] { return rp->state().size() == 6 && rp->state().last().name == name && !navigator->overlay()->isLoading(); };
+    };
+
+    backend.addRule({.path = kBase + u"deviceList"_s, .body = devices(u"后厨新秤"_s)});
+    const test::Scrolled scrolled = test::scrollThenReload(bar, bar->maximum() / 2, [&] { rp->fetch(); }, renamed(u"后厨新秤"_s));
+    ASSERT_TRUE(scrolled.arrived);
+    EXPECT_EQ(scrolled.after, scrolled.before) << "the list read again keeps its place";
+
+    // The first card wholly in view, its Edit held across another read.
+    QWidget* viewport = column->area()->viewport();
+    KeloButton* edit = nullptr;
+    QString name;
+    for (QWidget* card : page->cards()) {
+        const QRect at(card->mapTo(viewport, QPoint(0, 0)), card->size());
+        if (at.top() < 0 || !viewport->rect().contains(at)) continue;
+        edit = card->findChild<KeloButton*>(u"BarcodeScaleEdit"_s);
+        name = card->property("deviceName").toString();
+        break;
+    }
+    ASSERT_TRUE(edit);
+    ASSERT_NE(name, u"后厨新秤"_s) << "the held card is not the one renamed";
+    backend.addRule({.path = kBase + u"deviceList"_s, .body = devices(u"收银新秤"_s)});
+    const test::Pressed pressed = test::pressAcross(edit, [&] { rp->fetch(); }, renamed(u"收银新秤"_s));
+    EXPECT_TRUE(pressed.kept) << "the held Edit was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    auto* editor = dialog<BarcodeScaleEditor>();
+    ASSERT_TRUE(editor) << "the held Edit opens its scale's editor";
+    EXPECT_EQ(editor->nameInput()->text(), name);
+    KeloNavigator::popAnywhere(0);
 }
 
 // The goods dialog's list part is made once and answers show in it. On page
