@@ -59,17 +59,6 @@ QString withSymbol(const QWidget* w, double v) { return CurrencyFormat::formatBy
 
 }  // namespace
 
-void memberClearLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        if (QLayout* inner = item->layout()) memberClearLayout(inner);
-        delete item;
-    }
-}
-
 KeloTextField* memberAssetRemarkField(QVBoxLayout* column, const QString& hint, QString* into, QWidget* parent) {
     auto* box = new QWidget(parent);
     box->setObjectName(u"memberAssetRemark"_s);

@@ -19,7 +19,6 @@
 #include <optional>
 
 class QLabel;
-class QLayout;
 class QVBoxLayout;
 
 namespace kelo {
@@ -57,9 +56,6 @@ private:
     QLabel* sign_;
     KeloFormInput* input_;
 };
-
-// Empties `layout` (and the layouts in it); its widgets are hidden and go.
-void memberClearLayout(QLayout* layout);
 
 // The bordered remark box of an adjustment (312 × 90, three lines, at most
 // 200 characters) in a row of `column`; every change is stored in `into`.
