@@ -223,10 +223,7 @@ void DeskAreaManagerDialog::rebuildTable() {
 void DeskAreaManagerDialog::retext() {
     const auto& tr = t().desk.deskno.areaManager;
     if (header_) header_->setTitle(tr.title);
-    QList<KeloTableColumn> titles = table_->spec().columns;
-    const QStringList heads{tr.areaName, tr.deskCount, tr.operate};
-    for (int i = 0; i < titles.size() && i < heads.size(); ++i) titles[i].title = heads[i];
-    table_->retitle(titles);
+    deskNoRetitle(table_, {tr.areaName, tr.deskCount, tr.operate});
     add_->setText(tr.addArea.trimmed());
     // A row's links are Pin (but on the first row) and Delete, in that order.
     for (int i = 0; i < table_->rowCount(); ++i) deskNoSetLinkTexts(table_->rowWidget(i), {tr.top, tr.delete_});

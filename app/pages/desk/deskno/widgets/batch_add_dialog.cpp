@@ -397,10 +397,7 @@ void DeskNoBatchAddDialog::retext() {
     // The areas' labels, on the form and in the preview's rows.
     rebuildAreas();
     if (!table_) return;
-    QList<KeloTableColumn> columns = table_->spec().columns;
-    const QStringList heads{tr.tableName, tr.area, tr.capacity, tr.operate};
-    for (int i = 0; i < columns.size() && i < heads.size(); ++i) columns[i].title = heads[i];
-    table_->retitle(columns);
+    deskNoRetitle(table_, {tr.tableName, tr.area, tr.capacity, tr.operate});
     for (int i = 0; i < table_->rowCount(); ++i) deskNoSetLinkTexts(table_->rowWidget(i), {tr.delete_});
 }
 

@@ -137,6 +137,12 @@ void deskNoSetLinkTexts(QWidget* row, const QStringList& texts) {
     }
 }
 
+void deskNoRetitle(KeloTable* table, const QStringList& titles) {
+    QList<KeloTableColumn> columns = table->spec().columns;
+    for (qsizetype i = 0; i < columns.size() && i < titles.size(); ++i) columns[i].title = titles[i];
+    table->retitle(columns);
+}
+
 KeloButton* deskNoAddButton(const QString& text, int width, QWidget* parent) {
     auto* add = new KeloButton({.type = KeloButtonType::dotted, .text = text.trimmed(), .size = {width, 44}, .fontSize = 14},
                                parent);

@@ -27,6 +27,7 @@ class KeloDialogLayout;
 class KeloFormInput;
 class KeloFormSelect;
 struct KeloFormSelectOption;
+class KeloTable;
 class KeloTableModel;
 class KeloTapArea;
 
@@ -73,6 +74,9 @@ QWidget* deskNoLinks(const QList<std::pair<QString, std::function<void()>>>& lin
 // language), each link as wide as its text: the last text goes to the last
 // link, the one before to the link before it (a row may lack its first ones).
 void deskNoSetLinkTexts(QWidget* row, const QStringList& texts);
+// New titles of a table's columns, in their order, set in place (a new
+// language): the rows and the scroll stay.
+void deskNoRetitle(KeloTable* table, const QStringList& titles);
 // The dotted "+ text" button under a table.
 KeloButton* deskNoAddButton(const QString& text, int width, QWidget* parent = nullptr);
 // A digits-only input showing `value` (empty for none); `changed` gets the

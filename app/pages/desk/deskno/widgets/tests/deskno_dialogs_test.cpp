@@ -952,3 +952,27 @@ TEST_F(DeskNoDialogsTest, a_preview_whose_area_is_removed_falls_back_to_no_area)
         ASSERT_TRUE(await(scope.read(storeDeskAreaLsProvider)->fetch()));
     }
 }
+
+// The floor manager (opened from the current-area editor) switched to
+// English while a new floor's number is typed: its title, headings, rows'
+// suffixes and Delete links and Add Floor take the new language on the
+// widgets there are; the number keeps its field, its focus and every key.
+TEST_F(DeskNoDialogsTest, the_floor_manager_follows_a_language_switch_in_place) {
+    auto* dialog = (DeskFloorManagerDialog::show(host), top<DeskFloorManagerDialog>());
+    ASSERT_NE(dialog, nullptr);
+    test::tap(dialog->addButton());
+    const int last = dialog->table()->rowCount() - 1;
+    const QPointer<KeloFormInput> number = cell<KeloFormInput>(dialog->table(), last, u"floorNumberInput"_s);
+    ASSERT_TRUE(number);
+    const test::Typed typed = test::typeWhileBusy(number->field()->editor(), u"12"_s, [](int key) {
+        if (key == 0) LocaleSettings::instance().setLocale(AppLocale::en);
+    });
+    ASSERT_TRUE(number) << "the field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(number->text(), u"12"_s);
+    EXPECT_EQ(cell<KeloFormInput>(dialog->table(), last, u"floorNumberInput"_s), number.data());
+    EXPECT_TRUE(test::showsNoChinese(dialog));
+    EXPECT_TRUE(link(dialog->table(), last, t().desk.deskno.floorManager.delete_));
+    shot(u"floor_manager_switched_en"_s);
+    scope.read(deskNoFloorLsProvider)->invalidDataDrop();
+}
