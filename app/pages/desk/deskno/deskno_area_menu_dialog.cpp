@@ -4,6 +4,7 @@
 #include "i18n/translations.h"
 #include "pages/desk/deskno/deskno_dialog_box.h"
 #include "pages/desk/deskno/state/deskno_page_state.h"
+#include "pages/desk/deskno/widgets/deskno_dialog_parts.h"
 #include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
 #include "pages/settings/printer/printer_config_editor.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -142,10 +143,7 @@ void DeskAreaMenuDialog::retext() {
         choose.text = areaMenuChooseText(k);
         choose.size.setWidth(areaMenuChooseWidth(choose.text));
         kind.choose->setSpec(choose);
-        QList<KeloTableColumn> columns = kind.table->spec().columns;
-        const QStringList titles = areaMenuTitles(k);
-        for (int i = 0; i < columns.size() && i < titles.size(); ++i) columns[i].title = titles[i];
-        kind.table->retitle(columns);
+        deskNoRetitle(kind.table, areaMenuTitles(k));
     }
     // The shown list's label, count and rows (which carry the language).
     rebuild();

@@ -34,7 +34,7 @@ DeskNoBatchRun deskNoBatchCreate(DeskNoBatchForm& form) {
         if (skip) continue;
         DeskNoSaveReq row;
         row.areaId = form.areaId;
-        row.areaName = form.areaName.isEmpty() ? u"-"_s : form.areaName;
+        row.areaName = deskNoBatchAreaLabel(form.areaName);
         row.holdNum = form.holdNum;
         row.id = -(qint64(run.rows.size()) + 1);
         row.status = form.status;
@@ -44,6 +44,8 @@ DeskNoBatchRun deskNoBatchCreate(DeskNoBatchForm& form) {
     if (run.rows.isEmpty()) return fail(DeskNoBatchFault::nothingLeft);
     return run;
 }
+
+QString deskNoBatchAreaLabel(const QString& areaName) { return areaName.isEmpty() ? u"-"_s : areaName; }
 
 DeskNoBatchAddReq deskNoBatchBody(const QList<DeskNoSaveReq>& rows) {
     DeskNoBatchAddReq body;

@@ -38,6 +38,8 @@ struct DeskNoBatchRun {
 // Checks the form in its order and generates the run; a start above the end
 // becomes the end (the form's startNum follows).
 DeskNoBatchRun deskNoBatchCreate(DeskNoBatchForm& form);
+// The area label a generated row carries: "-" for a run in no area of its own.
+QString deskNoBatchAreaLabel(const QString& areaName);
 // The body sent: every row with id 0 and a missing capacity as 0.
 DeskNoBatchAddReq deskNoBatchBody(const QList<DeskNoSaveReq>& rows);
 // "13,4": the skipped digits as the toast lists them.

@@ -31,6 +31,31 @@ void DeskNoBatchAdd::setArea(qint64 areaId, const QString& areaName) {
     form_.areaName = areaName;
 }
 
+void DeskNoBatchAdd::followAreas(const QList<AreaDeskListItem>& areas) {
+    // The label an area reads as now; none when the list no longer holds it.
+    const auto labelOf = [&areas](qint64 id) -> std::optional<QString> {
+        for (const AreaDeskListItem& a : areas)
+            if (a.id == id) return deskAreaNameValueText(a.id, a.floorName, a.name);
+        return std::nullopt;
+    };
+    if (form_.areaId > 0) {
+        if (const auto label = labelOf(form_.areaId)) form_.areaName = *label;
+        else setArea(0, QString());
+    }
+    bool changed = false;
+    for (DeskNoSaveReq& row : rows_) {
+        if (row.areaId <= 0) continue;
+        const auto label = labelOf(row.areaId);
+        const qint64 id = label ? row.areaId : 0;
+        const QString name = deskNoBatchAreaLabel(label.value_or(QString()));
+        if (id == row.areaId && row.areaName == name) continue;
+        row.areaId = id;
+        row.areaName = name;
+        changed = true;
+    }
+    if (changed) setState(rows_);
+}
+
 bool DeskNoBatchAdd::batchListCreate() {
     const auto& fb = t().desk.deskno.feedback;
     DeskNoBatchRun run = deskNoBatchCreate(form_);

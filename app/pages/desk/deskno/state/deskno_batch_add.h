@@ -22,6 +22,12 @@ public:
     DeskNoBatchForm& form() { return form_; }
     const DeskNoBatchForm& form() const { return form_; }
     void setArea(qint64 areaId, const QString& areaName);
+    // The store's areas as they are now (an answer, a push, a new language):
+    // the chosen area and the preview's rows show their area's label as it
+    // reads now; an area no longer there leaves them in no area (0, the
+    // rows' label "-"), so a removed id is neither shown nor sent. The
+    // pseudo-areas stay. Publishes when a row changed.
+    void followAreas(const QList<AreaDeskListItem>& areas);
 
     // Checks the form (toast and false at the first fault) and replaces the preview.
     bool batchListCreate();

@@ -15,7 +15,6 @@
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -224,27 +223,10 @@ void DeskAreaManagerDialog::rebuildTable() {
 void DeskAreaManagerDialog::retext() {
     const auto& tr = t().desk.deskno.areaManager;
     if (header_) header_->setTitle(tr.title);
-    QList<KeloTableColumn> titles = table_->spec().columns;
-    const QStringList heads{tr.areaName, tr.deskCount, tr.operate};
-    for (int i = 0; i < titles.size() && i < heads.size(); ++i) titles[i].title = heads[i];
-    table_->retitle(titles);
+    deskNoRetitle(table_, {tr.areaName, tr.deskCount, tr.operate});
     add_->setText(tr.addArea.trimmed());
-    // A row's links are Pin (but on the first row) and Delete, in that order;
-    // each is as wide as its text.
-    const QFontMetrics metrics(KeloTheme::font(14));
-    for (int i = 0; i < table_->rowCount(); ++i) {
-        QWidget* row = table_->rowWidget(i);
-        if (!row) continue;
-        const QList<KeloButton*> links = row->findChildren<KeloButton*>(u"deskNoLink"_s);
-        for (int k = 0; k < links.size(); ++k) {
-            const QString text = (k + 1 == links.size() ? tr.delete_ : tr.top).trimmed();
-            KeloButtonSpec spec = links[k]->spec();
-            if (spec.text == text) continue;
-            spec.text = text;
-            spec.size.setWidth(metrics.horizontalAdvance(text) + 8);
-            links[k]->setSpec(spec);
-        }
-    }
+    // A row's links are Pin (but on the first row) and Delete, in that order.
+    for (int i = 0; i < table_->rowCount(); ++i) deskNoSetLinkTexts(table_->rowWidget(i), {tr.top, tr.delete_});
 }
 
 void DeskAreaManagerDialog::pinRow(int index) {

@@ -42,13 +42,15 @@ int batchLabelWidth() { return 120; }
 
 QString batchNumberText(const std::optional<qint64>& n) { return n ? QString::number(*n) : QString(); }
 
-QWidget* batchHint(const QString& text) {
+// A grey note under a field, its label handed back in `label`.
+QWidget* batchHint(const QString& text, QLabel** noteLabel) {
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(batchLabelWidth() + KeloFormItem::labelGap, 0, 0, 16);
     auto* label = keloLabel(text, 12, 400, KeloColor::secondaryText, row);
     label->setWordWrap(true);
     h->addWidget(label, 1);
+    *noteLabel = label;
     return row;
 }
 
@@ -82,7 +84,8 @@ DeskNoBatchAddDialog::DeskNoBatchAddDialog(ProviderScope& scope, QWidget* parent
     back_->setFixedSize(28, 28);
     connect(back_, &KeloTapArea::tapped, this, &DeskNoBatchAddDialog::goBack);
     th->addWidget(back_);
-    th->addWidget(keloLabel(tr.title, 20, 600, KeloColor::text, title));
+    title_ = keloLabel(tr.title, 20, 600, KeloColor::text, title);
+    th->addWidget(title_);
     th->addStretch(1);
     header_->setTitleWidget(title);
 
@@ -112,6 +115,10 @@ DeskNoBatchAddDialog::DeskNoBatchAddDialog(ProviderScope& scope, QWidget* parent
     });
     connect(scope_.read(storeDeskAreaLsProvider), &Notifier::changed, this, &DeskNoBatchAddDialog::rebuildAreas);
     showPage(u"info"_s);
+    // A language switch sets the texts of the widgets there are (the areas'
+    // labels, the rows' among them): the fields, what is typed in them, the
+    // page shown and the preview's place stay.
+    onLocaleChanged(this, [this](const Translations&) { retext(); });
 }
 
 DeskNoBatchAddDialog::~DeskNoBatchAddDialog() {
@@ -140,14 +147,16 @@ void DeskNoBatchAddDialog::buildInfo() {
     refresh_ = areaRow.refresh;
     refresh_->setObjectName(u"batchRefresh"_s);
     connect(refresh_, &KeloButton::tapped, this, [this] { (void)scope_.read(storeDeskAreaLsProvider)->fetch(); });
-    column->addWidget(batchRow(ed.floorArea, false, areaRow.row));
+    items_ << batchRow(ed.floorArea, false, areaRow.row);
+    column->addWidget(items_.back());
     rebuildAreas();
 
     prefix_ = new KeloFormInput({.value = form.prefix, .size = {312, 38}, .placeholder = tr.prefixPlaceholder, .maxLength = 6,
                                  .showCounter = true});
     prefix_->setObjectName(u"batchPrefix"_s);
     connect(prefix_, &KeloFormInput::changed, this, [this](const QString& text) { batch_->form().prefix = text; });
-    column->addWidget(batchRow(tr.prefix, true, prefix_));
+    items_ << batchRow(tr.prefix, true, prefix_);
+    column->addWidget(items_.back());
 
     auto* range = new QWidget;
     auto* rh = new QHBoxLayout(range);
@@ -164,10 +173,12 @@ void DeskNoBatchAddDialog::buildInfo() {
         if (!has) batch_->adjustEndNum();
     });
     rh->addWidget(start_);
-    rh->addWidget(keloLabel(tr.rangeTo, 14, 400, KeloColor::text, range));
+    rangeTo_ = keloLabel(tr.rangeTo, 14, 400, KeloColor::text, range);
+    rh->addWidget(rangeTo_);
     rh->addWidget(end_);
     rh->addStretch(1);
-    column->addWidget(batchRow(tr.deskNoRange, true, range));
+    items_ << batchRow(tr.deskNoRange, true, range);
+    column->addWidget(items_.back());
 
     auto* skips = new QWidget;
     auto* sh = new QHBoxLayout(skips);
@@ -180,16 +191,19 @@ void DeskNoBatchAddDialog::buildInfo() {
         connect(box, &KeloCheckbox::changed, this, [this, digit](bool) { batch_->toggleExcludeDigit(digit); });
         connect(choice, &KeloTapArea::tapped, this, [this, digit] { batch_->toggleExcludeDigit(digit); });
         skipBoxes_ << box;
+        skipChoices_ << choice;
         sh->addWidget(choice);
     }
     sh->addStretch(1);
-    column->addWidget(batchRow(tr.excludeDigits, false, skips));
+    items_ << batchRow(tr.excludeDigits, false, skips);
+    column->addWidget(items_.back());
 
     capacity_ = deskNoNumberInput(form.holdNum, {312, 38}, [this](std::optional<qint64> n) { batch_->form().holdNum = n; },
                                   ed.capacityPlaceholder);
     capacity_->setObjectName(u"batchCapacity"_s);
-    column->addWidget(batchRow(ed.capacity, false, capacity_, 6));
-    column->addWidget(batchHint(ed.capacityHint));
+    items_ << batchRow(ed.capacity, false, capacity_, 6);
+    column->addWidget(items_.back());
+    column->addWidget(batchHint(ed.capacityHint, &capacityHint_));
 
     auto* status = new QWidget;
     auto* st = new QHBoxLayout(status);
@@ -201,24 +215,28 @@ void DeskNoBatchAddDialog::buildInfo() {
         choice->setObjectName(value == 1 ? u"batchEnabled"_s : u"batchDisabled"_s);
         connect(choice, &KeloTapArea::tapped, this, [this, value] { chooseStatus(value); });
         statusMarks_ << mark;
+        statusChoices_ << choice;
         st->addWidget(choice);
     }
     st->addStretch(1);
-    column->addWidget(batchRow(ed.status, true, status, 6));
-    column->addWidget(batchHint(ed.statusHint));
+    items_ << batchRow(ed.status, true, status, 6);
+    column->addWidget(items_.back());
+    column->addWidget(batchHint(ed.statusHint, &statusHint_));
     column->addStretch(1);
 }
 
 void DeskNoBatchAddDialog::rebuildAreas() {
+    const QList<AreaDeskListItem>& areas = scope_.read(storeDeskAreaLsProvider)->state().areaDeskList;
     QList<KeloFormSelectOption> options;
-    for (const AreaDeskListItem& a : scope_.read(storeDeskAreaLsProvider)->state().areaDeskList)
-        options.append({.label = deskAreaNameValueText(a.id, a.floorName, a.name), .value = a.id});
+    for (const AreaDeskListItem& a : areas) options.append({.label = deskAreaNameValueText(a.id, a.floorName, a.name), .value = a.id});
+    // An area removed leaves the choice and the preview's rows in no area
+    // (as sent); the labels kept read as the areas do now.
+    batch_->followAreas(areas);
     // Made once: an answer of the areas sets its options in place, so a menu
     // open while Refresh answers stays open and the choice stays while it is
-    // offered; an area removed leaves the run in no area (as sent).
+    // offered.
     if (areaSelect_) {
-        const qint64 chosen = batch_->form().areaId;
-        if (deskNoShowChoices(areaSelect_, options, chosen, qint64(0)).toLongLong() != chosen) batch_->setArea(0, QString());
+        (void)deskNoShowChoices(areaSelect_, options, batch_->form().areaId, qint64(0));
         return;
     }
     areaSelect_ = new KeloFormSelect(
@@ -352,10 +370,35 @@ void DeskNoBatchAddDialog::showPage(const QString& page) {
     const bool table = page == u"table";
     back_->setVisible(table);
     const auto& tr = t().desk.deskno.batchAdd;
-    footer_->confirmButton()->setText(table ? tr.confirm : tr.generate);
+    footer_->setTexts({}, table ? tr.confirm : tr.generate);
     QWidget* next = table ? tablePage_ : pages_->widget(0);
     if (pages_->currentWidget() != next)
         PanelTransition::switchTo(pages_, next, PanelTransition::SharedAxis{.reverse = !table});
+}
+
+void DeskNoBatchAddDialog::retext() {
+    const auto& tr = t().desk.deskno.batchAdd;
+    const auto& ed = t().desk.deskno.editor;
+    title_->setText(tr.title);
+    footer_->setTexts({}, page_ == u"table" ? tr.confirm : tr.generate);
+    const QStringList labels{ed.floorArea, tr.prefix, tr.deskNoRange, tr.excludeDigits, ed.capacity, ed.status};
+    for (int i = 0; i < items_.size(); ++i) items_[i]->setLabel(labels[i]);
+    addArea_->setText(ed.addArea.trimmed());
+    refresh_->setText(ed.refresh);
+    prefix_->setPlaceholder(tr.prefixPlaceholder);
+    rangeTo_->setText(tr.rangeTo);
+    for (int i = 0; i < skipChoices_.size(); ++i)
+        deskNoSetChoiceText(skipChoices_[i], tr.excludeDigit(QString::number(kDeskNoSkipChoices[i])));
+    capacity_->setPlaceholder(ed.capacityPlaceholder);
+    capacityHint_->setText(ed.capacityHint);
+    deskNoSetChoiceText(statusChoices_[0], ed.enabled);
+    deskNoSetChoiceText(statusChoices_[1], ed.disabled);
+    statusHint_->setText(ed.statusHint);
+    // The areas' labels, on the form and in the preview's rows.
+    rebuildAreas();
+    if (!table_) return;
+    deskNoRetitle(table_, {tr.tableName, tr.area, tr.capacity, tr.operate});
+    for (int i = 0; i < table_->rowCount(); ++i) deskNoSetLinkTexts(table_->rowWidget(i), {tr.delete_});
 }
 
 void DeskNoBatchAddDialog::confirm() {

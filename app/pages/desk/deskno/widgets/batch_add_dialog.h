@@ -16,6 +16,7 @@
 #include <QString>
 
 class QHBoxLayout;
+class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -24,10 +25,12 @@ namespace kelo {
 class KeloButton;
 class KeloCheckbox;
 class KeloFormInput;
+class KeloFormItem;
 class KeloGlyphButton;
 class KeloRadioCircle;
 class KeloTable;
 class KeloTableModel;
+class KeloTapArea;
 class ProviderScope;
 
 class DeskNoBatchAddDialog : public KeloDialogLayout {
@@ -69,12 +72,15 @@ private:
     void showForm();
     void showRows();
     void showPage(const QString& page);
+    // The texts of the widgets there are, in the language now shown.
+    void retext();
 
     ProviderScope& scope_;
     QPointer<DeskNoBatchAdd> batch_;
     QString page_ = QStringLiteral("info");
     KeloDialogHeader* header_ = nullptr;
     KeloGlyphButton* back_ = nullptr;
+    QLabel* title_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QWidget* info_ = nullptr;
     QWidget* tablePage_ = nullptr;
@@ -88,7 +94,14 @@ private:
     KeloFormInput* end_ = nullptr;
     KeloFormInput* capacity_ = nullptr;
     QList<KeloCheckbox*> skipBoxes_;
+    QList<KeloTapArea*> skipChoices_;
     QList<KeloRadioCircle*> statusMarks_;
+    QList<KeloTapArea*> statusChoices_;  // enabled, disabled
+    // The form's rows: area, prefix, range, skipped digits, capacity, status.
+    QList<KeloFormItem*> items_;
+    QLabel* rangeTo_ = nullptr;
+    QLabel* capacityHint_ = nullptr;
+    QLabel* statusHint_ = nullptr;
     KeloTableModel* rows_ = nullptr;
     KeloTable* table_ = nullptr;
     QVBoxLayout* tableColumn_ = nullptr;

@@ -21,6 +21,13 @@ using namespace Qt::StringLiterals;
 
 namespace kelo {
 
+namespace {
+
+// The labels' column: the English ones are longer.
+int areaEditorLabelWidth() { return LocaleSettings::instance().currentLocale() == AppLocale::en ? 100 : 90; }
+
+}  // namespace
+
 CurrentAreaEditorDialog::CurrentAreaEditorDialog(ProviderScope& scope, QWidget* parent)
     : KeloDialogLayout(dialogWidth, dialogHeight, nullptr, parent), scope_(scope) {
     setObjectName(u"CurrentAreaEditorDialog"_s);
@@ -28,8 +35,9 @@ CurrentAreaEditorDialog::CurrentAreaEditorDialog(ProviderScope& scope, QWidget* 
     const auto& tr = t().desk.deskno.areaEditor;
     const AreaDeskListItem area = scope_.read(currentDeskNoAreaProvider)->state();
     DeskNoDialogFrame frame = deskNoDialogFrame(this, tr.title, [this] { confirm(); });
+    header_ = frame.header;
     footer_ = frame.footer;
-    const int labelWidth = LocaleSettings::instance().currentLocale() == AppLocale::en ? 100 : 90;
+    const int labelWidth = areaEditorLabelWidth();
 
     DeskNoSelectRow floorRow = deskNoSelectRow(tr.floorManager, 100, false, tr.refresh);
     floorSlot_ = floorRow.slot;
@@ -48,17 +56,35 @@ CurrentAreaEditorDialog::CurrentAreaEditorDialog(ProviderScope& scope, QWidget* 
         if (floors_) (void)floors_->fetch();
     });
     frame.body->addSpacing(12);
-    frame.body->addWidget(
-        new KeloFormItem({.label = tr.floor, .required = true, .width = 730, .height = 38, .labelWidth = labelWidth}, floorRow.row));
+    floorItem_ = new KeloFormItem({.label = tr.floor, .required = true, .width = 730, .height = 38, .labelWidth = labelWidth},
+                                  floorRow.row);
+    frame.body->addWidget(floorItem_);
 
     name_ = new KeloFormInput({.value = area.name, .size = {312, 38}, .placeholder = tr.areaNamePlaceholder,
                                .maxLength = kDeskAreaNameMax, .showCounter = true});
     name_->setObjectName(u"areaEditorName"_s);
     connect(name_, &KeloFormInput::changed, this, [this](const QString& text) { nameText_ = text; });
-    frame.body->addWidget(
-        new KeloFormItem({.label = tr.areaName, .required = true, .width = 730, .height = 38, .labelWidth = labelWidth}, name_));
+    nameItem_ = new KeloFormItem({.label = tr.areaName, .required = true, .width = 730, .height = 38, .labelWidth = labelWidth},
+                                 name_);
+    frame.body->addWidget(nameItem_);
     frame.body->addStretch(1);
     if (floors_) connect(floors_, &Notifier::changed, this, &CurrentAreaEditorDialog::rebuildFloors);
+    rebuildFloors();
+    // A language switch sets the texts of the widgets there are (the floors'
+    // labels too): the name typed, its focus and the floor chosen stay.
+    onLocaleChanged(this, [this](const Translations&) { retext(); });
+}
+
+void CurrentAreaEditorDialog::retext() {
+    const auto& tr = t().desk.deskno.areaEditor;
+    header_->setTitle(tr.title);
+    for (auto [item, label] : {std::pair{floorItem_, tr.floor}, std::pair{nameItem_, tr.areaName}}) {
+        item->setLabel(label);
+        item->setLabelWidth(areaEditorLabelWidth());
+    }
+    floorManager_->setText(tr.floorManager.trimmed());
+    refresh_->setText(tr.refresh);
+    name_->setPlaceholder(tr.areaNamePlaceholder);
     rebuildFloors();
 }
 

@@ -19,6 +19,7 @@ namespace kelo {
 
 class KeloButton;
 class KeloFormInput;
+class KeloFormItem;
 class ProviderScope;
 
 class CurrentAreaEditorDialog : public KeloDialogLayout {
@@ -41,6 +42,8 @@ public:
 
 private:
     void rebuildFloors();
+    // The texts of the widgets there are, in the language now shown.
+    void retext();
 
     ProviderScope& scope_;
     QPointer<DeskNoFloorLs> floors_;
@@ -49,6 +52,9 @@ private:
     QHBoxLayout* floorSlot_ = nullptr;
     QPointer<KeloFormSelect> floorSelect_;
     KeloFormInput* name_ = nullptr;
+    KeloDialogHeader* header_ = nullptr;
+    KeloFormItem* floorItem_ = nullptr;
+    KeloFormItem* nameItem_ = nullptr;
     KeloButton* floorManager_ = nullptr;
     KeloButton* refresh_ = nullptr;
     KeloDialogFooter* footer_ = nullptr;

@@ -100,6 +100,12 @@ QVariant deskNoShowChoices(KeloFormSelect* select, const QList<KeloFormSelectOpt
 
 QWidget* deskNoTextCell(const QString& text) { return keloLabel(text, 14, 400, KeloColor::text, nullptr); }
 
+namespace {
+
+int deskNoLinkWidth(const QString& text) { return QFontMetrics(KeloTheme::font(14)).horizontalAdvance(text) + 8; }
+
+}  // namespace
+
 QWidget* deskNoLinks(const QList<std::pair<QString, std::function<void()>>>& links) {
     auto* cell = new QWidget;
     auto* row = new QHBoxLayout(cell);
@@ -107,8 +113,8 @@ QWidget* deskNoLinks(const QList<std::pair<QString, std::function<void()>>>& lin
     row->setSpacing(12);
     row->addStretch(1);
     for (const auto& [text, action] : links) {
-        const int width = QFontMetrics(KeloTheme::font(14)).horizontalAdvance(text.trimmed()) + 8;
-        auto* link = new KeloButton({.type = KeloButtonType::text, .text = text.trimmed(), .size = {width, 44}, .fontSize = 14,
+        auto* link = new KeloButton({.type = KeloButtonType::text, .text = text.trimmed(),
+                                     .size = {deskNoLinkWidth(text.trimmed()), 44}, .fontSize = 14,
                                      .textColor = KeloColor::accent},
                                     cell);
         link->setObjectName(u"deskNoLink"_s);
@@ -116,6 +122,25 @@ QWidget* deskNoLinks(const QList<std::pair<QString, std::function<void()>>>& lin
         row->addWidget(link);
     }
     return cell;
+}
+
+void deskNoSetLinkTexts(QWidget* row, const QStringList& texts) {
+    if (!row) return;
+    const QList<KeloButton*> links = row->findChildren<KeloButton*>(u"deskNoLink"_s);
+    for (qsizetype k = links.size() - 1, i = texts.size() - 1; k >= 0 && i >= 0; --k, --i) {
+        const QString text = texts[i].trimmed();
+        KeloButtonSpec spec = links[k]->spec();
+        if (spec.text == text) continue;
+        spec.text = text;
+        spec.size.setWidth(deskNoLinkWidth(text));
+        links[k]->setSpec(spec);
+    }
+}
+
+void deskNoRetitle(KeloTable* table, const QStringList& titles) {
+    QList<KeloTableColumn> columns = table->spec().columns;
+    for (qsizetype i = 0; i < columns.size() && i < titles.size(); ++i) columns[i].title = titles[i];
+    table->retitle(columns);
 }
 
 KeloButton* deskNoAddButton(const QString& text, int width, QWidget* parent) {

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -26,6 +27,7 @@ class KeloDialogLayout;
 class KeloFormInput;
 class KeloFormSelect;
 struct KeloFormSelectOption;
+class KeloTable;
 class KeloTableModel;
 class KeloTapArea;
 
@@ -68,6 +70,13 @@ QVariant deskNoShowChoices(KeloFormSelect* select, const QList<KeloFormSelectOpt
 QWidget* deskNoTextCell(const QString& text);
 // The links of an actions column, at its end.
 QWidget* deskNoLinks(const QList<std::pair<QString, std::function<void()>>>& links);
+// New texts of the links deskNoLinks() made in `row`, set in place (a new
+// language), each link as wide as its text: the last text goes to the last
+// link, the one before to the link before it (a row may lack its first ones).
+void deskNoSetLinkTexts(QWidget* row, const QStringList& texts);
+// New titles of a table's columns, in their order, set in place (a new
+// language): the rows and the scroll stay.
+void deskNoRetitle(KeloTable* table, const QStringList& titles);
 // The dotted "+ text" button under a table.
 KeloButton* deskNoAddButton(const QString& text, int width, QWidget* parent = nullptr);
 // A digits-only input showing `value` (empty for none); `changed` gets the

@@ -12,6 +12,7 @@
 #include "widgets/common/kelo_theme.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -37,6 +38,7 @@ DeskFloorManagerDialog::DeskFloorManagerDialog(ProviderScope& scope, QWidget* pa
     floors_ = scope_.read(deskNoFloorLsProvider);
     const auto& tr = t().desk.deskno.floorManager;
     DeskNoDialogFrame frame = deskNoDialogFrame(this, tr.title, [this] { confirm(); });
+    header_ = frame.header;
     footer_ = frame.footer;
     rows_ = new KeloTableModel(this);
     QPointer<DeskFloorManagerDialog> self(this);
@@ -54,7 +56,9 @@ DeskFloorManagerDialog::DeskFloorManagerDialog(ProviderScope& scope, QWidget* pa
              });
              input->setObjectName(u"floorNumberInput"_s);
              h->addWidget(input);
-             h->addWidget(keloLabel(t().desk.deskno.floorManager.floorSuffix.trimmed(), 14, 400, KeloColor::text, cell));
+             auto* suffix = keloLabel(t().desk.deskno.floorManager.floorSuffix.trimmed(), 14, 400, KeloColor::text, cell);
+             suffix->setObjectName(u"floorSuffix"_s);
+             h->addWidget(suffix);
              h->addStretch(1);
              return cell;
          }},
@@ -86,6 +90,22 @@ DeskFloorManagerDialog::DeskFloorManagerDialog(ProviderScope& scope, QWidget* pa
     frame.body->addStretch(1);
     if (floors_) connect(floors_, &Notifier::changed, this, &DeskFloorManagerDialog::rebuild);
     rebuild();
+    // A language switch sets the texts of the widgets there are: the rows,
+    // the numbers typed in them and the scroll place stay.
+    onLocaleChanged(this, [this](const Translations&) { retext(); });
+}
+
+void DeskFloorManagerDialog::retext() {
+    const auto& tr = t().desk.deskno.floorManager;
+    header_->setTitle(tr.title);
+    deskNoRetitle(table_, {tr.floor, tr.areaCount, tr.deskCount, tr.operate});
+    for (int i = 0; i < table_->rowCount(); ++i) {
+        QWidget* row = table_->rowWidget(i);
+        if (!row) continue;
+        if (auto* suffix = row->findChild<QLabel*>(u"floorSuffix"_s)) suffix->setText(tr.floorSuffix.trimmed());
+        deskNoSetLinkTexts(row, {tr.delete_});
+    }
+    add_->setText(tr.addFloor.trimmed());
 }
 
 Future<DialogResult> DeskFloorManagerDialog::show(const QWidget* context) {

@@ -45,12 +45,15 @@ public:
 
 private:
     void rebuild();
+    // The texts of the widgets there are, in the language now shown.
+    void retext();
 
     ProviderScope& scope_;
     QPointer<DeskNoFloorLs> floors_;
     KeloTableModel* rows_ = nullptr;
     KeloTable* table_ = nullptr;
     KeloButton* add_ = nullptr;
+    KeloDialogHeader* header_ = nullptr;
     KeloDialogFooter* footer_ = nullptr;
     bool confirming_ = false;
 };

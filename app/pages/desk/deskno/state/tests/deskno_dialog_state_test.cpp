@@ -484,6 +484,53 @@ TEST_F(DeskNoDialogStateTest, the_batch_add_starts_in_the_page_s_area_with_its_l
     EXPECT_EQ(batch->form().areaName, QString());
 }
 
+// The store's areas told again after a run was generated: the run's area
+// and its rows follow them. An area that stays shows its label as it reads
+// now; one removed leaves them in no area (0, "-"), so its id is neither
+// shown nor sent; the pseudo-areas stay as they are.
+TEST_F(DeskNoDialogStateTest, the_batch_run_follows_the_store_s_areas) {
+    const AreaDeskListItem hall{.deskNum = 2, .floorId = 21, .floorName = 1, .id = 5, .name = u"大厅"_s};
+    const AreaDeskListItem room{.deskNum = 0, .floorId = 22, .floorName = 2, .id = 6, .name = u"包间"_s};
+    AreaDeskListItem renamed = hall;
+    renamed.name = u"正厅"_s;
+    struct Case {
+        const char* name;
+        AreaDeskListItem page;
+        QList<AreaDeskListItem> now;
+        qint64 id;
+        QString formName;
+        QString rowName;
+        bool published;
+    };
+    for (const Case& c : {Case{"the area stays", hall, {room, hall}, 5, u"1楼｜大厅"_s, u"1楼｜大厅"_s, false},
+                          Case{"the area renamed", hall, {renamed}, 5, u"1楼｜正厅"_s, u"1楼｜正厅"_s, true},
+                          Case{"the area removed", hall, {room}, 0, QString(), u"-"_s, true},
+                          Case{"all desks", deskNoAllArea(), {}, -1, QString(), u"-"_s, false},
+                          Case{"no area", deskNoUnassignedArea(), {room}, 0, QString(), u"-"_s, false}}) {
+        SCOPED_TRACE(c.name);
+        scope.read(currentDeskNoAreaProvider)->replace(c.page);
+        scope.invalidate(deskNoBatchAddProvider);
+        DeskNoBatchAdd* batch = scope.read(deskNoBatchAddProvider);
+        batch->form().prefix = u"A"_s;
+        batch->form().startNum = 1;
+        batch->form().endNum = 2;
+        ASSERT_TRUE(batch->batchListCreate());
+        batch->deskNoEdit(1, u"title"_s, u"VIP"_s);
+        int published = 0;
+        QObject::connect(batch, &Notifier::changed, &receiver, [&] { ++published; });
+        batch->followAreas(c.now);
+        EXPECT_EQ(published, c.published ? 1 : 0);
+        EXPECT_EQ(batch->form().areaId, c.id);
+        EXPECT_EQ(batch->form().areaName.toStdString(), c.formName.toStdString());
+        ASSERT_EQ(batch->rows().size(), 2);
+        for (const DeskNoSaveReq& row : batch->rows()) {
+            EXPECT_EQ(row.areaId, c.id);
+            EXPECT_EQ(row.areaName.value_or(QString()).toStdString(), c.rowName.toStdString());
+        }
+        EXPECT_EQ(batch->rows()[1].title, u"VIP"_s) << "an edit stays";
+    }
+}
+
 TEST_F(DeskNoDialogStateTest, the_current_area_moves_and_is_renamed_at_once) {
     floors({floorJson(21, 1), floorJson(22, 2)});
     (void)scope.read(storeDeskAreaLsProvider);

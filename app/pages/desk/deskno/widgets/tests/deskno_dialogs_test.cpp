@@ -14,6 +14,7 @@
 #include "pages/desk/deskno/widgets/batch_add_dialog.h"
 #include "pages/desk/deskno/widgets/current_area_dialog.h"
 #include "pages/desk/deskno/widgets/floor_manager_dialog.h"
+#include "pages/desk/texts/desk_i18n.h"
 #include "i18n/locale_settings.h"
 #include "provider/providers.h"
 #include "support/cashier.h"
@@ -91,6 +92,54 @@ protected:
             return (found = qobject_cast<T*>(navigator->topRoute())) != nullptr;
         });
         return found;
+    }
+    // The store's area of that name as the list holds it now (id 0: none).
+    AreaDeskListItem areaNamed(const QString& name) {
+        for (const AreaDeskListItem& a : scope.read(storeDeskAreaLsProvider)->state().areaDeskList)
+            if (a.name == name) return a;
+        return AreaDeskListItem{};
+    }
+    // An area added on the first floor, the list read again (id 0: refused).
+    AreaDeskListItem addArea(const QString& name) {
+        if (!await(DeskNoManageApi().deskAreaAdd({.floorId = 1, .name = name, .storeId = 2001})).ok()) return {};
+        if (!await(scope.read(storeDeskAreaLsProvider)->fetch())) return {};
+        return areaNamed(name);
+    }
+    // An area the batch add runs in removed at another terminal: the area
+    // the page shows, or one chosen in the select, or another area; and what
+    // the rows then carry.
+    struct BatchAreaCase {
+        const char* name;
+        QString prefix;  // each run its own desks' names
+        AreaDeskListItem pageArea;
+        qint64 chosen;     // 0: none chosen
+        qint64 removed;    // the area removed
+        qint64 sentId;     // what the rows carry
+        QString sentName;  // empty: the label chosen
+    };
+    // The cases over two areas added for them (none when they could not be added).
+    QList<BatchAreaCase> batchAreaCases() {
+        const AreaDeskListItem hall = areaNamed(u"大厅"_s), terrace = addArea(u"阳台角"_s), bar = addArea(u"吧台"_s);
+        if (hall.id <= 0 || terrace.id <= 0 || bar.id <= 0) return {};
+        return {{"another area removed", u"R"_s, hall, hall.id, areaNamed(u"花园"_s).id, hall.id, {}},
+                {"the chosen area removed", u"S"_s, hall, terrace.id, terrace.id, 0, u"-"_s},
+                {"the page's area removed", u"T"_s, bar, 0, bar.id, 0, u"-"_s}};
+    }
+    static int optionOf(KeloFormSelect* select, qint64 value) {
+        for (int i = 0; i < select->options().size(); ++i)
+            if (select->options()[i].value.toLongLong() == value) return i;
+        return -1;
+    }
+    // The batch add opened over the page showing the case's area, its area chosen.
+    DeskNoBatchAddDialog* openBatch(const BatchAreaCase& c) {
+        scope.read(currentDeskNoAreaProvider)->replace(c.pageArea);
+        DeskNoBatchAddDialog::show(host);
+        auto* dialog = top<DeskNoBatchAddDialog>();
+        if (dialog && c.chosen > 0) {
+            dialog->areaSelect()->openMenu();
+            dialog->areaSelect()->choose(optionOf(dialog->areaSelect(), c.chosen));
+        }
+        return dialog;
     }
     QString toast() const { return navigator->overlay()->isToastVisible() ? navigator->overlay()->toastText() : QString(); }
     bool toastShows(const QString& text) {
@@ -692,50 +741,18 @@ TEST_F(DeskNoDialogsTest, the_dialogs_fields_keep_every_key_while_the_floors_ans
 TEST_F(DeskNoDialogsTest, a_removed_area_or_floor_is_no_longer_shown_nor_sent) {
     const qint64 storeId = 2001;
     DeskNoManageApi api;
-    auto areaNamed = [&](const QString& name) {
-        for (const AreaDeskListItem& a : scope.read(storeDeskAreaLsProvider)->state().areaDeskList)
-            if (a.name == name) return a;
-        return AreaDeskListItem{};
-    };
-    auto optionOf = [](KeloFormSelect* select, qint64 value) {
-        for (int i = 0; i < select->options().size(); ++i)
-            if (select->options()[i].value.toLongLong() == value) return i;
-        return -1;
-    };
-    ASSERT_TRUE(await(api.deskAreaAdd({.floorId = 1, .name = u"阳台角"_s, .storeId = storeId})).ok());
-    ASSERT_TRUE(await(api.deskAreaAdd({.floorId = 1, .name = u"吧台"_s, .storeId = storeId})).ok());
-    ASSERT_TRUE(await(scope.read(storeDeskAreaLsProvider)->fetch()));
-    const AreaDeskListItem hall = areaNamed(u"大厅"_s), terrace = areaNamed(u"阳台角"_s), bar = areaNamed(u"吧台"_s);
-    ASSERT_GT(terrace.id, 0);
-    ASSERT_GT(bar.id, 0);
-
     // The batch add: the area the page shows, or one chosen in the select.
-    struct BatchCase {
-        const char* name;
-        QString prefix;  // each run its own desks' names
-        AreaDeskListItem pageArea;
-        qint64 chosen;   // 0: none chosen
-        qint64 removed;
-        qint64 sentId;   // what the rows carry
-        QString sentName;
-    };
-    for (const BatchCase& c : {BatchCase{"another area removed", u"R"_s, hall, hall.id, -1, hall.id, {}},
-                               BatchCase{"the chosen area removed", u"S"_s, hall, terrace.id, terrace.id, 0, u"-"_s},
-                               BatchCase{"the page's area removed", u"T"_s, bar, 0, bar.id, 0, u"-"_s}}) {
+    const QList<BatchAreaCase> cases = batchAreaCases();
+    ASSERT_EQ(cases.size(), 3);
+    for (const BatchAreaCase& c : cases) {
         SCOPED_TRACE(c.name);
-        scope.read(currentDeskNoAreaProvider)->replace(c.pageArea);
-        DeskNoBatchAddDialog::show(host);
-        auto* dialog = top<DeskNoBatchAddDialog>();
+        auto* dialog = openBatch(c);
         ASSERT_NE(dialog, nullptr);
         KeloFormSelect* select = dialog->areaSelect();
-        if (c.chosen > 0) {
-            select->openMenu();
-            select->choose(optionOf(select, c.chosen));
-        }
         const QString was = select->selected().label;
         ASSERT_FALSE(was.isEmpty());
         // Removed elsewhere, then Refresh.
-        const qint64 gone = c.removed > 0 ? c.removed : areaNamed(u"花园"_s).id;
+        const qint64 gone = c.removed;
         ASSERT_TRUE(await(api.deskAreaDelete(gone, storeId)).ok());
         test::tap(dialog->refreshButton());
         ASSERT_TRUE(test::waitFor([&] { return optionOf(select, gone) < 0; }));
@@ -786,4 +803,176 @@ TEST_F(DeskNoDialogsTest, a_removed_area_or_floor_is_no_longer_shown_nor_sent) {
     test::tap(editor->footer()->confirmButton());
     ASSERT_TRUE(test::waitFor([&] { return closed; }));
     EXPECT_TRUE(bodies(u"area-edit"_s).isEmpty()) << bodies(u"area-edit"_s).join(u' ').toStdString();
+}
+
+// The batch add switched to English while the cashier types, on the form
+// and on the preview: every text there is takes the new language (the
+// area's label too, on the form and in the rows), the field typed in keeps
+// its widget, its focus and every key, the preview keeps its place, and the
+// other page shows the new language when it comes.
+TEST_F(DeskNoDialogsTest, the_batch_add_follows_a_language_switch_in_place) {
+    const AreaDeskListItem patio = addArea(u"Patio"_s);
+    ASSERT_GT(patio.id, 0);
+    // The store's own names are Chinese: the area the run goes to has none.
+    scope.read(currentDeskNoAreaProvider)->replace(patio);
+    for (bool onPreview : {false, true}) {
+        SCOPED_TRACE(onPreview ? "switched on the preview" : "switched on the form");
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        DeskNoBatchAddDialog::show(host);
+        auto* dialog = top<DeskNoBatchAddDialog>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(generate(dialog, u"P"_s, u"1"_s, u"30"_s, u"4"_s));
+        const QPointer<KeloTable> table = dialog->table();
+        ASSERT_TRUE(table);
+        QScrollBar* bar = table->scrollController();
+        ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 300; }));
+        bar->setValue(300);
+        if (!onPreview) {
+            test::tap(dialog->backButton());
+            ASSERT_TRUE(test::waitFor([&] { return dialog->page() == u"info"; }));
+            test::waitForAnimationsAtRest(navigator.get());
+        }
+        const QPointer<KeloFormInput> input =
+            onPreview ? cell<KeloFormInput>(table, 7, u"batchTitleInput"_s) : dialog->prefixInput();
+        ASSERT_TRUE(input);
+        input->controller()->setText({});
+        const test::Typed typed = test::typeWhileBusy(input->field()->editor(), u"VIP"_s, [](int key) {
+            if (key == 0) LocaleSettings::instance().setLocale(AppLocale::en);
+        });
+        ASSERT_TRUE(input) << "the field was made anew";
+        EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+        EXPECT_EQ(input->text(), u"VIP"_s);
+        EXPECT_TRUE(test::showsNoChinese(dialog));
+        // The footer's confirm says what it does on the page shown.
+        const auto confirmSays = [&] {
+            const auto& b = t().desk.deskno.batchAdd;
+            return dialog->footer()->confirmButton()->text() == (dialog->page() == u"table" ? b.confirm : b.generate);
+        };
+        EXPECT_TRUE(confirmSays()) << dialog->footer()->confirmButton()->text().toStdString();
+        EXPECT_EQ(dialog->table(), table.data());
+        const QString label = deskAreaNameValueText(patio.id, patio.floorName, patio.name);
+        EXPECT_EQ(dialog->areaSelect()->selected().label.toStdString(), label.toStdString());
+        if (onPreview) {
+            EXPECT_EQ(bar->value(), 300) << "the preview jumped";
+            EXPECT_EQ(dialog->batch()->rows()[7].title, u"VIP"_s);
+            test::tap(dialog->backButton());
+            ASSERT_TRUE(test::waitFor([&] { return dialog->page() == u"info"; }));
+            EXPECT_EQ(dialog->prefixInput()->text(), u"P"_s);
+        } else {
+            EXPECT_EQ(dialog->batch()->form().prefix, u"VIP"_s);
+            test::tap(dialog->footer()->confirmButton());
+            ASSERT_TRUE(test::waitFor([&] { return dialog->page() == u"table"; }));
+        }
+        test::waitForAnimationsAtRest(navigator.get());
+        EXPECT_TRUE(test::showsNoChinese(dialog)) << "on the other page";
+        EXPECT_TRUE(confirmSays()) << dialog->footer()->confirmButton()->text().toStdString();
+        QStringList areas;
+        for (const DeskNoSaveReq& row : dialog->batch()->rows())
+            if (row.areaName != label) areas << row.title + u": "_s + row.areaName.value_or(QString());
+        EXPECT_TRUE(areas.isEmpty()) << "rows of another label: " << areas.join(u", ").toStdString();
+        // Laid out as afresh in the new language.
+        shot(u"batch_add_switched_"_s + dialog->page() + u"_en"_s);
+        navigator->pop();
+        ASSERT_TRUE(test::waitFor([&] { return navigator->topRoute() == host; }));
+    }
+}
+
+// The current-area editor switched to English while the cashier types the
+// new name: its texts and the floors' labels take the new language, the
+// name keeps its field, its focus and every key, the floor select stays.
+TEST_F(DeskNoDialogsTest, the_current_area_editor_follows_a_language_switch_in_place) {
+    for (const AreaDeskListItem& a : scope.read(storeDeskAreaLsProvider)->state().areaDeskList)
+        if (a.name == u"包间") {
+            AreaDeskListItem room = a;
+            room.name = u"Room"_s;  // the store's own name is Chinese
+            scope.read(currentDeskNoAreaProvider)->replace(room);
+        }
+    CurrentAreaEditorDialog::show(host);
+    auto* dialog = top<CurrentAreaEditorDialog>();
+    ASSERT_NE(dialog, nullptr);
+    const QPointer<KeloFormInput> name = dialog->nameInput();
+    const QPointer<KeloFormSelect> floor = dialog->floorSelect();
+    ASSERT_EQ(floor->selected().label.toStdString(), "2楼");
+    name->controller()->setText({});
+    const test::Typed typed = test::typeWhileBusy(name->field()->editor(), u"Hall"_s, [](int key) {
+        if (key == 1) LocaleSettings::instance().setLocale(AppLocale::en);
+    });
+    ASSERT_TRUE(name && floor) << "made anew";
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(name->text(), u"Hall"_s);
+    EXPECT_TRUE(test::showsNoChinese(dialog));
+    EXPECT_EQ(floor->selected().label.toStdString(), "F2");
+    for (const KeloFormSelectOption& o : floor->options()) EXPECT_TRUE(o.label.startsWith(u'F')) << o.label.toStdString();
+    shot(u"current_area_editor_switched_en"_s);
+    test::tap(dialog->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return navigator->topRoute() == host; }));
+    EXPECT_EQ(bodies(u"area-edit"_s).last(), uR"({"floorId":2,"id":12,"name":"Hall","storeId":2001,"top":null})"_s);
+}
+
+// The preview generated, then its area removed (at another terminal, or in
+// the area manager opened from the dialog) and the areas answer: the rows
+// fall back to no area, as a run made without one (id 0, "-"), and show and
+// send that, never the removed id; the names typed in the preview stay. An
+// area that stays keeps the rows where they were.
+TEST_F(DeskNoDialogsTest, a_preview_whose_area_is_removed_falls_back_to_no_area) {
+    const QList<BatchAreaCase> cases = batchAreaCases();
+    ASSERT_EQ(cases.size(), 3);
+    for (const BatchAreaCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = openBatch(c);
+        ASSERT_NE(dialog, nullptr);
+        const QString was = dialog->areaSelect()->selected().label;
+        ASSERT_FALSE(was.isEmpty());
+        ASSERT_TRUE(generate(dialog, c.prefix, u"1"_s, u"3"_s));
+        type(cell<KeloFormInput>(dialog->table(), 1, u"batchTitleInput"_s), c.prefix + u"VIP"_s);
+        const QPointer<KeloTable> table = dialog->table();
+        ASSERT_GT(c.removed, 0);
+        ASSERT_TRUE(await(DeskNoManageApi().deskAreaDelete(c.removed, 2001)).ok());
+        ASSERT_TRUE(await(scope.read(storeDeskAreaLsProvider)->fetch()));
+        test::settleInput();
+        ASSERT_TRUE(table) << "the preview was made anew";
+        const QString label = c.sentName.isEmpty() ? was : c.sentName;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(cell<QWidget>(table, i)) << i;
+            const QStringList shown = test::paintedTexts(table->rowWidget(i));
+            EXPECT_TRUE(shown.contains(label)) << i << ": " << shown.join(u" | ").toStdString();
+            if (label != was) {
+                EXPECT_FALSE(shown.contains(was)) << i;
+            }
+            EXPECT_EQ(dialog->batch()->rows()[i].areaId, c.sentId) << i;
+        }
+        EXPECT_EQ(cell<KeloFormInput>(table, 1, u"batchTitleInput"_s)->text(), c.prefix + u"VIP"_s);
+        backend.clearRequests();
+        test::tap(dialog->footer()->confirmButton());
+        ASSERT_TRUE(test::waitFor([&] { return !bodies(u"store-Batch-Save"_s).isEmpty(); }));
+        const QString body = bodies(u"store-Batch-Save"_s).first();
+        EXPECT_EQ(body.count(u"\"areaId\":%1,\"areaName\":\"%2\","_s.arg(c.sentId).arg(label)), 3) << body.toStdString();
+        EXPECT_TRUE(body.contains(u"\"title\":\"%1VIP\""_s.arg(c.prefix))) << body.toStdString();
+        ASSERT_TRUE(test::waitFor([&] { return navigator->topRoute() == host; }));
+        ASSERT_TRUE(await(scope.read(storeDeskAreaLsProvider)->fetch()));
+    }
+}
+
+// The floor manager (opened from the current-area editor) switched to
+// English while a new floor's number is typed: its title, headings, rows'
+// suffixes and Delete links and Add Floor take the new language on the
+// widgets there are; the number keeps its field, its focus and every key.
+TEST_F(DeskNoDialogsTest, the_floor_manager_follows_a_language_switch_in_place) {
+    auto* dialog = (DeskFloorManagerDialog::show(host), top<DeskFloorManagerDialog>());
+    ASSERT_NE(dialog, nullptr);
+    test::tap(dialog->addButton());
+    const int last = dialog->table()->rowCount() - 1;
+    const QPointer<KeloFormInput> number = cell<KeloFormInput>(dialog->table(), last, u"floorNumberInput"_s);
+    ASSERT_TRUE(number);
+    const test::Typed typed = test::typeWhileBusy(number->field()->editor(), u"12"_s, [](int key) {
+        if (key == 0) LocaleSettings::instance().setLocale(AppLocale::en);
+    });
+    ASSERT_TRUE(number) << "the field was made anew";
+    EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+    EXPECT_EQ(number->text(), u"12"_s);
+    EXPECT_EQ(cell<KeloFormInput>(dialog->table(), last, u"floorNumberInput"_s), number.data());
+    EXPECT_TRUE(test::showsNoChinese(dialog));
+    EXPECT_TRUE(link(dialog->table(), last, t().desk.deskno.floorManager.delete_));
+    shot(u"floor_manager_switched_en"_s);
+    scope.read(deskNoFloorLsProvider)->invalidDataDrop();
 }
