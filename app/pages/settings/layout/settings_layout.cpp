@@ -17,6 +17,7 @@
 #include "utils/preference_store.h"
 #include "widgets/business/global_menu.h"
 #include "widgets/business/windows_title_bar.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_panel_transition.h"
 #include "widgets/common/kelo_scaffold.h"
@@ -72,6 +73,14 @@ SettingsMenuEntry::SettingsMenuEntry(SettingsPageType type, const QString& label
 
 QString SettingsMenuEntry::label() const { return label_->text(); }
 
+void SettingsMenuEntry::show(const QString& label, bool selected) {
+    label_->setText(label);
+    if (selected_ == selected) return;
+    selected_ = selected;
+    label_->setFont(KeloTheme::font(16, selected ? 600 : 400));
+    update();
+}
+
 void SettingsMenuEntry::paintEvent(QPaintEvent*) {
     if (!selected_) return;
     QPainter p(this);
@@ -109,14 +118,15 @@ SettingsSubMenu::SettingsSubMenu(QWidget* parent) : QWidget(parent) {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
-    column_ = new QVBoxLayout(content);
-    column_->setContentsMargins(10, 0, 10, 0);
-    column_->setSpacing(4);
-    column_->setAlignment(Qt::AlignTop);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(10, 0, 10, 0);
+    column->setSpacing(4);
+    column->setAlignment(Qt::AlignTop);
+    items_ = new KeloKeyedChildren(column, this);
     scroll->setWidget(content);
     keloTouchScroll(scroll);
     outer->addWidget(scroll, 1);
-    bindTexts(this, [this](const Translations&) { rebuild(); });
+    bindTexts(this, [this](const Translations&) { refresh(); });
 }
 
 QList<SettingsPageType> SettingsSubMenu::entries() const {
@@ -129,41 +139,39 @@ QList<SettingsPageType> SettingsSubMenu::entries() const {
 
 QStringList SettingsSubMenu::labels() const {
     QStringList out;
-    for (const SettingsMenuEntry* e : items_) out.append(e->label());
+    for (QWidget* e : items_->children()) out.append(static_cast<SettingsMenuEntry*>(e)->label());
     return out;
 }
 
 SettingsMenuEntry* SettingsSubMenu::entry(SettingsPageType type) const {
-    for (SettingsMenuEntry* e : items_)
-        if (e->type() == type) return e;
-    return nullptr;
+    return static_cast<SettingsMenuEntry*>(items_->child(QString::number(int(type))));
 }
 
 void SettingsSubMenu::setCurrent(SettingsPageType type) {
     if (current_ == type) return;
     current_ = type;
-    rebuild();
+    refresh();
 }
 
 void SettingsSubMenu::setLogsShown(bool shown) {
     if (logsShown_ == shown) return;
     logsShown_ = shown;
-    rebuild();
+    refresh();
 }
 
-void SettingsSubMenu::rebuild() {
+void SettingsSubMenu::refresh() {
     heading_->setText(t().settings.layout.menuTitle);
-    for (SettingsMenuEntry* e : items_) {
-        e->hide();
-        e->deleteLater();
-    }
-    items_.clear();
-    for (SettingsPageType type : entries()) {
-        auto* e = new SettingsMenuEntry(type, entryLabel(type), type == current_, column_->parentWidget());
-        connect(e, &SettingsMenuEntry::tapped, this, &SettingsSubMenu::chosen);
-        column_->addWidget(e);
-        items_.append(e);
-    }
+    const QList<SettingsPageType> types = entries();
+    QStringList keys;
+    for (SettingsPageType type : types) keys.append(QString::number(int(type)));
+    items_->update(
+        keys,
+        [this, &types](int i) {
+            auto* e = new SettingsMenuEntry(types[i], entryLabel(types[i]), types[i] == current_);
+            connect(e, &SettingsMenuEntry::tapped, this, &SettingsSubMenu::chosen);
+            return e;
+        },
+        [this, &types](QWidget* w, int i) { static_cast<SettingsMenuEntry*>(w)->show(entryLabel(types[i]), types[i] == current_); });
 }
 
 Settings::Settings(QWidget* parent) : QWidget(parent) {

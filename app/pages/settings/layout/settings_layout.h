@@ -17,6 +17,7 @@ class QVBoxLayout;
 
 namespace kelo {
 
+class KeloKeyedChildren;
 class KeloScaffold;
 class KeloTapArea;
 class ProviderScope;
@@ -25,7 +26,11 @@ enum class SettingsPageType { storeInfo, cash, deskNo, hardware, payment, displa
 
 class SettingsMenuEntry;
 
-// The menu column: the heading "通用设置" / "General" and the entries.
+// The menu column: the heading "通用设置" / "General" and the entries, keyed
+// by the page each stands for. A choice, a language switch or the logs
+// unlocked set the texts and the chosen look on the entries there are (the
+// logs entry alone comes or goes), so the place scrolled to and a press held
+// on an entry outlive them.
 class SettingsSubMenu : public QWidget {
     Q_OBJECT
 public:
@@ -40,13 +45,12 @@ signals:
     void chosen(SettingsPageType type);
 
 private:
-    void rebuild();
+    void refresh();
 
     SettingsPageType current_ = SettingsPageType::storeInfo;
     bool logsShown_ = false;
     QLabel* heading_;
-    QVBoxLayout* column_;
-    QList<SettingsMenuEntry*> items_;
+    KeloKeyedChildren* items_;
 };
 
 class SettingsMenuEntry : public QWidget {
@@ -56,6 +60,8 @@ public:
     SettingsPageType type() const { return type_; }
     bool isSelected() const { return selected_; }
     QString label() const;
+    // What a kept entry shows: its text in the language now and whether it is the chosen one.
+    void show(const QString& label, bool selected);
     void tap() { emit tapped(type_); }
 
 signals:

@@ -671,3 +671,62 @@ TEST_F(SettingsPageTest, the_display_page_follows_a_language_switch_in_place) {
         EXPECT_TRUE(picker->isVisible());
     }
 }
+
+// The language is switched from inside the settings (Display Settings →
+// Language) with the menu on screen: its entries are the same widgets showing
+// the new texts, the menu stays where it was scrolled, the display entry
+// stays chosen, and a press held on an entry across a switch ends as that
+// entry's tap.
+TEST_F(SettingsPageTest, the_menu_keeps_its_entries_scroll_and_a_press_across_a_language_switch) {
+    AppLocaleService& service = AppLocaleService::instance();
+    service.setSystemLanguageSource([] { return u"zh"_s; });
+    (void)service.setMode(AppLocaleMode::zh);
+    scope.read(devLogsOpenProvider)->setState(true);
+    // A short window, so the eight entries scroll.
+    test::showWindow(navigator.get(), {1024, 420});
+    Settings* page = openSettings();
+    SettingsSubMenu* menu = page->menu();
+    ASSERT_TRUE(test::waitFor([&] { return menu->labels().size() == 8; }));
+    test::settleInput();
+    QPointer<QScrollBar> bar = menu->findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 40) << "the menu scrolls";
+    bar->setValue(40);
+    test::settleInput();
+    test::tapThroughWindow(menu->entry(SettingsPageType::display));
+    auto* display = qobject_cast<SettingsDisplay*>(page->page());
+    ASSERT_TRUE(display) << "the tap on the display entry showed its page";
+    ASSERT_EQ(bar->value(), 40);
+    QList<QPointer<SettingsMenuEntry>> held;
+    for (SettingsPageType type : menu->entries()) held.append(menu->entry(type));
+
+    test::tapThroughWindow(display->picker());
+    ASSERT_TRUE(display->picker()->menu());
+    keloMenuChoose(display->picker()->menu(), 2);  // English
+    ASSERT_TRUE(test::waitFor([&] { return menu->labels().contains(u"Display Settings"_s); }))
+        << menu->labels().join(u',').toStdString();
+    test::flushDeletes();
+    for (int i = 0; i < held.size(); ++i) {
+        ASSERT_TRUE(held[i]) << "entry " << i << " was made anew by the switch";
+        EXPECT_EQ(menu->entry(menu->entries()[i]), held[i].data());
+    }
+    ASSERT_TRUE(bar) << "the menu's scroll area was made anew";
+    EXPECT_EQ(bar->value(), 40) << "the menu stays where it was scrolled";
+    EXPECT_TRUE(menu->entry(SettingsPageType::display)->isSelected());
+    EXPECT_FALSE(menu->entry(SettingsPageType::storeInfo)->isSelected());
+    EXPECT_TRUE(test::showsNoChinese(menu));
+    EXPECT_EQ(page->page(), display) << "the display page stays";
+
+    // A press on the About entry held while the language goes back to Chinese.
+    QPointer<SettingsMenuEntry> about = menu->entry(SettingsPageType::aboutUs);
+    const test::Pressed pressed = test::pressAcross(
+        about.data(), [&] { (void)service.setMode(AppLocaleMode::zh); },
+        [&] { return menu->labels().contains(u"关于我们"_s); });
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(page->current(), SettingsPageType::aboutUs) << "the tap chose the entry pressed";
+    ASSERT_TRUE(about);
+    EXPECT_TRUE(about->isSelected());
+    EXPECT_FALSE(held[5] && held[5]->isSelected()) << "the display entry is no longer the chosen one";
+    EXPECT_EQ(bar ? bar->value() : -1, 40);
+    EXPECT_TRUE(test::chineseOf(test::paintedTexts(menu)).contains(u"关于我们"_s));
+}

@@ -19,9 +19,11 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QHash>
 #include <QLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -386,7 +388,7 @@ void GoodsSelectorPanel::showRows(const QList<GoodsSelectorRow>& rows, const QSt
     showBody(rowsArea_);
 }
 
-void GoodsSelectorPanel::showValues(std::optional<qint64> group, int count, std::function<QString(int)> label,
+void GoodsSelectorPanel::showValues(std::optional<qint64> group, const QStringList& keys, std::function<QString(int)> label,
                                     std::function<bool(int)> checked, std::function<void(int, bool)> changed,
                                     const QString& empty) {
     empty_->setText(empty);
@@ -395,22 +397,24 @@ void GoodsSelectorPanel::showValues(std::optional<qint64> group, int count, std:
     valueChanged_ = std::move(changed);
     const bool sameGroup = values_ && valuesGroup_ == group;
     valuesGroup_ = group;
-    if (count <= 0) {
-        if (values_) values_->setCount(0, {});
+    if (keys.isEmpty()) {
+        if (values_) values_->setRows({}, {});
         return showBody(empty_);
     }
     if (!values_) {
-        values_ = new GoodsSelectorLazyList(0, 44, [this](int i, QWidget* in) {
+        values_ = new GoodsSelectorLazyList(44, [this](int i, QWidget* in) {
             auto* item = new GoodsSelectorCheckboxItem(valueChecked_(i), valueLabel_(i), in);
-            connect(item, &GoodsSelectorCheckboxItem::changed, this, [this, i](bool on) {
+            // The row's place now: an answer may have moved its value since it was made.
+            connect(item, &GoodsSelectorCheckboxItem::changed, this, [this, item](bool on) {
+                const int at = values_->indexOf(item);
                 const auto report = valueChanged_;
-                if (report) report(i, on);
+                if (report && at >= 0) report(at, on);
             });
             return item;
         }, this);
         column_->insertWidget(column_->indexOf(empty_), values_, 1);
     }
-    values_->setCount(count, [this](QWidget* row, int i) {
+    values_->setRows(keys, [this](QWidget* row, int i) {
         static_cast<GoodsSelectorCheckboxItem*>(row)->show(valueChecked_(i), valueLabel_(i));
     });
     // Another group's values open at their top; the same group's stay where they were scrolled to.
@@ -513,6 +517,22 @@ void GoodsSelectorCheckboxItem::show(bool checked, const QString& label) {
 
 QString GoodsSelectorCheckboxItem::label() const { return label_->text(); }
 
+void GoodsSelectorCheckboxItem::mousePressEvent(QMouseEvent* event) {
+    pressedAt_ = pos();
+    KeloTapArea::mousePressEvent(event);
+}
+
+void GoodsSelectorCheckboxItem::mouseReleaseEvent(QMouseEvent* event) {
+    // An answer that put the values in another order moved this row under a
+    // finger that stayed: the release counts where the row was pressed, so
+    // the tap is the pressed value's and not the one now under the finger.
+    const QPoint moved = pos() - pressedAt_;
+    if (moved.isNull() || rect().contains(event->position().toPoint())) return KeloTapArea::mouseReleaseEvent(event);
+    QMouseEvent there(event->type(), event->position() + moved, event->scenePosition(), event->globalPosition(),
+                      event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+    KeloTapArea::mouseReleaseEvent(&there);
+}
+
 KeloTapArea* goodsSelectorIconButton(bool closeIcon, QWidget* parent) {
     auto* b = new KeloGlyphButton(closeIcon ? KeloIcon::close : KeloIcon::delete_, 14, kEditorKitGrey, parent);
     b->setObjectName(closeIcon ? u"goodsSelectorClose"_s : u"goodsSelectorDelete"_s);
@@ -608,34 +628,45 @@ bool goodsEditorMayCreateValues(const QWidget* from, bool brand) {
                                                                   : u"CheckstandGoodsStore.attribute"_s);
 }
 
-GoodsSelectorLazyList::GoodsSelectorLazyList(int count, int rowHeight, RowFactory row, QWidget* parent)
-    : QScrollArea(parent), count_(std::max(0, count)), rowHeight_(std::max(1, rowHeight)), row_(std::move(row)),
-      content_(new QWidget) {
+GoodsSelectorLazyList::GoodsSelectorLazyList(int rowHeight, RowFactory row, QWidget* parent)
+    : QScrollArea(parent), rowHeight_(std::max(1, rowHeight)), row_(std::move(row)), content_(new QWidget) {
     setObjectName(u"GoodsSelectorLazyList"_s);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     keloTouchScroll(this);
-    content_->setMinimumHeight(2 * margin + count_ * rowHeight_);
+    content_->setMinimumHeight(2 * margin);
     content_->installEventFilter(this);
     setWidget(content_);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &GoodsSelectorLazyList::fill);
     fill();
 }
 
-void GoodsSelectorLazyList::setCount(int count, const RowUpdater& update) {
-    count_ = std::max(0, count);
-    for (auto it = built_.begin(); it != built_.end();) {
-        if (it.key() < count_) {
-            if (update) update(it.value(), it.key());
-            ++it;
+void GoodsSelectorLazyList::setRows(const QStringList& keys, const RowUpdater& update) {
+    QHash<QString, int> placeOf;
+    placeOf.reserve(keys.size());
+    for (int i = int(keys.size()) - 1; i >= 0; --i) placeOf.insert(keys[i], i);
+    QMap<int, QWidget*> kept;
+    for (auto it = built_.cbegin(); it != built_.cend(); ++it) {
+        const int at = placeOf.value(keys_.value(it.key()), -1);
+        if (at >= 0 && !kept.contains(at)) {
+            kept.insert(at, it.value());
             continue;
         }
         it.value()->hide();
         it.value()->deleteLater();
-        it = built_.erase(it);
     }
-    content_->setMinimumHeight(2 * margin + count_ * rowHeight_);
+    keys_ = keys;
+    built_ = std::move(kept);
+    if (update)
+        for (auto it = built_.cbegin(); it != built_.cend(); ++it) update(it.value(), it.key());
+    content_->setMinimumHeight(2 * margin + count() * rowHeight_);
     fill();
+}
+
+int GoodsSelectorLazyList::indexOf(const QWidget* row) const {
+    for (auto it = built_.cbegin(); it != built_.cend(); ++it)
+        if (it.value() == row) return it.key();
+    return -1;
 }
 
 int GoodsSelectorLazyList::offset() const { return verticalScrollBar()->value(); }
@@ -664,11 +695,12 @@ bool GoodsSelectorLazyList::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void GoodsSelectorLazyList::fill() {
-    if (count_ == 0 || !row_) return;
+    const int rows = count();
+    if (rows == 0 || !row_) return;
     const int top = verticalScrollBar()->value();
     const int height = std::max(viewport()->height(), rowHeight_);
     const int first = std::max(0, (top - margin) / rowHeight_ - overscan);
-    const int last = std::min(count_ - 1, (top + height - margin) / rowHeight_ + overscan);
+    const int last = std::min(rows - 1, (top + height - margin) / rowHeight_ + overscan);
     for (auto it = built_.begin(); it != built_.end();) {
         if (it.key() >= first && it.key() <= last) {
             ++it;

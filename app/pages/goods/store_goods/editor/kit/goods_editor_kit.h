@@ -212,30 +212,36 @@ signals:
 
 protected:
     void onTap() override { emit changed(!checked_); }
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     bool checked_;
     KeloCheckbox* box_;
     KeloElidedLabel* label_;
+    QPoint pressedAt_;  // where the row was when the finger went down
 };
 
-// A panel body of `count` rows of one height, scrolled by touch, that makes
-// a row (`row(index, parent)`) only while it is in view or close to it and
-// drops it once it is far out, so a catalogue of thousands of values opens
-// and scrolls at once. `setCount` shows another count in place: the built
-// rows that stay are handed to `update`, the scroll place is kept.
+// A panel body of rows of one height, one per key, scrolled by touch, that
+// makes a row (`row(index, parent)`) only while it is in view or close to it
+// and drops it once it is far out, so a catalogue of thousands of values
+// opens and scrolls at once. `setRows` shows other rows in place: a built
+// row whose key stays moves to that key's place and is handed to `update`,
+// one whose key went is dropped, the scroll place is kept.
 class GoodsSelectorLazyList : public QScrollArea {
     Q_OBJECT
 public:
     using RowFactory = std::function<QWidget*(int index, QWidget* parent)>;
     using RowUpdater = std::function<void(QWidget* row, int index)>;
-    GoodsSelectorLazyList(int count, int rowHeight, RowFactory row, QWidget* parent = nullptr);
+    GoodsSelectorLazyList(int rowHeight, RowFactory row, QWidget* parent = nullptr);
 
-    int count() const { return count_; }
-    void setCount(int count, const RowUpdater& update);
+    int count() const { return int(keys_.size()); }
+    void setRows(const QStringList& keys, const RowUpdater& update);
     int builtCount() const { return int(built_.size()); }
     // The row of `index` when it is built, else nullptr.
     QWidget* builtRow(int index) const { return built_.value(index); }
+    // The place of a built row now, else -1.
+    int indexOf(const QWidget* row) const;
     // How far the list is scrolled.
     int offset() const;
     void setOffset(int offset);
@@ -251,7 +257,7 @@ protected:
 private:
     void fill();
 
-    int count_;
+    QStringList keys_;
     // The offset asked for before the list was laid out, held until it is first drawn.
     int pendingOffset_ = -1;
     int rowHeight_;
@@ -278,9 +284,10 @@ public:
     GoodsSelectorCreateButton* createButton() const;
     // A list of rows (the groups, the choice), or `empty` when there are none.
     void showRows(const QList<GoodsSelectorRow>& rows, const QString& empty);
-    // The values of `group` as checkbox rows made as they scroll in, or
-    // `empty` when there are none; another group opens at its top.
-    void showValues(std::optional<qint64> group, int count, std::function<QString(int)> label,
+    // The values of `group` as checkbox rows made as they scroll in, one per
+    // key (the value it stands for), or `empty` when there are none; another
+    // group opens at its top.
+    void showValues(std::optional<qint64> group, const QStringList& keys, std::function<QString(int)> label,
                     std::function<bool(int)> checked, std::function<void(int, bool)> changed, const QString& empty);
     // The list shown, or the empty text.
     QWidget* body() const;
@@ -365,8 +372,11 @@ void goodsSelectorShowValues(GoodsSelectorPanel* panel, std::optional<qint64> gr
                              std::function<QString(const Value&)> label, std::function<qint64(const Value&)> id,
                              std::function<void(qint64, bool)> choose, const QString& empty) {
     auto shown = std::make_shared<const QList<Value>>(values);
+    QStringList keys;
+    keys.reserve(shown->size());
+    for (const Value& v : *shown) keys.append(QString::number(id(v)));
     panel->showValues(
-        group, int(shown->size()), [shown, label](int i) { return label(shown->at(i)); },
+        group, keys, [shown, label](int i) { return label(shown->at(i)); },
         [shown](int i) { return shown->at(i).selected.value_or(false); },
         [shown, id, choose](int i, bool on) {
             if (i < shown->size()) choose(id(shown->at(i)), on);
