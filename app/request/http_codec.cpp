@@ -83,10 +83,11 @@ std::optional<QString> unencodableValue(const Json& data) {
     }
 }
 
-Result<ApiResponseInfo> readResponseBody(QByteArrayView bytes, int threads, const JsonItems* items) {
+Result<ApiResponseInfo> readResponseBody(QByteArrayView bytes, int threads, const JsonItems* items,
+                                         const json::ArrayScan* scanned) {
     ApiResponseInfo info;
     if (bytes.trimmed().isEmpty()) return info;
-    auto parsed = items           ? json::parseEach(bytes, *items, threads)
+    auto parsed = items           ? json::parseEach(bytes, *items, threads, scanned)
                   : threads > 1 ? Json::parseSpread(bytes, {"data", "list"}, threads)
                                 : Json::parse(bytes);
     if (!parsed) return Error::type(u"the answer is not JSON: " + parsed.error().message);

@@ -876,7 +876,7 @@ struct ArraySpan {
     int depth = 0;  // the array's nesting depth as the parser counts it
 };
 
-// The bytes findArray looks at outside strings.
+// The bytes the scan looks at outside strings.
 struct ScanStopTable {
     bool stop[256] = {};
     constexpr ScanStopTable() {
@@ -885,84 +885,188 @@ struct ScanStopTable {
 };
 constexpr ScanStopTable kScanStop;
 
-std::optional<ArraySpan> findArray(const char* b, const char* e, const std::vector<QByteArrayView>& path) {
+}  // namespace
+
+namespace json {
+
+// The scan for an array's bounds, which can stop at the end of any part of
+// the text (inside a string, after a backslash) and go on with the next.
+struct ArrayScanState {
     struct Frame {
         bool object;
         int level;  // how much of the path leads here; -1: off it
         bool keyNext;
-        QByteArrayView key;
+        bool keyOnPath;  // its last key is the path's key at its level
     };
+
+    explicit ArrayScanState(const std::vector<QByteArrayView>& keys) {
+        for (QByteArrayView key : keys) path.emplace_back(key.toByteArray());
+        frames.reserve(64);
+    }
+
+    std::vector<QByteArray> path;
     std::vector<Frame> frames;
-    frames.reserve(64);
     ArraySpan span;
     int matches = 0;
     qsizetype target = -1;  // the frame of the array
-    const int wanted = int(path.size());
-    for (const char* p = b; p < e; ++p) {
-        if (!kScanStop.stop[quint8(*p)]) continue;
-        switch (*p) {
-        case '"': {
-            // Most of the text is inside strings, most of them a few bytes:
-            // the closing quote is the first one not escaped, found byte by
-            // byte (a call of memchr for each string took longer).
-            const char* text = ++p;
-            bool escaped = false;
-            for (;;) {
-                if (p >= e) return std::nullopt;
+    qsizetype fed = 0;
+    bool failed = false;
+    // Where the last part ended inside a string:
+    bool inString = false;
+    bool skipNext = false;  // the byte after a backslash is still to come
+    const QByteArray* key = nullptr;  // the string is a key where the path's key is this
+    qsizetype keyAt = 0;  // how much of it matched so far
+    bool keyMatches = false;
+
+    bool samePath(const std::vector<QByteArrayView>& keys) const {
+        return std::equal(path.begin(), path.end(), keys.begin(), keys.end(),
+                          [](const QByteArray& a, QByteArrayView b) { return QByteArrayView(a) == b; });
+    }
+
+    std::optional<ArraySpan> result() const {
+        if (failed || inString || matches != 1 || span.close < 0) return std::nullopt;
+        return span;
+    }
+
+    // Past the end of the string that p is in, or e.
+    const char* string(const char* p, const char* e) {
+        if (key) {
+            // A key of the path's frames: compared as it goes. One written
+            // with an escape is not followed here (the parse reads it).
+            for (; p < e; ++p) {
                 const char c = *p;
-                if (c == '"') break;
-                if (c == '\\') {
-                    escaped = true;
-                    p += 2;
-                } else {
-                    ++p;
+                if (c == '"') {
+                    frames.back().keyOnPath = keyMatches && keyAt == key->size();
+                    inString = false;
+                    key = nullptr;
+                    return p + 1;
                 }
+                if (c == '\\') {
+                    failed = true;
+                    return e;
+                }
+                keyMatches = keyMatches && keyAt < key->size() && (*key)[keyAt] == c;
+                ++keyAt;
             }
-            if (!frames.empty() && frames.back().object && frames.back().keyNext) {
-                Frame& f = frames.back();
-                f.keyNext = false;
-                f.key = QByteArrayView(text, p - text);
-                if (f.level >= 0 && f.level < wanted && escaped) return std::nullopt;
-            }
-            break;
+            return e;
         }
-        case '{':
-        case '[': {
-            int level = frames.empty() ? 0 : -1;
-            if (!frames.empty()) {
-                const Frame& f = frames.back();
-                if (f.object && f.level >= 0 && f.level < wanted && f.key == path[size_t(f.level)]) level = f.level + 1;
-            }
-            const bool object = *p == '{';
-            if (!object && level == wanted && wanted > 0) {
-                if (++matches > 1) return std::nullopt;
-                span.open = p - b;
-                span.depth = int(frames.size()) + 1;
-                target = qsizetype(frames.size());
-            }
-            frames.push_back({object, object ? level : -1, object, {}});
-            break;
+        if (skipNext) {
+            if (p == e) return e;
+            skipNext = false;
+            ++p;
         }
-        case '}':
-        case ']':
-            if (frames.empty()) return std::nullopt;
-            if (qsizetype(frames.size()) - 1 == target) {
-                span.close = p - b;
-                target = -1;
+        // Most of the text is inside strings, most of them a few bytes: the
+        // closing quote is the first one not escaped, found byte by byte (a
+        // call of memchr for each string took longer).
+        for (;;) {
+            if (p >= e) return e;
+            const char c = *p;
+            if (c == '"') {
+                inString = false;
+                return p + 1;
             }
-            frames.pop_back();
-            break;
-        case ',':
-            if (frames.empty()) break;
-            if (frames.back().object) frames.back().keyNext = true;
-            else if (qsizetype(frames.size()) - 1 == target) span.commas.push_back(p - b);
-            break;
-        default:
-            break;
+            if (c == '\\') {
+                if (e - p < 2) {
+                    skipNext = true;
+                    return e;
+                }
+                p += 2;
+            } else {
+                ++p;
+            }
         }
     }
-    if (matches != 1 || span.close < 0) return std::nullopt;
-    return span;
+
+    void feed(const char* const b, const char* const e) {
+        const qsizetype base = fed;
+        fed += e - b;
+        if (failed) return;
+        const int wanted = int(path.size());
+        const char* p = b;
+        if (inString) p = string(p, e);
+        while (p < e) {
+            if (!kScanStop.stop[quint8(*p)]) {
+                ++p;
+                continue;
+            }
+            switch (*p) {
+            case '"': {
+                inString = true;
+                key = nullptr;
+                if (!frames.empty() && frames.back().object && frames.back().keyNext) {
+                    Frame& f = frames.back();
+                    f.keyNext = false;
+                    f.keyOnPath = false;
+                    if (f.level >= 0 && f.level < wanted) {
+                        key = &path[size_t(f.level)];
+                        keyAt = 0;
+                        keyMatches = true;
+                    }
+                }
+                p = string(p + 1, e);
+                if (failed) return;
+                continue;
+            }
+            case '{':
+            case '[': {
+                int level = frames.empty() ? 0 : -1;
+                if (!frames.empty()) {
+                    const Frame& f = frames.back();
+                    if (f.object && f.level >= 0 && f.level < wanted && f.keyOnPath) level = f.level + 1;
+                }
+                const bool object = *p == '{';
+                if (!object && level == wanted && wanted > 0) {
+                    if (++matches > 1) {
+                        failed = true;
+                        return;
+                    }
+                    span.open = base + (p - b);
+                    span.depth = int(frames.size()) + 1;
+                    target = qsizetype(frames.size());
+                }
+                frames.push_back({object, object ? level : -1, object, false});
+                break;
+            }
+            case '}':
+            case ']':
+                if (frames.empty()) {
+                    failed = true;
+                    return;
+                }
+                if (qsizetype(frames.size()) - 1 == target) {
+                    span.close = base + (p - b);
+                    target = -1;
+                }
+                frames.pop_back();
+                break;
+            case ',':
+                if (frames.empty()) break;
+                if (frames.back().object) frames.back().keyNext = true;
+                else if (qsizetype(frames.size()) - 1 == target) span.commas.push_back(base + (p - b));
+                break;
+            default:
+                break;
+            }
+            ++p;
+        }
+    }
+};
+
+ArrayScan::ArrayScan(const std::vector<QByteArrayView>& path) : state_(std::make_unique<ArrayScanState>(path)) {}
+ArrayScan::~ArrayScan() = default;
+
+void ArrayScan::feed(QByteArrayView more) { state_->feed(more.data(), more.data() + more.size()); }
+
+qsizetype ArrayScan::fed() const { return state_->fed; }
+
+}  // namespace json
+
+namespace {
+
+std::optional<ArraySpan> findArray(const char* b, const char* e, const std::vector<QByteArrayView>& path) {
+    json::ArrayScanState scan(path);
+    scan.feed(b, e);
+    return scan.result();
 }
 
 }  // namespace
@@ -1017,10 +1121,14 @@ Result<Json> Json::parseSpread(QByteArrayView utf8, const std::vector<QByteArray
     return root;
 }
 
-Result<Json> json::parseEach(QByteArrayView utf8, const JsonItems& items, int threads) {
+Result<Json> json::parseEach(QByteArrayView utf8, const JsonItems& items, int threads, const ArrayScan* scanned) {
     const char* b = utf8.data();
     const char* e = b + utf8.size();
-    std::optional<ArraySpan> span = items.path.empty() ? std::nullopt : findArray(b, e, items.path);
+    std::optional<ArraySpan> span;
+    if (items.path.empty()) span = std::nullopt;
+    else if (scanned && scanned->fed() == utf8.size() && scanned->state().samePath(items.path))
+        span = scanned->state().result();
+    else span = findArray(b, e, items.path);
     if (!span) return Json::parse(utf8);
     // The rest of the text first, the array emptied: only a document whose
     // path leads to that array (no repeated key of the path replacing it)

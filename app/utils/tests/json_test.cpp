@@ -272,6 +272,73 @@ TEST(JsonParse, items_handed_over_one_by_one_make_what_one_parse_reads) {
     }
 }
 
+TEST(JsonParse, bounds_found_as_the_text_comes_hand_over_what_bounds_found_after_it_do) {
+    // The list's bounds looked for part by part, the text cut at every byte
+    // (inside a key of the path, an escape, a string with brackets and
+    // commas), and in pieces of a few bytes: the same count, the same items,
+    // the same value or error as the look over the whole text. A scan fed
+    // another number of bytes than the text has is not trusted.
+    const QByteArray good = awkwardListAnswer();
+    QByteArray twice = good;
+    twice.replace(R"("cateList")", R"("list":[1,2],"cateList")");
+    QByteArray escapedKey = good;
+    escapedKey.replace(R"("count":40,"list")", R"("count":40,"li\u0073t")");
+    QByteArray dataReplaced = good;
+    dataReplaced.replace(R"("msg":"ok")", R"("data":5)");
+    QByteArray badItem = good;
+    badItem.replace(R"({"id":7,)", R"({"id":7,,)");
+    const QByteArray small = R"({"code":0,"data":{"lis":[0],"list":[{"a":"\"]\\"},[2,{"list":[3]}],"x,"]},"z":"}"})";
+    const QByteArray empty = R"({"code":0,"data":{"list":[ ],"count":0}})";
+    const QByteArray unclosed = R"({"code":0,"data":{"list":[1,2)";
+    struct Handed {
+        std::optional<qsizetype> count;
+        std::map<qsizetype, QByteArray> items;
+        QByteArray result;
+    };
+    auto handOver = [](const QByteArray& text, int threads, const kelo::json::ArrayScan* scan) {
+        std::mutex lock;
+        Handed out;
+        JsonItems sink{{"data", "list"},
+                       [&](qsizetype n) { out.count = n; },
+                       [&](qsizetype index, Json&& item) {
+                           const std::lock_guard guard(lock);
+                           out.items[index] = Json::write(item);
+                       }};
+        Result<Json> each = kelo::json::parseEach(text, sink, threads, scan);
+        out.result = each ? Json::write(*each) : "error: " + each.error().message.toUtf8();
+        return out;
+    };
+    auto same = [](const Handed& a, const Handed& b) {
+        return a.count == b.count && a.items == b.items && a.result == b.result;
+    };
+    for (const QByteArray& text : {good, twice, escapedKey, dataReplaced, badItem, small, empty, unclosed}) {
+        const std::string name = text.left(60).toStdString();
+        // (After an error, what was handed over follows the threads.)
+        const Handed whole = handOver(text, 2, nullptr);
+        const Handed wholeOnOne = handOver(text, 1, nullptr);
+        const qsizetype step = text.size() > 400 ? 37 : 1;
+        for (qsizetype cut = 0; cut <= text.size(); cut += step) {
+            kelo::json::ArrayScan scan({"data", "list"});
+            scan.feed(text.left(cut));
+            scan.feed(text.mid(cut));
+            ASSERT_TRUE(same(handOver(text, 2, &scan), whole)) << name << " cut at " << cut;
+        }
+        for (qsizetype piece : {1, 2, 3, 7}) {
+            kelo::json::ArrayScan scan({"data", "list"});
+            for (qsizetype at = 0; at < text.size(); at += piece) scan.feed(text.mid(at, piece));
+            ASSERT_TRUE(same(handOver(text, 1, &scan), wholeOnOne)) << name << " in pieces of " << piece;
+        }
+    }
+    // Fed another text, or the text but its last bytes.
+    kelo::json::ArrayScan other({"data", "list"});
+    other.feed(small);
+    EXPECT_TRUE(same(handOver(good, 2, &other), handOver(good, 2, nullptr)));
+    kelo::json::ArrayScan part({"data", "list"});
+    part.feed(good.left(good.size() - 3));
+    EXPECT_TRUE(same(handOver(good, 2, &part), handOver(good, 2, nullptr)));
+    ASSERT_EQ(handOver(good, 2, nullptr).items.size(), 40u);
+}
+
 TEST(JsonParse, a_kept_state_reads_each_text_as_a_parse_of_its_own) {
     // Texts one after another through one state: the caches of an earlier
     // text (a key written plainly and with an escape, a short value with
