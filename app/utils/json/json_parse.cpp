@@ -928,71 +928,83 @@ struct ArrayScanState {
         return span;
     }
 
-    // Past the end of the string that p is in, or e.
-    const char* string(const char* p, const char* e) {
-        if (key) {
-            // A key of the path's frames: compared as it goes. One written
-            // with an escape is not followed here (the parse reads it).
-            for (; p < e; ++p) {
-                const char c = *p;
-                if (c == '"') {
-                    frames.back().keyOnPath = keyMatches && keyAt == key->size();
-                    inString = false;
-                    key = nullptr;
-                    return p + 1;
-                }
-                if (c == '\\') {
-                    failed = true;
-                    return e;
-                }
-                keyMatches = keyMatches && keyAt < key->size() && (*key)[keyAt] == c;
-                ++keyAt;
-            }
-            return e;
-        }
-        if (skipNext) {
-            if (p == e) return e;
-            skipNext = false;
-            ++p;
-        }
-        // Most of the text is inside strings, most of them a few bytes: the
-        // closing quote is the first one not escaped, found byte by byte (a
-        // call of memchr for each string took longer).
-        for (;;) {
-            if (p >= e) return e;
+    // The closing quote of the path's key that p is in, or e; compared as it
+    // goes. One written with an escape is not followed here (the parse
+    // reads it).
+    const char* pathKey(const char* p, const char* e, Frame& frame) {
+        for (; p < e; ++p) {
             const char c = *p;
             if (c == '"') {
-                inString = false;
-                return p + 1;
+                frame.keyOnPath = keyMatches && keyAt == key->size();
+                key = nullptr;
+                return p;
             }
             if (c == '\\') {
-                if (e - p < 2) {
-                    skipNext = true;
-                    return e;
-                }
-                p += 2;
-            } else {
-                ++p;
+                failed = true;
+                return e;
             }
+            keyMatches = keyMatches && keyAt < key->size() && (*key)[keyAt] == c;
+            ++keyAt;
         }
+        return e;
     }
 
+    // The hot loop keeps what it changes in locals (as members it was a
+    // sixth slower than the one look over a whole text it replaced).
     void feed(const char* const b, const char* const e) {
         const qsizetype base = fed;
         fed += e - b;
         if (failed) return;
         const int wanted = int(path.size());
         const char* p = b;
-        if (inString) p = string(p, e);
-        while (p < e) {
-            if (!kScanStop.stop[quint8(*p)]) {
-                ++p;
-                continue;
+        if (inString) {
+            // Go on with the string the last part ended in.
+            if (key) {
+                p = pathKey(p, e, frames.back());
+                if (p == e) return;
+            } else {
+                if (skipNext) {
+                    if (p == e) return;
+                    skipNext = false;
+                    ++p;
+                }
+                for (;;) {
+                    if (p >= e) return;
+                    const char c = *p;
+                    if (c == '"') break;
+                    if (c == '\\') {
+                        if (e - p < 2) {
+                            skipNext = e - p == 1;
+                            return;
+                        }
+                        p += 2;
+                    } else {
+                        ++p;
+                    }
+                }
             }
+            inString = false;
+            ++p;  // the closing quote
+        }
+        // The state the loop changes, in locals, put back as it ends.
+        std::vector<Frame> frames = std::move(this->frames);
+        std::vector<qsizetype> commas = std::move(span.commas);
+        qsizetype target = this->target;
+        struct PutBack {
+            ArrayScanState& s;
+            std::vector<Frame>& frames;
+            std::vector<qsizetype>& commas;
+            qsizetype& target;
+            ~PutBack() {
+                s.frames = std::move(frames);
+                s.span.commas = std::move(commas);
+                s.target = target;
+            }
+        } putBack{*this, frames, commas, target};
+        for (; p < e; ++p) {
+            if (!kScanStop.stop[quint8(*p)]) continue;
             switch (*p) {
             case '"': {
-                inString = true;
-                key = nullptr;
                 if (!frames.empty() && frames.back().object && frames.back().keyNext) {
                     Frame& f = frames.back();
                     f.keyNext = false;
@@ -1001,11 +1013,38 @@ struct ArrayScanState {
                         key = &path[size_t(f.level)];
                         keyAt = 0;
                         keyMatches = true;
+                        p = pathKey(p + 1, e, f);
+                        if (p == e) {
+                            inString = !failed;
+                            return;
+                        }
+                        break;
                     }
                 }
-                p = string(p + 1, e);
-                if (failed) return;
-                continue;
+                // Most of the text is inside strings, most of them a few
+                // bytes: the closing quote is the first one not escaped,
+                // found byte by byte (a call of memchr for each string took
+                // longer).
+                ++p;
+                for (;;) {
+                    if (p >= e) {
+                        inString = true;
+                        return;
+                    }
+                    const char c = *p;
+                    if (c == '"') break;
+                    if (c == '\\') {
+                        if (e - p < 2) {
+                            inString = true;
+                            skipNext = true;
+                            return;
+                        }
+                        p += 2;
+                    } else {
+                        ++p;
+                    }
+                }
+                break;
             }
             case '{':
             case '[': {
@@ -1042,12 +1081,11 @@ struct ArrayScanState {
             case ',':
                 if (frames.empty()) break;
                 if (frames.back().object) frames.back().keyNext = true;
-                else if (qsizetype(frames.size()) - 1 == target) span.commas.push_back(base + (p - b));
+                else if (qsizetype(frames.size()) - 1 == target) commas.push_back(base + (p - b));
                 break;
             default:
                 break;
             }
-            ++p;
         }
     }
 };
