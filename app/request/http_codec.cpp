@@ -83,11 +83,10 @@ std::optional<QString> unencodableValue(const Json& data) {
     }
 }
 
-Result<ApiResponseInfo> readResponseBody(QByteArrayView bytes, int threads, const JsonItems* items,
-                                         const json::ArrayScan* scanned) {
+Result<ApiResponseInfo> readResponseBody(QByteArrayView bytes, int threads, const JsonItems* items) {
     ApiResponseInfo info;
     if (bytes.trimmed().isEmpty()) return info;
-    auto parsed = items           ? json::parseEach(bytes, *items, threads, scanned)
+    auto parsed = items           ? json::parseEach(bytes, *items, threads)
                   : threads > 1 ? Json::parseSpread(bytes, {"data", "list"}, threads)
                                 : Json::parse(bytes);
     if (!parsed) return Error::type(u"the answer is not JSON: " + parsed.error().message);

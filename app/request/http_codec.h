@@ -11,10 +11,7 @@
 
 namespace kelo {
 struct JsonItems;
-namespace json {
-class ArrayScan;
 }
-}  // namespace kelo
 
 namespace kelo::http {
 
@@ -49,10 +46,8 @@ struct ApiResponseInfo {
 // With threads above 1, a list answer's records ("data", "list") are parsed
 // on that many threads (Json::parseSpread), the same body read. With items,
 // the records of the array they name are handed to them as they are parsed
-// and the body holds that array empty (json::parseEach), their bounds taken
-// from `scanned` when it was fed the body.
-Result<ApiResponseInfo> readResponseBody(QByteArrayView bytes, int threads = 1, const JsonItems* items = nullptr,
-                                         const json::ArrayScan* scanned = nullptr);
+// and the body holds that array empty (json::parseEach).
+Result<ApiResponseInfo> readResponseBody(QByteArrayView bytes, int threads = 1, const JsonItems* items = nullptr);
 
 // The body's "code" as the failure table reads it from a bad answer: an
 // integer, or a text that holds one; nothing otherwise.

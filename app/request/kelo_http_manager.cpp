@@ -5,7 +5,6 @@
 #include "request/kelo_env_config.h"
 #include "router/navigator.h"
 #include "utils/device_id.h"
-#include "utils/json/json_items.h"
 #include "utils/preference_store.h"
 
 #include <QCoreApplication>
@@ -177,10 +176,6 @@ struct KeloHttpManager::Pending {
     // worker that parses a large answer joins.
     QList<QByteArray> received;
     qsizetype receivedSize = 0;
-    // With `items`: the bounds of their list, looked for in each part as it
-    // is taken (the UI thread waits for the answer meanwhile), which the
-    // worker's parse would otherwise look for in the whole text first.
-    std::shared_ptr<json::ArrayScan> scan;
 
     // Takes what the reply holds so far. A body whose length is announced
     // (within `largest`, and not compressed) is read into one block of that
@@ -200,7 +195,6 @@ struct KeloHttpManager::Pending {
         }
         const qint64 available = reply->bytesAvailable();
         if (available <= 0) return;
-        if (items && !scan) scan = std::make_shared<json::ArrayScan>(items->path);
         if (received.size() == 1 && received.front().capacity() - received.front().size() >= available) {
             QByteArray& block = received.front();
             const qsizetype at = block.size();
@@ -208,12 +202,10 @@ struct KeloHttpManager::Pending {
             const qint64 read = reply->read(block.data() + at, available);
             block.resize(at + std::max<qint64>(read, 0));
             receivedSize += std::max<qint64>(read, 0);
-            if (scan) scan->feed(QByteArrayView(block).sliced(at));
             return;
         }
         QByteArray chunk = reply->readAll();
         receivedSize += chunk.size();
-        if (scan) scan->feed(chunk);
         if (!chunk.isEmpty()) received.append(std::move(chunk));
     }
 };
@@ -663,8 +655,7 @@ void KeloHttpManager::parseElsewhere(const std::shared_ptr<Pending>& p, QList<QB
     // Holds back the answers after it until the worker is done.
     settled_.push_back({p, {}});
     std::weak_ptr<Pending> weak = p;
-    parsers_->start([this, weak, reader = p->reader, items = p->items, scan = std::exchange(p->scan, {}),
-                     chunks = std::move(chunks)]() mutable {
+    parsers_->start([this, weak, reader = p->reader, items = p->items, chunks = std::move(chunks)]() mutable {
         qsizetype size = 0;
         for (const QByteArray& c : chunks) size += c.size();
         QByteArray bytes = joined(std::move(chunks), size);
@@ -675,7 +666,7 @@ void KeloHttpManager::parseElsewhere(const std::shared_ptr<Pending>& p, QList<QB
             // A big list answer is parsed a slice of its records per thread:
             // at 50,000 goods the menu's one tree took half a second on one.
             const int threads = bytes.size() >= kSpreadFrom ? std::clamp(QThread::idealThreadCount(), 1, 6) : 1;
-            parsed->info = http::readResponseBody(bytes, threads, reader ? items.get() : nullptr, scan.get());
+            parsed->info = http::readResponseBody(bytes, threads, reader ? items.get() : nullptr);
             // The text is not read again: a menu's, tens of megabytes, would
             // sit beside its tree and the records read from it, the most
             // memory the load ever takes. One block, it goes at once.

@@ -9,7 +9,6 @@
 #include "utils/json/json.h"
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace kelo {
@@ -34,38 +33,14 @@ struct JsonItems {
 
 namespace json {
 
-struct ArrayScanState;
-
-// Where the array at a key path lies in a text, looked for part by part as
-// the text comes in (the part just received is still in the cache), so that
-// parseEach need not read the whole text once more for it after the last
-// byte: on a 50,000-record list that look was a sixth of the parse.
-class ArrayScan {
-public:
-    explicit ArrayScan(const std::vector<QByteArrayView>& path);
-    ~ArrayScan();
-    ArrayScan(const ArrayScan&) = delete;
-    ArrayScan& operator=(const ArrayScan&) = delete;
-
-    // The text's next bytes, in order.
-    void feed(QByteArrayView more);
-    qsizetype fed() const;
-    const ArrayScanState& state() const { return *state_; }
-
-private:
-    std::unique_ptr<ArrayScanState> state_;
-};
-
 // The value Json::parse() gives, but the items of the array at `items.path`
 // are handed to `items.take` as each is parsed (a slice of them on each of
 // `threads` threads) and the array is left empty. Nothing is handed over
 // unless the rest of the document reads and its path leads to that array;
 // where the items cannot be found as Json::parseSpread finds them, the
 // result is parse()'s with nothing handed over. After an error some items
-// may have been handed over or read. A `scanned` fed all of the text's bytes
-// for the same path gives the array's bounds; otherwise they are looked for here.
-Result<Json> parseEach(QByteArrayView utf8, const JsonItems& items, int threads,
-                       const ArrayScan* scanned = nullptr);
+// may have been handed over or read.
+Result<Json> parseEach(QByteArrayView utf8, const JsonItems& items, int threads);
 
 }  // namespace json
 }  // namespace kelo

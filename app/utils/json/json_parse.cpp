@@ -876,7 +876,7 @@ struct ArraySpan {
     int depth = 0;  // the array's nesting depth as the parser counts it
 };
 
-// The bytes the scan looks at outside strings.
+// The bytes findArray looks at outside strings.
 struct ScanStopTable {
     bool stop[256] = {};
     constexpr ScanStopTable() {
@@ -885,226 +885,84 @@ struct ScanStopTable {
 };
 constexpr ScanStopTable kScanStop;
 
-}  // namespace
-
-namespace json {
-
-// The scan for an array's bounds, which can stop at the end of any part of
-// the text (inside a string, after a backslash) and go on with the next.
-struct ArrayScanState {
+std::optional<ArraySpan> findArray(const char* b, const char* e, const std::vector<QByteArrayView>& path) {
     struct Frame {
         bool object;
         int level;  // how much of the path leads here; -1: off it
         bool keyNext;
-        bool keyOnPath;  // its last key is the path's key at its level
+        QByteArrayView key;
     };
-
-    explicit ArrayScanState(const std::vector<QByteArrayView>& keys) {
-        for (QByteArrayView key : keys) path.emplace_back(key.toByteArray());
-        frames.reserve(64);
-    }
-
-    std::vector<QByteArray> path;
     std::vector<Frame> frames;
+    frames.reserve(64);
     ArraySpan span;
     int matches = 0;
     qsizetype target = -1;  // the frame of the array
-    qsizetype fed = 0;
-    bool failed = false;
-    // Where the last part ended inside a string:
-    bool inString = false;
-    bool skipNext = false;  // the byte after a backslash is still to come
-    const QByteArray* key = nullptr;  // the string is a key where the path's key is this
-    qsizetype keyAt = 0;  // how much of it matched so far
-    bool keyMatches = false;
-
-    bool samePath(const std::vector<QByteArrayView>& keys) const {
-        return std::equal(path.begin(), path.end(), keys.begin(), keys.end(),
-                          [](const QByteArray& a, QByteArrayView b) { return QByteArrayView(a) == b; });
-    }
-
-    std::optional<ArraySpan> result() const {
-        if (failed || inString || matches != 1 || span.close < 0) return std::nullopt;
-        return span;
-    }
-
-    // The closing quote of the path's key that p is in, or e; compared as it
-    // goes. One written with an escape is not followed here (the parse
-    // reads it).
-    const char* pathKey(const char* p, const char* e, Frame& frame) {
-        for (; p < e; ++p) {
-            const char c = *p;
-            if (c == '"') {
-                frame.keyOnPath = keyMatches && keyAt == key->size();
-                key = nullptr;
-                return p;
-            }
-            if (c == '\\') {
-                failed = true;
-                return e;
-            }
-            keyMatches = keyMatches && keyAt < key->size() && (*key)[keyAt] == c;
-            ++keyAt;
-        }
-        return e;
-    }
-
-    // The hot loop keeps what it changes in locals (as members it was a
-    // sixth slower than the one look over a whole text it replaced).
-    void feed(const char* const b, const char* const e) {
-        const qsizetype base = fed;
-        fed += e - b;
-        if (failed) return;
-        const int wanted = int(path.size());
-        const char* p = b;
-        if (inString) {
-            // Go on with the string the last part ended in.
-            if (key) {
-                p = pathKey(p, e, frames.back());
-                if (p == e) return;
-            } else {
-                if (skipNext) {
-                    if (p == e) return;
-                    skipNext = false;
+    const int wanted = int(path.size());
+    for (const char* p = b; p < e; ++p) {
+        if (!kScanStop.stop[quint8(*p)]) continue;
+        switch (*p) {
+        case '"': {
+            // Most of the text is inside strings, most of them a few bytes:
+            // the closing quote is the first one not escaped, found byte by
+            // byte (a call of memchr for each string took longer).
+            const char* text = ++p;
+            bool escaped = false;
+            for (;;) {
+                if (p >= e) return std::nullopt;
+                const char c = *p;
+                if (c == '"') break;
+                if (c == '\\') {
+                    escaped = true;
+                    p += 2;
+                } else {
                     ++p;
                 }
-                for (;;) {
-                    if (p >= e) return;
-                    const char c = *p;
-                    if (c == '"') break;
-                    if (c == '\\') {
-                        if (e - p < 2) {
-                            skipNext = e - p == 1;
-                            return;
-                        }
-                        p += 2;
-                    } else {
-                        ++p;
-                    }
-                }
             }
-            inString = false;
-            ++p;  // the closing quote
+            if (!frames.empty() && frames.back().object && frames.back().keyNext) {
+                Frame& f = frames.back();
+                f.keyNext = false;
+                f.key = QByteArrayView(text, p - text);
+                if (f.level >= 0 && f.level < wanted && escaped) return std::nullopt;
+            }
+            break;
         }
-        // The state the loop changes, in locals, put back as it ends.
-        std::vector<Frame> frames = std::move(this->frames);
-        std::vector<qsizetype> commas = std::move(span.commas);
-        qsizetype target = this->target;
-        struct PutBack {
-            ArrayScanState& s;
-            std::vector<Frame>& frames;
-            std::vector<qsizetype>& commas;
-            qsizetype& target;
-            ~PutBack() {
-                s.frames = std::move(frames);
-                s.span.commas = std::move(commas);
-                s.target = target;
+        case '{':
+        case '[': {
+            int level = frames.empty() ? 0 : -1;
+            if (!frames.empty()) {
+                const Frame& f = frames.back();
+                if (f.object && f.level >= 0 && f.level < wanted && f.key == path[size_t(f.level)]) level = f.level + 1;
             }
-        } putBack{*this, frames, commas, target};
-        for (; p < e; ++p) {
-            if (!kScanStop.stop[quint8(*p)]) continue;
-            switch (*p) {
-            case '"': {
-                if (!frames.empty() && frames.back().object && frames.back().keyNext) {
-                    Frame& f = frames.back();
-                    f.keyNext = false;
-                    f.keyOnPath = false;
-                    if (f.level >= 0 && f.level < wanted) {
-                        key = &path[size_t(f.level)];
-                        keyAt = 0;
-                        keyMatches = true;
-                        p = pathKey(p + 1, e, f);
-                        if (p == e) {
-                            inString = !failed;
-                            return;
-                        }
-                        break;
-                    }
-                }
-                // Most of the text is inside strings, most of them a few
-                // bytes: the closing quote is the first one not escaped,
-                // found byte by byte (a call of memchr for each string took
-                // longer).
-                ++p;
-                for (;;) {
-                    if (p >= e) {
-                        inString = true;
-                        return;
-                    }
-                    const char c = *p;
-                    if (c == '"') break;
-                    if (c == '\\') {
-                        if (e - p < 2) {
-                            inString = true;
-                            skipNext = true;
-                            return;
-                        }
-                        p += 2;
-                    } else {
-                        ++p;
-                    }
-                }
-                break;
+            const bool object = *p == '{';
+            if (!object && level == wanted && wanted > 0) {
+                if (++matches > 1) return std::nullopt;
+                span.open = p - b;
+                span.depth = int(frames.size()) + 1;
+                target = qsizetype(frames.size());
             }
-            case '{':
-            case '[': {
-                int level = frames.empty() ? 0 : -1;
-                if (!frames.empty()) {
-                    const Frame& f = frames.back();
-                    if (f.object && f.level >= 0 && f.level < wanted && f.keyOnPath) level = f.level + 1;
-                }
-                const bool object = *p == '{';
-                if (!object && level == wanted && wanted > 0) {
-                    if (++matches > 1) {
-                        failed = true;
-                        return;
-                    }
-                    span.open = base + (p - b);
-                    span.depth = int(frames.size()) + 1;
-                    target = qsizetype(frames.size());
-                }
-                frames.push_back({object, object ? level : -1, object, false});
-                break;
+            frames.push_back({object, object ? level : -1, object, {}});
+            break;
+        }
+        case '}':
+        case ']':
+            if (frames.empty()) return std::nullopt;
+            if (qsizetype(frames.size()) - 1 == target) {
+                span.close = p - b;
+                target = -1;
             }
-            case '}':
-            case ']':
-                if (frames.empty()) {
-                    failed = true;
-                    return;
-                }
-                if (qsizetype(frames.size()) - 1 == target) {
-                    span.close = base + (p - b);
-                    target = -1;
-                }
-                frames.pop_back();
-                break;
-            case ',':
-                if (frames.empty()) break;
-                if (frames.back().object) frames.back().keyNext = true;
-                else if (qsizetype(frames.size()) - 1 == target) commas.push_back(base + (p - b));
-                break;
-            default:
-                break;
-            }
+            frames.pop_back();
+            break;
+        case ',':
+            if (frames.empty()) break;
+            if (frames.back().object) frames.back().keyNext = true;
+            else if (qsizetype(frames.size()) - 1 == target) span.commas.push_back(p - b);
+            break;
+        default:
+            break;
         }
     }
-};
-
-ArrayScan::ArrayScan(const std::vector<QByteArrayView>& path) : state_(std::make_unique<ArrayScanState>(path)) {}
-ArrayScan::~ArrayScan() = default;
-
-void ArrayScan::feed(QByteArrayView more) { state_->feed(more.data(), more.data() + more.size()); }
-
-qsizetype ArrayScan::fed() const { return state_->fed; }
-
-}  // namespace json
-
-namespace {
-
-std::optional<ArraySpan> findArray(const char* b, const char* e, const std::vector<QByteArrayView>& path) {
-    json::ArrayScanState scan(path);
-    scan.feed(b, e);
-    return scan.result();
+    if (matches != 1 || span.close < 0) return std::nullopt;
+    return span;
 }
 
 }  // namespace
@@ -1159,14 +1017,10 @@ Result<Json> Json::parseSpread(QByteArrayView utf8, const std::vector<QByteArray
     return root;
 }
 
-Result<Json> json::parseEach(QByteArrayView utf8, const JsonItems& items, int threads, const ArrayScan* scanned) {
+Result<Json> json::parseEach(QByteArrayView utf8, const JsonItems& items, int threads) {
     const char* b = utf8.data();
     const char* e = b + utf8.size();
-    std::optional<ArraySpan> span;
-    if (items.path.empty()) span = std::nullopt;
-    else if (scanned && scanned->fed() == utf8.size() && scanned->state().samePath(items.path))
-        span = scanned->state().result();
-    else span = findArray(b, e, items.path);
+    std::optional<ArraySpan> span = items.path.empty() ? std::nullopt : findArray(b, e, items.path);
     if (!span) return Json::parse(utf8);
     // The rest of the text first, the array emptied: only a document whose
     // path leads to that array (no repeated key of the path replacing it)
