@@ -809,6 +809,7 @@ TEST_F(MemberSalePagesTest, a_tile_held_across_the_store_ways_answer_keeps_its_w
             for (SettlementOperatorBtn* b : tiles->tiles()) before.insert(b->label(), b);
             QPointer<SettlementOperatorBtn> held = before.value(c.held);
             ASSERT_TRUE(held);
+            test::settleInput();  // the tiles laid out where the finger will find them
             const QRect place = held->geometry();
 
             methodsAre(c.methods);

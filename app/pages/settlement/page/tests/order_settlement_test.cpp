@@ -454,6 +454,7 @@ TEST_F(OrderSettlementTest, a_tile_held_while_the_store_methods_come_again_pays_
         for (SettlementOperatorBtn* b : panel->tileButtons()) before.insert(b->label(), b);
         QPointer<SettlementOperatorBtn> held = before.value(c.held);
         ASSERT_TRUE(held);
+        test::settleInput();  // the tiles laid out where the finger will find them
         const QRect place = held->geometry();
 
         methodsAre(c.methods);
