@@ -8,6 +8,7 @@
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_flow_layout.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_navigator.h"
@@ -226,17 +227,6 @@ void RewardQuantityStepper::setValue(qint64 value) {
 
 // ---- Payment tiles ----------------------------------------------------------
 
-bool sameOffer(const MemberSalePayOffer& a, const MemberSalePayOffer& b) {
-    if (a.paymentWay != b.paymentWay || a.paySettings.isScanPayEnabled != b.paySettings.isScanPayEnabled ||
-        a.paySettings.isPaymentCodeEnabled != b.paySettings.isPaymentCodeEnabled ||
-        a.customPayments.size() != b.customPayments.size())
-        return false;
-    for (qsizetype i = 0; i < a.customPayments.size(); ++i)
-        if (a.customPayments[i].name != b.customPayments[i].name || a.customPayments[i].payType != b.customPayments[i].payType)
-            return false;
-    return true;
-}
-
 QList<MemberSaleTile> memberSaleTiles(const MemberSalePayOffer& offer) {
     QList<MemberSaleTile> tiles;
     if (offer.paymentWay.contains(1)) tiles << MemberSaleTile::cash;
@@ -252,66 +242,60 @@ MemberSalePayTiles::MemberSalePayTiles(MemberSalePayTilesSpec spec, QWidget* par
     setFixedWidth(width);
     flow_ = new KeloFlowLayout(this, tileGap, rowGap);
     flow_->setContentsMargins(0, 0, 0, 0);
+    keyed_ = new KeloKeyedChildren(flow_, this);
 }
 
 void MemberSalePayTiles::setCaptions(const QString& cashText, const QString& scanText, const QString& qrText) {
     spec_.cashText = cashText;
     spec_.scanText = scanText;
     spec_.qrText = qrText;
-    const QList<MemberSaleTile> kinds = memberSaleTiles(offer_);
-    for (qsizetype i = 0; i < kinds.size() && i < tiles_.size(); ++i) {
-        if (kinds[i] == MemberSaleTile::cash) tiles_[i]->setLabel(cashText);
-        else if (kinds[i] == MemberSaleTile::scan) tiles_[i]->setLabel(scanText);
-        else if (kinds[i] == MemberSaleTile::qr) tiles_[i]->setLabel(qrText);
-    }
+    showTiles();
 }
 
 void MemberSalePayTiles::setOffer(const MemberSalePayOffer& offer) {
-    if (built_ && sameOffer(offer, offer_)) return;
-    built_ = true;
     offer_ = offer;
-    qDeleteAll(tiles_);
-    tiles_.clear();
+    showTiles();
+}
+
+void MemberSalePayTiles::showTiles() {
+    QStringList keys;
+    QList<SettlementOperatorBtnSpec> specs;
+    const auto builtIn = [&](const QString& key, KeloGlyph icon, const QString& label, std::function<void()> onTap) {
+        keys << key;
+        specs << SettlementOperatorBtnSpec{.icon = icon, .iconColor = KeloColor::onPrimary, .label = label,
+                                           .backgroundColor = kSaleTileBlue, .onTap = std::move(onTap)};
+    };
     int custom = 0;
     for (MemberSaleTile kind : memberSaleTiles(offer_)) {
-        SettlementOperatorBtnSpec tile{.iconColor = KeloColor::onPrimary, .backgroundColor = kSaleTileBlue};
         switch (kind) {
             case MemberSaleTile::cash:
-                tile.icon = KeloIcon::payBalance;
-                tile.label = spec_.cashText;
-                tile.onTap = [this] {
+                builtIn(u"cash"_s, KeloIcon::payBalance, spec_.cashText, [this] {
                     if (spec_.onCash) spec_.onCash();
-                };
+                });
                 break;
             case MemberSaleTile::scan:
-                tile.icon = KeloIcon::scanPay;
-                tile.label = spec_.scanText;
-                tile.onTap = [this] {
+                builtIn(u"scan"_s, KeloIcon::scanPay, spec_.scanText, [this] {
                     if (spec_.onOnline) spec_.onOnline(memberPayWay::scanned);
-                };
+                });
                 break;
             case MemberSaleTile::qr:
-                tile.icon = KeloIcon::payQr;
-                tile.label = spec_.qrText;
-                tile.onTap = [this] {
+                builtIn(u"qr"_s, KeloIcon::payQr, spec_.qrText, [this] {
                     if (spec_.onOnline) spec_.onOnline(memberPayWay::primaryScan);
-                };
+                });
                 break;
             case MemberSaleTile::custom: {
+                // The method as this offer has it: a kept tile takes the tap of the latest offer.
                 const CustomPayment payment = offer_.customPayments[custom++];
-                tile.label = payment.name;
-                tile.backgroundColor = kSaleCustomFill;
-                tile.onTap = [this, payment] {
-                    if (spec_.onCustom) spec_.onCustom(payment);
-                };
+                keys << u"custom:"_s + QString::number(payment.id);
+                specs << SettlementOperatorBtnSpec{.label = payment.name, .backgroundColor = kSaleCustomFill,
+                                                   .onTap = [this, payment] {
+                                                       if (spec_.onCustom) spec_.onCustom(payment);
+                                                   }};
                 break;
             }
         }
-        auto* button = new SettlementOperatorBtn(tile, this);
-        button->setProperty("keloElides", true);
-        flow_->addWidget(button);
-        tiles_ << button;
     }
+    tiles_ = SettlementOperatorBtn::showTiles(*keyed_, keys, specs, this);
 }
 
 // ---- Amount dialogs ---------------------------------------------------------

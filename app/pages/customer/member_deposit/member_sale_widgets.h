@@ -31,6 +31,7 @@ namespace kelo {
 class KeloButton;
 class KeloCutLine;
 class KeloFlowLayout;
+class KeloKeyedChildren;
 class ProviderScope;
 class SettlementOperatorBtn;
 
@@ -113,9 +114,6 @@ struct MemberSalePayOffer {
     PaySettings paySettings;
     QList<CustomPayment> customPayments;
 };
-// The same tiles would show: the ways, the two switches, the methods' names and pay types.
-bool sameOffer(const MemberSalePayOffer& a, const MemberSalePayOffer& b);
-
 // The tiles in their order: cash, scan (with scan pay on), QR (with the
 // payment code on), then one per custom method.
 QList<MemberSaleTile> memberSaleTiles(const MemberSalePayOffer& offer);
@@ -134,7 +132,10 @@ public:
     static constexpr int tileGap = 16;
     static constexpr int rowGap = 12;
     explicit MemberSalePayTiles(MemberSalePayTilesSpec spec, QWidget* parent = nullptr);
-    // Rebuilds the tiles when the offer changed.
+    // The tiles of the offer, keyed by what each pays with (a custom method
+    // by its id): a tile that stays keeps its widget and takes its caption
+    // and tap in place (a press on it lands across the answer), only a new
+    // way makes one and only a way gone drops its own.
     void setOffer(const MemberSalePayOffer& offer);
     // New captions of the cash, scan and QR tiles (a language switch), set on the tiles there are.
     void setCaptions(const QString& cashText, const QString& scanText, const QString& qrText);
@@ -142,10 +143,12 @@ public:
     QList<MemberSaleTile> kinds() const { return memberSaleTiles(offer_); }
 
 private:
+    void showTiles();
+
     MemberSalePayTilesSpec spec_;
     MemberSalePayOffer offer_;
-    bool built_ = false;
     KeloFlowLayout* flow_;
+    KeloKeyedChildren* keyed_;
     QList<SettlementOperatorBtn*> tiles_;
 };
 

@@ -294,9 +294,7 @@ TEST_F(MemberSalePagesTest, leaving_the_top_up_page_stops_its_poll_and_gives_the
                      .body = envelope(OrderPayModel{.codeUrl = u"weixin://demo"_s, .needQuery = true}.toJson())});
     MemberDeposit* page = openDeposit();
     QPointer<MemberDepositNotifier> deposit = page->deposit();
-    // The store's own ways come after the page opens and make the tiles
-    // again (left to mend: a press across that answer is lost), so the tap
-    // waits for them.
+    // The QR tile shows once the sale's ways have come after the page opened.
     ASSERT_TRUE(test::waitFor([&] { return page->checkout()->tiles()->kinds().size() == 5; }));
     // The QR tile: the order, its pay call, the QR dialog, which starts the poll.
     test::tap(page->checkout()->tiles()->tiles()[2]);
@@ -722,6 +720,144 @@ TEST_F(MemberSalePagesTest, the_pay_column_of_both_pages_takes_a_language_switch
         test::flushDeletes();
     }
     LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+// The store's ways come while a finger holds a tile of either sale page:
+// the tiles are keyed by what they pay with, so the held tile keeps its
+// widget; where it stays in its place the release is its one tap, and a
+// method it chose stays chosen across the next answers. A tile that a way
+// gone before it moved from under the finger takes no tap, nor does the one
+// now under the finger. Only a way that came makes a tile and only one that
+// went drops its own.
+TEST_F(MemberSalePagesTest, a_tile_held_across_the_store_ways_answer_keeps_its_widget_and_lands) {
+    const CustomPayment voucher{.id = 1, .name = u"代金券"_s, .payType = 101, .state = 1};
+    const CustomPayment groupBuy{.id = 2, .name = u"美团团购"_s, .payType = 102, .state = 1};
+    const CustomPayment cheque{.id = 3, .name = u"支票"_s, .payType = 103, .state = 1};
+    const auto methodsAre = [&](const QList<CustomPayment>& list) {
+        CustomPaymentModel custom;
+        custom.list = list;
+        backend.addRule({.path = u"api/store/v1/assistant/payment/storeCustomPaymentAvailable"_s,
+                         .body = envelope(custom.toJson())});
+    };
+    const auto waysAre = [&](const QList<qint64>& ways) {
+        backend.addRule({.path = u"api/store/v1/assistant/member/assistantPayBalancePayment"_s,
+                         .body = envelope(SupportPaymentMethod{.payments = {2}, .paymentWay = ways}.toJson())});
+    };
+    struct Page {
+        const char* name;
+        std::function<QWidget*()> open;
+        std::function<MemberSalePayTiles*(QWidget*)> tiles;
+        std::function<Future<bool>(QWidget*)> readWaysAgain;  // the payments the sale may use
+        std::function<qint64(QWidget*)> chosenPayType;
+        std::function<bool()> cashDialogShown;
+        std::function<QWidget*()> customDialog;  // the custom method's, once shown
+    };
+    const auto readMethodsAgain = [](MemberSalePayTiles* tiles) {
+        return ProviderScope::of(tiles)->read(customPaymentListRpProvider)->fetch();
+    };
+    const QList<Page> pages{
+        {"card", [&]() -> QWidget* { return openCard(); },
+         [](QWidget* p) { return static_cast<MemberCardPage*>(p)->tiles(); },
+         [](QWidget* p) { return ProviderScope::of(static_cast<MemberCardPage*>(p)->tiles())->read(supportPaymentRpProvider)->fetch(); },
+         [](QWidget* p) { return static_cast<MemberCardPage*>(p)->cards()->selectedCustomPayType; },
+         [&] { return dialog<CardCashPayDialog>() != nullptr; },
+         [&]() -> QWidget* { return dialog<CardCustomPayDialog>(); }},
+        {"top-up", [&]() -> QWidget* { return openDeposit(); },
+         [](QWidget* p) { return static_cast<MemberDeposit*>(p)->checkout()->tiles(); },
+         [](QWidget* p) { return static_cast<MemberDeposit*>(p)->deposit()->handleSupportPaymentMethodGet(); },
+         [](QWidget* p) { return static_cast<MemberDeposit*>(p)->deposit()->selectedCustomPayType(); },
+         [&] { return dialog<DepositCashPayDialog>() != nullptr; },
+         [&]() -> QWidget* { return dialog<DepositCustomPayDialog>(); }},
+    };
+    struct Case {
+        const char* name;
+        QString held;                  // the caption of the tile the finger holds
+        QList<CustomPayment> methods;  // the store's methods of the answer
+        QList<qint64> ways;            // the sale's ways of the answer
+        bool waysAnswer;               // the ways' answer, else the methods'
+        QStringList after;             // the captions once it came
+        bool lands;                    // the held tile stays under the finger
+    };
+    const auto& zh = t().customer.memberDepositPage;
+    const QList<Case> cases{
+        {"cash held while the ways drop scan", zh.cashPay, {voucher, groupBuy}, {1, 2}, true,
+         {zh.cashPay, zh.showPayCode, voucher.name, groupBuy.name}, true},
+        {"a method held while a third comes", groupBuy.name, {voucher, groupBuy, cheque}, {1, 2, 3}, false,
+         {zh.cashPay, zh.scanPay, zh.showPayCode, voucher.name, groupBuy.name, cheque.name}, true},
+        {"a method held while the one before it goes", groupBuy.name, {groupBuy, cheque}, {1, 2, 3}, false,
+         {zh.cashPay, zh.scanPay, zh.showPayCode, groupBuy.name, cheque.name}, false},
+    };
+    for (const Page& page : pages) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(page.name) + ": " + c.name);
+            methodsAre({voucher, groupBuy});
+            waysAre({1, 2, 3});
+            QWidget* p = page.open();
+            ASSERT_TRUE(p);
+            QPointer<MemberSalePayTiles> tiles = page.tiles(p);
+            ASSERT_TRUE(tiles);
+            const auto captions = [&] {
+                QStringList out;
+                for (SettlementOperatorBtn* b : tiles->tiles()) out << b->label();
+                return out;
+            };
+            // The page's own reads of the ways have come (not what an earlier case left).
+            ASSERT_TRUE(test::waitFor([&] {
+                return captions() == QStringList{zh.cashPay, zh.scanPay, zh.showPayCode, voucher.name, groupBuy.name};
+            }));
+            QMap<QString, QPointer<SettlementOperatorBtn>> before;
+            for (SettlementOperatorBtn* b : tiles->tiles()) before.insert(b->label(), b);
+            QPointer<SettlementOperatorBtn> held = before.value(c.held);
+            ASSERT_TRUE(held);
+            test::settleInput();  // the tiles laid out where the finger will find them
+            const QRect place = held->geometry();
+
+            methodsAre(c.methods);
+            waysAre(c.ways);
+            const auto pressed = test::pressAcross(
+                held.data(), [&] { c.waysAnswer ? page.readWaysAgain(p) : readMethodsAgain(tiles); },
+                [&] { return captions() == c.after; });
+            EXPECT_EQ(captions(), c.after) << "the answer came while the tile was held";
+            EXPECT_TRUE(pressed.kept) << "the held tile outlived the answer";
+            test::flushDeletes();
+            ASSERT_TRUE(held);
+            EXPECT_EQ(tiles->tiles().value(int(c.after.indexOf(c.held))), held.data()) << "the same widget";
+            EXPECT_EQ(held->geometry() == place, c.lands) << "the tile stays where the finger is";
+            for (auto it = before.cbegin(); it != before.cend(); ++it) {
+                const qsizetype at = c.after.indexOf(it.key());
+                if (at < 0) {
+                    EXPECT_FALSE(it.value()) << "the tile of a way gone stays: " << it.key().toStdString();
+                    continue;
+                }
+                EXPECT_EQ(tiles->tiles().value(int(at)), it.value().data()) << "made anew: " << it.key().toStdString();
+            }
+            if (!c.lands) {
+                EXPECT_EQ(pressed.taps, 0) << "a tile moved from under the finger takes no tap";
+                test::settleInput();
+                EXPECT_EQ(navigator->topRoute(), p) << "nor does the tile now under the finger";
+                EXPECT_EQ(page.chosenPayType(p), 0);
+            } else if (c.held == zh.cashPay) {
+                EXPECT_EQ(pressed.taps, 1);
+                EXPECT_TRUE(test::waitFor(page.cashDialogShown)) << "the press opened the cash dialog";
+            } else {
+                EXPECT_EQ(pressed.taps, 1);
+                ASSERT_TRUE(test::waitFor([&] { return page.customDialog() != nullptr; })) << "the press opened a method's dialog";
+                EXPECT_TRUE(test::showsText(page.customDialog(), c.held)) << "the held method's";
+                EXPECT_EQ(page.chosenPayType(p), groupBuy.payType);
+                // The next answers leave the chosen method and its tile alone.
+                bool methodsRead = false, waysRead = false;
+                readMethodsAgain(tiles).then(p, [&methodsRead](bool) { methodsRead = true; });
+                page.readWaysAgain(p).then(p, [&waysRead](bool) { waysRead = true; });
+                ASSERT_TRUE(test::waitFor([&] { return methodsRead && waysRead; }));
+                test::flushDeletes();
+                EXPECT_EQ(page.chosenPayType(p), groupBuy.payType) << "the chosen method stays chosen";
+                EXPECT_EQ(tiles->tiles().value(int(c.after.indexOf(c.held))), held.data());
+                EXPECT_TRUE(page.customDialog() && test::showsText(page.customDialog(), c.held));
+            }
+            while (navigator->canPop()) navigator->pop();
+            test::flushDeletes();
+        }
+    }
 }
 
 TEST_F(MemberSalePagesTest, the_card_page_folds_the_monthly_rules_and_shows_its_dialogs) {

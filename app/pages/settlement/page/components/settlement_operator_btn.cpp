@@ -67,7 +67,10 @@ QRect SettlementOperatorBtn::squareRect() const {
 }
 
 void SettlementOperatorBtn::onTap() {
-    if (spec_.onTap) spec_.onTap();
+    // A copy runs: the tap may bring an answer that gives the tile its next
+    // tap (showTiles) while this one still runs.
+    const std::function<void()> tap = spec_.onTap;
+    if (tap) tap();
 }
 
 void SettlementOperatorBtn::paintEvent(QPaintEvent*) {
@@ -109,6 +112,8 @@ QList<SettlementOperatorBtn*> SettlementOperatorBtn::showTiles(KeloKeyedChildren
         [&](QWidget* w, int i) {
             auto* tile = static_cast<SettlementOperatorBtn*>(w);
             if (tile->label() != specs[i].label) tile->setLabel(specs[i].label);
+            tile->setOnTap(specs[i].onTap);
+            delete specs[i].image;  // the kept tile shows its own picture
         });
     QList<SettlementOperatorBtn*> tiles;
     for (QWidget* w : keyed.children()) tiles << static_cast<SettlementOperatorBtn*>(w);

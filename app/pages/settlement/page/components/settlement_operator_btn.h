@@ -48,6 +48,8 @@ public:
 
     const SettlementOperatorBtnSpec& spec() const { return spec_; }
     void setLabel(const QString& label);
+    // What a tap does from now on (a press under way ends with it).
+    void setOnTap(std::function<void()> onTap) { spec_.onTap = std::move(onTap); }
     QString label() const { return spec_.label; }
     // What the square shows when there is neither icon nor image.
     QString squareText() const;
@@ -57,8 +59,10 @@ public:
     QWidget* image() const { return image_; }
 
     // The tiles of `specs`, one per key, in `keyed`'s layout: a kept tile
-    // takes its new caption in place (a press on it survives an answer), only
-    // a new key makes one. The tiles in order.
+    // takes its new caption and tap in place (a press on it survives an
+    // answer and ends with the tap of the latest specs), only a new key makes
+    // one (a kept tile keeps its picture; a spec's new one is deleted). The
+    // tiles in order.
     static QList<SettlementOperatorBtn*> showTiles(KeloKeyedChildren& keyed, const QStringList& keys,
                                                    const QList<SettlementOperatorBtnSpec>& specs, QWidget* parent = nullptr);
 

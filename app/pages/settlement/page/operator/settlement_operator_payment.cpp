@@ -14,6 +14,7 @@
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_flow_layout.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
@@ -126,6 +127,7 @@ SettlementOperatorPayment::SettlementOperatorPayment(SettlementEnv env, QWidget*
     reverseCheckout_ = env_.reverseMode && env_.reverseMode();
     flow_ = new KeloFlowLayout(this, tileGap, rowGap);
     flow_->setContentsMargins(0, 0, 0, 0);
+    tileKeyed_ = new KeloKeyedChildren(flow_, this);
     if (env_.checkout.confirm) connect(env_.checkout.confirm.data(), &Notifier::changed, this, &SettlementOperatorPayment::rebuild);
     if (env_.saleChanged) connect(env_.saleChanged.data(), &Notifier::changed, this, &SettlementOperatorPayment::rebuild);
     // The tiles there are take the new language's names.
@@ -154,79 +156,56 @@ void SettlementOperatorPayment::rebuild() {
     const QList<CustomPayment> methods = env_.customPayments ? env_.customPayments() : QList<CustomPayment>{};
     in.customMethods = int(methods.size());
     const QList<PayTile> tiles = payTiles(in);
-    QList<QString> customNames;
-    for (const CustomPayment& c : methods) customNames << c.name;
-    const QString language = t().settlement.payment.cashPay;
-    if (tiles == tiles_ && !buttons_.isEmpty() && property("keloCustomNames").toStringList() == customNames &&
-        shownLanguage_ == language)
-        return;
-    setProperty("keloCustomNames", QStringList(customNames));
-    shownLanguage_ = language;
-    // The tiles that stay keep their buttons (a custom method's name is set
-    // anew): an answer that comes while the cashier presses a tile must not
-    // take the tile from under the finger. Only tiles that went are deleted.
-    QList<SettlementOperatorBtn*> buttons;
-    QList<SettlementOperatorBtn*> old = buttons_;
-    const QList<PayTile> oldTiles = tiles_;
-    for (SettlementOperatorBtn* b : std::as_const(old)) flow_->removeWidget(b);
+    // The tiles are keyed by what they pay with (the store's method by its
+    // id, not by its place in the list): an answer that comes while the
+    // cashier presses a tile keeps the tile under the finger, and the press
+    // pays with the method the tile showed. A kept tile takes its name (a
+    // method renamed, another language) and its tap in place.
     const auto& tr = t().settlement.payment;
-    const auto builtInLabel = [&tr](PayTileKind kind) -> QString {
-        switch (kind) {
-            case PayTileKind::scan: return tr.scanPay;
-            case PayTileKind::qr: return tr.showPayCode;
-            case PayTileKind::cash: return tr.cashPay;
-            case PayTileKind::balance: return tr.balancePay;
-            case PayTileKind::icCard: return tr.icCardPay;
-            case PayTileKind::meituan: return tr.meituanVerify;
-            case PayTileKind::tiktok: return tr.tiktokVerify;
-            case PayTileKind::onAccount: return tr.onAccountPay;
-            case PayTileKind::custom: break;
-        }
-        return {};
-    };
+    QStringList keys;
+    QList<SettlementOperatorBtnSpec> specs;
     for (const PayTile& tile : tiles) {
-        SettlementOperatorBtn* button = nullptr;
-        for (qsizetype j = 0; j < oldTiles.size() && !button; ++j)
-            if (old[j] && oldTiles[j] == tile) std::swap(button, old[j]);
-        if (button) {
-            // The tile's name as it reads now (a custom method renamed, another language).
-            if (tile.kind == PayTileKind::custom) button->setLabel(methods[tile.customIndex].name);
-            else button->setLabel(builtInLabel(tile.kind));
-        } else {
-            SettlementOperatorBtnSpec spec{.iconColor = KeloColor::onPrimary, .backgroundColor = tileBlue};
-            spec.label = builtInLabel(tile.kind);
-            switch (tile.kind) {
-                case PayTileKind::scan: spec.icon = KeloIcon::scanPay; break;
-                case PayTileKind::qr: spec.icon = KeloIcon::payQr; break;
-                case PayTileKind::cash: spec.icon = KeloIcon::payBalance; break;
-                case PayTileKind::balance: spec.icon = KeloIcon::wallet; break;
-                case PayTileKind::icCard: spec.icon = KeloIcon::icCard; break;
-                case PayTileKind::meituan:
-                    spec.image = platformPicture(QStringLiteral("assets/images/settlement/payment.meituan.png"));
-                    break;
-                case PayTileKind::tiktok:
-                    spec.image = platformPicture(QStringLiteral("assets/images/settlement/payment.douyin.png"));
-                    break;
-                case PayTileKind::onAccount: spec.icon = KeloIcon::onAccount; break;
-                case PayTileKind::custom:
-                    spec.label = methods[tile.customIndex].name;
-                    spec.backgroundColor = customFill;
-                    break;
+        SettlementOperatorBtnSpec spec{.iconColor = KeloColor::onPrimary, .backgroundColor = tileBlue};
+        QString key;
+        const auto shows = [&](const char* name, const QString& label, std::optional<KeloGlyph> icon) {
+            key = QString::fromLatin1(name);
+            spec.label = label;
+            spec.icon = icon;
+        };
+        const auto picture = [&](const char* path) {
+            // Only a tile not there yet loads its picture.
+            if (!tileKeyed_->child(key)) spec.image = platformPicture(QString::fromLatin1(path));
+        };
+        switch (tile.kind) {
+            case PayTileKind::scan: shows("scan", tr.scanPay, KeloIcon::scanPay); break;
+            case PayTileKind::qr: shows("qr", tr.showPayCode, KeloIcon::payQr); break;
+            case PayTileKind::cash: shows("cash", tr.cashPay, KeloIcon::payBalance); break;
+            case PayTileKind::balance: shows("balance", tr.balancePay, KeloIcon::wallet); break;
+            case PayTileKind::icCard: shows("icCard", tr.icCardPay, KeloIcon::icCard); break;
+            case PayTileKind::meituan:
+                shows("meituan", tr.meituanVerify, std::nullopt);
+                picture("assets/images/settlement/payment.meituan.png");
+                break;
+            case PayTileKind::tiktok:
+                shows("tiktok", tr.tiktokVerify, std::nullopt);
+                picture("assets/images/settlement/payment.douyin.png");
+                break;
+            case PayTileKind::onAccount: shows("onAccount", tr.onAccountPay, KeloIcon::onAccount); break;
+            case PayTileKind::custom: {
+                const CustomPayment method = methods[tile.customIndex];
+                key = QStringLiteral("custom:") + QString::number(method.id);
+                spec.label = method.name;
+                spec.backgroundColor = customFill;
+                spec.onTap = [this, method] { tapCustom(method); };
+                break;
             }
-            spec.onTap = [this, tile] { tap(tile); };
-            button = new SettlementOperatorBtn(spec, this);
-            button->setProperty("keloElides", true);
         }
-        flow_->addWidget(button);
-        buttons << button;
+        if (!spec.onTap) spec.onTap = [this, tile] { tap(tile); };
+        keys << key;
+        specs << spec;
     }
-    for (SettlementOperatorBtn* gone : std::as_const(old))
-        if (gone) {
-            gone->hide();
-            gone->deleteLater();
-        }
     tiles_ = tiles;
-    buttons_ = buttons;
+    buttons_ = SettlementOperatorBtn::showTiles(*tileKeyed_, keys, specs, this);
 }
 
 SettlementOperatorBtn* SettlementOperatorPayment::tileButton(PayTileKind kind) const {
@@ -267,14 +246,12 @@ void SettlementOperatorPayment::tap(const PayTile& tile) {
         case PayTileKind::onAccount:
             if (canUsedPaymentWay(this, env_) && env_.openOnAccountPay) env_.openOnAccountPay(this);
             return;
-        case PayTileKind::custom: {
-            if (!canUsedPaymentWay(this, env_)) return;
-            const QList<CustomPayment> methods = env_.customPayments ? env_.customPayments() : QList<CustomPayment>{};
-            if (tile.customIndex < 0 || tile.customIndex >= methods.size()) return;
-            showCustomPayDialog(this, env_.checkout, {.payment = methods[tile.customIndex]});
-            return;
-        }
+        case PayTileKind::custom: return;  // its tile taps with the method it shows (tapCustom)
     }
+}
+
+void SettlementOperatorPayment::tapCustom(const CustomPayment& method) {
+    if (canUsedPaymentWay(this, env_)) showCustomPayDialog(this, env_.checkout, {.payment = method});
 }
 
 void SettlementOperatorPayment::thirdPaymentPay(const QString& type) {

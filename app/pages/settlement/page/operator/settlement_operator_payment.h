@@ -16,6 +16,7 @@
 namespace kelo {
 
 class KeloFlowLayout;
+class KeloKeyedChildren;
 class SettlementOperatorBtn;
 
 enum class PayTileKind { scan, qr, cash, balance, icCard, meituan, tiktok, onAccount, custom };
@@ -78,6 +79,7 @@ public:
 
 private:
     void tap(const PayTile& tile);
+    void tapCustom(const CustomPayment& method);
     void balanceRoad();
     void toast(const QString& text) const;
 
@@ -86,9 +88,9 @@ private:
     qint64 personOnAccount_ = 0;
     bool paying_ = false;
     QList<PayTile> tiles_;
-    QString shownLanguage_;  // a text of the language the tiles were named in
     QList<SettlementOperatorBtn*> buttons_;
     KeloFlowLayout* flow_;
+    KeloKeyedChildren* tileKeyed_;
 };
 
 }  // namespace kelo

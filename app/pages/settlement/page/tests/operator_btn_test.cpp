@@ -2,6 +2,7 @@
 #include "settlement_page_test_support.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "widgets/business/keypad_dialog_layout.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 
@@ -136,6 +137,50 @@ TEST_F(OperatorBtnTest, a_tap_anywhere_on_the_tile_runs_its_action_once) {
     EXPECT_EQ(taps, 1) << "the square";
     test::tap(tile, {30, tile->height() - 8});
     EXPECT_EQ(taps, 2) << "the caption";
+}
+
+// Tiles shown by key: a kept tile takes its new caption and tap and keeps
+// its picture; a tap that brings the next tiles (its answer shows them while
+// it runs) runs whole, with what it held when the finger let go.
+TEST_F(OperatorBtnTest, tiles_by_key_take_their_new_caption_and_tap_in_place) {
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    KeloKeyedChildren keyed(row);
+    QStringList paid;
+    QList<SettlementOperatorBtnSpec> specs;
+    std::function<void(const QStringList&)> show;
+    const auto specOf = [&](const QString& name) {
+        return SettlementOperatorBtnSpec{.label = name, .backgroundColor = kCustomFill, .image = colourPicture(Qt::red),
+                                         .onTap = [&, name] {
+                                             // The answer the tap brings: the list again, renamed.
+                                             show({name + u'2'});
+                                             paid << name;
+                                         }};
+    };
+    QList<SettlementOperatorBtn*> tiles;
+    show = [&](const QStringList& names) {
+        specs.clear();
+        for (const QString& n : names) specs << specOf(n);
+        tiles = SettlementOperatorBtn::showTiles(keyed, QStringList(names.size(), QStringLiteral("custom:1")), specs, page);
+    };
+    show({QStringLiteral("转账")});
+    stack.pushPage(page);
+    test::flushDeletes();
+    ASSERT_EQ(tiles.size(), 1);
+    QPointer<SettlementOperatorBtn> tile = tiles.first();
+    QPointer<QWidget> picture = tile->image();
+    show({QStringLiteral("支票")});
+    test::flushDeletes();
+    ASSERT_TRUE(tile) << "the tile of a key that stays was made anew";
+    EXPECT_EQ(tiles.first(), tile.data());
+    EXPECT_EQ(tile->label(), QStringLiteral("支票"));
+    EXPECT_TRUE(picture && tile->image() == picture.data()) << "the kept tile keeps its picture";
+    test::tap(tile);
+    EXPECT_EQ(paid, QStringList{QStringLiteral("支票")}) << "the new tap, run whole";
+    EXPECT_EQ(tile->label(), QStringLiteral("支票2"));
+    clickLockRelease();
+    test::tap(tile);
+    EXPECT_EQ(paid, (QStringList{QStringLiteral("支票"), QStringLiteral("支票2")}));
 }
 
 TEST_F(OperatorBtnTest, screenshot_of_a_row_of_tiles) {

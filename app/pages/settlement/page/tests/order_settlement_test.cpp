@@ -17,6 +17,8 @@
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "pages/settlement/widgets/cash_pay_dialog.h"
+#include "pages/settlement/widgets/custom_pay_dialog.h"
+#include "pages/customer/member_card/state/member_card_payments.h"
 #include "pages/settlement/page/settlement_checkout.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -403,6 +405,95 @@ TEST_F(OrderSettlementTest, the_store_methods_and_the_credit_customers_of_the_st
     EXPECT_EQ(persons.first().queryValue(u"page"), u"1"_s);
     EXPECT_EQ(persons.first().queryValue(u"pageSize"), u"10"_s);
     EXPECT_EQ(tiles->tileButton(PayTileKind::custom)->label(), u"转账"_s);
+}
+
+// The store's methods read again while a finger holds a tile: each custom
+// tile stands for its method (not for its place in the list), so the held
+// tile keeps its widget. Where it stays in its place the press pays with the
+// method it showed; moved from under the finger (a method before it went,
+// the list in another order) it takes no tap, and neither does the tile now
+// there: nothing is paid with a method the cashier did not press.
+TEST_F(OrderSettlementTest, a_tile_held_while_the_store_methods_come_again_pays_with_its_own_method) {
+    const auto methodsAre = [&](const QList<std::pair<int, const char*>>& list) {
+        Json::Array items;
+        for (const auto& [id, name] : list)
+            items.push_back(Json::object({{"id", id}, {"name", name}, {"payType", 100 + id}, {"state", 1}, {"explain", ""}}));
+        answer("api/store/v1/assistant/payment/storeCustomPaymentAvailable", ok(Json::object({{"list", Json(items)}})));
+    };
+    struct Case {
+        const char* name;
+        QString held;  // the caption of the tile the finger holds
+        QList<std::pair<int, const char*>> methods;  // the store's methods read again
+        QStringList customs;  // the custom tiles' captions once they came
+        bool lands;           // the held tile stays under the finger
+    };
+    const QList<Case> cases{
+        {"cash while a third method came", t().settlement.payment.cashPay, {{1, "转账"}, {2, "支票"}, {3, "汇票"}},
+         {u"转账"_s, u"支票"_s, u"汇票"_s}, true},
+        {"a method while one after it came", u"支票"_s, {{1, "转账"}, {2, "支票"}, {3, "汇票"}},
+         {u"转账"_s, u"支票"_s, u"汇票"_s}, true},
+        {"a method while the one before it went", u"支票"_s, {{2, "支票"}}, {u"支票"_s}, false},
+        {"a method while the methods came in another order", u"转账"_s, {{2, "支票"}, {1, "转账"}},
+         {u"支票"_s, u"转账"_s}, false},
+    };
+    answer(test::kConfirmPath, confirmAnswer());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        methodsAre({{1, "转账"}, {2, "支票"}});
+        OrderSettlement* page = openPage();
+        SettlementOperatorPayment* panel = page->operatorColumn()->payment();
+        const auto customs = [&] {
+            QStringList out;
+            for (int i = 0; i < panel->tiles().size(); ++i)
+                if (panel->tiles()[i].kind == PayTileKind::custom) out << panel->tileButtons()[i]->label();
+            return out;
+        };
+        ASSERT_TRUE(test::waitFor([&] { return customs() == QStringList{u"转账"_s, u"支票"_s}; }))
+            << "the store's methods came after the first confirm";
+        QMap<QString, QPointer<SettlementOperatorBtn>> before;
+        for (SettlementOperatorBtn* b : panel->tileButtons()) before.insert(b->label(), b);
+        QPointer<SettlementOperatorBtn> held = before.value(c.held);
+        ASSERT_TRUE(held);
+        test::settleInput();  // the tiles laid out where the finger will find them
+        const QRect place = held->geometry();
+
+        methodsAre(c.methods);
+        clickLockRelease();
+        const auto pressed = test::pressAcross(
+            held.data(), [&] { ProviderScope::of(panel)->read(paymentCustomRpProvider)->fetch(); },
+            [&] { return customs() == c.customs; });
+        EXPECT_EQ(customs(), c.customs) << "the methods came while the tile was held";
+        EXPECT_TRUE(pressed.kept) << "the held tile outlived the answer";
+        test::flushDeletes();
+        ASSERT_TRUE(held);
+        EXPECT_EQ(held->geometry() == place, c.lands) << "the tile stays where the finger is";
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            const bool stays = c.customs.contains(it.key()) || !QStringList{u"转账"_s, u"支票"_s}.contains(it.key());
+            if (!stays) {
+                EXPECT_FALSE(it.value()) << "the tile of a method gone stays: " << it.key().toStdString();
+                continue;
+            }
+            ASSERT_TRUE(it.value()) << "made anew: " << it.key().toStdString();
+            EXPECT_EQ(it.value()->label(), it.key()) << "a kept tile shows another way";
+            EXPECT_TRUE(panel->tileButtons().contains(it.value().data()));
+        }
+        if (!c.lands) {
+            EXPECT_EQ(pressed.taps, 0) << "a tile moved from under the finger takes no tap";
+            test::settleInput();
+            EXPECT_EQ(stack.dialogCount(), 0) << "nor does the tile now under the finger";
+        } else if (c.held == t().settlement.payment.cashPay) {
+            EXPECT_EQ(pressed.taps, 1);
+            EXPECT_NE(shown<CashPayDialog>(), nullptr) << "the press opened the cash dialog";
+        } else {
+            EXPECT_EQ(pressed.taps, 1);
+            auto* dialog = shown<CustomPayDialog>();
+            ASSERT_NE(dialog, nullptr) << "the press opened a method's dialog";
+            EXPECT_TRUE(test::showsText(dialog, c.held)) << "the held method's, not another";
+        }
+        while (stack.dialogCount() > 0) stack.pop();
+        stack.removeRouteOf(page);
+        test::flushDeletes();
+    }
 }
 
 TEST_F(OrderSettlementTest, wipe_zero_on_the_page_marks_the_cents_and_asks_the_server_to_take_them_off) {
