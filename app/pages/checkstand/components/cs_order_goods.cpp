@@ -191,6 +191,19 @@ void setLabelText(QLabel* l, const QString& text) {
     if (l->text() != text) l->setText(text);
 }
 
+// The remark line in `slot`: made the first time it shows, given its new
+// spec after, hidden while it is not shown.
+void showLineRemark(GoodsRemark*& remark, bool shown, const GoodsRemarkSpec& spec, const QString& name, QWidget* parent,
+                    QBoxLayout* slot) {
+    if (remark && shown) remark->setSpec(spec);
+    else if (shown) {
+        remark = new GoodsRemark(spec, parent);
+        remark->setObjectName(name);
+        slot->addWidget(remark);
+    }
+    if (remark) remark->setVisible(shown);
+}
+
 // One part of a set meal: its name, count, options and remark. Kept while
 // the part stays in the line; what it reads (a count, a name, the options,
 // the remark) is set on the widgets there are, so a finger on it stays.
@@ -230,13 +243,7 @@ public:
         const bool remarkShown = showRemark && (editable || !remark.value_or(QString()).trimmed().isEmpty());
         const GoodsRemarkSpec spec{.maxWidth = 156, .marginTop = 4, .editable = editable, .uuid = part.uuid,
                                    .remark = remark, .textColor = kRemarkText};
-        if (remark_ && remarkShown) remark_->setSpec(spec);
-        else if (remarkShown) {
-            remark_ = new GoodsRemark(spec, this);
-            remark_->setObjectName(QStringLiteral("partRemark"));
-            column_->addWidget(remark_);
-        }
-        if (remark_) remark_->setVisible(remarkShown);
+        showLineRemark(remark_, remarkShown, spec, QStringLiteral("partRemark"), this, column_);
     }
 
 private:
@@ -668,13 +675,7 @@ void CsOrderGoodsItem::showParts() {
     const GoodsRemarkSpec remarkSpec{.maxWidth = 270, .marginTop = qreal(tight ? 0 : 8), .editable = editable,
                                      .isTempGoods = goods.isTempGoods.value_or(false), .uuid = goods.uuid, .remark = remark,
                                      .textColor = kRemarkText};
-    if (remark_ && remarkShown) remark_->setSpec(remarkSpec);
-    else if (remarkShown) {
-        remark_ = new GoodsRemark(remarkSpec, this);
-        remark_->setObjectName(QStringLiteral("lineRemark"));
-        remarkSlot_->addWidget(remark_);
-    }
-    if (remark_) remark_->setVisible(remarkShown);
+    showLineRemark(remark_, remarkShown, remarkSpec, QStringLiteral("lineRemark"), this, remarkSlot_);
 
     QPalette pal = palette();
     if (pal.color(QPalette::Window) != background) {
