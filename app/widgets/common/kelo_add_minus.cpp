@@ -153,6 +153,12 @@ void KeloAddAndMinus::setValue(int value) {
     refresh();
 }
 
+void KeloAddAndMinus::setMax(int max) {
+    if (max == spec_.max) return;
+    spec_.max = max;
+    refresh();
+}
+
 void KeloAddAndMinus::refresh() {
     plus_->setEnabledLook(canAdd());
     if (minus_) minus_->setEnabledLook(canMinus());

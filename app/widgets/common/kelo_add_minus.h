@@ -45,6 +45,8 @@ public:
     // The parent's new value: the working count takes it when it differs
     // (an editable box keeps its text; the parent sets it through controller()).
     void setValue(int value);
+    // A new upper limit (a stock that changed): the buttons' looks follow.
+    void setMax(int max);
     int count() const { return count_; }
     bool canAdd() const;
     bool canMinus() const;

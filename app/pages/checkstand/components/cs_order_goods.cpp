@@ -187,45 +187,119 @@ QLabel* lineReduction(const QString& text, QWidget* parent) {
     return keloLabel(QStringLiteral("-") + text, 12, 400, KeloColor::danger, parent);
 }
 
-// One part of a set meal.
-QWidget* lineSetMealPart(const GoodsCartStruct& part, bool showRemark, const CsOrderGoodsArgs& args, bool last,
-                     QWidget* parent) {
-    auto* w = new QWidget(parent);
-    w->setObjectName(QStringLiteral("setMealPart"));
-    auto* v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, last ? 0 : 6);
-    v->setSpacing(2);
-    auto* head = new QHBoxLayout;
-    head->setSpacing(4);
-    auto* name = new KeloElidedLabel(part.goodsName, KeloTheme::font(12, 600), KeloColor::text, w);
-    name->setFixedWidth(161);
-    head->addWidget(name);
-    head->addStretch(1);
-    head->addWidget(keloLabel(QStringLiteral("x ") + QString::number(part.number), 12, 400, KeloColor::secondaryText, w));
-    v->addLayout(head);
-    const QString options = CsOrderGoodsItem::optionText(part);
-    if (!options.isEmpty()) {
-        const QFont f = KeloTheme::font(12);
-        auto* o = keloLabel(keloWrapLines(f, options, 200, 2).join(u'\n'), 12, 400, KeloColor::secondaryText, w);
-        o->setProperty("keloElides", true);
-        v->addWidget(o);
+void setLabelText(QLabel* l, const QString& text) {
+    if (l->text() != text) l->setText(text);
+}
+
+// The remark line in `slot`: made the first time it shows, given its new
+// spec after, hidden while it is not shown.
+void showLineRemark(GoodsRemark*& remark, bool shown, const GoodsRemarkSpec& spec, const QString& name, QWidget* parent,
+                    QBoxLayout* slot) {
+    if (remark && shown) remark->setSpec(spec);
+    else if (shown) {
+        remark = new GoodsRemark(spec, parent);
+        remark->setObjectName(name);
+        slot->addWidget(remark);
     }
-    if (showRemark) {
-        // The map's text for the line; absent without a map or an entry, so the
-        // remark line shows the sale's stored remark.
+    if (remark) remark->setVisible(shown);
+}
+
+// One part of a set meal: its name, count, options and remark. Kept while
+// the part stays in the line; what it reads (a count, a name, the options,
+// the remark) is set on the widgets there are, so a finger on it stays.
+class CsLineSetMealPart : public QWidget {
+public:
+    explicit CsLineSetMealPart(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("setMealPart"));
+        column_ = new QVBoxLayout(this);
+        column_->setSpacing(2);
+        auto* head = new QHBoxLayout;
+        head->setSpacing(4);
+        name_ = new KeloElidedLabel(QString(), KeloTheme::font(12, 600), KeloColor::text, this);
+        name_->setFixedWidth(161);
+        head->addWidget(name_);
+        head->addStretch(1);
+        count_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
+        head->addWidget(count_);
+        column_->addLayout(head);
+        options_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
+        options_->setProperty("keloElides", true);
+        column_->addWidget(options_);
+    }
+
+    void setPart(const GoodsCartStruct& part, bool showRemark, const CsOrderGoodsArgs& args, bool last) {
+        column_->setContentsMargins(0, 0, 0, last ? 0 : 6);
+        name_->setText(part.goodsName);
+        setLabelText(count_, QStringLiteral("x ") + QString::number(part.number));
+        const QString options = CsOrderGoodsItem::optionText(part);
+        if (!options.isEmpty())
+            setLabelText(options_, keloWrapLines(KeloTheme::font(12), options, 200, 2).join(u'\n'));
+        options_->setVisible(!options.isEmpty());
+        // The map's text for the part; absent without a map or an entry, so
+        // the remark line shows the sale's stored remark.
         std::optional<QString> remark;
         if (args.remarkMap && args.remarkMap->contains(part.uuid)) remark = args.remarkMap->value(part.uuid);
         const bool editable = args.remarkEditable.value_or(true) && args.reverseStatus != -1;
-        if (editable || !remark.value_or(QString()).trimmed().isEmpty()) {
-            auto* r = new GoodsRemark({.maxWidth = 156, .marginTop = 4, .editable = editable, .uuid = part.uuid,
-                                       .remark = remark, .textColor = kRemarkText},
-                                      w);
-            r->setObjectName(QStringLiteral("partRemark"));
-            v->addWidget(r);
-        }
+        const bool remarkShown = showRemark && (editable || !remark.value_or(QString()).trimmed().isEmpty());
+        const GoodsRemarkSpec spec{.maxWidth = 156, .marginTop = 4, .editable = editable, .uuid = part.uuid,
+                                   .remark = remark, .textColor = kRemarkText};
+        showLineRemark(remark_, remarkShown, spec, QStringLiteral("partRemark"), this, column_);
     }
-    return w;
+
+private:
+    QVBoxLayout* column_;
+    KeloElidedLabel* name_;
+    QLabel* count_;
+    QLabel* options_;
+    GoodsRemark* remark_ = nullptr;
+};
+
+// What a part stands for: its goods and spec in its group (the same goods
+// twice is told apart by its place among them).
+QString lineSetMealPartKey(const GoodsCartStruct& part) {
+    return QString::number(part.optionalId.value_or(0)) + u':' + QString::number(part.goodsId) + u':' +
+           QString::number(part.specId);
 }
+
+// A group-buy coupon under the line: its tag, the units it covers and what
+// it takes off. Kept while the coupon stays; its texts are set in place.
+class CsLineCouponRow : public QWidget {
+public:
+    CsLineCouponRow(bool meituan, QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("lineCoupon"));
+        auto* h = new QHBoxLayout(this);
+        h->setContentsMargins(0, 8, 0, 0);
+        h->setSpacing(0);
+        ThirdPartyCouponTagSpec spec{.maxWidth = 180};
+        if (meituan) {
+            spec.bgColor = ThirdPartyCouponTag::meituanBackground;
+            spec.textColor = ThirdPartyCouponTag::meituanText;
+        }
+        tag_ = new ThirdPartyCouponTag(spec, this);
+        tag_->setObjectName(meituan ? QStringLiteral("meituanCouponTag") : QStringLiteral("tiktokCouponTag"));
+        h->addWidget(tag_);
+        count_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
+        h->addWidget(count_);
+        h->addStretch(1);
+        reduce_ = keloLabel(QString(), 12, 400, KeloColor::danger, this);
+        h->addWidget(reduce_);
+    }
+
+    // `count` and `reduce` are empty when the row shows none.
+    void setCoupon(const QString& title, const QString& count, const QString& reduce, bool selected) {
+        tag_->setText(title);
+        tag_->setSelected(selected);
+        setLabelText(count_, count);
+        count_->setVisible(!count.isEmpty());
+        setLabelText(reduce_, reduce);
+        reduce_->setVisible(!reduce.isEmpty());
+    }
+
+private:
+    ThirdPartyCouponTag* tag_;
+    QLabel* count_;
+    QLabel* reduce_;
+};
 
 }  // namespace
 
@@ -494,71 +568,71 @@ void CsOrderGoodsItem::showParts() {
     }
     setText(count_, countText(goods, interactive, shownOrderUnit()).trimmed());
 
-    // Set-meal parts, each shown as it reads: a part that reads otherwise is
-    // made anew, the others stay.
+    // Set-meal parts, keyed by what they stand for: a part that reads
+    // otherwise (a count, a name, its options) shows it on the row there is.
     const QList<GoodsCartStruct> parts = goods.goodsType == 1 ? goods.subCartItem.value_or(QList<GoodsCartStruct>{})
                                                               : QList<GoodsCartStruct>{};
     const bool partRemarks = args.showRemark.value_or(false);
     QStringList partKeys;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const GoodsCartStruct& part = parts[i];
-        QString key = part.uuid + u'|' + part.goodsName + u'|' + QString::number(part.number) + u'|' + optionText(part) + u'|' +
-                      QChar(u'0' + (i == parts.size() - 1)) + QChar(u'0' + partRemarks) +
-                      QChar(u'0' + (args.remarkEditable.value_or(true) && args.reverseStatus != -1));
-        if (args.remarkMap && args.remarkMap->contains(part.uuid)) key += QStringLiteral("|r") + args.remarkMap->value(part.uuid);
-        partKeys << key;
-    }
-    parts_->update(partKeys, [&](int i) {
-        return lineSetMealPart(parts[i], partRemarks, args, i == parts.size() - 1, this);
-    });
+    for (const GoodsCartStruct& part : parts) partKeys << lineSetMealPartKey(part);
+    const auto showPart = [&](QWidget* w, int i) {
+        static_cast<CsLineSetMealPart*>(w)->setPart(parts[i], partRemarks, args, i == parts.size() - 1);
+    };
+    parts_->update(
+        partKeys,
+        [&](int i) {
+            auto* row = new CsLineSetMealPart(this);
+            showPart(row, i);
+            return row;
+        },
+        showPart);
 
     // Under the whole row: chosen coupons, then the item discount or the line's coupon, then the remark.
     struct Coupon {
+        QString key;  // the kind, where it comes from and the coupon it is
         QString title;
         std::optional<qint64> n;
         std::optional<double> reduce;
         bool meituan = false;
     };
+    const auto tiktokId = [](const TiktokVerifySelectedCoupon& c) {
+        if (c.certificateId) return QString::number(*c.certificateId);
+        return c.couponNo.value_or(c.encryptedCode.isEmpty() ? c.skuId : c.encryptedCode);
+    };
+    const auto meituanId = [](const AssistantSaleMeituanVerifyReqSelectedCouponInfo& c) {
+        return c.meituanCouponId != 0 ? QString::number(c.meituanCouponId) : c.code;
+    };
     QList<Coupon> coupons;
     const QList<TiktokVerifySelectedCoupon> tiktok = interactive ? args.chosenTiktok : QList<TiktokVerifySelectedCoupon>{};
     const QList<AssistantSaleMeituanVerifyReqSelectedCouponInfo> meituan =
         interactive ? args.chosenMeituan : QList<AssistantSaleMeituanVerifyReqSelectedCouponInfo>{};
-    for (const auto& c : meituan) coupons << Coupon{c.title, c.numForCheckout, c.discountPrice, true};
-    for (const auto& c : tiktok) coupons << Coupon{c.title, c.numForCheckout, c.discountPrice, false};
+    for (const auto& c : meituan) coupons << Coupon{u"cm"_s + meituanId(c), c.title, c.numForCheckout, c.discountPrice, true};
+    for (const auto& c : tiktok) coupons << Coupon{u"ct"_s + tiktokId(c), c.title, c.numForCheckout, c.discountPrice, false};
     const bool discountShown = goods.goodsCashDiscountInfo && tiktok.isEmpty() && meituan.isEmpty();
     if (!discountShown && goods.tiktokCouponInfo && tiktok.isEmpty())
-        coupons << Coupon{goods.tiktokCouponInfo->title, std::nullopt, goods.thirdCouponDiscount, false};
+        coupons << Coupon{u"lt"_s + tiktokId(*goods.tiktokCouponInfo), goods.tiktokCouponInfo->title, std::nullopt,
+                          goods.thirdCouponDiscount, false};
     else if (!discountShown && goods.meituanCouponInfo && meituan.isEmpty())
-        coupons << Coupon{goods.meituanCouponInfo->title, std::nullopt, goods.thirdCouponDiscount.value_or(0), true};
-    // A coupon row only shows its coupon: it is keyed by what it reads.
-    const auto reduceText = [&](const Coupon& c) -> QString {
-        if (c.title.isEmpty() || !c.reduce) return {};
-        return u'-' + lineMoney(args, this, *c.reduce);
-    };
+        coupons << Coupon{u"lm"_s + meituanId(*goods.meituanCouponInfo), goods.meituanCouponInfo->title, std::nullopt,
+                          goods.thirdCouponDiscount.value_or(0), true};
+    // A coupon row is keyed by the coupon it shows: a new amount, count or
+    // title is set on the row there is.
     QStringList couponKeys;
-    for (const Coupon& c : coupons)
-        couponKeys << QString(QChar(c.meituan ? u'm' : u't')) + c.title + u'|' + (c.n && *c.n > 0 ? QString::number(*c.n) : QString()) +
-                          u'|' + reduceText(c);
-    coupons_->update(couponKeys, [&](int i) -> QWidget* {
+    for (const Coupon& c : coupons) couponKeys << c.key;
+    const auto showCoupon = [&](QWidget* w, int i) {
         const Coupon& c = coupons[i];
-        auto* w = new QWidget(this);
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 8, 0, 0);
-        h->setSpacing(0);
-        ThirdPartyCouponTagSpec spec{.text = c.title, .maxWidth = 180, .selected = highlighted_};
-        if (c.meituan) {
-            spec.bgColor = ThirdPartyCouponTag::meituanBackground;
-            spec.textColor = ThirdPartyCouponTag::meituanText;
-        }
-        auto* tag = new ThirdPartyCouponTag(spec, w);
-        tag->setObjectName(c.meituan ? QStringLiteral("meituanCouponTag") : QStringLiteral("tiktokCouponTag"));
-        h->addWidget(tag);
-        if (c.n && *c.n > 0) h->addWidget(keloLabel(QStringLiteral("  x") + QString::number(*c.n), 12, 400, KeloColor::secondaryText, w));
-        h->addStretch(1);
-        if (const QString reduce = reduceText(c); !reduce.isEmpty())
-            h->addWidget(keloLabel(reduce, 12, 400, KeloColor::danger, w));
-        return w;
-    });
+        const QString reduce = c.title.isEmpty() || !c.reduce ? QString() : u'-' + lineMoney(args, this, *c.reduce);
+        static_cast<CsLineCouponRow*>(w)->setCoupon(
+            c.title, c.n && *c.n > 0 ? QStringLiteral("  x") + QString::number(*c.n) : QString(), reduce, highlighted_);
+    };
+    coupons_->update(
+        couponKeys,
+        [&](int i) -> QWidget* {
+            auto* row = new CsLineCouponRow(coupons[i].meituan, this);
+            showCoupon(row, i);
+            return row;
+        },
+        showCoupon);
 
     if (discountShown && !discountRow_) {
         discountRow_ = new QWidget(this);
@@ -601,13 +675,7 @@ void CsOrderGoodsItem::showParts() {
     const GoodsRemarkSpec remarkSpec{.maxWidth = 270, .marginTop = qreal(tight ? 0 : 8), .editable = editable,
                                      .isTempGoods = goods.isTempGoods.value_or(false), .uuid = goods.uuid, .remark = remark,
                                      .textColor = kRemarkText};
-    if (remark_ && remarkShown) remark_->setSpec(remarkSpec);
-    else if (remarkShown) {
-        remark_ = new GoodsRemark(remarkSpec, this);
-        remark_->setObjectName(QStringLiteral("lineRemark"));
-        remarkSlot_->addWidget(remark_);
-    }
-    if (remark_) remark_->setVisible(remarkShown);
+    showLineRemark(remark_, remarkShown, remarkSpec, QStringLiteral("lineRemark"), this, remarkSlot_);
 
     QPalette pal = palette();
     if (pal.color(QPalette::Window) != background) {

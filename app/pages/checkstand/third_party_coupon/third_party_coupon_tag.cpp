@@ -35,6 +35,13 @@ void ThirdPartyCouponTag::setSelected(bool selected) {
     update();
 }
 
+void ThirdPartyCouponTag::setText(const QString& text) {
+    if (spec_.text == text) return;
+    spec_.text = text;
+    setFixedSize(sizeHint());
+    update();
+}
+
 void ThirdPartyCouponTag::paintEvent(QPaintEvent*) {
     if (spec_.text.isEmpty()) return;
     QPainter p(this);

@@ -44,6 +44,8 @@ public:
     QSize sizeHint() const override;
     // The row behind it was selected or let go: only the notches change.
     void setSelected(bool selected);
+    // Another name for the coupon on the tag there is (its width follows).
+    void setText(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

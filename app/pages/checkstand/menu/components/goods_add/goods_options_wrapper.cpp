@@ -1,6 +1,5 @@
 #include "pages/checkstand/menu/components/goods_add/goods_options_wrapper.h"
 
-#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/checkstand/local/goods_utils.h"
 #include "pages/checkstand/menu/components/goods_add/goods_options_editor.h"
@@ -71,13 +70,11 @@ public:
         markup_->setVisible(!look.markup.isEmpty());
         update();
     }
-    // The stepper of a counted add-on; made the first time it shows, and
-    // anew only when its stock cap changed. Returns it when it was made.
+    // The stepper of a counted add-on; made the first time it shows, its
+    // stock cap and count set in place after. Returns it when it was made.
     KeloAddAndMinus* showStepper(bool shown, int cap, int count) {
         KeloAddAndMinus* made = nullptr;
-        if (shown && (!stepper_ || cap_ != cap)) {
-            delete stepper_;
-            cap_ = cap;
+        if (shown && !stepper_) {
             stepper_ = made = new KeloAddAndMinus({.value = count, .max = cap, .min = 0, .showValue = true}, this);
             stepper_->setObjectName(objectName() + QStringLiteral("_stepper"));
             if (!gap_) {
@@ -87,6 +84,7 @@ public:
             layout()->addWidget(stepper_);
         }
         if (stepper_) {
+            stepper_->setMax(cap);
             stepper_->setValue(count);
             stepper_->setVisible(shown);
         }
@@ -115,7 +113,6 @@ private:
     QLabel* label_;
     QLabel* markup_;
     QPointer<KeloAddAndMinus> stepper_;
-    int cap_ = 0;
     bool gap_ = false;
 };
 
@@ -143,50 +140,71 @@ struct OptGroupShown {
     QList<OptEntryShown> entries;
 };
 
-QWidget* optGroupTitle(const OptGroupShown& shown, QWidget* parent) {
-    auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    auto* name = new KeloElidedLabel(shown.title, KeloTheme::font(15, 600), KeloColor::text, box);
-    name->setProperty("keloElides", true);
-    row->addWidget(name, 0);
-    if (shown.required) {
-        QLabel* tag = keloLabel(t().checkstand.goodsOptions.required, 11, 400, KeloColor::danger, box);
-        tag->setStyleSheet(QStringLiteral("border:1px solid %1;border-radius:2px;padding:0 3px;color:%1")
-                               .arg(KeloColor::danger.name()));
-        row->addWidget(tag);
+// A group's title line: its name, the required tag, the limit captions and
+// the "请选择" mark of a group left empty. Made once with its group; a pick,
+// a check before adding or a new figure sets its texts in place.
+class OptGroupTitle : public QWidget {
+public:
+    explicit OptGroupTitle(QWidget* parent) : QWidget(parent) {
+        row_ = new QHBoxLayout(this);
+        row_->setContentsMargins(0, 0, 0, 0);
+        row_->setSpacing(6);
+        name_ = new KeloElidedLabel(QString(), KeloTheme::font(15, 600), KeloColor::text, this);
+        name_->setProperty("keloElides", true);
+        row_->addWidget(name_, 0);
+        required_ = keloLabel(QString(), 11, 400, KeloColor::danger, this);
+        required_->setStyleSheet(QStringLiteral("border:1px solid %1;border-radius:2px;padding:0 3px;color:%1")
+                                     .arg(KeloColor::danger.name()));
+        row_->addWidget(required_);
+        missing_ = keloLabel(QString(), 12, 400, KeloColor::danger, this);
+        row_->addWidget(missing_);
+        row_->addStretch(1);
+        setFixedHeight(24);
     }
-    for (const QString& c : shown.captions) row->addWidget(keloLabel(c, 12, 400, KeloColor::secondaryText, box));
-    if (shown.missing) row->addWidget(keloLabel(t().common.select, 12, 400, KeloColor::danger, box));
-    row->addStretch(1);
-    box->setFixedHeight(24);
-    return box;
-}
 
-// The title line only shows its texts: it is keyed by them (with the
-// language), so a pick that leaves them keeps it.
-QString optTitleKey(const OptGroupShown& shown) {
-    return QStringList{LocaleSettings::instance().currentLocale().languageCode(), shown.title, shown.captions.join(u'\x1f'),
-                       shown.required ? QStringLiteral("r") : QString(), shown.missing ? QStringLiteral("m") : QString()}
-        .join(u'\x1e');
-}
+    void setShown(const OptGroupShown& shown) {
+        name_->setText(shown.title);
+        required_->setText(t().checkstand.goodsOptions.required);
+        required_->setVisible(shown.required);
+        // The captions go between the required tag and the mark.
+        while (captions_.size() < shown.captions.size()) {
+            QLabel* c = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
+            row_->insertWidget(2 + int(captions_.size()), c);
+            captions_ << c;
+        }
+        for (qsizetype i = 0; i < captions_.size(); ++i) {
+            const bool on = i < shown.captions.size();
+            if (on && captions_[i]->text() != shown.captions[i]) captions_[i]->setText(shown.captions[i]);
+            captions_[i]->setVisible(on);
+        }
+        missing_->setText(t().common.select);
+        missing_->setVisible(shown.missing);
+    }
 
-// One group: the title line over a wrapping row of option buttons, both
-// keyed, so the buttons stay the same widgets across picks.
+private:
+    QHBoxLayout* row_;
+    KeloElidedLabel* name_;
+    QLabel* required_;
+    QLabel* missing_;
+    QList<QLabel*> captions_;
+};
+
+// One group: the title line over a wrapping row of keyed option buttons,
+// so the title and the buttons stay the same widgets across picks.
 class OptGroupBox : public QWidget {
 public:
     explicit OptGroupBox(QWidget* parent) : QWidget(parent) {
         auto* col = new QVBoxLayout(this);
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(10);
-        titles_ = new KeloKeyedChildren(col, this);
+        title_ = new OptGroupTitle(this);
+        col->addWidget(title_);
         flow_ = new QWidget(this);
         new KeloFlowLayout(flow_, kOptGap, kOptGap);
         col->addWidget(flow_);
         buttons_ = new KeloKeyedChildren(flow_->layout(), this);
     }
-    KeloKeyedChildren* titles_;
+    OptGroupTitle* title_;
     QWidget* flow_;
     KeloKeyedChildren* buttons_;
 };
@@ -295,7 +313,7 @@ void GoodsOptionsWrapper::refresh() {
     auto fill = [this, &shown](QWidget* w, int i) {
         const OptGroupShown& g = shown[i];
         auto* box = static_cast<OptGroupBox*>(w);
-        box->titles_->update({optTitleKey(g)}, [&g, box](int) { return optGroupTitle(g, box); });
+        box->title_->setShown(g);
         QStringList buttonKeys;
         for (const OptEntryShown& e : g.entries) buttonKeys << e.key;
         const bool spec = g.key == u"spec";

@@ -22,6 +22,8 @@
 #include "support/sqlite_lock.h"
 #include "pages/checkstand/local/order_remark_config.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
+#include "pages/checkstand/third_party_coupon/third_party_coupon_tag.h"
+#include "utils/format/currency_format.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/widgets/desk_note_input.h"
 #include "pages/customer/member_info/member_info_card.h"
@@ -386,6 +388,137 @@ TEST_F(BagTest, a_line_that_comes_to_look_otherwise_keeps_its_view_under_the_fin
     EXPECT_EQ(scrolled.before, 40);
     EXPECT_EQ(scrolled.after, 40);
     EXPECT_EQ(list->rows(), rows);
+}
+
+// A set meal in the bag with a group-buy coupon on it. A push or the bag
+// read again changes what a part or the coupon row reads (a part's count,
+// its name, the coupon's amount, the language) while the cashier's finger is
+// on the part or the coupon: the part rows and the coupon row stay the same
+// widgets, show the new texts, and the press ends as one tap on the line.
+TEST_F(BagTest, a_set_meals_parts_and_its_coupon_row_stay_under_the_finger_when_what_they_read_changes) {
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    sale->orderType = 0;
+    add(1, 38);
+    bag();
+    BagGoodsList* list = bag()->goodsList();
+    const auto writeLine = [&](const std::function<void(GoodsCartStruct&)>& change) {
+        CartListModel cart = menu->cartInfo();
+        change(cart.list[0]);
+        menu->setCartInfo(cart);
+        (void)sale->shoppingBagListGet();
+    };
+    const auto partOf = [](qint64 id, const QString& name, qint64 count) {
+        GoodsCartStruct p = bag_test::line(id, name, 0, count);
+        p.attrStruct = QList<GoodsCartExtra>{bag_test::extra(u"少冰"_s)};
+        return p;
+    };
+    writeLine([&](GoodsCartStruct& l) {
+        l.goodsType = 1;
+        l.subCartItem = QList<GoodsCartStruct>{partOf(51, u"鸡腿饭"_s, 1), partOf(52, u"柠檬茶"_s, 1)};
+    });
+    TiktokVerifySelectedCoupon redeemed;
+    redeemed.title = u"双人团购券"_s;
+    redeemed.certificateId = 900;
+    redeemed.md5 = lines()[0].md5;
+    menu->tiktokVerifyGoodsMap.push_back({redeemed.md5 + u"++++900"_s, redeemed});
+    (void)sale->shoppingBagListGet();
+    const auto viewOf = [&] { return list->rows().value(0)->content()->findChild<CsOrderGoodsItem*>(); };
+    ASSERT_TRUE(test::waitFor([&] {
+        return viewOf() && viewOf()->findChildren<QWidget*>(u"setMealPart"_s).size() == 2 &&
+               viewOf()->findChild<ThirdPartyCouponTag*>(u"tiktokCouponTag"_s);
+    }));
+    test::settleInput();
+    const QList<BagSwipeRow*> rows = list->rows();
+    CsOrderGoodsItem* view = viewOf();
+    // A dropped row leaves the line at once.
+    const auto parts = [&] { return view->findChildren<QWidget*>(u"setMealPart"_s); };
+    const auto coupon = [&] { return view->findChild<ThirdPartyCouponTag*>(u"tiktokCouponTag"_s); };
+    ASSERT_NE(coupon(), nullptr);
+    const auto texts = [](QWidget* w) {
+        QStringList out;
+        for (auto* l : w->findChildren<QLabel*>()) if (l->isVisibleTo(w)) out << l->text();
+        for (auto* l : w->findChildren<KeloElidedLabel*>()) if (l->isVisibleTo(w)) out << l->text();
+        return out;
+    };
+    const auto part = [&](const QString& name) -> QWidget* {
+        for (QWidget* p : parts())
+            if (texts(p).contains(name)) return p;
+        return nullptr;
+    };
+    const auto reads = [&](const QString& name, const QString& text) { return part(name) && texts(part(name)).contains(text); };
+    const auto couponReads = [&](const QString& text) { return texts(coupon()->parentWidget()).contains(text); };
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> under;  // what the finger is on
+        std::function<void()> change;
+        std::function<bool()> shows;
+    };
+    const Case cases[] = {
+        {"a part's count", [&] { return part(u"鸡腿饭"_s); },
+         [&] { writeLine([](GoodsCartStruct& l) { (*l.subCartItem)[0].number = 2; }); },
+         [&] { return reads(u"鸡腿饭"_s, u"x 2"_s); }},
+        {"a part's name", [&] { return part(u"柠檬茶"_s); },
+         [&] { writeLine([](GoodsCartStruct& l) { (*l.subCartItem)[1].goodsName = u"冻柠茶"_s; }); },
+         [&] { return part(u"冻柠茶"_s) != nullptr; }},
+        {"the coupon's amount, the line's count raised", [&] { return coupon()->parentWidget(); },
+         [&] {
+             writeLine([](GoodsCartStruct& l) {
+                 l.number = 2;
+                 l.totalPrice = 76;
+             });
+         },
+         [&] { return couponReads(u"-"_s + CurrencyFormat::formatByRef(&scope, 76)); }},
+        {"the language", [&] { return parts().value(0); },
+         [&] { LocaleSettings::instance().setLocale(AppLocale::en); },
+         [&] { return LocaleSettings::instance().currentLocale() == AppLocale::en; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<QPointer<QWidget>> heldParts{parts().value(0), parts().value(1)};
+        ASSERT_EQ(parts().size(), 2);
+        const QPointer<QWidget> heldCoupon = coupon()->parentWidget();
+        QWidget* under = c.under();
+        ASSERT_NE(under, nullptr);
+        int taps = 0;
+        const QMetaObject::Connection counting = QObject::connect(view, &KeloTapArea::tapped, [&] { ++taps; });
+        test::settleInput();
+        QWidget* top = view->window();
+        const QPoint at = under->mapTo(top, under->rect().center());
+        ASSERT_TRUE(under->isAncestorOf(top->childAt(at)) || top->childAt(at) == under);
+        QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+        c.change();
+        ASSERT_TRUE(test::waitFor(c.shows));
+        test::settleInput();
+        EXPECT_TRUE(heldParts[0] && heldParts[1]) << "a part row was made anew";
+        EXPECT_TRUE(heldCoupon) << "the coupon row was made anew";
+        QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+        test::settleInput();
+        QObject::disconnect(counting);
+        EXPECT_EQ(taps, 1);
+        EXPECT_EQ(viewOf(), view);
+        EXPECT_EQ(list->rows(), rows) << "a row was made anew";
+        EXPECT_EQ(parts().size(), 2);
+        EXPECT_EQ(view->findChildren<ThirdPartyCouponTag*>().size(), 1);
+        if (GoodsAddDialog* edit = dialog<GoodsAddDialog>()) {
+            KeloNavigator::pop(edit);
+            ASSERT_TRUE(test::waitFor([&] { return dialog<GoodsAddDialog>() == nullptr; }));
+        }
+    }
+    // What the kept rows show is what rows made for the line show.
+    auto* fresh = place(new CsOrderGoods(sale->shoppingBagList.first(), {.from = u"menu"_s}, host));
+    test::settleInput();
+    for (int i = 0; i < 2; ++i) {
+        QStringList kept = texts(parts()[i]), made = texts(fresh->findChildren<QWidget*>(u"setMealPart"_s)[i]);
+        kept.sort();
+        made.sort();
+        EXPECT_EQ(kept, made) << i;
+    }
+    EXPECT_EQ(texts(coupon()->parentWidget()), texts(fresh->findChild<ThirdPartyCouponTag*>()->parentWidget()));
+    EXPECT_EQ(coupon()->text(), u"双人团购券"_s);
+    EXPECT_EQ(coupon()->width(), fresh->findChild<ThirdPartyCouponTag*>()->width());
+    delete fresh;
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 // The cashier switches to English: the rows there are show English texts.

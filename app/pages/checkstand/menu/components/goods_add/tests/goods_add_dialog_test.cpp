@@ -243,6 +243,121 @@ TEST_F(GoodsAddDialogTest, a_pick_keeps_the_scroll_and_the_buttons_and_quick_tap
     EXPECT_EQ(sale->goodsDetail.selectedAttrs->at(0).last().id, 73);
 }
 
+// The cashier's own steps in a dialog scrolled to its lowest groups: a pick,
+// Add with groups left empty (their "请选择" marks show) and the pick that
+// clears a group's mark. None makes a widget of
+// the dialog anew (another group's buttons, a title line, the panel), and a
+// pick leaves the body where it was scrolled to.
+TEST_F(GoodsAddDialogTest, picks_and_the_marks_of_groups_left_empty_make_no_widget_of_the_dialog_anew) {
+    GoodsDetailModel g = manyGroupsGoods();
+    (*g.ingredientList)[0].required = 1;
+    configure(g);
+    GoodsAddDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    GoodsOptionsWrapper* options = dialog->options();
+    QScrollBar* bar = dialog->optionsArea()->verticalScrollBar();
+    test::settleInput();
+    ASSERT_GT(bar->maximum(), 0) << "the option list scrolls";
+    const auto missingShown = [&] {
+        for (auto* l : options->groupWidget(QStringLiteral("ingredient_9"))->findChildren<QLabel*>())
+            if (l->isVisibleTo(options) && l->text() == t().common.select) return true;
+        return false;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::function<bool()> shows;
+        bool keepsScroll;
+    };
+    const Step steps[] = {
+        {"a pick in a lower group", [&] { test::tapThroughWindow(options->optionButton(QStringLiteral("attr_72"))); },
+         [&] { return sale->goodsDetail.selectedAttrs && sale->goodsDetail.selectedAttrs->at(0).last().id == 72; }, true},
+        {"Add with the required add-on missing",
+         [&] {
+             EXPECT_FALSE(dialog->validateRequiredSelection());
+             test::spin(400ms);  // the body scrolls to the group
+         },
+         missingShown, false},
+        {"the add-on picked clears the mark",
+         [&] { test::tapThroughWindow(options->optionButton(QStringLiteral("ingredient_91"))); },
+         [&] { return !missingShown(); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        bar->setValue(bar->maximum());
+        test::settleInput();
+        const int scrolled = bar->value();
+        const test::HeldWidgets held(dialog);
+        step.act();
+        ASSERT_TRUE(test::waitFor(step.shows));
+        test::spin(30ms);  // the sale state reprices and hands the goods back
+        test::settleInput();
+        EXPECT_EQ(held.gone(), 0) << "widgets of the dialog were made anew";
+        if (step.keepsScroll) {
+            EXPECT_EQ(bar->value(), scrolled);
+        }
+    }
+}
+
+// A press held on one group's option while the answer to a pick in another
+// group is drawn ends as one tap on the same button, and both picks hold.
+TEST_F(GoodsAddDialogTest, a_press_on_an_option_outlives_the_answer_to_a_pick_in_another_group) {
+    configure(manyGroupsGoods());
+    GoodsAddDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    GoodsOptionsWrapper* options = dialog->options();
+    test::settleInput();
+    int answers = 0;
+    QObject::connect(sale, &Notifier::changed, dialog, [&] { ++answers; });
+    test::tapThroughWindow(options->optionButton(QStringLiteral("attr_12")));
+    auto* other = qobject_cast<KeloTapArea*>(options->optionButton(QStringLiteral("attr_23")));
+    ASSERT_NE(other, nullptr);
+    const int before = answers;
+    const test::Pressed pressed = test::pressAcross(other, {}, [&] { return answers > before; });
+    EXPECT_TRUE(pressed.kept) << "the button under the finger was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(test::waitFor([&] {
+        const auto attrs = sale->goodsDetail.selectedAttrs.value_or(QList<QList<GoodsExtraStruct>>{}).value(0);
+        return std::any_of(attrs.begin(), attrs.end(), [](const GoodsExtraStruct& v) { return v.id == 23; });
+    }));
+    const auto attrs = sale->goodsDetail.selectedAttrs->at(0);
+    EXPECT_TRUE(std::any_of(attrs.begin(), attrs.end(), [](const GoodsExtraStruct& v) { return v.id == 12; }));
+}
+
+// A counted add-on's stepper under a held finger while the goods comes back
+// with less of that add-on in stock: the same stepper takes the new cap and
+// the press ends as one step.
+TEST_F(GoodsAddDialogTest, a_press_on_an_add_on_stepper_outlives_a_new_stock_of_the_add_on) {
+    GoodsDetailModel g = plainGoods(5, QStringLiteral("加料奶茶"), 15);
+    GoodsExtraList counted = optionGroup(
+        9, QStringLiteral("小料"), {optionValue(91, QStringLiteral("珍珠"), 2), optionValue(92, QStringLiteral("椰果"), 2)}, 0);
+    counted.everyIngredientLimit = false;
+    counted.everyIngredientMax = 5;
+    counted.values[0].stockType = 1;
+    counted.values[0].stock = 9;
+    g.ingredientList = QList<GoodsExtraList>{counted};
+    configure(g);
+    GoodsAddDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    GoodsOptionsWrapper* options = dialog->options();
+    test::settleInput();
+    auto* stepper = options->findChild<KeloAddAndMinus*>(QStringLiteral("ingredient_91_stepper"));
+    ASSERT_NE(stepper, nullptr);
+    auto* plus = qobject_cast<KeloTapArea*>(stepper->plusButton());
+    ASSERT_NE(plus, nullptr);
+    GoodsDetailModel fewer = sale->goodsDetail;
+    (*fewer.ingredientList)[0].values[0].stock = 3;
+    const test::Pressed pressed = test::pressAcross(plus, [&] { options->setGoods(fewer); });
+    EXPECT_TRUE(pressed.kept) << "the stepper under the finger was made anew";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(options->findChild<KeloAddAndMinus*>(QStringLiteral("ingredient_91_stepper")), stepper);
+    ASSERT_TRUE(test::waitFor([&] {
+        for (const GoodsExtraStruct& v : sale->goodsDetail.selectedIngreds.value_or(QList<QList<GoodsExtraStruct>>{}).value(0))
+            if (v.id == 91) return v.number.value_or(0) == 1;
+        return false;
+    }));
+}
+
 TEST_F(GoodsAddDialogTest, the_keypad_types_the_quantity_into_the_sale_state) {
     configure(plainGoods(1, QStringLiteral("奶茶"), 12));
     GoodsAddDialog* dialog = open();

@@ -228,6 +228,50 @@ TEST_F(SetMealTest, the_part_dialog_keeps_its_tiles_and_buttons_across_picks_and
     EXPECT_EQ(d->selectedItem(), 1);
 }
 
+// In the part dialog: Confirm with the second item's temperature left empty
+// (the dialog goes to that item and marks the group), the pick that fills
+// it, and a tap on the first item's tile. None makes a widget of the dialog
+// anew: the tiles, the groups and their title lines stay.
+TEST_F(SetMealTest, the_part_dialogs_check_picks_and_item_taps_make_no_widget_anew) {
+    GoodsDetailModel p = part(62, QStringLiteral("热狗"), true);
+    p.selectedAttrs = QList<QList<GoodsExtraStruct>>(2);
+    p.selectedIngreds = QList<QList<GoodsExtraStruct>>(2);
+    GoodsExtraStruct hot = p.attributeList->at(0).values.at(0);
+    hot.selected = true;
+    (*p.selectedAttrs)[0] = {hot};
+    scope.read(goodsNotifierProvider)->setGoodsOptionsIndex(0);
+    auto* d = new GoodsAttrIngredientsDialog(&scope, p, {}, false);
+    KeloNavigator::showDialog(page(), d);
+    test::spin(50ms);
+    test::settleInput();
+    const auto marked = [&] {
+        for (auto* l : d->options()->groupWidget(QStringLiteral("attr_6200"))->findChildren<QLabel*>())
+            if (l->isVisibleTo(d) && l->text() == t().common.select) return true;
+        return false;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::function<bool()> shows;
+    };
+    const Step steps[] = {
+        {"Confirm with the second item short", [&] { d->confirm(); }, [&] { return d->selectedItem() == 1 && marked(); }},
+        {"the pick that fills it", [&] { test::tapThroughWindow(d->options()->optionButton(QStringLiteral("attr_6202"))); },
+         [&] { return !marked() && !d->workingCopy().selectedAttrs->at(1).isEmpty(); }},
+        {"the first item's tile", [&] { test::tapThroughWindow(d->itemTile(0)); }, [&] { return d->selectedItem() == 0; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        test::settleInput();
+        const test::HeldWidgets held(d);
+        step.act();
+        ASSERT_TRUE(test::waitFor(step.shows));
+        test::spin(400ms);  // a scroll to the item settles
+        test::settleInput();
+        EXPECT_EQ(held.gone(), 0) << "widgets of the part dialog were made anew";
+    }
+}
+
 TEST_F(SetMealTest, a_pick_in_a_lower_group_keeps_the_scroll_and_the_tiles_and_quick_taps_all_land) {
     QList<GoodsCombinationStruct> groups;
     for (qint64 n = 1; n <= 4; ++n)
@@ -269,6 +313,85 @@ TEST_F(SetMealTest, a_pick_in_a_lower_group_keeps_the_scroll_and_the_tiles_and_q
     });
     EXPECT_TRUE(pressed.kept);
     ASSERT_TRUE(test::waitFor([&] { return g->goodsList().at(1).selected != true; }));
+}
+
+// The cashier's own steps in the set-meal panel, tapped through the window
+// with the body scrolled: a part picked in a lower group, its count raised,
+// a part of a single-choice group picked (its options open under it), an
+// option of that part picked, Add with a group short (its "请选择" shows),
+// and the pick that fills it. None makes a widget of the dialog anew (the
+// other groups' tiles, a group's title, the chosen part's options), and a
+// pick leaves the body where it was.
+TEST_F(SetMealTest, picks_counts_and_the_check_make_no_widget_of_the_panel_anew) {
+    QList<GoodsCombinationStruct> groups;
+    groups << combo(81, QStringLiteral("咖啡"), 0, 1, 0,
+                    {part(811, QStringLiteral("拿铁"), true), part(812, QStringLiteral("美式"), true)});
+    for (qint64 n = 2; n <= 4; ++n)
+        groups << combo(80 + n, QStringLiteral("分组%1").arg(n), 1, 1, 3,
+                        {part(800 + n * 10 + 1, QStringLiteral("单品%1甲").arg(n)),
+                         part(800 + n * 10 + 2, QStringLiteral("单品%1乙").arg(n)),
+                         part(800 + n * 10 + 3, QStringLiteral("单品%1丙").arg(n))});
+    SetMealLayout* layout = openSetMeal(setMeal({}, groups));
+    ASSERT_NE(layout, nullptr);
+    QScrollBar* bar = dialog->optionsArea()->verticalScrollBar();
+    test::settleInput();
+    ASSERT_GT(bar->maximum(), 0) << "the groups scroll";
+    SetMealGroupView* coffee = layout->optionalGroups().first();
+    SetMealGroupView* lowest = layout->optionalGroups().last();
+    SetMealGroupView* second = layout->optionalGroups().at(1);
+    // Brings `w` into the body's view, as the cashier's finger scrolls to it.
+    const auto scrollTo = [&](QWidget* w) {
+        dialog->optionsArea()->ensureWidgetVisible(w, 0, 0);
+        test::settleInput();
+    };
+    const auto plus = [](QWidget* tile) {
+        return tile->findChild<KeloAddAndMinus*>(QStringLiteral("stepper"))->plusButton();
+    };
+    struct Step {
+        const char* what;
+        std::function<QWidget*()> under;  // brought into view before the step
+        std::function<void()> act;
+        std::function<bool()> shows;
+        bool keepsScroll;
+    };
+    const Step steps[] = {
+        {"a part picked in the lowest group", [&] { return lowest->tile(0); },
+         [&] { test::tapThroughWindow(lowest->tile(0)); },
+         [&] { return lowest->goodsList().at(0).selected == true; }, true},
+        {"its count raised", [&] { return lowest->tile(0); }, [&] { test::tapThroughWindow(plus(lowest->tile(0))); },
+         [&] { return lowest->goodsList().at(0).addNum.value_or(0) == 2; }, true},
+        {"a part of the single-choice group picked", [&] { return coffee->tile(0); },
+         [&] { test::tapThroughWindow(coffee->tile(0)); },
+         [&] { return coffee->inlineOptions() != nullptr; }, true},
+        {"an option of the chosen part", [&] { return coffee->inlineOptions()->optionButton(QStringLiteral("attr_81101")); },
+         [&] { test::tapThroughWindow(coffee->inlineOptions()->optionButton(QStringLiteral("attr_81101"))); },
+         [&] { return !coffee->goodsList().at(0).selectedAttrs.value_or(QList<QList<GoodsExtraStruct>>{}).value(0).isEmpty(); },
+         true},
+        {"Add with a group short", [&] { return second->tile(0); },
+         [&] {
+             EXPECT_FALSE(layout->validateRequiredSelection());
+             test::spin(400ms);  // the body scrolls to the group
+         },
+         [&] { return second->hintShown(); }, false},
+        {"the pick that fills it", [&] { return second->tile(1); }, [&] { test::tapThroughWindow(second->tile(1)); },
+         [&] { return !second->hintShown(); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        QWidget* under = step.under();
+        ASSERT_NE(under, nullptr);
+        scrollTo(under);
+        const int scrolled = bar->value();
+        const test::HeldWidgets held(dialog);
+        step.act();
+        ASSERT_TRUE(test::waitFor(step.shows));
+        test::spin(30ms);  // the sale state reprices the set meal
+        test::settleInput();
+        EXPECT_EQ(held.gone(), 0) << "widgets of the dialog were made anew";
+        if (step.keepsScroll) {
+            EXPECT_EQ(bar->value(), scrolled);
+        }
+    }
 }
 
 TEST_F(SetMealTest, screenshots) {
