@@ -271,6 +271,11 @@ TEST_F(AddressEditorTest, screenshots) {
             EXPECT_GE(chip->width(), keloTextWidth(chip->font(), chip->accessibleName()) + 8) << value;
         }
         shoot(QStringLiteral("order_address_editor_drawer_") + QLatin1StringView(suffix));
+        // The region notice over it, its message whole in both languages.
+        tapNow(d->regionRow());
+        ASSERT_TRUE(waitFor([&] { return top<KeloAlertCustom>() != nullptr; }));
+        shoot(QStringLiteral("order_address_region_notice_") + QLatin1StringView(suffix));
+        while (stack.dialogCount() > 0) stack.pop();
         delete d;
     }
     LocaleSettings::instance().setLocale(AppLocale::zh);
