@@ -193,7 +193,7 @@ TEST_F(DialogTest, an_alert_by_keys_reads_its_texts_again_on_a_language_switch) 
     AlertSpec spec;
     spec.titleKey = {u"goods.storeGoods.ingredient.deleteCategoryConfirm"_s, {{u"name"_s, u"Boba"_s}}};
     spec.contentKey = {u"order.addressEditor.regionConfirm"_s};
-    spec.cancelKey = {u"common.back"_s};
+    spec.cancelKey = {u"settlement.payDialog.cancelCollectBtn"_s};
     spec.height = 220;
     showKeloAlert(stack_->currentPage(), spec);
     KeloAlertCustom* alert = topAlert();
@@ -201,7 +201,7 @@ TEST_F(DialogTest, an_alert_by_keys_reads_its_texts_again_on_a_language_switch) 
     const Translations& zh = AppLocale::zh.translations();
     EXPECT_EQ(alert->header()->titleLabel()->text(), zh.goods.storeGoods.ingredient.deleteCategoryConfirm(u"Boba"_s));
     EXPECT_EQ(alert->contentLabel()->text(), zh.order.addressEditor.regionConfirm);
-    EXPECT_EQ(alert->footer()->cancelButton()->text(), zh.common.back);
+    EXPECT_EQ(alert->footer()->cancelButton()->text(), zh.settlement.payDialog.cancelCollectBtn);
     EXPECT_FALSE(test::chineseOf(test::paintedTexts(alert)).isEmpty()) << "it reads Chinese first";
 
     KeloButton* cancel = alert->footer()->cancelButton();
@@ -212,12 +212,18 @@ TEST_F(DialogTest, an_alert_by_keys_reads_its_texts_again_on_a_language_switch) 
     EXPECT_TRUE(test::showsNoChinese(alert));
     const Translations& en = AppLocale::en.translations();
     EXPECT_EQ(alert->header()->titleLabel()->text(), en.goods.storeGoods.ingredient.deleteCategoryConfirm(u"Boba"_s));
-    EXPECT_EQ(alert->footer()->cancelButton()->text(), en.common.back);
+    EXPECT_EQ(alert->footer()->cancelButton()->text(), en.settlement.payDialog.cancelCollectBtn);
+    EXPECT_GT(cancel->width(), 96) << "the longer English text widens its button";
     EXPECT_EQ(alert->footer()->confirmButton()->text(), en.common.confirm);
     test::expectLayoutClean(alert, u"alert by keys en"_s);
 
-    // Back to Chinese, with an outside name in Chinese: it stays as it came.
+    // Back to Chinese: the button is as wide as it was made again.
     LocaleSettings::instance().setLocale(AppLocale::zh);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cancel->text(), zh.settlement.payDialog.cancelCollectBtn);
+    EXPECT_EQ(cancel->width(), 96);
+
+    // With an outside name in Chinese: it stays as it came.
     AlertSpec named;
     named.titleKey = {u"goods.storeGoods.ingredient.deleteCategoryConfirm"_s, {{u"name"_s, u"珍珠"_s}}};
     showKeloAlert(stack_->currentPage(), named);
