@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -18,6 +19,15 @@ namespace kelo {
 // What a dialog returned: 1 confirmed, 0 cancelled, nothing when closed with
 // its close icon or otherwise.
 using DialogResult = std::optional<int>;
+
+// A text of the text tree by its dotted key ("order.refund.confirmTitle"),
+// with the parameters of a parameterised one (a name from the back-end goes
+// in as it came): what a dialog reads again when the language switches.
+struct TextKey {
+    QString key;
+    QVariantMap args;
+    bool isEmpty() const { return key.isEmpty(); }
+};
 
 struct AlertSpec {
     QString title;            // empty: the default "提示" / "Notice"
@@ -29,6 +39,12 @@ struct AlertSpec {
     bool hideClose = false;
     QString cancelText;       // empty: the default
     QString confirmText;      // empty: the default
+    // The same texts by key: an alert that shows reads them in the new
+    // language on a switch. A key given stands for its text above.
+    TextKey titleKey;
+    TextKey contentKey;
+    TextKey cancelKey;
+    TextKey confirmKey;
 };
 
 class Navigator {

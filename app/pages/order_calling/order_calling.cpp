@@ -356,8 +356,10 @@ void OrderCallingContainer::finishAll() {
         KeloNavigator::showToast(this, t().orderCalling.feedback.noUnfinishedOrders);
         return;
     }
-    const auto& d = t().orderCalling.dialogs;
-    showKeloAlert(this, {.title = d.finishAllTitle, .content = d.finishAllContent(n), .height = 152})
+    showKeloAlert(
+        this, {.height = 152,
+               .titleKey = {QStringLiteral("orderCalling.dialogs.finishAllTitle")},
+               .contentKey = {QStringLiteral("orderCalling.dialogs.finishAllContent"), {{QStringLiteral("total"), n}}}})
         .then(this, [this](DialogResult r) {
             if (r == 1 && repo_) repo_->finishAllInOnce();
         });

@@ -429,8 +429,9 @@ void OrderCallingDetailDrawer::copyOrderNo() {
 void OrderCallingDetailDrawer::finishOne() {
     if (!detail_ || !detail_->state().reply.data) return;
     const qint64 orderId = detail_->state().reply.data->id;
-    const auto& d = t().orderCalling.dialogs;
-    showKeloAlert(this, {.title = d.finishOrderTitle, .content = d.finishOrderContent, .height = 152})
+    showKeloAlert(this, {.height = 152,
+                         .titleKey = {QStringLiteral("orderCalling.dialogs.finishOrderTitle")},
+                         .contentKey = {QStringLiteral("orderCalling.dialogs.finishOrderContent")}})
         .then(this, [this, orderId](DialogResult r) {
             if (r != 1) return;
             auto* repo = scope_.read(orderCallingLsRepositoryProvider);

@@ -752,10 +752,11 @@ QStringList VerifyRecordDetail::panelTexts() const {
 void VerifyRecordDetail::tapCancel() {
     QPointer<VerifyRecordDetail> self(this);
     auto holder = std::make_shared<QPointer<QWidget>>();
-    auto* alert = new KeloAlertCustom({.title = t().verify.recordDetail.cancelConfirm, .content = QString(), .height = 152},
-                                      {.onConfirm = [self, holder] {
-                                          if (self && *holder) self->confirmCancel(*holder);
-                                      }});
+    auto* alert = new KeloAlertCustom(
+        {.content = QString(), .height = 152, .titleKey = {QStringLiteral("verify.recordDetail.cancelConfirm")}},
+        {.onConfirm = [self, holder] {
+            if (self && *holder) self->confirmCancel(*holder);
+        }});
     *holder = alert;
     alert->setObjectName(u"verifyCancelDialog"_s);
     KeloNavigator::showDialog(this, alert);

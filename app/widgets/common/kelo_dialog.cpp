@@ -257,8 +257,31 @@ KeloAlertCustom::KeloAlertCustom(const AlertSpec& spec, KeloAlertActions actions
     onLocaleChanged(this, [this](const Translations&) { retranslate(); });
 }
 
+namespace {
+
+// The text of `key` in the language of now; without a key, `given`. A key
+// the text tree lacks shows itself, so a screen's picture shows the slip.
+QString alertText(const TextKey& key, const QString& given) {
+    if (key.isEmpty()) return given;
+    const std::optional<TextValue> value = t()[key.key];
+    if (!value) return key.key;
+    const Result<QString> text = value->call(key.args);
+    return text ? *text : key.key;
+}
+
+}  // namespace
+
 void KeloAlertCustom::retranslate() {
-    if (spec_.title.isEmpty()) header_->setTitle(t().common.tip);
+    // A title given as a text is the caller's to change.
+    if (!spec_.titleKey.isEmpty())
+        header_->setTitle(alertText(spec_.titleKey, spec_.title));
+    else if (spec_.title.isEmpty())
+        header_->setTitle(t().common.tip);
+    if (!spec_.contentKey.isEmpty()) content_->setText(alertText(spec_.contentKey, spec_.content));
+    // The footer follows a switch by itself for the default texts; keyed
+    // ones are set on its buttons after it.
+    if (!spec_.cancelKey.isEmpty() || !spec_.confirmKey.isEmpty())
+        footer_->setTexts(alertText(spec_.cancelKey, spec_.cancelText), alertText(spec_.confirmKey, spec_.confirmText));
 }
 
 void KeloAlertCustom::setContentWidget(QWidget* content) {

@@ -161,14 +161,14 @@ constexpr int kConfirmContentWidth = 412 - 2 * 20;
 
 AlertSpec detailConfirmSpec() {
     AlertSpec spec;
-    spec.title = t().account.handover.common.confirmHandover;
+    spec.titleKey = {QStringLiteral("account.handover.common.confirmHandover")};
     // One line of message in the given height; a longer message (English)
     // makes the alert taller by its extra lines.
     const KeloParagraph probe(t().account.handover.common.confirmHandoverContent, KeloAlertCustom::contentFont(),
                               KeloAlertCustom::contentColor(), KeloAlertCustom::contentLineHeight);
     const int lines = qCeil(probe.heightForWidth(kConfirmContentWidth) / KeloAlertCustom::contentLineHeight);
     spec.height = 190 + std::max(0, lines - 1) * int(KeloAlertCustom::contentLineHeight);
-    spec.confirmText = t().account.handover.common.confirmHandoverExit;
+    spec.confirmKey = {QStringLiteral("account.handover.common.confirmHandoverExit")};
     return spec;
 }
 

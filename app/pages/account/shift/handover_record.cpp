@@ -96,7 +96,7 @@ void confirmHandoverReprint(const QWidget* context, qint64 recordId) {
     ProviderScope* scope = ProviderScope::of(context);
     const QString equipmentId = scope ? scope->read(handoverSessionProvider)->cashierEquipmentId() : QString();
     AlertSpec spec;
-    spec.title = t().account.handover.common.confirmReprintTitle;
+    spec.titleKey = {QStringLiteral("account.handover.common.confirmReprintTitle")};
     spec.height = 152;
     showKeloAlert(context, spec).then(QCoreApplication::instance(), [recordId, equipmentId](DialogResult r) {
         if (r != 1) return;

@@ -306,8 +306,8 @@ Future<bool> MemberSelect::keywordSearch(const QString& text) {
                 KeloNavigator::showToast(self, tx.searchNoResultToast);
             } else {
                 AlertSpec spec;
-                spec.title = tx.searchNoResultTitle;
-                spec.content = tx.searchNoResultContent;
+                spec.titleKey = {QStringLiteral("customer.customerSelect.searchNoResultTitle")};
+                spec.contentKey = {QStringLiteral("customer.customerSelect.searchNoResultContent")};
                 showKeloAlert(self, spec).then(self, [self, text](DialogResult result) {
                     if (self && result == 1) self->openRegistration(text);
                 });

@@ -160,10 +160,11 @@ void GiftCardOrder::tapRefund() {
     if (!detail_->detail()) return;
     QPointer<GiftCardOrder> self(this);
     auto alertRef = std::make_shared<QPointer<QWidget>>();
-    auto* alert = new KeloAlertCustom({.title = t().customer.giftCardOrderDetail.refundConfirm, .content = QString()},
-                                      {.onConfirm = [self, alertRef] {
-                                          if (self && *alertRef) self->refund(*alertRef);
-                                      }});
+    auto* alert = new KeloAlertCustom(
+        {.content = QString(), .titleKey = {QStringLiteral("customer.giftCardOrderDetail.refundConfirm")}},
+        {.onConfirm = [self, alertRef] {
+            if (self && *alertRef) self->refund(*alertRef);
+        }});
     alert->setObjectName(u"giftCardRefundConfirm"_s);
     *alertRef = alert;
     KeloNavigator::showDialog(this, alert, {.barrierDismissible = false});

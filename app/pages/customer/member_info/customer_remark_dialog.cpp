@@ -150,9 +150,10 @@ void CustomerRemarkDialog::nextPage() {
 void CustomerRemarkDialog::deleteRemark(int index) {
     if (index < 0 || index >= remarks_.size() || !isOpen()) return;
     const qint64 id = remarks_[index].id;
-    const auto& tr = t().customer.customerDetail.customer360;
     QPointer<CustomerRemarkDialog> self(this);
-    showKeloAlert(this, {.title = tr.remarkDeleteTitle, .content = tr.remarkDeleteConfirm, .height = 152})
+    showKeloAlert(this, {.height = 152,
+                         .titleKey = {QStringLiteral("customer.customerDetail.customer360.remarkDeleteTitle")},
+                         .contentKey = {QStringLiteral("customer.customerDetail.customer360.remarkDeleteConfirm")}})
         .then(this, [self, id](DialogResult result) {
             if (result != 1 || !self || !self->isOpen()) return;
             CustomerApi().customerOperationRemarkDelete(id).then(self, [self](const Result<BaseApiModel>& r) {

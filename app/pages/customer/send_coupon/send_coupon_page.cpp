@@ -618,13 +618,15 @@ void SendCoupon::confirm() {
         return;
     }
     QPointer<SendCoupon> self(this);
-    auto* alert = new KeloAlertCustom({.title = tr.confirmDialog.title, .content = tr.confirmDialog.content, .height = 162},
+    auto* alert = new KeloAlertCustom({.height = 162,
+                                       .titleKey = {QStringLiteral("customer.sendCoupon.confirmDialog.title")},
+                                       .contentKey = {QStringLiteral("customer.sendCoupon.confirmDialog.content")}},
                                       {.onConfirm = [self] {
-                                           // One send however often Confirm is tapped while it runs.
-                                           if (!self || self->sending_) return;
-                                           self->sending_ = true;
-                                           self->send();
-                                       }});
+                                          // One send however often Confirm is tapped while it runs.
+                                          if (!self || self->sending_) return;
+                                          self->sending_ = true;
+                                          self->send();
+                                      }});
     alert->setObjectName(u"sendCouponConfirmDialog"_s);
     alert_ = alert;
     KeloNavigator::showDialog(this, alert, {.barrierDismissible = true});

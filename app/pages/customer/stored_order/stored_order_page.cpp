@@ -285,7 +285,10 @@ void StoredOrder::tapRefund() {
     QPointer<StoredOrder> self(this);
     auto alertRef = std::make_shared<QPointer<QWidget>>();
     auto* alert = new KeloAlertCustom(
-        {.title = t().customer.storedOrderDetail.refundConfirm, .content = QString(), .height = 152},  // the kit's frame needs 152 for a title-only alert
+        {.content = QString(),
+         .height = 152,
+         .titleKey = {QStringLiteral(
+             "customer.storedOrderDetail.refundConfirm")}},  // the kit's frame needs 152 for a title-only alert
         {.onConfirm = [self, alertRef, id] {
             // One refund however often Confirm is tapped while it is sent.
             if (!self || self->refunding_) return;

@@ -240,9 +240,9 @@ void DeskNoEditorDialog::confirm() {
 }
 
 void DeskNoEditorDialog::askDelete() {
-    const auto& tr = t().desk.deskno.editor;
     QPointer<DeskNoEditorDialog> self(this);
-    showKeloAlert(this, {.title = tr.deleteConfirmTitle, .content = tr.deleteConfirmContent})
+    showKeloAlert(this, {.titleKey = {QStringLiteral("desk.deskno.editor.deleteConfirmTitle")},
+                         .contentKey = {QStringLiteral("desk.deskno.editor.deleteConfirmContent")}})
         .then(this, [self](DialogResult r) {
             if (r != 1 || !self || !self->editor_) return;
             StoreDeskNoLs* desks = self->scope_.read(storeDeskNoLsProvider);

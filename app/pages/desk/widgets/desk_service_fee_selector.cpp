@@ -265,9 +265,10 @@ void DeskServiceFeeSelector::confirm() {
 }
 
 void DeskServiceFeeSelector::startTimer() {
-    const auto& tr = t().desk.serviceFee.dialog;
     QPointer<SelectedDeskServiceFeeRp> selected = selected_;
-    showKeloAlert(this, {.title = tr.startTimerTitle, .content = tr.startTimerContent, .height = 152})
+    showKeloAlert(this, {.height = 152,
+                         .titleKey = {QStringLiteral("desk.serviceFee.dialog.startTimerTitle")},
+                         .contentKey = {QStringLiteral("desk.serviceFee.dialog.startTimerContent")}})
         .then(this, [selected](DialogResult r) {
             if (r == 1 && selected) selected->startServiceFeeTimer();
         });

@@ -35,7 +35,7 @@ QString printTicketLabel(const QString& key) {
 
 AlertSpec printDialogSpec(const QString& confirm) {
     AlertSpec spec;
-    spec.title = t().order.printDialog.title;
+    spec.titleKey = {QStringLiteral("order.printDialog.title")};
     spec.width = OrderPrintDialog::kWidth;
     spec.height = OrderPrintDialog::kHeight;
     spec.confirmText = confirm;
@@ -211,8 +211,8 @@ void OrderPrintDialog::confirm() {
 
 void OrderPrintDialog::askSetDefault() {
     AlertSpec spec;
-    spec.title = t().order.printDialog.setDefaultTitle;
-    spec.content = t().order.printDialog.setDefaultContent;
+    spec.titleKey = {QStringLiteral("order.printDialog.setDefaultTitle")};
+    spec.contentKey = {QStringLiteral("order.printDialog.setDefaultContent")};
     spec.height = 152;
     QPointer<OrderPrintDialog> self(this);
     showKeloAlert(this, spec).then(this, [self](DialogResult r) {
@@ -228,11 +228,11 @@ PayCodeOrderPrintDialog::PayCodeOrderPrintDialog(qint64 orderId, std::function<v
     : KeloAlertCustom(
           [] {
               AlertSpec spec;
-              spec.title = t().order.printDialog.title;
-              spec.content = t().order.printDialog.payCodeConfirmContent;
+              spec.titleKey = {QStringLiteral("order.printDialog.title")};
+              spec.contentKey = {QStringLiteral("order.printDialog.payCodeConfirmContent")};
               spec.width = 368;
               spec.height = 152;
-              spec.confirmText = t().order.printDialog.print;
+              spec.confirmKey = {QStringLiteral("order.printDialog.print")};
               return spec;
           }(),
           {.onCancel = [this] { KeloNavigator::pop(this, 0); },

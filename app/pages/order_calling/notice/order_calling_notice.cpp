@@ -454,8 +454,9 @@ void OrderCallingNoticeDrawer::rowChanged() {
 void OrderCallingNoticeDrawer::finishAll() {
     if (!repo_ || repo_->state().list.isEmpty()) return;
     const auto& d = t().orderCalling.dialogs;
-    showKeloAlert(this, {.title = d.finishAllTitle, .content = d.finishScopedContent(orderCallingScopeText(repo_->historyMode)),
-                         .height = 152})
+    showKeloAlert(this, {.content = d.finishScopedContent(orderCallingScopeText(repo_->historyMode)),
+                         .height = 152,
+                         .titleKey = {QStringLiteral("orderCalling.dialogs.finishAllTitle")}})
         .then(this, [this](DialogResult r) {
             if (r != 1 || !repo_) return;
             QList<qint64> ids;

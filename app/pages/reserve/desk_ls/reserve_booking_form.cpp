@@ -926,7 +926,9 @@ void ReserveBookingForm::confirm() {
     const bool add = type_ != u"edit";
     if (add && r.deposit > 0) return save(true);
     QPointer<ReserveBookingForm> self(this);
-    showKeloAlert(this, {.title = t().reserve.add.confirmTitle, .content = t().reserve.add.confirmContent, .height = 156})
+    showKeloAlert(this, {.height = 156,
+                         .titleKey = {QStringLiteral("reserve.add.confirmTitle")},
+                         .contentKey = {QStringLiteral("reserve.add.confirmContent")}})
         .then(this, [self](DialogResult result) {
             if (self && result == 1) self->save(false);
         });

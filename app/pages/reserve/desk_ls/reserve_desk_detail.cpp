@@ -448,9 +448,10 @@ void ReserveDeskOperator::edit() {
 void ReserveDeskOperator::checkIn() {
     if (!rp_ || !rp_->detail) return;
     const qint64 id = rp_->detail->id;
-    const auto& tr = t().reserve.operator_;
     QPointer<ReserveDeskDetailRp> rp = rp_;
-    showKeloAlert(this, {.title = tr.arrivedTitle, .content = tr.arrivedConfirm, .height = 152})
+    showKeloAlert(this, {.height = 152,
+                         .titleKey = {QStringLiteral("reserve.operator.arrivedTitle")},
+                         .contentKey = {QStringLiteral("reserve.operator.arrivedConfirm")}})
         .then(this, [rp, id](DialogResult r) {
             if (r == 1 && rp) (void)rp->deskOrderFinish(id, 0, true);
         });
@@ -461,9 +462,9 @@ void ReserveDeskOperator::cancelBooking() {
     const qint64 id = rp_->detail->id;
     const auto& tr = t().reserve.operator_;
     QPointer<ReserveDeskDetailRp> rp = rp_;
-    showKeloAlert(this, {.title = tr.cancelReserveTitle,
-                         .content = tr.cancelReserveConfirm + u"\n\n"_s + tr.cancelReserveRefundNotice,
-                         .height = 200})
+    showKeloAlert(this, {.content = tr.cancelReserveConfirm + u"\n\n"_s + tr.cancelReserveRefundNotice,
+                         .height = 200,
+                         .titleKey = {QStringLiteral("reserve.operator.cancelReserveTitle")}})
         .then(this, [rp, id](DialogResult r) {
             if (r == 1 && rp) (void)rp->deskOrderCancel(id);
         });
@@ -473,9 +474,10 @@ void ReserveDeskOperator::seatAndServe() {
     if (!rp_ || !rp_->detail || seating_) return;
     const ReserveDeskOrderDetailRp b = *rp_->detail;
     if (b.deskId <= 0) return;
-    const auto& tr = t().reserve.operator_;
     QPointer<ReserveDeskOperator> self(this);
-    showKeloAlert(this, {.title = tr.openDeskTitle, .content = tr.openDeskConfirm, .height = 152})
+    showKeloAlert(this, {.height = 152,
+                         .titleKey = {QStringLiteral("reserve.operator.openDeskTitle")},
+                         .contentKey = {QStringLiteral("reserve.operator.openDeskConfirm")}})
         .then(this, [self, b](DialogResult r) {
             if (r == 1 && self) self->seatDesk(b.id, b.deskId, b.seats, b.preOrderCartId);
         });

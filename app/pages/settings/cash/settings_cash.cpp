@@ -431,11 +431,11 @@ void CashNormalSettings::setSecondaryScreen(bool on) {
 }
 
 void CashNormalSettings::askContinuousWeighing(bool on) {
-    const auto& tr = t().settings.cash.normalSettings;
     QPointer<CashNormalSettings> self(this);
-    auto* alert = new KeloAlertCustom({.title = tr.confirmDialogTitle,
-                                       .content = record()->continuousWeighing ? tr.closeContinuousWeighing
-                                                                               : tr.openContinuousWeighing});
+    auto* alert = new KeloAlertCustom({.titleKey = {u"settings.cash.normalSettings.confirmDialogTitle"_s},
+                                       .contentKey = {record()->continuousWeighing
+                                                          ? u"settings.cash.normalSettings.closeContinuousWeighing"_s
+                                                          : u"settings.cash.normalSettings.openContinuousWeighing"_s}});
     alert->setObjectName(u"ContinuousWeighingAlert"_s);
     KeloNavigator::showDialog(this, alert).then(this, [this, on](const QVariant& result) {
         if (toDialogResult(result) != 1 || !record()) return;

@@ -270,11 +270,12 @@ void PrintLogs::handleDelete(qint64 id) {
 
 void PrintLogs::handleClearAll() {
     QPointer<PrintLogs> self(this);
-    showKeloAlert(this, {.title = t().settings.devLogs.clearTitle, .height = 152}).then(this, [this](const DialogResult& r) {
-        if (r != 1 || !api_) return;
-        // The brand's and store's rows only: other stores' logs stay.
-        api_->clear().then(this, [this](const Result<void>&) { handleReset(); });
-    });
+    showKeloAlert(this, {.height = 152, .titleKey = {QStringLiteral("settings.devLogs.clearTitle")}})
+        .then(this, [this](const DialogResult& r) {
+            if (r != 1 || !api_) return;
+            // The brand's and store's rows only: other stores' logs stay.
+            api_->clear().then(this, [this](const Result<void>&) { handleReset(); });
+        });
 }
 
 void PrintLogs::handleReset() {

@@ -239,8 +239,9 @@ void SettingsHardware::choosePort() {
     ProviderScope* scope = ProviderScope::of(this);
     if (!scope) return;
     QPointer<WeighingSettingsRp> rp(scope->read(weighingSettingsRpProvider));
-    const auto& tr = t().settings.hardware.weighing;
-    auto* notice = new KeloAlertCustom({.title = tr.noticeTitle, .content = tr.portNotice, .height = 152});
+    auto* notice = new KeloAlertCustom({.height = 152,
+                                        .titleKey = {QStringLiteral("settings.hardware.weighing.noticeTitle")},
+                                        .contentKey = {QStringLiteral("settings.hardware.weighing.portNotice")}});
     notice->setObjectName(u"PortNotice"_s);
     QPointer<SettingsHardware> self(this);
     KeloNavigator::showDialog(this, notice).then(this, [this, rp](const QVariant& result) {

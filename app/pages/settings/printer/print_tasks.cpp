@@ -291,9 +291,10 @@ void PrintTasks::submitTasks(const QList<BrandPrinterTask>& tasks, bool remove) 
     const auto& tr = t().settings.printer.printTask;
     if (ids.isEmpty()) return KeloNavigator::showToast(this, tr.noSelected);
     QPointer<PrintTasks> self(this);
-    showKeloAlert(this, {.title = remove ? tr.deleteOneTitle : tr.reprintOneTitle,
-                         .content = remove ? tr.deleteContent : QString(),
-                         .height = 152})
+    showKeloAlert(this, {.height = 152,
+                         .titleKey = {remove ? u"settings.printer.printTask.deleteOneTitle"_s
+                                             : u"settings.printer.printTask.reprintOneTitle"_s},
+                         .contentKey = {remove ? u"settings.printer.printTask.deleteContent"_s : QString()}})
         .then(this, [this, ids, remove](const DialogResult& r) {
             if (r != 1 || submitting_) return;
             submitting_ = true;

@@ -145,9 +145,11 @@ void PrinterConnTester::testStatusChange(const PrintResponse& response) {
 // ------------------------------------------------------------ name editor
 
 PrinterNameEditor::PrinterNameEditor(const QString& name, std::function<void(const QString&)> onSave, QWidget* parent)
-    : KeloAlertCustom({.title = t().settings.printer.selectors.nameEditor.title, .height = 192, .width = 586},
-                      {.onConfirm = [this] { confirm(); }}, parent),
-      name_(name), onSave_(std::move(onSave)) {
+    : KeloAlertCustom(
+          {.height = 192, .width = 586, .titleKey = {QStringLiteral("settings.printer.selectors.nameEditor.title")}},
+          {.onConfirm = [this] { confirm(); }}, parent),
+      name_(name),
+      onSave_(std::move(onSave)) {
     setObjectName(u"PrinterNameEditor"_s);
     input_ = new KeloFormInput({.value = name, .size = {400, 50}, .maxLength = 20, .showCounter = true});
     input_->setObjectName(u"PrinterNameEditorInput"_s);

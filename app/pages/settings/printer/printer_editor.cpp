@@ -591,9 +591,10 @@ void PrinterEditor::confirm() {
 }
 
 void PrinterEditor::askDelete() {
-    const auto& tr = t().settings.printer.editor;
     QPointer<PrinterEditor> self(this);
-    showKeloAlert(this, {.title = tr.deleteTitle, .content = tr.deleteContent, .height = 152})
+    showKeloAlert(this, {.height = 152,
+                         .titleKey = {QStringLiteral("settings.printer.editor.deleteTitle")},
+                         .contentKey = {QStringLiteral("settings.printer.editor.deleteContent")}})
         .then(this, [self](const DialogResult& r) {
             if (r == 1 && self && self->args_.onDelete) self->args_.onDelete();
         });

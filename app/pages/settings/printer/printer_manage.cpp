@@ -463,10 +463,11 @@ void PrinterCard::tapName() {
 }
 
 void PrinterCard::tapClearQueue() {
-    const auto& tr = t().settings.printer.list;
     QPointer<PrinterLsRp> rp(printers_);
     const BrandPrinterList record = record_;
-    showKeloAlert(this, {.title = tr.clearQueueConfirmTitle, .content = tr.clearQueueConfirmContent, .height = 162})
+    showKeloAlert(this, {.height = 162,
+                         .titleKey = {QStringLiteral("settings.printer.list.clearQueueConfirmTitle")},
+                         .contentKey = {QStringLiteral("settings.printer.list.clearQueueConfirmContent")}})
         .then(this, [rp, record](const DialogResult& r) {
             if (r == 1 && rp) rp->handlePrinterOperate(PrinterOperateType::clearQueue, {}, record);
         });
@@ -478,8 +479,9 @@ void PrinterCard::tapStatus() {
     QPointer<PrinterLsRp> rp(printers_);
     const BrandPrinterList record = record_;
     showKeloAlert(this, {.title = tr.toggleConfirmTitle(enabled ? tr.disable : tr.enable),
-                         .content = enabled ? tr.disableDesc : tr.enableDesc,
-                         .height = 162})
+                         .height = 162,
+                         .contentKey = {enabled ? u"settings.printer.list.disableDesc"_s
+                                                : u"settings.printer.list.enableDesc"_s}})
         .then(this, [rp, record, enabled](const DialogResult& r) {
             if (r == 1 && rp) rp->handlePrinterOperate(PrinterOperateType::status, qint64(enabled ? 0 : 1), record);
         });

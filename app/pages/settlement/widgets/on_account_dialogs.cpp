@@ -131,8 +131,9 @@ void OnAccountSearchDialog::personListGet() {
             KeloNavigator::pop(this, 1);
             return;
         }
-        const auto& tr = t().settlement.onAccountDialog;
-        showKeloAlert(this, {.title = tr.notFoundTitle, .content = tr.notFoundContent, .confirmText = tr.searchAgain})
+        showKeloAlert(this, {.titleKey = {QStringLiteral("settlement.onAccountDialog.notFoundTitle")},
+                             .contentKey = {QStringLiteral("settlement.onAccountDialog.notFoundContent")},
+                             .confirmKey = {QStringLiteral("settlement.onAccountDialog.searchAgain")}})
             .then(this, [this](DialogResult answer) {
                 if (answer == 0) KeloNavigator::pop(this);  // Cancel leaves the search too
             });

@@ -208,7 +208,9 @@ QWidget* payAlertLines(const QStringList& lines, const QList<bool>& red) {
 
 Future<bool> askMeituanCancel(const QWidget* context, const QString& firstLine) {
     const auto& tr = t().settlement.payDialog;
-    auto* alert = new KeloAlertCustom({.title = tr.cancelPayment, .height = 200, .cancelText = t().common.close});
+    auto* alert = new KeloAlertCustom({.height = 200,
+                                       .titleKey = {QStringLiteral("settlement.payDialog.cancelPayment")},
+                                       .cancelKey = {QStringLiteral("common.close")}});
     alert->setContentWidget(payAlertLines({firstLine, tr.confirmCancelCurrentPay}, {true, true}));
     return KeloNavigator::showDialog(context, alert).map([](const QVariant& r) { return toDialogResult(r) == 1; });
 }

@@ -144,8 +144,10 @@ void PayResWidget::cancelWhileLoading() {
     const auto& tr = t().settlement.payDialog;
     QStringList lines{tr.waitCustomerPay};
     if (!meituanLines_.isEmpty()) lines << tr.cancelNeedReverifyMeituan;
-    auto* alert = new KeloAlertCustom(
-        {.title = tr.orderNotFinished, .height = 200, .cancelText = tr.waitPay, .confirmText = tr.confirmCancel});
+    auto* alert = new KeloAlertCustom({.height = 200,
+                                       .titleKey = {QStringLiteral("settlement.payDialog.orderNotFinished")},
+                                       .cancelKey = {QStringLiteral("settlement.payDialog.waitPay")},
+                                       .confirmKey = {QStringLiteral("settlement.payDialog.confirmCancel")}});
     alert->setContentWidget(payAlertLines(lines, {false, true}));
     busy_ = true;
     KeloNavigator::showDialog(this, alert).then(this, [this](const QVariant& r) {

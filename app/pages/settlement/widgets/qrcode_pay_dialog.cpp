@@ -219,11 +219,11 @@ void QrcodePayDialog::orderCancelSteps() {
             });
             return;
         }
-        auto* alert = new KeloAlertCustom({.title = tr.cancelCollect,
-                                           .height = 200,
+        auto* alert = new KeloAlertCustom({.height = 200,
                                            .hideClose = true,
-                                           .cancelText = tr.cancelCollectBtn,
-                                           .confirmText = tr.waitFinishPay});
+                                           .titleKey = {QStringLiteral("settlement.payDialog.cancelCollect")},
+                                           .cancelKey = {QStringLiteral("settlement.payDialog.cancelCollectBtn")},
+                                           .confirmKey = {QStringLiteral("settlement.payDialog.waitFinishPay")}});
         alert->setContentWidget(payAlertLines({tr.cancelCollectConfirm, tr.cancelCollectWarning}, {false, true}));
         KeloNavigator::showDialog(this, alert).then(this, [this](const QVariant& r) {
             isCanceling_ = false;

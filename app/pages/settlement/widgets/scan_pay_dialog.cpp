@@ -486,11 +486,11 @@ void ScanPayDialog::orderCancelSteps() {
         });
         return;
     }
-    auto* alert = new KeloAlertCustom({.title = tr.cancelCollect,
-                                       .height = 220,
+    auto* alert = new KeloAlertCustom({.height = 220,
                                        .hideClose = true,
-                                       .cancelText = tr.cancelCollectBtn,
-                                       .confirmText = tr.waitFinishPay});
+                                       .titleKey = {QStringLiteral("settlement.payDialog.cancelCollect")},
+                                       .cancelKey = {QStringLiteral("settlement.payDialog.cancelCollectBtn")},
+                                       .confirmKey = {QStringLiteral("settlement.payDialog.waitFinishPay")}});
     alert->setContentWidget(payAlertLines({tr.cancelCollectConfirm, tr.cancelCollectWarning, tr.cancelCollectRefundWarning},
                                           {false, true, true}));
     KeloNavigator::showDialog(this, alert).then(this, [this](const QVariant& r) {

@@ -190,10 +190,11 @@ void VazovevDailySettlement::openRecords() { KeloNavigator::showDialog(this, new
 void VazovevDailySettlement::runDailyClose() {
     QPointer<VazovevDailySettlement> self(this);
     auto alert = std::make_shared<QPointer<KeloAlertCustom>>();
-    auto* dialog = new KeloAlertCustom({.title = t().vazovevPsi.dailySettlement.confirmSettlement, .height = 152, .width = 320},
-                                       {.onConfirm = [self, alert] {
-                                           if (self && *alert) self->confirmClose(*alert);
-                                       }});
+    auto* dialog = new KeloAlertCustom(
+        {.height = 152, .width = 320, .titleKey = {QStringLiteral("vazovevPsi.dailySettlement.confirmSettlement")}},
+        {.onConfirm = [self, alert] {
+            if (self && *alert) self->confirmClose(*alert);
+        }});
     dialog->setObjectName(u"vazovevConfirmAlert"_s);
     *alert = dialog;
     KeloNavigator::showDialog(this, dialog).then(this, [self](const QVariant& r) {

@@ -6,15 +6,19 @@
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_route_stack.h"
 
+#include "support/layout_check.h"
 #include "support/test_support.h"
 #include "widget_test_util.h"
 
+#include <QLineEdit>
 #include <QScrollArea>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 using namespace kelo;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -179,6 +183,74 @@ TEST_F(DialogTest, default_texts_follow_the_locale) {
     EXPECT_EQ(topAlert()->header()->titleLabel()->text(), "Print");
     EXPECT_EQ(topAlert()->footer()->confirmButton()->text(), "Go");
     EXPECT_EQ(topAlert()->footer()->cancelButton()->text(), "Cancel");
+}
+
+// An alert opened with keys reads its title, message and buttons in the new
+// language when the language switches while it shows; a name from outside
+// goes in as it came. The widgets stay: a field the caller put in keeps its
+// text and the focus.
+TEST_F(DialogTest, an_alert_by_keys_reads_its_texts_again_on_a_language_switch) {
+    AlertSpec spec;
+    spec.titleKey = {u"goods.storeGoods.ingredient.deleteCategoryConfirm"_s, {{u"name"_s, u"Boba"_s}}};
+    spec.contentKey = {u"order.addressEditor.regionConfirm"_s};
+    spec.cancelKey = {u"settlement.payDialog.cancelCollectBtn"_s};
+    spec.height = 220;
+    showKeloAlert(stack_->currentPage(), spec);
+    KeloAlertCustom* alert = topAlert();
+    ASSERT_NE(alert, nullptr);
+    const Translations& zh = AppLocale::zh.translations();
+    EXPECT_EQ(alert->header()->titleLabel()->text(), zh.goods.storeGoods.ingredient.deleteCategoryConfirm(u"Boba"_s));
+    EXPECT_EQ(alert->contentLabel()->text(), zh.order.addressEditor.regionConfirm);
+    EXPECT_EQ(alert->footer()->cancelButton()->text(), zh.settlement.payDialog.cancelCollectBtn);
+    EXPECT_FALSE(test::chineseOf(test::paintedTexts(alert)).isEmpty()) << "it reads Chinese first";
+
+    KeloButton* cancel = alert->footer()->cancelButton();
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(topAlert(), alert);
+    EXPECT_EQ(alert->footer()->cancelButton(), cancel) << "the buttons are kept";
+    EXPECT_TRUE(test::showsNoChinese(alert));
+    const Translations& en = AppLocale::en.translations();
+    EXPECT_EQ(alert->header()->titleLabel()->text(), en.goods.storeGoods.ingredient.deleteCategoryConfirm(u"Boba"_s));
+    EXPECT_EQ(alert->footer()->cancelButton()->text(), en.settlement.payDialog.cancelCollectBtn);
+    EXPECT_GT(cancel->width(), 96) << "the longer English text widens its button";
+    EXPECT_EQ(alert->footer()->confirmButton()->text(), en.common.confirm);
+    test::expectLayoutClean(alert, u"alert by keys en"_s);
+
+    // Back to Chinese: the button is as wide as it was made again.
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cancel->text(), zh.settlement.payDialog.cancelCollectBtn);
+    EXPECT_EQ(cancel->width(), 96);
+
+    // With an outside name in Chinese: it stays as it came.
+    AlertSpec named;
+    named.titleKey = {u"goods.storeGoods.ingredient.deleteCategoryConfirm"_s, {{u"name"_s, u"珍珠"_s}}};
+    showKeloAlert(stack_->currentPage(), named);
+    KeloAlertCustom* second = topAlert();
+    ASSERT_NE(second, nullptr);
+    auto* field = new QLineEdit;
+    second->setContentWidget(field);
+    QCoreApplication::processEvents();
+    field->setFocus();
+    QTest::keyClicks(field, u"12"_s);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(second->header()->titleLabel()->text(), en.goods.storeGoods.ingredient.deleteCategoryConfirm(u"珍珠"_s));
+    EXPECT_EQ(test::chineseOf(test::paintedTexts(second)),
+              QStringList{en.goods.storeGoods.ingredient.deleteCategoryConfirm(u"珍珠"_s)});
+    EXPECT_EQ(field->text(), u"12"_s);
+    EXPECT_TRUE(field->hasFocus());
+}
+
+// A key the text tree lacks shows itself, so a slip shows on the picture.
+TEST_F(DialogTest, an_unknown_key_shows_itself) {
+    AlertSpec spec;
+    spec.title = u"given"_s;
+    spec.titleKey = {u"common.noSuchText"_s};
+    showKeloAlert(stack_->currentPage(), spec);
+    ASSERT_NE(topAlert(), nullptr);
+    EXPECT_EQ(topAlert()->header()->titleLabel()->text(), u"common.noSuchText"_s);
 }
 
 TEST_F(DialogTest, a_long_title_is_cut_and_keeps_the_close_icon) {

@@ -230,7 +230,10 @@ void DialogCreditEdit::confirm() {
         return;
     }
     QPointer<DialogCreditEdit> self(this);
-    showKeloAlert(this, {.title = t().customer.creditEdit.confirmTitle, .content = QString(), .height = 152, .width = 320})
+    showKeloAlert(this, {.content = QString(),
+                         .height = 152,
+                         .width = 320,
+                         .titleKey = {QStringLiteral("customer.creditEdit.confirmTitle")}})
         .then(this, [self](DialogResult r) {
             if (!self || r != 1) return;
             CustomerApi()
@@ -356,7 +359,7 @@ void DialogBalanceEdit::confirm() {
     QPointer<DialogBalanceEdit> self(this);
     auto alertRef = std::make_shared<QPointer<QWidget>>();
     auto* alert = new KeloAlertCustom(
-        {.title = t().customer.balanceEdit.confirmTitle, .content = QString(), .height = 152},
+        {.content = QString(), .height = 152, .titleKey = {QStringLiteral("customer.balanceEdit.confirmTitle")}},
         {.onConfirm = [self, alertRef] {
             // The alert stays until the answer; a second tap meanwhile sends nothing.
             if (!self || self->sending_) return;

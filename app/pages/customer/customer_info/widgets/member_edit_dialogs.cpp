@@ -374,7 +374,9 @@ void DialogLevelEdit::confirm() {
     QPointer<DialogLevelEdit> self(this);
     auto running = std::make_shared<bool>(false);
     auto alertRef = std::make_shared<QPointer<QWidget>>();
-    auto* alert = new KeloAlertCustom({.title = tr.confirmTitle, .content = tr.confirmContent, .height = 152},
+    auto* alert = new KeloAlertCustom({.height = 152,
+                                       .titleKey = {QStringLiteral("customer.levelEdit.confirmTitle")},
+                                       .contentKey = {QStringLiteral("customer.levelEdit.confirmContent")}},
                                       {.onConfirm = [self, running, alertRef] {
                                           if (!self || *running) return;
                                           *running = true;
@@ -505,7 +507,8 @@ void DialogMobileEdit::confirm() {
         return;
     }
     QPointer<DialogMobileEdit> self(this);
-    showKeloAlert(this, {.title = t().customer.mobileEdit.confirmTitle, .content = QString(), .height = 152})
+    showKeloAlert(
+        this, {.content = QString(), .height = 152, .titleKey = {QStringLiteral("customer.mobileEdit.confirmTitle")}})
         .then(this, [self](DialogResult r) {
             if (self && r == 1) self->send();
         });

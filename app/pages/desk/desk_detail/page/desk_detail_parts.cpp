@@ -131,7 +131,7 @@ private:
 void showDepositExists(QWidget* context, const DeskOrderDetail& order) {
     const auto& tx = t().desk.detail.header.operationMenu;
     // Room for the English sentence's second line.
-    auto* alert = new KeloAlertCustom({.title = t().common.tip, .height = 176, .confirmText = t().deposit.common.depositInfo});
+    auto* alert = new KeloAlertCustom({.height = 176, .confirmKey = {QStringLiteral("deposit.common.depositInfo")}});
     auto* text = new QLabel;
     text->setObjectName(u"deskDepositExists"_s);
     text->setTextFormat(Qt::RichText);
@@ -157,16 +157,17 @@ void clearTable(QWidget* page) {
     QPointer<QWidget> pageRef(page);
     QPointer<ProviderScope> scopeRef(scope);
     if (s == 1 || s == 4) {
-        showKeloAlert(page, {.title = t().desk.detail.operator_.clearDeskConfirmTitle}).then(page, [pageRef, scopeRef, s](DialogResult r) {
-            if (r != 1 || !pageRef || !scopeRef) return;
-            // The cart and the discount cart go once the table is cleared: a refused clear keeps them.
-            deskCloseFrom(pageRef, deskClearReasonText(s)).then(scopeRef.data(), [scopeRef](bool ok) {
-                if (!ok || !scopeRef) return;
-                if (CheckStandNotifier* sale = scopeRef->read(checkStandNotifierRiver))
-                    (void)sale->cartGoodsEmpty({.removeOnline = true});
-                scopeRef->invalidate(deskOrderCartLsRepoProvider);
+        showKeloAlert(page, {.titleKey = {QStringLiteral("desk.detail.operator.clearDeskConfirmTitle")}})
+            .then(page, [pageRef, scopeRef, s](DialogResult r) {
+                if (r != 1 || !pageRef || !scopeRef) return;
+                // The cart and the discount cart go once the table is cleared: a refused clear keeps them.
+                deskCloseFrom(pageRef, deskClearReasonText(s)).then(scopeRef.data(), [scopeRef](bool ok) {
+                    if (!ok || !scopeRef) return;
+                    if (CheckStandNotifier* sale = scopeRef->read(checkStandNotifierRiver))
+                        (void)sale->cartGoodsEmpty({.removeOnline = true});
+                    scopeRef->invalidate(deskOrderCartLsRepoProvider);
+                });
             });
-        });
         return;
     }
     showDeskClearDialog(page).then(page, [pageRef, scopeRef](const std::optional<DeskClearReason>& reason) {
@@ -473,9 +474,10 @@ QWidget* addOrderHead(QWidget* page, const AssistantAddGoodsOrder& batch, qint64
             // print leaves it for another try (the HTTP client has said why).
             auto alertRef = std::make_shared<QPointer<KeloAlertCustom>>();
             auto printing = std::make_shared<bool>(false);
-            auto* alert = new KeloAlertCustom({.title = t().desk.detail.order.printReceiptTitle,
-                                               .content = t().desk.detail.order.printCustomerOrderConfirm,
-                                               .confirmText = t().desk.detail.order.print},
+            auto* alert = new KeloAlertCustom({.titleKey = {QStringLiteral("desk.detail.order.printReceiptTitle")},
+                                               .contentKey = {QStringLiteral(
+                                                   "desk.detail.order.printCustomerOrderConfirm")},
+                                               .confirmKey = {QStringLiteral("desk.detail.order.print")}},
                                               {.onConfirm = [alertRef, printing, scopeRef, batchId] {
                                                   if (!scopeRef || !*alertRef || *printing) return;
                                                   *printing = true;
@@ -664,10 +666,11 @@ void billTable(QWidget* page) {
             if (fee.join && fee.serviceType == 4) timed = true;
     if (!timed) return (void)scope->read(deskDetailRepositoryProvider)->deskOrderToWillCheck();
     QPointer<QWidget> ref(page);
-    const auto& op = t().desk.detail.operator_;
-    showKeloAlert(page, {.title = op.buyBillNoticeTitle, .content = op.buyBillServiceFeeConfirm}).then(page, [ref](DialogResult r) {
-        if (r == 1 && ref) (void)pageScope(ref)->read(deskDetailRepositoryProvider)->deskOrderToWillCheck();
-    });
+    showKeloAlert(page, {.titleKey = {QStringLiteral("desk.detail.operator.buyBillNoticeTitle")},
+                         .contentKey = {QStringLiteral("desk.detail.operator.buyBillServiceFeeConfirm")}})
+        .then(page, [ref](DialogResult r) {
+            if (r == 1 && ref) (void)pageScope(ref)->read(deskDetailRepositoryProvider)->deskOrderToWillCheck();
+        });
 }
 
 }  // namespace
@@ -1122,24 +1125,27 @@ void panelActionTapped(QWidget* p, const QString& key) {
     } else if (key == u"deskCheckout") {
         deskCheckout(p);
     } else if (key == u"deskAddDishAndOrder") {
-        showKeloAlert(p, {.title = t().desk.detail.operator_.paidAddDishTitle, .content = t().desk.detail.operator_.paidAddDishContent})
+        showKeloAlert(p, {.titleKey = {QStringLiteral("desk.detail.operator.paidAddDishTitle")},
+                          .contentKey = {QStringLiteral("desk.detail.operator.paidAddDishContent")}})
             .then(p, [ref](DialogResult r) {
                 if (r != 1 || !ref) return;
                 deskClearCartGoods(ref);
                 deskToAddDish(ref);
             });
     } else if (key == u"deskUndoCheckout") {
-        showKeloAlert(p, {.title = t().desk.detail.operator_.undoCheckoutTitle, .content = t().desk.detail.operator_.undoCheckoutContent})
+        showKeloAlert(p, {.titleKey = {QStringLiteral("desk.detail.operator.undoCheckoutTitle")},
+                          .contentKey = {QStringLiteral("desk.detail.operator.undoCheckoutContent")}})
             .then(p, [ref](DialogResult r) {
                 if (r == 1 && ref) (void)pageScope(ref)->read(deskDetailRepositoryProvider)->cancelRollback();
             });
     } else if (key == u"deskClear") {
-        showKeloAlert(p, {.title = t().desk.detail.operator_.clearDeskConfirmTitle}).then(p, [ref](DialogResult r) {
-            if (r != 1 || !ref) return;
-            deskClearCartGoods(ref);
-            pageScope(ref)->invalidate(deskOrderCartLsRepoProvider);
-            (void)deskCloseFrom(ref, t().desk.detail.clearReason.afterCheckout);
-        });
+        showKeloAlert(p, {.titleKey = {QStringLiteral("desk.detail.operator.clearDeskConfirmTitle")}})
+            .then(p, [ref](DialogResult r) {
+                if (r != 1 || !ref) return;
+                deskClearCartGoods(ref);
+                pageScope(ref)->invalidate(deskOrderCartLsRepoProvider);
+                (void)deskCloseFrom(ref, t().desk.detail.clearReason.afterCheckout);
+            });
     }
 }
 

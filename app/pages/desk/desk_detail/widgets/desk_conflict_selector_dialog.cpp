@@ -42,14 +42,14 @@ QString bookedBy(const ReserveDeskStoreDeskListItem& booking) {
 
 DeskConflictSelectorDialog::DeskConflictSelectorDialog(const ReserveDeskStoreDeskListItem& booking,
                                                        const QString& deskTitle, QWidget* parent)
-    : KeloAlertCustom({.title = t().desk.conflict.title,
-                       .height = kConflictHeight,
-                       .width = kConflictWidth,
-                       .cancelText = t().desk.conflict.booking,
-                       .confirmText = t().desk.conflict.walkIn},
-                      {.onCancel = [this] { KeloNavigator::pop(this, 2); },
-                       .onConfirm = [this] { KeloNavigator::pop(this, 1); }},
-                      parent) {
+    : KeloAlertCustom(
+          {.height = kConflictHeight,
+           .width = kConflictWidth,
+           .titleKey = {QStringLiteral("desk.conflict.title")},
+           .cancelKey = {QStringLiteral("desk.conflict.booking")},
+           .confirmKey = {QStringLiteral("desk.conflict.walkIn")}},
+          {.onCancel = [this] { KeloNavigator::pop(this, 2); }, .onConfirm = [this] { KeloNavigator::pop(this, 1); }},
+          parent) {
     setObjectName(QStringLiteral("deskConflictSelectorDialog"));
     const auto& tr = t().desk.conflict;
     auto* content = new QWidget;

@@ -441,7 +441,10 @@ void DeskDoubleSelectorDialog::handleConfirm() {
     if (source_.id == 0) return KeloNavigator::showToast(this, merge_ ? f.selectMergeSource : f.selectChangeSource);
     if (target_.id == 0) return KeloNavigator::showToast(this, merge_ ? f.selectMergeTarget : f.selectChangeTarget);
     const auto& c = t().desk.doubleSelector.confirm;
-    auto* alert = new KeloAlertCustom({.title = merge_ ? c.mergeTitle : c.changeTitle, .height = merge_ ? 200 : 170, .hideClose = true});
+    auto* alert = new KeloAlertCustom({.height = merge_ ? 200 : 170,
+                                       .hideClose = true,
+                                       .titleKey = {merge_ ? u"desk.doubleSelector.confirm.mergeTitle"_s
+                                                           : u"desk.doubleSelector.confirm.changeTitle"_s}});
     auto* content = new QWidget;
     auto* col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);

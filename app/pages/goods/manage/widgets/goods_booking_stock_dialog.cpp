@@ -138,7 +138,7 @@ QList<GoodsBookingStockStruct> bookingBatchApplied(QList<GoodsBookingStockStruct
 DialogGoodsBookingStockEditor::DialogGoodsBookingStockEditor(GoodsNotifier* goods, const GoodsStockEditArgs& args,
                                                              QList<GoodsBookingStockStruct> groups, bool permitted,
                                                              QWidget* parent)
-    : KeloAlertCustom({.title = t().goods.bookingStock.title, .height = 545, .width = 692},
+    : KeloAlertCustom({.height = 545, .width = 692, .titleKey = {QStringLiteral("goods.bookingStock.title")}},
                       {.onCancel = [this] { cancel(); }, .onConfirm = [this] { confirm(); }}, parent),
       goods_(goods),
       args_(args),

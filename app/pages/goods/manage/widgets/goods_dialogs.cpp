@@ -499,7 +499,9 @@ void openBookingInitialStockBatch(QWidget* from, GoodsNotifier* goods) {
             notifier->goodsListGet({.isReset = true});
         });
     };
-    auto* alert = new KeloAlertCustom({.title = b.batchEditInitialStock, .height = 344, .width = 500}, {.onConfirm = confirm});
+    auto* alert = new KeloAlertCustom(
+        {.height = 344, .width = 500, .titleKey = {QStringLiteral("goods.bookingStock.batchEditInitialStock")}},
+        {.onConfirm = confirm});
     *alertRef = alert;
     alert->setContentWidget(scrolling(content));
     KeloNavigator::showDialog(from, alert);
@@ -572,7 +574,8 @@ void openBookingCurrentStockBatch(QWidget* from, GoodsNotifier* goods) {
     };
     (*shown)();
     QPointer<GoodsNotifier> notifier(goods);
-    auto* alert = new KeloAlertCustom({.title = b.batchEditCurrentStock, .height = 344, .width = 500});
+    auto* alert = new KeloAlertCustom(
+        {.height = 344, .width = 500, .titleKey = {QStringLiteral("goods.bookingStock.batchEditCurrentStock")}});
     alert->setContentWidget(scrolling(content));
     toDialogResult(KeloNavigator::showDialog(from, alert)).then(from, [notifier, req](DialogResult r) {
         if (r != 1 || !notifier) return;

@@ -369,8 +369,10 @@ void StoreGoodsEditor::save() {
             .then(this, confirmed);
     } else if (brand) {
         const QString content = autoSync ? tr.descriptions.editBrandAutoSync : tr.descriptions.editBrandManualSync;
-        showKeloAlert(this, {.title = tr.confirmDialogs.editBrandGoodsTitle, .content = content,
-                             .height = editorAlertHeight(content, !autoSync)})
+        showKeloAlert(this,
+                      {.content = content,
+                       .height = editorAlertHeight(content, !autoSync),
+                       .titleKey = {QStringLiteral("goods.storeGoods.editor.confirmDialogs.editBrandGoodsTitle")}})
             .then(this, confirmed);
     } else {
         KeloNavigator::showDialog(this, new GoodsSyncDialog([self](const StoreGoodsSyncReq& req) {

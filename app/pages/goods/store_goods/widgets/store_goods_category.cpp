@@ -380,11 +380,13 @@ void StoreGoodsCategory::editCategory(qint64 id, qint64 parentId, qint64 level) 
 }
 
 void StoreGoodsCategory::deleteCategory(qint64 id, const QString& name) {
-    const auto& d = t().goods.storeGoods.category.dialogs;
     QPointer<StoreGoodsCategory> self(this);
-    showKeloAlert(this, {.title = d.deleteTitle, .content = d.deleteConfirm(name)}).then(this, [self, id](DialogResult r) {
-        if (r == 1 && self) self->goods_->goodsCateDelete(id);
-    });
+    showKeloAlert(this, {.titleKey = {QStringLiteral("goods.storeGoods.category.dialogs.deleteTitle")},
+                         .contentKey = {QStringLiteral("goods.storeGoods.category.dialogs.deleteConfirm"),
+                                        {{QStringLiteral("name"), name}}}})
+        .then(this, [self, id](DialogResult r) {
+            if (r == 1 && self) self->goods_->goodsCateDelete(id);
+        });
 }
 
 // ---- the editor

@@ -223,10 +223,11 @@ void StoreGoodsCombination::buildTable(bool canEdit) {
 }
 
 void StoreGoodsCombination::toggleStatus(qint64 id, std::optional<qint64> status) {
-    const auto& c = t().goods.storeGoods.combination.confirm;
     const bool enabled = status == 1;
     QPointer<StoreGoodsCombination> self(this);
-    showKeloAlert(this, {.title = enabled ? c.disableTitle : c.enableTitle, .content = enabled ? c.disableContent : QString()})
+    showKeloAlert(this, {.titleKey = {enabled ? u"goods.storeGoods.combination.confirm.disableTitle"_s
+                                              : u"goods.storeGoods.combination.confirm.enableTitle"_s},
+                         .contentKey = {enabled ? u"goods.storeGoods.combination.confirm.disableContent"_s : QString()}})
         .then(this, [self, id, status](DialogResult r) {
             if (r == 1 && self) self->goods_->combinationStatusChange(id, status);
         });
@@ -234,9 +235,10 @@ void StoreGoodsCombination::toggleStatus(qint64 id, std::optional<qint64> status
 
 void StoreGoodsCombination::deleteGroup(qint64 id) {
     QPointer<StoreGoodsCombination> self(this);
-    showKeloAlert(this, {.title = t().goods.storeGoods.combination.confirm.deleteTitle}).then(this, [self, id](DialogResult r) {
-        if (r == 1 && self) self->goods_->combinationDelete(id);
-    });
+    showKeloAlert(this, {.titleKey = {QStringLiteral("goods.storeGoods.combination.confirm.deleteTitle")}})
+        .then(this, [self, id](DialogResult r) {
+            if (r == 1 && self) self->goods_->combinationDelete(id);
+        });
 }
 
 }  // namespace kelo

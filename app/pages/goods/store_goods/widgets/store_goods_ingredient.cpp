@@ -279,11 +279,17 @@ void StoreGoodsIngredient::rebuild() {
                                 QWidget* actions = storeGoodsActions({{act.edit, [self, id] { if (self) self->openCreator(id); }},
                                                           {act.delete_, [self, id, name = a.name] {
                                                                if (!self) return;
-                                                               const auto& s = t().goods.storeGoods.shared;
-                                                               showKeloAlert(self, {.title = s.labels.goodsDelete,
-                                                                                    .content = s.dialogs.deleteGoodsConfirm(name)})
+                                                               showKeloAlert(
+                                                                   self,
+                                                                   {.titleKey = {QStringLiteral(
+                                                                        "goods.storeGoods.shared.labels.goodsDelete")},
+                                                                    .contentKey = {QStringLiteral(
+                                                                                       "goods.storeGoods.shared."
+                                                                                       "dialogs.deleteGoodsConfirm"),
+                                                                                   {{QStringLiteral("name"), name}}}})
                                                                    .then(self, [self, id](DialogResult r) {
-                                                                       if (r == 1 && self) self->goods_->ingredientDelete(id);
+                                                                       if (r == 1 && self)
+                                                                           self->goods_->ingredientDelete(id);
                                                                    });
                                                            }}});
                                 actions->setProperty("operateShape", QString(QString::number(id) + u'|' + a.name));
@@ -347,9 +353,11 @@ void StoreGoodsIngredient::editCategory(qint64 id, const QString& name) {
 
 void StoreGoodsIngredient::deleteCategory(qint64 id, const QString& name) {
     QPointer<StoreGoodsIngredient> self(this);
-    showKeloAlert(this, {.title = t().goods.storeGoods.ingredient.deleteCategoryConfirm(name)}).then(this, [self, id](DialogResult r) {
-        if (r == 1 && self) self->goods_->ingredientCateDelete(id);
-    });
+    showKeloAlert(this, {.titleKey = {QStringLiteral("goods.storeGoods.ingredient.deleteCategoryConfirm"),
+                                      {{QStringLiteral("name"), name}}}})
+        .then(this, [self, id](DialogResult r) {
+            if (r == 1 && self) self->goods_->ingredientCateDelete(id);
+        });
 }
 
 void StoreGoodsIngredient::openCreator(std::optional<qint64> id) {

@@ -581,9 +581,10 @@ void StoreNormalGoodsLs::editGoods(qint64 id) {
 }
 
 void StoreNormalGoodsLs::deleteGoods(qint64 id, const QString& name) {
-    const auto& tr = t().goods.storeGoods.shared;
     QPointer<StoreNormalGoodsLs> self(this);
-    showKeloAlert(this, {.title = tr.labels.goodsDelete, .content = tr.dialogs.deleteGoodsConfirm(name)})
+    showKeloAlert(this, {.titleKey = {QStringLiteral("goods.storeGoods.shared.labels.goodsDelete")},
+                         .contentKey = {QStringLiteral("goods.storeGoods.shared.dialogs.deleteGoodsConfirm"),
+                                        {{QStringLiteral("name"), name}}}})
         .then(this, [self, id](DialogResult r) {
             if (r == 1 && self) self->goods_->goodsDelete(id);
         });

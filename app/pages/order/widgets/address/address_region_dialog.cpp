@@ -1,5 +1,6 @@
 #include "pages/order/widgets/address/address_region_dialog.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_label.h"
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace kelo {
 
@@ -28,6 +31,12 @@ const AddressRegionItem* regionFind(const QList<AddressRegionItem>& list, std::o
     for (const auto& item : list)
         if (item.code == *code) return &item;
     return nullptr;
+}
+
+// The three selects' hints, in the order of the selects.
+std::array<QString, 3> regionHints(const Translations& tr) {
+    const auto& d = tr.order.addressEditor.regionDialog;
+    return {d.province, d.city, d.area};
 }
 
 }  // namespace
@@ -61,23 +70,32 @@ AddressRegionDialog::AddressRegionDialog(QList<AddressRegionItem> provinces, QLi
 }
 
 void AddressRegionDialog::build() {
-    const auto& tr = t().order.addressEditor.regionDialog;
     auto* column = new QWidget;
     auto* v = new QVBoxLayout(column);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    v->addWidget(new KeloDialogHeader({.title = tr.title, .padding = QMargins()}, column));
+    header_ = new KeloDialogHeader({.padding = QMargins()}, column);
+    v->addWidget(header_);
     body_ = new QWidget(column);
     auto* h = new QHBoxLayout(body_);
     h->setContentsMargins(0, 20, 0, 0);
     h->setSpacing(kRegionGap);
-    spinner_ = keloLabel(t().common.loading, 14, 400, KeloColor::secondaryText, body_);
+    spinner_ = keloLabel({}, 14, 400, KeloColor::secondaryText, body_);
     h->addWidget(spinner_, 1, Qt::AlignTop | Qt::AlignHCenter);
     v->addWidget(body_, 1);
     footer_ = new KeloDialogFooter({.onConfirm = [this] { confirm(); }, .onCancel = [this] { KeloNavigator::pop(this); }},
                                    column);
     v->addWidget(footer_);
     setChild(column);
+    // A new language sets the texts of the widgets there are: a choice, an
+    // open list and the names from the back-end stay as they are.
+    bindTexts(this, [this](const Translations& tr) {
+        header_->setTitle(tr.order.addressEditor.regionDialog.title);
+        spinner_->setText(tr.common.loading);
+        const auto hints = regionHints(tr);
+        for (int i = 0; i < 3; ++i)
+            if (selects_[i]) selects_[i]->setPlaceholder(hints[i]);
+    });
 }
 
 void AddressRegionDialog::loadInitialData(qint64 districtCode) {
@@ -105,14 +123,13 @@ void AddressRegionDialog::loadInitialData(qint64 districtCode) {
 }
 
 void AddressRegionDialog::rebuildSelects() {
-    const auto& tr = t().order.addressEditor.regionDialog;
     auto* h = static_cast<QHBoxLayout*>(body_->layout());
     spinner_->setVisible(loading_);
     if (loading_) return;
     const int width = (kWidth - 2 * 20 - 2 * kRegionGap) / 3;
     const QList<AddressRegionItem>* lists[3] = {&provinces_, &cities_, &districts_};
     const std::optional<qint64> chosen[3] = {province_, city_, district_};
-    const QString hints[3] = {tr.province, tr.city, tr.area};
+    const auto hints = regionHints(t());
     for (int i = 0; i < 3; ++i) {
         QList<KeloFormSelectOption> options;
         options.reserve(lists[i]->size());

@@ -13,6 +13,8 @@
 
 #include <QList>
 
+class QLabel;
+
 #include <optional>
 
 namespace kelo {
@@ -73,8 +75,9 @@ private:
     std::optional<qint64> province_;
     std::optional<qint64> city_;
     std::optional<qint64> district_;
+    KeloDialogHeader* header_;
     QWidget* body_;
-    QWidget* spinner_;
+    QLabel* spinner_;
     KeloFormSelect* selects_[3] = {nullptr, nullptr, nullptr};
     KeloDialogFooter* footer_;
 };

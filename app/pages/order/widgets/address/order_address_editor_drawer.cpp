@@ -226,7 +226,8 @@ void OrderAddressEditorDrawer::close() {
 
 void OrderAddressEditorDrawer::changeRegion() {
     QPointer<OrderAddressEditorDrawer> self(this);
-    showKeloAlert(this, {.title = t().common.tip, .content = t().order.addressEditor.regionConfirm, .height = 180})
+    // 200 high: the English message takes three lines.
+    showKeloAlert(this, {.height = 200, .contentKey = {QStringLiteral("order.addressEditor.regionConfirm")}})
         .then(this, [self](DialogResult r) {
             if (r != 1 || self->closed_) return;
             showAddressRegionDialog(self, self->addressArea_).then(self, [self](const std::optional<AddressRegionResult>& result) {

@@ -583,10 +583,9 @@ bool OrderCollectDialog::checkZeroRemaining() {
     if (!loaded_ || submitting_ || paymentSucceeded_) return false;
     if (entries_.remainingPrice() > 0) return true;
     const auto& tr = t();
-    auto* alert = new KeloAlertCustom({.title = tr.common.tip,
-                                       .height = 180,
-                                       .cancelText = tr.common.back,
-                                       .confirmText = tr.settlement.payment.payNow});
+    auto* alert = new KeloAlertCustom({.height = 180,
+                                       .cancelKey = {QStringLiteral("common.back")},
+                                       .confirmKey = {QStringLiteral("settlement.payment.payNow")}});
     auto* line = new QLabel;
     line->setTextFormat(Qt::RichText);
     line->setWordWrap(true);

@@ -109,7 +109,7 @@ QList<GoodsBookingDialog::OrderDetailGoodsBookingTime> GoodsBookingDialog::padde
 }
 
 GoodsBookingDialog::GoodsBookingDialog(const OrderDetailModel& order, QDate today, QWidget* parent)
-    : KeloAlertCustom({.title = t().order.bookingDialog.title, .height = kHeight, .width = kWidth},
+    : KeloAlertCustom({.height = kHeight, .width = kWidth, .titleKey = {QStringLiteral("order.bookingDialog.title")}},
                       {.onConfirm = [this] { confirm(); }}, parent),
       order_(order),
       today_(today) {

@@ -287,8 +287,10 @@ void OrderOperator::trigger(const QString& action, const QString& value) {
 bool OrderOperator::canRefundPreCheck() {
     if (detail_ && detail_->showNewReport()) return true;
     const auto& tr = t().order.operator_;
-    auto* alert = new KeloAlertCustom(
-        {.title = tr.legacyRefundUnavailableTitle, .height = kLegacyHeight, .width = kLegacyWidth, .hideCancel = true});
+    auto* alert = new KeloAlertCustom({.height = kLegacyHeight,
+                                       .width = kLegacyWidth,
+                                       .hideCancel = true,
+                                       .titleKey = {QStringLiteral("order.operator.legacyRefundUnavailableTitle")}});
     alert->setObjectName(QStringLiteral("orderLegacyRefundNotice"));
     // The title is a sentence: it wraps onto a second line instead of being cut.
     QLabel* title = keloLabel(tr.legacyRefundUnavailableTitle, 16, 600, KeloColor::text, nullptr);

@@ -12,10 +12,10 @@
 namespace kelo {
 
 OrderCancelDialog::OrderCancelDialog(std::function<void(bool)> onConfirm, QWidget* parent)
-    : KeloAlertCustom({.title = t().order.operator_.confirmDialogs.cancelTitle,
-                       .content = t().order.operator_.confirmDialogs.cancelContent,
-                       .height = kHeight,
-                       .width = kWidth},
+    : KeloAlertCustom({.height = kHeight,
+                       .width = kWidth,
+                       .titleKey = {QStringLiteral("order.operator.confirmDialogs.cancelTitle")},
+                       .contentKey = {QStringLiteral("order.operator.confirmDialogs.cancelContent")}},
                       {.onConfirm = [this] { confirm(); }}, parent),
       onConfirm_(std::move(onConfirm)) {
     setObjectName(QStringLiteral("orderCancelDialog"));

@@ -31,12 +31,13 @@ QString OrderRejectAuthDialog::plainText(const QString& password, qint64 epochMs
 }
 
 OrderRejectAuthDialog::OrderRejectAuthDialog(OrderRejectAuthArgs args, QWidget* parent)
-    : KeloAlertCustom({.title = t().order.authDialog.title,
-                       .height = kHeight,
-                       .width = kWidth,
-                       .confirmText = args.isWholeOrder ? t().order.authDialog.confirmReject
-                                                        : t().order.authDialog.confirmRefund},
-                      {.onConfirm = [this] { confirm(); }}, parent),
+    : KeloAlertCustom(
+          {.height = kHeight,
+           .width = kWidth,
+           .titleKey = {QStringLiteral("order.authDialog.title")},
+           .confirmKey = {args.isWholeOrder ? QStringLiteral("order.authDialog.confirmReject")
+                                            : QStringLiteral("order.authDialog.confirmRefund")}},
+          {.onConfirm = [this] { confirm(); }}, parent),
       args_(std::move(args)) {
     setObjectName(QStringLiteral("orderRejectAuthDialog"));
     const auto& tr = t().order.authDialog;

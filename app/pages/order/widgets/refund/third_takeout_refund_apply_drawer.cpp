@@ -41,16 +41,16 @@ constexpr qint64 kReject = 2;
 QString symbolOf(const QWidget* w) { return CurrencyFormat::symbolByRef(ProviderScope::of(w)); }
 
 // A row that chooses: the round mark and its text, tapped anywhere.
-KeloTapArea* choiceRow(const QString& text, bool on, KeloCheckBox2** mark, QWidget* parent) {
+KeloTapArea* choiceRow(bool on, KeloCheckBox2** mark, QLabel** text, QWidget* parent) {
     auto* row = new KeloTapArea(parent);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 4, 0, 4);
     h->setSpacing(8);
     *mark = new KeloCheckBox2({.checked = on, .size = QSize(20, 20), .readOnly = true}, row);
     h->addWidget(*mark);
-    auto* label = keloLabel(text, 14, 400, KeloColor::text, row);
-    label->setWordWrap(true);
-    h->addWidget(label, 1);
+    *text = keloLabel({}, 14, 400, KeloColor::text, row);
+    (*text)->setWordWrap(true);
+    h->addWidget(*text, 1);
     return row;
 }
 
@@ -61,32 +61,31 @@ KeloTapArea* choiceRow(const QString& text, bool on, KeloCheckBox2** mark, QWidg
 RefundConfirmDialog::RefundConfirmDialog(std::function<void(qint64, bool)> onConfirm, QWidget* parent)
     : QWidget(parent), onConfirm_(std::move(onConfirm)) {
     setObjectName(u"refundConfirmDialog"_s);
-    const auto& tr = t().order.refundConfirmDialog;
     auto* content = new QWidget;
     auto* v = new QVBoxLayout(content);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    v->addWidget(new KeloDialogHeader({.title = tr.title}, content));
+    header_ = new KeloDialogHeader({}, content);
+    v->addWidget(header_);
     auto* body = new QWidget(content);
     auto* b = new QHBoxLayout(body);
     b->setContentsMargins(20, 0, 20, 0);
     b->setSpacing(12);
-    auto* label = keloLabel(tr.refundType, 14, 400, KeloColor::secondaryText, body);
-    b->addWidget(label, 0, Qt::AlignTop);
+    typeLabel_ = keloLabel({}, 14, 400, KeloColor::secondaryText, body);
+    b->addWidget(typeLabel_, 0, Qt::AlignTop);
     auto* choices = new QWidget(body);
     auto* c = new QVBoxLayout(choices);
     c->setContentsMargins(0, 0, 0, 0);
     c->setSpacing(4);
-    const QString texts[2] = {tr.refundOnly, tr.refundRestock};
     for (int i = 0; i < 2; ++i) {
         KeloCheckBox2* mark = nullptr;
-        options_[i] = choiceRow(texts[i], i == 0, &mark, choices);
+        options_[i] = choiceRow(i == 0, &mark, &optionTexts_[i], choices);
         marks_.append(mark);
         const qint64 type = i + 1;
         connect(options_[i], &KeloTapArea::tapped, this, [this, type] { choose(type); });
         c->addWidget(options_[i]);
     }
-    printRow_ = choiceRow(tr.printKitchenRefundTicket, true, &printBox_, choices);
+    printRow_ = choiceRow(true, &printBox_, &printText_, choices);
     connect(printRow_, &KeloTapArea::tapped, this, [this] {
         orderPrint_ = !orderPrint_;
         printBox_->setChecked(orderPrint_);
@@ -112,6 +111,16 @@ RefundConfirmDialog::RefundConfirmDialog(std::function<void(qint64, bool)> onCon
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame_);
     setFixedSize(kWidth, kHeight);
+    // A new language sets the texts of the rows there are: the choices made
+    // and a press on a row stay.
+    bindTexts(this, [this](const Translations& tr) {
+        const auto& d = tr.order.refundConfirmDialog;
+        header_->setTitle(d.title);
+        typeLabel_->setText(d.refundType);
+        optionTexts_[0]->setText(d.refundOnly);
+        optionTexts_[1]->setText(d.refundRestock);
+        printText_->setText(d.printKitchenRefundTicket);
+    });
 }
 
 void RefundConfirmDialog::choose(qint64 type) {

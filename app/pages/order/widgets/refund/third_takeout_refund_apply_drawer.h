@@ -53,6 +53,10 @@ private:
     qint64 refundType_ = 1;
     bool orderPrint_ = true;
     QWidget* frame_;
+    class KeloDialogHeader* header_;
+    QLabel* typeLabel_;
+    QLabel* optionTexts_[2] = {nullptr, nullptr};
+    QLabel* printText_;
     KeloTapArea* options_[2] = {nullptr, nullptr};
     QList<KeloCheckBox2*> marks_;
     KeloTapArea* printRow_;

@@ -57,9 +57,11 @@ void clearLayout(QVBoxLayout* layout, int keep = 0) {
 
 // The delete question of the goods and hotkey rows.
 Future<QVariant> askDeleteGoods(const QWidget* context) {
-    const auto& tr = t().settings.hardware.barcodeScale;
-    return KeloNavigator::showDialog(context, new KeloAlertCustom({.title = tr.noticeTitle,
-                                                                   .content = tr.confirmDeleteGoods, .height = 152}));
+    return KeloNavigator::showDialog(
+        context,
+        new KeloAlertCustom({.height = 152,
+                             .titleKey = {QStringLiteral("settings.hardware.barcodeScale.noticeTitle")},
+                             .contentKey = {QStringLiteral("settings.hardware.barcodeScale.confirmDeleteGoods")}}));
 }
 
 // The footer of the two dialogs, made once: the last upload time (set by

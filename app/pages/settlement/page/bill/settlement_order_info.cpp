@@ -64,10 +64,11 @@ Future<QVariant> askDepositRefund(QWidget* context, bool paidInCash) {
     const auto& tr = t().deposit;
     auto print = std::make_shared<bool>(true);
     auto alertRef = std::make_shared<QPointer<KeloAlertCustom>>();
-    auto* alert = new KeloAlertCustom({.title = tr.refund.confirmTitle, .height = paidInCash ? 220 : 198, .width = 412},
-                                      {.onConfirm = [alertRef, print] {
-                                          if (*alertRef) KeloNavigator::pop(*alertRef, QVariant(*print));
-                                      }});
+    auto* alert = new KeloAlertCustom(
+        {.height = paidInCash ? 220 : 198, .width = 412, .titleKey = {QStringLiteral("deposit.refund.confirmTitle")}},
+        {.onConfirm = [alertRef, print] {
+            if (*alertRef) KeloNavigator::pop(*alertRef, QVariant(*print));
+        }});
     alert->setObjectName(QStringLiteral("depositRefundConfirm"));
     *alertRef = alert;
     auto* content = new QWidget;
@@ -292,11 +293,11 @@ void SettlementOrderInfo::removeBalance() {
     const QString title = answer && !answer->balanceData.text.isEmpty() ? answer->balanceData.text
                                                                         : t().settlement.orderInfo.balance;
     const auto& tr = t().settlement.payment;
-    showKeloAlert(this, {.title = tr.cancelBalanceTitle,
-                         .content = tr.cancelBalanceContent(title, lost.join(QStringLiteral("、"))),
+    showKeloAlert(this, {.content = tr.cancelBalanceContent(title, lost.join(QStringLiteral("、"))),
                          .height = 152,
                          .hideCancel = true,
-                         .confirmText = tr.cancelBalanceConfirm})
+                         .titleKey = {QStringLiteral("settlement.payment.cancelBalanceTitle")},
+                         .confirmKey = {QStringLiteral("settlement.payment.cancelBalanceConfirm")}})
         .then(this, [cancel](DialogResult r) {
             if (r == 1) cancel();
         });
@@ -306,7 +307,6 @@ void SettlementOrderInfo::refundDeposit() {
     const OrderConfirmModel* answer = env_.answer();
     if (!answer) return;
     const auto deposit = answer->reserveDeskDepositInfo;
-    const auto& tr = t().settlement.orderInfo;
     QPointer<SettlementOrderInfo> self(this);
     auto env = env_;
     auto refund = [self, env, deposit](const QVariant& r) {
@@ -327,7 +327,9 @@ void SettlementOrderInfo::refundDeposit() {
         askDepositRefund(this, deposit.payType.value_or(0) == 4).then(this, refund);
         return;
     }
-    showKeloAlert(this, {.title = tr.depositRefundConfirmTitle, .content = tr.depositRefundConfirmContent, .height = 180})
+    showKeloAlert(this, {.height = 180,
+                         .titleKey = {QStringLiteral("settlement.orderInfo.depositRefundConfirmTitle")},
+                         .contentKey = {QStringLiteral("settlement.orderInfo.depositRefundConfirmContent")}})
         .then(this, [refund](DialogResult r) { refund(r ? QVariant(int(*r)) : QVariant()); });
 }
 

@@ -76,7 +76,7 @@ namespace {
 // Shows the notice (not awaited); its confirm takes the obstacle off.
 void showObstacleNotice(const QWidget* context, const SettlementEnv& env, const PaymentUseStatus& status,
                         const DropOrChangeRefusal& refusal) {
-    showKeloAlert(context, {.title = t().common.tip, .content = refusal.content, .confirmText = refusal.confirmText})
+    showKeloAlert(context, {.content = refusal.content, .confirmText = refusal.confirmText})
         .then(QCoreApplication::instance(), [env, status](DialogResult r) {
             if (r == 1) removeAdjustmentObstacle(env, status);
         });
@@ -120,9 +120,9 @@ Future<bool> canAdjustOrderDiscount(const QWidget* context, const SettlementEnv&
         return Future<bool>::ready(false);
     }
     if (applied < 0 || discountId == 0) return Future<bool>::ready(true);
-    const auto& tr = t().settlement.discount;
     Promise<bool> out;
-    showKeloAlert(context, {.title = t().common.tip, .content = tr.replaceContent, .confirmText = tr.confirm.replaceDiscount})
+    showKeloAlert(context, {.contentKey = {QStringLiteral("settlement.discount.replaceContent")},
+                            .confirmKey = {QStringLiteral("settlement.discount.confirm.replaceDiscount")}})
         .then(QCoreApplication::instance(), [out](DialogResult r) { out.resolve(r == 1); });
     return out.future();
 }
@@ -328,13 +328,13 @@ void SettlementOperatorDiscount::openDrop() {
         mark->setChecked(!mark->isChecked());
     });
     auto env = env_;
-    auto* alert = new KeloAlertCustom({.title = t().settlement.discount.drop, .height = 280},
-                                      {.onConfirm = [env, mark] {
-                                           if (env.checkout.request)
-                                               env.checkout.request->state().priceSmall = AssistantPriceSmall{.join = mark->isChecked()};
-                                           env.reconfirm();
-                                           KeloNavigator::pop(mark, 1);
-                                       }});
+    auto* alert = new KeloAlertCustom(
+        {.height = 280, .titleKey = {QStringLiteral("settlement.discount.drop")}}, {.onConfirm = [env, mark] {
+            if (env.checkout.request)
+                env.checkout.request->state().priceSmall = AssistantPriceSmall{.join = mark->isChecked()};
+            env.reconfirm();
+            KeloNavigator::pop(mark, 1);
+        }});
     alert->setContentWidget(box);
     KeloNavigator::showDialog(this, alert);
 }

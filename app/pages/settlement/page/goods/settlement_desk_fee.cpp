@@ -23,9 +23,8 @@ bool settlementServiceFeeGuard(const QWidget* context, const SettlementEnv& env)
     if (!env.checkout.request) return true;
     const PaymentUseStatus status = paymentUseCheck(env.checkout.request->state(), env.answer());
     if (!status.paymentUsed) return true;
-    showKeloAlert(context, {.title = t().common.tip,
-                            .content = t().settlement.goodsList.serviceFeeConflict,
-                            .confirmText = t().settlement.discount.confirm.cancelPayment})
+    showKeloAlert(context, {.contentKey = {QStringLiteral("settlement.goodsList.serviceFeeConflict")},
+                            .confirmKey = {QStringLiteral("settlement.discount.confirm.cancelPayment")}})
         .then(QCoreApplication::instance(), [env, status](DialogResult r) {
             if (r == 1) removeAdjustmentObstacle(env, status);
         });

@@ -214,7 +214,10 @@ LevelRightDialog::LevelRightDialog(CheckoutNotifiers checkout, QWidget* parent)
     const auto& tr = t().settlement.memberRights.levelDialog;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    alert_ = new KeloAlertCustom({.title = tr.title, .height = kLevelHeight, .width = kLevelWidth, .hideClose = true},
+    alert_ = new KeloAlertCustom({.height = kLevelHeight,
+                                  .width = kLevelWidth,
+                                  .hideClose = true,
+                                  .titleKey = {QStringLiteral("settlement.memberRights.levelDialog.title")}},
                                  {.onConfirm = [this] { confirm(); }}, this);
     const auto entry = firstEnjoyed(m);
     if (entry) {

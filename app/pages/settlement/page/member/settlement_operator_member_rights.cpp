@@ -73,8 +73,7 @@ bool canAdjustEquity(const QWidget* context, const SettlementEnv& env, EquityTyp
     status.onAccountUsed = false;  // an on-account payer alone does not block a right
     const auto refusal = equityRefusal(status, kind, equityApplied(kind, env.answer(), req));
     if (!refusal) return true;
-    showKeloAlert(context, {.title = t().common.tip, .content = refusal->content, .height = 152,
-                            .confirmText = refusal->confirmText})
+    showKeloAlert(context, {.content = refusal->content, .height = 152, .confirmText = refusal->confirmText})
         .then(QCoreApplication::instance(), [env, status](DialogResult r) {
             if (r == 1) removeAdjustmentObstacle(env, status);
         });
@@ -85,8 +84,12 @@ namespace {
 
 void showCreditUnavailable(const QWidget* context, const AssistantOrderCreditData& credit) {
     const QString title = credit.cannotUseTip.isEmpty() ? t().settlement.creditDialog.unavailable : credit.cannotUseTip;
-    showKeloAlert(context, {.title = title, .content = t().settlement.creditDialog.currentCredit(QString::number(credit.credit)),
-                            .height = 152, .hideCancel = true, .hideClose = true, .confirmText = t().settlement.payment.gotIt});
+    showKeloAlert(context, {.title = title,
+                            .content = t().settlement.creditDialog.currentCredit(QString::number(credit.credit)),
+                            .height = 152,
+                            .hideCancel = true,
+                            .hideClose = true,
+                            .confirmKey = {QStringLiteral("settlement.payment.gotIt")}});
 }
 
 void balanceAsset(QWidget* context, const SettlementEnv& env) {

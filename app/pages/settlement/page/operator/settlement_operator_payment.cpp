@@ -83,8 +83,9 @@ bool canUsedPaymentWay(const QWidget* context, const SettlementEnv& env) {
                              SettlementInfoItem::highlightColor, content));
     row->addWidget(keloLabel(tr.zeroAmountSuffix, font.pixelSize(), 400, KeloAlertCustom::contentColor(), content));
     row->addStretch(1);
-    auto* alert = new KeloAlertCustom({.title = t().common.tip, .height = 194, .cancelText = t().common.back,
-                                       .confirmText = tr.payNow});
+    auto* alert = new KeloAlertCustom({.height = 194,
+                                       .cancelKey = {QStringLiteral("common.back")},
+                                       .confirmKey = {QStringLiteral("settlement.payment.payNow")}});
     alert->setContentWidget(content);
     auto submit = env.checkout.submit;
     KeloNavigator::showDialog(context, alert).then(QCoreApplication::instance(), [submit](const QVariant& r) {
@@ -111,7 +112,7 @@ Future<bool> checkBalancePaymentConflict(const QWidget* context, const Settlemen
     Promise<bool> out;
     auto checkout = env.checkout;
     auto reconfirm = [env] { env.reconfirm(); };
-    showKeloAlert(context, {.title = t().common.tip, .content = t().settlement.payment.balancePaymentConflictContent})
+    showKeloAlert(context, {.contentKey = {QStringLiteral("settlement.payment.balancePaymentConflictContent")}})
         .then(QCoreApplication::instance(), [out, checkout, reconfirm](DialogResult r) {
             if (r == 1 && checkout.request) {
                 paymentWayCancel(checkout.request->state());

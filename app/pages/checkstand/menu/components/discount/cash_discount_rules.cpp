@@ -203,8 +203,8 @@ Future<bool> orderCashDiscountConfig(QWidget* from, const StoreCashierDiscountIt
     if (!checkDiscountTimeValid(discount)) {
         QPointer<GlobalNotifier> global(scope->read(globalNotifierRiver));
         AlertSpec spec;
-        spec.title = t().checkstand.cashDiscount.invalidTimeTitle;
-        spec.content = t().checkstand.cashDiscount.invalidTimeContent;
+        spec.titleKey = {QStringLiteral("checkstand.cashDiscount.invalidTimeTitle")};
+        spec.contentKey = {QStringLiteral("checkstand.cashDiscount.invalidTimeContent")};
         showKeloAlert(from, spec).then(from, [global](DialogResult r) {
             if (r == 1 && global) global->cashDiscountInfoGet();
         });

@@ -279,8 +279,10 @@ bool GoodsDialogFooter::setMealIncomplete() {
     scroll->setWidgetResizable(true);
     scroll->setWidget(list);
     keloTouchScroll(scroll);
-    auto* alert = new KeloAlertCustom(
-        {.title = t().checkstand.goodsDialog.tipTitle, .height = 250, .width = 600, .hideCancel = true});
+    auto* alert = new KeloAlertCustom({.height = 250,
+                                       .width = 600,
+                                       .hideCancel = true,
+                                       .titleKey = {QStringLiteral("checkstand.goodsDialog.tipTitle")}});
     alert->setContentWidget(scroll);
     KeloNavigator::showDialog(this, alert);
     return true;

@@ -41,8 +41,10 @@ MustGoodsCounts mustGoodsCounts(const GetStoreMustPlanResp& plan, const QList<Go
 // ---- MustGoodsListDialog ----
 
 MustGoodsListDialog::MustGoodsListDialog(ProviderScope* scope, QWidget* parent)
-    : KeloAlertCustom({.title = t().checkstand.mustGoodsList.title, .height = dialogHeight, .width = dialogWidth}, {},
-                      parent),
+    : KeloAlertCustom({.height = dialogHeight,
+                       .width = dialogWidth,
+                       .titleKey = {QStringLiteral("checkstand.mustGoodsList.title")}},
+                      {}, parent),
       scope_(scope) {
     setObjectName(QStringLiteral("mustGoodsListDialog"));
     auto* body = new QWidget(this);

@@ -355,7 +355,10 @@ void DialogCollectEdit::confirm() {
         return;
     }
     QPointer<DialogCollectEdit> self(this);
-    showKeloAlert(this, {.title = tr.confirmTitle, .content = QString(), .height = 152, .width = 320})
+    showKeloAlert(this, {.content = QString(),
+                         .height = 152,
+                         .width = 320,
+                         .titleKey = {QStringLiteral("customer.collectEdit.confirmTitle")}})
         .then(this, [self](DialogResult r) {
             if (!self || r != 1) return;
             CustomerApi()

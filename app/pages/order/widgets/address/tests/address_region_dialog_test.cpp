@@ -1,9 +1,10 @@
 // The region dialog: the preselection from a code padded to six digits, the
 // lists loaded one after the other, late answers of an earlier province
 // dropped, lists without data disabled, and Confirm only with a full choice.
-#include "order_widgets_test_support.h"
 #include "pages/order/widgets/address/address_region_dialog.h"
+#include "order_widgets_test_support.h"
 #include "support/cashier.h"
+#include "support/layout_check.h"
 #include "widgets/common/kelo_form_select.h"
 
 #include <QUrlQuery>
@@ -200,6 +201,32 @@ TEST_F(RegionDialogTest, an_answer_leaves_an_open_select_open) {
     EXPECT_FALSE(city->layoutField()->spec().disabled) << "the kept select takes the cities";
     EXPECT_EQ(province->layoutField()->shownText(), QStringLiteral("浙江省"));
     EXPECT_EQ(city->layoutField()->shownText(), QStringLiteral("市"));
+}
+
+// A language switch while the dialog shows, a province chosen and the city
+// list open: the title and the hints read in English at once on the selects
+// there are, the open list stays open and the names from the back-end stay
+// as they came.
+TEST_F(RegionDialogTest, a_language_switch_reads_the_new_language_and_keeps_the_choice_and_the_open_list) {
+    auto* d = open(0);
+    ASSERT_NE(d, nullptr);
+    d->selectProvince(330000);
+    ASSERT_TRUE(waitFor([&] { return d->cities().size() == 2; }));
+    QPointer<KeloFormSelect> city = d->citySelect();
+    EXPECT_TRUE(selectStaysOpen(
+        city.data(), [&] { return city && city->isOpen(); },
+        [] { LocaleSettings::instance().setLocale(AppLocale::en); }));
+    ASSERT_TRUE(city) << "the select was made anew";
+    EXPECT_EQ(d->citySelect(), city.data());
+    EXPECT_EQ(d->chosenProvince(), 330000);
+    EXPECT_EQ(chineseOf(paintedTexts(d)), QStringList{QStringLiteral("浙江省")})
+        << "only the back-end's name is Chinese";
+    const auto& en = AppLocale::en.translations().order.addressEditor.regionDialog;
+    EXPECT_TRUE(showsText(d, en.title));
+    EXPECT_EQ(city->layoutField()->shownText(), en.city);
+    EXPECT_EQ(d->districtSelect()->layoutField()->shownText(), en.area);
+    city->closeMenu();
+    expectLayoutClean(d, QStringLiteral("region dialog en"));
 }
 
 TEST_F(RegionDialogTest, screenshots) {

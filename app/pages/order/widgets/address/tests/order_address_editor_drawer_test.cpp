@@ -203,6 +203,25 @@ TEST_F(AddressEditorTest, the_region_notice_comes_first_and_the_chosen_region_re
     EXPECT_EQ(d->regionText(), QStringLiteral("浙江省 杭州市 滨江区"));
 }
 
+// The region notice open when the language switches: its title, message
+// and buttons read in English at once, and Confirm still leads on.
+TEST_F(AddressEditorTest, the_region_notice_follows_a_language_switch) {
+    auto* d = open(addressOrder());
+    tapNow(d->regionRow());
+    spin(std::chrono::milliseconds(50));
+    auto* notice = top<KeloAlertCustom>();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_FALSE(showsNoChinese(notice)) << "it reads Chinese first";
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(top<KeloAlertCustom>(), notice);
+    EXPECT_TRUE(showsNoChinese(notice));
+    EXPECT_EQ(notice->contentLabel()->text(), t().order.addressEditor.regionConfirm);
+    expectLayoutClean(notice, QStringLiteral("region notice en"));
+    tapNow(notice->footer()->confirmButton());
+    EXPECT_TRUE(waitFor([&] { return top<AddressRegionDialog>() != nullptr; }));
+}
+
 // The cashier types a new street address while the language is switched to
 // English: the title, the labels, the chips, the unit number's hint and the
 // button change in place; the typed text, the caret, the focus and the
@@ -252,6 +271,11 @@ TEST_F(AddressEditorTest, screenshots) {
             EXPECT_GE(chip->width(), keloTextWidth(chip->font(), chip->accessibleName()) + 8) << value;
         }
         shoot(QStringLiteral("order_address_editor_drawer_") + QLatin1StringView(suffix));
+        // The region notice over it, its message whole in both languages.
+        tapNow(d->regionRow());
+        ASSERT_TRUE(waitFor([&] { return top<KeloAlertCustom>() != nullptr; }));
+        shoot(QStringLiteral("order_address_region_notice_") + QLatin1StringView(suffix));
+        while (stack.dialogCount() > 0) stack.pop();
         delete d;
     }
     LocaleSettings::instance().setLocale(AppLocale::zh);

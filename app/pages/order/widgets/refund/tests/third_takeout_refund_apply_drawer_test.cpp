@@ -6,6 +6,7 @@
 #include "pages/order/widgets/refund/third_takeout_refund_apply_drawer.h"
 #include "refund_widgets_test_support.h"
 #include "support/cashier.h"
+#include "support/layout_check.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_clipboard.h"
@@ -354,6 +355,32 @@ TEST_F(ThirdTakeoutRefundApplyDrawerTest, screenshots_of_the_drawer_and_its_dial
         ASSERT_TRUE(test::waitFor([&] { return top<RefundConfirmDialog>() != nullptr; }));
         test::spin(std::chrono::milliseconds(400));
     });
+}
+
+// The approval's dialog open with its choices made when the language
+// switches: it reads in English at once, on the rows there are, and the
+// choices stay as the cashier made them.
+TEST_F(ThirdTakeoutRefundApplyDrawerTest, the_confirm_dialog_follows_a_language_switch_and_keeps_the_choices) {
+    rules(request(2));
+    auto* d = open();
+    tapNow(d->approveButton());
+    RefundConfirmDialog* dialog = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (dialog = top<RefundConfirmDialog>()) != nullptr; }));
+    tapNow(dialog->option(2));
+    tapNow(dialog->printRow());
+    KeloTapArea* restock = dialog->option(2);
+    ASSERT_FALSE(test::chineseOf(test::paintedTexts(dialog)).isEmpty()) << "it reads Chinese first";
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(top<RefundConfirmDialog>(), dialog);
+    EXPECT_EQ(dialog->option(2), restock);
+    EXPECT_TRUE(test::showsNoChinese(dialog));
+    EXPECT_TRUE(test::showsText(dialog, AppLocale::en.translations().order.refundConfirmDialog.refundRestock));
+    test::expectLayoutClean(dialog, u"refund confirm en"_s);
+    EXPECT_EQ(dialog->refundType(), 2);
+    EXPECT_FALSE(dialog->orderPrint());
+    EXPECT_FALSE(dialog->printBox()->isChecked());
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 }  // namespace third_takeout_refund_apply_drawer_test
