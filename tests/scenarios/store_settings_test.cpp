@@ -242,6 +242,7 @@ TEST_F(StoreSettings, english_chosen_in_the_display_settings_reaches_the_menu_pa
     QTest::mouseClick(choices->window()->windowHandle(), Qt::LeftButton, {}, choices->mapTo(choices->window(), row));
     ASSERT_TRUE(terminal().waitText(u"Display Settings"_s)) << shown().toStdString();
     ASSERT_EQ(t().locale(), AppLocale::en);
+    EXPECT_EQ(picker->label(), u"English"_s) << "the choice reads as the texts do";
 
     // The settings page stayed through the switch, and so did its side menu.
     {

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace kelo::test {
 
@@ -128,16 +129,18 @@ struct Pressed {
     int taps = 0;       // the taps it sent once let go (1: the press ended as a tap)
 };
 
-// Presses the centre of `area` through its window, runs `answer` (an answer
-// or a push arriving under the finger), waits for `arrived`, then lets go on
-// the same spot. `Area` has a `tapped` signal (a KeloTapArea, a button).
+// Presses `area` through its window (at `spot` in its coordinates, its
+// centre when none), runs `answer` (an answer or a push arriving under the
+// finger), waits for `arrived`, then lets go on the same spot of the window.
+// `Area` has a `tapped` signal (a KeloTapArea, a button).
 template <typename Area>
-Pressed pressAcross(Area* area, const std::function<void()>& answer, const std::function<bool()>& arrived = {}) {
+Pressed pressAcross(Area* area, const std::function<void()>& answer, const std::function<bool()>& arrived = {},
+                    std::optional<QPoint> spot = std::nullopt) {
     settleInput();
     Pressed out;
     QPointer<Area> held(area);
     QWidget* top = area->window();
-    const QPoint at = area->mapTo(top, area->rect().center());
+    const QPoint at = area->mapTo(top, spot.value_or(area->rect().center()));
     const QMetaObject::Connection counting = QObject::connect(area, &Area::tapped, area, [&out] { ++out.taps; });
     QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();

@@ -125,6 +125,18 @@ protected:
         return w;
     }
 
+    // The screenshots switch the language as the display page does, through
+    // the language service, so that its choice reads as the texts do.
+    template <typename F>
+    void inBothLanguages(const QString& name, F&& shoot) {
+        for (auto [mode, suffix] : {std::pair{AppLocaleMode::zh, "zh"}, std::pair{AppLocaleMode::en, "en"}}) {
+            (void)AppLocaleService::instance().setMode(mode);
+            shoot();
+            saveShot(name + u'_' + QLatin1StringView(suffix));
+        }
+        (void)AppLocaleService::instance().setMode(AppLocaleMode::zh);
+    }
+
     CashSettings& record() { return scope.read(globalNotifierRiver)->cashSettings; }
     std::optional<QString> storedCash() const { return prefs->getString(u"KELO_CASH_SETTING"_s); }
 
@@ -670,6 +682,61 @@ TEST_F(SettingsPageTest, the_display_page_follows_a_language_switch_in_place) {
         EXPECT_EQ(row->label(), c.label);
         EXPECT_TRUE(picker->isVisible());
     }
+}
+
+// English chosen through the display page's language select: the select
+// shows English, the mode is saved, and a start with the saved mode shows
+// English again on the page.
+TEST_F(SettingsPageTest, english_chosen_through_the_language_select_shows_and_stays_after_a_start) {
+    AppLocaleService& service = AppLocaleService::instance();
+    service.setSystemLanguageSource([] { return u"zh"_s; });
+    (void)prefs->setString(AppLocaleService::kPrefKey, u"zh"_s);
+    (void)service.init(prefs.get(), false);
+    const auto displayPage = [&] {
+        Settings* page = openSettings();
+        test::settleInput();
+        test::tapThroughWindow(page->menu()->entry(SettingsPageType::display));
+        auto* display = qobject_cast<SettingsDisplay*>(page->page());
+        return display ? display->picker() : nullptr;
+    };
+    QPointer<SettingsPicker> picker = displayPage();
+    ASSERT_TRUE(picker) << "the tap on the display entry showed its page";
+    ASSERT_EQ(picker->label(), u"简体中文"_s);
+    test::tapThroughWindow(picker.data());
+    ASSERT_TRUE(test::waitFor([&] { return picker && picker->menu() && picker->menu()->isVisible(); }));
+    QWidget* menu = picker->menu();
+    const QStringList entries = keloMenuTexts(menu);
+    const int english = int(entries.indexOf(u"English"_s));
+    ASSERT_GE(english, 0) << entries.join(u" | "_s).toStdString();
+    // The finger on the row of English.
+    const QPoint row(menu->width() / 2, menu->height() * (2 * english + 1) / (2 * int(entries.size())));
+    QTest::mouseClick(menu->window()->windowHandle(), Qt::LeftButton, {}, menu->mapTo(menu->window(), row));
+    ASSERT_TRUE(test::waitFor([&] { return picker && picker->label() == u"English"_s; }))
+        << (picker ? picker->label().toStdString() : "the picker is gone");
+    EXPECT_EQ(service.mode(), AppLocaleMode::en);
+    EXPECT_EQ(t().locale(), AppLocale::en);
+    EXPECT_EQ(prefs->getString(AppLocaleService::kPrefKey), std::optional<QString>(u"en"_s));
+    // Opened again, the menu marks English alone.
+    test::tapThroughWindow(picker.data());
+    ASSERT_TRUE(test::waitFor([&] { return picker && picker->menu() && picker->menu()->isVisible(); }));
+    const QList<QColor> colors = keloMenuColors(picker->menu());
+    ASSERT_EQ(colors.size(), 3);
+    EXPECT_EQ(colors[0], colors[1]);
+    EXPECT_NE(colors[english], colors[0]);
+    keloMenuChoose(picker->menu(), english);
+    test::flushDeletes();
+
+    // A start: the process begins in Chinese with no saved mode read, then
+    // reads the saved one.
+    (void)service.init(nullptr, false);
+    ASSERT_EQ(t().locale(), AppLocale::zh);
+    (void)service.init(prefs.get(), false);
+    picker = displayPage();
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(test::waitFor([&] { return picker && picker->label() == u"English"_s; }))
+        << (picker ? picker->label().toStdString() : "the picker is gone");
+    EXPECT_TRUE(test::showsText(navigator.get(), u"Display Settings"_s));
+    (void)service.init(nullptr, false);
 }
 
 // The language is switched from inside the settings (Display Settings →

@@ -502,11 +502,13 @@ GoodsSelectorCheckboxItem::GoodsSelectorCheckboxItem(bool checked, const QString
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 0, 6, 0);
     row->setSpacing(10);
+    // The square is the row's to press: a press on it held while an answer
+    // moves the row ends where the row was pressed, as one on the name does.
     box_ = new KeloCheckbox({.checked = checked}, this);
+    box_->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(box_);
     label_ = new KeloElidedLabel(label, KeloTheme::font(14), KeloColor::text, this);
     row->addWidget(label_, 1);
-    connect(box_, &KeloCheckbox::changed, this, &GoodsSelectorCheckboxItem::changed);
 }
 
 void GoodsSelectorCheckboxItem::show(bool checked, const QString& label) {

@@ -196,8 +196,8 @@ private:
     std::function<void()> onTrailing_;
 };
 
-// A checkbox row: the box reports its new value, a tap elsewhere the opposite
-// of the value it shows; the picker's answer sets what it shows.
+// A checkbox row: a tap anywhere on it, the square included, asks for the
+// opposite of the value it shows; the picker's answer sets what it shows.
 class GoodsSelectorCheckboxItem : public KeloTapArea {
     Q_OBJECT
 public:

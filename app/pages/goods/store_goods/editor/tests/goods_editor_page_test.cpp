@@ -808,7 +808,8 @@ TEST_F(GoodsEditorPageTest, a_catalogue_of_thousands_builds_only_the_values_in_v
 
 // A press held on a value's row while an answer shows the group's values in
 // another order (a value created goes first; the catalogue read again comes
-// reversed) ends on the value pressed, not on the one now in its place.
+// reversed) ends on the value pressed, not on the one now in its place: a
+// finger on the row's name and one on its square alike.
 TEST_F(GoodsEditorPageTest, a_press_held_on_a_value_across_an_answer_that_moves_it_ticks_that_value) {
     const auto catalogue = [](QList<std::pair<qint64, QString>> values) {
         store_goods::GoodsAttributeListStruct taste{.children = QList<store_goods::GoodsAttributeListStruct>{}, .id = 900, .name = u"口味"_s};
@@ -817,62 +818,76 @@ TEST_F(GoodsEditorPageTest, a_press_held_on_a_value_across_an_answer_that_moves_
                                     .body = Json::object({{"code", 0}, {"msg", "ok"},
                                                           {"data", Json::object({{"count", 1}, {"list", Json::array({taste.toJson()})}})}})};
     };
-    backend.addRule(catalogue({{101, u"甜"_s}, {102, u"咸"_s}, {103, u"辣"_s}}));
     backend.addRule({.path = u"api/goods/v1/attribute/create"_s,
                      .body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"id", 200}})}})});
     setBrand(false);
     auto* page = open({.editType = u"add"_s});
-    section<StoreGoodsAttrEditor>(page)->openSelector();
-    auto* picker = topDialog<GoodsAttrSelector>();
-    ASSERT_NE(picker, nullptr);
-    ASSERT_TRUE(waitFor([&] { return picker->isLoaded(); }));
-    settle();
-    const auto chosen = [&] {
-        QStringList names;
-        for (const GoodsExtraList& g : picker->selected())
-            for (const GoodsExtraStruct& v : g.values) names << v.name;
-        return names;
-    };
-    const auto catalogueFirst = [&] {
-        const auto& list = picker->catalogue();
-        return list.isEmpty() || !list.first().children || list.first().children->isEmpty() ? qint64(0)
-                                                                                           : list.first().children->first().id;
-    };
-    struct Case {
+    using Row = store_goods::GoodsSelectorCheckboxItem;
+    struct Spot {
         const char* what;
-        QString pressed;  // the value in the second row when the finger goes down
-        std::function<void()> answer;
-        std::function<bool()> arrived;
-        QStringList ticked, unticked;
+        std::function<QPoint(Row*)> at;  // where the finger goes down, in the row
     };
-    const Case cases[] = {
-        {"a value created goes first", u"咸"_s, [&] { picker->createAttrValue(u"麻"_s); },
-         [&] { return chosen().contains(u"麻"_s); }, {u"咸"_s, u"麻"_s}, {u"甜"_s}},
-        {"the catalogue read again comes reversed", u"甜"_s,
-         [&] {
-             backend.addRule(catalogue({{103, u"辣"_s}, {102, u"咸"_s}, {101, u"甜"_s}, {200, u"麻"_s}}));
-             picker->handleAttrListGet();
-         },
-         [&] { return catalogueFirst() == 103; }, {u"甜"_s, u"咸"_s, u"麻"_s}, {u"辣"_s}},
+    const Spot spots[] = {
+        {"on the name", [](Row* row) { return row->rect().center(); }},
+        {"on the square", [](Row* row) { return row->box()->mapTo(row, row->box()->boxRect().center()); }},
     };
-    for (const Case& c : cases) {
-        auto* values = qobject_cast<store_goods::GoodsSelectorLazyList*>(picker->panel(1)->body());
-        ASSERT_NE(values, nullptr) << c.what;
-        auto* row = static_cast<store_goods::GoodsSelectorCheckboxItem*>(values->builtRow(1));
-        ASSERT_NE(row, nullptr) << c.what;
-        ASSERT_EQ(row->label(), c.pressed) << c.what;
-        const Pressed held = pressAcross(static_cast<KeloTapArea*>(row), c.answer, c.arrived);
-        EXPECT_TRUE(held.kept) << c.what;
-        EXPECT_EQ(held.taps, 1) << c.what;
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.what);
+        backend.addRule(catalogue({{101, u"甜"_s}, {102, u"咸"_s}, {103, u"辣"_s}}));
+        section<StoreGoodsAttrEditor>(page)->openSelector();
+        auto* picker = topDialog<GoodsAttrSelector>();
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(waitFor([&] { return picker->isLoaded(); }));
         settle();
-        const QStringList names = chosen();
-        for (const QString& name : c.ticked) EXPECT_TRUE(names.contains(name)) << c.what << ": " << names.join(u',').toStdString();
-        for (const QString& name : c.unticked) EXPECT_FALSE(names.contains(name)) << c.what << ": " << names.join(u',').toStdString();
-        EXPECT_EQ(row->label(), c.pressed) << c.what << ": the row pressed still shows its value";
-        EXPECT_TRUE(row->isChecked()) << c.what;
+        const auto chosen = [&] {
+            QStringList names;
+            for (const GoodsExtraList& g : picker->selected())
+                for (const GoodsExtraStruct& v : g.values) names << v.name;
+            return names;
+        };
+        const auto catalogueFirst = [&] {
+            const auto& list = picker->catalogue();
+            return list.isEmpty() || !list.first().children || list.first().children->isEmpty()
+                       ? qint64(0)
+                       : list.first().children->first().id;
+        };
+        struct Case {
+            const char* what;
+            QString pressed;  // the value in the second row when the finger goes down
+            std::function<void()> answer;
+            std::function<bool()> arrived;
+            QStringList ticked, unticked;
+        };
+        const Case cases[] = {
+            {"a value created goes first", u"咸"_s, [&] { picker->createAttrValue(u"麻"_s); },
+             [&] { return chosen().contains(u"麻"_s); }, {u"咸"_s, u"麻"_s}, {u"甜"_s}},
+            {"the catalogue read again comes reversed", u"甜"_s,
+             [&] {
+                 backend.addRule(catalogue({{103, u"辣"_s}, {102, u"咸"_s}, {101, u"甜"_s}, {200, u"麻"_s}}));
+                 picker->handleAttrListGet();
+             },
+             [&] { return catalogueFirst() == 103; }, {u"甜"_s, u"咸"_s, u"麻"_s}, {u"辣"_s}},
+        };
+        for (const Case& c : cases) {
+            auto* values = qobject_cast<store_goods::GoodsSelectorLazyList*>(picker->panel(1)->body());
+            ASSERT_NE(values, nullptr) << c.what;
+            auto* row = static_cast<Row*>(values->builtRow(1));
+            ASSERT_NE(row, nullptr) << c.what;
+            ASSERT_EQ(row->label(), c.pressed) << c.what;
+            const Pressed held = pressAcross(static_cast<KeloTapArea*>(row), c.answer, c.arrived, spot.at(row));
+            EXPECT_TRUE(held.kept) << c.what;
+            EXPECT_EQ(held.taps, 1) << c.what;
+            settle();
+            const QStringList names = chosen();
+            for (const QString& name : c.ticked) EXPECT_TRUE(names.contains(name)) << c.what << ": " << names.join(u',').toStdString();
+            for (const QString& name : c.unticked) EXPECT_FALSE(names.contains(name)) << c.what << ": " << names.join(u',').toStdString();
+            EXPECT_EQ(row->label(), c.pressed) << c.what << ": the row pressed still shows its value";
+            EXPECT_TRUE(row->isChecked()) << c.what;
+            EXPECT_TRUE(row->box()->isChecked()) << c.what << ": the square shows the tick";
+        }
+        KeloNavigator::pop(picker);
+        settle();
     }
-    KeloNavigator::pop(picker);
-    settle();
 }
 
 TEST_F(GoodsEditorPageTest, the_spec_picker_keeps_its_rows_under_a_finger_and_its_values_scrolled_while_answers_arrive) {
