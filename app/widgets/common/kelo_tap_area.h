@@ -1,6 +1,13 @@
 #pragma once
 // A widget that reports taps: a press and a release of the left button inside
 // it. While pressed it repaints, so subclasses can draw their pressed look.
+//
+// A press held while the area is laid out again (new texts of a language
+// switch, new widths, a neighbour that grew) stays on the area: the finger is
+// over it while it is inside the area, or inside where the area was when it
+// was pressed, so a finger that did not move taps what it pressed, however the
+// area moved under it (and never the neighbour now under it).
+#include <QRect>
 #include <QWidget>
 
 namespace kelo {
@@ -25,7 +32,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    bool underFinger(const QMouseEvent* event) const;
+
     bool held_ = false;     // between a press and its release
+    QRect pressedAt_;       // where the area was on screen when pressed
     bool pressed_ = false;  // held, and the finger over the area
 };
 
