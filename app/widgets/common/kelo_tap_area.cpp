@@ -1,6 +1,8 @@
 #include "widgets/common/kelo_tap_area.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 
 namespace kelo {
 
@@ -8,14 +10,16 @@ void KeloTapArea::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     held_ = true;
     pressed_ = true;
-    pressedAt_ = QRect(mapToGlobal(QPoint(0, 0)), size());
+    pressedAt_ = event->globalPosition().toPoint();
     update();
 }
 
 bool KeloTapArea::underFinger(const QMouseEvent* event) const {
-    // A press let go far away (a scroller or a drag that took the finger)
-    // is outside both.
-    return rect().contains(event->position().toPoint()) || pressedAt_.contains(event->globalPosition().toPoint());
+    if (rect().contains(event->position().toPoint())) return true;
+    // A press let go far away (a scroller or a drag that took the finger) is
+    // neither.
+    const int still = QGuiApplication::styleHints()->startDragDistance();
+    return (event->globalPosition().toPoint() - pressedAt_).manhattanLength() < still;
 }
 
 void KeloTapArea::mouseMoveEvent(QMouseEvent* event) {

@@ -4,10 +4,12 @@
 //
 // A press held while the area is laid out again (new texts of a language
 // switch, new widths, a neighbour that grew) stays on the area: the finger is
-// over it while it is inside the area, or inside where the area was when it
-// was pressed, so a finger that did not move taps what it pressed, however the
-// area moved under it (and never the neighbour now under it).
-#include <QRect>
+// on it while it is inside the area or still where it went down (within the
+// drag start distance), so a finger that did not move taps what it pressed,
+// however the area moved under it, and never the neighbour now under it. The
+// same holds for a press a scroller hands on a moment late, after the area
+// moved.
+#include <QPoint>
 #include <QWidget>
 
 namespace kelo {
@@ -35,7 +37,7 @@ private:
     bool underFinger(const QMouseEvent* event) const;
 
     bool held_ = false;     // between a press and its release
-    QRect pressedAt_;       // where the area was on screen when pressed
+    QPoint pressedAt_;      // where the finger went down, on screen
     bool pressed_ = false;  // held, and the finger over the area
 };
 

@@ -585,9 +585,16 @@ TEST_F(HandoverManageTest, a_language_switch_under_a_press_on_a_records_link_kee
     test::settleInput();
     const int down = column->verticalScrollBar()->value();
     ASSERT_GT(down, 0);
+    // Sideways near the end, the links in view: a page laid out again for the
+    // new language may widen the table's view by a few points for a moment,
+    // which would pull a table scrolled to its very end back.
     QScrollBar* bar = area->horizontalScrollBar();
     ASSERT_TRUE(scrolledToTheEnd(bar));
+    bar->setValue(bar->maximum() - 20);
+    test::settleInput();
     const int across = bar->value();
+    const QRect shown(area->viewport()->mapToGlobal(QPoint()), area->viewport()->size());
+    ASSERT_TRUE(shown.contains(link->mapToGlobal(link->rect().center()))) << "the link is in view";
     const qreal linksWidth = table->spec().columns.last().width;
 
     const BackToChinese back;
