@@ -102,6 +102,19 @@ protected:
     }
     AccountHandover* overview(HandoverManage* page) { return qobject_cast<AccountHandover*>(page->current()); }
     // The handed-over records' tab with `answer` as its list.
+    // The View Details link of record `row` of `rows` and the area that
+    // scrolls the table sideways to it, once both are there; nulls when not.
+    static std::pair<KeloTapArea*, QAbstractScrollArea*> viewDetailOf(HandoverRecord* records, int row, int rows) {
+        KeloTapArea* link = nullptr;
+        QAbstractScrollArea* area = nullptr;
+        const bool there = test::waitFor([&] {
+            KeloTable* table = records->table();
+            QWidget* w = table && table->rowCount() == rows ? table->rowWidget(row) : nullptr;
+            link = w ? w->findChild<KeloTapArea*>(QStringLiteral("viewDetail")) : nullptr;
+            return link && (area = sideways(link)) != nullptr;
+        });
+        return there ? std::pair{link, area} : std::pair<KeloTapArea*, QAbstractScrollArea*>{};
+    }
     HandoverRecord* openRecordsOf(const Json& answer) {
         backend.addRule({.path = endpoint("padCashStoreHandoverRecordsListNew"), .body = answer});
         auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
@@ -462,12 +475,8 @@ TEST_F(HandoverManageTest, empty_lists_show_the_placeholder_and_a_failed_list_ke
 TEST_F(HandoverManageTest, a_press_on_view_detail_held_across_an_answer_that_changes_its_row_opens_the_record) {
     HandoverRecord* records = openRecordsOf(recordsWith(250.5));
     ASSERT_NE(records, nullptr);
-    KeloTapArea* link = nullptr;
-    QAbstractScrollArea* area = nullptr;
-    ASSERT_TRUE(test::waitFor([&] {
-        link = records->table() ? records->table()->findChild<KeloTapArea*>(QStringLiteral("viewDetail")) : nullptr;
-        return link && (area = sideways(link)) != nullptr;
-    }));
+    const auto [link, area] = viewDetailOf(records, 0, 1);
+    ASSERT_TRUE(link && area);
     // Dragged to the links at the far end, once the columns are laid out.
     ASSERT_TRUE(scrolledToTheEnd(area->horizontalScrollBar()));
     const QPointer<QWidget> crossDay = records->table()->findChild<QLabel*>(QStringLiteral("crossDayTag"));
@@ -562,14 +571,8 @@ TEST_F(HandoverManageTest, a_sideways_drag_on_the_records_held_across_an_answer_
 TEST_F(HandoverManageTest, a_language_switch_under_a_press_on_a_records_link_keeps_the_table_and_the_place) {
     HandoverRecord* records = openRecordsOf(recordsOf(20));
     ASSERT_NE(records, nullptr);
-    KeloTapArea* link = nullptr;
-    QAbstractScrollArea* area = nullptr;
-    ASSERT_TRUE(test::waitFor([&] {
-        KeloTable* table = records->table();
-        QWidget* row = table && table->rowCount() == 20 ? table->rowWidget(12) : nullptr;
-        link = row ? row->findChild<KeloTapArea*>(QStringLiteral("viewDetail")) : nullptr;
-        return link && (area = sideways(link)) != nullptr;
-    }));
+    const auto [link, area] = viewDetailOf(records, 12, 20);
+    ASSERT_TRUE(link && area);
     const QPointer<KeloTable> table = records->table();
     const QPointer<KeloTable> staff = records->staffTable();
     const QPointer<QWidget> row = table->rowWidget(12);
