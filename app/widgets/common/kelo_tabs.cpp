@@ -15,6 +15,8 @@ namespace kelo {
 KeloTabItem::KeloTabItem(const Look& look, QWidget* parent)
     : KeloTapArea(parent), look_(look), anim_(new QVariantAnimation(this)), progress_(look.selected ? 1 : 0) {
     if (!look_.activeColor.isValid()) look_.activeColor = KeloColor::accent;
+    // New labels move the tabs: a held one is tapped where the finger stays.
+    setHoldsAcrossRelayout(true);
     anim_->setDuration(200);
     connect(anim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         progress_ = v.toReal();
@@ -106,8 +108,8 @@ void KeloTabs::rebuild() {
     }
     // Keyed by the option's value: a tab that stays keeps its widget and
     // takes its new label, so a press on it outlives new counts or a new
-    // language, wherever the new labels move it (KeloTapArea keeps a press
-    // on what moved under a still finger).
+    // language, wherever the new labels move it (a tab holds its press
+    // across a relayout).
     QStringList keys;
     keys.reserve(spec_.options.size());
     for (const KeloTabsOption& o : std::as_const(spec_.options)) keys << o.value.toString();

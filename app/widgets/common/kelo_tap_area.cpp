@@ -16,6 +16,7 @@ void KeloTapArea::mousePressEvent(QMouseEvent* event) {
 
 bool KeloTapArea::underFinger(const QMouseEvent* event) const {
     if (rect().contains(event->position().toPoint())) return true;
+    if (!holdsAcrossRelayout_) return false;
     // A press let go far away (a scroller or a drag that took the finger) is
     // neither.
     const int still = QGuiApplication::styleHints()->startDragDistance();

@@ -66,6 +66,8 @@ QLabel* recordCellLabel(const QString& text, qreal size, const QColor& color, QW
 
 KeloTapArea* recordLink(const QString& text, QWidget* parent) {
     auto* link = new KeloTapArea(parent);
+    // A new language widens the links' column under a finger on a link.
+    link->setHoldsAcrossRelayout(true);
     auto* h = new QHBoxLayout(link);
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(recordCellLabel(text, 14, KeloColor::accent, link));

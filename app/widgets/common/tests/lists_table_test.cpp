@@ -304,6 +304,7 @@ TEST(KeloTable, retitle_sets_the_header_in_place_and_keeps_rows_cells_and_scroll
 TEST(KeloTable, new_column_widths_lay_out_the_table_there_is_and_keep_rows_scroll_and_a_press) {
     const auto link = [](const KeloTableRow& row, int) -> QWidget* {
         auto* a = new KeloTapArea;
+        a->setHoldsAcrossRelayout(true);
         a->setObjectName(u"link"_s);
         a->setProperty("row", row.value(u"id"_s));
         a->setFixedSize(60, 30);
