@@ -584,20 +584,23 @@ TEST_F(HandoverManageTest, a_language_switch_under_a_press_on_a_records_link_kee
             if (auto* s = qobject_cast<QScrollArea*>(p); s && s->verticalScrollBar()->maximum() > 0) column = s;
         return column != nullptr;
     })) << "20 records scroll the page";
-    column->ensureWidgetVisible(link, 0, 100);
-    test::settleInput();
-    const int down = column->verticalScrollBar()->value();
-    ASSERT_GT(down, 0);
     // Sideways near the end, the links in view: a page laid out again for the
     // new language may widen the table's view by a few points for a moment,
-    // which would pull a table scrolled to its very end back.
+    // which would pull a table scrolled to its very end back. Placed again
+    // until the page's layout has settled.
     QScrollBar* bar = area->horizontalScrollBar();
     ASSERT_TRUE(scrolledToTheEnd(bar));
-    bar->setValue(bar->maximum() - 20);
-    test::settleInput();
+    ASSERT_TRUE(test::waitFor([&] {
+        column->ensureWidgetVisible(link, 0, 100);
+        bar->setValue(bar->maximum() - 20);
+        test::settleInput();
+        const QRect shown(area->viewport()->mapToGlobal(QPoint()), area->viewport()->size());
+        const QRect page(column->viewport()->mapToGlobal(QPoint()), column->viewport()->size());
+        const QPoint centre = link->mapToGlobal(link->rect().center());
+        return column->verticalScrollBar()->value() > 0 && shown.contains(centre) && page.contains(centre);
+    })) << "the link is in view";
+    const int down = column->verticalScrollBar()->value();
     const int across = bar->value();
-    const QRect shown(area->viewport()->mapToGlobal(QPoint()), area->viewport()->size());
-    ASSERT_TRUE(shown.contains(link->mapToGlobal(link->rect().center()))) << "the link is in view";
     const qreal linksWidth = table->spec().columns.last().width;
 
     const BackToChinese back;
