@@ -37,6 +37,15 @@ QString textOf(const QVariant& v) {
     return v.toString();
 }
 
+// A select box as wide as its column (its tap area), after the column took another width.
+void fitColumn(KeloCheckbox* box, qreal width) {
+    const int w = int(std::lround(width));
+    if (box->spec().minWidth == w) return;
+    KeloCheckboxSpec spec = box->spec();
+    spec.minWidth = w;
+    box->setSpec(spec);
+}
+
 // A box of a column that reacts to taps (the radio cell).
 class TapBox : public KeloTapArea {
 public:
@@ -134,6 +143,14 @@ public:
         update();
     }
 
+    // The columns took new widths: the texts wrap anew at the next paint and
+    // the cells move and widen; every widget of the row stays.
+    void relayout() {
+        lines_.clear();
+        updateGeometry();
+        placeCells();
+    }
+
     void refreshSelection() {
         const QVariant key = table_->rowKeyOf(row_);
         const bool on = table_->selected_.contains(key);
@@ -171,6 +188,7 @@ public:
             if (table_->isFrozenLeading(c)) x += shift;
             else if (table_->isFrozenTrailing(c)) x += trailing;
             if (cells_[c] == check_ && check_) {
+                fitColumn(check_, w);
                 const int h = check_->sizeHint().height();
                 check_->setGeometry(int(std::lround(x)), (rowH - h) / 2, int(std::lround(w)), h);
             } else if (cells_[c]) {
@@ -558,6 +576,7 @@ void KeloTable::rebuildHeader() {
             headerBox_ = new KeloCheckbox({.minWidth = int(std::lround(columnWidth(c)))}, header_);
             connect(headerBox_, &KeloCheckbox::changed, this, &KeloTable::toggleAll);
         }
+        fitColumn(headerBox_, columnWidth(c));
         qreal x = 0;
         for (int k = 0; k < c; ++k) x += columnWidth(k);
         const int h = headerBox_->sizeHint().height();
@@ -659,6 +678,24 @@ void KeloTable::retitle(const QList<KeloTableColumn>& columns) {
         }
     }
     rebuildHeader();  // the title cells of the new builders, placed and shown
+}
+
+void KeloTable::setColumnWidths(const QList<KeloTableColumn>& columns) {
+    const int n = int(std::min(columns.size(), spec_.columns.size()));
+    bool changed = false;
+    for (int c = 0; c < n; ++c) {
+        if (spec_.columns[c].width == columns[c].width) continue;
+        spec_.columns[c].width = columns[c].width;
+        changed = true;
+    }
+    if (!changed) return;
+    computeWidth();
+    if (!spec_.horizontalScroll) setFixedWidth(int(std::lround(tableWidth())));
+    // The sideways range follows the content's width; the value stays where
+    // it was while the range holds it.
+    content_->setFixedWidth(int(std::lround(contentWidth())));
+    body_->forEachBuiltItem([](int, QWidget* w) { static_cast<KeloTableRowWidget*>(w)->relayout(); });
+    rebuildHeader();
 }
 
 void KeloTable::setLoading(bool loading) {

@@ -136,6 +136,12 @@ public:
     // the rows, their cells and the scroll stay. A title cell drawn by the
     // caller is built anew from the column's titleBuilder.
     void retitle(const QList<KeloTableColumn>& columns);
+    // The widths of `columns` (the same columns, laid out for another
+    // language, say): the header, the rows built and their cells are laid
+    // out again in place; the rows, their cells, the scroll down and sideways
+    // (within the new range), a press on a cell and a drag stay. With
+    // retitle, the one way a table there is takes a new language's columns.
+    void setColumnWidths(const QList<KeloTableColumn>& columns);
     QVariantList selected() const { return selected_; }
     bool allSelected() const { return allSelected_; }
 

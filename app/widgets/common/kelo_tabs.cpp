@@ -15,6 +15,8 @@ namespace kelo {
 KeloTabItem::KeloTabItem(const Look& look, QWidget* parent)
     : KeloTapArea(parent), look_(look), anim_(new QVariantAnimation(this)), progress_(look.selected ? 1 : 0) {
     if (!look_.activeColor.isValid()) look_.activeColor = KeloColor::accent;
+    // New labels move the tabs: a held one is tapped where the finger stays.
+    setHoldsAcrossRelayout(true);
     anim_->setDuration(200);
     connect(anim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         progress_ = v.toReal();
@@ -106,7 +108,8 @@ void KeloTabs::rebuild() {
     }
     // Keyed by the option's value: a tab that stays keeps its widget and
     // takes its new label, so a press on it outlives new counts or a new
-    // language.
+    // language, wherever the new labels move it (a tab holds its press
+    // across a relayout).
     QStringList keys;
     keys.reserve(spec_.options.size());
     for (const KeloTabsOption& o : std::as_const(spec_.options)) keys << o.value.toString();
@@ -114,8 +117,12 @@ void KeloTabs::rebuild() {
         keys,
         [this](int i) {
             auto* item = new KeloTabItem(lookOf(spec_.options[i]), this);
-            const QVariant v = spec_.options[i].value;
-            connect(item, &KeloTapArea::tapped, this, [this, v] { emit changed(v); });
+            // The value of the option the tab shows when tapped: the options
+            // set again may have given its key another value.
+            connect(item, &KeloTapArea::tapped, this, [this, item] {
+                if (const qsizetype i = items_.indexOf(item); i >= 0 && i < spec_.options.size())
+                    emit changed(spec_.options[i].value);
+            });
             return item;
         },
         [this](QWidget* w, int i) { static_cast<KeloTabItem*>(w)->setLook(lookOf(spec_.options[i])); });

@@ -66,6 +66,8 @@ QLabel* recordCellLabel(const QString& text, qreal size, const QColor& color, QW
 
 KeloTapArea* recordLink(const QString& text, QWidget* parent) {
     auto* link = new KeloTapArea(parent);
+    // A new language widens the links' column under a finger on a link.
+    link->setHoldsAcrossRelayout(true);
     auto* h = new QHBoxLayout(link);
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(recordCellLabel(text, 14, KeloColor::accent, link));
@@ -416,15 +418,15 @@ void HandoverRecord::rebuildTable() {
     const qreal height = qreal(rows.size()) * 50 + 50;
     const QList<KeloTableColumn> staffColumns{{.key = QStringLiteral("userName"), .width = kRecordStaffColumn, .title = tr.record.user}};
     const QList<KeloTableColumn> columns = recordColumns();
-    // Another language keeps the tables while the links' column keeps its width.
-    const bool remake = relabel_ && table_ && table_->spec().columns.last().width != columns.last().width;
-    if (table_ && staffTable_ && !remake) {
+    if (table_ && staffTable_) {
         // The tables stay, so a sideways drag or a press that spans the
-        // answer goes on; their rows are matched by id and their cells set
-        // in place.
+        // answer or a language switch goes on; their rows are matched by id
+        // and their cells set in place. Another language's links may need
+        // another width of their column: the table there is takes it.
         if (relabel_) {
             staffTable_->retitle(staffColumns);
             table_->retitle(columns);
+            table_->setColumnWidths(columns);
         }
         rows_->setRows(rows);
         staffTable_->setFixedHeight(int(std::lround(height)));

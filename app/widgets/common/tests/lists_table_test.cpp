@@ -1,8 +1,10 @@
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
 
+#include "support/cashier.h"
 #include "support/test_support.h"
 #include "widget_test_util.h"
 
@@ -293,4 +295,95 @@ TEST(KeloTable, retitle_sets_the_header_in_place_and_keeps_rows_cells_and_scroll
     EXPECT_EQ(f.table->scrollController()->value(), 500);
     EXPECT_TRUE(row && button) << "a row or its cell was made anew";
     EXPECT_EQ(f.table->rowWidget(12), row.data());
+}
+
+// New widths (a language switch that widens a column) are laid out on the
+// table there is: the header, the rows and their cells take them, while the
+// rows, the place scrolled to (down and sideways), a press held on a cell and
+// a sideways drag under way stay.
+TEST(KeloTable, new_column_widths_lay_out_the_table_there_is_and_keep_rows_scroll_and_a_press) {
+    const auto link = [](const KeloTableRow& row, int) -> QWidget* {
+        auto* a = new KeloTapArea;
+        a->setHoldsAcrossRelayout(true);
+        a->setObjectName(u"link"_s);
+        a->setProperty("row", row.value(u"id"_s));
+        a->setFixedSize(60, 30);
+        return a;
+    };
+    QList<KeloTableColumn> columns{{.key = "name", .width = 200, .title = "名称"},
+                                   {.key = "price", .width = 100, .title = "价格", .align = "end"},
+                                   {.key = KeloTableColumn::operateKey, .width = 120, .title = "操作", .cellBuilder = link}};
+    TableFixture f(40, {.columns = columns, .rowHeight = 50, .horizontalScroll = true, .width = 360});
+    QScrollBar* side = f.table->horizontalArea()->horizontalScrollBar();
+    ASSERT_TRUE(test::waitFor([&] { return side->maximum() == 60; })) << side->maximum();
+    side->setValue(side->maximum());
+    f.table->scrollController()->setValue(500);
+    QCoreApplication::processEvents();
+    const QPointer<QWidget> row = f.table->rowWidget(12);
+    ASSERT_TRUE(row);
+    const QPointer<KeloTapArea> held = row->findChild<KeloTapArea*>(u"link"_s);
+    ASSERT_TRUE(held);
+    QSignalSpy taps(held.data(), &KeloTapArea::tapped);
+
+    columns[0].width = 150;
+    columns[0].title = u"Name"_s;
+    columns[2].width = 220;
+    columns[2].title = u"Actions"_s;
+    const test::Pressed pressed = test::pressAcross(held.data(), [&] {
+        f.table->retitle(columns);
+        f.table->setColumnWidths(columns);
+    });
+    EXPECT_TRUE(pressed.kept) << "the cell was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    EXPECT_EQ(taps.size(), 1);
+    ASSERT_TRUE(row) << "the row was made anew";
+    EXPECT_EQ(f.table->rowWidget(12), row.data());
+    EXPECT_EQ(f.table->scrollController()->value(), 500);
+    EXPECT_EQ(side->value(), 60) << "the place scrolled to sideways";
+    EXPECT_EQ(f.table->columnWidth(0), 150);
+    EXPECT_EQ(f.table->columnWidth(2), 220);
+    EXPECT_EQ(f.table->contentWidth(), 470);
+    EXPECT_TRUE(test::waitFor([&] { return side->maximum() == 110; })) << side->maximum();
+    EXPECT_EQ(f.table->spec().columns.at(2).title, u"Actions"_s);
+    // The operations cell spans its new column, its link at the column's end.
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->parentWidget()->geometry(), QRect(250, 0, 220, 50));
+    EXPECT_EQ(held->mapTo(row.data(), QPoint(held->width(), 0)).x(), 470 - 12);
+    EXPECT_EQ(row->width(), 470);
+
+    // A sideways drag under way when the widths change again goes on.
+    columns[2].width = 160;
+    const QPoint from(300, 100), to(40, 100);
+    const QPointer<QWidget> under = f.table->horizontalArea()->viewport()->childAt(from);
+    side->setValue(0);
+    QCoreApplication::processEvents();
+    const test::Dragged dragged =
+        test::dragAcross(f.table->horizontalArea()->viewport(), from, to, [&] { f.table->setColumnWidths(columns); });
+    EXPECT_TRUE(dragged.kept) << "the row under the finger was made anew";
+    EXPECT_TRUE(under);
+    EXPECT_TRUE(test::waitFor([&] { return side->value() > 20; })) << side->value();
+    EXPECT_EQ(f.table->contentWidth(), 410);
+    EXPECT_EQ(f.table->rowWidget(12), row.data());
+}
+
+// A table without sideways scroll is as wide as its columns, whatever widths they take.
+TEST(KeloTable, new_column_widths_set_the_width_of_a_table_without_sideways_scroll) {
+    TableFixture f(3, {});
+    ASSERT_EQ(f.table->width(), 348);
+    const QPointer<QWidget> row = f.table->rowWidget(0);
+    ASSERT_TRUE(row);
+    QList<KeloTableColumn> columns = f.table->spec().columns;
+    columns[0].width = 60;
+    columns[1].width = 260;
+    f.table->setColumnWidths(columns);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.table->width(), 420);
+    EXPECT_EQ(f.table->columnWidth(1), 260);
+    ASSERT_TRUE(row) << "the row was made anew";
+    EXPECT_EQ(f.table->rowWidget(0), row.data());
+    EXPECT_EQ(row->width(), 420);
+    // The select boxes, in the header and the rows, span their wider column.
+    EXPECT_EQ(f.table->headerCheckbox()->geometry().x(), 0);
+    EXPECT_EQ(f.table->headerCheckbox()->width(), 60);
+    EXPECT_EQ(f.rowBox(0)->width(), 60);
 }

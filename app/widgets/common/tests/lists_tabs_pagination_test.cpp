@@ -168,6 +168,43 @@ TEST(KeloTabs, new_options_keep_the_tabs_and_a_press_held_across_them_lands) {
     EXPECT_LT(tabs.items()[1]->geometry().right(), tabs.items()[2]->geometry().left());
 }
 
+// New options that lay the bar out again (a language switch, longer counts,
+// another order) move the held tab from under the finger, which has not
+// moved: the release still ends as one tap of the tab the press began on,
+// never lost and never a tap of the neighbour now under the finger.
+TEST(KeloTabs, a_press_held_across_a_relayout_lands_once_on_the_tab_it_began_on) {
+    const QList<KeloTabsOption> zh{{u"全部"_s, -1}, {u"外卖配送中心订单"_s, 1}, {u"自提"_s, 0}};
+    struct Case {
+        const char* name;
+        int held;  // the index of the tab pressed, in `zh`
+        QList<KeloTabsOption> next;
+    } const cases[] = {
+        {"a longer tab before it moves it right", 1, {{u"All orders of the day"_s, -1}, {u"外卖配送中心订单"_s, 1}, {u"自提"_s, 0}}},
+        {"its own label shorter puts the finger over the next tab", 1, {{u"全部"_s, -1}, {u"D"_s, 1}, {u"Pick-up"_s, 0}}},
+        {"a shorter tab before it moves it left", 2, {{u"A"_s, -1}, {u"D"_s, 1}, {u"自提"_s, 0}}},
+        {"another order puts it first", 2, {{u"自提"_s, 0}, {u"全部"_s, -1}, {u"外卖配送中心订单"_s, 1}}},
+    };
+    for (const Case& c : cases) {
+        KeloTabs tabs({.options = zh, .value = -1});
+        test::showWindow(&tabs, {800, 64});
+        QSignalSpy spy(&tabs, &KeloTabs::changed);
+        const QPointer<KeloTabItem> held = tabs.items().at(c.held);
+        const QRect before = held->geometry();
+        const test::Pressed pressed = test::pressAcross(held.data(), [&] {
+            tabs.setOptions(c.next);
+            QCoreApplication::processEvents();
+        });
+        ASSERT_TRUE(held) << c.name << ": the tab was made anew under the finger";
+        EXPECT_NE(held->geometry(), before) << c.name << ": the tab did not move";
+        EXPECT_EQ(pressed.taps, 1) << c.name;
+        EXPECT_EQ(spy.size(), 1) << c.name << ": the tap was lost or went to another tab";
+        if (!spy.isEmpty()) {
+            EXPECT_EQ(spy.last()[0], zh.at(c.held).value) << c.name;
+        }
+        EXPECT_FALSE(held->isPressed()) << c.name;
+    }
+}
+
 // The page tabs of the deposit and on-account pages: a change of the tabs (a
 // language switch, a count in a title, the chosen tab) sets the buttons there
 // are, so a press held on one across it ends as one tap of that tab; only a

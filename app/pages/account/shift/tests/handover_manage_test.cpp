@@ -65,6 +65,24 @@ Json recordsWith(double income, const char* duration = "8小时30分") {
                                               {"userMobile", "13800000000"}, {"userName", "演示收银员"}})})}})}});
 }
 
+// `n` handed-over records, ids 4001 on, enough to scroll the page's column.
+Json recordsOf(int n) {
+    Json::Array rows;
+    for (int i = 0; i < n; ++i)
+        rows.push_back(Json::object({{"duration", "8小时30分"}, {"endTime", "2024-05-19 17:30:00"}, {"extremely", ""},
+                                     {"handoverMode", 1}, {"handoverType", 0}, {"id", qint64(4001 + i)},
+                                     {"incomePrice", 100.0 + i}, {"cashierIncomePrice", 100.0 + i},
+                                     {"nonCashierIncomePrice", 0}, {"isCrossDay", i % 2 == 0},
+                                     {"startTime", "2024-05-19 09:00:00"}, {"userAvatar", ""}, {"userId", 3001},
+                                     {"userMobile", "13800000000"}, {"userName", "演示收银员"}}));
+    return Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"count", qint64(n)}, {"list", Json(rows)}})}});
+}
+
+// Puts the terminal back into Chinese when the test ends, however it ends.
+struct BackToChinese {
+    ~BackToChinese() { LocaleSettings::instance().setLocale(AppLocale::zh); }
+};
+
 class HandoverManageTest : public ShiftScreenTest {
 protected:
     void answerPreview(const Json& body) {
@@ -84,6 +102,19 @@ protected:
     }
     AccountHandover* overview(HandoverManage* page) { return qobject_cast<AccountHandover*>(page->current()); }
     // The handed-over records' tab with `answer` as its list.
+    // The View Details link of record `row` of `rows` and the area that
+    // scrolls the table sideways to it, once both are there; nulls when not.
+    static std::pair<KeloTapArea*, QAbstractScrollArea*> viewDetailOf(HandoverRecord* records, int row, int rows) {
+        KeloTapArea* link = nullptr;
+        QAbstractScrollArea* area = nullptr;
+        const bool there = test::waitFor([&] {
+            KeloTable* table = records->table();
+            QWidget* w = table && table->rowCount() == rows ? table->rowWidget(row) : nullptr;
+            link = w ? w->findChild<KeloTapArea*>(QStringLiteral("viewDetail")) : nullptr;
+            return link && (area = sideways(link)) != nullptr;
+        });
+        return there ? std::pair{link, area} : std::pair<KeloTapArea*, QAbstractScrollArea*>{};
+    }
     HandoverRecord* openRecordsOf(const Json& answer) {
         backend.addRule({.path = endpoint("padCashStoreHandoverRecordsListNew"), .body = answer});
         auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
@@ -444,12 +475,8 @@ TEST_F(HandoverManageTest, empty_lists_show_the_placeholder_and_a_failed_list_ke
 TEST_F(HandoverManageTest, a_press_on_view_detail_held_across_an_answer_that_changes_its_row_opens_the_record) {
     HandoverRecord* records = openRecordsOf(recordsWith(250.5));
     ASSERT_NE(records, nullptr);
-    KeloTapArea* link = nullptr;
-    QAbstractScrollArea* area = nullptr;
-    ASSERT_TRUE(test::waitFor([&] {
-        link = records->table() ? records->table()->findChild<KeloTapArea*>(QStringLiteral("viewDetail")) : nullptr;
-        return link && (area = sideways(link)) != nullptr;
-    }));
+    const auto [link, area] = viewDetailOf(records, 0, 1);
+    ASSERT_TRUE(link && area);
     // Dragged to the links at the far end, once the columns are laid out.
     ASSERT_TRUE(scrolledToTheEnd(area->horizontalScrollBar()));
     const QPointer<QWidget> crossDay = records->table()->findChild<QLabel*>(QStringLiteral("crossDayTag"));
@@ -535,6 +562,70 @@ TEST_F(HandoverManageTest, a_sideways_drag_on_the_records_held_across_an_answer_
     EXPECT_TRUE(dragged.kept) << "the cell under the finger was made anew";
     ASSERT_TRUE(bar);
     EXPECT_TRUE(test::waitFor([&] { return bar->value() > 150; })) << "scrolled to " << bar->value();
+}
+
+// A language switch widens the links' column of the handed-over records; the
+// tables there are take the new widths and titles: a press held on a row's
+// View Details across the switch opens that record once, and the page's
+// column and the table keep the place they were scrolled to.
+TEST_F(HandoverManageTest, a_language_switch_under_a_press_on_a_records_link_keeps_the_table_and_the_place) {
+    HandoverRecord* records = openRecordsOf(recordsOf(20));
+    ASSERT_NE(records, nullptr);
+    const auto [link, area] = viewDetailOf(records, 12, 20);
+    ASSERT_TRUE(link && area);
+    const QPointer<KeloTable> table = records->table();
+    const QPointer<KeloTable> staff = records->staffTable();
+    const QPointer<QWidget> row = table->rowWidget(12);
+    const QPointer<KeloTapArea> held = link;
+    // The page's column, scrolled down to the row, and the table sideways to its links.
+    QScrollArea* column = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        for (QWidget* p = table->parentWidget(); p && !column; p = p->parentWidget())
+            if (auto* s = qobject_cast<QScrollArea*>(p); s && s->verticalScrollBar()->maximum() > 0) column = s;
+        return column != nullptr;
+    })) << "20 records scroll the page";
+    // Sideways near the end, the links in view: a page laid out again for the
+    // new language may widen the table's view by a few points for a moment,
+    // which would pull a table scrolled to its very end back. Placed again
+    // until the page's layout has settled.
+    QScrollBar* bar = area->horizontalScrollBar();
+    ASSERT_TRUE(scrolledToTheEnd(bar));
+    ASSERT_TRUE(test::waitFor([&] {
+        column->ensureWidgetVisible(link, 0, 100);
+        bar->setValue(bar->maximum() - 20);
+        test::settleInput();
+        const QRect shown(area->viewport()->mapToGlobal(QPoint()), area->viewport()->size());
+        const QRect page(column->viewport()->mapToGlobal(QPoint()), column->viewport()->size());
+        const QPoint centre = link->mapToGlobal(link->rect().center());
+        return column->verticalScrollBar()->value() > 0 && shown.contains(centre) && page.contains(centre);
+    })) << "the link is in view";
+    const int down = column->verticalScrollBar()->value();
+    const int across = bar->value();
+    const qreal linksWidth = table->spec().columns.last().width;
+
+    const BackToChinese back;
+    const test::Pressed pressed = test::pressAcross(held.data(), [] { LocaleSettings::instance().setLocale(AppLocale::en); }, [&] {
+        KeloTable* now = records->table();
+        return now && now->spec().columns.last().title == t().account.handover.record.operate;
+    });
+    EXPECT_TRUE(pressed.kept) << "the link was made anew under the finger";
+    EXPECT_EQ(pressed.taps, 1);
+    ASSERT_TRUE(table && staff) << "the tables were made anew";
+    EXPECT_EQ(records->table(), table.data());
+    EXPECT_EQ(records->staffTable(), staff.data());
+    EXPECT_TRUE(row) << "the row was made anew";
+    EXPECT_EQ(table->rowWidget(12), row.data());
+    EXPECT_NE(table->spec().columns.last().width, linksWidth) << "the links' column keeps its width: nothing was tried";
+    EXPECT_EQ(table->columnWidth(int(table->spec().columns.size()) - 1), table->spec().columns.last().width);
+    if (held) {
+        EXPECT_EQ(held->findChild<QLabel*>()->text(), t().account.handover.common.viewDetail);
+        // The links' cell is laid out in its column's new width.
+        const QWidget* cell = held->parentWidget()->parentWidget();
+        EXPECT_EQ(cell->width(), int(std::lround(table->spec().columns.last().width)));
+    }
+    EXPECT_EQ(column->verticalScrollBar()->value(), down);
+    EXPECT_EQ(bar->value(), across);
+    EXPECT_TRUE(test::waitFor([&] { return navigator->currentRouteName() == "/record/detail"; }));
 }
 
 }  // namespace shift_test

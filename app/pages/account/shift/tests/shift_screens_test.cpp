@@ -131,6 +131,25 @@ TEST_F(ShiftScreensTest, every_column_of_the_records_is_reached_by_drag_and_by_w
     test::drag(area->viewport(), QPoint(100, 70), QPoint(580, 70));
     EXPECT_TRUE(test::waitFor([&] { return bar->value() < bar->maximum() - 100; })) << bar->value();
     saveShot(QStringLiteral("shift_records_scrolled"));
+
+    // In English the table there is takes the links' wider column, and its
+    // end still shows both links whole.
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    ASSERT_EQ(records->table(), table) << "the table was made anew for the language";
+    ASSERT_TRUE(test::waitFor([&] {
+        bar->setValue(bar->maximum());
+        test::settleInput();
+        return bar->value() == bar->maximum() && link->findChild<QLabel*>()->text() == t().account.handover.common.viewDetail;
+    }));
+    const QRect shownEn(area->viewport()->mapTo(page, QPoint()), area->viewport()->size());
+    for (const char* name : {"reprint", "viewDetail"}) {
+        auto* l = table->rowWidget(0)->findChild<KeloTapArea*>(QLatin1StringView(name));
+        ASSERT_NE(l, nullptr) << name;
+        EXPECT_TRUE(shownEn.contains(QRect(l->mapTo(page, QPoint()), l->size()))) << name << " is on screen once scrolled";
+    }
+    saveShot(QStringLiteral("shift_records_scrolled_en"));
+    test::expectLayoutClean(navigator.get(), QStringLiteral("shift_records_scrolled en"));
 }
 
 TEST_F(ShiftScreensTest, an_answer_to_the_records_keeps_the_table_where_it_was_scrolled_sideways) {
