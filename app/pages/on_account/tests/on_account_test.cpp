@@ -6,6 +6,7 @@
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/customer/member_card/state/member_card_payments.h"
 #include "pages/customer/member_deposit/member_sale_widgets.h"
+#include "pages/customer/member_deposit/tests/member_sale_tiles_check.h"
 #include "pages/on_account/api/on_account_apis.h"
 #include "pages/on_account/on_account.h"
 #include "pages/on_account/order/order_list.h"
@@ -33,7 +34,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMap>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -738,45 +738,23 @@ TEST_F(OnAccountTest, a_repayment_tile_held_across_the_store_ways_answer_keeps_i
         auto& state = page->state();
         QPointer<MemberSalePayTiles> tiles = page->tiles();
         ASSERT_TRUE(tiles);
-        const auto captions = [&] {
-            QStringList out;
-            for (SettlementOperatorBtn* b : tiles->tiles()) out << b->label();
-            return out;
-        };
+        const auto captions = [&] { return test::tileCaptions(*tiles); };
         ASSERT_TRUE(test::waitFor([&] {
             return state.preview.dueAmount > 0 &&
                    captions() == QStringList{tr.cashPay, tr.scanPay, tr.presentPaymentCode, u"转账支付方式"_s, u"代金券"_s};
         })) << captions().join(u',').toStdString();
-        QMap<QString, QPointer<SettlementOperatorBtn>> before;
-        for (SettlementOperatorBtn* b : tiles->tiles()) before.insert(b->label(), b);
-        QPointer<SettlementOperatorBtn> held = before.value(c.held);
-        ASSERT_TRUE(held);
-        test::settleInput();  // the tiles laid out where the finger will find them
-        const QRect place = held->geometry();
-
         methodsAre(c.methods);
         waysAre(c.ways);
-        const auto pressed = test::pressAcross(
-            held.data(),
+        const test::HeldTile held = test::holdTileAcross(
+            *tiles, c.held,
             [&] {
                 c.waysAnswer ? (void)state.preview.fetch()
                              : (void)ProviderScope::of(tiles)->read(customPaymentListRpProvider)->fetch();
             },
-            [&] { return captions() == c.after; });
-        EXPECT_EQ(captions(), c.after) << "the answer came while the tile was held";
-        EXPECT_TRUE(pressed.kept) << "the held tile outlived the answer";
-        test::flushDeletes();
-        ASSERT_TRUE(held);
-        EXPECT_EQ(tiles->tiles().value(int(c.after.indexOf(c.held))), held.data()) << "the same widget";
-        EXPECT_EQ(held->geometry() == place, c.lands) << "the tile stays where the finger is";
-        for (auto it = before.cbegin(); it != before.cend(); ++it) {
-            const qsizetype at = c.after.indexOf(it.key());
-            if (at < 0) {
-                EXPECT_FALSE(it.value()) << "the tile of a way gone stays: " << it.key().toStdString();
-                continue;
-            }
-            EXPECT_EQ(tiles->tiles().value(int(at)), it.value().data()) << "made anew: " << it.key().toStdString();
-        }
+            c.after);
+        ASSERT_TRUE(held.tile);
+        EXPECT_EQ(held.stayed, c.lands) << "the tile stays where the finger is";
+        const test::Pressed& pressed = held.pressed;
         if (c.lands) {
             EXPECT_EQ(pressed.taps, 1);
             MemberSaleAmountDialog* d = nullptr;
