@@ -4,7 +4,9 @@
 // a poll that outlives nothing), the collected list's newest query, the
 // money sums, and screenshots of every page and dialog in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/customer/member_card/state/member_card_payments.h"
 #include "pages/customer/member_deposit/member_sale_widgets.h"
+#include "pages/customer/member_deposit/tests/member_sale_tiles_check.h"
 #include "pages/on_account/api/on_account_apis.h"
 #include "pages/on_account/on_account.h"
 #include "pages/on_account/order/order_list.h"
@@ -12,6 +14,7 @@
 #include "pages/on_account/repayment/repayment.h"
 #include "pages/on_account/widgets/dialog_person_editor.h"
 #include "pages/settlement/flow/pay_dialogs.h"
+#include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "pages/settlement/flow/timer_source.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "widgets/common/kelo_calendar_filter.h"
@@ -687,6 +690,84 @@ TEST_F(OnAccountTest, the_repayment_keeps_its_buttons_and_rows_across_answers) {
                                 [&] { return state.person.state() > holders; });
     EXPECT_TRUE(pressed.kept) << "Back was made anew under the finger";
     EXPECT_EQ(pressed.taps, 1);
+}
+
+// The store's ways come while a finger holds a pay tile of the repayment:
+// the tiles are keyed by what they pay with, so the held tile keeps its
+// widget; where it stays in its place the release is its one tap (the held
+// way's dialog opens), and one that a method gone before it moved from under
+// the finger takes no tap, nor does the one now under the finger.
+TEST_F(OnAccountTest, a_repayment_tile_held_across_the_store_ways_answer_keeps_its_widget_and_lands) {
+    const Json transfer = Json::object({{"id", 1}, {"name", "转账支付方式"}, {"payType", 7}, {"state", 1}, {"explain", ""}, {"switched", true}});
+    const Json voucher = Json::object({{"id", 2}, {"name", "代金券"}, {"payType", 8}, {"state", 1}, {"explain", ""}, {"switched", true}});
+    const Json cheque = Json::object({{"id", 3}, {"name", "支票"}, {"payType", 9}, {"state", 1}, {"explain", ""}, {"switched", true}});
+    const auto methodsAre = [&](Json::Array list) {
+        backend.addRule({.path = u"api/store/v1/assistant/payment/storeCustomPaymentAvailable"_s,
+                         .body = envelope(Json::object({{"list", Json(std::move(list))}}))});
+    };
+    const auto waysAre = [&](Json::Array ways) {
+        backend.addRule({.path = u"api/store/v1/onAccount/repayment-preview"_s,
+                         .body = envelope(Json::object({{"amount", 300.0},
+                                                        {"orderList", Json::array({charged(1, 100.1), charged(2, 99.95), charged(3, 99.95)})},
+                                                        {"paymentWay", Json(std::move(ways))},
+                                                        {"payments", Json::array({2, 8})}}))});
+    };
+    const auto& tr = t().onAccount.repayment;
+    struct Case {
+        const char* name;
+        QString held;           // the caption of the tile the finger holds
+        Json::Array methods;    // the store's methods of the answer
+        Json::Array ways;       // the repayment's ways of the answer
+        bool waysAnswer;        // the preview's answer, else the methods'
+        QStringList after;      // the captions once it came
+        bool lands;             // the held tile stays under the finger
+    };
+    const QList<Case> cases{
+        {"cash held while the ways drop scan", tr.cashPay, {transfer, voucher}, {1, 2}, true,
+         {tr.cashPay, tr.presentPaymentCode, u"转账支付方式"_s, u"代金券"_s}, true},
+        {"a method held while a third comes", u"代金券"_s, {transfer, voucher, cheque}, {1, 2, 3}, false,
+         {tr.cashPay, tr.scanPay, tr.presentPaymentCode, u"转账支付方式"_s, u"代金券"_s, u"支票"_s}, true},
+        {"a method held while the one before it goes", u"代金券"_s, {voucher, cheque}, {1, 2, 3}, false,
+         {tr.cashPay, tr.scanPay, tr.presentPaymentCode, u"代金券"_s, u"支票"_s}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        methodsAre({transfer, voucher});
+        waysAre({1, 2, 3});
+        auto* page = show(new OnAccountRepayment(601));
+        auto& state = page->state();
+        QPointer<MemberSalePayTiles> tiles = page->tiles();
+        ASSERT_TRUE(tiles);
+        const auto captions = [&] { return test::tileCaptions(*tiles); };
+        ASSERT_TRUE(test::waitFor([&] {
+            return state.preview.dueAmount > 0 &&
+                   captions() == QStringList{tr.cashPay, tr.scanPay, tr.presentPaymentCode, u"转账支付方式"_s, u"代金券"_s};
+        })) << captions().join(u',').toStdString();
+        methodsAre(c.methods);
+        waysAre(c.ways);
+        const test::HeldTile held = test::holdTileAcross(
+            *tiles, c.held,
+            [&] {
+                c.waysAnswer ? (void)state.preview.fetch()
+                             : (void)ProviderScope::of(tiles)->read(customPaymentListRpProvider)->fetch();
+            },
+            c.after);
+        ASSERT_TRUE(held.tile);
+        EXPECT_EQ(held.stayed, c.lands) << "the tile stays where the finger is";
+        const test::Pressed& pressed = held.pressed;
+        if (c.lands) {
+            EXPECT_EQ(pressed.taps, 1);
+            MemberSaleAmountDialog* d = nullptr;
+            ASSERT_TRUE(test::waitFor([&] { return (d = dialog<MemberSaleAmountDialog>()) != nullptr; })) << "the press opened its dialog";
+            if (c.held != tr.cashPay) {
+                EXPECT_TRUE(test::showsText(d, c.held)) << "the held method's";
+            }
+        } else {
+            EXPECT_EQ(pressed.taps, 0) << "a tile moved from under the finger takes no tap";
+            test::settleInput();
+            EXPECT_EQ(dialog<MemberSaleAmountDialog>(), nullptr) << "nor does the tile now under the finger";
+        }
+    }
 }
 
 // The repay amount dialog carries the "Repay All" link over its keypad: the

@@ -7,6 +7,7 @@
 #include "pages/customer/member_card/member_card_page.h"
 #include "pages/customer/member_deposit/member_deposit_page.h"
 #include "pages/customer/member_deposit/member_deposit_rewards.h"
+#include "pages/customer/member_deposit/tests/member_sale_tiles_check.h"
 #include "pages/settings/payment/api/payment_api.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -796,41 +797,18 @@ TEST_F(MemberSalePagesTest, a_tile_held_across_the_store_ways_answer_keeps_its_w
             ASSERT_TRUE(p);
             QPointer<MemberSalePayTiles> tiles = page.tiles(p);
             ASSERT_TRUE(tiles);
-            const auto captions = [&] {
-                QStringList out;
-                for (SettlementOperatorBtn* b : tiles->tiles()) out << b->label();
-                return out;
-            };
+            const auto captions = [&] { return test::tileCaptions(*tiles); };
             // The page's own reads of the ways have come (not what an earlier case left).
             ASSERT_TRUE(test::waitFor([&] {
                 return captions() == QStringList{zh.cashPay, zh.scanPay, zh.showPayCode, voucher.name, groupBuy.name};
             }));
-            QMap<QString, QPointer<SettlementOperatorBtn>> before;
-            for (SettlementOperatorBtn* b : tiles->tiles()) before.insert(b->label(), b);
-            QPointer<SettlementOperatorBtn> held = before.value(c.held);
-            ASSERT_TRUE(held);
-            test::settleInput();  // the tiles laid out where the finger will find them
-            const QRect place = held->geometry();
-
             methodsAre(c.methods);
             waysAre(c.ways);
-            const auto pressed = test::pressAcross(
-                held.data(), [&] { c.waysAnswer ? page.readWaysAgain(p) : readMethodsAgain(tiles); },
-                [&] { return captions() == c.after; });
-            EXPECT_EQ(captions(), c.after) << "the answer came while the tile was held";
-            EXPECT_TRUE(pressed.kept) << "the held tile outlived the answer";
-            test::flushDeletes();
-            ASSERT_TRUE(held);
-            EXPECT_EQ(tiles->tiles().value(int(c.after.indexOf(c.held))), held.data()) << "the same widget";
-            EXPECT_EQ(held->geometry() == place, c.lands) << "the tile stays where the finger is";
-            for (auto it = before.cbegin(); it != before.cend(); ++it) {
-                const qsizetype at = c.after.indexOf(it.key());
-                if (at < 0) {
-                    EXPECT_FALSE(it.value()) << "the tile of a way gone stays: " << it.key().toStdString();
-                    continue;
-                }
-                EXPECT_EQ(tiles->tiles().value(int(at)), it.value().data()) << "made anew: " << it.key().toStdString();
-            }
+            const test::HeldTile held = test::holdTileAcross(
+                *tiles, c.held, [&] { c.waysAnswer ? page.readWaysAgain(p) : readMethodsAgain(tiles); }, c.after);
+            ASSERT_TRUE(held.tile);
+            EXPECT_EQ(held.stayed, c.lands) << "the tile stays where the finger is";
+            const test::Pressed& pressed = held.pressed;
             if (!c.lands) {
                 EXPECT_EQ(pressed.taps, 0) << "a tile moved from under the finger takes no tap";
                 test::settleInput();
@@ -851,7 +829,7 @@ TEST_F(MemberSalePagesTest, a_tile_held_across_the_store_ways_answer_keeps_its_w
                 ASSERT_TRUE(test::waitFor([&] { return methodsRead && waysRead; }));
                 test::flushDeletes();
                 EXPECT_EQ(page.chosenPayType(p), groupBuy.payType) << "the chosen method stays chosen";
-                EXPECT_EQ(tiles->tiles().value(int(c.after.indexOf(c.held))), held.data());
+                EXPECT_EQ(tiles->tiles().value(int(c.after.indexOf(c.held))), held.tile.data());
                 EXPECT_TRUE(page.customDialog() && test::showsText(page.customDialog(), c.held));
             }
             while (navigator->canPop()) navigator->pop();

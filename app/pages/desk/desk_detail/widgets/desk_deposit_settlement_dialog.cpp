@@ -244,17 +244,12 @@ void DeskDepositSettlementDialog::tapTile(const QString& key) {
         if (customTileKey(i) == key) return customPaymentPay(ways_.customPayments[i]);
 }
 
-// A custom method's tile is keyed by its pay type; a second method of the
-// same pay type (two names for one way of paying) gets "#2" after it, so
-// each tile keeps paying with its own method.
+// A custom method's tile is keyed by the method itself, not its pay type
+// nor its place: two methods may share a pay type, and a held tile keeps
+// paying with the method it shows when the store's methods come again in
+// another order or without one before it.
 QString DeskDepositSettlementDialog::customTileKey(qsizetype index) const {
-    const qint64 payType = ways_.customPayments[index].payType;
-    int same = 0;
-    for (qsizetype i = 0; i <= index; ++i)
-        if (ways_.customPayments[i].payType == payType) ++same;
-    QString key = u"custom:"_s + QString::number(payType);
-    if (same > 1) key += u'#' + QString::number(same);
-    return key;
+    return u"custom:"_s + QString::number(ways_.customPayments[index].id);
 }
 
 QStringList DeskDepositSettlementDialog::tileKeys() const { return tiles_->keys(); }

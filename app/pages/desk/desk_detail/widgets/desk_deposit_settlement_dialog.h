@@ -94,8 +94,8 @@ public:
 
     void setWays(const DeskDepositWays& ways);
     const DeskDepositWays& ways() const { return ways_; }
-    // The tiles shown, by key: "cash", "scan", "qr", "custom:<payType>" (then
-    // "custom:<payType>#2" and on for more methods of one pay type).
+    // The tiles shown, by key: "cash", "scan", "qr", "custom:<id>" (the
+    // method's id: two methods may share a pay type).
     QStringList tileKeys() const;
     KeloTapArea* tile(const QString& key) const;
     bool printChoice() const { return print_; }
@@ -144,7 +144,7 @@ private:
     DeskDepositPayPoller* poller_;
     KeloSwitch* printSwitch_;
     QWidget* tileBox_;
-    KeloKeyedChildren* tiles_;  // keyed "cash", "scan", "qr", "custom:<payType>"
+    KeloKeyedChildren* tiles_;  // keyed "cash", "scan", "qr", "custom:<id>"
     QList<QLabel*> rowValues_;
 };
 

@@ -29,8 +29,9 @@
 #include "widgets/common/tests/widget_test_util.h"
 
 #include <QDir>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -320,7 +321,7 @@ TEST_F(DepositTest, cash_makes_the_deposit_order_reloads_the_table_and_closes_wi
                      .customPayments = {{.id = 1, .name = u"转账"_s, .payType = 7}}});
     KeloNavigator::showDialog(scene->page, dialog).then(&receiver, [&](const QVariant& v) { result = v; });
     test::spin(std::chrono::milliseconds(150));
-    EXPECT_EQ(dialog->tileKeys(), (QStringList{u"cash"_s, u"qr"_s, u"custom:7"_s})) << "scan pay switched off";
+    EXPECT_EQ(dialog->tileKeys(), (QStringList{u"cash"_s, u"qr"_s, u"custom:1"_s})) << "scan pay switched off";
     EXPECT_EQ(dialog->rowTexts(), (QStringList{u"$100"_s, u"林   女士"_s, u"13800000001"_s}));
     // Online without a pay type: refused, no deposit order made.
     test::tap(dialog->tile(u"qr"_s));
@@ -355,17 +356,17 @@ TEST_F(DepositTest, a_press_on_a_tile_held_across_the_ways_arriving_pays_with_it
     KeloNavigator::showDialog(scene->page, dialog);
     test::spin(std::chrono::milliseconds(150));
     QPointer<KeloTapArea> cash = dialog->tile(u"cash"_s);
-    QPointer<KeloTapArea> transfer = dialog->tile(u"custom:7"_s);
-    QPointer<KeloTapArea> onAccount = dialog->tile(u"custom:8"_s);
+    QPointer<KeloTapArea> transfer = dialog->tile(u"custom:1"_s);
+    QPointer<KeloTapArea> onAccount = dialog->tile(u"custom:2"_s);
     ASSERT_TRUE(cash && transfer && onAccount);
     const test::Pressed pressed = test::pressAcross<KeloTapArea>(cash, [&] {
         dialog->setWays({.paymentWay = {1, 2, 3}, .payments = {6}, .customPayments = {{.id = 1, .name = u"银行转账"_s, .payType = 7}}});
     });
     EXPECT_TRUE(pressed.kept);
     EXPECT_EQ(pressed.taps, 1);
-    EXPECT_EQ(dialog->tileKeys(), (QStringList{u"cash"_s, u"scan"_s, u"qr"_s, u"custom:7"_s}));
+    EXPECT_EQ(dialog->tileKeys(), (QStringList{u"cash"_s, u"scan"_s, u"qr"_s, u"custom:1"_s}));
     EXPECT_EQ(dialog->tile(u"cash"_s), cash.data());
-    EXPECT_EQ(dialog->tile(u"custom:7"_s), transfer.data()) << "a renamed method keeps its tile";
+    EXPECT_EQ(dialog->tile(u"custom:1"_s), transfer.data()) << "a renamed method keeps its tile";
     ASSERT_TRUE(transfer);
     QStringList captions;
     for (QLabel* l : transfer->findChildren<QLabel*>()) captions << l->text();
@@ -383,12 +384,88 @@ TEST_F(DepositTest, two_methods_of_one_pay_type_each_keep_a_tile_that_pays_with_
                                                                               {.id = 2, .name = u"对公转账"_s, .payType = 7}}});
     KeloNavigator::showDialog(scene->page, dialog);
     test::spin(std::chrono::milliseconds(150));
-    ASSERT_EQ(dialog->tileKeys(), (QStringList{u"cash"_s, u"custom:7"_s, u"custom:7#2"_s}));
-    test::tap(dialog->tile(u"custom:7#2"_s));
+    ASSERT_EQ(dialog->tileKeys(), (QStringList{u"cash"_s, u"custom:1"_s, u"custom:2"_s}));
+    test::tap(dialog->tile(u"custom:2"_s));
     auto* pay = top<DeskDepositCustomPayDialog>();
     ASSERT_TRUE(pay);
     const QStringList texts = test::paintedTexts(pay);
     EXPECT_TRUE(texts.join(u' ').contains(u"对公转账"_s)) << texts.join(u',').toStdString();
+}
+
+// The store's methods come again while a finger holds a method's tile (two
+// of them share a pay type): the held tile keeps its widget and its method.
+// Where it stays in its place the release pays with it; one that moved from
+// under the finger takes no tap, and a tap on it later pays with the method
+// it showed, never with the one that came to its old place.
+TEST_F(DepositTest, a_method_tile_held_while_the_methods_come_again_keeps_its_widget_and_pays_with_its_method) {
+    const CustomPayment transfer{.id = 1, .name = u"转账"_s, .payType = 7};
+    const CustomPayment corporate{.id = 2, .name = u"对公转账"_s, .payType = 7};
+    const CustomPayment cheque{.id = 3, .name = u"支票"_s, .payType = 9};
+    struct Case {
+        const char* name;
+        QString held;
+        QList<CustomPayment> methods;  // the answer's
+        QStringList after;             // the captions once it came
+        bool lands;
+    };
+    const QList<Case> cases{
+        {"the second held while a third comes after it", corporate.name, {transfer, corporate, cheque},
+         {t().deposit.common.cashPay, transfer.name, corporate.name, cheque.name}, true},
+        {"the first held while the two come in the other order", transfer.name, {corporate, transfer},
+         {t().deposit.common.cashPay, corporate.name, transfer.name}, false},
+        {"the second held while the first goes", corporate.name, {corporate}, {t().deposit.common.cashPay, corporate.name}, false},
+    };
+    const auto captionOf = [](QWidget* tile) {
+        auto* caption = tile ? tile->findChild<QLabel*>(u"depositTileCaption"_s) : nullptr;
+        return caption ? caption->text() : QString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = new DeskDepositSettlementDialog({.amount = 100, .contact = u"林"_s, .sex = 1, .mobile = u"13800000001"_s,
+                                                        .remark = QString(), .deskOrderId = 41});
+        dialog->setWays({.paymentWay = {1}, .payments = {}, .customPayments = {transfer, corporate}});
+        KeloNavigator::showDialog(scene->page, dialog);
+        test::spin(std::chrono::milliseconds(150));
+        const auto captions = [&] {
+            QStringList out;
+            for (const QString& key : dialog->tileKeys()) out << captionOf(dialog->tile(key));
+            return out;
+        };
+        ASSERT_EQ(captions(), (QStringList{t().deposit.common.cashPay, transfer.name, corporate.name}));
+        QMap<QString, QPointer<KeloTapArea>> before;
+        for (const QString& key : dialog->tileKeys()) before.insert(captionOf(dialog->tile(key)), dialog->tile(key));
+        QPointer<KeloTapArea> held = before.value(c.held);
+        ASSERT_TRUE(held);
+        test::settleInput();
+        const QRect place = held->geometry();
+
+        const test::Pressed pressed = test::pressAcross<KeloTapArea>(held.data(), [&] {
+            dialog->setWays({.paymentWay = {1}, .payments = {}, .customPayments = c.methods});
+        });
+        EXPECT_EQ(captions(), c.after);
+        EXPECT_TRUE(pressed.kept) << "the held tile outlived the answer";
+        test::flushDeletes();
+        ASSERT_TRUE(held);
+        EXPECT_EQ(captionOf(held), c.held) << "the held tile shows its own method";
+        EXPECT_EQ(held->geometry() == place, c.lands) << "the tile stays where the finger is";
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (c.after.contains(it.key())) {
+                EXPECT_TRUE(it.value()) << "made anew: " << it.key().toStdString();
+            }
+        }
+        if (c.lands) {
+            EXPECT_EQ(pressed.taps, 1);
+        } else {
+            EXPECT_EQ(pressed.taps, 0) << "a tile moved from under the finger takes no tap";
+            EXPECT_EQ(nav->topRoute(), dialog) << "nor does the tile now under the finger";
+            test::tap(held.data());
+        }
+        auto* pay = top<DeskDepositCustomPayDialog>();
+        ASSERT_TRUE(pay);
+        EXPECT_TRUE(test::paintedTexts(pay).join(u' ').contains(c.held)) << "paid with the method it showed";
+        while (nav->dialogCount() > 0) nav->pop();
+        test::flushDeletes();
+    }
 }
 
 TEST_F(DepositTest, the_tiles_are_the_allowed_ways_and_the_stores_own_methods_and_a_custom_one_pays_the_exact_deposit) {
@@ -409,9 +486,9 @@ TEST_F(DepositTest, the_tiles_are_the_allowed_ways_and_the_stores_own_methods_an
         return dialog && dialog->tileKeys().size() == 3;
     }));
     // Cash and scanning are allowed (the QR code is not), then the store's own method.
-    EXPECT_EQ(dialog->tileKeys(), (QStringList{u"cash"_s, u"scan"_s, u"custom:12"_s}));
+    EXPECT_EQ(dialog->tileKeys(), (QStringList{u"cash"_s, u"scan"_s, u"custom:2"_s}));
     EXPECT_EQ(backend.requestsTo(custom).size(), 1) << "the store's methods are read once as the dialog opens";
-    test::tap(dialog->tile(u"custom:12"_s));
+    test::tap(dialog->tile(u"custom:2"_s));
     auto* pay = top<DeskDepositCustomPayDialog>();
     ASSERT_TRUE(pay);
     test::tap(pay->confirmButton());
@@ -474,7 +551,7 @@ TEST_F(DepositTest, screenshots_in_both_languages) {
         shoot(u"deposit_cash"_s);
         KeloNavigator::pop(nav->topRoute());
         test::spin(std::chrono::milliseconds(150));
-        test::tap(pay->tile(u"custom:7"_s));
+        test::tap(pay->tile(u"custom:1"_s));
         ASSERT_TRUE(top<DeskDepositCustomPayDialog>());
         shoot(u"deposit_custom"_s);
         while (nav->dialogCount() > 0) nav->pop();
