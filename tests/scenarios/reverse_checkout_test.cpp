@@ -126,6 +126,9 @@ TEST_F(ReverseCheckout, a_paid_order_is_reopened_a_cup_returned_a_tea_added_and_
     ASSERT_EQ(terminal().findShown<SettlementReverseRefundDialog>(), refund) << "the dialog stays for another try";
     EXPECT_EQ(reopened()[u"goods"].at(0)[u"refundTotal"].toInt(), 0);
 
+    // Confirm is greyed while the refused step ends: the cashier taps it once it is ready again.
+    ASSERT_TRUE(terminal().waitUntil([&] { return !refund->confirmButton()->isButtonDisabled(); },
+                                     u"the refund's Confirm ready again"_s));
     terminal().tap(refund->confirmButton(), u"the refund's Confirm again"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<SettlementReverseRefundDialog>() == nullptr; },
                                      u"the refund dialog closes"_s));

@@ -182,7 +182,9 @@ TEST_F(ServiceFees, the_room_fees_are_chosen_and_the_timer_started_on_the_table_
     EXPECT_TRUE(row(u"包间低消"_s) && row(u"包间低消"_s)->radio()->isChecked());
     EXPECT_FALSE((*store().demo().findDesk(deskId))[u"serviceJoin"][u"2"].toBool());
 
-    // Confirm again: saved to the table.
+    // Confirm again, once it is no longer greyed: saved to the table.
+    ASSERT_TRUE(terminal().waitUntil([&] { return !selector->footer()->confirmButton()->isButtonDisabled(); },
+                                     u"Confirm ready again"_s));
     terminal().tap(selector->footer()->confirmButton(), u"Confirm again"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DeskServiceFeeSelector>() == nullptr; },
                                      u"the selector closes"_s)) << shown().toStdString();

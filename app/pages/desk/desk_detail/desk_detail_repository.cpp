@@ -81,6 +81,13 @@ void DeskDetailRepository::load(FetchArgs args, Promise<bool> done) {
                 TimerSource& clock = timers ? *timers : QtTimerSource::shared();
                 clock.singleShot(kServiceFeeDelayMs, this, [scopeRef] {
                     if (!scopeRef) return;
+                    // Only while the table's screen is in front: the menu or the
+                    // settlement opened over it prices the same fee holder from
+                    // its own cart, and a read for the table's order would turn
+                    // the holder to the order's lines (none yet at a new table).
+                    if (Navigator* nav = Global::navigator();
+                        nav && nav->currentRoute() != QLatin1StringView(kDeskDetailRoute))
+                        return;
                     if (DeskServiceFeeInfoRp* info = scopeRef->read(deskServiceFeeInfoRpProvider))
                         (void)info->fetch({.situation = service_fee_situation::deskDetail});
                 });

@@ -26,6 +26,9 @@
 
 namespace kelo {
 
+// The table's screen, whose own loads read the table's fees.
+inline constexpr auto kDeskDetailRoute = "/desk/detail";
+
 class TimerSource;
 
 class DeskDetailRepository : public StateNotifier<DeskOrderDetail> {

@@ -9,6 +9,7 @@
 #include "pages/desk/widgets/desk_service_fee_suitable_goods_dialog.h"
 #include "pages/desk/widgets/desk_service_fee_timer_info_dialog.h"
 #include "pages/desk/widgets/svc_fee_timer_time_editor.h"
+#include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_label.h"
@@ -258,9 +259,13 @@ void DeskServiceFeeSelector::confirm() {
     }
     if (saving_) return;
     saving_ = true;
+    // Confirm shows the save running: a refusal's notice comes a moment
+    // before the save has ended, and a tap then would be lost.
+    footer_->confirmButton()->setButtonDisabled(true);
     selected_->saveToDesk().then(this, [this](bool ok) {
         saving_ = false;
         if (ok) KeloNavigator::pop(this, 1);
+        else footer_->confirmButton()->setButtonDisabled(false);
     });
 }
 

@@ -19,12 +19,13 @@ namespace kelo::test {
 class ToastNavigator : public Navigator {
 public:
     QStringList toasts;
+    QString route;  // the screen in front
     bool hasState() const override { return true; }
     bool hasCurrentContext() const override { return true; }
     void pushNamed(const QString&, const QVariant&) override {}
     void pushNamedAndRemoveUntil(const QString&, const QVariant&) override {}
     void pop(const QVariant&) override {}
-    QString currentRoute() const override { return {}; }
+    QString currentRoute() const override { return route; }
     Future<DialogResult> showAlert(const AlertSpec&) override { return Future<DialogResult>::ready(1); }
     void showToast(const QString& text, int) override { toasts << text; }
     void showLoading(const QString&) override {}

@@ -14,6 +14,7 @@
 #include "pages/checkstand/local/order_stash_count.h"
 #include "services/db/kelo_db.h"
 #include "support/layout_check.h"
+#include "support/test_support.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/tests/widget_test_util.h"
@@ -155,6 +156,10 @@ protected:
         QDir().mkpath(QStringLiteral(KELO_BAG_SCREENSHOTS));
         kelo::test::spin(std::chrono::milliseconds(300));
         QWidget* w = what ? what : navigator.get();
+        // A card on its way to a new height lays its content out at the
+        // height it is going to: the picture waits until it got there.
+        EXPECT_TRUE(kelo::test::waitForAnimationsAtRest(w)) << name.toStdString();
+        QCoreApplication::processEvents();
         ASSERT_TRUE(w->grab().save(QStringLiteral(KELO_BAG_SCREENSHOTS "/") + name + u".png"));
         kelo::test::expectLayoutClean(w, name);
     }

@@ -17,8 +17,6 @@ namespace kelo {
 
 class ProviderScope;
 
-inline constexpr auto kDeskDetailRoute = "/desk/detail";
-
 // Points the push updater at `page` as the table's detail.
 void deskDetailRegister(QWidget* page);
 // Empties the sale's cart here and on the server, not waited for.

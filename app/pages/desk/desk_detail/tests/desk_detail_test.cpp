@@ -161,10 +161,16 @@ TEST_F(DeskDetailRepositoryTest, a_detail_with_a_service_fee_loads_the_fees_200_
     struct Case {
         double servicePrice;
         bool fetchServiceFee;
+        QString front;  // the screen in front when the fees are due
         int feeLoads;
-    } cases[] = {{6, true, 1}, {0, true, 0}, {6, false, 0}};
+    } cases[] = {{6, true, u"/desk/detail"_s, 1},
+                 {0, true, u"/desk/detail"_s, 0},
+                 {6, false, u"/desk/detail"_s, 0},
+                 // The table's menu over its screen prices the fees from its own cart.
+                 {6, true, u"/checkstand/menu"_s, 0}};
     for (const Case& c : cases) {
         backend.clearRequests();
+        nav.route = c.front;
         serveDetail(u"2025-03-03 09:05:00"_s, c.servicePrice);
         EXPECT_TRUE(await(repo()->fetch({.fetchServiceFee = c.fetchServiceFee, .notClearMember = true})));
         timers.advance(DeskDetailRepository::kServiceFeeDelayMs - 1);
@@ -173,7 +179,7 @@ TEST_F(DeskDetailRepositoryTest, a_detail_with_a_service_fee_loads_the_fees_200_
         timers.advance(1);
         EXPECT_TRUE(test::waitFor([&] { return requestsTo(feePath) >= c.feeLoads; }));
         test::spin(std::chrono::milliseconds(50));
-        EXPECT_EQ(requestsTo(feePath), c.feeLoads) << c.servicePrice << c.fetchServiceFee;
+        EXPECT_EQ(requestsTo(feePath), c.feeLoads) << c.servicePrice << c.fetchServiceFee << c.front.toStdString();
     }
 }
 

@@ -397,7 +397,10 @@ TEST_F(FeeSelectorTest, confirm_saves_to_the_desk_stays_open_on_a_refusal_and_cl
     test::tap(rowOf(selector, 3)->toggleArea());  // the minimum charge on
     serveSave(1);
     test::tap(selector->footer()->confirmButton());
+    EXPECT_TRUE(selector->footer()->confirmButton()->isButtonDisabled()) << "Confirm shows the save running";
     ASSERT_TRUE(test::waitFor([&] { return requestsTo(u"api/store/v1/assistant/desk/saveServiceFee"_s) == 1; }));
+    EXPECT_TRUE(test::waitFor([&] { return !selector->footer()->confirmButton()->isButtonDisabled(); }))
+        << "refused: Confirm is ready for another try";
     test::spin(std::chrono::milliseconds(100));
     EXPECT_EQ(stack.dialogCount(), 1);
     EXPECT_TRUE(rowOf(selector, 3)->radio()->isChecked());

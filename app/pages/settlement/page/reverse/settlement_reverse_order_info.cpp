@@ -217,8 +217,13 @@ void SettlementReverseRefundDialog::confirm() {
     const SettlementReverseInfo start = context_.start();
     const qint64 member = context_.memberId ? context_.memberId() : 0;
     QPointer<SettlementReverseRefundDialog> self(this);
+    // Confirm shows the refund running: the refusal's notice comes a moment
+    // before the step has ended, and a tap then would be lost.
+    confirmButton()->setButtonDisabled(true);
     state->refundSubmit(start.orderId, member, print_, start.reason).then(this, [self](bool done) {
-        if (done && self) KeloNavigator::pop(self, 1);
+        if (!self) return;
+        if (done) KeloNavigator::pop(self, 1);
+        else self->confirmButton()->setButtonDisabled(false);
     });
 }
 

@@ -1416,7 +1416,12 @@ TEST_F(BagTest, screenshots_of_the_bag) {
     sale->selectedMemberInfo.mobile = u"13800001111"_s;
     sale->selectedMemberInfo.levelName = u"Gold"_s;
     sale->notifyListenersDebounced();
-    inBothLanguages(u"bag_member"_s, [&] { test::spin(std::chrono::milliseconds(20)); });
+    inBothLanguages(u"bag_member"_s, [&] {
+        ASSERT_TRUE(test::waitFor([&] {
+            auto* card = qobject_cast<MemberInfoCard*>(bag()->memberCard());
+            return card && card->member().id == 88;
+        })) << "the card shows the sale's member once the debounced change arrives";
+    });
     sale->selectedMemberInfo = pureMemberInfo();
     sale->notifyListenersDebounced();
     inBothLanguages(u"park_dialog"_s, [&] {
