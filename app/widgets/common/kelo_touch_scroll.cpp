@@ -125,6 +125,15 @@ void keloTouchScroll(QAbstractScrollArea* area) {
     QObject::connect(scroller, &QScroller::stateChanged, viewport, [viewport](QScroller::State state) {
         if (state == QScroller::Dragging) TouchScrollPressTracker::instance().cancelIn(viewport);
     });
+    // The scroller takes the area's range when the finger goes down and keeps
+    // it until the list rests; content that grows meanwhile (an answer's
+    // rows, a table laid out wider) would stay out of reach of this drag and
+    // of every drag that catches the list still gliding.
+    auto rangeChanged = [scroller] {
+        if (scroller->state() != QScroller::Inactive) scroller->resendPrepareEvent();
+    };
+    QObject::connect(area->horizontalScrollBar(), &QScrollBar::rangeChanged, scroller, rangeChanged);
+    QObject::connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, scroller, rangeChanged);
     area->viewport()->installEventFilter(new TouchScrollWheelPassOn(area));
     new KeloScrollIndicator(area, Qt::Vertical);
     new KeloScrollIndicator(area, Qt::Horizontal);
