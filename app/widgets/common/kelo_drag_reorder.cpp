@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kDragShadow = 8;         // room around the lifted picture for its shadow
 constexpr int kDragMarkerThickness = 3;
-constexpr int kDragScrollEdge = 48;    // a finger this close to an edge scrolls the area
 constexpr int kDragScrollStep = 16;    // most pixels per tick
 constexpr int kDragScrollTickMs = 16;
 const QColor kDragVeil = QColor::fromRgba(0xB3FFFFFF);  // white at 70 %
@@ -279,8 +278,8 @@ void KeloDragReorder::autoScroll() {
         const int y = area->viewport()->mapFromGlobal(lastGlobal_).y();
         const int h = area->viewport()->height();
         int step = 0;
-        if (y < kDragScrollEdge) step = -std::min(kDragScrollStep, (kDragScrollEdge - y) / 3 + 1);
-        else if (y > h - kDragScrollEdge) step = std::min(kDragScrollStep, (y - (h - kDragScrollEdge)) / 3 + 1);
+        if (y < scrollEdge) step = -std::min(kDragScrollStep, (scrollEdge - y) / 3 + 1);
+        else if (y > h - scrollEdge) step = std::min(kDragScrollStep, (y - (h - scrollEdge)) / 3 + 1);
         const int before = bar->value();
         if (step) bar->setValue(before + step);
         if (bar->value() != before) follow(lastGlobal_);

@@ -58,6 +58,9 @@ public:
     // wander meanwhile.
     static constexpr int longPressMs = 500;
     static constexpr int pressSlop = 8;
+    // A lifted item held this close to an edge of the area around the list
+    // scrolls the area, a step every tick, while the finger stays there.
+    static constexpr int scrollEdge = 48;
 
     // The place an item dragged from `from` takes for a finger at `point`,
     // given the items' rectangles as they stood when it was lifted.

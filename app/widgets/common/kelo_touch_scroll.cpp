@@ -122,9 +122,23 @@ void keloTouchScroll(QAbstractScrollArea* area) {
     scroller->setScrollerProperties(props);
     TouchScrollPressTracker::instance();
     QWidget* viewport = area->viewport();
-    QObject::connect(scroller, &QScroller::stateChanged, viewport, [viewport](QScroller::State state) {
-        if (state == QScroller::Dragging) TouchScrollPressTracker::instance().cancelIn(viewport);
+    // The scroller takes the area's range when the finger goes down and keeps
+    // it until the list rests; content that grows meanwhile (an answer's
+    // rows, a table laid out wider) would stay out of reach of this drag and
+    // of every drag that catches the list still gliding. A finger that only
+    // rests may still be a tap, which a fresh range would end: its range is
+    // taken afresh once it drags.
+    QObject::connect(scroller, &QScroller::stateChanged, viewport, [viewport, scroller](QScroller::State state) {
+        if (state != QScroller::Dragging) return;
+        TouchScrollPressTracker::instance().cancelIn(viewport);
+        scroller->resendPrepareEvent();
     });
+    auto rangeChanged = [scroller] {
+        if (scroller->state() == QScroller::Dragging || scroller->state() == QScroller::Scrolling)
+            scroller->resendPrepareEvent();
+    };
+    QObject::connect(area->horizontalScrollBar(), &QScrollBar::rangeChanged, scroller, rangeChanged);
+    QObject::connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, scroller, rangeChanged);
     area->viewport()->installEventFilter(new TouchScrollWheelPassOn(area));
     new KeloScrollIndicator(area, Qt::Vertical);
     new KeloScrollIndicator(area, Qt::Horizontal);

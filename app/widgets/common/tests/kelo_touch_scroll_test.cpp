@@ -151,6 +151,39 @@ TEST_F(TouchScrollTest, a_press_shows_the_pressed_look_at_once_and_a_drag_from_i
     }
 }
 
+// The list grows under a finger that is moving it (an answer added rows, a
+// table finished its layout wider): the finger carries it on into what came.
+TEST_F(TouchScrollTest, a_list_that_grows_during_a_drag_scrolls_on_into_the_new_rows) {
+    QScrollBar* bar = area->verticalScrollBar();
+    const int end = bar->maximum();  // 20 rows of 50 less the 200 shown, and the frame
+    ASSERT_GT(end, 700);
+    bar->setValue(end - 20);
+    QWindow* win = host.windowHandle();
+    QScroller* scroller = QScroller::scroller(area->viewport());
+    const QPoint from(150, 180), to(150, 40);
+    QTest::mousePress(win, Qt::LeftButton, {}, from);
+    int step = 1;
+    for (; step <= 12 && scroller->state() != QScroller::Dragging; ++step) {
+        kelo::test::spin(10ms);
+        QTest::mouseMove(win, from + (to - from) * step / 12);
+    }
+    ASSERT_EQ(scroller->state(), QScroller::Dragging);
+    for (int i = 0; i < 10; ++i) {
+        auto* b = new QPushButton(QStringLiteral("more %1").arg(i), area->widget());
+        b->setFixedHeight(50);
+        area->widget()->layout()->addWidget(b);
+    }
+    ASSERT_TRUE(kelo::test::waitFor([&] { return bar->maximum() == end + 500; }));
+    for (; step <= 12; ++step) {
+        kelo::test::spin(10ms);
+        QTest::mouseMove(win, from + (to - from) * step / 12);
+    }
+    QTest::mouseRelease(win, Qt::LeftButton, {}, to);
+    // The finger moved the list 140 pixels from 20 short of the old end: well past it.
+    EXPECT_TRUE(kelo::test::waitFor([&] { return scroller->state() == QScroller::Inactive && bar->value() >= end + 100; }))
+        << bar->value();
+}
+
 TEST_F(TouchScrollTest, the_wheel_scrolls_the_area_or_passes_to_its_holder) {
     // A page that scrolls down, holding a strip that only scrolls sideways.
     QWidget page;

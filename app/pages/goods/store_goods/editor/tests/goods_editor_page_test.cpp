@@ -24,6 +24,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_drag_reorder.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
@@ -167,9 +168,14 @@ protected:
     }
     // The cashier's long press on `item`'s handle, then a drag to `at` in
     // `onto`; the finger stays down when `lift` is false (for a picture).
+    // Both are brought clear of the page's edges first: a finger held by an
+    // edge scrolls the page while it rests there, the longer the slower the
+    // machine, and the list would move under the spot aimed at.
     void touchDrag(StoreGoodsEditor* page, QWidget* item, QWidget* onto, QPoint at, bool lift = true) {
         settle();
-        page->scrollArea()->ensureWidgetVisible(item, 0, 0);
+        constexpr int clear = KeloDragReorder::scrollEdge + 32;
+        page->scrollArea()->ensureWidgetVisible(onto, 0, clear);
+        page->scrollArea()->ensureWidgetVisible(item, 0, clear);
         settle();
         QWidget* top = item->window();
         QWindow* win = top->windowHandle();
