@@ -94,7 +94,11 @@ void KeloTreeSelectColumn::setOptions(const QList<KeloFormSelectOption>& options
             auto* row = new OptionRow(i, showArrow_, list_);
             row->show(i, options_[i].label, options_[i].value == selected_);
             connect(row, &KeloTapArea::tapped, this, [this, row] {
-                if (row->index() < options_.size()) emit tapped(options_[row->index()]);
+                if (row->index() >= options_.size()) return;
+                // A copy: a slot that sets this column's options anew frees
+                // the list an element reference would point into.
+                const KeloFormSelectOption option = options_[row->index()];
+                emit tapped(option);
             });
             return row;
         },

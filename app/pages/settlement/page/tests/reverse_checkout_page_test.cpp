@@ -141,7 +141,7 @@ protected:
         e->setCalculator = [](std::function<ServiceFeeMap()>) {};
         e->cartPriceInfoUpdate = [] {};
         e->shoppingBagListGet = [] {};
-        e->money = [](double v) { return u"￥"_s + QString::number(v); };
+        e->money = [](double v) -> QString { return u"￥"_s + QString::number(v); };
         e->toast = [](const QString&) {};
         scope.overrideWith(deskServiceFeeEnvProvider, e);
     }
