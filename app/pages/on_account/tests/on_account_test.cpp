@@ -127,6 +127,14 @@ protected:
         answerOrders({repaymentRow(1, 1), repaymentRow(2, 2)});
         backend.addRule({.path = u"api/store/v1/onAccount/order-detail"_s, .body = envelope(repaymentRow(1, 1))});
         backend.addRule({.path = u"api/store/v1/onAccount/repayment-submit"_s, .body = envelope(Json::object({{"orderId", 77}}))});
+        // The charged orders a repayment order wrote off.
+        backend.addRule({.path = u"api/store/v1/onAccount/repayment-order-detail"_s,
+                         .body = envelope(Json::object({{"list", Json::array({coveredOrder(1, 100.1), coveredOrder(2, 99.95)})}}))});
+    }
+    static Json coveredOrder(qint64 id, double price) {
+        return Json::object({{"createTime", "2024-05-01 12:00:00"}, {"id", id}, {"orderNo", QStringLiteral("GZ00%1").arg(id)},
+                             {"price", price}, {"repaymentPrice", price}, {"storeId", 1}, {"storeName", "总店"},
+                             {"totalRepaymentPrice", price}, {"waitPayPrice", 0.0}});
     }
     void answerHolders(int count, qint64 personOnAccount) {
         fixture::FixtureRule rule;

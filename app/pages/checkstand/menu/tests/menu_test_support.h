@@ -103,6 +103,13 @@ protected:
         backend.addRule({.path = QStringLiteral("api/store/v1/assistant/cart/check-goods"),
                          .body = envelope(Json::object({{"count", 0}, {"list", Json::array({})}}))});
         backend.addRule({.path = QStringLiteral("api/store/v1/assistant/cart/empty-cart"), .body = envelope(Json())});
+        // The order-calling queue the title bar polls: empty.
+        backend.addRule({.path = QStringLiteral("api/application/v1/mealScreen/orderList"),
+                         .body = envelope(Json::object({{"count", 0}, {"eatinCount", 0}, {"thirdTakeoutCount", 0}, {"finishCount", 0},
+                                                        {"list", Json::array({})}, {"makingCount", 0}, {"makingOrderGoodsNum", 0},
+                                                        {"makingOrderId", Json::array({})}, {"makingOrderNum", 0}, {"selffetchCount", 0},
+                                                        {"sendingCount", 0}, {"takeoutCount", 0}, {"waitOrderCount", 0},
+                                                        {"waitSendCount", 0}}))});
         test::showWindow(navigator.get(), {1024, 700});
     }
     void TearDown() override {
