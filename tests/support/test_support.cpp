@@ -23,8 +23,10 @@ bool waitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeou
 bool waitForAnimationsAtRest(const QObject* root, std::chrono::milliseconds timeout) {
     return waitFor(
         [root] {
+            // One that loops for ever (a spinner) never comes to rest: only
+            // those that end are waited for.
             for (const QAbstractAnimation* a : root->findChildren<QAbstractAnimation*>())
-                if (a->state() == QAbstractAnimation::Running) return false;
+                if (a->state() == QAbstractAnimation::Running && a->totalDuration() >= 0) return false;
             return true;
         },
         timeout);
