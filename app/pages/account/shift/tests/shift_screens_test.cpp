@@ -131,6 +131,14 @@ TEST_F(ShiftScreensTest, every_column_of_the_records_is_reached_by_drag_and_by_w
     test::drag(area->viewport(), QPoint(100, 70), QPoint(580, 70));
     EXPECT_TRUE(test::waitFor([&] { return bar->value() < bar->maximum() - 100; })) << bar->value();
     saveShot(QStringLiteral("shift_records_scrolled"));
+    // The drag's fling is over before the end is set: a glide still running
+    // would carry the table on under the picture.
+    ASSERT_TRUE(test::waitFor([&] {
+        for (QAbstractScrollArea* a : page->findChildren<QAbstractScrollArea*>())
+            if (QScroller::hasScroller(a->viewport()) && QScroller::scroller(a->viewport())->state() != QScroller::Inactive)
+                return false;
+        return true;
+    }));
 
     // In English the table there is takes the links' wider column, and its
     // end still shows both links whole.
