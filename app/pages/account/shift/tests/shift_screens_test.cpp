@@ -74,6 +74,14 @@ protected:
     }
 };
 
+// No scroller under `root` flings, bounces or follows a finger.
+bool scrollersAtRest(const QWidget* root) {
+    for (QAbstractScrollArea* a : root->findChildren<QAbstractScrollArea*>())
+        if (QScroller::hasScroller(a->viewport()) && QScroller::scroller(a->viewport())->state() != QScroller::Inactive)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 TEST_F(ShiftScreensTest, the_shift_page_and_its_three_tabs) {
@@ -133,12 +141,7 @@ TEST_F(ShiftScreensTest, every_column_of_the_records_is_reached_by_drag_and_by_w
     saveShot(QStringLiteral("shift_records_scrolled"));
     // The drag's fling is over before the end is set: a glide still running
     // would carry the table on under the picture.
-    ASSERT_TRUE(test::waitFor([&] {
-        for (QAbstractScrollArea* a : page->findChildren<QAbstractScrollArea*>())
-            if (QScroller::hasScroller(a->viewport()) && QScroller::scroller(a->viewport())->state() != QScroller::Inactive)
-                return false;
-        return true;
-    }));
+    ASSERT_TRUE(test::waitFor([&] { return scrollersAtRest(page); }));
 
     // In English the table there is takes the links' wider column, and its
     // end still shows both links whole.
@@ -287,12 +290,7 @@ TEST_F(ShiftScreensTest, the_collection_table_scrolls_to_its_last_columns_whole_
         QScrollBar* bar = area->horizontalScrollBar();
         // Every fling and bounce of the last language's drags is over (the
         // page's own scrolling too, or it takes the next drag).
-        ASSERT_TRUE(test::waitFor([&] {
-            for (QAbstractScrollArea* a : page->findChildren<QAbstractScrollArea*>())
-                if (QScroller::hasScroller(a->viewport()) && QScroller::scroller(a->viewport())->state() != QScroller::Inactive)
-                    return false;
-            return true;
-        })) << suffix;
+        ASSERT_TRUE(test::waitFor([&] { return scrollersAtRest(page); })) << suffix;
         // A drag to the left over the rows brings the last columns in.
         for (int i = 0; i < 4 && bar->value() < bar->maximum(); ++i)
             test::drag(area->viewport(), QPoint(700, 60), QPoint(100, 60));
