@@ -548,6 +548,9 @@ TEST_F(MenuPage, the_tool_bar_keeps_its_entries_under_a_finger_across_a_language
         sale()->setGoodsPanelKey(u"goodsList"_s);
         auto* search = page->utilsBar()->findChild<GoodsSearchWidget*>(u"GoodsSearchWidget"_s);
         ASSERT_TRUE(search) << c.what;
+        // The key is announced after the sale's short debounce: the finger
+        // goes down once the goods list (and its tool bar) is back on screen.
+        ASSERT_TRUE(test::waitFor([&] { return search->isVisible(); })) << c.what;
         const auto pressed = test::pressAcross(search, c.change);
         EXPECT_TRUE(pressed.kept) << c.what;
         EXPECT_EQ(pressed.taps, 1) << c.what;
