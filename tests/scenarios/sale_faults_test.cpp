@@ -351,7 +351,12 @@ TEST_F(SaleFaults, a_cash_sale_whose_submit_did_not_reach_the_store_is_sold_once
             ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << shown().toStdString();
             terminal().expectNotLoading(u"on the settlement page"_s);
         }
-        if (terminal().findText(u"现金支付"_s)) {
+        // What the cashier taps next shows a moment later on a busy machine:
+        // the page's cash tile, or the cash dialog's 结算 where it stayed open.
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] { return terminal().findText(u"现金支付"_s) || terminal().findText(u"结算"_s); }, u"the next try"_s))
+            << shown().toStdString();
+        if (!terminal().findText(u"结算"_s)) {
             ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
         } else {
             terminal().tapText(u"结算"_s);

@@ -6,6 +6,7 @@
 #include "router/navigator.h"
 #include "utils/decimal.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -298,8 +299,15 @@ void OrderSubmitRp::submitFault(PaySituation situation, const QString& error) {
 // After a submit that made nothing the request starts afresh, and so must the
 // answer the bill is read from: priced under the new request, the bill and
 // the pay tiles show what is due again (against the old answer they showed
-// nothing left to pay, and a tap on cash asked to settle a free order).
-void OrderSubmitRp::confirmAfresh() { confirm_.orderConfirm(); }
+// nothing left to pay, and a tap on cash asked to settle a free order). Until
+// that answer is in, the page waits under the loading layer, so no tap acts
+// on the old one; the layer goes with the page if the page goes first.
+void OrderSubmitRp::confirmAfresh() {
+    if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
+    confirm_.orderConfirm().then(QCoreApplication::instance(), [](const OrderConfirmInterface&) {
+        if (Navigator* n = Global::navigator()) n->hideLoading();
+    });
+}
 
 Future<bool> OrderSubmitRp::settleBeforeLeaving() {
     if (!unsettledSubmit_) return Future<bool>::ready(true);

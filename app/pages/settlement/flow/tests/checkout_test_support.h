@@ -19,9 +19,14 @@ class RouteNavigator : public ToastNavigator {
 public:
     QStringList routes;  // "replace:/checkstand/menu", "pop"
     QStringList loading;
+    bool loadingUp = false;  // the loading layer shows now
     void pushNamedAndRemoveUntil(const QString& route, const QVariant&) override { routes << u"replace:" + route; }
     void pop(const QVariant&) override { routes << QStringLiteral("pop"); }
-    void showLoading(const QString& text) override { loading << text; }
+    void showLoading(const QString& text) override {
+        loading << text;
+        loadingUp = true;
+    }
+    void hideLoading() override { loadingUp = false; }
 };
 
 class FakePayDialogs : public PayDialogs {

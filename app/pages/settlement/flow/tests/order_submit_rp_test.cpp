@@ -484,8 +484,14 @@ TEST_F(OrderSubmitTest, an_unreadable_submit_answer_closes_nothing_up) {
         request->state().wechatScanned = true;
         confirmed();
         rule(c.submitted);
-        answer(kSubmitConfirm, test::loadFixture("OrderConfirmInterface"));
+        // The fresh price comes a moment later: until then the page waits
+        // under the loading layer (the bill still reads the paid request's).
+        rule({.path = QString::fromLatin1(kSubmitConfirm), .body = test::loadFixture("OrderConfirmInterface"),
+              .delay = std::chrono::milliseconds(400)});
         EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::ended) << c.what;
+        EXPECT_TRUE(routes.loadingUp) << c.what << ": the old price is not tapped meanwhile";
+        EXPECT_TRUE(test::waitFor([&] { return !routes.loadingUp; })) << c.what << ": the layer goes with the fresh price";
+        EXPECT_EQ(confirm->state().code, 0) << c.what;
         runFor(500);
         EXPECT_EQ(reports, QStringList{QStringLiteral("订单提交异常")}) << c.what;
         EXPECT_TRUE(cleared.isEmpty()) << c.what << ": the server cart stays";
