@@ -140,6 +140,10 @@ TEST_F(ReverseServiceFee, a_tables_paid_order_is_checked_out_again_with_the_cove
     terminal().expectNotLoading(u"after the refused refund"_s);
     ASSERT_EQ(terminal().findShown<SettlementReverseRefundDialog>(), refund) << "the dialog stays for another try";
     EXPECT_FALSE(goods->feeButtonRow()->isVisible());
+    // Its Confirm is greyed until the refused step has ended: the cashier
+    // taps it again once it is not.
+    ASSERT_TRUE(terminal().waitUntil([&] { return !refund->confirmButton()->isButtonDisabled(); },
+                                     u"the refund's Confirm ready again"_s));
     terminal().tap(refund->confirmButton(), u"the refund's Confirm again"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<SettlementReverseRefundDialog>() == nullptr; },
                                      u"the refund dialog closes"_s));
