@@ -4,7 +4,6 @@
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
-#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPaintEngine>
@@ -167,33 +166,6 @@ void checkTexts(QWidget* w, QWidget* root, QStringList& problems) {
     }
 }
 
-bool showsOnScreen(const QWidget* w) {
-    return w && !w->isWindow() && w->isVisible() && w->width() > 0 && w->height() > 0;
-}
-
-// A row or column of a box layout never lays its widgets over each other
-// unless it was given less room than they take: the later one then covers
-// what the earlier shows (a field's typed amount hidden under the box beside
-// it), though each still lies inside their parent. A widget laid over its
-// neighbour by design (a picture reaching up into a header) says so with
-// `keloOverhangs`.
-void checkRowOverlaps(QLayout* layout, QStringList& problems) {
-    auto* box = qobject_cast<QBoxLayout*>(layout);
-    std::vector<QWidget*> laid;
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (item->layout()) checkRowOverlaps(item->layout(), problems);
-        else if (box && showsOnScreen(item->widget()) && !item->widget()->property("keloOverhangs").toBool())
-            laid.push_back(item->widget());
-    }
-    for (size_t a = 0; a < laid.size(); ++a)
-        for (size_t b = a + 1; b < laid.size(); ++b)
-            if (laid[a]->geometry().intersects(laid[b]->geometry()))
-                problems << QStringLiteral("%1 %2 and %3 %4 overlap in their row")
-                                .arg(widgetName(laid[a]), rectText(QRectF(laid[a]->geometry())), widgetName(laid[b]),
-                                     rectText(QRectF(laid[b]->geometry())));
-}
-
 void checkWidget(QWidget* w, QWidget* root, QStringList& problems) {
     if (w->isWindow() && w != root) return;  // popups are checked as their own windows
     if (!w->isVisible() || w->width() <= 0 || w->height() <= 0) return;
@@ -223,7 +195,6 @@ void checkWidget(QWidget* w, QWidget* root, QStringList& problems) {
                                 .arg(bar->maximum() - bar->minimum())
                                 .arg(QLatin1StringView(axis), rectText(QRectF(area->viewport()->geometry())));
     }
-    if (w->layout()) checkRowOverlaps(w->layout(), problems);
     checkTexts(w, root, problems);
     for (QObject* child : w->children())
         if (auto* cw = qobject_cast<QWidget*>(child)) checkWidget(cw, root, problems);

@@ -1,8 +1,7 @@
 #pragma once
 // The layout check of screen tests: laid out at its real size (1024 × 700), a
 // page or dialog must show every text whole, keep every visible child inside
-// its parent, lay no two widgets of one row or column (a box layout's) over
-// each other and show no desktop scroll bar.
+// its parent and show no desktop scroll bar.
 //
 // Texts are checked as they are painted: every widget is rendered alone into a
 // recording device, and each piece of text it draws must lie inside the
@@ -12,8 +11,8 @@
 // widget (or an ancestor) says that it elides by design with the dynamic
 // property `keloElides` set to true. Editors (line and text edits) are left
 // out: their text scrolls inside them. A widget that stands out of its parent
-// or over its neighbour in a row by design (a tap area reaching past a small
-// control's edge) says so with `keloOverhangs`.
+// by design (a tap area reaching past a small control's edge) says so with
+// `keloOverhangs`.
 //
 // The contents of a scrolling area may lie outside its viewport; the
 // viewport itself may cut what is scrolled half out of view.

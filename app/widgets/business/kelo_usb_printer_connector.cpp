@@ -80,7 +80,6 @@ KeloUsbPrinterConnector::KeloUsbPrinterConnector(const KeloPrinterInstance& prin
     auto* picture = new KeloImage({.thumb = QStringLiteral("assets/images/common/printer.png"), .width = 120, .height = 120,
                                    .fit = KeloBoxFit::contain, .exactSize = true},
                                   body);
-    picture->setProperty("keloOverhangs", true);
     v->addSpacing(-18);
     v->addWidget(picture, 0, Qt::AlignHCenter);
     v->addSpacing(16);
