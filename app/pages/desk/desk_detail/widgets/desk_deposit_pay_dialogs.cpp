@@ -18,6 +18,15 @@ namespace kelo {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+constexpr int kCashBoxWidth = 238;
+constexpr int kChangeBoxWidth = 198;
+constexpr int kCashBoxGap = KeypadDialogLayout::keypadSize.width() - kCashBoxWidth - kChangeBoxWidth;
+static_assert(kCashBoxGap >= 10, "the cash and change boxes keep a gap");
+
+}  // namespace
+
 QString depositCashTyped(const QString& text) {
     static const QRegularExpression amount(u"^\\d+\\.?\\d{0,2}$"_s);
     return text.isEmpty() || amount.match(text).hasMatch() ? text : QString();
@@ -36,10 +45,14 @@ DeskDepositCashPayDialog::DeskDepositCashPayDialog(double deposit, QWidget* pare
     // Nothing is selected as the dialog opens: the first keys go behind the deposit.
     controller_->setSelection(KeloTextSelection::collapsed(int(controller_->text().size())));
     const auto& tr = t();
+    // The two boxes fill the keypad's width with a gap between them; the
+    // dialog's own padding is the only margin, or they would be laid over
+    // each other.
     auto* content = new QWidget;
+    content->setFixedWidth(KeypadDialogLayout::keypadSize.width());
     auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(24, 0, 24, 0);
-    row->setSpacing(10);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kCashBoxGap);
     field_ = new KeloTextField({.controller = controller_,
                                 .keypadField = true,
                                 .keyboardType = KeloInputType::numberDecimal,
@@ -52,11 +65,11 @@ DeskDepositCashPayDialog::DeskDepositCashPayDialog(double deposit, QWidget* pare
                                     return kept == after.text ? after : KeloTextEditingValue{kept, KeloTextSelection::collapsed(0)};
                                 }}});
     field_->setObjectName(u"depositCashField"_s);
-    row->addWidget(new TextInputLayout({.label = tr.deposit.common.cash, .width = 238}, field_));
+    row->addWidget(new TextInputLayout({.label = tr.deposit.common.cash, .width = kCashBoxWidth}, field_));
     change_label_ = keloLabel(QString(), 20, 600, KeloColor::text, nullptr);
     change_label_->setObjectName(u"depositCashChange"_s);
     change_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(new TextInputLayout({.label = tr.settlement.cashDialog.change, .width = 198, .greyed = true}, change_label_));
+    row->addWidget(new TextInputLayout({.label = tr.settlement.cashDialog.change, .width = kChangeBoxWidth, .greyed = true}, change_label_));
     setContent(content);
     keepFocusOn(field_);
     connect(this, &KeypadDialogLayout::key, this, &DeskDepositCashPayDialog::priceChangeInsert);

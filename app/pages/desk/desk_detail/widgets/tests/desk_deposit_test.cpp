@@ -197,6 +197,33 @@ TEST(DepositPoller, the_tenth_failed_query_is_reported_to_the_crash_reporter_wit
     LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
+// The cash dialog's two boxes side by side: neither laid over the other,
+// and the cash typed whole in its field, which no box covers. Each box lies
+// inside the dialog even when they overlap, so the layout check alone does
+// not see it (and it leaves a field's own text out).
+::testing::AssertionResult cashBoxesApart(DeskDepositCashPayDialog* d) {
+    auto inDialog = [d](const QWidget* w) { return QRect(w->mapTo(d, QPoint(0, 0)), w->size()); };
+    const QWidget* cashBox = d->field()->parentWidget();
+    const auto* change = d->findChild<QLabel*>(u"depositCashChange"_s);
+    if (!cashBox || !change || !change->parentWidget()) return ::testing::AssertionFailure() << "no cash or change box";
+    const QRect cash = inDialog(cashBox);
+    const QRect changeBox = inDialog(change->parentWidget());
+    const QRect field = inDialog(d->field());
+    if (cash.intersects(changeBox))
+        return ::testing::AssertionFailure() << "the cash box (" << cash.left() << ".." << cash.right()
+                                             << ") and the change box (" << changeBox.left() << ".." << changeBox.right()
+                                             << ") overlap";
+    if (!cash.contains(field) || field.intersects(changeBox))
+        return ::testing::AssertionFailure() << "the cash field (" << field.left() << ".." << field.right()
+                                             << ") is not clear inside its box";
+    const QWidget* editor = d->field()->editor();
+    const int typed = editor->fontMetrics().horizontalAdvance(d->controller()->text());
+    if (typed > editor->contentsRect().width())
+        return ::testing::AssertionFailure() << "the cash typed is " << typed << " wide in a field of "
+                                             << editor->contentsRect().width();
+    return ::testing::AssertionSuccess();
+}
+
 class DepositTest : public test::ApiTest {
 protected:
     void SetUp() override {
@@ -547,8 +574,10 @@ TEST_F(DepositTest, screenshots_in_both_languages) {
         KeloNavigator::showDialog(scene->page, pay);
         shoot(u"deposit_pay"_s);
         test::tap(pay->tile(u"cash"_s));
-        ASSERT_TRUE(top<DeskDepositCashPayDialog>());
+        auto* cash = top<DeskDepositCashPayDialog>();
+        ASSERT_TRUE(cash);
         shoot(u"deposit_cash"_s);
+        EXPECT_TRUE(cashBoxesApart(cash)) << tag.toStdString();
         KeloNavigator::pop(nav->topRoute());
         test::spin(std::chrono::milliseconds(150));
         test::tap(pay->tile(u"custom:1"_s));
