@@ -5,6 +5,7 @@
 #include "pay_dialogs_test_support.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/settlement/page/order_settlement.h"
+#include "pages/settlement/page/components/settlement_info_item.h"
 #include "pages/settlement/page/settlement_checkout.h"
 #include "support/cashier.h"
 
@@ -99,6 +100,13 @@ protected:
         test::settleInput();
         for (const QPointer<QWidget>& v : std::as_const(viewports))
             if (v) QScroller::grabGesture(v, QScroller::LeftMouseButtonGesture);
+    }
+    // The titles of the panels' headers under `page`, sorted.
+    static QStringList headerTitles(const QWidget* page) {
+        QStringList titles;
+        for (const SettlementHeader* h : page->findChildren<SettlementHeader*>()) titles << h->title();
+        titles.sort();
+        return titles;
     }
     void removeShotPage() {
         if (shotPage_) stack.removeRouteOf(shotPage_);
