@@ -20,8 +20,11 @@
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
 
+#include <QImage>
 #include <QLabel>
+#include <cstdlib>
 #include <functional>
 #include <QScrollArea>
 #include <QScroller>
@@ -161,6 +164,41 @@ TEST_F(ShiftScreensTest, every_column_of_the_records_is_reached_by_drag_and_by_w
     }
     saveShot(QStringLiteral("shift_records_scrolled_en"));
     test::expectLayoutClean(navigator.get(), QStringLiteral("shift_records_scrolled en"));
+}
+
+// Whether `w` draws some pixel in `colour` (the core of a glyph, not its
+// anti-aliased edge).
+static bool drawsIn(QWidget* w, const QColor& colour) {
+    const QImage image = w->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                    std::abs(c.blue() - colour.blue()) <= 24)
+                return true;
+        }
+    return false;
+}
+
+// The records' links are links: the accent blue of every link of the
+// terminal, in both languages, not the text colour of the cells beside them.
+TEST_F(ShiftScreensTest, the_records_links_draw_in_the_accent_blue) {
+    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+    ASSERT_NE(page, nullptr);
+    test::tap(page->tabButtons().at(1));
+    auto* records = qobject_cast<HandoverRecord*>(page->current());
+    ASSERT_NE(records, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return records->table() != nullptr && records->table()->rowCount() > 0; }));
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        test::settleInput();
+        for (const char* name : {"reprint", "viewDetail"}) {
+            auto* link = records->table()->rowWidget(0)->findChild<KeloTapArea*>(QLatin1StringView(name));
+            ASSERT_NE(link, nullptr) << name;
+            EXPECT_TRUE(drawsIn(link, KeloColor::accent)) << name << " in " << locale.languageCode().toStdString();
+            EXPECT_FALSE(drawsIn(link, KeloColor::text)) << name << " in " << locale.languageCode().toStdString();
+        }
+    }
 }
 
 TEST_F(ShiftScreensTest, an_answer_to_the_records_keeps_the_table_where_it_was_scrolled_sideways) {
