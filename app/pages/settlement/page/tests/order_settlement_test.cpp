@@ -217,17 +217,9 @@ TEST_F(OrderSettlementTest, the_panel_titles_follow_a_language_switch) {
     answer(test::kConfirmPath, confirmAnswer());
     scope.read(checkStandNotifierRiver)->shoppingBagList = {fixtureSaleLine()};
     OrderSettlement* page = openPage();
-    const auto titles = [](const Translations& tr) {
-        QStringList all{tr.settlement.goodsList.title, tr.settlement.orderInfo.billTitle, tr.settlement.operator_.title};
-        all.sort();
-        return all;
-    };
-    EXPECT_EQ(headerTitles(page), titles(t()));
-    for (AppLocale locale : {AppLocale::en, AppLocale::zh}) {
-        LocaleSettings::instance().setLocale(locale);
-        test::settleInput();
-        EXPECT_EQ(headerTitles(page), titles(t())) << "after the switch to " << locale.languageCode().toStdString();
-    }
+    expectHeadersFollowSwitches(page, [](const Translations& tr) {
+        return QStringList{tr.settlement.goodsList.title, tr.settlement.orderInfo.billTitle, tr.settlement.operator_.title};
+    });
 }
 
 TEST_F(OrderSettlementTest, the_member_card_and_rights_follow_the_sales_member) {

@@ -272,18 +272,10 @@ TEST_F(ReserveOrderSettlementTest, the_back_button_closes_the_page) {
 // panels in the new language, without being opened again.
 TEST_F(ReserveOrderSettlementTest, the_panel_titles_follow_a_language_switch) {
     ReserveOrderSettlement* page = openLoaded();
-    const auto titles = [](const Translations& tr) {
-        QStringList all{tr.settlement.reserveDeskInfo.title, tr.settlement.orderInfo.billTitle,
+    expectHeadersFollowSwitches(page, [](const Translations& tr) {
+        return QStringList{tr.settlement.reserveDeskInfo.title, tr.settlement.orderInfo.billTitle,
                         tr.settlement.reserveOperator.title};
-        all.sort();
-        return all;
-    };
-    EXPECT_EQ(headerTitles(page), titles(t()));
-    for (AppLocale locale : {AppLocale::en, AppLocale::zh}) {
-        LocaleSettings::instance().setLocale(locale);
-        test::settleInput();
-        EXPECT_EQ(headerTitles(page), titles(t())) << "after the switch to " << locale.languageCode().toStdString();
-    }
+    });
 }
 
 TEST_F(ReserveOrderSettlementTest, screenshot_of_the_page) {

@@ -13,6 +13,8 @@
 #include <QScroller>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace kelo::test {
 
 class SettlementScreenTest : public PayDialogTest {
@@ -101,12 +103,25 @@ protected:
         for (const QPointer<QWidget>& v : std::as_const(viewports))
             if (v) QScroller::grabGesture(v, QScroller::LeftMouseButtonGesture);
     }
-    // The titles of the panels' headers under `page`, sorted.
-    static QStringList headerTitles(const QWidget* page) {
-        QStringList titles;
-        for (const SettlementHeader* h : page->findChildren<SettlementHeader*>()) titles << h->title();
-        titles.sort();
-        return titles;
+    // The panels' headers under `page` read `titles` (in any order) in the
+    // language shown, and again after a switch to English and back.
+    static void expectHeadersFollowSwitches(const QWidget* page,
+                                            const std::function<QStringList(const Translations&)>& titles) {
+        const auto sorted = [](QStringList all) {
+            all.sort();
+            return all;
+        };
+        const auto shown = [&] {
+            QStringList all;
+            for (const SettlementHeader* h : page->findChildren<SettlementHeader*>()) all << h->title();
+            return sorted(all);
+        };
+        EXPECT_EQ(shown(), sorted(titles(t())));
+        for (AppLocale locale : {AppLocale::en, AppLocale::zh}) {
+            LocaleSettings::instance().setLocale(locale);
+            settleInput();
+            EXPECT_EQ(shown(), sorted(titles(t()))) << "after the switch to " << locale.languageCode().toStdString();
+        }
     }
     void removeShotPage() {
         if (shotPage_) stack.removeRouteOf(shotPage_);
