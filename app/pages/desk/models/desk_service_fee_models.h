@@ -118,6 +118,7 @@ struct ServiceFeeForRender {
     std::optional<qint64> serviceLimitHas;
     std::optional<qint64> chargingState;
     std::optional<QString> chargingStartTime;
+    qint64 chargingTime = 0;  // minutes the timed fee has run, as last read
     std::optional<bool> invalid;
     bool operator==(const ServiceFeeForRender&) const = default;
 };

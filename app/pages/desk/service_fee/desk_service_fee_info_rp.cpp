@@ -95,27 +95,25 @@ void DeskServiceFeeInfoRp::serviceFeeResolve(const DeskServiceFeeResp& resp, qin
     if (const auto& f = resp.serviceType0) {
         ServiceFeeForRender item = renderBase(*f, 0);
         const double base = service_fee::nonNegativePrice(f->basePrice, f->id);
-        item.ruleText = rule.fixedPerOrder(money(base));
         item.price = base;
         item.diningNum = 1;
         item.basePrice = base;
+        item.ruleText = SelectedDeskServiceFeeRp::ruleTextOf(item, money);
         items.append(item);
     }
     if (const auto& f = resp.serviceType1) {
         ServiceFeeForRender item = renderBase(*f, 1);
         const double base = service_fee::nonNegativePrice(f->basePrice, f->id);
-        item.ruleText = rule.fixedPerGuest(money(base));
         item.detailText = rule.guestCount(QString::number(0));
         item.price = 0;
         item.diningNum = diningNum;
         item.basePrice = base;
+        item.ruleText = SelectedDeskServiceFeeRp::ruleTextOf(item, money);
         items.append(item);
     }
     if (const auto& f = resp.serviceType2) {
         ServiceFeeForRender item = renderBase(*f, 2);
         const qint64 rate = service_fee::nonNegativeRate(f->baseRate, f->id);
-        const QString limit = f->serviceLimitHas == 1 ? rule.rateLimit(money(f->serviceLimit)) : QString();
-        item.ruleText = rule.rate(QString::number(rate), limit);
         item.detailText = rule.originalPrice(money(0));
         item.price = 0;
         item.diningNum = 1;
@@ -124,23 +122,25 @@ void DeskServiceFeeInfoRp::serviceFeeResolve(const DeskServiceFeeResp& resp, qin
         item.goodsIds = f->goodsIds;
         item.serviceLimit = f->serviceLimit;
         item.serviceLimitHas = f->serviceLimitHas;
+        item.ruleText = SelectedDeskServiceFeeRp::ruleTextOf(item, money);
         items.append(item);
     }
     if (const auto& f = resp.serviceType3) {
         ServiceFeeForRender item = renderBase(*f, 3);
         const double base = service_fee::nonNegativePrice(f->basePrice, f->id);
-        item.ruleText = rule.minCharge(money(base));
         item.detailText = rule.minChargeBase(money(base));
         item.price = base;
         item.diningNum = 1;
         item.basePrice = base;
         item.goodsType = f->goodsType;
         item.goodsIds = f->goodsIds;
+        item.ruleText = SelectedDeskServiceFeeRp::ruleTextOf(item, money);
         items.append(item);
     }
     if (const auto& f = resp.serviceType4) {
         ServiceFeeForRender item = renderBase(*f, 4);
-        item.ruleText = rule.elapsed(deskDurationText(f->chargingTime));
+        item.chargingTime = f->chargingTime;
+        item.ruleText = SelectedDeskServiceFeeRp::ruleTextOf(item, money);
         item.detailText = t().desk.serviceFee.state.pending;
         item.price = service_fee::nonNegativePrice(f->price.value_or(0), f->id);
         item.diningNum = 1;

@@ -1,5 +1,6 @@
 #include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/desk/service_fee/desk_service_fee_env.h"
 #include "pages/desk/service_fee/desk_service_fee_info_rp.h"
@@ -60,6 +61,8 @@ SelectedDeskServiceFeeRp::SelectedDeskServiceFeeRp(ProviderScope& scope)
     lastDiningNum_ = desk.diningNum;
     lastState_ = desk.state;
     syncCalculator();
+    // The rule and detail lines are kept as texts: a switch words them anew.
+    onLocaleChanged(this, [this](const Translations&) { reword(); });
     if (env_->onDeskChanged) {
         env_->onDeskChanged(this, [this] {
             if (!env_) return;
@@ -92,6 +95,47 @@ void SelectedDeskServiceFeeRp::syncCalculator() {
 
 void SelectedDeskServiceFeeRp::replaceQuietly(QList<ServiceFeeForRender> items) {
     const QSignalBlocker quiet(this);
+    setState(std::move(items));
+}
+
+QString SelectedDeskServiceFeeRp::money(double value) const {
+    return env_ && env_->money ? env_->money(value) : QString::number(value);
+}
+
+QString SelectedDeskServiceFeeRp::ruleTextOf(const ServiceFeeForRender& fee,
+                                             const std::function<QString(double)>& money) {
+    const auto& rule = t().desk.serviceFee.rule;
+    switch (fee.serviceType) {
+    case 0: return rule.fixedPerOrder(money(fee.basePrice.value_or(0)));
+    case 1: return rule.fixedPerGuest(money(fee.basePrice.value_or(0)));
+    case 2: {
+        const QString limit = fee.serviceLimitHas.value_or(0) == 1 ? rule.rateLimit(money(fee.serviceLimit.value_or(0)))
+                                                                    : QString();
+        return rule.rate(QString::number(fee.baseRate.value_or(0)), limit);
+    }
+    case 3: return rule.minCharge(money(fee.basePrice.value_or(0)));
+    case 4: return rule.elapsed(deskDurationText(fee.chargingTime));
+    default: return fee.ruleText;
+    }
+}
+
+void SelectedDeskServiceFeeRp::reword() {
+    QList<ServiceFeeForRender> items = state();
+    if (items.isEmpty()) return;
+    const auto& rule = t().desk.serviceFee.rule;
+    const auto moneyText = [this](double v) { return money(v); };
+    for (ServiceFeeForRender& fee : items) {
+        fee.ruleText = ruleTextOf(fee, moneyText);
+        switch (fee.serviceType) {
+        case 1: fee.detailText = rule.guestCount(QString::number(fee.diningNum)); break;
+        case 2:
+            fee.detailText = rule.originalPrice(money(service_fee::suitableGoodsOriginalPriceGet(rateSuitableGoods)));
+            break;
+        case 3: fee.detailText = rule.minChargeBase(money(fee.basePrice.value_or(0))); break;
+        case 4: fee.detailText = deskServiceFeeChargingStateText(timerInfo.chargingState); break;
+        default: break;
+        }
+    }
     setState(std::move(items));
 }
 
@@ -195,7 +239,8 @@ void SelectedDeskServiceFeeRp::requestTimerInfo() {
         fee->price = service_fee::nonNegativePrice(timerInfo.price, fee->id);
         fee->chargingState = timerInfo.chargingState;
         fee->chargingStartTime = timerInfo.chargingStartTime;
-        fee->ruleText = t().desk.serviceFee.rule.elapsed(deskDurationText(timerInfo.chargingTime));
+        fee->chargingTime = timerInfo.chargingTime;
+        fee->ruleText = ruleTextOf(*fee, [this](double v) { return money(v); });
         fee->detailText = deskServiceFeeChargingStateText(timerInfo.chargingState);
         // Only the rows are published: the cart is not priced again here.
         // Every price calculation asks for the timer, so repricing on each

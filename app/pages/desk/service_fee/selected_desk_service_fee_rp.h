@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 namespace kelo {
 
 class DeskServiceFeeEnv;
@@ -35,6 +37,9 @@ public:
     double minChargeOriginalPrice = 0;
     DeskServiceFeeTimerInfo timerInfo;
 
+    // The rule line of `fee` in the current language, from the figures it holds.
+    static QString ruleTextOf(const ServiceFeeForRender& fee, const std::function<QString(double)>& money);
+
     // The state becomes a copy of `items`, then priceCalc runs.
     void add(const QList<ServiceFeeForRender>& items);
     // Prices the items; {"totalServiceFee", "canJoinOrderDiscountServiceFee"}.
@@ -51,6 +56,8 @@ public:
 
 private:
     void publish();
+    void reword();
+    QString money(double value) const;
     void replaceQuietly(QList<ServiceFeeForRender> items);
     void syncCalculator();
     void requestTimerInfo();

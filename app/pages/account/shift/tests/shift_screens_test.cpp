@@ -20,8 +20,11 @@
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
 
+#include <QImage>
 #include <QLabel>
+#include <cstdlib>
 #include <functional>
 #include <QScrollArea>
 #include <QScroller>
@@ -52,6 +55,23 @@ protected:
             test::expectLayoutClean(navigator.get(), name + u' ' + QLatin1StringView(suffix));
         }
         LocaleSettings::instance().setLocale(AppLocale::zh);
+    }
+    // The shift page on its records tab once the records have come; null
+    // (with the failure reported) otherwise.
+    HandoverRecord* openRecords(HandoverManage** shown = nullptr) {
+        auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+        if (shown) *shown = page;
+        if (!page) {
+            ADD_FAILURE() << "no shift page";
+            return nullptr;
+        }
+        test::tap(page->tabButtons().at(1));
+        auto* records = qobject_cast<HandoverRecord*>(page->current());
+        const bool came = records && test::waitFor([&] {
+            return records->table() != nullptr && records->table()->rowCount() > 0;
+        });
+        EXPECT_TRUE(came) << "the records tab with its rows";
+        return came ? records : nullptr;
     }
     // A dialog is opened in the language it is shown in: the title bar's
     // language menu is out of reach while a dialog is up.
@@ -104,12 +124,9 @@ TEST_F(ShiftScreensTest, the_shift_page_and_its_three_tabs) {
 }
 
 TEST_F(ShiftScreensTest, every_column_of_the_records_is_reached_by_drag_and_by_wheel) {
-    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
-    ASSERT_NE(page, nullptr);
-    test::tap(page->tabButtons().at(1));
-    auto* records = qobject_cast<HandoverRecord*>(page->current());
+    HandoverManage* page = nullptr;
+    HandoverRecord* records = openRecords(&page);
     ASSERT_NE(records, nullptr);
-    ASSERT_TRUE(test::waitFor([&] { return records->table() != nullptr && records->table()->rowCount() > 0; }));
     KeloTable* table = records->table();
     // The table is no wider than the page; what does not fit scrolls.
     EXPECT_LE(table->mapTo(page, QPoint(table->width(), 0)).x(), page->width());
@@ -163,13 +180,41 @@ TEST_F(ShiftScreensTest, every_column_of_the_records_is_reached_by_drag_and_by_w
     test::expectLayoutClean(navigator.get(), QStringLiteral("shift_records_scrolled en"));
 }
 
-TEST_F(ShiftScreensTest, an_answer_to_the_records_keeps_the_table_where_it_was_scrolled_sideways) {
-    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
-    ASSERT_NE(page, nullptr);
-    test::tap(page->tabButtons().at(1));
-    auto* records = qobject_cast<HandoverRecord*>(page->current());
+// Whether `w` draws some pixel in `colour` (the core of a glyph, not its
+// anti-aliased edge).
+static bool drawsIn(QWidget* w, const QColor& colour) {
+    const QImage image = w->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                    std::abs(c.blue() - colour.blue()) <= 24)
+                return true;
+        }
+    return false;
+}
+
+// The records' links are links: the accent blue of every link of the
+// terminal, in both languages, not the text colour of the cells beside them.
+TEST_F(ShiftScreensTest, the_records_links_draw_in_the_accent_blue) {
+    HandoverRecord* records = openRecords();
     ASSERT_NE(records, nullptr);
-    ASSERT_TRUE(test::waitFor([&] { return records->table() != nullptr && records->table()->rowCount() > 0; }));
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        test::settleInput();
+        for (const char* name : {"reprint", "viewDetail"}) {
+            auto* link = records->table()->rowWidget(0)->findChild<KeloTapArea*>(QLatin1StringView(name));
+            ASSERT_NE(link, nullptr) << name;
+            EXPECT_TRUE(drawsIn(link, KeloColor::accent)) << name << " in " << locale.languageCode().toStdString();
+            EXPECT_FALSE(drawsIn(link, KeloColor::text)) << name << " in " << locale.languageCode().toStdString();
+        }
+    }
+}
+
+TEST_F(ShiftScreensTest, an_answer_to_the_records_keeps_the_table_where_it_was_scrolled_sideways) {
+    HandoverManage* page = nullptr;
+    HandoverRecord* records = openRecords(&page);
+    ASSERT_NE(records, nullptr);
     QPointer<KeloTable> table = records->table();
     QAbstractScrollArea* area = nullptr;
     ASSERT_TRUE(test::waitFor([&] {

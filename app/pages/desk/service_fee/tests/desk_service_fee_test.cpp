@@ -9,7 +9,9 @@
 #include "pages/desk/service_fee/desk_service_fee_env.h"
 #include "pages/desk/service_fee/desk_service_fee_info_rp.h"
 #include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
+#include "pages/desk/texts/desk_i18n.h"
 #include "pages/settlement/flow/timer_source.h"
+#include "i18n/translations.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +202,45 @@ TEST_F(DeskServiceFeeTest, resolves_render_items_and_prices_them_in_the_desk_sit
     EXPECT_DOUBLE_EQ(totals.value(u"totalServiceFee"_s), 24.05);
     EXPECT_DOUBLE_EQ(totals.value(u"canJoinOrderDiscountServiceFee"_s), 14);
     // The desk detail situation never installs the calculator for a desk with an order.
+}
+
+// The rule and detail lines are kept in the items as texts: a language
+// switch words every one anew, so a bag or selector shown before it reads
+// the new language without the fees being loaded again.
+TEST_F(DeskServiceFeeTest, a_language_switch_words_the_rule_and_detail_lines_anew) {
+    serveFees();
+    serveTimer(3, 1, 61);
+    deskLines = {feeLine(1, 80), feeLine(2, 40), feeLine(3, 10.05)};
+    ASSERT_TRUE(load(sit::deskDetail));
+    ASSERT_TRUE(test::waitFor([&] { return item(4) && item(4)->chargingState == 1; })) << "the timer answered";
+    const int loads = int(backend.requestsTo(u"api/store/v1/assistant/desk/getServiceFee"_s).size());
+    struct Case {
+        qint64 type;
+        std::function<QString()> rule, detail;
+    };
+    const auto r = []() -> const auto& { return t().desk.serviceFee.rule; };
+    const std::vector<Case> cases{
+        {0, [&] { return r().fixedPerOrder(u"¥5"_s); }, [] { return QString(); }},
+        {1, [&] { return r().fixedPerGuest(u"¥2.35"_s); }, [&] { return r().guestCount(u"3"_s); }},
+        {2, [&] { return r().rate(u"10"_s, r().rateLimit(u"¥20"_s)); }, [&] { return r().originalPrice(u"¥90.05"_s); }},
+        {3, [&] { return r().minCharge(u"¥100"_s); }, [&] { return r().minChargeBase(u"¥100"_s); }},
+        {4, [&] { return r().elapsed(deskDurationText(61)); }, [] { return t().desk.serviceFee.state.running; }},
+    };
+    for (AppLocale locale : {AppLocale::en, AppLocale::zh}) {
+        const std::string language = locale.languageCode().toStdString();
+        int changes = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(selected(), &Notifier::changed, selected(), [&] { ++changes; });
+        LocaleSettings::instance().setLocale(locale);
+        EXPECT_TRUE(test::waitFor([&] { return changes >= 1; })) << "the bag and the selector hear of the new words";
+        QObject::disconnect(counting);
+        for (const Case& c : cases) {
+            ASSERT_NE(item(c.type), nullptr) << c.type;
+            EXPECT_EQ(item(c.type)->ruleText, c.rule()) << "type " << c.type << ", " << language;
+            EXPECT_EQ(item(c.type)->detailText, c.detail()) << "type " << c.type << ", " << language;
+        }
+    }
+    EXPECT_EQ(backend.requestsTo(u"api/store/v1/assistant/desk/getServiceFee"_s).size(), loads) << "worded, not loaded";
 }
 
 TEST_F(DeskServiceFeeTest, bad_configurations_price_as_the_rules_say) {

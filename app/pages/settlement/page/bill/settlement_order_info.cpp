@@ -124,7 +124,8 @@ SettlementOrderInfo::SettlementOrderInfo(SettlementEnv env, QWidget* refundInfo,
     : QWidget(parent), env_(std::move(env)) {
     QVBoxLayout* column = SettlementBorderedColumn::fill(this, columnWidth);
     QWidget* frame = column->parentWidget();
-    auto* header = new SettlementHeader({.title = t().settlement.orderInfo.billTitle}, frame);
+    auto* header = new SettlementHeader({}, frame);
+    header->bindTitle([](const Translations& tr) { return tr.settlement.orderInfo.billTitle; });
     column->addWidget(header);
     scroll_ = new QScrollArea(frame);
     scroll_->setFrameShape(QFrame::NoFrame);

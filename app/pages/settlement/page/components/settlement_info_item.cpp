@@ -1,5 +1,7 @@
 #include "pages/settlement/page/components/settlement_info_item.h"
 
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
 #include "provider/provider_scope.h"
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
@@ -331,6 +333,9 @@ SettlementHeader::SettlementHeader(const SettlementHeaderSpec& spec, QWidget* pa
 }
 
 void SettlementHeader::setTitle(const QString& title) { title_->setText(title); }
+void SettlementHeader::bindTitle(std::function<QString(const Translations&)> title) {
+    bindTexts(this, [this, title = std::move(title)](const Translations& tr) { setTitle(title(tr)); });
+}
 QString SettlementHeader::title() const { return title_->text(); }
 
 void SettlementHeader::paintEvent(QPaintEvent*) {

@@ -11,7 +11,8 @@
 // SettlementInfoItemWithSubItems: a deduction row with a drop-down arrow that
 // folds its grey sub-rows in and out (open at first).
 // SettlementHeader: the 60-high bar with its centred title and an optional
-// back arrow.
+// back arrow. A fixed title is bound with bindTitle, so a panel built before
+// a language switch shows it in the new language.
 //
 //   column->addWidget(new SettlementInfoItem({.title = tr.goodsTotal, .value = 12.5, .valueBold = true,
 //                                             .showWhenZero = true}));
@@ -164,6 +165,8 @@ private:
     qreal turn_ = 0;
 };
 
+class Translations;
+
 struct SettlementHeaderSpec {
     QString title;
     bool noBorder = false;
@@ -177,6 +180,8 @@ public:
     static constexpr int barHeight = 60;
     explicit SettlementHeader(const SettlementHeaderSpec& spec, QWidget* parent = nullptr);
     void setTitle(const QString& title);
+    // Sets the title from the text tree now and again after every language switch.
+    void bindTitle(std::function<QString(const Translations&)> title);
     QString title() const;
     // The back arrow's tap area; nullptr without showBack.
     KeloTapArea* backArea() const { return back_; }

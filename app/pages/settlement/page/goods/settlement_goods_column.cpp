@@ -141,7 +141,9 @@ SettlementGoodsList::SettlementGoodsList(const SettlementEnv& env, std::function
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new SettlementHeader({.title = t().settlement.goodsList.title, .showBack = true, .onBack = onBack}, this));
+    auto* header = new SettlementHeader({.showBack = true, .onBack = onBack}, this);
+    header->bindTitle([](const Translations& tr) { return tr.settlement.goodsList.title; });
+    column->addWidget(header);
     if (d_->deskFees) {
         // The desk's card and party size, then the time it was opened.
         d_->deskInfo = new DeskPayLaterInfo(env, this);

@@ -95,7 +95,8 @@ SettlementOperator::SettlementOperator(SettlementEnv env, int width, QWidget* pa
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* header = new SettlementHeader({.title = t().settlement.operator_.title, .noBorder = true}, this);
+    auto* header = new SettlementHeader({.noBorder = true}, this);
+    header->bindTitle([](const Translations& tr) { return tr.settlement.operator_.title; });
     column->addWidget(header);
     cardSlot_ = new QVBoxLayout;
     cardSlot_->setContentsMargins(0, 0, 0, 0);

@@ -85,8 +85,9 @@ SettlementReserveDeskInfo::SettlementReserveDeskInfo(ReserveOrderEnv env, std::f
     : QWidget(parent), env_(std::move(env)) {
     QVBoxLayout* column = SettlementBorderedColumn::fill(this, columnWidth);
     QWidget* frame = column->parentWidget();
-    column->addWidget(new SettlementHeader(
-        {.title = t().settlement.reserveDeskInfo.title, .showBack = true, .onBack = onBack}, frame));
+    auto* header = new SettlementHeader({.showBack = true, .onBack = onBack}, frame);
+    header->bindTitle([](const Translations& tr) { return tr.settlement.reserveDeskInfo.title; });
+    column->addWidget(header);
     auto* scroll = reserveScroll(frame);
     auto* body = new QWidget;
     auto* b = new QVBoxLayout(body);
@@ -199,7 +200,9 @@ SettlementReserveDeskOrderInfo::SettlementReserveDeskOrderInfo(ReserveOrderEnv e
     : QWidget(parent), env_(std::move(env)) {
     QVBoxLayout* column = SettlementBorderedColumn::fill(this, columnWidth);
     QWidget* frame = column->parentWidget();
-    column->addWidget(new SettlementHeader({.title = t().settlement.orderInfo.billTitle}, frame));
+    auto* header = new SettlementHeader({}, frame);
+    header->bindTitle([](const Translations& tr) { return tr.settlement.orderInfo.billTitle; });
+    column->addWidget(header);
     auto* scroll = reserveScroll(frame);
     auto* body = new QWidget;
     body_ = new QVBoxLayout(body);
@@ -332,7 +335,9 @@ SettlementReserveOperator::SettlementReserveOperator(ReserveOrderEnv env, int wi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new SettlementHeader({.title = t().settlement.reserveOperator.title}, this));
+    auto* header = new SettlementHeader({}, this);
+    header->bindTitle([](const Translations& tr) { return tr.settlement.reserveOperator.title; });
+    column->addWidget(header);
     cardSlot_ = new QVBoxLayout;
     cardSlot_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(cardSlot_);

@@ -48,7 +48,8 @@ SettlementReverseGoodsLs::SettlementReverseGoodsLs(SettlementReverseContext cont
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    header_ = new SettlementHeader({.title = t().settlement.goodsList.title, .showBack = true, .onBack = [this] { leave(); }}, this);
+    header_ = new SettlementHeader({.showBack = true, .onBack = [this] { leave(); }}, this);
+    header_->bindTitle([](const Translations& tr) { return tr.settlement.goodsList.title; });
     column->addWidget(header_);
     deskTitle_ = keloLabel(QString(), 16, 700, KeloColor::text, this);
     deskTitle_->setTextFormat(Qt::PlainText);

@@ -211,6 +211,17 @@ TEST_F(OrderSettlementTest, screenshot_of_the_page) {
     while (stack.routeCount() > 1) stack.pop();
 }
 
+// A page built before the language switch names its three panels in the
+// new language, without being opened again.
+TEST_F(OrderSettlementTest, the_panel_titles_follow_a_language_switch) {
+    answer(test::kConfirmPath, confirmAnswer());
+    scope.read(checkStandNotifierRiver)->shoppingBagList = {fixtureSaleLine()};
+    OrderSettlement* page = openPage();
+    expectHeadersFollowSwitches(page, [](const Translations& tr) {
+        return QStringList{tr.settlement.goodsList.title, tr.settlement.orderInfo.billTitle, tr.settlement.operator_.title};
+    });
+}
+
 TEST_F(OrderSettlementTest, the_member_card_and_rights_follow_the_sales_member) {
     answer(test::kConfirmPath, confirmAnswer());
     CheckStandNotifier* sale = scope.read(checkStandNotifierRiver);

@@ -268,6 +268,16 @@ TEST_F(ReserveOrderSettlementTest, the_back_button_closes_the_page) {
     EXPECT_TRUE(test::waitFor([&] { return !alive || !alive->isVisible(); }));
 }
 
+// The reservation page built before the language switch names its three
+// panels in the new language, without being opened again.
+TEST_F(ReserveOrderSettlementTest, the_panel_titles_follow_a_language_switch) {
+    ReserveOrderSettlement* page = openLoaded();
+    expectHeadersFollowSwitches(page, [](const Translations& tr) {
+        return QStringList{tr.settlement.reserveDeskInfo.title, tr.settlement.orderInfo.billTitle,
+                        tr.settlement.reserveOperator.title};
+    });
+}
+
 TEST_F(ReserveOrderSettlementTest, screenshot_of_the_page) {
     shootBothLanguages(QStringLiteral("page_reserve_order"), [&] {
         backend.clearRules();

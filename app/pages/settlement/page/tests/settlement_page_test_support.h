@@ -5,12 +5,15 @@
 #include "pay_dialogs_test_support.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/settlement/page/order_settlement.h"
+#include "pages/settlement/page/components/settlement_info_item.h"
 #include "pages/settlement/page/settlement_checkout.h"
 #include "support/cashier.h"
 
 #include <QAbstractScrollArea>
 #include <QScroller>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace kelo::test {
 
@@ -99,6 +102,26 @@ protected:
         test::settleInput();
         for (const QPointer<QWidget>& v : std::as_const(viewports))
             if (v) QScroller::grabGesture(v, QScroller::LeftMouseButtonGesture);
+    }
+    // The panels' headers under `page` read `titles` (in any order) in the
+    // language shown, and again after a switch to English and back.
+    static void expectHeadersFollowSwitches(const QWidget* page,
+                                            const std::function<QStringList(const Translations&)>& titles) {
+        const auto sorted = [](QStringList all) {
+            all.sort();
+            return all;
+        };
+        const auto shown = [&] {
+            QStringList all;
+            for (const SettlementHeader* h : page->findChildren<SettlementHeader*>()) all << h->title();
+            return sorted(all);
+        };
+        EXPECT_EQ(shown(), sorted(titles(t())));
+        for (AppLocale locale : {AppLocale::en, AppLocale::zh}) {
+            LocaleSettings::instance().setLocale(locale);
+            settleInput();
+            EXPECT_EQ(shown(), sorted(titles(t()))) << "after the switch to " << locale.languageCode().toStdString();
+        }
     }
     void removeShotPage() {
         if (shotPage_) stack.removeRouteOf(shotPage_);
