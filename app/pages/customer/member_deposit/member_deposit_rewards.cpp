@@ -180,12 +180,20 @@ RewardCustomCard::RewardCustomCard(ProviderScope* ref, int width, const DepositR
     column->setSpacing(7);
     if (reward.type != depositReward::coupon) {
         auto* row = new QHBoxLayout;
-        row->setSpacing(8);
-        row->addWidget(elidedTitle(reward.type == depositReward::balance ? tr.giftBalance : tr.giftCredit, 142, box));
-        row->addStretch(1);
+        row->setSpacing(0);  // the icons' touch targets hold the gaps between them
+        // One line that gives way to the amount: the amount and the icons keep
+        // their widths and the title ends in "…" in what is left.
+        auto* title = new KeloElidedLabel(reward.type == depositReward::balance ? tr.giftBalance : tr.giftCredit,
+                                          KeloTheme::font(14, 600), KeloColor::text, box);
+        title->setObjectName(u"rewardTitle"_s);
+        title->setProperty("keloElides", true);
+        row->addWidget(title, 1);
+        row->addSpacing(8);
         const QString value = reward.type == depositReward::balance ? CurrencyFormat::formatByRef(ref, Number(reward.value))
                                                                     : QString::number(qint64(reward.value));
-        row->addWidget(valueText(value, QString(), box));
+        QWidget* amount = valueText(value, QString(), box);
+        amount->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        row->addWidget(amount);
         auto* edit = new KeloTapArea(box);
         edit->setObjectName(u"rewardEdit"_s);
         edit->setFixedSize(44, 44);

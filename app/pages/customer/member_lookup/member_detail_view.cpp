@@ -72,13 +72,13 @@ MemberBasicRows::MemberBasicRows(const MemberBasicRowsSpec& spec, QWidget* paren
         row->setObjectName(spec_.rowNamePrefix + fieldKey(field));
         row->setFixedSize(kWidth, kRowHeight);
         auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(12, 0, 12, 0);
-        h->setSpacing(4);
+        h->setContentsMargins(kRowSide, 0, kRowSide, 0);
+        h->setSpacing(kRowGap);
         QLabel* label = keloLabel(QString(), 14, 600, KeloColor::text, row);
         QLabel* value = keloLabel(QString(), 14, 400, KeloColor::text, row);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setFixedWidth(spec_.valueWidth);
-        auto* arrow = new KeloIconView(KeloIcon::chevronRight, 14, KeloColor::secondaryText, row);
+        auto* arrow = new KeloIconView(KeloIcon::chevronRight, kArrowSize, KeloColor::secondaryText, row);
         for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(value), static_cast<QWidget*>(arrow)})
             w->setAttribute(Qt::WA_TransparentForMouseEvents);
         h->addWidget(label, 0, Qt::AlignVCenter);
@@ -119,8 +119,13 @@ void MemberBasicRows::setMember(const MemberSearchModel& m, const std::function<
                             m.joinBlacklist == 1 ? tx.blacklist.yes : tx.blacklist.no};
     for (int i = 0; i < rows_.size(); ++i) {
         labels_[i]->setText(titles[i]);
-        // A long store name or channel ends in an ellipsis inside its area.
-        values_[i]->setText(values_[i]->fontMetrics().elidedText(texts[i], Qt::ElideRight, spec_.valueWidth));
+        // The value's area is what the label leaves beside the arrow (a long
+        // English label such as "Blacklisted Member" leaves less); a long store
+        // name or channel ends in an ellipsis inside it.
+        const int room = kWidth - 2 * kRowSide - 2 * kRowGap - kArrowSize - keloTextWidth(labels_[i]->font(), titles[i]);
+        const int width = qMax(0, qMin(spec_.valueWidth, room));
+        values_[i]->setFixedWidth(width);
+        values_[i]->setText(keloElide(values_[i]->font(), texts[i], width));
         values_[i]->setToolTip(texts[i]);
         arrows_[i]->setVisible(arrowOn && arrowOn(kFields[i]));
     }

@@ -58,6 +58,9 @@ class MemberBasicRows : public QWidget {
 public:
     static constexpr int kWidth = 336;
     static constexpr int kRowHeight = 60;
+    static constexpr int kRowSide = 12;  // the row's margin left and right
+    static constexpr int kRowGap = 4;    // between label, value and arrow
+    static constexpr int kArrowSize = 14;
     inline static const QList<MemberEditField> kFields{
         MemberEditField::name,         MemberEditField::mobile, MemberEditField::sex,    MemberEditField::birthday,
         MemberEditField::registerTime, MemberEditField::store,  MemberEditField::source, MemberEditField::blacklist};

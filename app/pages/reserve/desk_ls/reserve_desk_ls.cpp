@@ -128,7 +128,10 @@ public:
                                    this);
         line3->addWidget(user);
         auto* who = new KeloElidedLabel(row.contact + u"  "_s + row.mobile, KeloTheme::font(14), KeloColor::text, this);
-        who->setFixedWidth(230);
+        // At most 230, less where the mark at the end needs it (the English
+        // "Not Ordered" does): the contact then ends in "…" before the mark.
+        who->setMaximumWidth(230);
+        who->setProperty("keloElides", true);
         line3->addWidget(who);
         line3->addStretch(1);
         if (!row.deskName.isEmpty())

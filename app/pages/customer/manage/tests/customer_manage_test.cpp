@@ -21,6 +21,7 @@
 #include "provider/global/global_notifier.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_keypad.h"
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_text_controller.h"
@@ -575,3 +576,43 @@ TEST_F(CustomerManageTest, the_gender_row_shows_nothing_for_a_value_it_does_not_
 }
 
 }  // namespace
+
+// Every basic row keeps its label, its value and its arrow apart in both
+// languages: the English "Blacklisted Member" leaves its value less room, and
+// the value gives way (ending in "…") instead of running over the arrow.
+TEST_F(CustomerManageTest, a_basic_row_keeps_its_label_value_and_arrow_apart) {
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        SCOPED_TRACE(locale == AppLocale::zh ? "zh" : "en");
+        LocaleSettings::instance().setLocale(locale);
+        MemberSearchModel m = pageMember(5, u"13800000005"_s, u"王小明"_s);
+        m.joinBlacklist = 1;
+        m.fromChannelText = u"Mini Program Self-Service Ordering Channel"_s;
+        CustomerManage* page = open(CustomerManageNavigation{m, CustomerOrderType::customer360})->page();
+        ASSERT_NE(page->detail(), nullptr);
+        for (const QString& key : {u"blacklist"_s, u"source"_s, u"name"_s}) {
+            SCOPED_TRACE(key.toStdString());
+            auto* row = page->findChild<KeloTapArea*>(u"customerDetailRow-"_s + key);
+            ASSERT_TRUE(row);
+            ASSERT_TRUE(test::waitFor([&] { return row->isVisible(); }));
+            const QList<QLabel*> labels = row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+            auto* arrow = row->findChild<KeloIconView*>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_EQ(labels.size(), 2);
+            ASSERT_TRUE(arrow);
+            // Where the texts are drawn: the label from its left, the value from its right.
+            const auto drawn = [](const QLabel* l) {
+                const qreal w = QFontMetricsF(l->font()).horizontalAdvance(l->text());
+                const qreal x = l->alignment() & Qt::AlignRight ? l->geometry().right() + 1 - w : l->x();
+                return QRectF(x, l->y(), w, l->height());
+            };
+            const QRectF label = drawn(labels[0]);
+            const QRectF value = drawn(labels[1]);
+            EXPECT_LE(label.width(), labels[0]->width() + 0.5) << labels[0]->text().toStdString();
+            EXPECT_LE(value.width(), labels[1]->width() + 0.5) << labels[1]->text().toStdString();
+            EXPECT_LE(label.right(), value.left()) << labels[0]->text().toStdString();
+            if (!arrow->isHidden()) {
+                EXPECT_LE(value.right(), arrow->x()) << labels[1]->text().toStdString();
+            }
+            EXPECT_LE(labels[1]->x() + labels[1]->width(), row->width() - 12);
+        }
+    }
+}

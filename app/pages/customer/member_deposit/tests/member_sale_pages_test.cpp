@@ -14,6 +14,7 @@
 #include "widgets/business/state/kelo_window_service.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
@@ -535,6 +536,72 @@ TEST_F(MemberSalePagesTest, screenshots_of_the_top_up_page_and_its_dialogs) {
         dialog->toggle(900);
         dialog->setCount(900, 3);
     });
+}
+
+namespace {
+
+// The text a title widget shows at its width: a plain label all of it, an
+// eliding one what is left of it.
+QString shownTitle(const QWidget* w) {
+    if (const auto* elided = qobject_cast<const KeloElidedLabel*>(w)) return elided->shownText();
+    if (const auto* label = qobject_cast<const QLabel*>(w)) return label->text();
+    return {};
+}
+
+QWidget* titleNamed(QWidget* card, const QString& text) {
+    for (QWidget* w : card->findChildren<QWidget*>()) {
+        const auto* elided = qobject_cast<const KeloElidedLabel*>(w);
+        const auto* label = qobject_cast<const QLabel*>(w);
+        if ((elided && elided->text() == text) || (label && label->text() == text)) return w;
+    }
+    return nullptr;
+}
+
+QRect rectIn(const QWidget* w, const QWidget* ancestor) { return {w->mapTo(ancestor, QPoint()), w->size()}; }
+
+}  // namespace
+
+// The bonus card's title and amount stand apart, whatever the language and
+// however long the amount: the title gives way (one line, "…") and shows no
+// more than its own width.
+TEST_F(MemberSalePagesTest, a_custom_bonus_card_keeps_its_title_apart_from_its_amount) {
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        for (double amount : {12.5, 99999.99}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(locale == AppLocale::zh ? u"zh"_s : u"en"_s, QString::number(amount)).toStdString());
+            LocaleSettings::instance().setLocale(locale);
+            MemberDepositNotifier* d = openDeposit()->deposit();
+            d->handleDepositCustomPrice(88);
+            d->handleRewardModeUpdate(1);
+            d->handleCustomBalanceUpdate(amount);
+            d->handleCustomCreditUpdate(200);
+            const auto& tr = t().customer.memberDepositPage.reward;
+            for (const QString& kind : {tr.giftBalance, tr.giftCredit}) {
+                SCOPED_TRACE(kind.toStdString());
+                RewardCustomCard* card = nullptr;
+                ASSERT_TRUE(test::waitFor([&] {
+                    for (RewardCustomCard* c : navigator->findChildren<RewardCustomCard*>())
+                        if (c->isVisible() && titleNamed(c, kind)) card = c;
+                    return card != nullptr;
+                }));
+                test::spin(std::chrono::milliseconds(50));
+                QWidget* title = titleNamed(card, kind);
+                auto* value = card->findChild<QLabel*>(u"rewardValue"_s);
+                ASSERT_TRUE(title && value);
+                const QRect titleRect = rectIn(title, card);
+                const QRect valueRect = rectIn(value, card);
+                EXPECT_FALSE(titleRect.intersects(valueRect)) << "title " << titleRect.x() << "+" << titleRect.width()
+                                                              << ", amount " << valueRect.x() << "+" << valueRect.width();
+                const QString shown = shownTitle(title);
+                EXPECT_FALSE(shown.isEmpty());
+                // Within the fraction of a pixel the font engine rounds an elided text by.
+                EXPECT_LE(QFontMetricsF(title->font()).horizontalAdvance(shown), title->width() + 0.5) << shown.toStdString();
+                EXPECT_LE(keloTextWidth(value->font(), value->text()), value->width()) << value->text().toStdString();
+                EXPECT_TRUE(card->rect().contains(titleRect) && card->rect().contains(valueRect));
+            }
+            while (navigator->canPop()) navigator->pop();
+            test::flushDeletes();
+        }
+    }
 }
 
 TEST_F(MemberSalePagesTest, screenshots_of_the_pages_without_tiers_or_cards) {

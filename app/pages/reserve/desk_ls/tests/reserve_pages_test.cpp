@@ -385,6 +385,49 @@ TEST_F(ReservePagesTest, a_page_arriving_and_a_patched_booking_keep_the_cards_th
     EXPECT_EQ(bar->value(), scrolled.before);
 }
 
+// A booking's contact line gives way to "Ordered" / "Not Ordered" at its end:
+// a long contact ends in "…" before the mark in both languages (the English
+// mark is the wider one).
+TEST_F(ReservePagesTest, a_long_contact_ends_before_the_cards_ordered_mark) {
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        SCOPED_TRACE(locale == AppLocale::zh ? "zh" : "en");
+        LocaleSettings::instance().setLocale(locale);
+        ReserveDeskLs* page = openPage();
+        ASSERT_NE(page, nullptr);
+        ReserveDeskListRp* rows = todaysRows(page);
+        ASSERT_NE(rows, nullptr);
+        const ReserveDeskOrderListItem booked = rows->state()[2];
+        ASSERT_FALSE(booked.deskName.isEmpty());
+        show(page, booked.id);
+        ReserveDeskOrderDetailRp patch = *detail(page)->detail;
+        patch.contact = u"Alexandra Montgomery-Whitfield"_s;
+        rows->orderUpdate(patch, booked.id);
+        const QString mark = booked.existGoods ? t().reserve.list.orderedGoods : t().reserve.list.unorderedGoods;
+        KeloElidedLabel* who = nullptr;
+        QLabel* ordered = nullptr;
+        ASSERT_TRUE(test::waitFor([&] {
+            QWidget* card = page->cardOf(booked.id);
+            if (!card || !card->isVisible()) return false;
+            who = nullptr;
+            ordered = nullptr;
+            for (auto* l : card->findChildren<KeloElidedLabel*>())
+                if (l->text().startsWith(patch.contact)) who = l;
+            for (auto* l : card->findChildren<QLabel*>())
+                if (l->text() == mark) ordered = l;
+            return who && ordered;
+        }));
+        test::spin(std::chrono::milliseconds(50));
+        const QString shown = who->shownText();
+        EXPECT_TRUE(shown.endsWith(u'…')) << shown.toStdString();
+        const qreal end = who->x() + QFontMetricsF(who->font()).horizontalAdvance(shown);
+        EXPECT_LE(end, ordered->x()) << shown.toStdString() << " ends at " << end << ", the mark starts at " << ordered->x();
+        EXPECT_LE(QFontMetricsF(ordered->font()).horizontalAdvance(ordered->text()), ordered->width() + 0.5);
+        EXPECT_LE(ordered->x() + ordered->width(), ReserveDeskLs::cardWidth - 12);
+        while (navigator_->canPop()) navigator_->pop();
+        test::flushDeletes();
+    }
+}
+
 // A finger on a day tab while the day tabs answer again: the group stays
 // and the release chooses the tab pressed.
 TEST_F(ReservePagesTest, a_day_tab_held_while_the_days_answer_again_takes_the_tap) {
