@@ -23,6 +23,7 @@
 #include "widgets/common/tests/widget_test_util.h"
 #include "support/cashier.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -615,6 +616,39 @@ TEST_F(MemberSalePagesTest, the_card_bill_keeps_its_rows_a_scroll_and_a_press_ac
         EXPECT_TRUE(test::showsText(column, english)) << english.toStdString();
     for (const QString& chinese : {u"账单信息"_s, u"订单应收"_s, u"还差"_s})
         EXPECT_FALSE(test::showsText(column, chinese)) << chinese.toStdString();
+}
+
+// The card's discount reads as a value with its unit: "9.0" and then, after a
+// space, "折" / "/10 Pri" as a smaller text of its own (the English unit is
+// short by design and must not look like a cut "Price").
+TEST_F(MemberSalePagesTest, the_discount_perk_shows_its_unit_smaller_after_the_value) {
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        MemberCardPage* page = openCard();
+        test::settleInput();
+        QLabel* value = nullptr;
+        QLabel* unit = nullptr;
+        for (QWidget* row : page->findChildren<QWidget*>(u"perkRow"_s)) {
+            auto* v = row->findChild<QLabel*>(u"perkValue"_s);
+            if (v && v->text() == u"9.0"_s) {
+                value = v;
+                unit = row->findChild<QLabel*>(u"perkUnit"_s);
+            }
+        }
+        ASSERT_TRUE(value) << "the discount's value alone";
+        ASSERT_TRUE(unit) << "the unit as a text of its own";
+        EXPECT_EQ(unit->text(), u' ' + t().customer.memberCardPage.discountUnit);
+        EXPECT_LT(QFontInfo(unit->font()).pixelSize(), QFontInfo(value->font()).pixelSize()) << "the unit is smaller";
+        const QRect v(value->mapTo(page, QPoint()), value->size());
+        const QRect u(unit->mapTo(page, QPoint()), unit->size());
+        EXPECT_EQ(u.left(), v.right() + 1) << "the unit follows the value";
+        EXPECT_EQ(u.bottom(), v.bottom()) << "on the value's line";
+        EXPECT_TRUE(test::showsText(unit, t().customer.memberCardPage.discountUnit));
+        test::expectLayoutClean(navigator.get());
+        while (navigator->canPop()) navigator->pop();
+        test::flushDeletes();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 // A language switch sets the texts of the widgets the card page made once:
