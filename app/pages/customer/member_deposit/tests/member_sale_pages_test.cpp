@@ -496,6 +496,50 @@ TEST_F(MemberSalePagesTest, a_press_on_a_coupon_count_lands_across_a_count_step)
     EXPECT_TRUE(test::waitFor([&] { return stepper->isVisible() && stepper->value() == 1; }));
 }
 
+// The frozen part's tip shows its whole text in both languages: under the
+// amount in the 80-high amount box (also beside the custom amount's edit
+// icon) and under a reward. A wrapped label cut at its bottom paints no line
+// it has no room for, so its height is checked.
+TEST_F(MemberSalePagesTest, the_frozen_tips_show_their_whole_text) {
+    AssistantBalanceStoredItem customAnswer;
+    customAnswer.price = 88;
+    customAnswer.frozenPrice = 30;
+    backend.addRule({.path = u"api/store/v1/assistant/member/assistantMemberCustomBalanceReward"_s,
+                     .body = envelope(customAnswer.toJson())});
+    const auto checkTips = [&](MemberDeposit* page, int count, const std::string& what) {
+        test::settleInput();
+        int tips = 0;
+        bool inAmountBox = false;
+        for (QWidget* tip : page->findChildren<QWidget*>(u"frozenPriceTip"_s)) {
+            auto* text = tip->findChild<QLabel*>();
+            if (!tip->isVisible() || !text) continue;
+            ++tips;
+            const std::string shown = what + ": " + text->text().toStdString();
+            EXPECT_LE(text->heightForWidth(text->width()), text->height()) << "cut at its bottom: " << shown;
+            // Within what holds it: the amount box or the reward.
+            QWidget* holder = tip->parentWidget();
+            inAmountBox |= holder->objectName() == u"depositAmountBox"_s;
+            const QRect r(text->mapTo(holder, QPoint()), text->size());
+            EXPECT_TRUE(holder->rect().contains(r)) << shown;
+        }
+        EXPECT_EQ(tips, count) << what;
+        EXPECT_TRUE(inAmountBox) << what;
+        test::expectLayoutClean(navigator.get(), QString::fromStdString(what));
+    };
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        MemberDeposit* page = openDeposit();
+        checkTips(page, 2, "the tier's frozen part and the bonus balance's");
+        MemberDepositNotifier* d = page->deposit();
+        d->handleDepositCustomPrice(88);
+        ASSERT_TRUE(test::waitFor([&] { return d->depositFrozenPrice() == 30; }));
+        checkTips(page, 1, "the custom amount's frozen part");
+        while (navigator->canPop()) navigator->pop();
+        test::flushDeletes();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
 TEST_F(MemberSalePagesTest, screenshots_of_the_top_up_page_and_its_dialogs) {
     both(u"member_deposit_page"_s, [&] { openDeposit(); });
     both(u"member_deposit_custom_rewards"_s, [&] {
