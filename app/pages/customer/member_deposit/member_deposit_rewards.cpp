@@ -214,8 +214,12 @@ RewardCustomCard::RewardCustomCard(ProviderScope* ref, int width, const DepositR
     if (reward.type != depositReward::coupon) {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
-        row->addWidget(elidedTitle(reward.type == depositReward::balance ? tr.giftBalance : tr.giftCredit, 142, box));
-        row->addStretch(1);
+        // One line that gives way with "…" to the value and the icons.
+        auto* title = new KeloElidedLabel(reward.type == depositReward::balance ? tr.giftBalance : tr.giftCredit,
+                                          KeloTheme::font(14, 600), KeloColor::text, box);
+        title->setObjectName(u"rewardTitle"_s);
+        title->setProperty("keloElides", true);
+        row->addWidget(title, 1);
         const QString value = reward.type == depositReward::balance ? CurrencyFormat::formatByRef(ref, Number(reward.value))
                                                                     : QString::number(qint64(reward.value));
         row->addWidget(valueText(value, QString(), box));

@@ -15,6 +15,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_lines.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_radio_group.h"
@@ -534,6 +535,42 @@ TEST_F(MemberSalePagesTest, the_frozen_tips_show_their_whole_text) {
         d->handleDepositCustomPrice(88);
         ASSERT_TRUE(test::waitFor([&] { return d->depositFrozenPrice() == 30; }));
         checkTips(page, 1, "the custom amount's frozen part");
+        while (navigator->canPop()) navigator->pop();
+        test::flushDeletes();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+// A custom bonus card's one row (title, value, edit, delete) holds in both
+// languages: the title gives way with "…" and never runs under the value.
+TEST_F(MemberSalePagesTest, a_custom_bonus_card_keeps_its_title_clear_of_its_value) {
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        MemberDeposit* page = openDeposit();
+        MemberDepositNotifier* d = page->deposit();
+        d->handleDepositCustomPrice(88);
+        ASSERT_TRUE(test::waitFor([&] { return !backend.requestsTo(u"api/store/v1/assistant/member/assistantMemberCustomBalanceReward"_s).isEmpty(); }));
+        d->handleRewardModeUpdate(1);
+        d->handleCustomBalanceUpdate(12345.5);
+        d->handleCustomCreditUpdate(200);
+        test::settleInput();
+        const QList<QWidget*> cards = page->findChildren<QWidget*>(u"RewardCustomCard"_s);
+        ASSERT_EQ(cards.size(), 2);
+        const auto& tr = t().customer.memberDepositPage.reward;
+        for (QWidget* card : cards) {
+            auto* value = card->findChild<QLabel*>(u"rewardValue"_s);
+            QWidget* title = nullptr;
+            for (auto* l : card->findChildren<QLabel*>())
+                if (l->text() == tr.giftBalance || l->text() == tr.giftCredit) title = l;
+            for (auto* l : card->findChildren<KeloElidedLabel*>())
+                if (l->text() == tr.giftBalance || l->text() == tr.giftCredit) title = l;
+            ASSERT_TRUE(value && title);
+            const QRect v(value->mapTo(card, QPoint()), value->size());
+            const QRect ti(title->mapTo(card, QPoint()), title->size());
+            EXPECT_LT(ti.right(), v.left()) << "the title runs under the value " << value->text().toStdString();
+            EXPECT_GE(value->width(), value->sizeHint().width()) << "the value shows whole";
+        }
+        test::expectLayoutClean(navigator.get());
         while (navigator->canPop()) navigator->pop();
         test::flushDeletes();
     }
