@@ -5,6 +5,8 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPaintEngine>
 #include <QPainter>
@@ -194,6 +196,18 @@ void checkWidget(QWidget* w, QWidget* root, QStringList& problems) {
                                 .arg(widgetName(w))
                                 .arg(bar->maximum() - bar->minimum())
                                 .arg(QLatin1StringView(axis), rectText(QRectF(area->viewport()->geometry())));
+    }
+    // A wrapped label paints no line that lies out of its height, so the
+    // text check never sees that line. A line more than half out is lost;
+    // less is the leading of the last line.
+    if (auto* label = qobject_cast<QLabel*>(w); label && label->wordWrap() && !label->text().isEmpty() &&
+                                                !elidesByDesign(w)) {
+        const int needed = label->heightForWidth(label->width());
+        if (needed > label->height() + QFontMetrics(label->font()).lineSpacing() / 2)
+            problems << QStringLiteral("%1: wrapped text \"%2\" needs %3 px high and has %4")
+                            .arg(widgetName(w), label->text())
+                            .arg(needed)
+                            .arg(label->height());
     }
     checkTexts(w, root, problems);
     for (QObject* child : w->children())

@@ -84,7 +84,10 @@ QWidget* perkIcon(KeloGlyph glyph, QWidget* parent) {
     return icon;
 }
 
-QWidget* perkRow(KeloGlyph glyph, const QString& name, const QString& desc, const QString& value, QWidget* parent) {
+// `unit` follows the value after a space as a smaller text of its own, so
+// that a unit such as "/10 Pri" reads as the value's unit, not as a cut word.
+QWidget* perkRow(KeloGlyph glyph, const QString& name, const QString& desc, const QString& value, const QString& unit,
+                 QWidget* parent) {
     auto* row = new QWidget(parent);
     row->setObjectName(u"perkRow"_s);
     auto* lay = new QHBoxLayout(row);
@@ -100,7 +103,20 @@ QWidget* perkRow(KeloGlyph glyph, const QString& name, const QString& desc, cons
         texts->addWidget(d);
     }
     lay->addLayout(texts, 1);
-    if (!value.isEmpty()) lay->addWidget(keloLabel(value, 14, 600, KeloColor::text, row), 0, Qt::AlignTop);
+    if (!value.isEmpty()) {
+        auto* values = new QHBoxLayout;
+        values->setSpacing(0);
+        QLabel* v = keloLabel(value, 14, 600, KeloColor::text, row);
+        v->setObjectName(u"perkValue"_s);
+        values->addWidget(v, 0, Qt::AlignBottom);
+        if (!unit.isEmpty()) {
+            QLabel* unitLabel = keloLabel(u' ' + unit, 12, 400, KeloColor::text, row);
+            unitLabel->setObjectName(u"perkUnit"_s);
+            values->addWidget(unitLabel, 0, Qt::AlignBottom);
+        }
+        lay->addLayout(values);
+        lay->setAlignment(values, Qt::AlignTop);
+    }
     return row;
 }
 
@@ -396,8 +412,10 @@ void MemberCardPage::rebuildInfo() {
         keys << shows.join(QChar(0x1f));
         makers << std::move(make);
     };
-    const auto perk = [&](const QString& kind, KeloGlyph glyph, const QString& name, const QString& desc, const QString& value) {
-        add({u"perk"_s, kind, name, desc, value}, [glyph, name, desc, value] { return perkRow(glyph, name, desc, value, nullptr); });
+    const auto perk = [&](const QString& kind, KeloGlyph glyph, const QString& name, const QString& desc, const QString& value,
+                          const QString& unit = QString()) {
+        add({u"perk"_s, kind, name, desc, value, unit},
+            [glyph, name, desc, value, unit] { return perkRow(glyph, name, desc, value, unit, nullptr); });
     };
     const auto rules = [&](const QList<std::pair<QString, QString>>& lines) {
         QStringList shows{u"rules"_s};
@@ -423,9 +441,9 @@ void MemberCardPage::rebuildInfo() {
         });
         if (d.goodsDiscountState == 1)
             perk(u"discount"_s, KeloIcon::discount, d.discountName, d.discountDesc,
-                 QString::number(d.minGoodsDiscount, 'g', 10).contains(u'.')
-                     ? QString::number(d.minGoodsDiscount, 'g', 10) + u' ' + tr.discountUnit
-                     : QString::number(d.minGoodsDiscount, 'f', 1) + u' ' + tr.discountUnit);
+                 QString::number(d.minGoodsDiscount, 'g', 10).contains(u'.') ? QString::number(d.minGoodsDiscount, 'g', 10)
+                                                                              : QString::number(d.minGoodsDiscount, 'f', 1),
+                 tr.discountUnit);
         if (d.goodsSpecialState == 1)
             perk(u"special"_s, KeloIcon::memberPrice, d.specialName, d.specialDesc, tr.specialPriceFrom(moneyOf(ref, d.minGoodsSpecial)));
         if (d.exclusiveGoodsState == 1) perk(u"goods"_s, KeloIcon::goods, d.exclusiveGoodsName, d.exclusiveGoodsDesc, QString());

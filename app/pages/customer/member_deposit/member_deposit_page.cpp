@@ -318,9 +318,10 @@ void MemberDepositRewardList::rebuild() {
             QPalette pal = amountBox->palette();
             pal.setColor(QPalette::Window, kPageAmountFill);
             amountBox->setPalette(pal);
-            // The label and the amount on one line, the frozen part under them across the box.
+            // The label and the amount on one line, the frozen part under them
+            // across the box: the 80 high hold the amount and two lines of tip.
             auto* amountGrid = new QGridLayout(amountBox);
-            amountGrid->setContentsMargins(16, 4, 16, 4);
+            amountGrid->setContentsMargins(16, 2, 16, 2);
             amountGrid->setVerticalSpacing(0);
             amountGrid->addWidget(keloLabel(tr.rechargeAmount, 14, 600, KeloColor::text, amountBox), 0, 0,
                                   Qt::AlignLeft | Qt::AlignVCenter);
@@ -333,7 +334,7 @@ void MemberDepositRewardList::rebuild() {
             if (custom) {
                 auto* edit = new KeloTapArea(amountBox);
                 edit->setObjectName(u"customPriceEdit"_s);
-                edit->setFixedSize(44, 44);
+                edit->setFixedSize(44, 36);  // no higher than the amount, the tip's two lines under it
                 auto* lay = new QHBoxLayout(edit);
                 lay->setContentsMargins(0, 0, 0, 0);
                 lay->addWidget(new KeloIconView(KeloIcon::edit, 20, kPageAccent, edit), 0, Qt::AlignCenter);

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -98,24 +99,56 @@ QWidget* deleteButton(std::function<void()> onDelete, QWidget* parent) {
 
 }  // namespace
 
+namespace {
+
+constexpr int kFrozenIconSize = 12;
+constexpr int kFrozenIconGap = 4;
+
+// The frozen part's tip, right-aligned with its icon beside the text. The
+// text takes all the width it needs up to the tip's own, so that it wraps
+// only when the whole line does not fit: a wrapped label left at its own
+// guess of a width took three lines where the amount box has room for two.
+class FrozenPriceTipView : public QWidget {
+public:
+    FrozenPriceTipView(const QString& tips, QWidget* parent) : QWidget(parent) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 4, 0, 0);
+        row->setSpacing(kFrozenIconGap);
+        row->addStretch(1);  // the icon stays beside the text, both at the right
+        row->addWidget(new KeloIconView(KeloIcon::warning, kFrozenIconSize, kRewardOrange, this), 0, Qt::AlignTop);
+        text_ = keloLabel(tips, 12, 400, kRewardOrange, this);
+        text_->setWordWrap(true);
+        text_->setAlignment(Qt::AlignRight | Qt::AlignTop);  // level with the icon however high the row
+        whole_ = keloTextWidth(text_->font(), tips) + 2;
+        text_->setMaximumWidth(whole_);
+        row->addWidget(text_, 0);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const int room = qMax(0, width() - kFrozenIconSize - kFrozenIconGap);
+        const int wanted = qMin(whole_, room);
+        if (text_->minimumWidth() != wanted) text_->setMinimumWidth(wanted);
+    }
+
+private:
+    QLabel* text_;
+    int whole_;
+};
+
+}  // namespace
+
 QWidget* frozenPriceTip(ProviderScope* ref, double amount, QWidget* parent) {
-    auto* tip = new QWidget(parent);
-    tip->setObjectName(u"frozenPriceTip"_s);
     if (amount <= 0) {
+        auto* tip = new QWidget(parent);
+        tip->setObjectName(u"frozenPriceTip"_s);
         tip->setFixedHeight(0);
         return tip;
     }
-    auto* row = new QHBoxLayout(tip);
-    row->setContentsMargins(0, 4, 0, 0);
-    row->setSpacing(4);
-    row->addStretch(1);  // the icon stays beside the text, both at the right
-    row->addWidget(new KeloIconView(KeloIcon::warning, 12, kRewardOrange, tip), 0, Qt::AlignTop);
-    QLabel* text = keloLabel(t().customer.memberDepositPage.frozenPriceTips(CurrencyFormat::formatByRef(ref, Number(amount))),
-                             12, 400, kRewardOrange, tip);
-    text->setWordWrap(true);  // the English tip takes two lines under a narrow amount
-    text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    text->setMaximumWidth(qMax(120, keloTextWidth(text->font(), text->text()) + 2));
-    row->addWidget(text, 0);
+    auto* tip = new FrozenPriceTipView(
+        t().customer.memberDepositPage.frozenPriceTips(CurrencyFormat::formatByRef(ref, Number(amount))), parent);
+    tip->setObjectName(u"frozenPriceTip"_s);
     return tip;
 }
 

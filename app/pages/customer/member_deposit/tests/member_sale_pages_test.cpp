@@ -16,6 +16,7 @@
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_radio_group.h"
@@ -24,6 +25,7 @@
 #include "widgets/common/tests/widget_test_util.h"
 #include "support/cashier.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -496,6 +498,50 @@ TEST_F(MemberSalePagesTest, a_press_on_a_coupon_count_lands_across_a_count_step)
     EXPECT_TRUE(test::waitFor([&] { return stepper->isVisible() && stepper->value() == 1; }));
 }
 
+// The frozen part's tip shows its whole text in both languages: under the
+// amount in the 80-high amount box (also beside the custom amount's edit
+// icon) and under a reward. A wrapped label cut at its bottom paints no line
+// it has no room for, so its height is checked.
+TEST_F(MemberSalePagesTest, the_frozen_tips_show_their_whole_text) {
+    AssistantBalanceStoredItem customAnswer;
+    customAnswer.price = 88;
+    customAnswer.frozenPrice = 30;
+    backend.addRule({.path = u"api/store/v1/assistant/member/assistantMemberCustomBalanceReward"_s,
+                     .body = envelope(customAnswer.toJson())});
+    const auto checkTips = [&](MemberDeposit* page, int count, const std::string& what) {
+        test::settleInput();
+        int tips = 0;
+        bool inAmountBox = false;
+        for (QWidget* tip : page->findChildren<QWidget*>(u"frozenPriceTip"_s)) {
+            auto* text = tip->findChild<QLabel*>();
+            if (!tip->isVisible() || !text) continue;
+            ++tips;
+            const std::string shown = what + ": " + text->text().toStdString();
+            EXPECT_LE(text->heightForWidth(text->width()), text->height()) << "cut at its bottom: " << shown;
+            // Within what holds it: the amount box or the reward.
+            QWidget* holder = tip->parentWidget();
+            inAmountBox |= holder->objectName() == u"depositAmountBox"_s;
+            const QRect r(text->mapTo(holder, QPoint()), text->size());
+            EXPECT_TRUE(holder->rect().contains(r)) << shown;
+        }
+        EXPECT_EQ(tips, count) << what;
+        EXPECT_TRUE(inAmountBox) << what;
+        test::expectLayoutClean(navigator.get(), QString::fromStdString(what));
+    };
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        MemberDeposit* page = openDeposit();
+        checkTips(page, 2, "the tier's frozen part and the bonus balance's");
+        MemberDepositNotifier* d = page->deposit();
+        d->handleDepositCustomPrice(88);
+        ASSERT_TRUE(test::waitFor([&] { return d->depositFrozenPrice() == 30; }));
+        checkTips(page, 1, "the custom amount's frozen part");
+        while (navigator->canPop()) navigator->pop();
+        test::flushDeletes();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
 TEST_F(MemberSalePagesTest, screenshots_of_the_top_up_page_and_its_dialogs) {
     both(u"member_deposit_page"_s, [&] { openDeposit(); });
     both(u"member_deposit_custom_rewards"_s, [&] {
@@ -682,6 +728,39 @@ TEST_F(MemberSalePagesTest, the_card_bill_keeps_its_rows_a_scroll_and_a_press_ac
         EXPECT_TRUE(test::showsText(column, english)) << english.toStdString();
     for (const QString& chinese : {u"账单信息"_s, u"订单应收"_s, u"还差"_s})
         EXPECT_FALSE(test::showsText(column, chinese)) << chinese.toStdString();
+}
+
+// The card's discount reads as a value with its unit: "9.0" and then, after a
+// space, "折" / "/10 Pri" as a smaller text of its own (the English unit is
+// short by design and must not look like a cut "Price").
+TEST_F(MemberSalePagesTest, the_discount_perk_shows_its_unit_smaller_after_the_value) {
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        MemberCardPage* page = openCard();
+        test::settleInput();
+        QLabel* value = nullptr;
+        QLabel* unit = nullptr;
+        for (QWidget* row : page->findChildren<QWidget*>(u"perkRow"_s)) {
+            auto* v = row->findChild<QLabel*>(u"perkValue"_s);
+            if (v && v->text() == u"9.0"_s) {
+                value = v;
+                unit = row->findChild<QLabel*>(u"perkUnit"_s);
+            }
+        }
+        ASSERT_TRUE(value) << "the discount's value alone";
+        ASSERT_TRUE(unit) << "the unit as a text of its own";
+        EXPECT_EQ(unit->text(), u' ' + t().customer.memberCardPage.discountUnit);
+        EXPECT_LT(QFontInfo(unit->font()).pixelSize(), QFontInfo(value->font()).pixelSize()) << "the unit is smaller";
+        const QRect v(value->mapTo(page, QPoint()), value->size());
+        const QRect u(unit->mapTo(page, QPoint()), unit->size());
+        EXPECT_EQ(u.left(), v.right() + 1) << "the unit follows the value";
+        EXPECT_EQ(u.bottom(), v.bottom()) << "on the value's line";
+        EXPECT_TRUE(test::showsText(unit, t().customer.memberCardPage.discountUnit));
+        test::expectLayoutClean(navigator.get());
+        while (navigator->canPop()) navigator->pop();
+        test::flushDeletes();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 // A language switch sets the texts of the widgets the card page made once:

@@ -34,6 +34,8 @@ const QColor SettlementOperatorBtn::squareTextColor = QColor::fromRgba(0xFF5369F
 SettlementOperatorBtn::SettlementOperatorBtn(const SettlementOperatorBtnSpec& spec, QWidget* parent)
     : KeloTapArea(parent), spec_(spec), image_(spec.image) {
     spec_.image = nullptr;
+    // The caption is cut with "…" by design wherever the tile stands.
+    setProperty("keloElides", true);
     setFixedSize(tileWidth, squareSize + captionGap + kCaptionLines * captionLineHeight());
     if (image_) {
         image_->setParent(this);
@@ -59,7 +61,11 @@ QStringList SettlementOperatorBtn::captionLines() const {
     // usual Chinese captions ("出示收款码", "预付卡支付") then stand on one
     // line instead of breaking inside a word. The tiles stand 26 apart, so a
     // full line never meets the neighbour's.
-    return keloWrapLines(captionFont(), spec_.label, tileWidth, kCaptionLines);
+    // A word wider than the tile is cut with "…" on its line as well, not
+    // at the tile's edges.
+    QStringList lines = keloWrapLines(captionFont(), spec_.label, tileWidth, kCaptionLines);
+    for (QString& line : lines) line = keloElide(captionFont(), line, tileWidth);
+    return lines;
 }
 
 QRect SettlementOperatorBtn::squareRect() const {
@@ -105,9 +111,7 @@ QList<SettlementOperatorBtn*> SettlementOperatorBtn::showTiles(KeloKeyedChildren
     keyed.update(
         keys,
         [&](int i) -> QWidget* {
-            auto* tile = new SettlementOperatorBtn(specs[i], parent);
-            tile->setProperty("keloElides", true);
-            return tile;
+            return new SettlementOperatorBtn(specs[i], parent);
         },
         [&](QWidget* w, int i) {
             auto* tile = static_cast<SettlementOperatorBtn*>(w);

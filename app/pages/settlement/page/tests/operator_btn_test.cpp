@@ -101,14 +101,32 @@ TEST_F(OperatorBtnTest, captions_break_between_words_not_inside_one) {
     }
 }
 
+// Every caption line stays within the tile: a word wider than the tile is
+// cut with "…" on its own line too, not cut off at the tile's edges.
 TEST_F(OperatorBtnTest, a_long_caption_takes_two_lines_and_ends_with_an_ellipsis) {
-    SettlementOperatorBtn tile({.label = QStringLiteral("Bank Transfer From The Customer Account"),
-                                .backgroundColor = kCustomFill});
-    const QStringList lines = tile.captionLines();
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
-    for (const QString& line : lines)
-        EXPECT_LE(QFontMetrics(SettlementOperatorBtn::captionFont()).horizontalAdvance(line), 60) << line.toStdString();
+    struct Case {
+        QString label;
+        QList<bool> cut;  // per line: ends with "…"
+    };
+    const Case cases[] = {
+        {QStringLiteral("Bank Transfer From The Customer Account"), {false, true}},
+        {QStringLiteral("Bankueberweisung Kunde"), {true, false}},
+        {QStringLiteral("Bankueberweisung Kundenkonto"), {true, true}},
+        {QStringLiteral("Bankueberweisung"), {true}},
+    };
+    const QFontMetricsF metrics(SettlementOperatorBtn::captionFont());
+    for (const Case& c : cases) {
+        SettlementOperatorBtn tile({.label = c.label, .backgroundColor = kCustomFill});
+        const QStringList lines = tile.captionLines();
+        ASSERT_EQ(lines.size(), c.cut.size()) << c.label.toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].endsWith(QChar(0x2026)), c.cut[i]) << c.label.toStdString() << " line " << i;
+            EXPECT_LE(metrics.horizontalAdvance(lines[i]), 60.0) << lines[i].toStdString();
+        }
+        // As painted, too: the layout check sees a line standing out of the tile.
+        tile.show();
+        EXPECT_TRUE(test::layoutClean(&tile)) << c.label.toStdString();
+    }
 }
 
 TEST_F(OperatorBtnTest, a_tile_with_an_image_shows_the_image_instead_of_the_square_and_keeps_its_caption) {
