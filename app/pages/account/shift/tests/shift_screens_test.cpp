@@ -155,10 +155,11 @@ TEST_F(ShiftScreensTest, every_column_of_the_records_is_reached_by_drag_and_by_w
     // A drag to the right brings the first columns back.
     test::drag(area->viewport(), QPoint(100, 70), QPoint(580, 70));
     EXPECT_TRUE(test::waitFor([&] { return bar->value() < bar->maximum() - 100; })) << bar->value();
-    saveShot(QStringLiteral("shift_records_scrolled"));
-    // The drag's fling is over before the end is set: a glide still running
-    // would carry the table on under the picture.
+    // The drag's fling (and its bounce past the first column) is over before
+    // the picture and before the end is set: a glide still running would
+    // carry the table on under both.
     ASSERT_TRUE(test::waitFor([&] { return scrollersAtRest(page); }));
+    saveShot(QStringLiteral("shift_records_scrolled"));
 
     // In English the table there is takes the links' wider column, and its
     // end still shows both links whole.
