@@ -123,7 +123,7 @@ TEST_F(OperatorBtnTest, a_long_caption_takes_two_lines_and_ends_with_an_ellipsis
             EXPECT_EQ(lines[i].endsWith(QChar(0x2026)), c.cut[i]) << c.label.toStdString() << " line " << i;
             EXPECT_LE(metrics.horizontalAdvance(lines[i]), 60.0) << lines[i].toStdString();
         }
-        // As painted, too: the layout check sees a line standing out of the tile.
+        // As painted, too: the layout check sees a line reaching past the tile.
         tile.show();
         EXPECT_TRUE(test::layoutClean(&tile)) << c.label.toStdString();
     }

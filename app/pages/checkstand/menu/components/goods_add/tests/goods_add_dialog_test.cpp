@@ -258,11 +258,7 @@ TEST_F(GoodsAddDialogTest, picks_and_the_marks_of_groups_left_empty_make_no_widg
     QScrollBar* bar = dialog->optionsArea()->verticalScrollBar();
     test::settleInput();
     ASSERT_GT(bar->maximum(), 0) << "the option list scrolls";
-    const auto missingShown = [&] {
-        for (auto* l : options->groupWidget(QStringLiteral("ingredient_9"))->findChildren<QLabel*>())
-            if (l->isVisibleTo(options) && l->text() == t().common.select) return true;
-        return false;
-    };
+    const auto missingShown = [&] { return showsSelectMark(options, QStringLiteral("ingredient_9"), options); };
     struct Step {
         const char* what;
         std::function<void()> act;

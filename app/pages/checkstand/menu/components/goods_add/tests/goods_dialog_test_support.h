@@ -8,9 +8,12 @@
 #include "i18n/locale_settings.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/menu/components/goods_add/goods_options_wrapper.h"
+#include "i18n/translations.h"
 #include "support/layout_check.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QTest>
 
 namespace goods_dialog_test {
@@ -25,6 +28,14 @@ inline GoodsDetailSpecData spec(qint64 id, double price, const QString& name = {
     s.stock = 100;
     if (!name.isEmpty()) s.name = name;
     return s;
+}
+
+// Whether the group `key` shows its "请选择" mark (left empty at Add), as
+// the cashier sees it within `seenIn`.
+inline bool showsSelectMark(GoodsOptionsWrapper* options, const QString& key, const QWidget* seenIn) {
+    for (auto* l : options->groupWidget(key)->findChildren<QLabel*>())
+        if (l->isVisibleTo(seenIn) && l->text() == t().common.select) return true;
+    return false;
 }
 
 inline GoodsExtraStruct optionValue(qint64 id, const QString& name, double price = 0) {

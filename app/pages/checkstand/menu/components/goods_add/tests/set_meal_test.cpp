@@ -244,11 +244,7 @@ TEST_F(SetMealTest, the_part_dialogs_check_picks_and_item_taps_make_no_widget_an
     KeloNavigator::showDialog(page(), d);
     test::spin(50ms);
     test::settleInput();
-    const auto marked = [&] {
-        for (auto* l : d->options()->groupWidget(QStringLiteral("attr_6200"))->findChildren<QLabel*>())
-            if (l->isVisibleTo(d) && l->text() == t().common.select) return true;
-        return false;
-    };
+    const auto marked = [&] { return showsSelectMark(d->options(), QStringLiteral("attr_6200"), d); };
     struct Step {
         const char* what;
         std::function<void()> act;
