@@ -209,6 +209,14 @@ Result<void> checkQueryKeys(const QList<WireKey>& keys, const QString& query, Un
             continue;
         }
         if (!queryHasType(value, key.type)) return contractRefusal(key.name + u" 应为"_s + contractTypeText(key.type));
+        // A list goes as its key once for each entry.
+        if (key.type == WireType::List) {
+            const QStringList entries = q.allQueryItemValues(key.name, QUrl::FullyDecoded);
+            for (qsizetype i = 0; i < entries.size(); ++i)
+                if (!queryHasType(entries[i], key.entryType))
+                    return contractRefusal(key.name + u'[' + QString::number(i) + u"] 应为"_s +
+                                           contractTypeText(key.entryType));
+        }
         if (!key.allowed.isEmpty() && !key.allowed.contains(value))
             return contractRefusal(key.name + u" 的值 "_s + value + u" 无效"_s);
     }

@@ -50,7 +50,8 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/store/v1/assistant/member/assistantMemberCouponConfirmVerify", u"id:int"},
     {"GET", u"api/application/v1/creditShop/verify-detail", u"verifyCode:text"},
     {"POST", u"api/application/v1/creditShop/confirm-verify",
-     u"creditShopOrderId:int goods:[attrStruct:[id:int name:text num:int=1] goodsId:int goodsType:int=0 num:int=1 specId:int]"},
+     u"creditShopOrderId:int goods:[attrStruct:[id:int name:text num:int=1] goodsId:int goodsType:int=0 num:int=1 "
+     u"specId:int]"},
     {"GET", u"api/sale/v1/douyinVerify/saleCertificatePrepare", u"shortUrl:text? code:text? couponType:int=1|-1|0"},
     {"POST", u"api/sale/v1/meituan/tuangou/meituanCouponPrepare", u"code:text"},
     // The sale road: confirm, submit, pay, pay status, cancel.
@@ -174,12 +175,14 @@ const std::vector<ContractLine>& contractTable() {
      u"deskId:int diningNum:int remark:text reserveDeskOrderId:int memberId:int"},
     {"POST", u"api/store/v1/assistant/order/add-desk-order",
      u"cashierDiscountJoinGoods:[@CashierDiscountJoinGoods]? cashierDiscountJoinOrder:@CashierDiscountJoinOrder? "
-     u"deskId:int orderGoodsRemark:[uuid:text remark:text]? remark:text saleDouyinVerifySelectedCoupon:[@TiktokCoupon]? "
-     u"saleMeituanVerifySelectedCoupon:[@MeituanCoupon]? cashierEquipmentId:text? goodsPrinter:[goodsId:int printerId:int]?"},
+     u"deskId:int orderGoodsRemark:[uuid:text remark:text]? remark:text "
+     u"saleDouyinVerifySelectedCoupon:[@TiktokCoupon]? saleMeituanVerifySelectedCoupon:[@MeituanCoupon]? "
+     u"cashierEquipmentId:text? goodsPrinter:[goodsId:int printerId:int]?"},
     {"POST", u"api/store/v1/assistant/desk/order-discount-save",
      u"cashierDiscountJoinGoods:[@CashierDiscountJoinGoods]? cashierDiscountJoinOrder:@CashierDiscountJoinOrder? "
-     u"deskId:int orderGoodsRemark:[uuid:text remark:text]? remark:text saleDouyinVerifySelectedCoupon:[@TiktokCoupon]? "
-     u"saleMeituanVerifySelectedCoupon:[@MeituanCoupon]? cashierEquipmentId:text? goodsPrinter:[goodsId:int printerId:int]?"},
+     u"deskId:int orderGoodsRemark:[uuid:text remark:text]? remark:text "
+     u"saleDouyinVerifySelectedCoupon:[@TiktokCoupon]? saleMeituanVerifySelectedCoupon:[@MeituanCoupon]? "
+     u"cashierEquipmentId:text? goodsPrinter:[goodsId:int printerId:int]?"},
     {"POST", u"api/store/v1/assistant/desk/desk-order-set-remark", u"deskId:int remark:text"},
     {"POST", u"api/store/v1/assistant/desk/edit-dining-num", u"deskId:int diningNum:int"},
     {"POST", u"api/store/v1/assistant/desk/desk-link-member", u"deskId:int memberId:int"},
@@ -242,7 +245,7 @@ const std::vector<ContractLine>& contractTable() {
      u"activityType:int? allBalanceRefund:int? balancePay:int? balanceRefund:int? cardId:int? "
      u"deliveryType:int? goodsName:text? id:text? institutionCode:int? memberId:int? memberKeyword:text? "
      u"memberMobile:text? no:text? noType:int? onlinePay:int? orderChannel:int? orderNoMobile:text? "
-     u"orderKeyword:text? orderKeywordType:int? orderType:int? page:int pageSize:int areaCodeId:int? "
+     u"orderKeyword:text? orderKeywordType:int? orderType:int? page:int pageSize:int areaCodeId:list<int>? "
      u"payType:int? receiveKeyword:text? refundState:int? abnormalType:int? state:int? storeBalanceId:int? "
      u"storeBalancePay:int? storeBalanceRefund:int? storeId:int? storeUid:int? takeType:int? time:text? "
      u"timeType:int? notCheckStoreId:bool? isShop:int? vazovevOrderApplyRefund:int? vazovevSource:int? "
@@ -251,7 +254,7 @@ const std::vector<ContractLine>& contractTable() {
      u"activityType:int? allBalanceRefund:int? balancePay:int? balanceRefund:int? cardId:int? "
      u"deliveryType:int? goodsName:text? id:text? institutionCode:int? memberId:int? memberKeyword:text? "
      u"memberMobile:text? no:text? noType:int? onlinePay:int? orderChannel:int? orderNoMobile:text? "
-     u"orderKeyword:text? orderKeywordType:int? orderType:int? page:int pageSize:int areaCodeId:int? "
+     u"orderKeyword:text? orderKeywordType:int? orderType:int? page:int pageSize:int areaCodeId:list<int>? "
      u"payType:int? receiveKeyword:text? refundState:int? abnormalType:int? state:int? storeBalanceId:int? "
      u"storeBalancePay:int? storeBalanceRefund:int? storeId:int? storeUid:int? takeType:int? time:text? "
      u"timeType:int? notCheckStoreId:bool? isShop:int? vazovevOrderApplyRefund:int? vazovevSource:int? "
@@ -305,7 +308,8 @@ const std::vector<ContractLine>& contractTable() {
     {"GET", u"api/order/v1/order/delivery-detail", u"orderId:int"},
     {"GET", u"api/application/v1/araeSelfCode/areaSelfCodeList", u"page:int pageSize:int storeId:int name:text? status:int?"},
     {"GET", u"api/store/v1/assistant/order/after-pay-info", u"orderId:int"},
-    {"POST", u"api/store/v1/assistant/order/after-pay-collect", u"orderId:int payData:[payType:int price:num giveChangePrice:num? iccardId:int? onAccountPersonId:int? "
+    {"POST", u"api/store/v1/assistant/order/after-pay-collect",
+     u"orderId:int payData:[payType:int price:num giveChangePrice:num? iccardId:int? onAccountPersonId:int? "
      u"onAccountRemark:text?] printReceipt:bool"},
     {"POST", u"api/order/v1/refund/getFullRefundInfo", u"orderId:int"},
     // Refunds: the refundable parts, the calculation, full and partial refunds, failed refunds.
@@ -341,8 +345,10 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/order/v1/order/refundComplete", u"orderId:int logId:int confirmed:bool=true"},
     // The goods library: goods, categories, specs, attributes, add-ons and their categories, product groups.
     {"GET", u"api/goods/v1/goods/get", u"id:int"},
-    {"POST", u"api/goods/v1/goods/create", u""},  // the goods record itself, read by its model
-    {"POST", u"api/goods/v1/goods/update", u""},
+    {"POST", u"api/goods/v1/goods/create",
+     u"data:@Goods isSync:int=0|1 syncChannel:@GoodsSyncChannels isStoreAddBrand:bool"},
+    {"POST", u"api/goods/v1/goods/update",
+     u"data:@Goods isSync:int=0|1 syncChannel:@GoodsSyncChannels isStoreAddBrand:bool"},
     {"POST", u"api/goods/v1/store/goods/store-assistant-goods-sync",
      u"goodsId:int isRetainPrice:bool isRetainStock:bool storeId:int"},
     {"POST", u"api/goods/v1/store/goods/delete-private-goods", u"data:[goodsId:int storeId:int]"},
@@ -354,7 +360,8 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/goods/v1/category/batchSetDisplayOrder", u"ids:list<int>"},
     {"POST", u"api/goods/v1/category/updateGoodsIdsSort", u"id:int goodsIds:list<int>"},
     {"GET", u"api/goods/v1/spec/get-list", u"page:int=1 pageSize:int storeId:int isStoreAddBrand:bool showBrand:bool?"},
-    {"POST", u"api/goods/v1/spec/create", u"data:{id:int? name:text parentId:int version:int? storeId:int} isStoreAddBrand:bool"},
+    {"POST", u"api/goods/v1/spec/create",
+     u"data:{id:int? name:text parentId:int version:int? storeId:int} isStoreAddBrand:bool"},
     {"POST", u"api/goods/v1/spec/update", u"data:{id:int storeId:int name:text parentId:int}"},
     {"POST", u"api/goods/v1/spec/delete", u"id:int storeId:int"},
     {"POST", u"api/goods/v1/spec/set-stick", u"id:int"},
@@ -375,14 +382,16 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/goods/v1/ingredient-category/delete", u"id:int"},
     {"POST", u"api/goods/v1/ingredient-category/set-stick", u"id:int"},
     {"GET", u"api/goods/v1/combination/get", u"id:int"},
-    {"POST", u"api/goods/v1/combination/create", u""},  // the group record itself
-    {"POST", u"api/goods/v1/combination/update", u""},
+    {"POST", u"api/goods/v1/combination/create", u"data:@GoodsCombination"},
+    {"POST", u"api/goods/v1/combination/update", u"data:@GoodsCombination"},
     {"POST", u"api/goods/v1/combination/delete", u"id:int"},
     {"POST", u"api/goods/v1/combination/change-status", u"ids:list<int> status:int"},
     // The goods sale control: store goods, add-ons, specs and attributes per channel, stock, prices.
     {"GET", u"api/goods/v1/store/goods/get-category-list", u"channel:int storeId:int sortType:int=0"},
-    {"POST", u"api/goods/v1/store/goods/set-status", u"channels:list<int> ids:list<int> status:int=0|1 storeId:int force:bool"},
-    {"POST", u"api/goods/v1/store/goods/setSellOffNew", u"storeId:int batchGoodsIds:list<text> channels:list<int> sellOff:int=0|1|2"},
+    {"POST", u"api/goods/v1/store/goods/set-status",
+     u"channels:list<int> ids:list<int> status:int=0|1 storeId:int force:bool"},
+    {"POST", u"api/goods/v1/store/goods/setSellOffNew",
+     u"storeId:int batchGoodsIds:list<text> channels:list<int> sellOff:int=0|1|2"},
     {"GET", u"api/goods/v1/store/goods/get-stock", u"storeId:int goodsId:int channel:int"},
     {"POST", u"api/goods/v1/store/goods/set-stock",
      u"data:{storeId:int goodsId:int channel:int channels:list<int>? storeSpec:[defaultStock:num isFullOfNextDay:int "
@@ -398,8 +407,10 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/goods/v1/store/attribute/set-status", u"storeId:int attributeId:int channels:list<int> status:int"},
     {"GET", u"api/goods/v1/ingredient-category/get-list",
      u"getAll:int? hasIngredient:int=0|1? name:text? page:int pageSize:int storeId:int isStoreAddBrand:bool?"},
-    {"POST", u"api/goods/v1/store/ingredient/set-status", u"channels:list<int> ingredientId:int status:int storeId:int"},
-    {"POST", u"api/goods/v1/store/ingredient/setSellOffNew", u"storeId:int ingredientIds:list<int> channels:list<int> sellOff:int=0|1|2"},
+    {"POST", u"api/goods/v1/store/ingredient/set-status",
+     u"channels:list<int> ingredientId:int status:int storeId:int"},
+    {"POST", u"api/goods/v1/store/ingredient/setSellOffNew",
+     u"storeId:int ingredientIds:list<int> channels:list<int> sellOff:int=0|1|2"},
     {"POST", u"api/goods/v1/store/ingredient/set-stock",
      u"storeId:int channels:list<int> ingredientId:int stockType:int stock:int defaultStock:int isFullOfNextDay:int"},
     {"POST", u"api/goods/v1/store/ingredient/set-price",
@@ -549,27 +560,35 @@ const std::vector<ContractLine>& contractTable() {
     {"GET", u"api/store/v1/assistant/exchangeGoods/list", u"cartType:int? deskId:int scene:int=0|2 memberId:int"},
     // Deposit bills: the summary and the bills.
     {"GET", u"api/brand/v1/finance/deposit-bill-summary",
-     u"time:list<text> timeSpan:list<text> depositType:int=0|1? dimension:int=1 institutionId:any? page:int pageSize:int=20 "
-     u"storeId:any?"},
+     u"time:list<text> timeSpan:list<text> depositType:int=0|1? dimension:int=1 institutionId:any? page:int "
+     u"pageSize:int=20 storeId:any?"},
     {"GET", u"api/brand/v1/finance/deposit-bill-list",
-     u"time:list<text> timeSpan:list<text> timeType:int=1|2|3|4 depositType:int=-1|0|1? state:int=-1|1|2|3? orderNo:text? "
-     u"linkOrderNo:text? payType:int institutionId:any? page:int pageSize:int storeId:int? contactMobile:text?"},
+     u"time:list<text> timeSpan:list<text> timeType:int=1|2|3|4 depositType:int=-1|0|1? state:int=-1|1|2|3? "
+     u"orderNo:text? linkOrderNo:text? payType:int institutionId:any? page:int pageSize:int storeId:int? "
+     u"contactMobile:text?"},
     // Finance reports: the goods sales reports.
+    // Each report's request writes every key of its record; those no screen sets go as null.
     {"POST", u"api/brand/v1/report/report-goods-sale-data-goods-comprehensive-aggregate",
-     u"endTime:text goodsId:list<int> isBrand:int optionMarge:int orderChannel:list<int> orderType:list<int> page:int "
-     u"pageSize:int saleType:int sort:text sortType:int startTime:text storeId:list<int>"},
+     u"attributeId:any? categoryId:any? endTime:text requestExport:any? goodsId:list<int> ingredientId:any? isBrand:int "
+     u"optionId:any? optionMarge:int orderChannel:list<int> orderRefundType:any? orderType:list<int> organization:any? "
+     u"page:int pageSize:int saleType:int sort:text sortType:int startTime:text storeId:list<int> subGoodsOption:any? "
+     u"tagId:any? date:any?"},
     {"POST", u"api/brand/v1/report/report-goods-sale-data-goods-option-aggregate",
-     u"endTime:text optionId:list<int>? orderChannel:list<int> orderType:list<int> page:int pageSize:int saleType:int "
-     u"sort:text sortType:int startTime:text statisticalMethod:int storeId:list<int>?"},
+     u"attributeId:any? categoryId:any? endTime:text requestExport:any? goodsId:any? ingredientId:any? isBrand:any? "
+     u"optionId:list<int>? orderChannel:list<int> orderType:list<int> organization:any? page:int pageSize:int "
+     u"saleType:int sort:text sortType:int startTime:text statisticalMethod:int storeId:list<int>? "
+     u"subGoodsOption:any? tagId:any?"},
     {"POST", u"api/brand/v1/report/report-goods-sale-data-goods-ingredient",
-     u"endTime:text ingredientId:list<int>? orderChannel:list<int> orderType:list<int> page:int pageSize:int "
-     u"saleType:int sort:text sortType:int startTime:text statisticalMethod:int storeId:list<int>?"},
+     u"attributeId:any? categoryId:any? endTime:text requestExport:any? goodsId:any? ingredientId:list<int>? "
+     u"isBrand:any? optionId:any? orderChannel:list<int> orderType:list<int> organization:any? page:int pageSize:int "
+     u"saleType:int sort:text sortType:int startTime:text statisticalMethod:int storeId:list<int>? tagId:any?"},
     {"POST", u"api/brand/v1/report/report-goods-sale-data-category-aggregate",
-     u"by:int categoryId:list<int>? categoryType:int orderChannel:list<int> orderType:list<int> page:int pageSize:int "
-     u"sortField:int storeId:list<int>? time:list<text>"},
+     u"by:int categoryId:list<int>? categoryType:int export:any? isBrand:any? orderChannel:list<int> orderType:list<int> "
+     u"organization:any? page:int pageSize:int sortField:int storeId:list<int>? time:list<text>"},
     {"POST", u"api/brand/v1/report/report-goods-sale-data-goods-refund",
-     u"endTime:text orderChannel:list<int> orderType:list<int> page:int pageSize:int saleType:int sort:text "
-     u"sortType:int startTime:text statisticalMethod:int statisticalPeriod:int storeId:list<int>? subGoodsOption:int"},
+     u"categoryId:any? endTime:text export:any? goodsId:any? isBrand:any? orderChannel:list<int> orderType:list<int> "
+     u"organization:any? page:int pageSize:int refundGoodsType:any? refundType:any? saleType:int sort:text sortType:int "
+     u"startTime:text statisticalMethod:int statisticalPeriod:int storeId:list<int>? subGoodsOption:int"},
     // Coupons by id, on-account repayment payments.
     {"GET", u"api/member/v1/coupon/list-by-id", u"ids[]:int?"},
     {"POST", u"api/store/v1/assistant/onAccount/order-pay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?"},
@@ -616,22 +635,23 @@ const std::vector<ContractLine>& contractTable() {
     {"GET", u"api/goods/v1/goods/get-list",
      u"page:int? pageSize:int storeId:int? categoryId:int? type:int? type[]:int? status:int? name:text? "
      u"isStoreAddBrand:bool? sortType:int? specId:int? attributeId:int? ingredientId:int? otherStoreIds[]:int? "
-     u"showBrand:bool? ids:text?"},
+     u"showBrand:bool? ids:text? allGoods:bool? showDel:bool? showStore:bool?"},
     {"GET", u"api/goods/v1/store/goods/get-store-private-goods-list",
      u"page:int pageSize:int storeId:int? categoryId:int? type:int? disabled:int=-1|0|1? name:text? "
      u"isStoreAddBrand:bool? sortType:int? specId:int? attributeId:int? ingredientId:int?"},
     {"GET", u"api/goods/v1/category/get-list",
      u"page:int? pageSize:int storeId:int? sortType:int? isStoreAddBrand:bool? name:text? status:int? showBrand:bool? "
-     u"ids:text?"},
+     u"ids:text? otherStoreIds:list<int>?"},
     {"GET", u"api/goods/v1/category/selector-list",
      u"page:int? pageSize:int storeId:int? sortType:int? isStoreAddBrand:bool? name:text? status:int? showBrand:bool? "
      u"ids:text?"},
     {"GET", u"api/goods/v1/goods/getSpecList",
-     u"categoryId:int? containStoreGoods:int goodsOptionIdsString:text? name:text? page:int pageSize:int status:int "
-     u"storeId:int? type:int? isSaveLiquor:int=0|1"},
+     u"categoryId:int? categoryIds:any? containStoreGoods:int goodsIds:any? goodsOptionIds:any? "
+     u"goodsOptionIdsString:text? name:text? notIsTimePriceGoods:any? page:int pageSize:int productSn:any? "
+     u"shopSell:any? specIds:any? status:int storeId:int? type:int? isSaveLiquor:int=0|1"},
     {"GET", u"api/goods/v1/ingredient/get-list",
-     u"isStoreAddBrand:bool? categoryId:int name:text? page:int pageSize:int storeId:int channel:int"},
-    {"GET", u"api/goods/v1/combination/get-list", u"name:text? page:int pageSize:int status:int=0|1?"},
+     u"isStoreAddBrand:bool? categoryId:int ids:any? name:text? page:int pageSize:int storeId:int channel:int=0"},
+    {"GET", u"api/goods/v1/combination/get-list", u"createTime:any? name:text? page:int pageSize:int status:int=0|1?"},
     // The goods sale control's lists, stock and booking stock; the store goods permissions.
     {"GET", u"api/goods/v1/store/goods/get-list",
      u"page:int pageSize:int storeId:int channel:int categoryId:int status:int sellOff:int sellOut:int name:text? "
@@ -670,8 +690,8 @@ const std::vector<ContractModel>& contractModels() {
     {u"GoodsCartExtra", u"id:int parentId:int? name:text num:int price:num?"},
     {u"SetMealPart",
      u"attrStruct:[@GoodsCartExtra] channel:int fixedGoodsCart:list? goodsId:int ingredientStruct:[@GoodsCartExtra] "
-     u"num:int optionalGoodsCart:list? optionalId:int? price:num specId:int type:int? uuid:text goodsKey:text name:text "
-     u"originPrice:num goodsName:text? setmealName:text? isSoldOut:bool? priceMarkup:num? combineId:int? "
+     u"num:int optionalGoodsCart:list? optionalId:int? price:num specId:int type:int? uuid:text goodsKey:text "
+     u"name:text originPrice:num goodsName:text? setmealName:text? isSoldOut:bool? priceMarkup:num? combineId:int? "
      u"customed:bool? additionalPackingCharges:bool? cartType:int=4?"},
     {u"CartLineRequest",
      u"channel:int goodsId:int num:int weightValue:num weightUnit:int? price:num specId:int uuid:text "
@@ -732,6 +752,34 @@ const std::vector<ContractModel>& contractModels() {
     {u"GoodsCategory",
      u"describe:text? id:int? isMustSelect:int=0|1? name:text status:int=0|1 storeId:int? thumb:text? putOnType:int? "
      u"banner:list<text>? putOnDiyTime:list? version:int? parentId:int? level:int?"},
+    {u"Goods",
+     u"assistantFieldStruct:{attribute:bool? desc:bool? ingredient:bool? tab:bool?}? "
+     u"attributeList:[@GoodsExtraList]? categoryList:list<int> categoryId:int? categoryName:text? describe:text? "
+     u"detail:text? everybodyQuantity:int? fixedGoods:list? forbidPlaceOrderSelf:int? "
+     u"forbidPlaceOrderSelfSelffetch:int? forbidPlaceOrderSelfTakeout:int? forbidPlaceOrderSelfEatIn:int? "
+     u"hasSpec:int=0|1 id:int? storeId:int? ingredientList:[@GoodsExtraList]? ingredientMax:int? limitBuy:int? "
+     u"startQuantityLimit:int? orderQuantityLimit:int? markExpiryDateType:int markId:int? markTime:list? name:text "
+     u"openDetail:int? optionalGoods:list? orderQuantity:int? saleTime:int? saleTimeDetail:list? "
+     u"saleTimeShowType:int? underlinedPrice:num? spec:[@GoodsSpecData]? specStruct:[@GoodsExtraList] "
+     u"startQuantity:int? status:int=0|1 tagList:list? thumb:text thumbDetailShow:int? thumbs:list? type:int=0|1|2? "
+     u"version:int? saleMethod:int? saleChannel:list<int> isTempGoods:bool unit:text? freightTemplateId:int? "
+     u"bookingRuleId:int? bookingInitialStock:int? bookingStockType:int=0|1? bookingIsFullOfNextDay:int=0|1? "
+     u"depositExpireDay:int? shelfLifeValue:int? shelfLifeUnit:int? expiryReminderValue:int? expiryReminderUnit:int? "
+     u"saveType:text? isTimePriceGoods:int=0|1"},
+    {u"GoodsExtraList",
+     u"defaultId:int? id:int ingredientMax:int? ingredientMin:int? ingredientLimit:bool? everyIngredientMax:int? "
+     u"everyIngredientLimit:bool? name:text noShowPrice:bool? required:int? "
+     u"values:[id:int parentId:int? name:text price:num? recommend:int?]"},
+    // A spec's price is a number from the back-end and a text while the editor edits it.
+    {u"GoodsSpecData",
+     u"costPrice:num? goodsCode:text? isFullOfNextDay:int=0|1? name:text? optionId:int packingFee:num? price:any? "
+     u"productSn:text? stock:num? stockType:int=0|1? weight:int? weightUnit:int recommend:int=0|1? pluCode:text? "
+     u"thumb:text?"},
+    {u"GoodsSyncChannels", u"selffetch:int=0|1 takeout:int=0|1 eatIn:int=0|1 booking:int=0|1"},
+    {u"GoodsCombination",
+     u"goodsInfo:[additionalPackingCharges:bool? goodsId:int goodsName:text? num:int optionId:int optionName:text? "
+     u"priceMarkup:num? thumb:text?] id:int? name:text remark:text? rule:int rule0Num:int? rule1MaxNum:int? "
+     u"rule1MinNum:int? status:int=0|1? version:int?"},
     {u"GoodsIngredient",
      u"categoryId:int code:text? productSn:text? costPrice:num? id:int? isFullOfNextDay:int=0|1 name:text price:num "
      u"stock:int? stockType:int=0|1 thumb:text? version:int? storeId:int? shelfLifeValue:int? shelfLifeUnit:int? "

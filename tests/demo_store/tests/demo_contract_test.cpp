@@ -98,6 +98,9 @@ TEST(DemoContractTest, a_request_passes_or_is_refused_naming_the_key) {
         {"an empty query value counts as absent", u"id:int", "GET", "id=", "", u"参数错误：缺少 id"},
         {"an empty optional query value", u"id:int?", "GET", "id=", "", nullptr},
         {"a query boolean", u"on:bool", "GET", "on=1", "", u"参数错误：on 应为布尔值"},
+        {"a query list of integers", u"areaCodeId:list<int>?", "GET", "areaCodeId=3&areaCodeId=4", "", nullptr},
+        {"a query list entry of the wrong type", u"areaCodeId:list<int>?", "GET", "areaCodeId=3&areaCodeId=x", "",
+         u"参数错误：areaCodeId[1] 应为整数"},
         {"a query enumerated value", u"type:int=0|1", "GET", "type=2", "", u"参数错误：type 的值 2 无效"},
         {"a query's percent-encoded text", u"name:text=张三", "GET", "name=%E5%BC%A0%E4%B8%89", "", nullptr},
     };
