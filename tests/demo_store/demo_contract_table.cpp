@@ -292,7 +292,11 @@ const std::vector<ContractLine>& contractTable() {
      u"id:int cashierEquipmentId:text isNew:int? shopOrderPrint:int=0|1? preOrderPrint:int=0|1? "
      u"prePrint:int=0|1? orderPrint:int=0|1? kitchenAllPrint:int=0|1? kitchenPrint:int=0|1? "
      u"labelPrint:int=0|1? weightLabelPrint:int=0|1? printType:int=0|1? deskOrderId:int"},
-    {"POST", u"api/order/v1/order/batch-print", u"orderIds:list<int> cashierEquipmentId:text"},
+    // The print dialog's choice in batch mode: its ticket switches, the orders, the terminal.
+    {"POST", u"api/order/v1/order/batch-print",
+     u"id:int=0 orderIds:list<int> cashierEquipmentId:text isNew:int? shopOrderPrint:int=0|1? preOrderPrint:int=0|1? "
+     u"prePrint:int=0|1? orderPrint:int=0|1? kitchenAllPrint:int=0|1? kitchenPrint:int=0|1? labelPrint:int=0|1? "
+     u"weightLabelPrint:int=0|1?"},
     {"POST", u"api/application/v1/payCode/payCodeOrderPrint", u"orderId:int"},
     {"GET", u"api/order/v1/order/remark", u"orderId:int"},
     {"POST", u"api/order/v1/order/submit-remark", u"orderId:int remark:text"},
@@ -338,7 +342,8 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/order/v1/refund/submit-part-refund-data",
      u"authAccount:text? authPassword:text? orderId:int partRefundType:int=0|1? refundAlipayPrice:num "
      u"refundBalancePrice:num refundCashPrice:num refundChannel:int=5 refundCustomPrice:num "
-     u"refundCustomPayData:[customPayType:int refundCustomPayPrice:num] refundData:[orderGoodsId:int] "
+     u"refundCustomPayData:[customPayType:int payTypeText:text? payPrice:num? canRefundPrice:num? "
+     u"refundCustomPayPrice:num] refundData:[orderGoodsId:int] "
      u"refundIccardPrice:num refundOnAccountPrice:num refundReason:text refundWechatPrice:num refundDouyinPrice:num "
      u"refundUnionPrice:num refundReserveDeskDepositDeductPrice:num"},
     {"POST", u"api/order/v1/order/retryRefund", u"orderId:int logId:int"},

@@ -59,6 +59,7 @@ protected:
             on, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
                                        .stateFile = stateFile,
                                        .payChecksUntilPaid = 2,
+                                       .refuseUndeclaredKeys = true,
                                        .now = [] { return kNow; }});
         ASSERT_TRUE(store->install().ok());
     }
