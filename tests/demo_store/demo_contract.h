@@ -16,7 +16,9 @@
 //   num    any number (a JSON integer or real; in a query, a number text)
 //   text   a JSON text (in a query, anything)
 //   bool   true or false
-//   list / list<int|num|text|bool>   a list (of that type)
+//   list / list<int|num|text|bool>   a list (of that type; in a query, the
+//          key once for each entry)
+//   obj    an object whose keys are not read
 //   [k:t ...]   a list of objects with those keys;  {k:t ...}  an object
 //   @Model / [@Model]   an object with the keys of a record the table names
 //               once (contractModels()), or a list of them

@@ -1,6 +1,6 @@
 // Each endpoint the demo store serves, with the keys the back-end reads from
-// its request (the notation is in demo_contract.h). A key marked "~" is read
-// as sent for now: the client is being brought to the format there.
+// its request (the notation is in demo_contract.h), every one with its type;
+// then the records that several requests carry, named once.
 #include "demo_contract.h"
 
 namespace kelo::demo {
