@@ -218,7 +218,7 @@ void BM_DuplicateCheckOfAJob(benchmark::State& state) {
         if (ledger.isRepeat(task, now)) state.SkipWithError("a new task counted as a repeat");
         ledger.record(task, PrintTaskLedger::State::taken, now);
         ledger.record(task, PrintTaskLedger::State::printed, now);
-        if (!ledger.isRepeat(task - 15000, now)) state.SkipWithError("a known task was not recognised");
+        if (!ledger.isRepeat(1 + task % 10000, now)) state.SkipWithError("a known task was not recognised");
     }
     state.SetItemsProcessed(state.iterations());
 }
