@@ -5,6 +5,7 @@
 #include "services/db/kelo_db.h"
 #include "services/printer/kelo_print_data_processor.h"
 #include "services/printer/kelo_printer_manager.h"
+#include "services/printer/print_task_ledger.h"
 #include "support/clock_guard.h"
 #include "support/sqlite_lock.h"
 #include "support/test_support.h"
@@ -12,6 +13,7 @@
 #include "utils/preference_store.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -740,6 +742,47 @@ TEST_F(PrintPipelineTest, a_pushed_job_without_a_task_id_prints_and_the_log_says
     const QStringList told = logged.filter(u"SO-NT-1"_s);
     ASSERT_EQ(told.size(), 1) << logged.join(u"\n"_s).toStdString();
     EXPECT_TRUE(told[0].contains(u"without a task id"_s)) << told[0].toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The task file as a crash and a long day leave it: a line cut half way is
+// skipped, tasks older than a day are forgotten, the last word on a task
+// counts, and a file mostly of stale lines is written anew with the rest.
+TEST(PrintTaskLedgerTest, reads_back_the_last_day_skips_a_cut_line_and_drops_stale_lines) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"print_tasks.12.345.log"_s);
+    const QDateTime now(QDate(2026, 3, 11), QTime(0, 2));
+    {
+        PrintTaskLedger ledger(path);
+        for (qint64 id = 1; id <= 200; ++id) ledger.record(id, PrintTaskLedger::State::printed, now.addDays(-2));
+        ledger.record(501, PrintTaskLedger::State::taken, now.addSecs(-240));  // 23:58, still being printed
+        ledger.record(502, PrintTaskLedger::State::taken, now.addSecs(-60));
+        ledger.record(502, PrintTaskLedger::State::failed, now.addSecs(-30));
+        ledger.record(503, PrintTaskLedger::State::printed, now.addSecs(-23 * 3600));
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("504 p 17");  // the crash: no end of line, a time cut short
+    file.close();
+
+    PrintTaskLedger ledger(path);
+    ledger.load(now);
+    EXPECT_EQ(ledger.size(), 3);  // 501, 502 and 503; the cut line's 504 reads as of 1970, long gone
+    EXPECT_TRUE(ledger.isRepeat(501, now));
+    EXPECT_FALSE(ledger.isRepeat(502, now)) << "a failed task is owed its print";
+    EXPECT_TRUE(ledger.isRepeat(503, now));
+    EXPECT_FALSE(ledger.isRepeat(503, now.addSecs(3600 + 1))) << "a day after it came it is new";
+    EXPECT_FALSE(ledger.isRepeat(7, now));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count('\n'), 3) << "the stale lines stayed in the file";
+    file.close();
+    // A reprint asked for lets one push through.
+    ledger.allowOnce(501);
+    EXPECT_FALSE(ledger.isRepeat(501, now));
+    EXPECT_TRUE(ledger.isRepeat(501, now));
 }
 
 }  // namespace
