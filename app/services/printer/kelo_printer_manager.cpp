@@ -703,10 +703,10 @@ void KeloPrinterManager::logout() {
 }
 
 void KeloPrinterManager::handleChannelPrintRes(const PrintResponse& response) {
-    // After a sign-out the channel drops its results: the row stays
-    // "PRINTING", and the next start reports it as not known to be printed
-    // (its code is the transport's own, often a success, so it is not
-    // stored as a result here).
+    // After a sign-out the channel drops its results: a success leaves the
+    // row "PRINTING", and the next start reports it as not known to be
+    // printed (its code is the transport's own, so it is not stored as a
+    // result here).
     if (env_.isInitialised && !env_.isInitialised()) {
         qCInfo(lcPrinter).noquote() << "print result dropped before initialisation:" << response.printId << response.code;
         // A failure is known for certain, and the cashier has been told of
@@ -1169,7 +1169,7 @@ void KeloPrinterManager::printerLsConnectedStatusChange(const QString& identifie
 
 void KeloPrinterManager::methodInvokeProcessor(const QString& method, const QString& argument) {
     if (method == u"printRes") {
-        // Dropped before initialisation too, but its row is recorded as failed.
+        // Dropped before initialisation too, but a failure's row says so.
         if (Result<Json> json = Json::parse(argument.toUtf8()); json)
             if (Result<PrintResponse> r = printResponseFromJson(*json)) handleChannelPrintRes(*r);
         return;

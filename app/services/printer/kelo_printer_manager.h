@@ -231,7 +231,8 @@ public:
     void handlePrintRes(const PrintResponse& response);
     // A result reported through the printer channel (the USB transport):
     // dropped, as the channel drops it, while the global state is not
-    // initialised (after a sign-out); its row stays "PRINTING".
+    // initialised (after a sign-out): a success leaves its row "PRINTING",
+    // a failure is written to its row (no receipt goes out for its task).
     void handleChannelPrintRes(const PrintResponse& response);
     // Sends the stored receipts of the signed-in store.
     Future<bool> flushPrintReceipts();
