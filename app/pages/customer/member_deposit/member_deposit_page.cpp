@@ -24,6 +24,7 @@
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_radio_group.h"
+#include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
@@ -523,6 +524,7 @@ MemberDepositFooter::MemberDepositFooter(MemberDepositNotifier* deposit, QWidget
 MemberDeposit::MemberDeposit(qint64 memberId, QString fromPath, QWidget* parent)
     : QWidget(parent), memberId_(memberId), fromPath_(std::move(fromPath)) {
     setObjectName(u"MemberDeposit"_s);
+    setProperty(kKeloEntryPageProperty, true);  // notices wait until the cashier leaves
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
