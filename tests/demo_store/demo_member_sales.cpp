@@ -201,7 +201,8 @@ private:
         return tier.isNull() ? u"自定义金额"_s : tier[u"name"].toString();
     }
     QString cardTitle(const Json& o) const {
-        for (const Json& card : seed(u"assistantMemberCardList")[u"list"].toArray())
+        const Json cards = seed(u"assistantMemberCardList");  // held: the loop reads into it
+        for (const Json& card : cards[u"list"].toArray())
             if (card[u"id"].toInt() == o[u"body"][u"memberCardId"].toInt()) return card[u"title"].toString();
         return QString();
     }

@@ -30,6 +30,14 @@ void toast(const QString& text) {
     if (Navigator* nav = Global::navigator()) nav->showToast(text);
 }
 
+// What the cashier is told of an earlier online order paid late. Free of
+// the flow: a sale's last pops may take the flow with its page.
+void tellLatePayment(const QString& text) {
+    if (text.isEmpty()) return;
+    if (Navigator* nav = Global::navigator())
+        nav->showAlert({.title = t().customer.memberSalePay.latePaidTitle, .content = text, .height = 200, .hideCancel = true});
+}
+
 // The page's result of a paid sale: "success" at the counter, PayStatus succeed online.
 void popTwice(const QVariant& result) {
     Navigator* nav = Global::navigator();
@@ -98,12 +106,7 @@ Json::Object MemberSalePayFlow::checkParams(qint64 memberId, qint64 orderId, boo
     return params;
 }
 
-void MemberSalePayFlow::tellLatePaid() {
-    if (lateNotice_.isEmpty()) return;
-    const QString text = std::exchange(lateNotice_, QString());
-    if (Navigator* nav = Global::navigator())
-        nav->showAlert({.title = t().customer.memberSalePay.latePaidTitle, .content = text, .height = 200, .hideCancel = true});
-}
+void MemberSalePayFlow::tellLatePaid() { tellLatePayment(std::exchange(lateNotice_, QString())); }
 
 void MemberSalePayFlow::start(const QWidget* context, Sale sale) {
     if (isSubmitting_) return;
@@ -169,10 +172,10 @@ void MemberSalePayFlow::askUnpaidFirst(const QPointer<const QWidget>& context, S
             isSubmitting_ = false;
             display(u"depositPaySuccess"_s);
             toast(config_.paySuccessText ? config_.paySuccessText() : QString());
-            popTwice(QVariant(int(PayStatus::succeed)));
             if (onPaid) onPaid(true);
-            lateNotice_ = t().customer.memberSalePay.latePaidSame;
-            tellLatePaid();
+            const QString told = t().customer.memberSalePay.latePaidSame;
+            popTwice(QVariant(int(PayStatus::succeed)));
+            tellLatePayment(told);  // the pops may have taken this flow
         });
 }
 
@@ -296,8 +299,7 @@ void MemberSalePayFlow::submitted(const QPointer<const QWidget>& context, const 
         if (cash && services_.openCashBox) services_.openCashBox();
         if (onPaid) onPaid(false);
         popTwice(u"success"_s);
-        lateNotice_ = late;
-        tellLatePaid();
+        tellLatePayment(late);  // the pops may have taken this flow
         return;
     }
     payOnline(context, sale);
