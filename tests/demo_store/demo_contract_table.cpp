@@ -437,8 +437,6 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/store/v1/assistant/saveLiquor/postpone", u"goodsData:[@SaveLiquorRecordGoods] orderId:int"},
     {"GET", u"api/application/v1/saveLiquor/cabinetList", u"storeId:int isPop:int=1"},
     {"GET", u"api/application/v1/saveLiquor/cabinetNumberList", u"storeId:int cabinetId:int pageSize:int=9999 state:int=1"},
-    // Named by no screen's request: answered with nothing read.
-    {"GET", u"api/store/v1/assistant/setting/saveLiquorSetting", u""},
     // Order calling: the board, the status steps, calling again, finishing.
     {"GET", u"api/application/v1/mealScreen/orderList",
      u"endTime:text page:int? pageSize:int? startTime:text? status:int=-1|10|20|30|-2 orderType:int=-1|0|1|2|-2? "
