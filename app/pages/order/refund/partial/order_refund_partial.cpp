@@ -2,7 +2,6 @@
 
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
-#include "pages/order/refund/full_refund_flow.h"
 #include "pages/order/refund/order_remark_input.h"
 #include "pages/order/refund/partial/partial_refund_tender_table.h"
 #include "pages/order/refund/partial/refund_line_tables.h"
@@ -69,7 +68,7 @@ QList<qint64> partialRefundLineIds(const QList<qint64>& goods, const QList<qint6
 }
 
 OrderRefundPartial::OrderRefundPartial(const OrderRefundPartialArgs& args, QWidget* parent)
-    : QWidget(parent), args_(args) {
+    : QWidget(parent), args_(args), submission_(new RefundSubmission(args.orderId, this)) {
     setObjectName(QStringLiteral("orderRefundPartial"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -470,22 +469,16 @@ Future<bool> OrderRefundPartial::refundSubmit() {
     if (submitting_) return Future<bool>::ready(false);
     submitting_ = true;
     Promise<bool> done;
-    const QString before = refundedSoFar(canRefundInfo_);
-    api_.orderPartialRefundSubmit(submitRequest()).then(this, [this, done, before](const Result<BaseApiModel>& r) mutable {
-        if (r && r->code == 0) {
+    const RefundPartialSubmitReq req = submitRequest();
+    const RefundAsked asked{.partType = req.partRefundType.value_or(0), .reason = req.refundReason, .amount = amounts_.total};
+    submission_->submit(asked, [this, req] { return api_.orderPartialRefundSubmit(req); })
+        .then(this, [this, done](RefundFate fate) {
             submitting_ = false;
-            partialToast(this, t().order.partialRefund.submitSuccess);
-            done.resolve(true);
-            return;
-        }
-        // Refused, or taken with its answer lost: what the order has given
-        // back, read again, tells which (submitted again it would be given twice).
-        refundTakenMeanwhile(api_, args_.orderId, before).then(this, [this, done](bool taken) mutable {
-            submitting_ = false;
-            if (taken) partialToast(this, t().order.partialRefund.submitSuccess);
-            done.resolve(taken);
+            if (fate == RefundFate::taken) partialToast(this, t().order.partialRefund.submitSuccess);
+            // A refusal has been shown by the client; a fate not known yet is told here.
+            if (fate == RefundFate::unknown) partialToast(this, t().order.partialRefund.resultUnknown);
+            done.resolve(fate == RefundFate::taken);
         });
-    });
     return done.future();
 }
 

@@ -8,9 +8,9 @@
 //
 // Recalculations are numbered and only the answer to the latest one is
 // taken, so a late answer to an older choice never stands over a newer one
-// (and is never what is submitted). Confirm stays disabled until one
-// recalculation has succeeded. An authorising account goes with the
-// submission it authorised and nowhere else.
+// (and is never what is submitted). Once an authoriser has signed, the account stays in the map for every
+// later calc and submission. A submission that brings no success back is
+// settled from the order's refund records (RefundSubmission).
 //
 //   openPartialRefundPage(this, {.orderId = o.id, .orderType = o.orderType,
 //                                .shownOrderType = o.orderType, .goodsBooking = o.isGoodsBooking == 1})
@@ -18,6 +18,7 @@
 #include "pages/order/api/order_api.h"
 #include "pages/order/models/order_refund_calc_models.h"
 #include "pages/order/refund/partial/partial_refund_tenders.h"
+#include "pages/order/refund/refund_submission.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
 
@@ -127,6 +128,7 @@ private:
 
     OrderRefundPartialArgs args_;
     OrderApi api_;
+    RefundSubmission* submission_;
     Json refundParams_;
     OrderCanRefundInfoModel canRefundInfo_;
     OrderRefundDataCalcModel calcResult_;

@@ -424,44 +424,95 @@ TEST_F(OrderRefundPartialTest, a_failed_submission_keeps_the_page_as_entered) {
     EXPECT_EQ(submits().size(), 2);
 }
 
-// A submission whose answer is lost: the order's can-refund answer, read
-// again, shows the store took it (the page closes as refunded; a second
-// Confirm would refund twice) or shows nothing more given back (the page
-// stays for another try).
-TEST_F(OrderRefundPartialTest, a_submission_whose_answer_is_lost_is_done_when_the_order_shows_it_refunded) {
-    for (const bool taken : {true, false}) {
-        SCOPED_TRACE(taken ? "taken" : "not taken");
+// A submission that brings no success back (refused, or its answer lost) is
+// settled from the order's refund records, read just before it went and
+// once more after: only a new record of this refund (its mode, amount and
+// reason) makes it taken. Another terminal's refund of the order, made after
+// the page opened or while the answer was out, is a record of its own.
+TEST_F(OrderRefundPartialTest, a_submission_without_success_is_settled_from_the_orders_records_read_around_it) {
+    enum class Elsewhere { none, sameRefundBeforeConfirm, anotherMeanwhile };
+    const struct {
+        const char* name;
+        fixture::FixtureAction action;
+        int code;
+        bool taken;  // the store records this refund
+        Elsewhere elsewhere;
+    } cases[] = {
+        {"answer lost, refund taken", fixture::FixtureAction::Drop, 0, true, Elsewhere::none},
+        {"answer lost, nothing taken", fixture::FixtureAction::Drop, 0, false, Elsewhere::none},
+        {"refused", fixture::FixtureAction::Respond, 40905, false, Elsewhere::none},
+        {"refused, the same refund made at another terminal since the page opened", fixture::FixtureAction::Respond, 40905,
+         false, Elsewhere::sameRefundBeforeConfirm},
+        {"answer lost, another terminal's refund meanwhile, this one not taken", fixture::FixtureAction::Drop, 0, false,
+         Elsewhere::anotherMeanwhile},
+        {"answer lost, this refund and another terminal's both taken", fixture::FixtureAction::Drop, 0, true,
+         Elsewhere::anotherMeanwhile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         backend.clearRules();
         backend.clearRequests();
+        stack.overlay()->hideToast();
         serve();
-        Json after = canRefundAnswer();
-        Json* line = &after.find(u"data")->find(u"refundGoods")->toArray()[0];
-        line->set(u"refundPrice"_s, 20.0);
         backend.addRule({.method = "POST", .path = u"api/order/v1/refund/submit-part-refund-data"_s,
-                         .respond = [&, after](const fixture::RecordedRequest&) {
-                             if (taken)
-                                 backend.addRule({.method = "GET", .path = u"api/order/v1/refund/get-can-refund"_s, .body = after});
-                             return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
+                         .respond = [&](const fixture::RecordedRequest& r) {
+                             if (c.elsewhere == Elsewhere::anotherMeanwhile) record(partialRefund(0, 7, u"另一台收银机"_s));
+                             if (c.taken) record(jsonOr(r.bodyJson()));
+                             return fixture::FixtureReply{.body = Json::object({{u"code"_s, c.code}, {u"msg"_s, u"没有可退款的金额"_s}}),
+                                                          .action = c.action};
                          }});
         OrderRefundPartial* page = open();
         ASSERT_NE(page, nullptr);
         typeTender(page, u"refundWechat"_s, u"20"_s, true);
+        if (c.elsewhere == Elsewhere::sameRefundBeforeConfirm) record(partialRefund(0, 20));
         tapNow(page->confirmButton());
         ASSERT_TRUE(waitFor([&] { return submits().size() == 1 && !page->submitting(); }));
-        EXPECT_EQ(requests(u"get-can-refund"_s), 2) << "read as the page opened and once after";
-        if (taken) {
+        EXPECT_EQ(requests(u"detail-new"_s), 2) << "read just before the submission and once after";
+        EXPECT_EQ(records->size(), int(c.taken) + int(c.elsewhere != Elsewhere::none)) << "the store's records";
+        if (c.taken) {
             ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
             EXPECT_EQ(result, true);
+            EXPECT_EQ(toast(), t().order.partialRefund.submitSuccess);
         } else {
             spin(50ms);
-            EXPECT_FALSE(result.has_value());
+            EXPECT_FALSE(result.has_value()) << "nothing of this refund was made";
             EXPECT_EQ(top<OrderRefundPartial>(), page);
+            EXPECT_NE(toast(), t().order.partialRefund.submitSuccess);
+            EXPECT_DOUBLE_EQ(page->amounts().total, 20) << "the page stays as entered";
             page->cancel();
             ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
         }
         EXPECT_EQ(submits().size(), 1);
         flushDeletes();
     }
+}
+
+// The answer is lost and the records cannot be read after it: the cashier
+// is told the result is not known; the next Confirm reads the records first
+// and, the refund having been taken, closes without sending it again.
+TEST_F(OrderRefundPartialTest, a_refund_whose_fate_could_not_be_read_is_asked_again_before_it_is_sent_again) {
+    backend.addRule({.method = "POST", .path = u"api/order/v1/refund/submit-part-refund-data"_s,
+                     .respond = [&](const fixture::RecordedRequest& r) {
+                         record(jsonOr(r.bodyJson()));
+                         // The read after it meets a broken gateway once.
+                         backend.addRule({.method = "GET", .path = u"api/order/v1/refund/detail-new"_s, .status = 502,
+                                          .rawBody = QByteArray("<html><body>502 Bad Gateway</body></html>"), .times = 1});
+                         return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
+                     }});
+    OrderRefundPartial* page = open();
+    ASSERT_NE(page, nullptr);
+    typeTender(page, u"refundWechat"_s, u"20"_s, true);
+    tapNow(page->confirmButton());
+    ASSERT_TRUE(waitFor([&] { return requests(u"detail-new"_s) == 2 && !page->submitting(); }));
+    spin(50ms);
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(toast(), t().order.partialRefund.resultUnknown);
+    tapNow(page->confirmButton());
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    EXPECT_EQ(result, true);
+    EXPECT_EQ(toast(), t().order.partialRefund.submitSuccess);
+    EXPECT_EQ(submits().size(), 1) << "given back once";
+    EXPECT_EQ(records->size(), 1);
 }
 
 TEST_F(OrderRefundPartialTest, a_failed_load_leaves_the_page_empty_and_sends_no_calc) {
