@@ -278,7 +278,8 @@ void OrderRefundPartial::calc() {
     if (!loaded_) return;
     const quint64 seq = ++calcSeq_;
     ++calcsInFlight_;
-    api_.orderRefundDataCalc(calcBody()).then(this, [this, seq](const Result<OrderRefundDataCalcInterface>& r) {
+    const QString choice = choiceKey();
+    api_.orderRefundDataCalc(calcBody()).then(this, [this, seq, choice](const Result<OrderRefundDataCalcInterface>& r) {
         --calcsInFlight_;
         ++calcsAnswered_;
         // Only the answer to the latest choice counts: an older one would
@@ -288,14 +289,29 @@ void OrderRefundPartial::calc() {
             emit calcAnswered();
             return;
         }
+        answeredSeq_ = seq;
         if (r && r->code == 0 && r->data) {
             calcResult_ = *r->data;
             calcSucceeded_ = true;
+            okChoice_ = choice;
             amounts_ = {};
         }
         redraw();
         emit calcAnswered();
+        // A Confirm that waited for this split goes on with it.
+        if (confirmWaiting_) {
+            confirmWaiting_ = false;
+            confirm();
+        }
     });
+}
+
+QString OrderRefundPartial::choiceKey() const {
+    QStringList ids;
+    if (partRefundType() == 1)
+        for (qint64 id : partialRefundLineIds(selectedGoodsIds_, selectedServiceFeeIds_, deliveryFeeSelected_))
+            ids << QString::number(id);
+    return QString::number(partRefundType()) + u':' + ids.join(u',');
 }
 
 void OrderRefundPartial::chooseMethod(qint64 value) {
@@ -419,7 +435,7 @@ void OrderRefundPartial::redraw() {
 }
 
 void OrderRefundPartial::confirm() {
-    if (submitting_) return;
+    if (submitting_ || confirmWaiting_) return;
     // An amount typed a moment ago counts: what the fields show is what goes.
     tenders_->flushReport();
     const auto& tr = t().order.partialRefund;
@@ -427,8 +443,20 @@ void OrderRefundPartial::confirm() {
         partialToast(this, tr.selectRefundCategory);
         return;
     }
+    // A choice whose split is still out: the amounts on screen are the
+    // earlier choice's. Confirm goes on once the split has answered.
+    if (answeredSeq_ != calcSeq_) {
+        confirmWaiting_ = true;
+        return;
+    }
     if (!(amounts_.total > 0)) {
         partialToast(this, tr.enterRefundAmount);
+        return;
+    }
+    // The split of the lines now ticked was refused: the amounts on screen
+    // were entered for other lines, and never go with these.
+    if (okChoice_ != choiceKey()) {
+        partialToast(this, tr.splitNotCurrent);
         return;
     }
     QList<QString> perms;

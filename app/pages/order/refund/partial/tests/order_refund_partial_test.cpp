@@ -515,6 +515,69 @@ TEST_F(OrderRefundPartialTest, a_refund_whose_fate_could_not_be_read_is_asked_ag
     EXPECT_EQ(records->size(), 1);
 }
 
+// A line ticked and Confirm tapped at once: Confirm waits for the split of
+// the lines now ticked, so amounts typed for the earlier lines never go
+// with the new ones. The new split starts its amounts at 0 (the cashier is
+// asked for them); a refused split leaves the earlier lines' amounts on
+// screen, and nothing is sent with them.
+TEST_F(OrderRefundPartialTest, confirm_waits_for_the_split_of_a_line_ticked_just_before) {
+    const struct {
+        const char* name;
+        bool refused;
+        QString toast;
+    } cases[] = {
+        {"the split answers", false, t().order.partialRefund.enterRefundAmount},
+        {"the split is refused", true, t().order.partialRefund.splitNotCurrent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stack.overlay()->hideToast();
+        backend.clearRequests();
+        records->clear();
+        OrderRefundPartial* page = open();
+        ASSERT_NE(page, nullptr);
+        chooseSpecific(page);
+        tapTick(page->goodsTable(), 0);
+        ASSERT_TRUE(settle(page));
+        typeTender(page, u"refundWechat"_s, u"20"_s, true);
+        ASSERT_DOUBLE_EQ(page->amounts().total, 20);
+        if (c.refused)
+            backend.addRule({.method = "POST", .path = u"api/order/v1/refund/calc-refund-data"_s,
+                             .body = Json::object({{u"code"_s, 5002}, {u"msg"_s, u"计算失败"_s}}), .delay = 300ms, .times = 1});
+        else
+            holdNextCalc(300);
+        const QPointer<OrderRefundPartial> shown = page;
+        tapTick(page->goodsTable(), 1);
+        tapNow(page->confirmButton());
+        ASSERT_TRUE(waitFor([&] { return !shown || shown->calcsInFlight() == 0; }));
+        spin(50ms);
+        EXPECT_TRUE(submits().isEmpty()) << "nothing goes with the earlier lines' amounts";
+        ASSERT_TRUE(shown) << "the page stays";
+        EXPECT_TRUE(waitFor([&] { return toast() == c.toast; })) << toast().toStdString();
+        if (!c.refused) {
+            // The amounts of the two lines, typed now: they are what goes and what the store records.
+            ASSERT_DOUBLE_EQ(page->calcResult().refundPrice, 48);
+            typeTender(page, u"refundWechat"_s, u"30"_s, true);
+            typeTender(page, u"refundCash"_s, u"8"_s, true);
+            ASSERT_DOUBLE_EQ(page->amounts().total, 38);
+            EXPECT_EQ(page->totalLabel()->text(), t().order.partialRefund.currentRefundAmountPrefix + u"￥38"_s);
+            tapNow(page->confirmButton());
+            ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+            ASSERT_EQ(submits().size(), 1);
+            const Json s = submits().first();
+            EXPECT_EQ(lineIds(s[u"refundData"]), (QList<qint64>{11, 12}));
+            EXPECT_EQ(s[u"refundWechatPrice"], Json(30.0));
+            EXPECT_EQ(s[u"refundCashPrice"], Json(8.0));
+            ASSERT_EQ(records->size(), 1);
+            EXPECT_DOUBLE_EQ(records->first().refundPrice.refundPayPrice, 38);
+        } else {
+            page->cancel();
+            ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+        }
+        flushDeletes();
+    }
+}
+
 TEST_F(OrderRefundPartialTest, a_failed_load_leaves_the_page_empty_and_sends_no_calc) {
     backend.addRule({.method = "GET", .path = u"api/order/v1/refund/get-can-refund"_s,
                      .body = Json::object({{u"code"_s, 40001}, {u"msg"_s, u"订单不存在"_s}})});
