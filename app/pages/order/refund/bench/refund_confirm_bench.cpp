@@ -3,8 +3,9 @@
 // release through the window) to the refund request seen by the back-end,
 // on the full and on the partial refund page, for the refund fixture's
 // order of 4 lines and one of 300, in two cases:
-//  - nothing pending: the amount was entered with the done key and, on the
-//    full page, its split has answered; budget 50 ms;
+//  - nothing pending: the amount was entered with the done key, its
+//    reports (the done key's and the typing's) and, on the full page, their
+//    splits have answered; budget 50 ms;
 //  - an amount typed just before Confirm, its report still held back by the
 //    pause after typing: Confirm reports it first, and the full page waits
 //    for the split the back-end makes of it (one calc over loopback, the
@@ -247,7 +248,9 @@ void confirmTimes(benchmark::State& state, std::optional<OpenPage> (*open)(Refun
             return;
         }
         typeAmount(page->amount, amount, !pending);
-        if (!pending && !bench::spinUntil(page->settled)) {
+        // The done key reports at once and the typing's pause reports again:
+        // both come, and their splits, before the tap.
+        if (!pending && !bench::spinUntil([&] { return !page->reportPending() && page->settled(); })) {
             state.SkipWithError("the typed amount's split never answered");
             return;
         }

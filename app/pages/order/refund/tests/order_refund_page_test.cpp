@@ -542,8 +542,8 @@ TEST_F(OrderRefundPageTest, typed_tender_amounts_are_cut_into_their_caps_and_rep
                 EXPECT_TRUE(reports.isEmpty()) << "typing is reported after a pause";
                 EXPECT_TRUE(table->reportPending());
                 QTest::keyClick(edit, Qt::Key_Return);
-                ASSERT_EQ(reports.size(), 1);
-                EXPECT_FALSE(table->reportPending()) << "the done key reports once";
+                ASSERT_EQ(reports.size(), 1) << "the done key reports at once";
+                EXPECT_TRUE(table->reportPending()) << "and leaves the pause of the typing running";
                 const RefundTenderReport& r = reports[0];
                 const double got = key == u"cash" ? r.cash : key == u"onAccount" ? r.onAccount : r.custom.value(0).refundCustomPayPrice;
                 EXPECT_DOUBLE_EQ(got, expected);
@@ -554,6 +554,34 @@ TEST_F(OrderRefundPageTest, typed_tender_amounts_are_cut_into_their_caps_and_rep
             }
         }
     }
+}
+
+// The done key reports at once and leaves a pending report alone: typing
+// then done reports twice, the same figures; done alone (nothing typed
+// since the last report) reports once.
+TEST_F(OrderRefundPageTest, the_done_key_reports_at_once_and_the_typings_pause_reports_again) {
+    OrderRefundDataCalcModel calc;
+    calc.canRefundCashPrice = 30;
+    calc.refundPrice = 20;
+    calc.refundCash = 20;
+    RefundPriceTable* table = pushTable();
+    table->setData({.calc = calc, .selectedTotal = 2, .orderedTotal = 5, .symbol = u"￥"_s});
+    QList<RefundTenderReport> reports;
+    QObject::connect(table, &RefundPriceTable::reported, &receiver, [&](const RefundTenderReport& r) { reports << r; });
+    QLineEdit* cash = table->input(u"cash"_s)->field()->lineEdit();
+    cash->setFocus();
+    cash->selectAll();
+    QTest::keyClicks(cash, u"8"_s);
+    QTest::keyClick(cash, Qt::Key_Return);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].cash, 8);
+    EXPECT_EQ(reports[0].diyType, 0);
+    ASSERT_TRUE(waitFor([&] { return reports.size() == 2; }, 3s)) << "the pause's report comes too";
+    EXPECT_EQ(reports[1].cash, 8);
+    EXPECT_EQ(reports[1].diyType, 0);
+    QTest::keyClick(cash, Qt::Key_Return);
+    ASSERT_EQ(reports.size(), 3);
+    EXPECT_FALSE(table->reportPending()) << "nothing typed: no pause to end, no second report";
 }
 
 TEST_F(OrderRefundPageTest, tender_inputs_are_open_only_while_part_of_the_order_is_chosen_and_report_after_the_pause) {

@@ -373,8 +373,10 @@ TEST_F(OrderRefundPartialTest, tender_inputs_report_after_a_pause_or_at_once_on_
     EXPECT_DOUBLE_EQ(page->amounts().wechat, 30);
     // Cash may take only what WeChat leaves of 49; the done action is held to it too.
     typeTender(page, u"refundCash"_s, u"19"_s, true);
-    EXPECT_FALSE(page->tenderTable()->reportPending());
-    EXPECT_DOUBLE_EQ(page->amounts().cash, 19);
+    EXPECT_DOUBLE_EQ(page->amounts().cash, 19) << "the done action reports at once";
+    EXPECT_TRUE(page->tenderTable()->reportPending()) << "and leaves the pause of the typing running";
+    awaitReport(page);
+    EXPECT_DOUBLE_EQ(page->amounts().cash, 19) << "which reports the same again";
     typeTender(page, u"refundWechat"_s, u"30"_s, true);
     EXPECT_DOUBLE_EQ(page->amounts().wechat, 30);
     EXPECT_DOUBLE_EQ(page->amounts().total, 49);
