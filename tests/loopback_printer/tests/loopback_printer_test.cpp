@@ -134,7 +134,7 @@ TEST(LoopbackPrinter, each_connection_is_one_file_and_the_engine_counts_it_print
     QStringList texts;
     QObject::connect(&printer, &LoopbackPrinter::jobWritten, [&](const QString&, const QString& text) { texts << text; });
 
-    KeloPrinterNetPrint net({.port = printer.port(), .connectTimeout = 3s, .stallTimeout = 10s, .lingerTimeout = 30s});
+    KeloPrinterNetPrint net({.port = printer.port(), .connectTimeout = 3s});
     net.init();
     QList<PrintResponse> answers;
     QObject receiver;
@@ -205,7 +205,7 @@ TEST(LoopbackPrinter, an_unplugged_printer_refuses_jobs_until_plugged_in_again) 
     LoopbackPrinter printer(dir.path());
     ASSERT_TRUE(printer.listen(0).ok());
     const quint16 port = printer.port();
-    KeloPrinterNetPrint net({.port = port, .connectTimeout = 3s, .stallTimeout = 10s, .lingerTimeout = 30s});
+    KeloPrinterNetPrint net({.port = port, .connectTimeout = 3s});
     net.init();
     QObject receiver;
     const auto send = [&](const QString& text) {
