@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include <limits>
 #include <optional>
@@ -99,6 +100,7 @@ Future<PrintResponse> KeloPrinterUsb::startWrite(std::function<PrintResponse()> 
     std::shared_ptr<Owner> owner = owner_;
     try {
         std::thread([owner, done, write = std::move(write)] {
+            ::pthread_setname_np(::pthread_self(), "kelo-usb-job");
             const PrintResponse r = write();
             QMutexLocker lock(&owner->mutex);
             // Posted while the transport lives; its end drops what is still posted.
