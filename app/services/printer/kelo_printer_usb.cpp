@@ -95,7 +95,7 @@ Result<std::shared_ptr<const KeloPrinterUsb::Bridge>> KeloPrinterUsb::bridge() {
     return bridge_;
 }
 
-Future<PrintResponse> KeloPrinterUsb::startWrite(std::function<PrintResponse()> write) {
+Future<PrintResponse> KeloPrinterUsb::startWrite(qint64 printId, std::function<PrintResponse()> write) {
     Promise<PrintResponse> done;
     std::shared_ptr<Owner> owner = owner_;
     try {
@@ -109,7 +109,7 @@ Future<PrintResponse> KeloPrinterUsb::startWrite(std::function<PrintResponse()> 
         }).detach();
     } catch (const std::system_error& e) {
         qCWarning(lcPrinterUsb) << "no thread for a USB job:" << e.what();
-        return Future<PrintResponse>::ready({kFailed, t().services.printer.printError(QString::fromUtf8(e.what())), -1});
+        return Future<PrintResponse>::ready({kFailed, t().services.printer.printError(QString::fromUtf8(e.what())), printId});
     }
     return done.future();
 }
@@ -119,7 +119,7 @@ Future<PrintResponse> KeloPrinterUsb::usbPrint(const PrintInfoForPrinter& job) {
     PrintResponse failed{kFailed, texts.printFailed, job.printId};
     const QString success = texts.printSuccess;
     if (KeloPrinterWindowsByDriver::isDriverIdentifier(job.identifier)) {
-        return startWrite([job, failed, success, server = driverServer_] {
+        return startWrite(job.printId, [job, failed, success, server = driverServer_] {
             const KeloPrinterWindowsByDriver drivers(server);
             const QString failure = drivers.write(drivers.printerNameOf(job.identifier), job.printData);
             PrintResponse r = failed;
@@ -136,7 +136,7 @@ Future<PrintResponse> KeloPrinterUsb::usbPrint(const PrintInfoForPrinter& job) {
     }
     if (job.printData.size() > std::numeric_limits<int>::max()) return Future<PrintResponse>::ready(failed);
     const QString closeError = texts.printCloseChannelError;
-    return startWrite([b = *loaded, job, failed, success, closeError] {
+    return startWrite(job.printId, [b = *loaded, job, failed, success, closeError] {
         PrintResponse r = failed;
         const QByteArray path = job.identifier.toUtf8();
         char* handle = b->open(path.constData());

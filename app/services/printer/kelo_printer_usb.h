@@ -57,7 +57,7 @@ private:
     struct Owner;
     Result<std::shared_ptr<const Bridge>> bridge();
     // Runs one job's write on a thread of its own; `write` gives the result.
-    Future<PrintResponse> startWrite(std::function<PrintResponse()> write);
+    Future<PrintResponse> startWrite(qint64 printId, std::function<PrintResponse()> write);
 
     QString library_;
     QString driverServer_;
