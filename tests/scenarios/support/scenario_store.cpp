@@ -61,7 +61,8 @@ bool ScenarioStore::start() {
                                          .brokerPort = broker_.port(),
                                          .brokerUser = QLatin1String(test::MosquittoBroker::user),
                                          .brokerPassword = QLatin1String(test::MosquittoBroker::password),
-                                         .printerAddress = printerAddress});
+                                         .printerAddress = printerAddress,
+                                         .refuseUndeclaredKeys = true});
     if (auto installed = demo_->install(); !installed) {
         error_ = installed.error().message;
         return false;

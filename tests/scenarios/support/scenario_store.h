@@ -44,6 +44,7 @@ public:
     QString apiBase() const { return backend_.baseUrl(); }
     fixture::FixtureBackend& backend() { return backend_; }
     demo::DemoStore& demo() { return *demo_; }
+    const demo::DemoStore* demoStore() const { return demo_.get(); }
     test::MosquittoBroker& broker() { return broker_; }
 
     // The texts of the jobs the receipt printer printed, oldest first.

@@ -89,6 +89,7 @@ protected:
 OrderRefundPage::OrderRefundPage(const OrderRefundArgs& args, QWidget* parent)
     : QWidget(parent), args_(args), flow_(new FullRefundFlow(args.orderId, args.orderType, this)) {
     setObjectName(QStringLiteral("orderRefundPage"));
+    setProperty(kKeloEntryPageProperty, true);  // notices wait until the cashier leaves
     const auto& tr = t().order;
     const auto& fr = tr.fullRefund;
     auto* page = new QWidget;

@@ -5,6 +5,7 @@
 #include "services/db/kelo_db.h"
 #include "services/printer/kelo_print_data_processor.h"
 #include "services/printer/kelo_printer_manager.h"
+#include "services/printer/print_task_ledger.h"
 #include "support/clock_guard.h"
 #include "support/sqlite_lock.h"
 #include "support/test_support.h"
@@ -12,6 +13,7 @@
 #include "utils/preference_store.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -338,6 +340,31 @@ TEST_F(PrintPipelineTest, a_usb_result_after_sign_out_is_dropped_and_the_row_sta
     EXPECT_EQ(r[0].printRes, u"正在打印，尚未收到结果");
 }
 
+// A USB ticket that fails after the cashier signed out: the row says it
+// failed, as the toast told him (a success then stays "printing", since the
+// sign-out drops what the channel reports).
+TEST_F(PrintPipelineTest, a_usb_failure_after_sign_out_is_recorded_as_well_as_told) {
+    QStringList toasts;
+    manager->environment().toast = [&toasts](const QString& text) { toasts << text; };
+    HeldUsb usb;
+    manager->environment().usbPrint = usb.transport();
+    ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"usb-8"_s, 2, u"#LATE-FAIL#"_s, u",\"taskId\":950"_s))).ok());
+    ASSERT_TRUE(waitFor([&] { return usb.units.size() == 1 && !rows().empty() && rows()[0].code == u"PRINTING"; }, 10s));
+    manager->logout();
+    initialised = false;
+    usb.answers[0].resolve({u"PRINTER_PRINT_FAILED"_s, u"打印机连接失败：设备已断开"_s, usb.units[0].printId});
+    ASSERT_TRUE(waitFor([&] { return !rows().empty() && rows()[0].code == u"PRINTER_PRINT_FAILED"; }, 5s))
+        << rows()[0].code.value_or(u"-"_s).toStdString();
+    const auto r = rows();
+    EXPECT_EQ(r[0].isFailed, true);
+    EXPECT_EQ(r[0].printRes, u"打印机连接失败：设备已断开");
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts[0].contains(u"打印机连接失败：设备已断开"_s)) << toasts[0].toStdString();
+    EXPECT_TRUE(tasks()->queuedIds().isEmpty());
+    // Signed out: no receipt goes out now; the task is the back-end's to tell.
+    EXPECT_TRUE(notified.isEmpty());
+}
+
 TEST_F(PrintPipelineTest, a_processor_torn_down_while_its_row_is_written_queues_and_prints_nothing) {
     PrintSink sink(u"127.0.61.50"_s, kPort);
     // The row's answer comes from the database thread on a later turn; the
@@ -460,8 +487,9 @@ TEST_F(PrintPipelineTest, jobs_a_crash_left_are_taken_up_once_queued_ones_printe
 }
 
 // A row an earlier run left queued, made at one time, and the restart at
-// another: only a ticket of the last ten minutes of the same day prints; the
-// others end failed, and their back-end task says so.
+// another: only a ticket of the last ten minutes prints, also across
+// midnight (a business day runs past it); the others end failed, and their
+// back-end task says so.
 TEST_F(PrintPipelineTest, at_a_restart_only_recent_tickets_left_queued_print_and_never_a_hand_over_ticket) {
     manager.reset();
     const QDate day(2026, 3, 10);
@@ -478,7 +506,9 @@ TEST_F(PrintPipelineTest, at_a_restart_only_recent_tickets_left_queued_print_and
         {"#FRESH#", QDateTime(day, QTime(12, 4)), QDateTime(day, QTime(12, 5)), 1, true},
         {"#TEN-MINUTES#", QDateTime(day, QTime(11, 55)), QDateTime(day, QTime(12, 5)), 1, true},
         {"#ELEVEN-MINUTES#", QDateTime(day, QTime(11, 54)), QDateTime(day, QTime(12, 5)), 1, false},
-        {"#YESTERDAY#", QDateTime(day.addDays(-1), QTime(23, 59)), QDateTime(day, QTime(0, 5)), 1, false},
+        {"#BEFORE-MIDNIGHT#", QDateTime(day.addDays(-1), QTime(23, 58)), QDateTime(day, QTime(0, 2)), 1, true},
+        {"#LAST-NIGHT#", QDateTime(day.addDays(-1), QTime(23, 50)), QDateTime(day, QTime(0, 5)), 1, false},
+        {"#YESTERDAY-NOW#", QDateTime(day.addDays(-1), QTime(12, 4)), QDateTime(day, QTime(12, 5)), 1, false},
         {"#HANDOVER#", QDateTime(day, QTime(12, 4, 30)), QDateTime(day, QTime(12, 5)), PrintInfoFromMqtt::kHandoverPrintType, false},
     };
     PrintLogApi api(12, 345, db.get());
@@ -639,6 +669,134 @@ TEST_F(PrintPipelineTest, a_job_the_log_could_not_take_prints_and_its_row_is_wri
     spin(500ms);
     EXPECT_EQ(rows().size(), 1u) << "written once";
     EXPECT_EQ(sink.jobs.size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// How often the sink got a job that carries `marker`.
+int printedWith(const PrintSink& sink, const QByteArray& marker) {
+    int n = 0;
+    for (const QByteArray& job : sink.jobs) n += job.contains(marker) ? 1 : 0;
+    return n;
+}
+
+// A back-end task pushed again prints once: twice at once, again once it
+// printed, again hours later the same day and again after a restart of
+// the engine; a day on it is a task like any other. A task whose print
+// failed prints when it comes again, and so does one this terminal asked the
+// back-end to print again.
+TEST_F(PrintPipelineTest, a_task_pushed_again_the_same_day_prints_once) {
+    PrintSink sink(u"127.0.61.90"_s, kPort);
+    const test::ClockGuard clockGuard(QDateTime(QDate(2026, 3, 10), QTime(23, 40)));
+    const QString job = jobText(0, u"127.0.61.90"_s, 1, u"#TWICE#"_s, u",\"taskId\":7001"_s);
+    const Future<Result<void>> first = tasks()->newTask(job);
+    const Future<Result<void>> second = tasks()->newTask(job);
+    ASSERT_TRUE(await(first).ok());
+    ASSERT_TRUE(await(second).ok());
+    ASSERT_TRUE(waitFor([&] { return sink.jobs.size() == 1 && allFinished() && !notified.isEmpty(); }, 10s)) << state();
+
+    // Each push is followed by a job of its own, which prints after it would have.
+    int probes = 0;
+    auto pushAgain = [&] {
+        const QString probe = u"#PROBE-%1#"_s.arg(++probes);
+        ASSERT_TRUE(await(tasks()->newTask(job)).ok());
+        ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"127.0.61.90"_s, 1, probe))).ok());
+        ASSERT_TRUE(waitFor([&] { return printedWith(sink, probe.toLatin1()) == 1 && allFinished(); }, 10s)) << state();
+    };
+    ASSERT_NO_FATAL_FAILURE(pushAgain());
+    Clock::set(Clock::now().addSecs(3 * 3600));  // past midnight: the same business day
+    ASSERT_NO_FATAL_FAILURE(pushAgain());
+    // A restart of the engine knows the task too.
+    manager = std::make_unique<KeloPrinterManager>(environment());
+    manager->login();
+    ASSERT_NO_FATAL_FAILURE(pushAgain());
+    EXPECT_EQ(printedWith(sink, "#TWICE#"), 1);
+    EXPECT_EQ(notified.size(), 1);
+    std::size_t logged = 0;
+    for (const DbPrintLog& r : rows()) logged += r.body.contains(u"#TWICE#"_s) ? 1 : 0;
+    EXPECT_EQ(logged, 1u);
+
+    // This terminal asked for it to be printed again: it prints, once.
+    manager->allowTaskReprint({7001});
+    ASSERT_TRUE(await(tasks()->newTask(job)).ok());
+    ASSERT_TRUE(await(tasks()->newTask(job)).ok());
+    ASSERT_NO_FATAL_FAILURE(pushAgain());
+    EXPECT_EQ(printedWith(sink, "#TWICE#"), 2);
+
+    // A day after it came last, the task prints like any other.
+    Clock::set(Clock::now().addSecs(25 * 3600));
+    ASSERT_NO_FATAL_FAILURE(pushAgain());
+    EXPECT_EQ(printedWith(sink, "#TWICE#"), 3);
+
+    // A task whose print failed prints when it is pushed again.
+    const QString failing = jobText(0, u"127.0.61.91"_s, 1, u"#FAILED-ONCE#"_s, u",\"taskId\":7002"_s);
+    ASSERT_TRUE(await(tasks()->newTask(failing)).ok());
+    ASSERT_TRUE(waitFor([&] { return allFinished() && notified.size() == 4; }, 10s)) << state();
+    EXPECT_EQ(notified.last().status, 2);
+    PrintSink back(u"127.0.61.91"_s, kPort);
+    ASSERT_TRUE(await(tasks()->newTask(failing)).ok());
+    ASSERT_TRUE(waitFor([&] { return back.jobs.size() == 1 && allFinished(); }, 10s)) << state();
+    EXPECT_TRUE(back.jobs[0].contains("#FAILED-ONCE#"));
+}
+
+// A pushed job without a task id cannot be told from a repeat of itself: it
+// prints, and the engine's log says so.
+TEST_F(PrintPipelineTest, a_pushed_job_without_a_task_id_prints_and_the_log_says_it_has_none) {
+    PrintSink sink(u"127.0.61.92"_s, kPort);
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+        if (QLatin1StringView(context.category) == u"kelo.printer") logged << text;
+    });
+    ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"127.0.61.92"_s, 1, u"#NO-TASK#"_s, u",\"orderNo\":\"SO-NT-1\""_s))).ok());
+    ASSERT_TRUE(waitFor([&] { return sink.jobs.size() == 1 && allFinished(); }, 10s)) << state();
+    qInstallMessageHandler(before);
+    const QStringList told = logged.filter(u"SO-NT-1"_s);
+    ASSERT_EQ(told.size(), 1) << logged.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(told[0].contains(u"without a task id"_s)) << told[0].toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The task file as a crash and a long day leave it: a line cut half way is
+// skipped, tasks older than a day are forgotten, the last word on a task
+// counts, and a file mostly of stale lines is written anew with the rest.
+TEST(PrintTaskLedgerTest, reads_back_the_last_day_skips_a_cut_line_and_drops_stale_lines) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"print_tasks.12.345.log"_s);
+    const QDateTime now(QDate(2026, 3, 11), QTime(0, 2));
+    {
+        PrintTaskLedger ledger(path);
+        for (qint64 id = 1; id <= 200; ++id) ledger.record(id, PrintTaskLedger::State::printed, now.addDays(-2));
+        ledger.record(501, PrintTaskLedger::State::taken, now.addSecs(-240));  // 23:58, still being printed
+        ledger.record(502, PrintTaskLedger::State::taken, now.addSecs(-60));
+        ledger.record(502, PrintTaskLedger::State::failed, now.addSecs(-30));
+        ledger.record(503, PrintTaskLedger::State::printed, now.addSecs(-23 * 3600));
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("504 p 17");  // the crash: no end of line, a time cut short
+    file.close();
+
+    PrintTaskLedger ledger(path);
+    ledger.load(now);
+    EXPECT_EQ(ledger.size(), 3);  // 501, 502 and 503; the cut line's 504 reads as of 1970, long gone
+    EXPECT_TRUE(ledger.isRepeat(501, now));
+    EXPECT_FALSE(ledger.isRepeat(502, now)) << "a failed task is owed its print";
+    EXPECT_TRUE(ledger.isRepeat(503, now));
+    EXPECT_FALSE(ledger.isRepeat(503, now.addSecs(3600 + 1))) << "a day after it came it is new";
+    EXPECT_FALSE(ledger.isRepeat(7, now));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count('\n'), 3) << "the stale lines stayed in the file";
+    file.close();
+    // A reprint asked for lets one push through.
+    ledger.allowOnce(501);
+    EXPECT_FALSE(ledger.isRepeat(501, now));
+    EXPECT_TRUE(ledger.isRepeat(501, now));
 }
 
 }  // namespace

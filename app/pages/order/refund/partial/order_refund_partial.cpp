@@ -71,6 +71,7 @@ QList<qint64> partialRefundLineIds(const QList<qint64>& goods, const QList<qint6
 OrderRefundPartial::OrderRefundPartial(const OrderRefundPartialArgs& args, QWidget* parent)
     : QWidget(parent), args_(args) {
     setObjectName(QStringLiteral("orderRefundPartial"));
+    setProperty(kKeloEntryPageProperty, true);  // notices wait until the cashier leaves
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, KeloColor::white);

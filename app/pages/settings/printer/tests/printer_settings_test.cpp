@@ -26,6 +26,7 @@
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_panel_transition.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tabs.h"
@@ -983,6 +984,65 @@ TEST_F(PrinterSettingsTest, the_failed_print_notice_waits_until_no_dialog_is_ope
     EXPECT_EQ(navigator->dialogCount(), 1);
     navigator->pop();
     ASSERT_TRUE(test::waitFor([&] { return shown; }));
+    manager->printFailedLogNoticeStop();
+}
+
+// Besides a dialog, the notice waits while the cashier enters work on a
+// page (a goods item, a refund, a top-up), types into a field of the page,
+// has a sale on screen, or has just touched the till; it comes once that is
+// over, with nothing he typed lost.
+TEST_F(PrinterSettingsTest, the_failed_print_notice_waits_for_work_on_the_page_and_a_sale_on_screen) {
+    bool sale = false;
+    std::chrono::milliseconds quiet{0};
+    manager->environment().failedTaskIds = [] { return Future<std::optional<QSet<qint64>>>::ready(QSet<qint64>{41}); };
+    manager->environment().showFailedNotice = [&](const QSet<qint64>& ids) {
+        return showPrinterFailedLogNotice(ids, {.saleOnScreen = [&sale] { return sale; }, .quiet = quiet, .recheck = 20ms});
+    };
+    const auto noticeUp = [&] { return qobject_cast<PrinterFailedLogNotice*>(navigator->topRoute()) != nullptr; };
+    QObject receiver;
+    manager->printFailedLogNoticeLoop();
+    // One check held back by `hold`, then let go by `release`: the notice
+    // comes only then, and closes again.
+    const auto heldUntil = [&](const char* what, const std::function<void()>& hold, const std::function<void()>& release) {
+        SCOPED_TRACE(what);
+        hold();
+        bool shown = false;
+        manager->handlePrintFailedLogNotice().then(&receiver, [&](bool r) { shown = r; });
+        test::spin(300ms);
+        EXPECT_FALSE(noticeUp());
+        release();
+        ASSERT_TRUE(test::waitFor([&] { return noticeUp(); }));
+        navigator->pop();
+        ASSERT_TRUE(test::waitFor([&] { return shown; }));
+    };
+
+    auto* entry = new QWidget;
+    entry->setProperty(kKeloEntryPageProperty, true);
+    heldUntil("an entry page", [&] { navigator->pushPage(entry); }, [&] { navigator->pop(); });
+
+    auto* form = new QWidget;
+    auto* name = new QLineEdit(form);
+    auto* other = new QWidget(form);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->move(0, 40);
+    heldUntil(
+        "a field typed in",
+        [&] {
+            navigator->pushPage(form);
+            name->setFocus();
+            ASSERT_TRUE(test::waitFor([&] { return QApplication::focusWidget() == name; }));
+            QTest::keyClicks(name, u"Tea"_s);
+        },
+        [&] {
+            EXPECT_EQ(name->text(), u"Tea"_s);
+            other->setFocus();
+        });
+    navigator->pop();
+
+    heldUntil("a sale on screen", [&] { sale = true; }, [&] { sale = false; });
+
+    quiet = 2000ms;
+    heldUntil("the till just touched", [&] { QTest::keyClick(navigator.get(), Qt::Key_Shift); }, [] {});
     manager->printFailedLogNoticeStop();
 }
 
