@@ -18,6 +18,7 @@
 
 #include "loopback_printer/loopback_printer.h"
 #include "pages/customer/member_deposit/member_sale_widgets.h"
+#include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "pages/on_account/on_account.h"
 #include "pages/on_account/repayment/repayment.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"

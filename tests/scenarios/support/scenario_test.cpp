@@ -154,7 +154,7 @@ void ScenarioTest::SetUp() {
     }
     startScenarioClock();
     ASSERT_TRUE(home_.isValid());
-    store_ = std::make_unique<ScenarioStore>();
+    store_ = std::make_unique<ScenarioStore>(storeOptions());
     ASSERT_TRUE(store_->start()) << store_->error().toStdString();
 }
 

@@ -99,6 +99,8 @@ protected:
     std::unique_ptr<ChildTerminal> runTerminal(const QString& step);
 
     ScenarioStore& store() { return *store_; }
+    // What the store of this scenario has besides the usual (read at SetUp).
+    virtual ScenarioStoreOptions storeOptions() const { return {}; }
     QString home() const { return home_.path(); }
 
 private:

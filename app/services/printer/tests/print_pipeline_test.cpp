@@ -82,7 +82,7 @@ protected:
             notified.append({taskId, status, remark});
             return Future<Result<void>>::ready(notifyAnswers ? Result<void>() : Result<void>(Error::io(u"code 500"_s)));
         };
-        env.net = {.port = kPort, .connectTimeout = 1000ms, .stallTimeout = 1000ms, .lingerTimeout = 300ms};
+        env.net = {.port = kPort, .connectTimeout = 1000ms};
         env.queueGap = 200ms;
         env.drawerWait = 20ms;
         env.receiptInterval = 1h;
@@ -302,9 +302,9 @@ TEST_F(PrintPipelineTest, a_lan_address_with_leading_zeros_prints_on_the_printer
 }
 
 TEST_F(PrintPipelineTest, drawer_kicks_go_out_in_row_order_each_after_the_one_before_it) {
-    // The first printer keeps its connection, so its kick ends only after the
-    // linger time: the second may not be reached before that.
-    PrintSink first(u"127.0.61.40"_s, kPort, PrintSink::Mode::neverClose), second(u"127.0.61.41"_s, kPort),
+    // The first printer holds its kick (paused), so the second may not be
+    // reached before it goes on and the kick ends.
+    PrintSink first(u"127.0.61.40"_s, kPort, PrintSink::Mode::pause, 1), second(u"127.0.61.41"_s, kPort),
         third(u"127.0.61.42"_s, kPort);
     auto row = [](QString address) {
         return StorePrinterRow{.deviceLocation = 1, .ipAddress = std::move(address), .name = u"P"_s, .type = 0, .isConnect = false};
@@ -312,11 +312,15 @@ TEST_F(PrintPipelineTest, drawer_kicks_go_out_in_row_order_each_after_the_one_be
     manager->printerList() = {row(u"127.0.61.40"_s), row(u"127.0.61.41"_s), row(u"127.0.61.42"_s)};
     permissions.insert(u"CheckstandPay.cashDrawer"_s);
     ASSERT_TRUE(await(tasks()->newTask({}, {.cashDrawerOpen = true})).ok());
+    ASSERT_TRUE(waitFor([&] { return first.paused(); }, 10s)) << state();
+    spin(300ms);
+    EXPECT_EQ(second.connections, 0) << "the second kick did not wait for the first";
+    first.resume();
     ASSERT_TRUE(waitFor([&] { return third.connections == 1 && tasks()->idle(); }, 30s))
         << state() << "; connections " << first.connections << ", " << second.connections << ", " << third.connections;
     ASSERT_EQ(first.connections, 1);
     ASSERT_EQ(second.connections, 1);
-    EXPECT_GE(second.acceptedAt[0] - first.acceptedAt[0], 250) << "the second kick did not wait for the first";
+    EXPECT_EQ(first.all(), esc_printer::openCashDrawer()) << "the first kick, whole";
     EXPECT_GE(third.acceptedAt[0], second.acceptedAt[0]);
 }
 
@@ -374,18 +378,28 @@ TEST_F(PrintPipelineTest, a_processor_torn_down_while_its_row_is_written_queues_
     EXPECT_EQ(r[0].code, u"PRINT_QUEUED");
 }
 
-TEST_F(PrintPipelineTest, a_printer_that_never_reads_fails_its_job_and_the_task_is_reported_failed) {
-    PrintSink deaf(u"127.0.61.60"_s, kPort, PrintSink::Mode::stopReading);
+// A printer that stops reading may yet go on: its job is neither failed
+// nor reported while it holds the connection. Switched off with the job
+// unread, it resets the connection: then the failure is told and the task
+// reported failed.
+TEST_F(PrintPipelineTest, a_printer_that_stops_reading_holds_its_job_until_it_goes_and_then_the_task_is_reported_failed) {
+    auto deaf = std::make_unique<PrintSink>(u"127.0.61.60"_s, kPort, PrintSink::Mode::stopReading);
     // More than the printer's and this side's buffers hold: bytes stay unsent.
     const QString big = QString(4 << 20, u'z');
     ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"127.0.61.60"_s, 1, u"#DEAF#"_s + big, u",\"taskId\":901"_s))).ok());
-    ASSERT_TRUE(waitFor([&] { return allFinished(); }, 20s));
+    ASSERT_TRUE(waitFor([&] { return deaf->connections == 1 && !rows().empty() && rows()[0].code == u"PRINTING"; }, 10s))
+        << state();
+    spin(300ms);
+    EXPECT_EQ(rows()[0].code, u"PRINTING") << "failed while the printer held the connection";
+    EXPECT_TRUE(notified.isEmpty());
+    deaf.reset();  // switched off
+    ASSERT_TRUE(waitFor([&] { return allFinished(); }, 20s)) << state();
     const auto r = rows();
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].code, u"PRINTER_PRINT_FAILED");
     const QString message = r[0].printRes.value_or(QString());
     EXPECT_TRUE(message.startsWith(u"打印异常："_s)) << message.toStdString();
-    EXPECT_TRUE(message.contains(u"took no data"_s)) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"reset"_s)) << message.toStdString();
     // The receipt tells the back-end, whose failed tasks the notice shows.
     ASSERT_TRUE(waitFor([&] { return !notified.isEmpty(); }, 5s));
     EXPECT_EQ(notified[0].taskId, 901);
@@ -574,7 +588,7 @@ TEST_F(PrintPipelineTest, every_failed_print_tells_the_cashier_at_once) {
     const Case cases[] = {
         {"refuses", std::nullopt, 1, u"127.0.61.70"_s, 10},
         {"closes half way", PrintSink::Mode::closeAfter, 1, u"127.0.61.71"_s, 8 << 20},
-        {"never reads", PrintSink::Mode::stopReading, 1, u"127.0.61.72"_s, 10},
+        {"resets half way", PrintSink::Mode::resetAfter, 1, u"127.0.61.72"_s, 8 << 20},
         {"invalid address", std::nullopt, 1, u"127.0.61"_s, 10},
         {"bluetooth", std::nullopt, 3, u"00:11:22:33:44:66"_s, 10},
         {"usb device gone", std::nullopt, 2, missingDevice, 10},

@@ -6,6 +6,7 @@
 // the device list; screenshots of every screen in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "support/cashier.h"
+#include "support/clock_guard.h"
 #include "support/layout_check.h"
 
 #include <QScrollArea>
@@ -1108,7 +1109,30 @@ TEST_F(PrinterSettingsTest, the_device_list_counts_filled_rows_and_refuses_an_em
     EXPECT_EQ(devices->input(2)->text(), u"dev-7"_s);
     devices->confirm();
     EXPECT_TRUE(called);
-    EXPECT_EQ(handed, (QList<QString>{u"dev-7"_s}));
+    // Every row in its order, the one left empty too.
+    EXPECT_EQ(handed, (QList<QString>{QString(), u"dev-7"_s}));
+}
+
+// A row added is keyed by the clock's time in milliseconds, with an empty
+// id that leaves the count alone; a second added within the same
+// millisecond keeps a key of its own, so typing fills only its own row.
+TEST_F(PrinterSettingsTest, an_added_device_row_is_keyed_by_the_time_and_keeps_a_key_of_its_own) {
+    const test::ClockGuard clock(QDateTime(QDate(2027, 3, 14), QTime(10, 30, 0, 250)));
+    const qint64 now = Clock::now().toMSecsSinceEpoch();
+    auto* devices = openDialog(new PrinterDeviceManager({u"A1"_s}, u"dev-7"_s, {}));
+    devices->add();
+    devices->add();
+    ASSERT_EQ(devices->devices().size(), 3);
+    EXPECT_EQ(devices->devices()[0].id, 1);
+    EXPECT_EQ(devices->devices()[1].id, now);
+    EXPECT_EQ(devices->devices()[2].id, now + 1);
+    EXPECT_EQ(devices->validCount(), 1);
+    devices->type(now + 1, u"B2"_s);
+    EXPECT_EQ(devices->devices()[1].deviceId, QString());
+    EXPECT_EQ(devices->devices()[2].deviceId, u"B2"_s);
+    EXPECT_EQ(devices->validCount(), 2);
+    ASSERT_NE(devices->input(now), nullptr);
+    EXPECT_EQ(devices->input(now)->text(), QString());
 }
 
 TEST_F(PrinterSettingsTest, a_device_id_typed_across_the_footer_catching_up_keeps_its_field_and_every_key) {
