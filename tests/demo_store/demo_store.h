@@ -220,6 +220,10 @@ public:
     // store and cashier: {"userId", "userName", "mobile", "signInTime" (the
     // terminal's store sign-in, "" before one), "storeId", "storeName"}.
     std::function<Json()> signedIn;
+    // The reservations area: a seated booking's paid deposit spent on its
+    // table's bill at the checkout, `used` of it paying the bill and
+    // `givenBack` (what it held beyond the bill) handed back to the guest.
+    std::function<void(qint64 bookingId, double used, double givenBack)> bookingDepositUsed;
     // The printers area: keeps a print job that the store pushed as a print
     // task (waiting until the terminal reports it) and gives its task id.
     std::function<qint64(const Json& job)> addPrintTask;
