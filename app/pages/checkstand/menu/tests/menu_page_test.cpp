@@ -696,15 +696,18 @@ TEST_F(MenuPage, a_redemption_panel_is_kept_and_opens_afresh_each_time_its_key_i
         ASSERT_TRUE(test::waitFor([&] { return page->currentPanel() == page->panel(key); }));
     };
 
-    auto* couponPanel = qobject_cast<CouponVerifyDetail*>(page->panel(u"couponVerifyDetail"_s));
-    ASSERT_NE(couponPanel, nullptr);
+    // The page's panel, before its key was ever chosen.
+    const QPointer<CouponVerifyDetail> kept = qobject_cast<CouponVerifyDetail*>(page->panel(u"couponVerifyDetail"_s));
+    ASSERT_TRUE(kept);
     ASSERT_NO_FATAL_FAILURE(redeem(couponVerifyConfigProvider, u"88990011"_s, u"couponVerifyDetail"_s));
+    test::flushDeletes();
+    ASSERT_TRUE(kept) << "the panel was made anew as its key was chosen";
+    ASSERT_EQ(page->currentPanel(), kept.data());
     ASSERT_TRUE(test::waitFor([&] { return sent(couponPath) == 2; })) << "the panel asks for its code once more";
-    auto* name = couponPanel->findChild<QLabel*>(u"couponName"_s);
+    auto* name = kept->findChild<QLabel*>(u"couponName"_s);
     EXPECT_EQ(name->text(), u"满30减5元优惠券"_s);
-    const QPointer<CouponVerifyDetail> kept(couponPanel);
-    test::HeldWidgets held(couponPanel);
-    test::tap(couponPanel->footer()->cancelButton());
+    test::HeldWidgets held(kept.data());
+    test::tap(kept->footer()->cancelButton());
     ASSERT_TRUE(test::waitFor([&] { return page->currentPanel() == page->goodsList(); }));
     // Another code: the same panel, with the new holder's coupon.
     ASSERT_NO_FATAL_FAILURE(redeem(couponVerifyConfigProvider, u"88990022"_s, u"couponVerifyDetail"_s));
@@ -717,11 +720,15 @@ TEST_F(MenuPage, a_redemption_panel_is_kept_and_opens_afresh_each_time_its_key_i
     EXPECT_TRUE(test::waitFor([&] { return name->text() == u"新人免费饮品券"_s; })) << name->text().toStdString();
 
     // The points mall: a pick, back, the same order again starts from its defaults.
-    auto* mallPanel = qobject_cast<IntegralMallVerifyDetail*>(page->panel(u"integralMallVerifyDetail"_s));
-    ASSERT_NE(mallPanel, nullptr);
+    const QPointer<IntegralMallVerifyDetail> mallPanel =
+        qobject_cast<IntegralMallVerifyDetail*>(page->panel(u"integralMallVerifyDetail"_s));
+    ASSERT_TRUE(mallPanel);
     const auto attrs = [&] { return scope.read(integralMallGoodsSelectedAttrsProvider); };
     for (int opening = 0; opening < 2; ++opening) {
         ASSERT_NO_FATAL_FAILURE(redeem(integralMallConfigProvider, u"0012345678"_s, u"integralMallVerifyDetail"_s));
+        test::flushDeletes();
+        ASSERT_TRUE(mallPanel) << "opening " << opening << ": the panel was made anew";
+        ASSERT_EQ(page->currentPanel(), mallPanel.data());
         ASSERT_TRUE(test::waitFor([&] {
             return sent(mallPath) == 2 * (opening + 1) && attrs()->state().size() == 1 && attrs()->state()[0]->id == 11;
         })) << "opening " << opening << ": the defaults of the panel's own fetch";
@@ -731,7 +738,7 @@ TEST_F(MenuPage, a_redemption_panel_is_kept_and_opens_afresh_each_time_its_key_i
         test::tap(mallPanel->footer()->cancelButton());
         ASSERT_TRUE(test::waitFor([&] { return page->currentPanel() == page->goodsList(); }));
         test::flushDeletes();
-        EXPECT_EQ(page->panel(u"integralMallVerifyDetail"_s), mallPanel);
+        EXPECT_EQ(page->panel(u"integralMallVerifyDetail"_s), mallPanel.data());
     }
 }
 
