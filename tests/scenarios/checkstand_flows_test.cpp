@@ -44,6 +44,13 @@ protected:
         EXPECT_TRUE(found) << shown().toStdString();
         return found ? panel : nullptr;
     }
+    // No switch between the menu's panels is still playing its picture over them.
+    static bool panelsAtRest() {
+        for (QWidget* top : CashierTerminal::windows())
+            for (QWidget* w : top->findChildren<QWidget*>(u"panelTransition"_s))
+                if (w->isVisible()) return false;
+        return true;
+    }
     template <typename Panel>
     bool panelGone(const QString& step) {
         return terminal().waitUntil([&] { return terminal().findShown<Panel>() == nullptr; }, step);
@@ -109,6 +116,7 @@ TEST_F(CheckstandFlows, each_code_opens_the_same_redemption_panel_afresh) {
             return asked == 2;
         },
         u"the panel's own refresh"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return panelsAtRest(); }, u"the panel's switch played"_s));
     terminal().screenshot(u"member_coupon_panel_reopened"_s);
     terminal().tapText(u"确认核销"_s);
     terminal().expectNotLoading(u"after the coupon's redemption"_s);
