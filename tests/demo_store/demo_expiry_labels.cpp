@@ -66,20 +66,70 @@ QByteArray expiryBrandMark() {
     return bytes;
 }
 
-QString nameOf(const Json& rows, QStringView idKey, qint64 id) {
+const Json* rowOf(const Json& rows, QStringView idKey, qint64 id) {
     for (const Json& row : rows.toArray())
-        if (row[idKey].toInt() == id) return row[u"name"].toString();
-    return {};
+        if (row[idKey].toInt() == id) return &row;
+    return nullptr;
 }
 
-// One label as the back-end renders it: a few text items placed in dots.
-Json labelJob(const Json& printer, const QString& name, const QString& shelfLife, qint64 copies, qint64 paperType,
-              const QString& address) {
+// A date-time element's text in the template's format.
+QString labelTime(const QDateTime& at, qint64 format) {
+    switch (format) {
+    case 0: return at.toString(u"yyyy-MM-dd HH:mm"_s);
+    case 2: return at.toString(u"yyyy-MM-dd"_s);
+    case 3: return at.toString(u"MM-dd"_s);
+    default: return at.toString(u"MM-dd HH:mm"_s);
+    }
+}
+
+// The instant a row made at `made` expires: its shelf life in hours, days,
+// months or years; none without a shelf life.
+std::optional<QDateTime> expiryOf(const Json& row, const QDateTime& made) {
+    const qint64 value = row[u"shelfLifeValue"].toInt();
+    if (value < 1) return std::nullopt;
+    switch (row[u"shelfLifeUnit"].toInt()) {
+    case 1: return made.addSecs(value * 3600);
+    case 2: return made.addDays(value);
+    case 3: return made.addMonths(int(value));
+    case 4: return made.addYears(int(value));
+    default: return std::nullopt;
+    }
+}
+
+QString amountText(qint64 value, qint64 unit, std::initializer_list<const char16_t*> units) {
+    if (value < 1 || unit < 1 || unit > qint64(units.size())) return {};
+    return QString::number(value) + QString::fromUtf16(units.begin()[unit - 1]);
+}
+
+// One label as the back-end renders it from the template of its size: the
+// open text elements, each placed in dots, the row's data in them and the
+// times taken when the label is printed.
+Json labelJob(const Json& printer, const Json& templ, const Json& row, const QDateTime& made, qint64 copies,
+              qint64 paperType, const QString& address) {
     Json body = Json::array();
-    qint64 y = 10;
-    for (const QString& line : QStringList{name, shelfLife, u"2026-12-19 10:30"_s}) {
-        body.append(Json::object({{"open", true}, {"value", line}, {"x", qint64(10)}, {"y", y}}));
-        y += 40;
+    const std::optional<QDateTime> expiry = expiryOf(row, made);
+    const Json& elements = templ[u"printLabelInfo"];
+    for (const auto& [key, e] : elements.toObject()) {
+        if (!e.isObject() || !e[u"open"].toBool()) continue;
+        const QString value = e[u"value"].isString() ? e[u"value"].toString() : QString();
+        const QString label = e[u"hideLabel"].toInt() == 1 ? QString() : e[u"label"].toString();
+        QString content;
+        if (key == u"labelName") content = value.isEmpty() ? u"效期标签"_s : value;
+        else if (key == u"goodsName") content = row[u"name"].toString();
+        else if (key == u"printTime") content = labelTime(made, e[u"timeFormat"].toInt());
+        else if (key == u"expireDate") content = expiry ? labelTime(*expiry, e[u"timeFormat"].toInt()) : QString();
+        else if (key == u"shelfLift")
+            content = amountText(row[u"shelfLifeValue"].toInt(), row[u"shelfLifeUnit"].toInt(), {u"小时", u"天", u"个月", u"年"});
+        else if (key == u"expiryReminder")
+            content = amountText(row[u"expiryReminderValue"].toInt(), row[u"expiryReminderUnit"].toInt(), {u"分钟", u"小时", u"天"});
+        else if (key == u"saveType") content = row[u"saveType"].toString();
+        else if (key == u"printSet" || key == u"printerSet" || key == u"barCode" || key == u"customImg") continue;
+        else content = value;
+        if (content.isEmpty()) continue;
+        body.append(Json::object({{"open", true},
+                                  {"value", key == u"labelName" || key == u"customText" ? content : label + content},
+                                  {"x", qint64(e[u"x"].toReal())},
+                                  {"y", qint64(e[u"y"].toReal())}}));
     }
     return Json::object({{"type", qint64(1)},
                          {"body", QString::fromUtf8(Json::write(body))},
@@ -126,15 +176,19 @@ void installExpiryLabelRules(DemoStore& store) {
             if (!printer) return DemoStore::refuse(40400, u"打印机不存在"_s);
             const qint64 copies = std::clamp<qint64>(body[u"number"].toInt(), 1, 999);
             const qint64 paper = body[u"paperType"].toInt();
+            Json templ;
+            for (const Json& t : seed[u"templates"].toArray())
+                if (t[u"paperType"].toInt() == paper) templ = t;
+            if (!templ.isObject()) return DemoStore::refuse(40400, u"该尺寸暂无效期贴模板"_s);
             Json jobs = Json::array();
             const QString address = store.options().printerAddress;
+            const QDateTime made = store.now();
             if (body[u"isTest"].toBool()) {
-                jobs.append(labelJob(*printer, u"测试打印"_s, QString(), 1, paper, address));
+                jobs.append(labelJob(*printer, templ, Json::object({{"name", u"测试打印"_s}}), made, 1, paper, address));
             } else {
-                for (const Json& id : body[u"ids"].toArray()) {
-                    const QString name = nameOf(seed[rowsKey], idKey, id.toInt());
-                    if (!name.isEmpty()) jobs.append(labelJob(*printer, name, u"保质期"_s, copies, paper, address));
-                }
+                for (const Json& id : body[u"ids"].toArray())
+                    if (const Json* row = rowOf(seed[rowsKey], idKey, id.toInt()))
+                        jobs.append(labelJob(*printer, templ, *row, made, copies, paper, address));
             }
             return DemoStore::ok(Json::object({{"printData", jobs}}));
         };

@@ -114,17 +114,18 @@ void forChannels(DemoStore& store, const Json& seed, const Json& body, F&& chang
 
 // The booking channel keeps each spec's stock per booking date, under
 // "goodsId:specId:date"; a date not yet set has the spec's own stock (the
-// first date a little less, so the dates differ).
+// first date a little less, so the dates differ). The dates offered are
+// today and the days after it, as many as the seed's "bookingDays".
 QString bookingKey(qint64 goodsId, qint64 specId, const QString& date) {
     return QString::number(goodsId) + u':' + QString::number(specId) + u':' + date;
 }
 
-Json stockRows(const Json& goods, qint64 channel, const Json& seed, const Json& state) {
+Json stockRows(const Json& goods, qint64 channel, const Json& seed, const Json& state, const QDate& today) {
     Json::Array rows;
     const QList<QString> dates = [&] {
         QList<QString> d;
         if (channel == 3)
-            for (const Json& v : seed[u"bookingDates"].toArray()) d << v.toString();
+            for (qint64 i = 0; i < seed[u"bookingDays"].toInt(); ++i) d << today.addDays(i).toString(u"yyyy-MM-dd"_s);
         if (d.isEmpty()) d << QString();
         return d;
     }();
@@ -335,7 +336,7 @@ void installGoodsSaleRules(DemoStore& store) {
         if (!g) return DemoStore::refuse(404001, u"商品不存在"_s);
         return DemoStore::ok(Json::object({{"data", Json::object({{"channel", channel}, {"goodsId", intOf(*g, u"goodsId")},
                                                                    {"storeId", qi(r, u"storeId", 0)},
-                                                                   {"storeSpec", stockRows(*g, channel, seed, state)}})}}));
+                                                                   {"storeSpec", stockRows(*g, channel, seed, state, store.now().date())}})}}));
     });
 
     store.on("POST", u"api/goods/v1/store/goods/set-stock"_s, [&store, seed](const fixture::RecordedRequest& r) {

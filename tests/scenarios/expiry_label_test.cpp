@@ -8,6 +8,7 @@
 #include "pages/expiry_label/state/expiry_label_state.h"
 #include "support/side_menu_steps.h"
 #include "support/test_support.h"
+#include "utils/clock.h"
 #include "widgets/business/global_menu.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -60,6 +61,9 @@ TEST_F(ExpiryLabelScenario, a_ticked_goods_is_printed_on_the_loopback_label_prin
         [&] { return page->printState()->state().selectedPrinter && page->printState()->state().selectedPrinter->id == 9005; },
         u"the label printer chosen"_s));
 
+    // The store renders the label when it is asked: made now on the
+    // scenario's clock, expiring after the goods' four hours.
+    const QDateTime before = Clock::now();
     terminal().tap(page->startButton(), u"Start Print"_s);
     const QString call = u"api/goods/v1/goods/expiry-label-print"_s;
     ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(call).size() == 1; }, u"the print request"_s));
@@ -78,6 +82,16 @@ TEST_F(ExpiryLabelScenario, a_ticked_goods_is_printed_on_the_loopback_label_prin
     const bool printed = test::waitFor([&] { return !labels().isEmpty(); }, kPatience);
     if (!printed) terminal().failWithScreenshot(u"expiry_label_not_printed"_s, store().printed().join(u"\n---\n"));
     ASSERT_TRUE(printed);
+    const QDateTime after = Clock::now();
+    const QString label = labels().first();
+    const auto stamped = [&](const QString& prefix, qint64 offsetSecs) {
+        for (QDateTime at = before; at <= after.addSecs(60); at = at.addSecs(60))
+            if (label.contains(prefix + at.addSecs(offsetSecs).toString(u"MM-dd HH:mm"_s))) return true;
+        return false;
+    };
+    EXPECT_TRUE(stamped(u"制作:"_s, 0)) << label.toStdString();
+    EXPECT_TRUE(stamped(u"到期:"_s, 4 * 3600)) << label.toStdString();
+    EXPECT_TRUE(label.contains(u"保质期:4小时"_s)) << label.toStdString();
     terminal().screenshot(u"expiry_label_printed"_s);
     terminal().expectSettled(u"after the label"_s);
 }

@@ -1,0 +1,72 @@
+// The demo store's back-office data dates itself by the store's clock: the
+// booking stock offers today and the days after it, whatever day it is.
+#include "api_test_support.h"
+#include "demo_store/demo_store.h"
+#include "request/kelo_http_manager.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DemoBackOfficeTest : public test::ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        store = std::make_unique<demo::DemoStore>(
+            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR), .now = [this] { return now; }});
+        ASSERT_TRUE(store->install().ok());
+    }
+    Json get(const QString& path, const KeloHttpManager::QueryParameters& query) {
+        auto r = await(KeloHttpManager::instance().request(path, KeloHttpMethod::get, {}, query, false));
+        return r ? *r : Json();
+    }
+    QDateTime now;
+    std::unique_ptr<demo::DemoStore> store;
+};
+
+TEST_F(DemoBackOfficeTest, the_booking_stock_offers_today_and_the_days_after) {
+    for (const QDateTime& at : {QDateTime(QDate(2027, 3, 14), QTime(0, 5)), QDateTime(QDate(2027, 12, 31), QTime(23, 58))}) {
+        now = at;
+        const Json answer = get(u"api/goods/v1/store/goods/get-stock"_s,
+                                {{u"storeId"_s, Json(1)}, {u"goodsId"_s, Json(8)}, {u"channel"_s, Json(3)}});
+        ASSERT_EQ(answer[u"code"].toInt(), 0) << Json::write(answer).toStdString();
+        QStringList dates;
+        for (const Json& row : answer[u"data"][u"data"][u"storeSpec"].toArray())
+            if (row[u"specId"].toInt() == 81) dates << row[u"bookingDate"].toString();
+        QStringList wanted;
+        for (int i = 0; i < 6; ++i) wanted << now.date().addDays(i).toString(u"yyyy-MM-dd"_s);
+        EXPECT_EQ(dates, wanted) << now.toString(Qt::ISODate).toStdString();
+    }
+}
+
+Json seedBody(const QString& file) {
+    QFile f(QStringLiteral(KELO_DEMO_SEED_DIR) + u'/' + file);
+    if (!f.open(QIODevice::ReadOnly)) return Json();
+    const Result<Json> all = Json::parse(f.readAll());
+    return all && !all->toArray().empty() ? all->toArray().front()[u"body"][u"data"] : Json();
+}
+
+// The README is what a tester reads: it names every code the demo asks for.
+TEST_F(DemoBackOfficeTest, the_readme_names_the_codes_a_tester_needs) {
+    QFile f(QStringLiteral(KELO_DEMO_SEED_DIR) + u"/../../../README.md"_s);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString readme = QString::fromUtf8(f.readAll()).simplified();
+    QStringList codes{seedBody(u"save_liquor.json"_s)[u"smsCode"].toString()};
+    const Json bills = seedBody(u"deposit_bills.json"_s);
+    for (const Json& t : bills[u"tickets"].toArray()) codes << t[u"ticketNumber"].toString();
+    ASSERT_EQ(codes.size(), 3);
+    for (const QString& code : codes) {
+        ASSERT_FALSE(code.isEmpty());
+        EXPECT_TRUE(readme.contains(code)) << code.toStdString();
+    }
+    EXPECT_TRUE(readme.contains(u"SMS code " + codes.first())) << "the take-out's SMS code";
+}
+
+}  // namespace
