@@ -272,7 +272,7 @@ TEST_F(OrderSubmitTest, status_answers_that_say_nothing_are_failed_checks_and_ne
     }
 }
 
-TEST_F(OrderSubmitTest, ten_failed_checks_slow_the_poll_down_silently_and_retry_asks_the_order_first) {
+TEST_F(OrderSubmitTest, ten_failed_checks_slow_the_poll_down_tell_the_cashier_and_retry_asks_the_order_first) {
     request->state().wechatScanned = true;
     confirmed();
     answer(kSubmit, submitted(701, false));
@@ -284,13 +284,15 @@ TEST_F(OrderSubmitTest, ten_failed_checks_slow_the_poll_down_silently_and_retry_
     for (int i = 0; i < 100 && submit->poller().checksSent() < 10; ++i) runFor(3000);
     const int received = sent(kCheck);  // (Qt may resend a dropped query once; not a check of the poll)
     runFor(60000);
-    // From the tenth failure on the poll asks every 15 s, without a word: the
-    // dialog keeps waiting, and a payment made meanwhile would still be found.
+    // From the tenth failure on the poll asks every 15 s: the dialog keeps
+    // waiting, told once that the result cannot be read (check the network),
+    // and a payment made meanwhile would still be found.
     EXPECT_EQ(submit->poller().checksSent(), 14);
     EXPECT_GT(sent(kCheck), received) << "still asking after the tenth failure";
     EXPECT_TRUE(submit->poller().running());
     EXPECT_TRUE(submit->poller().slowedDown());
-    EXPECT_FALSE(ended) << "nothing was told to the dialog";
+    EXPECT_FALSE(ended) << "the dialog keeps waiting";
+    EXPECT_EQ(dialogs.notes, (QList<PayResult>{{PayStatus::loading, t().settlement.runtime.networkError}}));
     EXPECT_TRUE(routes.routes.isEmpty());
     EXPECT_TRUE(cleared.isEmpty());
     EXPECT_TRUE(submit->submitBusy()) << "the payment is still under way";
@@ -319,6 +321,26 @@ TEST_F(OrderSubmitTest, ten_failed_checks_slow_the_poll_down_silently_and_retry_
     EXPECT_EQ(backend.requestsTo(QString::fromLatin1(kCheck)).front().query.toStdString(), "memberId=0&orderId=701&isQuery=true");
     EXPECT_FALSE(submit->openPayOrder());
     EXPECT_EQ(cleared, QList<bool>{true}) << "the sale is closed up as paid";
+}
+
+// The back-end answers again after the tenth failed check: the dialog is
+// told that the result can be read again (the note goes), and the payment
+// made meanwhile is found.
+TEST_F(OrderSubmitTest, a_check_answered_after_the_slow_down_takes_the_note_back_and_finds_the_payment) {
+    request->state().wechatScanned = true;
+    confirmed();
+    answer(kSubmit, submitted(703, false));
+    answer(kPay, payAnswer(true, false));
+    answer(kCheck, checkedFor(703, true));
+    answer(kCheck, checkedFor(703, false), 1);
+    rule({.path = QString::fromLatin1(kCheck), .status = 502, .rawBody = QByteArray("<html>502</html>"), .times = 10});
+    EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::succeed);
+    EXPECT_EQ(dialogs.notes, (QList<PayResult>{{PayStatus::loading, t().settlement.runtime.networkError},
+                                               {PayStatus::loading, std::nullopt}}));
+    EXPECT_EQ(sent(kCheck), 12);
+    EXPECT_EQ(sent(kPay), 1);
+    EXPECT_FALSE(submit->poller().running());
+    EXPECT_FALSE(submit->openPayOrder());
 }
 
 TEST_F(OrderSubmitTest, retry_settles_the_earlier_order_before_anything_new_is_sent) {
