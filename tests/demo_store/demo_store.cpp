@@ -17,7 +17,10 @@ namespace kelo::demo {
 DemoStore::DemoStore(fixture::FixtureBackend& backend, DemoStoreOptions options, QObject* parent)
     : QObject(parent), backend_(backend), options_(std::move(options)) {}
 
-DemoStore::~DemoStore() = default;
+DemoStore::~DemoStore() {
+    // The back-end may outlive the store: its check must not reach it then.
+    backend_.setRequestCheck(&refusalOf);
+}
 
 Result<void> DemoStore::install() {
     if (!options_.seedFolder.isEmpty()) {
@@ -27,7 +30,12 @@ Result<void> DemoStore::install() {
     if (auto state = loadState(); !state) return state.error();
     // Every request is read as the back-end reads it before any rule answers.
     if (const auto& contracts = requestContracts(); !contracts) return contracts.error();
-    backend_.setRequestCheck(&refusalOf);
+    // A lapsed sign-in is refused before the request is read at all.
+    backend_.setRequestCheck([this](const fixture::RecordedRequest& r) -> std::optional<fixture::FixtureReply> {
+        if (lapsedSignIn)
+            if (auto lapsed = lapsedSignIn(r)) return lapsed;
+        return refusalOf(r);
+    });
     installAccountRules(*this);
     installIcCardRules(*this);
     installSaleRules(*this);
@@ -111,6 +119,8 @@ DemoStore::Handler DemoStore::handlerOf(const QByteArray& method, const QString&
 }
 
 std::optional<fixture::FixtureReply> DemoStore::respond(const fixture::RecordedRequest& request) const {
+    if (lapsedSignIn)
+        if (auto lapsed = lapsedSignIn(request)) return lapsed;
     if (auto refusal = refusalOf(request)) return refusal;
     const QString path = fixture::normalizedPath(request.path);
     for (qsizetype i = routes_.size() - 1; i >= 0; --i)

@@ -210,6 +210,13 @@ public:
     // store and cashier: {"userId", "userName", "mobile", "signInTime" (the
     // terminal's store sign-in, "" before one), "storeId", "storeName"}.
     std::function<Json()> signedIn;
+    // The account area: the signed-in account's token lapses at the store,
+    // as one past its expiry does: every later request that carries it is
+    // refused with the back-end's code 101101 before any rule reads it,
+    // until the account signs in again, which hands out a new token.
+    std::function<void()> expireSignIn;
+    // The refusal of a request whose token has lapsed (none for any other).
+    std::function<std::optional<fixture::FixtureReply>(const fixture::RecordedRequest&)> lapsedSignIn;
     // The printers area: keeps a print job that the store pushed as a print
     // task (waiting until the terminal reports it) and gives its task id.
     std::function<qint64(const Json& job)> addPrintTask;
