@@ -613,10 +613,13 @@ bool OrderSubmitRp::autoBack(PayStatus payStatus, PaySituation situation) {
 QString OrderSubmitRp::saleKey() const {
     const OrderConfirmModel* a = answer();
     if (!a) return {};
+    // The lines by what they are (their md5 names the store, the cashier, the
+    // goods and every choice) and how many, not by their server cart's ids:
+    // each post of the bag makes those anew, and the same bag posted again
+    // after a lapsed sign-in or a restart is the same sale.
     QStringList lines;
     for (const AssistantConfirmOrderGoods& g : a->goods)
-        lines << QString::number(g.cartId) + u':' + g.md5 + u':' + QString::number(g.total) + u':' +
-                     Decimal::dropZero(Number(g.weightValue));
+        lines << g.md5 + u':' + QString::number(g.total) + u':' + Decimal::dropZero(Number(g.weightValue));
     return lines.join(u'|') + u'@' + Decimal::dropZero(Number(bill_.state().needPayPrice));
 }
 

@@ -424,17 +424,31 @@ TEST_F(OrderSubmitTest, retry_settles_the_earlier_order_before_anything_new_is_s
 }
 
 // The held order outlives the page and a restart, and a payment that comes
-// late closes up the sale it was made for only: the same sale (its cart and
-// amount) is paid after all; a different sale is submitted as itself and the
-// cashier is told of the earlier order's payment.
+// late closes up the sale it was made for only: the same sale (its lines and
+// amount, posted to the server cart again, whose line ids are new) is paid
+// after all; a different sale is submitted as itself and the cashier is told
+// of the earlier order's payment.
 TEST_F(OrderSubmitTest, the_held_order_outlives_a_restart_and_closes_up_only_its_own_sale) {
     const struct {
         const char* what;
         double nextPay;  // the amount of the sale at the checkout after the restart
+        qint64 teas;     // and its teas
         bool sameSale;
     } cases[] = {
-        {"the same sale again", 47, true},
-        {"the next customer's sale", 30, false},
+        {"the same sale again", 47, 2, true},
+        {"the next customer's sale", 30, 2, false},
+        {"one more tea at the same amount", 47, 3, false},
+    };
+    // The confirm answer's goods: the teas on a server cart line of `cartId`.
+    const auto withTeas = [this](qint64 cartId, qint64 teas) {
+        OrderConfirmInterface a = confirm->state();
+        AssistantConfirmOrderGoods g;
+        g.cartId = cartId;
+        g.md5 = QStringLiteral("a1b2c3");
+        g.total = teas;
+        a.data->goods = {g};
+        confirm->setState(a);
+        bill->recompute(request->state(), confirm->answer());
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
@@ -447,6 +461,7 @@ TEST_F(OrderSubmitTest, the_held_order_outlives_a_restart_and_closes_up_only_its
         resetCheckout();
         request->state().wechatScanned = true;
         confirmed(47);
+        withTeas(5001, 2);
         answer(kSubmit, submitted(703, false));
         answer(kPay, payAnswer(true, false));
         // The check fails before the pay call: refused, the page goes back to the menu.
@@ -469,6 +484,7 @@ TEST_F(OrderSubmitTest, the_held_order_outlives_a_restart_and_closes_up_only_its
         rule({.path = QString::fromLatin1(kCheck), .action = FixtureAction::Drop, .times = 1});
         answer(kSubmit, submitted(704, true));
         confirmed(c.nextPay);
+        withTeas(5002, c.teas);
         EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::loading) << c.what;
         EXPECT_EQ(sent(kSubmit), 0) << c.what;
         EXPECT_TRUE(routes.routes.isEmpty()) << c.what;
