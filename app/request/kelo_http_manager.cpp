@@ -5,6 +5,7 @@
 #include "request/kelo_env_config.h"
 #include "router/navigator.h"
 #include "utils/device_id.h"
+#include "utils/freed_memory.h"
 #include "utils/preference_store.h"
 
 #include <QCoreApplication>
@@ -14,10 +15,6 @@
 #include <QNetworkRequest>
 #include <QThread>
 #include <QThreadPool>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <QTimer>
 #include <QUrl>
 
@@ -637,11 +634,6 @@ constexpr qsizetype kReturnMemoryFrom = 4 * 1024 * 1024;
 // Answers from this size on are parsed on several threads.
 constexpr qsizetype kSpreadFrom = 4 * 1024 * 1024;
 
-void returnFreedMemory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
 }  // namespace
 
 bool KeloHttpManager::isUnansweredCode(qint64 code) {
