@@ -220,6 +220,7 @@ TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record
     EXPECT_EQ(preview().handoverRecordsId, 0);
 
     PadCashStoreHandoverRecordsListNewReq query;
+    query.date = {QDate(2025, 3, 14).startOfDay(), QDate(2025, 3, 14).startOfDay()};
     query.handoverTime = handoverRangeText(QDate(2025, 3, 14), QDate(2025, 3, 14));
     const auto list = await(api.padCashStoreHandoverRecordsListNewGet(query));
     ASSERT_TRUE(list) << list.error().message.toStdString();
@@ -227,6 +228,7 @@ TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record
     EXPECT_EQ(list->data->list[0].id, p.handoverRecordsId);
     EXPECT_DOUBLE_EQ(list->data->list[0].incomePrice, 20.0);
     EXPECT_EQ(list->data->list[0].duration, u"12小时30分"_s);
+    query.date = {QDate(2025, 3, 15).startOfDay(), QDate(2025, 3, 16).startOfDay()};
     query.handoverTime = handoverRangeText(QDate(2025, 3, 15), QDate(2025, 3, 16));
     EXPECT_EQ(await(api.padCashStoreHandoverRecordsListNewGet(query))->data->list.size(), 0);
 
@@ -366,6 +368,8 @@ TEST_F(DemoShiftStateTest, a_handed_over_shift_and_the_print_tasks_stay_so_after
     const QString handover = u"api/store/v1/assistant/handover/"_s;
     EXPECT_FALSE(dataOf(restarted, "GET", handover + u"padCashStoreHandoverOpenCheck"_s)[u"isOpen"].toBool());
     QUrlQuery all;  // every cashier's records of any day, as the records page asks
+    all.addQueryItem(u"date"_s, u"2000-01-01T00:00:00.000"_s);
+    all.addQueryItem(u"date"_s, u"2099-12-31T00:00:00.000"_s);
     all.addQueryItem(u"handoverTime"_s, u"[\"2000-01-01 00:00:00\", \"2099-12-31 23:59:59\"]"_s);
     all.addQueryItem(u"page"_s, u"1"_s);
     all.addQueryItem(u"pageSize"_s, u"20"_s);
