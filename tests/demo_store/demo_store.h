@@ -227,6 +227,10 @@ public:
     std::function<void()> expireSignIn;
     // The refusal of a request whose token has lapsed (none for any other).
     std::function<std::optional<fixture::FixtureReply>(const fixture::RecordedRequest&)> lapsedSignIn;
+    // The reservations area: a seated booking's paid deposit spent on its
+    // table's bill at the checkout, `used` of it paying the bill and
+    // `givenBack` (what it held beyond the bill) handed back to the guest.
+    std::function<void(qint64 bookingId, double used, double givenBack)> bookingDepositUsed;
     // The printers area: keeps a print job that the store pushed as a print
     // task (waiting until the terminal reports it) and gives its task id.
     std::function<qint64(const Json& job)> addPrintTask;

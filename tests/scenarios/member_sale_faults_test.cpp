@@ -21,6 +21,7 @@
 #include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "pages/on_account/on_account.h"
 #include "pages/on_account/repayment/repayment.h"
+#include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "support/store_faults.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_dialog.h"

@@ -4,6 +4,7 @@
 #include "api_test_support.h"
 #include "demo_store/demo_finance_day.h"
 #include "demo_store/demo_store.h"
+#include "pages/account/api/handover_api.h"
 #include "pages/checkstand/api/checkstand_api.h"
 #include "pages/desk/api/desk_console_api.h"
 #include "pages/order/api/order_api.h"
@@ -851,6 +852,56 @@ TEST_F(DemoSaleTest, a_seated_booking_s_deposit_is_on_its_table_s_bill) {
     EXPECT_DOUBLE_EQ(offered.discountPrice, 100.0);
     EXPECT_EQ(offered.reserveDeskOrderId, 1);
     EXPECT_DOUBLE_EQ(answer.data->price.payPrice, 0.0);
+}
+
+// The seated booking's deposit beyond its table's bill goes back to the
+// guest in cash at the checkout: the open shift counts it out of the
+// booking deposits and out of the cash, as it counts a table's change, and
+// the booking keeps what paid the bill and what went back.
+TEST_F(DemoSaleTest, a_seated_booking_s_deposit_change_goes_out_of_the_shift_s_cash_and_deposits) {
+    const auto shift = [this] {
+        auto p = await(HandoverApi().padCashStoreHandoverPreview());
+        EXPECT_TRUE(p && p->data);
+        auto d = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(p && p->data ? p->data->handoverRecordsId : 0));
+        EXPECT_TRUE(d && d->data);
+        return d && d->data ? *d->data : PadCashStoreHandoverPreviewDetailResp{};
+    };
+    struct Figures {
+        double cashAll, cashRefund, depositOut, income;
+    };
+    const auto figuresOf = [](const PadCashStoreHandoverPreviewDetailResp& d) {
+        Figures f{0, 0, 0, d.totalIncomePrice};
+        for (const auto& row : d.payList)
+            if (row.payType == 4) f.cashAll = row.allPrice, f.cashRefund = row.refundPrice.value_or(0);
+        for (const auto& row : d.outOrderList)
+            if (row.transactionType == 4) f.depositOut = row.refundPrice;
+        return f;
+    };
+    const Figures before = figuresOf(shift());
+    ASSERT_EQ(await(DeskConsoleApi().deskOpen(201, 6, 0, QString(), 1))->code, 0);  // booking 1: 100.00 in cash
+    sendTwoTeasTo(201);                                                               // 29.00
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    req.deskId = 201;
+    req.afterPay = true;
+    req.orderType = 2;
+    ASSERT_EQ(confirm(req).code, 0);
+    const auto submitted = submit(OrderSubmitRequest::fromConfirmRequest(req));
+    ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
+    EXPECT_TRUE(submitted.data->payFinish);
+    const Figures after = figuresOf(shift());
+    EXPECT_DOUBLE_EQ(after.depositOut - before.depositOut, 71.0);
+    EXPECT_DOUBLE_EQ(after.cashRefund - before.cashRefund, 71.0);
+    EXPECT_DOUBLE_EQ(after.cashAll - before.cashAll, -71.0);
+    // The 29.00 the deposit paid is revenue, but no collection of the shift: the income loses the change.
+    EXPECT_DOUBLE_EQ(Decimal::subt(after.income, before.income, 2), -71.0);
+    const Json& bookings = store->area(u"reservations")[u"bookings"];
+    const auto booking = std::find_if(bookings.toArray().begin(), bookings.toArray().end(),
+                                      [](const Json& b) { return b[u"id"].toInt() == 1; });
+    ASSERT_NE(booking, bookings.toArray().end());
+    EXPECT_DOUBLE_EQ((*booking)[u"depositDeductPrice"].toReal(), 29.0);
+    EXPECT_DOUBLE_EQ((*booking)[u"refundPrice"].toReal(), 71.0);
+    EXPECT_DOUBLE_EQ((*booking)[u"surplusDeposit"].toReal(), 0.0);
+    EXPECT_TRUE((*booking)[u"isRefund"].toBool());
 }
 
 // The platforms' vouchers applied to the order take off their face value
