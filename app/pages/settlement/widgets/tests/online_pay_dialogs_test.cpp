@@ -1013,8 +1013,24 @@ TEST_F(OnlinePayDialogTest, screenshots) {
         d->scanResChange(QStringLiteral("1345678"));
         clock.advance(3000);
     });
+    // The checks keep failing: the dialogs say that the result cannot be read.
+    shootBothLanguages(QStringLiteral("scan_pay_unreadable"), [&] {
+        checkCb = nullptr;
+        ScanPayDialog* d = openScan(scanRequest());
+        d->scanResGet(QStringLiteral("134567890123456789"));
+        ASSERT_TRUE(test::waitFor([&] { return d->step() == ScanPayStep::paying && checkCb; }));
+        checkCb(PayResult{PayStatus::loading, t().settlement.runtime.networkError});
+        EXPECT_EQ(d->statusText(), t().settlement.runtime.networkError);
+    });
     shootBothLanguages(QStringLiteral("qr_pay"), [&] {
         openQr(qrRequest({kQrPayWechat, kQrPayAlipay, kQrPayUnionpay}, kQrPayAlipay));
+    });
+    shootBothLanguages(QStringLiteral("qr_pay_unreadable"), [&] {
+        checkCb = nullptr;
+        auto* d = openQr(qrRequest({kQrPayWechat, kQrPayAlipay, kQrPayUnionpay}, kQrPayAlipay));
+        ASSERT_TRUE(test::waitFor([&] { return bool(checkCb); }));
+        checkCb(PayResult{PayStatus::loading, t().settlement.runtime.networkError});
+        EXPECT_EQ(d->pollNote(), t().settlement.runtime.networkError);
     });
     shootBothLanguages(QStringLiteral("pay_result_succeed"), [&] { real->payResult(47, PayStatus::succeed, PaySituation::normalPay); });
     bag = {meituanLine(1)};
