@@ -9,6 +9,7 @@
 #include "kelo_check_stand.h"
 #include "pages/account/api/handover_session.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/local/order_stash_count.h"
 #include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 #include "pages/customer/customer_360/customer_strategy_actions.h"
@@ -331,6 +332,11 @@ void wireHandoverSession(ProviderScope* scope) {
 
 void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
     scope->keepOnReset(keloDatabaseProvider);
+    // A sign-in that lapses is no sign-out: the sign-in page it opens keeps
+    // the saved bag, for the same cashier's next sign-in.
+    KeloMenuDatabase* menu = scope->read(keloMenuDatabaseProvider);
+    QObject::connect(&KeloHttpManager::instance(), &KeloHttpManager::signInLapsed, menu,
+                     [menu] { menu->keepSavedCartThroughSignIn(); });
     // A save that cannot reach the disk (full, read-only) is told: what the
     // cashier entered is kept and written once it can be.
     QObject::connect(prefs, &PreferenceStore::saveFailed, prefs, [](const QString&) {

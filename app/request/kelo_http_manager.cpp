@@ -5,6 +5,7 @@
 #include "request/kelo_env_config.h"
 #include "router/navigator.h"
 #include "utils/device_id.h"
+#include "utils/freed_memory.h"
 #include "utils/preference_store.h"
 
 #include <QCoreApplication>
@@ -14,10 +15,6 @@
 #include <QNetworkRequest>
 #include <QThread>
 #include <QThreadPool>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <QTimer>
 #include <QUrl>
 
@@ -637,11 +634,6 @@ constexpr qsizetype kReturnMemoryFrom = 4 * 1024 * 1024;
 // Answers from this size on are parsed on several threads.
 constexpr qsizetype kSpreadFrom = 4 * 1024 * 1024;
 
-void returnFreedMemory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
 }  // namespace
 
 bool KeloHttpManager::isUnansweredCode(qint64 code) {
@@ -748,8 +740,10 @@ void KeloHttpManager::handleDecoded(const std::shared_ptr<Pending>& p, http::Api
         backToLoginPageBecauseOfTokenInvalid();
     }
     if (info.code == kLoginExpiredCode) msg = tr.feedback.loginExpired;
-    // The alert of code 110137 shows even when the caller asked for silence.
-    showMessage(p->path, info.code, u'[' + QString::number(info.code) + u"] " + msg, p->showMsg);
+    // The alert of code 110137 shows even when the caller asked for silence,
+    // and so does a lapsed sign-in, whose login page would come without a word.
+    showMessage(p->path, info.code, u'[' + QString::number(info.code) + u"] " + msg,
+                p->showMsg || isSignInCode(info.code));
     finish(p, std::move(info.body));
 }
 
@@ -765,7 +759,8 @@ void KeloHttpManager::handleFailure(const std::shared_ptr<Pending>& p, const Htt
     const QString msg = map.find(u"msg")->toString();
     qCWarning(lcHttp).noquote() << httpMethodText(p->method) << p->path << "failed:" << HttpFailure::kindName(failure.kind)
                                 << code << failure.message;
-    if (!msg.isEmpty() && p->showMsg) showMessage(p->path, code, u'[' + QString::number(code) + u"]:: " + msg, true);
+    if (!msg.isEmpty() && (p->showMsg || isSignInCode(code)))
+        showMessage(p->path, code, u'[' + QString::number(code) + u"]:: " + msg, true);
     if (isSignInCode(code)) {
         forgetSignIn();
         backToLoginPageBecauseOfTokenInvalid();
@@ -847,8 +842,10 @@ void KeloHttpManager::forgetSignIn() {
 void KeloHttpManager::backToLoginPageBecauseOfTokenInvalid() {
     if (backToLoginGuard_) return;
     backToLoginGuard_ = true;
-    if (Navigator* nav = Global::navigator(); nav && nav->hasState())
+    if (Navigator* nav = Global::navigator(); nav && nav->hasState()) {
+        emit signInLapsed();
         nav->pushNamedAndRemoveUntil(QStringLiteral("/account/login"));
+    }
     QTimer::singleShot(options_.backToLoginGuard, this, [this] { backToLoginGuard_ = false; });
 }
 

@@ -19,7 +19,9 @@
 // toast ("[code] msg" for a decoded answer, "[code]:: msg" for a failure)
 // unless showMsg is false; code 110137 is an alert instead (not for the order
 // confirmation); the sign-in codes 101101, 102301 and 205001 forget the sign-in
-// and go back to the login page, at most once per guard period (5 s).
+// and go back to the login page, at most once per guard period (5 s), and
+// are shown even to a silent caller: the cashier is sent to the login page
+// from wherever he is (a payment's status checks are silent) and must read why.
 //
 // An answer of parseOffThreadFrom bytes or more is parsed on a worker thread
 // (a menu's goods list is megabytes): the UI thread only hands the bytes over
@@ -208,6 +210,13 @@ public:
     // Opens the login page over every route, at most once per guard period.
     void backToLoginPageBecauseOfTokenInvalid();
 
+signals:
+    // The back-end no longer takes the sign-in (a sign-in code), and the login
+    // page is about to open over every route: no sign-out of the cashier's,
+    // so what the cashier was doing is kept for the same cashier's return.
+    void signInLapsed();
+
+public:
     void configure(const KeloHttpOptions& options);
     const KeloHttpOptions& options() const;
     // The base address requests go to (the configured one, else the environment's).

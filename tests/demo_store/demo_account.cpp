@@ -5,7 +5,13 @@
 // orders made at the checkout record the store and this cashier.
 //
 // State ("account"): {"user": the user info as get-info answers it,
-// "signInTime": the store sign-in's time, "" before the first}.
+// "signInTime": the store sign-in's time, "" before the first,
+// "lapsedTokens": the tokens that have lapsed, oldest first}.
+//
+// A sign-in hands out the token "demo-token-0001", the next one after each
+// token that lapsed ("demo-token-0002" ...). A lapsed token is refused on
+// every request that carries it with the back-end's code 101101, as a token
+// past its expiry is; the sign-in's own requests carry none.
 //
 // Accounts see the seed's brand (brand version 2, the current platform)
 // unless they are one of the two accounts of older brands below, so the
@@ -74,6 +80,7 @@ const QString kNoPasswordAccount = u"13822220003"_s;
 // The back-end's codes of the sign-in.
 constexpr qint64 kCaptchaWantedCode = 101009;
 constexpr qint64 kPasswordRefusedCode = 101010;
+constexpr qint64 kSignInLapsedCode = 101101;
 
 // A brand or store of the choice lists.
 Json choiceItem(qint64 id, const QString& name, qint64 version) {
@@ -115,7 +122,7 @@ public:
                                            : Json::object({{u"userId"_s, 0}, {u"userMobile"_s, mobile}, {u"userName"_s, mobile}})));
         store_.changed();
         return DemoStore::ok(Json::object({{u"accessExpire"_s, 604800},
-                                           {u"accessToken"_s, u"demo-token-0001"_s},
+                                           {u"accessToken"_s, currentToken()},
                                            {u"needPassword"_s, needPassword},
                                            {u"refreshAfter"_s, 302400}}));
     }
@@ -131,6 +138,32 @@ public:
         if (user()[u"mobile"].toString() == kNoPasswordAccount) area().set(u"passwordSet"_s, true);
         store_.changed();
         return DemoStore::ok();
+    }
+
+    // The token a sign-in hands out now.
+    QString currentToken() {
+        const Json& lapsed = area()[u"lapsedTokens"];
+        const qint64 n = (lapsed.isArray() ? qint64(lapsed.toArray().size()) : 0) + 1;
+        return u"demo-token-"_s + QString::number(n).rightJustified(4, u'0');
+    }
+
+    // The token handed out last lapses; the next sign-in gets a new one.
+    void expireSignIn() {
+        Json lapsed = area()[u"lapsedTokens"].isArray() ? area()[u"lapsedTokens"] : Json::array();
+        lapsed.append(currentToken());
+        area().set(u"lapsedTokens"_s, std::move(lapsed));
+        store_.changed();
+    }
+
+    std::optional<fixture::FixtureReply> lapsedSignIn(const fixture::RecordedRequest& r) {
+        const std::optional<QByteArray> token = r.header("Authorization");
+        const Json& lapsed = area()[u"lapsedTokens"];
+        if (!token || token->isEmpty() || !lapsed.isArray()) return std::nullopt;
+        const QString sent = QString::fromUtf8(*token);
+        for (const Json& t : lapsed.toArray())
+            if (t.isString() && t.toString() == sent)
+                return DemoStore::refuse(kSignInLapsedCode, u"登录已失效，请重新登录"_s);
+        return std::nullopt;
     }
 
     fixture::FixtureReply storeSignIn() {
@@ -211,6 +244,8 @@ private:
 void installAccountRules(DemoStore& store) {
     auto area = std::make_shared<AccountArea>(store);
     store.signedIn = [area] { return area->signedIn(); };
+    store.expireSignIn = [area] { area->expireSignIn(); };
+    store.lapsedSignIn = [area](const fixture::RecordedRequest& r) { return area->lapsedSignIn(r); };
     store.on("POST", u"api/user/v1/login-password"_s, [area](const auto& r) { return area->signIn(r); });
     store.on("POST", u"api/user/v1/login-mobile"_s, [area](const auto& r) { return area->signIn(r); });
     store.on("POST", u"api/store/v1/assistant/handover/padCashStoreLogin"_s,

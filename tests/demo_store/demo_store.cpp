@@ -17,7 +17,10 @@ namespace kelo::demo {
 DemoStore::DemoStore(fixture::FixtureBackend& backend, DemoStoreOptions options, QObject* parent)
     : QObject(parent), backend_(backend), options_(std::move(options)) {}
 
-DemoStore::~DemoStore() = default;
+DemoStore::~DemoStore() {
+    // The back-end may outlive the store: its check must not reach it then.
+    backend_.setRequestCheck({});
+}
 
 Result<void> DemoStore::install() {
     if (!options_.seedFolder.isEmpty()) {
@@ -27,7 +30,10 @@ Result<void> DemoStore::install() {
     if (auto state = loadState(); !state) return state.error();
     // Every request is read as the back-end reads it before any rule answers.
     if (const auto& contracts = requestContracts(); !contracts) return contracts.error();
-    backend_.setRequestCheck([this](const fixture::RecordedRequest& request) {
+    backend_.setRequestCheck([this](const fixture::RecordedRequest& request) -> std::optional<fixture::FixtureReply> {
+        // A lapsed sign-in is refused before the request is read at all.
+        if (lapsedSignIn)
+            if (auto lapsed = lapsedSignIn(request)) return lapsed;
         auto refusal = refusalOf(request, undeclaredKeys());
         if (refusal)
             contractRefusals_ << QString::fromLatin1(request.method) + u' ' + fixture::normalizedPath(request.path) +
@@ -121,6 +127,8 @@ DemoStore::Handler DemoStore::handlerOf(const QByteArray& method, const QString&
 }
 
 std::optional<fixture::FixtureReply> DemoStore::respond(const fixture::RecordedRequest& request) const {
+    if (lapsedSignIn)
+        if (auto lapsed = lapsedSignIn(request)) return lapsed;
     if (auto refusal = refusalOf(request, undeclaredKeys())) return refusal;
     const QString path = fixture::normalizedPath(request.path);
     for (qsizetype i = routes_.size() - 1; i >= 0; --i)

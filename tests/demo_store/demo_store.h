@@ -220,6 +220,13 @@ public:
     // store and cashier: {"userId", "userName", "mobile", "signInTime" (the
     // terminal's store sign-in, "" before one), "storeId", "storeName"}.
     std::function<Json()> signedIn;
+    // The account area: the signed-in account's token lapses at the store,
+    // as one past its expiry does: every later request that carries it is
+    // refused with the back-end's code 101101 before any rule reads it,
+    // until the account signs in again, which hands out a new token.
+    std::function<void()> expireSignIn;
+    // The refusal of a request whose token has lapsed (none for any other).
+    std::function<std::optional<fixture::FixtureReply>(const fixture::RecordedRequest&)> lapsedSignIn;
     // The reservations area: a seated booking's paid deposit spent on its
     // table's bill at the checkout, `used` of it paying the bill and
     // `givenBack` (what it held beyond the bill) handed back to the guest.

@@ -182,28 +182,36 @@ Future<Result<bool>> GlobalNotifier::init(GlobalInitOptions options) {
     const SignIn current{brandId, *signedInStore, *token};
     if (loadedFor_ && !(*loadedFor_ == current)) resetAccountState();
     loadedFor_ = current;
-    return signIn(*signedInStore, options.from);
+    // The cashier signed in last, before this sign-in's user is read.
+    return signIn(*signedInStore, options.from, prefs->getInt(kUserIdKey));
 }
 
-Future<Result<bool>> GlobalNotifier::signIn(qint64 signedInStoreId, const QString& from) {
+Future<Result<bool>> GlobalNotifier::signIn(qint64 signedInStoreId, const QString& from,
+                                            std::optional<qint64> previousUser) {
     Promise<Result<bool>> done;
     const quint64 session = session_;
-    padCashStoreLogin().then(this, [this, done, signedInStoreId, from, session](bool) {
+    padCashStoreLogin().then(this, [this, done, signedInStoreId, from, session, previousUser](bool) {
         if (ended(session)) return done.resolve(signedOutError());
-        ref_.read(handoverOpenProvider)->fetch().then(this, [this, done, signedInStoreId, from, session](bool) {
+        ref_.read(handoverOpenProvider)->fetch().then(this, [this, done, signedInStoreId, from, session,
+                                                             previousUser](bool) {
             if (ended(session)) return done.resolve(signedOutError());
             std::vector<Future<Result<void>>> loads;
             loads.push_back(ref_.read(storeInfoRpProvider)->storeInfoGet(signedInStoreId));
             loads.push_back(ref_.read(usrInfoRpProvider)->userInfoGet());
             loads.push_back(ref_.read(generalSettingRpProvider)->generalSettingGet());
             loads.push_back(asDone(ref_.read(isSingleStoreRpProvider)->fetch()));
-            allDone(std::move(loads)).then(this, [this, done, signedInStoreId, from, session](const Result<void>& loaded) {
+            allDone(std::move(loads)).then(this, [this, done, signedInStoreId, from, session,
+                                                  previousUser](const Result<void>& loaded) {
                 if (loaded && ended(session)) return done.resolve(signedOutError());
                 if (!loaded) {
                     qCWarning(lcGlobal).noquote() << "sign-in stopped:" << loaded.error().message;
                     done.resolve(loaded.error());
                     return;
                 }
+                // A bag saved by another cashier (whose sign-in lapsed) is not
+                // this one's to find: only the same cashier gets it back.
+                const qint64 user = ref_.read(usrInfoRpProvider)->state().id.value_or(0);
+                if (!previousUser || *previousUser != user) ref_.read(keloMenuDatabaseProvider)->forgetSavedCarts();
                 ref_.read(accountPermRpProvider)->fetch();
                 storeId = signedInStoreId;
                 finishSignIn(from, done);

@@ -156,7 +156,7 @@ private:
         QString token;
         bool operator==(const SignIn&) const = default;
     };
-    Future<Result<bool>> signIn(qint64 signedInStoreId, const QString& from);
+    Future<Result<bool>> signIn(qint64 signedInStoreId, const QString& from, std::optional<qint64> previousUser);
     void finishSignIn(const QString& from, const Promise<Result<bool>>& done);
     void installPushCallbacks();
     void refreshLatestOrder();

@@ -7,6 +7,7 @@
 #include "router/navigator.h"
 #include "utils/crash/sentry.h"
 #include "utils/device_id.h"
+#include "utils/freed_memory.h"
 #include "utils/preference_store.h"
 
 #include <QCryptographicHash>
@@ -27,6 +28,9 @@ void log(const QString& line) { qCDebug(lcMqtt).noquote() << line; }
 QString storeTopic(const char* prefix, qint64 brandId, qint64 storeId) {
     return QLatin1String(prefix) + QString::number(brandId) + QLatin1Char('-') + QString::number(storeId);
 }
+
+// Pushes from this size on leave no memory behind once handled.
+constexpr qsizetype kReturnMemoryFrom = 4 * 1024 * 1024;
 
 }  // namespace
 
@@ -402,6 +406,10 @@ void KeloMqttClient::handleMessage(const QString& topic, const QByteArray& paylo
     if (topic == deviceTopic()) lastTestMessage_ = QString::fromUtf8(payload);
     emit messageReceived(topic, payload);
     router_->route(topic, payload);
+    // A push of megabytes (a big print job, or junk) leaves its copies and
+    // texts freed but kept by the allocator; a run of them would leave the
+    // terminal the larger for each.
+    if (payload.size() >= kReturnMemoryFrom) returnFreedMemory();
 }
 
 void KeloMqttClient::onConnected() {

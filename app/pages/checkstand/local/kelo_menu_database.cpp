@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcMenuDatabase, "kelo.checkstand.menu")
 
@@ -468,10 +469,13 @@ void KeloMenuDatabase::menuDatabaseClear() {
     for (auto& [channel, waiters] : std::exchange(listWaiters_, {}))
         for (const std::function<void()>& lookUp : waiters) lookUp();
     cartInfo_ = CartListModel::empty();
-    // The bag goes with the cashier who leaves: the next cashier's sign-in
+    // The bag goes with the cashier who signs out: the next cashier's sign-in
     // must not find these lines saved (a restart within one session still
-    // does, since it does not pass the sign-in page).
-    forgetSavedCarts();
+    // does, since it does not pass the sign-in page). A sign-in that lapsed
+    // is no sign-out, and a start on the sign-in page follows one or a
+    // sign-out that emptied the bag already: the saved bag stays, and the
+    // next sign-in gives it back to the same cashier only.
+    if (!std::exchange(keepSavedCart_, false) && cartRead_) forgetSavedCarts();
     // The next sign-in reads its store's saved cart before anything saves.
     cartRead_ = false;
     orderType_ = 0;

@@ -99,8 +99,14 @@ public:
     int orderType() const { return orderType_; }
 
     // The full reset of the sign-in page: goods lists, details and the local
-    // cart back to their start; ids, channel and the service-fee function kept.
+    // cart back to their start; ids, channel and the service-fee function
+    // kept. The saved cart goes with a cashier who signed out; after a lapsed
+    // sign-in, and at a start on the sign-in page, it stays for the next
+    // sign-in, which gives it back to the same cashier only (GlobalNotifier).
     void menuDatabaseClear();
+    // The sign-in lapsed (the back-end's sign-in code, no sign-out): the next
+    // reset of the sign-in page keeps the saved cart.
+    void keepSavedCartThroughSignIn() { keepSavedCart_ = true; }
     // Empties the saved carts: the one of the store served now and any left
     // by an earlier run.
     void forgetSavedCarts();
@@ -324,6 +330,7 @@ private:
     Seam<ServiceFeeMap(), "KeloMenuDatabase.serviceFeeGetFn", "pages/checkstand"> serviceFeeGetFn_;
     CartListModel cartInfo_ = CartListModel::empty();
     bool cartRead_ = false;
+    bool keepSavedCart_ = false;  // the sign-in lapsed: the sign-in page keeps the saved cart
     // Line ids come from the clock (milliseconds × 1000); two adds within one
     // millisecond would share an id, and a removal by id would take both.
     // Each new id is above the last one handed out, set-meal parts included.

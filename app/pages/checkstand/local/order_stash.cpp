@@ -205,15 +205,37 @@ Future<Result<void>> OrderStashRp::handleOrderStash(const std::optional<QString>
             return done.resolve(added.error());
         }
         if (!self || !saleGuard || !menuGuard) return done.resolve(Result<void>{});
-        if (self->services_.count) self->services_.count->change();
+        // The emptied bag must be on the disk before the park counts: a bag
+        // left saved beside its parked order would come back after a restart
+        // and the sale be both parked and in the bag. Not saved, the park is
+        // undone and the sale stays in the bag.
+        const CartListModel cart = menuGuard->cartInfo();
+        const AssistantCashierDiscountJoinOrder orderDiscount = menuGuard->cashierDiscountJoinOrder;
+        const JsonMap<AssistantCashierDiscountJoinGoods> goodsDiscounts = menuGuard->cashierDiscountJoinGoods;
         menuGuard->cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
         menuGuard->cashierDiscountJoinGoods.clear();
-        saleGuard->goodsLimitBuyInfo = GoodsLimitBuyInfoInterface{};
-        saleGuard->handleSelectedMemberInfoClear();
-        CartListModel emptied = menuGuard->cartInfo();
+        CartListModel emptied = cart;
         emptied.list.clear();
         menuGuard->setCartInfo(std::move(emptied));
         menuGuard->cartPriceInfoUpdate();
+        if (const Result<void> saved = menuGuard->saveCartNow(); !saved) {
+            qCWarning(lcOrderStash).noquote() << "the emptied bag is not saved, the park is undone:" << saved.error().message;
+            menuGuard->cashierDiscountJoinOrder = orderDiscount;
+            menuGuard->cashierDiscountJoinGoods = goodsDiscounts;
+            menuGuard->setCartInfo(cart);
+            menuGuard->cartPriceInfoUpdate();
+            const qint64 id = *added;
+            self->api_.remove(id).then(self, [self, id, done](const Result<bool>& removed) {
+                logged(removed, "the undone park's row is not deleted:");
+                if (removed && !*removed) qCWarning(lcOrderStash) << "the undone park's row" << id << "was not found";
+                if (self && self->services_.count) self->services_.count->change();
+                done.resolve(Error::io(t().feedback.saveFailedKept));
+            });
+            return;
+        }
+        if (self->services_.count) self->services_.count->change();
+        saleGuard->goodsLimitBuyInfo = GoodsLimitBuyInfoInterface{};
+        saleGuard->handleSelectedMemberInfoClear();
         auto finish = [saleGuard, done] {
             if (saleGuard) {
                 if (saleGuard->orderType != 0) saleGuard->eatInPlateNumber = QStringLiteral("-1");

@@ -25,9 +25,10 @@ constexpr qint64 kReverseSubmitRefused = 610021;
 
 PayPollLimits checkoutPollLimits() {
     const auto& tr = t().settlement.runtime;
-    // Ten failed checks tell nothing: the order may be paid meanwhile, so the
-    // dialog keeps waiting until the cashier gives it up, and the poll asks
-    // on every 15 s, so that such a payment is found once the back-end is back.
+    // Ten failed checks tell nothing of the payment: the order may be paid
+    // meanwhile, so the dialog keeps waiting until the cashier gives it up
+    // (told that the result cannot be read), and the poll asks every 15 s,
+    // so that such a payment is found once the back-end is back.
     return {3000, 200, 10, tr.orderPayTimeout, std::nullopt, 15000};
 }
 
@@ -573,6 +574,14 @@ void OrderSubmitRp::handlePayStatusCheck(const Json::Object& checkParams, PayChe
             }
             if (checkCb && result) checkCb(*result);
             if (end == PayPollEnd::refused || end == PayPollEnd::timedOut) deskOrderPayStatusCancel();
+        },
+        // The payment is still open, so the dialog keeps waiting; but from the
+        // tenth failed check it tells the cashier that the result cannot be
+        // read and what to do, until a check is answered again.
+        [checkCb](bool slow) {
+            if (!checkCb) return;
+            checkCb(PayResult{PayStatus::loading, slow ? std::optional<QString>(t().settlement.runtime.networkError)
+                                                       : std::nullopt});
         });
 }
 
@@ -604,10 +613,13 @@ bool OrderSubmitRp::autoBack(PayStatus payStatus, PaySituation situation) {
 QString OrderSubmitRp::saleKey() const {
     const OrderConfirmModel* a = answer();
     if (!a) return {};
+    // The lines by what they are (their md5 names the store, the cashier, the
+    // goods and every choice) and how many, not by their server cart's ids:
+    // each post of the bag makes those anew, and the same bag posted again
+    // after a lapsed sign-in or a restart is the same sale.
     QStringList lines;
     for (const AssistantConfirmOrderGoods& g : a->goods)
-        lines << QString::number(g.cartId) + u':' + g.md5 + u':' + QString::number(g.total) + u':' +
-                     Decimal::dropZero(Number(g.weightValue));
+        lines << g.md5 + u':' + QString::number(g.total) + u':' + Decimal::dropZero(Number(g.weightValue));
     return lines.join(u'|') + u'@' + Decimal::dropZero(Number(bill_.state().needPayPrice));
 }
 

@@ -2,6 +2,8 @@
 
 #include <QLoggingCategory>
 
+#include <utility>
+
 namespace kelo {
 
 namespace {
@@ -13,10 +15,11 @@ PayStatusPoller::PayStatusPoller(TimerSource& timers, PayPollLimits limits, QObj
 
 PayStatusPoller::~PayStatusPoller() { cancel(); }
 
-void PayStatusPoller::start(Check check, OnEnd onEnd) {
+void PayStatusPoller::start(Check check, OnEnd onEnd, OnPace onPace) {
     cancel();
     check_ = std::move(check);
     onEnd_ = std::move(onEnd);
+    onPace_ = std::move(onPace);
     checkCount_ = 0;
     failures_ = 0;
     sent_ = 0;
@@ -63,6 +66,7 @@ void PayStatusPoller::answered(quint64 poll, const Result<PayCheckAnswer>& answe
                 slow_ = true;
                 pace(limits_.slowIntervalMs);
                 emit slowingDown();
+                if (onPace_) onPace_(true);
             }
             return;
         }
@@ -73,14 +77,17 @@ void PayStatusPoller::answered(quint64 poll, const Result<PayCheckAnswer>& answe
         }
         return;
     }
-    if (slow_) {
-        // The back-end answers again: the usual pace.
-        slow_ = false;
-        pace(limits_.intervalMs);
-    }
+    const bool wasSlow = std::exchange(slow_, false);
     if (*answer->payFinish) {
         finish(PayPollEnd::paid, PayResult{PayStatus::succeed, std::nullopt});
         return;
+    }
+    if (wasSlow) {
+        // The back-end answers again: the usual pace, and the result can be read again.
+        pace(limits_.intervalMs);
+        const quint64 current = poll_;
+        if (onPace_) onPace_(false);
+        if (current != poll_) return;
     }
     if (++checkCount_ > limits_.maxUnpaidChecks)
         finish(PayPollEnd::timedOut, PayResult{PayStatus::timeout, limits_.timeoutText});
@@ -91,6 +98,7 @@ void PayStatusPoller::finish(PayPollEnd end, std::optional<PayResult> result) {
     checkCount_ = 0;
     OnEnd onEnd = std::move(onEnd_);
     onEnd_ = nullptr;
+    onPace_ = nullptr;
     if (onEnd) onEnd(end, result);
 }
 

@@ -57,12 +57,15 @@ public:
     using Check = std::function<Future<Result<PayCheckAnswer>>()>;
     // `result` is what the cashier is told; none after a silent stop.
     using OnEnd = std::function<void(PayPollEnd end, const std::optional<PayResult>& result)>;
+    // The poll went to the slow pace (true: the checks keep failing, the
+    // result cannot be read) or back to the usual one (false: answered again).
+    using OnPace = std::function<void(bool slow)>;
 
     PayStatusPoller(TimerSource& timers, PayPollLimits limits, QObject* parent = nullptr);
     ~PayStatusPoller() override;
 
     // Starts a poll, ending the running one silently. The first check goes out one interval from now.
-    void start(Check check, OnEnd onEnd);
+    void start(Check check, OnEnd onEnd, OnPace onPace = {});
     // Ends the running poll without a result.
     void cancel();
     bool running() const { return timer_ != 0; }
@@ -86,6 +89,7 @@ private:
     PayPollLimits limits_;
     Check check_;
     OnEnd onEnd_;
+    OnPace onPace_;
     TimerSource::Id timer_ = 0;
     quint64 poll_ = 0;  // which poll an answer belongs to
     bool inFlight_ = false;

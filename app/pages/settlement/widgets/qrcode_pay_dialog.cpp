@@ -58,6 +58,13 @@ QrcodePayDialog::QrcodePayDialog(PayDialogEnv env, QrPayRequest request, QWidget
     if (request_.checkFn)
         request_.checkFn(request_.checkParams, [self](const PayResult& r) {
             if (!self) return;
+            if (r.status == PayStatus::loading) {
+                // Still open: the code stays, with what the checker tells under it.
+                self->pollNote_ = r.msg.value_or(QString());
+                self->retranslate();
+                return;
+            }
+            self->pollNote_.clear();
             self->payStatus_ = r.status;
             self->payMsg_ = r.msg.value_or(QString());
             self->rebuild();
@@ -119,6 +126,12 @@ QWidget* QrcodePayDialog::buildCodeView() {
     instruction_->setAlignment(Qt::AlignCenter);
     instruction_->setWordWrap(true);
     column->addWidget(instruction_);
+    note_ = keloLabel(QString(), 14, 400, KeloColor::danger, nullptr);
+    note_->setAlignment(Qt::AlignCenter);
+    note_->setWordWrap(true);
+    note_->setTextFormat(Qt::PlainText);
+    note_->setVisible(false);
+    column->addWidget(note_);
     column->addStretch(1);
 
     // Cancel and the switches share the row's width equally.
@@ -151,11 +164,16 @@ void QrcodePayDialog::retranslate() {
         amount_->setText(CurrencyFormat::symbolByRef(ProviderScope::of(this)) + u' ' +
                          Decimal::dropZero(Number(request_.payPrice)));
     if (instruction_) instruction_->setText(tr.useAppScan(qrChannelName(qrPayType_)));
+    if (note_) {
+        note_->setText(pollNote_);
+        note_->setVisible(!pollNote_.isEmpty());
+    }
     if (cancel_) cancel_->setText(tr.cancel);
     for (const auto& [button, type] : switches_) button->setText(qrSwitchLabel(type));
 }
 
 QString QrcodePayDialog::instruction() const { return instruction_ && !result_ ? instruction_->text() : QString(); }
+QString QrcodePayDialog::pollNote() const { return note_ && !result_ && note_->isVisibleTo(this) ? note_->text() : QString(); }
 QString QrcodePayDialog::amountText() const { return amount_ && !result_ ? amount_->text() : QString(); }
 
 void QrcodePayDialog::qrTypeSwitch(qint64 type) {
@@ -182,6 +200,7 @@ void QrcodePayDialog::payFinish() {
 void QrcodePayDialog::payAgain() {
     payStatus_.reset();
     payMsg_.clear();
+    pollNote_.clear();
     rebuild();
 }
 

@@ -49,6 +49,9 @@ public:
     KeloQrCodeView* codeView() const { return code_; }
     PayResWidget* resultView() const { return result_; }
     QString instruction() const;
+    // What the status checker says of the payment still open (its result
+    // cannot be read); empty while the checks are answered.
+    QString pollNote() const;
     QString amountText() const;
 
     void qrTypeSwitch(qint64 type);
@@ -69,12 +72,14 @@ private:
     QString qrCodeUrl_;
     std::optional<PayStatus> payStatus_;
     QString payMsg_;
+    QString pollNote_;
     bool isCanceling_ = false;
 
     QPointer<QWidget> view_;
     QPointer<QLabel> heading_;
     QPointer<QLabel> amount_;
     QPointer<QLabel> instruction_;
+    QPointer<QLabel> note_;
     QPointer<KeloQrCodeView> code_;
     QPointer<KeloButton> cancel_;
     QList<QPair<KeloButton*, qint64>> switches_;

@@ -242,7 +242,12 @@ void ScanPayDialog::retranslate() {
             status_->setStatus(PayStatusTextType::info,
                                scanGunType_ == ScanGunType::scanGun ? tr.scanGunHint : tr.cameraScanHint);
             break;
-        case ScanPayStep::paying: status_->setStatus(PayStatusTextType::warning, tr.waitPayResult); break;
+        case ScanPayStep::paying:
+            if (pollNote_.isEmpty())
+                status_->setStatus(PayStatusTextType::warning, tr.waitPayResult);
+            else
+                status_->setStatus(PayStatusTextType::error, pollNote_);
+            break;
         case ScanPayStep::scanTimeout: status_->setStatus(PayStatusTextType::error, tr.scanFailedRetry); break;
         default: status_->setStatus(PayStatusTextType::warning, tr.requesting); break;
         }
@@ -346,6 +351,13 @@ void ScanPayDialog::scanResGet(const QString& text) {
             self->rebuild();
             request.checkFn(request.checkParams, [self](const PayResult& end) {
                 if (!self) return;
+                if (end.status == PayStatus::loading) {
+                    // Still open: the dialog waits on, saying what the checker tells.
+                    self->pollNote_ = end.msg.value_or(QString());
+                    self->retranslate();
+                    return;
+                }
+                self->pollNote_.clear();
                 self->trail(u"pay_checker_callback"_s,
                             {{"channel", self->channel_},
                              {"state", enumName(end.status)},
@@ -413,6 +425,7 @@ void ScanPayDialog::payAgain() {
                            {"last_step", enumName(step_)}});
     payStatus_.reset();
     payMsg_.clear();
+    pollNote_.clear();
     resultShown_ = false;
     resetScanState();
 }

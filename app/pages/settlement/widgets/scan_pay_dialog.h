@@ -94,6 +94,9 @@ private:
     QString channel_ = QStringLiteral("unknown");
     std::optional<PayStatus> payStatus_;
     QString payMsg_;
+    // What the status checker says of a payment still open (its result cannot
+    // be read); empty while the checks are answered.
+    QString pollNote_;
     bool isPaying_ = false;
     bool isCanceling_ = false;
     int retryCountdown_ = 0;

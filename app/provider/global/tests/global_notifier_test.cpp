@@ -394,6 +394,29 @@ TEST_F(GlobalNotifierTest, the_next_account_inherits_nothing_of_the_last_one) {
     EXPECT_EQ(global->newOrderCount, 0);
 }
 
+// A bag left saved at the sign-in page (the sign-in of its cashier lapsed)
+// is found by that cashier's next sign-in only: another cashier's sign-in
+// forgets it before the menu reads it, and so does a sign-in after one that
+// named no cashier.
+TEST_F(GlobalNotifierTest, only_the_cashier_whose_sign_in_lapsed_finds_the_saved_bag) {
+    const QString bag = QStringLiteral("KELO_LOCALIZE_CARTINFO_1001&2001");
+    const struct {
+        const char* what;
+        std::optional<qint64> lastCashier;
+        bool kept;
+    } cases[] = {{"the same cashier", 3001, true}, {"another cashier", 3002, false}, {"no cashier known", std::nullopt, false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(prefs->setString(bag, QStringLiteral(R"({"list":[]})")).ok());
+        if (c.lastCashier) ASSERT_TRUE(prefs->setInt(QStringLiteral("KELO_U_ID"), *c.lastCashier).ok());
+        else ASSERT_TRUE(prefs->remove(QStringLiteral("KELO_U_ID")).ok());
+        saveSignIn();
+        ASSERT_TRUE(gives(signIn(), true)) << c.what;
+        EXPECT_EQ(prefs->getInt(QStringLiteral("KELO_U_ID")), 3001) << c.what;
+        EXPECT_EQ(prefs->containsKey(bag), c.kept) << c.what;
+        global->loginInfoClear(false);
+    }
+}
+
 TEST_F(GlobalNotifierTest, answers_that_come_after_a_sign_out_are_dropped) {
     // A sign-in still waiting for the terminal's store sign-in goes no further.
     saveSignIn();

@@ -357,6 +357,41 @@ TEST_F(LocalCartTest, the_saved_cart_survives_a_restart_and_a_damaged_text_is_ig
     }
 }
 
+// The sign-in page's reset after a sign-out empties the saved cart; after a
+// lapsed sign-in it keeps it, and so does the push channel's disconnect that
+// follows, and a start of the application on the sign-in page: the next
+// sign-in reads the bag back. Once: the reset after that sign-in's sign-out
+// empties it again.
+TEST_F(LocalCartTest, the_sign_in_page_keeps_the_saved_cart_of_a_lapsed_sign_in_only) {
+    const QString key = QStringLiteral("KELO_LOCALIZE_CARTINFO_3&12");
+    ASSERT_TRUE(addToCart(*menu, cartGoods(100, cartSpec(5, 9.9, 1))).ok());
+    const QByteArray saved = json::toText(cart());
+    menu->keepSavedCartThroughSignIn();
+    menu->menuDatabaseClear();
+    menu->clearMenuData();
+    EXPECT_TRUE(cart().list.isEmpty()) << "the sign-in page shows no bag";
+    ASSERT_TRUE(prefs->flush().ok());
+    EXPECT_EQ(prefs->getString(key), QString::fromUtf8(saved));
+
+    // The application ends there and starts again on the sign-in page.
+    {
+        KeloMenuDatabase restarted(prefs.get());
+        restarted.setBrandId(3);
+        restarted.setStoreId(12);
+        restarted.menuDatabaseClear();
+        restarted.clearMenuData();
+        ASSERT_TRUE(prefs->flush().ok());
+        EXPECT_EQ(prefs->getString(key), QString::fromUtf8(saved));
+    }
+
+    menu->restoreSavedCart();
+    EXPECT_EQ(json::toText(cart()), saved);
+    menu->menuDatabaseClear();
+    ASSERT_TRUE(prefs->flush().ok());
+    menu->restoreSavedCart();
+    EXPECT_TRUE(cart().list.isEmpty()) << "a sign-out's reset empties the saved bag";
+}
+
 // Keeps the preference store's writer busy until released: a background
 // text whose making waits, so the carts saved meanwhile wait for the writer.
 class BusyWriter {

@@ -9,6 +9,9 @@
 #include "request/api/tests/api_test_support.h"
 #include "utils/preference_store.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace kelo::test {
@@ -287,6 +290,52 @@ TEST_F(OrderStashTest, a_failed_write_leaves_the_sale_as_it_was) {
     EXPECT_EQ(menu->cartInfo().list.size(), 1);
     EXPECT_EQ(sale->selfFetchPlateNumber, QStringLiteral("3"));
     EXPECT_TRUE(nav.toasts.isEmpty());
+}
+
+// The preferences cannot be written (a full disk) when the sale is parked:
+// its emptied bag would not reach the disk, and after a restart the sale
+// would be parked and in the bag. The park is undone instead: no row stays,
+// the bag and its discounts are as they were, the bag saved before is still
+// the one on the disk, and the cashier is told. Once the disk takes writes
+// again, the park goes through.
+TEST_F(OrderStashTest, a_park_whose_emptied_bag_cannot_be_saved_is_undone_and_told) {
+    auto stash = makeStash();
+    ASSERT_TRUE(addToCart(*menu, tea, {.num = 2}).ok());
+    menu->cashierDiscountJoinOrder.cashierDiscountId = 4;
+    menu->cartPriceInfoUpdate();
+    ASSERT_TRUE(prefs->flush().ok());
+    const QString key = menu->cartPreferenceKey();
+    const QString savedBag = prefs->getString(key).value_or(QString());
+    ASSERT_TRUE(savedBag.contains(QStringLiteral("\"goodsId\":100")));
+    const QByteArray fileBefore = [&] {
+        QFile f(prefs->filePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    // A folder where the writer's temporary file must go makes every write fail.
+    const QString blocker = prefs->filePath() + QStringLiteral(".tmp.") + QString::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/x")));
+
+    const Result<void> parked = await(stash->handleOrderStash(std::nullopt, QStringLiteral("n"), std::nullopt, std::nullopt));
+    ASSERT_FALSE(parked.ok());
+    EXPECT_EQ(parked.error().message, t().feedback.saveFailedKept);
+    EXPECT_TRUE(rows().empty()) << "the park is undone";
+    EXPECT_TRUE(waitFor([&] { return count->state() == 0; }));
+    ASSERT_EQ(menu->cartInfo().list.size(), 1);
+    EXPECT_EQ(menu->cartInfo().list[0].number, 2);
+    EXPECT_EQ(menu->cashierDiscountJoinOrder.cashierDiscountId, 4);
+    EXPECT_FALSE(nav.toasts.contains(t().checkstand.feedback.stashSuccess));
+    {
+        QFile f(prefs->filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), fileBefore) << "the bag on the disk is still the one parked nowhere";
+    }
+
+    ASSERT_TRUE(QDir(blocker).removeRecursively());
+    ASSERT_TRUE(await(stash->handleOrderStash(std::nullopt, QStringLiteral("n"), std::nullopt, std::nullopt)).ok());
+    EXPECT_EQ(rows().size(), 1u);
+    EXPECT_TRUE(menu->cartInfo().list.isEmpty());
+    ASSERT_TRUE(prefs->flush().ok());
+    EXPECT_FALSE(prefs->getString(key).value_or(QString()).contains(QStringLiteral("\"goodsId\":100")));
 }
 
 TEST_F(OrderStashTest, deleting_the_last_parked_order_closes_the_drawer_and_checkout_follows_the_required_items) {

@@ -40,6 +40,8 @@ public:
     std::optional<Promise<std::optional<PayStatus>>> scanOpen;
     // The result dialog's Back, as the dialog runs it (the close-up in quick pay).
     std::function<void(PayStatus status, PaySituation situation)> resultBack;
+    // What the status checker told while the payment stayed open (`loading`).
+    QList<PayResult> notes;
 
     Future<std::optional<PayStatus>> scanPay(ScanPayRequest request) override {
         scan = request;
@@ -51,20 +53,28 @@ public:
         }
         Json::Object params = request.payParams;
         params.push_back({QStringLiteral("authCode"), authCode});
-        request.payFn(params).then(&receiver, [out, request](const PayResult& r) {
+        request.payFn(params).then(&receiver, [this, out, request](const PayResult& r) {
             if (r.status != PayStatus::loading) {
                 out.resolve(r.status);
                 return;
             }
-            request.checkFn(request.checkParams, [out](const PayResult& end) { out.resolve(end.status); });
+            request.checkFn(request.checkParams, [this, out](const PayResult& end) { checked(out, end); });
         });
         return out.future();
     }
     Future<std::optional<PayStatus>> qrPay(QrPayRequest request) override {
         qr = request;
         Promise<std::optional<PayStatus>> out;
-        request.checkFn(request.checkParams, [out](const PayResult& end) { out.resolve(end.status); });
+        request.checkFn(request.checkParams, [this, out](const PayResult& end) { checked(out, end); });
         return out.future();
+    }
+    // A dialog keeps waiting on `loading` and shows what it says; any other result ends it.
+    void checked(Promise<std::optional<PayStatus>> out, const PayResult& end) {
+        if (end.status == PayStatus::loading) {
+            notes << end;
+            return;
+        }
+        out.resolve(end.status);
     }
     Future<std::optional<PayStatus>> payResult(double, PayStatus status, PaySituation situation) override {
         results << status;
@@ -110,6 +120,7 @@ protected:
         dialogs.resultBack = nullptr;
         dialogs.qr.reset();
         dialogs.results.clear();
+        dialogs.notes.clear();
         routes.routes.clear();
         routes.toasts.clear();
         displayed.clear();

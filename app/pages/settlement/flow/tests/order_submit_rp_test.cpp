@@ -272,7 +272,7 @@ TEST_F(OrderSubmitTest, status_answers_that_say_nothing_are_failed_checks_and_ne
     }
 }
 
-TEST_F(OrderSubmitTest, ten_failed_checks_slow_the_poll_down_silently_and_retry_asks_the_order_first) {
+TEST_F(OrderSubmitTest, ten_failed_checks_slow_the_poll_down_tell_the_cashier_and_retry_asks_the_order_first) {
     request->state().wechatScanned = true;
     confirmed();
     answer(kSubmit, submitted(701, false));
@@ -284,13 +284,15 @@ TEST_F(OrderSubmitTest, ten_failed_checks_slow_the_poll_down_silently_and_retry_
     for (int i = 0; i < 100 && submit->poller().checksSent() < 10; ++i) runFor(3000);
     const int received = sent(kCheck);  // (Qt may resend a dropped query once; not a check of the poll)
     runFor(60000);
-    // From the tenth failure on the poll asks every 15 s, without a word: the
-    // dialog keeps waiting, and a payment made meanwhile would still be found.
+    // From the tenth failure on the poll asks every 15 s: the dialog keeps
+    // waiting, told once that the result cannot be read (check the network),
+    // and a payment made meanwhile would still be found.
     EXPECT_EQ(submit->poller().checksSent(), 14);
     EXPECT_GT(sent(kCheck), received) << "still asking after the tenth failure";
     EXPECT_TRUE(submit->poller().running());
     EXPECT_TRUE(submit->poller().slowedDown());
-    EXPECT_FALSE(ended) << "nothing was told to the dialog";
+    EXPECT_FALSE(ended) << "the dialog keeps waiting";
+    EXPECT_EQ(dialogs.notes, (QList<PayResult>{{PayStatus::loading, t().settlement.runtime.networkError}}));
     EXPECT_TRUE(routes.routes.isEmpty());
     EXPECT_TRUE(cleared.isEmpty());
     EXPECT_TRUE(submit->submitBusy()) << "the payment is still under way";
@@ -319,6 +321,26 @@ TEST_F(OrderSubmitTest, ten_failed_checks_slow_the_poll_down_silently_and_retry_
     EXPECT_EQ(backend.requestsTo(QString::fromLatin1(kCheck)).front().query.toStdString(), "memberId=0&orderId=701&isQuery=true");
     EXPECT_FALSE(submit->openPayOrder());
     EXPECT_EQ(cleared, QList<bool>{true}) << "the sale is closed up as paid";
+}
+
+// The back-end answers again after the tenth failed check: the dialog is
+// told that the result can be read again (the note goes), and the payment
+// made meanwhile is found.
+TEST_F(OrderSubmitTest, a_check_answered_after_the_slow_down_takes_the_note_back_and_finds_the_payment) {
+    request->state().wechatScanned = true;
+    confirmed();
+    answer(kSubmit, submitted(703, false));
+    answer(kPay, payAnswer(true, false));
+    answer(kCheck, checkedFor(703, true));
+    answer(kCheck, checkedFor(703, false), 1);
+    rule({.path = QString::fromLatin1(kCheck), .status = 502, .rawBody = QByteArray("<html>502</html>"), .times = 10});
+    EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::succeed);
+    EXPECT_EQ(dialogs.notes, (QList<PayResult>{{PayStatus::loading, t().settlement.runtime.networkError},
+                                               {PayStatus::loading, std::nullopt}}));
+    EXPECT_EQ(sent(kCheck), 12);
+    EXPECT_EQ(sent(kPay), 1);
+    EXPECT_FALSE(submit->poller().running());
+    EXPECT_FALSE(submit->openPayOrder());
 }
 
 TEST_F(OrderSubmitTest, retry_settles_the_earlier_order_before_anything_new_is_sent) {
@@ -402,17 +424,31 @@ TEST_F(OrderSubmitTest, retry_settles_the_earlier_order_before_anything_new_is_s
 }
 
 // The held order outlives the page and a restart, and a payment that comes
-// late closes up the sale it was made for only: the same sale (its cart and
-// amount) is paid after all; a different sale is submitted as itself and the
-// cashier is told of the earlier order's payment.
+// late closes up the sale it was made for only: the same sale (its lines and
+// amount, posted to the server cart again, whose line ids are new) is paid
+// after all; a different sale is submitted as itself and the cashier is told
+// of the earlier order's payment.
 TEST_F(OrderSubmitTest, the_held_order_outlives_a_restart_and_closes_up_only_its_own_sale) {
     const struct {
         const char* what;
         double nextPay;  // the amount of the sale at the checkout after the restart
+        qint64 teas;     // and its teas
         bool sameSale;
     } cases[] = {
-        {"the same sale again", 47, true},
-        {"the next customer's sale", 30, false},
+        {"the same sale again", 47, 2, true},
+        {"the next customer's sale", 30, 2, false},
+        {"one more tea at the same amount", 47, 3, false},
+    };
+    // The confirm answer's goods: the teas on a server cart line of `cartId`.
+    const auto withTeas = [this](qint64 cartId, qint64 teas) {
+        OrderConfirmInterface a = confirm->state();
+        AssistantConfirmOrderGoods g;
+        g.cartId = cartId;
+        g.md5 = QStringLiteral("a1b2c3");
+        g.total = teas;
+        a.data->goods = {g};
+        confirm->setState(a);
+        bill->recompute(request->state(), confirm->answer());
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
@@ -425,6 +461,7 @@ TEST_F(OrderSubmitTest, the_held_order_outlives_a_restart_and_closes_up_only_its
         resetCheckout();
         request->state().wechatScanned = true;
         confirmed(47);
+        withTeas(5001, 2);
         answer(kSubmit, submitted(703, false));
         answer(kPay, payAnswer(true, false));
         // The check fails before the pay call: refused, the page goes back to the menu.
@@ -447,6 +484,7 @@ TEST_F(OrderSubmitTest, the_held_order_outlives_a_restart_and_closes_up_only_its
         rule({.path = QString::fromLatin1(kCheck), .action = FixtureAction::Drop, .times = 1});
         answer(kSubmit, submitted(704, true));
         confirmed(c.nextPay);
+        withTeas(5002, c.teas);
         EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::loading) << c.what;
         EXPECT_EQ(sent(kSubmit), 0) << c.what;
         EXPECT_TRUE(routes.routes.isEmpty()) << c.what;

@@ -481,6 +481,9 @@ TEST_F(OnlinePayDialogTest, a_lost_pay_answer_keeps_the_dialog_paying_until_the_
 // a slower pace, since the customer may have paid, so the dialog keeps
 // waiting and only the cashier gives the payment up, which cancels the
 // order. Never a second pay call.
+// Unreadable status answers: the dialog waits on, and from the tenth failed
+// check its status line tells the cashier that the result cannot be read and
+// to check the network, until the cashier gives up.
 TEST_F(OnlinePayDialogTest, unreadable_status_answers_leave_the_dialog_waiting_until_the_cashier_gives_up) {
     request->state().wechatScanned = true;
     confirmed();
@@ -493,11 +496,14 @@ TEST_F(OnlinePayDialogTest, unreadable_status_answers_leave_the_dialog_waiting_u
     ASSERT_TRUE(test::waitFor([&] { return qobject_cast<ScanPayDialog*>(stack.topRoute()) != nullptr; }));
     auto* dialog = top<ScanPayDialog>();
     typeCode(dialog, QStringLiteral("134567890123456789"));
+    for (int i = 0; i < 40 && submit->poller().failureCount() < 9; ++i) runFor(3000);
+    EXPECT_EQ(dialog->statusText(), "获取支付结果中，可提醒顾客尽快完成支付…") << "nine failures say nothing yet";
     runFor(60000);
     EXPECT_GT(sent(kCheck), 10) << "still asking after the tenth failure";
     EXPECT_TRUE(submit->poller().running());
     EXPECT_EQ(dialog->step(), ScanPayStep::paying);
-    EXPECT_EQ(dialog->statusText(), "获取支付结果中，可提醒顾客尽快完成支付…");
+    EXPECT_EQ(dialog->statusText(), "网络异常，请检查网络设置");
+    EXPECT_EQ(dialog->statusType(), PayStatusTextType::error);
     EXPECT_EQ(dialog->resultTitle(), "");
     EXPECT_EQ(dialog->bottomButton()->text(), "取消支付");
     ASSERT_TRUE(submit->openPayOrder());
@@ -510,6 +516,37 @@ TEST_F(OnlinePayDialogTest, unreadable_status_answers_leave_the_dialog_waiting_u
     EXPECT_EQ(sent(kPay), 1);
     EXPECT_FALSE(submit->openPayOrder()) << "cancelled: nothing held";
     EXPECT_TRUE(routes.routes.isEmpty()) << "the cashier stays on the page";
+}
+
+// The store answers again after the tenth failure: the status line goes back
+// to waiting, and the payment made meanwhile is found.
+TEST_F(OnlinePayDialogTest, a_status_answered_again_takes_the_note_back_and_the_payment_is_found) {
+    request->state().wechatScanned = true;
+    confirmed();
+    answer(test::kSubmitPath, submittedUnpaid(908));
+    answer(kPay, payAnswer(true));
+    answer(kCheck, checkedPaid(true));
+    answer(kCheck, checkedPaid(false), 1);
+    rule({.path = QString::fromLatin1(kCheck), .rawBody = QByteArray("<html>maintenance</html>"), .contentType = "text/html",
+          .times = 10});
+
+    const Future<PayStatus> done = submit->startOrderPay();
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<ScanPayDialog*>(stack.topRoute()) != nullptr; }));
+    auto* dialog = top<ScanPayDialog>();
+    typeCode(dialog, QStringLiteral("134567890123456789"));
+    for (int i = 0; i < 40 && submit->poller().failureCount() < 10; ++i) runFor(3000);
+    EXPECT_EQ(dialog->statusText(), "网络异常，请检查网络设置");
+    for (int i = 0; i < 40 && sent(kCheck) < 11; ++i) runFor(3000);
+    ASSERT_EQ(sent(kCheck), 11);
+    EXPECT_EQ(dialog->payStatus(), PayStatus::loading);
+    EXPECT_EQ(dialog->statusText(), "获取支付结果中，可提醒顾客尽快完成支付…");
+    EXPECT_EQ(dialog->statusType(), PayStatusTextType::warning);
+    runFor(4000);
+    ASSERT_EQ(dialog->payStatus(), PayStatus::succeed);
+    test::tap(dialog->backButton());
+    EXPECT_EQ(settle(done), PayStatus::succeed);
+    EXPECT_EQ(sent(kPay), 1);
+    EXPECT_EQ(cleared, QList<bool>{true});
 }
 
 // Retry after a failure: the first order's status is asked and the order
@@ -551,7 +588,7 @@ TEST_F(OnlinePayDialogTest, retry_settles_the_first_order_before_a_new_submit) {
 }
 
 // The same for a QR code: the code stays shown after ten unreadable checks,
-// and the poll goes on asking.
+// told under it that the result cannot be read, and the poll goes on asking.
 TEST_F(OnlinePayDialogTest, unreadable_status_answers_leave_the_qr_code_shown) {
     request->state().wechatPrimaryScan = true;
     confirmed();
@@ -567,6 +604,7 @@ TEST_F(OnlinePayDialogTest, unreadable_status_answers_leave_the_qr_code_shown) {
     EXPECT_NE(dialog->payStatus(), PayStatus::timeout);
     EXPECT_EQ(dialog->resultView(), nullptr);
     EXPECT_EQ(dialog->codeView()->data(), "weixin://wxpay/abc");
+    EXPECT_EQ(dialog->pollNote(), "网络异常，请检查网络设置");
     EXPECT_TRUE(cleared.isEmpty());
     (void)done;
     while (stack.dialogCount() > 0) stack.pop();
@@ -977,8 +1015,24 @@ TEST_F(OnlinePayDialogTest, screenshots) {
         d->scanResChange(QStringLiteral("1345678"));
         clock.advance(3000);
     });
+    // The checks keep failing: the dialogs say that the result cannot be read.
+    shootBothLanguages(QStringLiteral("scan_pay_unreadable"), [&] {
+        checkCb = nullptr;
+        ScanPayDialog* d = openScan(scanRequest());
+        d->scanResGet(QStringLiteral("134567890123456789"));
+        ASSERT_TRUE(test::waitFor([&] { return d->step() == ScanPayStep::paying && checkCb; }));
+        checkCb(PayResult{PayStatus::loading, t().settlement.runtime.networkError});
+        EXPECT_EQ(d->statusText(), t().settlement.runtime.networkError);
+    });
     shootBothLanguages(QStringLiteral("qr_pay"), [&] {
         openQr(qrRequest({kQrPayWechat, kQrPayAlipay, kQrPayUnionpay}, kQrPayAlipay));
+    });
+    shootBothLanguages(QStringLiteral("qr_pay_unreadable"), [&] {
+        checkCb = nullptr;
+        auto* d = openQr(qrRequest({kQrPayWechat, kQrPayAlipay, kQrPayUnionpay}, kQrPayAlipay));
+        ASSERT_TRUE(test::waitFor([&] { return bool(checkCb); }));
+        checkCb(PayResult{PayStatus::loading, t().settlement.runtime.networkError});
+        EXPECT_EQ(d->pollNote(), t().settlement.runtime.networkError);
     });
     shootBothLanguages(QStringLiteral("pay_result_succeed"), [&] { real->payResult(47, PayStatus::succeed, PaySituation::normalPay); });
     bag = {meituanLine(1)};

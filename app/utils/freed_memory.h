@@ -1,0 +1,12 @@
+#pragma once
+// Hands the memory the allocator keeps of freed blocks back to the system.
+// A buffer of megabytes (a large answer, a large push) comes from the heap
+// once the allocator's mapping threshold has risen past its size, and its
+// pages stay with the process after it is freed; after such a buffer the
+// owner calls this, so a run of them does not leave the process the larger
+// for each.
+namespace kelo {
+
+void returnFreedMemory();
+
+}  // namespace kelo
