@@ -562,6 +562,19 @@ TEST_F(FeeSelectorTest, applicable_goods_count_total_and_lines) {
     EXPECT_EQ(rate.lineTexts(), lines);
     EXPECT_EQ(deskSuitableGoodsOptions(tea), u"Large/Less ice"_s);
 
+    // A language switch sets the texts on the widgets there are: the list and its scroll stay.
+    test::showWindow(&rate, {480, 354});
+    const test::HeldWidgets held(&rate);
+    const QPointer<QScrollArea> list = rate.findChild<QScrollArea*>();
+    ASSERT_TRUE(list);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    test::settleInput();
+    EXPECT_EQ(held.gone(), 0) << "the language switch made the dialog's body anew";
+    EXPECT_TRUE(list);
+    EXPECT_EQ(rate.countText(), t().desk.serviceFee.suitableGoods.totalCount(6));
+    EXPECT_EQ(rate.lineTexts(), lines);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+
     DeskServiceFeeSuitableGoodsDialog none(3, &scope);
     EXPECT_EQ(none.countText(), u"0 applicable items"_s);
     EXPECT_EQ(none.totalText(), u"Original: ¥0.00"_s);
