@@ -59,38 +59,136 @@ QStringList Customer360OperationContent::cardNames() const {
 
 void Customer360OperationContent::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (loadingMark_) loadingMark_->setGeometry(rect());
     if (mode_ == Customer360PanelMode::adaptive && (event->size().width() >= kTwoRowsWidth) != twoRows_) arrange(event->size().width());
+}
+
+namespace {
+
+// What a card shows apart from the remark (only the strategy card shows
+// that, and it takes a new one in place).
+QString c360RecordText(const CustomerOperationDetail& detail) {
+    CustomerOperationDetail d = detail;
+    d.hasRemark = false;
+    d.latestRemark.reset();
+    return QString::fromUtf8(json::toText(d));
+}
+
+QString c360RulesText(const CustomerOperationRuleConfig& r) {
+    return QStringList{QString::number(r.frequencyDays), QString::number(r.transactionAmountDays),
+                       QString::number(r.loyalRepurchaseCount), QString::number(r.inactiveDays), QString::number(r.lossDays)}
+        .join(u',');
+}
+
+}  // namespace
+
+// One key per card to show, in order: its name, then what it is made from.
+QStringList Customer360OperationContent::cardKeys() const {
+    const bool ready = detail_.operationReady;
+    const QString record = c360RecordText(detail_);
+    const QString rules = c360RulesText(rules_);
+    const QString months = registrationMonths_ ? QString::number(*registrationMonths_) : QString();
+    QStringList keys;
+    keys << (ready ? QStringLiteral("summary|") + QString::fromUtf8(json::toText(member_)) + u'|' + record + u'|' +
+                         defaultNickname_
+                   : QStringLiteral("pending"));
+    const QString value = QStringLiteral("value|") + QString::fromUtf8(json::toText(member_)) + u'|' + record + u'|' + months;
+    const QString strategy = QStringLiteral("strategy|") + QString::number(member_.id) + u'|' + record;
+    const QString rfm = QStringLiteral("rfm|") + record + u'|' + rules;
+    const QString lifecycle = QStringLiteral("lifecycle|") + record + u'|' + rules;
+    if (mode_ == Customer360PanelMode::compact) {
+        const bool more = ready ||
+                          (detail_.hasRemark && detail_.latestRemark && !detail_.latestRemark->remark.trimmed().isEmpty()) ||
+                          !customerStrategyActions(detail_, std::nullopt).isEmpty();
+        if (more) keys << strategy << rfm << lifecycle;
+    } else if (ready) {
+        keys << value << strategy << rfm << lifecycle;
+    }
+    return keys;
+}
+
+// Keeps the card of every key that stays, makes the others.
+void Customer360OperationContent::makeCards() {
+    const QStringList keys = cardKeys();
+    QList<QWidget*> cards;
+    for (const QString& key : keys) {
+        const QString name = key.section(u'|', 0, 0);
+        const qsizetype at = keys_.indexOf(key);
+        if (at >= 0 && cards_[at]) {
+            cards << std::exchange(cards_[at], nullptr);
+            if (name == u"strategy") static_cast<CustomerStrategyCard*>(cards.last())->showRemarkOf(detail_);
+            continue;
+        }
+        QWidget* card = nullptr;
+        if (name == u"summary") card = customerSummarySection(member_, detail_, defaultNickname_, this);
+        else if (name == u"pending") card = customer360PendingCard(refresh_, this);
+        else if (name == u"value") card = fixedHeight(customerTotalValueCard(detail_, member_, registrationMonths_, this), 165, "card:value");
+        else if (name == u"strategy") card = fixedHeight(new CustomerStrategyCard(member_.id, detail_, scene_, fromPath_, this), 165, "card:strategy");
+        else if (name == u"rfm") card = fixedHeight(customerRfmCard(detail_, rules_, this), 260, "card:rfm");
+        else card = fixedHeight(new CustomerLifecycleCard(detail_, rules_, this), 260, "card:lifecycle");
+        if (name == u"summary" || name == u"pending") card->setObjectName(QStringLiteral("card:") + name);
+        cards << card;
+    }
+    for (QWidget* gone : std::as_const(cards_))
+        if (gone) {
+            gone->hide();
+            gone->deleteLater();
+        }
+    cards_ = cards;
+    keys_ = keys;
+}
+
+void Customer360OperationContent::showDetail(const MemberSearchModel& member, const CustomerOperationDetail& detail,
+                                       const CustomerOperationRuleConfig& rules, std::optional<double> registrationMonths,
+                                       const QString& defaultNickname) {
+    member_ = member;
+    detail_ = detail;
+    rules_ = rules;
+    registrationMonths_ = registrationMonths;
+    defaultNickname_ = defaultNickname;
+    setLoading(false);
+    const QList<QWidget*> before = cards_;
+    makeCards();
+    if (cards_ == before) return;
+    placed_ = false;
+    arrange(width());
+    for (QWidget* card : std::as_const(cards_)) card->show();
+}
+
+void Customer360OperationContent::setLoading(bool on) {
+    if (on == loading_) return;
+    loading_ = on;
+    if (on && !loadingMark_) {
+        // Over the cards, passing every touch through: the cashier scrolls
+        // and presses as before while the new analysis is on its way.
+        auto* mark = new QLabel(t().common.pleaseWait, this);
+        mark->setObjectName(QStringLiteral("customer360Reloading"));
+        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        mark->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        loadingMark_ = mark;
+        mark->setStyleSheet(QStringLiteral("#customer360Reloading { background: rgba(255,255,255,150); color: #86909C; "
+                                                   "font-size: 12px; padding-top: 8px; }"));
+    }
+    if (!loadingMark_) return;
+    if (on) {
+        static_cast<QLabel*>(loadingMark_)->setText(t().common.pleaseWait);
+        loadingMark_->setGeometry(rect());
+        loadingMark_->raise();
+    }
+    loadingMark_->setVisible(on);
 }
 
 void Customer360OperationContent::arrange(int width) {
     const bool two = mode_ == Customer360PanelMode::adaptive && detail_.operationReady && width >= kTwoRowsWidth;
-    if (arranged_ && two == twoRows_) return;
+    if (placed_ && two == twoRows_) return;
     twoRows_ = two;
+    placed_ = true;
     auto* column = static_cast<QVBoxLayout*>(layout());
     if (!arranged_) {
         // The cards are made once; a width across the two-row line only
         // places them again (a press on one, its scroll go on).
         arranged_ = true;
-        const bool ready = detail_.operationReady;
-        QWidget* first = ready ? customerSummarySection(member_, detail_, defaultNickname_, this) : customer360PendingCard(refresh_, this);
-        first->setObjectName(ready ? QStringLiteral("card:summary") : QStringLiteral("card:pending"));
-        cards_ << first;
-        auto value = [this] {
-            return fixedHeight(customerTotalValueCard(detail_, member_, registrationMonths_, this), 165, "card:value");
-        };
-        auto strategy = [this] {
-            return fixedHeight(new CustomerStrategyCard(member_.id, detail_, scene_, fromPath_, this), 165, "card:strategy");
-        };
-        auto rfm = [this] { return fixedHeight(customerRfmCard(detail_, rules_, this), 260, "card:rfm"); };
-        auto lifecycle = [this] { return fixedHeight(new CustomerLifecycleCard(detail_, rules_, this), 260, "card:lifecycle"); };
-        if (mode_ == Customer360PanelMode::compact) {
-            const bool more = ready ||
-                              (detail_.hasRemark && detail_.latestRemark && !detail_.latestRemark->remark.trimmed().isEmpty()) ||
-                              !customerStrategyActions(detail_, std::nullopt).isEmpty();
-            if (more) cards_ << strategy() << rfm() << lifecycle();
-        } else if (ready) {
-            cards_ << value() << strategy() << rfm() << lifecycle();
-        }
+        makeCards();
     }
     // Out of their rows (the widgets stay), then placed again.
     while (QLayoutItem* item = column->takeAt(0)) {
@@ -201,20 +299,25 @@ void Customer360Panel::rebuild() {
     const std::optional<double> months = lastMonths_;
     const QString nickname = nickname_ && nickname_->hasValue() ? nickname_->value() : QString();
     const QString language = QString::number(language_);
+    // Once the analysis has shown, a new read keeps its cards (marked as
+    // loading) and its answer is shown on them: a press, a scroll, a link
+    // held on a card stay. Only an error or a language makes it anew.
+    auto* shown = qobject_cast<Customer360OperationContent*>(sections_->at(0));
     QString operationKey;
-    if (!operation_ || operation_->isLoading()) operationKey = QStringLiteral("loading|") + language;
-    else if (operation_->hasError()) operationKey = QStringLiteral("error|") + language;
-    else
-        operationKey = QStringList{QString::fromUtf8(json::toText(operation_->value())),
-                                   QString::number(rules.frequencyDays), QString::number(rules.transactionAmountDays),
-                                   QString::number(rules.loyalRepurchaseCount), QString::number(rules.inactiveDays),
-                                   QString::number(rules.lossDays), months ? QString::number(*months) : QString(),
-                                   nickname, language}
-                           .join(u'|');
+    if (operation_ && operation_->hasValue()) operationKey = QStringLiteral("content|") + language;
+    else if (operation_ && operation_->hasError()) operationKey = QStringLiteral("error|") + language;
+    else if (shown && sections_->keys().value(0) == QStringLiteral("content|") + language) operationKey = sections_->keys().value(0);
+    else operationKey = QStringLiteral("loading|") + language;
     QString tagsKey = QStringLiteral("tags|") + language + u'|' + QString::number(int(tags_ ? tags_->phase() : MemberTagDetailValue::Phase::loading));
     if (tags_ && tags_->hasValue()) tagsKey += u'|' + QString::fromUtf8(json::toText(tags_->value()));
     QPointer<Customer360Panel> self(this);
     QWidget* content = content_;
+    const auto showOn = [this, rules, months, nickname](QWidget* w, int i) {
+        auto* content = i == 0 ? qobject_cast<Customer360OperationContent*>(w) : nullptr;
+        if (!content) return;
+        if (operation_ && operation_->hasValue()) content->showDetail(spec_.member, operation_->value(), rules, months, nickname);
+        else content->setLoading(true);
+    };
     sections_->update({operationKey, tagsKey}, [this, self, content, rules, months, nickname](int i) -> QWidget* {
         if (i == 1) {
             auto* tagsCard = new CustomerTagsCard(tags_.get(), spec_.mode == Customer360PanelMode::compact,
@@ -228,7 +331,7 @@ void Customer360Panel::rebuild() {
             return customer360ErrorCard(t().customer.customerDetail.customer360.operationLoadFailed, retryOperation, content);
         return new Customer360OperationContent(spec_.member, operation_->value(), spec_.scene, rules, months, spec_.mode,
                                                retryOperation, spec_.fromPath, scroll_->viewport(), nickname);
-    });
+    }, showOn);
 }
 
 }  // namespace kelo

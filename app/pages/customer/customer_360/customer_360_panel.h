@@ -50,12 +50,24 @@ public:
     bool twoRows() const { return twoRows_; }
     // The cards in their order, by object name.
     QStringList cardNames() const;
+    // A new answer for the same member: a card whose record stayed keeps its
+    // widget, the strategy card takes a new remark in place, only a card that
+    // shows something else is made anew (a press, a scroll elsewhere stay).
+    void showDetail(const MemberSearchModel& member, const CustomerOperationDetail& detail,
+                    const CustomerOperationRuleConfig& rules, std::optional<double> registrationMonths,
+                    const QString& defaultNickname);
+    // While the analysis is read again the cards stay, marked as loading.
+    void setLoading(bool on);
+    bool loading() const { return loading_; }
+    QWidget* loadingMark() const { return loadingMark_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void arrange(int width);
+    void makeCards();
+    QStringList cardKeys() const;
 
     MemberSearchModel member_;
     QString defaultNickname_;
@@ -68,7 +80,11 @@ private:
     QString fromPath_;
     bool twoRows_ = false;
     bool arranged_ = false;
+    bool placed_ = false;
+    bool loading_ = false;
+    QWidget* loadingMark_ = nullptr;
     QList<QWidget*> cards_;  // the summary first, then the cards in their order
+    QStringList keys_;       // what each card shows, by card
 };
 
 class Customer360Panel : public QWidget {

@@ -1,5 +1,7 @@
 #include "pages/customer/customer_360/customer_strategy_card.h"
 
+#include "utils/json/model.h"
+
 #include "i18n/translations.h"
 #include "pages/customer/customer_360/customer_360_cards.h"
 #include "pages/customer/customer_360/customer_360_format.h"
@@ -202,6 +204,14 @@ void CustomerStrategyCard::build() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new Customer360Card(content, 12, QColor(0xF0FAF5), Qt::transparent, this));
+}
+
+void CustomerStrategyCard::showRemarkOf(const CustomerOperationDetail& detail) {
+    detail_.hasRemark = detail.hasRemark;
+    detail_.latestRemark = detail.latestRemark;
+    const std::optional<CustomerOperationRemark> remark = detail.hasRemark ? detail.latestRemark : std::nullopt;
+    const auto text = [](const std::optional<CustomerOperationRemark>& r) { return r ? json::toText(*r) : QByteArray(); };
+    if (text(remark) != text(latestRemark_)) setLatestRemark(remark);
 }
 
 void CustomerStrategyCard::setLatestRemark(const std::optional<CustomerOperationRemark>& remark) {

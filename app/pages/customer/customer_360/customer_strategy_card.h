@@ -36,6 +36,10 @@ public:
     KeloTapArea* remarkLink() const { return remarkLink_; }
     QList<QList<KeloTapArea*>> actionLinks() const { return links_; }
 
+    // The same analysis read again: only its remark may differ, and the
+    // remark row takes it in place.
+    void showRemarkOf(const CustomerOperationDetail& detail);
+
     // The links' actions (tests call them as taps do).
     void openRemarkDialog();
     void executeOrderingAction(const CustomerRecommendedAction& action);

@@ -80,13 +80,10 @@ QColor deskServiceFeeChargingColor(std::optional<qint64> chargingState) {
 DeskServiceFeeItem::DeskServiceFeeItem(const ServiceFeeForRender& fee, std::function<void()> onTap,
                                        const QString& situation, qint64 deskState,
                                        const std::function<QString(double)>& money, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), situation_(situation), money_(money) {
     setObjectName(u"deskServiceFeeItem"_s);
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(u"#deskServiceFeeItem { background: #FFFFFF; border: 1px solid #E5E6EB; border-radius: 4px; }"_s);
-    const auto& tr = t().desk.serviceFee;
-    const QString price = money ? money(fee.price) : QString::number(fee.price, 'f', 2);
-    const qint64 chargingState = fee.chargingState.value_or(0);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(1, 1, 1, 1);
@@ -102,25 +99,24 @@ DeskServiceFeeItem::DeskServiceFeeItem(const ServiceFeeForRender& fee, std::func
     auto* lines = new QVBoxLayout;
     lines->setSpacing(6);
     auto* first = new QHBoxLayout;
-    QLabel* name = keloLabel(fee.name, 16, 600, KeloColor::text, toggle_);
-    name->setWordWrap(true);
-    first->addWidget(name, 1);
-    QLabel* amount = keloLabel(price, 16, 600, KeloColor::text, toggle_);
-    amount->setObjectName(u"feePrice"_s);
-    first->addWidget(amount, 0, Qt::AlignRight | Qt::AlignTop);
+    name_ = keloLabel(QString(), 16, 600, KeloColor::text, toggle_);
+    name_->setWordWrap(true);
+    first->addWidget(name_, 1);
+    amount_ = keloLabel(QString(), 16, 600, KeloColor::text, toggle_);
+    amount_->setObjectName(u"feePrice"_s);
+    first->addWidget(amount_, 0, Qt::AlignRight | Qt::AlignTop);
     lines->addLayout(first);
     auto* second = new QHBoxLayout;
     second->setSpacing(12);
-    QLabel* rule = keloLabel(fee.serviceType == 4 ? fee.ruleText : tr.rulePrefix + fee.ruleText, 13, 400,
-                             KeloColor::secondaryText, toggle_);
-    rule->setObjectName(u"feeRule"_s);
-    rule->setWordWrap(true);
-    second->addWidget(rule, 1);
-    QLabel* detail = keloLabel(fee.detailText, 13, 400, deskServiceFeeChargingColor(fee.chargingState), toggle_);
-    detail->setObjectName(u"feeDetail"_s);
-    detail->setWordWrap(true);
-    detail->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    second->addWidget(detail, 0, Qt::AlignTop);
+    rule_ = keloLabel(QString(), 13, 400, KeloColor::secondaryText, toggle_);
+    rule_->setObjectName(u"feeRule"_s);
+    rule_->setWordWrap(true);
+    second->addWidget(rule_, 1);
+    detail_ = keloLabel(QString(), 13, 400, deskServiceFeeChargingColor(fee.chargingState), toggle_);
+    detail_->setObjectName(u"feeDetail"_s);
+    detail_->setWordWrap(true);
+    detail_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    second->addWidget(detail_, 0, Qt::AlignTop);
     lines->addLayout(second);
     upper->addLayout(lines, 1);
     column->addWidget(toggle_);
@@ -136,32 +132,63 @@ DeskServiceFeeItem::DeskServiceFeeItem(const ServiceFeeForRender& fee, std::func
     auto* actionRow = new QHBoxLayout;
     actionRow->setContentsMargins(kRowPadding, 6, kRowPadding, 6);
     actionRow->setSpacing(8);
-    if (fee.serviceType == 4) {
-        actionLine_ = tr.startTimeLabel(chargingState != 0 ? fee.chargingStartTime.value_or(QString()) : tr.pendingStart);
-        QLabel* start = keloLabel(actionLine_, 13, 400, KeloColor::secondaryText, this);
-        start->setObjectName(u"feeStart"_s);
-        actionRow->addWidget(start);
-    }
+    start_ = keloLabel(QString(), 13, 400, KeloColor::secondaryText, this);
+    start_->setObjectName(u"feeStart"_s);
+    actionRow->addWidget(start_);
     actionRow->addStretch(1);
-    auto addLink = [&](const QString& key, const QString& text, const QColor& colour, bool separator) {
-        FeePressArea* link = feeLink(key, text, colour, this);
+    auto addLink = [&](const QString& key, const QColor& colour, bool separator) {
+        FeePressArea* link = feeLink(key, QString(), colour, this);
         actionRow->addWidget(link);
-        if (separator) actionRow->addWidget(feeLinkSeparator(this));
-        actions_ << key;
-        actionWidgets_ << link;
+        if (separator) {
+            separators_ << feeLinkSeparator(this);
+            actionRow->addWidget(separators_.last());
+        }
+        links_ << link;
         return link;
     };
-    const bool canStart = fee.serviceType == 4 && chargingState == 0 && deskState >= 0 && deskState <= 2 &&
-                          situation != selector_sit::orderReverse;
-    if (canStart)
-        connect(addLink(u"startTimer"_s, tr.actions.startTimer, KeloColor::accent, true), &KeloTapArea::tapped, this,
-                &DeskServiceFeeItem::startTimerTapped);
-    if (fee.serviceType >= 2 && fee.serviceType <= 4)
-        connect(addLink(u"details"_s, tr.actions.details, KeloColor::accent, true), &KeloTapArea::tapped, this,
-                &DeskServiceFeeItem::detailsTapped);
-    connect(addLink(u"edit"_s, tr.actions.edit, kEditLink, false), &KeloTapArea::tapped, this,
-            &DeskServiceFeeItem::editTapped);
+    connect(addLink(u"startTimer"_s, KeloColor::accent, true), &KeloTapArea::tapped, this,
+            &DeskServiceFeeItem::startTimerTapped);
+    connect(addLink(u"details"_s, KeloColor::accent, true), &KeloTapArea::tapped, this, &DeskServiceFeeItem::detailsTapped);
+    connect(addLink(u"edit"_s, kEditLink, false), &KeloTapArea::tapped, this, &DeskServiceFeeItem::editTapped);
     column->addLayout(actionRow);
+    showFee(fee, deskState);
+}
+
+void DeskServiceFeeItem::showFee(const ServiceFeeForRender& fee, qint64 deskState) {
+    const auto& tr = t().desk.serviceFee;
+    const qint64 chargingState = fee.chargingState.value_or(0);
+    auto set = [](QLabel* l, const QString& text) {
+        if (l->text() != text) l->setText(text);
+    };
+    radio_->setChecked(fee.tempJoin);
+    set(name_, fee.name);
+    set(amount_, money_ ? money_(fee.price) : QString::number(fee.price, 'f', 2));
+    set(rule_, fee.serviceType == 4 ? fee.ruleText : tr.rulePrefix + fee.ruleText);
+    set(detail_, fee.detailText);
+    QPalette pal = detail_->palette();
+    pal.setColor(QPalette::WindowText, deskServiceFeeChargingColor(fee.chargingState));
+    detail_->setPalette(pal);
+    actionLine_.clear();
+    if (fee.serviceType == 4)
+        actionLine_ = tr.startTimeLabel(chargingState != 0 ? fee.chargingStartTime.value_or(QString()) : tr.pendingStart);
+    set(start_, actionLine_);
+    start_->setVisible(fee.serviceType == 4);
+    const bool canStart = fee.serviceType == 4 && chargingState == 0 && deskState >= 0 && deskState <= 2 &&
+                          situation_ != selector_sit::orderReverse;
+    const bool details = fee.serviceType >= 2 && fee.serviceType <= 4;
+    const QStringList keys{u"startTimer"_s, u"details"_s, u"edit"_s};
+    const QList<QString> texts{tr.actions.startTimer, tr.actions.details, tr.actions.edit};
+    const bool shown[] = {canStart, details, true};
+    actions_.clear();
+    actionWidgets_.clear();
+    for (int i = 0; i < 3; ++i) {
+        if (auto* label = links_[i]->findChild<QLabel*>()) set(label, texts[i]);
+        links_[i]->setVisible(shown[i]);
+        if (i < 2) separators_[i]->setVisible(shown[i]);
+        if (!shown[i]) continue;
+        actions_ << keys[i];
+        actionWidgets_ << links_[i];
+    }
 }
 
 QWidget* DeskServiceFeeItem::action(const QString& name) const {
@@ -181,18 +208,26 @@ void DeskServiceFeeSelector::build() {
         selected_ = scope_->read(selectedDeskServiceFeeRpProvider);
         if (selected_) connect(selected_, &Notifier::changed, this, &DeskServiceFeeSelector::rebuild);
     }
-    if (body_) body_->deleteLater();
+    if (body_) {
+        // A language: the texts change where they are (the footer sets its own).
+        header_->setTitle(t().desk.serviceFee.selectorTitle);
+        rebuild();
+        return;
+    }
     const auto& tr = t();
     body_ = new QWidget(this);
     auto* column = new QVBoxLayout(body_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new KeloDialogHeader({.title = tr.desk.serviceFee.selectorTitle}, body_));
+    header_ = new KeloDialogHeader({.title = tr.desk.serviceFee.selectorTitle}, body_);
+    column->addWidget(header_);
     auto* content = new QWidget;
     content->setObjectName(u"feeList"_s);
     list_ = new QVBoxLayout(content);
     list_->setContentsMargins(kListMargin, 0, kListMargin, 12);
     list_->setSpacing(12);
+    list_->addStretch(1);
+    rows_ = new KeloKeyedChildren(list_, body_);
     column->addWidget(deskDialogScroll(content, body_), 1);
     auto* footWrap = new QWidget(body_);
     auto* footRow = new QHBoxLayout(footWrap);
@@ -211,41 +246,35 @@ void DeskServiceFeeSelector::build() {
 }
 
 void DeskServiceFeeSelector::rebuild() {
-    if (!list_) return;
-    if (!rows_ || rows_->parent() != body_) {
-        // A new body (a language switch): its list is empty.
-        delete rows_;
-        list_->addStretch(1);
-        rows_ = new KeloKeyedChildren(list_, body_);
-        shownFees_.clear();
-    }
+    if (!list_ || !rows_) return;
     DeskServiceFeeEnv* env = scope_ ? scope_->read(deskServiceFeeEnvProvider) : nullptr;
     deskState_ = env && env->deskInService ? env->deskInService().state : 0;
     std::function<QString(double)> money;
     if (env) money = env->money;
     QWidget* content = list_->parentWidget();
     const QList<ServiceFeeForRender> fees = selected_ ? selected_->state() : QList<ServiceFeeForRender>();
-    // A row shows its fee: a fee that reads as it did keeps its row (a press
-    // on it goes on); a toggled or changed one is made anew, alone.
+    // A row per fee: a toggled or changed fee, a language, shows on the row
+    // there is (a press on it, the list's scroll go on).
     QStringList keys;
-    for (const ServiceFeeForRender& fee : fees) {
-        auto shown = shownFees_.find(fee.id);
-        if (shown == shownFees_.end()) shown = shownFees_.insert(fee.id, {fee, 0});
-        else if (!(shown->fee == fee)) *shown = {fee, shown->version + 1};
-        keys << QString::number(fee.id) + u':' + QString::number(shown->version) + u':' + QString::number(deskState_);
-    }
-    rows_->update(keys, [this, &fees, money, content](int i) -> QWidget* {
-        const ServiceFeeForRender& fee = fees[i];
-        const qint64 id = fee.id;
-        QPointer<SelectedDeskServiceFeeRp> selected = selected_;
-        auto* item = new DeskServiceFeeItem(
-            fee, [selected, id] { if (selected) selected->selectToggle(id); }, situation_, deskState_, money, content);
-        connect(item, &DeskServiceFeeItem::startTimerTapped, this, &DeskServiceFeeSelector::startTimer);
-        connect(item, &DeskServiceFeeItem::detailsTapped, this, [this, fee] { openDetails(fee); });
-        connect(item, &DeskServiceFeeItem::editTapped, this,
-                [this] { KeloNavigator::showToast(this, t().desk.serviceFee.feedback.comingSoon); });
-        return item;
-    });
+    for (const ServiceFeeForRender& fee : fees) keys << QString::number(fee.id);
+    rows_->update(
+        keys,
+        [this, &fees, money, content](int i) -> QWidget* {
+            const qint64 id = fees[i].id;
+            QPointer<SelectedDeskServiceFeeRp> selected = selected_;
+            auto* item = new DeskServiceFeeItem(
+                fees[i], [selected, id] { if (selected) selected->selectToggle(id); }, situation_, deskState_, money, content);
+            connect(item, &DeskServiceFeeItem::startTimerTapped, this, &DeskServiceFeeSelector::startTimer);
+            connect(item, &DeskServiceFeeItem::detailsTapped, this, [this, id] {
+                if (!selected_) return;
+                for (const ServiceFeeForRender& fee : selected_->state())
+                    if (fee.id == id) return openDetails(fee);
+            });
+            connect(item, &DeskServiceFeeItem::editTapped, this,
+                    [this] { KeloNavigator::showToast(this, t().desk.serviceFee.feedback.comingSoon); });
+            return item;
+        },
+        [this, &fees](QWidget* w, int i) { static_cast<DeskServiceFeeItem*>(w)->showFee(fees[i], deskState_); });
     items_.clear();
     for (QWidget* w : rows_->children()) items_ << static_cast<DeskServiceFeeItem*>(w);
 }

@@ -16,9 +16,12 @@
 
 #include <functional>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace kelo {
+
+class KeloDialogHeader;
 
 class KeloKeyedChildren;
 class KeloRadio;
@@ -35,6 +38,10 @@ public:
     DeskServiceFeeItem(const ServiceFeeForRender& fee, std::function<void()> onTap, const QString& situation,
                        qint64 deskState, const std::function<QString(double)>& money = {}, QWidget* parent = nullptr);
 
+    // The fee as it reads now (a toggle, a started timer, a new price, a
+    // language): the row, its links and a press on them stay.
+    void showFee(const ServiceFeeForRender& fee, qint64 deskState);
+
     QWidget* toggleArea() const { return toggle_; }
     KeloRadio* radio() const { return radio_; }
     // The links shown, left to right ("startTimer", "details", "edit").
@@ -50,9 +57,18 @@ signals:
 private:
     KeloTapArea* toggle_;
     KeloRadio* radio_;
+    QString situation_;
+    std::function<QString(double)> money_;
+    QLabel* name_ = nullptr;
+    QLabel* amount_ = nullptr;
+    QLabel* rule_ = nullptr;
+    QLabel* detail_ = nullptr;
+    QLabel* start_ = nullptr;
     QStringList actions_;
     QString actionLine_;
     QList<QWidget*> actionWidgets_;
+    QList<QWidget*> links_;       // startTimer, details, edit: made once, shown as the fee reads
+    QList<QWidget*> separators_;  // after startTimer, after details
 };
 
 class DeskServiceFeeSelector : public KeloDialogLayout {
@@ -77,14 +93,10 @@ private:
     qint64 deskState_ = 0;
     bool saving_ = false;
     QWidget* body_ = nullptr;
+    KeloDialogHeader* header_ = nullptr;
     QVBoxLayout* list_ = nullptr;
     QList<DeskServiceFeeItem*> items_;
-    QPointer<KeloKeyedChildren> rows_;  // the rows of the body shown, keyed by fee and what it reads
-    struct ShownFee {
-        ServiceFeeForRender fee;
-        int version = 0;  // moves on each change of the fee
-    };
-    QHash<qint64, ShownFee> shownFees_;
+    QPointer<KeloKeyedChildren> rows_;  // a row per fee, keyed by its id
     KeloDialogFooter* footer_ = nullptr;
 };
 

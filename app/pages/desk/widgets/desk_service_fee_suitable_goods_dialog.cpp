@@ -67,7 +67,19 @@ DeskServiceFeeSuitableGoodsDialog::DeskServiceFeeSuitableGoodsDialog(qint64 serv
 }
 
 void DeskServiceFeeSuitableGoodsDialog::build() {
-    if (body_) body_->deleteLater();
+    if (body_) {
+        // A language: the texts change where they are (the list, its scroll stay).
+        const auto& tr = t().desk.serviceFee.suitableGoods;
+        countText_ = tr.totalCount(count_);
+        totalText_ = tr.originalPrice(money_(total_));
+        header_->setTitle(tr.title);
+        countLabel_->setText(countText_);
+        totalLabel_->setText(totalText_);
+        headCells_[0]->setText(tr.goods);
+        headCells_[1]->setText(tr.quantity);
+        headCells_[2]->setText(tr.originalPriceColumn);
+        return;
+    }
     lines_.clear();
     SelectedDeskServiceFeeRp* selected = scope_ ? scope_->read(selectedDeskServiceFeeRpProvider) : nullptr;
     DeskServiceFeeEnv* env = scope_ ? scope_->read(deskServiceFeeEnvProvider) : nullptr;
@@ -77,6 +89,8 @@ void DeskServiceFeeSuitableGoodsDialog::build() {
     qint64 count = 0;
     for (const GoodsCartStruct& line : goods) count += line.number;
     const double total = service_fee::linesTotalPrice(goods);
+    count_ = count;
+    total_ = total;
 
     const auto& tr = t().desk.serviceFee.suitableGoods;
     countText_ = tr.totalCount(count);
@@ -85,15 +99,16 @@ void DeskServiceFeeSuitableGoodsDialog::build() {
     auto* column = new QVBoxLayout(body_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new KeloDialogHeader({.title = tr.title}, body_));
+    header_ = new KeloDialogHeader({.title = tr.title}, body_);
+    column->addWidget(header_);
 
     auto* summary = new QHBoxLayout;
     summary->setContentsMargins(20, 0, 20, 12);
-    QLabel* countLabel = keloLabel(countText_, 14, 400, KeloColor::text, body_);
+    QLabel* countLabel = countLabel_ = keloLabel(countText_, 14, 400, KeloColor::text, body_);
     countLabel->setObjectName(u"suitableCount"_s);
     summary->addWidget(countLabel);
     summary->addStretch(1);
-    QLabel* totalLabel = keloLabel(totalText_, 14, 600, KeloColor::text, body_);
+    QLabel* totalLabel = totalLabel_ = keloLabel(totalText_, 14, 600, KeloColor::text, body_);
     totalLabel->setObjectName(u"suitableTotal"_s);
     summary->addWidget(totalLabel);
     column->addLayout(summary);
@@ -104,10 +119,13 @@ void DeskServiceFeeSuitableGoodsDialog::build() {
     auto* headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(20, 8, 20, 8);
     headRow->setSpacing(0);
-    headRow->addWidget(cell(tr.goods, kGoodsColumn, Qt::AlignLeft, 400, KeloColor::secondaryText, head));
+    headCells_[0] = cell(tr.goods, kGoodsColumn, Qt::AlignLeft, 400, KeloColor::secondaryText, head);
+    headCells_[1] = cell(tr.quantity, kQuantityColumn, Qt::AlignRight, 400, KeloColor::secondaryText, head);
+    headCells_[2] = cell(tr.originalPriceColumn, kPriceColumn, Qt::AlignRight, 400, KeloColor::secondaryText, head);
+    headRow->addWidget(headCells_[0]);
     headRow->addStretch(1);
-    headRow->addWidget(cell(tr.quantity, kQuantityColumn, Qt::AlignRight, 400, KeloColor::secondaryText, head));
-    headRow->addWidget(cell(tr.originalPriceColumn, kPriceColumn, Qt::AlignRight, 400, KeloColor::secondaryText, head));
+    headRow->addWidget(headCells_[1]);
+    headRow->addWidget(headCells_[2]);
     column->addWidget(head);
 
     auto* content = new QWidget;

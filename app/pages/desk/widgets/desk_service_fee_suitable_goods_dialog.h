@@ -12,10 +12,13 @@
 
 #include <functional>
 
+class QLabel;
 class QVBoxLayout;
 
 
 namespace kelo {
+
+class KeloDialogHeader;
 
 // The option text of a cart line: spec, attributes and add-ons joined by "/".
 QString deskSuitableGoodsOptions(const GoodsCartStruct& line);
@@ -37,7 +40,13 @@ private:
 
     qint64 serviceType_;
     QPointer<ProviderScope> scope_;
-    QWidget* body_ = nullptr;
+    QWidget* body_ = nullptr;  // made once; a language sets its texts
+    KeloDialogHeader* header_ = nullptr;
+    QLabel* countLabel_ = nullptr;
+    QLabel* totalLabel_ = nullptr;
+    QLabel* headCells_[3] = {};
+    qint64 count_ = 0;
+    double total_ = 0;
     QString countText_;
     QString totalText_;
     QStringList lines_;

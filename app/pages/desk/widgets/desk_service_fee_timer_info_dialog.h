@@ -10,9 +10,13 @@
 
 #include <functional>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace kelo {
+
+class KeloDialogHeader;
+class KeloKeyedChildren;
 
 class DeskServiceFeeTimerInfoDialog : public KeloDialogLayout {
     Q_OBJECT
@@ -32,10 +36,19 @@ public:
     QWidget* editAction() const { return edit_; }
 
 private:
+    // The body is made once; a new fee or a language sets its texts, and
+    // only a breakdown line or a period that changed is made anew.
     void build();
-    QWidget* row(QVBoxLayout* into, const QString& label, const QString& value, int below, int labelWidth = -1,
-                 int valueWidth = -1, QWidget* instead = nullptr, const QString& action = {},
-                 std::function<void()> onAction = {});
+    void fill();
+
+    struct Row {
+        QWidget* widget = nullptr;
+        QLabel* label = nullptr;
+        QLabel* value = nullptr;
+    };
+    Row row(QVBoxLayout* into, int below, int labelWidth = -1, int valueWidth = -1, QWidget* instead = nullptr,
+            bool action = false);
+    void setRow(const Row& r, const QString& label, const QString& value);
 
     DeskServiceFeeTimerInfo info_;
     bool readOnly_;
@@ -44,6 +57,14 @@ private:
     QWidget* body_ = nullptr;
     QWidget* edit_ = nullptr;
     QStringList rows_;
+    KeloDialogHeader* header_ = nullptr;
+    QLabel* detailHeading_ = nullptr;
+    QLabel* ruleHeading_ = nullptr;
+    Row amount_, duration_, open_, start_, end_, breakdownRow_, timing_, periodRule_, effective_;
+    QWidget* breakdown_ = nullptr;
+    KeloKeyedChildren* lines_ = nullptr;    // the breakdown's lines
+    KeloKeyedChildren* periods_ = nullptr;  // a row per charging period
+    int language_ = 0;
 };
 
 }  // namespace kelo

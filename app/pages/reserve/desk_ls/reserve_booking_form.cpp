@@ -34,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kelo {
@@ -749,21 +750,19 @@ void ReserveBookingForm::reloadDesks() {
     });
 }
 
-// The chooser's frame: for a table booking the area chips over the desks,
-// else the areas. Built again only when the kind of booking changes.
+// The chooser's frame, made once: the area chips (shown for a table
+// booking) over the grid of desks or areas.
 void ReserveBookingForm::buildChooserFrame(bool table) {
-    delete chooserContent_;
-    chips_.clear();
-    tiles_.clear();
-    chipRow_ = nullptr;
     chooserTable_ = table;
     chooserContent_ = new QWidget(chooserHost_);
     chooserHost_->layout()->addWidget(chooserContent_);
     auto* col = new QVBoxLayout(chooserContent_);
     col->setContentsMargins(12, 12, 12, 12);
     col->setSpacing(8);
-    if (table) {
+    {
         auto* strip = new QScrollArea(chooserContent_);
+        chipStrip_ = strip;
+        strip->setVisible(table);
         strip->setFrameShape(QFrame::NoFrame);
         strip->setFixedHeight(40);
         keloTouchScroll(strip);
@@ -777,6 +776,7 @@ void ReserveBookingForm::buildChooserFrame(bool table) {
         col->addWidget(strip);
     }
     auto* scroll = new QScrollArea(chooserContent_);
+    chooserScroll_ = scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     keloTouchScroll(scroll);
@@ -803,7 +803,25 @@ void ReserveBookingForm::buildChooserFrame(bool table) {
 void ReserveBookingForm::rebuildChooser() {
     if (!chooserHost_ || !settings_ || !form_) return;
     const bool table = isTableBooking();
-    if (!chooserContent_ || chooserTable_ != table) buildChooserFrame(table);
+    // Later, and hidden now: a tile or chip may be what is being released.
+    const auto drop = [](QWidget* w) {
+        w->hide();
+        w->deleteLater();
+    };
+    if (!chooserContent_) buildChooserFrame(table);
+    if (chooserTable_ != table) {
+        // The other kind of booking: the frame, its strip and scroll stay;
+        // the tiles of the other kind go (an id may be a desk's and an area's).
+        chooserTable_ = table;
+        chipStrip_->setVisible(table);
+        for (auto& [id, tile] : tiles_) drop(tile);
+        tiles_.clear();
+        if (!table) {
+            for (auto& [id, chip] : chips_) drop(chip);
+            chips_.clear();
+        }
+        chooserScroll_->verticalScrollBar()->setValue(0);
+    }
     const ReserveDeskOrderCreateReq r = form_->state();
     const auto& tr = t().reserve.add;
     ProviderScope* root = ProviderScope::of(this);
@@ -853,7 +871,7 @@ void ReserveBookingForm::rebuildChooser() {
             chipRow_->insertWidget(at++, chip);
             chips.emplace(a.id, chip);
         }
-        for (auto& [id, chip] : chips_) delete chip;
+        for (auto& [id, chip] : chips_) drop(chip);
         chips_ = std::move(chips);
         n = std::max(1, int(std::lround(double(width) / 206.0)));
         const int tileWidth = (width - 8 * (n - 1)) / n;
@@ -906,7 +924,7 @@ void ReserveBookingForm::rebuildChooser() {
                        a.deskNum < 1 && judged ? tr.noSeatLeft : QString(), disabled, r.areaId == a.id, tileWidth);
         }
     }
-    for (auto& [id, tile] : tiles_) delete tile;
+    for (auto& [id, tile] : tiles_) drop(tile);
     tiles_ = std::move(kept);
     for (KeloTapArea* tile : order) grid_->removeWidget(tile);
     for (qsizetype i = 0; i < order.size(); ++i) grid_->addWidget(order[i], int(i / n), int(i % n));

@@ -15,6 +15,7 @@
 #include <map>
 
 class QGridLayout;
+class QScrollArea;
 class QHBoxLayout;
 class QVBoxLayout;
 
@@ -60,6 +61,8 @@ private:
     QWidget* formContent_ = nullptr;
     QWidget* chooserHost_ = nullptr;
     QWidget* chooserContent_ = nullptr;
+    QWidget* chipStrip_ = nullptr;
+    QScrollArea* chooserScroll_ = nullptr;
     bool chooserTable_ = false;
     QHBoxLayout* chipRow_ = nullptr;
     QGridLayout* grid_ = nullptr;

@@ -164,37 +164,80 @@ void ReserveDeskDetail::rebuild() {
     const QString key = shownKey();
     if (content_ && key == shown_) return;
     shown_ = key;
-    // The same booking changed: the columns keep their place.
-    QList<int> places;
-    const bool sameBooking = content_ && rp_ && rp_->orderId == shownId_;
-    if (sameBooking)
-        for (QScrollArea* s : content_->findChildren<QScrollArea*>()) places << s->verticalScrollBar()->value();
-    shownId_ = rp_ ? rp_->orderId : 0;
-    delete content_;
-    content_ = new QWidget(this);
-    layout()->addWidget(content_);
-    if (!places.isEmpty())
-        QTimer::singleShot(0, content_, [content = content_, places] {
-            const QList<QScrollArea*> columns = content->findChildren<QScrollArea*>();
-            for (qsizetype i = 0; i < columns.size() && i < places.size(); ++i) columns[i]->verticalScrollBar()->setValue(places[i]);
-        });
-    if (!rp_ || !rp_->detail) return;
-    auto* row = new QHBoxLayout(content_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    if (rp_->orderId == 0) {
-        row->addWidget(new KeloNoData({.image = u"assets/images/order/empty.order_detail.png"_s, .imageSize = {130, 130}},
-                                      content_));
+    if (!content_) {
+        // Made once: the columns and their scroll stay; each part of them is
+        // made anew only when what it shows changed (goods that arrive after
+        // the booking, or after Done, touch the goods alone).
+        content_ = new QWidget(this);
+        layout()->addWidget(content_);
+        auto* row = new QHBoxLayout(content_);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        noData_ = new KeloNoData({.image = u"assets/images/order/empty.order_detail.png"_s, .imageSize = {130, 130}}, content_);
+        row->addWidget(noData_);
+        auto column = [&](QMargins margins, KeloKeyedChildren*& parts) {
+            auto* inner = new QWidget;
+            auto* c = new QVBoxLayout(inner);
+            c->setContentsMargins(margins);
+            c->setSpacing(6);
+            c->addStretch(1);
+            parts = new KeloKeyedChildren(c, this);
+            QScrollArea* scroll = scrollColumn(inner, content_);
+            row->addWidget(scroll, 1);
+            return scroll;
+        };
+        leftScroll_ = column(QMargins(16, 4, 16, 16), leftParts_);
+        rightScroll_ = column(QMargins(12, 4, 16, 16), rightParts_);
+    }
+    const bool none = !rp_ || !rp_->detail;
+    const bool empty = !none && rp_->orderId == 0;
+    noData_->setVisible(empty);
+    leftScroll_->setVisible(!none && !empty);
+    rightScroll_->setVisible(!none && !empty);
+    if (none || empty) {
+        leftParts_->update({}, {});
+        rightParts_->update({}, {});
+        preorder_ = nullptr;
+        shownId_ = 0;
         return;
     }
+    if (rp_->orderId != shownId_) {
+        // Another booking starts at the top of its columns.
+        leftScroll_->verticalScrollBar()->setValue(0);
+        rightScroll_->verticalScrollBar()->setValue(0);
+    }
+    shownId_ = rp_->orderId;
+    const ReserveDeskOrderDetailRp& b = *rp_->detail;
+    const bool area = b.deskId <= 0;
+    const QString language = LocaleSettings::instance().currentLocale().languageCode() + u'/';
+    const QString booking = QString::fromUtf8(json::toText(b));
+    leftParts_->update({language + booking + u'/' + rp_->remarkText}, [this](int) { return bookingPart(); });
+    QStringList right;
+    if (b.deposit > 0) right << u"deposit/"_s + language + booking;
+    if (!area) {
+        right << u"preorder/"_s + language + QString::number(b.status);
+        QString goods = u"goods/"_s + language;
+        for (const auto& g : rp_->goodsList) goods += u'/' + QString::fromUtf8(json::toText(g));
+        right << goods;
+    }
+    rightParts_->update(right, [this, &right](int i) {
+        const QString& k = right[i];
+        if (k.startsWith(u"deposit/")) return depositPart();
+        if (k.startsWith(u"preorder/")) return preorderPart();
+        return goodsPart();
+    });
+    if (area) preorder_ = nullptr;
+}
+
+// The booking's information and note (the left column).
+QWidget* ReserveDeskDetail::bookingPart() {
+    auto* left = new QWidget;
+    auto* lc = new QVBoxLayout(left);
+    lc->setContentsMargins(0, 0, 0, 0);
+    lc->setSpacing(6);
     const ReserveDeskOrderDetailRp& b = *rp_->detail;
     const auto& tr = t().reserve.detail;
     const bool area = b.deskId <= 0;
-    // Left: the booking.
-    auto* left = new QWidget;
-    auto* lc = new QVBoxLayout(left);
-    lc->setContentsMargins(16, 4, 16, 16);
-    lc->setSpacing(6);
     auto* head = new QHBoxLayout;
     head->addWidget(heading(tr.seatInfoTitle, left));
     head->addStretch(1);
@@ -244,14 +287,18 @@ void ReserveDeskDetail::rebuild() {
         });
         lc->addWidget(new OrderInfoItem({.label = tr.relatedOrderLabel, .labelWidth = labelWidth, .valueWidget = link}, left));
     }
-    lc->addStretch(1);
-    row->addWidget(scrollColumn(left, content_), 1);
-    // Right: the deposit and the pre-order.
+    return left;
+}
+
+// The deposit, its refund and what is left of it.
+QWidget* ReserveDeskDetail::depositPart() {
+    const ReserveDeskOrderDetailRp& b = *rp_->detail;
+    const auto& tr = t().reserve.detail;
     auto* right = new QWidget;
     auto* rc = new QVBoxLayout(right);
-    rc->setContentsMargins(12, 4, 16, 16);
+    rc->setContentsMargins(0, 0, 0, 0);
     rc->setSpacing(6);
-    if (b.deposit > 0) {
+    {
         rc->addWidget(heading(tr.orderInfoTitle, right));
         rc->addWidget(amountRow(tr.depositLabel, b.deposit, true, right));
         rc->addWidget(amountRow(b.payTypeText, b.deposit, false, right));
@@ -267,20 +314,38 @@ void ReserveDeskDetail::rebuild() {
         rc->addWidget(new SettlementInfoItem({.title = tr.depositOrderNoLabel, .value = b.orderNo, .showWhenZero = true}, right));
         rc->addWidget(new KeloDottedLine(kColumnWidth, right));
     }
+    return right;
+}
+
+// The pre-order's heading with its Pre-order button.
+QWidget* ReserveDeskDetail::preorderPart() {
+    const ReserveDeskOrderDetailRp& b = *rp_->detail;
+    const auto& tr = t().reserve.detail;
+    auto* right = new QWidget;
+    auto* head2 = new QHBoxLayout(right);
+    head2->setContentsMargins(0, 0, 0, 0);
+    head2->addWidget(heading(tr.preorderMenuTitle, right));
+    head2->addStretch(1);
     preorder_ = nullptr;
-    if (!area) {
-        auto* head2 = new QHBoxLayout;
-        head2->addWidget(heading(tr.preorderMenuTitle, right));
-        head2->addStretch(1);
-        if (b.status == reserve_status::notArrived) {
-            preorder_ = new KeloButton({.type = KeloButtonType::outline, .text = tr.preorderMenuButton, .size = {80, 38},
-                                        .fontSize = 14},
-                                       right);
-            preorder_->setObjectName(u"reservePreorder"_s);
-            connect(preorder_, &KeloTapArea::tapped, this, &ReserveDeskDetail::preorder);
-            head2->addWidget(preorder_);
-        }
-        rc->addLayout(head2);
+    if (b.status == reserve_status::notArrived) {
+        preorder_ = new KeloButton({.type = KeloButtonType::outline, .text = tr.preorderMenuButton, .size = {80, 38},
+                                    .fontSize = 14},
+                                   right);
+        preorder_->setObjectName(u"reservePreorder"_s);
+        connect(preorder_, &KeloTapArea::tapped, this, &ReserveDeskDetail::preorder);
+        head2->addWidget(preorder_);
+    }
+    return right;
+}
+
+// The pre-ordered goods and their total.
+QWidget* ReserveDeskDetail::goodsPart() {
+    const auto& tr = t().reserve.detail;
+    auto* right = new QWidget;
+    auto* rc = new QVBoxLayout(right);
+    rc->setContentsMargins(0, 0, 0, 0);
+    rc->setSpacing(6);
+    {
         const auto& goods = rp_->goodsList;
         if (goods.isEmpty()) {
             rc->addWidget(new KeloNoData({}, right));
@@ -312,8 +377,7 @@ void ReserveDeskDetail::rebuild() {
             rc->addLayout(sum);
         }
     }
-    rc->addStretch(1);
-    row->addWidget(scrollColumn(right, content_), 1);
+    return right;
 }
 
 void ReserveDeskDetail::preorder() {

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace kelo {
@@ -35,8 +36,17 @@ private:
     void rebuild();
     QString shownKey() const;
     void preorder();
+    QWidget* bookingPart();
+    QWidget* depositPart();
+    QWidget* preorderPart();
+    QWidget* goodsPart();
     QPointer<ReserveDeskDetailRp> rp_;
     QWidget* content_ = nullptr;
+    QWidget* noData_ = nullptr;
+    QScrollArea* leftScroll_ = nullptr;
+    QScrollArea* rightScroll_ = nullptr;
+    KeloKeyedChildren* leftParts_ = nullptr;   // the booking
+    KeloKeyedChildren* rightParts_ = nullptr;  // the deposit, the pre-order's heading, its goods
     QString shown_;       // what the pane shows, in its language: an answer that leaves it so keeps the pane
     qint64 shownId_ = 0;  // the booking shown
     QPointer<KeloButton> preorder_;

@@ -150,11 +150,11 @@ void AboutPage::showEvent(QShowEvent* event) {
         });
 }
 
-void AboutPage::rebuild() {
+void AboutPage::build() {
     const auto& tr = t().settings.aboutUs;
-    delete content_;
     content_ = new QWidget;
     auto* v = new QVBoxLayout(content_);
+    column_ = v;
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     auto add = [&](const QString& name, const QString& label, QWidget* value, bool tappable, void (AboutPage::*act)()) {
@@ -171,8 +171,11 @@ void AboutPage::rebuild() {
     auto* vh = new QHBoxLayout(version);
     vh->setContentsMargins(0, 0, 0, 0);
     vh->setSpacing(0);
-    if (!newVersion_.isEmpty()) vh->addWidget(new KeloNewBadge({36, 16}, version));
-    vh->addWidget(aboutValue(u"  V"_s + version_, KeloColor::text, true));
+    badge_ = new KeloNewBadge({36, 16}, version);
+    vh->addWidget(badge_);
+    QWidget* versionValue = aboutValue(u"  V"_s, KeloColor::text, true);
+    versionText_ = versionValue->findChild<QLabel*>();
+    vh->addWidget(versionValue);
     add(u"AboutVersion"_s, tr.version, version, true, &AboutPage::tapVersion);
     add(u"AboutTerms"_s, tr.serviceAgreement, aboutValue(QString(), KeloColor::text, true), true, &AboutPage::tapTerms);
     auto* copy = new KeloTapArea;
@@ -181,35 +184,64 @@ void AboutPage::rebuild() {
     auto* ch = new QHBoxLayout(copy);
     ch->setContentsMargins(0, 0, 0, 0);
     ch->setSpacing(6);
-    auto* id = keloLabel(deviceId_, 14, 400, KeloColor::text, copy);
-    id->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ch->addWidget(id);
+    deviceIdText_ = keloLabel(QString(), 14, 400, KeloColor::text, copy);
+    deviceIdText_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ch->addWidget(deviceIdText_);
     auto* icon = new KeloIconView(KeloIcon::copy, 16, KeloColor::accent, copy);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     ch->addWidget(icon);
     connect(copy, &KeloTapArea::tapped, this, &AboutPage::copyDeviceId);
     add(u"AboutDeviceId"_s, tr.deviceId, copy, false, nullptr);
-    if (open_ && open_->state()) {
-        auto* toggle = new KeloSwitch({.value = true});
-        toggle->setObjectName(u"AboutLogsSwitch"_s);
-        connect(toggle, &KeloSwitch::changed, this, [this](bool) { unlocker_->set(false); });
-        add(u"AboutLogs"_s, tr.logs, toggle, false, nullptr);
-    }
     v->addSpacing(40);
-    auto* qr = new KeloImage({.thumb = image_, .width = 160, .height = 160, .fit = KeloBoxFit::cover, .exactSize = true}, content_);
-    qr->setObjectName(u"AboutQr"_s);
-    v->addWidget(qr, 0, Qt::AlignHCenter);
+    qrBox_ = new QVBoxLayout;
+    qrBox_->setContentsMargins(0, 0, 0, 0);
+    v->addLayout(qrBox_);
     v->addSpacing(20);
     auto* hint = keloLabel(tr.customerServiceQr, 14, 400, KeloColor::secondaryText, content_);
     hint->setAlignment(Qt::AlignCenter);
     v->addWidget(hint);
     v->addSpacing(30);
-    auto* phone = keloLabel(tr.hotline(phone_), 20, 600, KeloColor::text, content_);
-    phone->setAlignment(Qt::AlignCenter);
-    v->addWidget(phone);
+    phoneText_ = keloLabel(QString(), 20, 600, KeloColor::text, content_);
+    phoneText_->setAlignment(Qt::AlignCenter);
+    v->addWidget(phoneText_);
     v->addSpacing(40);
     v->addStretch(1);
     rows_->addWidget(content_);
+}
+
+void AboutPage::rebuild() {
+    if (!content_) build();
+    const auto& tr = t().settings.aboutUs;
+    badge_->setVisible(!newVersion_.isEmpty());
+    versionText_->setText(u"  V"_s + version_);
+    deviceIdText_->setText(deviceId_);
+    phoneText_->setText(tr.hotline(phone_));
+    // The image shows only its address: made anew when that changes.
+    if (!qr_ || qrShown_ != image_) {
+        if (qr_) {
+            qr_->hide();
+            qr_->deleteLater();
+        }
+        qrShown_ = image_;
+        qr_ = new KeloImage({.thumb = image_, .width = 160, .height = 160, .fit = KeloBoxFit::cover, .exactSize = true}, content_);
+        qr_->setObjectName(u"AboutQr"_s);
+        qrBox_->addWidget(qr_, 0, Qt::AlignHCenter);
+    }
+    const bool logs = open_ && open_->state();
+    if (logs && !logsRow_) {
+        auto* toggle = new KeloSwitch({.value = true});
+        toggle->setObjectName(u"AboutLogsSwitch"_s);
+        connect(toggle, &KeloSwitch::changed, this, [this](bool) { unlocker_->set(false); });
+        logsRow_ = new AboutRow(tr.logs, toggle, false, content_);
+        logsRow_->setObjectName(u"AboutLogs"_s);
+        column_->insertWidget(4, logsRow_);
+    } else if (!logs && logsRow_) {
+        // Later: the row's own switch may be what locked the logs.
+        logsRow_->hide();
+        logsRow_->setObjectName(QString());
+        logsRow_->deleteLater();
+        logsRow_ = nullptr;
+    }
 }
 
 void AboutPage::tapVersion() {

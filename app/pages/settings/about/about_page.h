@@ -39,6 +39,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The rows are made once; an answer or an unlock sets what they show
+    // (a press on a row, the scroll stay). The Logs row comes and goes.
+    void build();
     void rebuild();
 
     QPointer<StateNotifier<bool>> open_;
@@ -46,6 +49,15 @@ private:
     KeloTapArea* headline_;
     QVBoxLayout* rows_;
     QWidget* content_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
+    QWidget* badge_ = nullptr;
+    QLabel* versionText_ = nullptr;
+    QLabel* deviceIdText_ = nullptr;
+    QLabel* phoneText_ = nullptr;
+    QPointer<QWidget> logsRow_;
+    QVBoxLayout* qrBox_ = nullptr;
+    QPointer<QWidget> qr_;
+    QString qrShown_;
     QString version_;
     QString newVersion_;
     QString downloadUrl_;

@@ -94,9 +94,15 @@ void QrcodePayDialog::rebuild() {
                                           .situation = request_.situation});
         view = result_;
         switches_.clear();
-    } else {
+    } else if (result_ || !view_ || !cancel_) {
         result_ = nullptr;
         view = buildCodeView();
+    } else {
+        // The code view stays (a press on 取消支付 or a channel goes on): the
+        // answer sets the code and which channels are offered.
+        showCode();
+        retranslate();
+        return;
     }
     // The old view leaves the layout at once; the frame deletes it later.
     if (view_ && view_ != view) view_->hide();
@@ -119,7 +125,6 @@ QWidget* QrcodePayDialog::buildCodeView() {
     column->addSpacing(8);
     code_ = new KeloQrCodeView;
     code_->setFixedSize(kQrSide, kQrSide);
-    code_->setData(qrCodeUrl_.toUtf8());
     column->addWidget(code_, 0, Qt::AlignHCenter);
     column->addSpacing(8);
     instruction_ = keloLabel(QString(), 14, 400, KeloColor::text, nullptr);
@@ -134,26 +139,48 @@ QWidget* QrcodePayDialog::buildCodeView() {
     column->addWidget(note_);
     column->addStretch(1);
 
-    // Cancel and the switches share the row's width equally.
-    QList<qint64> types;
-    for (qint64 type : kQrSwitchOrder)
-        if (request_.payments.contains(type) && type != qrPayType_) types << type;
-    constexpr int rowWidth = dialogWidth - 40;
-    const int width = (rowWidth - 12 * int(types.size())) / (int(types.size()) + 1);
+    // A switch for every channel offered, made once; the one shown hides.
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    cancel_ = new KeloButton({.type = KeloButtonType::outline, .size = {width, kQrButtonHeight}, .fontSize = 16});
+    cancel_ = new KeloButton({.type = KeloButtonType::outline, .size = {dialogWidth - 40, kQrButtonHeight}, .fontSize = 16});
     connect(cancel_, &KeloButton::tapped, this, &QrcodePayDialog::orderCancel);
     row->addWidget(cancel_, 1);
-    switches_.clear();
-    for (qint64 type : types) {
-        auto* button = new KeloButton({.type = KeloButtonType::primary, .size = {width, kQrButtonHeight}, .fontSize = 16});
+    allSwitches_.clear();
+    for (qint64 type : kQrSwitchOrder) {
+        if (!request_.payments.contains(type)) continue;
+        auto* button = new KeloButton({.type = KeloButtonType::primary, .size = {dialogWidth - 40, kQrButtonHeight}, .fontSize = 16});
         connect(button, &KeloButton::tapped, this, [this, type] { qrTypeSwitch(type); });
         row->addWidget(button, 1);
-        switches_ << QPair<KeloButton*, qint64>{button, type};
+        allSwitches_ << QPair<QPointer<KeloButton>, qint64>{button, type};
     }
     column->addLayout(row);
+    showCode();
     return view;
+}
+
+void QrcodePayDialog::showCode() {
+    if (code_ && code_->property("shownUrl").toString() != qrCodeUrl_) {
+        code_->setData(qrCodeUrl_.toUtf8());
+        code_->setProperty("shownUrl", qrCodeUrl_);
+    }
+    // Cancel and the switches shown share the row's width equally.
+    switches_.clear();
+    for (const auto& [button, type] : std::as_const(allSwitches_))
+        if (button && type != qrPayType_) switches_ << QPair<KeloButton*, qint64>{button.data(), type};
+    constexpr int rowWidth = dialogWidth - 40;
+    const int width = (rowWidth - 12 * int(switches_.size())) / (int(switches_.size()) + 1);
+    auto fit = [width](KeloButton* b) {
+        if (b->spec().size.width() == width) return;
+        KeloButtonSpec spec = b->spec();
+        spec.size = {width, kQrButtonHeight};
+        b->setSpec(spec);
+    };
+    if (cancel_) fit(cancel_);
+    for (const auto& [button, type] : std::as_const(allSwitches_)) {
+        if (!button) continue;
+        button->setVisible(type != qrPayType_);
+        if (type != qrPayType_) fit(button);
+    }
 }
 
 void QrcodePayDialog::retranslate() {

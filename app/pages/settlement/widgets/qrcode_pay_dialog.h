@@ -59,6 +59,7 @@ public:
 private:
     void rebuild();
     QWidget* buildCodeView();
+    void showCode();  // the code and the channels offered, on the view there is
     void sendScreenData();
     void payFinish();
     void payAgain();
@@ -82,7 +83,8 @@ private:
     QPointer<QLabel> note_;
     QPointer<KeloQrCodeView> code_;
     QPointer<KeloButton> cancel_;
-    QList<QPair<KeloButton*, qint64>> switches_;
+    QList<QPair<KeloButton*, qint64>> switches_;                // the switches shown
+    QList<QPair<QPointer<KeloButton>, qint64>> allSwitches_;  // one per channel offered
     QPointer<PayResWidget> result_;
 };
 

@@ -105,6 +105,13 @@ void ScanPayDialog::trail(const QString& message, std::initializer_list<std::pai
 void ScanPayDialog::rebuild() {
     const bool result = payStatus_ && *payStatus_ != PayStatus::loading;
     if (result && resultShown_ && view_) return;
+    if (!result && !resultShown_ && view_ && bottom_) {
+        // The scan view stays while the scan goes on (a press on 取消 goes
+        // on, the hidden input keeps what it reads): the step sets what it shows.
+        showScanStep();
+        retranslate();
+        return;
+    }
     resultShown_ = result;
     QWidget* view = result ? resultView() : scanView();
     // The old view leaves the layout at once; the frame deletes it later.
@@ -123,14 +130,11 @@ QVBoxLayout* ScanPayDialog::startView(QWidget* view, const QString& picture) {
     column->addWidget(title_);
     column->addWidget(new PayAmountBar(request_.payPrice));
     column->addStretch(1);
-    // No picture: the camera's placeholder.
-    picture_ = picture;
-    if (picture.isEmpty())
-        column->addWidget(new CameraEmpty, 0, Qt::AlignHCenter);
-    else
-        column->addWidget(new KeloImage({.thumb = picture, .width = qreal(kScanPicture), .height = qreal(kScanPicture),
-                                         .fit = KeloBoxFit::contain, .exactSize = true}),
-                          0, Qt::AlignHCenter);
+    pictureSlot_ = new QVBoxLayout;
+    pictureSlot_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(pictureSlot_);
+    pictureWidget_ = nullptr;
+    setPicture(picture);
     code_ = scanCentredLabel(14, 400, KeloColor::text);
     code_->setTextFormat(Qt::PlainText);
     code_->setMaximumHeight(2 * code_->fontMetrics().lineSpacing() + 2);
@@ -141,26 +145,54 @@ QVBoxLayout* ScanPayDialog::startView(QWidget* view, const QString& picture) {
     return column;
 }
 
-QWidget* ScanPayDialog::scanView() {
-    scanner_ = nullptr;
-    auto* view = new QWidget;
-    const bool camera = scanGunType_ == ScanGunType::camera && step_ == ScanPayStep::waiting;
-    QVBoxLayout* column = startView(view, camera                              ? QString()
-                                          : step_ == ScanPayStep::scanTimeout ? u"assets/images/settlement/cash_failed.png"_s
-                                                                              : u"assets/images/settlement/scan_gun.png"_s);
-    code_->setVisible(step_ != ScanPayStep::waiting);
+// The picture of the view: made anew only when it is another one.
+void ScanPayDialog::setPicture(const QString& picture) {
+    if (pictureWidget_ && picture == picture_) return;
+    picture_ = picture;
+    if (pictureWidget_) {
+        pictureWidget_->hide();
+        pictureWidget_->deleteLater();
+    }
+    // No picture: the camera's placeholder.
+    if (picture.isEmpty())
+        pictureWidget_ = new CameraEmpty;
+    else
+        pictureWidget_ = new KeloImage({.thumb = picture, .width = qreal(kScanPicture), .height = qreal(kScanPicture),
+                                        .fit = KeloBoxFit::contain, .exactSize = true});
+    pictureSlot_->addWidget(pictureWidget_, 0, Qt::AlignHCenter);
+}
 
+void ScanPayDialog::showScanStep() {
+    const bool camera = scanGunType_ == ScanGunType::camera && step_ == ScanPayStep::waiting;
+    setPicture(camera                              ? QString()
+               : step_ == ScanPayStep::scanTimeout ? u"assets/images/settlement/cash_failed.png"_s
+                                                   : u"assets/images/settlement/scan_gun.png"_s);
+    code_->setVisible(step_ != ScanPayStep::waiting);
     // The hidden scanner input only while a code can be read.
     const bool reads = scanGunType_ == ScanGunType::scanGun &&
                        (step_ == ScanPayStep::waiting || step_ == ScanPayStep::requesting);
-    if (reads) {
+    if (reads && !scanner_) {
         auto* scanner = new KeloCodeScanner({.onScan = [this](const QString& code) { scanResGet(code); },
                                              .onInput = [this](const QString& text) { scanResChange(text); },
                                              .onScanTimeout = [this] { scanTimeout(); }});
         scanner->setFixedSize(0, 0);
-        column->addWidget(scanner);
+        scannerSlot_->addWidget(scanner);
         scanner_ = scanner;
+    } else if (!reads && scanner_) {
+        // Later: the input's own scan may be what ended the reading.
+        scanner_->hide();
+        scanner_->deleteLater();
+        scanner_ = nullptr;
     }
+}
+
+QWidget* ScanPayDialog::scanView() {
+    scanner_ = nullptr;
+    auto* view = new QWidget;
+    QVBoxLayout* column = startView(view, QString());
+    scannerSlot_ = new QVBoxLayout;
+    scannerSlot_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(scannerSlot_);
     bottom_ = new KeloButton({.type = KeloButtonType::outline, .size = {kScanRowWidth, kScanButtonHeight}, .fontSize = 16});
     bottom_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(bottom_, &KeloButton::tapped, this, [this] {
@@ -173,6 +205,7 @@ QWidget* ScanPayDialog::scanView() {
     column->addWidget(bottom_);
     back_ = nullptr;
     retry_ = nullptr;
+    showScanStep();
     return view;
 }
 

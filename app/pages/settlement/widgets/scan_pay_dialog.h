@@ -68,6 +68,8 @@ private:
     QVBoxLayout* startView(QWidget* view, const QString& picture);
     QWidget* scanView();
     QWidget* resultView();
+    void showScanStep();  // the scan view there is, for the step
+    void setPicture(const QString& picture);
     void startInputTimer();
     void stopInputTimer();
     void retryCountdownStart();
@@ -113,6 +115,9 @@ private:
     QPointer<KeloButton> back_;
     QPointer<KeloButton> retry_;
     QString picture_;
+    QVBoxLayout* pictureSlot_ = nullptr;  // in the view shown
+    QVBoxLayout* scannerSlot_ = nullptr;
+    QPointer<QWidget> pictureWidget_;
 };
 
 Future<std::optional<PayStatus>> showScanPayDialog(const QWidget* context, PayDialogEnv env, ScanPayRequest request);

@@ -1,7 +1,9 @@
 // Speed of the customer 360 panel, offscreen, network excluded:
 //  - the panel's content for a member with 50 lifecycle entries and 30 tag
 //    groups of 20, built and painted: budget 30 ms;
-//  - one paint of the lifecycle diagram at its design size: budget 2 ms.
+//  - one paint of the lifecycle diagram at its design size: budget 2 ms;
+//  - the analysis read again (marked as loading, then the answer with a new
+//    remark shown on the cards there are): budget 2 ms, and no widget made.
 // Run with --check-budgets on a quiet machine.
 #include "pages/customer/customer_360/customer_360_cards.h"
 #include "pages/customer/customer_360/customer_360_panel.h"
@@ -10,6 +12,7 @@
 #include "widgets/common/kelo_theme.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QImage>
 #include <QPainter>
 #include <QScrollArea>
@@ -111,6 +114,53 @@ void BM_LifecycleDiagramPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_LifecycleDiagramPaint)->Apply(bench::withMin);
 
+// Counts the widgets made while it lives (each one is added to its parent).
+class C360WidgetsMade : public QObject {
+public:
+    C360WidgetsMade() { qApp->installEventFilter(this); }
+    ~C360WidgetsMade() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(e)->child()->isWidgetType()) ++count;
+        return false;
+    }
+};
+
+void BM_Customer360ReadAgainInPlace(benchmark::State& state) {
+    CustomerOperationDetail detail = benchDetail();
+    detail.hasRemark = true;
+    detail.latestRemark = CustomerOperationRemark{.id = 1, .memberId = 88, .remark = QStringLiteral("喜欢少糖")};
+    CustomerOperationDetail other = detail;
+    other.latestRemark->remark = QStringLiteral("不要冰");
+    MemberSearchModel member = pureMemberInfo();
+    member.id = 88;
+    member.name = QStringLiteral("王小明");
+    QScrollArea host;
+    host.setWidgetResizable(true);
+    host.resize(1024, 768);
+    auto* content = new Customer360OperationContent(member, detail, 0, {}, 7, Customer360PanelMode::adaptive, {}, {},
+                                                    host.viewport());
+    host.setWidget(content);
+    host.show();
+    content->setLoading(true);  // the mark is made on the first read
+    content->setLoading(false);
+    flush();
+    C360WidgetsMade made;
+    int round = 0;
+    for (auto _ : state) {
+        content->setLoading(true);
+        content->showDetail(member, ++round % 2 ? other : detail, {}, 7, {});
+        content->layout()->activate();
+        flush();
+    }
+    state.counters["widgets_made"] = made.count;
+    state.SetLabel(made.count == 0 ? "budget 2 ms" : "budget 2 ms; FAULT: widgets were made");
+    if (made.count != 0) state.SkipWithError("the in-place update made widgets");
+}
+BENCHMARK(BM_Customer360ReadAgainInPlace)->Apply(bench::withMin);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,5 +168,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     KeloTheme::install(app);
     return bench::runWithBudgets(argc, argv,
-                                 {{"BM_Customer360PanelBuildAndPaint", 30.0}, {"BM_LifecycleDiagramPaint", 2.0}});
+                                 {{"BM_Customer360PanelBuildAndPaint", 30.0},
+                                  {"BM_LifecycleDiagramPaint", 2.0},
+                                  {"BM_Customer360ReadAgainInPlace", 2.0}});
 }

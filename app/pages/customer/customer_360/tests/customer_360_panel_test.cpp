@@ -219,6 +219,78 @@ TEST_F(PanelTest, tags_fetched_again_keep_the_analysis_cards_and_the_scroll) {
     EXPECT_EQ(cards(p), (QStringList{u"summary"_s, u"strategy"_s, u"rfm"_s, u"lifecycle"_s}));
 }
 
+// The analysis read again (after a remark, an asset change, a strategy
+// action): the cards stay, marked as loading while the read runs, the scroll
+// stays, a new remark is set on the strategy card in place and a press held
+// on a card's link across the answer ends as its one tap.
+TEST_F(PanelTest, a_reread_keeps_the_cards_marked_loading_with_the_scroll_and_a_held_press) {
+    answer(readyDetail());
+    auto* p = panel(1, Customer360PanelMode::compact);
+    ASSERT_TRUE(test::waitFor([&] { return loaded(p); }));
+    test::settleInput();
+    const QPointer<Customer360OperationContent> content = p->content()->findChild<Customer360OperationContent*>();
+    const QPointer<CustomerStrategyCard> strategy = p->content()->findChild<CustomerStrategyCard*>();
+    ASSERT_TRUE(content && strategy);
+    const test::HeldWidgets held(content);
+    CustomerOperationDetail changed = readyDetail();
+    changed.latestRemark->remark = u"不要冰"_s;
+    backend.addRule({.path = kDetailPath, .body = ok(changed.toJson())});
+    QScrollBar* bar = p->findChild<QScrollArea*>()->verticalScrollBar();
+    bool markedLoading = false;
+    const auto scrolled = test::scrollThenReload(bar, 120, [&] {
+        p->retryOperation();
+        test::settleInput();
+        markedLoading = content && content->loading() && content->loadingMark() && content->loadingMark()->isVisible();
+    }, [&] { return p->operationDetail()->hasValue(); });
+    EXPECT_TRUE(markedLoading) << "the cards show that the analysis is read again";
+    EXPECT_EQ(scrolled.after, 120) << "the scroll stays where the cashier left it";
+    ASSERT_TRUE(content) << "the analysis column was made anew";
+    EXPECT_FALSE(content->loading());
+    EXPECT_FALSE(content->loadingMark()->isVisible());
+    EXPECT_EQ(held.gone(), 0) << "no card was made anew for an answer that changed only the remark";
+    ASSERT_TRUE(strategy);
+    EXPECT_EQ(strategy->remarkText()->text(), t().customer.customerDetail.customer360.remarkPrefix(u"不要冰"_s));
+    EXPECT_EQ(cards(p), (QStringList{u"summary"_s, u"strategy"_s, u"rfm"_s, u"lifecycle"_s}));
+
+    const int asked = requestsTo(kDetailPath);
+    const auto pressed = test::pressAcross(strategy->remarkLink(), [&] { p->retryOperation(); },
+                                           [&] { return requestsTo(kDetailPath) > asked && p->operationDetail()->hasValue(); });
+    EXPECT_TRUE(pressed.kept);
+    EXPECT_EQ(pressed.taps, 1) << "the press held across the answer is one tap of the link";
+    if (auto* dialog = navigator->findChild<CustomerRemarkDialog*>()) dialog->close();
+}
+
+// A flood of re-reads (a burst of pushes and answers) while the cashier
+// scrolls and presses: every tap lands once and the scroll stays.
+TEST_F(PanelTest, a_flood_of_rereads_keeps_every_tap_and_the_scroll) {
+    answer(readyDetail());
+    auto* p = panel(1, Customer360PanelMode::compact);
+    ASSERT_TRUE(test::waitFor([&] { return loaded(p); }));
+    test::settleInput();
+    const QPointer<CustomerStrategyCard> strategy = p->content()->findChild<CustomerStrategyCard*>();
+    ASSERT_TRUE(strategy);
+    QScrollBar* bar = p->findChild<QScrollArea*>()->verticalScrollBar();
+    const QPointer<QScrollBar> heldBar(bar);
+    int taps = 0;
+    for (int round = 0; round < 5; ++round) {
+        const int asked = requestsTo(kDetailPath);
+        const auto scrolled = test::scrollThenReload(bar, 60 + 20 * round, [&] {
+            for (int i = 0; i < 20; ++i) p->retryOperation();
+        }, [&] { return requestsTo(kDetailPath) >= asked + 1 && p->operationDetail()->hasValue(); });
+        ASSERT_TRUE(heldBar);
+        EXPECT_EQ(scrolled.after, 60 + 20 * round) << "round " << round;
+        const auto pressed = test::pressAcross(strategy->remarkLink(), [&] {
+            for (int i = 0; i < 20; ++i) p->retryOperation();
+        }, [&] { return p->operationDetail()->hasValue(); });
+        ASSERT_TRUE(pressed.kept) << "round " << round;
+        taps += pressed.taps;
+        if (auto* dialog = navigator->findChild<CustomerRemarkDialog*>()) dialog->close();
+        test::settleInput();
+    }
+    EXPECT_EQ(taps, 5);
+    EXPECT_TRUE(strategy);
+}
+
 TEST_F(PanelTest, compact_arrangement_by_readiness_remark_and_actions) {
     CustomerOperationDetail pending;
     pending.lifeCycle = 1;

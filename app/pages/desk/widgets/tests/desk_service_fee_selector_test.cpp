@@ -384,6 +384,45 @@ TEST_F(FeeSelectorTest, a_toggle_keeps_the_other_rows_and_a_press_held_on_one_la
     EXPECT_TRUE(rowOf(o.selector, 0)->radio()->isChecked());
 }
 
+// A row's own fee changing under a held press (its toggle answered, a flood
+// of holder changes) keeps the row and lands the press as one tap; a language
+// switch sets the texts of the rows there are and the list's scroll stays.
+TEST_F(FeeSelectorTest, a_changed_fee_and_a_language_switch_keep_every_row_a_held_press_and_the_scroll) {
+    struct Case {
+        const char* name;
+        int changes;  // holder changes under the finger
+    } cases[] = {{"its fee toggled", 1}, {"a flood of changes", 201}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.clearRules();
+        serveFees();
+        loadFees();
+        Opened o = openSelector(sit::menu);
+        ASSERT_EQ(o.selector->items().size(), 5);
+        const test::HeldWidgets held(o.selector);
+        DeskServiceFeeItem* row = rowOf(o.selector, 0);
+        const bool was = row->radio()->isChecked();
+        const auto pressed = test::pressAcross(static_cast<KeloTapArea*>(row->toggleArea()), [&] {
+            for (int i = 0; i < c.changes; ++i) selected()->selectToggle(selected()->state().at(0).id);
+        });
+        EXPECT_TRUE(pressed.kept);
+        EXPECT_EQ(pressed.taps, 1);
+        EXPECT_EQ(row->radio()->isChecked(), c.changes % 2 == 1 ? was : !was) << "the changes and the tap both counted";
+        EXPECT_EQ(held.gone(), 0) << "a row was made anew for its changed fee";
+
+        QScrollBar* bar = o.selector->findChild<QScrollArea*>()->verticalScrollBar();
+        ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 40; }));
+        const auto switched = test::scrollThenReload(bar, 40, [&] { LocaleSettings::instance().setLocale(AppLocale::en); });
+        EXPECT_EQ(switched.after, 40) << "the language switch moved the list";
+        EXPECT_EQ(held.gone(), 0) << "the language switch made the body anew";
+        EXPECT_EQ(rowOf(o.selector, 0)->findChild<QLabel*>(u"feeRule"_s)->text().startsWith(u"Rule: "_s), true);
+        EXPECT_TRUE(rowOf(o.selector, 4)->action(u"startTimer"_s));
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        while (stack.dialogCount() > 0) stack.pop();
+        test::flushDeletes();
+    }
+}
+
 TEST_F(FeeSelectorTest, confirm_saves_to_the_desk_stays_open_on_a_refusal_and_closes_with_1_on_success) {
     serveFees();
     loadFees();
@@ -522,6 +561,19 @@ TEST_F(FeeSelectorTest, applicable_goods_count_total_and_lines) {
                                u"Rice|x1|"_s, u"Soup|x1|"_s};
     EXPECT_EQ(rate.lineTexts(), lines);
     EXPECT_EQ(deskSuitableGoodsOptions(tea), u"Large/Less ice"_s);
+
+    // A language switch sets the texts on the widgets there are: the list and its scroll stay.
+    test::showWindow(&rate, {480, 354});
+    const test::HeldWidgets held(&rate);
+    const QPointer<QScrollArea> list = rate.findChild<QScrollArea*>();
+    ASSERT_TRUE(list);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    test::settleInput();
+    EXPECT_EQ(held.gone(), 0) << "the language switch made the dialog's body anew";
+    EXPECT_TRUE(list);
+    EXPECT_EQ(rate.countText(), t().desk.serviceFee.suitableGoods.totalCount(6));
+    EXPECT_EQ(rate.lineTexts(), lines);
+    LocaleSettings::instance().setLocale(AppLocale::en);
 
     DeskServiceFeeSuitableGoodsDialog none(3, &scope);
     EXPECT_EQ(none.countText(), u"0 applicable items"_s);

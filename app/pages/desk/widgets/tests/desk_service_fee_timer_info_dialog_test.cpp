@@ -9,6 +9,10 @@
 #include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/tests/widget_test_util.h"
+#include "support/cashier.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +92,73 @@ TEST(DeskServiceFeeTimerInfoDialog, edit_only_when_not_read_only_and_it_hands_ov
             EXPECT_EQ(edits, QStringList{u"2025-03-03 08:45:00/2025-03-03 08:30:00"_s});
         }
     }
+}
+
+// Each price calculation and timer answer sets the fee holder again: the
+// details show the new figures on the rows there are, the scroll stays and
+// a press held on Edit across the answer ends as one tap, with the start
+// shown when it is let go. A flood of answers (200 between two inputs) while
+// the cashier scrolls and taps changes nothing of that.
+TEST(DeskServiceFeeTimerInfoDialog, a_new_answer_keeps_every_row_the_scroll_and_a_held_edit) {
+    struct Case {
+        const char* name;
+        int answers;  // answers arriving under each input
+    } cases[] = {{"one answer", 1}, {"a flood", 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList edits;
+        DeskServiceFeeTimerInfoDialog dialog(sampleInfo(), false,
+                                             [&](const QString& s, const QString& o) { edits << s + u'/' + o; }, yuan);
+        test::showWindow(&dialog, {480, 600});
+        test::settleInput();
+        const test::HeldWidgets held(&dialog);
+        int n = 0;
+        auto answer = [&] {
+            for (int i = 0; i < c.answers; ++i) {
+                DeskServiceFeeTimerInfo info = sampleInfo();
+                ++n;
+                info.price = 36 + n;
+                info.chargingTime = 125 + n;
+                info.chargingStartTime = u"2025-03-03 08:%1:00"_s.arg(45 + n % 10);
+                dialog.setInfo(info);
+            }
+        };
+        QScrollBar* bar = dialog.findChild<QScrollArea*>()->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 60) << "the details are taller than the dialog";
+        const auto scrolled = test::scrollThenReload(bar, 60, answer);
+        EXPECT_EQ(scrolled.after, 60) << "the scroll stays where the cashier left it";
+        EXPECT_EQ(held.gone(), 0) << "no row was made anew";
+        EXPECT_EQ(dialog.rowTexts().first(), u"计费金额：|"_s + yuan(36 + n)) << dialog.rowTexts().first().toStdString();
+        bar->setValue(0);
+        test::settleInput();
+
+        QWidget* edit = dialog.editAction();
+        ASSERT_TRUE(edit);
+        const QPointer<QWidget> heldEdit(edit);
+        QWidget* top = edit->window();
+        const QPoint at = edit->mapTo(top, edit->rect().center());
+        QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+        answer();
+        test::settleInput();
+        ASSERT_TRUE(heldEdit) << "the Edit under the finger was made anew";
+        QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+        test::settleInput();
+        EXPECT_EQ(edits, QStringList{u"2025-03-03 08:%1:00/2025-03-03 08:30:00"_s.arg(45 + n % 10)});
+        EXPECT_EQ(held.gone(), 0);
+    }
+}
+
+// A language switch sets the texts of the rows there are.
+TEST(DeskServiceFeeTimerInfoDialog, a_language_switch_keeps_the_rows) {
+    DeskServiceFeeTimerInfoDialog dialog(sampleInfo(), false, {}, yuan);
+    test::showWindow(&dialog, {480, 600});
+    const QPointer<QWidget> edit = dialog.editAction();
+    const QPointer<QScrollArea> scroll = dialog.findChild<QScrollArea*>();
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    test::settleInput();
+    EXPECT_TRUE(edit && scroll);
+    EXPECT_EQ(dialog.rowTexts().first(), u"Charge:|¥36.00"_s);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 TEST(DeskServiceFeeTimerInfoDialog, screenshots_in_both_languages) {

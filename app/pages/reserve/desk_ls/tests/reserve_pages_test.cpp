@@ -661,6 +661,95 @@ TEST_F(ReservePagesTest, pre_order_held_while_the_booking_is_fetched_again_takes
     EXPECT_TRUE(test::waitFor([&] { return navigator_->pushed.contains(u"/checkstand/menu"_s); }));
 }
 
+// The pre-ordered goods arrive after the booking (or after Done on the menu)
+// while a finger holds Pre-order: the booking's column and the Pre-order
+// button stay, the goods show, and the release takes the tap. A flood of
+// goods answers (200 under the finger) does the same.
+TEST_F(ReservePagesTest, goods_that_arrive_after_the_booking_keep_the_pane_and_a_held_pre_order) {
+    struct Case {
+        const char* name;
+        int answers;
+    } cases[] = {{"the goods arrive", 1}, {"a flood of goods answers", 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReserveDeskLs* page = openPage();
+        ASSERT_NE(page, nullptr);
+        show(page, 1);
+        QPointer<KeloButton> preorder = page->detail()->preorderButton();
+        ASSERT_TRUE(preorder);
+        const QPointer<QLabel> status = page->detail()->findChild<QLabel*>(u"reserveDetailStatus"_s);
+        ASSERT_TRUE(status);
+        ReserveDeskDetailRp* rp = detail(page);
+        const test::Pressed pressed = test::pressAcross(preorder.data(), [&] {
+            for (int i = 0; i < c.answers; ++i) {
+                ReserveDeskOrderListDateRespNewItem g;
+                g.id = 1;
+                g.goodsId = 7;
+                g.goodsName = u"珍珠奶茶"_s;
+                g.num = 1 + i;
+                g.totalPrice = 12.0 * (1 + i);
+                rp->goodsList = {g};
+                emit rp->changed();
+            }
+        });
+        EXPECT_TRUE(pressed.kept) << "the Pre-order button was made anew";
+        EXPECT_EQ(pressed.taps, 1);
+        EXPECT_TRUE(status) << "the booking's column was made anew for its goods";
+        const QLabel* total = page->detail()->findChild<QLabel*>(u"reservePreorderTotal"_s);
+        ASSERT_TRUE(total) << "the goods show";
+        EXPECT_TRUE(total->text().contains(QString::number(12 * c.answers))) << total->text().toStdString();
+        EXPECT_TRUE(test::waitFor([&] { return navigator_->pushed.contains(u"/checkstand/menu"_s); }));
+        while (navigator_->dialogCount() > 0) navigator_->pop();
+        navigator_->pushed.clear();
+        test::flushDeletes();
+    }
+}
+
+// The store's kind of booking flips (table, area) while the cashier types
+// the contact and has the chooser scrolled: the chooser's frame stays, it
+// shows the tiles of the new kind, and every key typed lands in the field.
+// A flood of flips between the keys does the same.
+TEST_F(ReservePagesTest, the_chooser_stays_across_a_change_of_the_kind_of_booking) {
+    ReserveBookingForm* form = openForm();
+    ASSERT_NE(form, nullptr);
+    QWidget* chooser = form->findChild<QWidget*>(u"reserveChooser"_s);
+    ASSERT_TRUE(chooser);
+    const QList<QScrollArea*> scrolls = chooser->findChildren<QScrollArea*>();
+    ASSERT_FALSE(scrolls.isEmpty());
+    const QPointer<QScrollArea> grid = scrolls.last();
+    auto flip = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            ReserveDeskOrderConfirmRp st = form->settings()->state();
+            st.checkstandReserve = st.checkstandReserve == 1 ? 2 : 1;
+            form->settings()->setState(st);
+        }
+    };
+    struct Case {
+        const char* name;
+        int flips;  // after each key
+    } cases[] = {{"one flip a key", 1}, {"a flood of flips", 200}};
+    QString typedAll;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<KeloFormInput> input = form->findChild<KeloFormInput*>(u"reserveContactInput"_s);
+        ASSERT_TRUE(input);
+        const QString text = u"Lee"_s;
+        const test::Typed typed = test::typeWhileBusy(input->field()->editor(), text, [&](int) { flip(c.flips); });
+        ASSERT_TRUE(input) << "the field was made anew";
+        EXPECT_TRUE(typed.focusKept) << "lost after key " << typed.lostAt;
+        typedAll += text;
+        EXPECT_TRUE(input->field()->editor()->property("text").toString().endsWith(typedAll) ||
+                    form->booking()->state().contact.endsWith(typedAll))
+            << form->booking()->state().contact.toStdString();
+        EXPECT_TRUE(grid) << "the chooser was made anew";
+    }
+    // Now an area booking (an odd number of flips in all): its areas show in the same frame.
+    const bool areaNow = form->settings()->state().checkstandReserve == 1;
+    test::settleInput();
+    EXPECT_EQ(form->deskTile(203) == nullptr, areaNow);
+    EXPECT_TRUE(grid);
+}
+
 TEST_F(ReservePagesTest, seat_and_serve_on_a_table_not_cleared_stops_before_anything_is_sent) {
     ReserveDeskLs* page = openPage();
     ASSERT_NE(page, nullptr);

@@ -211,6 +211,44 @@ TEST_F(DevLogsTest, the_viewer_keeps_its_table_scroll_filters_and_a_press_across
     EXPECT_EQ(bar->value(), 0) << "another page starts at its top";
 }
 
+// The About page answers its loads and the unlock on the rows there are: a
+// press held on a row while the logs are unlocked and locked again (once, or
+// a flood of 200 changes) stays on its row and ends as its one tap; locking
+// from the Logs row's own switch drops that row alone.
+TEST_F(DevLogsTest, the_about_rows_stay_under_a_held_press_across_unlocks_and_loads) {
+    struct Case {
+        const char* name;
+        int changes;
+    } cases[] = {{"an unlock", 1}, {"a flood of unlocks and locks", 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open.setState(false);
+        auto* about = place(new AboutPage(&open, host), true);
+        about->setFixedSize(764, 700);
+        test::settleInput();
+        const test::HeldWidgets held(about);
+        auto* version = static_cast<KeloTapArea*>(about->row(u"AboutVersion"_s));
+        ASSERT_TRUE(version);
+        const auto pressed = test::pressAcross(version, [&] {
+            for (int i = 0; i < c.changes; ++i) open.setState(!open.state());
+        });
+        EXPECT_TRUE(pressed.kept) << "the pressed row was made anew";
+        EXPECT_EQ(pressed.taps, 1);
+        EXPECT_EQ(held.gone(), 0);
+        EXPECT_EQ(about->row(u"AboutLogs"_s) != nullptr, c.changes % 2 == 1);
+        if (c.changes % 2 == 1) {
+            auto* toggle = about->findChild<KeloSwitch*>(u"AboutLogsSwitch"_s);
+            ASSERT_TRUE(toggle);
+            test::tapThroughWindow(toggle);
+            ASSERT_TRUE(test::waitFor([&] { return about->row(u"AboutLogs"_s) == nullptr; }));
+            EXPECT_FALSE(open.state());
+            EXPECT_EQ(held.gone(), 0) << "only the Logs row went";
+        }
+        delete about;
+        test::flushDeletes();
+    }
+}
+
 TEST_F(DevLogsTest, screenshots_of_the_about_page_and_the_logs_in_both_languages) {
     seed(3, 0);
     for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {

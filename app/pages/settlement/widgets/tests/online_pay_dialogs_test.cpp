@@ -9,6 +9,7 @@
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_qr_code_view.h"
+#include "support/cashier.h"
 
 #include <array>
 #include <QTest>
@@ -882,6 +883,62 @@ TEST_F(OnlinePayDialogTest, a_channel_switch_shows_the_new_code_or_keeps_the_old
     EXPECT_EQ(displayValues[2][u"qrType"_qs].toString(), "wechat");
     EXPECT_EQ(dialog->switchButtons().front().first->text(), "支付宝支付");
     EXPECT_EQ(checks, 1) << "the checker is never restarted";
+}
+
+// Pay and channel answers while the cashier's finger is down: the scan view
+// and the code view stay, and the press on 取消 / 取消支付 or on a channel
+// ends as its one tap, for one answer and for a flood of 200.
+TEST_F(OnlinePayDialogTest, a_press_held_across_pay_and_channel_answers_lands) {
+    struct Case {
+        const char* name;
+        bool qr;
+        bool onChannel;  // the press is on a channel switch, else on the cancel button
+        int answers;
+    } cases[] = {{"scan, 取消, one answer", false, false, 1},   {"scan, 取消, a flood", false, false, 200},
+                 {"qr, 取消支付, one answer", true, false, 1}, {"qr, 取消支付, a flood", true, false, 200},
+                 {"qr, a channel, one answer", true, true, 1}, {"qr, a channel, a flood", true, true, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        payCalls.clear();
+        if (!c.qr) {
+            ScanPayDialog* dialog = openScan(scanRequest());
+            ASSERT_NE(dialog, nullptr);
+            const test::HeldWidgets held(dialog->bottomButton());
+            const test::Pressed pressed = test::pressAcross(dialog->bottomButton(), [&] {
+                dialog->scanResGet(QStringLiteral("134567890123456789"));  // the pay call answers: paying
+                for (int i = 1; i < c.answers; ++i) checkCb(PayResult{PayStatus::loading, {}});
+            }, [&] { return dialog->step() == ScanPayStep::paying; });
+            EXPECT_TRUE(pressed.kept) << "取消 was made anew under the finger";
+            EXPECT_EQ(pressed.taps, 1);
+            EXPECT_EQ(held.gone(), 0);
+            EXPECT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(stack.topRoute()) != nullptr; }))
+                << "the held tap asks to cancel";
+        } else {
+            answer(kPay, payAnswer(true, "weixin://wxpay/2"));
+            QrcodePayDialog* dialog = openQr(qrRequest({kQrPayWechat, kQrPayAlipay, kQrPayUnionpay}, kQrPayAlipay));
+            ASSERT_NE(dialog, nullptr);
+            KeloButton* target = dialog->cancelButton();
+            if (c.onChannel)
+                for (const auto& [button, type] : dialog->switchButtons())
+                    if (type == kQrPayUnionpay) target = button;
+            ASSERT_NE(target, nullptr);
+            const int shownBefore = int(displayValues.size());
+            const test::Pressed pressed = test::pressAcross(target, [&] {
+                for (int i = 0; i < c.answers; ++i) dialog->qrTypeSwitch(i % 2 == 0 ? kQrPayWechat : kQrPayAlipay);
+            }, [&] { return int(displayValues.size()) >= shownBefore + c.answers; });
+            EXPECT_TRUE(pressed.kept) << "the pressed button was made anew";
+            EXPECT_EQ(pressed.taps, 1);
+            if (c.onChannel) {
+                EXPECT_TRUE(test::waitFor([&] { return dialog->qrPayType() == kQrPayUnionpay; }))
+                    << "the held channel was switched to";
+            } else {
+                EXPECT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(stack.topRoute()) != nullptr; }))
+                    << "the held tap asks to cancel";
+            }
+        }
+        while (stack.dialogCount() > 0) stack.pop();
+        test::flushDeletes();
+    }
 }
 
 TEST_F(OnlinePayDialogTest, the_qr_outcome_shows_the_result_view) {

@@ -8,6 +8,7 @@
 #include "widgets/business/small_business_widgets.h"
 
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -66,11 +67,17 @@ GoodsAddOrOrderScanner::~GoodsAddOrOrderScanner() = default;
 void GoodsAddOrOrderScanner::setKey(const QString& key) {
     if (key == key_) return;
     key_ = key;
-    buildScanner();
+    // The input stays: a code the scanner is typing while the panel changes
+    // is read whole. It takes the focus back, as a new panel may have moved it.
+    if (scanner_ && isVisible() && !scanner_->hasFocus()) {
+        QPointer<KeloCodeScanner> input(scanner_);
+        QTimer::singleShot(0, scanner_, [input] {
+            if (input) input->setFocus(Qt::OtherFocusReason);
+        });
+    }
 }
 
 void GoodsAddOrOrderScanner::buildScanner() {
-    if (scanner_) scanner_->deleteLater();
     scanner_ = new KeloCodeScanner({.onScan = [this](const QString& code) { (void)scanResResolve(code); },
                                     .minFastKeys = kScannerMinFastKeys,
                                     .controller = controller_.data(),

@@ -6,8 +6,9 @@
 // that carry the weight, which adds the goods at once or opens the add-goods
 // dialog for it.
 //
-// The key is the page's left-panel key: when it changes, the scanner starts
-// afresh (a new hidden input, any half-read code dropped).
+// The key is the page's left-panel key: when it changes, the hidden input
+// stays (a code being scanned at that moment is read whole) and takes the
+// focus back.
 //
 //   scanner_ = new GoodsAddOrOrderScanner(sale->goodsPanelKey, &scannerFocus_, this);
 //   connect(sale, &Notifier::changed, this, [this] { scanner_->setKey(sale->goodsPanelKey); });
@@ -48,7 +49,7 @@ public:
                            KeloCodeScannerTimings timings = {});
     ~GoodsAddOrOrderScanner() override;
 
-    // A new key builds a new hidden input; the same key does nothing.
+    // A new key keeps the hidden input and gives it the focus back.
     void setKey(const QString& key);
     const QString& key() const { return key_; }
     KeloCodeScanner* scanner() const { return scanner_; }

@@ -9,6 +9,8 @@
 #include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 #include "widgets/business/tests/business_test_support.h"
 
+#include <QLineEdit>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -225,14 +227,50 @@ TEST_F(GoodsScannerTest, bad_codes_add_nothing) {
     EXPECT_EQ(navigator->dialogCount(), 0);
 }
 
-TEST_F(GoodsScannerTest, a_new_panel_key_starts_a_new_input) {
-    QPointer<KeloCodeScanner> first = scanner->scanner();
-    scanner->setKey(QStringLiteral("goodsList"));
-    EXPECT_EQ(scanner->scanner(), first.data());
+// The left panel changes while a code is being scanned (the cashier tapped a
+// category, a search answered): the hidden input stays and the code is read
+// whole; a flood of panel changes between the keys changes nothing of that.
+TEST_F(GoodsScannerTest, a_panel_change_during_a_scan_keeps_the_input_and_reads_the_code_whole) {
+    struct Case {
+        const char* name;
+        int changes;  // panel changes after each key
+    } cases[] = {{"one change halfway", 1}, {"a flood of changes", 200}};
+    const QStringList keys{u"searchList"_s, u"goodsList"_s};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPointer<KeloCodeScanner> first = scanner->scanner();
+        outcomes.clear();
+        now += 2000;
+        test::spin(80ms);
+        const QString code = u"6901234567890"_s;
+        int flips = 0;
+        for (int i = 0; i < code.size(); ++i) {
+            key(code[i], kScannerGap);
+            if (c.changes == 1 && i != code.size() / 2) continue;
+            for (int n = 0; n < c.changes; ++n) scanner->setKey(keys[flips++ % 2]);
+            test::flushDeletes();
+        }
+        ASSERT_TRUE(first) << "the hidden input was made anew";
+        EXPECT_EQ(scanner->scanner(), first.data());
+        EXPECT_TRUE(first->hasFocus());
+        enter(kScannerGap);
+        ASSERT_TRUE(test::waitFor([&] { return !outcomes.isEmpty(); }, 1s)) << "the code was dropped";
+        EXPECT_EQ(outcomes.first(), ScanOutcome::added);
+        scanner->setKey(u"goodsList"_s);
+    }
+    qint64 added = 0;
+    for (const GoodsCartStruct& line : cartLines()) added += line.number;
+    EXPECT_EQ(added, 2) << "each scan read whole added its goods once";
+}
+
+// A new panel that took the focus gives it back to the scanner.
+TEST_F(GoodsScannerTest, a_new_panel_key_gives_the_focus_back_to_the_input) {
+    auto* field = new QLineEdit(page);
+    field->show();
+    field->setFocus();
+    ASSERT_TRUE(test::waitFor([&] { return field->hasFocus(); }));
     scanner->setKey(QStringLiteral("searchList"));
-    test::flushDeletes();
-    EXPECT_TRUE(first.isNull());
-    waitReady();
+    ASSERT_TRUE(test::waitFor([&] { return scanner->scanner()->hasFocus(); }));
     EXPECT_EQ(scan(u"6901234567890"_s), ScanOutcome::added);
 }
 
