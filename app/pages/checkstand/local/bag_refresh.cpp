@@ -335,10 +335,12 @@ Future<bool> CheckStandNotifier::localizeCash() {
     // The server cart is emptied first: what an earlier checkout posted
     // stays there when its settlement never opened (a refused or lost
     // confirm), and a second post on top of it made the bill twice the bag.
+    // At a served table that cart is the table's, shared with the other
+    // terminals: only this terminal's lines of that earlier round go.
     // A call that came back without an envelope (an empty or unreadable
     // answer) was told to nobody by the HTTP client: the checkout tells it,
     // or the cashier's tap on the checkout would seem to do nothing.
-    cartGoodsEmpty({.notGetShoppingBagLs = true, .notRemoveLocal = true, .removeOnline = true})
+    cartGoodsEmpty({.notGetShoppingBagLs = true, .notRemoveLocal = true, .removeOnline = true, .ownTableLinesOnly = true})
         .then(this, [self, end](const Result<BaseApiModel>& emptied) {
             if (!self) return end(false);
             if (!emptied) saleToast(t().feedback.networkError);

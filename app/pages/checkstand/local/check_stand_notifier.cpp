@@ -108,8 +108,19 @@ Future<Result<BaseApiModel>> CheckStandNotifier::cartGoodsEmpty(CartEmptyOptions
         self->shoppingBagListGet({.isFirstInit = options.isFirstInit}).then(self, end);
     };
 
+    // This terminal's part of a served table's cart: the md5s of its local
+    // lines, read before the local cart may go.
+    const bool ownLines = options.ownTableLinesOnly && isDeskSale();
+    QSet<QString> own;
+    if (ownLines && menuDatabase)
+        for (const GoodsCartStruct& line : menuDatabase->cartInfo().list)
+            if (!line.md5.isEmpty()) own.insert(line.md5);
+    auto emptyServer = [this, ownLines, own, cartType, deskId] {
+        return ownLines ? tableCartOwnLinesRemove(own) : checkstandApi.cartGoodsEmpty(cartType, deskId);
+    };
+
     if (serverFirst) {
-        checkstandApi.cartGoodsEmpty(cartType, deskId).then(this, [clearLocal, finish](const Answer& r) {
+        emptyServer().then(this, [clearLocal, finish](const Answer& r) {
             if (!r || r->code != 0) return finish(r);
             clearLocal();
             finish(r);
@@ -117,12 +128,45 @@ Future<Result<BaseApiModel>> CheckStandNotifier::cartGoodsEmpty(CartEmptyOptions
         return done.future();
     }
     clearLocal();
-    checkstandApi.cartGoodsEmpty(cartType, deskId).then(this, [finish](const Answer& r) {
+    emptyServer().then(this, [finish](const Answer& r) {
         if (!r)
             sentryCaptureError(QStringLiteral("checkstand online cart clear failed after local cart cleared"), r.error());
         finish(BaseApiModel{0, QString()});
     });
     return done.future();
+}
+
+Future<Result<BaseApiModel>> CheckStandNotifier::tableCartOwnLinesRemove(const QSet<QString>& own) {
+    using Answer = Result<BaseApiModel>;
+    if (own.isEmpty()) return Future<Answer>::ready(BaseApiModel{0, QString()});
+    Promise<Answer> done;
+    QPointer<CheckStandNotifier> self(this);
+    checkstandApi.cartListPost(shoppingBagRequest({})).then(this, [self, own, done](const Result<CartListInterface>& r) {
+        if (!self) return done.resolve(BaseApiModel{-1, QString()});
+        if (!r) return done.resolve(r.error());
+        if (r->code != 0 || !r->data) return done.resolve(BaseApiModel{r->code != 0 ? r->code : -1, r->msg});
+        QList<qint64> ids;
+        for (const GoodsCartStruct& line : r->data->list)
+            if (own.contains(line.md5)) ids.append(line.id);
+        self->tableCartLinesRemove(ids, done);
+    });
+    return done.future();
+}
+
+void CheckStandNotifier::tableCartLinesRemove(QList<qint64> ids, Promise<Result<BaseApiModel>> done) {
+    // One at a time: the first that fails ends it, and the rest stay for the next try.
+    if (ids.isEmpty()) return done.resolve(BaseApiModel{0, QString()});
+    const Json::Object body{
+        {QStringLiteral("channel"), Json(qint64(menuDatabase ? menuDatabase->channel() : KeloMenuDatabase::kTakeAwayChannel))},
+        {QStringLiteral("id"), Json(ids.takeFirst())},
+        {QStringLiteral("deskId"), Json(deskInService.id)},
+        {QStringLiteral("cartType"), Json(qint64(2))}};
+    QPointer<CheckStandNotifier> self(this);
+    checkstandApi.cartGoodsRemove(body).then(this, [self, ids, done](const Result<BaseApiModel>& a) {
+        if (!self) return done.resolve(BaseApiModel{-1, QString()});
+        if (!a || a->code != 0) return done.resolve(a);
+        self->tableCartLinesRemove(ids, done);
+    });
 }
 
 void CheckStandNotifier::injectCateAndGoodsGetFnToMenuDatabase() {

@@ -47,6 +47,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -112,6 +113,11 @@ struct CartEmptyOptions {
     bool notGetShoppingBagLs = false;
     bool notRemoveLocal = false;
     bool removeOnline = false;
+    // At a served table the server cart is the table's, which other
+    // terminals fill too: only this terminal's lines (those of its local
+    // cart) are taken out of it, one by one, never another's. Without a
+    // table in service the server cart is this terminal's own and is emptied.
+    bool ownTableLinesOnly = false;
 };
 
 // Options of a bag refresh.
@@ -466,6 +472,11 @@ public:
                                                                    std::optional<qint64> memberId = std::nullopt);
 
 private:
+    // Takes the lines whose md5 is in `own` out of the served table's server
+    // cart: read it, then remove each such line; code 0 when all went (or
+    // there were none), else the first refusal or failure.
+    Future<Result<BaseApiModel>> tableCartOwnLinesRemove(const QSet<QString>& own);
+    void tableCartLinesRemove(QList<qint64> ids, Promise<Result<BaseApiModel>> done);
     void applyBagAnswer(CartListModel cart, const BagRefreshOptions& options);
     // The answer's list is priced where it was read (the menu cache's and
     // the member's alike).

@@ -13,6 +13,8 @@
 #include "pages/settlement/flow/timer_source.h"
 #include "router/navigator.h"
 
+#include <QSet>
+
 namespace kelo {
 
 namespace {
@@ -173,7 +175,6 @@ Future<bool> DeskDetailRepository::deskOrderAdd(qint64 memberId, const QList<Ass
 void DeskDetailRepository::deskOrderSend(qint64 memberId, const QList<AssistantAddDeskOrderGoodsRemark>& goodsRemarks,
                                          Promise<bool> done) {
     (void)memberId;
-    QPointer<CheckStandNotifier> sale = scope_.read(checkStandNotifierRiver);
     QPointer<KeloMenuDatabase> menu = scope_.read(keloMenuDatabaseProvider);
     DeskDetailHooks* hooks = scope_.read(deskDetailHooksProvider);
     DeskOrderAddReq req;
@@ -207,35 +208,60 @@ void DeskDetailRepository::deskOrderSend(qint64 memberId, const QList<AssistantA
     req.goodsPrinter = printers;
     req.saleMeituanVerifySelectedCoupon = meituan;
     hooks->mark(QStringLiteral("selfAddDish"));
+    // This round's lines, by their identity, for a send whose answer is lost.
+    QSet<QString> own;
+    if (menu)
+        for (const GoodsCartStruct& line : menu->cartInfo().list)
+            if (!line.md5.isEmpty()) own.insert(line.md5);
     QPointer<DeskDetailRepository> self(this);
-    DeskConsoleApi().deskOrderAdd(req).then(this, [self, sale, menu, done](const Result<BaseApiModel>& r) {
-        const bool ok = r && r->code == 0;
-        if (!self) return done.resolve(ok);
-        if (!ok) {
-            if (sale && sale->selectedMemberInfo.id < 1)
-                (void)sale->cartGoodsEmpty({.notRemoveLocal = true, .removeOnline = true});
-        } else {
-            if (sale) {
-                (void)sale->cartGoodsEmpty({.removeOnline = true});
-                sale->setGoodsPanelKey(QStringLiteral("goodsList"));
-            }
-            if (menu) {
-                menu->tiktokVerifyGoodsMap.clear();
-                menu->meituanVerifyGoodsMap.clear();
-                AssistantCashierDiscountJoinOrder none;
-                none.name = QString();
-                none.color = QString();
-                none.cashierDiscountId = -1;
-                menu->cashierDiscountJoinOrder = none;
-                menu->cashierDiscountJoinGoods.clear();
-            }
-            (void)self->fetch();
-            if (Navigator* nav = Global::navigator(); nav && nav->hasState()) nav->pop();
-            self->orderRemark.clear();
-        }
-        done.resolve(ok);
-        self->deskOrderAddRelease(ok);
+    const qint64 sentTo = deskId;
+    DeskConsoleApi().deskOrderAdd(req).then(this, [self, done, own, sentTo](const Result<BaseApiModel>& r) {
+        if (!self) return done.resolve(r && r->code == 0);
+        if (r) return self->deskOrderAnswered(r->code == 0, done);
+        // No answer came (a dropped connection, a gateway's page): the store
+        // may have taken the dishes all the same, and a second send would have
+        // the kitchen cook them twice. The table's order says whether this
+        // round's lines are in it.
+        DeskConsoleApi().deskOrderDetail(sentTo).then(self.data(), [self, done, own](const Result<BaseApiModelEx<DeskOrderDetail>>& d) {
+            if (!self) return done.resolve(false);
+            bool landed = false;
+            if (d && d->code == 0 && d->data)
+                for (const AssistantAddGoodsOrder& batch : d->data->addGoodsOrder)
+                    for (const AssistantAddGoodsItem& dish : batch.addGoods) landed = landed || own.contains(dish.md5);
+            self->deskOrderAnswered(landed, done);
+        });
     });
+}
+
+void DeskDetailRepository::deskOrderAnswered(bool ok, Promise<bool> done) {
+    CheckStandNotifier* sale = scope_.read(checkStandNotifierRiver);
+    KeloMenuDatabase* menu = scope_.read(keloMenuDatabaseProvider);
+    // The table's server cart is shared with the other terminals serving
+    // it: only this terminal's lines go, never what another one added.
+    if (!ok) {
+        if (sale && sale->selectedMemberInfo.id < 1)
+            (void)sale->cartGoodsEmpty({.notRemoveLocal = true, .removeOnline = true, .ownTableLinesOnly = true});
+    } else {
+        if (sale) {
+            (void)sale->cartGoodsEmpty({.removeOnline = true, .ownTableLinesOnly = true});
+            sale->setGoodsPanelKey(QStringLiteral("goodsList"));
+        }
+        if (menu) {
+            menu->tiktokVerifyGoodsMap.clear();
+            menu->meituanVerifyGoodsMap.clear();
+            AssistantCashierDiscountJoinOrder none;
+            none.name = QString();
+            none.color = QString();
+            none.cashierDiscountId = -1;
+            menu->cashierDiscountJoinOrder = none;
+            menu->cashierDiscountJoinGoods.clear();
+        }
+        (void)fetch();
+        if (Navigator* nav = Global::navigator(); nav && nav->hasState()) nav->pop();
+        orderRemark.clear();
+    }
+    done.resolve(ok);
+    deskOrderAddRelease(ok);
 }
 
 Future<bool> DeskDetailRepository::diningNumChange(qint64 diningNum) {

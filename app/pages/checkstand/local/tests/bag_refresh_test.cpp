@@ -282,6 +282,65 @@ TEST_F(BagRefreshTest, posting_the_bag_empties_the_server_cart_first_and_keeps_t
 }
 
 
+// At a served table the server cart is the table's, which other terminals
+// fill too: what this terminal posted in an earlier round is taken out line
+// by line, and a line another terminal added stays. A table cart that cannot
+// be read, or a line that cannot be taken out, posts nothing on top.
+TEST_F(BagRefreshTest, at_a_served_table_posting_the_bag_takes_only_this_terminals_lines_out_of_the_tables_cart) {
+    sale->deskInService.id = 7;
+    for (qint64 id : {1, 2}) ASSERT_TRUE(addToCart(menu, cartGoods(id, cartSpec(id, 5))).ok());
+    ASSERT_EQ(menu.cartInfo().list.size(), 2);
+    // This terminal's first line from an earlier round, and another terminal's line.
+    GoodsCartStruct mine = serverLine(1, 1);
+    mine.md5 = menu.cartInfo().list[0].md5;
+    mine.id = 501;
+    GoodsCartStruct theirs = serverLine(3, 2);
+    theirs.md5 = QStringLiteral("another-terminal");
+    theirs.id = 502;
+    backend.addRule({.path = kEmptyPath, .body = answer(0)});
+    backend.addRule({.path = kBatchPath, .body = answer(0)});
+    auto calls = [&] {
+        QStringList order;
+        for (const auto& r : backend.requests())
+            if (!r.path.endsWith(u"get-list-post")) order << r.path.section(u'/', -1);
+        return order;
+    };
+    struct Case {
+        const char* name;
+        int listCode;
+        int removeCode;
+        bool posted;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {"the earlier round taken out", 0, 0, true, {QStringLiteral("remove"), QStringLiteral("batch-add")}},
+        {"the removal refused", 0, 500, false, {QStringLiteral("remove")}},
+        {"the table's cart unreadable", 500, 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.clearRequests();
+        CartListModel table = CartListModel::empty();
+        table.list = {theirs, mine};
+        backend.addRule({.path = kListPath, .body = answer(c.listCode, c.listCode == 0 ? table.toJson() : Json())});
+        backend.addRule({.path = kRemovePath, .body = answer(c.removeCode)});
+        EXPECT_EQ(await(sale->localizeCash()), c.posted);
+        EXPECT_EQ(calls(), c.calls);
+        ASSERT_FALSE(backend.requestsTo(kListPath).isEmpty());
+        const Json list(lastListBody());
+        EXPECT_EQ(list[u"deskId"].toInt(), 7);
+        EXPECT_EQ(list[u"cartType"].toInt(), 2);
+        for (const auto& r : backend.requestsTo(kRemovePath))
+            EXPECT_EQ(*r.bodyJson(), Json(Json::Object{{QStringLiteral("channel"), Json(qint64(0))},
+                                                       {QStringLiteral("id"), Json(qint64(501))},
+                                                       {QStringLiteral("deskId"), Json(qint64(7))},
+                                                       {QStringLiteral("cartType"), Json(qint64(2))}}));
+        EXPECT_TRUE(backend.requestsTo(kEmptyPath).isEmpty()) << "the table's cart is never emptied whole";
+        EXPECT_EQ(menu.cartInfo().list.size(), 2) << "the local lines stay";
+        EXPECT_FALSE(sale->localizeCashRunning);
+    }
+}
+
 TEST_F(BagRefreshTest, taking_units_off_a_line_at_its_start_quantity_takes_all) {
     backend.addRule({.path = kMinusPath, .body = answer(0)});
     GoodsDetailModel g = cartGoods(1, cartSpec(1, 5));

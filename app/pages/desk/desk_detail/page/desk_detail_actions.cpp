@@ -57,8 +57,10 @@ void deskDetailRegister(QWidget* page) {
 
 void deskClearCartGoods(QWidget* context) {
     ProviderScope* scope = scopeOf(context);
+    // The table's server cart is shared with the other terminals serving it:
+    // only this terminal's lines go, never what another one added.
     if (CheckStandNotifier* sale = scope ? scope->read(checkStandNotifierRiver) : nullptr)
-        (void)sale->cartGoodsEmpty({.removeOnline = true});
+        (void)sale->cartGoodsEmpty({.removeOnline = true, .ownTableLinesOnly = true});
 }
 
 void deskToAddDish(QWidget* context) {
