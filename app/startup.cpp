@@ -8,6 +8,7 @@
 #include "router/navigator.h"
 #include "kelo_check_stand.h"
 #include "pages/account/api/handover_session.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/order_stash_count.h"
 #include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 #include "pages/customer/customer_360/customer_strategy_actions.h"
@@ -351,8 +352,14 @@ void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
     printing.addPrinter = [scope](const BrandPrinter& p) {
         return scope->read(printerLsRpProvider)->handlePrinterOperate(PrinterOperateType::add, p);
     };
-    // Failed prints raise the printer settings' notice.
-    printing.showFailedNotice = [](const QSet<qint64>& ids) { return showPrinterFailedLogNotice(ids); };
+    // Failed prints raise the printer settings' notice, once no sale is on
+    // screen: goods in the bag (the settlement page pays from it as well).
+    printing.showFailedNotice = [scope](const QSet<qint64>& ids) {
+        return showPrinterFailedLogNotice(ids, {.saleOnScreen = [scope] {
+                                                    const CheckStandNotifier* sale = scope->peek(checkStandNotifierRiver);
+                                                    return sale && !sale->shoppingBagList.isEmpty();
+                                                }});
+    };
     // A loopback address confines the search to its loopback /24 (the demo's
     // and the tests' printers); any other value but the real search is none.
     const QString discovery = qEnvironmentVariable("KELO_PRINTER_LAN_DISCOVERY");

@@ -3,7 +3,6 @@
 #include "utils/atomic_file.h"
 #include "utils/json/json.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -376,20 +375,6 @@ QString PreferenceStore::filePath() const { return d_->path; }
 
 // --- start-up repair --------------------------------------------------------
 
-namespace {
-
-// Beside the damaged file, named by the time it was set aside; never over an
-// earlier copy.
-QString damagedCopyPath(const QString& path) {
-    const QString base =
-        path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString candidate = base;
-    for (int n = 1; QFileInfo::exists(candidate); ++n) candidate = base + QLatin1Char('-') + QString::number(n);
-    return candidate;
-}
-
-}  // namespace
-
 Result<std::unique_ptr<PreferenceStore>> safeInitPrefs(const QString& path, const PrefsFailureReporter& reporter) {
     auto report = [&](const QString& message, const Error& error, const Json& hint) {
         if (reporter) reporter(message, error, hint);
@@ -401,17 +386,16 @@ Result<std::unique_ptr<PreferenceStore>> safeInitPrefs(const QString& path, cons
     report(QStringLiteral("preference store initialisation failed"), firstError,
            Json::object({{QStringLiteral("action"), QStringLiteral("尝试删除损坏文件")}}));
 
-    // Only a damaged regular file is set aside (a folder in its place is not
-    // ours to move). It is kept, not deleted, so the sign-in and settings in it
-    // can still be recovered by hand.
-    QString moveFailure;
+    // The damaged file is deleted, sign-in and settings with it: a copy kept
+    // beside it would keep the sign-in token on the disk. A folder in its
+    // place is not ours to delete.
+    QString removeFailure;
     const QFileInfo info(path);
-    if (info.isFile() && !info.isSymLink()) {
-        const QString copy = damagedCopyPath(path);
-        if (QFile::rename(path, copy))
-            qCWarning(lcPrefs).noquote() << "the damaged preference file was moved to" << copy;
+    if ((info.exists() || info.isSymLink()) && !info.isDir()) {
+        if (QFile::remove(path))
+            qCWarning(lcPrefs) << "the damaged preference file was deleted";
         else
-            moveFailure = QStringLiteral(" (the damaged file could not be moved aside)");
+            removeFailure = QStringLiteral(" (the damaged file could not be deleted)");
     }
 
     Result<std::unique_ptr<PreferenceStore>> second = PreferenceStore::open(path);
@@ -422,7 +406,7 @@ Result<std::unique_ptr<PreferenceStore>> safeInitPrefs(const QString& path, cons
                          {QStringLiteral("secondError"), secondError.message}}));
     return Error{secondError.kind, QStringLiteral("first: ") +
                                        firstError.message + QStringLiteral("; second: ") + secondError.message +
-                                       moveFailure};
+                                       removeFailure};
 }
 
 }  // namespace kelo

@@ -79,9 +79,9 @@ private:
 using PrefsFailureReporter = std::function<void(const QString& message, const Error& error, const Json& hint)>;
 
 // Opens the store at start-up. A store that cannot be opened is reported; a
-// damaged file is moved aside to "<name>.damaged-YYYYMMDD-HHMMSS" beside it
-// (kept for recovery, never deleted) and an empty store is opened in its place.
-// When that fails too, the result is an error naming both failures ("first:
+// damaged file is deleted (the sign-in and settings in it are lost: the
+// cashier signs in again) and an empty store is opened in its place. When
+// that fails too, the result is an error naming both failures ("first:
 // <error>; second: <error>"), and the caller ends start-up.
 Result<std::unique_ptr<PreferenceStore>> safeInitPrefs(const QString& path, const PrefsFailureReporter& reporter);
 

@@ -130,7 +130,7 @@ TEST_F(AppStart, customer_display_engine_starts_only_the_display_in_chinese) {
     EXPECT_FALSE(QDir(dataDir()).exists()) << "the customer display wrote " << dataDir().toStdString();
 }
 
-TEST_F(AppStart, a_damaged_preference_file_is_moved_aside_and_start_up_goes_on) {
+TEST_F(AppStart, a_damaged_preference_file_is_deleted_and_start_up_goes_on) {
     QDir().mkpath(dataDir());
     QFile damaged(dataDir() + QStringLiteral("/shared_preferences.json"));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
@@ -138,8 +138,10 @@ TEST_F(AppStart, a_damaged_preference_file_is_moved_aside_and_start_up_goes_on) 
     damaged.close();
     start({});
     EXPECT_TRUE(sawOutput(QStringLiteral("route /account/login"))) << log_.toStdString();
-    const QStringList aside = QDir(dataDir()).entryList({QStringLiteral("shared_preferences.json.damaged-*")});
-    EXPECT_EQ(aside.size(), 1) << log_.toStdString();
+    // Nothing of the damaged file is kept: a copy would hold the sign-in token.
+    const QStringList aside = QDir(dataDir()).entryList({QStringLiteral("shared_preferences.json.*")});
+    EXPECT_TRUE(aside.isEmpty()) << aside.join(u' ').toStdString();
+    EXPECT_TRUE(sawOutput(QStringLiteral("the damaged preference file was deleted"))) << log_.toStdString();
 }
 
 TEST_F(AppStart, a_preference_store_that_the_repair_cannot_open_ends_start_up_with_a_clear_message) {

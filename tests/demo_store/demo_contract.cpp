@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace kelo::demo {
@@ -45,12 +47,25 @@ std::optional<WireType> contractBaseType(QStringView name) {
     return std::nullopt;
 }
 
+Result<QList<WireKey>> contractModelKeys(QStringView name) {
+    // A record that named itself, through others or not, would never end.
+    static int depth = 0;
+    if (depth > 8) return Error::parse(u"the record @"_s + name.toString() + u" names itself"_s);
+    for (const ContractModel& model : contractModels()) {
+        if (QStringView(model.name) != name) continue;
+        ++depth;
+        auto keys = parseWireKeys(QStringView(model.keys));
+        --depth;
+        return keys;
+    }
+    return Error::parse(u"no record @"_s + name.toString());
+}
+
 Result<WireKey> contractKey(QStringView word) {
     WireKey key;
     QStringView rest = word;
-    while (rest.endsWith(u'?') || rest.endsWith(u'~')) {
-        if (rest.endsWith(u'?')) key.required = false;
-        else key.lenient = true;
+    if (rest.endsWith(u'?')) {
+        key.required = false;
         rest.chop(1);
     }
     const qsizetype colon = rest.indexOf(u':');
@@ -58,6 +73,16 @@ Result<WireKey> contractKey(QStringView word) {
     if (key.name.isEmpty()) return contractNotationError(word);
     if (colon < 0) return key;
     QStringView type = rest.mid(colon + 1);
+    if (type.startsWith(u'@') || type.startsWith(u"[@")) {
+        const bool list = type.startsWith(u'[');
+        if (list && !type.endsWith(u']')) return contractNotationError(word);
+        auto fields = contractModelKeys(list ? type.sliced(2, type.size() - 3) : type.sliced(1));
+        if (!fields) return fields.error();
+        key.type = list ? WireType::List : WireType::Object;
+        key.entryType = WireType::Object;
+        key.fields = std::move(*fields);
+        return key;
+    }
     if (type.startsWith(u'[') || type.startsWith(u'{')) {
         const QChar close = type.startsWith(u'[') ? u']' : u'}';
         if (!type.endsWith(close)) return contractNotationError(word);
@@ -119,36 +144,48 @@ QString jsonWireText(const Json& value) {
     return QString::fromUtf8(Json::write(value));
 }
 
-Result<void> checkJsonKeys(const QList<WireKey>& keys, const Json& object, const QString& prefix);
+Result<void> checkJsonKeys(const QList<WireKey>& keys, const Json& object, const QString& prefix,
+                          UndeclaredKeys undeclared);
 
-Result<void> checkJsonValue(const WireKey& key, const Json& value, const QString& name) {
+Result<void> checkJsonValue(const WireKey& key, const Json& value, const QString& name, UndeclaredKeys undeclared) {
     if (!jsonHasType(value, key.type))
         return contractRefusal(name + u" 应为"_s + contractTypeText(key.type));
     if (!key.allowed.isEmpty() && !key.allowed.contains(jsonWireText(value)))
         return contractRefusal(name + u" 的值 "_s + jsonWireText(value) + u" 无效"_s);
-    if (key.type == WireType::Object) return checkJsonKeys(key.fields, value, name + u'.');
+    // An "obj" names none of its keys: nothing inside it is read.
+    if (key.type == WireType::Object)
+        return key.fields.isEmpty() ? Result<void>() : checkJsonKeys(key.fields, value, name + u'.', undeclared);
     if (key.type != WireType::List) return {};
     const Json::Array& entries = value.toArray();
     for (size_t i = 0; i < entries.size(); ++i) {
         const QString at = name + u'[' + QString::number(i) + u']';
         if (!jsonHasType(entries[i], key.entryType))
             return contractRefusal(at + u" 应为"_s + contractTypeText(key.entryType));
-        if (key.entryType == WireType::Object)
-            if (auto inner = checkJsonKeys(key.fields, entries[i], at + u'.'); !inner) return inner;
+        if (key.entryType == WireType::Object && !key.fields.isEmpty())
+            if (auto inner = checkJsonKeys(key.fields, entries[i], at + u'.', undeclared); !inner) return inner;
     }
     return {};
 }
 
-Result<void> checkJsonKeys(const QList<WireKey>& keys, const Json& object, const QString& prefix) {
+bool contractNames(const QList<WireKey>& keys, QStringView name) {
+    return std::any_of(keys.begin(), keys.end(), [name](const WireKey& key) { return key.name == name; });
+}
+
+Result<void> contractUndeclaredRefusal(const QString& name) { return contractRefusal(u"未知参数 "_s + name); }
+
+Result<void> checkJsonKeys(const QList<WireKey>& keys, const Json& object, const QString& prefix,
+                          UndeclaredKeys undeclared) {
     for (const WireKey& key : keys) {
-        if (key.lenient) continue;
         const Json* value = object.find(key.name);
         if (!value || value->isNull()) {
             if (key.required) return contractRefusal(u"缺少 "_s + prefix + key.name);
             continue;
         }
-        if (auto checked = checkJsonValue(key, *value, prefix + key.name); !checked) return checked;
+        if (auto checked = checkJsonValue(key, *value, prefix + key.name, undeclared); !checked) return checked;
     }
+    if (undeclared == UndeclaredKeys::refused)
+        for (const auto& [name, value] : object.toObject())
+            if (!contractNames(keys, name)) return contractUndeclaredRefusal(prefix + name);
     return {};
 }
 
@@ -163,20 +200,35 @@ bool queryHasType(const QString& text, WireType type) {
     }
 }
 
-Result<void> checkQueryKeys(const QList<WireKey>& keys, const QString& query) {
+Result<void> checkQueryKeys(const QList<WireKey>& keys, const QString& query, UndeclaredKeys undeclared) {
     const QUrlQuery q(query);
     for (const WireKey& key : keys) {
-        if (key.lenient) continue;
         const QString value = q.hasQueryItem(key.name) ? q.queryItemValue(key.name, QUrl::FullyDecoded) : QString();
         if (value.isEmpty()) {
             if (key.required) return contractRefusal(u"缺少 "_s + key.name);
             continue;
         }
         if (!queryHasType(value, key.type)) return contractRefusal(key.name + u" 应为"_s + contractTypeText(key.type));
+        // A list goes as its key once for each entry.
+        if (key.type == WireType::List) {
+            const QStringList entries = q.allQueryItemValues(key.name, QUrl::FullyDecoded);
+            for (qsizetype i = 0; i < entries.size(); ++i)
+                if (!queryHasType(entries[i], key.entryType))
+                    return contractRefusal(key.name + u'[' + QString::number(i) + u"] 应为"_s +
+                                           contractTypeText(key.entryType));
+        }
         if (!key.allowed.isEmpty() && !key.allowed.contains(value))
             return contractRefusal(key.name + u" 的值 "_s + value + u" 无效"_s);
     }
+    if (undeclared == UndeclaredKeys::refused)
+        for (const auto& [name, value] : q.queryItems(QUrl::FullyDecoded))
+            if (!contractNames(keys, name)) return contractUndeclaredRefusal(name);
     return {};
+}
+
+bool isMultipartForm(const fixture::RecordedRequest& request) {
+    const auto type = request.header("Content-Type");
+    return type && type->trimmed().toLower().startsWith("multipart/");
 }
 
 }  // namespace
@@ -191,12 +243,14 @@ Result<QList<WireKey>> parseWireKeys(QStringView notation) {
     return keys;
 }
 
-Result<void> checkRequest(const RequestContract& contract, const fixture::RecordedRequest& request) {
-    if (request.method == "GET") return checkQueryKeys(contract.keys, request.query);
-    if (contract.keys.isEmpty()) return {};
+Result<void> checkRequest(const RequestContract& contract, const fixture::RecordedRequest& request,
+                          UndeclaredKeys undeclared) {
+    if (request.method == "GET") return checkQueryKeys(contract.keys, request.query, undeclared);
+    if (contract.keys.isEmpty() && undeclared == UndeclaredKeys::ignored) return {};
+    if (isMultipartForm(request)) return {};  // a form's parts, no JSON keys
     auto body = request.bodyJson();
     if (!body || !(body->isObject() || body->isNull())) return contractRefusal(u"请求体应为 JSON 对象"_s);
-    return checkJsonKeys(contract.keys, body->isNull() ? Json::object() : *body, QString());
+    return checkJsonKeys(contract.keys, body->isNull() ? Json::object() : *body, QString(), undeclared);
 }
 
 const Result<QList<RequestContract>>& requestContracts() {
@@ -226,10 +280,10 @@ const RequestContract* contractFor(const QByteArray& method, QStringView path) {
     return byEndpoint.value(QString::fromLatin1(method) + u' ' + fixture::normalizedPath(path), nullptr);
 }
 
-std::optional<fixture::FixtureReply> refusalOf(const fixture::RecordedRequest& request) {
+std::optional<fixture::FixtureReply> refusalOf(const fixture::RecordedRequest& request, UndeclaredKeys undeclared) {
     const RequestContract* contract = contractFor(request.method, request.path);
     if (!contract) return std::nullopt;
-    auto checked = checkRequest(*contract, request);
+    auto checked = checkRequest(*contract, request, undeclared);
     if (checked) return std::nullopt;
     return DemoStore::refuse(kMalformedRequestCode, checked.error().message);
 }

@@ -16,16 +16,25 @@
 //   num    any number (a JSON integer or real; in a query, a number text)
 //   text   a JSON text (in a query, anything)
 //   bool   true or false
-//   list / list<int|num|text|bool>   a list (of that type)
+//   list / list<int|num|text|bool>   a list (of that type; in a query, the
+//          key once for each entry)
+//   obj    an object whose keys are not read
 //   [k:t ...]   a list of objects with those keys;  {k:t ...}  an object
+//   @Model / [@Model]   an object with the keys of a record the table names
+//               once (contractModels()), or a list of them
 //   any    present, of any type
 //   =a|b   the values the key may take (as written on the wire)
 //   ?      optional: absent or null is fine (a required key may not be null)
-//   ~      not checked for now: the client is being brought to the format
 //
 // A GET's keys are its query parameters (an empty value counts as absent, as
-// the back-end's binder reads it); every other method's are its JSON body's.
-// Keys the declaration does not name are ignored, as the back-end ignores them.
+// the back-end's binder reads it); every other method's are its JSON body's
+// (a multipart form has none).
+//
+// A key the declaration does not name (at the top, or inside a declared
+// object or list entry) is ignored, as the back-end ignores it, or refused
+// naming the key: the scenarios refuse it, so that a client that sends what
+// no request of its endpoint names fails where it sends. Inside `obj`, `list`
+// and `any` nothing is named, so nothing is refused there.
 #include "fixture_backend/fixture_backend.h"
 #include "utils/json/json.h"
 #include "utils/result.h"
@@ -49,7 +58,6 @@ struct WireKey {
     QString name;
     WireType type = WireType::Any;
     bool required = true;
-    bool lenient = false;      // "~": accepted as sent
     QStringList allowed;       // the values it may take; empty: any value of its type
     WireType entryType = WireType::Any;  // a list's entries
     QList<WireKey> fields;     // an object's keys, or the keys of a list's object entries
@@ -69,12 +77,24 @@ struct ContractLine {
 };
 const std::vector<ContractLine>& contractTable();
 
+// A record several requests carry, named once: "@Name" in a line stands for
+// {its keys}. A record may name another; none names itself.
+struct ContractModel {
+    const char16_t* name;
+    const char16_t* keys;
+};
+const std::vector<ContractModel>& contractModels();
+
 // Reads the notation above; an error names the word it could not read.
 Result<QList<WireKey>> parseWireKeys(QStringView notation);
 
+// What becomes of a key that the endpoint's declaration does not name.
+enum class UndeclaredKeys { ignored, refused };
+
 // Checks one request against its declaration; the error's message is the
 // refusal's message (it names the key and what is wrong with it).
-Result<void> checkRequest(const RequestContract& contract, const fixture::RecordedRequest& request);
+Result<void> checkRequest(const RequestContract& contract, const fixture::RecordedRequest& request,
+                          UndeclaredKeys undeclared = UndeclaredKeys::ignored);
 
 // Every declared endpoint, read from the table once; a bad line of the table
 // fails with its endpoint.
@@ -84,6 +104,7 @@ const RequestContract* contractFor(const QByteArray& method, QStringView path);
 
 // The back-end's refusal of a request that fails its declaration, or
 // nothing when it passes (or has no declaration).
-std::optional<fixture::FixtureReply> refusalOf(const fixture::RecordedRequest& request);
+std::optional<fixture::FixtureReply> refusalOf(const fixture::RecordedRequest& request,
+                                               UndeclaredKeys undeclared = UndeclaredKeys::ignored);
 
 }  // namespace kelo::demo

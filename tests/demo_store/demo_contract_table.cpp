@@ -1,6 +1,6 @@
 // Each endpoint the demo store serves, with the keys the back-end reads from
-// its request (the notation is in demo_contract.h). A key marked "~" is read
-// as sent for now: the client is being brought to the format there.
+// its request (the notation is in demo_contract.h), every one with its type;
+// then the records that several requests carry, named once.
 #include "demo_contract.h"
 
 namespace kelo::demo {
@@ -16,12 +16,12 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/store/v1/assistant/handover/padCashStoreHandoverNew",
      u"handoverRecordsId:int isPrint:bool pettyCash:num pettyCashRemark:text submitAmount:num submitAmountRemark:text"},
     {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsListNew",
-     u"date:list? handoverTime:text page:int pageSize:int userId:int"},
+     u"date:list<text> handoverTime:text page:int pageSize:int userId:int"},
     {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsDetailNew", u"recordId:int"},
     {"POST", u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsPrintNew",
      u"recordId:int cashierEquipmentId:text"},
     {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverUnfinishedRecordsList",
-     u"date:list startTime:text? page:int pageSize:int userId:int"},
+     u"date:list<text> startTime:text? page:int pageSize:int userId:int"},
     {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverStaffList", u""},
     {"POST", u"api/store/v1/assistant/handover/padCashStoreLogin", u""},
     {"POST", u"api/store/v1/assistant/handover/padCashStoreLoginOut", u""},
@@ -30,16 +30,17 @@ const std::vector<ContractLine>& contractTable() {
     {"GET", u"api/store/v1/assistant/goods/get-one", u"channel:int memberId:int? isEatIn:bool? id:int? productSn:text? deskId:int?"},
     {"POST", u"api/store/v1/assistant/goods/get-batch-one", u"channel:int goodsList:[id:int]"},
     {"POST", u"api/store/v1/assistant/cart/get-list-post",
-     u"channel:int? memberId:int? orderType:int=0|2? preOrderCartId:any? deskId:int? cartType:int=2|4? "
-     u"saleDouyinVerifySelectedCoupon:list? saleMeituanVerifySelectedCoupon:list? cashierDiscountJoinOrder:obj? "
-     u"cashierDiscountJoinGoods:list?"},
+     u"channel:int? memberId:int? orderType:int=0|2? preOrderCartId:text? deskId:int? cartType:int=2|4? "
+     u"saleDouyinVerifySelectedCoupon:[@TiktokCoupon]? saleMeituanVerifySelectedCoupon:[@MeituanCoupon]? "
+     u"cashierDiscountJoinOrder:@CashierDiscountJoinOrder? cashierDiscountJoinGoods:[@CashierDiscountJoinGoods]? "
+     u"checkDiscount:bool? inputDiscount:bool?"},
     {"POST", u"api/store/v1/assistant/cart/add",
-     u"channel:int goodsId:int num:num weightValue:num? weightUnit:int? price:num specId:int uuid:text attrStruct:list "
-     u"ingredientStruct:list type:int specName:text? md5:text uuidStrForMd5:text randomSalt:any number:int printerId:int "
-     u"isTempGoods:bool notJoinDiscountPrice:num? deskId:int? cartType:int=2|4? waitCall:int? "
-     u"optionalGoodsCart:list? fixedGoodsCart:list?"},
-    {"POST", u"api/store/v1/assistant/cart/batch-add", u"goodsList:[channel:int goodsId:int num:num]"},
-    {"POST", u"api/store/v1/assistant/cart/cartAddSub", u"channel:int id:int num:num deskId:int? cartType:int=2?"},
+     u"channel:int goodsId:int num:int weightValue:num weightUnit:int? price:num specId:int uuid:text "
+     u"attrStruct:[@GoodsCartExtra] ingredientStruct:[@GoodsCartExtra] type:int specName:text? md5:text "
+     u"uuidStrForMd5:text randomSalt:text number:int printerId:int isTempGoods:bool notJoinDiscountPrice:num? "
+     u"deskId:int? cartType:int=2|4? waitCall:int? optionalGoodsCart:[@SetMealPart]? fixedGoodsCart:[@SetMealPart]?"},
+    {"POST", u"api/store/v1/assistant/cart/batch-add", u"goodsList:[@CartLineRequest]"},
+    {"POST", u"api/store/v1/assistant/cart/cartAddSub", u"channel:int id:int num:int deskId:int? cartType:int=2?"},
     {"POST", u"api/store/v1/assistant/cart/remove", u"channel:int id:int deskId:int? cartType:int=2?"},
     {"POST", u"api/store/v1/assistant/cart/empty-cart", u"channel:int=0 deskId:int? cartType:int?"},
     {"GET", u"api/store/v1/assistant/cart/check-goods", u"channel:int=0"},
@@ -49,40 +50,38 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/store/v1/assistant/member/assistantMemberCouponConfirmVerify", u"id:int"},
     {"GET", u"api/application/v1/creditShop/verify-detail", u"verifyCode:text"},
     {"POST", u"api/application/v1/creditShop/confirm-verify",
-     u"creditShopOrderId:int goods:[attrStruct:any goodsId:int goodsType:int=0 num:int=1 specId:int]"},
+     u"creditShopOrderId:int goods:[attrStruct:[id:int name:text num:int=1] goodsId:int goodsType:int=0 num:int=1 "
+     u"specId:int]"},
     {"GET", u"api/sale/v1/douyinVerify/saleCertificatePrepare", u"shortUrl:text? code:text? couponType:int=1|-1|0"},
     {"POST", u"api/sale/v1/meituan/tuangou/meituanCouponPrepare", u"code:text"},
     // The sale road: confirm, submit, pay, pay status, cancel.
     {"POST", u"api/store/v1/assistant/order/confirm",
-     u"afterPay:bool? balanceDiscount:bool cash:bool? cashierDiscountJoinGoods:list? "
-     u"cashierDiscountJoinOrder:obj? cashPrice:num? couponId:int couponIds:list<int> "
-     u"customPayPrice:num? customPayType:int? customPayData:list? deskId:int? equity:{card:{cardId:int "
-     u"discount:bool freight:bool} level:{discount:bool freight:bool} selectType:int} "
-     u"exchangeGoodsData:list? freightCouponId:int giveChangePrice:num? isFirst:bool? memberId:int? "
-     u"orderType:int? priceChange:{changePrice:num join:bool}? priceSmall:{join:bool}? "
-     u"reverseCheckoutOrderId:int? orderGoods:list? saleDouyinVerifySelectedCoupon:list? "
-     u"saleDouyinVerifySelectedVoucherCoupon:list? saleMeituanVerifySelectedCoupon:list? "
-     u"saleMeituanVerifySelectedVoucherCoupon:list? usedBalanceVal:num? usedCredit:bool? "
+     u"afterPay:bool? balanceDiscount:bool cash:bool? cashierDiscountJoinGoods:[@CashierDiscountJoinGoods]? "
+     u"cashierDiscountJoinOrder:@CashierDiscountJoinOrder? cashPrice:num? couponId:int couponIds:list<int> "
+     u"customPayPrice:num? customPayType:int? customPayData:[@CustomPayItem]? deskId:int? equity:@OrderEquity "
+     u"exchangeGoodsData:[@ExchangeGoods]? freightCouponId:int giveChangePrice:num? isFirst:bool? memberId:int? "
+     u"orderType:int? priceChange:{changePrice:num join:bool}? priceSmall:{join:bool}? reverseCheckoutOrderId:int? "
+     u"orderGoods:[@ConfirmOrderGoods]? saleDouyinVerifySelectedCoupon:[@TiktokCoupon]? "
+     u"saleDouyinVerifySelectedVoucherCoupon:[@DouyinVoucher]? saleMeituanVerifySelectedCoupon:[@MeituanCoupon]? "
+     u"saleMeituanVerifySelectedVoucherCoupon:[@MeituanVoucher]? usedBalanceVal:num? usedCredit:bool? "
      u"usedCreditVal:int? wechatPrimaryScan:bool? wechatScanned:bool? isMultiplePay:bool? iccardId:int? "
      u"iccardPrice:num? reverseCheckoutOrder:bool? bookTime:text? bookingTime:text? "
-     u"orderServiceFeeNew:obj? orderServiceFeeUseNew:bool? reverseAfterOrderId:int? "
+     u"orderServiceFeeNew:@ServiceFeeNew? orderServiceFeeUseNew:bool? reverseAfterOrderId:int? "
      u"onAccountPersonId:int? onAccountPrice:num? onAccountRemark:text?"},
     {"POST", u"api/store/v1/assistant/order/submit",
      u"onAccountPersonId:int? onAccountPrice:num? onAccountRemark:text? afterPay:bool? appid:any? "
-     u"balanceDiscount:bool canUseBalanceAll:bool cash:bool cashierDiscountJoinGoods:list? "
-     u"cashierDiscountJoinOrder:obj? cashierEquipmentId:text? cashPrice:num? couponId:int "
-     u"couponIds:list<int>? customPayPrice:num? customPayType:int? customPayData:[customPayType:int? "
-     u"customPayPrice:num? customPayName:text?]? deskId:int? equity:{card:{cardId:int discount:bool "
-     u"freight:bool} level:{discount:bool freight:bool} selectType:int} exchangeGoodsData:list "
-     u"exchangeGoodsId:int flapper:text? freightCouponId:int giveChangePrice:num? iccardId:int? "
-     u"iccardPrice:num? isMultiplePay:bool memberId:int? needAutoFinish:int? orderGoods:list? "
-     u"orderGoodsRemark:[uuid:text remark:text] orderType:int? payPrint:int? depositPrint:int? "
-     u"priceChange:{changePrice:num join:bool}? priceSmall:{join:bool}? remark:text? "
-     u"reverseCheckoutOrderId:int? saleDouyinVerifySelectedCoupon:list? "
-     u"saleDouyinVerifySelectedVoucherCoupon:list? saleMeituanVerifySelectedCoupon:list? "
-     u"saleMeituanVerifySelectedVoucherCoupon:list? usedBalanceVal:num? usedCredit:bool? "
+     u"balanceDiscount:bool canUseBalanceAll:bool cash:bool cashierDiscountJoinGoods:[@CashierDiscountJoinGoods]? "
+     u"cashierDiscountJoinOrder:@CashierDiscountJoinOrder? cashierEquipmentId:text? cashPrice:num? couponId:int "
+     u"couponIds:list<int> customPayPrice:num? customPayType:int? customPayData:[@CustomPayItem]? deskId:int? "
+     u"equity:@OrderEquity exchangeGoodsData:[@ExchangeGoods] exchangeGoodsId:int flapper:text? freightCouponId:int "
+     u"giveChangePrice:num? iccardId:int? iccardPrice:num? isMultiplePay:bool memberId:int? needAutoFinish:int? "
+     u"orderGoods:[@ConfirmOrderGoods]? orderGoodsRemark:[uuid:text remark:text] orderType:int? payPrint:int? "
+     u"depositPrint:int? priceChange:{changePrice:num join:bool}? priceSmall:{join:bool}? remark:text? "
+     u"reverseCheckoutOrderId:int? saleDouyinVerifySelectedCoupon:[@TiktokCoupon]? "
+     u"saleDouyinVerifySelectedVoucherCoupon:[@DouyinVoucher]? saleMeituanVerifySelectedCoupon:[@MeituanCoupon]? "
+     u"saleMeituanVerifySelectedVoucherCoupon:[@MeituanVoucher]? usedBalanceVal:num? usedCredit:bool? "
      u"usedCreditVal:int? wechatPrice:num wechatPrimaryScan:bool wechatScanned:bool bookTime:text? "
-     u"bookingTime:text? goodsPrinter:[printerId:int goodsId:int] orderServiceFeeNew:obj? "
+     u"bookingTime:text? goodsPrinter:[printerId:int goodsId:int] orderServiceFeeNew:@ServiceFeeNew? "
      u"autoClearDesk:int thirdPartyCouponVerifyScene:int"},
     {"POST", u"api/store/v1/assistant/order/cancel",
      u"closeType:int id:int isPayment:bool? memberId:int? orderPrint:bool? reverseCheckoutOrder:bool? "
@@ -99,7 +98,7 @@ const std::vector<ContractLine>& contractTable() {
      u"industryId:int mobile:text password:text storeName:text viCode:text"},
     {"POST", u"api/user/v1/set-password", u"password:text confirmPassword:text"},
     {"GET", u"api/user/v1/get-captcha", u""},
-    {"POST", u"api/user/v1/send-message", u"mobile:text scene:any captchaId:text? captchaCode:text?"},
+    {"POST", u"api/user/v1/send-message", u"mobile:text scene:int captchaId:text captchaCode:text"},
     // The loads of the signed-in store.
     {"GET", u"api/brand/v1/setting/checkstandTemporaryGoodsSettingGet", u""},
     {"GET", u"api/store/v1/assistant/order/getStoreCashierDiscount", u""},
@@ -158,10 +157,10 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/member/v1/operation/customerOperationRemarkDelete", u"id:int"},
     {"GET", u"api/member/v1/behaviorLabel/brandMemberBehaviorSettingsGet", u""},
     {"GET", u"api/member/v1/member/CustomerSegmentationGetSetting", u""},
-    {"GET", u"api/member/v1/balance/log", u"page:int pageSize:int memberKeyword:text? time:text? timeSpan:list?"},
+    {"GET", u"api/member/v1/balance/log", u"page:int pageSize:int memberKeyword:text? time:text?"},
     {"GET", u"api/member/v1/member/coupon-log",
-     u"page:int pageSize:int memberId:int couponType:int? couponName:text? time:text? timeSpan:list?"},
-    {"GET", u"api/member/v1/credit/log", u"page:int pageSize:int memberKeyword:text? time:text? timeSpan:list?"},
+     u"page:int pageSize:int memberId:int couponType:int? couponName:text? time:text?"},
+    {"GET", u"api/member/v1/credit/log", u"page:int pageSize:int memberKeyword:text? time:text?"},
     {"GET", u"api/application/v1/memberCard/manageList", u"memberId:int page:int pageSize:int canUse:int=0|1|2"},
     {"GET", u"api/member/v1/member/coupon", u"memberId:int page:int pageSize:int state:int=0|1|2"},
     {"GET", u"api/application/v1/giftCard/memberCard", u"memberId:int page:int pageSize:int exchangeState:int=0|1"},
@@ -175,13 +174,15 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/store/v1/assistant/desk/order-open",
      u"deskId:int diningNum:int remark:text reserveDeskOrderId:int memberId:int"},
     {"POST", u"api/store/v1/assistant/order/add-desk-order",
-     u"cashierDiscountJoinGoods:list? cashierDiscountJoinOrder:obj? deskId:int orderGoodsRemark:[uuid:text remark:text]? "
-     u"remark:text saleDouyinVerifySelectedCoupon:list? saleMeituanVerifySelectedCoupon:list? cashierEquipmentId:text? "
-     u"goodsPrinter:[goodsId:int printerId:int]?"},
+     u"cashierDiscountJoinGoods:[@CashierDiscountJoinGoods]? cashierDiscountJoinOrder:@CashierDiscountJoinOrder? "
+     u"deskId:int orderGoodsRemark:[uuid:text remark:text]? remark:text "
+     u"saleDouyinVerifySelectedCoupon:[@TiktokCoupon]? saleMeituanVerifySelectedCoupon:[@MeituanCoupon]? "
+     u"cashierEquipmentId:text? goodsPrinter:[goodsId:int printerId:int]?"},
     {"POST", u"api/store/v1/assistant/desk/order-discount-save",
-     u"cashierDiscountJoinGoods:list? cashierDiscountJoinOrder:obj? deskId:int orderGoodsRemark:[uuid:text remark:text]? "
-     u"remark:text saleDouyinVerifySelectedCoupon:list? saleMeituanVerifySelectedCoupon:list? cashierEquipmentId:text? "
-     u"goodsPrinter:[goodsId:int printerId:int]?"},
+     u"cashierDiscountJoinGoods:[@CashierDiscountJoinGoods]? cashierDiscountJoinOrder:@CashierDiscountJoinOrder? "
+     u"deskId:int orderGoodsRemark:[uuid:text remark:text]? remark:text "
+     u"saleDouyinVerifySelectedCoupon:[@TiktokCoupon]? saleMeituanVerifySelectedCoupon:[@MeituanCoupon]? "
+     u"cashierEquipmentId:text? goodsPrinter:[goodsId:int printerId:int]?"},
     {"POST", u"api/store/v1/assistant/desk/desk-order-set-remark", u"deskId:int remark:text"},
     {"POST", u"api/store/v1/assistant/desk/edit-dining-num", u"deskId:int diningNum:int"},
     {"POST", u"api/store/v1/assistant/desk/desk-link-member", u"deskId:int memberId:int"},
@@ -222,7 +223,7 @@ const std::vector<ContractLine>& contractTable() {
     {"GET", u"api/brand/v1/printer/store/brandPrinterList",
      u"deviceLocation:int equipmentNo:text? page:int pageSize:int storeId:int"},
     {"GET", u"api/brand/v1/printer/store/brandPrinterGet", u"id:int storeId:int"},
-    {"POST", u"api/brand/v1/printer/store/brandPrinterSave", u"data:obj"},
+    {"POST", u"api/brand/v1/printer/store/brandPrinterSave", u"data:@BrandPrinter"},
     {"POST", u"api/brand/v1/printer/store/brandPrinterDelete", u"id:int storeId:int"},
     {"POST", u"api/brand/v1/printer/store/brandPrinterChangeStatus", u"id:int storeId:int status:int"},
     {"POST", u"api/brand/v1/printer/store/brandPrinterNameChange", u"id:int storeId:int name:text"},
@@ -235,13 +236,16 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/store/v1/store/local-printer-notify", u"taskId:int status:int remark:text?"},
     {"POST", u"api/brand/v1/printer/store/BrandPrinterLocalTest",
      u"equipmentNo:text ipAddress:text paperType:int storeId:int type:int deviceLocation:int"},
-    {"POST", u"api/brand/v1/printer/store/brandPrinterGoodsSet", u"printerId:int storeId:int"},
+    {"POST", u"api/brand/v1/printer/store/brandPrinterGoodsSet",
+     u"cashierEquipment:int cashierEquipmentIds:list<text> orderChannel:list<int> deskType:int? deskValue:list<int>? "
+     u"areaCodeType:int? areaCodeData:list<int>? goodsCateIds:list<int> goodsIds:list<int> printerGoodsType:int "
+     u"splitMethod:int packageSplitMethod:int printTextType:int printerId:int storeId:int"},
     // Orders: the lists, the detail, the operations and prints, delivery, pay-later collection.
     {"GET", u"api/order/v1/order/list",
      u"activityType:int? allBalanceRefund:int? balancePay:int? balanceRefund:int? cardId:int? "
      u"deliveryType:int? goodsName:text? id:text? institutionCode:int? memberId:int? memberKeyword:text? "
      u"memberMobile:text? no:text? noType:int? onlinePay:int? orderChannel:int? orderNoMobile:text? "
-     u"orderKeyword:text? orderKeywordType:int? orderType:int? page:int pageSize:int areaCodeId:int? "
+     u"orderKeyword:text? orderKeywordType:int? orderType:int? page:int pageSize:int areaCodeId:list<int>? "
      u"payType:int? receiveKeyword:text? refundState:int? abnormalType:int? state:int? storeBalanceId:int? "
      u"storeBalancePay:int? storeBalanceRefund:int? storeId:int? storeUid:int? takeType:int? time:text? "
      u"timeType:int? notCheckStoreId:bool? isShop:int? vazovevOrderApplyRefund:int? vazovevSource:int? "
@@ -250,7 +254,7 @@ const std::vector<ContractLine>& contractTable() {
      u"activityType:int? allBalanceRefund:int? balancePay:int? balanceRefund:int? cardId:int? "
      u"deliveryType:int? goodsName:text? id:text? institutionCode:int? memberId:int? memberKeyword:text? "
      u"memberMobile:text? no:text? noType:int? onlinePay:int? orderChannel:int? orderNoMobile:text? "
-     u"orderKeyword:text? orderKeywordType:int? orderType:int? page:int pageSize:int areaCodeId:int? "
+     u"orderKeyword:text? orderKeywordType:int? orderType:int? page:int pageSize:int areaCodeId:list<int>? "
      u"payType:int? receiveKeyword:text? refundState:int? abnormalType:int? state:int? storeBalanceId:int? "
      u"storeBalancePay:int? storeBalanceRefund:int? storeId:int? storeUid:int? takeType:int? time:text? "
      u"timeType:int? notCheckStoreId:bool? isShop:int? vazovevOrderApplyRefund:int? vazovevSource:int? "
@@ -275,7 +279,8 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/order/v1/order/send",
      u"id:int deliveryType:int sendOrderLogistic:text? sendOrderMode:int? rodazurededarDeliveryCode:list? "
      u"isDirectDelivery:int=0|1?"},
-    {"POST", u"api/order/v1/order/express-send", u"expressData:list"},
+    {"POST", u"api/order/v1/order/express-send",
+     u"expressData:[expressId:int? id:int logisticsNo:text needLogistics:int sendRemark:text]"},
     {"POST", u"api/order/v1/order/cancelDelivery", u"orderId:int"},
     {"POST", u"api/order/v1/order/finish-delivery", u"id:int"},
     {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutAgreeAndCancelOrder", u"orderId:int type:int=1|2"},
@@ -287,7 +292,11 @@ const std::vector<ContractLine>& contractTable() {
      u"id:int cashierEquipmentId:text isNew:int? shopOrderPrint:int=0|1? preOrderPrint:int=0|1? "
      u"prePrint:int=0|1? orderPrint:int=0|1? kitchenAllPrint:int=0|1? kitchenPrint:int=0|1? "
      u"labelPrint:int=0|1? weightLabelPrint:int=0|1? printType:int=0|1? deskOrderId:int"},
-    {"POST", u"api/order/v1/order/batch-print", u"orderIds:list<int> cashierEquipmentId:text"},
+    // The print dialog's choice in batch mode: its ticket switches, the orders, the terminal.
+    {"POST", u"api/order/v1/order/batch-print",
+     u"id:int=0 orderIds:list<int> cashierEquipmentId:text isNew:int? shopOrderPrint:int=0|1? preOrderPrint:int=0|1? "
+     u"prePrint:int=0|1? orderPrint:int=0|1? kitchenAllPrint:int=0|1? kitchenPrint:int=0|1? labelPrint:int=0|1? "
+     u"weightLabelPrint:int=0|1?"},
     {"POST", u"api/application/v1/payCode/payCodeOrderPrint", u"orderId:int"},
     {"GET", u"api/order/v1/order/remark", u"orderId:int"},
     {"POST", u"api/order/v1/order/submit-remark", u"orderId:int remark:text"},
@@ -303,7 +312,9 @@ const std::vector<ContractLine>& contractTable() {
     {"GET", u"api/order/v1/order/delivery-detail", u"orderId:int"},
     {"GET", u"api/application/v1/araeSelfCode/areaSelfCodeList", u"page:int pageSize:int storeId:int name:text? status:int?"},
     {"GET", u"api/store/v1/assistant/order/after-pay-info", u"orderId:int"},
-    {"POST", u"api/store/v1/assistant/order/after-pay-collect", u"orderId:int payData:list printReceipt:bool"},
+    {"POST", u"api/store/v1/assistant/order/after-pay-collect",
+     u"orderId:int payData:[payType:int price:num giveChangePrice:num? iccardId:int? onAccountPersonId:int? "
+     u"onAccountRemark:text?] printReceipt:bool"},
     {"POST", u"api/order/v1/refund/getFullRefundInfo", u"orderId:int"},
     // Refunds: the refundable parts, the calculation, full and partial refunds, failed refunds.
     {"GET", u"api/order/v1/refund/detail-new", u"orderId:int"},
@@ -331,88 +342,101 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/order/v1/refund/submit-part-refund-data",
      u"authAccount:text? authPassword:text? orderId:int partRefundType:int=0|1? refundAlipayPrice:num "
      u"refundBalancePrice:num refundCashPrice:num refundChannel:int=5 refundCustomPrice:num "
-     u"refundCustomPayData:[customPayType:int refundCustomPayPrice:num] refundData:[orderGoodsId:int] "
+     u"refundCustomPayData:[customPayType:int payTypeText:text? payPrice:num? canRefundPrice:num? "
+     u"refundCustomPayPrice:num] refundData:[orderGoodsId:int] "
      u"refundIccardPrice:num refundOnAccountPrice:num refundReason:text refundWechatPrice:num refundDouyinPrice:num "
      u"refundUnionPrice:num refundReserveDeskDepositDeductPrice:num"},
     {"POST", u"api/order/v1/order/retryRefund", u"orderId:int logId:int"},
     {"POST", u"api/order/v1/order/refundComplete", u"orderId:int logId:int confirmed:bool=true"},
     // The goods library: goods, categories, specs, attributes, add-ons and their categories, product groups.
     {"GET", u"api/goods/v1/goods/get", u"id:int"},
-    {"POST", u"api/goods/v1/goods/create", u""},  // the goods record itself, read by its model
-    {"POST", u"api/goods/v1/goods/update", u""},
+    {"POST", u"api/goods/v1/goods/create",
+     u"data:@Goods isSync:int=0|1 syncChannel:@GoodsSyncChannels isStoreAddBrand:bool"},
+    {"POST", u"api/goods/v1/goods/update",
+     u"data:@Goods isSync:int=0|1 syncChannel:@GoodsSyncChannels isStoreAddBrand:bool"},
     {"POST", u"api/goods/v1/store/goods/store-assistant-goods-sync",
-     u"goodsId:int isRetainPrice:any isRetainStock:bool storeId:int"},
+     u"goodsId:int isRetainPrice:bool isRetainStock:bool storeId:int"},
     {"POST", u"api/goods/v1/store/goods/delete-private-goods", u"data:[goodsId:int storeId:int]"},
     {"GET", u"api/goods/v1/goods/unit-list", u""},
     {"GET", u"api/goods/v1/category/get", u"id:int"},
-    {"POST", u"api/goods/v1/category/create", u"data:obj isStoreAddBrand:bool"},
-    {"POST", u"api/goods/v1/category/update", u"data:obj isStoreAddBrand:bool"},
+    {"POST", u"api/goods/v1/category/create", u"data:@GoodsCategory isStoreAddBrand:bool"},
+    {"POST", u"api/goods/v1/category/update", u"data:@GoodsCategory isStoreAddBrand:bool"},
     {"POST", u"api/goods/v1/category/delete", u"id:int"},
     {"POST", u"api/goods/v1/category/batchSetDisplayOrder", u"ids:list<int>"},
     {"POST", u"api/goods/v1/category/updateGoodsIdsSort", u"id:int goodsIds:list<int>"},
     {"GET", u"api/goods/v1/spec/get-list", u"page:int=1 pageSize:int storeId:int isStoreAddBrand:bool showBrand:bool?"},
-    {"POST", u"api/goods/v1/spec/create", u"data:obj isStoreAddBrand:bool"},
+    {"POST", u"api/goods/v1/spec/create",
+     u"data:{id:int? name:text parentId:int version:int? storeId:int} isStoreAddBrand:bool"},
     {"POST", u"api/goods/v1/spec/update", u"data:{id:int storeId:int name:text parentId:int}"},
     {"POST", u"api/goods/v1/spec/delete", u"id:int storeId:int"},
     {"POST", u"api/goods/v1/spec/set-stick", u"id:int"},
     {"GET", u"api/goods/v1/attribute/get-list", u"page:int=1 pageSize:int=9999 storeId:int isStoreAddBrand:bool"},
-    {"POST", u"api/goods/v1/attribute/create", u"data:obj isStoreAddBrand:bool"},
+    {"POST", u"api/goods/v1/attribute/create",
+     u"data:{id:int? name:text parentId:int version:int? storeId:int} isStoreAddBrand:bool"},
     {"POST", u"api/goods/v1/attribute/update", u"data:{id:int storeId:int name:text}"},
     {"POST", u"api/goods/v1/attribute/delete", u"id:int storeId:int"},
     {"POST", u"api/goods/v1/attribute/set-stick", u"id:int"},
     {"GET", u"api/goods/v1/ingredient/get", u"id:int"},
-    {"POST", u"api/goods/v1/ingredient/create", u"data:obj isStoreAddBrand:bool"},
-    {"POST", u"api/goods/v1/ingredient/update", u"data:obj"},
+    {"POST", u"api/goods/v1/ingredient/create", u"data:@GoodsIngredient isStoreAddBrand:bool"},
+    {"POST", u"api/goods/v1/ingredient/update", u"data:@GoodsIngredient"},
     {"POST", u"api/goods/v1/ingredient/delete", u"id:int"},
-    {"POST", u"api/goods/v1/ingredient/set-display-order", u"data:list"},
+    {"POST", u"api/goods/v1/ingredient/set-display-order", u"data:[displayOrder:int id:int]"},
     {"POST", u"api/goods/v1/store/ingredient/store-assistant-ingredient-sync", u"id:int storeId:int isRetainStock:bool"},
     {"POST", u"api/goods/v1/ingredient-category/create", u"data:{name:text storeId:int} isStoreAddBrand:bool"},
     {"POST", u"api/goods/v1/ingredient-category/update", u"data:{id:int version:int name:text}"},
     {"POST", u"api/goods/v1/ingredient-category/delete", u"id:int"},
     {"POST", u"api/goods/v1/ingredient-category/set-stick", u"id:int"},
     {"GET", u"api/goods/v1/combination/get", u"id:int"},
-    {"POST", u"api/goods/v1/combination/create", u""},  // the group record itself
-    {"POST", u"api/goods/v1/combination/update", u""},
+    {"POST", u"api/goods/v1/combination/create", u"data:@GoodsCombination"},
+    {"POST", u"api/goods/v1/combination/update", u"data:@GoodsCombination"},
     {"POST", u"api/goods/v1/combination/delete", u"id:int"},
     {"POST", u"api/goods/v1/combination/change-status", u"ids:list<int> status:int"},
     // The goods sale control: store goods, add-ons, specs and attributes per channel, stock, prices.
     {"GET", u"api/goods/v1/store/goods/get-category-list", u"channel:int storeId:int sortType:int=0"},
-    {"POST", u"api/goods/v1/store/goods/set-status", u"channels:list ids:list<int> status:int storeId:int force:any"},
-    {"POST", u"api/goods/v1/store/goods/setSellOffNew", u"storeId:int batchGoodsIds:list channels:list sellOff:any"},
+    {"POST", u"api/goods/v1/store/goods/set-status",
+     u"channels:list<int> ids:list<int> status:int=0|1 storeId:int force:bool"},
+    {"POST", u"api/goods/v1/store/goods/setSellOffNew",
+     u"storeId:int batchGoodsIds:list<text> channels:list<int> sellOff:int=0|1|2"},
     {"GET", u"api/goods/v1/store/goods/get-stock", u"storeId:int goodsId:int channel:int"},
-    {"POST", u"api/goods/v1/store/goods/set-stock", u"data:obj"},
+    {"POST", u"api/goods/v1/store/goods/set-stock",
+     u"data:{storeId:int goodsId:int channel:int channels:list<int>? storeSpec:[defaultStock:num isFullOfNextDay:int "
+     u"name:text sellOff:int specId:int stock:num stockType:int price:num? bookingDate:text]}"},
     {"GET", u"api/goods/v1/store/goods/get-price", u"storeId:int goodsId:int channel:int"},
-    {"POST", u"api/goods/v1/store/goods/set-price", u"data:obj"},
+    {"POST", u"api/goods/v1/store/goods/set-price",
+     u"data:{channel:int goodsId:int openStorePrice:int storeId:int channels:list<int> storeSpec:[name:text "
+     u"openStorePrice:int price:num priceGroup:num sellOff:int specId:int storePrice:num]}"},
     {"GET", u"api/application/v1/goodsBooking/getSetting", u""},
     {"GET", u"api/goods/v1/store/spec/get-list", u"page:int pageSize:int storeId:int channel:int"},
-    {"POST", u"api/goods/v1/store/spec/set-status", u"storeId:int specId:int channels:list status:int"},
+    {"POST", u"api/goods/v1/store/spec/set-status", u"storeId:int specId:int channels:list<int> status:int"},
     {"GET", u"api/goods/v1/store/attribute/get-list", u"page:int pageSize:int storeId:int channel:int"},
-    {"POST", u"api/goods/v1/store/attribute/set-status", u"storeId:int attributeId:int channels:list status:int"},
-    {"GET", u"api/goods/v1/ingredient-category/get-list", u"page:int pageSize:int storeId:int getAll:any?"},
-    {"POST", u"api/goods/v1/store/ingredient/set-status", u"channels:list ingredientId:int status:int storeId:int"},
-    {"POST", u"api/goods/v1/store/ingredient/setSellOffNew", u"storeId:int ingredientIds:list channels:list sellOff:any"},
+    {"POST", u"api/goods/v1/store/attribute/set-status", u"storeId:int attributeId:int channels:list<int> status:int"},
+    {"GET", u"api/goods/v1/ingredient-category/get-list",
+     u"getAll:int? hasIngredient:int=0|1? name:text? page:int pageSize:int storeId:int isStoreAddBrand:bool?"},
+    {"POST", u"api/goods/v1/store/ingredient/set-status",
+     u"channels:list<int> ingredientId:int status:int storeId:int"},
+    {"POST", u"api/goods/v1/store/ingredient/setSellOffNew",
+     u"storeId:int ingredientIds:list<int> channels:list<int> sellOff:int=0|1|2"},
     {"POST", u"api/goods/v1/store/ingredient/set-stock",
-     u"storeId:int channels:list ingredientId:int stockType:int stock:num defaultStock:num isFullOfNextDay:any"},
+     u"storeId:int channels:list<int> ingredientId:int stockType:int stock:int defaultStock:int isFullOfNextDay:int"},
     {"POST", u"api/goods/v1/store/ingredient/set-price",
-     u"storeId:int ingredientId:int channels:list openStorePrice:any storePrice:num"},
+     u"storeId:int ingredientId:int channels:list<int> openStorePrice:int storePrice:num"},
     {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutSyncDishStatus", u"goodsId:list<int> ingredientId:list<int>"},
     // Saved liquor: deposits, take-outs with the SMS code, postponements, records and cabinets.
     {"POST", u"api/store/v1/assistant/saveLiquor/addOrder",
-     u"cabinetId:int? cabinetNumberId:int? deskId:int? goodsData:list memberId:int orderId:int? remark:text?"},
+     u"cabinetId:int? cabinetNumberId:int? deskId:int? goodsData:[@SaveLiquorOrderGoods] memberId:int orderId:int? "
+     u"remark:text?"},
     {"POST", u"api/store/v1/assistant/saveLiquor/getLiquor",
-     u"deskId:int? goodsData:list orderId:int remark:text code:text?"},
+     u"deskId:int? goodsData:[@SaveLiquorRecordGoods] orderId:int remark:text code:text?"},
     {"POST", u"api/store/v1/assistant/saveLiquor/getLiquorCheck",
-     u"deskId:int? goodsData:list orderId:int remark:text code:text?"},
+     u"deskId:int? goodsData:[@SaveLiquorRecordGoods] orderId:int remark:text code:text?"},
     {"POST", u"api/store/v1/assistant/saveLiquor/getLiquorVerifyCode", u"memberId:int captchaId:text captchaCode:text"},
     {"GET", u"api/store/v1/assistant/saveLiquor/getSetting", u""},
     {"GET", u"api/store/v1/assistant/saveLiquor/orderDetail", u"id:int"},
     {"GET", u"api/store/v1/assistant/saveLiquor/orderList", u"memberInfo:text? orderNo:text? page:int pageSize:int"},
     {"GET", u"api/store/v1/assistant/saveLiquor/orderRecord", u"orderId:int recordType:int=1|2"},
-    {"POST", u"api/store/v1/assistant/saveLiquor/postpone", u"goodsData:list orderId:int"},
+    {"POST", u"api/store/v1/assistant/saveLiquor/postpone", u"goodsData:[@SaveLiquorRecordGoods] orderId:int"},
     {"GET", u"api/application/v1/saveLiquor/cabinetList", u"storeId:int isPop:int=1"},
     {"GET", u"api/application/v1/saveLiquor/cabinetNumberList", u"storeId:int cabinetId:int pageSize:int=9999 state:int=1"},
-    // Named by no screen's request: answered with nothing read.
-    {"GET", u"api/store/v1/assistant/setting/saveLiquorSetting", u""},
     // Order calling: the board, the status steps, calling again, finishing.
     {"GET", u"api/application/v1/mealScreen/orderList",
      u"endTime:text page:int? pageSize:int? startTime:text? status:int=-1|10|20|30|-2 orderType:int=-1|0|1|2|-2? "
@@ -422,10 +446,10 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/application/v1/mealScreen/mealScreenOneClickFinish", u"orderId:list<int> call:bool"},
     // On-account holders: persons, their records, collected payments, repayments.
     {"GET", u"api/store/v1/onAccount/details",
-     u"orderType:int? page:int pageSize:int personId:int time:text? timeSpan:list?"},
+     u"orderType:int? page:int pageSize:int personId:int time:text? timeSpan:list<text>?"},
     {"GET", u"api/store/v1/onAccount/order-detail", u"orderId:int"},
     {"GET", u"api/store/v1/onAccount/order-list",
-     u"timeType:int=1|2 orderNo:text? time:text? timeSpan:list? state:int=1|2|-1 page:int pageSize:int"},
+     u"timeType:int=1|2 orderNo:text? time:text? timeSpan:list<text>? state:int=1|2|-1 page:int pageSize:int"},
     {"POST", u"api/store/v1/onAccount/person-create",
      u"amount:num id:int mobile:text name:text openPayPassword:int=0|1 payPassword:text confirmPassword:text remark:text"},
     {"GET", u"api/store/v1/onAccount/person-detail", u"id:int"},
@@ -435,7 +459,7 @@ const std::vector<ContractLine>& contractTable() {
     {"GET", u"api/store/v1/onAccount/repayment-order-detail", u"orderId:int orderNo:text?"},
     {"POST", u"api/store/v1/onAccount/repayment-order-refund", u"orderId:int remark:text"},
     {"GET", u"api/store/v1/onAccount/repayment-preview",
-     u"orderNo:text? personId:int repaymentType:int=1|2 time:text? timeSpan:list?"},
+     u"orderNo:text? personId:int repaymentType:int=1|2 time:text? timeSpan:list<text>?"},
     {"POST", u"api/store/v1/onAccount/repayment-submit",
      u"discountPrice:num orderIds:list<int> payType:int personId:int remark:text repaymentPrice:num repaymentType:int=1|2"},
     // The stock management's daily close.
@@ -507,7 +531,8 @@ const std::vector<ContractLine>& contractTable() {
     {"GET", u"api/store/v1/assistant/member/assistantMemberCustomBalanceReward", u"memberId:int customBalancePrice:num"},
     {"POST", u"api/store/v1/assistant/member/assistantMemberSubmitBalance",
      u"memberId:int id:int cash:bool print:bool customPayType:int? customBalancePrice:num? customRewardMode:int? "
-     u"customBalanceDiyReward:obj?"},
+     u"customBalanceDiyReward:{balanceReward:{open:bool value:num}? couponReward:{open:bool value:[id:int total:int]}? "
+     u"creditReward:{open:bool value:int}?}?"},
     {"GET", u"api/member/v1/balance/order-detail", u"id:int"},
     {"GET", u"api/application/v1/memberCard/orderDetail", u"id:int"},
     {"GET", u"api/application/v1/giftCard/orderDetail", u"id:int"},
@@ -538,27 +563,35 @@ const std::vector<ContractLine>& contractTable() {
     {"GET", u"api/store/v1/assistant/exchangeGoods/list", u"cartType:int? deskId:int scene:int=0|2 memberId:int"},
     // Deposit bills: the summary and the bills.
     {"GET", u"api/brand/v1/finance/deposit-bill-summary",
-     u"time:list timeSpan:list? depositType:int=0|1? dimension:int=1 institutionId:any? page:int pageSize:int=20 "
-     u"storeId:any?"},
+     u"time:list<text> timeSpan:list<text> depositType:int=0|1? dimension:int=1 institutionId:any? page:int "
+     u"pageSize:int=20 storeId:any?"},
     {"GET", u"api/brand/v1/finance/deposit-bill-list",
-     u"time:list timeSpan:list? timeType:int=1|2|3|4 depositType:int=-1|0|1? state:int=-1|1|2|3? orderNo:text? "
-     u"linkOrderNo:text? payType:int institutionId:any? page:int pageSize:int storeId:int? contactMobile:text?"},
+     u"time:list<text> timeSpan:list<text> timeType:int=1|2|3|4 depositType:int=-1|0|1? state:int=-1|1|2|3? "
+     u"orderNo:text? linkOrderNo:text? payType:int institutionId:any? page:int pageSize:int storeId:int? "
+     u"contactMobile:text?"},
     // Finance reports: the goods sales reports.
+    // Each report's request writes every key of its record; those no screen sets go as null.
     {"POST", u"api/brand/v1/report/report-goods-sale-data-goods-comprehensive-aggregate",
-     u"endTime:text goodsId:list<int> isBrand:int optionMarge:int orderChannel:list<int> orderType:list<int> page:int "
-     u"pageSize:int saleType:int sort:text sortType:int startTime:text storeId:list<int>"},
+     u"attributeId:any? categoryId:any? endTime:text requestExport:any? goodsId:list<int> ingredientId:any? isBrand:int "
+     u"optionId:any? optionMarge:int orderChannel:list<int> orderRefundType:any? orderType:list<int> organization:any? "
+     u"page:int pageSize:int saleType:int sort:text sortType:int startTime:text storeId:list<int> subGoodsOption:any? "
+     u"tagId:any? date:any?"},
     {"POST", u"api/brand/v1/report/report-goods-sale-data-goods-option-aggregate",
-     u"endTime:text optionId:list<int>? orderChannel:list<int> orderType:list<int> page:int pageSize:int saleType:int "
-     u"sort:text sortType:int startTime:text statisticalMethod:int storeId:list<int>?"},
+     u"attributeId:any? categoryId:any? endTime:text requestExport:any? goodsId:any? ingredientId:any? isBrand:any? "
+     u"optionId:list<int>? orderChannel:list<int> orderType:list<int> organization:any? page:int pageSize:int "
+     u"saleType:int sort:text sortType:int startTime:text statisticalMethod:int storeId:list<int>? "
+     u"subGoodsOption:any? tagId:any?"},
     {"POST", u"api/brand/v1/report/report-goods-sale-data-goods-ingredient",
-     u"endTime:text ingredientId:list<int>? orderChannel:list<int> orderType:list<int> page:int pageSize:int "
-     u"saleType:int sort:text sortType:int startTime:text statisticalMethod:int storeId:list<int>?"},
+     u"attributeId:any? categoryId:any? endTime:text requestExport:any? goodsId:any? ingredientId:list<int>? "
+     u"isBrand:any? optionId:any? orderChannel:list<int> orderType:list<int> organization:any? page:int pageSize:int "
+     u"saleType:int sort:text sortType:int startTime:text statisticalMethod:int storeId:list<int>? tagId:any?"},
     {"POST", u"api/brand/v1/report/report-goods-sale-data-category-aggregate",
-     u"by:int categoryId:list<int>? categoryType:int orderChannel:list<int> orderType:list<int> page:int pageSize:int "
-     u"sortField:int storeId:list<int>? time:list<text>"},
+     u"by:int categoryId:list<int>? categoryType:int export:any? isBrand:any? orderChannel:list<int> orderType:list<int> "
+     u"organization:any? page:int pageSize:int sortField:int storeId:list<int>? time:list<text>"},
     {"POST", u"api/brand/v1/report/report-goods-sale-data-goods-refund",
-     u"endTime:text orderChannel:list<int> orderType:list<int> page:int pageSize:int saleType:int sort:text "
-     u"sortType:int startTime:text statisticalMethod:int statisticalPeriod:int storeId:list<int>? subGoodsOption:int"},
+     u"categoryId:any? endTime:text export:any? goodsId:any? isBrand:any? orderChannel:list<int> orderType:list<int> "
+     u"organization:any? page:int pageSize:int refundGoodsType:any? refundType:any? saleType:int sort:text sortType:int "
+     u"startTime:text statisticalMethod:int statisticalPeriod:int storeId:list<int>? subGoodsOption:int"},
     // Coupons by id, on-account repayment payments.
     {"GET", u"api/member/v1/coupon/list-by-id", u"ids[]:int?"},
     {"POST", u"api/store/v1/assistant/onAccount/order-pay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?"},
@@ -594,7 +627,7 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/store/v1/assistant/data/assistantBusinessData", u"date:list<text> orderChannel:int orderType:int"},
     {"POST", u"api/store/v1/assistant/data/goodsTurnoverData", u"date:list<text> orderChannel:int orderType:int"},
     {"POST", u"api/store/v1/assistant/data/assistantVerifyCouponBill",
-     u"startTime:text endTime:text orderChannel:int orderType:int thirdparty:int storeId:list"},
+     u"startTime:text endTime:text orderChannel:int orderType:int thirdparty:int storeId:list<int>"},
     {"POST", u"api/brand/v1/finance/area-desk-turnover-list",
      u"storeId:int time:list<text> deskIds:list<int> page:int pageSize:int dimension:int=1|2|3 timeType:int"},
     {"POST", u"api/store/v1/assistant/data/goodsTimeTurnover", u"date:list<text> orderChannel:int orderType:int"},
@@ -605,22 +638,23 @@ const std::vector<ContractLine>& contractTable() {
     {"GET", u"api/goods/v1/goods/get-list",
      u"page:int? pageSize:int storeId:int? categoryId:int? type:int? type[]:int? status:int? name:text? "
      u"isStoreAddBrand:bool? sortType:int? specId:int? attributeId:int? ingredientId:int? otherStoreIds[]:int? "
-     u"showBrand:bool? ids:text?"},
+     u"showBrand:bool? ids:text? allGoods:bool? showDel:bool? showStore:bool?"},
     {"GET", u"api/goods/v1/store/goods/get-store-private-goods-list",
      u"page:int pageSize:int storeId:int? categoryId:int? type:int? disabled:int=-1|0|1? name:text? "
      u"isStoreAddBrand:bool? sortType:int? specId:int? attributeId:int? ingredientId:int?"},
     {"GET", u"api/goods/v1/category/get-list",
      u"page:int? pageSize:int storeId:int? sortType:int? isStoreAddBrand:bool? name:text? status:int? showBrand:bool? "
-     u"ids:text?"},
+     u"ids:text? otherStoreIds:list<int>?"},
     {"GET", u"api/goods/v1/category/selector-list",
      u"page:int? pageSize:int storeId:int? sortType:int? isStoreAddBrand:bool? name:text? status:int? showBrand:bool? "
      u"ids:text?"},
     {"GET", u"api/goods/v1/goods/getSpecList",
-     u"categoryId:int? containStoreGoods:int goodsOptionIdsString:text? name:text? page:int pageSize:int status:int "
-     u"storeId:int? type:int? isSaveLiquor:int=0|1"},
+     u"categoryId:int? categoryIds:any? containStoreGoods:int goodsIds:any? goodsOptionIds:any? "
+     u"goodsOptionIdsString:text? name:text? notIsTimePriceGoods:any? page:int pageSize:int productSn:any? "
+     u"shopSell:any? specIds:any? status:int storeId:int? type:int? isSaveLiquor:int=0|1"},
     {"GET", u"api/goods/v1/ingredient/get-list",
-     u"isStoreAddBrand:bool? categoryId:int name:text? page:int pageSize:int storeId:int channel:int"},
-    {"GET", u"api/goods/v1/combination/get-list", u"name:text? page:int pageSize:int status:int=0|1?"},
+     u"isStoreAddBrand:bool? categoryId:int ids:any? name:text? page:int pageSize:int storeId:int channel:int=0"},
+    {"GET", u"api/goods/v1/combination/get-list", u"createTime:any? name:text? page:int pageSize:int status:int=0|1?"},
     // The goods sale control's lists, stock and booking stock; the store goods permissions.
     {"GET", u"api/goods/v1/store/goods/get-list",
      u"page:int pageSize:int storeId:int channel:int categoryId:int status:int sellOff:int sellOut:int name:text? "
@@ -642,7 +676,7 @@ const std::vector<ContractLine>& contractTable() {
      u"page:int pageSize:int storeId:int keyword:text? categoryId:int?"},
     {"GET", u"api/goods/v1/store/goods/get-category-list-all", u"storeId:int"},
     // The print-log upload, coupon sending, on-account pay status, booking create and edit.
-    {"POST", u"api/common/v1/log/logPrinterCollect", u"logs:list"},
+    {"POST", u"api/common/v1/log/logPrinterCollect", u"logs:list<text>"},
     {"POST", u"api/member/v1/member/coupon-send", u"memberId:int coupons:[couponId:int total:int]"},
     {"GET", u"api/store/v1/assistant/onAccount/check-order-pay", u"orderId:int isQuery:bool"},
     {"POST", u"api/application/v1/reserveDesk/reserve-desk-order-create",
@@ -650,6 +684,140 @@ const std::vector<ContractLine>& contractTable() {
      u"reserveTime:text seats:int sex:int deskId:int deskName:text? deposit:num"},
     };
     return table;
+}
+
+const std::vector<ContractModel>& contractModels() {
+    static const std::vector<ContractModel> models{
+    // The cart: an attribute value or add-on of a line; a set meal's part; a line's add request as the
+    // add built it or as it was rebuilt from a line the server cart gave.
+    {u"GoodsCartExtra", u"id:int parentId:int? name:text num:int price:num?"},
+    {u"SetMealPart",
+     u"attrStruct:[@GoodsCartExtra] channel:int fixedGoodsCart:list? goodsId:int ingredientStruct:[@GoodsCartExtra] "
+     u"num:int optionalGoodsCart:list? optionalId:int? price:num specId:int type:int? uuid:text goodsKey:text "
+     u"name:text originPrice:num goodsName:text? setmealName:text? isSoldOut:bool? priceMarkup:num? combineId:int? "
+     u"customed:bool? additionalPackingCharges:bool? cartType:int=4?"},
+    {u"CartLineRequest",
+     u"channel:int goodsId:int num:int weightValue:num weightUnit:int? price:num specId:int uuid:text "
+     u"attrStruct:[@GoodsCartExtra] ingredientStruct:[@GoodsCartExtra] type:int specName:text? md5:text "
+     u"uuidStrForMd5:text randomSalt:text number:int printerId:int? isTempGoods:bool? notJoinDiscountPrice:num? "
+     u"deskId:int? cartType:int=2|4? waitCall:int? preOrderCartId:text? optionalGoodsCart:[@SetMealPart]? "
+     u"fixedGoodsCart:[@SetMealPart]?"},
+    // Store (cashier) discounts: a configured discount, and the ones applied to the order and to lines.
+    {u"CashierDiscountItem",
+     u"color:text discountRange:int discountType:int discountValue:num goodsIds:list<int>? goodsType:int? id:int "
+     u"name:text reason:list<text>? reasonOpen:int saleTime:int saleTimeArr:list<text>? "
+     u"saleTimeDetail:[timeSlot:list weeks:list<int>] writeReason:text?"},
+    {u"CashierDiscountJoinOrder",
+     u"name:text? color:text? cashierDiscountId:int discountType:int discountValue:num reason:text goodsType:int? "
+     u"goodsIds:list<int>?"},
+    {u"CashierDiscountJoinGoods",
+     u"name:text? color:text? cashierDiscountId:int discountType:int discountValue:num reason:text goodsType:int? "
+     u"goodsIds:list<int>? md5:text goodsNum:int selectedDiscount:@CashierDiscountItem?"},
+    // Group-buy coupons on goods lines and vouchers on the order, Douyin's and Meituan's.
+    {u"TiktokCoupon",
+     u"md5:text skuId:text title:text verifyToken:text encryptedCode:text couponNo:text? certificateId:int? "
+     u"tempCertificateId:int? discountPrice:num? isOld:int? numForCheckout:int? certificateIdList:list<int>? "
+     u"encryptedCodeList:list<text>?"},
+    {u"MeituanCoupon",
+     u"code:text md5:text meituanCouponId:int title:text goodsNum:int? discountPrice:num? isOld:int? "
+     u"numForCheckout:int?"},
+    {u"DouyinVoucher",
+     u"couponId:int? encryptedCode:text md5:text skuId:text title:text verifyToken:text orderId:text? couponNo:text? "
+     u"certificateId:int? discountPrice:num? number:int? goodsIds:list<int>? originalAmount:num? productId:text? "
+     u"isOld:int?"},
+    {u"MeituanVoucher", u"code:text meituanCouponId:int num:int isOld:int? title:text"},
+    // The checkout: member rights, custom pay amounts, exchange goods, a reverse checkout's goods lines and
+    // the service fees it carries on.
+    {u"OrderEquity",
+     u"card:{cardId:int discount:bool freight:bool} level:{discount:bool freight:bool} selectType:int"},
+    {u"CustomPayItem", u"customPayType:int? customPayPrice:num? customPayName:text?"},
+    {u"ExchangeGoods",
+     u"attrStruct:[id:int name:text num:int]? ingredientStruct:[id:int name:text num:int]? goodsId:int num:int "
+     u"price:num specId:int type:int? unitPrice:num"},
+    {u"ConfirmOrderGoods",
+     u"attrStruct:[id:int name:text num:int]? collocationType:int? goodsId:int goodsMd5:text goodsType:int? "
+     u"ingredientStruct:[id:int name:text num:int]? memberId:int? num:int optionalId:int? parentId:int? remark:text? "
+     u"specId:int? storeId:int uuid:text weightUnit:int? weightValue:num? cartId:int? addCartPrice:num? "
+     u"notJoinDiscountPrice:num?"},
+    {u"ServiceFeeNew",
+     u"serviceType0:{autoAddOrder:int basePrice:num cashierDiscount:int creditDiscount:int id:int join:bool name:text "
+     u"serviceDiscount:int}? "
+     u"serviceType1:{autoAddOrder:int basePrice:num cashierDiscount:int creditDiscount:int id:int join:bool name:text "
+     u"serviceDiscount:int}? "
+     u"serviceType2:{autoAddOrder:int baseRate:int cashierDiscount:int creditDiscount:int goodsIds:list<int> "
+     u"goodsType:int id:int join:bool name:text serviceDiscount:int serviceLimit:num serviceLimitHas:int}? "
+     u"serviceType3:{autoAddOrder:int basePrice:num cashierDiscount:int creditDiscount:int goodsIds:list<int> "
+     u"goodsType:int id:int join:bool name:text serviceDiscount:int}? "
+     u"serviceType4:{autoAddOrder:int cashierDiscount:int chargingRule:[@ServiceChargingRule] creditDiscount:int "
+     u"id:int join:bool name:text serviceDiscount:int serviceLimit:num serviceLimitHas:int timeEndCharging:int "
+     u"timeRule:int timeRuleOpenAfter:int timeStartCharging:int}?"},
+    // The goods library's records as the editors save them.
+    {u"GoodsCategory",
+     u"describe:text? id:int? isMustSelect:int=0|1? name:text status:int=0|1 storeId:int? thumb:text? putOnType:int? "
+     u"banner:list<text>? putOnDiyTime:list? version:int? parentId:int? level:int?"},
+    {u"Goods",
+     u"assistantFieldStruct:{attribute:bool? desc:bool? ingredient:bool? tab:bool?}? "
+     u"attributeList:[@GoodsExtraList]? categoryList:list<int> categoryId:int? categoryName:text? describe:text? "
+     u"detail:text? everybodyQuantity:int? fixedGoods:list? forbidPlaceOrderSelf:int? "
+     u"forbidPlaceOrderSelfSelffetch:int? forbidPlaceOrderSelfTakeout:int? forbidPlaceOrderSelfEatIn:int? "
+     u"hasSpec:int=0|1 id:int? storeId:int? ingredientList:[@GoodsExtraList]? ingredientMax:int? limitBuy:int? "
+     u"startQuantityLimit:int? orderQuantityLimit:int? markExpiryDateType:int markId:int? markTime:list? name:text "
+     u"openDetail:int? optionalGoods:list? orderQuantity:int? saleTime:int? saleTimeDetail:list? "
+     u"saleTimeShowType:int? underlinedPrice:num? spec:[@GoodsSpecData]? specStruct:[@GoodsExtraList] "
+     u"startQuantity:int? status:int=0|1 tagList:list? thumb:text thumbDetailShow:int? thumbs:list? type:int=0|1|2? "
+     u"version:int? saleMethod:int? saleChannel:list<int> isTempGoods:bool unit:text? freightTemplateId:int? "
+     u"bookingRuleId:int? bookingInitialStock:int? bookingStockType:int=0|1? bookingIsFullOfNextDay:int=0|1? "
+     u"depositExpireDay:int? shelfLifeValue:int? shelfLifeUnit:int? expiryReminderValue:int? expiryReminderUnit:int? "
+     u"saveType:text? isTimePriceGoods:int=0|1"},
+    {u"GoodsExtraList",
+     u"defaultId:int? id:int ingredientMax:int? ingredientMin:int? ingredientLimit:bool? everyIngredientMax:int? "
+     u"everyIngredientLimit:bool? name:text noShowPrice:bool? required:int? "
+     u"values:[id:int parentId:int? name:text price:num? recommend:int?]"},
+    // A spec's price is a number from the back-end and a text while the editor edits it.
+    {u"GoodsSpecData",
+     u"costPrice:num? goodsCode:text? isFullOfNextDay:int=0|1? name:text? optionId:int packingFee:num? price:any? "
+     u"productSn:text? stock:num? stockType:int=0|1? weight:int? weightUnit:int recommend:int=0|1? pluCode:text? "
+     u"thumb:text?"},
+    {u"GoodsSyncChannels", u"selffetch:int=0|1 takeout:int=0|1 eatIn:int=0|1 booking:int=0|1"},
+    {u"GoodsCombination",
+     u"goodsInfo:[additionalPackingCharges:bool? goodsId:int goodsName:text? num:int optionId:int optionName:text? "
+     u"priceMarkup:num? thumb:text?] id:int? name:text remark:text? rule:int rule0Num:int? rule1MaxNum:int? "
+     u"rule1MinNum:int? status:int=0|1? version:int?"},
+    {u"GoodsIngredient",
+     u"categoryId:int code:text? productSn:text? costPrice:num? id:int? isFullOfNextDay:int=0|1 name:text price:num "
+     u"stock:int? stockType:int=0|1 thumb:text? version:int? storeId:int? shelfLifeValue:int? shelfLifeUnit:int? "
+     u"expiryReminderValue:int? expiryReminderUnit:int? saveType:text?"},
+    // A printer's whole configuration.
+    {u"BrandPrinter",
+     u"addOrderGoodsAllNum:int? addOrderGoodsAllPrint:int? addOrderGoodsNum:int? addOrderGoodsPrint:int? "
+     u"dailyNum:int? dailyPrint:int? writeOffCouponPrintNum:int? writeOffCouponPrint:int? queuePrintNum:int? "
+     u"queuePrint:int? saveLiquorOrderPrintNum:int? saveLiquorOrderPrint:int? reservePrePrint:int? "
+     u"reservePrePrintNum:int? deviceLocation:int? eatInNum:int? eatInPreOrderNum:int? eatInPreOrderPrint:int? "
+     u"eatInCustomerOrderPrintNum:int? eatInCustomerOrderPrint:int? eatInPrint:int? eatInPrintScene:int? "
+     u"equipmentNo:text? handoverNum:int? handoverPrint:int? id:int? ipAddress:text? kitchenAllNum:int? "
+     u"kitchenAllPrint:int? kitchenNum:int? kitchenPrint:int? kitchenRefundNum:int? kitchenRefundPrint:int? "
+     u"startCookPrintNum:int? startCookPrint:int? name:text paperType:int? feedLine:int? printerBrand:int "
+     u"printerData:{key:text sn:text} rechargeSuccessNum:int? rechargeSuccessPrint:int? memberCardCreateNum:int? "
+     u"memberCardCreatePrint:int? payCodeNum:int? payCodePrint:int? shopOrderPrintNum:int? shopOrderPrint:int? "
+     u"thirdTakeoutPrintNum:int? thirdTakeoutPrint:int? thirdSelffetchPrintNum:int? thirdSelffetchPrint:int? "
+     u"preOrderPrintNum:int? preOrderPrint:int? preOrderPickUpPrintNum:int? preOrderPickUpPrint:int? "
+     u"depositPrintNum:int? depositPrint:int? depositRefundPrintNum:int? depositRefundPrint:int? selffetchNum:int? "
+     u"selffetchPrint:int? selffetchPrintScene:int? status:int storeId:int tagNum:int? tagPrint:int? "
+     u"tagPrintScene:int? takeoutNum:int? weightTagPrint:int? weightTagPrintNum:int? saveLiquorOrderTagPrint:int? "
+     u"saveLiquorOrderTagPrintNum:int? takeoutPrint:int? takeoutPrintScene:int? deskTransferNum:int? "
+     u"deskTransferPrint:int? type:int?"},
+    // Saved liquor: a stored goods line of a deposit; a line of a take-out or postponement.
+    {u"SaveLiquorOrderGoods",
+     u"canSell:int=0|1 expireDate:text goodsId:int goodsImage:text goodsName:text num:int optionId:int optionName:text "
+     u"surplusNum:int isExpired:bool"},
+    {u"SaveLiquorRecordGoods",
+     u"expireDate:text goodsId:int goodsName:text num:int optionId:int optionName:text postponeDate:text "
+     u"surplusNum:int? goodsImage:text?"},
+    {u"ServiceChargingRule",
+     u"chargingRule:int endTime:text exceedPrice:num exceedRule:int exceedTime:int fixedPrice:num "
+     u"ladderRule:[unitPrice:num unitTime:int] startTime:text unitPrice:num unitTime:int"},
+    };
+    return models;
 }
 
 }  // namespace kelo::demo

@@ -445,7 +445,13 @@ Json finBusinessData(double w) {
 
 // ---- the daily close and business data of the order days
 
-Json finLedgerSummary(const FinLedger& l) {
+// What the day took in besides its sales: the top-ups, card sales, pay-code
+// orders and table and booking deposits, by pay type (none when the close
+// is asked for one channel: they belong to none).
+using FinTakes = std::map<qint64, FinTakeRow>;
+double finTakeAll(const FinTakeRow& t) { return Decimal::add(Decimal::add(t.topUp, t.card, 2), Decimal::add(t.deposit, t.code, 2), 2); }
+
+Json finLedgerSummary(const FinLedger& l, const FinTakes& takes) {
     Json out = finDailySummary(0);
     qint64 back = 0;
     for (const FinGoodsLine& g : l.lines) back += g.refundNum;
@@ -453,9 +459,15 @@ Json finLedgerSummary(const FinLedger& l) {
     for (qint64 payType : {kPayBalance, kPayIcCard, kPayOnAccount, kDepositPayType})
         nonCollected = Decimal::add(nonCollected, finNet(l, payType), 2);
     const double collected = Decimal::subt(l.income(), nonCollected, 2);
+    double other = 0;
+    for (const auto& [payType, t] : takes) other = Decimal::add(other, finTakeAll(t), 2);
     const auto cash = l.tenders.find(kPayCash);
-    const double cashIn = cash == l.tenders.end() ? 0.0 : cash->second.pay;
-    const double cashBack = cash == l.tenders.end() ? 0.0 : cash->second.refund;
+    const auto cashTake = takes.find(kPayCash);
+    // The cash of every business: the sales' and the other collections', each net of what went back.
+    const double cashIn = Decimal::add(cash == l.tenders.end() ? 0.0 : cash->second.pay,
+                                       cashTake == takes.end() ? 0.0 : Decimal::add(finTakeAll(cashTake->second), cashTake->second.back, 2), 2);
+    const double cashBack = Decimal::add(cash == l.tenders.end() ? 0.0 : cash->second.refund,
+                                         cashTake == takes.end() ? 0.0 : cashTake->second.back, 2);
     const std::pair<const char16_t*, Json> figures[] = {
         {u"balancePrice", Json(finNet(l, kPayBalance))}, {u"cashPrice", Json(cashIn)},
         {u"cashRealPrice", Json(Decimal::subt(cashIn, cashBack, 2))}, {u"cashRefundPrice", Json(cashBack)},
@@ -466,9 +478,9 @@ Json finLedgerSummary(const FinLedger& l) {
         {u"iccardPrice", Json(finNet(l, kPayIcCard))}, {u"nonCollectionPrice", Json(nonCollected)},
         {u"onAccountPrice", Json(finNet(l, kPayOnAccount))},
         {u"reserveDeskDepositDeductPrice", Json(finNet(l, kDepositPayType))},
-        {u"totalCollectionPrice", Json(collected)}, {u"turnoverCollectionPrice", Json(collected)},
+        {u"totalCollectionPrice", Json(Decimal::add(collected, other, 2))}, {u"turnoverCollectionPrice", Json(collected)},
         {u"turnoverDiscount", Json(l.discount())}, {u"turnoverDiscountRate", Json(finRate(l.discount(), l.turnover()))},
-        {u"turnoverIncome", Json(l.income())}, {u"turnoverOtherCollectionPrice", Json(0.0)},
+        {u"turnoverIncome", Json(l.income())}, {u"turnoverOtherCollectionPrice", Json(other)},
         {u"turnoverTotal", Json(l.turnover())}, {u"validOrderCount", Json(l.validOrders)}};
     for (const auto& [key, value] : figures) out.set(QString::fromUtf16(key), value);
     return out;
@@ -518,16 +530,50 @@ Json finLedgerCollectionItem(const QString& name, double price, qint64 num) {
     return item;
 }
 
-Json finLedgerCollection(const FinLedger& l) {
-    Json::Array list;
-    double all = 0;
+// One pay type's collections: its sales (`orderPrice`) and what it took
+// besides them, each in its key, `allPrice` their sum.
+struct FinCollected {
+    QString name;
+    double order = 0;
+    FinTakeRow take;
     qint64 num = 0;
-    for (const auto& [payType, t] : l.tenders) {
-        list.push_back(finLedgerCollectionItem(t.name, finNet(l, payType), t.payCount));
-        all = Decimal::add(all, finNet(l, payType), 2);
-        num += t.payCount;
+    Json toJson() const {
+        Json item = finLedgerCollectionItem(name, Decimal::add(order, finTakeAll(take), 2), num);
+        item.set(u"orderPrice"_s, Json(order));
+        item.set(u"balancePrice"_s, Json(take.topUp));
+        item.set(u"cardPrice"_s, Json(take.card));
+        item.set(u"codePrice"_s, Json(take.code));
+        item.set(u"reserveDeskPrice"_s, Json(take.deposit));
+        return item;
     }
-    return Json::object({{"payList", Json(std::move(list))}, {"payListTotal", finLedgerCollectionItem(u"合计"_s, all, num)}});
+};
+
+Json finLedgerCollection(const FinLedger& l, const FinTakes& takes) {
+    std::map<qint64, FinCollected> rows;
+    FinCollected total{.name = u"合计"_s};
+    const auto addTake = [](FinTakeRow& into, const FinTakeRow& t) {
+        for (double FinTakeRow::*kind : {&FinTakeRow::topUp, &FinTakeRow::card, &FinTakeRow::deposit, &FinTakeRow::code})
+            into.*kind = Decimal::add(into.*kind, t.*kind, 2);
+    };
+    for (const auto& [payType, t] : l.tenders) {
+        FinCollected& row = rows[payType];
+        row.name = t.name;
+        row.order = finNet(l, payType);
+        row.num += t.payCount;
+        total.order = Decimal::add(total.order, row.order, 2);
+        total.num += t.payCount;
+    }
+    for (const auto& [payType, t] : takes) {
+        FinCollected& row = rows[payType];
+        if (row.name.isEmpty()) row.name = t.name;
+        addTake(row.take, t);
+        row.num += t.count;
+        addTake(total.take, t);
+        total.num += t.count;
+    }
+    Json::Array list;
+    for (const auto& [payType, row] : rows) list.push_back(row.toJson());
+    return Json::object({{"payList", Json(std::move(list))}, {"payListTotal", total.toJson()}});
 }
 
 Json finLedgerGoods(const FinLedger& l, const Json& body) {
@@ -557,9 +603,9 @@ Json finLedgerGoods(const FinLedger& l, const Json& body) {
                                         {"goodsSalesCount", l.itemsSold}, {"goodsSalesPrice", l.goods}})}});
 }
 
-QStringList finLedgerReceipt(const FinLedger& l, const Json& body) {
+QStringList finLedgerReceipt(const FinLedger& l, const FinTakes& takes, const Json& body) {
     const auto money = [](double v) { return QString::number(v, 'f', 2); };
-    const Json summary = finLedgerSummary(l);
+    const Json summary = finLedgerSummary(l, takes);
     return {u"营业日期：%1"_s.arg(body[u"date"].toString()),
             u"营业额：%1"_s.arg(money(l.turnover())),
             u"优惠金额：%1"_s.arg(money(l.discount())),
@@ -631,17 +677,27 @@ void installFinanceRules(DemoStore& store) {
         const qint64 channel = body[u"orderChannel"].isNumber() ? body[u"orderChannel"].toInt() : -1;
         return finLedger(store, day, day, channel);
     };
-    const auto daily = [&store, dayLedger](Json (*make)(double), Json (*fromOrders)(const FinLedger&)) {
-        return [&store, make, fromOrders, dayLedger](R r) {
+    const auto dayTakes = [&store](const Json& body) {
+        const qint64 channel = body[u"orderChannel"].isNumber() ? body[u"orderChannel"].toInt() : -1;
+        const QDate day = finDate(body[u"date"]);
+        FinTakes takes = channel == -1 ? finTakes(store, day, day) : FinTakes{};
+        // A pay code paid from a balance or a prepaid card spent what was collected before.
+        for (qint64 spent : {kPayBalance, kPayIcCard, kPayOnAccount})
+            if (auto it = takes.find(spent); it != takes.end()) it->second.code = 0;
+        return takes;
+    };
+    const auto daily = [&store, dayLedger, dayTakes](Json (*make)(double), Json (*fromOrders)(const FinLedger&, const FinTakes&)) {
+        return [&store, make, fromOrders, dayLedger, dayTakes](R r) {
             const Json body = DemoStore::body(r);
             if (body[u"orderChannel"].toInt() == kFinanceRefusedChannel)
                 return DemoStore::refuse(kFinanceBusyCode, u"报表服务繁忙，请稍后再试"_s);
-            if (const auto ledger = dayLedger(body)) return DemoStore::ok(fromOrders(*ledger));
+            if (const auto ledger = dayLedger(body)) return DemoStore::ok(fromOrders(*ledger, dayTakes(body)));
             return DemoStore::ok(make(finDailyWeight(store, body)));
         };
     };
+    const auto salesOnly = [](const FinLedger& l, const FinTakes&) { return finLedgerTurnover(l); };
     store.on("POST", base + u"dailySettlementDataSummary"_s, daily(&finDailySummary, &finLedgerSummary));
-    store.on("POST", base + u"dailySettlementDataTurnover"_s, daily(&finDailyTurnover, &finLedgerTurnover));
+    store.on("POST", base + u"dailySettlementDataTurnover"_s, daily(&finDailyTurnover, +salesOnly));
     store.on("POST", base + u"dailySettlementDataCollection"_s, daily(&finDailyCollection, &finLedgerCollection));
     store.on("POST", base + u"dailySettlementDataGoods"_s, [&store, dayLedger](R r) {
         const Json body = DemoStore::body(r);
@@ -669,12 +725,12 @@ void installFinanceRules(DemoStore& store) {
         return DemoStore::ok(std::move(data));
     });
     // The back-end renders the receipt and pushes it to the store's printers.
-    store.on("POST", base + u"dailySettlementPrint"_s, [&store, dayLedger](R r) {
+    store.on("POST", base + u"dailySettlementPrint"_s, [&store, dayLedger, dayTakes](R r) {
         const Json body = DemoStore::body(r);
         const auto ledger = dayLedger(body);
         if (store.ticketJobs && store.printJobs)
             store.printJobs(store.ticketJobs(u"日结小票"_s,
-                                             ledger ? finLedgerReceipt(*ledger, body)
+                                             ledger ? finLedgerReceipt(*ledger, dayTakes(body), body)
                                                     : finDailyReceipt(finDailyWeight(store, body), body),
                                              kDailyReceiptPrintType));
         return DemoStore::ok();

@@ -80,10 +80,10 @@ bool finFromOrders(DemoStore& store, QDate day) {
     if (store.allOrders)
         for (const Json* order : store.allOrders())
             if (finCounted(*order) && finPayDay(*order) == day) return true;
-    return !finTakes(store, day, day).empty();
+    return !finTakes(store, day, day, false).empty();
 }
 
-std::map<qint64, FinTakeRow> finTakes(DemoStore& store, QDate from, QDate to) {
+std::map<qint64, FinTakeRow> finTakes(DemoStore& store, QDate from, QDate to, bool bills) {
     if (!to.isValid()) to = from;
     if (to < from) std::swap(from, to);
     std::map<qint64, FinTakeRow> rows;
@@ -95,6 +95,7 @@ std::map<qint64, FinTakeRow> finTakes(DemoStore& store, QDate from, QDate to) {
         FinTakeRow& row = rows[payType];
         if (row.name.isEmpty()) row.name = payMethodName(store, payType);
         row.*kind = add(row.*kind, amount);
+        if (amount < 0) row.back = sub(row.back, amount);
         if (counted) ++row.count;
     };
     for (const Json& o : store.area(u"memberSales")[u"orders"].toArray())
@@ -121,10 +122,19 @@ std::map<qint64, FinTakeRow> finTakes(DemoStore& store, QDate from, QDate to) {
         for (const Tender& t : tendersOf(o))
             take(t.payType, &FinTakeRow::code, sub(t.amount, back.tenders.value(t.payType, 0.0)), true);
     }
+    // The deposit bills: each collected on its day, and what went back of
+    // it (refunded, or its rest once it paid its order) on the day it went back.
+    for (const Json& b : bills ? store.area(u"depositBills")[u"bills"].toArray() : Json::Array{}) {
+        const qint64 payType = intOf(b, u"payType");
+        if (within(b[u"payTime"])) take(payType, &FinTakeRow::deposit, realOf(b, u"payPrice"), true);
+        const QString backAt = textOf(b, u"refundTime").isEmpty() ? textOf(b, u"consumeTime") : textOf(b, u"refundTime");
+        if (realOf(b, u"refundPrice") > 0 && within(Json(backAt)))
+            take(payType, &FinTakeRow::deposit, -realOf(b, u"refundPrice"), false);
+    }
     const Json& bookings = store.area(u"reservations")[u"bookings"];
     if (bookings.isArray())
         for (const Json& b : bookings.toArray()) {
-            if (!b[u"depositPaid"].toBool() || textOf(b, u"payTime").isEmpty()) continue;
+            if (!b[u"depositPaid"].toBool()) continue;
             const qint64 payType = intOf(b, u"payType");
             if (within(b[u"payTime"])) take(payType, &FinTakeRow::deposit, realOf(b, u"deposit"), true);
             if (b[u"isRefund"].toBool() && within(b[u"refundTime"]))
@@ -306,7 +316,7 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
         FinSlice& hour = l.hours[QTime::fromString(order[u"payTime"].toString().mid(11, 8), u"HH:mm:ss"_s).hour()];
         hour.turnover = add(hour.turnover, sales);
         hour.discount = add(hour.discount, add(discount, refund));
-        ++hour.orders;
+        if (!whole) ++hour.orders;  // the valid orders, as every other report counts them
         // A table's order: its table's figures.
         if (const qint64 deskId = intOf(order, u"deskId"); deskId > 0 && intOf(order, u"orderType") == 2) {
             FinDeskLine& desk = l.desks[deskId];

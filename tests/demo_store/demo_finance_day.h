@@ -144,8 +144,11 @@ struct FinTakeRow {
     QString name;
     double topUp = 0, card = 0, deposit = 0, code = 0;
     qint64 count = 0;  // the collections counted
+    double back = 0;   // what was given back of them (already taken off the kinds above)
 };
-std::map<qint64, FinTakeRow> finTakes(DemoStore& store, QDate from, QDate to);
+// `bills` false leaves the deposit bills out (they are made-up history of
+// their own and do not make a day one of orders).
+std::map<qint64, FinTakeRow> finTakes(DemoStore& store, QDate from, QDate to, bool bills = true);
 
 // A group-buy coupon's list price and selling price for one unit it pays,
 // from the redemption codes the store knows (by the coupon's title); both 0

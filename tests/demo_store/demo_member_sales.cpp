@@ -8,11 +8,20 @@
 // one more card and credits the bonus balance, points and coupons of its own
 // detail.
 //
+// A paid sale is one of the member's orders from then on: the top-up order
+// list (by memberKeyword) and the card order list (by memberInfo) show it
+// first, newest first, before the seeded orders, and its detail answers by
+// its id.
+//
 // State ("memberSales"): {"orders": [{"orderId", "kind" ("deposit"/"card"),
 // "memberId", "amount", "bonus", "cash", "customPayType", "print", "paid",
 // "refused", "payCalls", "checks", "body", and once paid "payType" and
 // "payTime"}]}.
 #include "demo_order_steps.h"
+
+#include "pages/customer/apis/customer_list_models.h"
+
+#include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -100,6 +109,68 @@ public:
 
     fixture::FixtureReply customPayments() { return DemoStore::ok(seed(u"member_sales/customPayments")); }
 
+    // The paid sales of `kind` of the member with `mobile` (every member's
+    // when it is empty) as its order list shows them, newest first.
+    Json::Array listed(QStringView kind, const QString& mobile) {
+        Json::Array out;
+        const Json::Array& all = orders();
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            const Json& o = *it;
+            if (o[u"kind"].toString() != kind || !o[u"paid"].toBool()) continue;
+            const QString who = mobileOf(o[u"memberId"].toInt());
+            if (!mobile.isEmpty() && who != mobile) continue;
+            out.push_back(kind == u"deposit" ? storedRow(o, who) : cardRow(o, who));
+        }
+        return out;
+    }
+
+    // The detail of a paid sale by its id; none for another id.
+    std::optional<fixture::FixtureReply> detail(QStringView kind, qint64 id) {
+        const Json* o = orderOf(id, kind);
+        if (!o || !(*o)[u"paid"].toBool()) return std::nullopt;
+        const QString who = mobileOf((*o)[u"memberId"].toInt());
+        if (kind == u"deposit") {
+            BalanceOrderDetailResp d;
+            d.id = id;
+            d.orderNo = orderNo(*o);
+            d.state = 1;
+            d.stateText = u"充值成功"_s;
+            d.channel = 3;
+            d.channelText = u"收银POS"_s;
+            d.ruleName = ruleName(*o);
+            d.payPrice = (*o)[u"amount"].toReal();
+            d.payTypeText = payTypeName((*o)[u"payType"].toInt());
+            d.payTime = (*o)[u"payTime"].toString();
+            d.memberInfo.mobile = who;
+            d.storeData.name = u"演示门店"_s;
+            d.userName = u"演示收银员"_s;
+            return DemoStore::ok(d.toJson());
+        }
+        MemberCardOrderDetailModel d;
+        d.memberCardNo = u"MC"_s + QString::number(id);
+        d.memberCardTitle = cardTitle(*o);
+        d.memberMobile = who;
+        d.getType = renewal(*o) ? 1 : 0;
+        d.getTypeText = renewal(*o) ? u"续卡"_s : u"购卡"_s;
+        d.orderChannelText = u"收银台"_s;
+        d.payTypeText = payTypeName((*o)[u"payType"].toInt());
+        d.payTime = (*o)[u"payTime"].toString();
+        d.storeName = u"演示门店"_s;
+        d.createUserName = u"演示收银员"_s;
+        d.createUserMobile = u"13700000000"_s;
+        d.stateText = u"已完成"_s;
+        Json out = d.toJson();
+        out.set(u"id"_s, id);
+        out.set(u"orderNo"_s, orderNo(*o));
+        out.set(u"payPrice"_s, (*o)[u"amount"].toReal());
+        out.set(u"state"_s, qint64(1));
+        for (const char* key : {"createUserId", "memberCardId", "refundChannel", "refundStoreId", "refundUserId"})
+            out.set(QString::fromLatin1(key), qint64(0));
+        out.set(u"orderChannel"_s, qint64(3));
+        out.set(u"storeCode"_s, u"2001"_s);
+        return DemoStore::ok(std::move(out));
+    }
+
 private:
     Json seed(QStringView pathEnd) const { return store_.seedData(u"member_sales.json"_s, pathEnd); }
 
@@ -115,6 +186,60 @@ private:
     }
 
     Json* member(qint64 id) { return id > 0 && store_.findMember ? store_.findMember(id) : nullptr; }
+    QString mobileOf(qint64 memberId) {
+        const Json* m = member(memberId);
+        return m ? (*m)[u"mobile"].toString() : QString();
+    }
+
+    static QString orderNo(const Json& o) { return u"HY"_s + QString::number(o[u"orderId"].toInt()); }
+    static bool renewal(const Json& o) {
+        const Json& r = o[u"body"][u"isRenew"];
+        return r.isBool() ? r.toBool() : r.toInt() == 1;
+    }
+    QString ruleName(const Json& o) const {
+        const Json tier = tierOf(o[u"body"][u"id"].toInt());
+        return tier.isNull() ? u"自定义金额"_s : tier[u"name"].toString();
+    }
+    QString cardTitle(const Json& o) const {
+        const Json cards = seed(u"assistantMemberCardList");  // held: the loop reads into it
+        for (const Json& card : cards[u"list"].toArray())
+            if (card[u"id"].toInt() == o[u"body"][u"memberCardId"].toInt()) return card[u"title"].toString();
+        return QString();
+    }
+    Json storedRow(const Json& o, const QString& mobile) const {
+        StoredOrderListItem item;
+        item.id = o[u"orderId"].toInt();
+        item.orderNo = orderNo(o);
+        item.ruleName = ruleName(o);
+        item.payPrice = o[u"amount"].toReal();
+        item.payType = o[u"payType"].toInt();
+        item.payTypeText = payTypeName(item.payType);
+        item.payTime = o[u"payTime"].toString();
+        item.channel = 3;
+        item.channelText = u"收银POS"_s;
+        item.memberInfo.mobile = mobile;
+        item.state = 1;
+        item.stateText = u"充值成功"_s;
+        return item.toJson();
+    }
+    Json cardRow(const Json& o, const QString& mobile) const {
+        MemberCardOrderListItem item;
+        item.id = o[u"orderId"].toInt();
+        item.orderNo = orderNo(o);
+        item.memberCardTitle = cardTitle(o);
+        item.getType = renewal(o) ? 1 : 0;
+        item.getTypeText = renewal(o) ? u"续卡"_s : u"购卡"_s;
+        item.payPrice = o[u"amount"].toReal();
+        item.payType = o[u"payType"].toInt();
+        item.payTypeText = payTypeName(item.payType);
+        item.payTime = o[u"payTime"].toString();
+        item.orderChannel = 3;
+        item.orderChannelText = u"收银台"_s;
+        item.memberMobile = mobile;
+        item.state = 1;
+        item.stateText = u"已完成"_s;
+        return item.toJson();
+    }
 
     Json::Array& orders() {
         Json& area = store_.area(u"memberSales");
@@ -194,6 +319,57 @@ private:
     DemoStore& store_;
 };
 
+// The member order lists and details with the paid sales in them: the
+// sales first, then the rows the earlier rule lists, a page of them at a time.
+void installSoldOrderLists(DemoStore& store, const std::shared_ptr<MemberSales>& sales) {
+    struct Listing {
+        const char16_t* list;
+        const char16_t* detail;
+        const char16_t* memberKey;
+        const char16_t* kind;
+    };
+    for (const Listing l : {Listing{u"api/member/v1/balance/order", u"api/member/v1/balance/order-detail", u"memberKeyword", u"deposit"},
+                            Listing{u"api/application/v1/memberCard/orderList", u"api/application/v1/memberCard/orderDetail",
+                                    u"memberInfo", u"card"}}) {
+        const QString list = QString::fromUtf16(l.list);
+        const QString kind = QString::fromUtf16(l.kind);
+        const QString memberKey = QString::fromUtf16(l.memberKey);
+        const DemoStore::Handler earlier = store.handlerOf("GET", list);
+        store.on("GET", list, [earlier, sales, kind, memberKey](const fixture::RecordedRequest& r) {
+            QString who = r.queryValue(memberKey).value_or(QString()).trimmed();
+            if (who == u"null") who.clear();
+            Json::Array rows = sales->listed(kind, who);
+            Json data = Json::object({{u"count"_s, qint64(0)}, {u"list"_s, Json::array()}});
+            if (earlier) {
+                fixture::RecordedRequest whole = r;
+                QUrlQuery query(r.query);
+                query.removeAllQueryItems(u"page"_s);
+                query.removeAllQueryItems(u"pageSize"_s);
+                query.addQueryItem(u"page"_s, u"1"_s);
+                query.addQueryItem(u"pageSize"_s, u"100000"_s);
+                whole.query = query.toString(QUrl::FullyEncoded);
+                const fixture::FixtureReply seeded = earlier(whole);
+                if (seeded.body[u"code"].toInt() != 0) return seeded;
+                data = seeded.body[u"data"];
+                for (const Json& row : data[u"list"].toArray()) rows.push_back(row);
+            }
+            const qint64 pageNo = std::max<qint64>(1, r.queryValue(u"page").value_or(u"1"_s).toLongLong());
+            const qint64 size = std::max<qint64>(1, r.queryValue(u"pageSize").value_or(u"20"_s).toLongLong());
+            Json::Array page;
+            for (qint64 i = (pageNo - 1) * size; i < qint64(rows.size()) && i < pageNo * size; ++i) page.push_back(rows[i]);
+            data.set(u"count"_s, qint64(rows.size()));
+            data.set(u"list"_s, Json(std::move(page)));
+            return DemoStore::ok(std::move(data));
+        });
+        const QString detail = QString::fromUtf16(l.detail);
+        const DemoStore::Handler earlierDetail = store.handlerOf("GET", detail);
+        store.on("GET", detail, [earlierDetail, sales, kind](const fixture::RecordedRequest& r) {
+            if (auto mine = sales->detail(kind, r.queryValue(u"id").value_or(QString()).toLongLong())) return *mine;
+            return earlierDetail ? earlierDetail(r) : DemoStore::refuse(100404, u"订单不存在"_s);
+        });
+    }
+}
+
 }  // namespace
 
 void installMemberSaleRules(DemoStore& store) {
@@ -208,6 +384,7 @@ void installMemberSaleRules(DemoStore& store) {
     store.on("GET", base + u"assistantMemberCardCheckOrderPay", [sales](const auto& r) { return sales->check(r, u"card"); });
     store.on("GET", u"api/store/v1/assistant/payment/storeCustomPaymentAvailable"_s,
              [sales](const auto&) { return sales->customPayments(); });
+    installSoldOrderLists(store, sales);
 }
 
 }  // namespace kelo::demo

@@ -145,7 +145,7 @@ public:
             {u"closeUserName"_s, u""_s}, {u"contact"_s, contact}, {u"createTime"_s, created},
             {u"defaultRemark"_s, quickList}, {u"deposit"_s, deposit}, {u"deskId"_s, deskId}, {u"deskName"_s, deskName},
             {u"finishTime"_s, u""_s}, {u"id"_s, id}, {u"isRefund"_s, false}, {u"memberMobile"_s, u"13000000000"_s},
-            {u"memberNickname"_s, u"店长"_s}, {u"mobile"_s, mobile}, {u"orderClient"_s, 3}, {u"payType"_s, deposit > 0 ? 1 : 0},
+            {u"memberNickname"_s, u"店长"_s}, {u"mobile"_s, mobile}, {u"orderClient"_s, 3}, {u"payType"_s, deposit > 0 ? 4 : 0},
             {u"payTypeText"_s, deposit > 0 ? u"现金"_s : u""_s}, {u"preOrderCartId"_s, cartId}, {u"refundPrice"_s, 0.0},
             {u"refundTime"_s, u""_s}, {u"remark"_s, remark}, {u"reserveTime"_s, time}, {u"seats"_s, seats},
             {u"sex"_s, sex}, {u"status"_s, status}, {u"storeName"_s, u"演示门店"_s}, {u"goodsOrderNo"_s, u""_s},
@@ -358,6 +358,23 @@ public:
         b.set(u"surplusDeposit"_s, 0.0);
     }
 
+    // A seated booking's deposit spent on its table's bill: what it held
+    // beyond the bill went back to the guest at the checkout, a refund of
+    // the deposit's rest on that day, so the shift and the reports count it
+    // out as they count a table's.
+    void depositUsed(qint64 bookingId, double used, double givenBack) {
+        Json* b = byId(bookingId);
+        if (!b || !(*b)[u"depositPaid"].toBool() || (*b)[u"isRefund"].toBool()) return;
+        b->set(u"depositDeductPrice"_s, used);
+        b->set(u"surplusDeposit"_s, 0.0);
+        if (givenBack > 0) {
+            b->set(u"isRefund"_s, true);
+            b->set(u"refundPrice"_s, givenBack);
+            b->set(u"refundTime"_s, store_.now().toString(kSecond));
+        }
+        store_.changed();
+    }
+
     fixture::FixtureReply refund(const fixture::RecordedRequest& r) {
         Json* b = byId(DemoStore::body(r)[u"orderId"].toInt());
         if (!b) return DemoStore::refuse(kReserveUnknown, u"预订单不存在"_s);
@@ -422,6 +439,9 @@ private:
 void installReservationRules(DemoStore& store) {
     auto area = std::make_shared<ReservationArea>(store);
     area->seed();
+    store.bookingDepositUsed = [area](qint64 bookingId, double used, double givenBack) {
+        area->depositUsed(bookingId, used, givenBack);
+    };
     store.on("POST", kReserveBase + u"reserve-desk-order-list", [area](const auto& r) { return area->list(r); });
     store.on("GET", kReserveBase + u"reserveDeskOrderListDate", [area](const auto&) { return area->days(); });
     store.on("GET", kReserveBase + u"reserve-desk-order-detail", [area](const auto& r) { return area->detail(r); });

@@ -1216,7 +1216,12 @@ private:
     void useDeposit(const Priced& p, qint64 orderId) {
         Json* orders = store_.area(u"deskDeposits").find(u"orders");
         Json* record = orders ? orders->find(QString::number(saleNumber(p.deposit, u"orderId"))) : nullptr;
-        if (!record) return;
+        if (!record) {
+            // A reserved table's deposit is its booking's: the booking keeps what it paid and gave back.
+            if (saleNumber(p.deposit, u"depositType") == 0 && store_.bookingDepositUsed)
+                store_.bookingDepositUsed(saleNumber(p.deposit, u"orderId") - 90000, p.depositUsed, p.depositSurplus);
+            return;
+        }
         record->set(u"deductPrice"_s, p.depositUsed);
         record->set(u"deductOrderId"_s, orderId);
         record->set(u"surplusPrice"_s, p.depositSurplus);

@@ -53,8 +53,17 @@ Json& records(DemoStore& store) {
     return *area.find(u"records");
 }
 
-void startShift(DemoStore& store, const QString& startTime, double pettyCash) {
-    Json shift = staffList().at(0);
+// Who works the shift: the account signed in at the terminal, else (the
+// demo's first shift, open before anyone signed in) the store's cashier.
+Json cashierOf(DemoStore& store) {
+    const Json who = store.signedIn ? store.signedIn() : Json();
+    if (!who.isObject() || !who[u"mobile"].isString() || who[u"mobile"].toString().isEmpty()) return staffList().at(0);
+    const QString name = who[u"userName"].isString() && !who[u"userName"].toString().isEmpty() ? who[u"userName"].toString()
+                                                                                              : who[u"mobile"].toString();
+    return Json::object({{u"userId"_s, intOf(who, u"userId")}, {u"userMobile"_s, who[u"mobile"]}, {u"userName"_s, name}});
+}
+
+void startShift(DemoStore& store, const QString& startTime, double pettyCash, Json shift) {
     shift.set(u"id"_s, store.nextId(u"handoverRecord", 5001));
     shift.set(u"startTime"_s, startTime);
     shift.set(u"pettyCash"_s, pettyCash);
@@ -91,6 +100,7 @@ struct PayRow {
     double topUpPrice = 0;
     double depositPrice = 0;
     double cardPrice = 0;
+    double onAccountPrice = 0;
 
     Json toJson(qint64 payType) const {
         return Json::object({{u"allPrice"_s, Decimal::subt(payPrice, refundPrice, 2)},
@@ -99,7 +109,7 @@ struct PayRow {
                              {u"cardPrice"_s, cardPrice},
                              {u"children"_s, Json::array()},
                              {u"name"_s, name},
-                             {u"onAccountPrice"_s, 0},
+                             {u"onAccountPrice"_s, onAccountPrice},
                              {u"orderPrice"_s, salesPrice},
                              {u"payCodePrice"_s, 0},
                              {u"payNum"_s, payNum},
@@ -112,9 +122,10 @@ struct PayRow {
 
 struct TypeRow {
     qint64 orders = 0;
+    qint64 guests = 0;  // of the valid orders; an order that names none is one guest
     double turnover = 0;
     Json toJson(qint64 type, const QString& text) const {
-        return Json::object({{u"dineNum"_s, orders},
+        return Json::object({{u"dineNum"_s, guests},
                              {u"orderType"_s, type},
                              {u"orderTypeText"_s, text},
                              {u"turnoverPrice"_s, turnover},
@@ -144,6 +155,7 @@ inline constexpr qint64 kOutTopUp = 1;
 inline constexpr qint64 kOutCard = 2;
 inline constexpr qint64 kOutDeposit = 3;
 inline constexpr qint64 kOutBookingDeposit = 4;
+inline constexpr qint64 kOutOnAccount = 5;
 
 // A collection that is not a sale: a member top-up or card sale, a table deposit.
 struct OtherTake {
@@ -177,16 +189,35 @@ QList<OtherTake> otherTakes(DemoStore& store) {
                                  refunded ? d[u"price"].toReal() : surplus};
             }
     // A booking's deposit paid at the counter, and given back when refunded
-    // (what was left of it).
+    // (what was left of it: at its checkout, what it held beyond the bill).
+    // One paid before the store kept its time still goes out of the drawer
+    // on the day it is given back.
     const Json& bookings = store.area(u"reservations")[u"bookings"];
     if (bookings.isArray())
         for (const Json& b : bookings.toArray())
-            if (b[u"depositPaid"].toBool() && !textOf(b, u"payTime").isEmpty()) {
+            if (b[u"depositPaid"].toBool()) {
                 const bool refunded = b[u"isRefund"].toBool();
                 out << OtherTake{kOutBookingDeposit, u"预订订金"_s, intOf(b, u"payType"), realOf(b, u"deposit"),
                                  textOf(b, u"payTime"), refunded ? textOf(b, u"refundTime") : QString(),
                                  refunded ? realOf(b, u"refundPrice") : 0.0};
             }
+    // A deposit bill: collected, and what went back of it (refunded, or its
+    // rest once it paid its order).
+    for (const Json& b : store.area(u"depositBills")[u"bills"].toArray()) {
+        const QString backAt = textOf(b, u"refundTime").isEmpty() ? textOf(b, u"consumeTime") : textOf(b, u"refundTime");
+        const bool back = realOf(b, u"refundPrice") > 0;
+        const bool booking = intOf(b, u"depositType") == 0;
+        out << OtherTake{booking ? kOutBookingDeposit : kOutDeposit, booking ? u"预订订金"_s : u"桌台订金"_s, intOf(b, u"payType"),
+                         realOf(b, u"payPrice"), textOf(b, u"payTime"), back ? backAt : QString(),
+                         back ? realOf(b, u"refundPrice") : 0.0};
+    }
+    // An on-account repayment collected, and given back when refunded.
+    for (const Json& r : store.area(u"onAccount")[u"repayments"].toArray())
+        if (!textOf(r, u"payTime").isEmpty()) {
+            const bool refunded = intOf(r, u"state") == 2;
+            out << OtherTake{kOutOnAccount, u"挂账还款"_s, intOf(r, u"payType"), realOf(r, u"payPrice"), textOf(r, u"payTime"),
+                             refunded ? textOf(r, u"refundTime") : QString(), refunded ? realOf(r, u"payPrice") : 0.0};
+        }
     return out;
 }
 
@@ -309,7 +340,11 @@ Json figures(DemoStore& store, const Json& shift, const QString& end) {
             TypeRow& type = types[intOf(*order, u"orderType")];
             double refunded = 0;
             for (double v : refundedWithin(*order, tenders, QString(), end)) refunded = Decimal::add(refunded, v, 2);
-            if (paidHere && !(paid > 0 && refunded >= paid)) ++type.orders, ++typeTotal.orders;
+            if (paidHere && !(paid > 0 && refunded >= paid)) {
+                const qint64 guests = std::max<qint64>(1, intOf(*order, u"diningNum"));
+                ++type.orders, ++typeTotal.orders;
+                type.guests += guests, typeTotal.guests += guests;
+            }
             type.turnover = Decimal::add(type.turnover, turnover, 2);
             typeTotal.turnover = Decimal::add(typeTotal.turnover, turnover, 2);
         }
@@ -340,9 +375,10 @@ Json figures(DemoStore& store, const Json& shift, const QString& end) {
             out.refundPrice = Decimal::add(out.refundPrice, take.refundAmount, 2);
             net = Decimal::subt(net, take.refundAmount, 2);
         }
-        double PayRow::*field = take.kind == kOutTopUp ? &PayRow::topUpPrice
-                                : take.kind == kOutCard ? &PayRow::cardPrice
-                                                        : &PayRow::depositPrice;
+        double PayRow::*field = take.kind == kOutTopUp      ? &PayRow::topUpPrice
+                                : take.kind == kOutCard      ? &PayRow::cardPrice
+                                : take.kind == kOutOnAccount ? &PayRow::onAccountPrice
+                                                             : &PayRow::depositPrice;
         row.*field = Decimal::add(row.*field, net, 2);
         total.*field = Decimal::add(total.*field, net, 2);
     }
@@ -417,8 +453,15 @@ QStringList receiptLines(const Json& record) {
     QStringList lines{u"收银员：%1"_s.arg(record[u"userName"].toString()),
                       u"开始时间：%1"_s.arg(record[u"startTime"].toString()),
                       u"结束时间：%1"_s.arg(record[u"endTime"].toString())};
+    // The turnover is the cashiers' collections and those taken without a
+    // cashier (paid in the customers' own apps): both are listed above it.
     for (const Json& pay : day[u"payList"].toArray())
         lines << u"%1：%2"_s.arg(pay[u"name"].toString(), money(pay[u"allPrice"].toReal()));
+    if (!day[u"nonCashierPayList"].toArray().empty()) {
+        lines << u"非收银收款："_s;
+        for (const Json& pay : day[u"nonCashierPayList"].toArray())
+            lines << u"%1：%2"_s.arg(pay[u"name"].toString(), money(pay[u"allPrice"].toReal()));
+    }
     lines << u"营业额：%1"_s.arg(money(day[u"totalIncomePrice"].toReal()))
           << u"备用金：%1"_s.arg(money(record[u"pettyCash"].toReal()))
           << u"上交金额：%1"_s.arg(money(record[u"submitAmount"].toReal()));
@@ -457,7 +500,7 @@ void installOpening(DemoStore& store) {
                  if (!petty.isNumber() || petty.toReal() < 0)
                      return DemoStore::refuse(kBadRequest, u"请输入正确的备用金"_s);
                  if (openShift(store)) return DemoStore::refuse(kShiftState, u"当前已开班，请勿重复开班"_s);
-                 startShift(store, storeTime(store), petty.toReal());
+                 startShift(store, storeTime(store), petty.toReal(), cashierOf(store));
                  return DemoStore::ok();
              });
 }
@@ -507,9 +550,12 @@ void installHandover(DemoStore& store) {
                  if (!body[u"submitAmount"].isNumber() || body[u"submitAmount"].toReal() < 0)
                      return DemoStore::refuse(kBadRequest, u"请输入正确的上交金额"_s);
                  Json record = *open;
+                 // The record and its receipt name the one who handed the shift over.
+                 const Json by = cashierOf(store);
+                 for (QStringView key : {u"userId", u"userMobile", u"userName"}) record.set(key.toString(), by[key]);
                  const QString now = storeTime(store);
                  record.set(u"endTime"_s, now);
-                 record.set(u"figures"_s, figures(store, *open, now));
+                 record.set(u"figures"_s, figures(store, record, now));
                  for (QStringView key : {u"pettyCash", u"submitAmount"}) record.set(key.toString(), body[key].toReal());
                  for (QStringView key : {u"pettyCashRemark", u"submitAmountRemark"})
                      record.set(key.toString(), body[key].toString());
@@ -646,7 +692,8 @@ const Json* findStaff(QStringView account) {
 void installShiftRules(DemoStore& store) {
     // The first run of the demo: a shift open since the start of the day.
     if (!shift_area::shiftArea(store).find(u"open") && shift_area::records(store).size() == 0)
-        shift_area::startShift(store, store.now().date().toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s, 0);
+        shift_area::startShift(store, store.now().date().toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s, 0,
+                               shift_area::staffList().at(0));
     shift_area::installOpening(store);
     shift_area::installHandover(store);
     shift_area::installRecords(store);

@@ -27,7 +27,13 @@ Result<void> DemoStore::install() {
     if (auto state = loadState(); !state) return state.error();
     // Every request is read as the back-end reads it before any rule answers.
     if (const auto& contracts = requestContracts(); !contracts) return contracts.error();
-    backend_.setRequestCheck(&refusalOf);
+    backend_.setRequestCheck([this](const fixture::RecordedRequest& request) {
+        auto refusal = refusalOf(request, undeclaredKeys());
+        if (refusal)
+            contractRefusals_ << QString::fromLatin1(request.method) + u' ' + fixture::normalizedPath(request.path) +
+                                     u": "_s + refusal->body[u"msg"].toString();
+        return refusal;
+    });
     installAccountRules(*this);
     installIcCardRules(*this);
     installSaleRules(*this);
@@ -60,6 +66,10 @@ Result<void> DemoStore::install() {
     installExpiryLabelRules(*this);
     installManagerAccountRules(*this);  // last: it adds to the account's keys and the store's settings
     return {};
+}
+
+UndeclaredKeys DemoStore::undeclaredKeys() const {
+    return options_.refuseUndeclaredKeys ? UndeclaredKeys::refused : UndeclaredKeys::ignored;
 }
 
 Result<void> DemoStore::loadState() {
@@ -111,7 +121,7 @@ DemoStore::Handler DemoStore::handlerOf(const QByteArray& method, const QString&
 }
 
 std::optional<fixture::FixtureReply> DemoStore::respond(const fixture::RecordedRequest& request) const {
-    if (auto refusal = refusalOf(request)) return refusal;
+    if (auto refusal = refusalOf(request, undeclaredKeys())) return refusal;
     const QString path = fixture::normalizedPath(request.path);
     for (qsizetype i = routes_.size() - 1; i >= 0; --i)
         if ((routes_[i].first.isEmpty() || routes_[i].first == request.method) && routes_[i].second == path)

@@ -37,6 +37,8 @@
 
 namespace kelo::demo {
 
+enum class UndeclaredKeys;  // demo_contract.h
+
 struct DemoStoreOptions {
     // The folder of fixed rules (tests/fixture_backend/demo).
     QString seedFolder;
@@ -55,6 +57,10 @@ struct DemoStoreOptions {
     // The loopback address of the demo's LAN receipt printer as its printer
     // list names it (a test gives its own loopback printer another one).
     QString printerAddress = QStringLiteral("127.0.0.1");
+    // Refuse a request key that its endpoint's declaration does not name
+    // (demo_contract.h), as the scenarios do; the demo run ignores it, as
+    // the back-end does.
+    bool refuseUndeclaredKeys = false;
     // The clock of the store: the application's own, so a test that sets
     // it moves the store and the terminal together (a test may pin another).
     std::function<QDateTime()> now = [] { return kelo::Clock::now(); };
@@ -118,6 +124,10 @@ public:
     // method and path wins), without the network: for benchmarks and for
     // callers that drive the store directly. Nothing when no rule matches.
     std::optional<fixture::FixtureReply> respond(const fixture::RecordedRequest& request) const;
+    // The requests that came over the network and were refused because they
+    // do not follow their endpoint's declaration, oldest first: "METHOD path:
+    // the refusal's message". A scenario fails on any (support/scenario_test.cpp).
+    const QStringList& contractRefusals() const { return contractRefusals_; }
     // The rule that answers method + path now (the last one added), to be
     // handed on by a rule added later for the same path; empty when none.
     Handler handlerOf(const QByteArray& method, const QString& path) const;
@@ -213,6 +223,10 @@ public:
     // store and cashier: {"userId", "userName", "mobile", "signInTime" (the
     // terminal's store sign-in, "" before one), "storeId", "storeName"}.
     std::function<Json()> signedIn;
+    // The reservations area: a seated booking's paid deposit spent on its
+    // table's bill at the checkout, `used` of it paying the bill and
+    // `givenBack` (what it held beyond the bill) handed back to the guest.
+    std::function<void(qint64 bookingId, double used, double givenBack)> bookingDepositUsed;
     // The printers area: keeps a print job that the store pushed as a print
     // task (waiting until the terminal reports it) and gives its task id.
     std::function<qint64(const Json& job)> addPrintTask;
@@ -248,6 +262,7 @@ signals:
 
 private:
     Result<void> loadState();
+    UndeclaredKeys undeclaredKeys() const;
 
     fixture::FixtureBackend& backend_;
     DemoStoreOptions options_;
@@ -256,6 +271,7 @@ private:
     std::map<QString, Json> areas_;
     QList<QPair<QByteArray, QString>> routes_;  // method and normalised path of each rule, in order
     QList<Handler> handlers_;
+    QStringList contractRefusals_;
 };
 
 // The areas' rules, each in its own file.

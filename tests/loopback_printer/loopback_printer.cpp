@@ -5,17 +5,22 @@
 #include <QFile>
 
 #include <QDir>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QStringDecoder>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -200,6 +205,7 @@ LoopbackPrinter::LoopbackPrinter(QString outDir, QObject* parent)
 
 LoopbackPrinter::~LoopbackPrinter() {
     if (deviceFd_ >= 0) ::close(deviceFd_);
+    if (fillerFd_ >= 0) ::close(fillerFd_);
 }
 
 Result<void> LoopbackPrinter::listen(quint16 port, const QHostAddress& address) {
@@ -246,8 +252,43 @@ Result<void> LoopbackPrinter::openDevice() {
     if (deviceFd_ < 0)
         return Error::io(u"cannot open %1: %2"_s.arg(devicePath_, QString::fromLocal8Bit(std::strerror(errno))));
     deviceNotifier_ = new QSocketNotifier(deviceFd_, QSocketNotifier::Read, this);
+    deviceNotifier_->setEnabled(!deviceStalled());
     connect(deviceNotifier_, &QSocketNotifier::activated, this, &LoopbackPrinter::readDevice);
     return {};
+}
+
+Result<void> LoopbackPrinter::stallDevice() {
+    if (deviceStalled()) return {};
+    if (deviceFd_ < 0) return Error::argument(u"no device is watched"_s);
+    if (filler_ > 0) return Error::argument(u"the filler of the last stall is still being read"_s);
+    deviceNotifier_->setEnabled(false);
+    int before = 0;
+    ::ioctl(deviceFd_, FIONREAD, &before);
+    // A writer of its own fills what room the buffer has left, to the byte.
+    fillerFd_ = ::open(QFile::encodeName(devicePath_).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fillerFd_ < 0) {
+        deviceNotifier_->setEnabled(true);
+        return Error::io(u"cannot open %1 to fill it: %2"_s.arg(devicePath_, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    const QByteArray filler(4096, '\0');
+    qint64 filled = 0;
+    for (qsizetype chunk = filler.size(); chunk > 0;) {
+        const ssize_t n = ::write(fillerFd_, filler.constData(), size_t(chunk));
+        if (n > 0) filled += n;
+        else if (errno == EAGAIN) chunk /= 2;
+        else if (errno != EINTR) break;
+    }
+    beforeFiller_ = before;
+    filler_ = filled;
+    return {};
+}
+
+void LoopbackPrinter::resumeDevice() {
+    if (!deviceStalled()) return;
+    ::close(fillerFd_);
+    fillerFd_ = -1;
+    if (deviceNotifier_) deviceNotifier_->setEnabled(true);
+    readDevice();
 }
 
 void LoopbackPrinter::readDevice() {
@@ -255,7 +296,19 @@ void LoopbackPrinter::readDevice() {
     for (;;) {
         const ssize_t n = ::read(deviceFd_, buffer, sizeof buffer);
         if (n > 0) {
-            deviceJob_.append(buffer, n);
+            // The filler of a stall is not a job's: passed over where it lies.
+            qint64 at = 0;
+            if (filler_ > 0 && beforeFiller_ > 0) {
+                at = std::min<qint64>(beforeFiller_, n);
+                deviceJob_.append(buffer, qsizetype(at));
+                beforeFiller_ -= at;
+            }
+            if (filler_ > 0 && at < n) {
+                const qint64 skipped = std::min<qint64>(filler_, n - at);
+                filler_ -= skipped;
+                at += skipped;
+            }
+            deviceJob_.append(buffer + at, qsizetype(n - at));
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;  // the writer has more to come
@@ -271,6 +324,10 @@ void LoopbackPrinter::readDevice() {
 void LoopbackPrinter::accept() {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
         socket->setParent(this);
+        if (stall_.pause.count() > 0) {
+            acceptStalled(socket, stall_);
+            continue;
+        }
         auto* bytes = new QByteArray;
         connect(socket, &QTcpSocket::readyRead, socket, [socket, bytes] { bytes->append(socket->readAll()); });
         // The sender's end of the job: write it, then close our side too, as
@@ -284,6 +341,56 @@ void LoopbackPrinter::accept() {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QObject::destroyed, socket, [bytes] { delete bytes; });
     }
+}
+
+// A job that pauses: Qt takes no more than a small buffer from the socket
+// while it waits, and closes its socket at the sender's end of the job; a
+// second descriptor holds the connection open until the job is taken.
+void LoopbackPrinter::acceptStalled(QTcpSocket* socket, Stall stall) {
+    struct Job {
+        QByteArray bytes;
+        int held = -1;
+        bool paused = false;
+        bool resumed = false;
+        bool ended = false;
+    };
+    auto job = std::make_shared<Job>();
+    job->held = ::dup(int(socket->socketDescriptor()));
+    socket->setReadBufferSize(4096);
+    QPointer<QTcpSocket> s(socket);
+    auto take = [this, s, job, stall] {
+        if (!s || job->paused) return;
+        if (!job->resumed && job->bytes.size() < stall.afterBytes)
+            job->bytes += s->read(stall.afterBytes - job->bytes.size());
+        if (!job->resumed && job->bytes.size() >= stall.afterBytes) {
+            job->paused = true;
+            ++paused_;
+            QTimer::singleShot(stall.pause, this, [this, s, job] {
+                job->paused = false;
+                job->resumed = true;
+                --paused_;
+                if (!s) return;
+                s->setReadBufferSize(0);
+                emit s->readyRead();
+            });
+            return;
+        }
+        job->bytes += s->readAll();
+        if (!job->ended || s->bytesAvailable() > 0) return;
+        finish(job->bytes);
+        job->bytes.clear();
+        ::close(std::exchange(job->held, -1));
+        s->disconnectFromHost();
+        s->deleteLater();
+    };
+    connect(socket, &QTcpSocket::readyRead, this, take);
+    connect(socket, &QTcpSocket::readChannelFinished, this, [job, take] {
+        job->ended = true;
+        take();
+    });
+    connect(socket, &QObject::destroyed, this, [job] {
+        if (job->held >= 0) ::close(std::exchange(job->held, -1));
+    });
 }
 
 void LoopbackPrinter::finish(const QByteArray& bytes) {

@@ -14,6 +14,11 @@
 // It can also stand for a USB printer: a FIFO that the USB bridge opens,
 // writes one job to and closes, as it does a printer's device node.
 //
+// Either side can stop reading as a printer out of paper or with its cover
+// open does: the LAN side pauses each job after its first bytes for a time
+// the test sets, then takes the rest and closes; the device side stops
+// with its buffer full, so that a write to it waits, until it is resumed.
+//
 //   kelo::loopback::LoopbackPrinter printer(outDir);
 //   printer.listen(0);                    // a free port on 127.0.0.1
 //   printer.watchDevice(fifoPath);        // and a FIFO, made when missing
@@ -28,10 +33,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 
 class QSocketNotifier;
 class QTcpServer;
+class QTcpSocket;
 
 namespace kelo::loopback {
 
@@ -65,6 +72,21 @@ public:
     // Reads jobs from a FIFO as well (made when missing); a job ends when
     // its writer closes the FIFO.
     Result<void> watchDevice(const QString& fifoPath);
+    // From the next connection on, each job's first `afterBytes` bytes are
+    // taken, then nothing for `pause` (the connection held open), then the
+    // rest; a zero pause takes every job at once again.
+    struct Stall {
+        qint64 afterBytes = 0;
+        std::chrono::milliseconds pause{0};
+    };
+    void stallJobs(Stall stall) { stall_ = stall; }
+    // Jobs of the LAN side being held by a pause now.
+    int jobsPaused() const { return paused_; }
+    // The device stops reading with its buffer full: a writer waits. Until
+    // resumeDevice(), which takes what waits and goes on as before.
+    Result<void> stallDevice();
+    void resumeDevice();
+    bool deviceStalled() const { return fillerFd_ >= 0; }
     const QString& outDir() const { return outDir_; }
     // The files written so far, oldest first.
     const QStringList& files() const { return files_; }
@@ -78,6 +100,7 @@ signals:
 
 private:
     void accept();
+    void acceptStalled(QTcpSocket* socket, Stall stall);
     void finish(const QByteArray& bytes);
     Result<void> openDevice();
     void readDevice();
@@ -90,6 +113,13 @@ private:
     int deviceFd_ = -1;
     QSocketNotifier* deviceNotifier_ = nullptr;
     QByteArray deviceJob_;
+    Stall stall_;
+    int paused_ = 0;
+    // While the device is stalled: the writer of the filler that fills its
+    // buffer; once resumed, the filler is passed over in what is read.
+    int fillerFd_ = -1;
+    qint64 beforeFiller_ = 0;  // bytes that were in the buffer before it
+    qint64 filler_ = 0;
     QStringList files_;
     int count_ = 0;
 };

@@ -171,20 +171,36 @@ TEST_F(HandoverRecords, the_record_tabs_list_the_shift_before_and_after_its_hand
 }
 
 // The shift handed over, the manager signs in and opens the next shift from
-// the float dialog; the account drawer opened at once offers the hand-over of
-// the shift now open, and no second Open Shift.
-TEST_F(HandoverRecords, the_account_drawer_opened_right_after_a_shift_opened_offers_its_hand_over) {
+// the float dialog. The terminal learns of the open shift from the check it
+// asks again after the opening, which brings the shift's start: the account
+// drawer then offers the hand-over of that shift with its start, never a
+// blank one, and no second Open Shift.
+TEST_F(HandoverRecords, the_account_drawer_after_a_shift_opened_offers_its_hand_over_with_its_start) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_NO_FATAL_FAILURE(openHandoverPage());
     ASSERT_NO_FATAL_FAILURE(handOverAndSignOut());
     const auto opens = store().sent(u"api/store/v1/assistant/handover/padCashStoreHandoverOpen").size();
     ASSERT_NO_FATAL_FAILURE(managerTypesTheFloat());
-    // The store has taken the opening: the cashier looks at once.
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().scope()->read(handoverOpenProvider)->state().isOpen; },
+                                     u"the terminal knows the shift is open"_s));
+    // The check asked again after the opening brought it.
+    const QList<fixture::RecordedRequest>& asked = store().backend().requests();
+    const auto opening = std::find_if(asked.rbegin(), asked.rend(), [](const fixture::RecordedRequest& r) {
+        return r.path.endsWith(u"/padCashStoreHandoverOpen");
+    });
+    ASSERT_NE(opening, asked.rend());
+    EXPECT_TRUE(std::any_of(asked.rbegin(), opening, [](const fixture::RecordedRequest& r) {
+        return r.path.endsWith(u"/padCashStoreHandoverOpenCheck");
+    }));
+    const QString start = store().demo().area(u"shift")[u"open"][u"startTime"].toString();
+    ASSERT_FALSE(start.isEmpty());
     terminal().expectNotLoading(u"after the opening"_s);
     terminal().tapText(u"员工账号"_s);
     AccountInfoDialog* drawer = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] { return (drawer = terminal().findShown<AccountInfoDialog>()) != nullptr; }, u"the account drawer"_s));
     terminal().screenshot(u"account_after_opening"_s);
+    EXPECT_TRUE(terminal().findText(u"开班时间："_s + start) != nullptr) << shown().toStdString();
+    EXPECT_EQ(terminal().findText(u"开班时间："_s), nullptr) << "a blank shift start: " << shown().toStdString();
     ASSERT_NE(drawer->secondButton(), nullptr) << shown().toStdString();
     EXPECT_EQ(drawer->secondButton()->text().toStdString(), "交接班") << "Open Shift offered again: " << shown().toStdString();
     EXPECT_EQ(store().sent(u"api/store/v1/assistant/handover/padCashStoreHandoverOpen").size(), opens + 1);

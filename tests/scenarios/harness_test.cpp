@@ -15,6 +15,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 
 namespace kelo::scenario {
 namespace {
@@ -74,6 +77,25 @@ TEST_F(ScenarioHarness, what_a_scenario_leaves_up_fails_it_with_a_picture) {
 
     // Closed as a cashier closes it, the scenario ends settled.
     terminal().closeDialog(u"还开着的对话框"_s, kelo::t().common.confirm);
+}
+
+// A request the store cannot read fails the scenario at its end, naming the
+// endpoint and the key, also when the screen went on without the answer.
+TEST(ScenarioContract, a_request_the_store_cannot_read_fails_the_scenario_naming_endpoint_and_key) {
+    ScenarioStore store;
+    ASSERT_TRUE(store.start()) << store.error().toStdString();
+    expectNoContractRefusals(store);  // nothing sent, nothing refused
+    QNetworkAccessManager network;
+    const QString path = u"/api/store/v1/assistant/onAccount/check-order-pay"_s;
+    for (const QString& query : {u"orderId=9&isQuery=true"_s, u"orderId=9&isQuery=true&memberId=0"_s}) {
+        QNetworkReply* reply = network.get(QNetworkRequest(QUrl(store.apiBase() + path + u'?' + query)));
+        ASSERT_TRUE(test::waitFor([&] { return reply->isFinished(); }));
+        reply->deleteLater();
+    }
+    ASSERT_EQ(store.sent(path).size(), 2);
+    EXPECT_NONFATAL_FAILURE(expectNoContractRefusals(store),
+                            "GET api/store/v1/assistant/onAccount/check-order-pay: 参数错误：未知参数 memberId");
+    EXPECT_EQ(store.demo().contractRefusals().size(), 1);
 }
 
 // The child's clock, as it reads it once started.

@@ -258,6 +258,11 @@ TEST_F(MemberSales, a_qr_top_up_paid_after_its_dialog_closed_is_not_taken_again_
     ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
     EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == u"支付成功"; }, u"the paid toast"_s))
         << terminal().toast().toStdString();
+    // And is told why: the customer paid the code shown before, no cash is due.
+    ASSERT_TRUE(terminal().waitText(t().customer.memberSalePay.latePaidSame)) << shown().toStdString();
+    KeloAlertCustom* told = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (told = terminal().findShown<KeloAlertCustom>()) != nullptr; }, u"the alert"_s));
+    terminal().tap(told->footer()->confirmButton(), u"the alert's OK"_s);
     EXPECT_EQ(store().sent(kDepositSubmit).size(), 1) << "a second top-up order was made";
     ASSERT_EQ(int(store().sent(depositCheck).size()), checksBefore + 1) << "the QR order's status is asked once";
     EXPECT_EQ(store().sent(depositCheck).last().queryValue(u"orderId").value_or(QString()), QString::number(qrOrder));

@@ -901,6 +901,28 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     for (const QString& line : {u"现金：122.00"_s, u"代金券：0.00"_s, u"微信：199.00"_s, u"营业额：321.00"_s, u"备用金：100.00"_s,
                                 u"上交金额：222.00"_s})
         EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipt.toStdString();
+    // It names the manager who handed over, and its turnover is the sum of its
+    // tender lines (those between the times and the turnover), as the store
+    // recorded the hand-over.
+    EXPECT_TRUE(receipt.contains(u"收银员：13800000009"_s)) << receipt.toStdString();
+    const Json::Array& handedOver = store().demo().area(u"shift")[u"records"].toArray();
+    ASSERT_FALSE(handedOver.empty());
+    EXPECT_EQ(handedOver.front()[u"userMobile"].toString(), u"13800000009"_s);
+    {
+        double lines = 0;
+        bool tenders = false;
+        for (const QString& printedLine : receipt.split(u'\n')) {
+            const QString line = printedLine.simplified();
+            if (line.startsWith(u"营业额："_s)) {
+                EXPECT_DOUBLE_EQ(line.mid(4).toDouble(), lines) << receipt.toStdString();
+                break;
+            }
+            if (tenders && line.contains(u'：') && !line.endsWith(u'：'))
+                lines = tradeDayAdd(lines, line.mid(line.indexOf(u'：') + 1).toDouble());
+            if (line.startsWith(u"结束时间："_s)) tenders = true;
+        }
+        EXPECT_DOUBLE_EQ(lines, 321);
+    }
     terminal().expectSettled(u"on the sign-in page"_s);
 }
 

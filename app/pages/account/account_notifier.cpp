@@ -284,7 +284,8 @@ Future<AccountNotifier::RegisterAnswer> AccountNotifier::handleNewUsrRegister() 
             brandId_ = info.brandId;
             emit signedIn();
         } else if (r->code == 0) {
-            qCWarning(lcAccount) << "registration answer without a token";
+            // Without its record there is no store to enter and no sign-in to save.
+            qCWarning(lcAccount) << "registration answer without data";
             accountToast(t().feedback.unknownError);
         } else if (r->code != AccountApi::kAccountExistsCode) {
             accountToast(r->msg);
@@ -296,7 +297,7 @@ Future<AccountNotifier::RegisterAnswer> AccountNotifier::handleNewUsrRegister() 
 }
 
 bool AccountNotifier::registrationGranted(const BaseApiModelEx<UsrRegisterResp>& answer) {
-    return answer.code == 0 && answer.data && !answer.data->accessToken.isEmpty();
+    return answer.code == 0 && answer.data;
 }
 
 Future<Result<LoginConflictCheckRes>> AccountNotifier::loginConflictCheck() {

@@ -129,8 +129,8 @@ public:
     // Checks the form (the first failure is a toast and sends nothing), then
     // registers; one registration at a time.
     Future<RegisterAnswer> handleNewUsrRegister();
-    // The registration was granted with a token (and its sign-in saved): only
-    // then may the new store be entered.
+    // The registration was answered with code 0 and its record (whose sign-in
+    // was saved as it came): the new store is entered.
     static bool registrationGranted(const BaseApiModelEx<UsrRegisterResp>& answer);
     Future<Result<LoginConflictCheckRes>> loginConflictCheck();
     void cacheStoreId();

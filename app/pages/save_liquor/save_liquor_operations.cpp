@@ -307,41 +307,35 @@ void SaveLiquorOrderTakeout::takeOut() {
         return;
     }
     QPointer<SaveLiquorOrderTakeout> self(this);
-    // Until the store's setting is known a take-out could skip the SMS code
-    // that the store asks for: it is read again first.
-    Future<bool> settingKnown = setting_ && setting_->known() ? Future<bool>::ready(true)
-                                : setting_                   ? setting_->fetch()
-                                                             : Future<bool>::ready(false);
-    settingKnown.then(this, [self, req, request](bool) {
-        if (!self || !self->setting_ || !self->setting_->known()) return;
-        SaveLiquorApi().saveLiquorGetLiquorCheck(req).then(self, [self, request](const Result<BaseApiModel>& checked) {
-            if (!self || saveLiquorCode(checked) != 0 || !self->isVisible()) return;
-            const auto finish = [self](bool succeeded) {
-                if (!self) return;
-                if (self->detail_) self->detail_->fetch(self->detail_->id());
-                if (!succeeded) return;
-                const QPointer<QWidget> context = self->parentWidget();
-                saveLiquorClosePage(self);
-                liquorToast(context, t().saveLiquor.takeout.takeoutSuccess);
-            };
-            if (self->setting_->state().openVerify == 1) {
-                auto* dialog = new SaveLiquorSmsCodeDialog(self->scope_, self->detail_->operateGoods(), self->remark_->text());
-                KeloNavigator::showDialog(self, dialog).then(self, [finish](const QVariant& r) {
-                    if (r.toBool()) finish(true);
+    // A setting not read (yet) is the plain confirmation's: a store that asks
+    // for the member's code refuses a take-out without it, and says so.
+    SaveLiquorApi().saveLiquorGetLiquorCheck(req).then(this, [self, request](const Result<BaseApiModel>& checked) {
+        if (!self || saveLiquorCode(checked) != 0 || !self->isVisible()) return;
+        const auto finish = [self](bool succeeded) {
+            if (!self) return;
+            if (self->detail_) self->detail_->fetch(self->detail_->id());
+            if (!succeeded) return;
+            const QPointer<QWidget> context = self->parentWidget();
+            saveLiquorClosePage(self);
+            liquorToast(context, t().saveLiquor.takeout.takeoutSuccess);
+        };
+        if (self->setting_ && self->setting_->state().openVerify == 1) {
+            auto* dialog = new SaveLiquorSmsCodeDialog(self->scope_, self->detail_->operateGoods(), self->remark_->text());
+            KeloNavigator::showDialog(self, dialog).then(self, [finish](const QVariant& r) {
+                if (r.toBool()) finish(true);
+            });
+            return;
+        }
+        const auto& tr = t().saveLiquor.takeout;
+        Global::navigator()
+            ->showAlert({.title = tr.confirmTakeoutTitle, .content = tr.confirmTakeoutContent, .height = 156})
+            .then(self, [self, request, finish](DialogResult answer) {
+                if (!self || answer != 1 || !self->isVisible() || !self->detail_) return;
+                self->detail_->saveLiquorGetLiquor(request()).then(self, [finish](const std::optional<BaseApiModel>& r) {
+                    if (!r) return;
+                    finish(r->code == 0);
                 });
-                return;
-            }
-            const auto& tr = t().saveLiquor.takeout;
-            Global::navigator()
-                ->showAlert({.title = tr.confirmTakeoutTitle, .content = tr.confirmTakeoutContent, .height = 156})
-                .then(self, [self, request, finish](DialogResult answer) {
-                    if (!self || answer != 1 || !self->isVisible() || !self->detail_) return;
-                    self->detail_->saveLiquorGetLiquor(request()).then(self, [finish](const std::optional<BaseApiModel>& r) {
-                        if (!r) return;
-                        finish(r->code == 0);
-                    });
-                });
-        });
+            });
     });
 }
 

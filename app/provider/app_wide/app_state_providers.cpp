@@ -248,15 +248,25 @@ Future<Result<void>> TemporaryGoodsSettingRp::fetch() {
                        });
 }
 
-KELO_JSON_DEFINE(SaveLiquorSettingModel) { KELO_DEFAULTS(open); }
+KELO_JSON_FIELDS(SaveLiquorSettingModel, defaultSell, openVerify)
 
 SaveLiquorSwitchRp::SaveLiquorSwitchRp(ProviderScope& scope) : AccountStateNotifier(scope, 0) {}
 
 Future<Result<void>> SaveLiquorSwitchRp::fetch() {
-    return applyAnswer(this,
-                       apiCall<BaseApiModelEx<SaveLiquorSettingModel>>(
-                           QStringLiteral("api/store/v1/assistant/setting/saveLiquorSetting"), KeloHttpMethod::get),
-                       "saved-liquor setting", [this](const SaveLiquorSettingModel& data) { setState(data.open); });
+    Promise<Result<void>> done;
+    apiCall<BaseApiModelEx<SaveLiquorSettingModel>>(QStringLiteral("/api/store/v1/assistant/saveLiquor/getSetting"),
+                                                    KeloHttpMethod::get, {}, {}, false)
+        .then(this, [this, done](const Result<BaseApiModelEx<SaveLiquorSettingModel>>& r) {
+            if (!current()) return done.resolve(signedOutError());
+            if (!r) {
+                qCWarning(lcAppState).noquote() << "saved-liquor settings unreadable:" << r.error().message;
+                setState(0);
+                return done.resolve(r.error());
+            }
+            setState(r->code == 0 && r->data ? 1 : 0);
+            done.resolve(Result<void>());
+        });
+    return done.future();
 }
 
 CustomerServiceInfoRp::CustomerServiceInfoRp(ProviderScope& scope)

@@ -147,18 +147,22 @@ public:
     Future<Result<void>> fetch();
 };
 
-// The store's saved-liquor setting ("open": 1 on), as the back-end keeps it.
+// The store's saved-liquor settings as the saved-liquor screens read them
+// (both keys required): a store that keeps saved liquor serves them.
 struct SaveLiquorSettingModel {
-    qint64 open = 0;
+    qint64 defaultSell = 0;
+    qint64 openVerify = 0;
     KELO_JSON_MODEL(SaveLiquorSettingModel)
 };
 
-// The store's saved-liquor switch (1 on), read at sign-in; 0 until then, and
-// after a refused or unreadable answer.
+// The store's saved-liquor switch (1 on), read at sign-in from the store's
+// saved-liquor settings: on when the store serves them, off (0) until then
+// and when it refuses them. The read is silent: a store without saved
+// liquor is no fault to show the cashier.
 class SaveLiquorSwitchRp : public AccountStateNotifier<qint64> {
 public:
     explicit SaveLiquorSwitchRp(ProviderScope& scope);
-    // GET assistant/setting/saveLiquorSetting.
+    // GET assistant/saveLiquor/getSetting.
     Future<Result<void>> fetch();
 };
 

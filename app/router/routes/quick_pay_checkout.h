@@ -7,6 +7,8 @@
 // dialogs close the sale up. "Open Drawer" opens the cash drawer.
 //
 //   installQuickPayCheckout();   // once, as the application starts
+#include "utils/future.h"
+
 #include <QtGlobal>
 
 class QWidget;
@@ -17,7 +19,11 @@ namespace kelo {
 void installQuickPayCheckout();
 
 // One quick pay of `type` (0 scan, 1 QR code, 2 cash, 3 drawer) from `from`,
-// the bar that was tapped after its checks passed.
-void runQuickPayCheckout(QWidget* from, qint64 type);
+// the bar that was tapped after its checks passed. Resolves once its part has
+// ended: true when it went on to pay (its pay dialog has closed, or the sale
+// was closed up), false when it stopped before (a refused confirm, the bar
+// gone, or an earlier quick pay whose payment is still under way, which it
+// leaves running).
+Future<bool> runQuickPayCheckout(QWidget* from, qint64 type);
 
 }  // namespace kelo

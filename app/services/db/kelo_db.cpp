@@ -91,12 +91,18 @@ Result<qint64> scalarInt(SqlConnection& c, const QString& sql) {
     return v;
 }
 
-// The upgrade steps. From version 1: the order channel and order display
-// number columns of the print log, added only when absent. From version 2:
-// the print log's index, built from the rows already there. From version 3:
-// the print log's index of the jobs by their code.
-Result<void> upgrade(SqlConnection& c, int from, int to) {
-    if (from >= to) return {};
+// The print log's index that an earlier build of this terminal made for the
+// restart after a sign-in; the restart reads the store's rows through the
+// store-and-time index instead.
+constexpr const char* kRetiredCodeIndex = "db_print_logs_store_code";
+
+// The steps from a file's version to this one, inside the opening's
+// transaction. From version 1: the order channel and order display number
+// columns of the print log, added only when absent. A file marked 3 or 4 was
+// written by an earlier build with these very tables (and its rows stay as
+// they are): it loses the index it alone had and is marked 2 again. Either way
+// the print log's store-and-time index is there afterwards.
+Result<void> upgrade(SqlConnection& c, int from) {
     if (from < 2) {
         QSet<QString> names;
         auto ok = c.exec(QStringLiteral("PRAGMA table_info(db_print_logs)"), {}, [&](const QSqlQuery& q) -> Result<void> {
@@ -111,19 +117,19 @@ Result<void> upgrade(SqlConnection& c, int from, int to) {
                                 columnDefinition(*logs.column(added));
             if (auto r = c.exec(sql, {}, {}); !r) return r;
         }
+    } else {
+        if (auto r = c.exec(QStringLiteral("DROP INDEX IF EXISTS ") + quoted(kRetiredCodeIndex), {}, {}); !r) return r;
     }
-    if (from < 4) {
-        // Each index is made only when absent, so one pass serves both steps.
-        for (const QString& sql : DbPrintLogs::info().indexStatements())
-            if (auto r = c.exec(sql, {}, {}); !r) return r;
-    }
+    for (const QString& sql : DbPrintLogs::info().indexStatements())
+        if (auto r = c.exec(sql, {}, {}); !r) return r;
     return {};
 }
 
 // The file holds customers' orders and print jobs, so it is readable by its
-// user only, as the preference file is. SQLite gives its write-ahead and
-// shared-memory files the main file's mode, so the main file is made first
-// with that mode; the files of an older install are narrowed.
+// user only, as the preference file is. SQLite gives its journal (and the
+// write-ahead and shared-memory files of a file an earlier build switched to
+// that log) the main file's mode, so the main file is made first with that
+// mode; the files of an older install are narrowed.
 Result<void> ownerOnlyFiles(const QString& path) {
     constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if (!QFile::exists(path)) {
@@ -154,7 +160,7 @@ Result<void> migrate(SqlConnection& c) {
                     if (auto ok = c.exec(index, {}, {}); !ok) return ok;
             }
         } else {
-            if (auto ok = upgrade(c, from, KeloDatabase::schemaVersion); !ok) return ok;
+            if (auto ok = upgrade(c, from); !ok) return ok;
         }
         return c.exec(QStringLiteral("PRAGMA user_version = %1").arg(KeloDatabase::schemaVersion), {}, {});
     });
@@ -217,13 +223,10 @@ private:
                     escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
                     (void)conn->exec(QStringLiteral("PRAGMA temp_store_directory = '%1'").arg(escaped), {}, {});
                 }
-                // WAL keeps a commit to one append. Both tables hold what must
-                // not be lost (a parked sale, a print job), so FULL syncs the log
-                // at every commit: a power cut right after a park keeps it.
-                result = conn->exec(QStringLiteral("PRAGMA journal_mode = WAL"), {}, [](const QSqlQuery&) -> Result<void> { return {}; });
-                if (result) result = conn->exec(QStringLiteral("PRAGMA synchronous = FULL"), {}, {});
-                if (result) result = conn->exec(QStringLiteral("PRAGMA mmap_size = 268435456"), {}, {});
-                if (result) result = migrate(*conn);
+                // SQLite's own journal and sync: a rollback journal, and every
+                // commit on the disk before it returns (FULL), so a power cut
+                // right after a park or a print job keeps it.
+                result = migrate(*conn);
                 if (result) conn_ = std::move(conn);
             }
         }

@@ -80,7 +80,7 @@ Result<std::vector<typename Table::Row>> selectAll(SqlConnection& c, const Query
 class KeloDatabase : public QObject {
     Q_OBJECT
 public:
-    static constexpr int schemaVersion = 4;
+    static constexpr int schemaVersion = 2;
     static constexpr const char* fileName = "kelo_database.sqlite";
     // "kelo_database.sqlite" in the application-support directory, beside the
     // preference store's file.

@@ -1,9 +1,11 @@
 #include "services/local_server/tcp_server.h"
 
+#include "services/network/kelo_network_observer.h"
 #include "utils/crash/sentry.h"
 #include "utils/json/json.h"
 
 #include <QLoggingCategory>
+#include <QNetworkInterface>
 #include <QStringDecoder>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -27,30 +29,25 @@ QString TcpServer::defaultReply() {
         Json::write(Json::object({{QStringLiteral("message"), QStringLiteral("Received your data")}})));
 }
 
-bool TcpServer::isListenableAddress(const QHostAddress& address) {
+bool TcpServer::isStoreNetworkPeer(const QHostAddress& peer) {
+    // Peers may show up as IPv4-mapped IPv6 addresses.
     bool ok = false;
-    const quint32 v4 = address.toIPv4Address(&ok);
-    if (!ok || address.protocol() != QAbstractSocket::IPv4Protocol) return false;
-    if (address.isLoopback()) return true;
+    const quint32 v4 = peer.toIPv4Address(&ok);
+    if (!ok) return false;
     const auto in = [v4](quint32 net, int prefix) { return (v4 >> (32 - prefix)) == (net >> (32 - prefix)); };
-    return in(0x0A000000u, 8) || in(0xAC100000u, 12) || in(0xC0A80000u, 16);
+    return in(0x7F000000u, 8) || in(0x0A000000u, 8) || in(0xAC100000u, 12) || in(0xC0A80000u, 16) ||
+           in(0xA9FE0000u, 16);
 }
 
-QString TcpServer::lanAddress(const QList<QNetworkInterface>& interfaces) {
-    QString last;
-    for (const QNetworkInterface& nic : interfaces) {
-        const auto flags = nic.flags();
-        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning) ||
-            flags.testFlag(QNetworkInterface::IsLoopBack) || flags.testFlag(QNetworkInterface::IsPointToPoint) ||
-            nic.type() == QNetworkInterface::Virtual) {
-            continue;
-        }
-        for (const QNetworkAddressEntry& entry : nic.addressEntries()) {
-            const QHostAddress ip = entry.ip();
-            if (!ip.isLoopback() && isListenableAddress(ip)) last = ip.toString();
-        }
+QString TcpServer::lanAddress() {
+    std::vector<QList<QHostAddress>> interfaces;
+    for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
+        QList<QHostAddress> addresses;
+        for (const QNetworkAddressEntry& entry : nic.addressEntries()) addresses << entry.ip();
+        interfaces.push_back(std::move(addresses));
     }
-    return last;
+    const QStringList all = KeloNetworkObserver::ipv4Addresses(interfaces);
+    return all.isEmpty() ? QString() : all.last();
 }
 
 bool TcpServer::isListening() const {
@@ -66,14 +63,6 @@ void TcpServer::startServer(const QString& address, const std::optional<QString>
     if (!replyRemembered_) {
         reply_ = backMsg;
         replyRemembered_ = true;
-    }
-    if (!isListenableAddress(QHostAddress(address))) {
-        // Retrying cannot help: the address is not one a LAN reader should reach.
-        qCWarning(lcLocalServer) << "Failed to start server: refused address" << address;
-        sentryCaptureError(QStringLiteral("TCP Server启动失败"), QStringLiteral("address is not a private LAN address"),
-                           Json::object({{QStringLiteral("topic"), QStringLiteral("tcp server error")},
-                                         {QStringLiteral("port"), int(settings_.port)}}));
-        return;
     }
     start();
     startHeartbeat();
@@ -113,30 +102,12 @@ void TcpServer::startHeartbeat() {
     watchdog_->start(settings_.watchdogInterval);
 }
 
-int TcpServer::subnetPrefix() const {
-    if (settings_.prefixLength) return *settings_.prefixLength;
-    const QHostAddress own(address_);
-    for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
-        for (const QNetworkAddressEntry& entry : nic.addressEntries()) {
-            if (entry.ip() == own && entry.prefixLength() > 0) return entry.prefixLength();
-        }
-    }
-    return 24;
-}
-
-bool TcpServer::peerAccepted(const QHostAddress& peer) const {
-    // Peers may show up as IPv4-mapped IPv6 addresses.
-    bool ok = false;
-    const QHostAddress v4(peer.toIPv4Address(&ok));
-    return ok && v4.isInSubnet(QHostAddress(address_), subnetPrefix());
-}
-
 void TcpServer::onNewConnection() {
     while (listener_ && listener_->hasPendingConnections()) {
         QTcpSocket* socket = listener_->nextPendingConnection();
         const QString peer = socket->peerAddress().toString() + QLatin1Char(':') + QString::number(socket->peerPort());
-        if (!peerAccepted(socket->peerAddress())) {
-            qCWarning(lcLocalServer).noquote() << "Refused connection from outside the LAN subnet: " + peer;
+        if (!isStoreNetworkPeer(socket->peerAddress())) {
+            qCWarning(lcLocalServer).noquote() << "Refused connection from outside the store's network: " + peer;
             socket->abort();
             socket->deleteLater();
             continue;

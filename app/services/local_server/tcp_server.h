@@ -3,20 +3,18 @@
 // payment screen that takes IC cards is open. Every chunk a reader sends goes
 // to `onMessage` as text and is answered with the reply text.
 //
-// The reader sits on the store's LAN, so the server listens only on the
-// terminal's private LAN address (never a public or tunnel address) and
-// accepts peers of that address's subnet only: a card number is a payment
-// credential, and nobody beyond the store's LAN may type one in. A watchdog
-// starts the server again while it has no listening socket.
+// It listens on the one address it is given (the last of the terminal's IPv4
+// addresses) and a watchdog starts it again, on the same address, while it
+// has no listening socket. A reader on any address of the store's network is
+// served, whatever its subnet; a peer from outside it (a public or tunnel
+// address) is closed unheard: a card number is a payment credential.
 //
-//   auto address = TcpServer::lanAddress();          // the private LAN address
+//   auto address = TcpServer::lanAddress();          // the terminal's last IPv4 address
 //   if (!address.isEmpty()) server.startServer(address, QStringLiteral("FX07_O54_CGR"));
 //   server.onMessage = [](const QString& text) {
 //       if (auto uid = icCardUidFromMessage(text)) lookUp(*uid);
 //   };
 #include <QHostAddress>
-#include <QList>
-#include <QNetworkInterface>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -37,9 +35,6 @@ namespace kelo {
 struct TcpServerSettings {
     quint16 port = 8888;
     std::chrono::milliseconds watchdogInterval = std::chrono::seconds(10);
-    // The subnet prefix of the listening address; when absent it is read from
-    // the interface that holds the address (24 when none does).
-    std::optional<int> prefixLength;
     // Bytes buffered per client before a read; a bigger chunk is read in parts.
     qint64 maxChunkBytes = 4096;
 };
@@ -52,11 +47,11 @@ public:
     explicit TcpServer(TcpServerSettings settings = {}, QObject* parent = nullptr);
     ~TcpServer() override;
 
-    // Listens on `address` (a private LAN or loopback IPv4 address) and starts
-    // the watchdog. A failure is reported to the crash reporter and logged, and
-    // the watchdog tries again; an address the policy refuses is not tried.
-    // Without `backMsg` the reply is {"message":"Received your data"}; restarts
-    // keep the reply text of the first start.
+    // Listens on `address` and starts the watchdog. A failure (the port taken,
+    // an address the terminal does not hold) is reported to the crash reporter
+    // and logged, and the watchdog tries again on the same address. Without
+    // `backMsg` the reply is {"message":"Received your data"}; restarts keep the
+    // reply text of the first start.
     void startServer(const QString& address, const std::optional<QString>& backMsg = std::nullopt);
     // Closes the readers, the listening socket and the watchdog and resets the
     // handler. The server may be started again.
@@ -76,13 +71,15 @@ public:
 
     // The default acknowledgement: {"message":"Received your data"}.
     static QString defaultReply();
-    // True for addresses a LAN reader may reach the server on: 10/8,
-    // 172.16/12, 192.168/16, and loopback. Public, carrier-grade (100.64/10,
-    // the usual tunnel range), link-local and IPv6 addresses are refused.
-    static bool isListenableAddress(const QHostAddress& address);
-    // The last private LAN IPv4 address of the given interfaces (up, running,
-    // not loopback, not a point-to-point tunnel), or "" when there is none.
-    static QString lanAddress(const QList<QNetworkInterface>& interfaces = QNetworkInterface::allInterfaces());
+    // True for a peer of the store's network: a private address (10/8,
+    // 172.16/12, 192.168/16, any subnet of them), a link-local one (169.254/16)
+    // or loopback. A public address, the carrier-grade range (100.64/10, the
+    // usual tunnel range) and anything not IPv4 are outside it.
+    static bool isStoreNetworkPeer(const QHostAddress& peer);
+    // The last of the terminal's IPv4 addresses as the network state lists
+    // them (every interface in the system's order, loopback and link-local
+    // left out), or "" when there is none.
+    static QString lanAddress();
 
 private:
     void start();
@@ -90,8 +87,6 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket* socket);
     void dropClient(QTcpSocket* socket);
-    bool peerAccepted(const QHostAddress& peer) const;
-    int subnetPrefix() const;
 
     TcpServerSettings settings_;
     QString address_;

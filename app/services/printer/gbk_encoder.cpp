@@ -5,6 +5,9 @@
 
 #include <unicode/ucnv.h>
 
+#include <array>
+#include <atomic>
+#include <memory>
 #include <mutex>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPrinter)
@@ -37,7 +40,102 @@ GbkConverter& gbk() {
     return instance;
 }
 
+// The GBK codes of 256 consecutive characters of the basic plane: one byte
+// (len 1) or two, high byte first.
+struct GbkBlock {
+    std::array<quint16, 256> code{};
+    std::array<quint8, 256> len{};
+};
+
+class GbkTable {
+public:
+    static GbkTable& instance() {
+        static GbkTable table;
+        return table;
+    }
+    // The block of character c (not a surrogate), or nullptr when the
+    // converter could not give it.
+    const GbkBlock* block(char16_t c) {
+        const int b = c >> 8;
+        if (const GbkBlock* done = blocks_[size_t(b)].load(std::memory_order_acquire)) return done;
+        GbkConverter& conv = gbk();
+        if (!conv.converter) return nullptr;
+        std::lock_guard lock(conv.mutex);
+        if (const GbkBlock* done = blocks_[size_t(b)].load(std::memory_order_relaxed)) return done;
+        if (failed_[size_t(b)]) return nullptr;
+        auto made = std::make_unique<GbkBlock>();
+        if (!fill(conv.converter, b, *made)) {
+            failed_[size_t(b)] = true;
+            return nullptr;
+        }
+        const GbkBlock* done = made.get();
+        owned_[size_t(b)] = std::move(made);
+        blocks_[size_t(b)].store(done, std::memory_order_release);
+        return done;
+    }
+
+private:
+    // One conversion of the block's 256 characters; the offsets tell which
+    // character each byte came from.
+    static bool fill(UConverter* converter, int b, GbkBlock& out) {
+        std::array<UChar, 256> source;
+        for (int i = 0; i < 256; ++i) source[size_t(i)] = UChar((b << 8) | i);
+        std::array<char, 256 * 4> bytes;
+        std::array<int32_t, 256 * 4> offsets;
+        char* target = bytes.data();
+        const UChar* from = source.data();
+        int32_t* offset = offsets.data();
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_resetFromUnicode(converter);
+        ucnv_fromUnicode(converter, &target, bytes.data() + bytes.size(), &from, source.data() + source.size(),
+                         offset, true, &status);
+        ucnv_resetFromUnicode(converter);
+        if (U_FAILURE(status) || from != source.data() + source.size()) return false;
+        const qsizetype n = target - bytes.data();
+        std::array<quint8, 256> count{};
+        for (qsizetype k = 0; k < n; ++k) {
+            const int32_t i = offsets[size_t(k)];
+            if (i < 0 || i > 255) return false;
+            if (++count[size_t(i)] <= 2)
+                out.code[size_t(i)] = quint16((out.code[size_t(i)] << 8) | quint8(bytes[size_t(k)]));
+        }
+        // A character of no or more than two bytes stays 0: its text is
+        // converted the slow way.
+        for (size_t i = 0; i < 256; ++i) out.len[i] = count[i] == 1 || count[i] == 2 ? count[i] : 0;
+        return true;
+    }
+
+    std::array<std::atomic<const GbkBlock*>, 256> blocks_{};
+    std::array<std::unique_ptr<GbkBlock>, 256> owned_;
+    std::array<bool, 256> failed_{};
+};
+
 }  // namespace
+
+void appendGbk(QByteArray& out, QStringView text) {
+    const qsizetype start = out.size();
+    out.resize(start + text.size() * 2);
+    char* w = out.data() + start;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80) {
+            if (c >= 0x20 && c != 0x7f) *w++ = char(c);
+            continue;
+        }
+        const GbkBlock* block = QChar::isSurrogate(c) ? nullptr : GbkTable::instance().block(c);
+        if (!block || block->len[c & 0xff] == 0) {
+            // Surrogates (a pair, or a lone one) and a block the converter
+            // did not give: the whole text the slow way, as before.
+            out.truncate(start);
+            out.append(toGbk(withoutControlCharacters(text)));
+            return;
+        }
+        const quint16 code = block->code[c & 0xff];
+        if (block->len[c & 0xff] == 2) *w++ = char(code >> 8);
+        *w++ = char(code & 0xff);
+    }
+    out.truncate(w - out.constData());
+}
 
 QByteArray toGbk(QStringView text) {
     if (text.isEmpty()) return {};

@@ -13,4 +13,10 @@ QByteArray toGbk(QStringView text);
 // would reach the printer as commands (an ESC sequence can kick the drawer).
 QString withoutControlCharacters(QStringView text);
 
+// Appends toGbk(withoutControlCharacters(text)) to out, the same bytes, with
+// no text in between: ASCII is copied, other characters come from a table
+// of GBK codes filled from the converter a block of 256 characters at a time
+// (a receipt's bytes were mostly the converter's set-up of each line).
+void appendGbk(QByteArray& out, QStringView text);
+
 }  // namespace kelo

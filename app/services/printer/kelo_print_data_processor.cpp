@@ -24,7 +24,7 @@ namespace esc_printer {
 namespace {
 
 void add(QByteArray& out, std::initializer_list<unsigned char> bytes) {
-    for (unsigned char b : bytes) out.append(char(b));
+    out.append(reinterpret_cast<const char*>(bytes.begin()), qsizetype(bytes.size()));
 }
 
 void spacing(QByteArray& out, int n) { add(out, {0x1b, 0x33, static_cast<unsigned char>(n)}); }
@@ -60,6 +60,11 @@ Result<QByteArray> printDataGet(qint64 num, qint64 paperType, const QString& pri
     const int n = std::clamp(letterSpacing.value_or(kDefaultLetterSpacing), 0, 255);
     const bool innerPrinter = printerName.compare(u"innerprinter"_s, Qt::CaseInsensitive) == 0;
     QByteArray out;
+    // About the commands and the text of every line, so the bytes are not
+    // moved again as they grow.
+    qsizetype estimate = 64;
+    for (const PrintInfoItemFromMqtt& item : items) estimate += 32 + item.value.size() * 2;
+    out.reserve(estimate * std::clamp<qint64>(num, 1, 16));
     add(out, {0x1b, 0x40});
     spacing(out, n);
     qCDebug(lcPrinter) << "letter spacing::" << n;
@@ -90,7 +95,7 @@ Result<QByteArray> printDataGet(qint64 num, qint64 paperType, const QString& pri
                 align(out, item.center);
                 add(out, {0x1d, 0x21, sizeByte(item)});
                 add(out, {0x1b, 0x45, static_cast<unsigned char>(item.bold == 1 ? 1 : 0)});
-                out.append(toGbk(withoutControlCharacters(item.value)));
+                appendGbk(out, item.value);
             }
             add(out, {0x0a, 0x1d, 0x42, 0x00});
             spacing(out, n);

@@ -9,6 +9,7 @@
 #include "services/printer/kelo_printer_api.h"
 #include "services/printer/kelo_printer_image.h"
 #include "services/printer/kelo_printer_image_fetcher.h"
+#include "services/printer/print_task_ledger.h"
 #include "services/db/kelo_db.h"
 #include "utils/clock.h"
 #include "utils/clock_timer.h"
@@ -16,10 +17,10 @@
 #include "utils/device_id.h"
 #include "utils/preference_store.h"
 #include "utils/validators.h"
-#include "utils/clock.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QSet>
 #include <QLoggingCategory>
 
@@ -154,7 +155,7 @@ Future<Result<void>> PrintTaskProcessor::newTask(const QString& payload, PrintTa
         return recordFiltered(job, u"empty body"_s), Future<Result<void>>::ready(Result<void>());
     // A pushed job's id is always its own log row's.
     if (!options.rePrintInfo) job.printId.reset();
-    Accept step{std::move(job), {}};
+    Accept step{std::move(job), {}, !options.rePrintInfo.has_value()};
     Future<Result<void>> done = step.done.future();
     chain_.push_back(std::move(step));
     runChain();
@@ -166,18 +167,27 @@ void PrintTaskProcessor::runChain() {
     chainBusy_ = true;
     Accept step = std::move(chain_.front());
     chain_.pop_front();
-    accept(std::move(step.job), [this, done = step.done] {
+    accept(std::move(step.job), step.pushed, [this, done = step.done] {
         done.resolve(Result<void>());
         chainBusy_ = false;
         runChain();
     });
 }
 
-void PrintTaskProcessor::accept(PrintInfoFromMqtt job, std::function<void()> next) {
+void PrintTaskProcessor::accept(PrintInfoFromMqtt job, bool pushed, std::function<void()> next) {
     KeloPrinterManager* m = manager_;
     if (!m) return next();
     if (job.taskId && m->taskPending(brandId_, storeId_, *job.taskId))
         return recordFiltered(job, u"backend task already queued"_s), next();
+    // A push that repeats a task printed (or being printed) within the day:
+    // the broker or the store sent it again, and its ticket is out already.
+    if (pushed && job.taskId && *job.taskId > 0) {
+        if (PrintTaskLedger* ledger = m->ledgerOf(brandId_, storeId_); ledger && ledger->isRepeat(*job.taskId, Clock::now()))
+            return recordFiltered(job, u"backend task already printed"_s), next();
+    } else if (pushed) {
+        qCInfo(lcPrinter).noquote() << "pushed print job without a task id, a repeat of it cannot be recognised: orderNo="
+                                    << job.orderNo << "ip=" << job.ip;
+    }
     if (job.printId && *job.printId > 0 && queuedIds_.contains(*job.printId))
         return recordFiltered(job, u"already queued"_s), next();
 
@@ -188,6 +198,8 @@ void PrintTaskProcessor::accept(PrintInfoFromMqtt job, std::function<void()> nex
             if (!logged.printId) logged.printId = m->fallbackPrintId_--;
             m->pendingTasks_.insert(*logged.printId, {brandId_, storeId_, *logged.taskId});
             m->saveTaskJournal(brandId_, storeId_);
+            if (PrintTaskLedger* ledger = m->ledgerOf(brandId_, storeId_))
+                ledger->record(*logged.taskId, PrintTaskLedger::State::taken, Clock::now());
         }
         if (logged.printId && *logged.printId > 0) queuedIds_.insert(*logged.printId);
         try {
@@ -495,6 +507,11 @@ KeloPrinterManager::KeloPrinterManager(PrinterEnvironment environment, QObject* 
         return Future<Result<Json>>::ready(Json());
     });
     if (!env_.failedTaskIds) env_.failedTaskIds = [] { return KeloPrinterApi().failedPrinterTaskIdsGet(); };
+    // The reprints this terminal asks for come back as pushes of tasks that
+    // may have printed today: those are let through.
+    KeloPrinterApi::setReprintListener([self](const QList<qint64>& taskIds, bool asked) {
+        if (self) self->allowTaskReprint(taskIds, asked);
+    });
     net_.init();
 }
 
@@ -579,10 +596,11 @@ void KeloPrinterManager::recoverUnfinishedJobs() {
             const std::optional<qint64> taskId = tasks.contains(row.id) ? std::optional(tasks.value(row.id)) : std::nullopt;
             if (row.code == QLatin1StringView(kPrintQueued)) {
                 // Only a ticket of the last minutes is still wanted: an old
-                // one, or one of an earlier day, would come out long after
-                // the order, and a hand-over ticket belongs to its sign-out.
-                const bool recent = row.createTime.date() == now.date() && row.createTime <= now &&
-                                    row.createTime.secsTo(now) <= maxAge;
+                // one would come out long after the order, and a hand-over
+                // ticket belongs to its sign-out. Its age alone counts: a
+                // business day runs past midnight, and a ticket of 23:58 is
+                // as fresh at 00:02 as it was at 23:59.
+                const bool recent = row.createTime <= now && row.createTime.secsTo(now) <= maxAge;
                 if (recent && row.printType != PrintInfoFromMqtt::kHandoverPrintType && processor) {
                     qCInfo(lcPrinter) << "print job left queued by the last run, printed now:" << row.id;
                     (void)processor->newTask({}, {.rePrintInfo = jobOfRow(row, taskId)});
@@ -622,6 +640,26 @@ void KeloPrinterManager::recoverUnfinishedJobs() {
     });
 }
 
+PrintTaskLedger* KeloPrinterManager::ledgerOf(qint64 brandId, qint64 storeId) {
+    const QString key = u"%1.%2"_s.arg(brandId).arg(storeId);
+    if (const auto it = ledgers_.constFind(key); it != ledgers_.cend()) return it->get();
+    // Beside the print log: without a database, the day's tasks are known
+    // for the life of the process only.
+    KeloDatabase* db = env_.database ? env_.database() : nullptr;
+    const QString folder = db ? QFileInfo(db->filePath()).absolutePath() : QString();
+    auto ledger = std::make_shared<PrintTaskLedger>(
+        folder.isEmpty() ? QString() : folder + u"/print_tasks.%1.%2.log"_s.arg(brandId).arg(storeId));
+    if (!folder.isEmpty()) ledger->load(Clock::now());
+    ledgers_.insert(key, ledger);
+    return ledger.get();
+}
+
+void KeloPrinterManager::allowTaskReprint(const QList<qint64>& taskIds, bool allowed) {
+    if (!processor_) return;
+    PrintTaskLedger* ledger = ledgerOf(processor_->brandId(), processor_->storeId());
+    for (qint64 id : taskIds) allowed ? ledger->allowOnce(id) : ledger->withdraw(id);
+}
+
 bool KeloPrinterManager::taskPending(qint64 brandId, qint64 storeId, qint64 taskId) const {
     for (const PendingTask& p : pendingTasks_)
         if (p.brandId == brandId && p.storeId == storeId && p.taskId == taskId) return true;
@@ -638,6 +676,7 @@ Future<bool> KeloPrinterManager::login() {
     printLog_ = db ? std::make_shared<PrintLogApi>(brandId, storeId, db) : nullptr;
     storeId_ = storeId;
     processor_ = new PrintTaskProcessor(this, brandId, storeId, cashierEquipmentId_, printLog_);
+    (void)ledgerOf(brandId, storeId);
     if (const QString store = u"%1.%2"_s.arg(brandId).arg(storeId); printLog_ && !recoveredStores_.contains(store)) {
         recoveredStores_.insert(store);
         recoverUnfinishedJobs();
@@ -664,12 +703,26 @@ void KeloPrinterManager::logout() {
 }
 
 void KeloPrinterManager::handleChannelPrintRes(const PrintResponse& response) {
-    // After a sign-out the channel drops its results: the row stays
-    // "PRINTING", and the next start reports it as not known to be printed
-    // (its code is the transport's own, often a success, so it is not
-    // stored as a result here).
+    // After a sign-out the channel drops its results: a success leaves the
+    // row "PRINTING", and the next start reports it as not known to be
+    // printed (its code is the transport's own, so it is not stored as a
+    // result here).
     if (env_.isInitialised && !env_.isInitialised()) {
         qCInfo(lcPrinter).noquote() << "print result dropped before initialisation:" << response.printId << response.code;
+        // A failure is known for certain, and the cashier has been told of
+        // it: the row says so too (it would otherwise stay "printing" and
+        // count as perhaps printed at the next start). Its task gets no
+        // receipt; a push of it again prints.
+        if (response.printId > 0 && response.code != QLatin1StringView(kPrintSuccess)) {
+            if (const auto task = pendingTasks_.constFind(response.printId); task != pendingTasks_.cend()) {
+                const PendingTask left = *task;
+                if (PrintTaskLedger* ledger = ledgerOf(left.brandId, left.storeId))
+                    ledger->record(left.taskId, PrintTaskLedger::State::failed, Clock::now());
+                pendingTasks_.remove(response.printId);
+                saveTaskJournal(left.brandId, left.storeId);
+            }
+            recordResult(response);
+        }
         return;
     }
     handlePrintRes(response);
@@ -678,10 +731,34 @@ void KeloPrinterManager::handleChannelPrintRes(const PrintResponse& response) {
 void KeloPrinterManager::handlePrintRes(const PrintResponse& response) {
     if (response.printId <= 0) return;
     const qint64 id = response.printId;
-    if (pendingTasks_.contains(id)) {
+    if (const auto task = pendingTasks_.constFind(id); task != pendingTasks_.cend()) {
+        if (PrintTaskLedger* ledger = ledgerOf(task->brandId, task->storeId))
+            ledger->record(task->taskId,
+                           response.code == QLatin1StringView(kPrintSuccess) ? PrintTaskLedger::State::printed
+                                                                             : PrintTaskLedger::State::failed,
+                           Clock::now());
         pendingResults_.insert(id, response);
         savePendingPrintReceipt(id);
     }
+    recordResult(response);
+    if (connTestOn_ && printLog_) {
+        QPointer<KeloPrinterManager> self(this);
+        printLog_->get(id).map([self, response](const Result<std::optional<DbPrintLog>>& row) {
+            if (!self) return 0;
+            if (!row) {
+                sentryCaptureError(u"打印测试结果通知失败"_s, row.error(), Json::object({{u"printId"_s, response.printId}}));
+            } else if (*row && (*row)->orderNo == u"test" && self->connTestOn_ && self->connTest_) {
+                // A copy: the handler takes itself out of the slot while it runs.
+                const auto handler = self->connTest_;
+                handler(response);
+            }
+            return 0;
+        });
+    }
+}
+
+void KeloPrinterManager::recordResult(const PrintResponse& response) {
+    const qint64 id = response.printId;
     // A job whose row is still to be written: the row takes the result.
     PrintResponse stored = response;
     if (auto it = unlogged_.find(id); it != unlogged_.end()) {
@@ -705,20 +782,6 @@ void KeloPrinterManager::handlePrintRes(const PrintResponse& response) {
         });
     }
     if (processor_) processor_->queuedIds().remove(id);
-    if (connTestOn_ && printLog_) {
-        QPointer<KeloPrinterManager> self(this);
-        printLog_->get(id).map([self, response](const Result<std::optional<DbPrintLog>>& row) {
-            if (!self) return 0;
-            if (!row) {
-                sentryCaptureError(u"打印测试结果通知失败"_s, row.error(), Json::object({{u"printId"_s, response.printId}}));
-            } else if (*row && (*row)->orderNo == u"test" && self->connTestOn_ && self->connTest_) {
-                // A copy: the handler takes itself out of the slot while it runs.
-                const auto handler = self->connTest_;
-                handler(response);
-            }
-            return 0;
-        });
-    }
 }
 
 qint64 KeloPrinterManager::keepUnlogged(const DbPrintLog& row) {
@@ -1106,7 +1169,7 @@ void KeloPrinterManager::printerLsConnectedStatusChange(const QString& identifie
 
 void KeloPrinterManager::methodInvokeProcessor(const QString& method, const QString& argument) {
     if (method == u"printRes") {
-        // Dropped before initialisation too, but its row is recorded as failed.
+        // Dropped before initialisation too, but a failure's row says so.
         if (Result<Json> json = Json::parse(argument.toUtf8()); json)
             if (Result<PrintResponse> r = printResponseFromJson(*json)) handleChannelPrintRes(*r);
         return;

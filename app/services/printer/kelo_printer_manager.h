@@ -10,6 +10,9 @@
 // crash left unfinished is taken up at the store's next sign-in: printed when
 // it was still queued and is recent, finished as failed when it was queued
 // and is old, marked unknown (and told to no one) when it was being sent.
+// A back-end task pushed again within a day of its first push (a broker
+// delivering twice, a push repeated) is known from its task id and not
+// printed twice, unless its print failed or this terminal asked for it again.
 //
 //   KeloPrinterManager* printer = scope.read(keloPrinterManager);
 //   printer->login();
@@ -50,6 +53,7 @@ class DeviceManager;
 class HostMethodChannel;
 class KeloDatabase;
 class PreferenceStore;
+class PrintTaskLedger;
 class UsbDeviceWatcher;
 class KeloPrinterManager;
 
@@ -143,7 +147,7 @@ struct PrinterEnvironment {
     std::chrono::milliseconds usbOfferDelay{2000};
     std::chrono::milliseconds failedNoticeInterval{300000};
     // A job an earlier run left queued is printed at the next sign-in only
-    // when it was made this long ago at most, on the same day.
+    // when it was made this long ago at most (midnight between or not).
     std::chrono::milliseconds restartReprintAge{std::chrono::minutes(10)};
     // How often the row of a job that the log could not take is tried again.
     std::chrono::milliseconds logRetryInterval{5000};
@@ -173,9 +177,10 @@ private:
     struct Accept {
         PrintInfoFromMqtt job;
         Promise<Result<void>> done;
+        bool pushed = false;  // read from the push's text (not handed over as a record)
     };
     void runChain();
-    void accept(PrintInfoFromMqtt job, std::function<void()> next);
+    void accept(PrintInfoFromMqtt job, bool pushed, std::function<void()> next);
     void dispense(const PrintInfoFromMqtt& job);
     void startQueue(Queue q);
     Future<bool> startPrint(const PrintInfoFromMqtt& job);
@@ -226,7 +231,8 @@ public:
     void handlePrintRes(const PrintResponse& response);
     // A result reported through the printer channel (the USB transport):
     // dropped, as the channel drops it, while the global state is not
-    // initialised (after a sign-out); its row stays "PRINTING".
+    // initialised (after a sign-out): a success leaves its row "PRINTING",
+    // a failure is written to its row (no receipt goes out for its task).
     void handleChannelPrintRes(const PrintResponse& response);
     // Sends the stored receipts of the signed-in store.
     Future<bool> flushPrintReceipts();
@@ -309,6 +315,11 @@ public:
     void injectFnForConnTestSet(std::function<void(const PrintResponse&)> fn);
     void injectFnForConnTestRollback();
 
+    // This terminal asks the back-end to print these tasks of the signed-in
+    // store again: each prints once more, though it printed today (false:
+    // the back-end refused, and they do not).
+    void allowTaskReprint(const QList<qint64>& taskIds, bool allowed = true);
+
     static QString receiptPrefix(qint64 brandId, qint64 storeId);
     // The preference that keeps, across a crash, the back-end task of each
     // job of the store that waits for its result ({"printId": taskId, ...}).
@@ -327,6 +338,12 @@ private:
     };
     bool taskPending(qint64 brandId, qint64 storeId, qint64 taskId) const;
     void saveTaskJournal(qint64 brandId, qint64 storeId);
+    // The tasks of a store taken over the last day (read from its file on first use).
+    PrintTaskLedger* ledgerOf(qint64 brandId, qint64 storeId);
+    QHash<QString, std::shared_ptr<PrintTaskLedger>> ledgers_;
+    // A result into the job's row (or the row still to be written), the job
+    // out of the queued ids.
+    void recordResult(const PrintResponse& response);
     // At the first sign-in of a store in this process: the recent jobs an
     // earlier run left queued are printed (never a hand-over ticket), the
     // older ones finished as failed; the ones it left printing are marked

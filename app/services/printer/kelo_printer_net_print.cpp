@@ -5,7 +5,6 @@
 #include "utils/validators.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
@@ -30,12 +29,13 @@ namespace kelo {
 
 namespace {
 
-constexpr std::chrono::milliseconds kProgressTick{20};
-
 QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // One job's connection on the worker thread: connect, one write of every
-// byte, half-close, then wait until the printer has taken everything.
+// byte, half-close, then wait for the printer's end. Nothing but the connect
+// has a time limit: a printer that stops reading and holds the connection
+// (paper out, cover open) is waited for until it goes on and closes, or the
+// connection breaks.
 class NetPrintRequest : public QObject {
 public:
     using Done = std::function<void(NetPrintOutcome)>;
@@ -73,11 +73,10 @@ private:
             if (error != 0) return finish({NetPrintOutcome::Kind::connection, errnoText(error)});
             connected_ = true;
             qCDebug(lcPrinter).noquote() << "Connected to:" << ip_ + u':' + QString::number(settings_.port);
+            // A reset, a close or a broken connection makes the socket
+            // readable: the outcome comes from there.
             readable_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
             QObject::connect(readable_, &QSocketNotifier::activated, this, [this] { onReadable(); });
-            progress_.start();
-            QObject::connect(&tick_, &QTimer::timeout, this, [this] { onTick(); });
-            tick_.start(kProgressTick);
         }
         while (sent_ < bytes_.size()) {
             const ssize_t n = ::send(fd_, bytes_.constData() + sent_, size_t(bytes_.size() - sent_), MSG_NOSIGNAL);
@@ -87,11 +86,9 @@ private:
                 return finish({NetPrintOutcome::Kind::waiting, errnoText(errno)});
             }
             sent_ += n;
-            progress_.restart();
         }
         writable_->setEnabled(false);
         ::shutdown(fd_, SHUT_WR);
-        onTick();
     }
 
     void onReadable() {
@@ -101,47 +98,15 @@ private:
             qCDebug(lcPrinter).noquote() << "net print label Res:" << QString::fromLatin1(buffer, qsizetype(n));
             return;
         }
-        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
         if (n < 0) return finish({NetPrintOutcome::Kind::waiting, errnoText(errno)});
-        // The printer closed its side.
+        // The printer closed its side: printed when it had taken every byte.
         readable_->setEnabled(false);
-        peerClosed_ = true;
         if (!allTaken())
             return finish({NetPrintOutcome::Kind::waiting,
                            u"the printer closed the connection after taking %1 of %2 bytes"_s.arg(taken()).arg(
                                bytes_.size())});
         finish({NetPrintOutcome::Kind::success, {}});
-    }
-
-    void onTick() {
-        if (!done_) return;
-        int error = 0;
-        socklen_t len = sizeof error;
-        if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error != 0)
-            return finish({NetPrintOutcome::Kind::waiting, errnoText(error)});
-        const qint64 pending = qint64(bytes_.size()) - taken();
-        if (pending < lastPending_) {
-            lastPending_ = pending;
-            progress_.restart();
-        }
-        if (allTaken()) {
-            if (!allTakenAt_.isValid()) allTakenAt_.start();
-            if (peerClosed_) return finish({NetPrintOutcome::Kind::success, {}});
-            // Acknowledged is not printed: a printer's kernel takes a small
-            // job into its buffer whether the printer reads it or not. Only
-            // the printer's close says it read to the end.
-            if (allTakenAt_.elapsed() >= settings_.lingerTimeout.count())
-                return finish({NetPrintOutcome::Kind::waiting,
-                               u"the printer did not close the connection within %1 ms of the job's end (%2 bytes sent); "
-                               "not known to be printed"_s.arg(settings_.lingerTimeout.count())
-                                   .arg(bytes_.size())});
-            return;
-        }
-        if (progress_.elapsed() >= settings_.stallTimeout.count())
-            finish({NetPrintOutcome::Kind::waiting,
-                    u"the printer took no data for %1 ms (%2 of %3 bytes taken)"_s.arg(settings_.stallTimeout.count())
-                        .arg(taken())
-                        .arg(bytes_.size())});
     }
 
     qint64 unacknowledged() const {
@@ -156,7 +121,6 @@ private:
         if (!done_) return;
         Done done = std::move(done_);
         done_ = nullptr;
-        tick_.stop();
         closeSocket();
         done(std::move(outcome));
         deleteLater();
@@ -178,12 +142,7 @@ private:
     QSocketNotifier* writable_ = nullptr;
     QSocketNotifier* readable_ = nullptr;
     bool connected_ = false;
-    bool peerClosed_ = false;
     qint64 sent_ = 0;
-    qint64 lastPending_ = std::numeric_limits<qint64>::max();
-    QElapsedTimer progress_;
-    QElapsedTimer allTakenAt_;
-    QTimer tick_;
 };
 
 }  // namespace

@@ -4,13 +4,14 @@
 // it copies of the bytes and gets back a copied outcome, so nothing is shared
 // and one slow printer never holds up a request for another.
 //
-// A job counts as printed once the printer has acknowledged every byte (the
-// socket's unacknowledged send queue is empty) and closed the connection. A
-// printer that keeps it open for `lingerTimeout` after that (one that never
-// reads: its kernel acknowledges a small job all the same), closes or resets
-// before taking everything, or takes nothing for `stallTimeout`, fails the
-// job with the cause ("打印异常：");
-// only a printer that cannot be reached gives the connection-error text.
+// A job counts as printed once the printer, having taken every byte, closes
+// the connection. While the printer holds the connection open the job waits,
+// however long: a printer paused for its paper or its cover takes the rest
+// when it goes on, so a job given up meanwhile would come out and be offered
+// for a reprint as well. A printer that closes or resets before taking
+// everything, or a connection that the system finds broken, fails the job
+// with the cause ("打印异常："); only a printer that cannot be reached gives
+// the connection-error text.
 //
 //   KeloPrinterNetPrint net;
 //   net.init();
@@ -39,8 +40,6 @@ quint16 lanPrinterPort();
 struct NetPrintSettings {
     quint16 port = lanPrinterPort();
     std::chrono::milliseconds connectTimeout{5000};
-    std::chrono::milliseconds stallTimeout{10000};   // no byte taken for this long: failed
-    std::chrono::milliseconds lingerTimeout{10000};  // all taken, printer keeps the socket: failed
 };
 
 class NetPrintWorker;
@@ -77,7 +76,7 @@ private:
 struct NetPrintOutcome {
     // connection: the printer was not reached (refused, unreachable, no
     // answer to the connect); waiting: it was, and then failed the job
-    // (closed or reset early, took nothing for the stall time).
+    // (closed or reset before taking everything, the connection broken).
     enum class Kind { success, connection, waiting, system, unknown };
     Kind kind = Kind::unknown;
     QString detail;

@@ -9,9 +9,12 @@
 #include <QPointer>
 
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include <limits>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 Q_LOGGING_CATEGORY(lcPrinterUsb, "kelo.printer.usb")
 
@@ -19,6 +22,8 @@ using namespace Qt::StringLiterals;
 
 namespace kelo {
 
+// The library is never closed: a job's thread may still be inside it (a
+// write that never returns) when the transport ends.
 struct KeloPrinterUsb::Bridge {
     void* library = nullptr;
     usbpipe_scan_fn scan = nullptr;
@@ -36,6 +41,13 @@ struct KeloPrinterUsb::Bridge {
     }
 };
 
+// The transport as a job's thread sees it: gone once the transport ends, so
+// a write that returns after that hands its result to nobody.
+struct KeloPrinterUsb::Owner {
+    QMutex mutex;
+    KeloPrinterUsb* transport = nullptr;
+};
+
 namespace {
 
 const QString kSuccess = u"PRINT_SUCCESS"_s;
@@ -48,71 +60,83 @@ F symbol(void* library, const char* name) {
 
 }  // namespace
 
-KeloPrinterUsb::KeloPrinterUsb(QString library, QObject* parent) : QObject(parent), library_(std::move(library)) {
-    // One job at a time per queue already; two queues (tickets, labels) may
-    // print at once.
+KeloPrinterUsb::KeloPrinterUsb(QString library, QObject* parent)
+    : QObject(parent), library_(std::move(library)), owner_(std::make_shared<Owner>()) {
+    owner_->transport = this;
+    // Listing and connecting only: short calls, two at a time.
     workers_.setMaxThreadCount(2);
 }
 
 KeloPrinterUsb::~KeloPrinterUsb() {
+    {
+        QMutexLocker lock(&owner_->mutex);
+        owner_->transport = nullptr;
+    }
+    // The pool's calls end by themselves; a job's write may never.
     workers_.waitForDone();
-    if (bridge_) ::dlclose(bridge_->library);
-    delete bridge_;
 }
 
-Result<const KeloPrinterUsb::Bridge*> KeloPrinterUsb::bridge() {
+Result<std::shared_ptr<const KeloPrinterUsb::Bridge>> KeloPrinterUsb::bridge() {
     QMutexLocker lock(&loading_);
-    if (bridge_) return static_cast<const Bridge*>(bridge_);
+    if (bridge_) return bridge_;
     void* library = ::dlopen(library_.toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library) return Error::io(u"USB printer bridge not loaded: "_s + QString::fromUtf8(::dlerror()));
-    auto* b = new Bridge{library,
-                         symbol<usbpipe_scan_fn>(library, USBPIPE_SCAN),
-                         symbol<usbpipe_open_fn>(library, USBPIPE_OPEN),
-                         symbol<usbpipe_print_fn>(library, USBPIPE_PRINT),
-                         symbol<usbpipe_close_fn>(library, USBPIPE_CLOSE),
-                         symbol<usbpipe_free_fn>(library, USBPIPE_FREE)};
+    auto b = std::make_shared<Bridge>(Bridge{library,
+                                             symbol<usbpipe_scan_fn>(library, USBPIPE_SCAN),
+                                             symbol<usbpipe_open_fn>(library, USBPIPE_OPEN),
+                                             symbol<usbpipe_print_fn>(library, USBPIPE_PRINT),
+                                             symbol<usbpipe_close_fn>(library, USBPIPE_CLOSE),
+                                             symbol<usbpipe_free_fn>(library, USBPIPE_FREE)});
     if (!b->scan || !b->open || !b->print || !b->close || !b->release) {
         ::dlclose(library);
-        delete b;
         return Error::io(u"USB printer bridge lacks an export: "_s + library_);
     }
-    bridge_ = b;
-    return static_cast<const Bridge*>(bridge_);
+    bridge_ = std::move(b);
+    return bridge_;
+}
+
+Future<PrintResponse> KeloPrinterUsb::startWrite(qint64 printId, std::function<PrintResponse()> write) {
+    Promise<PrintResponse> done;
+    std::shared_ptr<Owner> owner = owner_;
+    try {
+        std::thread([owner, done, write = std::move(write)] {
+            ::pthread_setname_np(::pthread_self(), "kelo-usb-job");
+            const PrintResponse r = write();
+            QMutexLocker lock(&owner->mutex);
+            // Posted while the transport lives; its end drops what is still posted.
+            if (owner->transport)
+                QMetaObject::invokeMethod(owner->transport, [done, r] { done.resolve(r); }, Qt::QueuedConnection);
+        }).detach();
+    } catch (const std::system_error& e) {
+        qCWarning(lcPrinterUsb) << "no thread for a USB job:" << e.what();
+        return Future<PrintResponse>::ready({kFailed, t().services.printer.printError(QString::fromUtf8(e.what())), printId});
+    }
+    return done.future();
 }
 
 Future<PrintResponse> KeloPrinterUsb::usbPrint(const PrintInfoForPrinter& job) {
     const auto& texts = t().services.printer;
-    Promise<PrintResponse> done;
     PrintResponse failed{kFailed, texts.printFailed, job.printId};
-    QPointer<KeloPrinterUsb> self(this);
+    const QString success = texts.printSuccess;
     if (KeloPrinterWindowsByDriver::isDriverIdentifier(job.identifier)) {
-        const QString success = texts.printSuccess;
-        workers_.start([job, failed, success, done, self, server = driverServer_] {
+        return startWrite(job.printId, [job, failed, success, server = driverServer_] {
             const KeloPrinterWindowsByDriver drivers(server);
             const QString failure = drivers.write(drivers.printerNameOf(job.identifier), job.printData);
             PrintResponse r = failed;
             if (failure.isEmpty()) r = {kSuccess, success, job.printId};
             else r.message = failure;
-            QMetaObject::invokeMethod(
-                self.data(), [done, r] { done.resolve(r); }, Qt::QueuedConnection);
+            return r;
         });
-        return done.future();
     }
-    Result<const Bridge*> loaded = bridge();
+    Result<std::shared_ptr<const Bridge>> loaded = bridge();
     if (!loaded) {
         qCWarning(lcPrinterUsb).noquote() << loaded.error().message;
         failed.message = loaded.error().message;
-        done.resolve(failed);
-        return done.future();
+        return Future<PrintResponse>::ready(failed);
     }
-    if (job.printData.size() > std::numeric_limits<int>::max()) {
-        done.resolve(failed);
-        return done.future();
-    }
-    const Bridge* b = *loaded;
-    const QString success = texts.printSuccess;
+    if (job.printData.size() > std::numeric_limits<int>::max()) return Future<PrintResponse>::ready(failed);
     const QString closeError = texts.printCloseChannelError;
-    workers_.start([b, job, failed, success, closeError, done, self] {
+    return startWrite(job.printId, [b = *loaded, job, failed, success, closeError] {
         PrintResponse r = failed;
         const QByteArray path = job.identifier.toUtf8();
         char* handle = b->open(path.constData());
@@ -120,23 +144,21 @@ Future<PrintResponse> KeloPrinterUsb::usbPrint(const PrintInfoForPrinter& job) {
         if (!handle || opened.contains(u"打印机连接失败"_s)) {
             b->release(handle);
             if (!opened.isEmpty()) r.message = opened;
-        } else {
-            const std::optional<QString> printed =
-                b->take(b->print(handle, reinterpret_cast<const unsigned char*>(job.printData.constData()),
-                                 int(job.printData.size())));
-            const int closed = b->close(handle);
-            // The handle text is released only once it was closed.
-            b->release(handle);
-            if (printed && !printed->contains(u"打印失败"_s)) {
-                r = {kSuccess, closed ? success : success + u": "_s + closeError, job.printId};
-            } else if (printed) {
-                r.message = *printed;
-            }
+            return r;
         }
-        QMetaObject::invokeMethod(
-            self.data(), [done, r] { done.resolve(r); }, Qt::QueuedConnection);
+        const std::optional<QString> printed =
+            b->take(b->print(handle, reinterpret_cast<const unsigned char*>(job.printData.constData()),
+                             int(job.printData.size())));
+        const int closed = b->close(handle);
+        // The handle text is released only once it was closed.
+        b->release(handle);
+        if (printed && !printed->contains(u"打印失败"_s)) {
+            r = {kSuccess, closed ? success : success + u": "_s + closeError, job.printId};
+        } else if (printed) {
+            r.message = *printed;
+        }
+        return r;
     });
-    return done.future();
 }
 
 Future<QString> KeloPrinterUsb::connect(const QString& identifier) {
@@ -145,20 +167,19 @@ Future<QString> KeloPrinterUsb::connect(const QString& identifier) {
         done.resolve(u"connect success"_s);
         return done.future();
     }
-    Result<const Bridge*> loaded = bridge();
+    Result<std::shared_ptr<const Bridge>> loaded = bridge();
     if (!loaded) {
         done.resolve(u"401: "_s + loaded.error().message);
         return done.future();
     }
-    const Bridge* b = *loaded;
     QPointer<KeloPrinterUsb> self(this);
-    workers_.start([b, identifier, done, self] {
+    workers_.start([b = *loaded, identifier, done, self, closeError = t().services.printer.printCloseChannelError] {
         const QByteArray path = identifier.toUtf8();
         char* handle = b->open(path.constData());
         const QString opened = handle ? QString::fromUtf8(handle) : QString();
         QString reply;
         if (!handle || opened.contains(u"打印机连接失败"_s)) {
-            reply = u"401: "_s + (opened.isEmpty() ? t().services.printer.printCloseChannelError : opened);
+            reply = u"401: "_s + (opened.isEmpty() ? closeError : opened);
             b->release(handle);
         } else {
             b->close(handle);
@@ -173,14 +194,13 @@ Future<QString> KeloPrinterUsb::connect(const QString& identifier) {
 
 Future<Result<QString>> KeloPrinterUsb::scan() {
     Promise<Result<QString>> done;
-    Result<const Bridge*> loaded = bridge();
+    Result<std::shared_ptr<const Bridge>> loaded = bridge();
     if (!loaded) {
         done.resolve(loaded.error());
         return done.future();
     }
-    const Bridge* b = *loaded;
     QPointer<KeloPrinterUsb> self(this);
-    workers_.start([b, done, self] {
+    workers_.start([b = *loaded, done, self] {
         std::optional<QString> text = b->take(b->scan());
         Result<QString> r = text ? Result<QString>(*text)
                                  : Result<QString>(Error::io(u"USB printer DLL scan returned a null buffer"_s));

@@ -2,11 +2,16 @@
 // USB printing through the bridge library, and printing to the raw queues
 // of the print system for jobs whose identifier names a driver printer
 // ("DriverName:..."). The bridge is loaded by name on first use and
-// kept (a failed load is retried at the next use); one job is open, one
-// write, close. Bridge calls run on worker threads, never on the UI thread,
-// so a printer that stops reading holds up only its own job. The bridge
-// writes a job in one blocking request with no time limit of its own: a job
-// given up half printed would be printed again.
+// kept for the life of the process (a failed load is retried at the next
+// use); one job is open, one write, close. Bridge calls never run on the UI
+// thread. The bridge writes a job in one blocking request with no time
+// limit of its own (a job given up half printed would be printed again), so
+// a printer that stops reading (paper out) holds that write for as long as
+// it likes: each job's write has a thread of its own, which nothing waits
+// for, so the job holds up only its own queue. Listing the printers,
+// connecting one and listing the driver printers run on a small pool of
+// their own beside the jobs, and the transport ends without waiting for a
+// write that never returns.
 //
 //   KeloPrinterUsb usb;
 //   usb.usbPrint({bytes, 2, u"/dev/usb/lp0"_s, {}, u"esc"_s, printId, {}})
@@ -18,6 +23,9 @@
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
+
+#include <functional>
+#include <memory>
 
 namespace kelo {
 
@@ -46,12 +54,17 @@ public:
 
 private:
     struct Bridge;
-    Result<const Bridge*> bridge();
+    struct Owner;
+    Result<std::shared_ptr<const Bridge>> bridge();
+    // Runs one job's write on a thread of its own; `write` gives the result.
+    Future<PrintResponse> startWrite(qint64 printId, std::function<PrintResponse()> write);
 
     QString library_;
     QString driverServer_;
     QMutex loading_;
-    Bridge* bridge_ = nullptr;
+    std::shared_ptr<const Bridge> bridge_;
+    // What a job's thread reaches back to: this transport while it lives.
+    std::shared_ptr<Owner> owner_;
     QThreadPool workers_;
 };
 

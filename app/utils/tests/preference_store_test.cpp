@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -476,7 +475,7 @@ struct Report {
 
 }  // namespace
 
-TEST_F(PrefsDir, start_up_moves_a_damaged_file_aside_and_opens_an_empty_store) {
+TEST_F(PrefsDir, start_up_deletes_a_damaged_file_and_opens_an_empty_store) {
     const QByteArray cases[] = {"{\"KELO_USR_TOKEN\":\"abc", "garbage", "{\"KELO_STORE_ID\":[1]}"};
     for (const QByteArray& damaged : cases) {
         QTemporaryDir here;
@@ -488,19 +487,19 @@ TEST_F(PrefsDir, start_up_moves_a_damaged_file_aside_and_opens_an_empty_store) {
         });
         ASSERT_TRUE(store) << store.error().message.toStdString();
         EXPECT_TRUE(store.value()->getKeys().isEmpty());
+        // The damaged file (and the sign-in token in it) is gone: no copy of it
+        // stays anywhere beside the store's file.
+        EXPECT_EQ(QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{}) << damaged.toStdString();
         ASSERT_TRUE(store.value()->setString(QStringLiteral("KELO_USR_TOKEN"), QStringLiteral("t")));
         EXPECT_EQ(PreferenceStore::open(file).value()->getString(QStringLiteral("KELO_USR_TOKEN")),
                   QStringLiteral("t"));
+        EXPECT_EQ(QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("shared_preferences.json")});
 
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_EQ(reports[0].error.kind, Error::Kind::Parse);
         EXPECT_EQ(reports[0].hint, Json::object({{QStringLiteral("action"), QStringLiteral("尝试删除损坏文件")}}));
-        // The damaged bytes are kept beside the new file, not deleted.
-        const QStringList copies =
-            QDir(here.path()).entryList({QStringLiteral("shared_preferences.json.damaged-*")}, QDir::Files);
-        ASSERT_EQ(copies.size(), 1);
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\.damaged-\\d{8}-\\d{6}$")).match(copies[0]).hasMatch());
-        EXPECT_EQ(readAll(here.filePath(copies[0])), damaged);
     }
 }
 

@@ -151,7 +151,7 @@ void GoodsDataSyncResDialog::showEvent(QShowEvent* event) {
     // The reload finishes (the cart's re-pricing included) even when the
     // dialog has closed meanwhile; then nothing is shown. The cache outlives
     // the dialog, so the continuation hangs on it.
-    menu->keloLocalizeInit(menu->channel(), {.deskId = deskId, .showToast = false, .keepOnFailure = true})
+    menu->keloLocalizeInit(menu->channel(), {.deskId = deskId, .showToast = false})
         .then(menu, [self, menu](const Result<BaseApiModel>& r) {
             const bool ok = r && r->code == 0;
             // The cart keeps only goods still offered and is priced anew.

@@ -32,6 +32,10 @@ struct KeloDialogOptions {
     Qt::Alignment alignment = Qt::AlignCenter;
 };
 
+// Set to true on a page where the cashier enters what he works on (a goods
+// item, a refund, a top-up): a notice that can wait opens only once it is left.
+inline constexpr const char* kKeloEntryPageProperty = "keloEntryPage";
+
 enum class KeloToastPosition { center, bottom };
 
 // The toast and loading layer. It lets taps through, except while loading.

@@ -286,7 +286,7 @@ TEST_F(DemoMembersStateTest, a_charged_balance_is_still_charged_after_a_restart)
 
 TEST_F(DemoMembersTest, a_sale_paid_with_balance_takes_it_off_the_member) {
     const Json::Object add{{u"goodsId"_s, 1}, {u"specId"_s, 10}, {u"num"_s, 2}, {u"md5"_s, u"pearl-md5"_s},
-                           {u"uuid"_s, u"pearl"_s}, {u"type"_s, 0}, {u"memberId"_s, 1001},
+                           {u"uuid"_s, u"pearl"_s}, {u"type"_s, 0},
                            {u"channel"_s, 0}, {u"weightValue"_s, 0.0}, {u"price"_s, 12.0},
                            {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
                            {u"uuidStrForMd5"_s, u"pearl-md5"_s}, {u"randomSalt"_s, u""_s}, {u"number"_s, 0},

@@ -143,6 +143,12 @@ TEST_F(DemoBoardTest, the_board_steps_an_order_finishes_at_once_and_calls_again_
 
 class DemoShiftTest : public DemoOpsTest {
 protected:
+    // The day of the sales alone: the seed's deposits and bookings left out.
+    void SetUp() override {
+        DemoOpsTest::SetUp();
+        store->area(u"depositBills").set(u"bills"_s, Json::array());
+        store->area(u"reservations").set(u"bookings"_s, Json::array());
+    }
     PadCashStoreHandoverOpenCheckResp openCheck() {
         auto r = await(HandoverApi().padCashStoreHandoverOpenCheck());
         EXPECT_TRUE(r && r->code == 0 && r->data);
@@ -162,7 +168,7 @@ protected:
 
 TEST_F(DemoShiftTest, the_open_shift_shows_the_sales_paid_since_it_opened) {
     addOrder(1, 40, {{u"cashPrice"_s, 50.0}, {u"giveChangePrice"_s, 30.0}});  // 20 in cash
-    addOrder(2, 20, {{u"cashPrice"_s, 0.0}, {u"wechatPrice"_s, 12.5}, {u"orderType"_s, 2}});
+    addOrder(2, 20, {{u"cashPrice"_s, 0.0}, {u"wechatPrice"_s, 12.5}, {u"orderType"_s, 2}, {u"diningNum"_s, 4}});
     addOrder(3, -10, {{u"refundState"_s, 2}, {u"refundTime"_s, u"2025-03-14 11:00:00"_s}});  // paid, then refunded
     addOrder(4, 10);
     addOrder(5, 0);
@@ -187,6 +193,13 @@ TEST_F(DemoShiftTest, the_open_shift_shows_the_sales_paid_since_it_opened) {
     EXPECT_EQ(d->data->payTotal.payNum, 4);
     EXPECT_EQ(d->data->payTotal.refundNum, 1);
     EXPECT_DOUBLE_EQ(d->data->orderTypeTotal.turnoverPrice, 52.5);
+    // The party size is the guests of the valid orders: the table's 4, one each for the counter's two.
+    EXPECT_EQ(d->data->orderTypeTotal.validOrderNum, 3);
+    EXPECT_EQ(d->data->orderTypeTotal.dineNum, 6);
+    for (const auto& t : d->data->orderTypeList)
+        if (t.orderType == 2) {
+            EXPECT_EQ(t.dineNum, 4);
+        }
     ASSERT_EQ(d->data->cashierList.size(), 1);
     EXPECT_EQ(d->data->cashierList[0].userName, u"演示收银员"_s);
 
@@ -195,11 +208,76 @@ TEST_F(DemoShiftTest, the_open_shift_shows_the_sales_paid_since_it_opened) {
     EXPECT_NE(stale->code, 0);
 }
 
+// The back office's money goes through the shift's drawer too: an
+// on-account repayment taken in cash is other business of the shift and in
+// its cash, and one refunded within the shift goes out again; a deposit
+// bill's cash refund and a booking's deposit refunded in cash (one paid
+// before the store kept its time among them) go out of it.
+TEST_F(DemoShiftTest, the_back_office_s_money_is_in_the_shift_s_cash_and_other_business) {
+    const auto detail = [this] {
+        const PadCashStoreHandoverPreviewResp p = preview();
+        auto d = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(p.handoverRecordsId));
+        EXPECT_TRUE(d && d->data);
+        return d && d->data ? *d->data : PadCashStoreHandoverPreviewDetailResp{};
+    };
+    const auto repaid = [](const PadCashStoreHandoverPreviewDetailResp& d) {
+        for (const auto& r : d.outOrderList)
+            if (r.transactionType == 5) return std::pair{r.payPrice, r.refundPrice};
+        return std::pair{0.0, 0.0};
+    };
+    addOrder(1, 40);  // 20 in cash
+    const PadCashStoreHandoverPreviewDetailResp before = detail();
+    Json& area = store->area(u"onAccount");
+    Json repayments = area[u"repayments"].isArray() ? area[u"repayments"] : Json::array();
+    const auto repayment = [](qint64 id, double price, qint64 state, const QString& refundTime) {
+        return Json::object({{u"id"_s, id}, {u"payPrice"_s, price}, {u"payTime"_s, u"2025-03-14 11:00:00"_s}, {u"payType"_s, 4},
+                             {u"state"_s, state}, {u"refundTime"_s, refundTime}});
+    };
+    repayments.append(repayment(9901, 50.0, 1, u"0000-00-00 00:00:00"_s));
+    repayments.append(repayment(9902, 30.0, 2, u"2025-03-14 12:00:00"_s));  // refunded within the shift
+    area.set(u"repayments"_s, repayments);
+    const PadCashStoreHandoverPreviewDetailResp after = detail();
+    EXPECT_DOUBLE_EQ(after.cashPrice - before.cashPrice, 50.0);
+    EXPECT_DOUBLE_EQ(row(after.payList, u"现金"_s) - row(before.payList, u"现金"_s), 50.0);
+    EXPECT_DOUBLE_EQ(after.totalIncomePrice - before.totalIncomePrice, 50.0);
+    EXPECT_DOUBLE_EQ(repaid(after).first - repaid(before).first, 80.0);
+    EXPECT_DOUBLE_EQ(repaid(after).second - repaid(before).second, 30.0);
+
+    const auto out = [](const PadCashStoreHandoverPreviewDetailResp& d, qint64 kind) {
+        for (const auto& r : d.outOrderList)
+            if (r.transactionType == kind) return std::pair{r.payPrice, r.refundPrice};
+        return std::pair{0.0, 0.0};
+    };
+    // A table's deposit bill of 200 in cash, collected at 9 and refunded at 11.
+    store->area(u"depositBills").set(
+        u"bills"_s, Json::array({Json::object({{u"id"_s, 1}, {u"depositType"_s, 1}, {u"payType"_s, 4}, {u"payPrice"_s, 200.0},
+                                               {u"payTime"_s, u"2025-03-14 09:00:00"_s}, {u"state"_s, 4},
+                                               {u"refundPrice"_s, 200.0}, {u"refundTime"_s, u"2025-03-14 11:00:00"_s},
+                                               {u"consumeTime"_s, u""_s}})}));
+    // A booking's deposit of 50 paid on an earlier day (no time kept), refunded in cash at 12.
+    store->area(u"reservations").set(
+        u"bookings"_s, Json::array({Json::object({{u"id"_s, 5}, {u"depositPaid"_s, true}, {u"deposit"_s, 50.0}, {u"payType"_s, 4},
+                                                  {u"isRefund"_s, true}, {u"refundPrice"_s, 50.0},
+                                                  {u"refundTime"_s, u"2025-03-14 12:00:00"_s}})}));
+    const PadCashStoreHandoverPreviewDetailResp deposits = detail();
+    EXPECT_DOUBLE_EQ(deposits.cashPrice - after.cashPrice, -50.0);  // 200 in, 200 out, 50 out
+    EXPECT_EQ(out(deposits, 3), (std::pair{200.0, 200.0}));
+    EXPECT_EQ(out(deposits, 4), (std::pair{0.0, 50.0}));
+    EXPECT_DOUBLE_EQ(deposits.totalIncomePrice - after.totalIncomePrice, -50.0);
+}
+
 TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record_and_a_new_one_opens) {
     demo::DemoPush push(*store);  // renders the receipt for the store's receipt printer
     addOrder(1, 40);
+    // A mini-program's order, paid in the customer's own app: no cashier took it.
+    addOrder(2, 40, {{u"orderChannel"_s, 1}, {u"cashPrice"_s, 0.0}, {u"wechatPrice"_s, 15.0}});
     const PadCashStoreHandoverPreviewResp p = preview();
     const HandoverApi api;
+    // The manager signed in at the terminal hands the shift over.
+    store->signedIn = [] {
+        return Json::object({{u"userId"_s, 3009}, {u"userName"_s, u"店长"_s}, {u"mobile"_s, u"13800000009"_s},
+                             {u"signInTime"_s, u"2025-03-14 08:00:00"_s}});
+    };
     PadCashStoreHandoverNewReq req{.handoverRecordsId = p.handoverRecordsId,
                                    .isPrint = true,
                                    .pettyCash = 100,
@@ -212,7 +290,13 @@ TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record
     ASSERT_TRUE(done->data);
     ASSERT_EQ(done->data->printData.size(), 1);  // one receipt printer in the seed
     EXPECT_EQ(done->data->printData[0].printType, PrintInfoFromMqtt::kHandoverPrintType);
-    EXPECT_TRUE(done->data->printData[0].body.contains(u"上交金额：120.00"_s));
+    const QString& receipt = done->data->printData[0].body;
+    EXPECT_TRUE(receipt.contains(u"上交金额：120.00"_s));
+    EXPECT_TRUE(receipt.contains(u"收银员：店长"_s)) << receipt.toStdString();
+    // Its turnover is the sum of its tender lines: the cashier's 20 in cash and the app's 15.
+    EXPECT_TRUE(receipt.contains(u"现金：20.00"_s)) << receipt.toStdString();
+    EXPECT_TRUE(receipt.contains(u"微信：15.00"_s)) << receipt.toStdString();
+    EXPECT_TRUE(receipt.contains(u"营业额：35.00"_s)) << receipt.toStdString();
 
     // Handed over: the same record cannot be handed over twice; no shift is open.
     EXPECT_NE(await(api.padCashStoreHandoverNew(req))->code, 0);
@@ -220,13 +304,17 @@ TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record
     EXPECT_EQ(preview().handoverRecordsId, 0);
 
     PadCashStoreHandoverRecordsListNewReq query;
+    query.date = {QDate(2025, 3, 14).startOfDay(), QDate(2025, 3, 14).startOfDay()};
     query.handoverTime = handoverRangeText(QDate(2025, 3, 14), QDate(2025, 3, 14));
     const auto list = await(api.padCashStoreHandoverRecordsListNewGet(query));
     ASSERT_TRUE(list) << list.error().message.toStdString();
     ASSERT_EQ(list->data->list.size(), 1);
     EXPECT_EQ(list->data->list[0].id, p.handoverRecordsId);
-    EXPECT_DOUBLE_EQ(list->data->list[0].incomePrice, 20.0);
+    EXPECT_DOUBLE_EQ(list->data->list[0].incomePrice, 35.0);
+    EXPECT_EQ(list->data->list[0].userName, u"店长"_s);
+    EXPECT_EQ(list->data->list[0].userMobile, u"13800000009"_s);
     EXPECT_EQ(list->data->list[0].duration, u"12小时30分"_s);
+    query.date = {QDate(2025, 3, 15).startOfDay(), QDate(2025, 3, 16).startOfDay()};
     query.handoverTime = handoverRangeText(QDate(2025, 3, 15), QDate(2025, 3, 16));
     EXPECT_EQ(await(api.padCashStoreHandoverRecordsListNewGet(query))->data->list.size(), 0);
 
@@ -244,6 +332,8 @@ TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record
     EXPECT_TRUE(openCheck().isOpen);
     EXPECT_EQ(openCheck().openTime, u"2025-03-14 12:30:00"_s);
     EXPECT_GT(preview().handoverRecordsId, p.handoverRecordsId);
+    // The new shift is the one who opened it.
+    EXPECT_EQ(preview().userMobile, u"13800000009"_s);
 }
 
 TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_orders_print_log) {
@@ -366,6 +456,8 @@ TEST_F(DemoShiftStateTest, a_handed_over_shift_and_the_print_tasks_stay_so_after
     const QString handover = u"api/store/v1/assistant/handover/"_s;
     EXPECT_FALSE(dataOf(restarted, "GET", handover + u"padCashStoreHandoverOpenCheck"_s)[u"isOpen"].toBool());
     QUrlQuery all;  // every cashier's records of any day, as the records page asks
+    all.addQueryItem(u"date"_s, u"2000-01-01T00:00:00.000"_s);
+    all.addQueryItem(u"date"_s, u"2099-12-31T00:00:00.000"_s);
     all.addQueryItem(u"handoverTime"_s, u"[\"2000-01-01 00:00:00\", \"2099-12-31 23:59:59\"]"_s);
     all.addQueryItem(u"page"_s, u"1"_s);
     all.addQueryItem(u"pageSize"_s, u"20"_s);

@@ -181,7 +181,8 @@ TEST_F(DemoOpsTest, a_print_request_is_passed_on_for_each_order_it_names) {
               0);
     EXPECT_EQ(asked.size(), 3);
     // A batch with an unknown order prints nothing of it.
-    EXPECT_EQ(await(api.orderBatchPrint(Json::object({{u"orderIds"_s, Json::array({1, 999})}, {u"cashierEquipmentId"_s, u"T1"_s}})))->code,
+    EXPECT_EQ(await(api.orderBatchPrint(Json::object(
+                  {{u"id"_s, 0}, {u"orderIds"_s, Json::array({1, 999})}, {u"cashierEquipmentId"_s, u"T1"_s}})))->code,
               demo::kNoSuchOrder);
     EXPECT_EQ(await(api.payCodeOrderPrint(Json::object({{u"orderId"_s, 999}})))->code, demo::kNoSuchOrder);
     EXPECT_EQ(asked.size(), 3);

@@ -1,8 +1,8 @@
 // The demo store reads each request as the back-end does: the key notation,
 // the check of a request against its endpoint's keys (types, required keys,
-// enumerated values, in a query and in a body), the refusal that reaches the
-// app's API as the back-end's envelope, and every endpoint the store serves
-// having its declaration.
+// enumerated values, keys it does not read, in a query and in a body), the
+// refusal that reaches the app's API as the back-end's envelope, and every
+// endpoint the store serves having its declaration.
 #include "api_test_support.h"
 #include "demo_store/demo_contract.h"
 #include "demo_store/demo_store.h"
@@ -37,7 +37,9 @@ TEST(DemoContractTest, a_request_passes_or_is_refused_naming_the_key) {
         const char* query;
         const char* body;
         const char16_t* refusal;  // nullptr: it passes
+        demo::UndeclaredKeys undeclared = demo::UndeclaredKeys::ignored;
     };
+    constexpr auto strict = demo::UndeclaredKeys::refused;
     const Case cases[] = {
         {"every type passes but a null required key", u"id:int num:num name:text on:bool ids:list<int> at:{x:int} any", "POST", "",
          R"({"id":1,"num":2.5,"name":"a","on":false,"ids":[1,2],"at":{"x":3},"any":null,"extra":"x"})", u"参数错误：缺少 any"},
@@ -62,7 +64,30 @@ TEST(DemoContractTest, a_request_passes_or_is_refused_naming_the_key) {
          u"参数错误：goodsList[0] 应为对象"},
         {"an object's key of the wrong type", u"at:{x:int}", "POST", "", R"({"at":{"x":true}})",
          u"参数错误：at.x 应为整数"},
-        {"a lenient key of any type, or none", u"num:int~ id:int", "POST", "", R"({"num":"-1.0","id":1})", nullptr},
+        {"an undeclared key, refused", u"orderId:int isQuery:bool", "POST", "", R"({"orderId":9,"isQuery":true,"memberId":3})",
+         u"参数错误：未知参数 memberId", strict},
+        {"an undeclared query key, ignored", u"orderId:int isQuery:bool", "GET", "orderId=9&isQuery=true&memberId=3", "",
+         nullptr},
+        {"an undeclared query key, refused", u"orderId:int isQuery:bool", "GET", "orderId=9&isQuery=true&memberId=3", "",
+         u"参数错误：未知参数 memberId", strict},
+        {"an undeclared empty query key, refused", u"orderId:int", "GET", "orderId=9&memberId=", "",
+         u"参数错误：未知参数 memberId", strict},
+        {"declared keys pass when undeclared ones are refused", u"id:int ids[]:int? at:text?", "GET", "id=1&ids%5B%5D=2&ids%5B%5D=3",
+         "", nullptr, strict},
+        {"an undeclared key of a declared object", u"at:{x:int}", "POST", "", R"({"at":{"x":1,"y":2}})",
+         u"参数错误：未知参数 at.y", strict},
+        {"an undeclared key of a list entry", u"goodsList:[id:int]", "POST", "", R"({"goodsList":[{"id":1},{"id":2,"num":1}]})",
+         u"参数错误：未知参数 goodsList[1].num", strict},
+        {"a key inside an object of unnamed keys", u"at:obj rows:list", "POST", "", R"({"at":{"y":1},"rows":[{"z":2}]})",
+         nullptr, strict},
+        {"a key of an endpoint that reads none", u"", "POST", "", R"({"id":1})", u"参数错误：未知参数 id", strict},
+        {"an empty body of an endpoint that reads none", u"", "POST", "", "", nullptr, strict},
+        {"a wrong type is refused before an undeclared key", u"id:int", "POST", "", R"({"more":1,"id":"1"})",
+         u"参数错误：id 应为整数", strict},
+        {"a named record's key missing", u"extras:[@GoodsCartExtra]", "POST", "", R"({"extras":[{"id":1,"num":1}]})",
+         u"参数错误：缺少 extras[0].name"},
+        {"an undeclared key of a named record", u"extra:@GoodsCartExtra", "POST", "",
+         R"({"extra":{"id":1,"name":"冰","num":1,"selected":true}})", u"参数错误：未知参数 extra.selected", strict},
         {"a body that is no object", u"id:int", "POST", "", R"([1])", u"参数错误：请求体应为 JSON 对象"},
         {"an empty body missing its key", u"id:int", "POST", "", "", u"参数错误：缺少 id"},
         {"a body with no declared keys", u"", "POST", "", "", nullptr},
@@ -73,6 +98,9 @@ TEST(DemoContractTest, a_request_passes_or_is_refused_naming_the_key) {
         {"an empty query value counts as absent", u"id:int", "GET", "id=", "", u"参数错误：缺少 id"},
         {"an empty optional query value", u"id:int?", "GET", "id=", "", nullptr},
         {"a query boolean", u"on:bool", "GET", "on=1", "", u"参数错误：on 应为布尔值"},
+        {"a query list of integers", u"areaCodeId:list<int>?", "GET", "areaCodeId=3&areaCodeId=4", "", nullptr},
+        {"a query list entry of the wrong type", u"areaCodeId:list<int>?", "GET", "areaCodeId=3&areaCodeId=x", "",
+         u"参数错误：areaCodeId[1] 应为整数"},
         {"a query enumerated value", u"type:int=0|1", "GET", "type=2", "", u"参数错误：type 的值 2 无效"},
         {"a query's percent-encoded text", u"name:text=张三", "GET", "name=%E5%BC%A0%E4%B8%89", "", nullptr},
     };
@@ -80,7 +108,7 @@ TEST(DemoContractTest, a_request_passes_or_is_refused_naming_the_key) {
         auto keys = demo::parseWireKeys(QStringView(c.keys));
         ASSERT_TRUE(keys.ok()) << c.what << ": " << keys.error().message.toStdString();
         const demo::RequestContract contract{.method = c.method, .path = u"api/x"_s, .keys = *keys};
-        auto checked = demo::checkRequest(contract, contractRequest(c.method, c.query, c.body));
+        auto checked = demo::checkRequest(contract, contractRequest(c.method, c.query, c.body), c.undeclared);
         if (!c.refusal) {
             EXPECT_TRUE(checked.ok()) << c.what << ": " << (checked ? "" : checked.error().message.toStdString());
             continue;
@@ -91,7 +119,9 @@ TEST(DemoContractTest, a_request_passes_or_is_refused_naming_the_key) {
 }
 
 TEST(DemoContractTest, a_notation_it_cannot_read_is_an_error) {
-    for (const char16_t* bad : {u"id:integer", u":int", u"ids:list<date>", u"goods:[id:int", u"at:{x:real}"})
+    // "~" once read a key as sent; no key is left unread now.
+    for (const char16_t* bad : {u"id:integer", u":int", u"ids:list<date>", u"goods:[id:int", u"at:{x:real}", u"num:int~", u"at:@NoSuchRecord",
+                                u"rows:[@GoodsCartExtra"})
         EXPECT_FALSE(demo::parseWireKeys(QStringView(bad)).ok()) << QString::fromUtf16(bad).toStdString();
 }
 
@@ -104,11 +134,13 @@ TEST(DemoContractTest, the_table_reads_and_declares_each_endpoint_once) {
             << "declared twice: " << c.method.toStdString() << ' ' << c.path.toStdString();
 }
 
+// The store as the scenarios run it: a key no request of its endpoint names is refused.
 class DemoContractStoreTest : public test::ApiTest {
 protected:
     void SetUp() override {
         ApiTest::SetUp();
-        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+        store = std::make_unique<demo::DemoStore>(
+            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR), .refuseUndeclaredKeys = true});
         ASSERT_TRUE(store->install().ok());
     }
     std::unique_ptr<demo::DemoStore> store;
@@ -156,11 +188,59 @@ TEST_F(DemoContractStoreTest, each_endpoint_refuses_a_drift_from_its_request_for
         const char* badBody;
         const char16_t* refusal;
     };
+    const char* const cartAdd = R"({"channel":0,"goodsId":11,"num":1,"weightValue":0.0,"weightUnit":3,"price":12.0,)"
+                                R"("specId":0,"uuid":"u1","attrStruct":[],"ingredientStruct":[{"id":5,"parentId":2,"name":"珍珠",)"
+                                R"("num":1,"price":2.0}],"type":0,"specName":null,"md5":"m1","uuidStrForMd5":"u1","randomSalt":"",)"
+                                R"("number":0,"printerId":0,"isTempGoods":false})";
     const char* const turnover = R"({"isBrand":false,"isMonth":false,"orderChannel":-1,"orderType":-1,"page":1,)"
                                  R"("pageSize":9999999,"time":["2026-12-01","2026-12-28"]})";
     const Case cases[] = {
         {"POST", u"api/store/v1/assistant/cart/cartAddSub", "", R"({"channel":0,"id":7,"num":-1})", "",
          R"({"channel":0,"id":"7","num":-1})", u"参数错误：id 应为整数"},
+        {"POST", u"api/store/v1/assistant/cart/cartAddSub", "", R"({"channel":0,"id":7,"num":-1})", "",
+         R"({"channel":0,"id":7,"num":-1.0})", u"参数错误：num 应为整数"},
+        {"POST", u"api/store/v1/assistant/cart/add", "", cartAdd, "",
+         R"({"channel":0,"goodsId":11,"num":1.0,"weightValue":0.0,"weightUnit":3,"price":12.0,"specId":0,"uuid":"u1",)"
+         R"("attrStruct":[],"ingredientStruct":[],"type":0,"specName":null,"md5":"m1","uuidStrForMd5":"u1","randomSalt":"",)"
+         R"("number":0,"printerId":0,"isTempGoods":false})",
+         u"参数错误：num 应为整数"},
+        {"POST", u"api/store/v1/assistant/cart/add", "", cartAdd, "",
+         R"({"channel":0,"goodsId":11,"num":1,"weightValue":0.0,"weightUnit":3,"price":12.0,"specId":0,"uuid":"u1",)"
+         R"("attrStruct":[],"ingredientStruct":[{"id":5,"name":"珍珠","num":1,"price":2.0,"selected":true}],"type":0,)"
+         R"("specName":null,"md5":"m1","uuidStrForMd5":"u1","randomSalt":"","number":0,"printerId":0,"isTempGoods":false})",
+         u"参数错误：未知参数 ingredientStruct[0].selected"},
+        {"POST", u"api/store/v1/assistant/cart/batch-add", "",
+         R"({"goodsList":[{"channel":0,"goodsId":11,"num":2,"weightValue":0.0,"weightUnit":3,"price":12.0,"specId":0,)"
+         R"("uuid":"u1","attrStruct":[],"ingredientStruct":[],"type":0,"specName":"大杯","md5":"m1","uuidStrForMd5":"u1",)"
+         R"("randomSalt":"","number":0,"notJoinDiscountPrice":0.0,"waitCall":0}]})",
+         "",
+         R"({"goodsList":[{"channel":0,"goodsId":11,"num":-1.0,"weightValue":0.0,"weightUnit":3,"price":12.0,"specId":0,)"
+         R"("uuid":"u1","attrStruct":[],"ingredientStruct":[],"type":0,"specName":"大杯","md5":"m1","uuidStrForMd5":"u1",)"
+         R"("randomSalt":"","number":0,"notJoinDiscountPrice":0.0,"waitCall":0}]})",
+         u"参数错误：goodsList[0].num 应为整数"},
+        {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsListNew",
+         "date=2027-03-01T00:00:00.000&date=2027-03-14T00:00:00.000&handoverTime=%5B%222027-03-01%2000:00:00%22,%20"
+         "%222027-03-14%2023:59:59%22%5D&page=1&pageSize=20&userId=0", "",
+         "handoverTime=%5B%222027-03-01%2000:00:00%22,%20%222027-03-14%2023:59:59%22%5D&page=1&pageSize=20&userId=0", "",
+         u"参数错误：缺少 date"},
+        {"POST", u"api/user/v1/send-message", "", R"({"mobile":"13800000000","scene":1,"captchaId":"c1","captchaCode":"ab12"})",
+         "", R"({"mobile":"13800000000","scene":"1","captchaId":"c1","captchaCode":"ab12"})", u"参数错误：scene 应为整数"},
+        {"GET", u"api/store/v1/assistant/onAccount/check-order-pay", "orderId=9&isQuery=true", "",
+         "orderId=9&isQuery=true&memberId=0", "", u"参数错误：未知参数 memberId"},
+        {"POST", u"api/goods/v1/store/goods/set-status", "",
+         R"({"channels":[0,1],"ids":[5],"status":0,"storeId":1,"force":false})", "",
+         R"({"channels":[0,1],"ids":[5],"status":0,"storeId":1,"force":0})", u"参数错误：force 应为布尔值"},
+        {"POST", u"api/goods/v1/store/ingredient/set-stock", "",
+         R"({"storeId":1,"channels":[0],"ingredientId":5,"stockType":1,"stock":8,"defaultStock":10,"isFullOfNextDay":1})", "",
+         R"({"storeId":1,"channels":[0],"ingredientId":5,"stockType":1,"stock":8,"defaultStock":10,"isFullOfNextDay":true})",
+         u"参数错误：isFullOfNextDay 应为整数"},
+        {"POST", u"api/goods/v1/store/goods/set-price", "",
+         R"({"data":{"channel":0,"goodsId":5,"openStorePrice":1,"storeId":1,"channels":[0],"storeSpec":[{"name":"","openStorePrice":1,)"
+         R"("price":12.0,"priceGroup":-1.0,"sellOff":0,"specId":0,"storePrice":10.0}]}})",
+         "",
+         R"({"data":{"channel":0,"goodsId":5,"openStorePrice":1,"storeId":1,"channels":[0],"storeSpec":[{"name":"","openStorePrice":1,)"
+         R"("price":12.0,"priceGroup":-1.0,"sellOff":0,"specId":0,"storePrice":"10"}]}})",
+         u"参数错误：data.storeSpec[0].storePrice 应为数字"},
         {"POST", u"api/store/v1/assistant/member/assistantMemberAdd", "",
          R"({"birthday":"","mobile":"13800000000","name":"王","code":0,"sex":1,"levelId":2})", "",
          R"({"birthday":"","mobile":"13800000000","name":"王","code":"0123","sex":1,"levelId":2})",
@@ -208,7 +288,9 @@ TEST_F(DemoContractStoreTest, each_endpoint_refuses_a_drift_from_its_request_for
         SCOPED_TRACE(path.toStdString());
         fixture::RecordedRequest good = contractRequest(c.method, c.goodQuery, c.goodBody);
         good.path = u'/' + path;
-        EXPECT_FALSE(demo::refusalOf(good).has_value()) << "the request as the terminal sends it is taken";
+        const auto taken = demo::refusalOf(good, demo::UndeclaredKeys::refused);
+        EXPECT_FALSE(taken.has_value()) << "the request as the terminal sends it is taken: "
+                                        << (taken ? taken->body[u"msg"].toString().toStdString() : "");
         fixture::RecordedRequest bad = contractRequest(c.method, c.badQuery, c.badBody);
         bad.path = u'/' + path;
         const auto reply = store->respond(bad);
@@ -225,6 +307,48 @@ TEST_F(DemoContractStoreTest, a_malformed_request_gets_the_refusal_envelope_befo
     EXPECT_EQ(refused->code, demo::kMalformedRequestCode);
     EXPECT_EQ(refused->msg, u"参数错误：id 应为整数"_s);
     EXPECT_EQ(backend.requests().size(), before + 1);  // the request was read, and answered once
+}
+
+// The scenarios fail on what the store refused over the network: it keeps each
+// refusal with its endpoint; an answer asked of the store directly (a fault
+// that drops a key on purpose) is not kept.
+TEST_F(DemoContractStoreTest, each_refusal_over_the_network_is_kept_with_its_endpoint) {
+    EXPECT_TRUE(store->contractRefusals().isEmpty());
+    auto taken = await(CheckstandApi().cartGoodsRemove({{u"channel"_s, Json(0)}, {u"id"_s, Json(7)}}));
+    ASSERT_TRUE(taken.ok()) << taken.error().message.toStdString();
+    EXPECT_NE(taken->code, demo::kMalformedRequestCode);
+    auto refused = await(CheckstandApi().cartGoodsRemove({{u"channel"_s, Json(0)}, {u"id"_s, Json(7)}, {u"memberId"_s, Json(3)}}));
+    ASSERT_TRUE(refused.ok()) << refused.error().message.toStdString();
+    EXPECT_EQ(refused->code, demo::kMalformedRequestCode);
+    EXPECT_EQ(refused->msg, u"参数错误：未知参数 memberId"_s);
+    fixture::RecordedRequest direct = contractRequest("POST", "", R"({"channel":0,"id":"7"})");
+    direct.path = u"/api/store/v1/assistant/cart/remove"_s;
+    ASSERT_TRUE(store->respond(direct).has_value());
+    EXPECT_EQ(store->contractRefusals(),
+              QStringList{u"POST api/store/v1/assistant/cart/remove: 参数错误：未知参数 memberId"_s});
+}
+
+// A multipart form carries no JSON keys: the upload is not read as a JSON body.
+TEST_F(DemoContractStoreTest, a_multipart_form_is_not_read_as_json_keys) {
+    fixture::RecordedRequest upload = contractRequest("POST", "", "--b\r\nContent-Disposition: form-data; name=\"file\"\r\n\r\nx\r\n--b--\r\n");
+    upload.path = u"/api/common/v1/attach/global-upload"_s;
+    upload.headers.append({QByteArray("Content-Type"), QByteArray("multipart/form-data; boundary=b")});
+    EXPECT_FALSE(demo::refusalOf(upload, demo::UndeclaredKeys::refused).has_value());
+    upload.headers.clear();
+    EXPECT_TRUE(demo::refusalOf(upload, demo::UndeclaredKeys::refused).has_value());
+}
+
+// The demo run (scripts/run) ignores a key it does not read, as the back-end does.
+TEST(DemoContractDemoRun, the_demo_run_ignores_a_key_it_does_not_read) {
+    fixture::FixtureBackend backend;
+    demo::DemoStore store(backend, {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+    ASSERT_TRUE(store.install().ok());
+    fixture::RecordedRequest request = contractRequest("GET", "orderId=9&isQuery=true&memberId=0", "");
+    request.path = u"/api/store/v1/assistant/onAccount/check-order-pay"_s;
+    EXPECT_FALSE(demo::refusalOf(request).has_value());
+    const auto reply = store.respond(request);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_NE(reply->body[u"code"].toInt(), demo::kMalformedRequestCode);
 }
 
 }  // namespace

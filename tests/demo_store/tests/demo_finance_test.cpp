@@ -77,6 +77,7 @@ protected:
         // 2 paid 27 in cash (50 handed over, 23 back: a discount of 3), and a
         // lemon tea of 20 paid by WeChat and refunded whole.
         store->area(u"orders").set(u"list"_s, Json::array());
+        store->area(u"depositBills").set(u"bills"_s, Json::array());
         store->addOrder(sale(kToday + u" 10:00:00"_s, Json::array({line(11, "招牌奶茶", 2, 28)}), 28, 2,
                              {{u"cashPrice"_s, Json(50.0)}, {u"giveChangePrice"_s, Json(23.0)}}));
         Json refunded = sale(kToday + u" 11:00:00"_s, Json::array({line(12, "柠檬茶", 1, 20)}), 20, 0,
@@ -135,7 +136,7 @@ protected:
                    n(overall[u"goodsTurnover"]), n(overall[u"goodsIncome"]), n(overall[u"goodsCount"]),
                    n(mix[u"turnover"][u"sellPrice"]), n(mix[u"turnover"][u"turnover"]), n(mix[u"payTurnoverTotal"][u"turnover"]),
                    n(summary[u"turnoverTotal"]), n(summary[u"turnoverIncome"]), n(summary[u"turnoverDiscount"]),
-                   n(turnover[u"salesItemCompose"][u"goodsIncome"]), n(collection[u"payListTotal"][u"allPrice"]),
+                   n(turnover[u"salesItemCompose"][u"goodsIncome"]), n(collection[u"payListTotal"][u"orderPrice"]),
                    n(closeGoods[u"goodsSummary"][u"goodsSalesPrice"]),
                    n(goods[u"salePrice"]), n(goods[u"revenuePrice"]), n(goods[u"saleNum"]),
                    n(overview[u"sellPrice"]), n(overview[u"payPrice"]), n(bill[u"payListTotal"][u"orderPrice"])};
@@ -196,12 +197,12 @@ TEST_F(DemoFinanceTest, the_hourly_option_refund_and_table_reports_of_today_sum_
 
     const Json hourly = post(u"api/store/v1/assistant/data/goodsTimeTurnover"_s,
                              Json::object({{"date", range}, {"orderChannel", -1}, {"orderType", -1}}));
-    // The cash sale at 10 (30 less 3), the refunded one at 11, the table at 14.
+    // The cash sale at 10 (30 less 3), the refunded one at 11 (no valid order), the table at 14.
     const struct {
         int hour;
         qint64 orders, units;
         double sales, revenue;
-    } hours[] = {{9, 0, 0, 0, 0}, {10, 1, 2, 30, 27}, {11, 1, 0, 20, 0}, {14, 1, 1, 30, 30}, {21, 0, 0, 0, 0}, {1, 0, 0, 0, 0}};
+    } hours[] = {{9, 0, 0, 0, 0}, {10, 1, 2, 30, 27}, {11, 0, 0, 20, 0}, {14, 1, 1, 30, 30}, {21, 0, 0, 0, 0}, {1, 0, 0, 0, 0}};
     ASSERT_EQ(hourly[u"list"].toArray().size(), 24u);
     for (const auto& h : hours) {
         SCOPED_TRACE(h.hour);
@@ -213,7 +214,8 @@ TEST_F(DemoFinanceTest, the_hourly_option_refund_and_table_reports_of_today_sum_
     }
     EXPECT_DOUBLE_EQ(hourly[u"salesAmount"].toReal(), overall[u"turnover"].toReal());
     EXPECT_DOUBLE_EQ(hourly[u"salesIncome"].toReal(), overall[u"income"].toReal());
-    EXPECT_EQ(hourly[u"orderNum"].toInt(), 3);
+    EXPECT_EQ(hourly[u"orderNum"].toInt(), 2);
+    EXPECT_EQ(hourly[u"orderNum"].toInt(), overall[u"validOrderCount"].toInt());
 
     auto goodsBody = [&](qint64 method) {
         return Json::object({{"startTime", kToday}, {"endTime", kToday}, {"orderChannel", Json::array()},
@@ -594,6 +596,72 @@ TEST_F(DemoCollectionsTest, the_reconciliation_counts_top_ups_card_sales_and_dep
     }
 }
 
+// The daily close counts the day's collections as the reconciliation and
+// the open shift do: beside the sales' the top-ups, card sales, pay codes
+// and table and booking deposits (less what went back of them) are its
+// other collected, in its total and in its cash, and in its collections by
+// pay type; the shift's other business is the same but for the pay codes,
+// which no cashier took.
+TEST_F(DemoCollectionsTest, the_daily_close_collects_the_top_ups_card_sales_and_deposits_the_shift_and_the_reconciliation_count) {
+    memberSale("deposit", 4, 100, kToday + u" 12:00:00"_s);  // a top-up in cash
+    memberSale("card", 2, 99, kToday + u" 12:30:00"_s);      // a card by WeChat
+    memberSale("deposit", 4, 60, u"2026-12-17 12:00:00"_s);  // yesterday's: not today's
+    store->area(u"deskDeposits").set(
+        u"orders"_s, Json::object({{"7", Json::object({{"paid", true}, {"payType", 4}, {"price", 50.0}, {"payTime", QString(kToday + u" 13:00:00"_s)},
+                                                        {"refunded", false}, {"surplusPrice", 0.0}})}}));
+    store->area(u"reservations")
+        .set(u"bookings"_s, Json::array({Json::object({{"depositPaid", true}, {"payType", 2}, {"deposit", 30.0},
+                                                       {"payTime", QString(kToday + u" 09:00:00"_s)}, {"isRefund", true},
+                                                       {"refundTime", QString(kToday + u" 14:00:00"_s)}, {"refundPrice", 10.0}})}));
+    // A deposit bill of 80 in cash, 30 of it refunded on the deposit bills page.
+    store->area(u"depositBills").set(
+        u"bills"_s, Json::array({Json::object({{"id", 1}, {"depositType", 1}, {"payType", 4}, {"payPrice", 80.0},
+                                               {"payTime", QString(kToday + u" 11:00:00"_s)}, {"state", 4}, {"refundPrice", 30.0},
+                                               {"refundTime", QString(kToday + u" 14:30:00"_s)}, {"consumeTime", ""}})}));
+    // The ledger: the sales collected 27 in cash (the WeChat sale refunded whole);
+    // besides them 100 + 50 + 50 in cash, 99 + 20 + 36 (the seed's pay code) by WeChat.
+    const double sales = 27, other = 355, cash = 227, otherByCashiers = 319;
+    const Json close = Json::object({{"date", kToday}, {"orderChannel", -1}});
+    const Json summary = post(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s, close);
+    EXPECT_DOUBLE_EQ(summary[u"turnoverCollectionPrice"].toReal(), sales);
+    EXPECT_DOUBLE_EQ(summary[u"turnoverOtherCollectionPrice"].toReal(), other);
+    EXPECT_DOUBLE_EQ(summary[u"totalCollectionPrice"].toReal(), sales + other);
+    EXPECT_DOUBLE_EQ(summary[u"cashRealPrice"].toReal(), cash);
+    EXPECT_DOUBLE_EQ(Decimal::subt(summary[u"cashPrice"].toReal(), summary[u"cashRefundPrice"].toReal(), 2), cash);
+    const Json collection = post(u"api/store/v1/assistant/data/dailySettlementDataCollection"_s, close);
+    EXPECT_DOUBLE_EQ(collection[u"payListTotal"][u"allPrice"].toReal(), sales + other);
+    const Json* cashRow = row(collection[u"payList"], u"现金"_s);
+    ASSERT_TRUE(cashRow);
+    EXPECT_DOUBLE_EQ((*cashRow)[u"allPrice"].toReal(), cash);
+    EXPECT_DOUBLE_EQ((*cashRow)[u"balancePrice"].toReal(), 100);
+    EXPECT_DOUBLE_EQ((*cashRow)[u"reserveDeskPrice"].toReal(), 100);
+    // The reconciliation of the day says the same.
+    const Json reconciled = bill(Json::array({kToday, kToday}), true);
+    EXPECT_DOUBLE_EQ(reconciled[u"payListTotal"][u"allPrice"].toReal(), sales + other);
+    // One channel's close has only its sales.
+    const Json oneChannel = post(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s,
+                                 Json::object({{"date", kToday}, {"orderChannel", 1}}));
+    EXPECT_DOUBLE_EQ(oneChannel[u"turnoverOtherCollectionPrice"].toReal(), 0);
+    // The open shift (since the day began) counts the same other business,
+    // less the pay code; its cash is the cashiers' and the mini-program's sale's.
+    fixture::RecordedRequest get;
+    get.method = "GET";
+    get.path = u"api/store/v1/assistant/handover/padCashStoreHandoverPreview"_s;
+    const auto preview = store->respond(get);
+    ASSERT_TRUE(preview);
+    get.path = u"api/store/v1/assistant/handover/padCashStoreHandoverPreviewDetail"_s;
+    get.query = u"handoverRecordsId=%1"_s.arg(preview->body[u"data"][u"handoverRecordsId"].toInt());
+    const auto detail = store->respond(get);
+    ASSERT_TRUE(detail);
+    const Json& shift = detail->body[u"data"];
+    EXPECT_DOUBLE_EQ(shift[u"outOrderTotal"][u"realPayPrice"].toReal(), otherByCashiers);
+    double appCash = 0;
+    for (const Json& r : shift[u"nonCashierPayList"].toArray())
+        if (r[u"payType"].toInt() == 4) appCash = r[u"allPrice"].toReal();
+    EXPECT_DOUBLE_EQ(appCash, sales);
+    EXPECT_DOUBLE_EQ(shift[u"cashPrice"].toReal(), cash - sales);
+}
+
 // Every comparison a report shows is its figure against the same report of
 // the period before and, for a single day, of the same day a week before:
 // (now − before) / before in percent, 0 when the earlier period had none.
@@ -618,8 +686,9 @@ TEST_F(DemoCollectionsTest, comparison_rates_are_the_change_against_the_earlier_
         {"top-ups", pay[u"balancePriceCompare"], 100, 0},
         {"card sales, none before", pay[u"cardPriceCompare"], 0, 0},
         // Everything collected, the seed's pay-code order of 36 today among
-        // it: 163 against 64 (1.546875, kept as 1.5468) and 54.
-        {"total collected", pay[u"allPriceCompare"], 154.68, 201.85},
+        // it and the seed's booking deposit of 50 given back today off it:
+        // 113 against 64 (0.765625, kept as 0.7656) and 54 (1.0926).
+        {"total collected", pay[u"allPriceCompare"], 76.56, 109.26},
         // Business data: revenue 27 against 14 and 54; two paid orders against one and one.
         {"revenue", data[u"turnoverCompare"], 92.86, -50},
         {"paid orders", data[u"payCountCompare"], 100, 100},

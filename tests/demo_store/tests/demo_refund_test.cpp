@@ -420,6 +420,10 @@ TEST_F(DemoRefundShiftTest, an_order_paid_online_or_to_a_platform_is_no_cashier_
         if ((*o)[u"orderChannel"].toInt() == 1) miniProgram = Decimal::add(miniProgram, wechat, 2);
         else cashierWechat = Decimal::add(cashierWechat, wechat, 2);
     }
+    // The deposit bills collected at the counter in the shift are the cashiers' too.
+    for (const Json& b : store->area(u"depositBills")[u"bills"].toArray())
+        if (b[u"payType"].toInt() == 2 && b[u"payTime"].toString() >= d.startTime && b[u"payTime"].toString() <= d.endTime)
+            cashierWechat = Decimal::add(cashierWechat, b[u"payPrice"].toReal(), 2);
     ASSERT_GT(miniProgram, 0) << "the seed has a paid mini-program order";
     ASSERT_GT(platform, 0) << "the seed has a paid delivery platform's order";
     expectRowsAddUp(d);

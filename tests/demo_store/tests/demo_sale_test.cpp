@@ -4,6 +4,7 @@
 #include "api_test_support.h"
 #include "demo_store/demo_finance_day.h"
 #include "demo_store/demo_store.h"
+#include "pages/account/api/handover_api.h"
 #include "pages/checkstand/api/checkstand_api.h"
 #include "pages/desk/api/desk_console_api.h"
 #include "pages/order/api/order_api.h"
@@ -35,6 +36,18 @@ Json::Object addRequest(qint64 goodsId, qint64 specId, qint64 num, const QString
             {u"printerId"_s, 0},       {u"isTempGoods"_s, false}};
 }
 
+// A part of a set meal as its record writes it into the add request.
+Json setMealPart(qint64 goodsId, qint64 specId, qint64 num, std::optional<double> priceMarkup = std::nullopt) {
+    return Json::object({{u"attrStruct"_s, Json::array()}, {u"channel"_s, 0}, {u"fixedGoodsCart"_s, nullptr},
+                         {u"goodsId"_s, goodsId}, {u"ingredientStruct"_s, Json::array()}, {u"num"_s, num},
+                         {u"optionalGoodsCart"_s, nullptr}, {u"optionalId"_s, nullptr}, {u"price"_s, 0.0},
+                         {u"specId"_s, specId}, {u"type"_s, nullptr}, {u"uuid"_s, u"%1:%2"_s.arg(goodsId).arg(specId)},
+                         {u"goodsKey"_s, u""_s}, {u"name"_s, u""_s}, {u"originPrice"_s, 0.0}, {u"goodsName"_s, nullptr},
+                         {u"setmealName"_s, nullptr}, {u"isSoldOut"_s, nullptr},
+                         {u"priceMarkup"_s, priceMarkup ? Json(*priceMarkup) : Json()}, {u"combineId"_s, nullptr},
+                         {u"customed"_s, nullptr}, {u"additionalPackingCharges"_s, nullptr}});
+}
+
 class DemoSaleTest : public test::ApiTest {
 protected:
     void SetUp() override {
@@ -47,6 +60,7 @@ protected:
             on, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
                                        .stateFile = stateFile,
                                        .payChecksUntilPaid = 2,
+                                       .refuseUndeclaredKeys = true,
                                        .now = [] { return kNow; }});
         ASSERT_TRUE(store->install().ok());
     }
@@ -132,9 +146,8 @@ TEST_F(DemoSaleTest, a_confirm_prices_plain_spec_weighed_and_set_meal_lines_with
     nuts[3].second = 0.35;
     add(nuts);
     Json::Object meal = addRequest(18, 180, 1, u"md5-meal"_s, 1);  // 32.00 with its parts
-    meal.emplace_back(u"fixedGoodsCart"_s, Json::array({Json::object({{u"goodsId"_s, 13}, {u"specId"_s, 130}, {u"num"_s, 1}})}));
-    meal.emplace_back(u"optionalGoodsCart"_s,
-                      Json::array({Json::object({{u"goodsId"_s, 1}, {u"specId"_s, 10}, {u"num"_s, 1}, {u"priceMarkup"_s, 0.0}})}));
+    meal.emplace_back(u"fixedGoodsCart"_s, Json::array({setMealPart(13, 130, 1)}));
+    meal.emplace_back(u"optionalGoodsCart"_s, Json::array({setMealPart(1, 10, 1, 0.0)}));
     add(meal);
 
     auto cart = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
@@ -841,6 +854,56 @@ TEST_F(DemoSaleTest, a_seated_booking_s_deposit_is_on_its_table_s_bill) {
     EXPECT_DOUBLE_EQ(answer.data->price.payPrice, 0.0);
 }
 
+// The seated booking's deposit beyond its table's bill goes back to the
+// guest in cash at the checkout: the open shift counts it out of the
+// booking deposits and out of the cash, as it counts a table's change, and
+// the booking keeps what paid the bill and what went back.
+TEST_F(DemoSaleTest, a_seated_booking_s_deposit_change_goes_out_of_the_shift_s_cash_and_deposits) {
+    const auto shift = [this] {
+        auto p = await(HandoverApi().padCashStoreHandoverPreview());
+        EXPECT_TRUE(p && p->data);
+        auto d = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(p && p->data ? p->data->handoverRecordsId : 0));
+        EXPECT_TRUE(d && d->data);
+        return d && d->data ? *d->data : PadCashStoreHandoverPreviewDetailResp{};
+    };
+    struct Figures {
+        double cashAll, cashRefund, depositOut, income;
+    };
+    const auto figuresOf = [](const PadCashStoreHandoverPreviewDetailResp& d) {
+        Figures f{0, 0, 0, d.totalIncomePrice};
+        for (const auto& row : d.payList)
+            if (row.payType == 4) f.cashAll = row.allPrice, f.cashRefund = row.refundPrice.value_or(0);
+        for (const auto& row : d.outOrderList)
+            if (row.transactionType == 4) f.depositOut = row.refundPrice;
+        return f;
+    };
+    const Figures before = figuresOf(shift());
+    ASSERT_EQ(await(DeskConsoleApi().deskOpen(201, 6, 0, QString(), 1))->code, 0);  // booking 1: 100.00 in cash
+    sendTwoTeasTo(201);                                                               // 29.00
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    req.deskId = 201;
+    req.afterPay = true;
+    req.orderType = 2;
+    ASSERT_EQ(confirm(req).code, 0);
+    const auto submitted = submit(OrderSubmitRequest::fromConfirmRequest(req));
+    ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
+    EXPECT_TRUE(submitted.data->payFinish);
+    const Figures after = figuresOf(shift());
+    EXPECT_DOUBLE_EQ(after.depositOut - before.depositOut, 71.0);
+    EXPECT_DOUBLE_EQ(after.cashRefund - before.cashRefund, 71.0);
+    EXPECT_DOUBLE_EQ(after.cashAll - before.cashAll, -71.0);
+    // The 29.00 the deposit paid is revenue, but no collection of the shift: the income loses the change.
+    EXPECT_DOUBLE_EQ(Decimal::subt(after.income, before.income, 2), -71.0);
+    const Json& bookings = store->area(u"reservations")[u"bookings"];
+    const auto booking = std::find_if(bookings.toArray().begin(), bookings.toArray().end(),
+                                      [](const Json& b) { return b[u"id"].toInt() == 1; });
+    ASSERT_NE(booking, bookings.toArray().end());
+    EXPECT_DOUBLE_EQ((*booking)[u"depositDeductPrice"].toReal(), 29.0);
+    EXPECT_DOUBLE_EQ((*booking)[u"refundPrice"].toReal(), 71.0);
+    EXPECT_DOUBLE_EQ((*booking)[u"surplusDeposit"].toReal(), 0.0);
+    EXPECT_TRUE((*booking)[u"isRefund"].toBool());
+}
+
 // The platforms' vouchers applied to the order take off their face value
 // (the Meituan ¥20 voucher, the Douyin ¥10 one), each kind as many units as
 // the request names, at most what is left to pay; one the store does not
@@ -1237,8 +1300,9 @@ TEST_F(DemoSaleTest, a_refund_of_a_group_buy_sale_offers_only_what_was_paid_to_t
 TEST_F(DemoSaleTest, the_menu_sells_the_store_price_the_sold_off_spec_and_the_goods_off_sale_of_the_control) {
     QSignalSpy changed(store.get(), &demo::DemoStore::goodsChanged);
     // Mango pomelo sago at 17.50 on pickup; the medium americano sold off today; jasmine milk green off sale.
-    EXPECT_EQ(backOffice(*store, u"api/goods/v1/store/goods/set-price"_s, Json::parse(R"({"data": {"goodsId": 6,
-                  "openStorePrice": 1, "storeSpec": [{"specId": 60, "storePrice": 17.5}], "channels": [0]}})").value())[u"code"].toInt(), 0);
+    EXPECT_EQ(backOffice(*store, u"api/goods/v1/store/goods/set-price"_s, Json::parse(R"({"data": {"channel": 0, "goodsId": 6,
+                  "openStorePrice": 1, "storeId": 2001, "storeSpec": [{"name": "", "openStorePrice": 1, "price": 18.0, "priceGroup": -1.0,
+                  "sellOff": 0, "specId": 60, "storePrice": 17.5}], "channels": [0]}})").value())[u"code"].toInt(), 0);
     EXPECT_EQ(backOffice(*store, u"api/goods/v1/store/goods/setSellOffNew"_s, Json::parse(R"({"storeId": 2001, "batchGoodsIds": ["8:81"],
                   "sellOff": 1, "channels": [0]})").value())[u"code"].toInt(), 0);
     EXPECT_EQ(backOffice(*store, u"api/goods/v1/store/goods/set-status"_s, Json::parse(R"({"storeId": 2001, "ids": [2], "status": 0,

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 
 using namespace kelo;
 using namespace kelo::loopback;
@@ -134,7 +136,7 @@ TEST(LoopbackPrinter, each_connection_is_one_file_and_the_engine_counts_it_print
     QStringList texts;
     QObject::connect(&printer, &LoopbackPrinter::jobWritten, [&](const QString&, const QString& text) { texts << text; });
 
-    KeloPrinterNetPrint net({.port = printer.port(), .connectTimeout = 3s, .stallTimeout = 10s, .lingerTimeout = 30s});
+    KeloPrinterNetPrint net({.port = printer.port(), .connectTimeout = 3s});
     net.init();
     QList<PrintResponse> answers;
     QObject receiver;
@@ -142,7 +144,7 @@ TEST(LoopbackPrinter, each_connection_is_one_file_and_the_engine_counts_it_print
     for (const QByteArray& job :
          {receiptBytes(1, {textItem(u"第一单"_s)}), receiptBytes(1, {textItem(u"第二单"_s)}), esc_printer::openCashDrawer()})
         net.netPrint(u"127.0.0.1"_s, job, 1).then(&receiver, [&](const PrintResponse& r) { answers << r; });
-    // Printed without the engine's linger: the printer closes at the job's end.
+    // Printed: the printer closes at the job's end, which the engine waits for.
     ASSERT_TRUE(waitFor([&] { return answers.size() == 3; }, 20s));
     for (const PrintResponse& r : answers) EXPECT_EQ(r.code, u"PRINT_SUCCESS");
     ASSERT_TRUE(waitFor([&] { return texts.size() == 3; }));
@@ -191,6 +193,72 @@ TEST(LoopbackPrinter, a_fifo_takes_one_job_for_each_writer_as_the_usb_bridge_wri
     EXPECT_FALSE(other.watchDevice(plain).ok());
 }
 
+// Paused mid-job (paper, cover) for the time the test sets: the connection
+// is held, the engine waits for it, and the job is taken whole and printed
+// once when the printer goes on.
+TEST(LoopbackPrinter, a_job_paused_mid_way_is_held_then_taken_whole_and_printed_once) {
+    QTemporaryDir dir;
+    LoopbackPrinter printer(dir.path());
+    ASSERT_TRUE(printer.listen(0).ok());
+    printer.stallJobs({.afterBytes = 8, .pause = 800ms});
+    QStringList texts;
+    QObject::connect(&printer, &LoopbackPrinter::jobWritten, [&](const QString&, const QString& text) { texts << text; });
+    KeloPrinterNetPrint net({.port = printer.port(), .connectTimeout = 3s});
+    net.init();
+    QObject receiver;
+    std::optional<PrintResponse> answer;
+    bool pausedAtAnswer = true;
+    net.netPrint(u"127.0.0.1"_s, receiptBytes(1, {textItem(u"暂停的小票"_s), textItem(u"第二行"_s)}), 1)
+        .then(&receiver, [&](const PrintResponse& r) {
+            pausedAtAnswer = printer.jobsPaused() > 0;
+            answer = r;
+        });
+    ASSERT_TRUE(waitFor([&] { return printer.jobsPaused() == 1; }));
+    EXPECT_TRUE(texts.isEmpty());
+    ASSERT_TRUE(waitFor([&] { return answer.has_value(); }, 20s));
+    EXPECT_FALSE(pausedAtAnswer);
+    EXPECT_EQ(answer->code, u"PRINT_SUCCESS");
+    ASSERT_TRUE(waitFor([&] { return texts.size() == 1; }));
+    EXPECT_EQ(texts, (QStringList{u"暂停的小票\n第二行"_s}));
+    EXPECT_EQ(printer.files().size(), 1);
+}
+
+// A device out of paper: its buffer is full, so a writer waits; resumed, it
+// takes the waiting job, and only the job's bytes make the label.
+TEST(LoopbackPrinter, a_stalled_device_holds_its_writer_until_resumed_and_prints_the_job_alone) {
+    QTemporaryDir dir;
+    LoopbackPrinter printer(dir.filePath(u"labels"_s));
+    const QString fifo = dir.filePath(u"lp0"_s);
+    ASSERT_TRUE(printer.watchDevice(fifo).ok());
+    QStringList texts;
+    QObject::connect(&printer, &LoopbackPrinter::jobWritten, [&](const QString&, const QString& text) { texts << text; });
+    ASSERT_TRUE(printer.stallDevice().ok());
+    EXPECT_TRUE(printer.deviceStalled());
+    PrintInfoItemFromMqtt label = textItem(u"缺纸的标签"_s);
+    label.x = 10;
+    label.y = 10;
+    const QByteArray bytes = tsc_printer::printDataGet(0, 1, 10, {label}, {}).value();
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    // Not a byte more fits: a writer waits for the device.
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), -1);
+    EXPECT_EQ(errno, EAGAIN);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::atomic<bool> written = false;
+    std::thread writer([&] {
+        written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+        ::close(fd);
+    });
+    spin(100ms);
+    EXPECT_TRUE(texts.isEmpty());
+    printer.resumeDevice();
+    ASSERT_TRUE(waitFor([&] { return texts.size() == 1; }, 10s));
+    writer.join();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(texts, (QStringList{u"缺纸的标签"_s}));
+    EXPECT_FALSE(printer.deviceStalled());
+}
+
 TEST(LoopbackPrinter, listens_on_loopback_only) {
     QTemporaryDir dir;
     LoopbackPrinter printer(dir.path());
@@ -205,7 +273,7 @@ TEST(LoopbackPrinter, an_unplugged_printer_refuses_jobs_until_plugged_in_again) 
     LoopbackPrinter printer(dir.path());
     ASSERT_TRUE(printer.listen(0).ok());
     const quint16 port = printer.port();
-    KeloPrinterNetPrint net({.port = port, .connectTimeout = 3s, .stallTimeout = 10s, .lingerTimeout = 30s});
+    KeloPrinterNetPrint net({.port = port, .connectTimeout = 3s});
     net.init();
     QObject receiver;
     const auto send = [&](const QString& text) {

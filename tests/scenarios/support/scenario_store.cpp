@@ -1,10 +1,12 @@
 #include "scenario_store.h"
 
+#include "fake_sysfs.h"
+
 #include <QRandomGenerator>
 
 namespace kelo::scenario {
 
-ScenarioStore::ScenarioStore() = default;
+ScenarioStore::ScenarioStore(ScenarioStoreOptions options) : options_(options) {}
 ScenarioStore::~ScenarioStore() = default;
 
 namespace {
@@ -38,18 +40,35 @@ bool ScenarioStore::start() {
     }
     QObject::connect(printer_.get(), &loopback::LoopbackPrinter::jobWritten,
                      [this](const QString&, const QString& text) { printed_ << text; });
+    if (options_.usbLabelPrinter) {
+        // A label printer on lp0 of a device tree of the test's own, which
+        // the bridge reads instead of the machine's (and never writes to a
+        // printer of the machine).
+        usbTree_ = std::make_unique<usbpipe_test::FakeSysfs>();
+        usbTree_->printer("1-1", 0, 0x0483, 0x5743, "MFG:Kelo;MDL:LB40;CMD:TSPL;");
+        usbTree_->activate();
+        usbDevice_ = QString::fromStdString(usbTree_->lpPath(0));
+        usbPrinter_ = std::make_unique<loopback::LoopbackPrinter>(receipts_.filePath(QStringLiteral("usb")));
+        if (auto watching = usbPrinter_->watchDevice(usbDevice_); !watching) {
+            error_ = watching.error().message;
+            return false;
+        }
+        QObject::connect(usbPrinter_.get(), &loopback::LoopbackPrinter::jobWritten,
+                         [this](const QString&, const QString& text) { usbPrinted_ << text; });
+    }
     demo_ = std::make_unique<demo::DemoStore>(
         backend_, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
                                          .brokerPort = broker_.port(),
                                          .brokerUser = QLatin1String(test::MosquittoBroker::user),
                                          .brokerPassword = QLatin1String(test::MosquittoBroker::password),
-                                         .printerAddress = printerAddress});
+                                         .printerAddress = printerAddress,
+                                         .refuseUndeclaredKeys = true});
     if (auto installed = demo_->install(); !installed) {
         error_ = installed.error().message;
         return false;
     }
     // The seed's brand and store, which the terminal signs in to.
-    push_ = std::make_unique<demo::DemoPush>(*demo_, demo::DemoPushOptions{});
+    push_ = std::make_unique<demo::DemoPush>(*demo_, demo::DemoPushOptions{.usbDevice = usbDevice_});
     push_->start();
     if (auto listening = backend_.listen(); !listening) {
         error_ = listening.error().message;

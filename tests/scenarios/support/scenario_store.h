@@ -18,11 +18,23 @@
 
 #include <memory>
 
+namespace usbpipe_test {
+class FakeSysfs;
+}
+
 namespace kelo::scenario {
+
+struct ScenarioStoreOptions {
+    // The store's USB label printer ("饮品标签机") on this machine: the USB
+    // bridge's test device, a FIFO that a loopback printer reads, which the
+    // labels of the store's USB printers are sent to. The bridge lists it
+    // as the one USB printer present (a sysfs of its own for the process).
+    bool usbLabelPrinter = false;
+};
 
 class ScenarioStore {
 public:
-    ScenarioStore();
+    explicit ScenarioStore(ScenarioStoreOptions options = {});
     ~ScenarioStore();
 
     // Starts the broker and the back-end; false with the reason in `error()`.
@@ -32,11 +44,17 @@ public:
     QString apiBase() const { return backend_.baseUrl(); }
     fixture::FixtureBackend& backend() { return backend_; }
     demo::DemoStore& demo() { return *demo_; }
+    const demo::DemoStore* demoStore() const { return demo_.get(); }
     test::MosquittoBroker& broker() { return broker_; }
 
     // The texts of the jobs the receipt printer printed, oldest first.
     QStringList printed() const { return printed_; }
     loopback::LoopbackPrinter& printer() { return *printer_; }
+    // The USB label printer (with `usbLabelPrinter`): its device node, the
+    // texts of what it printed, and the printer itself.
+    QString usbDevice() const { return usbDevice_; }
+    QStringList usbPrinted() const { return usbPrinted_; }
+    loopback::LoopbackPrinter* usbPrinter() { return usbPrinter_.get(); }
 
     // The recorded requests to `path` (leading slashes ignored).
     QList<fixture::RecordedRequest> sent(QStringView path) const { return backend_.requestsTo(path); }
@@ -49,6 +67,11 @@ private:
     QTemporaryDir receipts_;
     std::unique_ptr<loopback::LoopbackPrinter> printer_;
     QStringList printed_;
+    ScenarioStoreOptions options_;
+    std::unique_ptr<usbpipe_test::FakeSysfs> usbTree_;
+    std::unique_ptr<loopback::LoopbackPrinter> usbPrinter_;
+    QString usbDevice_;
+    QStringList usbPrinted_;
     QString error_;
 };
 

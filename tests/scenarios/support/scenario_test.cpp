@@ -87,6 +87,13 @@ QString scenarioNameOf(const ::testing::TestInfo* test) {
     return QStringLiteral("scenario_") + QFileInfo(QString::fromUtf8(test->file())).completeBaseName();
 }
 
+void expectNoContractRefusals(const ScenarioStore& store) {
+    const demo::DemoStore* demo = store.demoStore();
+    if (!demo) return;
+    for (const QString& refusal : demo->contractRefusals())
+        ADD_FAILURE() << "the store refused a request it cannot read: " << refusal.toStdString();
+}
+
 bool registerStep(const char* name, Step step) {
     steps().insert(QString::fromLatin1(name), std::move(step));
     return true;
@@ -147,7 +154,7 @@ void ScenarioTest::SetUp() {
     }
     startScenarioClock();
     ASSERT_TRUE(home_.isValid());
-    store_ = std::make_unique<ScenarioStore>();
+    store_ = std::make_unique<ScenarioStore>(storeOptions());
     ASSERT_TRUE(store_->start()) << store_->error().toStdString();
 }
 
@@ -156,6 +163,7 @@ void ScenarioTest::TearDown() {
     // it; one that failed already has its picture and its reason.
     if (terminal_ && !HasFailure()) terminal_->expectSettled(QStringLiteral("at the end of the scenario"));
     terminal_.reset();
+    if (store_) expectNoContractRefusals(*store_);
 }
 
 CashierTerminal& ScenarioTest::terminal() {

@@ -47,6 +47,13 @@ std::optional<QDateTime> scenarioStartOf(const QString& scenario, const QString&
 // (the running test's when none is given).
 QString scenarioNameOf(const ::testing::TestInfo* test = nullptr);
 
+// Fails the running test with each request the store refused because it does
+// not follow its endpoint's declaration (a key the back-end does not read, a
+// wrong type, a missing key), naming the endpoint and the key: every scenario
+// ends with this check, so a client that drifts from the wire format fails
+// its scenario even where the screen goes on without the answer.
+void expectNoContractRefusals(const ScenarioStore& store);
+
 // A step run by a child terminal; its report lines go back to the parent.
 using Step = std::function<void(CashierTerminal& terminal, QStringList& report)>;
 bool registerStep(const char* name, Step step);
@@ -92,6 +99,8 @@ protected:
     std::unique_ptr<ChildTerminal> runTerminal(const QString& step);
 
     ScenarioStore& store() { return *store_; }
+    // What the store of this scenario has besides the usual (read at SetUp).
+    virtual ScenarioStoreOptions storeOptions() const { return {}; }
     QString home() const { return home_.path(); }
 
 private:

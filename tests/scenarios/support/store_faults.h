@@ -65,7 +65,7 @@ inline fixture::RecordedRequest withoutFirstRequiredKey(fixture::RecordedRequest
     const demo::RequestContract* contract = demo::contractFor(request.method, request.path);
     if (!contract) return request;
     for (const demo::WireKey& key : contract->keys) {
-        if (!key.required || key.lenient) continue;
+        if (!key.required) continue;
         if (request.method == "GET") {
             QUrlQuery query(request.query);
             query.removeAllQueryItems(key.name);

@@ -59,13 +59,8 @@ bool HandoverOpen::padCashStoreHandoverOpen(double pettyCash) {
     HandoverApi().padCashStoreHandoverOpen(pettyCash).then(this, [this](const Result<BaseApiModel>& r) {
         busy_ = false;
         if (!r || r->code != 0) return;
-        // The store has opened the shift: the state says so from this answer,
-        // or for the second until the check the drawers still offered to open
-        // one (a second opening the store refuses). The check brings its start.
-        PadCashStoreHandoverOpenCheckResp opened = state();
-        opened.isOpen = true;
-        opened.openTime.clear();  // not an earlier shift's start
-        setState(opened);
+        // The check a second later brings the open shift with its start; the
+        // state stays as it was until then.
         QTimer::singleShot(refetchDelay_, this, [this] { fetch(); });
     });
     return true;

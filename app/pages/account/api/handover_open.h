@@ -40,9 +40,9 @@ public:
     Future<bool> fetch();
 
     // Opens a shift with the petty cash. Ignored (false) while an opening is
-    // being answered. On code 0 the state says a shift is open at once and
-    // the check is fetched again refetchDelay later (for its start time).
-    // Returns at once, without waiting for the answer.
+    // being answered. On code 0 the check is fetched again refetchDelay later,
+    // and its answer brings the open shift with its start time; the state is
+    // left alone until then. Returns at once, without waiting for the answer.
     bool padCashStoreHandoverOpen(double pettyCash);
 
     bool busy() const { return busy_; }

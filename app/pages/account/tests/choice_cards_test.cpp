@@ -400,16 +400,37 @@ TEST_F(ChoiceCardsTest, registration_needs_the_agreement_and_opens_the_new_store
     EXPECT_EQ(nav->routeCount(), 1);
 }
 
-TEST_F(ChoiceCardsTest, a_registration_granted_without_a_token_enters_no_store) {
+// Code 0 is a granted registration: its values are saved as they came (an
+// empty token too) and the new store is entered; only an answer without its
+// record enters nothing, for there is no store to enter.
+TEST_F(ChoiceCardsTest, a_registration_answered_with_code_0_enters_the_new_store_whatever_its_token) {
     loadDemo();
     respond("POST", "api/store/v1/assistant/user/register-user",
-            R"({"code":0,"msg":"ok","data":{"accessExpire":1,"accessToken":"","brandId":5,"refreshAfter":1,"storeId":2001}})");
+            R"({"code":0,"msg":"ok","data":{"accessExpire":1,"accessToken":"","brandId":5,"refreshAfter":2,"storeId":2001}})");
+    openLoginPage();
+    RegisterCard* reg = openFilledRegistration();
+    ASSERT_TRUE(reg);
+    test::tap(reg->registerButton());
+    ASSERT_TRUE(waitRoute(u"/checkstand/menu"_s));
+    EXPECT_EQ(sent(u"api/store/v1/assistant/handover/padCashStoreCheck").size(), 1);
+    EXPECT_EQ(prefs->getString(u"KELO_USR_TOKEN"_s), u""_s);
+    EXPECT_EQ(prefInt("KELO_USR_TOKEN_EXPIRE"), 1);
+    EXPECT_EQ(prefInt("KELO_USR_TOKEN_REFRESH"), 2);
+    EXPECT_EQ(prefInt("KELO_BRAND_ID"), 5);
+    EXPECT_EQ(prefInt("KELO_BRAND_VERSION"), 1);
+    EXPECT_EQ(prefInt("KELO_STORE_ID"), 2001);
+    EXPECT_EQ(log.count(u"initStore 1 register"_s), 1);
+    EXPECT_TRUE(toast().isEmpty()) << toast().toStdString();
+}
+
+TEST_F(ChoiceCardsTest, a_registration_answered_with_code_0_but_no_record_enters_no_store) {
+    loadDemo();
+    respond("POST", "api/store/v1/assistant/user/register-user", R"({"code":0,"msg":"ok","data":null})");
     openLoginPage();
     RegisterCard* reg = openFilledRegistration();
     ASSERT_TRUE(reg);
     test::tap(reg->registerButton());
     ASSERT_TRUE(test::waitFor([&] { return toast() == u"未知错误"; }));
-    // The store is not entered without a sign-in: no conflict check, no saved store, no route.
     EXPECT_FALSE(test::waitFor([&] { return !sent(u"api/store/v1/assistant/handover/padCashStoreCheck").isEmpty(); },
                                std::chrono::milliseconds(300)));
     EXPECT_FALSE(prefs->containsKey(u"KELO_STORE_ID"_s));

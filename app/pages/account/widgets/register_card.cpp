@@ -167,7 +167,7 @@ void RegisterCard::submitRegister() {
                 state_->cardKeySwitch(QString::fromLatin1(AccountCard::login));
             });
         } else if (AccountNotifier::registrationGranted(r)) {
-            // A code 0 without a token saved nothing: there is no sign-in to enter the store with.
+            // A code 0 without its record saved nothing: there is no store to enter.
             enterStore(this, state_, StoreEntryFrom::registration);
         }
     });

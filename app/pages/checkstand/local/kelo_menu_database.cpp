@@ -75,12 +75,12 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
             const QString msg = r ? r->msg : r.error().message;
             if (!r) qCWarning(lcMenuDatabase).noquote() << "channel" << channel << "menu unreadable:" << msg;
             // A load whose answer never wholly came (cut off half way, timed
-            // out, unreadable) keeps the channel's last complete menu, and so
-            // does a refused manual sync; any other failed or refused load
-            // leaves an empty menu that takes no orders and says why.
+            // out, unreadable) keeps the channel's last complete menu; a
+            // refused load leaves an empty menu that takes no orders and says
+            // why.
             const bool complete = lists_.contains(channel) && lists_[channel].code == 0 && lists_[channel].data;
             const bool unanswered = !r || KeloHttpManager::isUnansweredCode(code);
-            if (!((options.keepOnFailure || unanswered) && complete)) {
+            if (!(unanswered && complete)) {
                 GoodsAndCateInterface empty;
                 empty.code = code;
                 empty.msg = msg;

@@ -37,9 +37,6 @@ struct MenuLoadOptions {
     bool isFirstInit = false;
     bool onlyCateUpdate = false;
     bool showToast = true;
-    // A refused load keeps the channel's last good menu instead of emptying
-    // it (the manual goods sync: one failed press must not empty the sale).
-    bool keepOnFailure = false;
     // Called once the channel's goods list is kept, before its details come:
     // the menu page shows its tiles then, and a goods tapped before its
     // detail is in is fetched on its own (fetchGoodsDetailNow).

@@ -67,13 +67,12 @@ QString checkStandMenuOnlineName(const CheckStandMenu* page) {
     return QStringLiteral("checkStandMenuInit-") + QString::number(quintptr(page), 16);
 }
 
-// The panels that start afresh whenever their key is chosen: each fetches
-// its code again and starts with nothing chosen.
-const QStringList kFreshPanelKeys{QStringLiteral("integralMallVerifyDetail"), QStringLiteral("couponVerifyDetail")};
-
-QWidget* makeFreshPanel(const QString& key) {
-    if (key == kFreshPanelKeys[0]) return new IntegralMallVerifyDetail;
-    return new CouponVerifyDetail;
+// The redemption panels open afresh each time their key is chosen (each
+// fetches its code again, the points mall with nothing chosen), in the
+// widgets they have.
+void openRedemptionPanel(QWidget* panel) {
+    if (auto* mall = qobject_cast<IntegralMallVerifyDetail*>(panel)) mall->open();
+    else if (auto* coupon = qobject_cast<CouponVerifyDetail*>(panel)) coupon->open();
 }
 
 // Runs fn in a later turn of the event loop, once the posted events already
@@ -151,12 +150,12 @@ CheckStandMenu::CheckStandMenu(CheckStandMenuArgs args, QWidget* parent)
     auto* meituan = new MeituanCouponVerifyGoodsLs(panelStack_);
     panels_.insert(QStringLiteral("meituanVerifyList"), meituan);
     panelStack_->addWidget(meituan);
-    // The redemption panels are made anew each time their key is chosen (see rebuild).
-    for (const QString& key : kFreshPanelKeys) {
-        QWidget* panel = makeFreshPanel(key);
-        panels_.insert(key, panel);
-        panelStack_->addWidget(panel);
-    }
+    auto* mall = new IntegralMallVerifyDetail(panelStack_);
+    panels_.insert(QStringLiteral("integralMallVerifyDetail"), mall);
+    panelStack_->addWidget(mall);
+    auto* coupon = new CouponVerifyDetail(panelStack_);
+    panels_.insert(QStringLiteral("couponVerifyDetail"), coupon);
+    panelStack_->addWidget(coupon);
 
     scaffold_ = new KeloScaffold(body, this);
     scaffold_->setBackgroundColor(KeloColor::white);
@@ -400,15 +399,10 @@ void CheckStandMenu::rebuild() {
 
     scannerInput_->setKey(s->goodsPanelKey);
     QWidget* panel = panels_.value(s->goodsPanelKey, goodsList_);
-    if (panelStack_->currentWidget() != panel && kFreshPanelKeys.contains(s->goodsPanelKey)) {
-        QWidget* fresh = makeFreshPanel(s->goodsPanelKey);
-        panelStack_->insertWidget(panelStack_->indexOf(panel), fresh);
-        panelStack_->removeWidget(panel);
-        panel->deleteLater();
-        panels_.insert(s->goodsPanelKey, fresh);
-        panel = fresh;
+    if (panelStack_->currentWidget() != panel) {
+        openRedemptionPanel(panel);
+        PanelTransition::switchTo(panelStack_, panel);
     }
-    if (panelStack_->currentWidget() != panel) PanelTransition::switchTo(panelStack_, panel);
 
     // The desk pages carry the title bar in desk mode.
     SettleCartType* cartType = scope_->read(settleCartTypeProvider);

@@ -224,11 +224,22 @@ CouponVerifyConfig* CouponVerifyDetail::config() const {
 
 void CouponVerifyDetail::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (started_) return redraw();
-    started_ = true;
+    // The menu opens the panel as its key turns to it; one shown on its own
+    // opens at its first showing.
+    if (opened_) return redraw();
+    open();
+}
+
+void CouponVerifyDetail::open() {
     CouponVerifyConfig* c = config();
     if (!c) return;
-    connect(c, &Notifier::changed, this, &CouponVerifyDetail::redraw);
+    opened_ = true;
+    // Going back drops the holder: the next code comes in a new one.
+    if (followed_ != c) {
+        if (followed_) disconnect(followed_, nullptr, this, nullptr);
+        followed_ = c;
+        connect(c, &Notifier::changed, this, &CouponVerifyDetail::redraw);
+    }
     redraw();
     c->fetch();
 }
@@ -408,17 +419,33 @@ IntegralMallGoodsSelectedAttrs* IntegralMallVerifyDetail::chosen() const {
 
 void IntegralMallVerifyDetail::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (started_) return;
-    started_ = true;
-    scope_ = ProviderScope::of(this);
+    // The menu opens the panel as its key turns to it; one shown on its own
+    // opens at its first showing.
+    if (!opened_) open();
+}
+
+void IntegralMallVerifyDetail::open() {
+    if (!scope_) scope_ = ProviderScope::of(this);
     if (!scope_) scope_ = ProviderScope::root();
     if (!scope_) return;
+    opened_ = true;
     // A panel starts with no value chosen; its own fetch sets the defaults.
     scope_->invalidate(integralMallGoodsSelectedAttrsProvider);
-    connect(config(), &Notifier::changed, this, &IntegralMallVerifyDetail::redraw);
-    connect(chosen(), &Notifier::changed, this, &IntegralMallVerifyDetail::redraw);
+    // Going back drops the order holder: the next code comes in a new one.
+    IntegralMallConfig* c = config();
+    IntegralMallGoodsSelectedAttrs* picks = chosen();
+    if (followed_ != c) {
+        if (followed_) disconnect(followed_, nullptr, this, nullptr);
+        followed_ = c;
+        connect(c, &Notifier::changed, this, &IntegralMallVerifyDetail::redraw);
+    }
+    if (followedChoice_ != picks) {
+        if (followedChoice_) disconnect(followedChoice_, nullptr, this, nullptr);
+        followedChoice_ = picks;
+        connect(picks, &Notifier::changed, this, &IntegralMallVerifyDetail::redraw);
+    }
     redraw();
-    config()->fetch();
+    c->fetch();
 }
 
 QWidget* IntegralMallVerifyDetail::valueButton(int group, int value) const {

@@ -1,7 +1,8 @@
 #pragma once
 // The menu's two redemption panels, shown on the left while the sale's
-// left-panel key is "couponVerifyDetail" or "integralMallVerifyDetail" and
-// made anew each time the key turns to them.
+// left-panel key is "couponVerifyDetail" or "integralMallVerifyDetail". The
+// menu makes each once and opens it (`open`) each time the key turns to it:
+// it then shows the holder of that moment, afresh, in the widgets it has.
 //
 // CouponVerifyDetail: the member coupon of a redemption code: the code and
 // the member's mobile, the coupon card ("x1") and Confirm Redeem.
@@ -9,7 +10,8 @@
 // one chosen value in each option group, the order, and Confirm Redeem
 // (refused while sold out or while a group has no value).
 //
-// Each fetches its code once more when it opens; when that refresh fails the
+// Each fetches its code once more when it opens (a panel shown on its own, out
+// of the menu, opens at its first showing); when that refresh fails the
 // panel says that it shows what was fetched before. Confirm shows "Please
 // wait..." and ignores taps until the answer; success shows "Redeemed" and
 // goes back to the goods list, as Cancel and the back arrow do.
@@ -62,6 +64,8 @@ public:
     ~CouponVerifyDetail() override;
     RedemptionPanelFooter* footer() const { return footer_; }
     KeloDrawerHeader* header() const { return header_; }
+    // The key turned to the panel: it follows the holder of now and fetches its code once more.
+    void open();
     void confirm();
     void goBack();
 
@@ -72,7 +76,8 @@ private:
     CouponVerifyConfig* config() const;
     void redraw();
 
-    bool started_ = false;
+    bool opened_ = false;
+    QPointer<CouponVerifyConfig> followed_;
     KeloDrawerHeader* header_;
     KeloElidedLabel* code_;
     KeloElidedLabel* member_;
@@ -92,6 +97,9 @@ public:
     QWidget* valueButton(int group, int value) const;
     // Chooses the value (its group's id and its own) as a tap on its button does.
     void choose(qint64 groupId, qint64 valueId);
+    // The key turned to the panel: no value chosen, the order holder of now
+    // followed and its code fetched once more (which sets the defaults).
+    void open();
     void confirm();
     void goBack();
 
@@ -103,8 +111,10 @@ private:
     IntegralMallGoodsSelectedAttrs* chosen() const;
     void redraw();
 
-    bool started_ = false;
+    bool opened_ = false;
     QPointer<ProviderScope> scope_;
+    QPointer<IntegralMallConfig> followed_;
+    QPointer<IntegralMallGoodsSelectedAttrs> followedChoice_;
     KeloDrawerHeader* header_;
     KeloElidedLabel* code_;
     KeloElidedLabel* member_;

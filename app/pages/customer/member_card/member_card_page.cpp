@@ -218,6 +218,7 @@ void MemberCardPage::build() {
                                              memberSaleAppServices(outer), QtTimerSource::shared());
     QPointer<MemberCard> weak = card.get();
     detail->memberId = [weak] { return weak ? weak->memberId : 0; };
+    card->memberMobile = memberSaleMobile(outer, fromPath_, memberId_);
     scope_->overrideWith(memberCardDetailRpProvider, detail);
     scope_->overrideWith(supportPaymentRpProvider, support);
     scope_->overrideWith(customPaymentListRpProvider, custom);

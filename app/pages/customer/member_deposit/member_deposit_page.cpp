@@ -5,6 +5,7 @@
 #include "pages/customer/member_card/state/member_card_payments.h"
 #include "pages/customer/member_deposit/member_deposit_rewards.h"
 #include "pages/customer/member_info/member_info_card.h"
+#include "pages/customer/state/member_holder.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "pages/settlement/flow/checkout_services.h"
 #include "pages/settlement/flow/wiring/checkout_app_services.h"
@@ -24,6 +25,7 @@
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_radio_group.h"
+#include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
@@ -91,6 +93,14 @@ int screenWidthOf(ProviderScope* scope) {
 
 QString memberDepositRoute() { return u"/customer/member-deposit"_s; }
 QString memberCardRoute() { return u"/customer/member-card"_s; }
+
+std::function<QString()> memberSaleMobile(ProviderScope* scope, const QString& fromPath, qint64 memberId) {
+    const MemberHolder holder = MemberHolder::of(scope, fromPath);
+    return [holder, memberId] {
+        const MemberSearchModel member = holder.member();
+        return member.id == memberId ? member.mobile : QString();
+    };
+}
 
 QVariant memberSaleRouteArgs(qint64 memberId, const QString& fromPath) {
     return QVariantMap{{u"memberId"_s, memberId}, {u"fromPath"_s, fromPath}};
@@ -523,6 +533,7 @@ MemberDepositFooter::MemberDepositFooter(MemberDepositNotifier* deposit, QWidget
 MemberDeposit::MemberDeposit(qint64 memberId, QString fromPath, QWidget* parent)
     : QWidget(parent), memberId_(memberId), fromPath_(std::move(fromPath)) {
     setObjectName(u"MemberDeposit"_s);
+    setProperty(kKeloEntryPageProperty, true);  // notices wait until the cashier leaves
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -563,6 +574,7 @@ void MemberDeposit::build() {
     deposit_->reset();
     deposit_->payFlow().forgetUnpaidOrder();
     deposit_->memberId = memberId_;
+    deposit_->memberMobile = memberSaleMobile(scope, fromPath_, memberId_);
     deposit_->handleMemberDepositLsGet();
     deposit_->handleSupportPaymentMethodGet();
     services_ = std::make_unique<CheckoutServices>();

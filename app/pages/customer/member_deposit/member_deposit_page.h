@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -36,6 +37,9 @@ struct CheckoutServices;
 QString memberDepositRoute();
 QString memberCardRoute();
 // {memberId, fromPath} of a member-sale route.
+// The mobile of the member a sale page works on (the holder of its source
+// route), while that holder still holds the page's member; empty otherwise.
+std::function<QString()> memberSaleMobile(ProviderScope* scope, const QString& fromPath, qint64 memberId);
 QVariant memberSaleRouteArgs(qint64 memberId, const QString& fromPath);
 qint64 memberSaleRouteMember(const QVariant& args);
 QString memberSaleRouteFrom(const QVariant& args);

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <algorithm>
+
 namespace kelo {
 
 using namespace Qt::StringLiterals;
@@ -44,7 +46,8 @@ MemberSalePayFlow::Config repaymentPayConfig() {
             .paySuccessText = [] { return t().onAccount.paymentFlow.paySuccess; },
             .checkFailedText = [] { return t().onAccount.paymentFlow.checkPayResultFailed; },
             .statusExceptionText = [] { return t().onAccount.paymentFlow.payStatusErrorRetry; },
-            .errorTopic = u"mrepayment checkout error"_s};
+            .errorTopic = u"mrepayment checkout error"_s,
+            .queryNamesMember = false};
 }
 
 double money(double a, double b, DecimalMethod m) {
@@ -146,17 +149,32 @@ void OnAccountRepaymentSubmitRp::handleRepaymentSubmit(const QWidget* context, c
         params_.edit().personId = preview_.req.personId;
         params_.edit().repaymentType = preview_.req.repaymentType;
     };
-    // The same repayment (amounts, orders, remark, way) left unpaid online is paid, not submitted again.
-    sale.saleKey = QString::fromUtf8(json::toText(params_.state())) + u"|"_s +
-                   QString::number(preview_.req.personId) + u"|"_s + QString::number(preview_.req.repaymentType);
+    // What the repayment charges for: the holder, the way it repays, the
+    // amounts and the orders (a cash try after an abandoned code is compared
+    // with the held order by it); with the remark, the same submit.
+    const OnAccountRepaymentSubmitReq& p = params_.state();
+    QList<qint64> orders = p.orderIds;
+    std::sort(orders.begin(), orders.end());
+    Json::Array orderIds;
+    for (qint64 id : orders) orderIds.push_back(Json(id));
+    const Json::Object money{{u"personId"_s, Json(preview_.req.personId)},
+                             {u"repaymentType"_s, Json(preview_.req.repaymentType)},
+                             {u"repaymentPrice"_s, Json(p.repaymentPrice)},
+                             {u"discountPrice"_s, Json(p.discountPrice)},
+                             {u"orderIds"_s, Json(std::move(orderIds))}};
+    Json::Object submitted = money;
+    submitted.push_back({u"remark"_s, Json(p.remark)});
+    sale.moneyKey = QString::fromUtf8(Json::write(Json(money)));
+    sale.saleKey = QString::fromUtf8(Json::write(Json(submitted)));
     sale.customPayType = [this, method] { return method == memberPayWay::custom ? params_.edit().payType : qint64(0); };
     const bool online = memberPayWay::isOnline(method);
     sale.submit = [this, online] {
-        return OnAccountApi().repaymentSubmit(params_.edit()).map([online](const auto& r) -> qint64 {
-            if (!r || r->code != 0) return 0;
+        return OnAccountApi().repaymentSubmit(params_.edit()).map([online](const auto& r) -> MemberSaleSubmitted {
+            if (!r) return {};
+            if (r->code != 0) return {.orderId = 0, .refused = true};
             const qint64 id = r->data ? r->data->orderId : 0;
             // Cash and custom are done with the submit, id or not; a code pays the order it names.
-            return id > 0 ? id : (online ? 0 : 1);
+            return {.orderId = id > 0 ? id : (online ? 0 : 1), .refused = false};
         });
     };
     flow_.start(context, std::move(sale));

@@ -38,6 +38,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -560,20 +561,29 @@ TEST_F(OnAccountTest, the_code_poll_ends_on_payment_a_refusal_the_31st_check_or_
 
 // A QR repayment whose dialog the cashier closed unpaid, then taken in cash:
 // the customer may have paid the code meanwhile, so the kept repayment order
-// is asked first. Paid: the account was repaid, nothing more is submitted;
-// unpaid: the cash repayment goes out; the status unknown: nothing goes out
-// and the cashier is told to try again.
+// is asked first, and the cash sale is compared with it. Paid for the same
+// amount and orders: the account was repaid, nothing more is submitted, the
+// cashier is told no cash is due; paid while the cash sale is another one
+// (30 of the 50): the cash just taken is still submitted and the cashier is
+// told of the late payment; unpaid: the cash repayment goes out; the status
+// unknown: nothing goes out and the cashier is told to try again. Its status
+// query carries the keys of the repayment's: the order and isQuery.
 TEST_F(OnAccountTest, a_cash_retry_after_a_qr_repayment_left_unpaid_asks_that_order_first) {
     const struct {
         const char* name;
         int checkCode;
         bool paidMeanwhile;
+        double cashPrice;     // what the cash repayment repays
         int repaymentsAfter;  // repayment submissions in all (the QR one included)
         QString told;
+        QString alert;
     } cases[] = {
-        {"paid meanwhile: repaid once", 0, true, 1, t().onAccount.paymentFlow.paySuccess},
-        {"still unpaid: the cash repayment", 0, false, 2, t().onAccount.paymentFlow.paySuccess},
-        {"the status refused: nothing is repaid", 500, false, 1, t().onAccount.paymentFlow.payStatusErrorRetry},
+        {"paid meanwhile: repaid once", 0, true, 50, 1, t().onAccount.paymentFlow.paySuccess,
+         t().customer.memberSalePay.latePaidSame},
+        {"paid meanwhile, another amount in cash: both recorded", 0, true, 30, 2, t().onAccount.paymentFlow.paySuccess,
+         t().customer.memberSalePay.latePaidOther},
+        {"still unpaid: the cash repayment", 0, false, 50, 2, t().onAccount.paymentFlow.paySuccess, {}},
+        {"the status refused: nothing is repaid", 500, false, 50, 1, t().onAccount.paymentFlow.payStatusErrorRetry, {}},
     };
     const QString submitPath = u"api/store/v1/onAccount/repayment-submit"_s;
     const QString checkPath = u"api/store/v1/assistant/onAccount/check-order-pay"_s;
@@ -611,6 +621,8 @@ TEST_F(OnAccountTest, a_cash_retry_after_a_qr_repayment_left_unpaid_asks_that_or
         const qsizetype checksBefore = sent(checkPath).size();
 
         *retrying = true;
+        navigator->alerts.clear();
+        state.params.set(u"repaymentPrice"_s, c.cashPrice);
         state.params.set(u"payType"_s, 4);  // as the cash dialog's Confirm sets it
         state.submit.handleRepaymentSubmit(host, memberPayWay::cash);
         // Repaid, the dialog and the page close; unknown, the flow is free for a retry.
@@ -624,11 +636,19 @@ TEST_F(OnAccountTest, a_cash_retry_after_a_qr_repayment_left_unpaid_asks_that_or
         ASSERT_EQ(asked.size(), 1) << "the QR repayment's status, once";
         EXPECT_EQ(asked[0].queryValue(u"orderId"_s).value_or(QString()), u"77"_s);
         EXPECT_EQ(asked[0].queryValue(u"isQuery"_s).value_or(QString()), u"true"_s);
+        for (const auto& query : sent(checkPath))
+            EXPECT_EQ(QUrlQuery(query.query).queryItems().size(), 2) << query.query.toStdString();
         const auto submits = sent(submitPath);
         ASSERT_EQ(submits.size(), c.repaymentsAfter);
         if (c.repaymentsAfter == 2) {
             EXPECT_EQ((*submits[1].bodyJson())[u"payType"].toInt(), 4) << "in cash";
-            EXPECT_EQ((*submits[1].bodyJson())[u"repaymentPrice"].toReal(), 50.0);
+            EXPECT_EQ((*submits[1].bodyJson())[u"repaymentPrice"].toReal(), c.cashPrice);
+        }
+        if (c.alert.isEmpty()) {
+            EXPECT_TRUE(navigator->alerts.isEmpty());
+        } else {
+            ASSERT_EQ(navigator->alerts.size(), 1);
+            EXPECT_EQ(navigator->alerts[0].content, c.alert);
         }
         EXPECT_EQ(toast(), c.told);
         if (c.checkCode != 0) {

@@ -30,7 +30,8 @@ double clampAmount(double value, double cap) {
 }  // namespace
 
 FullRefundFlow::FullRefundFlow(qint64 orderId, qint64 orderType, QObject* parent)
-    : QObject(parent), orderId_(orderId), orderType_(orderType), params_(Json::object()) {
+    : QObject(parent), orderId_(orderId), orderType_(orderType), submission_(new RefundSubmission(orderId, this)),
+      params_(Json::object()) {
     set(k("orderId"), Json(orderId));
     set(k("refundData"), Json::array());
     set(k("refundType"), Json(2));
@@ -57,23 +58,6 @@ int FullRefundFlow::refundableUnits(const CanRefundGoods& line) { return int(std
 int FullRefundFlow::defaultRefundType(qint64 rule) {
     if (rule == 1) return 2;
     return 1;  // 3 offers the choice and starts at refund only; anything else is refund only
-}
-
-QString refundedSoFar(const OrderCanRefundInfoModel& info) {
-    QStringList parts;
-    for (const CanRefundGoods& g : info.refundGoods)
-        parts << QStringLiteral("%1:%2:%3").arg(g.id).arg(g.refundNum).arg(g.refundPrice, 0, 'f', 2);
-    for (const CanRefundServiceFee& f : info.refundServiceFee)
-        parts << QStringLiteral("fee%1:%2").arg(f.orderGoodsId).arg(f.refundPrice, 0, 'f', 2);
-    parts << QStringLiteral("delivery:%1").arg(info.refundDeliveryInfo.refundPrice, 0, 'f', 2);
-    return parts.join(u' ');
-}
-
-Future<bool> refundTakenMeanwhile(const OrderApi& api, qint64 orderId, const QString& before) {
-    return api.orderCanRefundInfoGet(orderId).map([before](const Result<BaseApiModelEx<OrderCanRefundInfoModel>>& r) {
-        if (!r || r->code != 0 || !r->data) return false;
-        return refundedSoFar(*r->data) != before;
-    });
 }
 
 int FullRefundFlow::quantityOf(qint64 orderGoodsId) const {
@@ -219,6 +203,21 @@ Json FullRefundFlow::submissionBody() const {
     return body;
 }
 
+RefundAsked FullRefundFlow::askedOf(const Json& body) const {
+    RefundAsked asked{.reason = body[u"refundReason"].toString()};
+    for (const Json& e : body[u"refundData"].toArray()) {
+        const qint64 units = e[u"refundTotal"].toInt();
+        if (units <= 0) continue;
+        for (const CanRefundGoods& g : info_.refundGoods)
+            if (g.id == e[u"orderGoodsId"].toInt()) {
+                asked.lines << RefundAsked::Line{.goodsName = g.goodsName, .optionName = g.optionName,
+                                                 .attribute = g.attribute, .ingredient = g.ingredient, .units = units};
+                break;
+            }
+    }
+    return asked;
+}
+
 Future<bool> FullRefundFlow::submit(const std::optional<RefundAuthorisation>& auth) {
     if (auth) {
         set(k("authAccount"), Json(auth->account));
@@ -229,24 +228,15 @@ Future<bool> FullRefundFlow::submit(const std::optional<RefundAuthorisation>& au
     set(k("refundType"), Json(refundType_));
     emit changed();
     Promise<bool> done;
-    Future<bool> result = done.future();
-    const QString before = refundedSoFar(info_);
-    api_.orderRefundSubmit(submissionBody()).then(this, [this, done, before](const Result<BaseApiModel>& r) mutable {
-        if (r && r->code == 0) {
+    // The map as Confirm saw it: a stepper tapped while the records are read changes nothing sent.
+    const Json body = submissionBody();
+    submission_->submit(askedOf(body), [this, body] { return api_.orderRefundSubmit(body); })
+        .then(this, [this, done](RefundFate fate) {
             submitting_ = false;
             emit changed();
-            done.resolve(true);
-            return;
-        }
-        // Refused, or taken with its answer lost: what the order has given
-        // back, read again, tells which.
-        refundTakenMeanwhile(api_, orderId_, before).then(this, [this, done](bool taken) mutable {
-            submitting_ = false;
-            emit changed();
-            done.resolve(taken);
+            done.resolve(fate == RefundFate::taken);
         });
-    });
-    return result;
+    return done.future();
 }
 
 }  // namespace kelo

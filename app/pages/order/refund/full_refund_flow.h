@@ -10,12 +10,14 @@
 //   flow->submit(std::nullopt);         // or with an authorising account
 //
 // Recalculations are numbered: only the answer of the latest one is taken,
-// so a slow answer of an earlier choice never stands over a newer split, and
-// the split may be submitted only while it answers the map as it is now.
+// so a slow answer of an earlier choice never stands over a newer split.
 // Once an authoriser has signed, the account and the encrypted password stay
-// in the map, so every later calc and submission carries them.
+// in the map, so every later calc and submission carries them. A submission
+// that brings no success back is settled from the order's refund records
+// (RefundSubmission), never from what the page read as it opened.
 #include "pages/order/api/order_api.h"
 #include "pages/order/models/order_refund_calc_models.h"
+#include "pages/order/refund/refund_submission.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
 
@@ -41,17 +43,6 @@ struct RefundAuthorisation {
     QString account;
     QString encryptedPassword;
 };
-
-// What an order's refunds have given back so far, as its can-refund answer
-// tells it (the units and amounts refunded of each line and fee, and of the
-// delivery): a refund the store takes changes it.
-QString refundedSoFar(const OrderCanRefundInfoModel& info);
-
-// After a submission that brought no success back (refused, or its answer
-// lost): the order's can-refund answer read again; true when it shows more
-// given back than `before`, a refund the store took whose answer was lost.
-// Submitted again, it would be given back twice.
-Future<bool> refundTakenMeanwhile(const OrderApi& api, qint64 orderId, const QString& before);
 
 class FullRefundFlow : public QObject {
     Q_OBJECT
@@ -102,11 +93,15 @@ public:
     void setPrintKitchenTicket(bool print);
     void setReason(const QString& reason);
     // submit-refund-data of the map (an authorisation is written into the
-    // map first and stays there). True on code 0; false at once while one is
-    // in flight or no current split stands.
+    // map first and stays there). True when the refund was taken: code 0, or
+    // no success came back and the order's refund records, read again, hold
+    // it. False at once while one is in flight.
     Future<bool> submit(const std::optional<RefundAuthorisation>& auth);
     // The body a submission sends.
     Json submissionBody() const;
+    // A submission brought no success back and what became of it could not
+    // be read: the next submission asks first.
+    bool refundUnsettled() const { return submission_->unsettled(); }
 
 signals:
     // After the info arrived, after every calc answer taken or refused, and
@@ -120,10 +115,13 @@ private:
     void countSelected();
     void set(const QString& key, Json value) { params_.set(key, std::move(value)); }
     double cap(double refundable) const;
+    // What the order's refund record of `body` shows: its goods, units and reason.
+    RefundAsked askedOf(const Json& body) const;
 
     qint64 orderId_;
     qint64 orderType_;
     OrderApi api_;
+    RefundSubmission* submission_;
     Json params_;
     OrderCanRefundInfoModel info_;
     OrderRefundDataCalcModel calc_;

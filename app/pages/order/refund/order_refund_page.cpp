@@ -89,6 +89,7 @@ protected:
 OrderRefundPage::OrderRefundPage(const OrderRefundArgs& args, QWidget* parent)
     : QWidget(parent), args_(args), flow_(new FullRefundFlow(args.orderId, args.orderType, this)) {
     setObjectName(QStringLiteral("orderRefundPage"));
+    setProperty(kKeloEntryPageProperty, true);  // notices wait until the cashier leaves
     const auto& tr = t().order;
     const auto& fr = tr.fullRefund;
     auto* page = new QWidget;
@@ -491,7 +492,11 @@ void OrderRefundPage::resumeConfirm() {
 void OrderRefundPage::submitDirect() {
     QPointer<OrderRefundPage> self(this);
     flow_->submit(std::nullopt).then(this, [this](bool ok) {
-        if (!ok) return;  // the client has shown the back-end's message
+        if (!ok) {
+            // Not taken: the client has shown why. A fate not known yet is told.
+            tellUnsettled();
+            return;
+        }
         KeloNavigator::showToast(this, t().order.fullRefund.submitSuccess);
         close(true);
     });
@@ -502,13 +507,20 @@ void OrderRefundPage::submitAuthorised() {
     showOrderRejectAuthDialog(this, {.isWholeOrder = false,
                                      .onConfirm = [self](const QString& account, const QString& password) {
                                          if (!self) return Future<bool>::ready(false);
-                                         return self->flow_->submit(RefundAuthorisation{account, password});
+                                         return self->flow_->submit(RefundAuthorisation{account, password}).map([self](bool ok) {
+                                             if (!ok && self) self->tellUnsettled();
+                                             return ok;
+                                         });
                                      }})
         .then(this, [this](DialogResult r) {
             if (r != 1) return;
             KeloNavigator::showToast(this, t().order.fullRefund.submitSuccess);
             close(true);
         });
+}
+
+void OrderRefundPage::tellUnsettled() {
+    if (flow_->refundUnsettled()) KeloNavigator::showToast(this, t().order.fullRefund.resultUnknown, 3000);
 }
 
 void OrderRefundPage::openRefundRecords() { openRefundInfoDrawer(scaffold_->body(), args_.orderId); }

@@ -5,17 +5,17 @@
 // parts, chooses the refund type where the brand lets them, enters a reason
 // and confirms. The page closes with true only after a successful
 // submission, so that the order detail reloads the order; a submission
-// without success whose refund the order's can-refund answer, read again,
-// shows taken (its answer was lost) counts as successful.
+// without success whose refund the order's refund records, read again,
+// show taken (its answer was lost) counts as successful, and one whose fate
+// could not be read is told to the cashier and asked again at the next Confirm.
 //
 //   openFullRefundPage(this, {.orderId = o.id, .orderType = o.orderType, .shownOrderType = o.orderType,
 //                              .goodsBooking = o.isGoodsBooking == 1})
 //       .then(this, [](bool refunded) { if (refunded) reload(); });
 //
-// Confirm stays disabled until the latest recalculation has answered with
-// success, so what is submitted is always the split on screen; an amount
-// typed within the tender table's pause is reported first and Confirm goes
-// on with the split made of it.
+// Confirm waits until the latest recalculation has answered, so what is
+// submitted is the split on screen; an amount typed within the tender
+// table's pause is reported first and Confirm goes on with the split made of it.
 #include "pages/order/refund/full_refund_flow.h"
 
 #include <QHash>
@@ -97,6 +97,8 @@ private:
     void resumeConfirm();
     void submitDirect();
     void submitAuthorised();
+    // A submission whose fate could not be read: the cashier is told.
+    void tellUnsettled();
     void close(bool refunded);
     QWidget* stepperCell(qint64 orderGoodsId);
 

@@ -255,6 +255,12 @@ void RefundPriceTable::store(const QString& key, double value) {
 
 void RefundPriceTable::typed(const QString& key, const QString& text) {
     if (!editable()) return;
+    take(key, text);
+    pendingKey_ = key;
+    debounce_->start();
+}
+
+void RefundPriceTable::take(const QString& key, const QString& text) {
     bool ok = false;
     double value = text.toDouble(&ok);
     if (!ok || !(value > 0)) value = 0;  // unreadable or negative
@@ -268,15 +274,13 @@ void RefundPriceTable::typed(const QString& key, const QString& text) {
         }
     }
     store(key, value);
-    pendingKey_ = key;
-    debounce_->start();
 }
 
 void RefundPriceTable::done(const QString& key, const QString& text) {
     if (!editable()) return;
-    typed(key, text);
-    // The done key reports now; the pause would only send the same figures again.
-    debounce_->stop();
+    // Stored as typing stores it and reported now; a report the typing
+    // started is left to come as well.
+    take(key, text);
     report(key);
 }
 

@@ -4,7 +4,8 @@
 // split it. The cash, custom-tender, on-account and deposit parts are open
 // to correction while part of the ordered quantity is chosen (neither none
 // nor all); a typed amount is cut into 0..its cap and reported 1500 ms after
-// the last keystroke, or at once with the keyboard's done key.
+// the last keystroke, and at once with the keyboard's done key (which leaves
+// the report of the typing to come as well).
 //
 //   auto* tenders = new RefundPriceTable(this);
 //   tenders->setData({.calc = flow->calc(), .selectedTotal = s, .orderedTotal = o, .symbol = sym});
@@ -74,6 +75,8 @@ private:
     // tender that stays (a field being typed in keeps its focus and text).
     void showRows();
     void typed(const QString& key, const QString& text);
+    // The number of `text`, cut into 0..the cap of `key` (the field shows the cap), stored.
+    void take(const QString& key, const QString& text);
     void done(const QString& key, const QString& text);
     void store(const QString& key, double value);
     void report(const QString& key);

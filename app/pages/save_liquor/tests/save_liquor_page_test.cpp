@@ -448,22 +448,32 @@ TEST_F(SaveLiquorPageTest, the_sms_code_takes_every_key_while_the_countdown_tick
     KeloNavigator::pop(sms);
 }
 
-TEST_F(SaveLiquorPageTest, while_the_stores_setting_is_unknown_no_take_out_goes_out) {
-    // The setting call fails: a take-out could skip the code the store asks for.
+// The store's setting cannot be read: the plain confirmation applies. Confirm
+// checks the take-out, asks, and sends it without a code; this store asks
+// for the member's code, so it refuses it, and the cashier reads why.
+TEST_F(SaveLiquorPageTest, while_the_stores_setting_is_unread_the_plain_confirmation_applies_and_a_refusal_is_told) {
     store->on("GET", kLiquor + u"getSetting"_s, [](const fixture::RecordedRequest&) {
         return demo::DemoStore::refuse(500, u"设置读取失败"_s);
     });
     open();
     SaveLiquorOrderTakeout* takeout = openTakeout();
     ASSERT_NE(takeout, nullptr);
+    auto* setting = page_->scope()->read(saveLiquorGetSettingProvider);
+    ASSERT_TRUE(test::waitFor([&] { return sent(u"getSetting"_s).size() == 1; }));
+    test::spin(std::chrono::milliseconds(100));
+    ASSERT_FALSE(setting->known());
     detail()->operateGoods()[0].num = 1;
     takeout->takeOut();
-    ASSERT_TRUE(test::waitFor([&] { return sent(u"getSetting"_s).size() == 2; })) << "asked again at the tap";
-    test::spin(std::chrono::milliseconds(200));
-    EXPECT_TRUE(sent(u"getLiquorCheck"_s).isEmpty());
-    EXPECT_TRUE(sent(u"getLiquor"_s).isEmpty());
-    EXPECT_EQ(dialog<SaveLiquorOrderTakeout>(), takeout) << "the page stays with its quantities";
-    EXPECT_TRUE(navigator->alerts.isEmpty()) << "no plain confirmation in place of the code";
+    ASSERT_NO_FATAL_FAILURE(expectAlert(u"确认取出"_s));
+    ASSERT_TRUE(test::waitFor([&] { return sent(u"getLiquor"_s).size() == 1; }));
+    EXPECT_EQ(sent(u"getLiquorCheck"_s).size(), 1);
+    EXPECT_EQ(sent(u"getSetting"_s).size(), 1) << "read when the page opened, not at the tap";
+    EXPECT_TRUE(QJsonDocument::fromJson(sent(u"getLiquor"_s).first().body).object().value(u"code"_s).isNull());
+    ASSERT_TRUE(test::waitFor([&] { return toast().contains(u"验证码错误"_s); })) << toast().toStdString();
+    ASSERT_TRUE(test::waitFor([&] { return !detail()->operating() && !detail()->loading(); }));
+    EXPECT_EQ(dialog<SaveLiquorOrderTakeout>(), takeout) << "the page stays";
+    EXPECT_EQ(detail()->detail()->orderGoods[0].surplusNum, 2) << "nothing was taken";
+    EXPECT_EQ(dialog<SaveLiquorSmsCodeDialog>(), nullptr);
 }
 
 TEST_F(SaveLiquorPageTest, a_postponement_sends_every_line_with_bottles_and_reloads_the_detail) {

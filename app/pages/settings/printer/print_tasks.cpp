@@ -25,8 +25,14 @@
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
@@ -600,16 +606,72 @@ void PrinterFailedLogNotice::viewDetails() {
 
 namespace {
 
-// Opens the notice once no dialog is open: over one the cashier is typing in
-// (a price, a name, a pay password) it would take his keys and hide his work.
-void openFailedNoticeWhenFree(QPointer<KeloRouteStack> stack, QSet<qint64> taskIds, Promise<DialogResult> done) {
-    if (stack && stack->dialogCount() > 0) {
-        auto waiting = std::make_shared<QMetaObject::Connection>();
-        *waiting = QObject::connect(stack.data(), &KeloRouteStack::routesChanged, stack.data(), [stack, taskIds, done, waiting] {
-            if (!stack || stack->dialogCount() > 0) return;
-            QObject::disconnect(*waiting);
-            // After the closing dialog has gone and given its focus back.
-            QTimer::singleShot(0, stack.data(), [stack, taskIds, done] { openFailedNoticeWhenFree(stack, taskIds, done); });
+// When the cashier last pressed or typed, anywhere in the application.
+class CashierInputWatch : public QObject {
+public:
+    using QObject::QObject;
+    static CashierInputWatch* instance() {
+        static QPointer<CashierInputWatch> watch;
+        if (!watch && qApp) {
+            watch = new CashierInputWatch(qApp);
+            qApp->installEventFilter(watch);
+        }
+        return watch;
+    }
+    // True while a press or a key came less than `quiet` ago.
+    bool busy(std::chrono::milliseconds quiet) const { return last_.isValid() && last_.elapsed() < quiet.count(); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::TouchBegin:
+            case QEvent::TouchEnd:
+            case QEvent::KeyPress:
+                last_.start();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer last_;
+};
+
+// The keyboard focus is in a field that takes text.
+bool typingInto(const QWidget* w) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(w)) return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(w)) return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) return !plain->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
+}
+
+// What keeps the notice back: a dialog (over one the cashier is typing in
+// a price, a name, a pay password it would take his keys and hide his
+// work), a page where he enters what he works on or a field he is typing
+// in, a sale on screen, or his hands on the till a moment ago (a notice
+// coming up then takes the next tap meant for the page).
+bool noticeHeldBack(const KeloRouteStack* stack, const FailedNoticeHold& hold) {
+    if (stack->dialogCount() > 0) return true;
+    const QWidget* page = stack->currentPage();
+    if (page && page->property(kKeloEntryPageProperty).toBool()) return true;
+    if (const QWidget* focus = QApplication::focusWidget(); focus && page && page->isAncestorOf(focus) && typingInto(focus))
+        return true;
+    if (hold.saleOnScreen && hold.saleOnScreen()) return true;
+    const CashierInputWatch* input = CashierInputWatch::instance();
+    return input && input->busy(hold.quiet);
+}
+
+// Opens the notice once nothing holds it back; looked at again while
+// something does.
+void openFailedNoticeWhenFree(QPointer<KeloRouteStack> stack, QSet<qint64> taskIds, FailedNoticeHold hold,
+                              Promise<DialogResult> done) {
+    if (stack && noticeHeldBack(stack, hold)) {
+        QTimer::singleShot(hold.recheck, stack.data(), [stack, taskIds, hold, done] {
+            openFailedNoticeWhenFree(stack, taskIds, hold, done);
         });
         return;
     }
@@ -619,9 +681,10 @@ void openFailedNoticeWhenFree(QPointer<KeloRouteStack> stack, QSet<qint64> taskI
 
 }  // namespace
 
-Future<DialogResult> showPrinterFailedLogNotice(const QSet<qint64>& taskIds) {
+Future<DialogResult> showPrinterFailedLogNotice(const QSet<qint64>& taskIds, FailedNoticeHold hold) {
     Promise<DialogResult> done;
-    openFailedNoticeWhenFree(KeloRouteStack::primary(), taskIds, done);
+    (void)CashierInputWatch::instance();
+    openFailedNoticeWhenFree(KeloRouteStack::primary(), taskIds, std::move(hold), done);
     return done.future();
 }
 

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -162,8 +163,18 @@ private:
     KeloDialogFooter* footer_;
 };
 
-// The engine's notice: opened over the screen, not closed by a tap outside;
-// the future ends when it closes.
-Future<DialogResult> showPrinterFailedLogNotice(const QSet<qint64>& taskIds);
+// What keeps the engine's notice back besides the screen itself (a dialog,
+// a page where the cashier enters what he works on, a field he types in).
+struct FailedNoticeHold {
+    // A sale is on screen (start-up says how the sale is known).
+    std::function<bool()> saleOnScreen;
+    // The cashier's hands off the till this long before it opens.
+    std::chrono::milliseconds quiet{2000};
+    std::chrono::milliseconds recheck{250};
+};
+
+// The engine's notice: opened over the screen once nothing holds it back,
+// not closed by a tap outside; the future ends when it closes.
+Future<DialogResult> showPrinterFailedLogNotice(const QSet<qint64>& taskIds, FailedNoticeHold hold = {});
 
 }  // namespace kelo

@@ -11,6 +11,7 @@
 #include "provider/provider_scope.h"
 #include "services/printer/kelo_printer_api.h"
 #include "services/printer/kelo_printer_manager.h"
+#include "utils/clock.h"
 #include "widgets/business/goods_selector.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -860,18 +861,20 @@ void PrinterDeviceManager::remove(qint64 rowId) {
 }
 
 void PrinterDeviceManager::add() {
-    qint64 id = QDateTime::currentMSecsSinceEpoch();
+    // Keyed by the time in milliseconds; two rows added within one keep
+    // keys of their own (a key shared would type into and delete both).
+    qint64 id = Clock::now().toMSecsSinceEpoch();
     for (const AddedDevice& d : std::as_const(rows_)) id = std::max(id, d.id + 1);
     rows_ << AddedDevice{id, QString()};
+    validDeviceCountCalc();
     rebuild();
 }
 
 void PrinterDeviceManager::confirm() {
     if (validCount_ == 0) return KeloNavigator::showToast(this, t().settings.printer.deviceManager.pleaseAddDevice);
-    // Rows left empty are not handed back.
+    // Every row, in its order: the routing keeps the list as it was edited.
     QList<QString> ids;
-    for (const AddedDevice& d : std::as_const(rows_))
-        if (!d.deviceId.isEmpty()) ids << d.deviceId;
+    for (const AddedDevice& d : std::as_const(rows_)) ids << d.deviceId;
     if (onConfirm_) onConfirm_(ids);
     KeloNavigator::pop(this, 1);
 }

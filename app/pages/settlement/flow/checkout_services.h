@@ -70,17 +70,39 @@ inline const Provider<IsPrintRp> isPrintRpProvider{
 inline const Provider<DepositPrintRp> depositPrintRpProvider{
     "depositPrintRpProvider", [](ProviderScope&) { return std::make_shared<DepositPrintRp>(); }};
 
+// A booking time of the checkout: "now" (as soon as possible, where it
+// starts) or the time picked on the settlement page.
+class BookingTimeRp : public StateNotifier<QString> {
+public:
+    explicit BookingTimeRp(QObject* parent = nullptr) : StateNotifier(QStringLiteral("now"), parent) {}
+    // An empty text is "now".
+    void setBookingTime(const QString& text) { setState(text.isEmpty() ? QStringLiteral("now") : text); }
+    void reset() { setState(QStringLiteral("now")); }
+};
+
+// The booking time of a self-fetch (takeout) order.
+class SelfFetchBookingTimeRp : public BookingTimeRp {
+public:
+    using BookingTimeRp::BookingTimeRp;
+};
+
+// The booking time of a dine-in order.
+class EatInBookingTimeRp : public BookingTimeRp {
+public:
+    using BookingTimeRp::BookingTimeRp;
+};
+
 // The checkout's side state: print choices, booking times, goods remarks, exchange offers.
 struct CheckoutSideState {
     std::shared_ptr<IsPrintRp> isPrint = std::make_shared<IsPrintRp>();
     std::shared_ptr<DepositPrintRp> depositPrint = std::make_shared<DepositPrintRp>();
-    QString eatInBookingTime = QStringLiteral("now");
-    QString selfFetchBookingTime = QStringLiteral("now");
+    std::shared_ptr<EatInBookingTimeRp> eatInBookingTime = std::make_shared<EatInBookingTimeRp>();
+    std::shared_ptr<SelfFetchBookingTimeRp> selfFetchBookingTime = std::make_shared<SelfFetchBookingTimeRp>();
     QList<OrderGoodsRemarkModel> goodsRemarks;  // one per cart line uuid, in the order first set
     qint64 exchangeGoodsId = 0;                 // 0: no offers fetched
     QList<SaleExchangeGoodsListItem> exchangeOffers;
 
-    QString bookingTimeFor(bool dineIn) const { return dineIn ? eatInBookingTime : selfFetchBookingTime; }
+    QString bookingTimeFor(bool dineIn) const { return dineIn ? eatInBookingTime->state() : selfFetchBookingTime->state(); }
     // An empty text is "now".
     void setBookingTime(bool dineIn, const QString& text);
     qint64 payPrintFlag() const { return isPrint ? isPrint->state() : 1; }

@@ -3,7 +3,8 @@
 namespace kelo {
 
 void CheckoutSideState::setBookingTime(bool dineIn, const QString& text) {
-    (dineIn ? eatInBookingTime : selfFetchBookingTime) = text.isEmpty() ? QStringLiteral("now") : text;
+    if (dineIn) eatInBookingTime->setBookingTime(text);
+    else selfFetchBookingTime->setBookingTime(text);
 }
 
 void CheckoutSideState::setGoodsRemark(const QString& uuid, const QString& remark) {

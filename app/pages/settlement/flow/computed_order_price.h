@@ -8,6 +8,7 @@
 #include "pages/settlement/apis/order_confirm_req.h"
 #include "pages/settlement/flow/timer_source.h"
 #include "provider/notifier.h"
+#include "provider/provider_scope.h"
 
 #include <optional>
 
@@ -59,5 +60,10 @@ private:
     TimerSource& timers_;
     bool payReady_ = false;
 };
+
+// The bill is the settlement page's own, as its request is (see
+// orderConfirmRpProvider); outside a settlement page there is none.
+inline const Provider<ComputedOdrPriceRp> computedOdrPriceRpProvider{
+    "computedOdrPriceRpProvider", [](ProviderScope&) { return std::shared_ptr<ComputedOdrPriceRp>(); }};
 
 }  // namespace kelo

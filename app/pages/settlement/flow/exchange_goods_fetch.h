@@ -20,4 +20,9 @@ private:
     SettlementApi api_;
 };
 
+// The settlement page's own loader of the offers, lent to what is inside the
+// page; outside a settlement page there is none.
+inline const Provider<SaleExchangeGoodsListRp> saleExchangeGoodsListRpProvider{
+    "saleExchangeGoodsListRpProvider", [](ProviderScope&) { return std::shared_ptr<SaleExchangeGoodsListRp>(); }};
+
 }  // namespace kelo

@@ -691,8 +691,8 @@ Future<bool> OrderSubmitRp::closeUpAfterPayFinish(PayStatus status, PaySituation
         if (services_.deskSelfStatusChangeMark) services_.deskSelfStatusChangeMark(u"selfPayed"_s);
         if (services_.side)
             if (CheckoutSideState* side = services_.side()) {
-                side->eatInBookingTime = u"now"_s;
-                side->selfFetchBookingTime = u"now"_s;
+                side->eatInBookingTime->reset();
+                side->selfFetchBookingTime->reset();
             }
         timers_.singleShot(kRouteBackDelayMs, this, [this, out, situation] {
             routeBack(situation);

@@ -122,4 +122,9 @@ private:
     bool cashNoticeBusy_ = false;
 };
 
+// The submit of the settlement page's checkout, lent to what is inside the
+// page as its request is; outside a settlement page there is none.
+inline const Provider<OrderSubmitRp> orderSubmitRpProvider{
+    "orderSubmitRpProvider", [](ProviderScope&) { return std::shared_ptr<OrderSubmitRp>(); }};
+
 }  // namespace kelo

@@ -190,6 +190,9 @@ std::shared_ptr<T> borrowed(T* value) {
 void SettlementCheckout::lendTo(ProviderScope& page) {
     page.overrideWith(orderConfirmReqRpProvider, borrowed(request_.get()));
     page.overrideWith(orderConfirmRpProvider, borrowed(confirm_.get()));
+    page.overrideWith(orderSubmitRpProvider, borrowed(submit_.get()));
+    page.overrideWith(computedOdrPriceRpProvider, borrowed(bill_.get()));
+    page.overrideWith(saleExchangeGoodsListRpProvider, borrowed(exchange_.get()));
     page.overrideWith(paymentCustomRpProvider, borrowed(customPayments_.get()));
     page.overrideWith(isPrintRpProvider, side_.isPrint);
     page.overrideWith(depositPrintRpProvider, side_.depositPrint);

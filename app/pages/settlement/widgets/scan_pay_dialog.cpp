@@ -309,8 +309,8 @@ void ScanPayDialog::scanResGet(const QString& text) {
         step_ = ScanPayStep::invalidCode;
         payStatus_ = PayStatus::failed;
         payMsg_ = t().settlement.payDialog.invalidPaymentCode;
-        if (env_.services.reportError)
-            env_.services.reportError(
+        if (env_.services.reportWarning)
+            env_.services.reportWarning(
                 u"扫码支付-付款码格式校验失败"_s,
                 crumb({{"scan_type", enumName(scanGunType_)},
                        {"code_length", qint64(scanCode_.size())},

@@ -147,15 +147,31 @@ TEST_F(AppStateTest, temporary_goods_are_enabled_by_the_limit_of_the_store) {
     }
 }
 
-TEST_F(AppStateTest, the_saved_liquor_switch_is_the_stores_setting_and_stays_off_when_refused) {
+// The switch comes from the store's saved-liquor settings, the endpoint the
+// saved-liquor screens read: served, it is on; refused or unreadable, off,
+// and the cashier is shown nothing of it.
+TEST_F(AppStateTest, the_saved_liquor_switch_is_on_while_the_store_serves_its_saved_liquor_settings) {
     SaveLiquorSwitchRp* rp = scope.read(saveLiquorSwitchRpProvider);
     EXPECT_EQ(rp->state(), 0);
-    answer("api/store/v1/assistant/setting/saveLiquorSetting", ok(Json::object({{"open", 1}})));
-    ASSERT_TRUE(await(rp->fetch()).ok());
-    EXPECT_EQ(rp->state(), 1);
-    answer("api/store/v1/assistant/setting/saveLiquorSetting", Json::object({{"code", 50001}, {"msg", "x"}}));
-    ASSERT_TRUE(await(rp->fetch()).ok());
-    EXPECT_EQ(rp->state(), 1) << "a refused answer changes nothing";
+    const char* path = "api/store/v1/assistant/saveLiquor/getSetting";
+    struct Case {
+        const char* what;
+        Json answer;
+        qint64 on;
+    } cases[] = {
+        {"served", ok(Json::object({{"defaultSell", 1}, {"openVerify", 0}})), 1},
+        {"refused", Json::object({{"code", 50001}, {"msg", "未开通存酒"}}), 0},
+        {"served again", ok(Json::object({{"defaultSell", 0}, {"openVerify", 1}})), 1},
+        {"without its settings", ok(Json::object({{"defaultSell", 0}})), 0},
+    };
+    for (const Case& c : cases) {
+        answer(path, c.answer);
+        static_cast<void>(await(rp->fetch()));
+        EXPECT_EQ(rp->state(), c.on) << c.what;
+    }
+    EXPECT_EQ(backend.requestsTo(QString::fromLatin1(path)).size(), 4);
+    EXPECT_TRUE(backend.requestsTo(QStringLiteral("api/store/v1/assistant/setting/saveLiquorSetting")).isEmpty());
+    EXPECT_TRUE(nav.toasts.isEmpty()) << nav.toasts.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(AppStateTest, stored_pay_settings_that_do_not_read_keep_the_value) {

@@ -4,7 +4,7 @@
 //   cart_restart_child <folder> add|park|recall
 //
 // Every mode starts as the application does: the preference store opened
-// (a damaged file moved aside), the cart type built from it, then the saved
+// (a damaged file deleted), the cart type built from it, then the saved
 // cart read back as the first menu load does; it prints "restored <count>".
 //   add:    adds one tea after another, printing "added <count>" after each
 //           add and "saved <count>" after each tenth, once it is on the disk.

@@ -9,13 +9,16 @@
 //   - the viewer's opening page (all types and locations, the last six
 //     days) <= 50 ms at 1,000,000 rows;
 //   - the upload of the last 48 hours;
-//   - the restart after a sign-in: the store's jobs still waiting (five, the
-//     newest, whatever the size of the file).
-// All four read only the rows of their store and time range or code, so ten
-// times the file costs at most twice the time from 100,000 to 1,000,000 rows
-// (the six days then hold 13,000 rows of the store instead of 10,000, the 48
-// hours 4,320 in both). With --check-budgets the program fails when a budget
-// is exceeded (run it so on a quiet machine; it is no CTest case).
+//   - the restart after a sign-in: the store's jobs still waiting (five,
+//     the newest).
+// The page, its count and the upload read only the rows of their store and
+// time range through the store-and-time index, so ten times the file costs at
+// most twice the time from 100,000 to 1,000,000 rows (the six days then hold
+// 13,000 rows of the store instead of 10,000, the 48 hours 4,320 in both).
+// The restart has no index of its own: it reads every row of the store, so
+// it grows with the store's rows (shown, not held to a budget). With
+// --check-budgets the program fails when a budget is exceeded (run it so on a
+// quiet machine; it is no CTest case).
 #include "services/db/apis/api_print_log.h"
 
 #include "bench_budgets.h"
@@ -218,10 +221,12 @@ const std::map<std::string, double> kBudgetMs = {{"BM_PrintLogFilteredPage/rows:
 
 std::vector<kelo::bench::Growth> growth() {
     std::vector<kelo::bench::Growth> out;
-    for (const char* f : {"BM_PrintLogFilteredPage", "BM_PrintLogOpeningPage", "BM_PrintLogUpload", "BM_PrintLogRestart"}) {
+    for (const char* f : {"BM_PrintLogFilteredPage", "BM_PrintLogOpeningPage", "BM_PrintLogUpload"}) {
         out.push_back({f, "rows:10000", "rows:100000"});
         out.push_back({f, "rows:100000", "rows:1000000", 2});
     }
+    out.push_back({"BM_PrintLogRestart", "rows:10000", "rows:100000"});
+    out.push_back({"BM_PrintLogRestart", "rows:100000", "rows:1000000"});
     return out;
 }
 

@@ -103,12 +103,11 @@ const db::TableInfo& DbPrintLogs::info() {
             // range, newest first: the store, the time and the id give them in
             // that order, so a page stops after its rows. The viewer's filters
             // follow, so its count and a rare filter read the index alone.
+            // Without it every page is two reads of the whole table on the one
+            // database worker (about a second at a million rows), and every
+            // print job's row waits behind them.
             {"db_print_logs_store_time",
              {"brand_id", "store_id", "create_time", "id", "print_type", "device_location", "is_failed", "order_no"}},
-            // The restart after a sign-in takes the store's jobs still queued or
-            // printing: a handful among the file's rows, found by their code
-            // without reading the finished ones.
-            {"db_print_logs_store_code", {"brand_id", "store_id", "code", "id"}},
         }};
     return table;
 }

@@ -231,14 +231,13 @@ TEST_F(PrintLogApiTest, page_count_and_upload_read_the_store_and_time_index_with
     const QString sql = db::selectStatement(DbPrintLogs::info(), upload, binds);
     expectIndexed(plan(sql, binds), "upload");
 
-    // The restart's read: the store's waiting jobs by their code alone, the
-    // finished rows never read.
+    // The restart's read has no index of its own: it reads the store's rows
+    // through the store-and-time index, never the other stores'.
     binds.clear();
     const QString waiting = plan(db::selectStatement(DbPrintLogs::info(), api().unfinishedQuery(), binds), binds);
-    EXPECT_TRUE(waiting.contains(
-        QStringLiteral("INDEX db_print_logs_store_code (brand_id=? AND store_id=? AND code=?)")))
+    EXPECT_TRUE(waiting.contains(QStringLiteral("INDEX db_print_logs_store_time (brand_id=? AND store_id=?)")))
         << waiting.toStdString();
-    EXPECT_FALSE(waiting.contains(QStringLiteral("SCAN"))) << waiting.toStdString();
+    EXPECT_FALSE(waiting.contains(QStringLiteral("SCAN db_print_logs"))) << waiting.toStdString();
 }
 
 TEST_F(PrintLogApiTest, order_count_counts_distinct_order_numbers_of_the_page) {

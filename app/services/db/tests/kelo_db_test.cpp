@@ -26,10 +26,13 @@ const QString kPrintLogsV2 =
                    "\"ignored\" INTEGER NULL CHECK (\"ignored\" IN (0, 1)), \"store_id\" INTEGER NOT NULL, "
                    "\"brand_id\" INTEGER NOT NULL, \"create_time\" INTEGER NOT NULL, \"update_time\" INTEGER NULL)");
 
-// The print log's index, added with version 3.
+// The print log's one index besides the keys: the viewer's page and the
+// upload of one store's rows by time.
 const QString kPrintLogsIndex =
     QStringLiteral("CREATE INDEX \"db_print_logs_store_time\" ON \"db_print_logs\" (\"brand_id\", \"store_id\", "
                    "\"create_time\", \"id\", \"print_type\", \"device_location\", \"is_failed\", \"order_no\")");
+// The index of the jobs by their code that an earlier build (versions 3 and
+// 4 of the file) also made.
 const QString kPrintLogsCodeIndex = QStringLiteral(
     "CREATE INDEX \"db_print_logs_store_code\" ON \"db_print_logs\" (\"brand_id\", \"store_id\", \"code\", \"id\")");
 
@@ -47,18 +50,19 @@ DbPrintLogsCompanion sampleLog(qint64 store = 1, qint64 brand = 2) {
                                         QStringLiteral("Kitchen"), store, brand);
 }
 
-TEST_F(KeloDatabaseTest, every_commit_of_a_sale_or_print_job_is_synced_to_the_disk) {
-    // FULL (2): a commit in WAL mode is on the disk before it returns, so a
-    // power cut cannot take the last parked order or print-log row with it.
+TEST_F(KeloDatabaseTest, every_commit_of_a_sale_or_print_job_is_on_the_disk_before_it_returns) {
+    // SQLite's own journal, a rollback journal, with FULL (2): a commit is
+    // synced before it returns, so a power cut cannot take the last parked
+    // order or print-log row with it.
     auto mode = awaitOk(db().customSelect(QStringLiteral("PRAGMA synchronous")));
     ASSERT_EQ(mode.size(), 1u);
     EXPECT_EQ(mode[0].value(0).toInt(), 2);
     auto journal = awaitOk(db().customSelect(QStringLiteral("PRAGMA journal_mode")));
     ASSERT_EQ(journal.size(), 1u);
-    EXPECT_EQ(journal[0].value(0).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(journal[0].value(0).toString(), QStringLiteral("delete"));
 }
 
-TEST_F(KeloDatabaseTest, the_file_and_its_write_ahead_files_are_readable_by_their_user_only) {
+TEST_F(KeloDatabaseTest, the_file_and_its_journal_files_are_readable_by_their_user_only) {
     // A umask that lets files be read by everyone, as a desktop session may have.
     const mode_t before = ::umask(022);
     constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -69,39 +73,47 @@ TEST_F(KeloDatabaseTest, the_file_and_its_write_ahead_files_are_readable_by_thei
         EXPECT_EQ(QFile::permissions(file) & others, QFileDevice::Permissions()) << file.toStdString();
         EXPECT_TRUE((QFile::permissions(file) & ownerOnly) == ownerOnly) << file.toStdString();
     };
-    EXPECT_GT(awaitOk(db().insert<DbPrintLogs>(sampleLog())), 0);
-    // The write-ahead files exist while the connection is open.
-    for (const QString& file : QStringList{path(), path() + QStringLiteral("-wal"), path() + QStringLiteral("-shm")}) expectPrivate(file);
+    // The journal lives while a transaction does: looked at from inside one.
+    auto journalMode = await(db().run<QFileDevice::Permissions>(
+        [&](db::SqlConnection& c) -> Result<QFileDevice::Permissions> {
+            DbPrintLogsCompanion v = sampleLog();
+            db::ValueSet values = v.values();
+            DbPrintLogs::applyInsertDefaults(values);
+            if (auto id = db::insertRow(c, DbPrintLogs::info(), values); !id) return id.error();
+            const QString journal = path() + QStringLiteral("-journal");
+            if (!QFile::exists(journal)) return Error::io(QStringLiteral("no journal while writing"));
+            return QFile::permissions(journal);
+        },
+        true));
+    ASSERT_TRUE(journalMode.ok()) << journalMode.error().message.toStdString();
+    EXPECT_EQ(*journalMode & others, QFileDevice::Permissions());
+    expectPrivate(path());
     closeDb();
 
-    // An older install's files, readable by all, are narrowed at the next open.
-    for (const QString& file : QStringList{path(), path() + QStringLiteral("-wal")})
-        if (QFile::exists(file)) {
-            ASSERT_TRUE(QFile::setPermissions(file, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-        }
+    // An older install's files, readable by all (its write-ahead log too),
+    // are narrowed at the next open.
+    ASSERT_TRUE(QFile::setPermissions(path(), ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     QFile leftover(path() + QStringLiteral("-wal"));
-    if (!leftover.exists()) {
-        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
-        leftover.close();
-        ASSERT_TRUE(QFile::setPermissions(leftover.fileName(), ownerOnly | QFileDevice::ReadOther));
-    }
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+    ASSERT_TRUE(QFile::setPermissions(leftover.fileName(), ownerOnly | QFileDevice::ReadOther));
     EXPECT_EQ(awaitOk(db().count<DbPrintLogs>({})), 1);
-    for (const QString& file : QStringList{path(), path() + QStringLiteral("-wal"), path() + QStringLiteral("-shm")}) expectPrivate(file);
+    expectPrivate(path());
+    if (QFile::exists(leftover.fileName())) expectPrivate(leftover.fileName());
     ::umask(before);
 }
 
-TEST_F(KeloDatabaseTest, new_file_has_both_tables_and_the_print_log_indexes_at_version_4_and_nothing_else) {
+TEST_F(KeloDatabaseTest, new_file_has_both_tables_and_the_print_log_index_at_version_2_and_nothing_else) {
     EXPECT_FALSE(QFile::exists(path())) << "creating the instance must not touch the file";
     EXPECT_EQ(awaitOk(db().count<DbPrintLogs>({})), 0);
     closeDb();
 
     RawSqlite raw(path());
-    EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("4"));
-    EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+    EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
+    EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("delete"));
     EXPECT_EQ(raw.rows(QStringLiteral("SELECT type, name FROM sqlite_master ORDER BY rowid")),
               (QStringList{QStringLiteral("table|db_print_logs"), QStringLiteral("table|sqlite_sequence"),
-                           QStringLiteral("index|db_print_logs_store_time"), QStringLiteral("index|db_print_logs_store_code"),
-                           QStringLiteral("table|db_order_stashs")}));
+                           QStringLiteral("index|db_print_logs_store_time"), QStringLiteral("table|db_order_stashs")}));
     EXPECT_EQ(raw.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'db_print_logs_store_time'")),
               kPrintLogsIndex);
     EXPECT_EQ(raw.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'db_print_logs'")),
@@ -155,89 +167,90 @@ TEST_F(KeloDatabaseTest, version_1_file_is_upgraded_by_appending_the_missing_col
         closeDb();
 
         RawSqlite raw(path());
-        EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("4"));
+        EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
         QStringList names = raw.rows(QStringLiteral("SELECT name FROM pragma_table_info('db_print_logs')"));
         EXPECT_EQ(names.mid(names.size() - 2), c.lastColumns);
         EXPECT_EQ(names.size(), 21);
-        EXPECT_EQ(raw.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'db_print_logs_store_time'")),
-                  kPrintLogsIndex);
-        EXPECT_EQ(raw.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'db_print_logs_store_code'")),
-                  kPrintLogsCodeIndex);
+        EXPECT_EQ(raw.rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")),
+                  QStringList{kPrintLogsIndex});
     }
 }
 
-TEST_F(KeloDatabaseTest, version_2_file_gets_the_print_log_indexes_over_its_rows_and_nothing_else) {
+// A file of an earlier build of this terminal, marked 3 or 4, holds the same
+// tables with the parked orders and print logs of its stores (and, for 4, the
+// index of the jobs by their code, in its write-ahead log mode). It opens with
+// every row, is marked 2 again, keeps the store-and-time index and loses the
+// other; an earlier build opening it afterwards upgrades it as it did before.
+TEST_F(KeloDatabaseTest, file_of_an_earlier_build_at_version_3_or_4_opens_with_every_row_and_is_marked_2) {
+    for (const int version : {3, 4}) {
+        SCOPED_TRACE(version);
+        closeDb();
+        QFile::remove(path());
+        {
+            RawSqlite raw(path());
+            if (version == 4) raw.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+            raw.exec(kPrintLogsV2);
+            raw.exec(kPrintLogsIndex);
+            if (version == 4) raw.exec(kPrintLogsCodeIndex);
+            raw.exec(DbOrderStashs::info().createStatement());
+            const char* codes[] = {"PRINT_SUCCESS", "PRINT_QUEUED", "PRINTING"};
+            for (int i = 0; i < 3; ++i)
+                raw.exec(QStringLiteral("INSERT INTO db_print_logs (order_no, body, number, paper_type, print_type, "
+                                        "device_location, printer_identifier, printer_name, store_id, brand_id, "
+                                        "create_time, code) VALUES ('A%1', 'b', 1, 58, 3, 1, 'ip', 'P', 1, 2, %2, '%3')")
+                             .arg(i)
+                             .arg(1700000000 + i)
+                             .arg(QLatin1String(codes[i])));
+            for (int i = 0; i < 2; ++i)
+                raw.exec(QStringLiteral("INSERT INTO db_order_stashs (number, channel, member_id, remark, total_price, "
+                                        "body, store_id, brand_id, create_time) "
+                                        "VALUES ('%1', 1, 0, '', 9.5, '{}', 1, 2, '2026-12-30 10:00:0%1')")
+                             .arg(i + 1));
+            raw.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+        }
+        const QStringList tablesBefore = [&] {
+            RawSqlite raw(path());
+            return raw.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        }();
+
+        PrintLogApi logs(2, 1, &db());
+        auto rows = awaitOk(db().select<DbPrintLogs>(
+            {DbPrintLogs::brandId.equals(2) && DbPrintLogs::storeId.equals(1),
+             {DbPrintLogs::createTime.desc(), DbPrintLogs::id.desc()}, std::nullopt, std::nullopt}));
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[0].orderNo, QStringLiteral("A2"));
+        EXPECT_EQ(rows[2].orderNo, QStringLiteral("A0"));
+        auto waiting = awaitOk(logs.unfinishedLogs());
+        ASSERT_EQ(waiting.size(), 2u);
+        EXPECT_EQ(waiting[0].orderNo, QStringLiteral("A1"));
+        EXPECT_EQ(waiting[1].orderNo, QStringLiteral("A2"));
+        auto parked = awaitOk(db().select<DbOrderStashs>({}));
+        ASSERT_EQ(parked.size(), 2u);
+        EXPECT_EQ(parked[1].createTime, QStringLiteral("2026-12-30 10:00:02"));
+        // New rows go on after the old ones.
+        EXPECT_EQ(awaitOk(db().insert<DbPrintLogs>(sampleLog())), 4);
+        closeDb();
+
+        {
+            RawSqlite raw(path());
+            EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
+            EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+            EXPECT_EQ(raw.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name")),
+                      tablesBefore);
+            EXPECT_EQ(raw.rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")),
+                      QStringList{kPrintLogsIndex});
+            EXPECT_EQ(raw.scalar(QStringLiteral("SELECT count(*) FROM db_print_logs")), QStringLiteral("4"));
+            EXPECT_EQ(raw.scalar(QStringLiteral("SELECT count(*) FROM db_order_stashs")), QStringLiteral("2"));
+        }
+        // Opened again, a file at version 2 takes no schema statement.
+        EXPECT_EQ(awaitOk(db().count<DbOrderStashs>({})), 2);
+    }
+}
+
+TEST_F(KeloDatabaseTest, file_at_version_2_opens_without_any_schema_statement) {
     {
         RawSqlite raw(path());
-        raw.exec(kPrintLogsV2);
-        raw.exec(DbOrderStashs::info().createStatement());
-        for (int i = 0; i < 3; ++i)
-            raw.exec(QStringLiteral("INSERT INTO db_print_logs (order_no, body, number, paper_type, print_type, "
-                                    "device_location, printer_identifier, printer_name, store_id, brand_id, "
-                                    "create_time) VALUES ('A%1', 'b', 1, 58, 3, 1, 'ip', 'P', 1, 2, %2)")
-                         .arg(i)
-                         .arg(1700000000 + i));
-        raw.exec(QStringLiteral("INSERT INTO db_order_stashs (number, channel, member_id, remark, total_price, body, "
-                                "store_id, brand_id, create_time) VALUES ('1', 1, 0, '', 9.5, '{}', 1, 2, 't')"));
         raw.exec(QStringLiteral("PRAGMA user_version = 2"));
-    }
-    const QStringList tablesBefore = [&] {
-        RawSqlite raw(path());
-        return raw.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-    }();
-    // The rows written before the index are found through it, newest first.
-    auto rows = awaitOk(db().select<DbPrintLogs>(
-        {DbPrintLogs::brandId.equals(2) && DbPrintLogs::storeId.equals(1),
-         {DbPrintLogs::createTime.desc(), DbPrintLogs::id.desc()}, std::nullopt, std::nullopt}));
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].orderNo, QStringLiteral("A2"));
-    EXPECT_EQ(rows[2].orderNo, QStringLiteral("A0"));
-    EXPECT_EQ(awaitOk(db().count<DbOrderStashs>({})), 1);
-    closeDb();
-
-    RawSqlite raw(path());
-    EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("4"));
-    EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
-    EXPECT_EQ(raw.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name")),
-              tablesBefore);
-    EXPECT_EQ(raw.rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")),
-              (QStringList{kPrintLogsIndex, kPrintLogsCodeIndex}));
-}
-
-TEST_F(KeloDatabaseTest, version_3_file_gets_the_code_index_and_finds_its_waiting_jobs_through_it) {
-    {
-        RawSqlite raw(path());
-        raw.exec(kPrintLogsV2);
-        raw.exec(kPrintLogsIndex);
-        raw.exec(DbOrderStashs::info().createStatement());
-        const char* codes[] = {"PRINT_SUCCESS", "PRINT_QUEUED", "PRINT_SUCCESS", "PRINTING"};
-        for (int i = 0; i < 4; ++i)
-            raw.exec(QStringLiteral("INSERT INTO db_print_logs (order_no, body, number, paper_type, print_type, "
-                                    "device_location, printer_identifier, printer_name, store_id, brand_id, "
-                                    "create_time, code) VALUES ('A%1', 'b', 1, 58, 3, 1, 'ip', 'P', 1, 2, %2, '%3')")
-                         .arg(i)
-                         .arg(1700000000 + i)
-                         .arg(QLatin1String(codes[i])));
-        raw.exec(QStringLiteral("PRAGMA user_version = 3"));
-    }
-    PrintLogApi api(2, 1, &db());
-    auto rows = awaitOk(api.unfinishedLogs());
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].orderNo, QStringLiteral("A1"));
-    EXPECT_EQ(rows[1].orderNo, QStringLiteral("A3"));
-    closeDb();
-
-    RawSqlite raw(path());
-    EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("4"));
-    EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
-    EXPECT_EQ(raw.rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")),
-              (QStringList{kPrintLogsIndex, kPrintLogsCodeIndex}));
-}
-
-TEST_F(KeloDatabaseTest, file_at_version_4_opens_without_any_schema_statement) {
-    {
-        RawSqlite raw(path());
-        raw.exec(QStringLiteral("PRAGMA user_version = 4"));
     }
     // Had the tables been created, this would count 0.
     auto r = await(db().count<DbPrintLogs>({}));

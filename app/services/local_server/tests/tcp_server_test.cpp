@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace kelo {
@@ -109,15 +110,18 @@ TEST_F(TcpServerTest, garbage_and_abrupt_disconnects_leave_the_server_serving_wi
     EXPECT_TRUE(server->isListening());
 }
 
-TEST_F(TcpServerTest, refuses_peers_outside_the_subnet_of_its_address) {
-    settings.prefixLength = 32;  // only 127.0.0.1 itself is "on the LAN"
+// Loopback stands for the store's network: 127.0.1.x and 127.200.x are other
+// subnets than the server's 127.0.0.1/24.
+TEST_F(TcpServerTest, serves_a_reader_on_another_subnet_of_the_store_s_network) {
     start();
-    Reader outsider(settings.port, QStringLiteral("127.0.0.2"));
-    EXPECT_TRUE(outsider.closedByServer());
-    EXPECT_EQ(server->clientCount(), 0);
-    Reader insider(settings.port, kLoopback);
-    ASSERT_TRUE(insider.connected());
-    EXPECT_TRUE(test::waitFor([&] { return server->clientCount() == 1; }));
+    for (const char* from : {"127.0.1.5", "127.200.3.9", "127.0.0.1"}) {
+        Reader reader(settings.port, QString::fromLatin1(from));
+        ASSERT_TRUE(reader.connected()) << from;
+        reader.send(R"({"uid":"B7"})");
+        EXPECT_TRUE(test::waitFor([&] { return reader.received == "FX07_O54_CGR"; })) << from;
+        EXPECT_EQ(reader.socket.state(), QAbstractSocket::ConnectedState) << from;
+    }
+    EXPECT_EQ(messages, QStringList(3, QStringLiteral(R"({"uid":"B7"})")));
 }
 
 TEST_F(TcpServerTest, serves_every_reader_that_connects_and_closes_none_that_stays_silent) {
@@ -180,27 +184,62 @@ TEST_F(TcpServerTest, the_watchdog_starts_the_server_once_the_held_port_is_free)
     EXPECT_EQ(s.address(), kLoopback);
 }
 
-TEST(TcpServerAddress, listens_only_on_private_lan_or_loopback_addresses) {
+// A card number is a payment credential: only a peer of the store's network
+// (private, link-local or loopback, any subnet) may send one.
+TEST(TcpServerPeers, a_peer_of_the_store_s_network_is_served_and_one_from_outside_it_is_not) {
     const struct {
         const char* address;
-        bool ok;
+        bool served;
     } cases[] = {
-        {"192.168.1.20", true}, {"10.0.0.5", true},      {"172.16.0.1", true},  {"172.31.255.1", true},
-        {"127.0.0.1", true},    {"172.32.0.1", false},   {"8.8.8.8", false},    {"100.64.0.1", false},
-        {"169.254.3.4", false}, {"0.0.0.0", false},      {"::1", false},        {"fe80::1", false},
-        {"", false},            {"192.168.1.256", false},
+        {"192.168.1.20", true},  {"192.168.77.3", true}, {"10.0.0.5", true},     {"10.200.1.1", true},
+        {"172.16.0.1", true},    {"172.31.255.1", true}, {"169.254.3.4", true},  {"127.0.0.1", true},
+        {"127.9.8.7", true},     {"::ffff:192.168.5.6", true},
+        {"172.32.0.1", false},   {"8.8.8.8", false},     {"100.64.0.1", false},  {"198.51.100.7", false},
+        {"::ffff:8.8.8.8", false}, {"::1", false},       {"fe80::1", false},     {"", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TcpServer::isListenableAddress(QHostAddress(QString::fromLatin1(c.address))), c.ok) << c.address;
+        EXPECT_EQ(TcpServer::isStoreNetworkPeer(QHostAddress(QString::fromLatin1(c.address))), c.served) << c.address;
     }
 }
 
-TEST(TcpServerAddress, a_public_address_is_never_bound) {
+// Messages of the server's log category, as the console shows them.
+struct ServerLog {
+    ServerLog() {
+        lines().clear();
+        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (context.category && QLatin1StringView(context.category) == QLatin1StringView("kelo.local_server"))
+                lines() << text;
+        });
+    }
+    ~ServerLog() { qInstallMessageHandler(previous); }
+    static QStringList& lines() {
+        static QStringList kept;
+        return kept;
+    }
+    qsizetype count(const QString& start) const {
+        return std::count_if(lines().cbegin(), lines().cend(), [&](const QString& l) { return l.startsWith(start); });
+    }
+    QtMessageHandler previous = nullptr;
+};
+
+// 192.0.2.1 is a documentation address that no machine holds: binding to it
+// fails here without a packet sent.
+TEST(TcpServerStart, an_address_the_terminal_does_not_hold_is_tried_and_tried_again_by_the_watchdog) {
+    ServerLog log;
     TcpServerSettings settings;
     settings.port = test::freeLoopbackPort();
+    settings.watchdogInterval = 50ms;
     TcpServer s(settings);
-    s.startServer(QStringLiteral("8.8.8.8"));
+    const QString gone = QStringLiteral("192.0.2.1");
+    s.startServer(gone, QStringLiteral("FX07_O54_CGR"));
     EXPECT_FALSE(s.isListening());
+    EXPECT_TRUE(s.watchdogRunning());
+    EXPECT_EQ(log.count(QStringLiteral("Failed to start server: ")), 1);
+    ASSERT_TRUE(test::waitFor([&] { return log.count(QStringLiteral("Failed to start server: ")) >= 3; }, 3s));
+    EXPECT_GE(log.count(QStringLiteral("Server not running, attempting to restart...")), 2);
+    EXPECT_EQ(s.address(), gone);
+    EXPECT_FALSE(s.isListening());
+    s.stopServer();
     EXPECT_FALSE(s.watchdogRunning());
 }
 

@@ -69,6 +69,13 @@ void MosquittoBroker::stop() {
     process_->waitForFinished(2000);
 }
 
+void MosquittoBroker::kill() {
+    if (!process_) return;
+    thaw();
+    process_->kill();
+    process_->waitForFinished(5000);
+}
+
 bool MosquittoBroker::running() const { return process_ && process_->state() == QProcess::Running; }
 
 void MosquittoBroker::freeze() {

@@ -26,6 +26,9 @@ public:
     void addAccount(const QString& name);
     // SIGTERM: the broker saves its persistence file and ends.
     void stop();
+    // SIGKILL: the broker ends at once, keeping only what it saved before.
+    // `start` again brings it back on the same port, folder and store.
+    void kill();
     bool running() const;
     // SIGSTOP / SIGCONT: a broker that keeps its sockets but answers nothing.
     void freeze();

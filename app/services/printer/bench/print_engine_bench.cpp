@@ -8,7 +8,13 @@
 //     that never answers: <= 1.2 s;
 //   - a ticket of 12,000 lines (about 1.7 MB) from its job text to its row's
 //     result on a loopback printer: the longest the UI thread is held in
-//     between (the longest wait of a 1 ms timer, as a tap would wait) <= 50 ms.
+//     between (the longest wait of a 1 ms timer, as a tap would wait) <= 50 ms;
+//   - printer discovery (driver printers and the bridge's USB printers) of
+//     three USB printers: <= 10 ms, and the same while both USB queues
+//     have a job stuck in a printer that never reads (/1);
+//   - the check of a pushed task against the 10,000 tasks of the day already
+//     known, with its taking and its result written to the task file:
+//     <= 0.1 ms a job; reading those 10,000 at sign-in: <= 50 ms.
 // With --check-budgets the program fails when a budget is exceeded (run it
 // pinned to a quiet core; it is no CTest case).
 #include "../tests/large_print_job.h"
@@ -19,9 +25,11 @@
 #include "services/db/kelo_db.h"
 #include "services/printer/kelo_printer_manager.h"
 #include "services/printer/kelo_printer_net_scanner.h"
+#include "services/printer/print_task_ledger.h"
 #include "utils/preference_store.h"
 
 #include "bench_budgets.h"
+#include "fake_sysfs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -67,7 +75,7 @@ struct EngineRig {
     std::unique_ptr<PreferenceStore> prefs;
     std::unique_ptr<KeloPrinterManager> manager;
 
-    explicit EngineRig(std::chrono::milliseconds gap) {
+    explicit EngineRig(std::chrono::milliseconds gap, const std::function<void(PrinterEnvironment&)>& adjust = {}) {
         db = std::make_unique<KeloDatabase>(dir.filePath(u"print.sqlite"_s));
         prefs = std::move(PreferenceStore::open(dir.filePath(u"prefs.json"_s)).value());
         (void)prefs->setInt(u"KELO_BRAND_ID"_s, 12);
@@ -81,6 +89,7 @@ struct EngineRig {
         env.localPrinterNotify = [](std::optional<QString>, qint64, qint64, qint64, qint64) {
             return Future<Result<void>>::ready(Result<void>());
         };
+        if (adjust) adjust(env);
         manager = std::make_unique<KeloPrinterManager>(env);
         manager->login();
     }
@@ -199,6 +208,90 @@ void BM_LanDiscovery(benchmark::State& state) {
 }
 BENCHMARK(BM_LanDiscovery)->Iterations(1)->Apply(kelo::bench::withMin);
 
+// Discovery through the built bridge over a device tree of three USB
+// printers; with the argument 1, both USB queues first get a job that their
+// printer never reads (paper out), and discovery is measured while the two
+// writes wait.
+void BM_PrinterDiscovery(benchmark::State& state) {
+    const bool stuck = state.range(0) == 1;
+    usbpipe_test::FakeSysfs sysfs;
+    for (int lp = 0; lp < 3; ++lp)
+        sysfs.printer("1-" + std::to_string(lp + 1), lp, 0x0483, unsigned(0x5743 + lp), "MFG:Kelo;MDL:T58;");
+    sysfs.activate();
+    test::DeviceReader ticketPrinter(sysfs.lpPath(0)), labelPrinter(sysfs.lpPath(1));  // never read while measured
+    EngineRig rig(0ms, [&](PrinterEnvironment& env) {
+        env.usbPrint = nullptr;  // the bridge itself
+        env.usbLibrary = QStringLiteral(USBPIPE_LIBRARY);
+        env.driverServer = rig.dir.filePath(u"no-cups.sock"_s);
+    });
+    // The scan of the sign-in has ended.
+    if (!spinUntil([&] { return rig.manager->printerInstanceLsGet(2).size() == 3; }, 10s))
+        state.SkipWithError("the sign-in's discovery did not find the printers");
+    if (stuck) {
+        // More than a printer's buffer holds: the writes wait for it (a
+        // ticket of 400,000 characters, 2,000 copies of a label).
+        rig.tasks()->newTask(test::printJobText(0, QString::fromStdString(sysfs.lpPath(0)), 2, QString(400000, u'z')));
+        rig.tasks()->newTask(test::printJobText(1, QString::fromStdString(sysfs.lpPath(1)), 2, u"杯贴"_s)
+                                 .replace(u"\"num\":1,"_s, u"\"num\":2000,"_s));
+        if (!spinUntil([&] { return ticketPrinter.pending() > 0 && labelPrinter.pending() > 0; }, 10s))
+            state.SkipWithError("the USB jobs did not reach their printers");
+    }
+    for (auto _ : state) {
+        std::optional<bool> found;
+        QObject receiver;
+        rig.manager->printerInstanceScan().then(&receiver, [&](bool ok) { found = ok; });
+        if (!spinUntil([&] { return found.has_value(); }, 5s)) state.SkipWithError("discovery did not answer");
+        else if (rig.manager->printerInstanceLsGet(2).size() != 3) state.SkipWithError("discovery lost a printer");
+    }
+    // Paper in: the jobs end before the engine does.
+    if (stuck && !spinUntil([&] {
+            ticketPrinter.drain();
+            labelPrinter.drain();
+            return rig.tasks()->idle();
+        }, 30s))
+        state.SkipWithError("the USB jobs did not end once read");
+}
+BENCHMARK(BM_PrinterDiscovery)->Arg(0)->Arg(1)->Iterations(3)->Apply(kelo::bench::withMin);
+// The day's 10,000 tasks in the task file; each job is checked (a new task,
+// and a repeat of a known one) and its taking and printing are written.
+void BM_DuplicateCheckOfAJob(benchmark::State& state) {
+    QTemporaryDir dir = benchTempRoot().isEmpty() ? QTemporaryDir() : QTemporaryDir(benchTempRoot());
+    const QDateTime now = QDateTime::currentDateTime();
+    PrintTaskLedger ledger(dir.filePath(u"print_tasks.12.345.log"_s));
+    for (qint64 id = 1; id <= 10000; ++id) ledger.record(id, PrintTaskLedger::State::printed, now.addSecs(-id));
+    ledger.load(now);
+    if (ledger.size() != 10000) state.SkipWithError("the day's tasks were not read back");
+    qint64 next = 20000;
+    for (auto _ : state) {
+        const qint64 task = ++next;
+        if (ledger.isRepeat(task, now)) state.SkipWithError("a new task counted as a repeat");
+        ledger.record(task, PrintTaskLedger::State::taken, now);
+        ledger.record(task, PrintTaskLedger::State::printed, now);
+        if (!ledger.isRepeat(1 + task % 10000, now)) state.SkipWithError("a known task was not recognised");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DuplicateCheckOfAJob)->Apply(kelo::bench::withMin);
+
+void BM_DayOfTasksReadAtSignIn(benchmark::State& state) {
+    QTemporaryDir dir = benchTempRoot().isEmpty() ? QTemporaryDir() : QTemporaryDir(benchTempRoot());
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString path = dir.filePath(u"print_tasks.12.345.log"_s);
+    {
+        PrintTaskLedger ledger(path);
+        for (qint64 id = 1; id <= 10000; ++id) {
+            ledger.record(id, PrintTaskLedger::State::taken, now.addSecs(-id));
+            ledger.record(id, PrintTaskLedger::State::printed, now.addSecs(-id));
+        }
+    }
+    for (auto _ : state) {
+        PrintTaskLedger ledger(path);
+        ledger.load(now);
+        if (ledger.size() != 10000) state.SkipWithError("the day's tasks were not read back");
+    }
+}
+BENCHMARK(BM_DayOfTasksReadAtSignIn)->Apply(kelo::bench::withMin);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,5 +300,9 @@ int main(int argc, char** argv) {
                                        {{"BM_HundredJobsAccepted", 200.0},
                                         {"BM_JobToLoopbackPrinter", 20.0},
                                         {"BM_LanDiscovery", 1200.0},
-                                        {"BM_LargeJobLongestUiHold", 50.0}});
+                                        {"BM_PrinterDiscovery/0", 10.0},
+                                        {"BM_PrinterDiscovery/1", 10.0},
+                                        {"BM_LargeJobLongestUiHold", 50.0},
+                                        {"BM_DuplicateCheckOfAJob", 0.1},
+                                        {"BM_DayOfTasksReadAtSignIn", 50.0}});
 }

@@ -104,6 +104,32 @@ TEST(EscPrinter, text_is_gbk_without_control_characters_and_unknown_characters_b
     EXPECT_EQ(toGbk(u"中文abc"), hex("d6d0cec4616263"));
 }
 
+// The table the receipt lines are encoded with gives the converter's bytes
+// for every character of the basic plane, one by one and within a text, and
+// surrogates (a pair, a lone one) and control characters as the converter
+// and the filter do.
+TEST(EscPrinter, the_fast_gbk_bytes_are_the_converters_for_every_character) {
+    QString all;
+    for (char32_t c = 1; c < 0x10000; ++c) {
+        if (c >= 0xd800 && c <= 0xdfff) continue;
+        const QString one{QChar(char16_t(c))};
+        QByteArray fast("x");
+        appendGbk(fast, one);
+        ASSERT_EQ(fast, "x" + toGbk(withoutControlCharacters(one))) << std::hex << unsigned(c);
+        all += one;
+    }
+    QByteArray whole;
+    appendGbk(whole, all);
+    EXPECT_EQ(whole, toGbk(withoutControlCharacters(all)));
+    const QString cases[] = {u"珍珠奶茶（大杯） x1      ￥12.50"_s, u"a\x1b\x70b\x7f中"_s, u"表情\U0001F600尾"_s,
+                             u"lone"_s + QChar(char16_t(0xd83d)) + u"x中"_s, u""_s};
+    for (const QString& text : cases) {
+        QByteArray fast;
+        appendGbk(fast, text);
+        EXPECT_EQ(fast, toGbk(withoutControlCharacters(text))) << text.toStdString();
+    }
+}
+
 TEST(EscPrinter, qr_codes_are_centred_squares_of_the_paper_width) {
     struct Case {
         qint64 paper;

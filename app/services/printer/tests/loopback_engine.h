@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,8 +17,7 @@ namespace kelo::test {
 
 inline PrinterEnvironment loopbackPrinterEnvironment(std::function<KeloDatabase*()> database,
                                                      std::function<PreferenceStore*()> preferences, quint16 port,
-                                                     std::chrono::milliseconds gap,
-                                                     std::chrono::milliseconds stall = std::chrono::milliseconds(1000)) {
+                                                     std::chrono::milliseconds gap) {
     using namespace std::chrono_literals;
     PrinterEnvironment env;
     env.deviceId = [] { return QStringLiteral("dev-1"); };
@@ -26,7 +26,7 @@ inline PrinterEnvironment loopbackPrinterEnvironment(std::function<KeloDatabase*
     env.isInitialised = [] { return true; };
     env.toast = [](const QString&) {};
     env.watchUsbDevices = false;
-    env.net = {.port = port, .connectTimeout = 1000ms, .stallTimeout = stall, .lingerTimeout = 300ms};
+    env.net = {.port = port, .connectTimeout = 1000ms};
     env.queueGap = gap;
     env.receiptInterval = 1h;
     return env;
@@ -41,6 +41,12 @@ public:
     }
     DeviceReader(const DeviceReader&) = delete;
     DeviceReader& operator=(const DeviceReader&) = delete;
+    // Bytes in the device's buffer, not read yet.
+    int pending() const {
+        int n = 0;
+        ::ioctl(fd_, FIONREAD, &n);
+        return n;
+    }
     // What arrived since the last drain.
     QByteArray drain() {
         QByteArray out;

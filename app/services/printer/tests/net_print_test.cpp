@@ -30,7 +30,7 @@ PrintResponse await(Future<PrintResponse> f) {
 
 class NetPrintTest : public ::testing::Test {
 protected:
-    NetPrintSettings settings{.port = kPort, .connectTimeout = 1000ms, .stallTimeout = 800ms, .lingerTimeout = 400ms};
+    NetPrintSettings settings{.port = kPort, .connectTimeout = 1000ms};
     KeloPrinterNetPrint net{settings};
     void SetUp() override { net.init(); }
 };
@@ -97,7 +97,6 @@ TEST_F(NetPrintTest, misbehaving_printers_fail_the_job_with_the_cause) {
         {"refuses", PrintSink::Mode::record, -1, 10, "Connection refused", "打印机连接异常: "},
         {"closes after half", PrintSink::Mode::closeAfter, 1 << 20, 8 << 20, "", "打印异常："},
         {"resets", PrintSink::Mode::resetAfter, 1 << 20, 8 << 20, "", "打印异常："},
-        {"stops reading", PrintSink::Mode::stopReading, 0, 32 << 20, "took no data", "打印异常："},
     };
     int n = 20;
     for (const Case& c : cases) {
@@ -111,7 +110,46 @@ TEST_F(NetPrintTest, misbehaving_printers_fail_the_job_with_the_cause) {
     }
 }
 
-TEST_F(NetPrintTest, a_printer_that_answers_prints_and_one_that_never_closes_or_never_reads_is_not_a_success) {
+// A printer paused mid-job (paper, cover) holds the connection open and
+// takes the rest when it goes on: the job waits for it, whatever the pause,
+// and is printed once, whole. The pause is the printer's own (a few seconds
+// stand for the half minute a cashier takes to change the paper).
+TEST_F(NetPrintTest, a_printer_paused_mid_job_and_going_on_prints_it_once_and_is_never_failed_meanwhile) {
+    struct Case {
+        const char* name;
+        qint64 size;  // a job its buffers take whole, and one they do not
+    };
+    int n = 40;
+    for (const Case& c : {Case{"small ticket", 600}, Case{"ticket larger than every buffer", 8 << 20}}) {
+        SCOPED_TRACE(c.name);
+        const QString ip = u"127.0.31."_s + QString::number(n++);
+        PrintSink sink(ip, kPort, PrintSink::Mode::pause, 100);
+        sink.pauseFor = 1500ms;
+        QByteArray job = QByteArray(c.size, 'z');
+        job.prepend("head");
+        job.append("tail");
+        std::optional<PrintResponse> result;
+        bool pausedWhenAnswered = false;
+        QObject receiver;
+        net.netPrint(ip, job, 5).then(&receiver, [&](const PrintResponse& r) {
+            pausedWhenAnswered = !sink.resumed;
+            result = r;
+        });
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 30000)) << "the job never ended";
+        EXPECT_FALSE(pausedWhenAnswered) << "answered while the printer held the job: " << result->message.toStdString();
+        EXPECT_EQ(result->code, u"PRINT_SUCCESS"_s) << result->message.toStdString();
+        EXPECT_EQ(result->message, u"打印成功"_s);
+        ASSERT_EQ(sink.jobs.size(), 1);
+        EXPECT_EQ(sink.jobs.first(), job) << "the whole job, once";
+    }
+}
+
+// A printer that takes nothing, or takes everything and keeps the
+// connection, may still print: the job is not failed while the printer
+// holds the connection. When the printer goes away the outcome is told:
+// one that had read everything printed it, one that leaves unread bytes
+// resets the connection and the job fails with the cause.
+TEST_F(NetPrintTest, a_printer_holding_the_connection_keeps_the_job_until_it_closes_or_resets) {
     struct Case {
         const char* name;
         PrintSink::Mode mode;
@@ -119,41 +157,50 @@ TEST_F(NetPrintTest, a_printer_that_answers_prints_and_one_that_never_closes_or_
     };
     const Case cases[] = {
         {"answers, then closes", PrintSink::Mode::answer, true},
-        {"reads all, never closes", PrintSink::Mode::neverClose, false},
+        {"reads all, closes only when switched off", PrintSink::Mode::neverClose, true},
         // Its kernel acknowledges the small job into its buffer all the same.
-        {"never reads", PrintSink::Mode::stopReading, false},
+        {"never reads, then switched off", PrintSink::Mode::stopReading, false},
     };
-    int n = 40;
+    int n = 60;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const QString ip = u"127.0.31."_s + QString::number(n++);
-        PrintSink sink(ip, kPort, c.mode);
-        QElapsedTimer t;
-        t.start();
-        const PrintResponse r = await(net.netPrint(ip, "ticket", 5));
-        EXPECT_EQ(r.code, c.printed ? u"PRINT_SUCCESS"_s : u"PRINTER_PRINT_FAILED"_s) << c.name;
-        if (!c.printed) {
-            EXPECT_NE(r.message, u"打印成功"_s) << c.name;
-            EXPECT_TRUE(r.message.startsWith(u"打印异常："_s)) << c.name << r.message.toStdString();
-            EXPECT_TRUE(r.message.contains(u"not known to be printed"_s)) << c.name << r.message.toStdString();
-            EXPECT_GE(t.elapsed(), 350) << c.name;  // it was given the linger time
+        auto sink = std::make_unique<PrintSink>(ip, kPort, c.mode);
+        std::optional<PrintResponse> result;
+        QObject receiver;
+        net.netPrint(ip, "ticket", 5).then(&receiver, [&](const PrintResponse& r) { result = r; });
+        if (c.mode != PrintSink::Mode::answer) {
+            // The printer has the job and holds the connection: still waiting.
+            ASSERT_TRUE(waitUntil([&] {
+                return c.mode == PrintSink::Mode::neverClose ? sink->all() == "ticket" : sink->connections == 1;
+            }));
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(result.has_value()) << result->message.toStdString();
+            sink.reset();  // switched off
         }
-        if (c.mode != PrintSink::Mode::stopReading) {
-            EXPECT_EQ(sink.all(), "ticket") << c.name;
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(result->code, c.printed ? u"PRINT_SUCCESS"_s : u"PRINTER_PRINT_FAILED"_s) << result->message.toStdString();
+        if (!c.printed) {
+            EXPECT_TRUE(result->message.startsWith(u"打印异常："_s)) << result->message.toStdString();
+            EXPECT_TRUE(result->message.contains(u"reset"_s)) << result->message.toStdString();
         }
     }
 }
 
 TEST_F(NetPrintTest, a_slow_printer_does_not_hold_up_another) {
-    PrintSink slow(u"127.0.31.50"_s, kPort, PrintSink::Mode::neverClose);
+    PrintSink slow(u"127.0.31.50"_s, kPort, PrintSink::Mode::pause, 2);
     PrintSink fast(u"127.0.31.51"_s, kPort);
     std::optional<PrintResponse> slowDone, fastDone;
     QObject receiver;
     net.netPrint(u"127.0.31.50"_s, "slow", 1).then(&receiver, [&](const PrintResponse& r) { slowDone = r; });
     net.netPrint(u"127.0.31.51"_s, "fast", 2).then(&receiver, [&](const PrintResponse& r) { fastDone = r; });
-    ASSERT_TRUE(waitUntil([&] { return fastDone.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return fastDone.has_value() && slow.paused(); }));
     EXPECT_FALSE(slowDone.has_value());
+    slow.resume();
     ASSERT_TRUE(waitUntil([&] { return slowDone.has_value(); }));
     EXPECT_EQ(fastDone->code, u"PRINT_SUCCESS");
+    EXPECT_EQ(slowDone->code, u"PRINT_SUCCESS");
+    EXPECT_EQ(slow.all(), "slow");
 }
 
 TEST(NetScan, probes_the_terminals_slash_24_and_lists_the_answering_hosts_in_order) {

@@ -5,6 +5,7 @@
 #include "services/db/kelo_db.h"
 #include "services/printer/kelo_print_data_processor.h"
 #include "services/printer/kelo_printer_manager.h"
+#include "services/printer/print_task_ledger.h"
 #include "support/clock_guard.h"
 #include "support/sqlite_lock.h"
 #include "support/test_support.h"
@@ -12,6 +13,7 @@
 #include "utils/preference_store.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -80,7 +82,7 @@ protected:
             notified.append({taskId, status, remark});
             return Future<Result<void>>::ready(notifyAnswers ? Result<void>() : Result<void>(Error::io(u"code 500"_s)));
         };
-        env.net = {.port = kPort, .connectTimeout = 1000ms, .stallTimeout = 1000ms, .lingerTimeout = 300ms};
+        env.net = {.port = kPort, .connectTimeout = 1000ms};
         env.queueGap = 200ms;
         env.drawerWait = 20ms;
         env.receiptInterval = 1h;
@@ -300,9 +302,9 @@ TEST_F(PrintPipelineTest, a_lan_address_with_leading_zeros_prints_on_the_printer
 }
 
 TEST_F(PrintPipelineTest, drawer_kicks_go_out_in_row_order_each_after_the_one_before_it) {
-    // The first printer keeps its connection, so its kick ends only after the
-    // linger time: the second may not be reached before that.
-    PrintSink first(u"127.0.61.40"_s, kPort, PrintSink::Mode::neverClose), second(u"127.0.61.41"_s, kPort),
+    // The first printer holds its kick (paused), so the second may not be
+    // reached before it goes on and the kick ends.
+    PrintSink first(u"127.0.61.40"_s, kPort, PrintSink::Mode::pause, 1), second(u"127.0.61.41"_s, kPort),
         third(u"127.0.61.42"_s, kPort);
     auto row = [](QString address) {
         return StorePrinterRow{.deviceLocation = 1, .ipAddress = std::move(address), .name = u"P"_s, .type = 0, .isConnect = false};
@@ -310,11 +312,15 @@ TEST_F(PrintPipelineTest, drawer_kicks_go_out_in_row_order_each_after_the_one_be
     manager->printerList() = {row(u"127.0.61.40"_s), row(u"127.0.61.41"_s), row(u"127.0.61.42"_s)};
     permissions.insert(u"CheckstandPay.cashDrawer"_s);
     ASSERT_TRUE(await(tasks()->newTask({}, {.cashDrawerOpen = true})).ok());
+    ASSERT_TRUE(waitFor([&] { return first.paused(); }, 10s)) << state();
+    spin(300ms);
+    EXPECT_EQ(second.connections, 0) << "the second kick did not wait for the first";
+    first.resume();
     ASSERT_TRUE(waitFor([&] { return third.connections == 1 && tasks()->idle(); }, 30s))
         << state() << "; connections " << first.connections << ", " << second.connections << ", " << third.connections;
     ASSERT_EQ(first.connections, 1);
     ASSERT_EQ(second.connections, 1);
-    EXPECT_GE(second.acceptedAt[0] - first.acceptedAt[0], 250) << "the second kick did not wait for the first";
+    EXPECT_EQ(first.all(), esc_printer::openCashDrawer()) << "the first kick, whole";
     EXPECT_GE(third.acceptedAt[0], second.acceptedAt[0]);
 }
 
@@ -334,6 +340,31 @@ TEST_F(PrintPipelineTest, a_usb_result_after_sign_out_is_dropped_and_the_row_sta
     EXPECT_EQ(r[0].printRes, u"正在打印，尚未收到结果");
 }
 
+// A USB ticket that fails after the cashier signed out: the row says it
+// failed, as the toast told him (a success then stays "printing", since the
+// sign-out drops what the channel reports).
+TEST_F(PrintPipelineTest, a_usb_failure_after_sign_out_is_recorded_as_well_as_told) {
+    QStringList toasts;
+    manager->environment().toast = [&toasts](const QString& text) { toasts << text; };
+    HeldUsb usb;
+    manager->environment().usbPrint = usb.transport();
+    ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"usb-8"_s, 2, u"#LATE-FAIL#"_s, u",\"taskId\":950"_s))).ok());
+    ASSERT_TRUE(waitFor([&] { return usb.units.size() == 1 && !rows().empty() && rows()[0].code == u"PRINTING"; }, 10s));
+    manager->logout();
+    initialised = false;
+    usb.answers[0].resolve({u"PRINTER_PRINT_FAILED"_s, u"打印机连接失败：设备已断开"_s, usb.units[0].printId});
+    ASSERT_TRUE(waitFor([&] { return !rows().empty() && rows()[0].code == u"PRINTER_PRINT_FAILED"; }, 5s))
+        << rows()[0].code.value_or(u"-"_s).toStdString();
+    const auto r = rows();
+    EXPECT_EQ(r[0].isFailed, true);
+    EXPECT_EQ(r[0].printRes, u"打印机连接失败：设备已断开");
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts[0].contains(u"打印机连接失败：设备已断开"_s)) << toasts[0].toStdString();
+    EXPECT_TRUE(tasks()->queuedIds().isEmpty());
+    // Signed out: no receipt goes out now; the task is the back-end's to tell.
+    EXPECT_TRUE(notified.isEmpty());
+}
+
 TEST_F(PrintPipelineTest, a_processor_torn_down_while_its_row_is_written_queues_and_prints_nothing) {
     PrintSink sink(u"127.0.61.50"_s, kPort);
     // The row's answer comes from the database thread on a later turn; the
@@ -347,18 +378,28 @@ TEST_F(PrintPipelineTest, a_processor_torn_down_while_its_row_is_written_queues_
     EXPECT_EQ(r[0].code, u"PRINT_QUEUED");
 }
 
-TEST_F(PrintPipelineTest, a_printer_that_never_reads_fails_its_job_and_the_task_is_reported_failed) {
-    PrintSink deaf(u"127.0.61.60"_s, kPort, PrintSink::Mode::stopReading);
+// A printer that stops reading may yet go on: its job is neither failed
+// nor reported while it holds the connection. Switched off with the job
+// unread, it resets the connection: then the failure is told and the task
+// reported failed.
+TEST_F(PrintPipelineTest, a_printer_that_stops_reading_holds_its_job_until_it_goes_and_then_the_task_is_reported_failed) {
+    auto deaf = std::make_unique<PrintSink>(u"127.0.61.60"_s, kPort, PrintSink::Mode::stopReading);
     // More than the printer's and this side's buffers hold: bytes stay unsent.
     const QString big = QString(4 << 20, u'z');
     ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"127.0.61.60"_s, 1, u"#DEAF#"_s + big, u",\"taskId\":901"_s))).ok());
-    ASSERT_TRUE(waitFor([&] { return allFinished(); }, 20s));
+    ASSERT_TRUE(waitFor([&] { return deaf->connections == 1 && !rows().empty() && rows()[0].code == u"PRINTING"; }, 10s))
+        << state();
+    spin(300ms);
+    EXPECT_EQ(rows()[0].code, u"PRINTING") << "failed while the printer held the connection";
+    EXPECT_TRUE(notified.isEmpty());
+    deaf.reset();  // switched off
+    ASSERT_TRUE(waitFor([&] { return allFinished(); }, 20s)) << state();
     const auto r = rows();
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].code, u"PRINTER_PRINT_FAILED");
     const QString message = r[0].printRes.value_or(QString());
     EXPECT_TRUE(message.startsWith(u"打印异常："_s)) << message.toStdString();
-    EXPECT_TRUE(message.contains(u"took no data"_s)) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"reset"_s)) << message.toStdString();
     // The receipt tells the back-end, whose failed tasks the notice shows.
     ASSERT_TRUE(waitFor([&] { return !notified.isEmpty(); }, 5s));
     EXPECT_EQ(notified[0].taskId, 901);
@@ -446,8 +487,9 @@ TEST_F(PrintPipelineTest, jobs_a_crash_left_are_taken_up_once_queued_ones_printe
 }
 
 // A row an earlier run left queued, made at one time, and the restart at
-// another: only a ticket of the last ten minutes of the same day prints; the
-// others end failed, and their back-end task says so.
+// another: only a ticket of the last ten minutes prints, also across
+// midnight (a business day runs past it); the others end failed, and their
+// back-end task says so.
 TEST_F(PrintPipelineTest, at_a_restart_only_recent_tickets_left_queued_print_and_never_a_hand_over_ticket) {
     manager.reset();
     const QDate day(2026, 3, 10);
@@ -464,7 +506,9 @@ TEST_F(PrintPipelineTest, at_a_restart_only_recent_tickets_left_queued_print_and
         {"#FRESH#", QDateTime(day, QTime(12, 4)), QDateTime(day, QTime(12, 5)), 1, true},
         {"#TEN-MINUTES#", QDateTime(day, QTime(11, 55)), QDateTime(day, QTime(12, 5)), 1, true},
         {"#ELEVEN-MINUTES#", QDateTime(day, QTime(11, 54)), QDateTime(day, QTime(12, 5)), 1, false},
-        {"#YESTERDAY#", QDateTime(day.addDays(-1), QTime(23, 59)), QDateTime(day, QTime(0, 5)), 1, false},
+        {"#BEFORE-MIDNIGHT#", QDateTime(day.addDays(-1), QTime(23, 58)), QDateTime(day, QTime(0, 2)), 1, true},
+        {"#LAST-NIGHT#", QDateTime(day.addDays(-1), QTime(23, 50)), QDateTime(day, QTime(0, 5)), 1, false},
+        {"#YESTERDAY-NOW#", QDateTime(day.addDays(-1), QTime(12, 4)), QDateTime(day, QTime(12, 5)), 1, false},
         {"#HANDOVER#", QDateTime(day, QTime(12, 4, 30)), QDateTime(day, QTime(12, 5)), PrintInfoFromMqtt::kHandoverPrintType, false},
     };
     PrintLogApi api(12, 345, db.get());
@@ -544,7 +588,7 @@ TEST_F(PrintPipelineTest, every_failed_print_tells_the_cashier_at_once) {
     const Case cases[] = {
         {"refuses", std::nullopt, 1, u"127.0.61.70"_s, 10},
         {"closes half way", PrintSink::Mode::closeAfter, 1, u"127.0.61.71"_s, 8 << 20},
-        {"never reads", PrintSink::Mode::stopReading, 1, u"127.0.61.72"_s, 10},
+        {"resets half way", PrintSink::Mode::resetAfter, 1, u"127.0.61.72"_s, 8 << 20},
         {"invalid address", std::nullopt, 1, u"127.0.61"_s, 10},
         {"bluetooth", std::nullopt, 3, u"00:11:22:33:44:66"_s, 10},
         {"usb device gone", std::nullopt, 2, missingDevice, 10},
@@ -625,6 +669,134 @@ TEST_F(PrintPipelineTest, a_job_the_log_could_not_take_prints_and_its_row_is_wri
     spin(500ms);
     EXPECT_EQ(rows().size(), 1u) << "written once";
     EXPECT_EQ(sink.jobs.size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// How often the sink got a job that carries `marker`.
+int printedWith(const PrintSink& sink, const QByteArray& marker) {
+    int n = 0;
+    for (const QByteArray& job : sink.jobs) n += job.contains(marker) ? 1 : 0;
+    return n;
+}
+
+// A back-end task pushed again prints once: twice at once, again once it
+// printed, again hours later the same day and again after a restart of
+// the engine; a day on it is a task like any other. A task whose print
+// failed prints when it comes again, and so does one this terminal asked the
+// back-end to print again.
+TEST_F(PrintPipelineTest, a_task_pushed_again_the_same_day_prints_once) {
+    PrintSink sink(u"127.0.61.90"_s, kPort);
+    const test::ClockGuard clockGuard(QDateTime(QDate(2026, 3, 10), QTime(23, 40)));
+    const QString job = jobText(0, u"127.0.61.90"_s, 1, u"#TWICE#"_s, u",\"taskId\":7001"_s);
+    const Future<Result<void>> first = tasks()->newTask(job);
+    const Future<Result<void>> second = tasks()->newTask(job);
+    ASSERT_TRUE(await(first).ok());
+    ASSERT_TRUE(await(second).ok());
+    ASSERT_TRUE(waitFor([&] { return sink.jobs.size() == 1 && allFinished() && !notified.isEmpty(); }, 10s)) << state();
+
+    // Each push is followed by a job of its own, which prints after it would have.
+    int probes = 0;
+    auto pushAgain = [&] {
+        const QString probe = u"#PROBE-%1#"_s.arg(++probes);
+        ASSERT_TRUE(await(tasks()->newTask(job)).ok());
+        ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"127.0.61.90"_s, 1, probe))).ok());
+        ASSERT_TRUE(waitFor([&] { return printedWith(sink, probe.toLatin1()) == 1 && allFinished(); }, 10s)) << state();
+    };
+    ASSERT_NO_FATAL_FAILURE(pushAgain());
+    Clock::set(Clock::now().addSecs(3 * 3600));  // past midnight: the same business day
+    ASSERT_NO_FATAL_FAILURE(pushAgain());
+    // A restart of the engine knows the task too.
+    manager = std::make_unique<KeloPrinterManager>(environment());
+    manager->login();
+    ASSERT_NO_FATAL_FAILURE(pushAgain());
+    EXPECT_EQ(printedWith(sink, "#TWICE#"), 1);
+    EXPECT_EQ(notified.size(), 1);
+    std::size_t logged = 0;
+    for (const DbPrintLog& r : rows()) logged += r.body.contains(u"#TWICE#"_s) ? 1 : 0;
+    EXPECT_EQ(logged, 1u);
+
+    // This terminal asked for it to be printed again: it prints, once.
+    manager->allowTaskReprint({7001});
+    ASSERT_TRUE(await(tasks()->newTask(job)).ok());
+    ASSERT_TRUE(await(tasks()->newTask(job)).ok());
+    ASSERT_NO_FATAL_FAILURE(pushAgain());
+    EXPECT_EQ(printedWith(sink, "#TWICE#"), 2);
+
+    // A day after it came last, the task prints like any other.
+    Clock::set(Clock::now().addSecs(25 * 3600));
+    ASSERT_NO_FATAL_FAILURE(pushAgain());
+    EXPECT_EQ(printedWith(sink, "#TWICE#"), 3);
+
+    // A task whose print failed prints when it is pushed again.
+    const QString failing = jobText(0, u"127.0.61.91"_s, 1, u"#FAILED-ONCE#"_s, u",\"taskId\":7002"_s);
+    ASSERT_TRUE(await(tasks()->newTask(failing)).ok());
+    ASSERT_TRUE(waitFor([&] { return allFinished() && notified.size() == 4; }, 10s)) << state();
+    EXPECT_EQ(notified.last().status, 2);
+    PrintSink back(u"127.0.61.91"_s, kPort);
+    ASSERT_TRUE(await(tasks()->newTask(failing)).ok());
+    ASSERT_TRUE(waitFor([&] { return back.jobs.size() == 1 && allFinished(); }, 10s)) << state();
+    EXPECT_TRUE(back.jobs[0].contains("#FAILED-ONCE#"));
+}
+
+// A pushed job without a task id cannot be told from a repeat of itself: it
+// prints, and the engine's log says so.
+TEST_F(PrintPipelineTest, a_pushed_job_without_a_task_id_prints_and_the_log_says_it_has_none) {
+    PrintSink sink(u"127.0.61.92"_s, kPort);
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+        if (QLatin1StringView(context.category) == u"kelo.printer") logged << text;
+    });
+    ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"127.0.61.92"_s, 1, u"#NO-TASK#"_s, u",\"orderNo\":\"SO-NT-1\""_s))).ok());
+    ASSERT_TRUE(waitFor([&] { return sink.jobs.size() == 1 && allFinished(); }, 10s)) << state();
+    qInstallMessageHandler(before);
+    const QStringList told = logged.filter(u"SO-NT-1"_s);
+    ASSERT_EQ(told.size(), 1) << logged.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(told[0].contains(u"without a task id"_s)) << told[0].toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The task file as a crash and a long day leave it: a line cut half way is
+// skipped, tasks older than a day are forgotten, the last word on a task
+// counts, and a file mostly of stale lines is written anew with the rest.
+TEST(PrintTaskLedgerTest, reads_back_the_last_day_skips_a_cut_line_and_drops_stale_lines) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"print_tasks.12.345.log"_s);
+    const QDateTime now(QDate(2026, 3, 11), QTime(0, 2));
+    {
+        PrintTaskLedger ledger(path);
+        for (qint64 id = 1; id <= 200; ++id) ledger.record(id, PrintTaskLedger::State::printed, now.addDays(-2));
+        ledger.record(501, PrintTaskLedger::State::taken, now.addSecs(-240));  // 23:58, still being printed
+        ledger.record(502, PrintTaskLedger::State::taken, now.addSecs(-60));
+        ledger.record(502, PrintTaskLedger::State::failed, now.addSecs(-30));
+        ledger.record(503, PrintTaskLedger::State::printed, now.addSecs(-23 * 3600));
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("504 p 17");  // the crash: no end of line, a time cut short
+    file.close();
+
+    PrintTaskLedger ledger(path);
+    ledger.load(now);
+    EXPECT_EQ(ledger.size(), 3);  // 501, 502 and 503; the cut line's 504 reads as of 1970, long gone
+    EXPECT_TRUE(ledger.isRepeat(501, now));
+    EXPECT_FALSE(ledger.isRepeat(502, now)) << "a failed task is owed its print";
+    EXPECT_TRUE(ledger.isRepeat(503, now));
+    EXPECT_FALSE(ledger.isRepeat(503, now.addSecs(3600 + 1))) << "a day after it came it is new";
+    EXPECT_FALSE(ledger.isRepeat(7, now));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count('\n'), 3) << "the stale lines stayed in the file";
+    file.close();
+    // A reprint asked for lets one push through.
+    ledger.allowOnce(501);
+    EXPECT_FALSE(ledger.isRepeat(501, now));
+    EXPECT_TRUE(ledger.isRepeat(501, now));
 }
 
 }  // namespace

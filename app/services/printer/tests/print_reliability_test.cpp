@@ -1,7 +1,7 @@
 // The engine under load and against bad printers, with real loopback peers:
 // ten thousand tickets and labels arrive exactly once each and every row
-// ends printed; a printer that refuses, closes or resets mid-job or stops
-// reading fails its own job as such while the other queue keeps its pace and
+// ends printed; a printer that refuses, closes or resets mid-job fails its
+// own job as such while the other queue keeps its pace and
 // the next job of its queue prints; receipts stored by a process that is
 // killed are sent once, by the next start, and never again; and a queue
 // killed half way is finished by the next start, no job printed twice.
@@ -66,9 +66,9 @@ protected:
         ASSERT_TRUE(prefs->setInt(u"KELO_STORE_ID"_s, 345).ok());
     }
     // The engine, once the sinks know their port.
-    void start(quint16 port, std::chrono::milliseconds gap, std::chrono::milliseconds stall = 800ms) {
+    void start(quint16 port, std::chrono::milliseconds gap) {
         PrinterEnvironment env = loopbackPrinterEnvironment([this] { return db.get(); }, [this] { return prefs.get(); },
-                                                            port, gap, stall);
+                                                            port, gap);
         env.localPrinterNotify = [this](std::optional<QString>, qint64, qint64, qint64 status, qint64 taskId) {
             notified[taskId] += 1;
             EXPECT_EQ(status, 1) << taskId;
@@ -158,15 +158,12 @@ TEST_F(PrintReliabilityTest, a_bad_printer_fails_its_own_job_and_neither_its_que
         {"refuses", std::nullopt, 0, "Connection refused", "打印机连接异常"},
         {"closes after half a job", PrintSink::Mode::closeAfter, 2 << 20, "", "打印异常："},
         {"resets after half a job", PrintSink::Mode::resetAfter, 2 << 20, "", "打印异常："},
-        {"stops reading", PrintSink::Mode::stopReading, 0, "took no data", "打印异常："},
     };
     PrintSink healthyTickets(u"127.0.72.1"_s, 0);
     ASSERT_TRUE(healthyTickets.listening());
     const quint16 port = healthyTickets.port();
     PrintSink labels(u"127.0.72.2"_s, port);
-    // A printer that takes nothing holds its job this long, well beyond what
-    // the labels beside it may take even on a busy machine.
-    start(port, 50ms, 4000ms);
+    start(port, 50ms);
     // A ticket bigger than every socket buffer on the way.
     const QString big = QString(4 << 20, u'z');
     int n = 10;

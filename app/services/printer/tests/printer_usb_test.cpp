@@ -1,7 +1,10 @@
 // The USB transport through the built bridge library, to FIFOs of a fake
-// sysfs: bytes arrive whole, the bridge's failure texts come back as the
-// result, a failed load is retried, and the UI thread stays free while a
-// printer takes nothing.
+// sysfs and a pseudo-terminal: bytes arrive whole, the bridge's failure
+// texts come back as the result, a failed load is retried, the UI thread
+// stays free while a printer takes nothing, printers that never read, read
+// slowly or vanish mid-job hold up only their own job (listing, connecting
+// and the driver list answer meanwhile), and the transport ends without
+// waiting for a write that never returns.
 #include "services/printer/kelo_printer_usb.h"
 
 #include "fake_sysfs.h"
@@ -9,11 +12,15 @@
 #include "i18n/locale_settings.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -50,6 +57,72 @@ protected:
 
     usbpipe_test::FakeSysfs sysfs;
     QObject receiver;
+};
+
+// A device FIFO's reader that takes `chunk` bytes a tick (a printer that
+// reads a byte a second, at a rate the test sets), its buffer cut to one
+// page so that a job of a few pages waits for it; `drainAll` has it read at
+// full speed.
+class SlowDeviceReader {
+public:
+    SlowDeviceReader(const std::string& path, qsizetype chunk, std::chrono::milliseconds every)
+        : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)), chunk_(chunk) {
+        ::fcntl(fd_, F_SETPIPE_SZ, 4096);
+        QObject::connect(&tick_, &QTimer::timeout, [this] { read(chunk_); });
+        tick_.start(every);
+    }
+    ~SlowDeviceReader() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    void drainAll() { chunk_ = 1 << 20; }
+    QByteArray taken;
+
+private:
+    void read(qsizetype n) {
+        char buffer[8192];
+        while (n > 0) {
+            const ssize_t got = ::read(fd_, buffer, size_t(std::min<qsizetype>(n, sizeof buffer)));
+            if (got <= 0) return;
+            taken.append(buffer, got);
+            n -= got;
+        }
+    }
+    int fd_;
+    qsizetype chunk_;
+    QTimer tick_;
+};
+
+// A device that can vanish: a pseudo-terminal whose slave is the device
+// node; closing the master is the printer unplugged.
+class VanishingDevice {
+public:
+    VanishingDevice() : master_(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+        path_ = QString::fromLocal8Bit(::ptsname(master_));
+        // Raw, so the job's bytes pass as they are.
+        const int slave = ::open(::ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        termios raw{};
+        ::tcgetattr(slave, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(slave, TCSANOW, &raw);
+        ::close(slave);
+    }
+    ~VanishingDevice() { unplug(); }
+    const QString& path() const { return path_; }
+    // Bytes the printer has received and not read.
+    int pending() const {
+        int n = 0;
+        ::ioctl(master_, FIONREAD, &n);
+        return n;
+    }
+    void unplug() {
+        if (master_ >= 0) ::close(master_);
+        master_ = -1;
+    }
+
+private:
+    int master_;
+    QString path_;
 };
 
 TEST_F(PrinterUsbTest, a_job_reaches_the_device_whole_and_failures_carry_the_bridges_text) {
@@ -154,6 +227,103 @@ TEST_F(PrinterUsbTest, connect_opens_a_present_printer_and_refuses_a_missing_one
     EXPECT_EQ(await(usb.connect(u"DriverName:Kitchen"_s)), u"connect success"_s) << "the print system holds a driver queue";
     KeloPrinterUsb none(u"/nonexistent/libusbpipe.so"_s);
     EXPECT_TRUE(await(none.connect(u"/dev/usb/lp0"_s)).startsWith(u"401: "_s));
+}
+
+}  // namespace
+
+// Three devices at once: one that never reads, one that reads a little at a
+// time and one that vanishes mid-job. Each holds only its own job: the
+// vanishing one's failure is told when it vanishes, listing the printers,
+// connecting one and the driver list answer while the other two still
+// write, and the slow one's job arrives whole once it has read it all.
+namespace {
+
+TEST_F(PrinterUsbTest, devices_that_never_read_read_slowly_or_vanish_hold_only_their_own_job) {
+    sysfs.printer("1-2", 1, 0x0483, 0x5744);
+    sysfs.printer("1-3", 2, 0x0483, 0x5745);
+    QTemporaryDir dir;
+    KeloPrinterUsb usb(QStringLiteral(USBPIPE_LIBRARY));
+    usb.setDriverServer(dir.filePath(u"no-cups.sock"_s));
+    DeviceReader never(sysfs.lpPath(0));  // never drained
+    SlowDeviceReader slow(sysfs.lpPath(1), 1, std::chrono::milliseconds(10));
+    VanishingDevice vanishing;
+    ASSERT_FALSE(vanishing.path().isEmpty()) << "no pseudo-terminal here";
+
+    std::optional<PrintResponse> neverDone, slowDone, vanishedDone;
+    usb.usbPrint(job(QByteArray(4 << 20, 'n'), QString::fromStdString(sysfs.lpPath(0)), 1))
+        .then(&receiver, [&](const PrintResponse& r) { neverDone = r; });
+    const QByteArray slowJob = QByteArray("head") + QByteArray(64 << 10, 's') + "tail";
+    usb.usbPrint(job(slowJob, QString::fromStdString(sysfs.lpPath(1)), 2))
+        .then(&receiver, [&](const PrintResponse& r) { slowDone = r; });
+    // Both writes have begun: the devices hold bytes of them.
+    ASSERT_TRUE(test::waitFor([&] { return never.pending() > 0 && !slow.taken.isEmpty(); }));
+    usb.usbPrint(job(QByteArray(1 << 20, 'v'), vanishing.path(), 3))
+        .then(&receiver, [&](const PrintResponse& r) { vanishedDone = r; });
+    ASSERT_TRUE(test::waitFor([&] { return vanishing.pending() > 0; })) << "the vanishing device's job never started";
+    vanishing.unplug();
+    ASSERT_TRUE(test::waitFor([&] { return vanishedDone.has_value(); })) << "a vanished device's failure is told";
+    EXPECT_EQ(vanishedDone->code, u"PRINTER_PRINT_FAILED"_s);
+    EXPECT_EQ(vanishedDone->message, u"打印失败：数据写入失败"_s);
+    EXPECT_EQ(vanishedDone->printId, 3);
+
+    // Listing, connecting and the driver list, while the other two write.
+    const Result<QString> listed = await(usb.scan());
+    ASSERT_TRUE(listed) << listed.error().message.toStdString();
+    EXPECT_TRUE(listed->contains(QString::fromStdString(sysfs.lpPath(2)))) << listed->toStdString();
+    EXPECT_EQ(await(usb.connect(QString::fromStdString(sysfs.lpPath(2)))), u"connect success"_s);
+    EXPECT_TRUE(await(usb.driverPrinters()).isEmpty());
+    EXPECT_FALSE(neverDone.has_value()) << "the device that never reads holds its job";
+    EXPECT_FALSE(slowDone.has_value()) << "the slow device is still reading";
+
+    slow.drainAll();
+    ASSERT_TRUE(test::waitFor([&] { return slowDone.has_value(); })) << "the slow job ends once read";
+    EXPECT_EQ(slowDone->code, u"PRINT_SUCCESS"_s);
+    EXPECT_EQ(slowDone->printId, 2);
+    ASSERT_TRUE(test::waitFor([&] {
+        slow.drainAll();
+        return slow.taken.size() == slowJob.size();
+    }));
+    EXPECT_EQ(slow.taken, slowJob) << "the whole job, once";
+    EXPECT_FALSE(neverDone.has_value());
+}
+
+// The transport is ended (the application quits) while a write never
+// returns: in a child process of its own, which must end by itself.
+constexpr char kEndChild[] = "KELO_USB_END_CHILD";
+
+TEST_F(PrinterUsbTest, the_transport_ends_without_waiting_for_a_write_that_never_returns) {
+    if (!qEnvironmentVariableIsEmpty(kEndChild)) {
+        DeviceReader never(sysfs.lpPath(0));
+        auto usb = std::make_unique<KeloPrinterUsb>(QStringLiteral(USBPIPE_LIBRARY));
+        std::optional<PrintResponse> done;
+        usb->usbPrint(job(QByteArray(4 << 20, 'n'), QString::fromStdString(sysfs.lpPath(0)), 1))
+            .then(&receiver, [&](const PrintResponse& r) { done = r; });
+        // The job's bytes fill the device's buffer; its write then blocks.
+        ASSERT_TRUE(test::waitFor([&] { return never.pending() > 0; }));
+        ASSERT_FALSE(done.has_value());
+        usb.reset();
+        std::printf("transport ended\n");
+        std::fflush(stdout);
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kEndChild), u"1"_s);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    child.start(QCoreApplication::applicationFilePath(),
+                {u"--gtest_filter=%1.%2"_s.arg(QLatin1String(info->test_suite_name()), QLatin1String(info->name()))});
+    ASSERT_TRUE(child.waitForStarted());
+    const bool ended = test::waitFor([&] { return child.state() == QProcess::NotRunning; }, std::chrono::seconds(30));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the transport waited for the stuck write\n" << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(u"transport ended"_s)) << output.toStdString();
 }
 
 }  // namespace

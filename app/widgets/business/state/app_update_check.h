@@ -47,7 +47,7 @@ public:
         virtual void cancel() = 0;
     };
     using Downloader = std::function<std::shared_ptr<Download>(const QString& url, std::function<void(double)> onProgress)>;
-    // Checks that the downloaded file is the publisher's (its detached
+    // Checks that the downloaded file is the publisher's (its own code
     // signature); only then may it be started. Off the UI thread.
     using Verifier = std::function<Future<Result<void>>(const QString& path)>;
 

@@ -289,7 +289,7 @@ TEST_F(EntriesTest, goods_sync_reports_the_reload_and_finishes_after_the_dialog_
     const Case cases[] = {
         {"success", envelope(Json::object({{"count", 0}, {"discountRights", 0}, {"cateList", Json::array({})}, {"list", Json::array({})},
                                         {"canOrder", true}, {"canNotOrderTip", ""}, {"orderUnit", false}})), "success", 326},
-        {"refused", Json::object({{"code", 500}, {"msg", "fail"}}), "fail", 358},
+        {"refused", Json::object({{"code", 500}, {"msg", "门店已停止营业"}}), "fail", 358},
     };
     for (const Case& c : cases) {
         backend.addRule({.path = path, .body = c.body});
@@ -304,8 +304,16 @@ TEST_F(EntriesTest, goods_sync_reports_the_reload_and_finishes_after_the_dialog_
         EXPECT_EQ(dialog->height(), c.height) << c.name;
         // Only a good reload re-prices the cart, dropping what left the menu.
         EXPECT_EQ(menu->cartInfo().list.size(), c.status == "success" ? 0 : 1) << c.name;
-        ASSERT_NE(menu->goodsList(menu->channel()), nullptr) << c.name;
-        EXPECT_EQ(menu->goodsList(menu->channel())->code, 0) << c.name << ": a refused sync keeps the last good menu";
+        // A refused sync leaves the channel's menu empty, taking no orders,
+        // with the back-end's reason for the pay button's notice; the cart stays.
+        const GoodsAndCateInterface* held = menu->goodsList(menu->channel());
+        ASSERT_NE(held, nullptr) << c.name;
+        ASSERT_TRUE(held->data.has_value()) << c.name;
+        const bool refused = c.status == "fail";
+        EXPECT_EQ(held->code, refused ? 500 : 0) << c.name;
+        EXPECT_EQ(held->data->canOrder, !refused) << c.name;
+        EXPECT_EQ(held->data->canNotOrderTip, refused ? u"门店已停止营业"_s : QString()) << c.name;
+        EXPECT_TRUE(held->data->list.isEmpty()) << c.name;
         EXPECT_EQ(backend.requests().last().queryValue(u"desk"), "0") << c.name << ": no desk in service";
         EXPECT_EQ(navigator->overlay()->isToastVisible(), false) << c.name << ": the reload shows no toast";
         test::tap(dialog->backButton());

@@ -3,21 +3,19 @@
 #include "i18n/translations.h"
 #include "request/kelo_env_config.h"
 #include "utils/json/json.h"
+#include "widgets/business/update/authenticode.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QUrlQuery>
-
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 
 #include <cmath>
 
@@ -28,7 +26,6 @@ Q_LOGGING_CATEGORY(lcAppUpdate, "kelo.app_update")
 namespace {
 
 constexpr qint64 kMaxReplyBytes = 64 * 1024;
-constexpr qint64 kMaxSignatureBytes = 4096;
 const QString kFallbackName = QStringLiteral("kelo-installer.bin");
 
 QNetworkRequest updateRequest(const QUrl& url, std::chrono::milliseconds timeout) {
@@ -99,7 +96,6 @@ public:
     void cancel() override {
         cancelled_ = true;
         if (reply_) reply_->abort();
-        if (sigReply_) sigReply_->abort();
         fail(QStringLiteral("cancelled"));
     }
 
@@ -127,34 +123,9 @@ private:
             return fail(QStringLiteral("download failed: %1 %2").arg(status).arg(reply->errorString()));
         file_.close();
         if (length > 0 && file_.size() != length) return fail(QStringLiteral("download truncated"));
-        fetchSignature();
-    }
-
-    void fetchSignature() {
-        QUrl sigUrl = url_;
-        sigUrl.setPath(url_.path() + QStringLiteral(".sig"));
-        sigReply_ = http_->get(updateRequest(sigUrl, timeout_));
-        std::weak_ptr<StreamedDownload> weak = shared_from_this();
-        QObject::connect(sigReply_, &QNetworkReply::finished, sigReply_, [weak] {
-            auto self = weak.lock();
-            if (!self) return;
-            QNetworkReply* r = self->sigReply_;
-            self->sigReply_ = nullptr;
-            r->deleteLater();
-            if (self->done_.resolved()) return;
-            const QString sigPath = self->file_.fileName() + QStringLiteral(".sig");
-            QFile::remove(sigPath);
-            const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            // A missing signature is written as none: the verification refuses the package.
-            if (r->error() == QNetworkReply::NoError && status == 200) {
-                const QByteArray sig = r->read(kMaxSignatureBytes);
-                QFile out(sigPath);
-                if (out.open(QIODevice::WriteOnly)) out.write(sig);
-            }
-            if (self->onProgress_) self->onProgress_(1.0);
-            self->done_.resolve(self->file_.fileName());
-            self->keepAlive_.reset();
-        });
+        if (onProgress_) onProgress_(1.0);
+        done_.resolve(file_.fileName());
+        keepAlive_.reset();
     }
 
     void fail(const QString& reason) {
@@ -172,42 +143,22 @@ private:
     QFile file_;
     std::function<void(double)> onProgress_;
     QPointer<QNetworkReply> reply_;
-    QPointer<QNetworkReply> sigReply_;
     Promise<Result<QString>> done_;
     bool cancelled_ = false;
     std::shared_ptr<StreamedDownload> keepAlive_;
 };
 
-// Runs on a worker thread: the package's SHA-256, streamed, and the Ed25519
-// signature over it. The reason of a refusal as a text.
-std::optional<QString> verifyPackage(const QString& path, const QByteArray& publicKeyPem) {
+// The reason of a refusal, as the toast shows it.
+QString refusalText(AuthenticodeRefusal refusal) {
     const auto& tr = t().widgets.updater;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return tr.packageMissing;
-    QFile sigFile(path + QStringLiteral(".sig"));
-    if (!sigFile.open(QIODevice::ReadOnly)) return tr.signatureMissing;
-    const QByteArray signature = sigFile.read(kMaxSignatureBytes);
-    if (signature.isEmpty()) return tr.signatureMissing;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) return tr.packageMissing;
-    const QByteArray digest = hash.result();
-
-    BIO* bio = BIO_new_mem_buf(publicKeyPem.constData(), int(publicKeyPem.size()));
-    EVP_PKEY* key = bio ? PEM_read_bio_PUBKEY(bio, nullptr, nullptr, nullptr) : nullptr;
-    BIO_free(bio);
-    if (!key || EVP_PKEY_id(key) != EVP_PKEY_ED25519) {
-        EVP_PKEY_free(key);
-        return tr.signatureInvalid;
+    switch (refusal) {
+    case AuthenticodeRefusal::missing: return tr.packageMissing;
+    case AuthenticodeRefusal::unsigned_: return tr.signatureMissing;
+    case AuthenticodeRefusal::invalid: return tr.signatureInvalid;
+    case AuthenticodeRefusal::untrusted: return tr.signatureUntrusted;
+    case AuthenticodeRefusal::foreign: return tr.signerNotPublisher;
     }
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    const bool ok = ctx && EVP_DigestVerifyInit(ctx, nullptr, nullptr, nullptr, key) == 1 &&
-                    EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(signature.constData()),
-                                     size_t(signature.size()), reinterpret_cast<const unsigned char*>(digest.constData()),
-                                     size_t(digest.size())) == 1;
-    EVP_MD_CTX_free(ctx);
-    EVP_PKEY_free(key);
-    if (!ok) return tr.signatureInvalid;
-    return std::nullopt;
+    return tr.signatureInvalid;
 }
 
 }  // namespace
@@ -215,11 +166,12 @@ std::optional<QString> verifyPackage(const QString& path, const QByteArray& publ
 KeloUpdateConfig KeloUpdateConfig::fromBuild() {
     KeloUpdateConfig c;
     // The address is a setting like the back-end's (a test or demo service on
-    // loopback); the key that signs packages is not: it stays the build's.
+    // loopback); the publisher whose signature an installer must carry is
+    // not: it stays the build's.
     const QString overridden = qEnvironmentVariable("KELO_UPDATE_BASE");
     c.baseUrl = QUrl(overridden.isEmpty() ? QStringLiteral(KELO_UPDATE_BASE) : overridden);
     if (!c.baseUrl.path().endsWith(u'/')) c.baseUrl.setPath(c.baseUrl.path() + u'/');
-    c.publicKeyPem = QByteArray(KELO_UPDATE_PUBLIC_KEY).replace("\\n", "\n");
+    c.publisher = QStringLiteral(KELO_UPDATE_PUBLISHER);
     return c;
 }
 
@@ -290,13 +242,15 @@ std::shared_ptr<AppUpdateCheck::Download> KeloUpdateClient::download(const QStri
 
 Future<Result<void>> KeloUpdateClient::verify(const QString& path) const {
     Promise<Result<void>> done;
-    const QByteArray key = config_.publicKeyPem;
-    QPointer<const KeloUpdateClient> self(this);
-    QThreadPool::globalInstance()->start([path, key, done] {
-        const std::optional<QString> refused = verifyPackage(path, key);
-        // Back on the UI thread, where every future resolves.
+    const QList<QSslCertificate> roots =
+        config_.trustedRoots ? *config_.trustedRoots : QSslConfiguration::defaultConfiguration().caCertificates();
+    const QString publisher = config_.publisher;
+    QThreadPool::globalInstance()->start([path, roots, publisher, done] {
+        const std::optional<AuthenticodeRefusal> refused = checkAuthenticode(path, roots, publisher);
+        if (refused) qCInfo(lcAppUpdate) << "installer refused:" << int(*refused);
+        // Back on the UI thread, where every future resolves (and the texts are read).
         QMetaObject::invokeMethod(QCoreApplication::instance(), [done, refused] {
-            if (refused) done.resolve(Error::argument(*refused));
+            if (refused) done.resolve(Error::argument(refusalText(*refused)));
             else done.resolve(Result<void>());
         }, Qt::QueuedConnection);
     });

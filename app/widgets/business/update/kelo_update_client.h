@@ -1,6 +1,7 @@
 #pragma once
 // The update client: asks the update service for the newest version of the
-// brand's installation, downloads an installer and checks its signature.
+// brand's installation, downloads an installer and checks its Windows code
+// signature.
 //
 // The check is GET <base>api/win-update-json?brandId&currentVersion&flavor=kelo
 // with a client of its own (no back-end base address, headers or envelope);
@@ -10,23 +11,26 @@
 //
 // A download streams to a private folder of the temporary directory (owner
 // only), under the URL's last segment when that is a plain file name, else a
-// fixed name; the detached signature is fetched from the URL + ".sig". The
-// signature is Ed25519 over the SHA-256 digest of the package, checked off
-// the UI thread against the publisher's key.
+// fixed name. The installer must carry an Authenticode signature that chains
+// to a trusted root and whose signer is the publisher (authenticode.h),
+// checked off the UI thread.
 //
-//   KeloUpdateClient client({.baseUrl = QUrl(u"https://update.example/"_s), .publicKeyPem = key});
+//   KeloUpdateClient client({.baseUrl = QUrl(u"https://update.example/"_s), .publisher = u"Kelo Ltd"_s});
 //   client.install(scope->read(appUpdateCheckProvider));
 #include "utils/validators.h"
 #include "utils/future.h"
 #include "utils/result.h"
 #include "widgets/business/state/app_update_check.h"
 
-#include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QSslCertificate>
+#include <QString>
 #include <QUrl>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
 class QTemporaryDir;
@@ -35,9 +39,13 @@ namespace kelo {
 
 struct KeloUpdateConfig {
     QUrl baseUrl;
-    QByteArray publicKeyPem;
+    // The signer an installer must carry (its certificate's common name);
+    // empty trusts no installer.
+    QString publisher;
+    // The roots a signer's certificate must chain to; none: the system's.
+    std::optional<QList<QSslCertificate>> trustedRoots;
     std::chrono::milliseconds timeout{15000};  // without any data for this long, a request fails
-    // The build's settings (KELO_UPDATE_BASE, KELO_UPDATE_PUBLIC_KEY).
+    // The build's settings (KELO_UPDATE_BASE, KELO_UPDATE_PUBLISHER).
     static KeloUpdateConfig fromBuild();
 };
 

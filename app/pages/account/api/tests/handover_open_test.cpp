@@ -73,16 +73,24 @@ TEST_F(HandoverOpenTest, two_quick_openings_send_one_request_and_the_check_follo
     backend.addRule({.path = kOpen, .body = Json::object({{"code", 0}, {"msg", "ok"}}), .delay = 50ms});
     backend.addRule({.path = kCheck, .body = checkAnswer(true, "2024-05-20 09:00:00")});
     open.setRefetchDelay(100ms);
-    // Open from the opening's answer, before the check brings its start.
-    std::optional<qsizetype> checksWhenOpen;
+    // The opening's answer changes nothing: the first state that says open is
+    // the check's, with its start (never a blank "Shift start").
+    struct Seen {
+        PadCashStoreHandoverOpenCheckResp state;
+        qsizetype checksAsked;
+    };
+    QList<Seen> seen;
     QObject::connect(&open, &Notifier::changed, &open, [&] {
-        if (open.state().isOpen && !checksWhenOpen) checksWhenOpen = backend.requestsTo(QString::fromLatin1(kCheck)).size();
+        seen << Seen{open.state(), backend.requestsTo(QString::fromLatin1(kCheck)).size()};
     });
     EXPECT_TRUE(open.padCashStoreHandoverOpen(100));
     EXPECT_FALSE(open.padCashStoreHandoverOpen(100));
-    ASSERT_TRUE(test::waitFor([&] { return checksWhenOpen.has_value(); }));
-    EXPECT_EQ(*checksWhenOpen, 1);
-    ASSERT_TRUE(test::waitFor([&] { return open.state().openTime == "2024-05-20 09:00:00"; }));
+    EXPECT_FALSE(open.state().isOpen);
+    ASSERT_TRUE(test::waitFor([&] { return !seen.isEmpty(); }));
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].checksAsked, 2);  // the check's answer, not the opening's
+    EXPECT_TRUE(seen[0].state.isOpen);
+    EXPECT_EQ(seen[0].state.openTime, "2024-05-20 09:00:00");
     EXPECT_FALSE(open.busy());
     test::spin(300ms);
     EXPECT_EQ(backend.requestsTo(QString::fromLatin1(kOpen)).size(), 1);

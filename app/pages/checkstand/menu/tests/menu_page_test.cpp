@@ -9,6 +9,8 @@
 #include "provider/app_wide/settle_cart_type.h"
 #include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 #include "pages/checkstand/menu/components/search/search_goods_list.h"
+#include "pages/checkstand/third_party_coupon/redemption_holders.h"
+#include "pages/checkstand/third_party_coupon/redemption_panels.h"
 #include "widgets/business/inlet_entries.h"
 #include "widgets/business/start_work_dialog.h"
 #include "widgets/common/kelo_button.h"
@@ -651,6 +653,92 @@ TEST_F(MenuPage, leaving_resets_the_desk_and_panel_and_the_settlement_mark) {
         EXPECT_FALSE(sale()->backFromSettlement);
         EXPECT_EQ(sale()->goodsPanelKey, u"goodsList"_s);
         EXPECT_EQ(sale()->deskInService.id, 0);
+    }
+}
+
+// The redemption panels are the page's, made once: each time the key turns
+// to one it opens afresh in the widgets it has (the holder of that moment,
+// its code fetched once more, the points mall with its defaults again).
+TEST_F(MenuPage, a_redemption_panel_is_kept_and_opens_afresh_each_time_its_key_is_chosen) {
+    serveDemo();
+    const QString couponPath = u"api/store/v1/assistant/member/assistantMemberCouponVerifyDetail"_s;
+    const QString mallPath = u"api/application/v1/creditShop/verify-detail"_s;
+    const auto coupon = [](qint64 id, const char* name, const char* code) {
+        return envelope(Json::object({{"couponName", name}, {"couponNum", 1}, {"id", id}, {"memberId", 3},
+                                      {"memberMobile", "13912345678"}, {"verifyCode", code}}));
+    };
+    backend.addRule({.path = couponPath, .respond = [coupon](const fixture::RecordedRequest& r) {
+                         const bool second = r.queryValue(u"verifyCode") == u"88990022"_s;
+                         return fixture::FixtureReply{.body = second ? coupon(7002, "新人免费饮品券", "88990022")
+                                                                     : coupon(7001, "满30减5元优惠券", "88990011")};
+                     }});
+    const auto value = [](qint64 id, const char* name) {
+        return Json::object({{"id", id}, {"name", name}, {"price", 0.0}, {"recommend", 0}, {"stock", 9}, {"stockType", 0}, {"thumb", ""}});
+    };
+    const Json groups = Json::array({Json::object({{"defaultId", 0}, {"id", 1}, {"name", "甜度"},
+                                                   {"values", Json::array({value(11, "全糖"), value(12, "半糖")})}})});
+    backend.addRule({.path = mallPath,
+                     .body = envelope(Json::object(
+                         {{"goods", Json::object({{"attributeList", groups}, {"id", 101}, {"name", "珍珠奶茶"}, {"specId", 5},
+                                                  {"specName", "大杯"}, {"stock", 5}, {"thumb", ""}})},
+                          {"goodsName", "积分兑换·珍珠奶茶"}, {"goodsThumb", ""}, {"id", 9001}, {"memberId", 3},
+                          {"memberMobile", "13912345678"}, {"memberNickname", "小王"}, {"orderNo", "JF1"},
+                          {"payCredit", 300}, {"payTime", "2024-12-19 10:20:30"}, {"verifyCode", "0012345678"}}))});
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    const auto sent = [&](const QString& path) { return backend.requestsTo(path).size(); };
+    // As the redemption flow opens a panel: the code fetched, then the key.
+    const auto redeem = [&](const ProviderBase& holder, const QString& code, const QString& key) {
+        const bool found = &holder == &couponVerifyConfigProvider ? await(scope.read(couponVerifyConfigProvider)->fetch(code))
+                                                                   : await(scope.read(integralMallConfigProvider)->fetch(code));
+        ASSERT_TRUE(found) << code.toStdString();
+        sale()->setGoodsPanelKey(key);
+        ASSERT_TRUE(test::waitFor([&] { return page->currentPanel() == page->panel(key); }));
+    };
+
+    // The page's panel, before its key was ever chosen.
+    const QPointer<CouponVerifyDetail> kept = qobject_cast<CouponVerifyDetail*>(page->panel(u"couponVerifyDetail"_s));
+    ASSERT_TRUE(kept);
+    ASSERT_NO_FATAL_FAILURE(redeem(couponVerifyConfigProvider, u"88990011"_s, u"couponVerifyDetail"_s));
+    test::flushDeletes();
+    ASSERT_TRUE(kept) << "the panel was made anew as its key was chosen";
+    ASSERT_EQ(page->currentPanel(), kept.data());
+    ASSERT_TRUE(test::waitFor([&] { return sent(couponPath) == 2; })) << "the panel asks for its code once more";
+    auto* name = kept->findChild<QLabel*>(u"couponName"_s);
+    EXPECT_EQ(name->text(), u"满30减5元优惠券"_s);
+    test::HeldWidgets held(kept.data());
+    test::tap(kept->footer()->cancelButton());
+    ASSERT_TRUE(test::waitFor([&] { return page->currentPanel() == page->goodsList(); }));
+    // Another code: the same panel, with the new holder's coupon.
+    ASSERT_NO_FATAL_FAILURE(redeem(couponVerifyConfigProvider, u"88990022"_s, u"couponVerifyDetail"_s));
+    test::flushDeletes();
+    ASSERT_TRUE(kept) << "the panel was made anew";
+    EXPECT_EQ(page->currentPanel(), kept.data());
+    EXPECT_EQ(held.gone(), 0) << "a widget of the panel was made anew";
+    ASSERT_TRUE(test::waitFor([&] { return sent(couponPath) == 4; })) << "opened again, it asks once more";
+    EXPECT_EQ(backend.requestsTo(couponPath).last().queryValue(u"verifyCode"), u"88990022"_s);
+    EXPECT_TRUE(test::waitFor([&] { return name->text() == u"新人免费饮品券"_s; })) << name->text().toStdString();
+
+    // The points mall: a pick, back, the same order again starts from its defaults.
+    const QPointer<IntegralMallVerifyDetail> mallPanel =
+        qobject_cast<IntegralMallVerifyDetail*>(page->panel(u"integralMallVerifyDetail"_s));
+    ASSERT_TRUE(mallPanel);
+    const auto attrs = [&] { return scope.read(integralMallGoodsSelectedAttrsProvider); };
+    for (int opening = 0; opening < 2; ++opening) {
+        ASSERT_NO_FATAL_FAILURE(redeem(integralMallConfigProvider, u"0012345678"_s, u"integralMallVerifyDetail"_s));
+        test::flushDeletes();
+        ASSERT_TRUE(mallPanel) << "opening " << opening << ": the panel was made anew";
+        ASSERT_EQ(page->currentPanel(), mallPanel.data());
+        ASSERT_TRUE(test::waitFor([&] {
+            return sent(mallPath) == 2 * (opening + 1) && attrs()->state().size() == 1 && attrs()->state()[0]->id == 11;
+        })) << "opening " << opening << ": the defaults of the panel's own fetch";
+        ASSERT_NE(mallPanel->valueButton(0, 1), nullptr);
+        test::tap(mallPanel->valueButton(0, 1));
+        ASSERT_TRUE(test::waitFor([&] { return attrs()->state().size() == 1 && attrs()->state()[0]->id == 12; }));
+        test::tap(mallPanel->footer()->cancelButton());
+        ASSERT_TRUE(test::waitFor([&] { return page->currentPanel() == page->goodsList(); }));
+        test::flushDeletes();
+        EXPECT_EQ(page->panel(u"integralMallVerifyDetail"_s), mallPanel.data());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "pages/customer/member_card/state/member_card_state.h"
 
 #include "i18n/translations.h"
+#include "pages/customer/member_deposit/state/member_sale_orders.h"
 
 namespace kelo {
 
@@ -55,20 +56,28 @@ void MemberCard::handleCardSubmit(const QWidget* context, const QString& payKey)
     sale.memberId = memberId;
     sale.amount = detail.price;
     sale.payments = payments;
-    // The card, the renewal and the print choice make the same sale.
-    sale.saleKey = QString::fromUtf8(Json::write(Json::object({{u"memberId"_s, Json(memberId)},
-                                                               {u"memberCardId"_s, Json(cardId)},
-                                                               {u"isRenew"_s, detail.canRenew},
-                                                               {u"isPrint"_s, print}})));
+    // The card and the renewal make the same sale; with the print choice, the same submit.
+    const Json::Object money{{u"memberId"_s, Json(memberId)}, {u"memberCardId"_s, Json(cardId)}, {u"isRenew"_s, detail.canRenew}};
+    Json::Object submitted = money;
+    submitted.push_back({u"isPrint"_s, print});
+    sale.saleKey = QString::fromUtf8(Json::write(Json(submitted)));
+    sale.moneyKey = QString::fromUtf8(Json::write(Json(money)));
     sale.beforeSubmit = [this, payKey] {
         if (payKey != memberPayWay::custom) selectedCustomPayType = 0;
     };
     sale.customPayType = [this] { return selectedCustomPayType; };
     sale.submit = [this, payKey, cardId, canRenew = detail.canRenew, print]() {
         return api_.cardOrderSubmit(memberId, cardId, payKey == memberPayWay::cash, canRenew, print, selectedCustomPayType)
-            .map([](const Result<qint64>& id) { return id ? *id : qint64(0); });
+            .map([](const Result<qint64>& id) { return memberSaleSubmitted(id); });
     };
-    sale.memberMark = [id = memberId] { return memberSaleMark(id); };
+    const QString mobile = memberMobile ? memberMobile() : QString();
+    QString title;
+    for (const AssistantMemberCardListItem& card : state())
+        if (card.id == cardId) title = card.title;
+    if (!mobile.isEmpty()) {
+        const MemberCardSaleShape shape{.title = title, .price = detail.price, .renew = detail.canRenew};
+        sale.listedOrders = [mobile, shape] { return memberCardOrders(mobile, shape); };
+    }
     flow_.start(context, std::move(sale));
 }
 

@@ -36,6 +36,9 @@ public:
     MemberCard(Parts parts, MemberSaleServices services, TimerSource& timers, QObject* parent = nullptr);
 
     qint64 memberId = 0;
+    // The member's mobile, as the page holds the member: the member's card
+    // orders are listed by it.
+    std::function<QString()> memberMobile;
     qint64 selectedCustomPayType = 0;
 
     // Loads the member's cards; the first card's detail is asked for, not awaited.

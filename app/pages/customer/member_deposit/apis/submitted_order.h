@@ -1,9 +1,10 @@
 #pragma once
 // The answer of a member-sale order submit (a top-up or a member card): the
-// new order's id, 0 when no order was made. The back-end's refusal (a
-// non-zero or missing code) is 0 after the client's toast; with code 0 the
-// answer must carry "data" as an object, whose "orderId" is an integer or
-// absent (0). Anything else, and no answer at all, fails the call.
+// new order's id, or 0 for the back-end's refusal (a non-zero code), which
+// made no order. Everything else fails the call: no answer, one without a
+// code, one that took the order without naming it (code 0 without
+// "orderId"), an unreadable one. Such a submit may have made its order: the
+// caller looks it up instead of taking the sale as refused.
 #include "request/kelo_http_method.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
@@ -23,7 +24,8 @@ Result<qint64> submittedOrderId(const std::optional<Json>& answer);
 // lost answer is the client's local map).
 Future<std::optional<Json>> postMemberSaleOnce(const QString& path, const Json& body, bool showMsg);
 
-// POSTs body to path once (the client shows a refusal) and reads the order id.
+// POSTs body to path once (the client shows a refusal) and reads the order
+// id; the client's map of a failure fails the call.
 Future<Result<qint64>> submitMemberSaleOrder(const QString& path, const Json& body);
 
 }  // namespace kelo

@@ -1,6 +1,7 @@
 #include "pages/customer/member_deposit/state/member_deposit_notifier.h"
 
 #include "i18n/translations.h"
+#include "pages/customer/member_deposit/state/member_sale_orders.h"
 #include "utils/json/json.h"
 
 namespace kelo {
@@ -326,21 +327,24 @@ void MemberDepositNotifier::handleDepositSubmit(const QWidget* context, const QS
     const double customPrice = custom ? depositPrice_ : 0;
     const qint64 mode = customRewardMode_;
     const bool print = printDeposit_;
-    // The same amount, rewards and print choice make the same sale.
-    const QString key = QString::fromUtf8(Json::write(Json::object({
+    // The same amount and rewards make the same sale; with the print choice, the same submit.
+    const Json::Object money{
         {u"memberId"_s, Json(memberId)},
         {u"id"_s, Json(tierId)},
-        {u"print"_s, print},
         {u"customBalancePrice"_s, Json(customPrice)},
         {u"customRewardMode"_s, Json(mode)},
         {u"customBalanceDiyReward"_s, reward ? reward->toJson() : Json(Json::Object{})},
-    })));
+    };
+    Json::Object submitted = money;
+    submitted.push_back({u"print"_s, print});
+    const QString key = QString::fromUtf8(Json::write(Json(submitted)));
     MemberSalePayFlow::Sale sale;
     sale.payWay = payWay;
     sale.memberId = memberId;
     sale.amount = depositPrice_;
     sale.payments = supportPayment_.payments;
     sale.saleKey = key;
+    sale.moneyKey = QString::fromUtf8(Json::write(Json(money)));
     sale.beforeSubmit = [this, payWay] {
         if (payWay != memberPayWay::custom) handleSelectedCustomPaymentUpdate(0);
     };
@@ -348,9 +352,13 @@ void MemberDepositNotifier::handleDepositSubmit(const QWidget* context, const QS
     sale.submit = [this, payWay, tierId, print, customPrice, mode, reward]() {
         return api_.depositOrderSubmit(memberId, tierId, payWay == memberPayWay::cash, print, selectedCustomPayType_,
                                        customPrice, mode, reward)
-            .map([](const Result<qint64>& id) { return id ? *id : qint64(0); });
+            .map([](const Result<qint64>& id) { return memberSaleSubmitted(id); });
     };
-    sale.memberMark = [id = memberId] { return memberSaleMark(id); };
+    const QString mobile = memberMobile ? memberMobile() : QString();
+    if (!mobile.isEmpty()) {
+        const double amount = depositPrice_;
+        sale.listedOrders = [mobile, amount] { return memberTopUpOrders(mobile, amount); };
+    }
     flow_.start(context, std::move(sale));
 }
 

@@ -22,6 +22,7 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace kelo {
@@ -54,6 +55,9 @@ public:
     MemberDepositNotifier(MemberSaleServices services, TimerSource& timers, QObject* parent = nullptr);
 
     qint64 memberId = 0;
+    // The member's mobile, as the page holds the member: the member's
+    // top-up orders are listed by it.
+    std::function<QString()> memberMobile;
     qint64 customPayType = 0;    // the custom method last confirmed in its dialog
     double customPayPrice = 0;   // the amount confirmed there
 

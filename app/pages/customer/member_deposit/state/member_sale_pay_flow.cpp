@@ -1,7 +1,6 @@
 #include "pages/customer/member_deposit/state/member_sale_pay_flow.h"
 
 #include "i18n/translations.h"
-#include "pages/customer/apis/customer_api.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
@@ -9,6 +8,8 @@
 #include "utils/crash/sentry.h"
 
 #include <QLoggingCategory>
+
+#include <utility>
 
 namespace kelo {
 
@@ -27,6 +28,14 @@ PayPollLimits memberSalePollLimits() {
 void toast(const QString& text) {
     if (text.isEmpty()) return;
     if (Navigator* nav = Global::navigator()) nav->showToast(text);
+}
+
+// What the cashier is told of an earlier online order paid late. Free of
+// the flow: a sale's last pops may take the flow with its page.
+void tellLatePayment(const QString& text) {
+    if (text.isEmpty()) return;
+    if (Navigator* nav = Global::navigator())
+        nav->showAlert({.title = t().customer.memberSalePay.latePaidTitle, .content = text, .height = 200, .hideCancel = true});
 }
 
 // The page's result of a paid sale: "success" at the counter, PayStatus succeed online.
@@ -56,16 +65,6 @@ Json valueOf(const Json::Object& map, const QString& key) {
 }  // namespace
 
 bool memberPayWay::isOnline(const QString& payWay) { return payWay == scanned || payWay == primaryScan; }
-
-Future<std::optional<QString>> memberSaleMark(qint64 memberId) {
-    AssistantMemberReq req;
-    req.memberId = memberId;
-    return CustomerApi().memberSearch(req, false).map([](const auto& r) -> std::optional<QString> {
-        if (!r || r->code != 0 || !r->data) return std::nullopt;
-        const MemberSearchModel& m = *r->data;
-        return QString::number(m.balance, 'f', 2) + u'|' + QString::number(m.credit) + u'|' + QString::number(m.cardNum);
-    });
-}
 
 MemberSaleServices memberSaleAppServices(ProviderScope* scope) {
     MemberSaleServices services;
@@ -99,6 +98,16 @@ void MemberSalePayFlow::report(const QString& message, const QString& error, con
                                                  {u"error"_s, error}}));
 }
 
+Json::Object MemberSalePayFlow::checkParams(qint64 memberId, qint64 orderId, bool isQuery) const {
+    Json::Object params;
+    if (config_.queryNamesMember) params.push_back({u"memberId"_s, Json(memberId)});
+    params.push_back({u"orderId"_s, Json(orderId)});
+    params.push_back({u"isQuery"_s, isQuery});
+    return params;
+}
+
+void MemberSalePayFlow::tellLatePaid() { tellLatePayment(std::exchange(lateNotice_, QString())); }
+
 void MemberSalePayFlow::start(const QWidget* context, Sale sale) {
     if (isSubmitting_) return;
     const bool online = memberPayWay::isOnline(sale.payWay);
@@ -122,11 +131,20 @@ void MemberSalePayFlow::start(const QWidget* context, Sale sale) {
         askUnpaidFirst(ctx, std::move(sale), run);
         return;
     }
-    submitNow(ctx, std::move(sale), run);
+    // The same counter sale whose answer was lost: what became of it first.
+    if (!online && lost_ && lost_->moneyKey == sale.moneyKey && sale.listedOrders) {
+        const QSet<qint64> before = lost_->before;
+        if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
+        settleLost(ctx, std::move(sale), run, before, true);
+        return;
+    }
+    lost_.reset();
+    submitNow(ctx, std::move(sale), run, std::nullopt);
 }
 
 void MemberSalePayFlow::askUnpaidFirst(const QPointer<const QWidget>& context, Sale sale, quint64 run) {
     const qint64 kept = unpaidOrderId_;
+    const bool sameSale = unpaidMoneyKey_ == sale.moneyKey;
     auto unknown = [this] {
         // Nobody knows whether the customer paid: no second order on a guess.
         isSubmitting_ = false;
@@ -134,25 +152,34 @@ void MemberSalePayFlow::askUnpaidFirst(const QPointer<const QWidget>& context, S
     };
     if (!config_.check) return unknown();
     if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
-    const Json::Object params{{u"memberId"_s, Json(sale.memberId)}, {u"orderId"_s, Json(kept)}, {u"isQuery"_s, true}};
-    config_.check(params).then(this, [this, context, sale, run, kept, unknown](
-                                         const Result<BaseApiModelEx<DepositOrderStatusCheck>>& r) {
-        if (Navigator* n = Global::navigator()) n->hideLoading();
-        if (run != sale_) return;  // reset meanwhile
-        if (!r || r->code != 0) return unknown();
-        if (!(r->data && r->data->payFinish)) return submitNow(context, sale, run);
-        // Paid online after all: the sale is done, nothing more is taken.
-        if (unpaidOrderId_ == kept) forgetUnpaidOrder();
-        orderId_ = 0;
-        isSubmitting_ = false;
-        display(u"depositPaySuccess"_s);
-        toast(config_.paySuccessText ? config_.paySuccessText() : QString());
-        popTwice(QVariant(int(PayStatus::succeed)));
-        if (onPaid) onPaid(true);
-    });
+    config_.check(checkParams(sale.memberId, kept, true))
+        .then(this, [this, context, sale, run, kept, sameSale, unknown](
+                        const Result<BaseApiModelEx<DepositOrderStatusCheck>>& r) {
+            if (Navigator* n = Global::navigator()) n->hideLoading();
+            if (run != sale_) return;  // reset meanwhile
+            if (!r || r->code != 0) return unknown();
+            if (!(r->data && r->data->payFinish)) return submitNow(context, sale, run, std::nullopt);
+            if (unpaidOrderId_ == kept) forgetUnpaidOrder();
+            if (!sameSale) {
+                // Paid late for another sale: this one is still to be taken,
+                // and the cashier hears of the earlier payment as it ends.
+                qCInfo(lcMemberSalePay) << "the held online order" << kept << "was paid late; another sale goes on";
+                lateNotice_ = t().customer.memberSalePay.latePaidOther;
+                return submitNow(context, sale, run, std::nullopt);
+            }
+            // Paid online after all: the sale is done, nothing more is taken.
+            orderId_ = 0;
+            isSubmitting_ = false;
+            display(u"depositPaySuccess"_s);
+            toast(config_.paySuccessText ? config_.paySuccessText() : QString());
+            if (onPaid) onPaid(true);
+            const QString told = t().customer.memberSalePay.latePaidSame;
+            popTwice(QVariant(int(PayStatus::succeed)));
+            tellLatePayment(told);  // the pops may have taken this flow
+        });
 }
 
-void MemberSalePayFlow::submitNow(const QPointer<const QWidget>& ctx, Sale sale, quint64 run) {
+void MemberSalePayFlow::submitNow(const QPointer<const QWidget>& ctx, Sale sale, quint64 run, const OrderIds& baseline) {
     Navigator* nav = Global::navigator();
     if (nav) nav->showLoading(t().common.pleaseWait);
     if (!sale.submit) {
@@ -161,64 +188,118 @@ void MemberSalePayFlow::submitNow(const QPointer<const QWidget>& ctx, Sale sale,
         return;
     }
     const bool counter = sale.payWay == memberPayWay::cash || (sale.customPayType && sale.customPayType() != 0);
-    if (counter && sale.memberMark) {
-        sale.memberMark().then(this, [this, ctx, sale, run](const std::optional<QString>& before) {
+    if (counter && sale.listedOrders && !baseline) {
+        // What the store lists before the submit: an order new since then
+        // and like the sale is the one a lost answer leaves behind.
+        sale.listedOrders().then(this, [this, ctx, sale, run](const MemberSaleListedOrders& listed) {
             if (run != sale_) {
                 if (Navigator* n = Global::navigator()) n->hideLoading();
                 return;
             }
-            submitMarked(ctx, sale, run, before);
+            OrderIds before;
+            if (listed) {
+                before.emplace();
+                for (const MemberSaleListedOrder& o : *listed) before->insert(o.id);
+            }
+            submitListed(ctx, sale, run, before);
         });
         return;
     }
-    submitMarked(ctx, std::move(sale), run, std::nullopt);
+    submitListed(ctx, std::move(sale), run, baseline);
 }
 
-void MemberSalePayFlow::submitMarked(const QPointer<const QWidget>& ctx, Sale sale, quint64 run,
-                                     const std::optional<QString>& before) {
-    sale.submit().then(this, [this, ctx, sale, run, before](qint64 orderId) {
+void MemberSalePayFlow::submitListed(const QPointer<const QWidget>& ctx, Sale sale, quint64 run, const OrderIds& before) {
+    sale.submit().then(this, [this, ctx, sale, run, before](const MemberSaleSubmitted& done) {
         if (run != sale_) {  // reset meanwhile
             if (Navigator* n = Global::navigator()) n->hideLoading();
             return;
         }
-        if (orderId > 0) {
+        if (done.orderId > 0) {
             if (Navigator* n = Global::navigator()) n->hideLoading();
-            submitted(ctx, sale, orderId);
+            submitted(ctx, sale, done.orderId);
             return;
         }
-        if (!before) {
+        const bool counter = sale.payWay == memberPayWay::cash || (sale.customPayType && sale.customPayType() != 0);
+        // A refusal made nothing (the client has shown why); an online
+        // order without its id cannot be paid, and nothing of it was charged.
+        if (done.refused || !counter) {
             if (Navigator* n = Global::navigator()) n->hideLoading();
             isSubmitting_ = false;
+            tellLatePaid();
             return;
         }
-        // No order came back: refused, or taken with its answer lost. The
-        // member, read again, tells which.
-        sale.memberMark().then(this, [this, ctx, sale, run, before](const std::optional<QString>& after) {
+        qCWarning(lcMemberSalePay) << "a counter sale's submit answer was lost";
+        if (!before || !sale.listedOrders) {
             if (Navigator* n = Global::navigator()) n->hideLoading();
-            if (run != sale_) return;
-            if (after && *after != *before) {
-                qCInfo(lcMemberSalePay) << "a member sale without an answer was taken by the store";
-                submitted(ctx, sale, 0);
-                return;
+            isSubmitting_ = false;
+            tellLatePaid();
+            if (Navigator* n = Global::navigator())
+                n->showAlert({.title = t().customer.memberSalePay.lostUnknownTitle,
+                              .content = t().customer.memberSalePay.lostUnknown,
+                              .height = 200,
+                              .hideCancel = true});
+            return;
+        }
+        settleLost(ctx, sale, run, *before, false);
+    });
+}
+
+void MemberSalePayFlow::settleLost(const QPointer<const QWidget>& ctx, Sale sale, quint64 run,
+                                   const QSet<qint64>& before, bool thenSubmit) {
+    sale.listedOrders().then(this, [this, ctx, sale, run, before, thenSubmit](const MemberSaleListedOrders& after) {
+        if (run != sale_) {
+            if (Navigator* n = Global::navigator()) n->hideLoading();
+            return;
+        }
+        if (!after) {
+            if (Navigator* n = Global::navigator()) {
+                n->hideLoading();
+                n->showAlert({.title = t().customer.memberSalePay.lostUnknownTitle,
+                              .content = t().customer.memberSalePay.lostUnknown,
+                              .height = 200,
+                              .hideCancel = true});
             }
+            lost_ = LostSale{sale.moneyKey, before};
             isSubmitting_ = false;
-        });
+            return;
+        }
+        lost_.reset();
+        for (const MemberSaleListedOrder& o : *after) {
+            if (!o.likeThisSale || before.contains(o.id)) continue;
+            if (Navigator* n = Global::navigator()) n->hideLoading();
+            qCInfo(lcMemberSalePay) << "the lost counter sale is order" << o.id;
+            submitted(ctx, sale, o.id);
+            return;
+        }
+        if (thenSubmit) {
+            QSet<qint64> now;
+            for (const MemberSaleListedOrder& o : *after) now.insert(o.id);
+            submitListed(ctx, sale, run, now);
+            return;
+        }
+        if (Navigator* n = Global::navigator()) n->hideLoading();
+        isSubmitting_ = false;
+        tellLatePaid();
+        toast(t().customer.memberSalePay.lostNotTaken);
     });
 }
 
 void MemberSalePayFlow::submitted(const QPointer<const QWidget>& context, const Sale& sale, qint64 orderId) {
     orderId_ = orderId;
     saleKey_ = sale.saleKey;
+    moneyKey_ = sale.moneyKey;
     const bool cash = sale.payWay == memberPayWay::cash;
     const qint64 customPayType = sale.customPayType ? sale.customPayType() : 0;
     if (cash || customPayType != 0) {
-        // Paid at the counter: the online order left behind was found unpaid.
+        // Paid at the counter: the online order left behind was settled first.
+        const QString late = std::exchange(lateNotice_, QString());
         forgetUnpaidOrder();
         display(u"depositPaySuccess"_s);
         toast(config_.paySuccessText ? config_.paySuccessText() : QString());
         if (cash && services_.openCashBox) services_.openCashBox();
         if (onPaid) onPaid(false);
         popTwice(u"success"_s);
+        tellLatePayment(late);  // the pops may have taken this flow
         return;
     }
     payOnline(context, sale);
@@ -233,6 +314,7 @@ void MemberSalePayFlow::payOnline(const QPointer<const QWidget>& context, const 
         poller_.cancel();
         unpaidOrderId_ = orderId_;
         unpaidSaleKey_ = saleKey_;
+        unpaidMoneyKey_ = moneyKey_;
         orderId_ = 0;
         isSubmitting_ = false;
     };
@@ -247,7 +329,7 @@ void MemberSalePayFlow::payOnline(const QPointer<const QWidget>& context, const 
         req.payFn = [this](const Json::Object& p) { return orderPay(p); };
         req.payParams = params;
         req.checkFn = checker;
-        req.checkParams = {{u"memberId"_s, Json(sale.memberId)}, {u"orderId"_s, Json(orderId_)}, {u"isQuery"_s, true}};
+        req.checkParams = checkParams(sale.memberId, orderId_, true);
         req.payPrice = sale.amount;
         req.settlementPrice = sale.amount;
         const quint64 run = sale_;
@@ -274,7 +356,7 @@ void MemberSalePayFlow::payOnline(const QPointer<const QWidget>& context, const 
         req.settlementPrice = sale.amount;
         req.codeUrl = payModel_.codeUrl.value_or(QString());
         req.checkFn = checker;
-        req.checkParams = {{u"memberId"_s, Json(sale.memberId)}, {u"orderId"_s, Json(orderId_)}, {u"isQuery"_s, false}};
+        req.checkParams = checkParams(sale.memberId, orderId_, false);
         req.orderId = orderId_;
         req.payments = sale.payments;
         req.payType = sale.payments.front();
@@ -293,6 +375,7 @@ void MemberSalePayFlow::dialogClosed(const std::optional<PayStatus>& status) {
     if (orderId_ > 0) {
         unpaidOrderId_ = orderId_;
         unpaidSaleKey_ = saleKey_;
+        unpaidMoneyKey_ = moneyKey_;
     }
     orderId_ = 0;
     isSubmitting_ = false;
@@ -399,11 +482,15 @@ void MemberSalePayFlow::reset() {
     orderId_ = 0;
     payModel_ = OrderPayModel{};
     saleKey_.clear();
+    moneyKey_.clear();
+    lateNotice_.clear();
 }
 
 void MemberSalePayFlow::forgetUnpaidOrder() {
     unpaidOrderId_ = 0;
     unpaidSaleKey_.clear();
+    unpaidMoneyKey_.clear();
+    lost_.reset();
 }
 
 }  // namespace kelo

@@ -13,14 +13,19 @@
 // refusing it makes the retry submit anew), and a retry in cash or by a
 // custom method first asks whether that order was paid meanwhile (paid:
 // the sale is done; unknown: nothing is submitted, the cashier tries again).
-// A counter sale whose submit brings no order back (refused, or its answer
-// lost) reads the member again: a balance, points or card count moved since
-// just before the submit is a sale the store took, done without a second one.
+// A counter sale that a retry follows is first compared with an online
+// order still held: the same sale paid by that order late is done, another
+// one is submitted on its own and the cashier is told of the late payment.
+// A counter sale whose submit brings no order back is settled from the
+// store's own order list: refused by the back-end, it made nothing; its
+// answer lost, the member's orders are read again and an order like it, new
+// since just before the submit, is that sale (none: not taken; the list not
+// read: the cashier is told, and the retry of the same sale asks again).
 //
 //   MemberSalePayFlow flow(config, services, timers, this);
 //   flow.setPayDialogs(&dialogs);             // the page's scan and QR dialogs
-//   flow.start(page, {.payWay = u"cash"_s, .memberId = id, .amount = 50, .saleKey = key,
-//                     .submit = [..] { return api.submit(..); }});
+//   flow.start(page, {.payWay = u"cash"_s, .memberId = id, .amount = 50, .saleKey = key, .moneyKey = key,
+//                     .submit = [..] { return api.submit(..); }, .listedOrders = [..] { .. }});
 #include "pages/customer/member_deposit/apis/member_deposit_models.h"
 #include "pages/settlement/apis/order_submit_models.h"
 #include "pages/settlement/flow/pay_dialogs.h"
@@ -35,6 +40,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -62,9 +68,21 @@ struct MemberSaleServices {
         reportError;
 };
 
-// The member's mark as the member lookup reads it afresh: the balance, the
-// points and the number of cards (no value when it cannot be read).
-Future<std::optional<QString>> memberSaleMark(qint64 memberId);
+// What a submit brought back: the new order's id, or 0. `refused`: the
+// back-end answered with its refusal and made no order; an order-less
+// answer that is not one (none came, or one without an id) is a lost one.
+struct MemberSaleSubmitted {
+    qint64 orderId = 0;
+    bool refused = false;
+};
+
+// One order of the member's as the store lists it: its id, and whether it
+// is of the sale in hand (its amount and what it sells).
+struct MemberSaleListedOrder {
+    qint64 id = 0;
+    bool likeThisSale = false;
+};
+using MemberSaleListedOrders = std::optional<QList<MemberSaleListedOrder>>;
 
 // The services of the running application read from `scope`: the display,
 // the drawer (with its permission) and the crash reporter.
@@ -86,6 +104,7 @@ public:
         QString errorTopic;        // the crash reports' "topic"
         bool toastRefusedPay = false;      // a pay call's 400000 shows its message
         bool tellDisplay = false;          // "depositPaySuccess" / "depositPayError"
+        bool queryNamesMember = true;      // the status query carries "memberId"
     };
 
     struct Sale {
@@ -96,18 +115,18 @@ public:
         // The submit body as text: an unpaid online order kept for the same
         // sale is paid again instead of submitting another one.
         QString saleKey;
+        // What the sale charges for: its amount and what it pays (the tier,
+        // the card, the orders repaid), whatever the way it is paid.
+        QString moneyKey;
         // Runs once the sale is sure to go on, before the submit (clears a custom choice).
         std::function<void()> beforeSubmit;
         // The sale's custom pay type as the submit sends it (0: none).
         std::function<qint64()> customPayType;
-        // The order's id; 0 or below: the back-end made none (it has toasted why).
-        std::function<Future<qint64>()> submit;
-        // What a sale paid at the counter changes of the member, read afresh
-        // (no value when it cannot be read). Read before such a submit and,
-        // when the submit brought no order back, once more: a mark that
-        // moved is a sale the store took though its answer was lost, and
-        // taken again it would credit the member twice.
-        std::function<Future<std::optional<QString>>()> memberMark;
+        std::function<Future<MemberSaleSubmitted>()> submit;
+        // The member's orders of the sale's kind, newest first, read afresh
+        // (none when they cannot be read): read before a counter submit and,
+        // when its answer is lost, once more.
+        std::function<Future<MemberSaleListedOrders>()> listedOrders;
     };
 
     MemberSalePayFlow(Config config, MemberSaleServices services, TimerSource& timers, QObject* parent = nullptr);
@@ -141,10 +160,16 @@ public:
     const PayStatusPoller& poller() const { return poller_; }
 
 private:
+    using OrderIds = std::optional<QSet<qint64>>;
     void askUnpaidFirst(const QPointer<const QWidget>& context, Sale sale, quint64 run);
-    void submitNow(const QPointer<const QWidget>& context, Sale sale, quint64 run);
-    void submitMarked(const QPointer<const QWidget>& context, Sale sale, quint64 run,
-                      const std::optional<QString>& before);
+    void submitNow(const QPointer<const QWidget>& context, Sale sale, quint64 run, const OrderIds& baseline);
+    void submitListed(const QPointer<const QWidget>& context, Sale sale, quint64 run, const OrderIds& before);
+    // The lost counter submit looked for in the list; with `thenSubmit` a
+    // sale found not taken is submitted (a retry), else the cashier retries.
+    void settleLost(const QPointer<const QWidget>& context, Sale sale, quint64 run, const QSet<qint64>& before,
+                    bool thenSubmit);
+    Json::Object checkParams(qint64 memberId, qint64 orderId, bool isQuery) const;
+    void tellLatePaid();
     void submitted(const QPointer<const QWidget>& context, const Sale& sale, qint64 orderId);
     void payOnline(const QPointer<const QWidget>& context, const Sale& sale);
     void dialogClosed(const std::optional<PayStatus>& status);
@@ -163,7 +188,17 @@ private:
     OrderPayModel payModel_;
     qint64 unpaidOrderId_ = 0;  // an online order left unpaid, for a retry of the same sale
     QString unpaidSaleKey_;
+    QString unpaidMoneyKey_;
     QString saleKey_;           // of the order being paid
+    QString moneyKey_;
+    // A counter sale whose answer was lost and that the list could not
+    // settle: what it charged for and the orders listed before it.
+    struct LostSale {
+        QString moneyKey;
+        QSet<qint64> before;
+    };
+    std::optional<LostSale> lost_;
+    QString lateNotice_;        // told once the sale in hand ends
     quint64 sale_ = 0;          // counts the sales started and resets: late answers of an earlier one are dropped
 };
 

@@ -21,6 +21,7 @@
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
@@ -253,6 +254,7 @@ void StoreGoodsEditorForm::refresh() {
 StoreGoodsEditor::StoreGoodsEditor(const StoreGoodsEditorParams& params, QWidget* parent)
     : QWidget(parent), params_(params) {
     setObjectName(u"StoreGoodsEditor"_s);
+    setProperty(kKeloEntryPageProperty, true);  // notices wait until the cashier leaves
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);

@@ -3,8 +3,9 @@
 // release through the window) to the refund request seen by the back-end,
 // on the full and on the partial refund page, for the refund fixture's
 // order of 4 lines and one of 300, in two cases:
-//  - nothing pending: the amount was entered with the done key and, on the
-//    full page, its split has answered; budget 50 ms;
+//  - nothing pending: the amount was entered with the done key, its
+//    reports (the done key's and the typing's) and, on the full page, their
+//    splits have answered; budget 50 ms;
 //  - an amount typed just before Confirm, its report still held back by the
 //    pause after typing: Confirm reports it first, and the full page waits
 //    for the split the back-end makes of it (one calc over loopback, the
@@ -12,7 +13,10 @@
 // The counter "calcsWaited" is the number of calcs sent between the tap and
 // the request (1 on the full page with an amount pending, else 0). The calc
 // answers at once, so the figure is the page's own wait plus the loopback's:
-// a real back-end's calc time comes on top of the pending case. A body over
+// a real back-end's calc time comes on top of the pending case. Before each
+// refund request the page reads the order's refund records (one GET over
+// loopback), against which a submission without success is settled; that
+// read is part of the figure in both cases. A body over
 // 16 KB (the full page's of 300 lines) reaches the back-end about 40 ms
 // late: Qt writes it in 16 KB pieces and the kernel holds the last one
 // until the first is acknowledged.
@@ -129,7 +133,10 @@ struct RefundBench {
                              return fixture::FixtureReply{.body = body[u"partRefund"].toBool() ? partialSplit
                                                                                                : test::calcAnswer(o, body)};
                          }});
-        backend.addRule({.method = "POST", .path = kPartialSubmitPath, .body = Json::object({{"code", 0}, {"msg", "ok"}})});
+        // Every run refunds the same unit again: the submissions are answered
+        // without being recorded, so the order stays as it was.
+        for (const QString& path : {kPartialSubmitPath, test::kSubmitPath})
+            backend.addRule({.method = "POST", .path = path, .body = Json::object({{"code", 0}, {"msg", "ok"}})});
         scope.read(accountPermRpProvider)->setState({u"CheckstandOrder.refund"_s, u"CheckstandOrder.refundPart"_s});
         scope.attachTo(&stack);
         stack.resize(1024, 768);
@@ -241,7 +248,9 @@ void confirmTimes(benchmark::State& state, std::optional<OpenPage> (*open)(Refun
             return;
         }
         typeAmount(page->amount, amount, !pending);
-        if (!pending && !bench::spinUntil(page->settled)) {
+        // The done key reports at once and the typing's pause reports again:
+        // both come, and their splits, before the tap.
+        if (!pending && !bench::spinUntil([&] { return !page->reportPending() && page->settled(); })) {
             state.SkipWithError("the typed amount's split never answered");
             return;
         }

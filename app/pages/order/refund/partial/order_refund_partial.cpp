@@ -2,7 +2,6 @@
 
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
-#include "pages/order/refund/full_refund_flow.h"
 #include "pages/order/refund/order_remark_input.h"
 #include "pages/order/refund/partial/partial_refund_tender_table.h"
 #include "pages/order/refund/partial/refund_line_tables.h"
@@ -69,8 +68,9 @@ QList<qint64> partialRefundLineIds(const QList<qint64>& goods, const QList<qint6
 }
 
 OrderRefundPartial::OrderRefundPartial(const OrderRefundPartialArgs& args, QWidget* parent)
-    : QWidget(parent), args_(args) {
+    : QWidget(parent), args_(args), submission_(new RefundSubmission(args.orderId, this)) {
     setObjectName(QStringLiteral("orderRefundPartial"));
+    setProperty(kKeloEntryPageProperty, true);  // notices wait until the cashier leaves
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, KeloColor::white);
@@ -279,7 +279,8 @@ void OrderRefundPartial::calc() {
     if (!loaded_) return;
     const quint64 seq = ++calcSeq_;
     ++calcsInFlight_;
-    api_.orderRefundDataCalc(calcBody()).then(this, [this, seq](const Result<OrderRefundDataCalcInterface>& r) {
+    const QString choice = choiceKey();
+    api_.orderRefundDataCalc(calcBody()).then(this, [this, seq, choice](const Result<OrderRefundDataCalcInterface>& r) {
         --calcsInFlight_;
         ++calcsAnswered_;
         // Only the answer to the latest choice counts: an older one would
@@ -289,14 +290,29 @@ void OrderRefundPartial::calc() {
             emit calcAnswered();
             return;
         }
+        answeredSeq_ = seq;
         if (r && r->code == 0 && r->data) {
             calcResult_ = *r->data;
             calcSucceeded_ = true;
+            okChoice_ = choice;
             amounts_ = {};
         }
         redraw();
         emit calcAnswered();
+        // A Confirm that waited for this split goes on with it.
+        if (confirmWaiting_) {
+            confirmWaiting_ = false;
+            confirm();
+        }
     });
+}
+
+QString OrderRefundPartial::choiceKey() const {
+    QStringList ids;
+    if (partRefundType() == 1)
+        for (qint64 id : partialRefundLineIds(selectedGoodsIds_, selectedServiceFeeIds_, deliveryFeeSelected_))
+            ids << QString::number(id);
+    return QString::number(partRefundType()) + u':' + ids.join(u',');
 }
 
 void OrderRefundPartial::chooseMethod(qint64 value) {
@@ -420,7 +436,7 @@ void OrderRefundPartial::redraw() {
 }
 
 void OrderRefundPartial::confirm() {
-    if (submitting_) return;
+    if (submitting_ || confirmWaiting_) return;
     // An amount typed a moment ago counts: what the fields show is what goes.
     tenders_->flushReport();
     const auto& tr = t().order.partialRefund;
@@ -428,8 +444,20 @@ void OrderRefundPartial::confirm() {
         partialToast(this, tr.selectRefundCategory);
         return;
     }
+    // A choice whose split is still out: the amounts on screen are the
+    // earlier choice's. Confirm goes on once the split has answered.
+    if (answeredSeq_ != calcSeq_) {
+        confirmWaiting_ = true;
+        return;
+    }
     if (!(amounts_.total > 0)) {
         partialToast(this, tr.enterRefundAmount);
+        return;
+    }
+    // The split of the lines now ticked was refused: the amounts on screen
+    // were entered for other lines, and never go with these.
+    if (okChoice_ != choiceKey()) {
+        partialToast(this, tr.splitNotCurrent);
         return;
     }
     QList<QString> perms;
@@ -470,22 +498,16 @@ Future<bool> OrderRefundPartial::refundSubmit() {
     if (submitting_) return Future<bool>::ready(false);
     submitting_ = true;
     Promise<bool> done;
-    const QString before = refundedSoFar(canRefundInfo_);
-    api_.orderPartialRefundSubmit(submitRequest()).then(this, [this, done, before](const Result<BaseApiModel>& r) mutable {
-        if (r && r->code == 0) {
+    const RefundPartialSubmitReq req = submitRequest();
+    const RefundAsked asked{.partType = req.partRefundType.value_or(0), .reason = req.refundReason, .amount = amounts_.total};
+    submission_->submit(asked, [this, req] { return api_.orderPartialRefundSubmit(req); })
+        .then(this, [this, done](RefundFate fate) {
             submitting_ = false;
-            partialToast(this, t().order.partialRefund.submitSuccess);
-            done.resolve(true);
-            return;
-        }
-        // Refused, or taken with its answer lost: what the order has given
-        // back, read again, tells which (submitted again it would be given twice).
-        refundTakenMeanwhile(api_, args_.orderId, before).then(this, [this, done](bool taken) mutable {
-            submitting_ = false;
-            if (taken) partialToast(this, t().order.partialRefund.submitSuccess);
-            done.resolve(taken);
+            if (fate == RefundFate::taken) partialToast(this, t().order.partialRefund.submitSuccess);
+            // A refusal has been shown by the client; a fate not known yet is told here.
+            if (fate == RefundFate::unknown) partialToast(this, t().order.partialRefund.resultUnknown);
+            done.resolve(fate == RefundFate::taken);
         });
-    });
     return done.future();
 }
 

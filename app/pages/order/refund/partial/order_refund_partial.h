@@ -8,9 +8,12 @@
 //
 // Recalculations are numbered and only the answer to the latest one is
 // taken, so a late answer to an older choice never stands over a newer one
-// (and is never what is submitted). Confirm stays disabled until one
-// recalculation has succeeded. An authorising account goes with the
-// submission it authorised and nowhere else.
+// (and is never what is submitted). Confirm waits for a recalculation still
+// out and goes on with its split, and sends nothing while the amounts on
+// screen belong to another choice than the one ticked (its split refused).
+// Once an authoriser has signed, the account stays in the map for every
+// later calc and submission. A submission that brings no success back is
+// settled from the order's refund records (RefundSubmission).
 //
 //   openPartialRefundPage(this, {.orderId = o.id, .orderType = o.orderType,
 //                                .shownOrderType = o.orderType, .goodsBooking = o.isGoodsBooking == 1})
@@ -18,6 +21,7 @@
 #include "pages/order/api/order_api.h"
 #include "pages/order/models/order_refund_calc_models.h"
 #include "pages/order/refund/partial/partial_refund_tenders.h"
+#include "pages/order/refund/refund_submission.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
 
@@ -124,9 +128,12 @@ private:
     void retranslate();
     Future<bool> refundSubmit();
     void close(const QVariant& result);
+    // The method and the lines the amounts are for, as a calc sends them.
+    QString choiceKey() const;
 
     OrderRefundPartialArgs args_;
     OrderApi api_;
+    RefundSubmission* submission_;
     Json refundParams_;
     OrderCanRefundInfoModel canRefundInfo_;
     OrderRefundDataCalcModel calcResult_;
@@ -140,6 +147,9 @@ private:
     bool calcSucceeded_ = false;
     bool closed_ = false;
     quint64 calcSeq_ = 0;
+    quint64 answeredSeq_ = 0;  // the latest calc sent that has answered
+    QString okChoice_;         // the choice of the last calc taken
+    bool confirmWaiting_ = false;  // Confirm waits for the latest calc
     int calcsInFlight_ = 0;
     int calcsAnswered_ = 0;
 

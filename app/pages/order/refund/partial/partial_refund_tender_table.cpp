@@ -170,7 +170,7 @@ void PartialRefundTenderTable::typed(const QString& key, const QString& text) {
 
 void PartialRefundTenderTable::doneTyping(const QString& key, const QString& text) {
     tenders_.done(key, text);
-    timer_.stop();
+    // Reported now; a report the typing started still comes.
     report();
 }
 

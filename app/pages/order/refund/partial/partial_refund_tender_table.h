@@ -2,7 +2,8 @@
 // The right-hand column of the partial refund page: for each tender that
 // paid the order, what it can still refund and an input for what it gives
 // back now, with the sum at the foot. It reports the amounts to the page
-// 500 ms after the last keystroke, at once on the keyboard's done action,
+// 500 ms after the last keystroke, at once on the keyboard's done action
+// (the report of the typing still comes),
 // and at once when a recalculation repeats the figures it holds (the page
 // has then cleared its copies, and the inputs still show amounts).
 //

@@ -189,6 +189,7 @@ TEST_F(OrderRefundPageTest, confirm_stays_enabled_and_a_refused_split_or_submiss
     // stands; the back-end decides.
     backend.clearRules();
     backend.addRule({.method = "GET", .path = kCanRefundPath, .body = canRefundAnswer(o)});
+    backend.addRule({.method = "GET", .path = kRecordsPath, .body = RefundRecords{}.answer(o.orderId)});
     backend.addRule({.method = "POST", .path = kCalcPath, .body = Json::object({{"code", 5002}, {"msg", "计算失败"}})});
     openFullRefundPage(&stack, {.orderId = o.orderId, .orderType = o.orderType, .shownOrderType = o.orderType});
     auto* page = top<OrderRefundPage>();
@@ -231,34 +232,43 @@ TEST_F(OrderRefundPageTest, confirm_stays_enabled_and_a_refused_split_or_submiss
     EXPECT_EQ(sent[0][u"refundReason"].toString(), u"顾客取消"_s);
 }
 
-// A submission that brings no success back: the order's refunds, read again,
-// tell a refund the store took with its answer lost (the page closes as
-// refunded, and a second Confirm would give it back twice) from one it
-// refused or never got (the page stays for another try).
-TEST_F(OrderRefundPageTest, a_submission_without_success_is_done_when_the_order_shows_it_refunded) {
+// A submission that brings no success back (refused, or its answer lost) is
+// settled from the order's refund records, read just before it went and
+// once more after: only a new record that is this refund makes it taken
+// (the page closes as refunded; submitted again it would be given back
+// twice). Another terminal's refund of the same order, made after the page
+// opened or while the answer was out, is a record of its own: it neither
+// makes a refused submission read as done nor hides one that was taken.
+TEST_F(OrderRefundPageTest, a_submission_without_success_is_settled_from_the_orders_records_read_around_it) {
     permit({u"CheckstandOrder.refund"_s});
+    enum class Elsewhere { none, sameGoodsBeforeConfirm, otherGoodsMeanwhile };
     const struct {
         const char* name;
         fixture::FixtureAction action;
         int code;
-        bool taken;  // the store recorded the refund
-        bool closes;
+        bool taken;  // the store records this refund
+        Elsewhere elsewhere;
     } cases[] = {
-        {"answer lost, refund taken", fixture::FixtureAction::Drop, 0, true, true},
-        {"answer lost, nothing taken", fixture::FixtureAction::Drop, 0, false, false},
-        {"refused", fixture::FixtureAction::Respond, 6001, false, false},
+        {"answer lost, refund taken", fixture::FixtureAction::Drop, 0, true, Elsewhere::none},
+        {"answer lost, nothing taken", fixture::FixtureAction::Drop, 0, false, Elsewhere::none},
+        {"refused", fixture::FixtureAction::Respond, 6001, false, Elsewhere::none},
+        {"refused, the same refund made at another terminal since the page opened", fixture::FixtureAction::Respond, 40904,
+         false, Elsewhere::sameGoodsBeforeConfirm},
+        {"answer lost, another terminal's refund of other goods meanwhile, this one not taken", fixture::FixtureAction::Drop,
+         0, false, Elsewhere::otherGoodsMeanwhile},
+        {"answer lost, this refund and another terminal's both taken", fixture::FixtureAction::Drop, 0, true,
+         Elsewhere::otherGoodsMeanwhile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         backend.clearRules();
         backend.clearRequests();
+        stack.overlay()->hideToast();
         RefundOrder o;
-        serveRefundOrder(backend, o);
-        RefundOrder after = o;
-        after.lines[0].refundNum = 1;
-        backend.addRule({.method = "POST", .path = kSubmitPath, .respond = [&](const fixture::RecordedRequest&) {
-                             if (c.taken)
-                                 backend.addRule({.method = "GET", .path = kCanRefundPath, .body = canRefundAnswer(after)});
+        std::shared_ptr<RefundRecords> records = serveRefundOrder(backend, o);
+        backend.addRule({.method = "POST", .path = kSubmitPath, .respond = [&, records, o](const fixture::RecordedRequest& r) {
+                             if (c.elsewhere == Elsewhere::otherGoodsMeanwhile) records->add(o, RefundRecords::itemRefund(o, 12, 1));
+                             if (c.taken) records->add(o, bodyOf(r));
                              return fixture::FixtureReply{.body = Json::object({{"code", c.code}, {"msg", "退款失败"}}),
                                                           .action = c.action};
                          }});
@@ -266,22 +276,63 @@ TEST_F(OrderRefundPageTest, a_submission_without_success_is_done_when_the_order_
         ASSERT_NE(page, nullptr);
         tapNow(stepper(page, 11)->plusButton());
         ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent(); }));
+        if (c.elsewhere == Elsewhere::sameGoodsBeforeConfirm) records->add(o, RefundRecords::itemRefund(o, 11, 1));
         tapNow(page->confirmButton());
         ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kSubmitPath).size() == 1 && !page->flow()->submitting(); }));
-        EXPECT_EQ(backend.requestsTo(kCanRefundPath).size(), 2) << "read at the start and once after";
-        if (c.closes) {
+        EXPECT_EQ(backend.requestsTo(kRecordsPath).size(), 2) << "read just before the submission and once after";
+        const qsizetype mine = std::count_if(records->records.cbegin(), records->records.cend(), [](const auto& r) {
+            return r.refundGoods.size() == 1 && r.refundGoods[0].goodsName == u"茉莉奶绿"_s;
+        });
+        if (c.taken) {
             ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
             EXPECT_EQ(result, true);
+            EXPECT_EQ(toast(), t().order.fullRefund.submitSuccess);
         } else {
             spin(100ms);
-            EXPECT_FALSE(result.has_value());
+            EXPECT_FALSE(result.has_value()) << "nothing of this refund was made";
             EXPECT_EQ(top<OrderRefundPage>(), page);
+            EXPECT_NE(toast(), t().order.fullRefund.submitSuccess);
+            EXPECT_EQ(mine, c.elsewhere == Elsewhere::sameGoodsBeforeConfirm ? 1 : 0) << "the store's records agree";
             stack.pop();
             ASSERT_TRUE(waitFor([&] { return result.has_value(); })) << "left unrefunded";
             EXPECT_EQ(result, false);
         }
+        EXPECT_EQ(backend.requestsTo(kSubmitPath).size(), 1);
         flushDeletes();
     }
+}
+
+// The answer is lost and the records cannot be read after it: the fate is
+// not known, the cashier is told and stays; the next Confirm reads the
+// records first and, the refund having been taken, closes without sending it
+// again.
+TEST_F(OrderRefundPageTest, a_refund_whose_fate_could_not_be_read_is_asked_again_before_it_is_sent_again) {
+    permit({u"CheckstandOrder.refund"_s});
+    RefundOrder o;
+    std::shared_ptr<RefundRecords> records = serveRefundOrder(backend, o);
+    backend.addRule({.method = "POST", .path = kSubmitPath, .respond = [&, records, o](const fixture::RecordedRequest& r) {
+                         records->add(o, bodyOf(r));
+                         // The read after it meets a broken gateway once.
+                         backend.addRule({.method = "GET", .path = kRecordsPath, .status = 502,
+                                          .rawBody = QByteArray("<html><body>502 Bad Gateway</body></html>"), .times = 1});
+                         return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
+                     }});
+    OrderRefundPage* page = open(o);
+    ASSERT_NE(page, nullptr);
+    tapNow(stepper(page, 11)->plusButton());
+    ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent(); }));
+    tapNow(page->confirmButton());
+    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kRecordsPath).size() == 2 && !page->flow()->submitting(); }));
+    spin(100ms);
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(top<OrderRefundPage>(), page);
+    EXPECT_EQ(toast(), t().order.fullRefund.resultUnknown);
+    tapNow(page->confirmButton());
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    EXPECT_EQ(result, true);
+    EXPECT_EQ(toast(), t().order.fullRefund.submitSuccess);
+    EXPECT_EQ(backend.requestsTo(kSubmitPath).size(), 1) << "given back once";
+    EXPECT_EQ(records->records.size(), 1);
 }
 
 TEST_F(OrderRefundPageTest, the_authorising_account_stays_in_the_map_for_every_later_request) {
@@ -491,8 +542,8 @@ TEST_F(OrderRefundPageTest, typed_tender_amounts_are_cut_into_their_caps_and_rep
                 EXPECT_TRUE(reports.isEmpty()) << "typing is reported after a pause";
                 EXPECT_TRUE(table->reportPending());
                 QTest::keyClick(edit, Qt::Key_Return);
-                ASSERT_EQ(reports.size(), 1);
-                EXPECT_FALSE(table->reportPending()) << "the done key reports once";
+                ASSERT_EQ(reports.size(), 1) << "the done key reports at once";
+                EXPECT_TRUE(table->reportPending()) << "and leaves the pause of the typing running";
                 const RefundTenderReport& r = reports[0];
                 const double got = key == u"cash" ? r.cash : key == u"onAccount" ? r.onAccount : r.custom.value(0).refundCustomPayPrice;
                 EXPECT_DOUBLE_EQ(got, expected);
@@ -503,6 +554,34 @@ TEST_F(OrderRefundPageTest, typed_tender_amounts_are_cut_into_their_caps_and_rep
             }
         }
     }
+}
+
+// The done key reports at once and leaves a pending report alone: typing
+// then done reports twice, the same figures; done alone (nothing typed
+// since the last report) reports once.
+TEST_F(OrderRefundPageTest, the_done_key_reports_at_once_and_the_typings_pause_reports_again) {
+    OrderRefundDataCalcModel calc;
+    calc.canRefundCashPrice = 30;
+    calc.refundPrice = 20;
+    calc.refundCash = 20;
+    RefundPriceTable* table = pushTable();
+    table->setData({.calc = calc, .selectedTotal = 2, .orderedTotal = 5, .symbol = u"￥"_s});
+    QList<RefundTenderReport> reports;
+    QObject::connect(table, &RefundPriceTable::reported, &receiver, [&](const RefundTenderReport& r) { reports << r; });
+    QLineEdit* cash = table->input(u"cash"_s)->field()->lineEdit();
+    cash->setFocus();
+    cash->selectAll();
+    QTest::keyClicks(cash, u"8"_s);
+    QTest::keyClick(cash, Qt::Key_Return);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].cash, 8);
+    EXPECT_EQ(reports[0].diyType, 0);
+    ASSERT_TRUE(waitFor([&] { return reports.size() == 2; }, 3s)) << "the pause's report comes too";
+    EXPECT_EQ(reports[1].cash, 8);
+    EXPECT_EQ(reports[1].diyType, 0);
+    QTest::keyClick(cash, Qt::Key_Return);
+    ASSERT_EQ(reports.size(), 3);
+    EXPECT_FALSE(table->reportPending()) << "nothing typed: no pause to end, no second report";
 }
 
 TEST_F(OrderRefundPageTest, tender_inputs_are_open_only_while_part_of_the_order_is_chosen_and_report_after_the_pause) {

@@ -3,11 +3,17 @@
 // about it: get-can-refund, and calc-refund-data computed from the request
 // (each chosen unit refunds its unit price; cash up to what cash paid, or
 // the cashier's cash when they set it, the rest to WeChat), so an answer
-// can be told from another by its figures.
+// can be told from another by its figures. A submission the fixture takes
+// is a refund record of the order (detail-new), whose units get-can-refund
+// then counts as refunded.
 #include "fixture_backend/fixture_backend.h"
+#include "pages/order/models/order_refund_record_models.h"
 #include "utils/json/json.h"
 
+#include <QHash>
 #include <QString>
+
+#include <memory>
 
 namespace kelo::test {
 
@@ -52,6 +58,49 @@ inline Json refundGoodsJson(const RefundLine& l) {
                          {"unitPrice", Json(l.unitPrice)}, {"weightUnitText", Json(l.goodsType == 2 ? "kg" : "")},
                          {"weightValue", Json(l.weightValue)}});
 }
+
+// The order's refund records, as detail-new lists them.
+struct RefundRecords {
+    QList<BrandOrderRefundDetailsNewItem> records;
+    QHash<qint64, qint64> units;  // line id → units the records refunded
+
+    // An item refund of `body` (its refundData and reason), as the store records it.
+    void add(const RefundOrder& o, const Json& body) {
+        BrandOrderRefundDetailsNewItem r;
+        r.refundNo = QStringLiteral("TK%1").arg(records.size() + 1, 4, 10, QChar(u'0'));
+        r.refundChannel = body[u"refundChannel"].toInt();
+        r.refundReason = body[u"refundReason"].toString();
+        r.refundType = body[u"refundType"].toInt();
+        r.status = 2;
+        for (const Json& e : body[u"refundData"].toArray()) {
+            const qint64 n = e[u"refundTotal"].toInt();
+            if (n <= 0) continue;
+            for (const RefundLine& l : o.lines)
+                if (l.id == e[u"orderGoodsId"].toInt()) {
+                    r.refundGoods.append({.attribute = {QStringLiteral("少冰")}, .goodsName = QString::fromUtf8(l.name),
+                                          .refundPrice = l.unitPrice * double(n), .refundTotal = n});
+                    r.refundPrice.refundPayPrice += l.unitPrice * double(n);
+                    units[l.id] += n;
+                }
+        }
+        records.append(r);
+    }
+    // The same refund of `units` units of line `id` with `reason`, as another terminal sends it.
+    static Json itemRefund(const RefundOrder& o, qint64 id, qint64 units, const QString& reason = {}) {
+        Json lines = Json::array();
+        for (const RefundLine& l : o.lines)
+            lines.append(Json::object({{"orderGoodsId", Json(l.id)}, {"refundTotal", Json(l.id == id ? units : 0)},
+                                       {"weightValue", Json(0)}}));
+        return Json::object({{"orderId", Json(o.orderId)}, {"refundData", lines}, {"refundType", 1},
+                             {"refundReason", Json(reason)}, {"refundChannel", 5}});
+    }
+    Json answer(qint64 orderId) const {
+        OrderRefundInfoModel m;
+        m.id = orderId;
+        m.refundDetail = records;
+        return Json::object({{"code", 0}, {"msg", "ok"}, {"data", m.toJson()}});
+    }
+};
 
 inline Json canRefundAnswer(const RefundOrder& o) {
     Json goods = Json::array();
@@ -135,17 +184,31 @@ inline const QString kCanRefundPath = QStringLiteral("api/order/v1/refund/get-ca
 inline const QString kCalcPath = QStringLiteral("api/order/v1/refund/calc-refund-data");
 inline const QString kSubmitPath = QStringLiteral("api/order/v1/refund/submit-refund-data");
 inline const QString kShopSubmitPath = QStringLiteral("api/application/v1/shop/submit-refund-data");
+inline const QString kRecordsPath = QStringLiteral("api/order/v1/refund/detail-new");
 
-// The order's get-can-refund and calc rules; `calcDelay` holds every calc answer back.
-inline void serveRefundOrder(fixture::FixtureBackend& backend, const RefundOrder& o,
-                             std::chrono::milliseconds calcDelay = std::chrono::milliseconds(0)) {
-    backend.addRule({.method = "GET", .path = kCanRefundPath, .body = canRefundAnswer(o)});
+// The order's get-can-refund, calc, refund records and submission rules;
+// `calcDelay` holds every calc answer back. A submission is taken: it adds
+// its record to the records returned.
+inline std::shared_ptr<RefundRecords> serveRefundOrder(fixture::FixtureBackend& backend, const RefundOrder& o,
+                                                       std::chrono::milliseconds calcDelay = std::chrono::milliseconds(0)) {
+    auto records = std::make_shared<RefundRecords>();
+    backend.addRule({.method = "GET", .path = kCanRefundPath, .respond = [o, records](const fixture::RecordedRequest&) {
+                         RefundOrder now = o;
+                         for (RefundLine& l : now.lines) l.refundNum += records->units.value(l.id);
+                         return fixture::FixtureReply{.body = canRefundAnswer(now)};
+                     }});
     backend.addRule({.method = "POST", .path = kCalcPath, .delay = calcDelay, .respond = [o](const fixture::RecordedRequest& r) {
                          return fixture::FixtureReply{.body = calcAnswer(o, bodyOf(r))};
                      }});
-    const Json ok = Json::object({{"code", 0}, {"msg", "ok"}});
-    backend.addRule({.method = "POST", .path = kSubmitPath, .body = ok});
-    backend.addRule({.method = "POST", .path = kShopSubmitPath, .body = ok});
+    backend.addRule({.method = "GET", .path = kRecordsPath, .respond = [o, records](const fixture::RecordedRequest&) {
+                         return fixture::FixtureReply{.body = records->answer(o.orderId)};
+                     }});
+    for (const QString& path : {kSubmitPath, kShopSubmitPath})
+        backend.addRule({.method = "POST", .path = path, .respond = [o, records](const fixture::RecordedRequest& r) {
+                             records->add(o, bodyOf(r));
+                             return fixture::FixtureReply{.body = Json::object({{"code", 0}, {"msg", "ok"}})};
+                         }});
+    return records;
 }
 
 }  // namespace kelo::test

@@ -79,7 +79,7 @@ Future<bool> PrinterLsRp::handlePrinterOperate(PrinterOperateType type, const Pr
     if (needsRow && !printer) return Future<bool>::ready(false);
     operating_ = true;
     Promise<bool> done;
-    // Every way out clears the flag; the success toast shows once.
+    // Every way out clears the flag and a success says "Done".
     auto finish = [this, done](bool ok) {
         operating_ = false;
         if (ok) printerLsToast(t().settings.printer.operationSuccess);
@@ -125,6 +125,9 @@ Future<bool> PrinterLsRp::handlePrinterOperate(PrinterOperateType type, const Pr
                 update();
                 return finish(false);
             }
+            // "Done" as soon as the back-end has deleted it, and once more
+            // when the list without it is shown.
+            printerLsToast(t().settings.printer.operationSuccess);
             reloadManager().then(this, [this, finish](bool) {
                 update();
                 finish(true);

@@ -6,6 +6,7 @@
 // the device list; screenshots of every screen in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "support/cashier.h"
+#include "support/clock_guard.h"
 #include "support/layout_check.h"
 
 #include <QScrollArea>
@@ -25,6 +26,7 @@
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_panel_transition.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tabs.h"
@@ -985,6 +987,65 @@ TEST_F(PrinterSettingsTest, the_failed_print_notice_waits_until_no_dialog_is_ope
     manager->printFailedLogNoticeStop();
 }
 
+// Besides a dialog, the notice waits while the cashier enters work on a
+// page (a goods item, a refund, a top-up), types into a field of the page,
+// has a sale on screen, or has just touched the till; it comes once that is
+// over, with nothing he typed lost.
+TEST_F(PrinterSettingsTest, the_failed_print_notice_waits_for_work_on_the_page_and_a_sale_on_screen) {
+    bool sale = false;
+    std::chrono::milliseconds quiet{0};
+    manager->environment().failedTaskIds = [] { return Future<std::optional<QSet<qint64>>>::ready(QSet<qint64>{41}); };
+    manager->environment().showFailedNotice = [&](const QSet<qint64>& ids) {
+        return showPrinterFailedLogNotice(ids, {.saleOnScreen = [&sale] { return sale; }, .quiet = quiet, .recheck = 20ms});
+    };
+    const auto noticeUp = [&] { return qobject_cast<PrinterFailedLogNotice*>(navigator->topRoute()) != nullptr; };
+    QObject receiver;
+    manager->printFailedLogNoticeLoop();
+    // One check held back by `hold`, then let go by `release`: the notice
+    // comes only then, and closes again.
+    const auto heldUntil = [&](const char* what, const std::function<void()>& hold, const std::function<void()>& release) {
+        SCOPED_TRACE(what);
+        hold();
+        bool shown = false;
+        manager->handlePrintFailedLogNotice().then(&receiver, [&](bool r) { shown = r; });
+        test::spin(300ms);
+        EXPECT_FALSE(noticeUp());
+        release();
+        ASSERT_TRUE(test::waitFor([&] { return noticeUp(); }));
+        navigator->pop();
+        ASSERT_TRUE(test::waitFor([&] { return shown; }));
+    };
+
+    auto* entry = new QWidget;
+    entry->setProperty(kKeloEntryPageProperty, true);
+    heldUntil("an entry page", [&] { navigator->pushPage(entry); }, [&] { navigator->pop(); });
+
+    auto* form = new QWidget;
+    auto* name = new QLineEdit(form);
+    auto* other = new QWidget(form);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->move(0, 40);
+    heldUntil(
+        "a field typed in",
+        [&] {
+            navigator->pushPage(form);
+            name->setFocus();
+            ASSERT_TRUE(test::waitFor([&] { return QApplication::focusWidget() == name; }));
+            QTest::keyClicks(name, u"Tea"_s);
+        },
+        [&] {
+            EXPECT_EQ(name->text(), u"Tea"_s);
+            other->setFocus();
+        });
+    navigator->pop();
+
+    heldUntil("a sale on screen", [&] { sale = true; }, [&] { sale = false; });
+
+    quiet = 2000ms;
+    heldUntil("the till just touched", [&] { QTest::keyClick(navigator.get(), Qt::Key_Shift); }, [] {});
+    manager->printFailedLogNoticeStop();
+}
+
 TEST_F(PrinterSettingsTest, the_routing_editor_keeps_its_rules_and_saves_once) {
     BrandPrinterConfig empty;
     empty.splitMethod = 4;
@@ -1048,7 +1109,30 @@ TEST_F(PrinterSettingsTest, the_device_list_counts_filled_rows_and_refuses_an_em
     EXPECT_EQ(devices->input(2)->text(), u"dev-7"_s);
     devices->confirm();
     EXPECT_TRUE(called);
-    EXPECT_EQ(handed, (QList<QString>{u"dev-7"_s}));
+    // Every row in its order, the one left empty too.
+    EXPECT_EQ(handed, (QList<QString>{QString(), u"dev-7"_s}));
+}
+
+// A row added is keyed by the clock's time in milliseconds, with an empty
+// id that leaves the count alone; a second added within the same
+// millisecond keeps a key of its own, so typing fills only its own row.
+TEST_F(PrinterSettingsTest, an_added_device_row_is_keyed_by_the_time_and_keeps_a_key_of_its_own) {
+    const test::ClockGuard clock(QDateTime(QDate(2027, 3, 14), QTime(10, 30, 0, 250)));
+    const qint64 now = Clock::now().toMSecsSinceEpoch();
+    auto* devices = openDialog(new PrinterDeviceManager({u"A1"_s}, u"dev-7"_s, {}));
+    devices->add();
+    devices->add();
+    ASSERT_EQ(devices->devices().size(), 3);
+    EXPECT_EQ(devices->devices()[0].id, 1);
+    EXPECT_EQ(devices->devices()[1].id, now);
+    EXPECT_EQ(devices->devices()[2].id, now + 1);
+    EXPECT_EQ(devices->validCount(), 1);
+    devices->type(now + 1, u"B2"_s);
+    EXPECT_EQ(devices->devices()[1].deviceId, QString());
+    EXPECT_EQ(devices->devices()[2].deviceId, u"B2"_s);
+    EXPECT_EQ(devices->validCount(), 2);
+    ASSERT_NE(devices->input(now), nullptr);
+    EXPECT_EQ(devices->input(now)->text(), QString());
 }
 
 TEST_F(PrinterSettingsTest, a_device_id_typed_across_the_footer_catching_up_keeps_its_field_and_every_key) {

@@ -54,6 +54,9 @@ TEST_F(SideStateTest, print_flags_booking_times_and_remarks) {
     s.setBookingTime(false, QString());
     EXPECT_EQ(s.bookingTimeFor(true), u"2026-12-17 12:00");
     EXPECT_EQ(s.bookingTimeFor(false), u"now");
+    EXPECT_EQ(s.eatInBookingTime->state(), u"2026-12-17 12:00");
+    s.eatInBookingTime->reset();
+    EXPECT_EQ(s.bookingTimeFor(true), u"now");
     s.setGoodsRemark(QStringLiteral("u1"), QStringLiteral("less ice"));
     s.setGoodsRemark(QStringLiteral("u2"), QStringLiteral("hot"));
     s.setGoodsRemark(QStringLiteral("u1"), QStringLiteral("no ice"));

@@ -29,7 +29,7 @@ TEST_F(OrderConfirmTest, the_request_carries_the_sale_context) {
     AssistantSaleMeituanVerifyReqSelectedCouponInfo three{QStringLiteral("M3"), QStringLiteral("m"), 1, QStringLiteral("t"), 3};
     AssistantSaleMeituanVerifyReqSelectedCouponInfo none{QStringLiteral("M0"), QStringLiteral("m"), 2, QStringLiteral("t"), std::nullopt};
     sale.meituanCoupons = {three, none};
-    side.eatInBookingTime = QStringLiteral("2026-12-17 12:00");
+    side.eatInBookingTime->setBookingTime(QStringLiteral("2026-12-17 12:00"));
     SaleExchangeGoodsListItem two;
     two.goodsId = 201;
     two.specId = 8;

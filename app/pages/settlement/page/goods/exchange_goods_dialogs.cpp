@@ -241,6 +241,78 @@ void ExchangeGoodsDialog::confirm() {
     KeloNavigator::pop(this, 1);
 }
 
+// ---- The add dialog's options ----
+
+ExchangeGoodsOptionsWrapper::ExchangeGoodsOptionsWrapper(const SaleExchangeGoodsListItem& offer,
+                                                         const QList<GoodsExtraList>& groups,
+                                                         const QList<GoodsExtraStruct>& chosen, Changed changed,
+                                                         QWidget* parent)
+    : QWidget(parent), offer_(offer), changed_(std::move(changed)) {
+    offer_.attributeList = groups;
+    offer_.selectedAttrs = chosen;
+    // Made once: a pick marks the chips there are.
+    auto* opt = new QVBoxLayout(this);
+    opt->setContentsMargins(0, 0, 0, 0);
+    opt->setSpacing(8);
+    auto chipRow = [&](const QString& title, const QStringList& names, std::function<void(int)> tap) {
+        opt->addWidget(plain(title, 14, 600, KeloColor::text, this));
+        auto* host = new QWidget(this);
+        auto* flow = new KeloFlowLayout(host, 12, 12);
+        flow->setContentsMargins(0, 0, 0, 8);
+        for (int i = 0; i < names.size(); ++i) {
+            auto* chip = new KeloButton({.type = KeloButtonType::outline, .text = names[i], .size = QSize(-1, 36),
+                                         .fontSize = 14},
+                                        host);
+            chip->setFixedWidth(std::max(72, keloTextWidth(KeloTheme::font(14, 400), names[i]) + 32));
+            if (tap) connect(chip, &KeloButton::tapped, this, [tap, i] { tap(i); });
+            flow->addWidget(chip);
+            chips_ << chip;
+        }
+        opt->addWidget(host);
+    };
+    if (offer_.specId >= 1) {
+        chipRow(t().settlement.exchangeGoods.spec, {offer_.specName}, {});
+        chipValueIds_ << std::nullopt;
+    }
+    for (const GoodsExtraList& group : offer_.attributeList) {
+        QStringList names;
+        for (const GoodsExtraStruct& v : group.values) {
+            names << v.name;
+            chipValueIds_ << v.id;
+        }
+        const qint64 groupId = group.id;
+        const QList<GoodsExtraStruct> values = group.values;
+        // Sold-out values may be chosen too.
+        chipRow(group.name, names, [this, values, groupId](int i) { handleAttrSelect(values[i], groupId); });
+    }
+    opt->addStretch(1);
+    mark();
+}
+
+void ExchangeGoodsOptionsWrapper::handleAttrSelect(const GoodsExtraStruct& value, qint64 groupId) {
+    exchangeAttrSelect(offer_, value, groupId);
+    mark();
+    handleChange();
+}
+
+void ExchangeGoodsOptionsWrapper::handleChange() {
+    if (changed_) changed_(offer_.attributeList, offer_.selectedAttrs.value_or(QList<GoodsExtraStruct>{}));
+}
+
+void ExchangeGoodsOptionsWrapper::mark() {
+    // The spec's chip is always marked; a value's while it is chosen.
+    const QList<GoodsExtraStruct> chosen = offer_.selectedAttrs.value_or(QList<GoodsExtraStruct>{});
+    for (int i = 0; i < chips_.size() && i < chipValueIds_.size(); ++i) {
+        const std::optional<qint64>& id = chipValueIds_[i];
+        const bool on = !id || std::any_of(chosen.begin(), chosen.end(), [&](const auto& c) { return c.id == *id; });
+        KeloButtonSpec spec = chips_[i]->spec();
+        if (spec.isOutlineLight == on) continue;
+        spec.isOutlineLight = on;
+        spec.backgroundColor = on ? KeloColor::accentLight : QColor();
+        chips_[i]->setSpec(spec);
+    }
+}
+
 // ---- The add dialog ----
 
 ExchangeGoodsAddDialog::ExchangeGoodsAddDialog(SaleExchangeGoodsListItem offer,
@@ -279,46 +351,14 @@ void ExchangeGoodsAddDialog::build() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     keloTouchScroll(scroll);
-    auto* options = new QWidget;
-    auto* opt = new QVBoxLayout(options);
-    opt->setContentsMargins(0, 0, 0, 0);
-    opt->setSpacing(8);
-    auto chipRow = [&](const QString& title, const QList<std::pair<QString, bool>>& chips, std::function<void(int)> tap) {
-        opt->addWidget(plain(title, 14, 600, KeloColor::text, options));
-        auto* host = new QWidget(options);
-        auto* flow = new KeloFlowLayout(host, 12, 12);
-        flow->setContentsMargins(0, 0, 0, 8);
-        for (int i = 0; i < chips.size(); ++i) {
-            auto* chip = new KeloButton({.type = KeloButtonType::outline, .text = chips[i].first, .size = QSize(-1, 36),
-                                         .fontSize = 14},
-                                        host);
-            chip->setFixedWidth(std::max(72, keloTextWidth(KeloTheme::font(14, 400), chips[i].first) + 32));
-            if (tap) connect(chip, &KeloButton::tapped, this, [tap, i] { tap(i); });
-            flow->addWidget(chip);
-            chips_ << chip;
-        }
-        opt->addWidget(host);
-    };
-    if (offer_.specId >= 1) {
-        chipRow(t().settlement.exchangeGoods.spec, {{offer_.specName, true}}, {});
-        chipValueIds_ << std::nullopt;
-    }
-    for (const GoodsExtraList& group : offer_.attributeList) {
-        QList<std::pair<QString, bool>> chips;
-        for (const GoodsExtraStruct& v : group.values) {
-            chips << std::pair{v.name, false};
-            chipValueIds_ << v.id;
-        }
-        const qint64 groupId = group.id;
-        const QList<GoodsExtraStruct> values = group.values;
-        chipRow(group.name, chips, [this, values, groupId](int i) {
-            // Sold-out values may be chosen too.
-            exchangeAttrSelect(offer_, values[i], groupId);
+    options_ = new ExchangeGoodsOptionsWrapper(
+        offer_, offer_.attributeList, offer_.selectedAttrs.value_or(QList<GoodsExtraStruct>{}),
+        [this](const QList<GoodsExtraList>& groups, const QList<GoodsExtraStruct>& chosen) {
+            offer_.attributeList = groups;
+            offer_.selectedAttrs = chosen;
             refresh();
         });
-    }
-    opt->addStretch(1);
-    scroll->setWidget(options);
+    scroll->setWidget(options_);
     middle->addWidget(scroll, 1);
     // Prices, count, subtotal and the count keypad.
     auto* right = new QVBoxLayout;
@@ -406,18 +446,9 @@ void ExchangeGoodsAddDialog::refresh() {
     subtotal_->setText(symbol + Decimal::dropZero(Number(total())));
     total_->setText(symbol + u' ' + Decimal::dropZero(Number(total())));
     selected_->setText(exchangeSelectedText(offer_));
-    // The spec's chip is always marked; a value's while it is chosen.
-    const QList<GoodsExtraStruct> chosen = offer_.selectedAttrs.value_or(QList<GoodsExtraStruct>{});
-    for (int i = 0; i < chips_.size() && i < chipValueIds_.size(); ++i) {
-        const std::optional<qint64>& id = chipValueIds_[i];
-        const bool on = !id || std::any_of(chosen.begin(), chosen.end(), [&](const auto& c) { return c.id == *id; });
-        KeloButtonSpec spec = chips_[i]->spec();
-        if (spec.isOutlineLight == on) continue;
-        spec.isOutlineLight = on;
-        spec.backgroundColor = on ? KeloColor::accentLight : QColor();
-        chips_[i]->setSpec(spec);
-    }
 }
+
+QList<KeloButton*> ExchangeGoodsAddDialog::chips() const { return options_ ? options_->chips() : QList<KeloButton*>{}; }
 
 void ExchangeGoodsAddDialog::key(const QString& k) {
     if (k == u".") return;

@@ -79,6 +79,30 @@ private:
     KeloDialogFooter* footer_ = nullptr;
 };
 
+// The add dialog's options: the spec as one chip, always chosen, when the
+// offer has one; then a block of chips per attribute group. A chip makes its
+// value the only chosen one of its group (`handleAttrSelect`) and hands the
+// groups and the chosen values to the dialog (`handleChange`); the chips are
+// marked in place.
+class ExchangeGoodsOptionsWrapper : public QWidget {
+    Q_OBJECT
+public:
+    using Changed = std::function<void(const QList<GoodsExtraList>& groups, const QList<GoodsExtraStruct>& chosen)>;
+    ExchangeGoodsOptionsWrapper(const SaleExchangeGoodsListItem& offer, const QList<GoodsExtraList>& groups,
+                                const QList<GoodsExtraStruct>& chosen, Changed changed, QWidget* parent = nullptr);
+    QList<KeloButton*> chips() const { return chips_; }
+    void handleAttrSelect(const GoodsExtraStruct& value, qint64 groupId);
+    void handleChange();
+
+private:
+    void mark();
+
+    SaleExchangeGoodsListItem offer_;  // the groups and chosen values edited here
+    Changed changed_;
+    QList<KeloButton*> chips_;
+    QList<std::optional<qint64>> chipValueIds_;  // per chip: its value, none for the spec's
+};
+
 class ExchangeGoodsAddDialog : public QWidget {
     Q_OBJECT
 public:
@@ -91,7 +115,8 @@ public:
     const SaleExchangeGoodsListItem& offer() const { return offer_; }
     KeloButton* deleteButton() const { return delete_; }
     KeloButton* confirmButton() const { return confirm_; }
-    QList<KeloButton*> chips() const { return chips_; }
+    QList<KeloButton*> chips() const;
+    ExchangeGoodsOptionsWrapper* options() const { return options_; }
     void key(const QString& key);
     void confirm();
     void remove();
@@ -109,8 +134,7 @@ private:
     QWidget* body_ = nullptr;
     KeloButton* delete_ = nullptr;
     KeloButton* confirm_ = nullptr;
-    QList<KeloButton*> chips_;
-    QList<std::optional<qint64>> chipValueIds_;  // per chip: its value, none for the spec's
+    ExchangeGoodsOptionsWrapper* options_ = nullptr;
     KeloAddAndMinus* stepper_ = nullptr;
     QLabel* subtotal_ = nullptr;
     QLabel* total_ = nullptr;

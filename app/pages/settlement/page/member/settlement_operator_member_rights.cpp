@@ -133,6 +133,29 @@ void openMemberRight(QWidget* context, const SettlementEnv& env, EquityType kind
     }
 }
 
+namespace {
+
+QWidget* memberRightsItemLabel(const QString& text) {
+    auto* label = keloLabel(text, 10, 600, KeloColor::text, nullptr);
+    // Room for two lines whatever the caption: a one-line caption then
+    // keeps its icon in line with the icons over two-line ones.
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setFixedSize(SettlementOperatorMemberRightsItem::side, 2 * QFontMetrics(label->font()).lineSpacing());
+    return label;
+}
+
+}  // namespace
+
+SettlementOperatorMemberRightsItem::SettlementOperatorMemberRightsItem(const KeloIconData& icon, const QString& label,
+                                                                       std::function<void()> onTap, QWidget* parent)
+    : KeloIconButton(side, side, Qt::transparent, new KeloIconView(icon, kRightsIconSize, KeloColor::text),
+                     memberRightsItemLabel(label), parent) {
+    connect(this, &KeloTapArea::tapped, this, [onTap = std::move(onTap)] {
+        if (onTap) onTap();
+    });
+}
+
 SettlementOperatorMemberRights::SettlementOperatorMemberRights(SettlementEnv env, int width, QWidget* parent)
     : QWidget(parent), env_(std::move(env)) {
     setFixedWidth(width);
@@ -145,23 +168,16 @@ SettlementOperatorMemberRights::SettlementOperatorMemberRights(SettlementEnv env
                                                          {EquityType::credit, KeloIcon::operatorCredit}};
     row->addStretch(1);
     for (const auto& [kind, icon] : kinds) {
-        auto* glyph = new KeloIconView(icon, kRightsIconSize, KeloColor::text);
-        auto* label = keloLabel(equityName(kind), 10, 600, KeloColor::text, nullptr);
-        // Room for two lines whatever the caption: a one-line caption then
-        // keeps its icon in line with the icons over two-line ones.
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setWordWrap(true);
-        label->setFixedSize(tileSize, 2 * QFontMetrics(label->font()).lineSpacing());
-        auto* tile = new KeloIconButton(tileSize, tileSize, Qt::transparent, glyph, label, this);
         const EquityType k = kind;
-        connect(tile, &KeloTapArea::tapped, this, [this, k] { openMemberRight(this, env_, k); });
+        auto* tile = new SettlementOperatorMemberRightsItem(icon, equityName(kind), [this, k] { openMemberRight(this, env_, k); },
+                                                           this);
         row->addWidget(tile);
         row->addStretch(1);
         tiles_ << std::pair{kind, tile};
     }
 }
 
-KeloIconButton* SettlementOperatorMemberRights::tile(EquityType kind) const {
+SettlementOperatorMemberRightsItem* SettlementOperatorMemberRights::tile(EquityType kind) const {
     for (const auto& [k, tile] : tiles_)
         if (k == kind) return tile;
     return nullptr;

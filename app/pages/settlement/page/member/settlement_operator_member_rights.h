@@ -6,14 +6,15 @@
 // override stands, a notice offers to take it off, and the cashier taps again.
 #include "pages/settlement/flow/payment_selection_rules.h"
 #include "pages/settlement/page/settlement_env.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_icon.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace kelo {
-
-class KeloIconButton;
 
 // The tile label of a right; empty for balance and gift.
 QString equityName(EquityType kind);
@@ -36,16 +37,27 @@ bool canAdjustEquity(const QWidget* context, const SettlementEnv& env, EquityTyp
 // goes the balance pay road, gift opens nothing.
 void openMemberRight(QWidget* context, const SettlementEnv& env, EquityType kind);
 
+// One tile of the row: the right's icon (34) over its label (10, semi-bold,
+// room for two lines), 64 × 64. It is never disabled: the gate runs when it
+// is tapped.
+class SettlementOperatorMemberRightsItem : public KeloIconButton {
+    Q_OBJECT
+public:
+    static constexpr int side = 64;
+    SettlementOperatorMemberRightsItem(const KeloIconData& icon, const QString& label, std::function<void()> onTap,
+                                       QWidget* parent = nullptr);
+};
+
 class SettlementOperatorMemberRights : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int tileSize = 64;
+    static constexpr int tileSize = SettlementOperatorMemberRightsItem::side;
     SettlementOperatorMemberRights(SettlementEnv env, int width, QWidget* parent = nullptr);
-    KeloIconButton* tile(EquityType kind) const;
+    SettlementOperatorMemberRightsItem* tile(EquityType kind) const;
 
 private:
     SettlementEnv env_;
-    QList<std::pair<EquityType, KeloIconButton*>> tiles_;
+    QList<std::pair<EquityType, SettlementOperatorMemberRightsItem*>> tiles_;
 };
 
 }  // namespace kelo

@@ -437,6 +437,7 @@ void ReserveOrderSettlement::build() {
     if (scope) {
         pageScope_ = ProviderScope::nested(scope, this);
         pageScope_->overrideWith(orderConfirmReqRpProvider, lentToPage(request_.get()));
+        pageScope_->overrideWith(computedOdrPriceRpProvider, lentToPage(bill_.get()));
         pageScope_->overrideWith(paymentCustomRpProvider, lentToPage(customPayments_.get()));
         pageScope_->attachTo(this);
     }

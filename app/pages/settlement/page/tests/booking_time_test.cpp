@@ -125,7 +125,7 @@ TEST_F(BookingTimeTest, precision_one_takes_a_time_at_once_and_precision_zero_wa
     EXPECT_FALSE(picker->showsMinutes());
     test::tap(rowOf(picker->timeColumn(), 1));
     EXPECT_FALSE(selector->isOpen());
-    EXPECT_EQ(side.selfFetchBookingTime, QStringLiteral("2026-12-17 12:00"));
+    EXPECT_EQ(side.selfFetchBookingTime->state(), QStringLiteral("2026-12-17 12:00"));
     EXPECT_EQ(request->state().bookingTime, QStringLiteral("2026-12-17 12:00"));
     ASSERT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) == 1; }));
     EXPECT_EQ(lastBody(test::kConfirmPath)[u"orderType"].toInt(), 0);
@@ -152,7 +152,7 @@ TEST_F(BookingTimeTest, precision_one_takes_a_time_at_once_and_precision_zero_wa
     ASSERT_TRUE(test::waitFor([&] { return selector->picker()->minuteColumn()->findChildren<KeloTapArea*>().size() == 1; }));
     selector->minuteTap(0);
     EXPECT_FALSE(selector->isOpen());
-    EXPECT_EQ(side.selfFetchBookingTime, QStringLiteral("2026-12-18 09:30"));
+    EXPECT_EQ(side.selfFetchBookingTime->state(), QStringLiteral("2026-12-18 09:30"));
 }
 
 TEST_F(BookingTimeTest, a_single_day_named_today_has_no_day_column_and_a_tap_outside_closes) {
@@ -163,7 +163,7 @@ TEST_F(BookingTimeTest, a_single_day_named_today_has_no_day_column_and_a_tap_out
     EXPECT_FALSE(selector->picker()->showsDays());
     QTest::mouseClick(selector->picker(), Qt::LeftButton, {}, QPoint(900, 650));
     EXPECT_FALSE(selector->isOpen());
-    EXPECT_EQ(side.selfFetchBookingTime, QStringLiteral("now"));
+    EXPECT_EQ(side.selfFetchBookingTime->state(), QStringLiteral("now"));
 }
 
 TEST_F(BookingTimeTest, switching_to_dine_in_hides_the_pickup_selector_and_closes_its_drop_down) {

@@ -124,6 +124,7 @@ TEST_F(ExchangeGoodsTest, the_add_dialog_takes_values_and_a_count_and_delete_set
     EXPECT_EQ(dialog->count(), 3) << "clamped to the limit";
     EXPECT_DOUBLE_EQ(dialog->total(), 29.7);
     ASSERT_GE(dialog->chips().size(), 3);
+    ASSERT_EQ(dialog->findChild<ExchangeGoodsOptionsWrapper*>(), dialog->options()) << "the chips are the options'";
     test::tap(dialog->chips()[2]);  // the sold-out value
     test::spin(std::chrono::milliseconds(5));
     clickLockRelease();

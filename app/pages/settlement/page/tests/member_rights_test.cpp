@@ -300,6 +300,7 @@ TEST_F(MemberRightsTest, points_without_an_answer_toast_and_unusable_points_show
     stack.pushPage(page);
     test::flushDeletes();
     EXPECT_EQ(panel->tile(EquityType::level)->size(), QSize(64, 64));
+    EXPECT_EQ(panel->findChildren<SettlementOperatorMemberRightsItem*>().size(), 4) << "one tile a right";
     confirm->clear();
     test::tap(panel->tile(EquityType::credit));
     EXPECT_TRUE(test::waitFor([&] { return stack.overlay()->isToastVisible(); }));

@@ -20,6 +20,8 @@
 #include "pages/settlement/widgets/custom_pay_dialog.h"
 #include "pages/customer/member_card/state/member_card_payments.h"
 #include "pages/settlement/page/settlement_checkout.h"
+#include "pages/settlement/flow/exchange_goods_fetch.h"
+#include "pages/settlement/flow/order_submit_rp.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
@@ -627,8 +629,14 @@ TEST_F(OrderSettlementTest, what_is_inside_the_page_reaches_its_checkout_through
     const SettlementEnv& env = page->checkout()->env();
     EXPECT_EQ(inside->read(orderConfirmReqRpProvider), env.checkout.request.data());
     EXPECT_EQ(inside->read(orderConfirmRpProvider), env.checkout.confirm.data());
+    EXPECT_EQ(inside->read(orderSubmitRpProvider), env.checkout.submit.data());
+    EXPECT_EQ(inside->read(computedOdrPriceRpProvider), env.checkout.bill.data());
+    EXPECT_NE(inside->read(saleExchangeGoodsListRpProvider), nullptr);
     EXPECT_EQ(inside->read(checkStandNotifierRiver), scope.read(checkStandNotifierRiver)) << "the rest from outside";
     EXPECT_EQ(scope.peek(orderConfirmReqRpProvider), nullptr) << "the checkout stays the page's";
+    EXPECT_EQ(scope.peek(orderSubmitRpProvider), nullptr);
+    EXPECT_EQ(scope.peek(computedOdrPriceRpProvider), nullptr);
+    EXPECT_EQ(scope.peek(saleExchangeGoodsListRpProvider), nullptr);
     IsPrintRp* print = inside->read(isPrintRpProvider);
     ASSERT_EQ(print, page->checkout()->side().isPrint.get());
     EXPECT_EQ(print->state(), 1);

@@ -634,7 +634,9 @@ TEST_F(OnlinePayDialogTest, malformed_codes_are_refused_on_the_terminal) {
         test::flushDeletes();
     }
     EXPECT_TRUE(payCalls.isEmpty()) << "never sent";
-    EXPECT_EQ(reports.count(QStringLiteral("扫码支付-付款码格式校验失败")), 4);
+    // A code the customer shows wrong is the crash reporter's warning, not an error.
+    EXPECT_EQ(warnings.count(QStringLiteral("扫码支付-付款码格式校验失败")), 4);
+    EXPECT_FALSE(reports.contains(QStringLiteral("扫码支付-付款码格式校验失败")));
 }
 
 TEST_F(OnlinePayDialogTest, a_code_that_stops_arriving_times_out_and_counts_down_to_a_rescan) {

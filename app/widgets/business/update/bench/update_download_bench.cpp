@@ -1,6 +1,7 @@
-// The installer's download and signature check: a 200 MB package streamed
-// from a loopback server to disk and its Ed25519 signature checked, against
-// two budgets (the fastest of five runs):
+// The installer's download and signature check: a 200 MB installer (a
+// Windows program file signed with osslsigncode under a root the benchmark
+// makes with openssl) streamed from a loopback server to disk and its code
+// signature checked, against two budgets (the fastest of five runs):
 //   - the longest stall of the UI thread's event loop from the first byte to
 //     the verdict, the check included (it runs off the UI thread), <= 16 ms;
 //   - the memory the process grows by meanwhile stays within 20 MB (a run
@@ -14,20 +15,20 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTimer>
-
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -47,42 +48,107 @@ const QByteArray& block() {
     return b;
 }
 
+void put32(QByteArray& b, qsizetype at, quint32 v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+void put16(QByteArray& b, qsizetype at, quint16 v) {
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char(v >> 8);
+}
+
+bool run(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(300000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(tool), p.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
+// The signed installer on disk and the root it chains to.
 struct Publisher {
-    QByteArray publicKeyPem;
-    QByteArray signature;  // over the package's SHA-256
+    QTemporaryDir dir;
+    QString installer;
+    QList<QSslCertificate> roots;
+    bool ok = false;
 };
 
-Publisher signPackage() {
-    Publisher out;
-    EVP_PKEY* key = nullptr;
-    EVP_PKEY_CTX* kctx = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
-    if (!kctx || EVP_PKEY_keygen_init(kctx) != 1 || EVP_PKEY_keygen(kctx, &key) != 1) return out;
-    EVP_PKEY_CTX_free(kctx);
-    BIO* bio = BIO_new(BIO_s_mem());
-    PEM_write_bio_PUBKEY(bio, key);
-    char* pem = nullptr;
-    const long len = BIO_get_mem_data(bio, &pem);
-    out.publicKeyPem = QByteArray(pem, int(len));
-    BIO_free(bio);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (qint64 sent = 0; sent < kPackageBytes; sent += kChunk) hash.addData(block());
-    const QByteArray digest = hash.result();
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    size_t sigLen = 64;
-    out.signature.resize(64);
-    if (EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key) != 1 ||
-        EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(out.signature.data()), &sigLen,
-                       reinterpret_cast<const unsigned char*>(digest.constData()), size_t(digest.size())) != 1)
-        out.signature.clear();
-    EVP_MD_CTX_free(ctx);
-    EVP_PKEY_free(key);
+// A PE32+ program of one section holding the package, signed by
+// "Kelo Bench Publisher".
+const Publisher& publisher() {
+    static Publisher out = [] {
+        Publisher p;
+        const QString d = p.dir.path() + u'/';
+        const QString ext = d + QStringLiteral("signer.ext");
+        QFile e(ext);
+        if (!e.open(QIODevice::WriteOnly)) return p;
+        e.write("basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n");
+        e.close();
+        const QString openssl = QStringLiteral("openssl");
+        if (!run(openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                           QStringLiteral("-nodes"), QStringLiteral("-keyout"), d + QStringLiteral("root.key"), QStringLiteral("-out"),
+                           d + QStringLiteral("root.crt"), QStringLiteral("-days"), QStringLiteral("30"), QStringLiteral("-subj"),
+                           QStringLiteral("/CN=Kelo Bench Root"), QStringLiteral("-addext"),
+                           QStringLiteral("basicConstraints=critical,CA:TRUE")}) ||
+            !run(openssl, {QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+                           QStringLiteral("-keyout"), d + QStringLiteral("signer.key"), QStringLiteral("-out"),
+                           d + QStringLiteral("signer.csr"), QStringLiteral("-subj"), QStringLiteral("/CN=Kelo Bench Publisher")}) ||
+            !run(openssl, {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), d + QStringLiteral("signer.csr"),
+                           QStringLiteral("-CA"), d + QStringLiteral("root.crt"), QStringLiteral("-CAkey"), d + QStringLiteral("root.key"),
+                           QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("30"), QStringLiteral("-extfile"),
+                           ext, QStringLiteral("-out"), d + QStringLiteral("signer.crt")}))
+            return p;
+        // The headers, then the package as the one section.
+        QByteArray head(0x200, '\0');
+        head[0] = 'M';
+        head[1] = 'Z';
+        put32(head, 0x3C, 0x40);
+        head.replace(0x40, 4, QByteArray("PE\0\0", 4));
+        put16(head, 0x44, 0x8664);
+        put16(head, 0x46, 1);
+        put16(head, 0x54, 240);
+        put16(head, 0x56, 0x0022);
+        const qsizetype opt = 0x58;
+        put16(head, opt, 0x20B);
+        put32(head, opt + 4, quint32(kPackageBytes));
+        put32(head, opt + 16, 0x1000);
+        put32(head, opt + 32, 0x1000);
+        put32(head, opt + 36, 0x200);
+        put32(head, opt + 56, quint32(0x1000 + kPackageBytes));
+        put32(head, opt + 60, 0x200);
+        put16(head, opt + 68, 3);
+        put32(head, opt + 108, 16);
+        const qsizetype section = opt + 240;
+        head.replace(section, 5, QByteArray(".text"));
+        put32(head, section + 8, quint32(kPackageBytes));
+        put32(head, section + 12, 0x1000);
+        put32(head, section + 16, quint32(kPackageBytes));
+        put32(head, section + 20, 0x200);
+        put32(head, section + 36, 0x60000020);
+        QFile unsignedFile(d + QStringLiteral("unsigned.exe"));
+        if (!unsignedFile.open(QIODevice::WriteOnly)) return p;
+        unsignedFile.write(head);
+        for (qint64 written = 0; written < kPackageBytes; written += kChunk) unsignedFile.write(block());
+        unsignedFile.close();
+        p.installer = d + QStringLiteral("signed.exe");
+        if (!run(QStringLiteral("osslsigncode"),
+                 {QStringLiteral("sign"), QStringLiteral("-certs"), d + QStringLiteral("signer.crt"), QStringLiteral("-key"),
+                  d + QStringLiteral("signer.key"), QStringLiteral("-h"), QStringLiteral("sha256"), QStringLiteral("-in"),
+                  unsignedFile.fileName(), QStringLiteral("-out"), p.installer}))
+            return p;
+        QFile::remove(unsignedFile.fileName());
+        p.roots = QSslCertificate::fromPath(d + QStringLiteral("root.crt"));
+        p.ok = !p.roots.isEmpty();
+        return p;
+    }();
     return out;
 }
 
-// Serves "/pkg.exe" (streamed as the socket drains) and "/pkg.exe.sig".
+// Serves "/pkg.exe": the signed installer, read from its file as the socket drains.
 class PackageServer : public QTcpServer {
 public:
-    explicit PackageServer(QByteArray signature) : signature_(std::move(signature)) {
+    explicit PackageServer(QString file) : file_(std::move(file)) {
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* s = nextPendingConnection()) serve(s);
         });
@@ -94,29 +160,24 @@ private:
         connect(s, &QTcpSocket::readyRead, s, [this, s, request] {
             request->append(s->readAll());
             if (!request->contains("\r\n\r\n")) return;
-            const QByteArray path = request->split(' ').value(1);
-            if (path.endsWith(".sig")) {
-                s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(signature_.size()) +
-                         "\r\nConnection: close\r\n\r\n" + signature_);
+            auto file = std::make_shared<QFile>(file_);
+            if (!file->open(QIODevice::ReadOnly)) {
+                s->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
                 s->disconnectFromHost();
                 return;
             }
             s->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                     QByteArray::number(kPackageBytes) + "\r\nConnection: close\r\n\r\n");
-            auto sent = std::make_shared<qint64>(0);
-            auto pump = [s, sent] {
-                while (*sent < kPackageBytes && s->bytesToWrite() < 4 * kChunk) {
-                    s->write(block());
-                    *sent += kChunk;
-                }
-                if (*sent >= kPackageBytes && s->bytesToWrite() == 0) s->disconnectFromHost();
+                     QByteArray::number(file->size()) + "\r\nConnection: close\r\n\r\n");
+            auto pump = [s, file] {
+                while (!file->atEnd() && s->bytesToWrite() < 4 * kChunk) s->write(file->read(kChunk));
+                if (file->atEnd() && s->bytesToWrite() == 0) s->disconnectFromHost();
             };
             connect(s, &QTcpSocket::bytesWritten, s, pump);
             pump();
         });
         connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
     }
-    QByteArray signature_;
+    QString file_;
 };
 
 qint64 residentBytes() {
@@ -127,12 +188,14 @@ qint64 residentBytes() {
 }
 
 void BM_Download200MbMaxUiStall(benchmark::State& state) {
-    static const Publisher publisher = signPackage();
-    PackageServer server(publisher.signature);
+    const Publisher& signer = publisher();
+    if (!signer.ok) return state.SkipWithError("no signed installer (openssl and osslsigncode make it)");
+    PackageServer server(signer.installer);
     if (!server.listen(QHostAddress::LocalHost, 0)) return state.SkipWithError("no loopback port");
     const QString url = QStringLiteral("http://127.0.0.1:%1/pkg.exe").arg(server.serverPort());
     for (auto _ : state) {
-        KeloUpdateClient client({.publicKeyPem = publisher.publicKeyPem});
+        KeloUpdateClient client(
+            {.publisher = QStringLiteral("Kelo Bench Publisher"), .trustedRoots = signer.roots});
         const qint64 before = residentBytes();
         qint64 peak = before;
         qint64 longestGap = 0;
@@ -160,10 +223,7 @@ void BM_Download200MbMaxUiStall(benchmark::State& state) {
         });
         loop.exec();
         ticker.stop();
-        if (!path.isEmpty()) {
-            QFile::remove(path);
-            QFile::remove(path + QStringLiteral(".sig"));
-        }
+        if (!path.isEmpty()) QFile::remove(path);
         const double extraMb = double(peak - before) / (1024.0 * 1024.0);
         state.counters["extraMB"] = extraMb;
         state.SetIterationTime(double(longestGap) / 1e9);

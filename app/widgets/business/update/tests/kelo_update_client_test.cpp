@@ -1,10 +1,13 @@
 // The update client against a second fixture back-end on loopback acting as
 // the update service: the check and its version pairs, the streamed download
-// into the private folder, and the signature check with keys the test makes
-// with openssl (signed, unsigned, tampered, cut short, another publisher's,
-// a signature that is none). The updater dialog on the real client: what it
-// refuses to run, and a real installer started as a process of its own that
-// outlives the dialog, the window and the process that started it.
+// into the private folder, and the check of the installer's Windows code
+// signature (Authenticode) on small program files that the test makes and
+// signs with osslsigncode, with certificates it makes with openssl: signed
+// by the publisher, unsigned, altered after signing, cut short, signed by
+// another signer or under a root that is not trusted. The updater dialog on
+// the real client: what it refuses to run, and an installer started as a
+// process of its own that outlives the dialog, the window and the process
+// that started it.
 #include "fixture_backend/fixture_backend.h"
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
@@ -25,6 +28,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSslCertificate>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,17 +38,70 @@
 
 using namespace kelo;
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString kCheckPath = QStringLiteral("api/win-update-json");
 
-QByteArray runOpenssl(const QStringList& args) {
+QByteArray runTool(const QString& tool, const QStringList& args) {
     QProcess p;
-    p.start(QStringLiteral("openssl"), args);
-    p.waitForFinished(20000);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    p.start(tool, args);
+    EXPECT_TRUE(p.waitForFinished(60000)) << tool.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << tool.toStdString() << ": " << p.readAllStandardError().toStdString();
     return p.readAllStandardOutput();
+}
+
+void put32(QByteArray& b, qsizetype at, quint32 v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+void put16(QByteArray& b, qsizetype at, quint16 v) {
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char(v >> 8);
+}
+
+// A small Windows program file (PE32+, one section of `body`, padded to the
+// file alignment), as a linker lays it out: what an installer is.
+QByteArray windowsProgram(const QByteArray& body) {
+    const quint32 raw = quint32((body.size() + 0x1FF) / 0x200 * 0x200);
+    QByteArray pe(0x200 + qsizetype(raw), '\0');
+    pe[0] = 'M';
+    pe[1] = 'Z';
+    put32(pe, 0x3C, 0x40);
+    pe.replace(0x40, 4, QByteArray("PE\0\0", 4));
+    const qsizetype coff = 0x44;
+    put16(pe, coff, 0x8664);       // x64
+    put16(pe, coff + 2, 1);        // one section
+    put16(pe, coff + 16, 240);     // optional header size
+    put16(pe, coff + 18, 0x0022);  // executable, large address aware
+    const qsizetype opt = coff + 20;
+    put16(pe, opt, 0x20B);  // PE32+
+    put32(pe, opt + 4, raw);
+    put32(pe, opt + 16, 0x1000);  // entry point
+    put32(pe, opt + 20, 0x1000);
+    put32(pe, opt + 24, 0x40000000);  // image base (low half)
+    put32(pe, opt + 32, 0x1000);      // section alignment
+    put32(pe, opt + 36, 0x200);       // file alignment
+    put16(pe, opt + 40, 6);
+    put16(pe, opt + 48, 6);
+    put32(pe, opt + 56, 0x1000 + (raw + 0xFFF) / 0x1000 * 0x1000);  // image size
+    put32(pe, opt + 60, 0x200);                                     // header size
+    put16(pe, opt + 68, 3);                                         // console
+    put16(pe, opt + 70, 0x8160);
+    put32(pe, opt + 72, 0x100000);
+    put32(pe, opt + 80, 0x1000);
+    put32(pe, opt + 88, 0x100000);
+    put32(pe, opt + 96, 0x1000);
+    put32(pe, opt + 108, 16);  // data directories
+    const qsizetype section = opt + 240;
+    pe.replace(section, 5, QByteArray(".text"));
+    put32(pe, section + 8, quint32(body.size()));
+    put32(pe, section + 12, 0x1000);
+    put32(pe, section + 16, raw);
+    put32(pe, section + 20, 0x200);
+    put32(pe, section + 36, 0x60000020);  // code, execute, read
+    pe.replace(0x200, body.size(), body);
+    return pe;
 }
 
 // The main window with close prevention on, a page, and the update client
@@ -57,6 +114,17 @@ struct UpdaterWindow {
         client->install(scope.read(appUpdateCheckProvider));
         test::showWindow(stack.get());
         stack->pushPage(new QWidget, QStringLiteral("/checkstand/menu"));
+    }
+    // A Windows installer cannot run here: a script that this system runs
+    // stands for it, taken as verified when its bytes are those served.
+    void takeAsVerified(const QByteArray& script) {
+        const QByteArray expected = QCryptographicHash::hash(script, QCryptographicHash::Sha256);
+        scope.read(appUpdateCheckProvider)->setVerifier([expected](const QString& path) {
+            QFile f(path);
+            const bool same = f.open(QIODevice::ReadOnly) &&
+                              QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) == expected;
+            return Future<Result<void>>::ready(same ? Result<void>() : Result<void>(Error::argument(u"not the script"_s)));
+        });
     }
     // The updater of `url`, downloaded and ready to install.
     KeloAppUpdater* downloaded(const QString& url) {
@@ -96,41 +164,73 @@ bool alive(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
 
 class UpdateClientTest : public ::testing::Test {
 protected:
+    static constexpr const char* kPublisher = "Kelo Test Publisher";
+
     void SetUp() override {
         ASSERT_TRUE(keys.isValid());
         ASSERT_TRUE(service.listen().ok());
-        publisher = makeKey(QStringLiteral("publisher"));
-        other = makeKey(QStringLiteral("other"));
-        QFile pub(keys.filePath(QStringLiteral("publisher.pub")));
-        ASSERT_TRUE(pub.open(QIODevice::ReadOnly));
-        client = std::make_unique<KeloUpdateClient>(
-            KeloUpdateConfig{.baseUrl = QUrl(service.baseUrl() + u'/'), .publicKeyPem = pub.readAll(), .timeout = 3s});
+        makeRoot(QStringLiteral("root"));
+        makeRoot(QStringLiteral("stranger-root"));
+        makeSigner(QStringLiteral("publisher"), QString::fromLatin1(kPublisher), QStringLiteral("root"));
+        makeSigner(QStringLiteral("other"), QStringLiteral("Someone Else"), QStringLiteral("root"));
+        // The publisher's name, under a root the terminal does not trust.
+        makeSigner(QStringLiteral("impostor"), QString::fromLatin1(kPublisher), QStringLiteral("stranger-root"));
+        makeSigner(QStringLiteral("no-code-signing"), QString::fromLatin1(kPublisher), QStringLiteral("root"),
+                   QStringLiteral("serverAuth"));
+        const QList<QSslCertificate> roots = QSslCertificate::fromPath(keys.filePath(QStringLiteral("root.crt")));
+        ASSERT_EQ(roots.size(), 1);
+        client = std::make_unique<KeloUpdateClient>(KeloUpdateConfig{.baseUrl = QUrl(service.baseUrl() + u'/'),
+                                                                     .publisher = QString::fromLatin1(kPublisher),
+                                                                     .trustedRoots = roots,
+                                                                     .timeout = 3s});
         running.currentVersion = QStringLiteral("1.8.2");
     }
-    QString makeKey(const QString& name) {
-        const QString key = keys.filePath(name + u".pem");
-        runOpenssl({QStringLiteral("genpkey"), QStringLiteral("-algorithm"), QStringLiteral("ed25519"), QStringLiteral("-out"), key});
-        runOpenssl({QStringLiteral("pkey"), QStringLiteral("-in"), key, QStringLiteral("-pubout"), QStringLiteral("-out"),
-                    keys.filePath(name + u".pub")});
-        return key;
+    void makeRoot(const QString& name) {
+        runTool(QStringLiteral("openssl"),
+                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                 QStringLiteral("-nodes"), QStringLiteral("-keyout"), keys.filePath(name + u".key"), QStringLiteral("-out"),
+                 keys.filePath(name + u".crt"), QStringLiteral("-days"), QStringLiteral("3650"), QStringLiteral("-subj"),
+                 u"/CN=Kelo Test "_s + name, QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
+                 QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")});
     }
-    // Ed25519 over the package's SHA-256, as the publisher signs it.
-    QByteArray sign(const QByteArray& package, const QString& key) {
-        const QString digest = keys.filePath(QStringLiteral("digest.bin"));
-        QFile d(digest);
-        EXPECT_TRUE(d.open(QIODevice::WriteOnly));
-        d.write(QCryptographicHash::hash(package, QCryptographicHash::Sha256));
-        d.close();
-        return runOpenssl({QStringLiteral("pkeyutl"), QStringLiteral("-sign"), QStringLiteral("-rawin"), QStringLiteral("-inkey"),
-                           key, QStringLiteral("-in"), digest});
+    void makeSigner(const QString& name, const QString& commonName, const QString& root,
+                    const QString& usage = QStringLiteral("codeSigning")) {
+        const QString ext = keys.filePath(name + u".ext");
+        QFile e(ext);
+        ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+        e.write("basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=" + usage.toLatin1() + "\n");
+        e.close();
+        runTool(QStringLiteral("openssl"),
+                {QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+                 QStringLiteral("-keyout"), keys.filePath(name + u".key"), QStringLiteral("-out"), keys.filePath(name + u".csr"),
+                 QStringLiteral("-subj"), u"/O=Kelo/CN="_s + commonName});
+        runTool(QStringLiteral("openssl"),
+                {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), keys.filePath(name + u".csr"),
+                 QStringLiteral("-CA"), keys.filePath(root + u".crt"), QStringLiteral("-CAkey"), keys.filePath(root + u".key"),
+                 QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("3650"), QStringLiteral("-extfile"), ext,
+                 QStringLiteral("-out"), keys.filePath(name + u".crt")});
     }
-    void servePackage(const QString& path, const QByteArray& package, std::optional<QByteArray> signature,
+    // The program signed as the publisher's build signs it (SHA-256), by `signer`.
+    QByteArray sign(const QByteArray& program, const QString& signer = QStringLiteral("publisher")) {
+        const QString in = keys.filePath(QStringLiteral("unsigned.exe"));
+        const QString out = keys.filePath(QStringLiteral("signed.exe"));
+        QFile f(in);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(program);
+        f.close();
+        QFile::remove(out);
+        runTool(QStringLiteral("osslsigncode"),
+                {QStringLiteral("sign"), QStringLiteral("-certs"), keys.filePath(signer + u".crt"), QStringLiteral("-key"),
+                 keys.filePath(signer + u".key"), QStringLiteral("-h"), QStringLiteral("sha256"), QStringLiteral("-n"),
+                 QStringLiteral("KELO POS"), QStringLiteral("-in"), in, QStringLiteral("-out"), out});
+        QFile signedFile(out);
+        EXPECT_TRUE(signedFile.open(QIODevice::ReadOnly));
+        return signedFile.readAll();
+    }
+    // The update service serves the installer at `path` and nothing beside it.
+    void servePackage(const QString& path, const QByteArray& package,
                       fixture::FixtureAction action = fixture::FixtureAction::Respond, int status = 200) {
         service.addRule({.path = path, .status = status, .rawBody = package, .contentType = "application/octet-stream", .action = action});
-        if (signature)
-            service.addRule({.path = path + u".sig", .rawBody = *signature, .contentType = "application/octet-stream"});
-        else
-            service.addRule({.path = path + u".sig", .status = 404, .rawBody = QByteArray("none")});
     }
     template <typename T>
     T await(const Future<T>& f) {
@@ -143,8 +243,6 @@ protected:
 
     QTemporaryDir keys;
     fixture::FixtureBackend service;
-    QString publisher;
-    QString other;
     std::unique_ptr<KeloUpdateClient> client;
     CheckNewVersionModel running;
     QObject receiver;
@@ -199,9 +297,11 @@ TEST_F(UpdateClientTest, a_failed_check_offers_nothing_and_a_bad_version_fails) 
     }
 }
 
-TEST_F(UpdateClientTest, a_signed_package_downloads_with_progress_and_verifies) {
-    QByteArray package(3 * 1024 * 1024, 'k');
-    servePackage(QStringLiteral("/files/Setup_1.9.0.exe"), package, sign(package, publisher));
+// The update service offers the installer by its address alone (no
+// signature file beside it): the installer carries its own signature.
+TEST_F(UpdateClientTest, a_signed_installer_downloads_with_progress_and_verifies) {
+    const QByteArray program = sign(windowsProgram(QByteArray(3 * 1024 * 1024, 'k')));
+    servePackage(QStringLiteral("/files/Setup_1.9.0.exe"), program);
     QList<double> progress;
     auto download = client->download(service.baseUrl() + u"/files/Setup_1.9.0.exe", [&](double p) { progress << p; });
     Result<QString> path = await(download->finished());
@@ -209,50 +309,74 @@ TEST_F(UpdateClientTest, a_signed_package_downloads_with_progress_and_verifies) 
     EXPECT_EQ(QFileInfo(*path).fileName(), "Setup_1.9.0.exe");
     EXPECT_EQ(QFileInfo(*path).absolutePath(), QFileInfo(client->downloadFolder()).absoluteFilePath());
     EXPECT_EQ(QFileInfo(client->downloadFolder()).permissions() & (QFile::ReadOther | QFile::WriteOther), 0);
-    EXPECT_EQ(QFileInfo(*path).size(), package.size());
+    EXPECT_EQ(QFileInfo(*path).size(), program.size());
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress.last(), 1.0);
-    EXPECT_TRUE(await(client->verify(*path)));
+    const Result<void> verified = await(client->verify(*path));
+    EXPECT_TRUE(verified) << verified.error().message.toStdString();
+    EXPECT_EQ(service.requests().size(), 1) << "the installer alone is asked for";
 }
 
-TEST_F(UpdateClientTest, unsigned_tampered_and_foreign_packages_are_refused) {
-    const QByteArray package(64 * 1024, 'p');
+TEST_F(UpdateClientTest, unsigned_altered_and_foreign_installers_are_refused_with_their_reason) {
+    const QByteArray program = windowsProgram(QByteArray(64 * 1024, 'p'));
+    const QByteArray signedProgram = sign(program);
+    QByteArray altered = signedProgram;
+    altered[0x200 + 10] = 'X';  // a byte of the program after signing
+    QByteArray checksumOnly = signedProgram;
+    checksumOnly[0x44 + 20 + 64] = char(0x5A);  // the checksum is no part of the signed image
     struct Case {
         const char* name;
         QByteArray served;
-        std::optional<QByteArray> signature;
-        QString reason;
+        QString reason;  // "" when trusted
     };
-    QByteArray tampered = package;
-    tampered[10] = 'X';
-    const QByteArray signature = sign(package, publisher);
+    const auto& tr = t().widgets.updater;
     const Case cases[] = {
-        {"unsigned", package, std::nullopt, "安装包缺少签名"},
-        {"an empty signature", package, QByteArray(), "安装包缺少签名"},
-        {"tampered", package, sign(tampered, publisher), "安装包签名无效"},
-        {"another publisher", package, sign(package, other), "安装包签名无效"},
-        {"a signature that is none", package, QByteArray("not a signature at all"), "安装包签名无效"},
+        {"signed", signedProgram, QString()},
+        {"its checksum set", checksumOnly, QString()},
+        {"unsigned", program, tr.signatureMissing},
+        {"no program at all", QByteArray("#!/bin/sh\necho hello\n"), tr.signatureMissing},
+        {"altered after signing", altered, tr.signatureInvalid},
+        {"something appended", signedProgram + QByteArray("tail"), tr.signatureInvalid},
         // Served short, with a length that matches: only the signature shows it.
-        {"cut short", package.left(package.size() / 2), signature, "安装包签名无效"},
-        {"the signature cut short", package, signature.left(signature.size() - 1), "安装包签名无效"},
+        {"cut short", signedProgram.left(signedProgram.size() - 100), tr.signatureInvalid},
+        {"another signer", sign(program, QStringLiteral("other")), tr.signerNotPublisher},
+        {"the publisher's name under an untrusted root", sign(program, QStringLiteral("impostor")), tr.signatureUntrusted},
+        {"a certificate not for code signing", sign(program, QStringLiteral("no-code-signing")), tr.signatureUntrusted},
     };
     for (const Case& c : cases) {
-        servePackage(QStringLiteral("/p/Setup.exe"), c.served, c.signature);
+        servePackage(QStringLiteral("/p/Setup.exe"), c.served);
         Result<QString> path = await(client->download(service.baseUrl() + u"/p/Setup.exe", {})->finished());
         ASSERT_TRUE(path) << c.name;
         Result<void> ok = await(client->verify(*path));
+        if (c.reason.isEmpty()) {
+            EXPECT_TRUE(ok) << c.name << ": " << ok.error().message.toStdString();
+            continue;
+        }
         ASSERT_FALSE(ok) << c.name;
         EXPECT_EQ(ok.error().message, c.reason) << c.name;
     }
+    Result<void> missing = await(client->verify(client->downloadFolder() + u"/none.exe"));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message, tr.packageMissing);
+    // A build that names no publisher trusts no installer.
+    KeloUpdateClient nobody({.baseUrl = QUrl(service.baseUrl() + u'/'),
+                             .trustedRoots = QSslCertificate::fromPath(keys.filePath(QStringLiteral("root.crt"))),
+                             .timeout = 3s});
+    servePackage(QStringLiteral("/p/Setup.exe"), signedProgram);
+    Result<QString> path = await(client->download(service.baseUrl() + u"/p/Setup.exe", {})->finished());
+    ASSERT_TRUE(path);
+    Result<void> ok = await(nobody.verify(*path));
+    ASSERT_FALSE(ok);
+    EXPECT_EQ(ok.error().message, tr.signerNotPublisher);
 }
 
 TEST_F(UpdateClientTest, failed_and_cancelled_downloads_give_no_file) {
     const QByteArray package(256 * 1024, 'q');
-    servePackage(QStringLiteral("/missing.exe"), package, std::nullopt, fixture::FixtureAction::Respond, 404);
+    servePackage(QStringLiteral("/missing.exe"), package, fixture::FixtureAction::Respond, 404);
     EXPECT_FALSE(await(client->download(service.baseUrl() + u"/missing.exe", {})->finished()));
-    servePackage(QStringLiteral("/half.exe"), package, std::nullopt, fixture::FixtureAction::Truncate);
+    servePackage(QStringLiteral("/half.exe"), package, fixture::FixtureAction::Truncate);
     EXPECT_FALSE(await(client->download(service.baseUrl() + u"/half.exe", {})->finished()));
-    servePackage(QStringLiteral("/slow.exe"), package, std::nullopt, fixture::FixtureAction::Stall);
+    servePackage(QStringLiteral("/slow.exe"), package, fixture::FixtureAction::Stall);
     auto slow = client->download(service.baseUrl() + u"/slow.exe", {});
     test::spin(100ms);
     slow->cancel();
@@ -277,51 +401,74 @@ TEST(UpdateClientNames, only_plain_file_names_become_the_target) {
 }
 
 // The updater dialog on the real client and a window with close prevention:
-// only a package signed by the publisher is started, after prevention is
-// turned off, and the dialog closes when the installer ends.
-TEST_F(UpdateClientTest, the_updater_refuses_unsigned_and_tampered_packages_and_starts_a_signed_one) {
+// an installer that is not the publisher's is never started, prevention
+// stays on and the reason is shown.
+TEST_F(UpdateClientTest, the_updater_refuses_unsigned_altered_and_foreign_installers) {
     UpdaterWindow app(client.get());
-    // The installer leaves a mark that it ran; the rest of the package follows it.
-    const QString marker = keys.filePath(QStringLiteral("installer-ran"));
-    const QByteArray installer = "#!/bin/sh\necho ran > '" + marker.toUtf8() + "'\n# the rest of the package\n";
-    QByteArray tampered = installer;
-    tampered.replace("ran >", "bad >");
+    const QByteArray program = windowsProgram(QByteArray("\xC3 the rest of the installer"));
+    QByteArray altered = sign(program);
+    altered[0x200 + 2] = 'X';
+    const auto& tr = t().widgets.updater;
     struct Case {
         const char* name;
         QByteArray served;
-        std::optional<QByteArray> signature;
-        bool starts;
+        QString reason;
     };
     const Case cases[] = {
-        {"unsigned", installer, std::nullopt, false},
-        {"tampered", installer, sign(tampered, publisher), false},
-        {"cut short", installer.left(installer.size() - 8), sign(installer, publisher), false},
-        {"signed", installer, sign(installer, publisher), true},
+        {"unsigned", program, tr.signatureMissing},
+        {"altered", altered, tr.signatureInvalid},
+        {"cut short", sign(program).left(program.size()), tr.signatureInvalid},
+        {"another signer", sign(program, QStringLiteral("other")), tr.signerNotPublisher},
     };
     for (const Case& c : cases) {
         service.clearRules();
-        servePackage(QStringLiteral("/pkg/KeloPOS-9.0.0.sh"), c.served, c.signature);
-        KeloAppUpdater* updater = app.downloaded(service.baseUrl() + u"/pkg/KeloPOS-9.0.0.sh");
+        servePackage(QStringLiteral("/pkg/KeloPOS-9.0.0.exe"), c.served);
+        KeloAppUpdater* updater = app.downloaded(service.baseUrl() + u"/pkg/KeloPOS-9.0.0.exe");
         ASSERT_EQ(updater->stage(), KeloAppUpdater::Stage::downloaded) << c.name;
-        QPointer<KeloAppUpdater> open(updater);
         updater->install();
-        if (c.starts) {
-            ASSERT_TRUE(test::waitFor([&] { return !open; }, 15s)) << c.name << ": the dialog closes when the installer ends";
-            EXPECT_TRUE(QFile::exists(marker)) << c.name;
-            EXPECT_FALSE(app.window->isPreventClose()) << c.name << ": the installer may close the application";
-            continue;
-        }
         ASSERT_EQ(updater->stage(), KeloAppUpdater::Stage::installing) << c.name;
         ASSERT_TRUE(test::waitFor([&] { return updater->stage() == KeloAppUpdater::Stage::downloaded; }, 15s)) << c.name;
-        EXPECT_FALSE(app.stack->overlay()->toastText().isEmpty()) << c.name << ": the refusal is shown";
-        EXPECT_FALSE(QFile::exists(marker)) << c.name << ": nothing ran";
-        EXPECT_FALSE(QFileInfo(updater->installerPath()).isExecutable()) << c.name;
+        EXPECT_EQ(app.stack->overlay()->toastText(), tr.installerLaunchFailed(c.reason)) << c.name;
+        EXPECT_FALSE(QFileInfo(updater->installerPath()).isExecutable()) << c.name << ": nothing was started";
         EXPECT_TRUE(app.window->isPreventClose()) << c.name;
         EXPECT_TRUE(updater->actionButton()->isVisible() && updater->cancelButton()->isVisible()) << c.name;
         EXPECT_TRUE(updater->showsCloseIcon()) << c.name;
         KeloNavigator::pop(updater);
         test::flushDeletes();
     }
+}
+
+// An update offered as the update service offers it (its version and the
+// installer's address) and signed by the publisher passes the check and is
+// started: prevention goes off for it. A Windows program does not start on
+// this system, so here the start fails with the system's reason, which the
+// dialog shows; prevention is back on and Install Now offered again.
+TEST_F(UpdateClientTest, an_offered_update_signed_by_the_publisher_passes_the_check_and_is_started) {
+    service.addRule({.path = kCheckPath,
+                     .body = Json::object({{u"version"_s, u"9.0.0"_s},
+                                           {u"downloadUrl"_s, QString(service.baseUrl() + u"/pkg/KeloPOS-9.0.0.exe")},
+                                           {u"forceUpdate"_s, false}, {u"filesize"_s, u"1 KB"_s}, {u"updateReminder"_s, true}})});
+    servePackage(QStringLiteral("/pkg/KeloPOS-9.0.0.exe"), sign(windowsProgram(QByteArray("\xC3"))));
+    Result<CheckNewVersionModel> offer = await(client->checkNewVersion(1001, running));
+    ASSERT_TRUE(offer && hasNewVersion(*offer));
+    UpdaterWindow app(client.get());
+    KeloAppUpdater* updater = app.downloaded(offer->downloadUrl);
+    ASSERT_EQ(updater->stage(), KeloAppUpdater::Stage::downloaded);
+    updater->install();
+    ASSERT_TRUE(test::waitFor([&] { return !app.stack->overlay()->toastText().isEmpty(); }, 15s));
+    const QString toast = app.stack->overlay()->toastText();
+    const auto& tr = t().widgets.updater;
+    EXPECT_TRUE(toast.startsWith(tr.installerLaunchFailed(QString()))) << toast.toStdString();
+    for (const QString& refusal : {tr.packageMissing, tr.signatureMissing, tr.signatureInvalid, tr.signatureUntrusted,
+                                   tr.signerNotPublisher})
+        EXPECT_FALSE(toast.contains(refusal)) << toast.toStdString();
+    EXPECT_TRUE(QFileInfo(updater->installerPath()).isExecutable()) << "the verified installer was made to start";
+    EXPECT_EQ(updater->stage(), KeloAppUpdater::Stage::downloaded);
+    EXPECT_TRUE(app.window->isPreventClose()) << "prevention is back on";
+    EXPECT_EQ(updater->actionButton()->text(), tr.installNow);
+    EXPECT_TRUE(updater->cancelButton()->isVisible());
+    EXPECT_TRUE(updater->showsCloseIcon());
+    EXPECT_TRUE(service.requestsTo(u"/pkg/KeloPOS-9.0.0.exe.sig"_s).isEmpty());
 }
 
 // A signed installer started from the dialog is a process of its own: it
@@ -344,8 +491,9 @@ TEST_F(UpdateClientTest, a_started_installer_outlives_the_dialog_and_the_window)
         ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
         const QByteArray installer = waitingInstaller(dir);
         const QString path = QStringLiteral("/pkg/%1/KeloPOS-9.0.0.sh").arg(round);
-        servePackage(path, installer, sign(installer, publisher));
+        servePackage(path, installer);
         UpdaterWindow app(client.get());
+        app.takeAsVerified(installer);
         KeloAppUpdater* updater = app.downloaded(service.baseUrl() + path);
         ASSERT_EQ(updater->stage(), KeloAppUpdater::Stage::downloaded) << c.name;
         QPointer<KeloAppUpdater> open(updater);
@@ -421,7 +569,8 @@ TEST_F(UpdateClientTest, the_installer_outlives_the_process_that_started_it) {
 TEST_F(UpdateClientTest, a_failed_start_turns_close_prevention_back_on) {
     UpdaterWindow app(client.get());
     const QByteArray installer = "#!/nonexistent/kelo-interpreter\n";
-    servePackage(QStringLiteral("/pkg/KeloPOS-9.0.0.sh"), installer, sign(installer, publisher));
+    app.takeAsVerified(installer);
+    servePackage(QStringLiteral("/pkg/KeloPOS-9.0.0.sh"), installer);
     KeloAppUpdater* updater = app.downloaded(service.baseUrl() + u"/pkg/KeloPOS-9.0.0.sh");
     ASSERT_EQ(updater->stage(), KeloAppUpdater::Stage::downloaded);
     updater->install();
@@ -436,7 +585,7 @@ TEST_F(UpdateClientTest, a_failed_start_turns_close_prevention_back_on) {
     EXPECT_TRUE(updater->showsCloseIcon());
 }
 
-TEST(UpdateClientConfig, the_service_address_is_a_setting_and_the_signing_key_stays_the_builds) {
+TEST(UpdateClientConfig, the_service_address_is_a_setting_and_the_publisher_stays_the_builds) {
     const QByteArray saved = qgetenv("KELO_UPDATE_BASE");
     const KeloUpdateConfig built = KeloUpdateConfig::fromBuild();
     qputenv("KELO_UPDATE_BASE", "http://127.0.0.1:4321/updates");
@@ -446,5 +595,6 @@ TEST(UpdateClientConfig, the_service_address_is_a_setting_and_the_signing_key_st
     // A base without its closing slash would lose its last segment when the
     // check's path is resolved against it.
     EXPECT_EQ(set.baseUrl.toString(), QStringLiteral("http://127.0.0.1:4321/updates/"));
-    EXPECT_EQ(set.publicKeyPem, built.publicKeyPem);
+    EXPECT_EQ(set.publisher, built.publisher);
+    EXPECT_FALSE(set.trustedRoots.has_value()) << "the system's roots";
 }

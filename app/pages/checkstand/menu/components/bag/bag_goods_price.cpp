@@ -103,7 +103,9 @@ Future<bool> checkIsCanOrder(ProviderScope* scope) {
         return Future<bool>::ready(false);
     }
     const CateMustSelect& must = sale->cateMustSelect;
-    const bool deskHasOrders = scope->read(settleCartTypeProvider)->state() == 2 && sale->deskInService.orderGoodsNum > 0;
+    // A table whose open order has had dishes added to it needs no must-select goods again.
+    const bool deskHasOrders = scope->read(settleCartTypeProvider)->state() == 2 &&
+                               !scope->read(deskDetailRepositoryProvider)->state().addGoodsOrder.isEmpty();
     if (!must.isSelected && !must.missCateIds.isEmpty() && !deskHasOrders) {
         // The grid goes to the first missing category and shows its goods.
         const qint64 missing = must.missCateIds.first();

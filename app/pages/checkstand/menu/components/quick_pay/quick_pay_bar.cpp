@@ -18,6 +18,7 @@
 #include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_theme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QTimer>
 
@@ -34,7 +35,14 @@ bool& quickPayingFlag() {
     return flag;
 }
 
-using QuickPayHook = Seam<void(QWidget* from, qint64 type), "QuickCashWidget.pay", "pages/checkstand">;
+// Counts the quick pays started: the end of one clears the flag only while no
+// later one has set it again (its bar may have gone and cleared it meanwhile).
+quint64& quickPayRun() {
+    static quint64 run = 0;
+    return run;
+}
+
+using QuickPayHook = Seam<Future<bool>(QWidget* from, qint64 type), "QuickCashWidget.pay", "pages/checkstand">;
 
 QuickPayHook& quickPayHook() {
     static QuickPayHook hook;
@@ -193,7 +201,7 @@ void QuickCashWidget::quickPay(qint64 type) {
     ProviderScope* scope = ProviderScope::of(this);
     // The drawer is a printer job, which screens reach only through the hook.
     if (type == 3) {
-        if (quickPayHook()) quickPayHook()(this, 3);
+        if (quickPayHook()) (void)quickPayHook()(this, 3);
         return;
     }
     if (quickPayingFlag()) {
@@ -201,10 +209,11 @@ void QuickCashWidget::quickPay(qint64 type) {
         return;
     }
     quickPayingFlag() = true;
+    const quint64 run = ++quickPayRun();
     Navigator* nav = Global::navigator();
     if (nav) nav->showLoading(t().checkstand.feedback.pleaseWait);
     QPointer<QuickCashWidget> self(this);
-    checkIsCanOrder(scope).then(this, [self, type, nav](bool ok) {
+    checkIsCanOrder(scope).then(this, [self, type, nav, run](bool ok) {
         if (!ok) {
             quickPayingFlag() = false;
             // The navigator of the moment: the one of the tap may be gone by then.
@@ -218,8 +227,19 @@ void QuickCashWidget::quickPay(qint64 type) {
             quickPayingFlag() = false;
             return;
         }
-        if (quickPayHook()) quickPayHook()(self, type);
-        QTimer::singleShot(500, [] { quickPayingFlag() = false; });
+        if (!quickPayHook()) {
+            quickPayingFlag() = false;
+            return;
+        }
+        // The flag stays up until the submit and its pay dialog have ended,
+        // whether or not the bar is still there then.
+        quickPayHook()(self, type).then(QCoreApplication::instance(), [run](bool paid) {
+            const auto clear = [run] {
+                if (quickPayRun() == run) quickPayingFlag() = false;
+            };
+            if (!paid) return clear();
+            QTimer::singleShot(500, clear);
+        });
     });
 }
 

@@ -4,6 +4,8 @@
 // list them (4, the store discounts, are the discount strip's buttons). Each
 // payment entry checks the bag as Pay does and pays without the settlement
 // page; every tap goes through the application's click lock.
+#include "utils/future.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -32,10 +34,12 @@ class QuickCashWidget : public QWidget {
 public:
     // What a tap on an entry does once the checks passed (the checkout's quick
     // pay for 0 to 2, the cash drawer for 3); installed by start-up. A custom
-    // item (5) opens its dialog here.
-    using Pay = std::function<void(QWidget* from, qint64 type)>;
+    // item (5) opens its dialog here. It resolves once the payment has ended:
+    // true when it went on to pay, false when it stopped before paying.
+    using Pay = std::function<Future<bool>(QWidget* from, qint64 type)>;
     static void setPay(Pay pay);
-    // Whether a quick pay runs (shared by every bar).
+    // Whether a quick pay runs (shared by every bar): from the tap until its
+    // payment has ended.
     static bool quickPaying();
 
     explicit QuickCashWidget(bool hasDiscountButtons = false, QWidget* parent = nullptr);

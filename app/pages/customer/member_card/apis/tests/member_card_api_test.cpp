@@ -101,9 +101,9 @@ TEST_F(MemberCardApiTest, the_submit_gives_the_order_id_only_for_code_zero) {
         std::optional<qint64> id;  // none: the call fails
     } cases[] = {
         {"made", R"({"code":0,"msg":"ok","data":{"orderId":123}})", 123},
-        {"no orderId", R"({"code":0,"msg":"ok","data":{"payFinish":false}})", 0},
+        {"taken without naming its order", R"({"code":0,"msg":"ok","data":{"payFinish":false}})", std::nullopt},
         {"refused with an id", R"({"code":5,"msg":"no","data":{"orderId":123}})", 0},
-        {"no code", R"({"msg":"ok","data":{"orderId":123}})", 0},
+        {"no code", R"({"msg":"ok","data":{"orderId":123}})", std::nullopt},
         {"orderId as text", R"({"code":0,"msg":"ok","data":{"orderId":"123"}})", std::nullopt},
         {"orderId a boolean", R"({"code":0,"msg":"ok","data":{"orderId":true}})", std::nullopt},
         {"data a text", R"({"code":0,"msg":"ok","data":"123"})", std::nullopt},
@@ -177,7 +177,7 @@ TEST_F(MemberCardApiTest, a_lost_purchase_or_payment_answer_is_sent_once_and_toa
         nav.toasts.clear();
         backend.addRule({.path = kSubmitPath, .body = envelopeOf(Json::object({{"orderId", 5}})), .action = action});
         backend.addRule({.path = payPath, .body = envelopeOf(Json::object({{"payFinish", true}})), .action = action});
-        EXPECT_EQ(codeOf(MemberCardApi().cardOrderSubmit(1, 2, false, false, true, 0)), 0) << int(action);
+        EXPECT_EQ(codeOf(MemberCardApi().cardOrderSubmit(1, 2, false, false, true, 0)), std::nullopt) << int(action);
         EXPECT_EQ(nav.toasts.size(), 1) << int(action);
         auto paid = await(MemberCardApi().cardOrderPay({{"orderId", Json(5)}, {"payMethod", Json(1)}}));
         ASSERT_TRUE(paid) << int(action) << ": " << paid.error().message.toStdString();

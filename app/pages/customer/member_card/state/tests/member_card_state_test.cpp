@@ -2,6 +2,7 @@
 // card list and the chosen card's detail with its monthly coupons, what a
 // purchase submits for each pay key, and a reset stopping the poll.
 #include "../../../member_deposit/state/tests/member_deposit_test_support.h"
+#include "pages/customer/apis/customer_list_models.h"
 #include "pages/customer/apis/member_search_model.h"
 #include "pages/customer/member_card/state/member_card_state.h"
 
@@ -65,14 +66,17 @@ protected:
         MemberSaleTest::SetUp();
         card = std::make_unique<MemberCard>(MemberCard::Parts{&detail, &support, &print}, services, clock);
         card->payFlow().setPayDialogs(&dialogs);
-        detail.memberId = [this] { return card->memberId; };
+        detail.memberId = [this] { return card ? card->memberId : 0; };
+        addRules();
+        support.setState({.payments = {2}, .paymentWay = {1, 2, 3}});
+    }
+    void addRules() {
         backend.addRule({.path = kList, .body = cards()});
         backend.addRule({.path = kDetail, .body = goldDetail()});
         backend.addRule({.path = kByIds, .body = latte()});
         backend.addRule({.path = kSubmit, .body = jsonOf(R"({"code":0,"msg":"","data":{"orderId":801}})")});
         backend.addRule({.path = kPay, .body = jsonOf(R"({"code":0,"msg":"","data":{"codeUrl":"weixin://c","needQuery":true,"payFinish":false}})")});
         backend.addRule({.path = kCheck, .body = jsonOf(R"({"code":0,"msg":"","data":{"payFinish":false}})")});
-        support.setState({.payments = {2}, .paymentWay = {1, 2, 3}});
     }
     void loaded() {
         std::optional<bool> ok;
@@ -161,31 +165,70 @@ TEST_F(MemberCardStateTest, a_reset_stops_the_poll_and_a_closed_screen_gets_no_s
     EXPECT_EQ(requestsTo(kSubmit), 2);
 }
 
-// A card bought in cash whose submit answer is lost while the store made
-// it: the member, read before and after, holds one card more, so the sale
-// ends as paid without a second order.
-TEST_F(MemberCardStateTest, a_cash_card_whose_answer_is_lost_is_found_on_the_members_card_count) {
+// A renewal of the Gold card in cash whose submit answer is lost: the
+// member's card orders, as the store lists them before and after it, settle
+// it. Renewed by the store, it is the new Gold renewal of 199 (paid once;
+// the retry never sells it twice); not renewed while another terminal sold
+// the member a Silver card (one card more on the member), it is not paid,
+// and the cashier's retry renews once.
+TEST_F(MemberCardStateTest, a_renewal_whose_answer_is_lost_is_settled_from_the_members_card_orders) {
+    const QString kOrders = u"api/application/v1/memberCard/orderList"_s;
     const QString kMember = u"api/store/v1/assistant/member/assistantMember"_s;
-    loaded();
-    qint64 cardNum = 1;
-    int submits = 0;
-    backend.addRule({.path = kMember, .respond = [&](const fixture::RecordedRequest&) {
-                         MemberSearchModel member;
-                         member.id = 77;
-                         member.cardNum = cardNum;
-                         return fixture::FixtureReply{
-                             .body = Json::object({{"code", 0}, {"msg", ""}, {"data", member.toJson()}})};
-                     }});
-    backend.addRule({.path = kSubmit, .respond = [&](const fixture::RecordedRequest&) {
-                         ++submits;
-                         ++cardNum;
-                         return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
-                     }});
-    card->handleCardSubmit(&page, memberPayWay::cash);
-    ASSERT_TRUE(waitFor([&] { return nav.pops.size() == 2; }));
-    EXPECT_EQ(nav.pops.front(), QVariant(u"success"_s));
-    EXPECT_EQ(submits, 1);
-    EXPECT_EQ(requestsTo(kMember), 2);
-    EXPECT_EQ(drawers, 1);
+    for (const bool taken : {true, false}) {
+        SCOPED_TRACE(taken ? "renewed" : "not renewed, a Silver card sold elsewhere");
+        backend.clearRules();
+        addRules();
+        card = std::make_unique<MemberCard>(MemberCard::Parts{&detail, &support, &print}, services, clock);
+        card->payFlow().setPayDialogs(&dialogs);
+        nav.pops.clear();
+        nav.toasts.clear();
+        drawers = 0;
+        backend.clearRequests();
+        card->memberMobile = [] { return u"13800000077"_s; };
+        loaded();
+        QList<MemberCardOrderListItem> listed;
+        const auto order = [](qint64 id, const char* title, double price, qint64 getType) {
+            MemberCardOrderListItem o;
+            o.id = id;
+            o.memberCardTitle = QString::fromUtf8(title);
+            o.payPrice = price;
+            o.getType = getType;
+            return o;
+        };
+        listed << order(9501, "Gold", 199, 0);  // bought last month
+        int submits = 0;
+        backend.addRule({.path = kOrders, .respond = [&](const fixture::RecordedRequest&) {
+                             MemberCardOrderListModel page;
+                             page.count = listed.size();
+                             page.list = listed;
+                             return fixture::FixtureReply{.body = envelope(page.toJson())};
+                         }});
+        backend.addRule({.path = kSubmit, .respond = [&](const fixture::RecordedRequest&) {
+                             ++submits;
+                             listed.prepend(taken ? order(9600 + submits, "Gold", 199, 1) : order(9700, "Silver", 99, 0));
+                             return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
+                         }});
+        card->handleCardSubmit(&page, memberPayWay::cash);
+        ASSERT_TRUE(waitFor([&] { return !card->isSubmitting() || !nav.pops.isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return nav.loading == 0; }));
+        EXPECT_EQ(submits, 1);
+        EXPECT_EQ(requestsTo(kOrders), 2);
+        EXPECT_EQ(requestsTo(kMember), 0);
+        EXPECT_EQ(backend.requestsTo(kOrders).last().queryValue(u"memberInfo"_s).value_or(QString()), u"13800000077"_s);
+        EXPECT_NE(backend.requestsTo(kSubmit).first().body.indexOf("\"isRenew\":1"), -1);
+        if (taken) {
+            EXPECT_EQ(nav.pops, (QVariantList{u"success"_s, u"success"_s}));
+            EXPECT_EQ(drawers, 1);
+            continue;
+        }
+        EXPECT_TRUE(nav.pops.isEmpty());
+        EXPECT_EQ(drawers, 0);
+        EXPECT_FALSE(nav.toasts.contains(u"Paid"_s));
+        backend.addRule({.path = kSubmit, .body = jsonOf(R"({"code":0,"msg":"","data":{"orderId":802}})")});
+        card->handleCardSubmit(&page, memberPayWay::cash);
+        ASSERT_TRUE(waitFor([&] { return nav.pops.size() == 2; }));
+        EXPECT_EQ(requestsTo(kSubmit), 2);
+        EXPECT_EQ(drawers, 1);
+    }
     backend.clearRules();
 }

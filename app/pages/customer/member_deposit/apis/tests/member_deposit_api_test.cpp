@@ -115,10 +115,10 @@ TEST_F(MemberDepositApiTest, the_submit_gives_the_order_id_only_for_code_zero) {
         {"made", R"({"code":0,"msg":"ok","data":{"orderId":123}})", 123},
         {"a large id", R"({"code":0,"msg":"ok","data":{"orderId":9007199254740993}})", 9007199254740993},
         {"a fraction", R"({"code":0,"msg":"ok","data":{"orderId":12.9}})", 12},
-        {"no orderId", R"({"code":0,"msg":"ok","data":{}})", 0},
-        {"orderId null", R"({"code":0,"msg":"ok","data":{"orderId":null}})", 0},
+        {"taken without naming its order", R"({"code":0,"msg":"ok","data":{}})", std::nullopt},
+        {"orderId null", R"({"code":0,"msg":"ok","data":{"orderId":null}})", std::nullopt},
         {"refused with an id", R"({"code":5,"msg":"no","data":{"orderId":123}})", 0},
-        {"no code", R"({"msg":"ok","data":{"orderId":123}})", 0},
+        {"no code", R"({"msg":"ok","data":{"orderId":123}})", std::nullopt},
         {"orderId as text", R"({"code":0,"msg":"ok","data":{"orderId":"123"}})", std::nullopt},
         {"orderId too large", R"({"code":0,"msg":"ok","data":{"orderId":1e30}})", std::nullopt},
         {"data a list", R"({"code":0,"msg":"ok","data":[123]})", std::nullopt},
@@ -211,12 +211,13 @@ TEST_F(MemberDepositApiTest, a_lost_answer_is_the_clients_local_code_and_a_submi
         }
         EXPECT_EQ(nav.toasts.size(), 1) << int(rule.action);
 
-        // The submit makes no order of it either.
+        // Nor does the submit read it as the back-end's refusal: it fails,
+        // what it made is not known from here.
         backend.clearRequests();
         FixtureRule submit = rule;
         submit.path = kSubmitPath;
         backend.addRule(submit);
-        EXPECT_EQ(codeOf(MemberDepositApi().depositOrderSubmit(1, 2, true, true, 0, 0, 0, std::nullopt)), 0);
+        EXPECT_EQ(codeOf(MemberDepositApi().depositOrderSubmit(1, 2, true, true, 0, 0, 0, std::nullopt)), std::nullopt);
         EXPECT_EQ(backend.requestsTo(kSubmitPath).size(), 1) << int(rule.action);
 
         // Nor is a payment sent twice; it is silent.

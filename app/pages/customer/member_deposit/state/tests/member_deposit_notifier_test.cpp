@@ -2,10 +2,13 @@
 // load and its rewards, the cashier's own rewards, what the submit sends,
 // counter and online payments, and every way the 3 s poll ends.
 #include "member_deposit_test_support.h"
+#include "pages/customer/apis/customer_list_models.h"
 #include "pages/customer/apis/member_search_model.h"
 #include "pages/customer/member_deposit/state/member_deposit_notifier.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace kelo;
 using namespace kelo::test;
@@ -359,22 +362,33 @@ TEST_F(MemberDepositNotifierTest, a_refused_qr_pay_call_opens_no_dialog_and_a_se
 
 // A QR top-up closed unpaid, then taken at the counter: the customer may have
 // paid the QR order meanwhile, so its status is asked before a second order.
+// Paid for the same top-up, the sale is done and nothing more is taken; paid
+// while the cashier now sells another tier, that tier is still submitted,
+// and either way the cashier is told of the late payment.
 TEST_F(MemberDepositNotifierTest, a_counter_retry_after_an_unpaid_qr_order_asks_that_order_first) {
     const struct {
         const char* name;
         QString payWay;
         int checkCode;           // the status answer's code
         bool paidMeanwhile;
+        bool otherTier;          // the counter sale is of the second tier
         int submitsAfter;        // orders made in all
         QVariantList pops;
         QString told;
+        QString alert;           // what the cashier is told of the QR order
     } cases[] = {
-        {"paid meanwhile: the sale is done", memberPayWay::cash, 0, true, 1,
-         {int(PayStatus::succeed), int(PayStatus::succeed)}, u"Paid"_s},
-        {"still unpaid: a cash order", memberPayWay::cash, 0, false, 2, {u"success"_s, u"success"_s}, u"Paid"_s},
-        {"still unpaid: a custom method", memberPayWay::custom, 0, false, 2, {u"success"_s, u"success"_s}, u"Paid"_s},
-        {"the status refused: nothing is taken", memberPayWay::cash, 1, false, 1, {},
-         u"Payment status check failed. Retry."_s},
+        {"paid meanwhile: the sale is done", memberPayWay::cash, 0, true, false, 1,
+         {int(PayStatus::succeed), int(PayStatus::succeed)}, u"Paid"_s,
+         u"The customer has paid by the QR code shown before; nothing more is due for this sale."_s},
+        {"paid meanwhile for another tier: this one is taken too", memberPayWay::cash, 0, true, true, 2,
+         {u"success"_s, u"success"_s}, u"Paid"_s,
+         u"The customer paid the order of the QR code shown before, which differs from this one; this collection was "
+         u"submitted on its own."_s},
+        {"still unpaid: a cash order", memberPayWay::cash, 0, false, false, 2, {u"success"_s, u"success"_s}, u"Paid"_s, {}},
+        {"still unpaid: a custom method", memberPayWay::custom, 0, false, false, 2, {u"success"_s, u"success"_s},
+         u"Paid"_s, {}},
+        {"the status refused: nothing is taken", memberPayWay::cash, 1, false, false, 1, {},
+         u"Payment status check failed. Retry."_s, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -394,6 +408,8 @@ TEST_F(MemberDepositNotifierTest, a_counter_retry_after_an_unpaid_qr_order_asks_
         dialogs.close(PayStatus::cancel);
         ASSERT_TRUE(waitFor([&] { return deposit->payFlow().unpaidOrderId() == qrOrder; }));
         checksAnswer(c.paidMeanwhile ? 1 : 0, c.checkCode);
+        nav.alerts.clear();
+        if (c.otherTier) deposit->handleDepositSelect(deposit->memberDepositLs()[2]);
         if (c.payWay == memberPayWay::custom) deposit->handleSelectedCustomPaymentUpdate(3);
         deposit->handleDepositSubmit(&page, c.payWay);
         ASSERT_TRUE(waitFor([&] { return !deposit->isSubmitting() || !nav.pops.isEmpty(); }));
@@ -406,6 +422,15 @@ TEST_F(MemberDepositNotifierTest, a_counter_retry_after_an_unpaid_qr_order_asks_
         EXPECT_EQ(nav.pops, c.pops);
         EXPECT_TRUE(nav.toasts.contains(c.told)) << nav.toasts.join(u" | ").toStdString();
         EXPECT_EQ(dialogs.qrs.size(), 1) << "no second QR code";
+        if (c.alert.isEmpty()) {
+            EXPECT_TRUE(nav.alerts.isEmpty());
+        } else {
+            ASSERT_EQ(nav.alerts.size(), 1);
+            EXPECT_EQ(nav.alerts[0].content, c.alert);
+        }
+        if (c.otherTier) {
+            EXPECT_NE(lastBody(kSubmit).indexOf("\"id\":12"), -1) << lastBody(kSubmit).toStdString();
+        }
         if (c.checkCode != 0) {
             EXPECT_FALSE(deposit->isSubmitting()) << "the cashier can try again";
             EXPECT_EQ(deposit->payFlow().unpaidOrderId(), qrOrder) << "and it is asked again then";
@@ -419,43 +444,91 @@ TEST_F(MemberDepositNotifierTest, a_counter_retry_after_an_unpaid_qr_order_asks_
     }
 }
 
-// A cash top-up whose submit answer is lost: the member, read before the
-// submit and again after it, tells a top-up the store took (the sale ends as
-// paid and is not submitted again) from one it never made (the cashier's
-// retry submits it); a member that cannot be read leaves it as it was.
-TEST_F(MemberDepositNotifierTest, a_cash_top_up_whose_answer_is_lost_ends_as_the_members_record_says) {
+// A cash top-up of 100 whose submit brings no order back, settled from the
+// member's top-up orders as the store lists them, read just before the
+// submit and again after it: an order of 100 new since then is that top-up
+// (paid once, not submitted again); none is a top-up never made (the
+// cashier is told and the retry submits it); another sale of the member made
+// meanwhile (200 at another terminal) is not this one, and a balance that
+// moved says nothing. The back-end's refusal made nothing: nothing is looked
+// up and nothing reads as paid. A list that cannot be read leaves it unknown:
+// the cashier is told, and the retry looks again before any second order.
+TEST_F(MemberDepositNotifierTest, a_cash_top_up_without_an_order_back_is_settled_from_the_members_order_list) {
+    const QString kList = u"api/member/v1/balance/order"_s;
     const QString kMember = u"api/store/v1/assistant/member/assistantMember"_s;
+    enum class Answer { dropped, noOrderId, refused };
     const struct {
         const char* name;
-        bool taken;     // the store made the order before the answer was lost
-        bool readable;  // the member lookup answers
+        Answer answer;
+        bool taken;              // the store made the order before its answer was lost
+        bool elsewhere;          // another terminal tops the member up by 200 meanwhile
+        bool listReadableAfter;  // the list read after the submit answers
         QVariantList pops;
         int drawers;
-        int memberReads;
+        int listReads;
+        QString toast;
+        bool toldUnknown;
+        int submitsAfterRetry;   // 0: no retry
     } cases[] = {
-        {"taken: paid once", true, true, {u"success"_s, u"success"_s}, 1, 2},
-        {"not taken: nothing paid", false, true, {}, 0, 2},
-        {"the member unreadable: nothing told", true, false, {}, 0, 1},
+        {"taken: paid once", Answer::dropped, true, false, true, {u"success"_s, u"success"_s}, 1, 2, u"Paid"_s, false, 0},
+        {"taken without its id: paid once", Answer::noOrderId, true, false, true, {u"success"_s, u"success"_s}, 1, 2,
+         u"Paid"_s, false, 0},
+        {"not taken: told, and the retry submits", Answer::dropped, false, false, true, {}, 0, 2,
+         u"The sale did not go through (network trouble). Collect again."_s, false, 2},
+        {"not taken while another terminal sold: not paid", Answer::dropped, false, true, true, {}, 0, 2,
+         u"The sale did not go through (network trouble). Collect again."_s, false, 2},
+        {"refused: nothing looked up, nothing paid", Answer::refused, false, true, true, {}, 0, 1, u"busy"_s, false, 2},
+        {"the list unreadable: told, and the retry looks first", Answer::dropped, true, false, false, {}, 0, 2, QString(),
+         true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         submits = 0;
         drawers = 0;
         nav.pops.clear();
+        nav.toasts.clear();
+        nav.alerts.clear();
         backend.clearRequests();
+        deposit->payFlow().forgetUnpaidOrder();
         deposit->payFlow().reset();
+        deposit->memberMobile = [] { return u"13800000077"_s; };
         load();
-        double balance = 10;
-        backend.addRule({.path = kMember, .respond = [&](const fixture::RecordedRequest&) {
-                             if (!c.readable) return fixture::FixtureReply{.body = jsonOf(R"({"code":1,"msg":"busy","data":null})")};
-                             MemberSearchModel member;
-                             member.id = 77;
-                             member.balance = balance;
-                             return fixture::FixtureReply{.body = envelope(member.toJson())};
+        QList<StoredOrderListItem> listed;
+        StoredOrderListItem old;
+        old.id = 90;
+        old.payPrice = 100;
+        listed << old;
+        bool readable = true;
+        backend.addRule({.path = kList, .respond = [&](const fixture::RecordedRequest&) {
+                             if (!readable) return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
+                             StoredOrderListModel page;
+                             page.count = listed.size();
+                             page.list = listed;
+                             return fixture::FixtureReply{.body = envelope(page.toJson())};
                          }});
         backend.addRule({.path = kSubmit, .respond = [&](const fixture::RecordedRequest&) {
                              ++submits;
-                             if (c.taken) balance += 105;
+                             if (c.elsewhere) {
+                                 StoredOrderListItem other;
+                                 other.id = 700 + submits;
+                                 other.payPrice = 200;
+                                 listed.prepend(other);
+                             }
+                             if (c.taken) {
+                                 StoredOrderListItem mine;
+                                 mine.id = 800 + submits;
+                                 mine.payPrice = 100;
+                                 listed.prepend(mine);
+                             }
+                             readable = c.listReadableAfter;
+                             switch (c.answer) {
+                             case Answer::refused:
+                                 return fixture::FixtureReply{.body = jsonOf(R"({"code":1,"msg":"busy","data":null})")};
+                             case Answer::noOrderId:
+                                 return fixture::FixtureReply{.body = envelope(Json::object({{"payFinish", true}}))};
+                             case Answer::dropped:
+                                 break;
+                             }
                              return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
                          }});
         deposit->handleDepositSubmit(&page, memberPayWay::cash);
@@ -464,18 +537,27 @@ TEST_F(MemberDepositNotifierTest, a_cash_top_up_whose_answer_is_lost_ends_as_the
         EXPECT_EQ(submits, 1);
         EXPECT_EQ(nav.pops, c.pops);
         EXPECT_EQ(drawers, c.drawers);
-        EXPECT_EQ(requestsTo(kMember), c.memberReads);
-        const auto reads = backend.requestsTo(kMember);
-        for (const auto& read : reads) EXPECT_EQ(read.queryValue(u"memberId"_s).value_or(QString()), u"77"_s);
-        if (c.pops.isEmpty()) {
-            // The cashier tries again and the store answers: one order more.
+        EXPECT_EQ(requestsTo(kList), c.listReads);
+        EXPECT_EQ(requestsTo(kMember), 0) << "the member's totals settle nothing";
+        for (const auto& read : backend.requestsTo(kList))
+            EXPECT_EQ(read.queryValue(u"memberKeyword"_s).value_or(QString()), u"13800000077"_s);
+        if (!c.toast.isEmpty()) {
+            EXPECT_TRUE(std::any_of(nav.toasts.begin(), nav.toasts.end(), [&](const QString& t) { return t.contains(c.toast); }))
+                << nav.toasts.join(u" | ").toStdString();
+        }
+        EXPECT_FALSE(nav.toasts.contains(u"Paid"_s) && c.pops.isEmpty()) << "nothing reads as paid";
+        EXPECT_EQ(!nav.alerts.isEmpty(), c.toldUnknown);
+        if (c.submitsAfterRetry > 0) {
+            // The cashier tries again and the store answers.
+            readable = true;
             backend.addRule({.path = kSubmit, .respond = [&](const fixture::RecordedRequest&) {
                                  ++submits;
                                  return fixture::FixtureReply{.body = envelope(Json::object({{"orderId", 600}}))};
                              }});
             deposit->handleDepositSubmit(&page, memberPayWay::cash);
             ASSERT_TRUE(waitFor([&] { return nav.pops.size() == 2; }));
-            EXPECT_EQ(submits, 2);
+            ASSERT_TRUE(waitFor([&] { return nav.loading == 0; }));
+            EXPECT_EQ(submits, c.submitsAfterRetry);
             EXPECT_EQ(drawers, 1);
         }
         backend.clearRules();

@@ -373,8 +373,10 @@ TEST_F(OrderRefundPartialTest, tender_inputs_report_after_a_pause_or_at_once_on_
     EXPECT_DOUBLE_EQ(page->amounts().wechat, 30);
     // Cash may take only what WeChat leaves of 49; the done action is held to it too.
     typeTender(page, u"refundCash"_s, u"19"_s, true);
-    EXPECT_FALSE(page->tenderTable()->reportPending());
-    EXPECT_DOUBLE_EQ(page->amounts().cash, 19);
+    EXPECT_DOUBLE_EQ(page->amounts().cash, 19) << "the done action reports at once";
+    EXPECT_TRUE(page->tenderTable()->reportPending()) << "and leaves the pause of the typing running";
+    awaitReport(page);
+    EXPECT_DOUBLE_EQ(page->amounts().cash, 19) << "which reports the same again";
     typeTender(page, u"refundWechat"_s, u"30"_s, true);
     EXPECT_DOUBLE_EQ(page->amounts().wechat, 30);
     EXPECT_DOUBLE_EQ(page->amounts().total, 49);
@@ -424,42 +426,156 @@ TEST_F(OrderRefundPartialTest, a_failed_submission_keeps_the_page_as_entered) {
     EXPECT_EQ(submits().size(), 2);
 }
 
-// A submission whose answer is lost: the order's can-refund answer, read
-// again, shows the store took it (the page closes as refunded; a second
-// Confirm would refund twice) or shows nothing more given back (the page
-// stays for another try).
-TEST_F(OrderRefundPartialTest, a_submission_whose_answer_is_lost_is_done_when_the_order_shows_it_refunded) {
-    for (const bool taken : {true, false}) {
-        SCOPED_TRACE(taken ? "taken" : "not taken");
+// A submission that brings no success back (refused, or its answer lost) is
+// settled from the order's refund records, read just before it went and
+// once more after: only a new record of this refund (its mode, amount and
+// reason) makes it taken. Another terminal's refund of the order, made after
+// the page opened or while the answer was out, is a record of its own.
+TEST_F(OrderRefundPartialTest, a_submission_without_success_is_settled_from_the_orders_records_read_around_it) {
+    enum class Elsewhere { none, sameRefundBeforeConfirm, anotherMeanwhile };
+    const struct {
+        const char* name;
+        fixture::FixtureAction action;
+        int code;
+        bool taken;  // the store records this refund
+        Elsewhere elsewhere;
+    } cases[] = {
+        {"answer lost, refund taken", fixture::FixtureAction::Drop, 0, true, Elsewhere::none},
+        {"answer lost, nothing taken", fixture::FixtureAction::Drop, 0, false, Elsewhere::none},
+        {"refused", fixture::FixtureAction::Respond, 40905, false, Elsewhere::none},
+        {"refused, the same refund made at another terminal since the page opened", fixture::FixtureAction::Respond, 40905,
+         false, Elsewhere::sameRefundBeforeConfirm},
+        {"answer lost, another terminal's refund meanwhile, this one not taken", fixture::FixtureAction::Drop, 0, false,
+         Elsewhere::anotherMeanwhile},
+        {"answer lost, this refund and another terminal's both taken", fixture::FixtureAction::Drop, 0, true,
+         Elsewhere::anotherMeanwhile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         backend.clearRules();
         backend.clearRequests();
+        stack.overlay()->hideToast();
         serve();
-        Json after = canRefundAnswer();
-        Json* line = &after.find(u"data")->find(u"refundGoods")->toArray()[0];
-        line->set(u"refundPrice"_s, 20.0);
         backend.addRule({.method = "POST", .path = u"api/order/v1/refund/submit-part-refund-data"_s,
-                         .respond = [&, after](const fixture::RecordedRequest&) {
-                             if (taken)
-                                 backend.addRule({.method = "GET", .path = u"api/order/v1/refund/get-can-refund"_s, .body = after});
-                             return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
+                         .respond = [&](const fixture::RecordedRequest& r) {
+                             if (c.elsewhere == Elsewhere::anotherMeanwhile) record(partialRefund(0, 7, u"另一台收银机"_s));
+                             if (c.taken) record(jsonOr(r.bodyJson()));
+                             return fixture::FixtureReply{.body = Json::object({{u"code"_s, c.code}, {u"msg"_s, u"没有可退款的金额"_s}}),
+                                                          .action = c.action};
                          }});
         OrderRefundPartial* page = open();
         ASSERT_NE(page, nullptr);
         typeTender(page, u"refundWechat"_s, u"20"_s, true);
+        if (c.elsewhere == Elsewhere::sameRefundBeforeConfirm) record(partialRefund(0, 20));
         tapNow(page->confirmButton());
         ASSERT_TRUE(waitFor([&] { return submits().size() == 1 && !page->submitting(); }));
-        EXPECT_EQ(requests(u"get-can-refund"_s), 2) << "read as the page opened and once after";
-        if (taken) {
+        EXPECT_EQ(requests(u"detail-new"_s), 2) << "read just before the submission and once after";
+        EXPECT_EQ(records->size(), int(c.taken) + int(c.elsewhere != Elsewhere::none)) << "the store's records";
+        if (c.taken) {
             ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
             EXPECT_EQ(result, true);
+            EXPECT_EQ(toast(), t().order.partialRefund.submitSuccess);
         } else {
             spin(50ms);
-            EXPECT_FALSE(result.has_value());
+            EXPECT_FALSE(result.has_value()) << "nothing of this refund was made";
             EXPECT_EQ(top<OrderRefundPartial>(), page);
+            EXPECT_NE(toast(), t().order.partialRefund.submitSuccess);
+            EXPECT_DOUBLE_EQ(page->amounts().total, 20) << "the page stays as entered";
             page->cancel();
             ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
         }
         EXPECT_EQ(submits().size(), 1);
+        flushDeletes();
+    }
+}
+
+// The answer is lost and the records cannot be read after it: the cashier
+// is told the result is not known; the next Confirm reads the records first
+// and, the refund having been taken, closes without sending it again.
+TEST_F(OrderRefundPartialTest, a_refund_whose_fate_could_not_be_read_is_asked_again_before_it_is_sent_again) {
+    backend.addRule({.method = "POST", .path = u"api/order/v1/refund/submit-part-refund-data"_s,
+                     .respond = [&](const fixture::RecordedRequest& r) {
+                         record(jsonOr(r.bodyJson()));
+                         // The read after it meets a broken gateway once.
+                         backend.addRule({.method = "GET", .path = u"api/order/v1/refund/detail-new"_s, .status = 502,
+                                          .rawBody = QByteArray("<html><body>502 Bad Gateway</body></html>"), .times = 1});
+                         return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
+                     }});
+    OrderRefundPartial* page = open();
+    ASSERT_NE(page, nullptr);
+    typeTender(page, u"refundWechat"_s, u"20"_s, true);
+    tapNow(page->confirmButton());
+    ASSERT_TRUE(waitFor([&] { return requests(u"detail-new"_s) == 2 && !page->submitting(); }));
+    spin(50ms);
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(toast(), t().order.partialRefund.resultUnknown);
+    tapNow(page->confirmButton());
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    EXPECT_EQ(result, true);
+    EXPECT_EQ(toast(), t().order.partialRefund.submitSuccess);
+    EXPECT_EQ(submits().size(), 1) << "given back once";
+    EXPECT_EQ(records->size(), 1);
+}
+
+// A line ticked and Confirm tapped at once: Confirm waits for the split of
+// the lines now ticked, so amounts typed for the earlier lines never go
+// with the new ones. The new split starts its amounts at 0 (the cashier is
+// asked for them); a refused split leaves the earlier lines' amounts on
+// screen, and nothing is sent with them.
+TEST_F(OrderRefundPartialTest, confirm_waits_for_the_split_of_a_line_ticked_just_before) {
+    const struct {
+        const char* name;
+        bool refused;
+        QString toast;
+    } cases[] = {
+        {"the split answers", false, t().order.partialRefund.enterRefundAmount},
+        {"the split is refused", true, t().order.partialRefund.splitNotCurrent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stack.overlay()->hideToast();
+        backend.clearRequests();
+        records->clear();
+        OrderRefundPartial* page = open();
+        ASSERT_NE(page, nullptr);
+        chooseSpecific(page);
+        tapTick(page->goodsTable(), 0);
+        ASSERT_TRUE(settle(page));
+        typeTender(page, u"refundWechat"_s, u"20"_s, true);
+        ASSERT_DOUBLE_EQ(page->amounts().total, 20);
+        if (c.refused)
+            backend.addRule({.method = "POST", .path = u"api/order/v1/refund/calc-refund-data"_s,
+                             .body = Json::object({{u"code"_s, 5002}, {u"msg"_s, u"计算失败"_s}}), .delay = 300ms, .times = 1});
+        else
+            holdNextCalc(300);
+        const QPointer<OrderRefundPartial> shown = page;
+        tapTick(page->goodsTable(), 1);
+        tapNow(page->confirmButton());
+        ASSERT_TRUE(waitFor([&] { return !shown || shown->calcsInFlight() == 0; }));
+        spin(50ms);
+        EXPECT_TRUE(submits().isEmpty()) << "nothing goes with the earlier lines' amounts";
+        ASSERT_TRUE(shown) << "the page stays";
+        EXPECT_TRUE(waitFor([&] { return toast() == c.toast; })) << toast().toStdString();
+        if (!c.refused) {
+            // The amounts of the two lines, typed now: they are what goes and what the store records.
+            ASSERT_DOUBLE_EQ(page->calcResult().refundPrice, 48);
+            typeTender(page, u"refundWechat"_s, u"30"_s, true);
+            typeTender(page, u"refundCash"_s, u"8"_s, true);
+            ASSERT_DOUBLE_EQ(page->amounts().total, 38);
+            EXPECT_EQ(page->totalLabel()->text(), t().order.partialRefund.currentRefundAmountPrefix + u"￥38"_s);
+            tapNow(page->confirmButton());
+            ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+            ASSERT_EQ(submits().size(), 1);
+            const Json s = submits().first();
+            EXPECT_EQ(lineIds(s[u"refundData"]), (QList<qint64>{11, 12}));
+            EXPECT_EQ(s[u"refundWechatPrice"], Json(30.0));
+            EXPECT_EQ(s[u"refundCashPrice"], Json(8.0));
+            ASSERT_EQ(records->size(), 1);
+            EXPECT_DOUBLE_EQ(records->first().refundPrice.refundPayPrice, 38);
+        } else {
+            page->cancel();
+            ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+        }
         flushDeletes();
     }
 }

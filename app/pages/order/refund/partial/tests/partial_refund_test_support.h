@@ -104,8 +104,51 @@ protected:
         return Json::object({{u"code"_s, 0}, {u"msg"_s, u"ok"_s}, {u"data"_s, data}});
     }
 
+    // A partial refund of `body` as the store records it: its mode, its
+    // amount (the tenders' sum) and its reason; the can-refund answer then
+    // counts the amount as refunded of the first line.
+    void record(const Json& body) {
+        BrandOrderRefundDetailsNewItem r;
+        r.refundNo = u"TK%1"_s.arg(records->size() + 1, 4, 10, QChar(u'0'));
+        r.refundChannel = 5;
+        r.refundType = 3;
+        r.refundPartType = body[u"partRefundType"].toInt();
+        r.refundReason = body[u"refundReason"].toString();
+        r.status = 2;
+        for (const char16_t* key : {u"refundAlipayPrice", u"refundBalancePrice", u"refundCashPrice", u"refundCustomPrice",
+                                    u"refundIccardPrice", u"refundOnAccountPrice", u"refundWechatPrice", u"refundDouyinPrice",
+                                    u"refundUnionPrice", u"refundReserveDeskDepositDeductPrice"})
+            r.refundPrice.refundPayPrice += body[QStringView(key)].toReal();
+        records->append(r);
+    }
+    // The same refund as another terminal sends it.
+    static Json partialRefund(qint64 mode, double wechat, const QString& reason = {}) {
+        RefundPartialSubmitReq req;
+        req.orderId = kPartialOrderId;
+        req.partRefundType = mode;
+        req.refundWechatPrice = wechat;
+        req.refundReason = reason;
+        return req.toJson();
+    }
+    Json recordsAnswer() const {
+        OrderRefundInfoModel m;
+        m.id = kPartialOrderId;
+        m.refundDetail = *records;
+        return Json::object({{u"code"_s, 0}, {u"msg"_s, u"ok"_s}, {u"data"_s, m.toJson()}});
+    }
+
     void serve() {
-        backend.addRule({.method = "GET", .path = u"api/order/v1/refund/get-can-refund"_s, .body = canRefundAnswer()});
+        records->clear();
+        backend.addRule({.method = "GET", .path = u"api/order/v1/refund/get-can-refund"_s,
+                         .respond = [this](const fixture::RecordedRequest&) {
+                             Json answer = canRefundAnswer();
+                             double refunded = 0;
+                             for (const auto& r : *records) refunded += r.refundPrice.refundPayPrice;
+                             answer.find(u"data")->find(u"refundGoods")->toArray()[0].set(u"refundPrice"_s, refunded);
+                             return fixture::FixtureReply{.body = answer};
+                         }});
+        backend.addRule({.method = "GET", .path = u"api/order/v1/refund/detail-new"_s,
+                         .respond = [this](const fixture::RecordedRequest&) { return fixture::FixtureReply{.body = recordsAnswer()}; }});
         backend.addRule({.method = "POST",
                          .path = u"api/order/v1/refund/calc-refund-data"_s,
                          .respond = [this](const fixture::RecordedRequest& r) {
@@ -113,7 +156,10 @@ protected:
                          }});
         backend.addRule({.method = "POST",
                          .path = u"api/order/v1/refund/submit-part-refund-data"_s,
-                         .body = Json::object({{u"code"_s, 0}, {u"msg"_s, u"ok"_s}})});
+                         .respond = [this](const fixture::RecordedRequest& r) {
+                             record(jsonOr(r.bodyJson()));
+                             return fixture::FixtureReply{.body = Json::object({{u"code"_s, 0}, {u"msg"_s, u"ok"_s}})};
+                         }});
     }
     // The next calc answer comes after `ms`, later ones at once.
     void holdNextCalc(int ms) {
@@ -196,6 +242,8 @@ protected:
     }
 
     std::shared_ptr<qint64> rule = std::make_shared<qint64>(3);
+    // The order's refund records (detail-new): one per submission taken.
+    std::shared_ptr<QList<BrandOrderRefundDetailsNewItem>> records = std::make_shared<QList<BrandOrderRefundDetailsNewItem>>();
     std::optional<bool> result;
 };
 

@@ -1,7 +1,8 @@
 // The printer list state against a fixture back-end: the one busy flag (a
 // second operation refused and nothing sent, the flag cleared after a
 // failure), rename and status editing the engine's own row without a
-// reload, a delete's single "Done", a refused queue clearing that still
+// reload, a delete's "Done" when the server confirms and again after the
+// reload, a refused queue clearing that still
 // reloads, every page of a long list, and a saved configuration sent as it
 // stands.
 #include "api_test_support.h"
@@ -56,8 +57,8 @@ protected:
         ApiTest::TearDown();
     }
     // The list the back-end answers, paged as asked.
-    void answerList(const Json::Array& rows) {
-        backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterList"_s,
+    void answerList(const Json::Array& rows, std::chrono::milliseconds delay = {}) {
+        backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterList"_s, .delay = delay,
                          .respond = [rows](const fixture::RecordedRequest& r) {
                              const qint64 page = r.queryValue(u"page").value_or(u"1"_s).toLongLong();
                              const qint64 size = r.queryValue(u"pageSize").value_or(u"100"_s).toLongLong();
@@ -124,22 +125,28 @@ TEST_F(PrinterLsRpTest, a_refused_rename_leaves_the_row_and_clears_the_flag) {
     EXPECT_EQ(rp->state().first().name, u"Bar"_s);
 }
 
-TEST_F(PrinterLsRpTest, a_delete_reloads_and_says_done_once_and_a_refused_clear_still_reloads) {
+TEST_F(PrinterLsRpTest, a_delete_says_done_when_confirmed_and_again_after_the_reload_and_a_refused_clear_still_reloads) {
     answerList({printerLsRow(1, 1, u"127.0.0.9"_s, u"Front"_s), printerLsRow(2, 0, u""_s, u"Cloud"_s)});
     PrinterLsRp* rp = built();
     answer("api/brand/v1/printer/store/brandPrinterDelete", printerLsOk());
     const BrandPrinterList front = rp->state().first();
-    answerList({printerLsRow(2, 0, u""_s, u"Cloud"_s)});
-    EXPECT_TRUE(await(rp->handlePrinterOperate(PrinterOperateType::delete_, {}, front)));
-    EXPECT_EQ(doneToasts(), 1);
+    const qsizetype loads = sent(u"api/brand/v1/printer/store/brandPrinterList");
+    // The reload answers late: the first "Done" is the server's confirmation.
+    answerList({printerLsRow(2, 0, u""_s, u"Cloud"_s)}, 300ms);
+    const Future<bool> deleted = rp->handlePrinterOperate(PrinterOperateType::delete_, {}, front);
+    ASSERT_TRUE(test::waitFor([&] { return sent(u"api/brand/v1/printer/store/brandPrinterList") == loads + 1; }));
+    EXPECT_EQ(doneToasts(), 1) << "said when the server confirmed";
+    EXPECT_EQ(rp->state().size(), 2) << "the list is not reloaded yet";
+    EXPECT_TRUE(await(deleted));
+    EXPECT_EQ(doneToasts(), 2) << "and again once the list is reloaded";
     ASSERT_EQ(rp->state().size(), 1);
     EXPECT_EQ(rp->state().first().id, 2);
 
     answer("api/brand/v1/printer/store/brandPrinterClear", printerLsRefused());
-    const qsizetype loads = sent(u"api/brand/v1/printer/store/brandPrinterList");
+    const qsizetype clearLoads = sent(u"api/brand/v1/printer/store/brandPrinterList");
     EXPECT_FALSE(await(rp->handlePrinterOperate(PrinterOperateType::clearQueue, {}, rp->state().first())));
-    EXPECT_EQ(sent(u"api/brand/v1/printer/store/brandPrinterList"), loads + 1);
-    EXPECT_EQ(doneToasts(), 1);
+    EXPECT_EQ(sent(u"api/brand/v1/printer/store/brandPrinterList"), clearLoads + 1);
+    EXPECT_EQ(doneToasts(), 2);
     EXPECT_FALSE(rp->operating());
 }
 

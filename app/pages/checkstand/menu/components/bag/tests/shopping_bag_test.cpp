@@ -1135,6 +1135,42 @@ TEST_F(BagTest, checkout_checks_in_order) {
     EXPECT_EQ(toast(), u"No items yet..."_s);
 }
 
+// At a table whose open order has had dishes added (the desk order's
+// addGoodsOrder), the must-select categories are not asked again; what the
+// table's tile counted plays no part, nor does an order at the counter.
+TEST_F(BagTest, must_select_categories_are_skipped_only_for_a_table_whose_order_has_added_orders) {
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    struct Case {
+        const char* name;
+        qint64 cartType;
+        bool addedOrders;    // the desk order's addGoodsOrder holds an order
+        qint64 tileOrdered;  // the desk in service's orderGoodsNum
+        bool passes;
+    };
+    const Case cases[] = {
+        {"a table with added orders", 2, true, 0, true},
+        {"a table whose tile counts goods, no added order", 2, false, 3, false},
+        {"a table with neither", 2, false, 0, false},
+        {"the counter, whatever the desk order holds", 0, true, 3, false},
+    };
+    for (const Case& c : cases) {
+        scope.read(settleCartTypeProvider)->set(c.cartType);
+        ASSERT_TRUE(test::waitFor([&] { return !sale->cartGoodsEmptying; })) << c.name;
+        if (sale->cartCount == 0) add(1, 10);
+        refresh();
+        DeskOrderDetail order = DeskOrderDetail::empty();
+        order.deskInfo.id = 6;
+        if (c.addedOrders) order.addGoodsOrder = {AssistantAddGoodsOrder{}};
+        scope.read(deskDetailRepositoryProvider)->setState(order);
+        sale->deskInService.id = 6;
+        sale->deskInService.orderGoodsNum = c.tileOrdered;
+        sale->cateMustSelect = {.missCateIds = {77}, .isSelected = false};
+        navigator->overlay()->hideToast();
+        EXPECT_EQ(await(checkIsCanOrder(&scope)), c.passes) << c.name;
+        EXPECT_EQ(toast() == u"Required items missing. Select to continue."_s, !c.passes) << c.name;
+    }
+}
+
 TEST_F(BagTest, pay_opens_settlement_asking_for_a_typed_tag_or_closes_a_reverse_checkout) {
     add(1, 10);
     bag();

@@ -186,6 +186,50 @@ TEST_F(QuickPayTest, a_refused_confirm_opens_no_pay_and_keeps_the_bag) {
     EXPECT_EQ(sale->cartCount, pieces);
 }
 
+// The flag stands from the tap until the payment has ended: the cash
+// dialog open is a quick pay still running. A tap meanwhile starts nothing,
+// and once the flag has been cleared by its 3 s reset, the next tap leaves
+// the running checkout alone: its dialog still pays the order.
+TEST_F(QuickPayTest, the_flag_stays_up_until_the_payment_ends_and_a_later_tap_keeps_the_running_checkout) {
+    cash().quickBuyTypeList = {2};
+    auto* bar = place(new QuickCashWidget(false, host));
+    bar->rebuild();
+    confirmAnswers(0, 10);
+    fillBag();
+    const QString submitPath = u"api/store/v1/assistant/order/submit"_s;
+    backend.addRule({.path = submitPath,
+                     .body = Json::object({{"code", 0}, {"msg", ""},
+                                           {"data", Json::object({{"orderId", 5001}, {"payFinish", true}})}})});
+    test::tap(bar->buttons()[0]);
+    CashPayDialog* cashDialog = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (cashDialog = dialog<CashPayDialog>()) != nullptr; }));
+    test::spin(std::chrono::milliseconds(700));
+    EXPECT_TRUE(QuickCashWidget::quickPaying()) << "the payment is still under way";
+    const QPointer<CashPayDialog> open(cashDialog);
+
+    clickLockRelease();
+    bar->tap(2);
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(confirms(), 1) << "a tap while it runs starts nothing";
+    ASSERT_TRUE(test::waitFor([&] { return !QuickCashWidget::quickPaying(); }))
+        << "the tap's reset clears the flag after 3 s";
+    clickLockRelease();
+    bar->tap(2);
+    ASSERT_TRUE(test::waitFor([&] { return !QuickCashWidget::quickPaying(); }));
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(confirms(), 1) << "no second checkout over the running one";
+    ASSERT_TRUE(open) << "the running pay dialog is gone";
+    EXPECT_EQ(dialog<CashPayDialog>(), open.data());
+
+    // Its dialog still pays, once.
+    open->priceChangeInsert(u"10"_s, KeloKeyboardKeyType::wholeNum);
+    clickLockRelease();
+    test::tap(open->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(submitPath).size() == 1; }));
+    EXPECT_TRUE(backend.requestsTo(submitPath).last().body.contains(R"("cash":true)"))
+        << backend.requestsTo(submitPath).last().body.toStdString();
+}
+
 TEST_F(QuickPayTest, screenshot_of_the_bar) {
     cash().quickBuyTypeList = {0, 1, 2, 5};
     auto* bar = place(new QuickCashWidget(false, host));

@@ -1,0 +1,53 @@
+#include "pages/customer/member_deposit/state/member_sale_orders.h"
+
+#include "pages/customer/apis/customer_api.h"
+#include "pages/customer/apis/member_list_filters.h"
+#include "utils/clock.h"
+
+#include <QtMath>
+
+namespace kelo {
+
+namespace {
+
+bool sameMoney(double a, double b) { return qRound64(a * 100) == qRound64(b * 100); }
+
+// The purchase types of the card order list: 0 bought, 1 renewed.
+constexpr qint64 kCardBought = 0;
+constexpr qint64 kCardRenewed = 1;
+
+}  // namespace
+
+MemberSaleSubmitted memberSaleSubmitted(const Result<qint64>& orderId) {
+    if (!orderId) return {};
+    return {.orderId = *orderId, .refused = *orderId <= 0};
+}
+
+Future<MemberSaleListedOrders> memberTopUpOrders(const QString& mobile, double amount) {
+    StoredOrderListReq req = StoredOrderListReq::initial(Clock::now(), mobile);
+    return CustomerApi().storedOrderListGet(req).map(
+        [amount](const Result<BaseApiModelEx<StoredOrderListModel>>& r) -> MemberSaleListedOrders {
+            if (!r || r->code != 0 || !r->data) return std::nullopt;
+            QList<MemberSaleListedOrder> out;
+            for (const StoredOrderListItem& o : r->data->list)
+                out.append({.id = o.id, .likeThisSale = sameMoney(o.payPrice, amount)});
+            return out;
+        });
+}
+
+Future<MemberSaleListedOrders> memberCardOrders(const QString& mobile, const MemberCardSaleShape& shape) {
+    MemberCardOrderListReq req = MemberCardOrderListReq::initial(Clock::now(), mobile);
+    return CustomerApi().memberCardOrderListGet(req).map(
+        [shape](const Result<BaseApiModelEx<MemberCardOrderListModel>>& r) -> MemberSaleListedOrders {
+            if (!r || r->code != 0 || !r->data) return std::nullopt;
+            QList<MemberSaleListedOrder> out;
+            for (const MemberCardOrderListItem& o : r->data->list) {
+                const bool like = sameMoney(o.payPrice, shape.price) && o.memberCardTitle == shape.title &&
+                                  o.getType == (shape.renew ? kCardRenewed : kCardBought);
+                out.append({.id = o.id, .likeThisSale = like});
+            }
+            return out;
+        });
+}
+
+}  // namespace kelo

@@ -1,0 +1,34 @@
+#pragma once
+// Where a member sale finds its own order when the submit's answer was lost:
+// the member's orders as the store lists them (the customer page's top-up
+// and card order lists, by the member's mobile), each marked when it is of
+// the sale in hand. Only page 1 of the last 30 days is read: the order a
+// submit made a moment ago is the newest.
+//
+//   sale.listedOrders = [mobile, amount] { return memberTopUpOrders(mobile, amount); };
+#include "pages/customer/member_deposit/state/member_sale_pay_flow.h"
+#include "utils/future.h"
+#include "utils/result.h"
+
+#include <QString>
+
+namespace kelo {
+
+// A submit's outcome from the id the member-sale API answers: an id, the
+// back-end's refusal (0), or a lost answer (an error).
+MemberSaleSubmitted memberSaleSubmitted(const Result<qint64>& orderId);
+
+// The member's top-up orders; like the sale: paying `amount`.
+Future<MemberSaleListedOrders> memberTopUpOrders(const QString& mobile, double amount);
+
+// What a member-card sale sells: the card (by its title), its price, and
+// whether it renews the member's card.
+struct MemberCardSaleShape {
+    QString title;
+    double price = 0;
+    bool renew = false;
+};
+// The member's card orders; like the sale: that card, bought (or renewed), at that price.
+Future<MemberSaleListedOrders> memberCardOrders(const QString& mobile, const MemberCardSaleShape& shape);
+
+}  // namespace kelo

@@ -1,0 +1,234 @@
+// The checkstand's own panels and menu through the real start-up: the two
+// redemption panels are the menu's, made once, and each code scanned opens
+// the same panel afresh (a member coupon redeemed after another was
+// cancelled, a points-mall order opened again with its defaults); and a
+// goods sync the store refuses leaves the menu empty, taking no orders and
+// saying the store's reason at Pay, with the bag kept, until a sync goes
+// through and the tea is sold.
+#include "redemption_steps.h"
+#include "sale_steps.h"
+#include "scenario_test.h"
+#include "store_faults.h"
+
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/menu/components/goods_list/goods_item.h"
+#include "pages/checkstand/menu/components/bag/bag_goods_price.h"
+#include "pages/checkstand/third_party_coupon/redemption_panels.h"
+#include "provider/provider_scope.h"
+#include "support/test_support.h"
+#include "widgets/business/inlet_entries.h"
+
+#include <QPointer>
+#include <QSet>
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr auto kCouponDetail = "api/store/v1/assistant/member/assistantMemberCouponVerifyDetail";
+constexpr auto kCouponConfirm = "api/store/v1/assistant/member/assistantMemberCouponConfirmVerify";
+constexpr auto kMallDetail = "api/application/v1/creditShop/verify-detail";
+constexpr auto kMallConfirm = "api/application/v1/creditShop/confirm-verify";
+constexpr auto kGoodsList = "api/store/v1/assistant/goods/get-list";
+
+class CheckstandFlows : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+    void scan(const QString& code) { ASSERT_NO_FATAL_FAILURE(redeemAtTheMenu(terminal(), code)); }
+    template <typename Panel>
+    Panel* panelShown(const QString& step) {
+        Panel* panel = nullptr;
+        const bool found = terminal().waitUntil([&] { return (panel = terminal().findShown<Panel>()) != nullptr; }, step);
+        EXPECT_TRUE(found) << shown().toStdString();
+        return found ? panel : nullptr;
+    }
+    // No switch between the menu's panels is still playing its picture over them.
+    static bool panelsAtRest() {
+        for (QWidget* top : CashierTerminal::windows())
+            for (QWidget* w : top->findChildren<QWidget*>(u"panelTransition"_s))
+                if (w->isVisible()) return false;
+        return true;
+    }
+    template <typename Panel>
+    bool panelGone(const QString& step) {
+        return terminal().waitUntil([&] { return terminal().findShown<Panel>() == nullptr; }, step);
+    }
+    // The colour of the bag's pay button, as drawn.
+    QColor payColour() {
+        auto* price = terminal().findShown<BagGoodsPrice>();
+        return price ? price->payButton()->grab().toImage().pixelColor(3, 3) : QColor();
+    }
+    bool tileShown(const QString& name) {
+        for (QWidget* top : CashierTerminal::windows())
+            for (GoodsItem* tile : top->findChildren<GoodsItem*>())
+                if (CashierTerminal::shownAndReachable(tile) && tile->goods().name == name) return true;
+        return false;
+    }
+    void syncGoods(const QString& status) {
+        terminal().tapText(u"数据同步"_s);
+        GoodsDataSyncResDialog* sync = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] { return (sync = terminal().findShown<GoodsDataSyncResDialog>()) != nullptr && sync->status() != u"loading"; },
+            u"the goods sync"_s));
+        ASSERT_EQ(sync->status(), status) << shown().toStdString();
+        ASSERT_TRUE(terminal().waitText(status == u"fail" ? u"数据同步失败"_s : u"数据同步成功"_s)) << shown().toStdString();
+        if (status == u"fail") {
+            EXPECT_TRUE(terminal().waitText(u"网络连接异常，请稍后再试"_s)) << shown().toStdString();
+            terminal().screenshot(u"goods_sync_refused"_s);
+        }
+        terminal().tap(sync->backButton(), u"the goods sync's back"_s);
+        ASSERT_TRUE(panelGone<GoodsDataSyncResDialog>(u"the goods sync closed"_s));
+        terminal().expectNotLoading(u"after the goods sync"_s);
+    }
+};
+
+TEST_F(CheckstandFlows, each_code_opens_the_same_redemption_panel_afresh) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    switchOnRedemption(terminal());
+    terminal().signIn();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s));
+    terminal().expectNotLoading(u"on the menu"_s);
+
+    // A member coupon shown, then cancelled.
+    ASSERT_NO_FATAL_FAILURE(scan(u"HX88990011"_s));
+    const QPointer<CouponVerifyDetail> coupon = panelShown<CouponVerifyDetail>(u"the member coupon panel"_s);
+    ASSERT_TRUE(coupon);
+    ASSERT_TRUE(terminal().waitText(u"满30减5元优惠券"_s)) << shown().toStdString();
+    terminal().tapText(u"取消"_s);
+    ASSERT_TRUE(panelGone<CouponVerifyDetail>(u"the coupon panel closed"_s));
+
+    // The next member's coupon: the same panel, with that coupon, asked for
+    // by the scan and once more by the panel as it opens.
+    ASSERT_NO_FATAL_FAILURE(scan(u"HX88990022"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<CouponVerifyDetail>() != nullptr; },
+                                     u"the member coupon panel again"_s));
+    ASSERT_TRUE(coupon) << "the panel was made anew";
+    EXPECT_EQ(terminal().findShown<CouponVerifyDetail>(), coupon.data());
+    ASSERT_TRUE(terminal().waitText(u"新人免费饮品券"_s)) << shown().toStdString();
+    EXPECT_EQ(terminal().findText(u"满30减5元优惠券"_s), nullptr) << "the cancelled coupon still shows";
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            int asked = 0;
+            for (const auto& r : store().sent(QString::fromLatin1(kCouponDetail))) asked += r.queryValue(u"verifyCode") == u"88990022"_s;
+            return asked == 2;
+        },
+        u"the panel's own refresh"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return panelsAtRest(); }, u"the panel's switch played"_s));
+    terminal().screenshot(u"member_coupon_panel_reopened"_s);
+    terminal().tapText(u"确认核销"_s);
+    terminal().expectNotLoading(u"after the coupon's redemption"_s);
+    ASSERT_TRUE(panelGone<CouponVerifyDetail>(u"the coupon panel closes after the redemption"_s)) << shown().toStdString();
+    const auto confirmed = store().sent(QString::fromLatin1(kCouponConfirm));
+    ASSERT_EQ(confirmed.size(), 1);
+    EXPECT_EQ(confirmed[0].bodyJson().value()[u"id"].toInt(), 7002);
+    const Json redeemed = store().demo().area(u"redemption")[u"memberCoupons"];
+    EXPECT_EQ(Json::write(redeemed), Json::write(Json::array({7002}))) << "the store redeemed the second coupon only";
+
+    // A points-mall order: half sugar picked, cancelled; scanned again, the
+    // same panel starts from the order's defaults and redeems them.
+    ASSERT_NO_FATAL_FAILURE(scan(u"JF0012345678"_s));
+    const QPointer<IntegralMallVerifyDetail> mall = panelShown<IntegralMallVerifyDetail>(u"the points-mall panel"_s);
+    ASSERT_TRUE(mall);
+    ASSERT_TRUE(terminal().waitText(u"半糖"_s)) << shown().toStdString();
+    terminal().tapText(u"半糖"_s);
+    terminal().tapText(u"取消"_s);
+    ASSERT_TRUE(panelGone<IntegralMallVerifyDetail>(u"the points-mall panel closed"_s));
+    ASSERT_NO_FATAL_FAILURE(scan(u"JF0012345678"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<IntegralMallVerifyDetail>() != nullptr; },
+                                     u"the points-mall panel again"_s));
+    ASSERT_TRUE(mall) << "the panel was made anew";
+    EXPECT_EQ(terminal().findShown<IntegralMallVerifyDetail>(), mall.data());
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(QString::fromLatin1(kMallDetail)).size() == 4; },
+                                     u"the order asked for by each scan and each opening"_s));
+    terminal().expectSettled(u"with the points-mall panel open again"_s);
+    terminal().tapText(u"确认核销"_s);
+    terminal().expectNotLoading(u"after the order's redemption"_s);
+    ASSERT_TRUE(panelGone<IntegralMallVerifyDetail>(u"the points-mall panel closes"_s)) << shown().toStdString();
+    const auto mallConfirmed = store().sent(QString::fromLatin1(kMallConfirm));
+    ASSERT_EQ(mallConfirmed.size(), 1);
+    const Json mallBody = mallConfirmed[0].bodyJson().value();
+    const Json& attrs = mallBody[u"goods"].toArray().front()[u"attrStruct"];
+    ASSERT_EQ(attrs.toArray().size(), 2);
+    EXPECT_EQ(attrs.toArray()[0][u"id"].toInt(), 11) << "the cancelled pick was kept";
+    EXPECT_EQ(attrs.toArray()[1][u"id"].toInt(), 23);
+    EXPECT_EQ(Json::write(store().demo().area(u"redemption")[u"mallOrders"]), Json::write(Json::array({9001})));
+    terminal().expectSettled(u"after the redemptions"_s);
+}
+
+TEST_F(CheckstandFlows, a_refused_goods_sync_empties_the_menu_and_pay_tells_why_the_bag_kept) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    CheckStandNotifier* sale = terminal().scope()->read(checkStandNotifierRiver);
+    QSet<qint64> atStart;
+    for (Json* o : store().demo().allOrders()) atStart.insert((*o)[u"id"].toInt());
+    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }, u"the tea in the bag"_s))
+        << terminal().bagLines().join(u'\n').toStdString();
+
+    // The store refuses the reload.
+    const qsizetype loads = store().sent(QString::fromLatin1(kGoodsList)).size();
+    injectFault(store(), "GET", QString::fromLatin1(kGoodsList), StoreFault::refusal);
+    ASSERT_NO_FATAL_FAILURE(syncGoods(u"fail"_s));
+    ASSERT_EQ(store().sent(QString::fromLatin1(kGoodsList)).size(), loads + 1);
+    EXPECT_EQ(store().sent(QString::fromLatin1(kGoodsList)).last().queryValue(u"desk"), u"0"_s);
+    EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s}) << "the bag stays as it was";
+
+    // The menu as the sale reads it next (the page opened again): no goods,
+    // and Pay says the store's reason and goes nowhere.
+    // The title bar opens its pages without a route name.
+    terminal().tapText(u"订单管理"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<GoodsDataSyncWidget>() == nullptr; }, u"the order list"_s));
+    ASSERT_TRUE(terminal().waitText(u"批量打印"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the order list"_s);
+    terminal().tapText(u"点单收银"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<GoodsDataSyncWidget>() != nullptr; }, u"the menu again"_s));
+    terminal().expectNotLoading(u"on the menu again"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !sale->canOrder; }, u"the menu taking no orders"_s));
+    EXPECT_FALSE(tileShown(u"珍珠奶茶"_s)) << "the refused menu still shows its goods";
+    EXPECT_EQ(sale->canNotOrderTip, u"服务繁忙，请稍后再试"_s);
+    // A bag line of goods the menu does not list is not shown; the cart keeps it.
+    ASSERT_EQ(sale->menuDatabase->cartInfo().list.size(), 1);
+    EXPECT_EQ(sale->menuDatabase->cartInfo().list.first().goodsName, u"珍珠奶茶"_s);
+    // The pay button greys once the bag has read the menu again.
+    ASSERT_TRUE(terminal().waitUntil([&] { return payColour() == QColor(0xCF, 0xCF, 0xCF); }, u"the pay button grey"_s))
+        << payColour().name().toStdString();
+    terminal().expectSettled(u"on the menu of the refused sync"_s);
+    terminal().screenshot(u"menu_after_refused_sync"_s);
+    const qsizetype batches = store().sent(u"api/store/v1/assistant/cart/batch-add"_s).size();
+    terminal().tapText(u"收银"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast() == u"服务繁忙，请稍后再试"_s; }, u"Pay telling why"_s))
+        << terminal().toast().toStdString();
+    EXPECT_NE(terminal().route(), u"/settlement"_s);
+    EXPECT_NE(terminal().findShown<GoodsDataSyncWidget>(), nullptr) << "Pay left the menu";
+    EXPECT_EQ(store().sent(u"api/store/v1/assistant/cart/batch-add"_s).size(), batches) << "Pay went on";
+
+    // A sync the store takes brings the goods back; the tea kept is sold.
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the toast gone"_s));
+    ASSERT_NO_FATAL_FAILURE(syncGoods(u"success"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return tileShown(u"珍珠奶茶"_s) && payColour() == QColor(0x41, 0x51, 0xDE); },
+                                     u"the goods back"_s))
+        << shown().toStdString();
+    EXPECT_TRUE(sale->canOrder);
+    EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s}) << "the kept tea is in the bag again";
+    terminal().tapText(u"收银"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the settlement page"_s);
+    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+    Json* sold = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            for (Json* o : store().demo().allOrders())
+                if (!atStart.contains((*o)[u"id"].toInt())) sold = o;
+            return sold != nullptr;
+        },
+        u"the order at the store"_s));
+    ASSERT_EQ((*sold)[u"goods"].size(), 1);
+    EXPECT_EQ((*sold)[u"goods"].at(0)[u"goodsName"].toString(), u"珍珠奶茶"_s) << Json::write(*sold).toStdString();
+    terminal().expectSettled(u"after the sale"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
