@@ -1,8 +1,8 @@
 // A table served from two terminals: the server cart of a table is the
-// table's, and another terminal's dishes wait in it beside this terminal's.
-// This terminal's sends and checkout take out of it only what it put there:
-// another terminal's dish, added over HTTP as that terminal adds it, is never
-// emptied away. A send the store refuses, or one whose connection drops,
+// table's, and another terminal's dishes wait in it beside this terminal's
+// (the same dish of both in one line). This terminal's sends and checkout
+// take out of it only what it put there: another terminal's dishes, added
+// over HTTP as that terminal adds them, are never emptied away. A send the store refuses, or one whose connection drops,
 // leaves the other terminal's dish and this terminal's bag as they were, and
 // the cashier is told; a send the store took but whose answer was lost is
 // found in the table's order: the table's cart went to the kitchen once,
@@ -14,6 +14,7 @@
 #include "scenario_test.h"
 #include "store_faults.h"
 
+#include "pages/checkstand/local/goods_utils.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
@@ -35,6 +36,7 @@ using namespace Qt::StringLiterals;
 const QString kSharedCartAdd = u"api/store/v1/assistant/cart/add"_s;
 const QString kSharedCartEmpty = u"api/store/v1/assistant/cart/empty-cart"_s;
 const QString kSharedCartRemove = u"api/store/v1/assistant/cart/remove"_s;
+const QString kSharedCartMinus = u"api/store/v1/assistant/cart/cartAddSub"_s;
 const QString kSharedDeskOrderAdd = u"api/store/v1/assistant/order/add-desk-order"_s;
 
 class TableSharedCart : public ScenarioTest {
@@ -62,11 +64,14 @@ protected:
         auto answer = Json::parse(reply->readAll());
         return answer ? *answer : Json();
     }
-    // The other terminal adds a cup of `goods` to the table's cart; `line`
-    // makes its identity its own.
-    void otherTerminalAdds(qint64 goodsId, qint64 specId, double price, const QString& line) {
+    // The other terminal adds a cup of a goods without options to the
+    // table's cart, its line's identity made as a terminal makes it at a
+    // table (the same dish of every terminal there is one line).
+    void otherTerminalAdds(qint64 goodsId, qint64 specId, double price) {
         const QString uuid = QString::number(kStoreId) + u':' + QString::number(goodsId) + u':' + QString::number(specId) +
                              u"------"_s;
+        const UuidMd5CalcRes identity =
+            GoodsUtils::uuidMd5Calculator({}, {}, std::nullopt, kStoreId, 0, uuid, {.deskId = kHallTable});
         const Json add = Json::object({{u"channel"_s, 2},
                                        {u"goodsId"_s, goodsId},
                                        {u"num"_s, 1},
@@ -77,9 +82,9 @@ protected:
                                        {u"attrStruct"_s, Json::array()},
                                        {u"ingredientStruct"_s, Json::array()},
                                        {u"type"_s, 0},
-                                       {u"md5"_s, QString(u"second-till-"_s + line)},
-                                       {u"uuidStrForMd5"_s, QString(uuid + line)},
-                                       {u"randomSalt"_s, line},
+                                       {u"md5"_s, identity.md5},
+                                       {u"uuidStrForMd5"_s, identity.uuidStrForMd5},
+                                       {u"randomSalt"_s, identity.randomSalt},
                                        {u"number"_s, 0},
                                        {u"printerId"_s, 0},
                                        {u"isTempGoods"_s, false},
@@ -145,9 +150,11 @@ TEST_F(TableSharedCart, sends_and_the_checkout_take_only_this_terminals_lines_ou
     ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
     terminal().expectNotLoading(u"on the menu serving A01"_s);
 
-    // The other terminal puts a jasmine milk green into A01's cart.
-    ASSERT_NO_FATAL_FAILURE(otherTerminalAdds(2, 20, 13, u"jasmine-1"_s));
-    ASSERT_EQ(tableCartAtStore(), QStringList{u"茉莉奶绿 x 1"_s});
+    // The other terminal puts a pearl milk tea and a jasmine milk green into A01's cart.
+    ASSERT_NO_FATAL_FAILURE(otherTerminalAdds(1, 10, 12));
+    ASSERT_NO_FATAL_FAILURE(otherTerminalAdds(2, 20, 13));
+    const QStringList theirs{u"珍珠奶茶 x 1"_s, u"茉莉奶绿 x 1"_s};
+    ASSERT_EQ(tableCartAtStore(), theirs);
 
     // This terminal's pearl milk tea, sent while the store is busy: refused.
     terminal().tapGoods(u"珍珠奶茶"_s);
@@ -162,10 +169,11 @@ TEST_F(TableSharedCart, sends_and_the_checkout_take_only_this_terminals_lines_ou
     ASSERT_EQ(store().sent(kSharedDeskOrderAdd).size(), 1);
     EXPECT_EQ(terminal().route(), kMenu) << "the menu stays for another try";
     EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s}) << "the bag keeps the tea";
-    // The terminal takes its own copy of the tea back out of the table's
-    // cart; the other terminal's dish stays, and nothing went to the kitchen.
-    ASSERT_TRUE(terminal().waitUntil([&] { return tableCartAtStore() == QStringList{u"茉莉奶绿 x 1"_s}; },
-                                     u"the table's cart back to the other terminal's dish"_s))
+    // Its tea went into the line of the other terminal's (the same dish at
+    // the same table); the terminal takes its own unit back off it, the other
+    // terminal's tea and jasmine stay, and nothing went to the kitchen.
+    ASSERT_TRUE(terminal().waitUntil([&] { return tableCartAtStore() == theirs; },
+                                     u"the table's cart back to the other terminal's dishes"_s))
         << tableCartAtStore().join(u", ").toStdString() << cartCalls().toStdString();
     EXPECT_TRUE(store().sent(kSharedCartEmpty).isEmpty()) << "the table's cart was emptied whole";
     EXPECT_TRUE(tableOrderAtStore().isEmpty());
@@ -179,7 +187,7 @@ TEST_F(TableSharedCart, sends_and_the_checkout_take_only_this_terminals_lines_ou
     terminal().expectNotLoading(u"after the lost send"_s);
     EXPECT_EQ(terminal().route(), kMenu);
     EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s});
-    ASSERT_TRUE(terminal().waitUntil([&] { return tableCartAtStore() == QStringList{u"茉莉奶绿 x 1"_s}; },
+    ASSERT_TRUE(terminal().waitUntil([&] { return tableCartAtStore() == theirs; },
                                      u"the table's cart without this terminal's tea again"_s))
         << tableCartAtStore().join(u", ").toStdString() << cartCalls().toStdString();
     EXPECT_TRUE(tableOrderAtStore().isEmpty());
@@ -193,11 +201,11 @@ TEST_F(TableSharedCart, sends_and_the_checkout_take_only_this_terminals_lines_ou
     ASSERT_EQ(terminal().route(), kDeskDetail) << cartCalls().toStdString() << Json::write(tableAtStore()[u"order"][u"addGoodsOrder"]).toStdString();
     terminal().expectNotLoading(u"on A01's screen"_s);
     ASSERT_EQ(store().sent(kSharedDeskOrderAdd).size(), 3);
-    EXPECT_EQ(tableOrderAtStore(), (QStringList{u"珍珠奶茶 x 1"_s, u"茉莉奶绿 x 1"_s}));
+    EXPECT_EQ(tableOrderAtStore(), (QStringList{u"珍珠奶茶 x 2"_s, u"茉莉奶绿 x 1"_s}));
     EXPECT_TRUE(tableCartAtStore().isEmpty()) << tableCartAtStore().join(u", ").toStdString();
     EXPECT_TRUE(store().sent(kSharedCartEmpty).isEmpty());
-    // The table's screen shows the order as the store keeps it: both dishes,
-    // and its amount (12 + 13 and the 5 of the fee per order).
+    // The table's screen shows the order as the store keeps it: the two teas
+    // and the jasmine, and its amount (2 x 12 + 13 and the 5 of the fee per order).
     DeskDetailRepository* detail = terminal().scope()->read(deskDetailRepositoryProvider);
     ASSERT_TRUE(terminal().waitUntil([&] {
         return !detail->isLoading() && detail->state().deskInfo.id == kHallTable && detail->state().state == 2;
@@ -207,12 +215,12 @@ TEST_F(TableSharedCart, sends_and_the_checkout_take_only_this_terminals_lines_ou
     dishes.sort();
     EXPECT_EQ(dishes, (QStringList{u"珍珠奶茶"_s, u"茉莉奶绿"_s}));
     EXPECT_DOUBLE_EQ(detail->state().payPrice, tableAtStore()[u"order"][u"payPrice"].toReal());
-    EXPECT_DOUBLE_EQ(tableAtStore()[u"price"].toReal(), 30.0);
+    EXPECT_DOUBLE_EQ(tableAtStore()[u"price"].toReal(), 42.0);
 
     // Meanwhile the other terminal adds another cup for the table, and this
     // terminal bills and checks the table out: that cup stays in the table's
     // cart, and the bill is the order's.
-    ASSERT_NO_FATAL_FAILURE(otherTerminalAdds(2, 20, 13, u"jasmine-2"_s));
+    ASSERT_NO_FATAL_FAILURE(otherTerminalAdds(2, 20, 13));
     ASSERT_EQ(tableCartAtStore(), QStringList{u"茉莉奶绿 x 1"_s});
     QWidget* bill = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] { return (bill = onTheTablesScreen(u"deskBill"_s)) != nullptr; }, u"Bill"_s));
@@ -227,7 +235,8 @@ TEST_F(TableSharedCart, sends_and_the_checkout_take_only_this_terminals_lines_ou
     test::spin(std::chrono::milliseconds(300));
     EXPECT_EQ(tableCartAtStore(), QStringList{u"茉莉奶绿 x 1"_s}) << "the other terminal's cup was emptied away";
     EXPECT_TRUE(store().sent(kSharedCartEmpty).isEmpty());
-    EXPECT_EQ(store().sent(kSharedCartRemove).size(), 2) << "only the failed sends' own tea was taken out";
+    EXPECT_EQ(store().sent(kSharedCartMinus).size(), 2) << "only the failed sends' own tea was taken off";
+    EXPECT_TRUE(store().sent(kSharedCartRemove).isEmpty());
     terminal().tapText(u"现金支付"_s);
     terminal().tapText(u"结算"_s);
     terminal().expectNotLoading(u"after the cash payment"_s);
@@ -240,7 +249,7 @@ TEST_F(TableSharedCart, sends_and_the_checkout_take_only_this_terminals_lines_ou
     EXPECT_EQ(bodyOf(submits.last())[u"deskId"].toInt(), kHallTable);
     const QList<Json*> orders = store().demo().allOrders();
     ASSERT_FALSE(orders.isEmpty());
-    EXPECT_DOUBLE_EQ((*orders.front())[u"payPrice"].toReal(), 30.0) << Json::write(*orders.front()).toStdString();
+    EXPECT_DOUBLE_EQ((*orders.front())[u"payPrice"].toReal(), 42.0) << Json::write(*orders.front()).toStdString();
     EXPECT_EQ(tableCartAtStore(), QStringList{u"茉莉奶绿 x 1"_s}) << "the other terminal's cup waits for its terminal" << cartCalls().toStdString();
     terminal().expectSettled(u"at the end"_s);
 }

@@ -320,7 +320,24 @@ Future<Result<BaseApiModel>> CheckStandNotifier::batchAddToCart(const std::optio
         }
         goods.push_back(std::move(req));
     }
-    return checkstandApi.goodsBatchAddToCart(Json::Object{{QStringLiteral("goodsList"), Json(std::move(goods))}});
+    auto posted = checkstandApi.goodsBatchAddToCart(Json::Object{{QStringLiteral("goodsList"), Json(std::move(goods))}});
+    if (preOrderCartId || !isDeskSale() || deskInService.isPreOrder.value_or(false)) return posted;
+    // At a served table this terminal's part of the table's cart, for the
+    // emptying that must leave another terminal's lines: also a post whose
+    // answer was lost, which the store may have taken.
+    QHash<QString, qint64> units;
+    for (const GoodsCartStruct& line : lines)
+        if (line.reqParams && !line.md5.isEmpty()) units[line.md5] += line.goodsType == 2 ? 1 : line.number;
+    QPointer<CheckStandNotifier> self(this);
+    const qint64 desk = deskInService.id;
+    return posted.map([self, units, desk](const Result<BaseApiModel>& r) {
+        if (self && (!r || r->code == 0)) {
+            if (self->tablePostedDesk_ != desk) self->tablePosted_.clear();
+            self->tablePostedDesk_ = desk;
+            for (auto it = units.cbegin(); it != units.cend(); ++it) self->tablePosted_[it.key()] += it.value();
+        }
+        return r;
+    });
 }
 
 Future<bool> CheckStandNotifier::localizeCash() {

@@ -13,6 +13,7 @@
 #include "pages/settlement/flow/timer_source.h"
 #include "router/navigator.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace kelo {
@@ -208,26 +209,37 @@ void DeskDetailRepository::deskOrderSend(qint64 memberId, const QList<AssistantA
     req.goodsPrinter = printers;
     req.saleMeituanVerifySelectedCoupon = meituan;
     hooks->mark(QStringLiteral("selfAddDish"));
-    // This round's lines, by their identity, for a send whose answer is lost.
-    QSet<QString> own;
+    // This round's lines (units of each dish by its identity) and the batches
+    // the order held before, for a send whose answer is lost.
+    QHash<QString, double> own;
     if (menu)
         for (const GoodsCartStruct& line : menu->cartInfo().list)
-            if (!line.md5.isEmpty()) own.insert(line.md5);
+            if (!line.md5.isEmpty()) own[line.md5] += line.goodsType == 2 ? 1.0 : double(line.number);
+    QSet<qint64> known;
+    for (const AssistantAddGoodsOrder& batch : state().addGoodsOrder) known.insert(batch.id);
     QPointer<DeskDetailRepository> self(this);
     const qint64 sentTo = deskId;
-    DeskConsoleApi().deskOrderAdd(req).then(this, [self, done, own, sentTo](const Result<BaseApiModel>& r) {
+    DeskConsoleApi().deskOrderAdd(req).then(this, [self, done, own, known, sentTo](const Result<BaseApiModel>& r) {
         if (!self) return done.resolve(r && r->code == 0);
         if (r) return self->deskOrderAnswered(r->code == 0, done);
         // No answer came (a dropped connection, a gateway's page): the store
         // may have taken the dishes all the same, and a second send would have
-        // the kitchen cook them twice. The table's order says whether this
-        // round's lines are in it.
-        DeskConsoleApi().deskOrderDetail(sentTo).then(self.data(), [self, done, own](const Result<BaseApiModelEx<DeskOrderDetail>>& d) {
+        // the kitchen cook them twice. The table's order says so: a batch it
+        // did not hold before that carries this round's dishes (with whatever
+        // another terminal had waiting in the table's cart).
+        DeskConsoleApi().deskOrderDetail(sentTo).then(self.data(), [self, done, own, known](const Result<BaseApiModelEx<DeskOrderDetail>>& d) {
             if (!self) return done.resolve(false);
             bool landed = false;
-            if (d && d->code == 0 && d->data)
-                for (const AssistantAddGoodsOrder& batch : d->data->addGoodsOrder)
-                    for (const AssistantAddGoodsItem& dish : batch.addGoods) landed = landed || own.contains(dish.md5);
+            if (d && d->code == 0 && d->data && !own.isEmpty())
+                for (const AssistantAddGoodsOrder& batch : d->data->addGoodsOrder) {
+                    if (known.contains(batch.id)) continue;
+                    QHash<QString, double> held;
+                    for (const AssistantAddGoodsItem& dish : batch.addGoods)
+                        held[dish.md5] += dish.goodsType == 2 ? 1.0 : double(dish.num);
+                    bool all = true;
+                    for (auto it = own.cbegin(); it != own.cend(); ++it) all = all && held.value(it.key()) >= it.value();
+                    landed = landed || all;
+                }
             self->deskOrderAnswered(landed, done);
         });
     });
@@ -243,7 +255,8 @@ void DeskDetailRepository::deskOrderAnswered(bool ok, Promise<bool> done) {
             (void)sale->cartGoodsEmpty({.notRemoveLocal = true, .removeOnline = true, .ownTableLinesOnly = true});
     } else {
         if (sale) {
-            (void)sale->cartGoodsEmpty({.removeOnline = true, .ownTableLinesOnly = true});
+            // The table's cart went into the batch; what another terminal adds now stays.
+            (void)sale->cartGoodsEmpty({.removeOnline = true, .ownTableLinesOnly = true, .tableCartSent = true});
             sale->setGoodsPanelKey(QStringLiteral("goodsList"));
         }
         if (menu) {

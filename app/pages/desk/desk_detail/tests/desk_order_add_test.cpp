@@ -217,6 +217,9 @@ TEST_F(DeskOrderAddTest, a_refused_order_keeps_the_local_lines_and_holds_two_sec
     CartListModel cart = CartListModel::empty();
     cart.list = {lineWithPrinter(9, std::nullopt)};
     menu->setCartInfo(cart);
+    // The bag's check posted the line to the table's cart before the send.
+    backend.addRule({.path = u"api/store/v1/assistant/cart/batch-add"_s, .body = envelope(0)});
+    ASSERT_EQ(await(sale->batchAddToCart())->code, 0);
     repo()->orderRemark = u"keep"_s;
     EXPECT_FALSE(await(repo()->deskOrderAdd(0, {})));
     EXPECT_TRUE(test::waitFor([&] { return !backend.requestsTo(removePath).isEmpty(); }))

@@ -1327,8 +1327,8 @@ TEST_F(BagTest, a_refused_desk_order_keeps_the_lines_and_holds_off_a_second_send
     const auto removals = [&] { return backend.requestsTo(u"api/store/v1/assistant/cart/remove"_s); };
     const qsizetype emptiedBefore = empties();
     deskBag->price()->pay();
-    // Before the send this terminal's earlier copy goes, and after the refusal the copy it sent.
-    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(addPath).size() == 1 && removals().size() == 2; }))
+    // After the refusal the copy this terminal sent goes (before the send it had none there).
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(addPath).size() == 1 && removals().size() == 1; }))
         << "without a member the server's copy of the cart goes";
     for (const auto& r : removals()) EXPECT_EQ((*r.bodyJson())[u"id"].toInt(), 77) << "only this terminal's line";
     EXPECT_EQ(empties(), emptiedBefore) << "the table's cart is never emptied whole";
