@@ -380,6 +380,8 @@ public:
             orderCart.append(std::move(kept));
         }
         if (batch.addGoods.isEmpty()) return DemoStore::refuse(kDeskCartEmpty, u"购物车为空"_s);
+        // The table's cart went to the kitchen: its lines are the batch now.
+        if (store_.takeDeskCart) store_.takeDeskCart(req->deskId);
         desk->set(u"orderCart"_s, std::move(orderCart));
         keepSentDiscounts(*desk, *order, *req);
         order->addGoodsOrder.append(batch);

@@ -8,7 +8,7 @@
 //              confirm prices it (member prices, balance); the cart calls
 //              themselves carry no member.
 //   "pending": {"<order id>": {"submit": the submit request, "cart": its cart
-//              key, "checks": status checks so far, "payCode": the scanned
+//              key, "" for a table's checkout, "checks": status checks so far, "payCode": the scanned
 //              code, "paying": the pay call came, "balance" and "points": what
 //              the submit took off the member}} for orders not yet paid.
 //
@@ -186,6 +186,11 @@ public:
             if (deskId > 0)
                 for (Json& line : area->pricedLines(u"desk:"_s + QString::number(deskId), memberId)) lines.append(std::move(line));
             return lines;
+        };
+        store.takeDeskCart = [area](qint64 deskId) {
+            if (deskId < 1) return;
+            area->cart(u"desk:"_s + QString::number(deskId)) = Json::array();
+            area->store_.changed();
         };
     }
 
@@ -902,7 +907,9 @@ private:
                         u"联系人: "_s + p.deposit[u"contact"].toString() + u' ' + p.deposit[u"contactMobile"].toString(),
                         u"时间: "_s + QLocale::c().toString(store_.now(), u"yyyy-MM-dd HH:mm:ss"_s)},
                        body[u"cashierEquipmentId"].isString() ? body[u"cashierEquipmentId"].toString() : QString());
-        const QString key = cartKey(r, body);
+        // A table's checkout pays the table's order; the lines waiting in the
+        // table's cart (another terminal's, not sent yet) are not its lines.
+        const QString key = p.atDesk ? QString() : cartKey(r, body);
         if (saleSameMoney(p.bill.payPrice, 0)) {
             paid(orderId, body, key);
         } else {
@@ -1189,7 +1196,7 @@ private:
     // other areas hear of it.
     void paid(qint64 orderId, const Json& submit, const QString& cartKey) {
         pending().remove(QString::number(orderId));
-        cart(cartKey) = Json::array();
+        if (!cartKey.isEmpty()) cart(cartKey) = Json::array();
         Json* order = store_.findOrder ? store_.findOrder(orderId) : nullptr;
         if (order) {
             order->set(u"isPaid"_s, true);

@@ -198,6 +198,9 @@ public:
     // cart list answers it), of the desk's cart when deskId > 0, else of the
     // member's (0: no member). The desk order add makes a batch of them.
     std::function<Json(qint64 memberId, qint64 deskId)> cartLines;
+    // The sale area: the desk's cart emptied, its lines gone into the batch
+    // the desk order add made of them (whichever terminal put them there).
+    std::function<void(qint64 deskId)> takeDeskCart;
     // The prepaid cards area: the card of an id as the card lookup answers
     // it, its "availableDenom" what it may pay today (null for an unknown
     // card); and the charge of a sale it pays, which fails, changing

@@ -1,5 +1,6 @@
 // Tables merged and dishes moved between tables at a restaurant's terminal:
-// from the panel's operations the cashier merges the served V02 into A03,
+// after a look at V02's screen (it holds a deposit), the panel's operations
+// still open the merge dialog, and the cashier merges V02 into A03,
 // which the store refuses (V02 holds a deposit): the dialog says why and
 // keeps both choices; both cleared, the pre-billed A04 merged into A03
 // instead, the panel showing A04 free. On A03's screen a batch's dishes go
@@ -110,6 +111,19 @@ TEST_F(TableMerge, a_refused_merge_keeps_its_choices_then_tables_merge_and_dishe
     const QList<qint64> a03Dishes = dishIdsAtStore(kMergeA03);
     ASSERT_FALSE(a04Dishes.isEmpty());
     ASSERT_FALSE(a03Dishes.isEmpty());
+
+    // V02's screen first, a table with a deposit, then back on the panel: its
+    // Merge judges the tables chosen, not the table viewed last.
+    ASSERT_TRUE(terminal().waitUntil([&] { return deskTile(u"V02"_s) != nullptr; }, u"V02's tile"_s)) << shown().toStdString();
+    terminal().tap(deskTile(u"V02"_s), u"the tile of V02"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    DeskDetailRepository* viewed = terminal().scope()->read(deskDetailRepositoryProvider);
+    ASSERT_TRUE(terminal().waitUntil([&] { return viewed->state().deskInfo.id == kMergeV02 && !viewed->isLoading(); },
+                                     u"V02's order"_s));
+    ASSERT_TRUE(viewed->state().depositInfo && viewed->state().depositInfo->has) << "V02 holds a deposit";
+    ASSERT_NO_FATAL_FAILURE(tapNamed(u"deskDetailBack"_s, u"Back from V02's screen"_s));
+    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the panel again"_s);
 
     // The panel's Merge: no table chosen yet.
     ASSERT_NO_FATAL_FAILURE(tapNamed(u"deskOperationMenu"_s, u"the panel's operations"_s));

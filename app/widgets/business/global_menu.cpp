@@ -351,7 +351,6 @@ void GlobalMenu::tapTile(const FeatureEntry& entry) {
         if (current == kSettingsRoute && entry.route != kSettingsRoute) scope->read(globalNotifierRiver)->cashSettingsInfoSet();
     }
     const QString route = entry.route;
-    endTemporaryCartType(this);
     // A route without its page opens over this page instead of removing it:
     // the page is found again on the way back, without the menu over it.
     QPointer<KeloScaffold> frame = KeloScaffold::of(this);

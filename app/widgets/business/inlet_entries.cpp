@@ -1,7 +1,5 @@
 #include "widgets/business/inlet_entries.h"
 
-#include "widgets/business/business_navigation.h"
-
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
@@ -26,8 +24,7 @@ namespace {
 const QColor kSuccess{0x00, 0xA8, 0x70};
 const QColor kFail{0xE3, 0x4D, 0x59};
 
-void replaceAllBy(const QWidget* from, const QString& route) {
-    endTemporaryCartType(from);
+void replaceAllBy(const QString& route) {
     if (Navigator* nav = Global::navigator(); nav && nav->hasState()) nav->pushNamedAndRemoveUntil(route);
 }
 
@@ -82,14 +79,14 @@ GoodsManageWidget::GoodsManageWidget(QWidget* parent)
     : CsInletButton(KeloIcon::goods, QStringLiteral("dark"), t().widgets.inletButtons.goodsManage, parent) {
     setObjectName(QStringLiteral("GoodsManageWidget"));
     onLocaleChanged(this, [this](const Translations& tr) { setCaption(tr.widgets.inletButtons.goodsManage); });
-    connect(this, &KeloTapArea::tapped, this, [this] { replaceAllBy(this, QStringLiteral("/goods/manage")); });
+    connect(this, &KeloTapArea::tapped, this, [] { replaceAllBy(QStringLiteral("/goods/manage")); });
 }
 
 FinanceWidget::FinanceWidget(QWidget* parent)
     : CsInletButton(KeloIcon::finance, QStringLiteral("dark"), t().widgets.inletButtons.finance, parent) {
     setObjectName(QStringLiteral("FinanceWidget"));
     onLocaleChanged(this, [this](const Translations& tr) { setCaption(tr.widgets.inletButtons.finance); });
-    connect(this, &KeloTapArea::tapped, this, [this] { replaceAllBy(this, QStringLiteral("/finance2")); });
+    connect(this, &KeloTapArea::tapped, this, [] { replaceAllBy(QStringLiteral("/finance2")); });
 }
 
 GoodsDataSyncWidget::GoodsDataSyncWidget(QWidget* parent)

@@ -130,7 +130,6 @@ void NewOrderNoticeWidget::tapFn() {
     if (douyinCouponBlocksLeaving(this)) return;
     scope->read(orderListReqRpProvider)->reset();
     scope->read(globalNotifierRiver)->newOrderNoticeCountReset();
-    endTemporaryCartType(this);
     if (Navigator* nav = Global::navigator(); nav && nav->hasState()) nav->pushReplacementNamed(kOrderListRoute);
 }
 

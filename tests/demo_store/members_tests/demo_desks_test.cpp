@@ -372,6 +372,10 @@ TEST_F(DemoDeskSaleTest, the_dishes_sent_to_a_desk_are_those_of_its_cart_on_the_
     EXPECT_EQ(dish.num, 2);
     EXPECT_DOUBLE_EQ(dish.totalPrice, 24.0);
     EXPECT_DOUBLE_EQ(detail->data->goodsPrice, 24.0);
+    // The cart went to the kitchen: its lines are the batch, and a second
+    // send finds nothing to send.
+    EXPECT_EQ(store->cartLines(0, 201).size(), 0);
+    EXPECT_NE(codeOf(DeskConsoleApi().deskOrderAdd(req)), 0);
     // Another desk's cart, and the counter's, give this desk nothing.
     EXPECT_EQ(store->cartLines(0, 203).size(), 0);
     EXPECT_EQ(store->cartLines(0, 0).size(), 0);

@@ -320,7 +320,24 @@ Future<Result<BaseApiModel>> CheckStandNotifier::batchAddToCart(const std::optio
         }
         goods.push_back(std::move(req));
     }
-    return checkstandApi.goodsBatchAddToCart(Json::Object{{QStringLiteral("goodsList"), Json(std::move(goods))}});
+    auto posted = checkstandApi.goodsBatchAddToCart(Json::Object{{QStringLiteral("goodsList"), Json(std::move(goods))}});
+    if (preOrderCartId || !isDeskSale() || deskInService.isPreOrder.value_or(false)) return posted;
+    // At a served table this terminal's part of the table's cart, for the
+    // emptying that must leave another terminal's lines: also a post whose
+    // answer was lost, which the store may have taken.
+    QHash<QString, qint64> units;
+    for (const GoodsCartStruct& line : lines)
+        if (line.reqParams && !line.md5.isEmpty()) units[line.md5] += line.goodsType == 2 ? 1 : line.number;
+    QPointer<CheckStandNotifier> self(this);
+    const qint64 desk = deskInService.id;
+    return posted.map([self, units, desk](const Result<BaseApiModel>& r) {
+        if (self && (!r || r->code == 0)) {
+            if (self->tablePostedDesk_ != desk) self->tablePosted_.clear();
+            self->tablePostedDesk_ = desk;
+            for (auto it = units.cbegin(); it != units.cend(); ++it) self->tablePosted_[it.key()] += it.value();
+        }
+        return r;
+    });
 }
 
 Future<bool> CheckStandNotifier::localizeCash() {
@@ -335,10 +352,12 @@ Future<bool> CheckStandNotifier::localizeCash() {
     // The server cart is emptied first: what an earlier checkout posted
     // stays there when its settlement never opened (a refused or lost
     // confirm), and a second post on top of it made the bill twice the bag.
+    // At a served table that cart is the table's, shared with the other
+    // terminals: only this terminal's lines of that earlier round go.
     // A call that came back without an envelope (an empty or unreadable
     // answer) was told to nobody by the HTTP client: the checkout tells it,
     // or the cashier's tap on the checkout would seem to do nothing.
-    cartGoodsEmpty({.notGetShoppingBagLs = true, .notRemoveLocal = true, .removeOnline = true})
+    cartGoodsEmpty({.notGetShoppingBagLs = true, .notRemoveLocal = true, .removeOnline = true, .ownTableLinesOnly = true})
         .then(this, [self, end](const Result<BaseApiModel>& emptied) {
             if (!self) return end(false);
             if (!emptied) saleToast(t().feedback.networkError);

@@ -3,6 +3,7 @@
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "utils/crash/sentry.h"
 
+#include <QHash>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcCheckStand, "kelo.checkstand.sale")
@@ -108,8 +109,27 @@ Future<Result<BaseApiModel>> CheckStandNotifier::cartGoodsEmpty(CartEmptyOptions
         self->shoppingBagListGet({.isFirstInit = options.isFirstInit}).then(self, end);
     };
 
+    // This terminal's part of a served table's cart, read before the local
+    // cart may go: what it posted there in a batch, or with a member (every
+    // add of whose goes there at once) its local lines; none once the table's
+    // cart went into an order.
+    const bool ownLines = options.ownTableLinesOnly && isDeskSale();
+    QHash<QString, qint64> own;
+    if (ownLines && !options.tableCartSent) {
+        if (hasMember() && menuDatabase) {
+            for (const GoodsCartStruct& line : menuDatabase->cartInfo().list)
+                if (!line.md5.isEmpty()) own[line.md5] += line.goodsType == 2 ? 1 : line.number;
+        } else if (tablePostedDesk_ == deskInService.id) {
+            own = tablePosted_;
+        }
+    }
+    if (ownLines && (options.tableCartSent || own.isEmpty())) tablePosted_.clear();
+    auto emptyServer = [this, ownLines, own, cartType, deskId] {
+        return ownLines ? tableCartOwnLinesRemove(own) : checkstandApi.cartGoodsEmpty(cartType, deskId);
+    };
+
     if (serverFirst) {
-        checkstandApi.cartGoodsEmpty(cartType, deskId).then(this, [clearLocal, finish](const Answer& r) {
+        emptyServer().then(this, [clearLocal, finish](const Answer& r) {
             if (!r || r->code != 0) return finish(r);
             clearLocal();
             finish(r);
@@ -117,12 +137,61 @@ Future<Result<BaseApiModel>> CheckStandNotifier::cartGoodsEmpty(CartEmptyOptions
         return done.future();
     }
     clearLocal();
-    checkstandApi.cartGoodsEmpty(cartType, deskId).then(this, [finish](const Answer& r) {
+    emptyServer().then(this, [finish](const Answer& r) {
         if (!r)
             sentryCaptureError(QStringLiteral("checkstand online cart clear failed after local cart cleared"), r.error());
         finish(BaseApiModel{0, QString()});
     });
     return done.future();
+}
+
+Future<Result<BaseApiModel>> CheckStandNotifier::tableCartOwnLinesRemove(const QHash<QString, qint64>& own) {
+    using Answer = Result<BaseApiModel>;
+    if (own.isEmpty()) return Future<Answer>::ready(BaseApiModel{0, QString()});
+    Promise<Answer> done;
+    QPointer<CheckStandNotifier> self(this);
+    checkstandApi.cartListPost(shoppingBagRequest({})).then(this, [self, own, done](const Result<CartListInterface>& r) {
+        if (!self) return done.resolve(BaseApiModel{-1, QString()});
+        if (!r) return done.resolve(r.error());
+        if (r->code != 0 || !r->data) return done.resolve(BaseApiModel{r->code != 0 ? r->code : -1, r->msg});
+        QList<TableCartStep> steps;
+        QHash<QString, qint64> left = own;
+        for (const GoodsCartStruct& line : r->data->list) {
+            const qint64 held = line.goodsType == 2 ? 1 : line.number;
+            const qint64 mine = std::min(left.value(line.md5), held);
+            if (mine < 1) continue;
+            left[line.md5] -= mine;
+            steps.append({line.id, line.goodsType != 2 && mine < held ? mine : 0});
+        }
+        Promise<Answer> ran;
+        ran.future().then(self, [self, done](const Answer& a) {
+            // Taken out: nothing of this terminal's waits there any more.
+            if (self && a && a->code == 0) self->tablePosted_.clear();
+            done.resolve(a);
+        });
+        self->tableCartStepsRun(steps, ran);
+    });
+    return done.future();
+}
+
+void CheckStandNotifier::tableCartStepsRun(QList<TableCartStep> steps, Promise<Result<BaseApiModel>> done) {
+    // One at a time: the first that fails ends it, and the rest stay for the next try.
+    if (steps.isEmpty()) return done.resolve(BaseApiModel{0, QString()});
+    const TableCartStep step = steps.takeFirst();
+    Json::Object body{
+        {QStringLiteral("channel"), Json(qint64(menuDatabase ? menuDatabase->channel() : KeloMenuDatabase::kTakeAwayChannel))},
+        {QStringLiteral("id"), Json(step.id)}};
+    if (step.units > 0) body.emplace_back(QStringLiteral("num"), Json(-step.units));
+    body.emplace_back(QStringLiteral("deskId"), Json(deskInService.id));
+    body.emplace_back(QStringLiteral("cartType"), Json(qint64(2)));
+    QPointer<CheckStandNotifier> self(this);
+    auto next = [self, steps, done](const Result<BaseApiModel>& a) {
+        if (!self) return done.resolve(BaseApiModel{-1, QString()});
+        if (!a || a->code != 0) return done.resolve(a);
+        self->tableCartStepsRun(steps, done);
+    };
+    if (step.units > 0) checkstandApi.goodsAddMinusFromCart(body).then(this, next);
+    else checkstandApi.cartGoodsRemove(body).then(this, next);
 }
 
 void CheckStandNotifier::injectCateAndGoodsGetFnToMenuDatabase() {

@@ -46,6 +46,7 @@
 #include "utils/clock.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -112,6 +113,15 @@ struct CartEmptyOptions {
     bool notGetShoppingBagLs = false;
     bool notRemoveLocal = false;
     bool removeOnline = false;
+    // At a served table the server cart is the table's, which other
+    // terminals fill too: only this terminal's part of it is taken out, the
+    // units it posted there and that no order took yet (with a member, whose
+    // every add goes there, its local lines), never another's. Without a
+    // table in service the server cart is this terminal's own and is emptied.
+    bool ownTableLinesOnly = false;
+    // The table's cart has just gone into an order: nothing of this
+    // terminal's waits in it (what another terminal added since stays).
+    bool tableCartSent = false;
 };
 
 // Options of a bag refresh.
@@ -466,6 +476,24 @@ public:
                                                                    std::optional<qint64> memberId = std::nullopt);
 
 private:
+    // Takes `own` (units per line identity; a weighed line counts 1) out of
+    // the served table's server cart: read it, then for each of its lines of
+    // one of those identities take off this terminal's units (a line merges
+    // the same dish of every terminal at the table, so another's units stay)
+    // or, when they are all the line holds, remove it; a weighed line goes
+    // whole. Code 0 when all went (or there were none), else the first
+    // refusal or failure.
+    Future<Result<BaseApiModel>> tableCartOwnLinesRemove(const QHash<QString, qint64>& own);
+    // What this terminal posted to a served table's cart in one batch and no
+    // order took yet, per line identity, and the table.
+    QHash<QString, qint64> tablePosted_;
+    qint64 tablePostedDesk_ = 0;
+    // One step of it: the line `id`, `units` taken off, or removed when 0.
+    struct TableCartStep {
+        qint64 id = 0;
+        qint64 units = 0;
+    };
+    void tableCartStepsRun(QList<TableCartStep> steps, Promise<Result<BaseApiModel>> done);
     void applyBagAnswer(CartListModel cart, const BagRefreshOptions& options);
     // The answer's list is priced where it was read (the menu cache's and
     // the member's alike).

@@ -51,8 +51,16 @@ DeskConsoleApi::Command DeskConsoleApi::deskOpen(qint64 deskId, qint64 diningNum
 }
 
 DeskConsoleApi::Command DeskConsoleApi::deskOrderAdd(const DeskOrderAddReq& req) const {
-    // The only desk operation under the order resource.
-    return post(u"api/store/v1/assistant/order/add-desk-order"_s, req.toJson());
+    // The only desk operation under the order resource. A lost answer may
+    // stand for dishes the store sent to the kitchen: it is an error of the
+    // call here, never a local code the caller would read as a refusal.
+    const QString path = u"api/store/v1/assistant/order/add-desk-order"_s;
+    return KeloHttpManager::instance()
+        .requestOutcome(path, KeloHttpMethod::post, req.toJson(), {}, true)
+        .map([path](const HttpOutcome& outcome) -> Result<BaseApiModel> {
+            if (!outcome.answered || !outcome.body) return Error::io(u"no answer from "_s + path);
+            return readAnswerBody<BaseApiModel>(path, outcome.body);
+        });
 }
 
 DeskConsoleApi::Command DeskConsoleApi::deskDiscountSave(const DeskOrderAddReq& req) const {

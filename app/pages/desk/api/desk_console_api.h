@@ -37,6 +37,7 @@ public:
     // Opening and editing a desk order. memberId and reserveDeskOrderId 0: none.
     Command deskOpen(qint64 deskId, qint64 diningNum, qint64 memberId, const QString& remark,
                      qint64 reserveDeskOrderId) const;
+    // An error (never a local code) when no answer came.
     Command deskOrderAdd(const DeskOrderAddReq& req) const;
     Command deskDiscountSave(const DeskOrderAddReq& req) const;
     Command openDeskRemarkEdit(qint64 deskId, const QString& remark) const;

@@ -55,10 +55,14 @@ public:
 private:
     void choose(int choice) {
         if (choice == 2) {
-            // Seated once the desk opened: a failed open leaves the booking as it was.
+            // The booking is seated first; a seat the store refused opens nothing.
             guests_ = booking_->seats;
-            seated_ = true;
-            open();
+            if (!hooks_.seatBooking) return finish(false);
+            hooks_.seatBooking(booking_->id, 1, false).then(this, [this](bool seated) {
+                if (!seated) return finish(false);
+                seated_ = true;
+                open();
+            });
             return;
         }
         if (!hooks_.openDeskDialog) return finish(false);
@@ -80,9 +84,7 @@ private:
         DeskPanelDeskLs* desks = scope_ ? scope_->peek(deskPanelDeskLsProvider) : nullptr;
         if (!desks) return finish(true);
         desks->deskOpen(guests_, desk_->id, remark_, memberId_, booking_->id).then(this, [this](bool ok) {
-            if (!ok) seated_ = false;
             if (ok) desk_->state = 1;
-            if (seated_ && hooks_.seatBooking) (void)hooks_.seatBooking(booking_->id, 1, false);
             afterOpen();
         });
     }

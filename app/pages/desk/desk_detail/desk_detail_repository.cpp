@@ -13,6 +13,9 @@
 #include "pages/settlement/flow/timer_source.h"
 #include "router/navigator.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace kelo {
 
 namespace {
@@ -173,7 +176,6 @@ Future<bool> DeskDetailRepository::deskOrderAdd(qint64 memberId, const QList<Ass
 void DeskDetailRepository::deskOrderSend(qint64 memberId, const QList<AssistantAddDeskOrderGoodsRemark>& goodsRemarks,
                                          Promise<bool> done) {
     (void)memberId;
-    QPointer<CheckStandNotifier> sale = scope_.read(checkStandNotifierRiver);
     QPointer<KeloMenuDatabase> menu = scope_.read(keloMenuDatabaseProvider);
     DeskDetailHooks* hooks = scope_.read(deskDetailHooksProvider);
     DeskOrderAddReq req;
@@ -207,35 +209,72 @@ void DeskDetailRepository::deskOrderSend(qint64 memberId, const QList<AssistantA
     req.goodsPrinter = printers;
     req.saleMeituanVerifySelectedCoupon = meituan;
     hooks->mark(QStringLiteral("selfAddDish"));
+    // This round's lines (units of each dish by its identity) and the batches
+    // the order held before, for a send whose answer is lost.
+    QHash<QString, double> own;
+    if (menu)
+        for (const GoodsCartStruct& line : menu->cartInfo().list)
+            if (!line.md5.isEmpty()) own[line.md5] += line.goodsType == 2 ? 1.0 : double(line.number);
+    QSet<qint64> known;
+    for (const AssistantAddGoodsOrder& batch : state().addGoodsOrder) known.insert(batch.id);
     QPointer<DeskDetailRepository> self(this);
-    DeskConsoleApi().deskOrderAdd(req).then(this, [self, sale, menu, done](const Result<BaseApiModel>& r) {
-        const bool ok = r && r->code == 0;
-        if (!self) return done.resolve(ok);
-        if (!ok) {
-            if (sale && sale->selectedMemberInfo.id < 1)
-                (void)sale->cartGoodsEmpty({.notRemoveLocal = true, .removeOnline = true});
-        } else {
-            if (sale) {
-                (void)sale->cartGoodsEmpty({.removeOnline = true});
-                sale->setGoodsPanelKey(QStringLiteral("goodsList"));
-            }
-            if (menu) {
-                menu->tiktokVerifyGoodsMap.clear();
-                menu->meituanVerifyGoodsMap.clear();
-                AssistantCashierDiscountJoinOrder none;
-                none.name = QString();
-                none.color = QString();
-                none.cashierDiscountId = -1;
-                menu->cashierDiscountJoinOrder = none;
-                menu->cashierDiscountJoinGoods.clear();
-            }
-            (void)self->fetch();
-            if (Navigator* nav = Global::navigator(); nav && nav->hasState()) nav->pop();
-            self->orderRemark.clear();
-        }
-        done.resolve(ok);
-        self->deskOrderAddRelease(ok);
+    const qint64 sentTo = deskId;
+    DeskConsoleApi().deskOrderAdd(req).then(this, [self, done, own, known, sentTo](const Result<BaseApiModel>& r) {
+        if (!self) return done.resolve(r && r->code == 0);
+        if (r) return self->deskOrderAnswered(r->code == 0, done);
+        // No answer came (a dropped connection, a gateway's page): the store
+        // may have taken the dishes all the same, and a second send would have
+        // the kitchen cook them twice. The table's order says so: a batch it
+        // did not hold before that carries this round's dishes (with whatever
+        // another terminal had waiting in the table's cart).
+        DeskConsoleApi().deskOrderDetail(sentTo).then(self.data(), [self, done, own, known](const Result<BaseApiModelEx<DeskOrderDetail>>& d) {
+            if (!self) return done.resolve(false);
+            bool landed = false;
+            if (d && d->code == 0 && d->data && !own.isEmpty())
+                for (const AssistantAddGoodsOrder& batch : d->data->addGoodsOrder) {
+                    if (known.contains(batch.id)) continue;
+                    QHash<QString, double> held;
+                    for (const AssistantAddGoodsItem& dish : batch.addGoods)
+                        held[dish.md5] += dish.goodsType == 2 ? 1.0 : double(dish.num);
+                    bool all = true;
+                    for (auto it = own.cbegin(); it != own.cend(); ++it) all = all && held.value(it.key()) >= it.value();
+                    landed = landed || all;
+                }
+            self->deskOrderAnswered(landed, done);
+        });
     });
+}
+
+void DeskDetailRepository::deskOrderAnswered(bool ok, Promise<bool> done) {
+    CheckStandNotifier* sale = scope_.read(checkStandNotifierRiver);
+    KeloMenuDatabase* menu = scope_.read(keloMenuDatabaseProvider);
+    // The table's server cart is shared with the other terminals serving
+    // it: only this terminal's lines go, never what another one added.
+    if (!ok) {
+        if (sale && sale->selectedMemberInfo.id < 1)
+            (void)sale->cartGoodsEmpty({.notRemoveLocal = true, .removeOnline = true, .ownTableLinesOnly = true});
+    } else {
+        if (sale) {
+            // The table's cart went into the batch; what another terminal adds now stays.
+            (void)sale->cartGoodsEmpty({.removeOnline = true, .ownTableLinesOnly = true, .tableCartSent = true});
+            sale->setGoodsPanelKey(QStringLiteral("goodsList"));
+        }
+        if (menu) {
+            menu->tiktokVerifyGoodsMap.clear();
+            menu->meituanVerifyGoodsMap.clear();
+            AssistantCashierDiscountJoinOrder none;
+            none.name = QString();
+            none.color = QString();
+            none.cashierDiscountId = -1;
+            menu->cashierDiscountJoinOrder = none;
+            menu->cashierDiscountJoinGoods.clear();
+        }
+        (void)fetch();
+        if (Navigator* nav = Global::navigator(); nav && nav->hasState()) nav->pop();
+        orderRemark.clear();
+    }
+    done.resolve(ok);
+    deskOrderAddRelease(ok);
 }
 
 Future<bool> DeskDetailRepository::diningNumChange(qint64 diningNum) {

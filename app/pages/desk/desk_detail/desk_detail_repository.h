@@ -112,6 +112,9 @@ private:
                          std::function<void()> after);
     void toast(const QString& text) const;
     void deskOrderSend(qint64 memberId, const QList<AssistantAddDeskOrderGoodsRemark>& goodsRemarks, Promise<bool> done);
+    // What an add-order's answer leads to: accepted, the sent lines go and the
+    // menu page closes; refused, the local lines stay for another try.
+    void deskOrderAnswered(bool accepted, Promise<bool> done);
     void deskOrderAddRelease(bool accepted);
     ProviderScope& scope_;
     bool loading_ = false;

@@ -94,7 +94,7 @@ void DeskServiceFeeInfoRp::serviceFeeResolve(const DeskServiceFeeResp& resp, qin
     QList<ServiceFeeForRender> items;
     if (const auto& f = resp.serviceType0) {
         ServiceFeeForRender item = renderBase(*f, 0);
-        const double base = service_fee::nonNegativePrice(f->basePrice, f->id);
+        const double base = service_fee::configuredPrice(f->basePrice, f->id);
         item.price = base;
         item.diningNum = 1;
         item.basePrice = base;
@@ -103,7 +103,7 @@ void DeskServiceFeeInfoRp::serviceFeeResolve(const DeskServiceFeeResp& resp, qin
     }
     if (const auto& f = resp.serviceType1) {
         ServiceFeeForRender item = renderBase(*f, 1);
-        const double base = service_fee::nonNegativePrice(f->basePrice, f->id);
+        const double base = service_fee::configuredPrice(f->basePrice, f->id);
         item.detailText = rule.guestCount(QString::number(0));
         item.price = 0;
         item.diningNum = diningNum;
@@ -113,7 +113,7 @@ void DeskServiceFeeInfoRp::serviceFeeResolve(const DeskServiceFeeResp& resp, qin
     }
     if (const auto& f = resp.serviceType2) {
         ServiceFeeForRender item = renderBase(*f, 2);
-        const qint64 rate = service_fee::nonNegativeRate(f->baseRate, f->id);
+        const qint64 rate = f->baseRate;
         item.detailText = rule.originalPrice(money(0));
         item.price = 0;
         item.diningNum = 1;
@@ -127,7 +127,7 @@ void DeskServiceFeeInfoRp::serviceFeeResolve(const DeskServiceFeeResp& resp, qin
     }
     if (const auto& f = resp.serviceType3) {
         ServiceFeeForRender item = renderBase(*f, 3);
-        const double base = service_fee::nonNegativePrice(f->basePrice, f->id);
+        const double base = service_fee::configuredPrice(f->basePrice, f->id);
         item.detailText = rule.minChargeBase(money(base));
         item.price = base;
         item.diningNum = 1;
@@ -142,7 +142,7 @@ void DeskServiceFeeInfoRp::serviceFeeResolve(const DeskServiceFeeResp& resp, qin
         item.chargingTime = f->chargingTime;
         item.ruleText = SelectedDeskServiceFeeRp::ruleTextOf(item, money);
         item.detailText = t().desk.serviceFee.state.pending;
-        item.price = service_fee::nonNegativePrice(f->price.value_or(0), f->id);
+        item.price = service_fee::configuredPrice(f->price.value_or(0), f->id);
         item.diningNum = 1;
         item.serviceLimit = f->serviceLimit;
         item.serviceLimitHas = f->serviceLimitHas;

@@ -188,10 +188,9 @@ ServiceFeeMap SelectedDeskServiceFeeRp::priceCalc() {
     if (ServiceFeeForRender* fee = hasType[2] ? firstOfType(items, 2) : nullptr) {
         rateSuitableGoods = service_fee::suitableGoodsGet(candidates, fee->goodsIds, fee->goodsType);
         const double original = service_fee::suitableGoodsOriginalPriceGet(rateSuitableGoods);
-        // A limit flag without a usable limit caps nothing.
+        // The limit caps as the store set it, a negative one too; without a value it caps nothing.
         std::optional<double> limit;
-        if (fee->serviceLimitHas.value_or(0) == 1 && fee->serviceLimit && *fee->serviceLimit >= 0)
-            limit = fee->serviceLimit;
+        if (fee->serviceLimitHas.value_or(0) == 1 && fee->serviceLimit) limit = fee->serviceLimit;
         fee->price = service_fee::ratePrice(original, fee->baseRate.value_or(0), limit);
         fee->detailText = rule.originalPrice(money(original));
     }
@@ -236,7 +235,7 @@ void SelectedDeskServiceFeeRp::requestTimerInfo() {
         QList<ServiceFeeForRender> items = state();
         ServiceFeeForRender* fee = firstOfType(items, 4);
         if (!fee) return;
-        fee->price = service_fee::nonNegativePrice(timerInfo.price, fee->id);
+        fee->price = service_fee::configuredPrice(timerInfo.price, fee->id);
         fee->chargingState = timerInfo.chargingState;
         fee->chargingStartTime = timerInfo.chargingStartTime;
         fee->chargingTime = timerInfo.chargingTime;

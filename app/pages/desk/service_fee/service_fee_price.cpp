@@ -75,21 +75,9 @@ double minChargePrice(double minimum, double original) {
     return price > 0 ? price : 0;
 }
 
-double nonNegativePrice(double value, qint64 feeId) {
+double configuredPrice(double value, qint64 feeId) {
     if (!std::isfinite(value)) {
         qCWarning(lcDeskServiceFee) << "service fee" << feeId << "has no usable amount; counted as 0";
-        return 0;
-    }
-    if (value < 0) {
-        qCWarning(lcDeskServiceFee) << "service fee" << feeId << "has a negative amount" << value << "; counted as 0";
-        return 0;
-    }
-    return value;
-}
-
-qint64 nonNegativeRate(qint64 value, qint64 feeId) {
-    if (value < 0) {
-        qCWarning(lcDeskServiceFee) << "service fee" << feeId << "has a negative rate" << value << "; counted as 0";
         return 0;
     }
     return value;

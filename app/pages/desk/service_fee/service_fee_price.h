@@ -5,8 +5,9 @@
 // Every sum goes through Decimal (two fraction digits, the last one rounded
 // up), so the terminal's totals are the back-end's to the cent.
 //
-// A negative rate or price in a configuration would turn the fee into a
-// hidden discount; it counts as 0 and is logged.
+// A configured amount counts as the store set it, a negative one too (the
+// store's checkout prices the fee the same way, so the terminal's totals
+// stay its own); only a value that is no number counts as 0.
 #include "pages/checkstand/models/goods_cart_struct.h"
 
 #include <QList>
@@ -38,8 +39,8 @@ double ratePrice(double original, qint64 rate, std::optional<double> limit);
 // What tops `original` up to `minimum`; never below 0.
 double minChargePrice(double minimum, double original);
 
-// Negative configured amounts count as 0 (with a warning naming the fee).
-double nonNegativePrice(double value, qint64 feeId);
-qint64 nonNegativeRate(qint64 value, qint64 feeId);
+// A configured amount as it stands; 0 (with a warning naming the fee) when
+// it has no usable value (NaN, the infinities).
+double configuredPrice(double value, qint64 feeId);
 
 }  // namespace kelo::service_fee

@@ -304,7 +304,7 @@ TEST_F(AccountMenuTest, menu_button_restores_the_saved_cart_type_and_shows_only_
     EXPECT_TRUE(cache->meituanVerifyGoodsMap.empty());
 }
 
-TEST_F(AccountMenuTest, leaving_a_quick_pay_sale_for_another_page_returns_the_terminal_to_its_own_mode) {
+TEST_F(AccountMenuTest, leaving_a_quick_pay_sale_for_another_page_keeps_the_sale_and_its_lines) {
     signIn({QStringLiteral("CheckstandOrder.view")});
     SettleCartType* type = scope.read(settleCartTypeProvider);
     struct Exit {
@@ -329,26 +329,40 @@ TEST_F(AccountMenuTest, leaving_a_quick_pay_sale_for_another_page_returns_the_te
              QCoreApplication::processEvents();
              test::tap(entry);
          }},
+        {"the finance entry", QStringLiteral("/finance2"),
+         [this] {
+             auto* entry = new FinanceWidget;
+             navigator->pushPage(entry, QStringLiteral("/checkstand/menu"));
+             QCoreApplication::processEvents();
+             test::tap(entry);
+         }},
     };
     for (const Exit& e : exits) {
         SCOPED_TRACE(e.name);
         type->set(2);
         type->set(0, true);  // the desk panel's Quick Pay
         ASSERT_EQ(type->savedType(), 2);
+        // A tea in the quick-pay sale's bag, with a Meituan coupon on it.
         KeloMenuDatabase* cache = scope.read(keloMenuDatabaseProvider);
+        CartListModel cart = CartListModel::empty();
+        GoodsCartStruct tea;
+        tea.goodsId = 101;
+        tea.goodsName = QStringLiteral("珍珠奶茶");
+        tea.number = 1;
+        tea.md5 = QStringLiteral("line");
+        cart.list = {tea};
+        cache->setCartInfo(cart);
         cache->meituanVerifyGoodsSet(1, QStringLiteral("line"), AssistantSaleMeituanVerifyReqSelectedCouponInfo{});
         e.leave();
         ASSERT_TRUE(test::waitFor([&] { return navigator->currentRouteName() == e.route; }))
             << navigator->currentRouteName().toStdString();
-        EXPECT_EQ(type->state(), 2) << "the page and its way back are the desk terminal's";
-        EXPECT_TRUE(cache->meituanVerifyGoodsMap.empty()) << "the coupons stay with the quick-pay sale";
+        EXPECT_EQ(type->state(), 0) << "the quick-pay sale goes on: the POS entry leads back to it";
+        EXPECT_EQ(type->savedType(), 2);
+        ASSERT_EQ(cache->cartInfo().list.size(), 1) << "the bag was emptied without a word";
+        EXPECT_EQ(cache->cartInfo().list.first().goodsName, QStringLiteral("珍珠奶茶"));
+        EXPECT_FALSE(cache->meituanVerifyGoodsMap.empty()) << "the coupon stays on its line";
         test::flushDeletes();
     }
-    // Outside a quick-pay sale nothing changes.
-    type->set(0);
-    test::tap(openMenu(QStringLiteral("/checkstand/menu"))->item(QStringLiteral("/goods/manage")));
-    EXPECT_EQ(type->state(), 0);
-    EXPECT_EQ(type->savedType(), 0);
 }
 
 TEST_F(AccountMenuTest, menu_button_on_the_saved_cart_type_opens_the_side_menu_over_another_drawer) {

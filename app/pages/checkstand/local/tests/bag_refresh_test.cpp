@@ -282,6 +282,85 @@ TEST_F(BagRefreshTest, posting_the_bag_empties_the_server_cart_first_and_keeps_t
 }
 
 
+// At a served table the server cart is the table's, which other terminals
+// fill too: what this terminal posted in an earlier round is taken out, and
+// what another terminal added stays, also in a line where the same dish of
+// both terminals merged (this terminal's unit is taken off it). A table cart
+// that cannot be read, or a line that cannot be taken out, posts nothing on top.
+TEST_F(BagRefreshTest, at_a_served_table_posting_the_bag_takes_only_this_terminals_lines_out_of_the_tables_cart) {
+    sale->deskInService.id = 7;
+    for (qint64 id : {1, 2}) ASSERT_TRUE(addToCart(menu, cartGoods(id, cartSpec(id, 5))).ok());
+    ASSERT_EQ(menu.cartInfo().list.size(), 2);
+    backend.addRule({.path = kEmptyPath, .body = answer(0)});
+    backend.addRule({.path = kBatchPath, .body = answer(0)});
+    backend.addRule({.path = kMinusPath, .body = answer(0)});
+    // Before this terminal posted anything, another terminal's lines of the
+    // same dishes are not its part: the first post takes nothing out.
+    EXPECT_TRUE(await(sale->localizeCash()));
+    EXPECT_TRUE(backend.requestsTo(kListPath).isEmpty());
+    EXPECT_TRUE(backend.requestsTo(kRemovePath).isEmpty());
+    EXPECT_TRUE(backend.requestsTo(kEmptyPath).isEmpty());
+    ASSERT_EQ(backend.requestsTo(kBatchPath).size(), 1);
+    // That post as the table's cart holds it now: this terminal's first line;
+    // its second dish in a line of three, two of them another terminal's;
+    // another terminal's line.
+    GoodsCartStruct mine = serverLine(1, 1);
+    mine.md5 = menu.cartInfo().list[0].md5;
+    mine.id = 501;
+    GoodsCartStruct merged = serverLine(2, 3);
+    merged.md5 = menu.cartInfo().list[1].md5;
+    merged.id = 503;
+    GoodsCartStruct theirs = serverLine(3, 2);
+    theirs.md5 = QStringLiteral("another-terminal");
+    theirs.id = 502;
+    auto calls = [&] {
+        QStringList order;
+        for (const auto& r : backend.requests())
+            if (!r.path.endsWith(u"get-list-post")) order << r.path.section(u'/', -1);
+        return order;
+    };
+    struct Case {
+        const char* name;
+        int listCode;
+        int removeCode;
+        bool posted;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {"the earlier round taken out", 0, 0, true,
+         {QStringLiteral("remove"), QStringLiteral("cartAddSub"), QStringLiteral("batch-add")}},
+        {"the removal refused", 0, 500, false, {QStringLiteral("remove")}},
+        {"the table's cart unreadable", 500, 0, false, {}},
+    };
+    const auto body = [](std::initializer_list<std::pair<const char*, qint64>> keys) {
+        Json::Object o;
+        for (const auto& [k, v] : keys) o.emplace_back(QString::fromLatin1(k), Json(v));
+        return Json(std::move(o));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.clearRequests();
+        CartListModel table = CartListModel::empty();
+        table.list = {theirs, mine, merged};
+        backend.addRule({.path = kListPath, .body = answer(c.listCode, c.listCode == 0 ? table.toJson() : Json())});
+        backend.addRule({.path = kRemovePath, .body = answer(c.removeCode)});
+        EXPECT_EQ(await(sale->localizeCash()), c.posted);
+        EXPECT_EQ(calls(), c.calls);
+        ASSERT_FALSE(backend.requestsTo(kListPath).isEmpty());
+        const Json list(lastListBody());
+        EXPECT_EQ(list[u"deskId"].toInt(), 7);
+        EXPECT_EQ(list[u"cartType"].toInt(), 2);
+        for (const auto& r : backend.requestsTo(kRemovePath))
+            EXPECT_EQ(*r.bodyJson(), body({{"channel", 0}, {"id", 501}, {"deskId", 7}, {"cartType", 2}}));
+        for (const auto& r : backend.requestsTo(kMinusPath))
+            EXPECT_EQ(*r.bodyJson(), body({{"channel", 0}, {"id", 503}, {"num", -1}, {"deskId", 7}, {"cartType", 2}}))
+                << "this terminal's unit off the merged line";
+        EXPECT_TRUE(backend.requestsTo(kEmptyPath).isEmpty()) << "the table's cart is never emptied whole";
+        EXPECT_EQ(menu.cartInfo().list.size(), 2) << "the local lines stay";
+        EXPECT_FALSE(sale->localizeCashRunning);
+    }
+}
+
 TEST_F(BagRefreshTest, taking_units_off_a_line_at_its_start_quantity_takes_all) {
     backend.addRule({.path = kMinusPath, .body = answer(0)});
     GoodsDetailModel g = cartGoods(1, cartSpec(1, 5));

@@ -195,6 +195,7 @@ TEST_F(DeskOpenFlowTest, open_flows_by_desk_and_booking) {
         qint64 openCode;
         QStringList steps;
         const char* openBody;  // nullptr: no open request
+        bool seated = true;    // the store takes the booking's seat
     };
     const DeskOpenDialogAnswer three{.num = 3, .remark = u"靠窗"_s, .memberId = 42, .collectDeposit = true};
     const Case cases[] = {
@@ -216,6 +217,9 @@ TEST_F(DeskOpenFlowTest, open_flows_by_desk_and_booking) {
          {u"conflict"_s, u"seat:55:1:0"_s, u"inService:1"_s, u"preOrder:cart-9"_s, u"reserveOpen:2"_s, u"detail:1"_s,
           u"openItem:1"_s, u"menu"_s, u"memberClear"_s},
          R"({"deskId":1,"diningNum":6,"remark":"","reserveDeskOrderId":55,"memberId":0})"},
+        {"conflict, reservation, seat refused", 1,
+         {.id = 55, .deskId = 1, .seats = 6, .isAboutToExpire = true, .preOrderCartId = u"cart-9"_s}, 2, std::nullopt, 0,
+         {u"conflict"_s, u"seat:55:1:0"_s, u"memberClear"_s}, nullptr, false},
         {"conflict, walk-in", 1, {.id = 55, .deskId = 1, .seats = 6, .isAboutToExpire = true}, 1, three, 0,
          {u"conflict"_s, u"dialog:A01:1"_s, u"inService:1"_s, u"reserveOpen:2"_s, u"detail:1"_s, u"openItem:1"_s,
           u"menu"_s, u"memberClear"_s},
@@ -232,6 +236,7 @@ TEST_F(DeskOpenFlowTest, open_flows_by_desk_and_booking) {
         openScene();
         record_.conflictChoice = c.conflict;
         record_.dialog = c.dialog;
+        record_.seated = c.seated;
         answerOpen(c.openCode);
         DeskPanel* panel = openPanel();
         ASSERT_NE(panel, nullptr) << c.what;
@@ -331,14 +336,26 @@ TEST_F(DeskOpenDialogsFlowTest, the_open_dialog_answers_the_request_and_the_conf
     }
 }
 
-TEST_F(DeskOpenDialogsFlowTest, the_reservation_choice_opens_for_its_guests_and_then_seats_the_booking) {
+TEST_F(DeskOpenDialogsFlowTest, the_reservation_choice_seats_the_booking_and_opens_for_its_guests_only_once_seated) {
     const QString finish = u"api/application/v1/reserveDesk/reserve-desk-order-finish"_s;
-    for (qint64 openCode : {qint64(0), qint64(500)}) {
+    struct Case {
+        const char* what;
+        qint64 finishCode;
+        qint64 openCode;
+        bool opens;  // an open request goes out
+    } cases[] = {
+        {"seated and opened", 0, 0, true},
+        {"seated, the open refused", 0, 500, true},
+        {"the seat refused", 500, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         closeScene();
         record_ = Record{};
         openScene();
-        answerOpen(openCode);
-        backend.addRule({.method = "POST", .path = finish, .body = Json::object({{"code", 0}, {"msg", ""}})});
+        answerOpen(c.openCode);
+        backend.addRule({.method = "POST", .path = finish,
+                         .body = Json::object({{"code", c.finishCode}, {"msg", c.finishCode ? "预订已取消" : ""}})});
         DeskPanel* panel = openPanel();
         ASSERT_NE(panel, nullptr);
         const ReserveDeskStoreDeskListItem booking{.id = 55, .deskId = 1, .seats = 6, .isAboutToExpire = true,
@@ -352,15 +369,23 @@ TEST_F(DeskOpenDialogsFlowTest, the_reservation_choice_opens_for_its_guests_and_
         ASSERT_NE(conflict, nullptr);
         test::tap(conflict->footer()->cancelButton());  // Reservation
         ASSERT_TRUE(test::waitFor([&] { return record_.steps.contains(u"memberClear"_s); }));
+        ASSERT_EQ(backend.requestsTo(finish).size(), 1);
+        EXPECT_EQ(backend.requestsTo(finish)[0].body, QByteArray(R"({"orderId":55,"finishType":1})"));
         const auto sent = opens();
+        if (!c.opens) {
+            EXPECT_TRUE(sent.isEmpty()) << "a seat the store refused opens nothing";
+            EXPECT_FALSE(record_.steps.contains(u"detail:1"_s));
+            continue;
+        }
         ASSERT_EQ(sent.size(), 1);
         EXPECT_EQ(sent[0].body, QByteArray(R"({"deskId":1,"diningNum":6,"remark":"","reserveDeskOrderId":55,"memberId":0})"));
-        if (openCode == 0) {
-            ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(finish).size() == 1; }));
-            EXPECT_EQ(backend.requestsTo(finish)[0].body, QByteArray(R"({"orderId":55,"finishType":1})"));
-        } else {
-            EXPECT_TRUE(backend.requestsTo(finish).isEmpty()) << "a desk that did not open seats no booking";
-        }
+        const auto firstTo = [&](const QString& path) {
+            const QList<fixture::RecordedRequest>& all = backend.requests();
+            for (qsizetype i = 0; i < all.size(); ++i)
+                if (all[i].path.endsWith(path)) return i;
+            return qsizetype(-1);
+        };
+        EXPECT_LT(firstTo(finish), firstTo(u"desk/order-open"_s)) << "the booking is seated before the desk opens";
     }
 }
 

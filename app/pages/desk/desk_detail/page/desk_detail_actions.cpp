@@ -57,8 +57,10 @@ void deskDetailRegister(QWidget* page) {
 
 void deskClearCartGoods(QWidget* context) {
     ProviderScope* scope = scopeOf(context);
+    // The table's server cart is shared with the other terminals serving it:
+    // only this terminal's lines go, never what another one added.
     if (CheckStandNotifier* sale = scope ? scope->read(checkStandNotifierRiver) : nullptr)
-        (void)sale->cartGoodsEmpty({.removeOnline = true});
+        (void)sale->cartGoodsEmpty({.removeOnline = true, .ownTableLinesOnly = true});
 }
 
 void deskToAddDish(QWidget* context) {
@@ -86,10 +88,12 @@ Future<bool> deskCloseFrom(QWidget* context, const QString& reason, std::optiona
     return scope->read(deskDetailRepositoryProvider)->deskClose(reason, print, refundType).map([ctx](bool ok) {
         if (!ok || !ctx) return ok;
         KeloRouteStack* stack = KeloRouteStack::of(ctx);
-        // A dialog's clear closes the dialog and then the table's screen under it.
-        const bool overTheScreen = !qobject_cast<DeskDetailPage*>(ctx.data());
+        // The cleared table's route goes, and the one under it while there is
+        // one to go back to: a dialog's clear closes the dialog and the
+        // table's screen, the screen's own clear the screen and the page it
+        // was opened over (the panel, the only route left, stays).
         KeloNavigator::pop(ctx);
-        if (overTheScreen && stack && stack->canPop()) stack->pop();
+        if (ctx && stack && stack->canPop()) stack->pop();
         return ok;
     });
 }

@@ -223,11 +223,14 @@ void openOperationMenu(QWidget* page, KeloButton* button, bool isPanel) {
     }
     if (isPanel || (order.state != 4 && order.mergeDeskAimOrderId.value_or(0) == 0 && order.isMerge.value_or(0) == 0)) {
         KeloTapArea* merge = entry(u"mergeDesk"_s, tx.mergeDesk, KeloIcon::merge);
-        QObject::connect(merge, &KeloTapArea::tapped, page, [pageRef, merge, deskIdOf] {
+        QObject::connect(merge, &KeloTapArea::tapped, page, [pageRef, merge, deskIdOf, isPanel] {
             KeloNavigator::pop(merge);
             if (!pageRef) return;
+            // The detail held is the table in service. On the panel there is
+            // none: what it holds is the table viewed last, which says nothing
+            // of the two the cashier is about to choose; the store judges those.
             const DeskOrderDetail& o = orderOf(pageRef);
-            if (o.depositInfo && o.depositInfo->has) return showDepositExists(pageRef, o);
+            if (!isPanel && o.depositInfo && o.depositInfo->has) return showDepositExists(pageRef, o);
             (void)showDeskDoubleSelectorDialog(pageRef, u"mergeDesk"_s, deskIdOf(pageRef));
         });
     }

@@ -201,13 +201,37 @@ TEST_F(DeskOrderAddTest, a_paid_desk_is_cleared_reopened_and_linked_before_the_o
 
 TEST_F(DeskOrderAddTest, a_refused_order_keeps_the_local_lines_and_holds_two_seconds) {
     backend.addRule({.path = kAdd, .body = envelope(7)});
+    // The table's cart holds this terminal's copy of its line and a line
+    // another terminal serving the table added.
+    const QString cartPath = u"api/store/v1/assistant/cart/get-list-post"_s;
+    const QString removePath = u"api/store/v1/assistant/cart/remove"_s;
+    CartListModel table = CartListModel::empty();
+    GoodsCartStruct mine = lineWithPrinter(9, std::nullopt);
+    mine.id = 90;
+    GoodsCartStruct theirs = lineWithPrinter(8, std::nullopt);
+    theirs.md5 = u"another-terminal"_s;
+    theirs.id = 91;
+    table.list = {theirs, mine};
+    backend.addRule({.path = cartPath, .body = envelope(0, table.toJson())});
+    backend.addRule({.path = removePath, .body = envelope(0)});
     CartListModel cart = CartListModel::empty();
     cart.list = {lineWithPrinter(9, std::nullopt)};
     menu->setCartInfo(cart);
+    // The bag's check posted the line to the table's cart before the send.
+    backend.addRule({.path = u"api/store/v1/assistant/cart/batch-add"_s, .body = envelope(0)});
+    ASSERT_EQ(await(sale->batchAddToCart())->code, 0);
     repo()->orderRemark = u"keep"_s;
     EXPECT_FALSE(await(repo()->deskOrderAdd(0, {})));
-    EXPECT_TRUE(test::waitFor([&] { return !backend.requestsTo(u"api/store/v1/assistant/cart/empty-cart"_s).isEmpty(); }))
+    EXPECT_TRUE(test::waitFor([&] { return !backend.requestsTo(removePath).isEmpty(); }))
         << "without a member the server's copy goes";
+    test::spin(std::chrono::milliseconds(50));
+    ASSERT_EQ(backend.requestsTo(removePath).size(), 1) << "only this terminal's line";
+    EXPECT_EQ(*backend.requestsTo(removePath).first().bodyJson(),
+              Json::object({{"channel", 0}, {"id", 90}, {"deskId", 6}, {"cartType", 2}}));
+    EXPECT_EQ((*backend.requestsTo(cartPath).first().bodyJson())[u"deskId"].toInt(), 6);
+    EXPECT_TRUE(backend.requestsTo(u"api/store/v1/assistant/cart/empty-cart"_s).isEmpty())
+        << "the table's cart is never emptied whole: another terminal's line is in it";
+    EXPECT_EQ(menu->cartInfo().list.size(), 1) << "the local line stays for another try";
     EXPECT_EQ(repo()->orderRemark, u"keep"_s);
     timers.advance(DeskDetailRepository::kAddAcceptedHoldMs);
     EXPECT_TRUE(repo()->deskOrderAdding);

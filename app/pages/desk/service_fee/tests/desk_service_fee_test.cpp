@@ -251,12 +251,17 @@ TEST_F(DeskServiceFeeTest, bad_configurations_price_as_the_rules_say) {
     serveFees(negative);
     deskLines = {feeLine(1, 80)};
     ASSERT_TRUE(load(sit::deskDetail));
-    EXPECT_DOUBLE_EQ(item(0)->price, 0);
-    EXPECT_DOUBLE_EQ(item(2)->price, 0);
+    // Negative amounts count as the store set them and show as such; the
+    // rate fee's type 9 takes no goods, so its 0 meets the limit of -1; a
+    // minimum charge never goes below 0.
+    EXPECT_DOUBLE_EQ(item(0)->price, -5);
+    EXPECT_EQ(item(0)->ruleText, u"每单¥-5"_s);
+    EXPECT_DOUBLE_EQ(item(2)->price, -1);
+    EXPECT_EQ(item(2)->ruleText, u"-10%服务费-商品原价；最多¥-1"_s);
     EXPECT_DOUBLE_EQ(item(3)->price, 0);
     const ServiceFeeMap totals = selected()->priceCalc();
-    EXPECT_DOUBLE_EQ(totals.value(u"totalServiceFee"_s), 0);
-    EXPECT_FALSE(std::isnan(totals.value(u"canJoinOrderDiscountServiceFee"_s)));
+    EXPECT_DOUBLE_EQ(totals.value(u"totalServiceFee"_s), -6);
+    EXPECT_DOUBLE_EQ(totals.value(u"canJoinOrderDiscountServiceFee"_s), -6);
 
     // A charging rule without its ladder makes the answer unreadable: the items stay.
     const QList<ServiceFeeForRender> before = selected()->state();

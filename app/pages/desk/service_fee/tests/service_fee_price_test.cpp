@@ -1,6 +1,6 @@
 // The service-fee arithmetic through Decimal: the money table of the rate,
 // minimum-charge, per-guest and weighed cases, suitable goods by goods type,
-// and negative or unusable configured amounts.
+// and configured amounts as the store set them (negative ones too) or unusable.
 #include "pages/desk/service_fee/service_fee_price.h"
 
 #include <gtest/gtest.h>
@@ -100,10 +100,12 @@ TEST(ServiceFeePrice, suitable_goods_by_goods_type) {
     EXPECT_DOUBLE_EQ(cart[0].totalPrice, 10);
 }
 
-TEST(ServiceFeePrice, negative_configured_amounts_count_as_zero) {
-    EXPECT_DOUBLE_EQ(service_fee::nonNegativePrice(-5, 1), 0);
-    EXPECT_DOUBLE_EQ(service_fee::nonNegativePrice(std::numeric_limits<double>::infinity(), 1), 0);
-    EXPECT_DOUBLE_EQ(service_fee::nonNegativePrice(5.5, 1), 5.5);
-    EXPECT_EQ(service_fee::nonNegativeRate(-10, 1), 0);
-    EXPECT_EQ(service_fee::nonNegativeRate(10, 1), 10);
+TEST(ServiceFeePrice, configured_amounts_count_as_set_a_negative_one_too) {
+    EXPECT_DOUBLE_EQ(service_fee::configuredPrice(-5, 1), -5);
+    EXPECT_DOUBLE_EQ(service_fee::configuredPrice(5.5, 1), 5.5);
+    EXPECT_DOUBLE_EQ(service_fee::configuredPrice(std::numeric_limits<double>::infinity(), 1), 0);
+    EXPECT_DOUBLE_EQ(service_fee::configuredPrice(std::numeric_limits<double>::quiet_NaN(), 1), 0);
+    // A negative limit caps a rate fee as any limit does.
+    EXPECT_DOUBLE_EQ(service_fee::ratePrice(80, 10, -1), -1);
+    EXPECT_DOUBLE_EQ(service_fee::perGuestPrice(-2.35, 3), -7.05);
 }

@@ -428,20 +428,32 @@ TEST_F(GoodsPageTest, the_stock_dialogs_store_what_their_parsers_take_and_confir
     closeDialogs();
 }
 
-TEST_F(GoodsPageTest, the_price_dialog_waits_for_its_prices_keeps_the_last_parsed_one_and_saves_once) {
+TEST_F(GoodsPageTest, the_price_dialog_keeps_the_last_parsed_price_and_saves_once_also_after_a_failed_fetch) {
     open();
     goods->channels = {0};
-    // A fetch that fails leaves Confirm without effect: the empty record is never sent.
+    // A fetch that fails leaves the empty record: no spec rows, the switch
+    // off, and Confirm sends that record as it stands; refused, the dialog stays.
     backend.addRule({.path = u"api/goods/v1/store/goods/get-price"_s, .body = Json::object({{"code", 500}, {"msg", "忙"}}), .times = 1});
+    backend.addRule({.path = u"api/goods/v1/store/goods/set-price"_s, .body = Json::object({{"code", 500}, {"msg", "商品不存在"}}),
+                     .times = 1});
+    const QList<Json> rowsBefore = goods->goodsList;
     auto* failed = new DialogGoodsPriceEditor(goods, 1, true, u"珍珠奶茶"_s, 0, {});
     KeloNavigator::showDialog(host, failed);
     ASSERT_TRUE(test::waitFor([&] { return sent(u"api/goods/v1/store/goods/get-price"_s).size() == 1; }));
     test::spin(std::chrono::milliseconds(200));
-    failed->confirm();
+    EXPECT_FALSE(failed->loaded());
+    EXPECT_TRUE(failed->inputs().isEmpty());
+    EXPECT_FALSE(failed->storePriceSwitch()->value());
+    EXPECT_FALSE(qobject_cast<KeloButton*>(failed->confirmButton())->isButtonDisabled()) << "Confirm is not grey for good";
+    test::tap(failed->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return sent(u"api/goods/v1/store/goods/set-price"_s).size() == 1; }));
+    EXPECT_EQ(lastBody(u"api/goods/v1/store/goods/set-price"_s),
+              Json::parse(R"({"data":{"channel":0,"goodsId":0,"openStorePrice":0,"storeId":0,"storeSpec":[],"channels":[0]}})").value());
     test::spin(std::chrono::milliseconds(100));
-    EXPECT_TRUE(sent(u"api/goods/v1/store/goods/set-price"_s).isEmpty());
-    EXPECT_TRUE(qobject_cast<KeloButton*>(failed->confirmButton())->isButtonDisabled());
+    EXPECT_EQ(top<DialogGoodsPriceEditor>(), failed) << "a refused save keeps the dialog";
+    EXPECT_EQ(goods->goodsList, rowsBefore) << "nothing in the list changed";
     closeDialogs();
+    backend.clearRequests();
 
     auto* dialog = new DialogGoodsPriceEditor(goods, 1, true, u"珍珠奶茶"_s, 0, {});
     KeloNavigator::showDialog(host, dialog);

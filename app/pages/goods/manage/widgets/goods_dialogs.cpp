@@ -678,8 +678,7 @@ void DialogGoodsPriceEditor::addRows() {
 }
 
 void DialogGoodsPriceEditor::showState() {
-    // Without the fetched record a save would send an empty one.
-    if (auto* b = qobject_cast<KeloButton*>(confirm_)) b->setButtonDisabled(!loaded_ || saving_);
+    if (auto* b = qobject_cast<KeloButton*>(confirm_)) b->setButtonDisabled(saving_);
     const bool on = price_.openStorePrice == 1;
     if (switch_->value() != on) switch_->setValue(on);
     for (int i = 0; i < rows_.size() && i < price_.storeSpec.size(); ++i) {
@@ -694,7 +693,7 @@ void DialogGoodsPriceEditor::showState() {
 }
 
 void DialogGoodsPriceEditor::confirm() {
-    if (!goods_ || !loaded_ || saving_) return;
+    if (!goods_ || saving_) return;
     const GoodsStoreGoodsPriceStruct record = price_;
     Json::Object data = record.toJson().toObject();
     Json::Array channels;

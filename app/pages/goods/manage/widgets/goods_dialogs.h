@@ -115,9 +115,10 @@ void openBookingCurrentStockBatch(QWidget* from, GoodsNotifier* goods);
 
 // The store prices of one goods per spec: fetched when it opens; a typed
 // price that parses becomes the spec's store price, any other text keeps the
-// last one. Confirm waits for a fetch that succeeded (without the record it
-// would save an empty one) and saves once at a time. Completes with true
-// after a save.
+// last one. Confirm saves the record it holds, once at a time: after a failed
+// fetch (the HTTP client has said why) that is the empty record, with no spec
+// to change, which the store answers as it answers any save. Completes with
+// true after a save.
 class DialogGoodsPriceEditor : public KeloDialogLayout {
     Q_OBJECT
 public:

@@ -87,7 +87,7 @@ void installCheckoutAppServices(CheckoutServices& services, ProviderScope* scope
 
     // What the submit reads of the sale besides what the page already gives (member, coupons, discounts).
     auto base = services.sale;
-    services.sale = [base, sale] {
+    services.sale = [base, sale, menu] {
         CheckoutSale out = base ? base() : CheckoutSale{};
         if (!sale) return out;
         out.memberId = sale->selectedMemberInfo.id;
@@ -96,9 +96,16 @@ void installCheckoutAppServices(CheckoutServices& services, ProviderScope* scope
         out.deskInServiceId = sale->deskInService.id;
         out.eatInPlateNumber = sale->eatInPlateNumber;
         out.selfFetchPlateNumber = sale->selfFetchPlateNumber;
+        // The kitchen printers ride on the local cart's add requests: the bag's
+        // lines are the server's while a member is attached, and a server line
+        // does not say which printer a custom dish chose.
         out.goodsPrinters.clear();
-        for (const GoodsCartStruct& line : sale->shoppingBagList)
-            if (line.printerId.value_or(0) > 0) out.goodsPrinters.append({*line.printerId, line.goodsId});
+        if (menu)
+            for (const GoodsCartStruct& line : menu->cartInfo().list) {
+                const Json params(line.reqParams.value_or(Json::Object{}));
+                if (const qint64 printerId = params[u"printerId"].toInt(); printerId > 0)
+                    out.goodsPrinters.append({printerId, params[u"goodsId"].toInt()});
+            }
         return out;
     };
     if (!services.cashSettings)

@@ -28,6 +28,7 @@
 #include "pages/desk/desk_detail/widgets/desk_deposit_info_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_dish_transform_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_goods_refund_dialog.h"
+#include "pages/desk/desk_detail/widgets/desk_selector_dialogs.h"
 #include "pages/desk/desk_detail/widgets/desk_setmeal_goods.h"
 #include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -521,6 +522,31 @@ TEST_F(DeskDetailPageTest, the_table_actions_follow_the_tables_state_and_a_depos
     }
 }
 
+// The panel's Merge has no table in service: the detail the state holds is
+// the table viewed last (A6 here, with a deposit), which says nothing of the
+// two tables the cashier will choose. The dialog opens; the store judges them.
+TEST_F(DeskDetailPageTest, the_panels_merge_opens_the_dialog_after_a_table_with_a_deposit_was_viewed) {
+    DeskDetailPage* page = open(2);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(scope.read(deskDetailRepositoryProvider)->state().depositInfo);
+    ASSERT_TRUE(scope.read(deskDetailRepositoryProvider)->state().depositInfo->has);
+    nav->pop();
+    test::flushDeletes();
+    auto* panel = new QWidget;
+    KeloButton* actions = deskOperationMenuButton(panel, panel, true);
+    nav->pushPage(panel, u"/desk/panel"_s);
+    test::spin(std::chrono::milliseconds(20));
+    test::tap(actions);
+    ASSERT_TRUE(test::waitFor([&] { return nav->findChild<QWidget*>(u"deskOperation:mergeDesk"_s) != nullptr; }));
+    test::tap(nav->findChild<QWidget*>(u"deskOperation:mergeDesk"_s));
+    ASSERT_TRUE(test::waitFor([&] { return nav->findChild<DeskDoubleSelectorDialog*>() != nullptr; }));
+    EXPECT_EQ(nav->findChild<QLabel*>(u"deskDepositExists"_s), nullptr) << "refused by the table viewed last";
+    EXPECT_EQ(nav->findChild<DeskDoubleSelectorDialog*>()->source().id, 0) << "no table chosen yet";
+    while (nav->dialogCount() > 0) nav->pop();
+    nav->pop();
+    test::flushDeletes();
+}
+
 TEST_F(DeskDetailPageTest, clearing_an_open_table_empties_the_cart_only_once_the_clear_was_taken) {
     const QString clearPath = kDesk + u"order-clear"_s;
     const QString emptyPath = u"api/store/v1/assistant/cart/empty-cart"_s;
@@ -552,6 +578,30 @@ TEST_F(DeskDetailPageTest, clearing_an_open_table_empties_the_cart_only_once_the
         }
         test::flushDeletes();
     }
+}
+
+// A clear from the table's screen closes the screen and the page it was
+// opened over (an order's "Go Table"), as long as a route stays under them.
+TEST_F(DeskDetailPageTest, a_clear_from_the_screen_closes_it_and_the_page_under_it_while_one_stays) {
+    const QString clearPath = kDesk + u"order-clear"_s;
+    backend.addRule({.path = u"api/store/v1/assistant/cart/empty-cart"_s, .body = envelope(0)});
+    backend.addRule({.path = clearPath, .body = envelope(0)});
+    serve(tableOrder(1));
+    nav->pushPage(new QWidget, u"/order/detail"_s);
+    auto* page = new DeskDetailPage(6);
+    nav->pushPage(page, u"/desk/detail"_s, 6);
+    ASSERT_TRUE(test::waitFor([&] { return !page->isLoading(); }));
+    ASSERT_EQ(nav->routeCount(), 3);
+    test::tap(find(page, u"deskOperationMenu"_s));
+    ASSERT_TRUE(test::waitFor([&] { return nav->dialogCount() == 1; }));
+    test::tap(nav->findChild<QWidget*>(u"deskOperation:clearDesk"_s));
+    KeloAlertCustom* alert = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (alert = nav->findChild<KeloAlertCustom*>()) != nullptr; }));
+    test::tap(alert->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(clearPath).size() == 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return nav->currentRouteName() == u"/desk/panel"; })) << nav->currentRouteName().toStdString();
+    EXPECT_EQ(nav->routeCount(), 1) << "the panel stays";
+    test::flushDeletes();
 }
 
 }  // namespace desk_detail_page_test

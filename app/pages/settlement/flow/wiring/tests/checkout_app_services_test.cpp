@@ -79,13 +79,23 @@ TEST_F(CheckoutAppServicesTest, the_submit_reads_the_sale_as_the_cart_engine_hol
     sale()->deskInService.id = 14;
     sale()->selectedMemberInfo.id = 55;
     sale()->selectedMemberInfo.openPayPassword = 1;
+    // With the member the bag shows the server cart, whose lines say nothing
+    // of a kitchen printer; the local cart's lines carry it in their add requests.
+    GoodsCartStruct served;
+    served.goodsId = 301;
+    sale()->shoppingBagList = {served};
     GoodsCartStruct printed;
     printed.goodsId = 301;
-    printed.printerId = 9;
+    printed.reqParams = Json::Object{{u"goodsId"_s, Json(qint64(301))}, {u"printerId"_s, Json(qint64(9))}};
     GoodsCartStruct unprinted;
     unprinted.goodsId = 302;
-    unprinted.printerId = 0;
-    sale()->shoppingBagList = {printed, unprinted};
+    unprinted.printerId = 7;  // the line's own field is not where the submit looks
+    unprinted.reqParams = Json::Object{{u"goodsId"_s, Json(qint64(302))}, {u"printerId"_s, Json(qint64(0))}};
+    GoodsCartStruct withoutRequest;
+    withoutRequest.goodsId = 303;
+    CartListModel local = CartListModel::empty();
+    local.list = {printed, unprinted, withoutRequest};
+    menu()->setCartInfo(local);
 
     ASSERT_TRUE(services.sale);
     const CheckoutSale s = services.sale();

@@ -1261,6 +1261,9 @@ TEST_F(BagTest, at_a_desk_pay_sends_the_bag_to_the_desk_order_reopening_a_desk_t
     sale->selectedMemberInfo.id = 0;
     add(1, 10, 3);
     ASSERT_EQ(lines().size(), 1u);
+    // The table's cart holds nothing of this terminal's yet.
+    backend.addRule({.path = u"api/store/v1/assistant/cart/get-list-post"_s,
+                     .body = Json::object({{"code", 0}, {"msg", ""}, {"data", CartListModel::empty().toJson()}})});
     const QString uuid = lines().first().uuid;
     scope.read(orderRemarkConfigRpProvider)->set(u"less ice"_s, uuid);
     scope.read(deskDetailRepositoryProvider)->orderRemark = u"window seat"_s;
@@ -1307,13 +1310,28 @@ TEST_F(BagTest, a_refused_desk_order_keeps_the_lines_and_holds_off_a_second_send
     sale->deskInService.state = 1;
     add(1, 10, 2);
     ASSERT_EQ(lines().size(), 1u);
+    // The table's cart: this terminal's copy of its line, and a line another
+    // terminal serving the table added.
+    CartListModel table = CartListModel::empty();
+    GoodsCartStruct mine = lines().first();
+    mine.id = 77;
+    GoodsCartStruct theirs = lines().first();
+    theirs.id = 78;
+    theirs.md5 = u"another-terminal"_s;
+    table.list = {theirs, mine};
+    backend.addRule({.path = u"api/store/v1/assistant/cart/get-list-post"_s,
+                     .body = Json::object({{"code", 0}, {"msg", ""}, {"data", table.toJson()}})});
     std::optional<QVariant> closed;
     ShoppingBag* deskBag = bagOnMenuPage(*navigator, host, closed);
     const auto empties = [&] { return backend.requestsTo(u"api/store/v1/assistant/cart/empty-cart").size(); };
+    const auto removals = [&] { return backend.requestsTo(u"api/store/v1/assistant/cart/remove"_s); };
     const qsizetype emptiedBefore = empties();
     deskBag->price()->pay();
-    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(addPath).size() == 1 && empties() > emptiedBefore; }))
+    // After the refusal the copy this terminal sent goes (before the send it had none there).
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(addPath).size() == 1 && removals().size() == 1; }))
         << "without a member the server's copy of the cart goes";
+    for (const auto& r : removals()) EXPECT_EQ((*r.bodyJson())[u"id"].toInt(), 77) << "only this terminal's line";
+    EXPECT_EQ(empties(), emptiedBefore) << "the table's cart is never emptied whole";
     DeskDetailRepository* repo = scope.read(deskDetailRepositoryProvider);
     EXPECT_TRUE(repo->deskOrderAdding);
     EXPECT_FALSE(await(repo->deskOrderAdd(0, {}))) << "busy until the overlay goes";

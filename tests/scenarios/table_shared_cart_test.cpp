@@ -1,0 +1,258 @@
+// A table served from two terminals: the server cart of a table is the
+// table's, and another terminal's dishes wait in it beside this terminal's
+// (the same dish of both in one line). This terminal's sends and checkout
+// take out of it only what it put there: another terminal's dishes, added
+// over HTTP as that terminal adds them, are never emptied away. A send the store refuses, or one whose connection drops,
+// leaves the other terminal's dish and this terminal's bag as they were, and
+// the cashier is told; a send the store took but whose answer was lost is
+// found in the table's order: the table's cart went to the kitchen once,
+// this terminal's dish not twice.
+// The table's Checkout later leaves a dish the other terminal added meanwhile
+// in the table's cart, and the bill is the order's as the store keeps it.
+#include "demo_seed.h"
+#include "desk_steps.h"
+#include "scenario_test.h"
+#include "store_faults.h"
+
+#include "pages/checkstand/local/goods_utils.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/desk_detail/page/desk_detail_page.h"
+#include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
+#include "support/test_support.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include <algorithm>
+#include <memory>
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kSharedCartAdd = u"api/store/v1/assistant/cart/add"_s;
+const QString kSharedCartEmpty = u"api/store/v1/assistant/cart/empty-cart"_s;
+const QString kSharedCartRemove = u"api/store/v1/assistant/cart/remove"_s;
+const QString kSharedCartMinus = u"api/store/v1/assistant/cart/cartAddSub"_s;
+const QString kSharedDeskOrderAdd = u"api/store/v1/assistant/order/add-desk-order"_s;
+
+class TableSharedCart : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+
+    // The other terminal serving the table, as it speaks to the store: its
+    // own device, the store's headers, a JSON body; the answer's envelope
+    // (null when none came).
+    Json otherTerminalPost(const QString& path, const Json& body) {
+        QNetworkAccessManager net;
+        QString base = store().apiBase();
+        if (!base.endsWith(u'/')) base += u'/';
+        QNetworkRequest request(QUrl(base + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        request.setRawHeader("x-requested-with", "XMLHttpRequest");
+        request.setRawHeader("X-Client", "checkstand");
+        request.setRawHeader("X-Device", "second-till-0002");
+        request.setRawHeader("X-Lang", "zh");
+        request.setRawHeader("X-Brand", QByteArray::number(kBrandId));
+        request.setRawHeader("X-Store", QByteArray::number(kStoreId));
+        request.setRawHeader("X-Flavor", "kelo");
+        std::unique_ptr<QNetworkReply> reply(net.post(request, Json::write(body)));
+        if (!test::waitFor([&] { return reply->isFinished(); }, kPatience)) return Json();
+        auto answer = Json::parse(reply->readAll());
+        return answer ? *answer : Json();
+    }
+    // The other terminal adds a cup of a goods without options to the
+    // table's cart, its line's identity made as a terminal makes it at a
+    // table (the same dish of every terminal there is one line).
+    void otherTerminalAdds(qint64 goodsId, qint64 specId, double price) {
+        const QString uuid = QString::number(kStoreId) + u':' + QString::number(goodsId) + u':' + QString::number(specId) +
+                             u"------"_s;
+        const UuidMd5CalcRes identity =
+            GoodsUtils::uuidMd5Calculator({}, {}, std::nullopt, kStoreId, 0, uuid, {.deskId = kHallTable});
+        const Json add = Json::object({{u"channel"_s, 2},
+                                       {u"goodsId"_s, goodsId},
+                                       {u"num"_s, 1},
+                                       {u"weightValue"_s, 0.0},
+                                       {u"price"_s, price},
+                                       {u"specId"_s, specId},
+                                       {u"uuid"_s, uuid},
+                                       {u"attrStruct"_s, Json::array()},
+                                       {u"ingredientStruct"_s, Json::array()},
+                                       {u"type"_s, 0},
+                                       {u"md5"_s, identity.md5},
+                                       {u"uuidStrForMd5"_s, identity.uuidStrForMd5},
+                                       {u"randomSalt"_s, identity.randomSalt},
+                                       {u"number"_s, 0},
+                                       {u"printerId"_s, 0},
+                                       {u"isTempGoods"_s, false},
+                                       {u"deskId"_s, kHallTable},
+                                       {u"cartType"_s, 2}});
+        const Json answer = otherTerminalPost(kSharedCartAdd, add);
+        ASSERT_EQ(answer[u"code"].toInt(), 0) << Json::write(answer).toStdString();
+    }
+    // The names of the lines in the table's cart at the store, sorted.
+    QStringList tableCartAtStore() {
+        QStringList names;
+        if (!store().demo().cartLines) return names;
+        const Json lines = store().demo().cartLines(0, kHallTable);
+        for (const Json& line : lines.toArray())
+            names << line[u"goodsName"].toString() + u" x "_s + QString::number(line[u"num"].toInt());
+        names.sort();
+        return names;
+    }
+    // The dishes of the table's order at the store, sorted.
+    QStringList tableOrderAtStore() {
+        QStringList dishes;
+        Json* desk = store().demo().findDesk ? store().demo().findDesk(kHallTable) : nullptr;
+        if (!desk) return dishes;
+        for (const Json& batch : (*desk)[u"order"][u"addGoodsOrder"].toArray())
+            for (const Json& dish : batch[u"addGoods"].toArray())
+                dishes << dish[u"goodsName"].toString() + u" x "_s + QString::number(dish[u"num"].toInt());
+        dishes.sort();
+        return dishes;
+    }
+    // The cart calls the store heard, in order, with their bodies (for failure messages).
+    QString cartCalls() {
+        QString out;
+        for (const auto& r : store().backend().requests())
+            if (r.path.contains(u"/cart/"_s) || r.path.contains(u"desk-order"_s))
+                out += u"\n"_s + r.path.section(u'/', -1) + u' ' + QString::fromUtf8(r.body.left(300)) +
+                       u" [" + QString::fromUtf8(r.header("X-Device").value_or(QByteArray())) + u']';
+        return out;
+    }
+    Json tableAtStore() {
+        Json* desk = store().demo().findDesk ? store().demo().findDesk(kHallTable) : nullptr;
+        return desk ? *desk : Json();
+    }
+    // A visible widget of the table's screen named `name`.
+    QWidget* onTheTablesScreen(const QString& name) {
+        DeskDetailPage* page = terminal().findShown<DeskDetailPage>();
+        if (!page) return nullptr;
+        for (QWidget* w : page->findChildren<QWidget*>(name))
+            if (CashierTerminal::shownAndReachable(w)) return w;
+        return nullptr;
+    }
+};
+
+TEST_F(TableSharedCart, sends_and_the_checkout_take_only_this_terminals_lines_out_of_the_tables_cart) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
+    terminal().expectNotLoading(u"on the desk panel"_s);
+
+    // A01 opened for two: the menu serving it.
+    OpenDeskDialog* open = openDialogOfTable(terminal(), u"A01"_s);
+    ASSERT_TRUE(open) << shown().toStdString();
+    terminal().tap(open->plusButton(), u"the party size's plus"_s);
+    terminal().tap(open->confirmButton(), u"the dialog's Open"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the menu serving A01"_s);
+
+    // The other terminal puts a pearl milk tea and a jasmine milk green into A01's cart.
+    ASSERT_NO_FATAL_FAILURE(otherTerminalAdds(1, 10, 12));
+    ASSERT_NO_FATAL_FAILURE(otherTerminalAdds(2, 20, 13));
+    const QStringList theirs{u"珍珠奶茶 x 1"_s, u"茉莉奶绿 x 1"_s};
+    ASSERT_EQ(tableCartAtStore(), theirs);
+
+    // This terminal's pearl milk tea, sent while the store is busy: refused.
+    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines() == QStringList{u"珍珠奶茶 |  | x 1"_s}; },
+                                     u"the tea in the bag"_s))
+        << terminal().bagLines().join(u'\n').toStdString();
+    injectFault(store(), "POST", kSharedDeskOrderAdd, StoreFault::refusal);
+    terminal().tapText(u"下单"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"服务繁忙"_s); }, u"the refusal told"_s))
+        << shown().toStdString();
+    terminal().expectNotLoading(u"after the refused send"_s);
+    ASSERT_EQ(store().sent(kSharedDeskOrderAdd).size(), 1);
+    EXPECT_EQ(terminal().route(), kMenu) << "the menu stays for another try";
+    EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s}) << "the bag keeps the tea";
+    // Its tea went into the line of the other terminal's (the same dish at
+    // the same table); the terminal takes its own unit back off it, the other
+    // terminal's tea and jasmine stay, and nothing went to the kitchen.
+    ASSERT_TRUE(terminal().waitUntil([&] { return tableCartAtStore() == theirs; },
+                                     u"the table's cart back to the other terminal's dishes"_s))
+        << tableCartAtStore().join(u", ").toStdString() << cartCalls().toStdString();
+    EXPECT_TRUE(store().sent(kSharedCartEmpty).isEmpty()) << "the table's cart was emptied whole";
+    EXPECT_TRUE(tableOrderAtStore().isEmpty());
+
+    // Sent again, and the connection drops before the store hears it: the
+    // cashier is told, the bag and the table's cart are as before.
+    injectFault(store(), "POST", kSharedDeskOrderAdd, StoreFault::dropped);
+    terminal().tapText(u"下单"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kSharedDeskOrderAdd).size() == 2; }, u"the second send"_s));
+    EXPECT_TRUE(terminal().waitUntil([&] { return !terminal().toast().isEmpty(); }, u"the lost send told"_s));
+    terminal().expectNotLoading(u"after the lost send"_s);
+    EXPECT_EQ(terminal().route(), kMenu);
+    EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s});
+    ASSERT_TRUE(terminal().waitUntil([&] { return tableCartAtStore() == theirs; },
+                                     u"the table's cart without this terminal's tea again"_s))
+        << tableCartAtStore().join(u", ").toStdString() << cartCalls().toStdString();
+    EXPECT_TRUE(tableOrderAtStore().isEmpty());
+
+    // Sent a third time: the store takes the table's cart to the kitchen,
+    // and its answer is lost. The terminal finds its tea in the table's
+    // order and goes on as sent: the tea is cooked once, never sent again.
+    injectFault(store(), "POST", kSharedDeskOrderAdd, StoreFault::dropped, {.storeActs = true});
+    terminal().tapText(u"下单"_s);
+    if (!terminal().waitRoute(kDeskDetail)) terminal().failWithScreenshot(u"menu_kept"_s, u"the send did not go"_s);
+    ASSERT_EQ(terminal().route(), kDeskDetail) << cartCalls().toStdString() << Json::write(tableAtStore()[u"order"][u"addGoodsOrder"]).toStdString();
+    terminal().expectNotLoading(u"on A01's screen"_s);
+    ASSERT_EQ(store().sent(kSharedDeskOrderAdd).size(), 3);
+    EXPECT_EQ(tableOrderAtStore(), (QStringList{u"珍珠奶茶 x 2"_s, u"茉莉奶绿 x 1"_s}));
+    EXPECT_TRUE(tableCartAtStore().isEmpty()) << tableCartAtStore().join(u", ").toStdString();
+    EXPECT_TRUE(store().sent(kSharedCartEmpty).isEmpty());
+    // The table's screen shows the order as the store keeps it: the two teas
+    // and the jasmine, and its amount (2 x 12 + 13 and the 5 of the fee per order).
+    DeskDetailRepository* detail = terminal().scope()->read(deskDetailRepositoryProvider);
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        return !detail->isLoading() && detail->state().deskInfo.id == kHallTable && detail->state().state == 2;
+    }, u"A01's order"_s));
+    QStringList dishes;
+    for (QLabel* l : terminal().findShown<DeskDetailPage>()->findChildren<QLabel*>(u"deskDishName"_s)) dishes << l->text();
+    dishes.sort();
+    EXPECT_EQ(dishes, (QStringList{u"珍珠奶茶"_s, u"茉莉奶绿"_s}));
+    EXPECT_DOUBLE_EQ(detail->state().payPrice, tableAtStore()[u"order"][u"payPrice"].toReal());
+    EXPECT_DOUBLE_EQ(tableAtStore()[u"price"].toReal(), 42.0);
+
+    // Meanwhile the other terminal adds another cup for the table, and this
+    // terminal bills and checks the table out: that cup stays in the table's
+    // cart, and the bill is the order's.
+    ASSERT_NO_FATAL_FAILURE(otherTerminalAdds(2, 20, 13));
+    ASSERT_EQ(tableCartAtStore(), QStringList{u"茉莉奶绿 x 1"_s});
+    QWidget* bill = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (bill = onTheTablesScreen(u"deskBill"_s)) != nullptr; }, u"Bill"_s));
+    terminal().tap(bill, u"Bill"_s);
+    QWidget* checkout = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (checkout = onTheTablesScreen(u"deskCheckout"_s)) != nullptr; },
+                                     u"Checkout"_s))
+        << shown().toStdString();
+    terminal().tap(checkout, u"Checkout"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the settlement page"_s);
+    test::spin(std::chrono::milliseconds(300));
+    EXPECT_EQ(tableCartAtStore(), QStringList{u"茉莉奶绿 x 1"_s}) << "the other terminal's cup was emptied away";
+    EXPECT_TRUE(store().sent(kSharedCartEmpty).isEmpty());
+    EXPECT_EQ(store().sent(kSharedCartMinus).size(), 2) << "only the failed sends' own tea was taken off";
+    EXPECT_TRUE(store().sent(kSharedCartRemove).isEmpty());
+    terminal().tapText(u"现金支付"_s);
+    terminal().tapText(u"结算"_s);
+    terminal().expectNotLoading(u"after the cash payment"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(u"api/store/v1/assistant/order/submit"_s).isEmpty(); },
+                                     u"the table's order paid"_s));
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"back on A01's screen"_s);
+    const auto submits = store().sent(u"api/store/v1/assistant/order/submit"_s);
+    ASSERT_EQ(submits.size(), 1);
+    EXPECT_EQ(bodyOf(submits.last())[u"deskId"].toInt(), kHallTable);
+    const QList<Json*> orders = store().demo().allOrders();
+    ASSERT_FALSE(orders.isEmpty());
+    EXPECT_DOUBLE_EQ((*orders.front())[u"payPrice"].toReal(), 42.0) << Json::write(*orders.front()).toStdString();
+    EXPECT_EQ(tableCartAtStore(), QStringList{u"茉莉奶绿 x 1"_s}) << "the other terminal's cup waits for its terminal" << cartCalls().toStdString();
+    terminal().expectSettled(u"at the end"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
