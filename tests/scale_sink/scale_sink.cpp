@@ -30,6 +30,7 @@ void ScaleSink::clear() {
     lines_.clear();
     frames_.clear();
     addresses_.clear();
+    ended_.clear();
     connections_ = 0;
 }
 
@@ -38,11 +39,18 @@ void ScaleSink::accept(QTcpServer* server) {
         ++connections_;
         ++open_;
         auto buffer = std::make_shared<QByteArray>();
+        // The line of this connection left unanswered (0: none).
+        auto waiting = std::make_shared<int>(0);
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             --open_;
             socket->deleteLater();
         });
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+        connect(socket, &QTcpSocket::readChannelFinished, this, [this, waiting] {
+            if (*waiting == 0) return;
+            ended_.append(*waiting);
+            *waiting = 0;
+        });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer, waiting] {
             *buffer += socket->readAll();
             if (!buffer->endsWith("\r\n\x03")) return;
             const QByteArray frame = *buffer;
@@ -58,6 +66,7 @@ void ScaleSink::accept(QTcpServer* server) {
             }
             const Behaviour b = behaviour_ ? behaviour_(int(lines_.size())) : Answer;
             emit lineReceived(line);
+            *waiting = b == Hang ? int(lines_.size()) : 0;
             switch (b) {
             case Answer: socket->write("0"); break;
             case Refuse: socket->write("E1"); break;

@@ -2,7 +2,9 @@
 // A loopback LAN barcode scale: it takes one command line per connection
 // (the bytes up to CR LF ETX) and answers it as a scale would, or misbehaves
 // as told: refuses, never answers, or drops the connection. Every line it
-// took is kept with its bytes, in order, and can be appended to a file.
+// took is kept with its bytes, in order, and can be appended to a file. A
+// line it does not answer ends when the sender ends its side (the close
+// flag); the sink keeps which lines ended so.
 //
 //   kelo::loopback::ScaleSink sink;
 //   sink.listen(0);                               // a free port on 127.0.0.1
@@ -47,6 +49,9 @@ public:
     // The whole bytes of each line, CR LF ETX included.
     QList<QByteArray> frames() const { return frames_; }
     QList<QString> addresses() const { return addresses_; }
+    // The numbers (from 1) of the unanswered (Hang) lines whose sender ended
+    // its side of the connection.
+    QList<int> endedBySender() const { return ended_; }
     int connections() const { return connections_; }
     int openConnections() const { return open_; }
     void clear();
@@ -64,6 +69,7 @@ private:
     QList<QByteArray> lines_;
     QList<QByteArray> frames_;
     QList<QString> addresses_;
+    QList<int> ended_;
     int connections_ = 0;
     int open_ = 0;
 };

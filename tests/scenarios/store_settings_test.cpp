@@ -56,7 +56,10 @@ protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
     CashSettings stored() {
         const std::optional<QString> text = terminal().preferences()->getString(u"KELO_CASH_SETTING"_s);
-        return text ? CashSettings::readStored(*text).record : CashSettings{};
+        if (!text) return CashSettings{};
+        Result<CashSettings> read = json::readModel<CashSettings>(text->toUtf8());
+        EXPECT_TRUE(read) << "the terminal writes its record whole";
+        return read ? *read : CashSettings{};
     }
     template <typename W>
     static W* shownNamed(const QString& name, const std::function<bool(W*)>& pick = {}) {

@@ -201,11 +201,14 @@ void PaySettingsRp::paySettingsInfoGet() {
     PreferenceStore* prefs = prefsOf(scope());
     const std::optional<QString> text = prefs ? prefs->getString(QStringLiteral("KELO_PAY_SETTING")) : std::nullopt;
     if (!text || text->isEmpty()) return;
-    // A damaged switch falls back to on alone; the others keep their values.
-    StoredRead<PaySettings> read = PaySettings::readStored(*text);
-    if (!read.faults.isEmpty())
-        qCWarning(lcAppState).noquote() << "stored pay settings keys fell back:" << read.faults.join(u',');
-    setState(std::move(read.record));
+    // A stored value that does not read leaves the switches held as they are.
+    Result<PaySettings> read = json::readModel<PaySettings>(text->toUtf8());
+    if (!read) {
+        qCWarning(lcAppState).noquote() << "the stored pay settings do not read, the switches held stay:"
+                                        << read.error().message;
+        return;
+    }
+    setState(std::move(read).value());
 }
 
 void PaySettingsRp::paySettingsInfoSet() {

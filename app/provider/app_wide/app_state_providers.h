@@ -125,8 +125,8 @@ public:
 class PaySettingsRp : public AccountStateNotifier<PaySettings> {
 public:
     explicit PaySettingsRp(ProviderScope& scope);
-    // "KELO_PAY_SETTING" of the preference store; a switch that does not
-    // read falls back to on alone and is logged.
+    // "KELO_PAY_SETTING" of the preference store; a stored value that does
+    // not read keeps the switches held and is logged.
     void paySettingsInfoGet();
     void paySettingsInfoSet();
 };

@@ -449,16 +449,22 @@ void GlobalNotifier::cashSettingsInfoGet() {
     const PreferenceStore* prefs = ref_.read(sharedPreferencesProvider);
     const std::optional<QString> text = prefs ? prefs->getString(kCashSettingKey) : std::nullopt;
     if (text && !text->isEmpty()) {
-        // A damaged key falls back alone (the next save writes the whole
-        // record again); the damage goes to the log, never to the cashier.
-        StoredRead<CashSettings> read = CashSettings::readStored(*text);
-        if (!read.faults.isEmpty())
-            qCWarning(lcGlobal).noquote() << "stored cash settings keys fell back:" << read.faults.join(u',');
-        cashSettings = std::move(read.record);
-        if (auto voice = PushVoiceSettings::fromJson(cashSettings.toJson()))
-            ref_.read(keloMqttClient)->setVoiceSettings(*voice);
-        emit changed();
+        // A stored record that does not read stops the load: the record held
+        // stays and the stored text is left as it is until the next save
+        // writes the whole record. The log says so; the cashier is not told.
+        Result<CashSettings> read = json::readModel<CashSettings>(text->toUtf8());
+        if (read) {
+            cashSettings = std::move(read).value();
+            if (auto voice = PushVoiceSettings::fromJson(cashSettings.toJson()))
+                ref_.read(keloMqttClient)->setVoiceSettings(*voice);
+            emit changed();
+        } else {
+            qCWarning(lcGlobal).noquote() << "the stored cash settings do not read, the record held stays:"
+                                          << read.error().message;
+        }
     }
+    // Also after a record that did not read: a terminal without a camera
+    // reads codes with the scanner, never with a camera it lacks.
     if (cameraNumGet() < 1) cashSettings.scanPayCodeType = 1;
 }
 

@@ -325,9 +325,15 @@ void DailySummary::requestChanged() {
     const DailySummaryReq& r = report_->request()->state();
     filter_->setInputs({.dateRange = r.date,
                         .onDateRangeChange =
-                            [this](const QList<QDateTime>& d) { report_->set(u"date"_s, QVariant::fromValue(d)); },
+                            [this](const QList<QDateTime>& d) {
+                                // Refused while the last change loads: the bar shows the request again.
+                                if (!report_->set(u"date"_s, QVariant::fromValue(d))) filter_->showInputsAgain();
+                            },
                         .orderChannel = int(r.orderChannel),
-                        .onOrderChannelChange = [this](int c) { report_->set(u"orderChannel"_s, c); },
+                        .onOrderChannelChange =
+                            [this](int c) {
+                                if (!report_->set(u"orderChannel"_s, c)) filter_->showInputsAgain();
+                            },
                         .onReset = [this] { report_->reset(); },
                         .isDaily = true,
                         .trailing = print_,

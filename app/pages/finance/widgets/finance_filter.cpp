@@ -179,6 +179,20 @@ void FinanceFilter::setInputs(FinanceFilterInputs inputs) {
     build();
 }
 
+void FinanceFilter::showInputsAgain() {
+    quick_ = financeQuickValueOf(in_.dateRange, in_.isDaily, Clock::now());
+    // A select shows a value it is given only when it differs from the one it
+    // was given last, which the refused pick did not change: another first.
+    const auto showAgain = [](KeloFormSelect* select, const std::optional<int>& value) {
+        if (!select || !value || select->selected().value == QVariant(*value)) return;
+        select->setValue(QVariant());
+        select->setValue(QVariant(*value));
+    };
+    showAgain(channel_, in_.orderChannel);
+    showAgain(type_, in_.orderType);
+    build();
+}
+
 void FinanceFilter::build() {
     const auto& tr = t().finance.filter;
     if (!built_) {

@@ -85,6 +85,9 @@ public:
 
     void setInputs(FinanceFilterInputs inputs);
     const FinanceFilterInputs& inputs() const { return in_; }
+    // The page refused a change the bar reported: the bar shows the page's
+    // values again (the dates with their quick button, the selects' values).
+    void showInputsAgain();
 
     int quickValue() const { return quick_; }
     int channelGeneration() const { return channelGen_; }

@@ -170,7 +170,7 @@ QWidget* StoreGoods::makePanel(StoreGoodsType type) {
     switch (type) {
     case StoreGoodsType::normal: return new StoreNormalGoodsLs([this](StoreGoodsType t) { mainTabChange(t); });
     case StoreGoodsType::specification: return new StoreGoodsSpec(StoreGoodsValueCreatorType::spec);
-    case StoreGoodsType::attribute: return new StoreGoodsSpec(StoreGoodsValueCreatorType::attribute);
+    case StoreGoodsType::attribute: return new StoreGoodsAttr;
     case StoreGoodsType::category: return new StoreGoodsCategory();
     case StoreGoodsType::ingredient: return new StoreGoodsIngredient();
     case StoreGoodsType::combination: return new StoreGoodsCombination();

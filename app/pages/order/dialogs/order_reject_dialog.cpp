@@ -38,19 +38,22 @@ QWidget* rejectFilled(const QColor& color, QWidget* parent) {
     return w;
 }
 
-// One refund tender: its label on the left, the amount in red on the right, 32 high.
-QWidget* rejectDetailItem(const QString& label, const QString& amount, QWidget* parent) {
-    auto* row = new QWidget(parent);
-    row->setFixedHeight(32);
-    auto* h = new QHBoxLayout(row);
+}  // namespace
+
+OrderRejectDetailItem::OrderRejectDetailItem(const QString& label, const QString& amount, QWidget* parent)
+    : QWidget(parent) {
+    setFixedHeight(32);
+    auto* h = new QHBoxLayout(this);
     h->setContentsMargins(12, 0, 12, 0);
-    h->addWidget(keloLabel(label, 14, 400, KeloColor::text, row));
+    label_ = keloLabel(label, 14, 400, KeloColor::text, this);
+    h->addWidget(label_);
     h->addStretch(1);
-    h->addWidget(keloLabel(amount, 14, 400, KeloColor::danger, row));
-    return row;
+    amount_ = keloLabel(amount, 14, 400, KeloColor::danger, this);
+    h->addWidget(amount_);
 }
 
-}  // namespace
+QString OrderRejectDetailItem::label() const { return label_->text(); }
+QString OrderRejectDetailItem::amount() const { return amount_->text(); }
 
 OrderRejectDialog::OrderRejectDialog(OrderRejectDialogArgs args, ProviderScope* ref, QWidget* parent)
     : KeloDialogLayout(kWidth, kHeight, nullptr, parent), args_(std::move(args)), ref_(ref ? ref : ProviderScope::of(parent)) {
@@ -177,7 +180,7 @@ void OrderRejectDialog::rebuild() {
             details_.append({d.refundPayTypeText, numberText(d.refundPayPrice)});
             keys << QString(details_.last().first + u'\n' + details_.last().second);
         }
-    detailRows_->update(keys, [this](int i) { return rejectDetailItem(details_[i].first, details_[i].second, detailsHost_); });
+    detailRows_->update(keys, [this](int i) { return new OrderRejectDetailItem(details_[i].first, details_[i].second, detailsHost_); });
 
     // The choice and the notice are made once and set on every change: the
     // option the cashier just tapped stays under the finger.

@@ -23,6 +23,20 @@ class KeloCheckBox2;
 class KeloKeyedChildren;
 class ProviderScope;
 
+// One refund tender of the dialog: its label on the left, the amount in red
+// on the right, 32 high.
+class OrderRejectDetailItem : public QWidget {
+    Q_OBJECT
+public:
+    OrderRejectDetailItem(const QString& label, const QString& amount, QWidget* parent = nullptr);
+    QString label() const;
+    QString amount() const;
+
+private:
+    QLabel* label_;
+    QLabel* amount_;
+};
+
 struct OrderRejectDialogArgs {
     qint64 orderId = 0;
     qint64 orderType = 0;  // 4: mall order, no kitchen ticket

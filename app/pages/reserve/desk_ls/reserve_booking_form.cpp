@@ -443,7 +443,7 @@ void ReserveBookingForm::build() {
             ReserveDeskOrderCreateReq r;
             r.areaId = d.areaId;
             r.areaName = d.area;
-            r.contact = reserveContactWithoutSalutation(d.contact);
+            r.contact = reserveContactForEditing(d.contact);
             r.defaultRemark = d.defaultRemark;
             r.mobile = d.mobile;
             r.remark = d.remark;

@@ -158,6 +158,8 @@ QString reserveBookingCheck(const ReserveDeskOrderCreateReq& req, const ReserveD
     return {};
 }
 
+QString reserveContactForEditing(const QString& contact) { return contact.size() > 2 ? contact.chopped(2) : contact; }
+
 }  // namespace kelo
 
 #include "moc_reserve_form_state.cpp"

@@ -50,5 +50,10 @@ QString reserveBookingCheck(const ReserveDeskOrderCreateReq& req, const ReserveD
                             const QList<QString>& timeList);
 // 11 digits, "1" then 3 to 9.
 bool reservePhoneValid(const QString& mobile);
+// The contact of a booking loaded for editing: the back-end shows it with
+// the two-character salutation that `sex` also holds ("王先生"), so a
+// contact longer than two characters loses its last two; a shorter one
+// stays whole.
+QString reserveContactForEditing(const QString& contact);
 
 }  // namespace kelo

@@ -1,28 +1,18 @@
 #pragma once
 // The terminal's cash and pay settings, kept in the preference store as JSON
 // text ("KELO_CASH_SETTING", "KELO_PAY_SETTING"). A new record carries the
-// values a terminal starts with. The strict reader fails on a missing
-// required key or a wrongly typed value; the stored text is read with
-// readStored, which keeps every readable key and falls back for the others
-// alone (naming them), so one damaged value never costs the other 51.
+// values a terminal starts with. The reader is strict: a stored text that is
+// no JSON object, a wrongly typed value or a missing required key fails the
+// whole read, and the holder keeps the record it had; the next save writes
+// the whole record again.
 //
-//   StoredRead<CashSettings> s = CashSettings::readStored(text);
-//   if (!s.faults.isEmpty()) report(s.faults);
-//   prefs->setString(u"KELO_CASH_SETTING"_s, QString::fromUtf8(Json::write(s.record.toJson())));
+//   Result<CashSettings> s = json::readModel<CashSettings>(text.toUtf8());
+//   prefs->setString(u"KELO_CASH_SETTING"_s, QString::fromUtf8(json::toText(record)));
 #include "utils/json/model.h"
 
 #include <QList>
-#include <QStringList>
 
 namespace kelo {
-
-// A stored record read key by key: the keys that could not be read (or the
-// text itself, "<text>", when it is not a JSON object) fell back.
-template <typename T>
-struct StoredRead {
-    T record;
-    QStringList faults;
-};
 
 // Quick-pay shortcut codes of quickBuyTypeList.
 enum QuickBuyType : qint64 { quickScanPay = 0, quickShowQr = 1, quickCash = 2, quickOpenDrawer = 3, quickDiscount = 4,
@@ -85,7 +75,6 @@ struct CashSettings {
     bool continuousWeighing = false;
     bool popCodePlate = false;
 
-    static StoredRead<CashSettings> readStored(const QString& text);
     bool operator==(const CashSettings&) const = default;
     KELO_JSON_MODEL(CashSettings)
 };
@@ -96,7 +85,6 @@ struct PaySettings {
     bool isScanPayEnabled = true;
     bool isOnAccountEnabled = true;
 
-    static StoredRead<PaySettings> readStored(const QString& text);
     bool operator==(const PaySettings&) const = default;
     KELO_JSON_MODEL(PaySettings)
 };

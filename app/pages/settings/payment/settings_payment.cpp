@@ -42,13 +42,9 @@ SettingsPayment::SettingsPayment(QWidget* parent)
     setObjectName(u"SettingsPayment"_s);
 }
 
-SettingsPayment::~SettingsPayment() {
-    // A change made just before leaving is written now, not lost with the timer.
-    if (saver_.isPending()) {
-        saver_.cancel();
-        save();
-    }
-}
+// A change made less than 1.5 s before the page goes stays in memory for this
+// run and is not written: the pending save goes with the page's timer.
+SettingsPayment::~SettingsPayment() = default;
 
 void SettingsPayment::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

@@ -1,7 +1,7 @@
 #pragma once
 // The payments page: the terminal's built-in pay methods (show QR, scan to
-// pay, on account), saved on this terminal 1.5 s after the last change and
-// when the page is left, and the brand's custom methods, switched for the
+// pay, on account), saved on this terminal 1.5 s after the last change while
+// the page is still there, and the brand's custom methods, switched for the
 // store on the back-end (a switch moves only when the reload shows it).
 // The rows are made once and set in place by every answer, so a switch
 // pressed while an answer arrives still takes the tap.

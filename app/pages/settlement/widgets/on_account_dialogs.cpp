@@ -253,15 +253,19 @@ void OnAccountConfirmDialog::confirm() {
         finish();
         return;
     }
-    const qint64 personId = person_.id;
-    showBalancePayPasswordDialog(this, {.title = t().settlement.onAccountDialog.passwordTitle,
-                                 .verify = [personId](const QString& password) {
-                                     return SettlementApi().personVerifyPassword(password, personId);
-                                 }})
+    toDialogResult(KeloNavigator::showDialog(this, new OnAccountPasswordDialog(person_.id)))
         .then(this, [finish](DialogResult r) {
             if (r == 1) finish();  // Cancel keeps the confirm dialog
         });
 }
+
+OnAccountPasswordDialog::OnAccountPasswordDialog(qint64 personId, QWidget* parent)
+    : BalancePayPasswordDialog({.title = t().settlement.onAccountDialog.passwordTitle,
+                                .verify = [personId](const QString& password) {
+                                    return SettlementApi().personVerifyPassword(password, personId);
+                                }},
+                               parent),
+      personId_(personId) {}
 
 // --- Opening and the chain ----------------------------------------------------
 

@@ -9,6 +9,7 @@
 //   runOnAccountPayment(page, notifiers);
 #include "pages/settlement/apis/side_service_models.h"
 #include "pages/settlement/widgets/checkout_notifiers.h"
+#include "pages/settlement/widgets/pay_password_dialog.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_tap_area.h"
 
@@ -93,6 +94,19 @@ private:
 struct OnAccountCharge {
     double price = 0;
     QString remark;
+};
+
+// The on-account person's six-digit pay password, checked with the
+// back-end for that person; closes with 1 after a passed check, with no
+// result on Cancel.
+class OnAccountPasswordDialog : public BalancePayPasswordDialog {
+    Q_OBJECT
+public:
+    explicit OnAccountPasswordDialog(qint64 personId, QWidget* parent = nullptr);
+    qint64 personId() const { return personId_; }
+
+private:
+    qint64 personId_;
 };
 
 class OnAccountConfirmDialog : public KeloDialogLayout {

@@ -305,28 +305,51 @@ TEST_F(GlobalNotifierTest, the_offline_notice_plays_once_per_offline_period_and_
     EXPECT_EQ(played, (QList<qint64>{MqttNoticeInfo::kOffline, MqttNoticeInfo::kOffline, MqttNoticeInfo::kCashReceived}));
 }
 
-TEST_F(GlobalNotifierTest, stored_settings_that_do_not_read_keep_the_defaults_and_readable_ones_apply) {
+TEST_F(GlobalNotifierTest, stored_settings_that_do_not_read_keep_the_record_held_and_readable_ones_apply) {
+    // A complete record as this terminal writes it, with three rows of
+    // categories and the delivery notice off.
+    CashSettings stored;
+    stored.cateLine = 3;
+    stored.takeOutOrderVoiceTips = false;
+    Json complete = stored.toJson();
+    const QByteArray whole = Json::write(complete);
+    complete.remove(QStringLiteral("orderStashAutoNo"));
+    const QByteArray withoutRequired = Json::write(complete);
+    complete = stored.toJson();
+    complete.set(QStringLiteral("offlineVoiceTips"), Json(QStringLiteral("on")));
+    const QByteArray mistyped = Json::write(complete);
     struct Case {
-        const char* cash;
+        QByteArray cash;
         const char* pay;
         bool applied;
     } const cases[] = {
         {"not json", "[1]", false},
         {R"({"cateLine": "three"})", R"({"isOnAccountEnabled": 1})", false},
-        {R"({"cateLine": 3, "takeOutOrderVoiceTips": false})", R"({"isOnAccountEnabled": false})", true},
+        // One required key missing, or one value of the wrong type, and the
+        // record does not read at all: none of its other values is taken.
+        {withoutRequired, R"({"isOnAccountEnabled": false, "isScanPayEnabled": "no"})", false},
+        {mistyped, R"({"isScanPayEnabled": false, "isOnAccountEnabled": 0})", false},
+        {whole, R"({"isOnAccountEnabled": false})", true},
     };
     for (const Case& c : cases) {
         global->cashSettings = CashSettings{};
         push->setVoiceSettings(PushVoiceSettings{});
+        scope.read(paySettingsRpProvider)->setState(PaySettings{});
         saveSignIn();
         ASSERT_TRUE(prefs->setString(QStringLiteral("KELO_CASH_SETTING"), QString::fromUtf8(c.cash)).ok());
         ASSERT_TRUE(prefs->setString(QStringLiteral("KELO_PAY_SETTING"), QString::fromUtf8(c.pay)).ok());
         auto r = signIn();
-        ASSERT_TRUE(r.ok() && *r) << c.cash;
-        EXPECT_EQ(global->cashSettings.cateLine, c.applied ? 3 : 1) << c.cash;
-        EXPECT_EQ(push->voiceSettings().takeOutOrderVoiceTips, !c.applied) << c.cash;
-        EXPECT_EQ(scope.read(paySettingsRpProvider)->state().isOnAccountEnabled, !c.applied) << c.cash;
-        EXPECT_TRUE(global->cashSettings.offlineVoiceTips) << c.cash;
+        ASSERT_TRUE(r.ok() && *r) << c.cash.constData();
+        EXPECT_EQ(global->cashSettings.cateLine, c.applied ? 3 : 1) << c.cash.constData();
+        EXPECT_EQ(push->voiceSettings().takeOutOrderVoiceTips, !c.applied) << c.cash.constData();
+        EXPECT_TRUE(global->cashSettings.offlineVoiceTips) << c.cash.constData();
+        const PaySettings& pay = scope.read(paySettingsRpProvider)->state();
+        EXPECT_EQ(pay.isOnAccountEnabled, !c.applied) << c.pay;
+        EXPECT_TRUE(pay.isScanPayEnabled) << c.pay;
+        // This terminal has no camera: codes come from the scanner.
+        EXPECT_EQ(global->cashSettings.scanPayCodeType, 1) << c.cash.constData();
+        EXPECT_EQ(prefs->getString(QStringLiteral("KELO_CASH_SETTING")), QString::fromUtf8(c.cash))
+            << "the stored text is left as it is until the next save";
     }
 }
 

@@ -161,7 +161,7 @@ MemberRecordTab* hostTab(QWidget* host, MemberRecordTabSpec spec) {
 // --- Logs -------------------------------------------------------------------
 
 QWidget* balanceLogTab(const MemberSearchModel& member, const QDateTime& now, QWidget* parent) {
-    auto* host = new QWidget(parent);
+    auto* host = new CustomerBalanceLog(parent);
     auto lists = BalanceLogLists(member, now, host);
     MemberRecordTabSpec spec = recordBase(u"CustomerBalanceLog"_s, lists.list, lists.req);
     QPointer<BalanceLogRp> l(lists.list);
@@ -203,7 +203,7 @@ QWidget* balanceLogTab(const MemberSearchModel& member, const QDateTime& now, QW
 }
 
 QWidget* creditLogTab(const MemberSearchModel& member, const QDateTime& now, QWidget* parent) {
-    auto* host = new QWidget(parent);
+    auto* host = new CustomerCreditLog(parent);
     auto lists = CreditLogLists(member, now, host);
     MemberRecordTabSpec spec = recordBase(u"CustomerCreditLog"_s, lists.list, lists.req);
     QPointer<CreditLogRp> l(lists.list);
@@ -302,7 +302,7 @@ MemberRecordControl couponNameBox(QPointer<CouponLogReqRp> r) {
 }
 
 QWidget* couponLogTab(const MemberSearchModel& member, const QDateTime& now, QWidget* parent) {
-    auto* host = new QWidget(parent);
+    auto* host = new CustomerCouponLog(parent);
     auto lists = CouponLogLists(member, now, host);
     MemberRecordTabSpec spec = recordBase(u"CustomerCouponLog"_s, lists.list, lists.req);
     spec.frozenColumns = 0;
@@ -374,7 +374,7 @@ QString goodsStateText(qint64 orderType, qint64 state) {
 }
 
 QWidget* goodsOrderTab(const MemberSearchModel& member, const QDateTime& now, bool payCode, QWidget* parent) {
-    auto* host = new QWidget(parent);
+    QWidget* host = payCode ? static_cast<QWidget*>(new CustomerPayCodeOrder(parent)) : new CustomerGoodsOrder(parent);
     auto lists = GoodsOrderLists(member, now, host);
     MemberRecordTabSpec spec =
         recordBase(payCode ? u"CustomerPayCodeOrder"_s : u"CustomerGoodsOrder"_s, lists.list, lists.req);
@@ -465,7 +465,7 @@ QWidget* goodsOrderTab(const MemberSearchModel& member, const QDateTime& now, bo
 // --- Gift-card, member-card and top-up orders --------------------------------------
 
 QWidget* giftCardOrderTab(const MemberSearchModel& member, const QDateTime& now, QWidget* parent) {
-    auto* host = new QWidget(parent);
+    auto* host = new CustomerGiftCardOrder(parent);
     auto lists = GiftCardOrderLists(member, now, host);
     MemberRecordTabSpec spec = recordBase(u"CustomerGiftCardOrder"_s, lists.list, lists.req);
     spec.scrollingBar = true;
@@ -516,7 +516,7 @@ QWidget* giftCardOrderTab(const MemberSearchModel& member, const QDateTime& now,
 }
 
 QWidget* memberCardOrderTab(const MemberSearchModel& member, const QDateTime& now, QWidget* parent) {
-    auto* host = new QWidget(parent);
+    auto* host = new CustomerMemberCardOrder(parent);
     auto lists = MemberCardOrderLists(member, now, host);
     MemberRecordTabSpec spec = recordBase(u"CustomerMemberCardOrder"_s, lists.list, lists.req);
     spec.scrollingBar = true;
@@ -575,7 +575,7 @@ QWidget* memberCardOrderTab(const MemberSearchModel& member, const QDateTime& no
 }
 
 QWidget* storedOrderTab(const MemberSearchModel& member, const QDateTime& now, QWidget* parent) {
-    auto* host = new QWidget(parent);
+    auto* host = new CustomerStoredOrder(parent);
     ProviderScope* scope = ProviderScope::of(parent);
     MemberOrderDrawerSource* source = scope ? scope->read(memberOrderDrawerSourceProvider) : nullptr;
     StoredOrderDetailRp* detail = source ? source->stored : new StoredOrderDetailRp(std::make_shared<CustomerApi>(), host);
@@ -808,7 +808,7 @@ QWidget* makeMemberOrderDrawer(QStringView key, QWidget* page) {
     if (key == memberOrderDrawer::goods) {
         body = new OrderDetail(source->goods, scope->read(orderChildPageDrawerProvider), std::nullopt, drawer);
     } else if (key == memberOrderDrawer::giftCard) {
-        body = new MemberOrderDetailPanel(source->giftCard, [source, scope] { return giftCardView(source, scope); }, drawer);
+        body = new GiftCardOrderDetail(source->giftCard, [source, scope] { return giftCardView(source, scope); }, drawer);
     } else if (key == memberOrderDrawer::memberCard) {
         body = new MemberOrderDetailPanel(source->memberCard, [source, scope] { return memberCardView(source, scope); }, drawer);
     } else {

@@ -54,6 +54,24 @@ public:
 inline const Provider<MemberOrderDrawerSource> memberOrderDrawerSourceProvider{
     "memberOrderDrawerSource", [](ProviderScope&) { return std::make_shared<MemberOrderDrawerSource>(); }};
 
+// The record tabs by the names the customer page gives them, one type per
+// CustomerOrderType: each is the host of its filter bar and grid.
+template <CustomerOrderType Type>
+class CustomerRecordTab final : public QWidget {
+public:
+    static constexpr CustomerOrderType type = Type;
+    using QWidget::QWidget;
+};
+using CustomerGoodsOrder = CustomerRecordTab<CustomerOrderType::goods>;
+using CustomerPayCodeOrder = CustomerRecordTab<CustomerOrderType::payCode>;
+using CustomerCouponLog = CustomerRecordTab<CustomerOrderType::couponRecord>;
+using CustomerBalanceLog = CustomerRecordTab<CustomerOrderType::balance>;
+using CustomerCreditLog = CustomerRecordTab<CustomerOrderType::credits>;
+using CustomerGiftCardOrder = CustomerRecordTab<CustomerOrderType::giftCard>;
+using CustomerMemberCardOrder = CustomerRecordTab<CustomerOrderType::memberCard>;
+using CustomerStoredOrder = CustomerRecordTab<CustomerOrderType::stored>;
+
+// The tab of `type` (one of the types above; nullptr for the customer 360).
 QWidget* makeCustomerRecordTab(CustomerOrderType type, const MemberSearchModel& member, QWidget* parent);
 
 // The customer page's end drawer for a record tab's order key (664 wide,

@@ -103,4 +103,10 @@ private:
     bool sending_ = false;
 };
 
+// The gift-card order's panel in the customer page's end drawer.
+class GiftCardOrderDetail final : public MemberOrderDetailPanel {
+public:
+    using MemberOrderDetailPanel::MemberOrderDetailPanel;
+};
+
 }  // namespace kelo

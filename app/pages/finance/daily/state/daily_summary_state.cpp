@@ -65,67 +65,83 @@ bool DailySummaryReport::loading() const {
 }
 
 template <typename T, typename F>
-void DailySummaryReport::fetchInto(DailyReplyRp<T>& rp, const Json& body, F call, void (DailySummaryReport::*again)(),
-                                   bool summary) {
-    if (!rp.latest().begin(body)) return;
+Future<bool> DailySummaryReport::fetchInto(DailyReplyRp<T>& rp, const Json& body, F call,
+                                           Future<bool> (DailySummaryReport::*again)(), bool summary) {
+    if (!rp.latest().begin(body)) return Future<bool>::ready(false);
     emit loadingChanged();
-    call().then(this, [this, &rp, again, summary](const Result<BaseApiModelEx<T>>& r) {
-        // Only the reply of the filter shown counts; an unreadable one keeps the figures.
+    Promise<bool> done;
+    call().then(this, [this, &rp, again, summary, done](const Result<BaseApiModelEx<T>>& r) {
+        // Only the reply of the request shown counts; an unreadable one keeps the figures.
         if (!rp.latest().end()) {
-            (this->*again)();
+            (this->*again)().then(this, [done](bool ok) { done.resolve(ok); });
             return;
         }
-        if (r && r->code == 0 && r->data) {
+        const bool ok = r && r->code == 0;
+        if (ok && r->data) {
             if (summary) updateTime_ = dayTimeGet(Clock::now(), {.h = true, .m = true, .s = true});
             rp.setState(*r->data);
         }
         emit loadingChanged();
+        done.resolve(ok);
+    });
+    return done.future();
+}
+
+Future<bool> DailySummaryReport::fetchSummary() {
+    return fetchInto(summary_, req_.state().toJson(), [this] { return api_.summary(req_.state()); },
+                     &DailySummaryReport::fetchSummary, true);
+}
+Future<bool> DailySummaryReport::fetchTurnover() {
+    return fetchInto(turnover_, req_.state().toJson(), [this] { return api_.turnover(req_.state()); },
+                     &DailySummaryReport::fetchTurnover, false);
+}
+Future<bool> DailySummaryReport::fetchCollection() {
+    return fetchInto(collection_, req_.state().toJson(), [this] { return api_.collection(req_.state()); },
+                     &DailySummaryReport::fetchCollection, false);
+}
+Future<bool> DailySummaryReport::fetchGoods() {
+    return fetchInto(goods_, Json::array({req_.state().toJson(), goodsSort_.state().toJson()}),
+                     [this] { return api_.goods(req_.state(), goodsSort_.state()); }, &DailySummaryReport::fetchGoods,
+                     false);
+}
+
+Future<bool> DailySummaryReport::fetchOpenTab() {
+    const QString& open = type_.state();
+    if (open == u"turnover") return fetchTurnover();
+    if (open == u"collection") return fetchCollection();
+    if (open == u"goods") return fetchGoods();
+    return Future<bool>::ready(false);
+}
+
+// The summary first, then the open tab (the one open when the summary has
+// answered); the mark holds off other changes until both are in.
+void DailySummaryReport::refresh() {
+    busy_ = true;
+    fetchSummary().then(this, [this](bool) {
+        fetchOpenTab().then(this, [this](bool) { busy_ = false; });
     });
 }
 
-void DailySummaryReport::fetchSummary() {
-    fetchInto(summary_, req_.state().toJson(), [this] { return api_.summary(req_.state()); },
-              &DailySummaryReport::fetchSummary, true);
-}
-void DailySummaryReport::fetchTurnover() {
-    fetchInto(turnover_, req_.state().toJson(), [this] { return api_.turnover(req_.state()); },
-              &DailySummaryReport::fetchTurnover, false);
-}
-void DailySummaryReport::fetchCollection() {
-    fetchInto(collection_, req_.state().toJson(), [this] { return api_.collection(req_.state()); },
-              &DailySummaryReport::fetchCollection, false);
-}
-void DailySummaryReport::fetchGoods() {
-    fetchInto(goods_, Json::array({req_.state().toJson(), goodsSort_.state().toJson()}),
-              [this] { return api_.goods(req_.state(), goodsSort_.state()); }, &DailySummaryReport::fetchGoods, false);
-}
-
-void DailySummaryReport::fetchOpenTab() {
-    const QString& open = type_.state();
-    if (open == u"turnover") fetchTurnover();
-    else if (open == u"collection") fetchCollection();
-    else if (open == u"goods") fetchGoods();
-}
-
-void DailySummaryReport::set(const QString& key, const QVariant& value) {
+bool DailySummaryReport::set(const QString& key, const QVariant& value) {
+    if (busy_) return false;
     DailySummaryReq req = req_.state();
     if (key == u"date") {
         const QList<QDateTime> date = value.value<QList<QDateTime>>();
-        if (date.isEmpty()) return;
+        // A day is always chosen: the bodies send the first date.
+        if (date.isEmpty()) return false;
         req.date = date;
     } else if (key == u"orderChannel") {
         req.orderChannel = value.toLongLong();
     }
     Result<DailySummaryReq> copy = json::copy(req);
     req_.setState(copy ? std::move(*copy) : std::move(req));
-    fetchSummary();
-    fetchOpenTab();
+    refresh();
+    return true;
 }
 
 void DailySummaryReport::reset() {
     req_.setState(dailySummaryDefaultReq());
-    fetchSummary();
-    fetchOpenTab();
+    refresh();
 }
 
 void DailySummaryReport::showTab(const QString& key) {

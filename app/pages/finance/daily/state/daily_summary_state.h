@@ -3,9 +3,13 @@
 // tab, the goods sort orders, the four replies and the print request.
 //
 // One DailySummaryReport belongs to the page that shows it (reopened, it
-// starts from today, all channels, the turnover tab). Every change of the
-// day, channel or a sort order fetches at once; only the newest fetch's
-// reply is shown, so the figures always belong to what the filter shows.
+// starts from today, all channels, the turnover tab). A change of the day or
+// the channel refreshes the summary and then the open tab, and a change
+// that comes while that refresh runs is refused (the request keeps its
+// value). Each reply holder has one fetch in flight at a time; a fetch
+// asked for meanwhile with another body (a sort tapped while the goods
+// load) runs once the one in flight has answered, whose reply is dropped,
+// so the figures always belong to the request shown.
 #include "pages/finance/daily/state/daily_summary_models.h"
 #include "pages/finance/widgets/finance_latest_fetch.h"
 #include "provider/notifier.h"
@@ -79,22 +83,28 @@ public:
     const QString& updateTime() const { return updateTime_; }
     // Any fetch of the summary or the open tab under way.
     bool loading() const;
+    // A refresh started by set or reset runs.
+    bool busy() const { return busy_; }
     bool printing() const { return printing_; }
 
     // "date" (a list of date-times) or "orderChannel" (an integer): the
-    // summary and the open tab fetched again.
-    void set(const QString& key, const QVariant& value);
+    // request published, then the summary fetched and, after it, the open
+    // tab. False, with nothing stored, while such a refresh runs.
+    bool set(const QString& key, const QVariant& value);
+    // Today and all channels, refreshed as set does.
     void reset();
     // A tab shown: its data start afresh and are fetched.
     void showTab(const QString& key);
     // "goodsRankSortType", "goodsOnlyRefundSortType" or "goodsRefundReturnSortType" with 1 or 2.
     void setGoodsSort(const QString& key, qint64 value);
 
-    void fetchSummary();
-    void fetchTurnover();
-    void fetchCollection();
-    void fetchGoods();
-    void fetchOpenTab();
+    // Each ends (true on code 0) when its reply is in; one asked for while
+    // its holder's fetch runs ends at once with false.
+    Future<bool> fetchSummary();
+    Future<bool> fetchTurnover();
+    Future<bool> fetchCollection();
+    Future<bool> fetchGoods();
+    Future<bool> fetchOpenTab();
     // Asks the back-end to print the day's receipt: the loading overlay,
     // then the success toast on code 0; the overlay goes however it ends.
     void dailySummaryPrint();
@@ -105,7 +115,9 @@ signals:
 
 private:
     template <typename T, typename F>
-    void fetchInto(DailyReplyRp<T>& rp, const Json& body, F call, void (DailySummaryReport::*again)(), bool summary);
+    Future<bool> fetchInto(DailyReplyRp<T>& rp, const Json& body, F call, Future<bool> (DailySummaryReport::*again)(),
+                           bool summary);
+    void refresh();
 
     DailySummaryApi api_;
     DailySummaryReqRp req_;
@@ -116,6 +128,7 @@ private:
     DailySummaryDataCollectionRespRp collection_;
     DailySummaryDataGoodsRespRp goods_;
     QString updateTime_;
+    bool busy_ = false;
     bool printing_ = false;
 };
 

@@ -10,7 +10,9 @@
 #include "support/cashier.h"
 #include "support/layout_check.h"
 #include "utils/clock.h"
+#include "utils/format/date_format.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_popup.h"
 #include "widgets/common/kelo_tabs.h"
 
@@ -314,6 +316,70 @@ TEST_F(DailySummaryPageTest, a_ranking_sort_pressed_across_an_answer_sorts_and_k
     EXPECT_EQ(header->icon(1), quantity.data());
     EXPECT_EQ(amount->glyph(), KeloGlyph(KeloIcon::arrowDown2));
     EXPECT_EQ(quantity->glyph(), KeloGlyph(KeloIcon::unfoldMore));
+}
+
+// A change of the day fetches the summary and, once it is in, the open tab;
+// a channel chosen while that runs is refused and the bar shows the request
+// again; Reset with the goods tab open fetches the summary, then the goods,
+// for today.
+TEST_F(DailySummaryPageTest, a_change_fetches_the_summary_then_the_open_tab_and_one_made_meanwhile_is_refused) {
+    DailySummary* page = open();
+    ASSERT_NE(page, nullptr);
+    DailySummaryReport* report = page->report();
+    // Each tab request, when it arrives: was the summary still loading?
+    QStringList tabWhileSummaryLoads;
+    QObject::connect(&backend, &fixture::FixtureBackend::requestReceived, page, [&](const fixture::RecordedRequest& r) {
+        const QString path = r.path.mid(r.path.startsWith(u'/') ? 1 : 0);
+        if (path != DailySummaryApi::kSummaryPath && report->summary()->loading()) tabWhileSummaryLoads << path;
+    });
+    AssistantDailySettlementDataSummaryResp slow;
+    slow.turnoverIncome = 99;
+    backend.addRule({.path = DailySummaryApi::kSummaryPath, .body = envelope(slow.toJson()),
+                     .delay = std::chrono::milliseconds(300)});
+    const qsizetype summaries = backend.requestsTo(DailySummaryApi::kSummaryPath).size();
+    const qsizetype turnovers = backend.requestsTo(DailySummaryApi::kTurnoverPath).size();
+
+    page->filter()->quickTimeChange(1);  // yesterday
+    EXPECT_TRUE(report->busy());
+    EXPECT_EQ(dayTimeGet(report->request()->state().date[0]), u"2026-03-17"_s);
+    KeloFormSelect* channel = page->filter()->channelSelect();
+    ASSERT_NE(channel, nullptr);
+    qsizetype two = -1;
+    for (qsizetype i = 0; i < channel->options().size(); ++i)
+        if (channel->options()[i].value.toInt() == 2) two = i;
+    ASSERT_GE(two, 0);
+    channel->choose(int(two));
+    EXPECT_EQ(report->request()->state().orderChannel, -1) << "refused while the day loads";
+    EXPECT_EQ(channel->selected().value.toInt(), -1) << "the bar shows the request's channel again";
+    page->filter()->quickTimeChange(2);
+    EXPECT_EQ(dayTimeGet(report->request()->state().date[0]), u"2026-03-17"_s);
+    EXPECT_EQ(page->filter()->quickValue(), 1) << "the bar shows the request's day again";
+
+    ASSERT_TRUE(test::waitFor([&] { return !report->busy(); }));
+    EXPECT_EQ(backend.requestsTo(DailySummaryApi::kSummaryPath).size(), summaries + 1);
+    ASSERT_EQ(backend.requestsTo(DailySummaryApi::kTurnoverPath).size(), turnovers + 1);
+    EXPECT_EQ((*backend.requestsTo(DailySummaryApi::kTurnoverPath).last().bodyJson())[u"date"].toString(), u"2026-03-17"_s);
+    EXPECT_TRUE(tabWhileSummaryLoads.isEmpty()) << tabWhileSummaryLoads.join(u", ").toStdString();
+    EXPECT_EQ(page->overview()->cards().size(), 6);
+
+    // Once the refresh is in, the channel is taken.
+    channel->choose(int(two));
+    EXPECT_EQ(report->request()->state().orderChannel, 2);
+    ASSERT_TRUE(test::waitFor([&] { return !report->busy(); }));
+
+    // Reset on the goods tab: the summary, then the goods, both for today.
+    page->tabs()->changed(u"goods"_s);
+    ASSERT_TRUE(test::waitFor([&] { return !report->loading(); }));
+    const qsizetype goods = backend.requestsTo(DailySummaryApi::kGoodsPath).size();
+    page->filter()->tapReset();
+    EXPECT_TRUE(report->busy());
+    ASSERT_TRUE(test::waitFor([&] { return !report->busy(); }));
+    ASSERT_EQ(backend.requestsTo(DailySummaryApi::kGoodsPath).size(), goods + 1);
+    const Json goodsBody = *backend.requestsTo(DailySummaryApi::kGoodsPath).last().bodyJson();
+    EXPECT_EQ(goodsBody[u"date"].toString(), u"2026-03-18"_s);
+    EXPECT_EQ(goodsBody[u"orderChannel"].toInt(), -1);
+    EXPECT_EQ((*backend.requestsTo(DailySummaryApi::kSummaryPath).last().bodyJson())[u"date"].toString(), u"2026-03-18"_s);
+    EXPECT_TRUE(tabWhileSummaryLoads.isEmpty()) << tabWhileSummaryLoads.join(u", ").toStdString();
 }
 
 TEST_F(DailySummaryPageTest, print_asks_first_then_sends_the_day_and_the_sorts) {

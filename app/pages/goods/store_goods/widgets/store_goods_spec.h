@@ -77,4 +77,11 @@ private:
     StoreGoodsFooter* footer_;
 };
 
+// The attribute tab ("做法管理" / "Options"): the same panel over the
+// store's or the brand's attributes and their values.
+class StoreGoodsAttr final : public StoreGoodsSpec {
+public:
+    explicit StoreGoodsAttr(QWidget* parent = nullptr) : StoreGoodsSpec(StoreGoodsValueCreatorType::attribute, parent) {}
+};
+
 }  // namespace kelo

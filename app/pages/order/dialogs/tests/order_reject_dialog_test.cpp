@@ -87,6 +87,10 @@ TEST_F(RejectDialogTest, the_refund_information_and_the_choice_follow_the_order_
         EXPECT_EQ(d->amountText(), c.amount) << c.name;
         EXPECT_EQ(d->goodsCountText(), c.answer[u"code"].toInt() == 0 ? QStringLiteral("3") : QStringLiteral("0")) << c.name;
         EXPECT_EQ(d->detailRows(), c.rows) << c.name;
+        QStringList items;
+        for (OrderRejectDetailItem* item : d->findChildren<OrderRejectDetailItem*>())
+            items << QString(item->label() + u'=' + item->amount());
+        EXPECT_EQ(items, c.rows) << c.name;
         EXPECT_EQ(d->typeGroup() != nullptr, c.group) << c.name;
         EXPECT_EQ(d->noticeOnBand(), !c.group) << c.name;
         EXPECT_EQ(d->refundType(), c.type) << c.name;

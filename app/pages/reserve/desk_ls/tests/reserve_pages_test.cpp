@@ -850,10 +850,36 @@ TEST(ReserveFormRules, checks_run_in_order_and_the_phone_rule_holds) {
         c.change(r);
         EXPECT_EQ(reserveBookingCheck(r, *c.settings, c.times), c.error) << c.what;
     }
-    // A loaded contact loses only the salutation the back-end adds.
+    // A contact loaded for editing of three or more characters loses its
+    // last two (the salutation the back-end shows with it); one of one or
+    // two characters stays whole.
+    const std::pair<QString, QString> contacts[] = {{u"王先生"_s, u"王"_s},      {u"Lin女士"_s, u"Lin"_s},
+                                                    {u"欧阳先生"_s, u"欧阳"_s}, {u"Alice"_s, u"Ali"_s},
+                                                    {u"女士"_s, u"女士"_s},     {u"王"_s, u"王"_s},
+                                                    {QString(), QString()}};
+    for (const auto& [loaded, edited] : contacts)
+        EXPECT_EQ(reserveContactForEditing(loaded), edited) << loaded.toStdString();
+    // The desk panel's booking conflict names the booker without the salutation.
     EXPECT_EQ(reserveContactWithoutSalutation(u"王先生"_s), u"王"_s);
     EXPECT_EQ(reserveContactWithoutSalutation(u"Alice"_s), u"Alice"_s);
     EXPECT_EQ(reserveContactWithoutSalutation(u"女士"_s), u"女士"_s);
+}
+
+TEST_F(ReservePagesTest, a_booking_opened_for_editing_fills_the_form_with_its_contact_less_the_salutation) {
+    ReserveDeskLs* page = openPage();
+    ASSERT_NE(page, nullptr);
+    show(page, 1);  // 王先生, 13800138000, at table V01
+    page->operatorBar()->edit();
+    ReserveBookingForm* form = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (form = qobject_cast<ReserveBookingForm*>(navigator_->currentPage())); }));
+    ASSERT_TRUE(test::waitFor([&] { return form->booking()->state().orderId == 1; }));
+    EXPECT_EQ(form->booking()->state().contact, u"王"_s);
+    EXPECT_EQ(form->booking()->state().mobile, u"13800138000"_s);
+    KeloFormInput* contact = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        contact = form->findChild<KeloFormInput*>(u"reserveContactInput"_s);
+        return contact && contact->text() == u"王"_s;
+    })) << (contact ? contact->text().toStdString() : std::string("no contact input"));
 }
 
 TEST_F(ReservePagesTest, the_form_offers_free_tables_and_a_deposit_booking_goes_to_its_payment) {

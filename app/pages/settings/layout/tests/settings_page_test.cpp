@@ -139,6 +139,12 @@ protected:
 
     CashSettings& record() { return scope.read(globalNotifierRiver)->cashSettings; }
     std::optional<QString> storedCash() const { return prefs->getString(u"KELO_CASH_SETTING"_s); }
+    // The stored record, which this terminal always writes whole and readable.
+    CashSettings storedRecord() const {
+        Result<CashSettings> read = json::readModel<CashSettings>(storedCash().value_or(QString()).toUtf8());
+        EXPECT_TRUE(read) << (read ? std::string() : read.error().message.toStdString());
+        return read ? *read : CashSettings{};
+    }
 
     QPointer<QWidget> shown_;
 };
@@ -286,7 +292,7 @@ TEST_F(SettingsPageTest, store_info_rows_follow_the_brand_version_and_a_phone_ed
     ASSERT_TRUE(test::waitFor([&] { return scope.read(storeInfoRpProvider)->state().name == u"演示门店"_s; }));
 }
 
-TEST_F(SettingsPageTest, payments_save_once_after_changes_flush_on_leaving_and_custom_switches_move_by_reload) {
+TEST_F(SettingsPageTest, payments_save_once_after_changes_not_after_leaving_and_custom_switches_move_by_reload) {
     auto* page = show(new SettingsPayment);
     ASSERT_TRUE(test::waitFor([&] { return page->methods().size() == 2; }));
     EXPECT_TRUE(page->methods()[0].switched.value_or(false)) << "offered under another id, same pay type";
@@ -313,9 +319,12 @@ TEST_F(SettingsPageTest, payments_save_once_after_changes_flush_on_leaving_and_c
 
     emit page->switches()[0]->changed(true);
     delete page;
+    test::spin(std::chrono::milliseconds(1800));
     EXPECT_EQ(*prefs->getString(u"KELO_PAY_SETTING"_s),
-              uR"({"isPaymentCodeEnabled":true,"isScanPayEnabled":false,"isOnAccountEnabled":true})"_s)
-        << "a change just before leaving is written when the page goes";
+              uR"({"isPaymentCodeEnabled":false,"isScanPayEnabled":false,"isOnAccountEnabled":true})"_s)
+        << "a change less than 1.5 s before the page goes is not written";
+    EXPECT_TRUE(scope.read(paySettingsRpProvider)->state().isPaymentCodeEnabled)
+        << "it keeps its new value in memory for this run";
 }
 
 // The page's answers (the contact, the personal on-account flag, the custom
@@ -376,8 +385,7 @@ TEST_F(SettingsPageTest, quick_pay_toggles_every_occurrence_and_the_general_tab_
     EXPECT_EQ(record().quickBuyTypeList, (QList<qint64>{4, 5}));
     EXPECT_FALSE(storedCash());
     ASSERT_TRUE(test::waitFor([&] { return storedCash().has_value(); }));
-    const StoredRead<CashSettings> saved = CashSettings::readStored(*storedCash());
-    EXPECT_EQ(saved.record.quickBuyTypeList, (QList<qint64>{4, 5}));
+    EXPECT_EQ(storedRecord().quickBuyTypeList, (QList<qint64>{4, 5}));
     EXPECT_TRUE(tab->quickChips().contains(u"整单9折"_s));
 
     // Without a camera the cashier is told, and the camera is chosen all the same.
@@ -440,7 +448,7 @@ TEST_F(SettingsPageTest, leaving_the_cash_page_saves_the_code_and_order_tabs) {
     EXPECT_FALSE(storedCash()) << "the code and order tabs save only on leaving";
     delete page;
     ASSERT_TRUE(storedCash());
-    EXPECT_EQ(CashSettings::readStored(*storedCash()).record.selfFetchOrderCodeType, 1);
+    EXPECT_EQ(storedRecord().selfFetchOrderCodeType, 1);
 }
 
 TEST_F(SettingsPageTest, the_notice_tab_shows_voice_text_only_for_the_spoken_tone) {
@@ -458,7 +466,7 @@ TEST_F(SettingsPageTest, the_notice_tab_shows_voice_text_only_for_the_spoken_ton
     emit notice->switchOf(u"断网语音提醒"_s)->changed(false);
     EXPECT_FALSE(record().offlineVoiceTips);
     ASSERT_TRUE(test::waitFor([&] { return storedCash().has_value(); }));
-    EXPECT_FALSE(CashSettings::readStored(*storedCash()).record.offlineVoiceTips);
+    EXPECT_FALSE(storedRecord().offlineVoiceTips);
 }
 
 // A change of one setting shows in the widgets there are: a chip of a quick

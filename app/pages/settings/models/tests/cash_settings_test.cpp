@@ -1,7 +1,8 @@
 // The stored cash settings and pay switches: the reading rules of each key
 // (absent, null, truncated numbers, the keys whose reader fallback differs
 // from a new record), the writer's 52 keys in order, the round trip, and a
-// damaged key that falls back alone instead of costing the whole record.
+// stored text that does not read as a whole: a missing required key, a
+// wrongly typed value or text that is no JSON object.
 #include "pages/settings/models/cash_settings.h"
 
 #include "utils/json/json.h"
@@ -53,9 +54,9 @@ TEST(CashSettingsTest, the_writer_emits_all_52_keys_in_table_order_and_reads_bac
     for (const auto& [k, v] : j.toObject()) keys.append(k);
     EXPECT_EQ(keys, order);
     EXPECT_EQ(j[u"quickBuyTypeList"], Json::array({5, 0, 3}));
-    const StoredRead<CashSettings> back = CashSettings::readStored(QString::fromUtf8(Json::write(j)));
-    EXPECT_TRUE(back.faults.isEmpty());
-    EXPECT_EQ(back.record, s);
+    const Result<CashSettings> back = json::readModel<CashSettings>(Json::write(j));
+    ASSERT_TRUE(back) << back.error().message.toStdString();
+    EXPECT_EQ(*back, s);
 }
 
 TEST(CashSettingsTest, a_new_record_has_the_initial_values) {
@@ -73,78 +74,74 @@ TEST(CashSettingsTest, each_key_reads_by_its_missing_rule) {
         const char* name;
         QString text;
         std::function<bool(const CashSettings&)> holds;
-        bool faulty;
     };
     const Case cases[] = {
         {"absent scanPayCodeType gives 1", storedWith(u"scanPayCodeType"_s, std::nullopt),
-         [](const CashSettings& s) { return s.scanPayCodeType == 1; }, false},
+         [](const CashSettings& s) { return s.scanPayCodeType == 1; }},
         {"null scanPayCodeType gives 1", storedWith(u"scanPayCodeType"_s, Json()),
-         [](const CashSettings& s) { return s.scanPayCodeType == 1; }, false},
+         [](const CashSettings& s) { return s.scanPayCodeType == 1; }},
         {"absent payOKAutoBack gives false", storedWith(u"payOKAutoBack"_s, std::nullopt),
-         [](const CashSettings& s) { return !s.payOKAutoBack; }, false},
+         [](const CashSettings& s) { return !s.payOKAutoBack; }},
         {"absent list gives [0, 4]", storedWith(u"quickBuyTypeList"_s, std::nullopt),
-         [](const CashSettings& s) { return s.quickBuyTypeList == QList<qint64>{0, 4}; }, false},
+         [](const CashSettings& s) { return s.quickBuyTypeList == QList<qint64>{0, 4}; }},
         {"an empty list stays empty", storedWith(u"quickBuyTypeList"_s, Json::array({})),
-         [](const CashSettings& s) { return s.quickBuyTypeList.isEmpty(); }, false},
+         [](const CashSettings& s) { return s.quickBuyTypeList.isEmpty(); }},
         {"list elements truncate", storedWith(u"quickBuyTypeList"_s, Json::array({0, 4.7})),
-         [](const CashSettings& s) { return s.quickBuyTypeList == QList<qint64>{0, 4}; }, false},
+         [](const CashSettings& s) { return s.quickBuyTypeList == QList<qint64>{0, 4}; }},
         {"2.5 rows truncate to 2", storedWith(u"cateLine"_s, Json(2.5)),
-         [](const CashSettings& s) { return s.cateLine == 2; }, false},
+         [](const CashSettings& s) { return s.cateLine == 2; }},
         {"-2.9 truncates toward zero", storedWith(u"defaultOrderType"_s, Json(-2.9)),
-         [](const CashSettings& s) { return s.defaultOrderType == -2; }, false},
+         [](const CashSettings& s) { return s.defaultOrderType == -2; }},
         {"absent popCodePlate gives false", storedWith(u"popCodePlate"_s, std::nullopt),
-         [](const CashSettings& s) { return !s.popCodePlate; }, false},
+         [](const CashSettings& s) { return !s.popCodePlate; }},
         {"absent eatInOrderVoiceTips gives true", storedWith(u"eatInOrderVoiceTips"_s, std::nullopt),
-         [](const CashSettings& s) { return s.eatInOrderVoiceTips; }, false},
-        {"absent required orderStashAutoNo falls back to its start value",
-         storedWith(u"orderStashAutoNo"_s, std::nullopt), [](const CashSettings& s) { return s.orderStashAutoNo; },
-         true},
-        {"a text where a boolean belongs falls back alone", storedWith(u"offlineVoiceTips"_s, Json(u"yes"_s)),
-         [](const CashSettings& s) { return s.offlineVoiceTips; }, true},
-        {"a text where a number belongs falls back to the reader's 1",
-         storedWith(u"scanPayCodeType"_s, Json(u"0"_s)), [](const CashSettings& s) { return s.scanPayCodeType == 1; },
-         true},
-        {"a mistyped list element falls back to [0, 4]", storedWith(u"quickBuyTypeList"_s, Json::array({0, "x"})),
-         [](const CashSettings& s) { return s.quickBuyTypeList == QList<qint64>{0, 4}; }, true},
+         [](const CashSettings& s) { return s.eatInOrderVoiceTips; }},
+        {"an unknown key is ignored", storedWith(u"unknownKey"_s, Json(1)),
+         [](const CashSettings& s) { return s == CashSettings{}; }},
     };
     for (const Case& c : cases) {
-        const StoredRead<CashSettings> r = CashSettings::readStored(c.text);
-        EXPECT_TRUE(c.holds(r.record)) << c.name;
-        EXPECT_EQ(r.faults.size(), c.faulty ? 1 : 0) << c.name << " " << r.faults.join(u',').toStdString();
+        const Result<CashSettings> r = json::readModel<CashSettings>(c.text.toUtf8());
+        ASSERT_TRUE(r) << c.name << ": " << r.error().message.toStdString();
+        EXPECT_TRUE(c.holds(*r)) << c.name;
     }
 }
 
-TEST(CashSettingsTest, a_damaged_key_keeps_every_other_stored_value) {
-    Json j = CashSettings{}.toJson();
-    j.set(u"cateLine"_s, Json(3));
-    j.set(u"takeOutBookTimeSpan"_s, Json(60));
-    j.set(u"receiptVoiceTips"_s, Json(u"on"_s));
-    j.set(u"selfFetchVoiceType"_s, Json());  // required and null
-    j.set(u"unknownKey"_s, Json(1));
-    const StoredRead<CashSettings> r = CashSettings::readStored(QString::fromUtf8(Json::write(j)));
-    EXPECT_EQ(r.faults, (QStringList{u"receiptVoiceTips"_s, u"selfFetchVoiceType"_s}));
-    EXPECT_EQ(r.record.cateLine, 3);
-    EXPECT_EQ(r.record.takeOutBookTimeSpan, 60);
-    EXPECT_TRUE(r.record.receiptVoiceTips);
-    EXPECT_EQ(r.record.selfFetchVoiceType, 0);
-}
-
-TEST(CashSettingsTest, text_that_is_no_json_object_gives_the_start_record) {
-    for (const QString& text : {u"not json"_s, u"[1,2]"_s, u"42"_s}) {
-        const StoredRead<CashSettings> r = CashSettings::readStored(text);
-        EXPECT_EQ(r.faults, QStringList{u"<text>"_s}) << text.toStdString();
-        EXPECT_EQ(r.record, CashSettings{});
+TEST(CashSettingsTest, a_stored_text_with_one_fault_does_not_read_at_all) {
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"absent required orderStashAutoNo", storedWith(u"orderStashAutoNo"_s, std::nullopt)},
+        {"null required selfFetchVoiceType", storedWith(u"selfFetchVoiceType"_s, Json())},
+        {"absent required takeOutBookTimeSpan", storedWith(u"takeOutBookTimeSpan"_s, std::nullopt)},
+        {"a text where a boolean belongs", storedWith(u"offlineVoiceTips"_s, Json(u"yes"_s))},
+        {"a text where a number belongs", storedWith(u"scanPayCodeType"_s, Json(u"0"_s))},
+        {"a mistyped list element", storedWith(u"quickBuyTypeList"_s, Json::array({0, "x"}))},
+        {"a number where the list belongs", storedWith(u"quickBuyTypeList"_s, Json(4))},
+        {"not json", u"not json"_s},
+        {"a list", u"[1,2]"_s},
+        {"a number", u"42"_s},
+        {"cut short", storedWith(u"cateLine"_s, Json(3)).chopped(5)},
+    };
+    for (const auto& c : cases) {
+        const Result<CashSettings> r = json::readModel<CashSettings>(c.text.toUtf8());
+        EXPECT_FALSE(r) << c.name;
     }
 }
 
-TEST(PaySettingsTest, absent_or_null_switches_are_on_and_a_mistyped_one_falls_back_alone) {
-    EXPECT_EQ(PaySettings::readStored(u"{}"_s).record, PaySettings{});
-    const StoredRead<PaySettings> r =
-        PaySettings::readStored(uR"({"isPaymentCodeEnabled":null,"isScanPayEnabled":false,"isOnAccountEnabled":1})"_s);
-    EXPECT_TRUE(r.record.isPaymentCodeEnabled);
-    EXPECT_FALSE(r.record.isScanPayEnabled);
-    EXPECT_TRUE(r.record.isOnAccountEnabled);
-    EXPECT_EQ(r.faults, QStringList{u"isOnAccountEnabled"_s});
+TEST(PaySettingsTest, absent_or_null_switches_are_on_and_a_mistyped_one_fails_the_read) {
+    const Result<PaySettings> empty = json::readModel<PaySettings>("{}");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(*empty, PaySettings{});
+    const Result<PaySettings> r =
+        json::readModel<PaySettings>(R"({"isPaymentCodeEnabled":null,"isScanPayEnabled":false})");
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->isPaymentCodeEnabled);
+    EXPECT_FALSE(r->isScanPayEnabled);
+    EXPECT_TRUE(r->isOnAccountEnabled);
+    for (const char* text : {R"({"isScanPayEnabled":false,"isOnAccountEnabled":1})", R"({"isScanPayEnabled":"no"})",
+                             "not json", "[true]"})
+        EXPECT_FALSE(json::readModel<PaySettings>(text)) << text;
     PaySettings p;
     p.isScanPayEnabled = false;
     EXPECT_EQ(QString::fromUtf8(Json::write(p.toJson())),

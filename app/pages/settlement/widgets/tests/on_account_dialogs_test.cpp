@@ -212,14 +212,16 @@ TEST_F(OnAccountTest, a_person_with_a_pay_password_is_checked_first) {
     showOnAccountConfirmDialog(stack.currentPage(), p, 30).then(&receiver, [&](const auto& r) { closed = r; });
     auto* dialog = top<OnAccountConfirmDialog>();
     test::tap(dialog->footer()->confirmButton());
-    auto* pwd = top<BalancePayPasswordDialog>();
+    auto* pwd = top<OnAccountPasswordDialog>();
     ASSERT_NE(pwd, nullptr);
+    EXPECT_EQ(pwd->personId(), 77);
     test::tap(pwd->cancelButton());
     test::spin(20ms);
     EXPECT_EQ(stack.topRoute(), dialog) << "Cancel keeps the confirm dialog";
     EXPECT_FALSE(closed.has_value());
     test::tap(dialog->footer()->confirmButton());
-    pwd = top<BalancePayPasswordDialog>();
+    pwd = top<OnAccountPasswordDialog>();
+    ASSERT_NE(pwd, nullptr);
     for (const char* k : {"1", "2", "3", "4"}) test::tap(pwd->keypad()->keyFor(QString::fromLatin1(k)));
     QTest::keyClick(pwd->entry(), Qt::Key_Return);
     ASSERT_TRUE(test::waitFor([&] { return pwd->errorText() == "密码错误"; }));

@@ -117,6 +117,25 @@ TEST_F(CustomerRecordsTest, a_member_without_records_sees_the_bar_and_the_placeh
     EXPECT_EQ(backend.requestsTo(u"api/member/v1/balance/log").last().queryValue(u"memberKeyword"), u"13800000001"_s);
 }
 
+// Each record tab is the type of its name.
+TEST_F(CustomerRecordsTest, each_record_tab_is_made_as_the_type_of_its_name) {
+    const auto made = [this](CustomerOrderType type) {
+        auto* w = makeCustomerRecordTab(type, member(), host);
+        test::flushDeletes();
+        return std::unique_ptr<QWidget>(w);
+    };
+    EXPECT_NE(dynamic_cast<CustomerGoodsOrder*>(made(CustomerOrderType::goods).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CustomerPayCodeOrder*>(made(CustomerOrderType::payCode).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CustomerCouponLog*>(made(CustomerOrderType::couponRecord).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CustomerBalanceLog*>(made(CustomerOrderType::balance).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CustomerCreditLog*>(made(CustomerOrderType::credits).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CustomerGiftCardOrder*>(made(CustomerOrderType::giftCard).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CustomerMemberCardOrder*>(made(CustomerOrderType::memberCard).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CustomerStoredOrder*>(made(CustomerOrderType::stored).get()), nullptr);
+    EXPECT_EQ(made(CustomerOrderType::customer360), nullptr);
+    test::flushDeletes();
+}
+
 TEST_F(CustomerRecordsTest, the_balance_grid_has_its_heights_frozen_first_column_cells_and_end_text) {
     backend.addRule({.path = u"api/member/v1/balance/log"_s, .body = balanceRows(20, 20)});
     QWidget* slot = tab(CustomerOrderType::balance);
@@ -519,6 +538,7 @@ TEST_F(CustomerRecordsTest, a_gift_card_refund_is_confirmed_sent_once_for_the_wh
     place(drawer, true);
     auto* panel = drawer->findChild<MemberOrderDetailPanel*>();
     ASSERT_NE(panel, nullptr);
+    EXPECT_NE(dynamic_cast<GiftCardOrderDetail*>(panel), nullptr) << "the gift-card order's panel";
     ASSERT_NE(panel->operationButton(), nullptr);
     EXPECT_EQ(panel->view().stateText, u"已完成"_s);
     EXPECT_TRUE(panel->view().refundRows.isEmpty());

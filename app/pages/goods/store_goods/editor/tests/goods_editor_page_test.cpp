@@ -39,6 +39,7 @@
 #include <QScroller>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace kelo::test {
 namespace {
@@ -293,6 +294,51 @@ TEST_F(GoodsEditorPageTest, the_save_checks_show_one_toast_and_send_nothing) {
     editor->goodsInfo.categoryList = {101};
     page->save();
     EXPECT_TRUE(waitFor([&] { return toastText() == u"请添加商品规格"_s; }));
+    EXPECT_TRUE(backend.requestsTo(u"api/goods/v1/goods/create"_s).isEmpty());
+}
+
+// A weighed item's barcode and PLU code, typed as the cashier types them:
+// the number filter (digits, one point, two decimals), 7 and 4 characters,
+// the text kept as typed; letters go nowhere. Save refuses a barcode of six.
+TEST_F(GoodsEditorPageTest, a_weighed_items_barcode_and_plu_take_the_number_filter_and_their_lengths) {
+    setBrand(false);
+    auto* page = open({.editType = u"add"_s, .kindType = 2});
+    auto* specs = section<StoreGoodsSpecEditor>(page);
+    ASSERT_NE(specs, nullptr);
+    ASSERT_FALSE(editor->goodsInfo.spec.value_or(QList<GoodsDetailSpecData>{}).isEmpty());
+    const qint64 option = editor->goodsInfo.spec->first().optionId;
+    const struct {
+        const char* key;
+        QString typed, shown;
+    } cases[] = {
+        {"productSn", u"12a34"_s, u"1234"_s},      {"productSn", u"123.456"_s, u"123.45"_s},
+        {"productSn", u"123456789"_s, u"1234567"_s}, {"productSn", u"0012345"_s, u"0012345"_s},
+        {"productSn", u"1.2.3"_s, u"1.23"_s},      {"pluCode", u"1.234"_s, u"1.23"_s},
+        {"pluCode", u"12345"_s, u"1234"_s},        {"pluCode", u"ab"_s, QString()},
+        {"pluCode", u"0042"_s, u"0042"_s},
+    };
+    for (const auto& c : cases) {
+        QWidget* cell = specs->cell(option, QString::fromLatin1(c.key));
+        ASSERT_NE(cell, nullptr) << c.key;
+        auto* input = cell->findChild<KeloFormInput*>();
+        ASSERT_NE(input, nullptr) << c.key;
+        QWidget* field = input->field()->editor();
+        field->setFocus();
+        test::settleInput();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, c.typed);
+        EXPECT_EQ(input->text(), c.shown) << c.key << " " << c.typed.toStdString();
+        const GoodsDetailSpecData& row = editor->goodsInfo.spec->first();
+        EXPECT_EQ((QLatin1StringView(c.key) == u"productSn"_s ? row.productSn : row.pluCode).value_or(u"-"_s), c.shown)
+            << c.key << " " << c.typed.toStdString();
+    }
+    editor->goodsInfo.name = u"散装红茶"_s;
+    editor->goodsInfo.categoryList = {101};
+    (*editor->goodsInfo.spec)[0].price = Json(12.0);
+    (*editor->goodsInfo.spec)[0].productSn = u"123456"_s;
+    page->save();
+    EXPECT_TRUE(waitFor([&] { return toastText() == u"商品条码必须为7位"_s; })) << toastText().toStdString();
     EXPECT_TRUE(backend.requestsTo(u"api/goods/v1/goods/create"_s).isEmpty());
 }
 

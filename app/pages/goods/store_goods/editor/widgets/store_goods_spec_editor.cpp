@@ -47,20 +47,6 @@ std::optional<double> specParse(const QString& text) {
     return ok ? std::optional(v) : std::nullopt;
 }
 
-// An input whose text may hold digits only (barcodes and PLU codes keep
-// their leading zeros, so they are not read as numbers).
-KeloFormInput* specDigitsInput(const QString& value, int width, int maxLength, std::function<void(const QString&)> store) {
-    auto* input = new KeloFormInput({.value = value, .size = {width, kSpecInputHeight},
-                                     .keyboardType = KeloInputType::number, .maxLength = maxLength});
-    QObject::connect(input, &KeloFormInput::changed, input, [input, store](const QString& v) {
-        QString digits = v;
-        digits.removeIf([](QChar c) { return !c.isDigit(); });
-        if (digits != v) input->controller()->setText(digits);
-        store(digits);
-    });
-    return input;
-}
-
 // The picture cell's upload box.
 class SpecUploadBox : public KeloTapArea {
 public:
@@ -474,17 +460,21 @@ QWidget* StoreGoodsSpecEditor::buildCell(const GoodsDetailSpecData& spec, const 
         auto store = [specOf](const QString& v) {
             if (GoodsDetailSpecData* s = specOf()) s->productSn = v;
         };
-        KeloFormInput* input = nullptr;
-        if (type == 2) {
-            input = specDigitsInput(QString(), inputWidth, 7, store);
-        } else {
-            input = new KeloFormInput({.size = {inputWidth, kSpecInputHeight}, .maxLength = 99999999});
-            connect(input, &KeloFormInput::changed, this, store);
-        }
+        // A weighed item's barcode goes to the scale: the number keyboard's
+        // filter (digits, one point, two decimals) and 7 characters; the
+        // text is kept as typed, leading zeros included.
+        KeloFormInput* input =
+            type == 2 ? new KeloFormInput({.size = {inputWidth, kSpecInputHeight},
+                                           .keyboardType = KeloInputType::numberDecimal, .maxLength = 7})
+                      : new KeloFormInput({.size = {inputWidth, kSpecInputHeight}, .maxLength = 99999999});
+        connect(input, &KeloFormInput::changed, this, store);
         follow(input, [](const GoodsDetailSpecData& s) { return s.productSn.value_or(QString()); });
         line->addWidget(input);
     } else if (key == u"pluCode") {
-        KeloFormInput* input = specDigitsInput(QString(), inputWidth, 4, [specOf](const QString& v) {
+        // The number keyboard without a point key, its filter, 4 characters.
+        auto* input = new KeloFormInput({.size = {inputWidth, kSpecInputHeight},
+                                         .keyboardType = KeloInputType::number, .maxLength = 4});
+        connect(input, &KeloFormInput::changed, this, [specOf](const QString& v) {
             if (GoodsDetailSpecData* s = specOf()) s->pluCode = v;
         });
         follow(input, [](const GoodsDetailSpecData& s) { return s.pluCode.value_or(QString()); });

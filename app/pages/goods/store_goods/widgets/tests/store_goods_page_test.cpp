@@ -206,6 +206,11 @@ TEST_F(StoreGoodsPageTest, a_tab_switch_slides_to_a_panel_that_is_current_at_onc
     EXPECT_EQ(library->findChildren<PanelTransition*>().size(), 1) << "a slide plays over the switch";
     EXPECT_EQ(PanelTransition::kDurationMs, 300);
     EXPECT_TRUE(waitFor([&] { return library->findChildren<PanelTransition*>().isEmpty(); })) << "and ends";
+    EXPECT_EQ(dynamic_cast<StoreGoodsAttr*>(library->panel()), nullptr);
+    library->mainTabChange(StoreGoodsType::attribute);
+    auto* attributes = dynamic_cast<StoreGoodsAttr*>(library->panel());
+    ASSERT_NE(attributes, nullptr) << "the attribute tab's panel";
+    EXPECT_EQ(attributes->type(), StoreGoodsValueCreatorType::attribute);
 }
 
 // The bar answers every change of the global state: a tab held while one

@@ -57,14 +57,14 @@ void finished(const QString& address) {
         runNext(address);
 }
 
-void sendFrom(const QString& address, std::shared_ptr<QStringList> lines, int index, bool stopOnFailure,
+void sendFrom(const QString& address, std::shared_ptr<QList<BarcodeScaleLine>> lines, int index, bool stopOnFailure,
               BarcodeScaleLinesOutcome outcome, Promise<BarcodeScaleLinesOutcome> done) {
     if (index >= lines->size()) {
         finished(address);
         return done.resolve(outcome);
     }
-    const bool last = index == lines->size() - 1;
-    barcodeScaleNetUpload(address, lines->at(index), last)
+    const BarcodeScaleLine& line = lines->at(index);
+    barcodeScaleNetUpload(address, line.text, line.close)
         .map([=](const BarcodeScaleResponse& r) mutable {
             if (r.code == BarcodeScaleResponse::success) {
                 ++outcome.sent;
@@ -84,20 +84,31 @@ void sendFrom(const QString& address, std::shared_ptr<QStringList> lines, int in
 
 }  // namespace
 
-Future<BarcodeScaleLinesOutcome> barcodeScaleSendLines(const QString& address, const QStringList& lines,
+Future<BarcodeScaleLinesOutcome> barcodeScaleSendLines(const QString& address, const QList<BarcodeScaleLine>& lines,
                                                        bool stopOnFailure) {
     Promise<BarcodeScaleLinesOutcome> done;
-    auto shared = std::make_shared<QStringList>(lines);
+    auto shared = std::make_shared<QList<BarcodeScaleLine>>(lines);
     scaleQueues()[address].waiting.push_back(
         [address, shared, stopOnFailure, done] { sendFrom(address, shared, 0, stopOnFailure, {}, done); });
     runNext(address);
     return done.future();
 }
 
-QStringList barcodeScaleLabelCommands(const QString& storeName, const QString& labelDate, const QStringList& pushLabel) {
-    QStringList out{u"!0Z01A"_s + ToAreaCode::getAreaCodes(storeName) + u"0000B"_s,
-                    u"!0Z14A"_s + ToAreaCode::getAreaCodes(labelDate) + u"0000B"_s};
-    out.append(pushLabel);
+Future<BarcodeScaleLinesOutcome> barcodeScaleSendLines(const QString& address, const QStringList& lines,
+                                                       bool stopOnFailure) {
+    QList<BarcodeScaleLine> out;
+    out.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) out.append({lines[i], i == lines.size() - 1});
+    return barcodeScaleSendLines(address, out, stopOnFailure);
+}
+
+QList<BarcodeScaleLine> barcodeScaleLabelCommands(const QString& storeName, const QString& labelDate,
+                                                  const QStringList& pushLabel) {
+    // The store name and the date caption never close, also when the
+    // back-end sends no label lines after them.
+    QList<BarcodeScaleLine> out{{u"!0Z01A"_s + ToAreaCode::getAreaCodes(storeName) + u"0000B"_s, false},
+                                {u"!0Z14A"_s + ToAreaCode::getAreaCodes(labelDate) + u"0000B"_s, false}};
+    for (qsizetype i = 0; i < pushLabel.size(); ++i) out.append({pushLabel[i], i == pushLabel.size() - 1});
     return out;
 }
 
@@ -110,7 +121,7 @@ Future<bool> handleBarcodeScaleUploadLabel(qint64 id, const QString& address, co
                 return 0;
             }
             const QStringList push = r->data ? QStringList(r->data->pushLabel) : QStringList();
-            const QStringList lines =
+            const QList<BarcodeScaleLine> lines =
                 barcodeScaleLabelCommands(storeName, t().settings.hardware.barcodeScale.labelDate, push);
             // The results of the label lines are not looked at: a refused line
             // does not stop the following ones.

@@ -31,13 +31,26 @@ struct BarcodeScaleLinesOutcome {
     int sent = 0;  // lines the scale took
 };
 
-// Sends `lines` to the scale at `address` one at a time, `close` with the
-// last; stops at the first failure when `stopOnFailure`. Queued behind any
-// upload to the same scale that is still running.
+// One command line for a scale and whether the sender ends the connection
+// after it (`close` of barcodeScaleNetUpload).
+struct BarcodeScaleLine {
+    QString text;
+    bool close = false;
+    bool operator==(const BarcodeScaleLine&) const = default;
+};
+
+// Sends `lines` to the scale at `address` one at a time, each with its own
+// close flag; stops at the first failure when `stopOnFailure`. Queued behind
+// any upload to the same scale that is still running.
+Future<BarcodeScaleLinesOutcome> barcodeScaleSendLines(const QString& address, const QList<BarcodeScaleLine>& lines,
+                                                       bool stopOnFailure);
+// The same, `close` with the last line only (the goods and hotkeys uploads).
 Future<BarcodeScaleLinesOutcome> barcodeScaleSendLines(const QString& address, const QStringList& lines,
                                                        bool stopOnFailure);
-// The label commands of a store: its name, the date caption, the back-end's lines.
-QStringList barcodeScaleLabelCommands(const QString& storeName, const QString& labelDate, const QStringList& pushLabel);
+// The label commands of a store: its name and the date caption, never
+// closing, then the back-end's lines, the last of them closing.
+QList<BarcodeScaleLine> barcodeScaleLabelCommands(const QString& storeName, const QString& labelDate,
+                                                  const QStringList& pushLabel);
 
 class BarcodeScaleLsRp : public StateNotifier<QList<BarcodeScaleDeviceListItem>> {
     Q_OBJECT

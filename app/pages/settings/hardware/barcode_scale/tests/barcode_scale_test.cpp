@@ -244,10 +244,16 @@ TEST(BarcodeScaleModels, every_key_is_required) {
 
 TEST_F(BarcodeScaleTest, the_label_commands_hold_byte_for_byte) {
     LocaleSettings::instance().setLocale(AppLocale::zh);
-    const QStringList zh = barcodeScaleLabelCommands(QString(), t().settings.hardware.barcodeScale.labelDate, {u"L1"_s});
-    EXPECT_EQ(zh, (QStringList{u"!0Z01A0000B"_s, u"!0Z14A405338580000B"_s, u"L1"_s}));
+    const QString date = t().settings.hardware.barcodeScale.labelDate;
+    EXPECT_EQ(barcodeScaleLabelCommands(QString(), date, {u"L1"_s, u"L2"_s}),
+              (QList<BarcodeScaleLine>{{u"!0Z01A0000B"_s, false}, {u"!0Z14A405338580000B"_s, false},
+                                       {u"L1"_s, false}, {u"L2"_s, true}}))
+        << "only the last label line closes";
+    EXPECT_EQ(barcodeScaleLabelCommands(QString(), date, {}),
+              (QList<BarcodeScaleLine>{{u"!0Z01A0000B"_s, false}, {u"!0Z14A405338580000B"_s, false}}))
+        << "without label lines nothing closes";
     LocaleSettings::instance().setLocale(AppLocale::en);
-    EXPECT_EQ(barcodeScaleLabelCommands(u"Kelo"_s, t().settings.hardware.barcodeScale.labelDate, {})[1],
+    EXPECT_EQ(barcodeScaleLabelCommands(u"Kelo"_s, t().settings.hardware.barcodeScale.labelDate, {})[1].text,
               u"!0Z14A03360365038403690000B"_s);
     LocaleSettings::instance().setLocale(AppLocale::zh);
 
@@ -263,6 +269,14 @@ TEST_F(BarcodeScaleTest, the_label_commands_hold_byte_for_byte) {
     ASSERT_TRUE(await(handleBarcodeScaleUploadLabel(1, u"127.0.0.1"_s, u"\U0001F375"_s)));
     ASSERT_TRUE(test::waitFor([&] { return sink.lines().size() == 4; }));
     EXPECT_EQ(sink.lines().first(), QByteArray("!0Z01A0000B"));
+
+    // A scale that answers no line: the sender ends its side of the last
+    // label line alone, so that line ends without waiting for the scale.
+    sink.clear();
+    sink.setBehaviour([](int line) { return line == 4 ? loopback::ScaleSink::Hang : loopback::ScaleSink::Answer; });
+    ASSERT_TRUE(await(handleBarcodeScaleUploadLabel(1, u"127.0.0.1"_s, u"茶"_s)));
+    ASSERT_TRUE(test::waitFor([&] { return sink.endedBySender() == QList<int>{4}; }))
+        << sink.endedBySender().size();
 }
 
 TEST_F(BarcodeScaleTest, goods_upload_stops_at_the_first_refused_line_and_two_uploads_to_one_scale_stay_apart) {
