@@ -33,15 +33,21 @@ SettingBigCard::SettingBigCard(const QString& title, const QString& subtitle, QW
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(6);
-    column->addWidget(keloLabel(title, 16, 600, KeloColor::text, this));
+    title_ = keloLabel(title, 16, 600, KeloColor::text, this);
+    column->addWidget(title_);
     if (!subtitle.isEmpty()) {
-        auto* sub = keloLabel(subtitle, 14, 400, KeloColor::secondaryText, this);
-        sub->setWordWrap(true);
-        column->addWidget(sub);
+        subtitle_ = keloLabel(subtitle, 14, 400, KeloColor::secondaryText, this);
+        subtitle_->setWordWrap(true);
+        column->addWidget(subtitle_);
     }
     column->addSpacing(10);
     child->setParent(this);
     column->addWidget(child);
+}
+
+void SettingBigCard::setTexts(const QString& title, const QString& subtitle) {
+    title_->setText(title);
+    if (subtitle_) subtitle_->setText(subtitle);
 }
 
 void SettingBigCard::paintEvent(QPaintEvent*) {
@@ -64,17 +70,17 @@ SettingBigCardItem::SettingBigCardItem(const SettingBigCardItemSpec& spec, QWidg
     title_->setWordWrap(true);
     column->addWidget(title_);
     if (!spec.subtitle.isEmpty()) {
-        auto* sub = keloLabel(spec.subtitle, 12, 400, KeloColor::secondaryText, this);
-        sub->setWordWrap(true);
-        column->addWidget(sub);
+        subtitle_ = keloLabel(spec.subtitle, 12, 400, KeloColor::secondaryText, this);
+        subtitle_->setWordWrap(true);
+        column->addWidget(subtitle_);
     }
     column->addStretch(1);
-    auto* picture = new KeloImage({.thumb = spec.picture, .width = qreal(spec.pictureSize.width()),
+    picture_ = new KeloImage({.thumb = spec.picture, .width = qreal(spec.pictureSize.width()),
                                    .height = qreal(spec.pictureSize.height()), .fit = KeloBoxFit::fill,
                                    .exactSize = true},
                                   this);
-    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-    column->addWidget(picture, 0, Qt::AlignHCenter | Qt::AlignBottom);
+    picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(picture_, 0, Qt::AlignHCenter | Qt::AlignBottom);
     anim_ = new QVariantAnimation(this);
     anim_->setDuration(200);
     connect(anim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
@@ -84,6 +90,12 @@ SettingBigCardItem::SettingBigCardItem(const SettingBigCardItemSpec& spec, QWidg
 }
 
 QString SettingBigCardItem::title() const { return title_->text(); }
+
+void SettingBigCardItem::setTexts(const QString& title, const QString& subtitle, const QString& picture) {
+    title_->setText(title);
+    if (subtitle_) subtitle_->setText(subtitle);
+    picture_->setThumb(picture);
+}
 
 void SettingBigCardItem::setSelected(bool selected) {
     if (selected_ == selected) return;
@@ -116,7 +128,7 @@ void SettingBigCardItem::paintEvent(QPaintEvent*) {
 namespace {
 
 // One option of a radio row: the mark, two spaces, the label.
-KeloTapArea* radioOption(const QString& label, bool selected, KeloRadioCircle** mark, QWidget* parent) {
+KeloTapArea* radioOption(const QString& label, bool selected, KeloRadioCircle** mark, QLabel** text, QWidget* parent) {
     auto* option = new KeloTapArea(parent);
     option->setObjectName(u"SettingsRadioOption"_s);
     option->setCursor(Qt::PointingHandCursor);
@@ -126,7 +138,8 @@ KeloTapArea* radioOption(const QString& label, bool selected, KeloRadioCircle** 
     row->setSpacing(0);
     *mark = new KeloRadioCircle(selected, std::nullopt, option);
     row->addWidget(*mark, 0, Qt::AlignVCenter);
-    row->addWidget(keloLabel(u"  "_s + label, 14, 400, QColor(0x4E, 0x59, 0x69), option));
+    *text = keloLabel(u"  "_s + label, 14, 400, QColor(0x4E, 0x59, 0x69), option);
+    row->addWidget(*text);
     return option;
 }
 
@@ -142,7 +155,7 @@ DoubleRadioGroup::DoubleRadioGroup(const QString& left, const QString& right, qi
     row->addStretch(1);
     const QString labels[2] = {left, right};
     for (int i = 0; i < 2; ++i) {
-        KeloTapArea* option = radioOption(labels[i], value == i, &marks_[i], this);
+        KeloTapArea* option = radioOption(labels[i], value == i, &marks_[i], &labels_[i], this);
         connect(option, &KeloTapArea::tapped, this, [onChange, i] {
             if (onChange) onChange(i);
         });
@@ -152,6 +165,11 @@ DoubleRadioGroup::DoubleRadioGroup(const QString& left, const QString& right, qi
 
 void DoubleRadioGroup::setValue(qint64 value) {
     for (int i = 0; i < 2; ++i) marks_[i]->setSelected(value == i);
+}
+
+void DoubleRadioGroup::setLabels(const QString& left, const QString& right) {
+    labels_[0]->setText(u"  "_s + left);
+    labels_[1]->setText(u"  "_s + right);
 }
 
 SettingsRadioRow::SettingsRadioRow(const QList<QPair<qint64, QString>>& options, qint64 value,
@@ -164,7 +182,9 @@ SettingsRadioRow::SettingsRadioRow(const QList<QPair<qint64, QString>>& options,
     row->addStretch(1);
     for (const auto& [v, label] : options) {
         KeloRadioCircle* mark = nullptr;
-        KeloTapArea* option = radioOption(label, v == value, &mark, this);
+        QLabel* text = nullptr;
+        KeloTapArea* option = radioOption(label, v == value, &mark, &text, this);
+        labels_.append(text);
         const qint64 chosen = v;
         connect(option, &KeloTapArea::tapped, this, [this, chosen] { choose(chosen); });
         options_.append(option);
@@ -175,6 +195,10 @@ SettingsRadioRow::SettingsRadioRow(const QList<QPair<qint64, QString>>& options,
 
 void SettingsRadioRow::setValue(qint64 value) {
     for (int i = 0; i < marks_.size(); ++i) marks_[i]->setSelected(values_[i].first == value);
+}
+
+void SettingsRadioRow::setLabels(const QStringList& labels) {
+    for (int i = 0; i < labels_.size() && i < labels.size(); ++i) labels_[i]->setText(u"  "_s + labels[i]);
 }
 
 void SettingsRadioRow::choose(qint64 value) {

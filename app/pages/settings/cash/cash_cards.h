@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "widgets/common/kelo_tap_area.h"
@@ -17,6 +18,7 @@ class QVariantAnimation;
 
 namespace kelo {
 
+class KeloImage;
 class KeloRadioCircle;
 
 // "assets/images/settings/<name>.png", or its ".en" variant in English.
@@ -26,9 +28,15 @@ class SettingBigCard : public QWidget {
     Q_OBJECT
 public:
     SettingBigCard(const QString& title, const QString& subtitle, QWidget* child, QWidget* parent = nullptr);
+    // A new language: the texts change, the card and its child stay.
+    void setTexts(const QString& title, const QString& subtitle);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLabel* title_;
+    QLabel* subtitle_ = nullptr;
 };
 
 struct SettingBigCardItemSpec {
@@ -48,6 +56,7 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }
     QString title() const;
+    void setTexts(const QString& title, const QString& subtitle, const QString& picture);
     QColor borderColor() const;
     void tap();  // as a tap would
 
@@ -61,6 +70,8 @@ private:
     qreal look_;  // 0 unselected … 1 selected, animated over 200 ms
     QVariantAnimation* anim_;
     QLabel* title_;
+    QLabel* subtitle_ = nullptr;
+    KeloImage* picture_ = nullptr;
 };
 
 // Two options 32 apart: a radio mark, two spaces, the label.
@@ -70,9 +81,11 @@ public:
     DoubleRadioGroup(const QString& left, const QString& right, qint64 value, std::function<void(qint64)> onChange,
                      QWidget* parent = nullptr);
     void setValue(qint64 value);
+    void setLabels(const QString& left, const QString& right);
 
 private:
     KeloRadioCircle* marks_[2];
+    QLabel* labels_[2];
 };
 
 // A row of radio options (tones, call counts), each a mark and its label.
@@ -82,6 +95,7 @@ public:
     SettingsRadioRow(const QList<QPair<qint64, QString>>& options, qint64 value, std::function<void(qint64)> onChoose,
                      QWidget* parent = nullptr);
     void setValue(qint64 value);
+    void setLabels(const QStringList& labels);  // in the options' order
     void choose(qint64 value);  // as a tap on that option would
     QList<KeloTapArea*> options() const { return options_; }
 
@@ -89,6 +103,7 @@ private:
     QList<QPair<qint64, QString>> values_;
     QList<KeloTapArea*> options_;
     QList<KeloRadioCircle*> marks_;
+    QList<QLabel*> labels_;
     std::function<void(qint64)> onChoose_;
 };
 

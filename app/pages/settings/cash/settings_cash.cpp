@@ -53,6 +53,12 @@ const QColor kChipGreen{0x00, 0xA8, 0x70};
 constexpr int kTileWidth = 184;
 constexpr int kTileGap = 12;
 
+// The texts of each tab, in the root given.
+const auto& normalTexts(const Translations& l) { return l.settings.cash.normalSettings; }
+const auto& noticeTexts(const Translations& l) { return l.settings.cash.noticeSettings; }
+const auto& codeTexts(const Translations& l) { return l.settings.cash.codeSettings; }
+const auto& orderTexts(const Translations& l) { return l.settings.cash.orderSettings; }
+
 // The preview that plays now; at most one at a time for every page.
 QPointer<VoicePlayer>& previewPlayer() {
     static QPointer<VoicePlayer> player;
@@ -139,6 +145,34 @@ void CashTab::refresh() {
     for (const auto& fn : refreshers_) fn();
 }
 
+void CashTab::retext() {
+    for (const auto& fn : texters_) fn();
+    refresh();
+}
+
+void CashTab::rememberRow(Text label, QWidget* row) {
+    const qsizetype index = rows_.size();
+    rows_.append({label(t()), row});
+    onTexts([this, index, label] { rows_[index].first = label(t()); });
+}
+
+SettingsCardItem* CashTab::textRow(Text label, QWidget* trailing, bool divider, Text value) {
+    auto* row = new SettingsCardItem(
+        {.label = label(t()), .value = value ? value(t()) : QString(), .trailing = trailing, .divider = divider},
+        content());
+    onTexts([row, label, value] {
+        row->setLabel(label(t()));
+        if (value) row->setValueText(value(t()));
+    });
+    return row;
+}
+
+SettingsCardTitle* CashTab::sectionTitle(Text title) {
+    auto* section = new SettingsCardTitle(title(t()), content());
+    onTexts([section, title] { section->setTitle(title(t())); });
+    return section;
+}
+
 KeloSwitch* CashTab::switchOf(const QString& label) const {
     for (const auto& [l, s] : switches_)
         if (l == label) return s;
@@ -151,8 +185,8 @@ bool CashTab::rowShown(const QString& label) const {
     return false;
 }
 
-QWidget* CashTab::switchRow(const QString& label, bool CashSettings::* field, std::function<bool(bool)> handle,
-                            bool divider, const QString& description) {
+QWidget* CashTab::switchRow(Text label, bool CashSettings::* field, std::function<bool(bool)> handle, bool divider,
+                            Text description) {
     KeloSwitch* s = rowSwitch(record()->*field, content());
     connect(s, &KeloSwitch::changed, this, [this, field, handle](bool v) {
         if (!record()) return;
@@ -160,9 +194,16 @@ QWidget* CashTab::switchRow(const QString& label, bool CashSettings::* field, st
         refresh();
     });
     onRefresh([this, s, field] { s->setValue(record()->*field); });
-    switches_.append({label, s});
-    auto* row = new SettingsCardItem({.label = label, .description = description, .trailing = s, .divider = divider},
+    const qsizetype index = switches_.size();
+    switches_.append({label(t()), s});
+    auto* row = new SettingsCardItem({.label = label(t()), .description = description ? description(t()) : QString(),
+                                      .trailing = s, .divider = divider},
                                      content());
+    onTexts([this, row, index, label, description] {
+        switches_[index].first = label(t());
+        row->setLabel(switches_[index].first);
+        if (description && row->descriptionView()) row->descriptionView()->setText(description(t()));
+    });
     rememberRow(label, row);
     return row;
 }
@@ -193,7 +234,6 @@ void CashNormalSettings::build() {
     column()->setContentsMargins(20, 20, 20, 0);
     column()->setSpacing(16);
     addOptionCards();
-    const auto& tr = t().settings.cash.normalSettings;
     const auto save = [this](bool) {
         scheduleSave();
         return true;
@@ -202,31 +242,38 @@ void CashNormalSettings::build() {
     auto* oc = new QVBoxLayout(others);
     oc->setContentsMargins(0, 0, 0, 20);
     oc->setSpacing(0);
-    oc->addWidget(new SettingsCardTitle(tr.otherSettingsSection, others));
-    oc->addWidget(switchRow(tr.orderStashAutoNo, &CashSettings::orderStashAutoNo, save));
-    oc->addWidget(switchRow(tr.thirdCouponVerify, &CashSettings::thirdCouponVerify, save));
-    oc->addWidget(switchRow(tr.paySuccessAutoBack, &CashSettings::payOKAutoBack, save));
-    oc->addWidget(switchRow(tr.scanBarcodeAddGoods, &CashSettings::scanBarCodeAddGoods, save));
-    QWidget* screen = switchRow(tr.secondaryScreen, &CashSettings::secondaryScreenSwitcher, [this](bool v) {
-        setSecondaryScreen(v);
-        return false;
-    });
+    oc->addWidget(sectionTitle([](const Translations& l) { return normalTexts(l).otherSettingsSection; }));
+    oc->addWidget(switchRow([](const Translations& l) { return normalTexts(l).orderStashAutoNo; },
+                            &CashSettings::orderStashAutoNo, save));
+    oc->addWidget(switchRow([](const Translations& l) { return normalTexts(l).thirdCouponVerify; },
+                            &CashSettings::thirdCouponVerify, save));
+    oc->addWidget(switchRow([](const Translations& l) { return normalTexts(l).paySuccessAutoBack; },
+                            &CashSettings::payOKAutoBack, save));
+    oc->addWidget(switchRow([](const Translations& l) { return normalTexts(l).scanBarcodeAddGoods; },
+                            &CashSettings::scanBarCodeAddGoods, save));
+    QWidget* screen = switchRow([](const Translations& l) { return normalTexts(l).secondaryScreen; },
+                                &CashSettings::secondaryScreenSwitcher, [this](bool v) {
+                                    setSecondaryScreen(v);
+                                    return false;
+                                });
     oc->addWidget(screen);
     onRefresh([this, screen] { screen->setVisible(record()->isMultipleScreen); });
-    QWidget* small = switchRow(tr.autoPriceSmall, &CashSettings::autoPriceSmall, save);
+    QWidget* small =
+        switchRow([](const Translations& l) { return normalTexts(l).autoPriceSmall; }, &CashSettings::autoPriceSmall, save);
     oc->addWidget(small);
     onRefresh([this, small] { small->setVisible(smallChange_); });
-    oc->addWidget(switchRow(tr.printFailedNotice, &CashSettings::printFailedNotice, [this](bool v) {
-        KeloPrinterManager* printer = scope()->read(keloPrinterManager);
-        if (v)
-            printer->printFailedLogNoticeLoop();
-        else
-            printer->printFailedLogNoticeStop();
-        scheduleSave();
-        return true;
-    }));
+    oc->addWidget(switchRow([](const Translations& l) { return normalTexts(l).printFailedNotice; },
+                            &CashSettings::printFailedNotice, [this](bool v) {
+                                KeloPrinterManager* printer = scope()->read(keloPrinterManager);
+                                if (v)
+                                    printer->printFailedLogNoticeLoop();
+                                else
+                                    printer->printFailedLogNoticeStop();
+                                scheduleSave();
+                                return true;
+                            }));
     oc->addWidget(switchRow(
-        tr.continuousWeighing, &CashSettings::continuousWeighing,
+        [](const Translations& l) { return normalTexts(l).continuousWeighing; }, &CashSettings::continuousWeighing,
         [this](bool v) {
             askContinuousWeighing(v);
             return false;
@@ -236,14 +283,18 @@ void CashNormalSettings::build() {
 }
 
 void CashNormalSettings::addOptionCards() {
-    const auto& tr = t().settings.cash.normalSettings;
-    const auto card = [this](const QString& title, const QString& subtitle, QWidget* child) {
-        column()->addWidget(new SettingBigCard(title, subtitle, child, content()));
+    const auto card = [this](Text title, Text subtitle, QWidget* child) {
+        auto* big = new SettingBigCard(title(t()), subtitle ? subtitle(t()) : QString(), child, content());
+        onTexts([big, title, subtitle] { big->setTexts(title(t()), subtitle ? subtitle(t()) : QString()); });
+        column()->addWidget(big);
     };
+    // A tile's picture is the same in both languages, or has a variant of
+    // its own in English (settingsImage).
     struct Tile {
-        QString title;
-        QString subtitle;
+        Text title;
+        Text subtitle;
         QString picture;
+        bool localised;
         qint64 value;
     };
     const auto tiles = [this](qint64 CashSettings::* field, const QList<Tile>& list,
@@ -251,9 +302,11 @@ void CashNormalSettings::addOptionCards() {
         QList<SettingBigCardItem*> items;
         for (const Tile& tile : list) {
             const qint64 value = tile.value;
-            auto* item = new SettingBigCardItem({.size = {kTileWidth, 200}, .title = tile.title,
-                                                 .subtitle = tile.subtitle, .picture = tile.picture,
-                                                 .pictureSize = {160, 100}, .selected = record()->*field == value,
+            const auto picture = [tile] { return tile.localised ? settingsImage(tile.picture) : tile.picture; };
+            auto* item = new SettingBigCardItem({.size = {kTileWidth, 200}, .title = tile.title(t()),
+                                                 .subtitle = tile.subtitle ? tile.subtitle(t()) : QString(),
+                                                 .picture = picture(), .pictureSize = {160, 100},
+                                                 .selected = record()->*field == value,
                                                  .onTap = [this, field, value, before] {
                                                      if (before && !before(value)) return;
                                                      record()->*field = value;
@@ -261,50 +314,76 @@ void CashNormalSettings::addOptionCards() {
                                                      refresh();
                                                  }});
             onRefresh([this, item, field, value] { item->setSelected(record()->*field == value); });
+            onTexts([item, tile, picture] {
+                item->setTexts(tile.title(t()), tile.subtitle ? tile.subtitle(t()) : QString(), picture());
+            });
             items.append(item);
         }
         return tileRow(items);
     };
     const QString img = u"assets/images/settings/"_s;
-    card(tr.categoryDisplayTitle, {},
-         tiles(&CashSettings::cateLine, {{tr.oneLineCategory, tr.swipeSupported, img + u"cate_line.1.png"_s, 1},
-                                         {tr.twoLineCategory, tr.swipeSupported, img + u"cate_line.2.png"_s, 2},
-                                         {tr.threeLineCategory, tr.swipeSupported, img + u"cate_line.3.png"_s, 3},
-                                         {tr.allCategory, tr.showAllNoSwipe, img + u"cate_line.4.png"_s, -1}}));
-    card(tr.goodsDisplayTitle, {},
+    card([](const Translations& l) { return normalTexts(l).categoryDisplayTitle; }, nullptr,
+         tiles(&CashSettings::cateLine,
+               {{[](const Translations& l) { return normalTexts(l).oneLineCategory; },
+                 [](const Translations& l) { return normalTexts(l).swipeSupported; }, img + u"cate_line.1.png"_s, false, 1},
+                {[](const Translations& l) { return normalTexts(l).twoLineCategory; },
+                 [](const Translations& l) { return normalTexts(l).swipeSupported; }, img + u"cate_line.2.png"_s, false, 2},
+                {[](const Translations& l) { return normalTexts(l).threeLineCategory; },
+                 [](const Translations& l) { return normalTexts(l).swipeSupported; }, img + u"cate_line.3.png"_s, false, 3},
+                {[](const Translations& l) { return normalTexts(l).allCategory; },
+                 [](const Translations& l) { return normalTexts(l).showAllNoSwipe; }, img + u"cate_line.4.png"_s, false,
+                 -1}}));
+    card([](const Translations& l) { return normalTexts(l).goodsDisplayTitle; }, nullptr,
          tiles(&CashSettings::goodsCardType,
-               {{tr.largeImageCard, tr.lessCategoryScene, img + u"goods_card_type.0.png"_s, 0},
-                {tr.noImageCard, tr.moreCategoryScene, img + u"goods_card_type.1.png"_s, 1}}));
+               {{[](const Translations& l) { return normalTexts(l).largeImageCard; },
+                 [](const Translations& l) { return normalTexts(l).lessCategoryScene; },
+                 img + u"goods_card_type.0.png"_s, false, 0},
+                {[](const Translations& l) { return normalTexts(l).noImageCard; },
+                 [](const Translations& l) { return normalTexts(l).moreCategoryScene; },
+                 img + u"goods_card_type.1.png"_s, false, 1}}));
 
     auto* popular = new QWidget;
     auto* pc = new QVBoxLayout(popular);
     pc->setContentsMargins(0, 0, 0, 0);
     pc->setSpacing(10);
     pc->addWidget(tiles(&CashSettings::popularGoodsCate,
-                        {{tr.hidePopularGoodsCategory, {}, settingsImage(u"popular_goods_cate.0"_s), 0},
-                         {tr.showPopularGoodsCategory, {}, settingsImage(u"popular_goods_cate.1"_s), 1}}));
+                        {{[](const Translations& l) { return normalTexts(l).hidePopularGoodsCategory; }, nullptr,
+                          u"popular_goods_cate.0"_s, true, 0},
+                         {[](const Translations& l) { return normalTexts(l).showPopularGoodsCategory; }, nullptr,
+                          u"popular_goods_cate.1"_s, true, 1}}));
     auto* hint = new QWidget(popular);
     auto* hr = new QHBoxLayout(hint);
     hr->setContentsMargins(0, 0, 0, 0);
     hr->setSpacing(8);
-    hr->addWidget(keloLabel(tr.popularGoodsHint, 14, 400, KeloColor::secondaryText, hint));
-    auto* link = new SettingCardVal({.text = tr.setPopularGoods, .color = KeloColor::accent, .arrow = true,
-                                     .onTap = [this] { openPopularGoodsSelector(this, false); }},
+    QLabel* hintText = keloLabel(t().settings.cash.normalSettings.popularGoodsHint, 14, 400, KeloColor::secondaryText, hint);
+    hr->addWidget(hintText);
+    auto* link = new SettingCardVal({.text = t().settings.cash.normalSettings.setPopularGoods, .color = KeloColor::accent,
+                                     .arrow = true, .onTap = [this] { openPopularGoodsSelector(this, false); }},
                                     hint);
     link->setObjectName(u"SetPopularGoods"_s);
     link->layout()->setContentsMargins(0, 0, 0, 0);
+    onTexts([hintText, link] {
+        hintText->setText(t().settings.cash.normalSettings.popularGoodsHint);
+        link->setText(t().settings.cash.normalSettings.setPopularGoods);
+    });
     hr->addWidget(link);
     hr->addStretch(1);
     pc->addWidget(hint);
-    card(tr.popularGoodsCategoryTitle, {}, popular);
+    card([](const Translations& l) { return normalTexts(l).popularGoodsCategoryTitle; }, nullptr, popular);
 
-    card(tr.allGoodsCategoryTitle, {},
-         tiles(&CashSettings::allGoodsCate, {{tr.hideAllGoodsCategory, {}, settingsImage(u"popular_goods_cate.0"_s), 0},
-                                             {tr.showAllGoodsCategory, {}, settingsImage(u"all_goods_cate.1"_s), 1}}));
+    card([](const Translations& l) { return normalTexts(l).allGoodsCategoryTitle; }, nullptr,
+         tiles(&CashSettings::allGoodsCate,
+               {{[](const Translations& l) { return normalTexts(l).hideAllGoodsCategory; }, nullptr,
+                 u"popular_goods_cate.0"_s, true, 0},
+                {[](const Translations& l) { return normalTexts(l).showAllGoodsCategory; }, nullptr,
+                 u"all_goods_cate.1"_s, true, 1}}));
     addQuickPay();
-    card(tr.scanSettingsTitle, tr.scanSettingsDesc,
+    card([](const Translations& l) { return normalTexts(l).scanSettingsTitle; },
+         [](const Translations& l) { return normalTexts(l).scanSettingsDesc; },
          tiles(&CashSettings::scanPayCodeType,
-               {{tr.scanGun, {}, img + u"scan_type.1.png"_s, 1}, {tr.builtInCamera, {}, img + u"scan_type.0.png"_s, 0}},
+               {{[](const Translations& l) { return normalTexts(l).scanGun; }, nullptr, img + u"scan_type.1.png"_s, false, 1},
+                {[](const Translations& l) { return normalTexts(l).builtInCamera; }, nullptr,
+                 img + u"scan_type.0.png"_s, false, 0}},
                [this](qint64 value) {
                    // Without a camera the cashier is told; the choice stands
                    // (the next sign-in puts the scanner back).
@@ -312,14 +391,18 @@ void CashNormalSettings::addOptionCards() {
                        KeloNavigator::showToast(this, t().settings.cash.normalSettings.noCameraAvailable, 3000);
                    return true;
                }));
-    card(tr.couponVerifyTitle, tr.couponVerifyDesc,
+    card([](const Translations& l) { return normalTexts(l).couponVerifyTitle; },
+         [](const Translations& l) { return normalTexts(l).couponVerifyDesc; },
          tiles(&CashSettings::thirdPartyCouponVerifyScene,
-               {{tr.verifyBeforeAddGoods, tr.verifyBeforeAddGoodsDesc, settingsImage(u"thirdparty_coupon_verifyscene.0"_s), 0},
-                {tr.verifyOnCheckout, tr.verifyOnCheckoutDesc, settingsImage(u"thirdparty_coupon_verifyscene.1"_s), 1}}));
+               {{[](const Translations& l) { return normalTexts(l).verifyBeforeAddGoods; },
+                 [](const Translations& l) { return normalTexts(l).verifyBeforeAddGoodsDesc; },
+                 u"thirdparty_coupon_verifyscene.0"_s, true, 0},
+                {[](const Translations& l) { return normalTexts(l).verifyOnCheckout; },
+                 [](const Translations& l) { return normalTexts(l).verifyOnCheckoutDesc; },
+                 u"thirdparty_coupon_verifyscene.1"_s, true, 1}}));
 }
 
 void CashNormalSettings::addQuickPay() {
-    const auto& tr = t().settings.cash.normalSettings;
     auto* body = new QWidget;
     auto* bc = new QVBoxLayout(body);
     bc->setContentsMargins(0, 0, 0, 0);
@@ -328,11 +411,15 @@ void CashNormalSettings::addQuickPay() {
     auto* br = new QHBoxLayout(buttons);
     br->setContentsMargins(0, 0, 0, 0);
     br->setSpacing(12);
-    const QList<QPair<qint64, QString>> codes{{quickCustomItem, tr.tempDish}, {quickScanPay, tr.scanToPay},
-                                              {quickShowQr, tr.showPayCode},  {quickCash, tr.cashPay},
-                                              {quickOpenDrawer, tr.openDrawer}, {quickDiscount, tr.cashDiscount}};
+    const QList<QPair<qint64, Text>> codes{
+        {quickCustomItem, [](const Translations& l) { return normalTexts(l).tempDish; }},
+        {quickScanPay, [](const Translations& l) { return normalTexts(l).scanToPay; }},
+        {quickShowQr, [](const Translations& l) { return normalTexts(l).showPayCode; }},
+        {quickCash, [](const Translations& l) { return normalTexts(l).cashPay; }},
+        {quickOpenDrawer, [](const Translations& l) { return normalTexts(l).openDrawer; }},
+        {quickDiscount, [](const Translations& l) { return normalTexts(l).cashDiscount; }}};
     for (const auto& [code, label] : codes) {
-        auto* b = new KeloButton({.type = KeloButtonType::outline, .text = label, .size = {105, 38}, .fontSize = 14},
+        auto* b = new KeloButton({.type = KeloButtonType::outline, .text = label(t()), .size = {105, 38}, .fontSize = 14},
                                  buttons);
         b->setObjectName(u"QuickBuyButton"_s);
         const qint64 c = code;
@@ -340,10 +427,10 @@ void CashNormalSettings::addQuickPay() {
         quickButtons_.append(b);
         quickCodes_.append(code);
         br->addWidget(b);
-        const QString text = label;
+        const Text text = label;
         onRefresh([this, b, c, text] {
             const bool on = record()->quickBuyTypeList.contains(c);
-            b->setSpec({.type = KeloButtonType::outline, .text = text, .size = {105, 38}, .fontSize = 14,
+            b->setSpec({.type = KeloButtonType::outline, .text = text(t()), .size = {105, 38}, .fontSize = 14,
                         .isOutlineLight = on, .backgroundColor = on ? KeloColor::accentLight : QColor()});
             const bool allowed = c != quickCustomItem ||
                                  scope()->read(temporaryGoodsSettingRpProvider)->state().isTempDishEnabled.value_or(false);
@@ -366,7 +453,13 @@ void CashNormalSettings::addQuickPay() {
     chipKeys_ = new KeloKeyedChildren(chipRow, chips_);
     onRefresh([this] { rebuildChips(); });
     bc->addWidget(preview);
-    column()->addWidget(new SettingBigCard(tr.quickCashTitle, tr.quickCashDesc, body, content()));
+    auto* card = new SettingBigCard(t().settings.cash.normalSettings.quickCashTitle,
+                                    t().settings.cash.normalSettings.quickCashDesc, body, content());
+    onTexts([card, preview] {
+        card->setTexts(t().settings.cash.normalSettings.quickCashTitle, t().settings.cash.normalSettings.quickCashDesc);
+        preview->setThumb(settingsImage(u"quick_buy_type"_s));
+    });
+    column()->addWidget(card);
 }
 
 void CashNormalSettings::rebuildChips() {
@@ -472,116 +565,143 @@ QWidget* CashNoticeSettings::toneRow(qint64 CashSettings::* field, bool divider)
                                        },
                                        content());
     onRefresh([this, tones, field] { tones->setValue(record()->*field); });
-    return new SettingsCardItem({.label = tr.orderVoiceType, .trailing = tones, .divider = divider}, content());
+    onTexts([tones] { tones->setLabels({noticeTexts(t()).dingDing, noticeTexts(t()).humanVoice}); });
+    return textRow([](const Translations& l) { return noticeTexts(l).orderVoiceType; }, tones, divider);
 }
 
-QWidget* CashNoticeSettings::timePicker(const QString& label, qint64 CashSettings::* field) {
+namespace {
+
+// The booking reminder's choices, in the language of now.
+SettingsPicker::Options reminderOptions() {
+    const auto& o = t().settings.cash.noticeSettings.timeOptions;
+    return {{5, o.m5}, {10, o.m10}, {15, o.m15}, {30, o.m30}, {45, o.m45}, {60, o.m60}};
+}
+
+QString reminderShown(qint64 v) {
     const auto& tr = t().settings.cash.noticeSettings;
-    const auto& o = tr.timeOptions;
-    const SettingsPicker::Options options{{5, o.m5}, {10, o.m10}, {15, o.m15}, {30, o.m30}, {45, o.m45}, {60, o.m60}};
-    const auto shown = [options, tr](qint64 v) {
-        for (const auto& [value, text] : options)
-            if (value.toLongLong() == v) return tr.bookingReminder(text);
-        return tr.selectPlaceholder;
-    };
+    for (const auto& [value, text] : reminderOptions())
+        if (value.toLongLong() == v) return tr.bookingReminder(text);
+    return tr.selectPlaceholder;
+}
+
+SettingsPicker::Options voiceTextOptions() {
+    const auto& tr = t().settings.cash.noticeSettings;
+    return {{1, tr.pickupSuccess}, {2, tr.orderDone}};
+}
+
+QString voiceTextShown(qint64 v) {
+    for (const auto& [value, text] : voiceTextOptions())
+        if (value.toLongLong() == v) return text;
+    return QString();
+}
+
+}  // namespace
+
+QWidget* CashNoticeSettings::timePicker(Text label, qint64 CashSettings::* field) {
     const qint64 v = record()->*field;
     auto* picker = new SettingsPicker(
-        v, shown(v), options,
+        v, reminderShown(v), reminderOptions(),
         [this, field](const QVariant& chosen) {
             if (!record()) return;
             record()->*field = chosen.toLongLong();
             changed();
         },
         150, content());
-    // Another setting's answer or a record read anew sets the choice on the
-    // picker there is: a menu the cashier opened on it stays open.
-    onRefresh([this, picker, options, shown, field] {
+    // Another setting's answer, a record read anew or a new language sets
+    // the choice on the picker there is: a menu the cashier opened on it
+    // stays open.
+    onRefresh([this, picker, field] {
         const qint64 now = record()->*field;
-        picker->setChoices(now, shown(now), options);
+        picker->setChoices(now, reminderShown(now), reminderOptions());
     });
-    return new SettingsCardItem({.label = label, .trailing = picker}, content());
+    return textRow(label, picker, true);
 }
 
-QWidget* CashNoticeSettings::valueRow(const QString& label, const QString& value) {
-    return new SettingsCardItem({.label = label, .value = value}, content());
-}
+QWidget* CashNoticeSettings::valueRow(Text label, Text value) { return textRow(label, nullptr, true, value); }
 
 void CashNoticeSettings::build() {
-    const auto& tr = t().settings.cash.noticeSettings;
     const auto on = [this](bool) {
         debounceSettingUpdate_();
         return true;
     };
     QVBoxLayout* col = column();
-    const auto section = [&](const QString& title) { col->addWidget(new SettingsCardTitle(title, content())); };
-    section(tr.cashNoticeSection);
-    col->addWidget(switchRow(tr.offlineVoiceTips, &CashSettings::offlineVoiceTips, on));
-    col->addWidget(switchRow(tr.receiptVoiceTips, &CashSettings::receiptVoiceTips, on, false));
+    const auto section = [&](Text title) { col->addWidget(sectionTitle(title)); };
+    const Text newOrderTips = [](const Translations& l) { return noticeTexts(l).newOrderTips; };
+    const Text instantTime = [](const Translations& l) { return noticeTexts(l).instantOrderNoticeTime; };
+    const Text paymentDone = [](const Translations& l) { return noticeTexts(l).paymentDoneReminder; };
+    const Text bookingTime = [](const Translations& l) { return noticeTexts(l).bookingOrderNoticeTime; };
+    const Text riderAccept = [](const Translations& l) { return noticeTexts(l).riderAcceptVoiceTips; };
+    const Text deliveryError = [](const Translations& l) { return noticeTexts(l).deliveryErrorVoiceTips; };
+    section([](const Translations& l) { return noticeTexts(l).cashNoticeSection; });
+    col->addWidget(switchRow([](const Translations& l) { return noticeTexts(l).offlineVoiceTips; },
+                             &CashSettings::offlineVoiceTips, on));
+    col->addWidget(switchRow([](const Translations& l) { return noticeTexts(l).receiptVoiceTips; },
+                             &CashSettings::receiptVoiceTips, on, false));
 
-    section(tr.miniProgramPickupSection);
-    col->addWidget(switchRow(tr.newOrderTips, &CashSettings::selfFetchOrderVoiceTips, on));
-    col->addWidget(valueRow(tr.instantOrderNoticeTime, tr.paymentDoneReminder));
-    col->addWidget(timePicker(tr.bookingOrderNoticeTime, &CashSettings::selfFetchBookTimeSpan));
+    section([](const Translations& l) { return noticeTexts(l).miniProgramPickupSection; });
+    col->addWidget(switchRow(newOrderTips, &CashSettings::selfFetchOrderVoiceTips, on));
+    col->addWidget(valueRow(instantTime, paymentDone));
+    col->addWidget(timePicker(bookingTime, &CashSettings::selfFetchBookTimeSpan));
     col->addWidget(toneRow(&CashSettings::selfFetchVoiceType));
-    col->addWidget(switchRow(tr.pickupDoneTips, &CashSettings::selfFetchOrderFinishVoiceTips, on));
-    col->addWidget(valueRow(tr.reminderTime, tr.pickupDoneReminder));
+    col->addWidget(switchRow([](const Translations& l) { return noticeTexts(l).pickupDoneTips; },
+                             &CashSettings::selfFetchOrderFinishVoiceTips, on));
+    col->addWidget(valueRow([](const Translations& l) { return noticeTexts(l).reminderTime; },
+                            [](const Translations& l) { return noticeTexts(l).pickupDoneReminder; }));
     col->addWidget(toneRow(&CashSettings::selfFetchFinishVoiceType));
     {
-        const SettingsPicker::Options texts{{1, tr.pickupSuccess}, {2, tr.orderDone}};
-        const auto labelOf = [texts](qint64 v) {
-            for (const auto& [value, text] : texts)
-                if (value.toLongLong() == v) return text;
-            return QString();
-        };
         const qint64 v = record()->selfFetchFinishVoiceTextType;
         auto* picker = new SettingsPicker(
-            v, labelOf(v), texts,
+            v, voiceTextShown(v), voiceTextOptions(),
             [this](const QVariant& chosen) {
                 if (!record()) return;
                 record()->selfFetchFinishVoiceTextType = chosen.toLongLong();
                 changed();
             },
             150, content());
-        auto* row = new SettingsCardItem({.label = tr.voiceContent, .trailing = picker}, content());
-        rememberRow(tr.voiceContent, row);
-        onRefresh([this, row, picker, texts, labelOf] {
+        const Text voiceContent = [](const Translations& l) { return noticeTexts(l).voiceContent; };
+        QWidget* row = textRow(voiceContent, picker);
+        rememberRow(voiceContent, row);
+        onRefresh([this, row, picker] {
             row->setVisible(record()->selfFetchFinishVoiceType == 1);
             const qint64 now = record()->selfFetchFinishVoiceTextType;
-            picker->setChoices(now, labelOf(now), texts);
+            picker->setChoices(now, voiceTextShown(now), voiceTextOptions());
         });
         col->addWidget(row);
     }
 
-    section(tr.miniProgramTakeoutSection);
-    col->addWidget(switchRow(tr.newOrderTips, &CashSettings::takeOutOrderVoiceTips, on));
-    col->addWidget(valueRow(tr.instantOrderNoticeTime, tr.paymentDoneReminder));
-    col->addWidget(timePicker(tr.bookingOrderNoticeTime, &CashSettings::takeOutBookTimeSpan));
+    section([](const Translations& l) { return noticeTexts(l).miniProgramTakeoutSection; });
+    col->addWidget(switchRow(newOrderTips, &CashSettings::takeOutOrderVoiceTips, on));
+    col->addWidget(valueRow(instantTime, paymentDone));
+    col->addWidget(timePicker(bookingTime, &CashSettings::takeOutBookTimeSpan));
     col->addWidget(toneRow(&CashSettings::takeOutVoiceType));
-    col->addWidget(switchRow(tr.riderAcceptVoiceTips, &CashSettings::ridersFetchOrderVoiceTips, on));
-    col->addWidget(switchRow(tr.deliveryErrorVoiceTips, &CashSettings::deliveryErrorOrderVoiceTips, on, false));
+    col->addWidget(switchRow(riderAccept, &CashSettings::ridersFetchOrderVoiceTips, on));
+    col->addWidget(switchRow(deliveryError, &CashSettings::deliveryErrorOrderVoiceTips, on, false));
 
-    section(tr.thirdPartyTakeoutSection);
-    col->addWidget(switchRow(tr.newOrderTips, &CashSettings::thirdPartyTakeOutOrderVoiceTips, on));
-    col->addWidget(valueRow(tr.instantOrderNoticeTime, tr.paymentDoneReminder));
-    col->addWidget(timePicker(tr.bookingOrderNoticeTime, &CashSettings::thirdPartyTakeOutBookTimeSpan));
+    section([](const Translations& l) { return noticeTexts(l).thirdPartyTakeoutSection; });
+    col->addWidget(switchRow(newOrderTips, &CashSettings::thirdPartyTakeOutOrderVoiceTips, on));
+    col->addWidget(valueRow(instantTime, paymentDone));
+    col->addWidget(timePicker(bookingTime, &CashSettings::thirdPartyTakeOutBookTimeSpan));
     col->addWidget(toneRow(&CashSettings::thirdPartyTakeOutVoiceType));
-    col->addWidget(switchRow(tr.riderAcceptVoiceTips, &CashSettings::thirdPartyRidersFetchOrderVoiceTips, on));
-    col->addWidget(switchRow(tr.deliveryErrorVoiceTips, &CashSettings::thirdPartyDeliveryErrorOrderVoiceTips, on, false));
+    col->addWidget(switchRow(riderAccept, &CashSettings::thirdPartyRidersFetchOrderVoiceTips, on));
+    col->addWidget(switchRow(deliveryError, &CashSettings::thirdPartyDeliveryErrorOrderVoiceTips, on, false));
 
-    section(tr.miniProgramDineInSection);
-    col->addWidget(switchRow(tr.newOrderTips, &CashSettings::eatInOrderVoiceTips, on));
-    col->addWidget(valueRow(tr.instantOrderNoticeTime, tr.paymentDoneReminder));
+    section([](const Translations& l) { return noticeTexts(l).miniProgramDineInSection; });
+    col->addWidget(switchRow(newOrderTips, &CashSettings::eatInOrderVoiceTips, on));
+    col->addWidget(valueRow(instantTime, paymentDone));
     col->addWidget(toneRow(&CashSettings::eatInVoiceType, false));
 
-    section(tr.payCodeOrderSection);
-    col->addWidget(switchRow(tr.newOrderTips, &CashSettings::paycodeOrderVoiceTips, on));
-    col->addWidget(valueRow(tr.instantOrderNoticeTime, tr.paymentDoneReminder));
+    section([](const Translations& l) { return noticeTexts(l).payCodeOrderSection; });
+    col->addWidget(switchRow(newOrderTips, &CashSettings::paycodeOrderVoiceTips, on));
+    col->addWidget(valueRow(instantTime, paymentDone));
     col->addWidget(toneRow(&CashSettings::paycodeVoiceType, false));
 
-    section(tr.orderCallingSection);
-    col->addWidget(switchRow(tr.orderCallingTips, &CashSettings::orderCallingVoiceTips, on));
-    col->addWidget(valueRow(tr.voiceBroadcastContent, tr.orderCallingVoiceText));
+    section([](const Translations& l) { return noticeTexts(l).orderCallingSection; });
+    col->addWidget(switchRow([](const Translations& l) { return noticeTexts(l).orderCallingTips; },
+                             &CashSettings::orderCallingVoiceTips, on));
+    col->addWidget(valueRow([](const Translations& l) { return noticeTexts(l).voiceBroadcastContent; },
+                            [](const Translations& l) { return noticeTexts(l).orderCallingVoiceText; }));
     {
+        const auto& tr = t().settings.cash.noticeSettings;
         auto* counts = new SettingsRadioRow({{1, tr.callOnce}, {2, tr.callTwice}, {3, tr.callThrice}},
                                             record()->orderCallingCount,
                                             [this](qint64 v) {
@@ -591,12 +711,18 @@ void CashNoticeSettings::build() {
                                             },
                                             content());
         onRefresh([this, counts] { counts->setValue(record()->orderCallingCount); });
-        col->addWidget(new SettingsCardItem({.label = tr.orderCallingCount, .trailing = counts, .divider = false}, content()));
+        onTexts([counts] {
+            const auto& now = t().settings.cash.noticeSettings;
+            counts->setLabels({now.callOnce, now.callTwice, now.callThrice});
+        });
+        col->addWidget(textRow([](const Translations& l) { return noticeTexts(l).orderCallingCount; }, counts, false));
     }
 
-    section(tr.deskBookingSection);
-    col->addWidget(switchRow(tr.deskBookingSuccessTips, &CashSettings::deskOrderSuccessVoiceTips, on));
-    col->addWidget(switchRow(tr.deskBookingCancelTips, &CashSettings::deskOrderCancelVoiceTips, on, false));
+    section([](const Translations& l) { return noticeTexts(l).deskBookingSection; });
+    col->addWidget(switchRow([](const Translations& l) { return noticeTexts(l).deskBookingSuccessTips; },
+                             &CashSettings::deskOrderSuccessVoiceTips, on));
+    col->addWidget(switchRow([](const Translations& l) { return noticeTexts(l).deskBookingCancelTips; },
+                             &CashSettings::deskOrderCancelVoiceTips, on, false));
     col->addSpacing(30);
 }
 
@@ -604,11 +730,13 @@ void CashNoticeSettings::build() {
 
 CashCodeSettings::CashCodeSettings(QWidget* parent) : CashTab(parent) { setObjectName(u"CashCodeSettings"_s); }
 
-void CashCodeSettings::addRules(const QString& title, qint64 CashSettings::* field, bool dineIn) {
-    const auto& tr = t().settings.cash.codeSettings;
-    column()->addWidget(new SettingsCardTitle(title, content()));
-    const QList<std::tuple<qint64, QString, QString>> rules{
-        {0, tr.none, QString()}, {1, tr.auto_, tr.autoSubtitle}, {2, tr.custom, tr.customSubtitle}};
+void CashCodeSettings::addRules(Text title, qint64 CashSettings::* field, bool dineIn) {
+    column()->addWidget(sectionTitle(title));
+    const QList<std::tuple<qint64, Text, Text>> rules{
+        {0, [](const Translations& l) { return codeTexts(l).none; }, nullptr},
+        {1, [](const Translations& l) { return codeTexts(l).auto_; }, [](const Translations& l) { return codeTexts(l).autoSubtitle; }},
+        {2, [](const Translations& l) { return codeTexts(l).custom; },
+         [](const Translations& l) { return codeTexts(l).customSubtitle; }}};
     for (const auto& [value, label, subtitle] : rules) {
         auto* tap = new KeloTapArea(content());
         tap->setObjectName(u"CodeRuleRow"_s);
@@ -616,9 +744,15 @@ void CashCodeSettings::addRules(const QString& title, qint64 CashSettings::* fie
         auto* tl = new QVBoxLayout(tap);
         tl->setContentsMargins(0, 0, 0, 0);
         auto* mark = new KeloRadioCircle(record()->*field == value);
-        tl->addWidget(new SettingsCardItem({.label = label, .description = subtitle, .trailing = mark,
-                                            .divider = value != 2},
-                                           tap));
+        auto* item = new SettingsCardItem({.label = label(t()), .description = subtitle ? subtitle(t()) : QString(),
+                                           .trailing = mark, .divider = value != 2},
+                                          tap);
+        tl->addWidget(item);
+        const Text labelOf = label, subtitleOf = subtitle;
+        onTexts([item, labelOf, subtitleOf] {
+            item->setLabel(labelOf(t()));
+            if (subtitleOf && item->descriptionView()) item->descriptionView()->setText(subtitleOf(t()));
+        });
         const qint64 v = value;
         connect(tap, &KeloTapArea::tapped, this, [this, field, v, dineIn] {
             if (!record()) return;
@@ -635,11 +769,11 @@ void CashCodeSettings::addRules(const QString& title, qint64 CashSettings::* fie
 }
 
 void CashCodeSettings::build() {
-    const auto& tr = t().settings.cash.codeSettings;
-    addRules(tr.pickupOrders, &CashSettings::selfFetchOrderCodeType, false);
-    addRules(tr.dineInOrders, &CashSettings::eatInOrderCodeType, true);
-    column()->addWidget(new SettingsCardTitle(tr.settingsSection, content()));
-    column()->addWidget(switchRow(tr.popCodePlate, &CashSettings::popCodePlate, {}, false, tr.popCodePlateSubtitle));
+    addRules([](const Translations& l) { return codeTexts(l).pickupOrders; }, &CashSettings::selfFetchOrderCodeType, false);
+    addRules([](const Translations& l) { return codeTexts(l).dineInOrders; }, &CashSettings::eatInOrderCodeType, true);
+    column()->addWidget(sectionTitle([](const Translations& l) { return codeTexts(l).settingsSection; }));
+    column()->addWidget(switchRow([](const Translations& l) { return codeTexts(l).popCodePlate; }, &CashSettings::popCodePlate,
+                                  {}, false, [](const Translations& l) { return codeTexts(l).popCodePlateSubtitle; }));
 }
 
 // --- order tab ------------------------------------------------------------------------------
@@ -647,30 +781,37 @@ void CashCodeSettings::build() {
 OrderSettings::OrderSettings(QWidget* parent) : CashTab(parent) { setObjectName(u"OrderSettings"_s); }
 
 void OrderSettings::build() {
-    const auto& tr = t().settings.cash.orderSettings;
     SettleCartType* cart = scope()->read(settleCartTypeProvider);
     connect(cart, &Notifier::changed, this, &CashTab::refresh);
     column()->setContentsMargins(0, 20, 0, 0);
     QList<SettingBigCardItem*> modes;
-    const QList<std::tuple<qint64, QString, QString, QString>> cards{
-        {0, tr.prepayTitle, tr.prepayDesc, u"assets/images/settings/cart_type.0.png"_s},
-        {2, tr.postpayTitle, tr.postpayDesc, u"assets/images/settings/cart_type.1.png"_s}};
+    const QList<std::tuple<qint64, Text, Text, QString>> cards{
+        {0, [](const Translations& l) { return orderTexts(l).prepayTitle; },
+         [](const Translations& l) { return orderTexts(l).prepayDesc; }, u"assets/images/settings/cart_type.0.png"_s},
+        {2, [](const Translations& l) { return orderTexts(l).postpayTitle; },
+         [](const Translations& l) { return orderTexts(l).postpayDesc; }, u"assets/images/settings/cart_type.1.png"_s}};
     for (const auto& [type, title, desc, picture] : cards) {
         const qint64 ty = type;
-        auto* item = new SettingBigCardItem({.size = {381, 230}, .title = title, .subtitle = desc, .picture = picture,
-                                             .pictureSize = {300, 130}, .selected = cart->state() == ty,
-                                             .onTap = [cart, ty] { cart->set(ty); }});
+        auto* item = new SettingBigCardItem({.size = {381, 230}, .title = title(t()), .subtitle = desc(t()),
+                                             .picture = picture, .pictureSize = {300, 130},
+                                             .selected = cart->state() == ty, .onTap = [cart, ty] { cart->set(ty); }});
         item->setObjectName(u"CartTypeCard"_s);
         onRefresh([item, cart, ty] { item->setSelected(cart->state() == ty); });
+        const Text titleOf = title, descOf = desc;
+        const QString pictureOf = picture;
+        onTexts([item, titleOf, descOf, pictureOf] { item->setTexts(titleOf(t()), descOf(t()), pictureOf); });
         modes.append(item);
     }
     auto* holder = new QWidget(content());
     auto* hl = new QVBoxLayout(holder);
     hl->setContentsMargins(20, 0, 20, 0);
-    hl->addWidget(new SettingBigCard(tr.checkoutMode, {}, tileRow(modes), holder));
+    auto* card = new SettingBigCard(t().settings.cash.orderSettings.checkoutMode, {}, tileRow(modes), holder);
+    onTexts([card] { card->setTexts(t().settings.cash.orderSettings.checkoutMode, {}); });
+    hl->addWidget(card);
     column()->addWidget(holder);
-    column()->addWidget(new SettingsCardTitle(tr.cardTitle, content()));
-    auto* radio = new DoubleRadioGroup(tr.pickup, tr.dineIn, record()->defaultOrderType,
+    column()->addWidget(sectionTitle([](const Translations& l) { return orderTexts(l).cardTitle; }));
+    auto* radio = new DoubleRadioGroup(t().settings.cash.orderSettings.pickup, t().settings.cash.orderSettings.dineIn,
+                                       record()->defaultOrderType,
                                        [this](qint64 v) {
                                            if (!record()) return;
                                            record()->defaultOrderType = v;
@@ -678,12 +819,17 @@ void OrderSettings::build() {
                                        },
                                        content());
     onRefresh([this, radio] { radio->setValue(record()->defaultOrderType); });
-    column()->addWidget(new SettingsCardItem({.label = tr.defaultOrderType, .trailing = radio}, content()));
-    column()->addWidget(switchRow(tr.orderTypeSwitcher, &CashSettings::orderTypeSwitcher));
-    column()->addWidget(switchRow(tr.pickupAutoFinish, &CashSettings::selfFetchOrderAutoFinish));
-    QWidget* dineIn = switchRow(tr.dineInAutoFinish, &CashSettings::eatInOrderAutoFinish);
+    onTexts([radio] { radio->setLabels(t().settings.cash.orderSettings.pickup, t().settings.cash.orderSettings.dineIn); });
+    column()->addWidget(textRow([](const Translations& l) { return orderTexts(l).defaultOrderType; }, radio));
+    column()->addWidget(switchRow([](const Translations& l) { return orderTexts(l).orderTypeSwitcher; },
+                                  &CashSettings::orderTypeSwitcher));
+    column()->addWidget(switchRow([](const Translations& l) { return orderTexts(l).pickupAutoFinish; },
+                                  &CashSettings::selfFetchOrderAutoFinish));
+    QWidget* dineIn = switchRow([](const Translations& l) { return orderTexts(l).dineInAutoFinish; },
+                                &CashSettings::eatInOrderAutoFinish);
     column()->addWidget(dineIn);
-    QWidget* desk = switchRow(tr.deskAutoFinish, &CashSettings::deskOrderAutoFinish, {}, false);
+    QWidget* desk = switchRow([](const Translations& l) { return orderTexts(l).deskAutoFinish; },
+                              &CashSettings::deskOrderAutoFinish, {}, false);
     column()->addWidget(desk);
     onRefresh([cart, desk] { desk->setVisible(cart->state() == SettleCartType::kDesk); });
 }
@@ -706,11 +852,13 @@ SettingsCash::SettingsCash(QWidget* parent) : QWidget(parent) {
         tabs_->setOptions({{tabs.settlement, u"settlement"_s}, {tabs.notice, u"notice"_s}, {tabs.code, u"code"_s},
                            {tabs.order, u"order"_s}});
         tabs_->setValue(current_);
-        // A tab is built in the language it opens in: a new language builds it again.
-        const QString key = current_;
-        current_.clear();
-        chooseTab(key);
+        // The open tab takes the new texts in place: its scroll, a press on
+        // it and a picker's open menu stay.
+        if (tab_) tab_->retext();
     });
+    const QString first = current_;
+    current_.clear();
+    chooseTab(first);
 }
 
 SettingsCash::~SettingsCash() {

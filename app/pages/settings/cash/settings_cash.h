@@ -6,7 +6,8 @@
 // are shown), and the page saves it whole when it leaves the screen.
 //
 // Each tab builds its controls once and refreshes their state on a change,
-// so a tap neither rebuilds the tab nor moves it.
+// so a tap neither rebuilds the tab nor moves it; a language switch sets
+// their texts, so it keeps the tab's scroll and a picker's open menu too.
 #include "provider/global/global_notifier.h"
 #include "utils/guards.h"
 
@@ -28,7 +29,10 @@ class KeloKeyedChildren;
 class KeloSwitch;
 class KeloTabs;
 class ProviderScope;
+class SettingsCardItem;
+class SettingsCardTitle;
 class SettingsScrollColumn;
+class Translations;
 
 // Plays the preview of a notice tone (0 the ding, else the spoken sample),
 // one at a time: a request while one plays is dropped. False when it was
@@ -45,6 +49,8 @@ public:
     explicit CashTab(QWidget* parent = nullptr);
     // Applies the record to every control.
     void refresh();
+    // Sets every text of the tab in the language of now.
+    void retext();
     // The switch rows' labels and switches, in page order.
     QList<QPair<QString, KeloSwitch*>> switches() const { return switches_; }
     KeloSwitch* switchOf(const QString& label) const;
@@ -60,17 +66,24 @@ protected:
     QVBoxLayout* column() const;
     QWidget* content() const;
     void onRefresh(std::function<void()> fn) { refreshers_.append(std::move(fn)); }
+    // A text of the text tree, read in the language of the moment.
+    using Text = QString (*)(const Translations&);
+    void onTexts(std::function<void()> fn) { texters_.append(std::move(fn)); }
     // A row with a switch on a boolean of the record; `changed` runs after
     // the value is set (or instead of setting it, when it returns false).
-    QWidget* switchRow(const QString& label, bool CashSettings::* field, std::function<bool(bool)> handle = {},
-                       bool divider = true, const QString& description = {});
-    void rememberRow(const QString& label, QWidget* row) { rows_.append({label, row}); }
+    QWidget* switchRow(Text label, bool CashSettings::* field, std::function<bool(bool)> handle = {},
+                       bool divider = true, Text description = nullptr);
+    // A row with a label and a trailing control or a value text.
+    SettingsCardItem* textRow(Text label, QWidget* trailing, bool divider = true, Text value = nullptr);
+    SettingsCardTitle* sectionTitle(Text title);
+    void rememberRow(Text label, QWidget* row);
 
 private:
     SettingsScrollColumn* scroll_;
     QPointer<GlobalNotifier> global_;
     ProviderScope* scope_ = nullptr;
     QList<std::function<void()>> refreshers_;
+    QList<std::function<void()>> texters_;
     QList<QPair<QString, KeloSwitch*>> switches_;
     QList<QPair<QString, QPointer<QWidget>>> rows_;
     bool built_ = false;
@@ -118,8 +131,8 @@ protected:
 private:
     void changed();
     QWidget* toneRow(qint64 CashSettings::* field, bool divider = true);
-    QWidget* timePicker(const QString& label, qint64 CashSettings::* field);
-    QWidget* valueRow(const QString& label, const QString& value);
+    QWidget* timePicker(Text label, qint64 CashSettings::* field);
+    QWidget* valueRow(Text label, Text value);
 
     Debounced<> debounceSettingUpdate_;
 };
@@ -133,7 +146,7 @@ protected:
     void build() override;
 
 private:
-    void addRules(const QString& title, qint64 CashSettings::* field, bool dineIn);
+    void addRules(Text title, qint64 CashSettings::* field, bool dineIn);
 };
 
 class OrderSettings : public CashTab {

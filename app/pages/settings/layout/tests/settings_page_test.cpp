@@ -513,6 +513,54 @@ TEST_F(SettingsPageTest, the_cash_tabs_keep_their_chips_and_an_open_picker_acros
     EXPECT_TRUE(picker->label().contains(QString::number(record().selfFetchBookTimeSpan))) << picker->label().toStdString();
 }
 
+// A language switch while a cash tab is open sets the tab's texts in place:
+// the tab, its scroll down the column and a picker's open menu stay, and
+// nothing on it is left in the old language.
+TEST_F(SettingsPageTest, the_open_cash_tab_keeps_its_scroll_and_an_open_picker_across_a_language_switch) {
+    AppLocaleService& service = AppLocaleService::instance();
+    service.setSystemLanguageSource([] { return u"zh"_s; });
+    (void)service.setMode(AppLocaleMode::zh);
+    for (const char* key : {"settlement", "notice", "code", "order"}) {
+        SCOPED_TRACE(key);
+        auto* page = show(new SettingsCash);
+        // Short enough that each tab's column scrolls.
+        page->setFixedSize(854, 300);
+        page->chooseTab(QString::fromLatin1(key));
+        test::spin(std::chrono::milliseconds(50));
+        QPointer<CashTab> tab = page->tab();
+        ASSERT_TRUE(tab);
+        QScrollBar* bar = tab->scrollArea()->verticalScrollBar();
+        const int down = bar->maximum() / 2;
+        QPointer<SettingsPicker> picker = tab->findChild<SettingsPicker*>();
+        const auto open = [&] { return picker && picker->menu() && picker->menu()->isVisible(); };
+        if (picker) {
+            // The notice tab: the picker scrolled into view, its menu opened.
+            tab->scrollArea()->ensureWidgetVisible(picker);
+            test::settleInput();
+            ASSERT_TRUE(test::selectStaysOpen(picker, open, {}));
+        }
+        const auto scrolled = test::scrollThenReload(
+            bar, picker ? bar->value() : down, [&] { (void)service.setMode(AppLocaleMode::en); },
+            [&] { return t().locale() == AppLocale::en; });
+        EXPECT_TRUE(scrolled.barKept);
+        EXPECT_GT(scrolled.before, 0);
+        EXPECT_EQ(scrolled.after, scrolled.before) << "the column stays where the cashier scrolled it";
+        EXPECT_EQ(page->tab(), tab.data()) << "the open tab is the same";
+        EXPECT_EQ(page->currentTab(), QString::fromLatin1(key));
+        if (picker) {
+            EXPECT_TRUE(open()) << "the open menu stays open";
+        }
+        test::flushDeletes();
+        ASSERT_TRUE(tab);
+        EXPECT_TRUE(test::showsNoChinese(tab)) << "every text of the tab is English now";
+        (void)service.setMode(AppLocaleMode::zh);
+        test::flushDeletes();
+        if (picker && picker->menu()) picker->menu()->close();
+        ASSERT_TRUE(tab);
+        EXPECT_TRUE(test::chineseOf(test::paintedTexts(tab)).size() > 0) << "and back in Chinese";
+    }
+}
+
 TEST_F(SettingsPageTest, the_hardware_page_sets_the_scale_and_the_card_reader) {
     auto* weighing = scope.read(weighingSettingsRpProvider);
     auto* page = show(new SettingsHardware);
