@@ -25,6 +25,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QChartView>
 
 #include "widgets/common/kelo_dialog.h"
 
@@ -230,11 +232,53 @@ TEST(DoughnutChart, shares_and_values_of_the_tooltip_and_the_empty_chart) {
     EXPECT_EQ(chart->tooltip(), nullptr);
     chart->setItems({{u"a"_s, 0, Qt::red}, {u"b"_s, std::nan(""), Qt::blue}});
     EXPECT_TRUE(chart->segments().isEmpty());
-    EXPECT_EQ(chart->view(), nullptr);
+    EXPECT_TRUE(!chart->view() || chart->view()->isHidden()) << "no slice shows";
     EXPECT_EQ(chart->size(), QSize(120, 120));
     chart->setItems({{u"a"_s, 5, Qt::red}, {u"b"_s, -5, Qt::blue}, {u"huge"_s, 1e15, Qt::green}, {u"tiny"_s, 1e-9, Qt::gray}});
     chart->selectSegment(1);
     ASSERT_NE(chart->tooltip(), nullptr);
+}
+
+// The mix card's report read again 200 times a second while the cashier
+// holds a slice and then taps the other: the chart's view and its slices
+// stay, so the held slice stays chosen and the tap lands on the slice tapped.
+TEST(DoughnutChart, a_flood_of_new_parts_keeps_the_view_under_a_held_slice_and_a_tap) {
+    QWidget host;
+    host.resize(300, 300);
+    auto* chart = new KeloDoughnutChart({{u"a"_s, 30, Qt::red}, {u"b"_s, 10, Qt::blue}}, &host);
+    chart->move(90, 90);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QPointer<QChartView> view = chart->view();
+    ASSERT_TRUE(view);
+    int answers = 0;
+    QTimer flood;
+    flood.setInterval(5);
+    QObject::connect(&flood, &QTimer::timeout, chart, [&] {
+        ++answers;
+        chart->setItems({{u"a"_s, 30.0 + answers % 3, Qt::red}, {u"b"_s, 10, Qt::blue}});
+    });
+    // The first slice runs from twelve to nine o'clock clockwise, the second
+    // from nine to twelve: a point of the ring at three and one at half past ten.
+    const QPoint centre = chart->mapTo(&host, chart->rect().center());
+    const QPoint onFirst = centre + QPoint(46, 0), onSecond = centre + QPoint(-32, -32);
+    flood.start();
+    QTest::mousePress(host.windowHandle(), Qt::LeftButton, {}, onFirst);
+    ASSERT_TRUE(test::waitFor([&] { return answers >= 100; }));
+    QTest::mouseRelease(host.windowHandle(), Qt::LeftButton, {}, onFirst);
+    test::settleInput();
+    EXPECT_TRUE(view) << "the view under the finger stays";
+    EXPECT_EQ(chart->view(), view.data());
+    EXPECT_EQ(chart->selected(), std::optional<int>(0)) << "the held slice is the one chosen";
+    const int before = answers;
+    QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, onSecond);
+    ASSERT_TRUE(test::waitFor([&] { return answers >= before + 100; }));
+    flood.stop();
+    test::settleInput();
+    EXPECT_EQ(chart->selected(), std::optional<int>(1)) << "the tap between the answers lands on the other slice";
+    ASSERT_NE(chart->tooltip(), nullptr);
+    EXPECT_EQ(chart->tooltip()->valueText(), u"10.00"_s);
+    EXPECT_EQ(chart->view(), view.data());
 }
 
 TEST(TreeTable, opens_to_a_row_per_child_and_a_nested_row_grows_its_top_row) {

@@ -103,10 +103,15 @@ void KeloDoughnutChart::setItems(const QList<KeloDoughnutChartItem>& items) {
 }
 
 void KeloDoughnutChart::rebuild() {
-    delete view_;
-    view_ = nullptr;
-    series_ = nullptr;
-    if (!segments_.isEmpty()) {
+    // The view and the slices there are stay and take the new parts: a
+    // report read again while the cashier holds a slice leaves it under the
+    // finger. Only slices past the new count go, and new ones come at the end.
+    if (segments_.isEmpty()) {
+        if (view_) view_->hide();
+        placeTooltip();
+        return;
+    }
+    if (!view_) {
         auto* chart = new QChart;
         chart->setBackgroundVisible(false);
         chart->setMargins(QMargins());
@@ -118,16 +123,6 @@ void KeloDoughnutChart::rebuild() {
         series_->setHoleSize(0.58);
         series_->setPieStartAngle(0);
         series_->setPieEndAngle(360);
-        for (int i = 0; i < segments_.size(); ++i) {
-            // A slice's size is its magnitude: a negative part still shows.
-            auto* slice = new QPieSlice(segments_[i].name, std::abs(segments_[i].value));
-            slice->setColor(segments_[i].color);
-            // A thin line of the card's white between slices.
-            slice->setPen(QPen(KeloColor::white, 1.2));
-            slice->setLabelVisible(false);
-            series_->append(slice);
-            connect(slice, &QPieSlice::clicked, this, [this, i] { selectSegment(i); });
-        }
         chart->addSeries(series_);
         chart->setContentsMargins(-10, -10, -10, -10);
         view_ = new QChartView(chart, this);
@@ -138,8 +133,27 @@ void KeloDoughnutChart::rebuild() {
         view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view_->setGeometry(rect());
-        view_->show();
     }
+    while (series_->count() > segments_.size()) series_->remove(series_->slices().constLast());
+    for (int i = 0; i < segments_.size(); ++i) {
+        // A slice's size is its magnitude: a negative part still shows.
+        const qreal size = std::abs(segments_[i].value);
+        if (i < series_->count()) {
+            QPieSlice* slice = series_->slices().at(i);
+            slice->setLabel(segments_[i].name);
+            slice->setValue(size);
+            slice->setColor(segments_[i].color);
+            continue;
+        }
+        auto* slice = new QPieSlice(segments_[i].name, size);
+        slice->setColor(segments_[i].color);
+        // A thin line of the card's white between slices.
+        slice->setPen(QPen(KeloColor::white, 1.2));
+        slice->setLabelVisible(false);
+        series_->append(slice);
+        connect(slice, &QPieSlice::clicked, this, [this, i] { selectSegment(i); });
+    }
+    view_->show();
     placeTooltip();
 }
 
