@@ -41,6 +41,9 @@ struct RunContext {
 };
 
 struct Watched {
+    // Cleared with the widget even when it is deleted with its signals
+    // blocked (no destroyed then).
+    QPointer<QWidget> alive;
     QMetaObject::Connection gone;
     QString described;  // taken while the widget was whole: its destructor leaves a QWidget
     QHash<const QObject*, QString> above;  // the names of its parents, for the same reason
@@ -52,15 +55,23 @@ bool onUiThread() {
     return app && QThread::currentThread() == app->thread();
 }
 
+// Set to true on a widget shown for one step of a flow (a login card, the
+// view a drawer or a page shows for one kind of work, a scanner input that
+// lives while a code can be read): when the flow moves on it leaves whole, as
+// a route does.
+constexpr const char* kStepProperty = "keloStep";
+
 bool isGoing(QWidget* w) {
     const QObjectPrivate* d = QObjectPrivate::get(w);
     return d->wasDeleted || d->isDeletingChildren || d->deleteLaterCalled || QWidgetPrivate::get(w)->data.in_destructor;
 }
 
-// The route (a child of the route stack) or the window that shows `w`.
+// The route (a child of the route stack), the step of a flow (a widget
+// marked `keloStep`) or the window that shows `w`.
 QWidget* pageOf(QWidget* w) {
     for (QWidget* p = w; p; p = p->parentWidget()) {
         if (p->isWindow()) return p;
+        if (p->property(kStepProperty).toBool()) return p;
         QWidget* up = p->parentWidget();
         if (up && up->inherits("kelo::KeloRouteStack")) return p;
     }
@@ -173,7 +184,9 @@ private:
     static void signalBegins(QObject* sender, int index, void**) {
         DeletionCheck& self = instance();
         if (self.busy_ || !onUiThread()) return;
-        self.checkPending();
+        // Not at a destroyed(): the widget that says it is gone has cleared
+        // its guarded pointers already.
+        if (index != 0) self.checkPending();
         RunContext c;
         c.signal = true;
         if (index != 0 && !QObjectPrivate::get(sender)->wasDeleted &&
@@ -186,7 +199,7 @@ private:
     static void signalEnds(QObject*, int) {
         DeletionCheck& self = instance();
         if (self.busy_ || !onUiThread() || self.running_.empty()) return;
-        self.checkPending();
+        if (self.running_.back().index != 0 || !self.running_.back().signal) self.checkPending();
         self.running_.pop_back();
     }
 
@@ -218,9 +231,8 @@ private:
     }
 
     void followScrolling(QAbstractScrollArea* area) {
-        if (followed_.contains(area)) return;
-        followed_.insert(area);
-        connect(area, &QObject::destroyed, this, [this](QObject* o) { followed_.remove(o); });
+        if (followed_.value(area)) return;
+        followed_.insert(area, area);
         for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
             connect(bar, &QAbstractSlider::valueChanged, this, [this, area = QPointer<QAbstractScrollArea>(area)] {
                 if (area) scrolled(area);
@@ -250,8 +262,14 @@ private:
 
     void watch(QWidget* w, Use use) {
         auto it = watched_.find(w);
+        if (it != watched_.end() && !it->alive) {
+            reported_.remove(w);
+            watched_.erase(it);
+            it = watched_.end();
+        }
         if (it == watched_.end()) {
             Watched entry;
+            entry.alive = w;
             entry.described = describe(w);
             for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) entry.above.insert(p, nameOf(p, p->metaObject()));
             entry.gone = connect(w, &QObject::destroyed, this, [this](QObject* o) { gone(static_cast<QWidget*>(o)); });
@@ -290,6 +308,9 @@ private:
     void checkPending() {
         if (!active_ || watched_.isEmpty()) return;
         for (auto it = watched_.cbegin(); it != watched_.cend(); ++it) {
+            // One deleted with its signals blocked stays until its address
+            // is watched again.
+            if (!it->alive) continue;
             QWidget* w = it.key();
             if (reported_.contains(w)) continue;
             bool later = false;
@@ -344,8 +365,8 @@ private:
     std::vector<RunContext> running_;
     QHash<QWidget*, Watched> watched_;
     QSet<QWidget*> reported_;
-    QSet<QObject*> followed_;
-    QWidget* pressed_ = nullptr;
+    QHash<QObject*, QPointer<QObject>> followed_;
+    QPointer<QWidget> pressed_;
 };
 
 }  // namespace

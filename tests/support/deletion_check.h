@@ -10,7 +10,10 @@
 // it should change what they show (docs/architecture.md, section 9).
 //
 // Not counted: a window or a route of the route stack that leaves (a dialog
-// closing, a page popped), a page that is not shown, what the test's own code
+// closing, a page popped), a step of a flow that leaves whole (a widget with
+// the dynamic property `keloStep` set to true: a login card, the view a
+// drawer or a page shows for one kind of work, a scanner input that lives
+// while a code can be read), a page that is not shown, what the test's own code
 // deletes outside any slot, and what a tap removes that is not the tapped
 // widget itself (a row's delete button taking the row with a focused field:
 // the cashier asked for it).

@@ -194,6 +194,8 @@ void AccountLogin::showCard() {
     else if (cardKey_ == QLatin1String(AccountCard::store)) next = new StoreChooseCard(state_, right_);
     else if (cardKey_ == QLatin1String(AccountCard::registerCard)) next = new RegisterCard(state_, right_);
     else next = new LoginCard(state_, right_);
+    // Another card is another step of the sign-in: the old one leaves whole.
+    next->setProperty(kKeloStepProperty, true);
     const bool animate = card_ != nullptr && isVisible();
     if (card_) {
         card_->hide();

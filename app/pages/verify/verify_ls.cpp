@@ -5,6 +5,7 @@
 #include "pages/verify/verify_views.h"
 #include "widgets/business/global_menu.h"
 #include "widgets/business/windows_title_bar.h"
+#include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_scaffold.h"
@@ -116,6 +117,9 @@ void VerifyLs::refresh() {
     QWidget* next = kind == 1   ? static_cast<QWidget*>(new VerifyDetail(&holders_, area_))
                     : kind == 2 ? static_cast<QWidget*>(new VerifyRecordDetail(&holders_, area_))
                                 : static_cast<QWidget*>(new VerifyScan(&holders_, area_));
+    // The code entry, a ticket and a record are steps of their own: the view
+    // before leaves whole.
+    next->setProperty(kKeloStepProperty, true);
     work_ = next;
     area_->layout()->addWidget(next);
     next->show();

@@ -35,6 +35,12 @@ struct KeloDialogOptions {
 // Set to true on a page where the cashier enters what he works on (a goods
 // item, a refund, a top-up): a notice that can wait opens only once it is left.
 inline constexpr const char* kKeloEntryPageProperty = "keloEntryPage";
+// Set to true on a widget shown for one step of a flow in place of another
+// (a login card, the view a drawer or a page shows for one kind of work, a
+// scanner input that lives while a code can be read): when the flow moves
+// on it leaves whole, as a route does, and the screen tests' deletion check
+// counts it as a page of its own.
+inline constexpr const char* kKeloStepProperty = "keloStep";
 
 enum class KeloToastPosition { center, bottom };
 

@@ -18,6 +18,7 @@
 #include "provider/providers.h"
 #include "widgets/business/global_menu.h"
 #include "widgets/business/windows_title_bar.h"
+#include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_panel_transition.h"
@@ -170,6 +171,8 @@ void CustomerManage::rebuild() {
     else if (shown == CustomerManagerPage::memberCardOrder) next = new MemberCardOrder(stack_);
     else if (shown == CustomerManagerPage::giftCardOrder) next = new GiftCardOrder(stack_);
     else next = new PayCodeOrder(stack_);
+    // Another side button's page: the one before leaves whole.
+    next->setProperty(kKeloStepProperty, true);
     QWidget* old = body_;
     body_ = next;
     PanelTransition::replace(stack_, old, next);

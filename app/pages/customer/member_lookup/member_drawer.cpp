@@ -324,7 +324,11 @@ void MemberDrawer::showView(const QString& key) {
     if (key == u"select") next = new MemberSelectPanel(options_.fromPath, complete, views_);
     else if (key == u"add")
         next = new MemberAddForm(options_.fromPath, complete, [self] { if (self) self->closeDrawer(); }, views_);
-    if (next != detail_) views_->addWidget(next);
+    if (next != detail_) {
+        // A search or a registration is a step of its own: it leaves whole.
+        next->setProperty(kKeloStepProperty, true);
+        views_->addWidget(next);
+    }
     QPointer<QWidget> old = transient_;
     transient_ = next == detail_ ? nullptr : next;
     shown_ = key;

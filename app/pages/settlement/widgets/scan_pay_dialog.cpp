@@ -176,6 +176,7 @@ void ScanPayDialog::showScanStep() {
                                              .onInput = [this](const QString& text) { scanResChange(text); },
                                              .onScanTimeout = [this] { scanTimeout(); }});
         scanner->setFixedSize(0, 0);
+        scanner->setProperty(kKeloStepProperty, true);
         scannerSlot_->addWidget(scanner);
         scanner_ = scanner;
     } else if (!reads && scanner_) {

@@ -267,6 +267,9 @@ void StoreGoodsCategory::buildTable(bool sort, bool topScope, bool canEdit) {
                             .cellPadding = 10, .width = qreal(width)},
                            right_);
     table_->setObjectName(u"categoryTable"_s);
+    // A table of its own for each mode and scope (other columns): another
+    // one takes its place whole.
+    table_->setProperty(kKeloStepProperty, true);
     tableArea_ = table_;
     rightLayout_->insertWidget(1, tableArea_, 1);
 }
