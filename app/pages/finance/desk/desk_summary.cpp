@@ -278,15 +278,19 @@ void DeskSummary::rebuildGrid() {
         widths << c.width;
         titles << c.title;
     }
-    const bool keep = grid_ && dimension == shownDimension_ && widths == shownWidths_;
+    // The same dimension keeps the grid: a new language sets its widths and
+    // titles on it, so its rows and scroll down and sideways stay.
+    const bool keep = grid_ && dimension == shownDimension_;
+    const bool newWidths = widths != shownWidths_;
     shownDimension_ = dimension;
     shownWidths_ = widths;
     model_->setRows(rows);
     shownRows_ = int(s.list.size());
     if (keep) {
+        if (newWidths) grid_->setColumnWidths(cols);
         // Only a new language gives new titles: an answer leaves the header
         // cells (and a press on one) alone.
-        if (titles != shownTitles_) grid_->retitle(cols);
+        if (titles != shownTitles_ || newWidths) grid_->retitle(cols);
         shownTitles_ = titles;
         grid_->setLoading(resp_->loading() && resp_->more());
         return;

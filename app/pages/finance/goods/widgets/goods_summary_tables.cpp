@@ -404,7 +404,8 @@ void GoodsReportTable::rebuild() {
     // grid there is (rows matched by their number), so its scroll places and
     // a press on a header outlive the answer. Other columns, or rows coming or
     // going all (the totals line under the header), make a new grid.
-    if (grid_ && keys == shownKeys_ && widths == shownWidths_ && (count == 0) == shownEmpty_) {
+    // A new language's widths are set on the grid there is too.
+    if (grid_ && keys == shownKeys_ && (count == 0) == shownEmpty_) {
         // A new sort or filter is a new list: it starts at the grid's top, set
         // before its rows so the place of the old list's end, clamped to the
         // shorter page 1, does not ask for page 2 at once. Sideways the grid
@@ -412,9 +413,11 @@ void GoodsReportTable::rebuild() {
         if (newList) grid_->scrollController()->setValue(0);
         model_->setRows(body);
         shownRows_ = count;
-        if (titles != shownTitles_) grid_->retitle(columnsOf());
+        if (widths != shownWidths_) grid_->setColumnWidths(columnsOf());
+        if (titles != shownTitles_ || widths != shownWidths_) grid_->retitle(columnsOf());
         else refreshHeaders();
         shownTitles_ = titles;
+        shownWidths_ = widths;
         grid_->setFixedHeight(count == 0 ? kGoodsHeaderHeight + 2 : gridHeight(shownRows_, screen.height()));
         grid_->setLoading(rp_->loading());
         return;
