@@ -22,6 +22,7 @@
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -180,7 +181,12 @@ UnNumberedGoodsAddDialog::UnNumberedGoodsAddDialog(ProviderScope* scope, const U
     totalPriceCalc();
 }
 
-UnNumberedGoodsAddDialog::~UnNumberedGoodsAddDialog() = default;
+UnNumberedGoodsAddDialog::~UnNumberedGoodsAddDialog() {
+    // The fields' controllers are children made before the panel, so they go
+    // first when the dialog does; the focus leaves the fields (which tell
+    // their controllers of the selection they drop) while the controllers live.
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
+}
 
 QString UnNumberedGoodsAddDialog::unitPriceText() const { return unitPriceCtrl_->text(); }
 QString UnNumberedGoodsAddDialog::excludedText() const { return excludedCtrl_->text(); }
