@@ -465,11 +465,48 @@ void IntegralMallVerifyDetail::redraw() {
     const bool soldOut = order.goods.stock <= 0;
     footer_->setSoldOut(soldOut);
 
-    // The order's content is made again only when the order shown changed;
-    // a pick marks the value buttons there are.
+    // The order's content is made again only when its groups (or the
+    // language) changed; a refresh that brings a new stock, time or order
+    // line puts new goods boxes and rows in their places and leaves the value
+    // buttons, and a press on one, alone. A pick marks the buttons there are.
     const MallChosenValues& values = picks->state();
-    const QString shown = QString::fromUtf8(json::toText(order)) + u'|' + d.redeemGoods;
-    if (content_ && content_->property("mallOrder").toString() == shown) {
+    // What the buttons show: each group's name, its values' names and marks.
+    QStringList groupsShown{d.redeemGoods};
+    for (const CreditShopVerifyDetailGoodsExtraList& group : order.goods.attributeList) {
+        groupsShown << QString::number(group.id) + u':' + group.name;
+        for (const auto& value : group.values)
+            groupsShown << QString::number(value.id) + u':' + value.name + u':' + QString::number(value.recommend);
+    }
+    CreditShopVerifyDetailResp rest = order;
+    rest.goods.attributeList.clear();
+    const QString restShown = QString::fromUtf8(json::toText(rest));
+    const QFontMetrics labels(KeloTheme::font(14));
+    int labelWidth = 84;
+    for (const QString& l : {d.purchaseTime, d.redeemPoints, d.orderNo})
+        labelWidth = qMax(labelWidth, labels.horizontalAdvance(l + QStringLiteral("：")) + 2);
+    const auto makeGoodsBox = [&] { return mallGoodsBox(order.goods.thumb, order.goods.name, order.goods.specName, soldOut, content_); };
+    const auto makeOrderBox = [&] { return mallGoodsBox(order.goodsThumb, order.goodsName, QString(), false, content_); };
+    const auto makeInfoRows = [&] {
+        return QList<QWidget*>{mallInfoRow(d.purchaseTime, order.payTime, labelWidth, content_),
+                               mallInfoRow(d.redeemPoints, d.pointsValue(QString::number(order.payCredit)), labelWidth, content_),
+                               mallInfoRow(d.orderNo, order.orderNo, labelWidth, content_)};
+    };
+    if (content_ && content_->property("mallGroups").toStringList() == groupsShown) {
+        if (content_->property("mallOrder").toString() != restShown) {
+            content_->setProperty("mallOrder", restShown);
+            auto* col = static_cast<QVBoxLayout*>(content_->layout());
+            // Each in the place of the one before, which goes hidden.
+            const auto replace = [col](QWidget*& old, QWidget* next) {
+                col->insertWidget(col->indexOf(old), next);
+                old->hide();
+                old->deleteLater();
+                old = next;
+            };
+            replace(goodsBox_, makeGoodsBox());
+            replace(orderBox_, makeOrderBox());
+            const QList<QWidget*> rows = makeInfoRows();
+            for (int i = 0; i < rows.size() && i < infoRows_.size(); ++i) replace(infoRows_[i], rows[i]);
+        }
         for (int g = 0; g < order.goods.attributeList.size() && g < valueButtons_.size(); ++g) {
             const std::optional<CreditShopVerifyDetailGoodsExtraStruct> pick = g < values.size() ? values[g] : std::nullopt;
             const auto& group = order.goods.attributeList[g].values;
@@ -481,12 +518,14 @@ void IntegralMallVerifyDetail::redraw() {
     if (content_) content_->deleteLater();
     valueButtons_.clear();
     content_ = new QWidget;
-    content_->setProperty("mallOrder", shown);
+    content_->setProperty("mallGroups", groupsShown);
+    content_->setProperty("mallOrder", restShown);
     auto* col = new QVBoxLayout(content_);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
     col->addWidget(keloLabel(d.redeemGoods, 16, 600, KeloColor::text, content_));
-    col->addWidget(mallGoodsBox(order.goods.thumb, order.goods.name, order.goods.specName, soldOut, content_));
+    goodsBox_ = makeGoodsBox();
+    col->addWidget(goodsBox_);
     for (int g = 0; g < order.goods.attributeList.size(); ++g) {
         const CreditShopVerifyDetailGoodsExtraList& group = order.goods.attributeList[g];
         col->addSpacing(4);
@@ -509,14 +548,10 @@ void IntegralMallVerifyDetail::redraw() {
     col->addWidget(new DashedLine(content_));
     col->addSpacing(4);
     col->addWidget(keloLabel(d.orderDetail, 16, 600, KeloColor::text, content_));
-    col->addWidget(mallGoodsBox(order.goodsThumb, order.goodsName, QString(), false, content_));
-    const QFontMetrics labels(KeloTheme::font(14));
-    int labelWidth = 84;
-    for (const QString& l : {d.purchaseTime, d.redeemPoints, d.orderNo})
-        labelWidth = qMax(labelWidth, labels.horizontalAdvance(l + QStringLiteral("：")) + 2);
-    col->addWidget(mallInfoRow(d.purchaseTime, order.payTime, labelWidth, content_));
-    col->addWidget(mallInfoRow(d.redeemPoints, d.pointsValue(QString::number(order.payCredit)), labelWidth, content_));
-    col->addWidget(mallInfoRow(d.orderNo, order.orderNo, labelWidth, content_));
+    orderBox_ = makeOrderBox();
+    col->addWidget(orderBox_);
+    infoRows_ = makeInfoRows();
+    for (QWidget* row : infoRows_) col->addWidget(row);
     col->addStretch(1);
     body_->addWidget(content_);
 }

@@ -121,6 +121,9 @@ private:
     QLabel* stale_;
     QVBoxLayout* body_;
     QWidget* content_ = nullptr;
+    QWidget* goodsBox_ = nullptr;   // the goods, its spec and stock
+    QWidget* orderBox_ = nullptr;   // the order's line
+    QList<QWidget*> infoRows_;      // time, points, order number
     QList<QList<QWidget*>> valueButtons_;
     RedemptionPanelFooter* footer_;
 };

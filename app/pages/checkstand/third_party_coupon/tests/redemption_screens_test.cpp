@@ -16,6 +16,7 @@
 #include "provider/global/global_notifier.h"
 #include "provider/providers.h"
 #include "request/api/tests/api_test_support.h"
+#include "support/cashier.h"
 #include "router/routes/kelo_page_navigator.h"
 #include "support/layout_check.h"
 #include "utils/preference_store.h"
@@ -43,7 +44,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
+using fixture::FixtureReply;
 using fixture::FixtureRule;
+using fixture::RecordedRequest;
 
 const QString kCouponDetail = u"api/store/v1/assistant/member/assistantMemberCouponVerifyDetail"_s;
 const QString kCouponConfirm = u"api/store/v1/assistant/member/assistantMemberCouponConfirmVerify"_s;
@@ -542,6 +545,56 @@ TEST_F(RedemptionScreens, the_points_mall_defaults_choices_and_confirmation_body
                                               {"goodsId", 101}, {"goodsType", 0}, {"num", 1}, {"specId", 5}})})}});
     EXPECT_EQ(Json::write(backend.requestsTo(kMallConfirm).last().bodyJson().value()), Json::write(expected));
     EXPECT_TRUE(waitFor([&] { return sale()->goodsPanelKey == u"goodsList"; }));
+}
+
+// The points-mall order read again while a finger holds a value button (a
+// new stock, once or in a flood of 200 answers, the last one sold out): the
+// value buttons stay, the release picks the held value, and the new stock
+// shows on the goods.
+TEST_F(RedemptionScreens, a_points_mall_order_read_again_keeps_a_held_value_button_and_its_tap) {
+    int stock = 5;
+    FixtureRule rule;
+    rule.path = kMallDetail;
+    rule.respond = [&stock](const RecordedRequest&) { return FixtureReply{.body = envelope(mallOrder(stock))}; };
+    backend.addRule(std::move(rule));
+    IntegralMallConfig* config = scope.read(integralMallConfigProvider);
+    // The panel makes the chosen values anew as it opens.
+    const auto picks = [&] { return scope.read(integralMallGoodsSelectedAttrsProvider)->state(); };
+    struct Case {
+        const char* name;
+        int answers;
+    } cases[] = {{"one answer", 1}, {"a flood of answers", 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stock = 5;
+        ASSERT_TRUE(await(config->fetch(u"0012345678"_s)));
+        sale()->setGoodsPanelKey(u"integralMallVerifyDetail"_s);
+        const int before = sent(kMallDetail);
+        auto* panel = showPanel(new IntegralMallVerifyDetail);
+        ASSERT_TRUE(waitFor([&] { return sent(kMallDetail) == before + 1 && picks().size() == 2; }));
+        QList<QPointer<QWidget>> buttons;
+        for (int g = 0; g < 2; ++g)
+            for (int v = 0; panel->valueButton(g, v); ++v) buttons << panel->valueButton(g, v);
+        ASSERT_EQ(buttons.size(), 6);
+        EXPECT_EQ(panel->findChild<QLabel*>(u"soldOutBand"_s), nullptr);
+        auto* warm = static_cast<KeloTapArea*>(panel->valueButton(1, 1));
+        const Pressed pressed = pressAcross(warm, [&] {
+            for (int i = 0; i < c.answers; ++i) {
+                stock = i + 1 == c.answers ? 0 : 100 + i;
+                ASSERT_TRUE(await(config->fetch()));
+            }
+        });
+        EXPECT_TRUE(pressed.kept) << "the held value button was made anew";
+        EXPECT_EQ(pressed.taps, 1);
+        for (const QPointer<QWidget>& b : buttons) EXPECT_TRUE(b) << "a value button was made anew on a new stock";
+        ASSERT_EQ(picks().size(), 2);
+        ASSERT_TRUE(picks()[1].has_value());
+        EXPECT_EQ(picks()[1]->id, 22) << "the release picks the held value";
+        flushDeletes();
+        EXPECT_NE(panel->findChild<QLabel*>(u"soldOutBand"_s), nullptr) << "the sold-out stock shows";
+        delete panel;
+        flushDeletes();
+    }
 }
 
 TEST_F(RedemptionScreens, the_points_mall_refuses_sold_out_goods_and_sends_what_is_chosen_after_a_failed_refresh) {
