@@ -350,7 +350,8 @@ public:
     fixture::FixtureReply goodsList(const fixture::RecordedRequest& r, bool privateList) {
         const std::optional<QString> scopeKey = r.queryValue(u"isStoreAddBrand");
         const qint64 categoryId = queryInt(r, u"categoryId", -1);
-        const qint64 type = queryInt(r, u"type", -1);
+        // The pickers ask for a kind as "type[]" (one goods type), the library's tabs as "type".
+        const qint64 type = queryInt(r, u"type", queryInt(r, u"type[]", -1));
         const qint64 status = queryInt(r, privateList ? u"disabled" : u"status", -1);
         const QString name = libQueryText(r, u"name");
         const std::optional<QList<qint64>> ids = libQueryIds(r);

@@ -258,7 +258,7 @@ public:
         for (const Json& g : b[u"goodsIds"].toArray()) {
             const qint64 goodsId = g.toInt();
             const qint64 entry = store_.nextId(u"scaleGoodsId", 1000);
-            goods.append(Json::object({{u"goodsId"_s, goodsId}, {u"id"_s, entry}, {u"name"_s, u"称重商品 %1"_s.arg(goodsId)},
+            goods.append(Json::object({{u"goodsId"_s, goodsId}, {u"id"_s, entry}, {u"name"_s, goodsName(goodsId)},
                                        {u"pluCode"_s, QString::number(entry)}, {u"price"_s, 18.8},
                                        {u"productSn"_s, u"68%1"_s.arg(goodsId)}, {u"unit"_s, u"kg"_s}}));
         }
@@ -293,6 +293,14 @@ public:
         return DemoStore::ok(Json::object({{u"ok"_s, true}, {u"pushGoods"_s, push}}));
     }
 
+    // A goods as the catalogue names it; one the catalogue does not hold keeps a made-up name.
+    QString goodsName(qint64 goodsId) {
+        if (const Json* goods = store_.area(u"goodsLibrary").find(u"goods"))
+            for (const Json& g : goods->toArray())
+                if (intOf(g, u"id") == goodsId) return g[u"name"].toString();
+        return u"称重商品 %1"_s.arg(goodsId);
+    }
+
     Json& hotkeysOf(qint64 id) {
         Json* all = area().find(u"hotkeys");
         if (!all->find(QString::number(id))) all->set(QString::number(id), Json::array());
@@ -309,7 +317,7 @@ public:
         for (Json& h : hotkeysOf(intOf(b, u"id")).toArray())
             if (h[u"hotKey"] == b[u"hotKey"]) {
                 h.set(u"goodsId"_s, b[u"goodsId"]);
-                h.set(u"goodsName"_s, Json(u"称重商品 %1"_s.arg(intOf(b, u"goodsId"))));
+                h.set(u"goodsName"_s, Json(goodsName(intOf(b, u"goodsId"))));
                 h.set(u"pluCode"_s, Json(QString::number(intOf(b, u"goodsId") % 1000)));
             }
         store_.changed();

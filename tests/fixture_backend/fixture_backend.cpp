@@ -125,10 +125,10 @@ Result<Json> RecordedRequest::bodyJson() const {
 }
 
 std::optional<QString> RecordedRequest::queryValue(QStringView name) const {
-    const QUrlQuery q(query);
-    const QString key = name.toString();
-    if (!q.hasQueryItem(key)) return std::nullopt;
-    return q.queryItemValue(key, QUrl::FullyDecoded);
+    // Keys compared decoded: QUrlQuery keeps a list key's brackets encoded ("type%5B%5D").
+    for (const auto& [key, value] : QUrlQuery(query).queryItems(QUrl::FullyDecoded))
+        if (key == name) return value;
+    return std::nullopt;
 }
 
 Json RecordedRequest::toJson() const {

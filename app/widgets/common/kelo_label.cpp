@@ -76,6 +76,9 @@ QLabel* keloLabel(const QString& text, qreal size, int weight, const QColor& col
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, color);
     label->setPalette(pal);
+    // On a scroll area's viewport (base background) a label would take the
+    // palette's text role and draw black; it draws in its own colour.
+    label->setForegroundRole(QPalette::WindowText);
     label->setText(text);
     return label;
 }

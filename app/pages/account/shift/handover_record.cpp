@@ -71,9 +71,6 @@ KeloTapArea* recordLink(const QString& text, QWidget* parent) {
     auto* h = new QHBoxLayout(link);
     h->setContentsMargins(0, 0, 0, 0);
     QLabel* label = recordCellLabel(text, 14, KeloColor::accent, link);
-    // The rows lie on the table's viewport, whose base role would draw the
-    // label in the palette's text colour; a link draws in its own.
-    label->setForegroundRole(QPalette::WindowText);
     h->addWidget(label);
     return link;
 }

@@ -363,6 +363,8 @@ OrderSwipeRow::OrderSwipeRow(OrderItemCard* card, bool offerNullify, bool nullif
         QPalette pal = action_->palette();
         pal.setColor(QPalette::Window, nullified ? kOrderVoidGrey : KeloColor::danger);
         action_->setPalette(pal);
+        // The row lies on the list's viewport, whose base role would fill the pane white.
+        action_->setBackgroundRole(QPalette::Window);
         auto* v = new QVBoxLayout(action_);
         v->setContentsMargins(2, 0, 2, 0);
         auto* text = keloLabel(nullified ? t().order.list.nullified : t().order.list.nullify, 14, 400, Qt::white, action_);
@@ -376,6 +378,8 @@ OrderSwipeRow::OrderSwipeRow(OrderItemCard* card, bool offerNullify, bool nullif
     slide_ = new QPropertyAnimation(card_, "pos", this);
     slide_->setDuration(kSlideMs);
     slide_->setEasingCurve(QEasingCurve::OutCubic);
+    // Closed, the pane is hidden: the card's rounded corners would show its colour.
+    if (action_) connect(slide_, &QPropertyAnimation::finished, this, [this] { action_->setVisible(open_); });
     place();
 }
 
@@ -395,8 +399,10 @@ void OrderSwipeRow::place() {
     if (!isVisible() || card_->pos() == target) {
         slide_->stop();
         card_->move(target);
+        if (action_) action_->setVisible(open_);
         return;
     }
+    if (action_) action_->show();
     // The card slides to its place, as a finger would leave it.
     slide_->stop();
     slide_->setStartValue(card_->pos());
