@@ -192,12 +192,8 @@ TEST_F(BookingOperations, a_booking_is_edited_one_checked_in_a_refused_cancel_sa
         << shown().toStdString();
     terminal().screenshot(u"booking_cancelled"_s);
     // The deposit given back comes with its refund receipt.
-    QStringList receipt;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        for (const QString& job : store().printed())
-            if (printedJobLines(job).value(1) == u"退订金小票") receipt = printedJobLines(job);
-        return !receipt.isEmpty();
-    }, u"the deposit's refund receipt"_s)) << store().printed().join(u"\n---\n").toStdString();
+    const QStringList receipt = waitPrintedTicket(terminal(), store(), u"退订金小票"_s);
+    ASSERT_FALSE(receipt.isEmpty());
     EXPECT_TRUE(receipt.contains(u"预订单: YD90001"_s)) << receipt.join(u'\n').toStdString();
     EXPECT_TRUE(receipt.contains(u"退订金: 100.00"_s)) << receipt.join(u'\n').toStdString();
     terminal().expectSettled(u"on the bookings page"_s);

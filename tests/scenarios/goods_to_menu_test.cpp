@@ -122,15 +122,19 @@ protected:
         for (const QString& line : lines)
             EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipt.join(u'\n').toStdString();
     }
+    // Signed in, the goods library's editor of a new goods of `kind`.
+    void startAtNewGoods(const QString& kind, StoreGoodsEditor*& page) {
+        ASSERT_NO_FATAL_FAILURE(startTerminal());
+        ASSERT_FALSE(HasFailure());
+        terminal().tapText(u"商品管理"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s));
+        ASSERT_NO_FATAL_FAILURE(openNewStoreGoods(terminal(), kind, page));
+    }
 };
 
 TEST_F(GoodsToMenu, a_goods_made_in_the_library_is_synced_to_the_menu_and_sold_at_its_price) {
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-    ASSERT_FALSE(HasFailure());
-    terminal().tapText(u"商品管理"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s));
     StoreGoodsEditor* page = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openNewStoreGoods(terminal(), u"单规格商品"_s, page));
+    ASSERT_NO_FATAL_FAILURE(startAtNewGoods(u"单规格商品"_s, page));
 
     // Name, category and price.
     ASSERT_NO_FATAL_FAILURE(typeNameAndCategory(terminal(), page, u"Pepper Fries"_s, 102, u"门店小食"_s));
@@ -314,12 +318,8 @@ TEST_F(GoodsToMenu, a_store_price_and_a_sold_off_spec_set_in_the_sale_control_re
 }
 
 TEST_F(GoodsToMenu, a_goods_of_two_specs_and_an_option_made_in_the_library_is_sold_with_its_choice) {
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-    ASSERT_FALSE(HasFailure());
-    terminal().tapText(u"商品管理"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s));
     StoreGoodsEditor* page = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openNewStoreGoods(terminal(), u"多规格商品"_s, page));
+    ASSERT_NO_FATAL_FAILURE(startAtNewGoods(u"多规格商品"_s, page));
     ASSERT_NO_FATAL_FAILURE(typeNameAndCategory(terminal(), page, u"Twin Fries"_s, 102, u"门店小食"_s));
 
     // The store's size group, both values: the small at 8.99, the large at 10.

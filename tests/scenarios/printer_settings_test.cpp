@@ -24,6 +24,7 @@
 #include <QRandomGenerator>
 #include <QCoreApplication>
 #include <QScrollArea>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -212,10 +213,9 @@ TEST_F(PrinterSettings, a_lan_printer_is_added_routed_and_tested_and_a_failed_ta
     EXPECT_EQ(failed->tasks().first().taskId, taskId) << "the list keeps what it loaded until it loads again";
     EXPECT_TRUE(store().printed().last().contains(u"补打标签"_s)) << store().printed().last().toStdString();
     const auto taskStatus = [&] {
-        fixture::RecordedRequest r;
-        r.method = "GET";
-        r.path = printerPath(u"brandPrinterTaskList");
-        r.query = u"page=1&pageSize=100&printerId=0&printType=-1&status=-1"_s;
+        // The list's own query as the terminal sent it, for every status.
+        fixture::RecordedRequest r = store().sent(printerPath(u"brandPrinterTaskList")).last();
+        r.query.replace(u"status=2"_s, u"status=-1"_s).replace(QRegularExpression(u"pageSize=\\d+"_s), u"pageSize=100"_s);
         const auto reply = store().demo().respond(r);
         if (reply)
             for (const Json& task : reply->body[u"data"][u"list"].toArray())

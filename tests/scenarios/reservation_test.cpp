@@ -130,12 +130,8 @@ TEST_F(Reservations, a_deposit_booking_is_made_and_paid_and_a_pre_ordered_bookin
     terminal().expectNotLoading(u"back on the bookings"_s);
     ASSERT_TRUE(terminal().waitText(u"Lin女士  13812345678"_s)) << shown().toStdString();
     // The deposit taken comes with its receipt.
-    QStringList receipt;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        for (const QString& job : store().printed())
-            if (printedJobLines(job).value(1) == u"订金小票") receipt = printedJobLines(job);
-        return !receipt.isEmpty();
-    }, u"the deposit's receipt"_s)) << store().printed().join(u"\n---\n").toStdString();
+    const QStringList receipt = waitPrintedTicket(terminal(), store(), u"订金小票"_s);
+    ASSERT_FALSE(receipt.isEmpty());
     EXPECT_TRUE(receipt.contains(u"订金: 50.00"_s)) << receipt.join(u'\n').toStdString();
     EXPECT_TRUE(receipt.contains(u"联系人: Lin女士 13812345678"_s)) << receipt.join(u'\n').toStdString();
 

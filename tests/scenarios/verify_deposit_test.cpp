@@ -33,9 +33,9 @@ QString ticketPath(const char16_t* call) { return u"api/application/v1/activityR
 class VerifyAndDeposit : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
-    // From the menu: the title bar's Deposit Management, its bills tab, and
-    // the drawer of the bill numbered `orderNo`.
-    void openBill(const QString& orderNo) {
+    // The title bar's Deposit Management (beyond the end of its row: the row
+    // scrolled to it), its summary, then its bills tab.
+    void openDepositBills() {
         WindowsTitleBarContainer* bar = nullptr;
         ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; },
                                          u"the title bar"_s));
@@ -44,9 +44,14 @@ protected:
         bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->maximum());
         ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(item); }, u"the entry in view"_s));
         terminal().tap(item, u"the title bar's Deposit Management"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DepositPage>() != nullptr; }, u"the deposit page"_s));
         ASSERT_TRUE(terminal().waitText(u"订金汇总"_s)) << shown().toStdString();
         terminal().expectNotLoading(u"on the deposit summary"_s);
         terminal().tapText(u"订金明细"_s);
+    }
+    // The drawer of the bill numbered `orderNo`, from the bills tab.
+    void openBill(const QString& orderNo) {
+        ASSERT_NO_FATAL_FAILURE(openDepositBills());
         DepositDetailView* bills = nullptr;
         int row = -1;
         ASSERT_TRUE(terminal().waitUntil([&] {
@@ -129,19 +134,7 @@ TEST_F(VerifyAndDeposit, two_uses_of_a_ticket_are_redeemed_and_the_redemption_is
 
 TEST_F(VerifyAndDeposit, a_collected_deposit_is_refunded_without_a_receipt) {
     ASSERT_NO_FATAL_FAILURE(start());
-    // The title bar's entry, beyond the end of its row: the row scrolled to it.
-    WindowsTitleBarContainer* bar = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; },
-                                     u"the title bar"_s));
-    WindowsTitleBarMenuItem* item = bar->item(u"/deposit"_s);
-    ASSERT_NE(item, nullptr) << "no Deposit Management in the title bar";
-    bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->maximum());
-    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(item); }, u"the entry in view"_s));
-    terminal().tap(item, u"the title bar's Deposit Management"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DepositPage>() != nullptr; }, u"the deposit page"_s));
-    ASSERT_TRUE(terminal().waitText(u"订金汇总"_s)) << shown().toStdString();
-    terminal().expectNotLoading(u"on the deposit summary"_s);
-    terminal().tapText(u"订金明细"_s);
+    ASSERT_NO_FATAL_FAILURE(openDepositBills());
     ASSERT_TRUE(terminal().waitUntil(
         [&] {
             auto* v = terminal().findShown<DepositDetailView>();
@@ -202,12 +195,8 @@ TEST_F(VerifyAndDeposit, a_deposit_refunded_with_its_receipt_prints_the_bills_nu
     const auto refunds = store().sent(u"api/store/v1/deposit/refund");
     ASSERT_EQ(refunds.size(), 1);
     EXPECT_EQ(refunds[0].bodyJson().value()[u"needPrint"], Json(qint64(1))) << refunds[0].body.toStdString();
-    QStringList receipt;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        for (const QString& job : store().printed())
-            if (printedJobLines(job).value(1) == u"退订金小票") receipt = printedJobLines(job);
-        return !receipt.isEmpty();
-    }, u"the refund receipt"_s)) << store().printed().join(u"\n---\n").toStdString();
+    const QStringList receipt = waitPrintedTicket(terminal(), store(), u"退订金小票"_s);
+    ASSERT_FALSE(receipt.isEmpty());
     EXPECT_TRUE(receipt.contains(u"订金单: DJ26121901"_s)) << receipt.join(u'\n').toStdString();
     EXPECT_TRUE(receipt.contains(u"退订金: 200.00"_s)) << receipt.join(u'\n').toStdString();
     terminal().expectSettled(u"after the refund"_s);
