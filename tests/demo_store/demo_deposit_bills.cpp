@@ -84,12 +84,26 @@ public:
         store_.changed();
     }
 
-    // The bills whose business date lies in the query's "time" range.
+    // The bills whose business date lies in the query's "time" range: the
+    // bills here and the deposits the bookings took.
     QList<const Json*> inRange(const fixture::RecordedRequest& r, QStringView field) {
         const QStringList time = billQueryValues(r, u"time"_s);
         const QString from = time.value(0), to = time.value(1, from);
+        bookingBills_ = Json::array();
+        if (store_.bookingDepositBills) {
+            const Json& like = bills().toArray().empty() ? Json() : bills().toArray().front();
+            for (Json b : store_.bookingDepositBills()) {
+                for (const char16_t* key : {u"organizationName", u"storeCode", u"storeId", u"storeName"})
+                    b.set(QString::fromUtf16(key), like[QStringView(key)]);
+                bookingBills_.append(std::move(b));
+            }
+        }
         QList<const Json*> out;
-        for (const Json& b : bills().toArray()) {
+        QList<const Json*> all;
+        for (const Json& b : bills().toArray()) all << &b;
+        for (const Json& b : bookingBills_.toArray()) all << &b;
+        for (const Json* each : all) {
+            const Json& b = *each;
             const QString day = textOf(b, field).left(10);
             if (day.isEmpty() || (!from.isEmpty() && day < from) || (!to.isEmpty() && day > to)) continue;
             out << &b;
@@ -156,7 +170,7 @@ public:
             const Json& print = body[u"needPrint"];
             if (print.isBool() ? print.toBool() : print.isNumber() && print.toInt() == 1)
                 pushTicket(store_, StoreTicket::depositRefund,
-                           {u"订金单: "_s + QString::number(orderId), u"退订金: "_s + QString::number(back, 'f', 2),
+                           {u"订金单: "_s + textOf(b, u"orderNo"), u"退订金: "_s + QString::number(back, 'f', 2),
                             u"联系人: "_s + textOf(b, u"contact") + u' ' + textOf(b, u"contactMobile"),
                             u"时间: "_s + textOf(b, u"refundTime")});
             store_.changed();
@@ -303,6 +317,7 @@ private:
     }
 
     DemoStore& store_;
+    Json bookingBills_ = Json::array();  // the last answer's, which its rows point into
 };
 
 }  // namespace

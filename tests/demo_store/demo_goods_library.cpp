@@ -60,6 +60,10 @@ std::optional<QList<qint64>> libQueryIds(const fixture::RecordedRequest& r) {
 fixture::FixtureReply libMalformed(QStringView key, QStringView type) {
     return DemoStore::refuse(400, u"参数错误：%1 应为%2"_s.arg(key, type));
 }
+// A saved spec's price: a number, or the text the editor typed.
+double libSpecPrice(const Json& spec) {
+    return spec[u"price"].isString() ? spec[u"price"].toString().toDouble() : spec[u"price"].toReal();
+}
 bool libHas(const Json& list, qint64 id) {
     for (const Json& v : list.toArray())
         if (v.toInt() == id) return true;
@@ -527,16 +531,27 @@ public:
         const qint64 id = create ? nextId() : intOf(data, u"id");
         Json* g = create ? nullptr : goods(id);
         if (!create && !g) return DemoStore::refuse(kLibNotFound, u"商品不存在"_s);
-        double price = 0;
-        for (const Json& s : data[u"spec"].toArray()) price = s[u"price"].isString() ? s[u"price"].toString().toDouble() : s[u"price"].toReal();
+        // The list's price range spans the saved specs; its option filters
+        // find the goods by the values it was saved with.
+        std::optional<double> lowest, highest;
+        Json specIds = Json::array(), attributeIds = Json::array(), ingredientIds = Json::array();
+        for (const Json& s : data[u"spec"].toArray()) {
+            const double price = libSpecPrice(s);
+            lowest = std::min(lowest.value_or(price), price);
+            highest = std::max(highest.value_or(price), price);
+            if (intOf(s, u"optionId") > 0) specIds.append(s[u"optionId"]);
+        }
+        for (const auto& [list, ids] : {std::pair{u"attributeList", &attributeIds}, {u"ingredientList", &ingredientIds}})
+            for (const Json& group : data[list].toArray())
+                for (const Json& v : group[u"values"].toArray()) ids->append(v[u"id"]);
         Json row = Json::object({{u"id"_s, Json(id)}, {u"name"_s, data[u"name"]}, {u"thumb"_s, Json(textOf(data, u"thumb"))},
                                  {u"type"_s, Json(intOf(data, u"type"))}, {u"hasSpec"_s, Json(intOf(data, u"hasSpec"))},
-                                 {u"minPrice"_s, Json(price)}, {u"maxPrice"_s, Json(price)},
+                                 {u"minPrice"_s, Json(lowest.value_or(0.0))}, {u"maxPrice"_s, Json(highest.value_or(0.0))},
                                  {u"isTimePriceGoods"_s, Json(intOf(data, u"isTimePriceGoods"))},
                                  {u"saleMethod"_s, Json(intOf(data, u"saleMethod"))},
                                  {u"scope"_s, Json(libScopeName(libBodyBrandScope(body)))},
-                                 {u"categoryIds"_s, data[u"categoryList"]}, {u"specIds"_s, Json::array()},
-                                 {u"attributeIds"_s, Json::array()}, {u"ingredientIds"_s, Json::array()}});
+                                 {u"categoryIds"_s, data[u"categoryList"]}, {u"specIds"_s, std::move(specIds)},
+                                 {u"attributeIds"_s, std::move(attributeIds)}, {u"ingredientIds"_s, std::move(ingredientIds)}});
         Json detail = data;
         detail.set(u"id"_s, Json(id));
         if (create && data[u"isTempGoods"].toBool()) {
@@ -931,8 +946,9 @@ public:
 private:
     // The sale's goods detail of a saved goods: a spec at its price for each
     // of the saved rows (a goods of several specs: each row's spec value is
-    // its spec, named as the spec group names it), no options, stock enough
-    // for any sale.
+    // its spec, named as the spec group names it), the attribute and add-on
+    // groups it was saved with (their values at their prices, the group's
+    // default its first value or the one saved), stock enough for any sale.
     static Json saleDetailOf(const Json& saved) {
         const bool multi = intOf(saved, u"hasSpec") == 1;
         const Json& group = saved[u"specStruct"].toArray().empty() ? Json() : saved[u"specStruct"].toArray().front();
@@ -944,7 +960,7 @@ private:
         Json specs = Json::array();
         for (const Json& spec : saved[u"spec"].toArray()) {
             if (multi && intOf(spec, u"optionId") <= 0) continue;
-            const double price = spec[u"price"].isString() ? spec[u"price"].toString().toDouble() : spec[u"price"].toReal();
+            const double price = libSpecPrice(spec);
             Json saleSpec = Json::object({{"memberPrice", Json::object({{"memberPrice", Json(0)}, {"memberPriceUsable", Json(false)}, {"disableShow", Json(true)}})},
                                    {"memberCardPrice", Json::object({{"memberCardPrice", Json(0)}, {"memberCardPriceUsable", Json(false)}, {"hasMemberCard", Json(false)}})},
                                    {"packingFee", Json(0)}, {"price", Json(price)}, {"specId", Json(multi ? intOf(spec, u"optionId") : 0)}, {"stock", Json(9999.0)},
@@ -969,7 +985,28 @@ private:
                     {"productSn", Json::array()}, {"isStoreGoods", Json(true)}, {"isTempGoods", Json(true)}, {"categoryIds", Json::array()},
                     {"showStock", Json(0)}, {"unit", Json(textOf(saved, u"unit"))}, {"mutualRules", Json::array()},
                     {"saleMethod", Json(0)}, {"type", Json(intOf(saved, u"type"))}, {"spec", std::move(specs)},
-                    {"attributeList", Json::array()}, {"ingredientList", Json::array()}});
+                    {"attributeList", saleOptionsOf(saved[u"attributeList"], true)},
+                    {"ingredientList", saleOptionsOf(saved[u"ingredientList"], false)}});
+    }
+    static Json saleOptionsOf(const Json& groups, bool attributes) {
+        Json out = Json::array();
+        for (const Json& group : groups.toArray()) {
+            Json values = Json::array();
+            for (const Json& v : group[u"values"].toArray())
+                values.append(Json::object({{u"id"_s, v[u"id"]}, {u"name"_s, v[u"name"]}, {u"price"_s, Json(realOf(v, u"price"))},
+                                            {u"stock"_s, Json(0)}, {u"stockType"_s, Json(0)},
+                                            {u"recommend"_s, Json(intOf(v, u"recommend"))}}));
+            if (values.size() == 0) continue;
+            const qint64 saved = intOf(group, u"defaultId");
+            Json one = Json::object({{u"defaultId"_s, attributes ? Json(saved > 0 ? saved : intOf(values.at(0), u"id")) : Json()},
+                                     {u"id"_s, group[u"id"]}, {u"name"_s, group[u"name"]}, {u"values"_s, std::move(values)},
+                                     {u"required"_s, Json(attributes ? 1 : intOf(group, u"required"))}});
+            if (!attributes)
+                for (const char16_t* key : {u"ingredientMax", u"ingredientMin", u"everyIngredientMax"})
+                    one.set(QString::fromUtf16(key), Json(intOf(group, key)));
+            out.append(std::move(one));
+        }
+        return out;
     }
 
     DemoStore& store_;

@@ -130,7 +130,19 @@ void installClosing(DemoStore& store) {
             by = (*staff)[u"userName"].toString();
         }
         const qint64 closeType = body.find(u"closeType") && body[u"closeType"].isNumber() ? intOf(body, u"closeType") : 8;
+        const bool refunded = (*order)[u"isPaid"].toBool();
         closeOrder(store, *order, closeType, closeType == 2 ? u"拒单退款"_s : u"取消订单"_s, by);
+        // A paid order cancelled is refunded whole: the kitchen's refund
+        // ticket when the cashier kept it ticked.
+        if (refunded && body[u"orderPrint"].toBool()) {
+            QStringList lines{u"订单号: "_s + (*order)[u"orderNo"].toString(),
+                              u"退款金额: "_s + QString::number((*order)[u"payPrice"].toReal(), 'f', 2)};
+            if (const QString reason = body[u"refundReason"].isString() ? body[u"refundReason"].toString() : QString();
+                !reason.isEmpty())
+                lines << u"原因: "_s + reason;
+            lines << u"时间: "_s + storeTime(store);
+            pushTicket(store, StoreTicket::refund, lines);
+        }
         return DemoStore::ok();
     };
     store.on("POST", u"api/order/v1/order/cancel"_s, cancel);

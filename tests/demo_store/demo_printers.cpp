@@ -97,12 +97,22 @@ Json rowOf(const Json& config, qint64 id, const QString& createTime) {
                          {u"waitPrintNum"_s, qint64(0)}});
 }
 
-// A printer's job of a few lines, as the store pushes a ticket.
+// A printer's job of a few lines, as the store pushes a ticket; for a
+// label printer, a label of those lines placed one under the other.
 Json demoTicketJob(const Json& printer, const QString& title, const QString& orderNo, qint64 printType,
                    const QString& clientId) {
+    const bool label = intOf(printer, u"type") != 0;
+    const QStringList lines = label ? QStringList{title, u"订单号: "_s + orderNo}
+                                    : QStringList{title, u"订单号: "_s + orderNo, u"--------------------------------"_s, u"谢谢惠顾"_s};
     Json body = Json::array();
-    for (const QString& line : QStringList{title, u"订单号: "_s + orderNo, u"--------------------------------"_s, u"谢谢惠顾"_s})
-        body.append(Json::object({{u"open"_s, true}, {u"value"_s, line}}));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        Json item = Json::object({{u"open"_s, true}, {u"value"_s, lines[i]}});
+        if (label) {
+            item.set(u"x"_s, qint64(10));
+            item.set(u"y"_s, qint64(10 + 40 * i));
+        }
+        body.append(std::move(item));
+    }
     return Json::object({{u"type"_s, intOf(printer, u"type")},
                          {u"body"_s, QString::fromUtf8(Json::write(body))},
                          {u"num"_s, qint64(1)},
@@ -148,7 +158,8 @@ void seedTasks(DemoStore& store) {
             {u"remark"_s, status == 2 ? u"打印机连接失败"_s : QString()},
             {u"scheduledPrintTime"_s, QString()},
             {u"statusText"_s, statusText(status)},
-            {u"job"_s, demoTicketJob(printer, u"补打小票"_s, orderNo, 4, QString())},
+            {u"job"_s, demoTicketJob(printer, intOf(printer, u"type") != 0 ? u"补打标签"_s : u"补打小票"_s, orderNo, 4,
+                                     QString())},
         }));
     }
 }
@@ -257,7 +268,8 @@ void installTasks(DemoStore& store) {
                  if (!found) return DemoStore::refuse(kNoSuchTask, u"打印任务不存在"_s);
                  const QString device = QString::fromUtf8(request.header("X-Device").value_or(QByteArray()));
                  for (Json* task : *found) {
-                     setStatus(*task, kWaiting, QString());
+                     // The task keeps its status until the terminal reports
+                     // the job it is sent again: printed, or failed once more.
                      // A seeded task's job goes to the terminal that asks for it.
                      if (Json* job = task->find(u"job"); job && (*job)[u"clientId"].toString().isEmpty()) {
                          Json sent = *task;

@@ -413,7 +413,12 @@ DemoPush::DemoPush(DemoStore& store, DemoPushOptions options, QObject* parent)
         // A task keeps the job it was pushed with.
         const Json* job = task.find(u"job");
         if (!job) job = &task;
-        if (auto read = PrintInfoFromMqtt::fromJson(*job)) publish(topic(u"kelo-print-"), json::toText(*read));
+        auto read = PrintInfoFromMqtt::fromJson(*job);
+        if (!read) return;
+        // A USB printer's job goes where every USB job of the demo goes: the
+        // bridge's test device (without one, its own device, which fails).
+        if (read->deviceLocation == 2 && !options_.usbDevice.isEmpty()) read->ip = options_.usbDevice;
+        publish(topic(u"kelo-print-"), json::toText(*read));
     });
     installPushRules(store_);
     store_.printJobs = [this](const QList<Json>& jobs) {

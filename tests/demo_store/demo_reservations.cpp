@@ -90,7 +90,7 @@ public:
                          reserveGoodsLine(32, 8, u"美式咖啡"_s, 0, 1, 0, 0, u"杯"_s)}));
         add(booking(1, at(0, "18:30"), 10, 201, u"V01"_s, 12, u"包间"_s, u"王先生"_s, u"13800138000"_s, 6, 1, 100,
                     {tea, nuts}, u"pre-1"_s, u"靠窗"_s, {u"生日"_s}));
-        add(booking(2, at(0, "12:00"), 11, 0, u""_s, 11, u"大厅"_s, u"李女士"_s, u"13900139000"_s, 4, 2, 0, {}, u""_s,
+        add(booking(2, at(0, "12:00"), 10, 0, u""_s, 11, u"大厅"_s, u"李女士"_s, u"13900139000"_s, 4, 2, 0, {}, u""_s,
                     u""_s, {}));
         add(booking(3, at(0, "19:00"), 10, 102, u"A02"_s, 11, u"大厅"_s, u"张先生"_s, u"13700137000"_s, 2, 1, 0, {},
                     u""_s, u""_s, {}));
@@ -155,6 +155,17 @@ public:
     }
 
     static QDateTime timeOf(const Json& b) { return QDateTime::fromString(b[u"reserveTime"].toString(), kMinute); }
+    // A booking not arrived is overdue once its time has passed on the
+    // store's clock: not before, whatever hour of its day it is.
+    qint64 statusOf(const Json& b) const {
+        const qint64 status = b[u"status"].toInt();
+        return status == 10 && timeOf(b).isValid() && timeOf(b) < store_.now() ? 11 : status;
+    }
+    Json shown(const Json& b) const {
+        Json out = b;
+        out.set(u"status"_s, statusOf(b));
+        return out;
+    }
 
     // --- The list ------------------------------------------------------------
 
@@ -175,7 +186,7 @@ public:
         const qint64 page = std::max<qint64>(1, body[u"page"].toInt());
         const qint64 size = std::max<qint64>(1, body[u"pageSize"].toInt());
         Json rows = Json::array();
-        for (qint64 i = (page - 1) * size; i < std::min<qint64>(hits.size(), page * size); ++i) rows.append(listRow(*hits[i]));
+        for (qint64 i = (page - 1) * size; i < std::min<qint64>(hits.size(), page * size); ++i) rows.append(listRow(shown(*hits[i])));
         return DemoStore::ok(Json::object({{u"count"_s, qint64(hits.size())}, {u"deskCount"_s, 0}, {u"list"_s, rows}}));
     }
 
@@ -210,7 +221,7 @@ public:
     fixture::FixtureReply detail(const fixture::RecordedRequest& r) {
         const Json* b = byId(queryInt(r, u"id", 0));
         if (!b) return DemoStore::refuse(kReserveUnknown, u"预订单不存在"_s);
-        Json out = *b;
+        Json out = shown(*b);
         out.remove(u"goods");
         out.remove(u"depositPaid");
         out.remove(u"clientTypeText");
@@ -261,7 +272,7 @@ public:
         const QDateTime now = store_.now();
         Json list = Json::array();
         for (const Json& b : bookings().toArray()) {
-            const qint64 status = b[u"status"].toInt();
+            const qint64 status = statusOf(b);
             if (status != 10 && status != 11) continue;
             if (!desks.contains(b[u"deskId"].toInt())) continue;
             const QDateTime t = timeOf(b);
@@ -271,7 +282,7 @@ public:
             list.append(Json::object({{u"contact"_s, b[u"contact"]}, {u"deskId"_s, b[u"deskId"]}, {u"id"_s, b[u"id"]},
                                       {u"isAboutToExpire"_s, t.date() == now.date() && minutes < 180},
                                       {u"reserveTime"_s, b[u"reserveTime"]}, {u"seats"_s, b[u"seats"]},
-                                      {u"sex"_s, b[u"sex"]}, {u"status"_s, b[u"status"]}, {u"mobile"_s, b[u"mobile"]},
+                                      {u"sex"_s, b[u"sex"]}, {u"status"_s, status}, {u"mobile"_s, b[u"mobile"]},
                                       {u"preOrderCartId"_s, b[u"preOrderCartId"]}}));
         }
         return DemoStore::ok(Json::object({{u"list"_s, list}}));
@@ -300,7 +311,7 @@ public:
             fresh.set(u"surplusDeposit"_s, 0.0);
             bookings().append(std::move(fresh));
             b = &bookings().toArray().back();
-        } else if ((*b)[u"status"].toInt() != 10) {
+        } else if (statusOf(*b) != 10) {
             return DemoStore::refuse(kReserveNotOpen, u"该预订单不可编辑"_s);
         }
         const qint64 deskId = body[u"deskId"].toInt();
@@ -338,24 +349,33 @@ public:
     fixture::FixtureReply cancel(const fixture::RecordedRequest& r) {
         Json* b = byId(DemoStore::body(r)[u"orderId"].toInt());
         if (!b) return DemoStore::refuse(kReserveUnknown, u"预订单不存在"_s);
-        if ((*b)[u"status"].toInt() != 10) return DemoStore::refuse(kReserveNotOpen, u"该预订单不可取消"_s);
+        if (statusOf(*b) != 10) return DemoStore::refuse(kReserveNotOpen, u"该预订单不可取消"_s);
         b->set(u"status"_s, -1);
         const Json who = store_.signedIn ? store_.signedIn() : Json::object();
         b->set(u"closeTime"_s, store_.now().toString(kSecond));
         b->set(u"closeUserName"_s, who[u"userName"].isString() ? who[u"userName"] : Json(u"店长"_s));
         b->set(u"closeUserMobile"_s, who[u"mobile"].isString() ? who[u"mobile"] : Json(u""_s));
-        // A paid deposit goes back to where it came from.
-        refundDeposit(*b);
+        // A paid deposit goes back to where it came from, with its receipt.
+        if (refundDeposit(*b)) pushDepositRefund(*b);
         store_.changed();
         return DemoStore::ok();
     }
 
-    void refundDeposit(Json& b) {
-        if (!b[u"depositPaid"].toBool() || b[u"isRefund"].toBool()) return;
+    void pushDepositRefund(const Json& b) {
+        pushTicket(store_, StoreTicket::depositRefund,
+                   {u"预订单: "_s + b[u"orderNo"].toString(), u"退订金: "_s + QString::number(b[u"refundPrice"].toReal(), 'f', 2),
+                    u"联系人: "_s + b[u"contact"].toString() + u' ' + b[u"mobile"].toString(),
+                    u"时间: "_s + b[u"refundTime"].toString()});
+    }
+
+    // False when there was nothing to give back.
+    bool refundDeposit(Json& b) {
+        if (!b[u"depositPaid"].toBool() || b[u"isRefund"].toBool()) return false;
         b.set(u"isRefund"_s, true);
         b.set(u"refundPrice"_s, b[u"surplusDeposit"].toReal());
         b.set(u"refundTime"_s, store_.now().toString(kSecond));
         b.set(u"surplusDeposit"_s, 0.0);
+        return true;
     }
 
     // A seated booking's deposit spent on its table's bill: what it held
@@ -396,14 +416,41 @@ public:
         refundDeposit(*b);
         // The booking's deposit refund receipt, when asked for.
         const Json& print = body[u"needPrint"];
-        if (print.isBool() ? print.toBool() : print.isNumber() && print.toInt() == 1)
-            pushTicket(store_, StoreTicket::depositRefund,
-                       {u"预订单: "_s + (*b)[u"orderNo"].toString(),
-                        u"退订金: "_s + QString::number((*b)[u"refundPrice"].toReal(), 'f', 2),
-                        u"联系人: "_s + (*b)[u"contact"].toString() + u' ' + (*b)[u"mobile"].toString(),
-                        u"时间: "_s + (*b)[u"refundTime"].toString()});
+        if (print.isBool() ? print.toBool() : print.isNumber() && print.toInt() == 1) pushDepositRefund(*b);
         store_.changed();
         return DemoStore::ok();
+    }
+
+    // The deposits the bookings took, as the finance's deposit bills list
+    // them: collected, used on the table's bill, or given back.
+    QList<Json> depositBills() {
+        QList<Json> out;
+        for (const Json& b : bookings().toArray()) {
+            if (!b[u"depositPaid"].toBool() || b[u"deposit"].toReal() <= 0) continue;
+            const qint64 id = b[u"id"].toInt();
+            const QString paid = b[u"payTime"].toString().isEmpty() ? b[u"createTime"].toString() : b[u"payTime"].toString();
+            const bool refunded = b[u"isRefund"].toBool();
+            const double used = b[u"depositDeductPrice"].toReal();
+            const qint64 state = used > 0 ? 3 : refunded ? 2 : 1;
+            out << Json::object({
+                {u"availablePrice"_s, state == 1 ? b[u"surplusDeposit"].toReal() : 0.0},
+                {u"consumePrice"_s, used}, {u"consumeTime"_s, used > 0 ? b[u"finishTime"] : Json(QString())},
+                {u"contact"_s, b[u"contact"]}, {u"contactMobile"_s, b[u"mobile"]}, {u"date"_s, paid.left(10)},
+                {u"depositOrderId"_s, kReserveDepositBase + id}, {u"depositType"_s, 0}, {u"depositTypeText"_s, u"预订桌"_s},
+                {u"id"_s, kReserveDepositBase + id}, {u"linkOrderNo"_s, b[u"goodsOrderNo"]},
+                {u"memberMobile"_s, b[u"memberMobile"]}, {u"memberName"_s, b[u"memberNickname"]},
+                {u"orderChannel"_s, 5}, {u"orderChannelText"_s, u"收银台"_s}, {u"orderNo"_s, b[u"orderNo"]},
+                {u"payPrice"_s, b[u"deposit"].toReal()}, {u"payTime"_s, paid}, {u"payType"_s, b[u"payType"]},
+                {u"payTypeText"_s, b[u"payTypeText"]}, {u"refundOrderChannel"_s, refunded ? 5 : 0},
+                {u"refundOrderChannelText"_s, refunded ? u"收银台"_s : QString()},
+                {u"refundPrice"_s, refunded ? b[u"refundPrice"].toReal() : 0.0}, {u"refundTime"_s, b[u"refundTime"]},
+                {u"refundUserId"_s, 0}, {u"refundUserMobile"_s, refunded ? b[u"closeUserMobile"] : Json(u"-"_s)},
+                {u"refundUserName"_s, refunded ? b[u"closeUserName"] : Json(u"-"_s)}, {u"remark"_s, b[u"remark"]},
+                {u"settlementPrice"_s, used}, {u"state"_s, state},
+                {u"stateText"_s, state == 3 ? u"已使用"_s : state == 2 ? u"已退款"_s : u"已收款"_s}, {u"tradeNo"_s, u""_s},
+                {u"userId"_s, 1}, {u"userMobile"_s, b[u"memberMobile"]}, {u"userName"_s, b[u"memberNickname"]}});
+        }
+        return out;
     }
 
     // --- The deposit payment --------------------------------------------------
@@ -421,6 +468,12 @@ public:
         // When it was taken: the shift counts it among the deposits collected.
         b->set(u"payTime"_s, store_.now().toString(kSecond));
         b->set(u"orderNo"_s, u"YD%1"_s.arg(kReserveDepositBase + (*b)[u"id"].toInt()));
+        // The deposit's receipt, as the store's printers take it.
+        pushTicket(store_, StoreTicket::deposit,
+                   {u"预订单: "_s + (*b)[u"orderNo"].toString(), u"订金: "_s + QString::number((*b)[u"deposit"].toReal(), 'f', 2),
+                    u"支付方式: "_s + (*b)[u"payTypeText"].toString(),
+                    u"联系人: "_s + (*b)[u"contact"].toString() + u' ' + (*b)[u"mobile"].toString(),
+                    u"时间: "_s + (*b)[u"payTime"].toString()});
         store_.changed();
         return DemoStore::ok(Json::object({{u"codeUrl"_s, u""_s}, {u"needQuery"_s, false}, {u"payFinish"_s, true}}));
     }
@@ -442,6 +495,7 @@ void installReservationRules(DemoStore& store) {
     store.bookingDepositUsed = [area](qint64 bookingId, double used, double givenBack) {
         area->depositUsed(bookingId, used, givenBack);
     };
+    store.bookingDepositBills = [area] { return area->depositBills(); };
     store.on("POST", kReserveBase + u"reserve-desk-order-list", [area](const auto& r) { return area->list(r); });
     store.on("GET", kReserveBase + u"reserveDeskOrderListDate", [area](const auto&) { return area->days(); });
     store.on("GET", kReserveBase + u"reserve-desk-order-detail", [area](const auto& r) { return area->detail(r); });

@@ -1353,7 +1353,8 @@ private:
                  {u"id", detail[u"id"]}, {u"name", detail[u"name"]}, {u"cateIds", detail[u"categoryIds"]},
                  {u"hasSpec", Json(saleNumber(detail, u"hasSpec"))}, {u"minPrice", Json(low)}, {u"maxPrice", Json(high)},
                  {u"realPrice", Json(low)},
-                 {u"specId", spec[u"specId"]}, {u"stock", Json(999)}, {u"type", detail[u"type"]}, {u"unit", detail[u"unit"]},
+                 // A tile of several specs names none: the cashier picks one.
+                 {u"specId", saleNumber(detail, u"hasSpec") == 1 ? Json(0) : spec[u"specId"]}, {u"stock", Json(999)}, {u"type", detail[u"type"]}, {u"unit", detail[u"unit"]},
                  {u"thumb", Json(QString())}, {u"productSns", Json::array()}, {u"goodsCodes", Json::array()},
                  {u"memberPrice", Json::object({{u"memberPrice"_s, 0}, {u"memberPriceUsable"_s, false}, {u"disableShow"_s, true}})}})
             tile.set(QString::fromUtf16(key), value);

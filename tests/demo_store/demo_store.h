@@ -234,6 +234,10 @@ public:
     // table's bill at the checkout, `used` of it paying the bill and
     // `givenBack` (what it held beyond the bill) handed back to the guest.
     std::function<void(qint64 bookingId, double used, double givenBack)> bookingDepositUsed;
+    // The reservations area: the deposits its bookings took, each as a
+    // deposit bill of the finance lists ("depositType" 0, its deposit order
+    // the booking's), dated by when it was paid.
+    std::function<QList<Json>()> bookingDepositBills;
     // The printers area: keeps a print job that the store pushed as a print
     // task (waiting until the terminal reports it) and gives its task id.
     std::function<qint64(const Json& job)> addPrintTask;

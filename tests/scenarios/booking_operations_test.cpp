@@ -7,6 +7,7 @@
 // given back. Each step is checked on screen and at the store.
 #include "demo_seed.h"
 #include "desk_steps.h"
+#include "sale_steps.h"
 #include "scenario_test.h"
 
 #include "pages/reserve/desk_ls/reserve_booking_form.h"
@@ -16,8 +17,11 @@
 #include "pages/reserve/state/reserve_form_state.h"
 #include "pages/reserve/state/reserve_list_state.h"
 #include "provider/app_wide/settle_cart_type.h"
+#include "utils/clock.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_button.h"
+
+#include <QLabel>
 
 namespace kelo::scenario {
 namespace {
@@ -25,7 +29,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr qint64 kDepositBooking = 1;  // tonight 18:30 in V01, 100 paid
-constexpr qint64 kOverdueBooking = 2;  // today 12:00, no table, overdue
+constexpr qint64 kNoonBooking = 2;     // today 12:00, no table: overdue once noon has passed
 constexpr qint64 kA02Booking = 3;      // tonight 19:00 in A02, two guests
 
 const QString kBookingsRoute = u"reserve/desk-list"_s;
@@ -126,13 +130,26 @@ TEST_F(BookingOperations, a_booking_is_edited_one_checked_in_a_refused_cancel_sa
     EXPECT_EQ(bookingAtStore(kA02Booking)[u"status"].toInt(), 10);
     EXPECT_EQ(store().sent(createPath).size(), 1) << "the same booking, once";
 
-    // Checked In: the overdue booking without a table.
-    KeloButton* checkIn = showBooking(kOverdueBooking, u"reserveCheckIn"_s);
+    // Today's noon booking is overdue only once noon has passed: at this
+    // scenario's instant, just after midnight, its card reads "未到店".
+    const auto statusOnCard = [&](qint64 id) {
+        QWidget* card = page_->cardOf(id);
+        auto* status = card ? card->findChild<QLabel*>(u"reserveCardStatus"_s) : nullptr;
+        return status ? status->text() : QString();
+    };
+    const bool beforeNoon = Clock::now().time() < QTime(12, 0);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !statusOnCard(kNoonBooking).isEmpty(); }, u"the noon booking's card"_s))
+        << shown().toStdString();
+    EXPECT_EQ(statusOnCard(kNoonBooking), beforeNoon ? u"未到店"_s : u"已逾期"_s) << Clock::now().toString().toStdString();
+    EXPECT_EQ(bookingAtStore(kNoonBooking)[u"status"].toInt(), beforeNoon ? 10 : 11);
+
+    // Checked In: the noon booking without a table.
+    KeloButton* checkIn = showBooking(kNoonBooking, u"reserveCheckIn"_s);
     ASSERT_NE(checkIn, nullptr);
     terminal().tap(checkIn, u"Checked In"_s);
     ASSERT_NO_FATAL_FAILURE(answerAlert(u"顾客确定已到店吗？"_s));
     const QString finishPath = kBookingBase + u"reserve-desk-order-finish"_s;
-    ASSERT_TRUE(terminal().waitUntil([&] { return bookingAtStore(kOverdueBooking)[u"status"].toInt() == 20; }, u"the booking arrived"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return bookingAtStore(kNoonBooking)[u"status"].toInt() == 20; }, u"the booking arrived"_s));
     ASSERT_EQ(store().sent(finishPath).size(), 1);
     EXPECT_EQ(bodyOf(store().sent(finishPath).last())[u"finishType"].toInt(), 0);
     ASSERT_TRUE(terminal().waitUntil([&] {
@@ -174,6 +191,11 @@ TEST_F(BookingOperations, a_booking_is_edited_one_checked_in_a_refused_cancel_sa
     }, u"the booking shown as cancelled"_s))
         << shown().toStdString();
     terminal().screenshot(u"booking_cancelled"_s);
+    // The deposit given back comes with its refund receipt.
+    const QStringList receipt = waitPrintedTicket(terminal(), store(), u"退订金小票"_s);
+    ASSERT_FALSE(receipt.isEmpty());
+    EXPECT_TRUE(receipt.contains(u"预订单: YD90001"_s)) << receipt.join(u'\n').toStdString();
+    EXPECT_TRUE(receipt.contains(u"退订金: 100.00"_s)) << receipt.join(u'\n').toStdString();
     terminal().expectSettled(u"on the bookings page"_s);
 }
 

@@ -14,7 +14,10 @@
 #include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 #include "pages/checkstand/menu/components/goods_add/goods_options_wrapper.h"
 #include "pages/checkstand/menu/components/goods_list/goods_item.h"
+#include "pages/goods/store_goods/editor/widgets/goods_option_selectors.h"
+#include "pages/goods/store_goods/editor/widgets/goods_spec_selector.h"
 #include "pages/goods/store_goods/editor/widgets/store_goods_basic_editor.h"
+#include "pages/goods/store_goods/editor/widgets/store_goods_option_editors.h"
 #include "pages/goods/store_goods/editor/widgets/store_goods_spec_editor.h"
 #include "pages/settlement/widgets/cash_pay_dialog.h"
 #include "support/store_faults.h"
@@ -25,6 +28,8 @@
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_text_field.h"
+
+#include <QScrollArea>
 
 namespace kelo::scenario {
 namespace {
@@ -71,6 +76,24 @@ protected:
                                          what + u" on the row of "_s + rowText));
         terminal().tap(w, what + u" on the row of "_s + rowText);
     }
+    // The menu's category `key` tapped, once the strip has scrolled it whole into view.
+    void openCategory(const QString& key, const QString& what) {
+        const auto wholeInView = [&]() -> QWidget* {
+            QWidget* w = shownNamed(key);
+            return w && w->visibleRegion().boundingRect() == w->rect() ? w : nullptr;
+        };
+        ASSERT_TRUE(terminal().waitUntil([&] { return shownNamed(key) != nullptr || shownNamed(u"GoodsScrollBtnRight"_s); },
+                                         what + u" on the category strip"_s));
+        QWidget* category = nullptr;
+        for (int i = 0; i < 4 && !(category = wholeInView()); ++i) {
+            QWidget* next = shownNamed(u"GoodsScrollBtnRight"_s);
+            ASSERT_NE(next, nullptr) << "the category strip does not scroll on: " << shown().toStdString();
+            terminal().tap(next, u"the category strip's right arrow"_s);
+            test::waitFor([&] { return wholeInView() != nullptr; }, std::chrono::seconds(2));
+        }
+        ASSERT_NE(category, nullptr) << "no " << what.toStdString() << " on the menu: " << shown().toStdString();
+        terminal().tap(category, what);
+    }
     Json lastBody(const QString& path) {
         const auto sent = store().sent(path);
         if (sent.isEmpty()) return Json();
@@ -99,15 +122,19 @@ protected:
         for (const QString& line : lines)
             EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipt.join(u'\n').toStdString();
     }
+    // Signed in, the goods library's editor of a new goods of `kind`.
+    void startAtNewGoods(const QString& kind, StoreGoodsEditor*& page) {
+        ASSERT_NO_FATAL_FAILURE(startTerminal());
+        ASSERT_FALSE(HasFailure());
+        terminal().tapText(u"商品管理"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s));
+        ASSERT_NO_FATAL_FAILURE(openNewStoreGoods(terminal(), kind, page));
+    }
 };
 
 TEST_F(GoodsToMenu, a_goods_made_in_the_library_is_synced_to_the_menu_and_sold_at_its_price) {
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-    ASSERT_FALSE(HasFailure());
-    terminal().tapText(u"商品管理"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s));
     StoreGoodsEditor* page = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openNewStoreGoods(terminal(), u"单规格商品"_s, page));
+    ASSERT_NO_FATAL_FAILURE(startAtNewGoods(u"单规格商品"_s, page));
 
     // Name, category and price.
     ASSERT_NO_FATAL_FAILURE(typeNameAndCategory(terminal(), page, u"Pepper Fries"_s, 102, u"门店小食"_s));
@@ -287,6 +314,87 @@ TEST_F(GoodsToMenu, a_store_price_and_a_sold_off_spec_set_in_the_sale_control_re
     ASSERT_NO_FATAL_FAILURE(sellInCash(u"￥30.5"_s, u"50"_s, u"19.5"_s,
                                        {u"茉莉奶绿 x1 ￥12.50"_s, u"美式咖啡(大杯) x1 ￥18.00"_s, u"商品金额 ￥30.50"_s,
                                         u"现金 ￥50.00"_s, u"找零 ￥19.50"_s}));
+    terminal().expectSettled(u"after the sale"_s);
+}
+
+TEST_F(GoodsToMenu, a_goods_of_two_specs_and_an_option_made_in_the_library_is_sold_with_its_choice) {
+    StoreGoodsEditor* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startAtNewGoods(u"多规格商品"_s, page));
+    ASSERT_NO_FATAL_FAILURE(typeNameAndCategory(terminal(), page, u"Twin Fries"_s, 102, u"门店小食"_s));
+
+    // The store's size group, both values: the small at 8.99, the large at 10.
+    auto* specs = page->form()->findChild<StoreGoodsSpecEditor*>();
+    ASSERT_TRUE(specs && specs->addButton());
+    terminal().tap(specs->addButton(), u"Add Spec"_s);
+    GoodsSpecSelector* specPicker = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (specPicker = terminal().findShown<GoodsSpecSelector>()) && specPicker->isLoaded(); },
+                                     u"the spec picker"_s));
+    terminal().tapText(u"门店分量"_s);
+    ASSERT_TRUE(terminal().waitText(u"已选：2"_s)) << shown().toStdString();
+    terminal().tap(specPicker->findChild<QWidget*>(u"goodsDialogConfirm"_s), u"the spec picker's Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return specs->cell(122, u"price"_s) && specs->cell(123, u"price"_s); }, u"the two spec rows"_s));
+    terminal().type(specs->cell(122, u"price"_s)->findChild<KeloFormInput*>(), u"8.99"_s);
+    terminal().type(specs->cell(123, u"price"_s)->findChild<KeloFormInput*>(), u"10"_s);
+
+    // The store's way of making it: packed.
+    auto* attrs = page->form()->findChild<StoreGoodsAttrEditor*>();
+    ASSERT_TRUE(attrs && attrs->addButton());
+    page->scrollArea()->ensureWidgetVisible(attrs->addButton(), 0, 80);
+    terminal().tap(attrs->addButton(), u"Add Option"_s);
+    GoodsAttrSelector* attrPicker = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (attrPicker = terminal().findShown<GoodsAttrSelector>()) && attrPicker->isLoaded(); },
+                                     u"the option picker"_s));
+    terminal().tapText(u"门店做法"_s);
+    ASSERT_TRUE(terminal().waitText(u"打包"_s)) << shown().toStdString();
+    terminal().tapText(u"打包"_s);
+    ASSERT_TRUE(terminal().waitText(u"已选：1"_s)) << shown().toStdString();
+    terminal().tap(attrPicker->findChild<QWidget*>(u"goodsDialogConfirm"_s), u"the option picker's Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<GoodsAttrSelector>() == nullptr; }, u"the option picker closed"_s));
+    terminal().screenshot(u"goods_to_menu_two_specs_and_option"_s);
+    ASSERT_NO_FATAL_FAILURE(tapCreate(page));
+    ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s)) << "the page closes after the save";
+    const Json goods = lastBody(kCreatePath)[u"data"];
+    EXPECT_EQ(goods[u"hasSpec"].toInt(), 1);
+    ASSERT_EQ(goods[u"attributeList"].size(), 1);
+    EXPECT_EQ(goods[u"attributeList"].at(0)[u"id"].toInt(), 141);
+
+    // The store's list gives the goods its price range.
+    terminal().tapText(u"门店小食"_s);
+    ASSERT_TRUE(terminal().waitText(u"Twin Fries"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"￥8.99~￥10"_s)) << "the range of the two specs: " << shown().toStdString();
+
+    // At the checkstand, after Data Sync, a tap opens the choice of spec
+    // and option; nothing goes into the bag before it is made.
+    terminal().tapText(u"点单收银"_s);
+    GoodsDataSyncWidget* sync = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (sync = terminal().findShown<GoodsDataSyncWidget>()) != nullptr; }, u"the Sync entry"_s));
+    terminal().tap(sync, u"Sync"_s);
+    ASSERT_TRUE(terminal().waitText(u"数据同步成功"_s)) << shown().toStdString();
+    terminal().closeDialog(u"数据同步成功"_s, u"返回"_s);
+    ASSERT_NO_FATAL_FAILURE(openCategory(u"cateKey102"_s, u"门店小食"_s));
+    GoodsItem* tile = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (tile = tileOf(u"Twin Fries"_s)) != nullptr; }, u"the new goods on the menu"_s))
+        << shown().toStdString();
+    EXPECT_DOUBLE_EQ(tile->goods().minPrice, 8.99);
+    EXPECT_DOUBLE_EQ(tile->goods().maxPrice, 10);
+    terminal().tapGoods(u"Twin Fries"_s);
+    GoodsAddDialog* add = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (add = terminal().findShown<GoodsAddDialog>()) && add->options(); }, u"the goods dialog"_s))
+        << "bag: " << bag().toStdString();
+    EXPECT_TRUE(terminal().bagLines().isEmpty()) << bag().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"小份"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"大份"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"打包"_s)) << shown().toStdString();
+    terminal().screenshot(u"goods_to_menu_two_specs_dialog"_s);
+    terminal().tapText(u"大份"_s);
+    terminal().tapText(u"添加"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().size() == 1; }, u"the goods in the bag"_s)) << bag().toStdString();
+    const QString line = terminal().bagLines().first();
+    EXPECT_TRUE(line.startsWith(u"Twin Fries | 大份"_s) && line.contains(u"打包"_s)) << line.toStdString();
+
+    // Sold: the receipt lists its spec and option at the large's price.
+    ASSERT_NO_FATAL_FAILURE(sellInCash(u"￥10"_s, u"10"_s, u"0"_s,
+                                       {u"Twin Fries(大份,打包) x1 ￥10.00"_s, u"商品金额 ￥10.00"_s, u"现金 ￥10.00"_s}));
     terminal().expectSettled(u"after the sale"_s);
 }
 

@@ -9,6 +9,7 @@
 // the drawer says so and stays, and Approve Refund again refunds the order.
 #include "demo_seed.h"
 #include "order_list_steps.h"
+#include "sale_steps.h"
 #include "scenario_test.h"
 #include "side_menu_steps.h"
 #include "store_faults.h"
@@ -248,6 +249,12 @@ TEST_F(OrderStates, the_platform_refund_request_is_approved_again_after_the_stor
     EXPECT_EQ(step[u"refundReason"].toString(), u"少送一杯"_s);
     EXPECT_EQ(order(kPlatformNo)[u"state"].toInt(), -10);
     EXPECT_EQ(order(kPlatformNo)[u"vazovevOrderApplyRefund"].toInt(), 2) << "the platform has the approval";
+    // The approval's "Print kitchen refund ticket" stayed ticked: the kitchen has it.
+    EXPECT_EQ(step[u"orderPrint"], Json(true));
+    const QStringList ticket = waitPrintedTicket(terminal(), store(), u"退款小票"_s);
+    ASSERT_FALSE(ticket.isEmpty());
+    EXPECT_TRUE(ticket.contains(u"订单号: "_s + kPlatformNo)) << ticket.join(u'\n').toStdString();
+    EXPECT_TRUE(ticket.contains(u"原因: 少送一杯"_s)) << ticket.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <QRandomGenerator>
 #include <QCoreApplication>
 #include <QScrollArea>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -172,7 +173,9 @@ TEST_F(PrinterSettings, a_lan_printer_is_added_routed_and_tested_and_a_failed_ta
     QTest::mouseClick(terminal().window()->windowHandle(), Qt::LeftButton, {}, QPoint(20, 680));
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<PrinterConnTester>() == nullptr; }, u"the tester closed"_s));
 
-    // A failed task of the store's receipt printer, reprinted.
+    // A failed task of the store's label printer, reprinted: the label
+    // prints, and the task leaves the failed list once the store has its
+    // report, not before.
     auto* page = terminal().findShown<SettingsPrinterManage>();
     ASSERT_NE(page, nullptr);
     const auto tabs = page->tabs()->findChildren<KeloTabItem*>();
@@ -185,6 +188,8 @@ TEST_F(PrinterSettings, a_lan_printer_is_added_routed_and_tested_and_a_failed_ta
     }, u"the failed prints"_s)) << shown().toStdString();
     EXPECT_EQ(store().sent(printerPath(u"brandPrinterTaskList")).last().queryValue(u"status"), u"2"_s);
     const qint64 taskId = failed->tasks().first().taskId;
+    EXPECT_EQ(failed->tasks().first().printerName, u"效期标签机"_s);
+    const qsizetype failedBefore = failed->tasks().size();
     // The actions are the last column: the table scrolled to its end, again
     // while its layout is still widening it on a busy machine.
     KeloTapArea* reprint = nullptr;
@@ -203,8 +208,35 @@ TEST_F(PrinterSettings, a_lan_printer_is_added_routed_and_tested_and_a_failed_ta
     ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(printerPath(u"brandPrinterTaskReprint")).size() == 1; }, u"the reprint sent"_s));
     EXPECT_EQ(QString::fromUtf8(store().sent(printerPath(u"brandPrinterTaskReprint"))[0].body),
               u"{\"taskIds\":[%1]}"_s.arg(taskId));
-    ASSERT_TRUE(terminal().waitUntil([&] { return store().printed().size() > printedBefore; }, u"the reprinted ticket"_s));
-    EXPECT_TRUE(store().printed().last().contains(u"补打小票"_s)) << store().printed().last().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().printed().size() > printedBefore; }, u"the reprinted label"_s));
+    ASSERT_FALSE(failed->tasks().isEmpty());
+    EXPECT_EQ(failed->tasks().first().taskId, taskId) << "the list keeps what it loaded until it loads again";
+    EXPECT_TRUE(store().printed().last().contains(u"补打标签"_s)) << store().printed().last().toStdString();
+    const auto taskStatus = [&] {
+        // The list's own query as the terminal sent it, for every status.
+        fixture::RecordedRequest r = store().sent(printerPath(u"brandPrinterTaskList")).last();
+        r.query.replace(u"status=2"_s, u"status=-1"_s).replace(QRegularExpression(u"pageSize=\\d+"_s), u"pageSize=100"_s);
+        const auto reply = store().demo().respond(r);
+        if (reply)
+            for (const Json& task : reply->body[u"data"][u"list"].toArray())
+                if (task[u"taskId"].toInt() == taskId) return task[u"status"].toInt();
+        return qint64(-1);
+    };
+    ASSERT_TRUE(terminal().waitUntil([&] { return taskStatus() == 1; }, u"the store told it printed"_s))
+        << taskStatus() << " " << [&] {
+               QStringList sent;
+               for (const auto& r : store().sent(u"api/store/v1/store/local-printer-notify"_s)) sent << QString::fromUtf8(r.body);
+               return sent.join(u" ; ").toStdString();
+           }();
+    // Search loads the list again: the task printed is no longer a failed one.
+    const qsizetype loads = store().sent(printerPath(u"brandPrinterTaskList")).size();
+    terminal().tapText(u"搜索"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        return store().sent(printerPath(u"brandPrinterTaskList")).size() > loads && !failed->tasks().isEmpty() &&
+               failed->tasks().first().taskId != taskId;
+    }, u"the failed list loaded again"_s)) << shown().toStdString();
+    EXPECT_EQ(failed->tasks().size(), failedBefore - 1);
+    for (const BrandPrinterTask& task : failed->tasks()) EXPECT_NE(task.taskId, taskId);
     terminal().expectSettled(u"after the printer settings"_s);
 }
 

@@ -8,6 +8,7 @@
 // and the panel shows the table in use.
 #include "demo_seed.h"
 #include "desk_steps.h"
+#include "sale_steps.h"
 #include "scenario_test.h"
 #include "side_menu_steps.h"
 
@@ -128,6 +129,11 @@ TEST_F(Reservations, a_deposit_booking_is_made_and_paid_and_a_pre_ordered_bookin
     ASSERT_TRUE(terminal().waitRoute(kBookings)) << shown().toStdString();
     terminal().expectNotLoading(u"back on the bookings"_s);
     ASSERT_TRUE(terminal().waitText(u"Lin女士  13812345678"_s)) << shown().toStdString();
+    // The deposit taken comes with its receipt.
+    const QStringList receipt = waitPrintedTicket(terminal(), store(), u"订金小票"_s);
+    ASSERT_FALSE(receipt.isEmpty());
+    EXPECT_TRUE(receipt.contains(u"订金: 50.00"_s)) << receipt.join(u'\n').toStdString();
+    EXPECT_TRUE(receipt.contains(u"联系人: Lin女士 13812345678"_s)) << receipt.join(u'\n').toStdString();
 
     // Tonight's booking of V01, with its pre-order: Seat & Serve.
     QWidget* card = nullptr;

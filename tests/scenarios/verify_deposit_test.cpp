@@ -33,6 +33,39 @@ QString ticketPath(const char16_t* call) { return u"api/application/v1/activityR
 class VerifyAndDeposit : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
+    // The title bar's Deposit Management (beyond the end of its row: the row
+    // scrolled to it), its summary, then its bills tab.
+    void openDepositBills() {
+        WindowsTitleBarContainer* bar = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; },
+                                         u"the title bar"_s));
+        WindowsTitleBarMenuItem* item = bar->item(u"/deposit"_s);
+        ASSERT_NE(item, nullptr) << "no Deposit Management in the title bar";
+        bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->maximum());
+        ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(item); }, u"the entry in view"_s));
+        terminal().tap(item, u"the title bar's Deposit Management"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DepositPage>() != nullptr; }, u"the deposit page"_s));
+        ASSERT_TRUE(terminal().waitText(u"订金汇总"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"on the deposit summary"_s);
+        terminal().tapText(u"订金明细"_s);
+    }
+    // The drawer of the bill numbered `orderNo`, from the bills tab.
+    void openBill(const QString& orderNo) {
+        ASSERT_NO_FATAL_FAILURE(openDepositBills());
+        DepositDetailView* bills = nullptr;
+        int row = -1;
+        ASSERT_TRUE(terminal().waitUntil([&] {
+            bills = terminal().findShown<DepositDetailView>();
+            if (!bills) return false;
+            for (int i = 0; i < bills->rows().size(); ++i)
+                if (bills->rows()[i].orderNo == orderNo) row = i;
+            return row >= 0 && bills->grid()->rowWidget(row);
+        }, u"the bill "_s + orderNo)) << shown().toStdString();
+        auto* view = bills->grid()->rowWidget(row)->findChild<KeloTapArea*>(u"depositRowLink"_s);
+        ASSERT_NE(view, nullptr);
+        terminal().tap(view, u"the bill's View"_s);
+        ASSERT_TRUE(terminal().waitText(u"退订金"_s)) << shown().toStdString();
+    }
     void start() {
         ASSERT_NO_FATAL_FAILURE(startTerminal(false));
         terminal().signIn();
@@ -101,19 +134,7 @@ TEST_F(VerifyAndDeposit, two_uses_of_a_ticket_are_redeemed_and_the_redemption_is
 
 TEST_F(VerifyAndDeposit, a_collected_deposit_is_refunded_without_a_receipt) {
     ASSERT_NO_FATAL_FAILURE(start());
-    // The title bar's entry, beyond the end of its row: the row scrolled to it.
-    WindowsTitleBarContainer* bar = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; },
-                                     u"the title bar"_s));
-    WindowsTitleBarMenuItem* item = bar->item(u"/deposit"_s);
-    ASSERT_NE(item, nullptr) << "no Deposit Management in the title bar";
-    bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->maximum());
-    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(item); }, u"the entry in view"_s));
-    terminal().tap(item, u"the title bar's Deposit Management"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DepositPage>() != nullptr; }, u"the deposit page"_s));
-    ASSERT_TRUE(terminal().waitText(u"订金汇总"_s)) << shown().toStdString();
-    terminal().expectNotLoading(u"on the deposit summary"_s);
-    terminal().tapText(u"订金明细"_s);
+    ASSERT_NO_FATAL_FAILURE(openDepositBills());
     ASSERT_TRUE(terminal().waitUntil(
         [&] {
             auto* v = terminal().findShown<DepositDetailView>();
@@ -156,6 +177,28 @@ TEST_F(VerifyAndDeposit, a_collected_deposit_is_refunded_without_a_receipt) {
         },
         u"the bill reads refunded"_s))
         << shown().toStdString();
+    terminal().expectSettled(u"after the refund"_s);
+}
+
+// A bill refunded with its receipt: the receipt names the bill by its own
+// number, as the bills list shows it.
+TEST_F(VerifyAndDeposit, a_deposit_refunded_with_its_receipt_prints_the_bills_number) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openBill(u"DJ26121901"_s));
+    terminal().tapText(u"退订金"_s);
+    ASSERT_TRUE(terminal().waitText(u"确定退回订金吗？"_s)) << shown().toStdString();
+    auto* dialog = terminal().findShown<DepositRefundDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->printChosen()) << "the receipt is asked for unless unticked";
+    terminal().tap(dialog->confirmButton(), u"Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DepositRefundDialog>() == nullptr; }, u"the dialog closes"_s));
+    const auto refunds = store().sent(u"api/store/v1/deposit/refund");
+    ASSERT_EQ(refunds.size(), 1);
+    EXPECT_EQ(refunds[0].bodyJson().value()[u"needPrint"], Json(qint64(1))) << refunds[0].body.toStdString();
+    const QStringList receipt = waitPrintedTicket(terminal(), store(), u"退订金小票"_s);
+    ASSERT_FALSE(receipt.isEmpty());
+    EXPECT_TRUE(receipt.contains(u"订金单: DJ26121901"_s)) << receipt.join(u'\n').toStdString();
+    EXPECT_TRUE(receipt.contains(u"退订金: 200.00"_s)) << receipt.join(u'\n').toStdString();
     terminal().expectSettled(u"after the refund"_s);
 }
 

@@ -82,6 +82,7 @@ TEST_F(DemoDepositBillsTest, a_bills_refund_prints_its_receipt_when_asked) {
     ASSERT_EQ(printed.size(), 1);
     const QStringList lines = printed[0].split(u'|');
     EXPECT_EQ(lines.value(0), u"退订金小票"_s);
+    EXPECT_TRUE(lines.contains(u"订金单: "_s + first.orderNo)) << "the bill's own number: " << printed[0].toStdString();
     EXPECT_TRUE(lines.contains(u"退订金: "_s + QString::number(first.availablePrice, 'f', 2))) << printed[0].toStdString();
     EXPECT_TRUE(lines.contains(u"联系人: "_s + first.contact + u' ' + first.contactMobile)) << printed[0].toStdString();
     EXPECT_EQ(codeOf(DepositApi().refund({.orderId = open->data->list[1].depositOrderId, .needPrint = 0})), 0);
@@ -93,6 +94,30 @@ TEST_F(DemoDepositBillsTest, a_bills_refund_prints_its_receipt_when_asked) {
     EXPECT_EQ(booking.value(0), u"退订金小票"_s);
     for (const QString& line : {u"预订单: YD90001"_s, u"退订金: 100.00"_s, u"联系人: 王先生 13800138000"_s})
         EXPECT_TRUE(booking.contains(line)) << line.toStdString() << " in " << printed[1].toStdString();
+}
+
+// The deposits the bookings took are deposit bills too: yesterday's two
+// (booking 1's 100 still held, booking 5's 50 given back) are listed and
+// counted in the summary, and listed by their booking's number.
+TEST_F(DemoDepositBillsTest, the_bookings_deposits_are_listed_and_summed_with_the_bills) {
+    const QList<QString> yesterday{u"2025-03-13"_s, u"2025-03-13"_s};
+    auto listed = await(DepositApi().detailsGet({.time = yesterday, .timeSpan = {now, now}, .depositType = 0}));
+    ASSERT_TRUE(listed && listed->data) << (listed ? "" : listed.error().message.toStdString());
+    QMap<QString, std::pair<double, qint64>> booked;  // by number: paid, state
+    for (const auto& b : listed->data->list)
+        if (b.orderNo.startsWith(u"YD"_s)) booked.insert(b.orderNo, {b.payPrice, b.state});
+    EXPECT_EQ(booked.value(u"YD90001"_s), std::pair(100.0, qint64(1)));
+    EXPECT_EQ(booked.value(u"YD90005"_s), std::pair(50.0, qint64(2)));
+    EXPECT_EQ(booked.size(), 2) << "bookings without a deposit are no bills";
+
+    auto all = await(DepositApi().detailsGet({.time = yesterday, .timeSpan = {now, now}}));
+    auto summary = await(DepositApi().summaryGet({.time = yesterday, .timeSpan = {now, now}}));
+    ASSERT_TRUE(all && all->data && summary && summary->data);
+    double paid = 0;
+    for (const auto& b : all->data->list) paid += b.payPrice;
+    ASSERT_EQ(summary->data->list.size(), 1);
+    EXPECT_EQ(summary->data->list[0].depositCount, all->data->list.size());
+    EXPECT_DOUBLE_EQ(summary->data->totalData.payPrice, paid) << "the bookings' 150 among them";
 }
 
 TEST_F(DemoDepositBillsTest, a_tickets_uses_are_redeemed_and_a_cancellation_gives_them_back) {

@@ -410,7 +410,13 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
         EXPECT_EQ(task[u"job"][u"orderNo"].toString(), orderNo);
         EXPECT_EQ(task[u"job"][u"printType"].toInt(), 7);
     }
-    EXPECT_EQ(listed(0).first(), kitchen);  // the newest waiting one, before the seed's
+    // Sent again is not printed yet: the task stays failed until the
+    // terminal reports the new print, then it is printed.
+    EXPECT_EQ(listed(2).first(), kitchen);
+    EXPECT_FALSE(listed(0).contains(kitchen));
+    EXPECT_TRUE(notify(kitchen, 1));
+    EXPECT_FALSE(listed(2).contains(kitchen));
+    EXPECT_TRUE(listed(1).contains(kitchen));
     EXPECT_FALSE(await(api.printerTaskReprint({999})));
     EXPECT_TRUE(await(api.printerTaskDelete({kitchen, receipt})));
     EXPECT_EQ(listed(-1).first(), again);

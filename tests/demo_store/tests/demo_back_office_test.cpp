@@ -27,7 +27,12 @@ protected:
         auto r = await(KeloHttpManager::instance().request(path, KeloHttpMethod::get, {}, query, false));
         return r ? *r : Json();
     }
-    QDateTime now;
+    Json post(const QString& path, const Json& body) {
+        auto r = await(KeloHttpManager::instance().request(path, KeloHttpMethod::post, body, {}, false));
+        return r ? *r : Json();
+    }
+    // The store starts (and seeds its bookings) at 04:26 of its day.
+    QDateTime now{QDate(2027, 3, 14), QTime(4, 26)};
     std::unique_ptr<demo::DemoStore> store;
 };
 
@@ -44,6 +49,30 @@ TEST_F(DemoBackOfficeTest, the_booking_stock_offers_today_and_the_days_after) {
         for (int i = 0; i < 6; ++i) wanted << now.date().addDays(i).toString(u"yyyy-MM-dd"_s);
         EXPECT_EQ(dates, wanted) << now.toString(Qt::ISODate).toStdString();
     }
+}
+
+// Today's noon booking (李女士, 12:00) is not overdue in the small hours: it
+// becomes so once the store's clock has passed noon, in the list and the
+// detail alike.
+TEST_F(DemoBackOfficeTest, a_booking_is_overdue_only_once_its_time_has_passed) {
+    const QString base = u"/api/application/v1/reserveDesk/"_s;
+    const auto statusOf = [&](qint64 id) {
+        const Json list = post(base + u"reserve-desk-order-list"_s,
+                               Json::object({{u"startTime"_s, u"2027-03-14 00:00:00"_s}, {u"endTime"_s, u"2027-03-14 23:59:59"_s},
+                                             {u"page"_s, 1}, {u"pageSize"_s, 20}, {u"status"_s, -999}, {u"storeId"_s, 2001},
+                                             {u"mobile"_s, u""_s}}));
+        qint64 listed = -99;
+        for (const Json& row : list[u"data"][u"list"].toArray())
+            if (row[u"id"].toInt() == id) listed = row[u"status"].toInt();
+        const Json detail = get(base + u"reserve-desk-order-detail"_s, {{u"id"_s, Json(id)}});
+        return std::pair{listed, detail[u"data"][u"status"].toInt()};
+    };
+    for (const auto& [at, status] : {std::pair{QTime(4, 26), qint64(10)}, std::pair{QTime(11, 59), qint64(10)},
+                                     std::pair{QTime(12, 30), qint64(11)}}) {
+        now = QDateTime(QDate(2027, 3, 14), at);
+        EXPECT_EQ(statusOf(2), std::pair(status, status)) << at.toString().toStdString();
+    }
+    EXPECT_EQ(statusOf(1).first, 10) << "tonight's booking is still to come";
 }
 
 Json seedBody(const QString& file) {

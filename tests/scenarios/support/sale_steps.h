@@ -3,6 +3,7 @@
 // pearl milk tea in the bag and the settlement page open, then the amount
 // due paid in cash as it stands.
 #include "cashier_terminal.h"
+#include "scenario_store.h"
 
 #include "pages/settlement/flow/computed_order_price.h"
 #include "pages/settlement/page/settlement_checkout.h"
@@ -87,6 +88,21 @@ inline QStringList printedJobLines(const QString& job) {
     for (const QString& line : job.split(u'\n'))
         if (const QString s = line.simplified(); !s.isEmpty()) out << s;
     return out;
+}
+
+// Waits for the last ticket printed under `title` (its first line after the
+// printer's own header) and gives its lines; empty, with a failure that
+// lists what did print, when none comes.
+inline QStringList waitPrintedTicket(CashierTerminal& terminal, const ScenarioStore& store, const QString& title) {
+    using namespace Qt::StringLiterals;
+    QStringList ticket;
+    const bool printed = terminal.waitUntil([&] {
+        for (const QString& job : store.printed())
+            if (printedJobLines(job).value(1) == title) ticket = printedJobLines(job);
+        return !ticket.isEmpty();
+    }, u"the ticket "_s + title);
+    if (!printed) ADD_FAILURE() << store.printed().join(u"\n---\n").toStdString();
+    return ticket;
 }
 
 inline void payDueInCash(CashierTerminal& terminal) {

@@ -306,17 +306,15 @@ void PrintTasks::submitTasks(const QList<BrandPrinterTask>& tasks, bool remove) 
             submitting_ = true;
             refresh();
             const KeloPrinterApi api;
-            (remove ? api.printerTaskDelete(ids) : api.printerTaskReprint(ids)).then(this, [this, ids, remove](bool ok) {
+            (remove ? api.printerTaskDelete(ids) : api.printerTaskReprint(ids)).then(this, [this, remove](bool ok) {
                 submitting_ = false;
                 const auto& tr = t().settings.printer;
                 if (ok) {
                     KeloNavigator::showToast(this, remove ? tr.operationSuccess : tr.printTask.reprintSent);
                     if (remove) return reload();
+                    // Sent again is not printed yet: the rows stay as the
+                    // back-end listed them until a load finds them printed.
                     selection_.clear();
-                    // Sent again, a task is no longer a failed one: it leaves
-                    // the failed list now, not at the next load.
-                    if (failedOnly_)
-                        tasks_.removeIf([&ids](const BrandPrinterTask& task) { return ids.contains(task.taskId); });
                 }
                 refresh();
             });

@@ -428,6 +428,50 @@ TEST_F(GoodsPageTest, the_stock_dialogs_store_what_their_parsers_take_and_confir
     closeDialogs();
 }
 
+// Typed on a hardware keyboard, letters never reach a stock box: "abc5"
+// is 5, not a text that reads as no number and sells the goods out at 0.
+TEST_F(GoodsPageTest, letters_typed_into_a_stock_box_are_not_taken) {
+    open();
+    goods->channels = {0};
+    const auto typeInto = [](GoodsDialogInput* box, const QString& keys) {
+        box->field()->lineEdit()->setFocus();
+        box->field()->lineEdit()->selectAll();
+        QTest::keyClick(box->field()->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(box->field()->lineEdit(), keys);
+    };
+    struct Case {
+        const char* keys;
+        const char* shown;
+        Number stored;
+    };
+    for (const Case& c : {Case{"abc5", "5", Number(qint64(5))}, Case{"1x2.5", "12.5", Number(12.5)},
+                          Case{"abc", "", Number(qint64(0))} /* the box emptied, as the cashier sees it */}) {
+        SCOPED_TRACE(c.keys);
+        std::optional<QList<goods::GoodsStoreGoodsStockData>> handed;
+        auto* dialog = new DialogGoodsStockEditor(goods, {.goodsId = 1, .name = u"珍珠奶茶"_s}, {limitedStock()}, 0,
+                                                  [&](const auto& rows) { handed = rows; }, {});
+        KeloNavigator::showDialog(host, dialog);
+        ASSERT_TRUE(test::waitFor([&] { return dialog->stockInputs().value(0) && dialog->stockInputs()[0]->isVisible(); }));
+        typeInto(dialog->stockInputs()[0], QString::fromUtf8(c.keys));
+        EXPECT_EQ(dialog->stockInputs()[0]->text(), QString::fromUtf8(c.shown));
+        dialog->confirm();
+        ASSERT_TRUE(handed.has_value());
+        EXPECT_EQ(handed->first().stock, c.stored);
+        closeDialogs();
+    }
+    // The add-on box takes whole numbers: its letters are dropped too.
+    std::optional<goods::GoodsStoreIngredientListStruct> handed;
+    auto* dialog = new DialogIngredientStockEditor(goods, limitedAddOn(), [&](const auto& edited) { handed = edited; }, {});
+    KeloNavigator::showDialog(host, dialog);
+    ASSERT_TRUE(test::waitFor([&] { return dialog->inputs().value(0) && dialog->inputs()[0]->isVisible(); }));
+    typeInto(dialog->inputs()[0], u"abc5"_s);
+    EXPECT_EQ(dialog->inputs()[0]->text(), u"5"_s);
+    dialog->confirm();
+    ASSERT_TRUE(handed.has_value());
+    EXPECT_EQ(handed->stock, 5);
+    closeDialogs();
+}
+
 TEST_F(GoodsPageTest, the_price_dialog_keeps_the_last_parsed_price_and_saves_once_also_after_a_failed_fetch) {
     open();
     goods->channels = {0};

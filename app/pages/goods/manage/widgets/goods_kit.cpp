@@ -13,6 +13,7 @@
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_input_rules.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_table.h"
@@ -711,9 +712,15 @@ GoodsDialogInput::GoodsDialogInput(const QString& value, std::function<void(cons
     setFixedSize(180, 38);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 12, 0);
+    // Only what a number is written with can be typed: a letter typed on a
+    // hardware keyboard would otherwise make the box read as no number, and
+    // the stock it sets 0 (sold out) without a word.
+    static const QRegularExpression decimalChars(u"[0-9.+-]+"_s);
+    static const QRegularExpression wholeChars(u"[0-9+-]+"_s);
     field_ = new KeloTextField({.decoration = {.hintText = t().common.enter},
                                 .keyboardType = hasDecimal ? KeloInputType::numberDecimal : KeloInputType::number,
-                                .textInputAction = KeloInputAction::done},
+                                .textInputAction = KeloInputAction::done,
+                                .formatters = {keloAllowFormatter(hasDecimal ? decimalChars : wholeChars)}},
                                this);
     field_->controller()->setText(value);
     connect(field_, &KeloTextField::changed, this, [this](const QString& text) {

@@ -10,6 +10,7 @@
 #include "pages/desk/desk_detail/widgets/desk_note_input.h"
 #include "pages/reserve/desk_ls/reserve_booking_form.h"
 #include "pages/reserve/desk_ls/reserve_desk_detail.h"
+#include "pages/order/widgets/detail/order_info_item.h"
 #include "pages/reserve/desk_ls/reserve_desk_ls.h"
 #include "pages/reserve/state/reserve_desk_state.h"
 #include "pages/reserve/state/reserve_form_state.h"
@@ -1275,4 +1276,26 @@ TEST_F(ReservePagesTest, preorder_serves_the_booked_table_as_a_pre_order_and_loa
     // Back from the menu (this navigator answers at once), the booking is read again.
     EXPECT_TRUE(test::waitFor(
         [&] { return !backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-detail"_s).isEmpty(); }));
+}
+
+// The back-end keeps the booker with the Chinese salutation ("王先生"): in
+// English the detail puts the English one before the name instead of
+// gluing "先生" to it.
+TEST_F(ReservePagesTest, the_detail_names_the_booker_with_the_salutation_of_its_language) {
+    const auto shownLine = [](QWidget* root, const QString& line) {
+        for (OrderInfoItem* row : root->findChildren<OrderInfoItem*>())
+            if (row->isVisible() && row->valueText() == line) return true;
+        return false;
+    };
+    for (auto [locale, line] : {std::pair{AppLocale::zh, u"王先生 13800138000"_s}, std::pair{AppLocale::en, u"Mr. 王 13800138000"_s}}) {
+        SCOPED_TRACE(locale == AppLocale::zh ? "zh" : "en");
+        LocaleSettings::instance().setLocale(locale);
+        ReserveDeskLs* page = openPage();
+        ASSERT_NE(page, nullptr);
+        show(page, 1);
+        EXPECT_TRUE(test::waitFor([&] { return shownLine(page, line); })) << line.toStdString();
+        EXPECT_FALSE(locale == AppLocale::en && shownLine(page, u"王先生 13800138000"_s));
+        while (navigator_->canPop()) navigator_->pop();
+        test::flushDeletes();
+    }
 }

@@ -921,7 +921,7 @@ TEST_F(PrinterSettingsTest, print_now_reprints_every_failed_task_in_one_request)
     EXPECT_EQ(sentReprints.first().bodyJson().value()[u"taskIds"].size(), 150);
 }
 
-TEST_F(PrinterSettingsTest, a_reprinted_task_leaves_the_failed_list_at_once) {
+TEST_F(PrinterSettingsTest, a_reprinted_task_stays_listed_until_a_load_finds_it_printed) {
     // The back-end still lists both as failed (the reprint has not printed yet).
     backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterTaskList"_s,
                      .body = printerEnvelope(Json::object(
@@ -933,17 +933,20 @@ TEST_F(PrinterSettingsTest, a_reprinted_task_leaves_the_failed_list_at_once) {
         ASSERT_TRUE(test::waitFor([&] { return tasks->tasks().size() == 2 && !tasks->loading(); }));
         const qsizetype loads = sent(u"api/brand/v1/printer/store/brandPrinterTaskList"_s).size();
         const qsizetype reprints = sent(u"api/brand/v1/printer/store/brandPrinterTaskReprint"_s).size();
+        // The last round's dialog has gone: Confirm is tapped on this one.
+        ASSERT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(navigator->topRoute()) == nullptr; }));
         tasks->toggleTask(11, true);
         tasks->submitTasks(tasks->selectedTasks(), false);
         ASSERT_TRUE(confirmTop());
         // Until the reprint has gone out the submission may not have begun yet.
         ASSERT_TRUE(test::waitFor([&] {
             return sent(u"api/brand/v1/printer/store/brandPrinterTaskReprint"_s).size() > reprints && !tasks->submitting();
-        }));
+        })) << failedOnly;
         QList<qint64> left;
         for (const BrandPrinterTask& task : tasks->tasks()) left << task.taskId;
-        // The failed list drops it; the list of all tasks keeps it.
-        EXPECT_EQ(left, (failedOnly ? QList<qint64>{12} : QList<qint64>{11, 12})) << failedOnly;
+        // Sent again is not printed: both lists keep it, the selection is emptied.
+        EXPECT_EQ(left, (QList<qint64>{11, 12})) << failedOnly;
+        EXPECT_TRUE(tasks->selectedTasks().isEmpty()) << failedOnly;
         EXPECT_EQ(tasks->table()->rowCount(), left.size()) << failedOnly;
         EXPECT_EQ(sent(u"api/brand/v1/printer/store/brandPrinterTaskList"_s).size(), loads) << "no reload";
         delete tasks;
