@@ -54,6 +54,7 @@
 #include "pages/settlement/page/member/settlement_operator_member_rights.h"
 #include "pages/settlement/widgets/credit_right_dialog.h"
 #include "pages/settlement/widgets/coupon_verify_dialogs.h"
+#include "pages/settlement/widgets/qrcode_pay_dialog.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "pages/order/widgets/detail/order_detail_price_info.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
@@ -105,6 +106,22 @@ double tradeDayAmount(const QString& text) {
 }
 
 double tradeDayAdd(double a, double b) { return Decimal::add(a, b, 2); }
+
+// The store's name of the method a member sale was recorded paid by.
+QString tradeDayMethod(qint64 payType) {
+    switch (payType) {
+    case 4: return u"现金"_s;
+    case 2: return u"微信"_s;
+    case 3: return u"支付宝"_s;
+    case 8589934592: return u"云闪付"_s;
+    default: return QString::number(payType);
+    }
+}
+
+// The method a shown pay code's channel is recorded as (the dialog's name of it).
+QString tradeDayQrMethod(qint64 qrPayType) {
+    return qrPayType == 2 ? u"微信"_s : qrPayType == 8589934592 ? u"云闪付"_s : u"支付宝"_s;
+}
 
 // The finance reports of today as the finance page shows them.
 struct TradeDayReports {
@@ -552,7 +569,10 @@ protected:
         for (const Json& o : sales) {
             sold = tradeDayAdd(sold, o[u"goodsPrice"].toReal());
             net[u"现金"_s] = tradeDayAdd(net[u"现金"_s], Decimal::subt(o[u"cashPrice"].toReal(), o[u"giveChangePrice"].toReal(), 2));
-            if (o[u"wechatPrice"].toReal() > 0) net[u"微信"_s] = tradeDayAdd(net[u"微信"_s], o[u"wechatPrice"].toReal());
+            for (const auto& [key, method] : {std::pair{u"wechatPrice", u"微信"}, std::pair{u"alipayPrice", u"支付宝"},
+                                              std::pair{u"unionPrice", u"云闪付"}})
+                if (o[QStringView(key)].toReal() > 0)
+                    net[QString::fromUtf16(method)] = tradeDayAdd(net[QString::fromUtf16(method)], o[QStringView(key)].toReal());
             for (const Json& c : o[u"customPayData"].toArray())
                 net[c[u"customPayName"].toString()] = tradeDayAdd(net[c[u"customPayName"].toString()], c[u"customPayPrice"].toReal());
             for (const Json& g : o[u"goods"].toArray()) units += g[u"total"].toInt(), unitsBack += g[u"refundTotal"].toInt();
@@ -573,7 +593,7 @@ protected:
         for (const Json& sale : store().demo().area(u"memberSales")[u"orders"].toArray()) {
             if (!sale[u"paid"].toBool() || sale[u"payTime"].toString() < start) continue;
             QMap<QString, double>& into = sale[u"kind"].toString() == u"card" ? cards : topUps;
-            const QString method = sale[u"payType"].toInt() == 4 ? u"现金"_s : u"微信"_s;
+            const QString method = tradeDayMethod(sale[u"payType"].toInt());
             into[method] = tradeDayAdd(into[method], sale[u"amount"].toReal());
         }
         double topUpTotal = 0, cardTotal = 0;
@@ -592,6 +612,7 @@ protected:
             {"overall refunds", before.overall.orderExpend, after.overall.orderExpend, refunded},
             {"overall cash", before.overall.cashPrice, after.overall.cashPrice, net.value(u"现金"_s)},
             {"overall WeChat", before.overall.wechatPrice, after.overall.wechatPrice, net.value(u"微信"_s)},
+            {"overall Alipay", before.overall.aliPrice, after.overall.aliPrice, net.value(u"支付宝"_s)},
             {"overall paid orders", double(before.overall.payOrderCount), double(after.overall.payOrderCount),
              double(sales.size())},
             {"overall valid orders", double(before.overall.validOrderCount), double(after.overall.validOrderCount),
@@ -614,7 +635,7 @@ protected:
         for (auto it = net.cbegin(); it != net.cend(); ++it) {
             growths.append({"reconciled sales by " + it.key().toStdString(), row(before, it.key()).orderPrice,
                             row(after, it.key()).orderPrice, it.value()});
-            if (it.key() != u"现金" && it.key() != u"微信")
+            if (it.key() != u"现金" && it.key() != u"微信" && it.key() != u"支付宝" && it.key() != u"云闪付")
                 growths.append({"overall custom " + it.key().toStdString(), before.custom.value(it.key()),
                                 after.custom.value(it.key()), it.value()});
         }
@@ -706,7 +727,10 @@ protected:
             net[u"现金"_s] = tradeDayAdd(net[u"现金"_s], Decimal::subt(o[u"cashPrice"].toReal(), o[u"giveChangePrice"].toReal(), 2));
             for (const Json& c : o[u"customPayData"].toArray())
                 net[c[u"customPayName"].toString()] = tradeDayAdd(net[c[u"customPayName"].toString()], c[u"customPayPrice"].toReal());
-            if (o[u"wechatPrice"].toReal() > 0) net[u"微信"_s] = tradeDayAdd(net[u"微信"_s], o[u"wechatPrice"].toReal());
+            for (const auto& [key, method] : {std::pair{u"wechatPrice", u"微信"}, std::pair{u"alipayPrice", u"支付宝"},
+                                              std::pair{u"unionPrice", u"云闪付"}})
+                if (o[QStringView(key)].toReal() > 0)
+                    net[QString::fromUtf16(method)] = tradeDayAdd(net[QString::fromUtf16(method)], o[QStringView(key)].toReal());
             for (const Json& record : o[u"refundInfo"][u"refundDetail"].toArray()) {
                 const Json& p = record[u"refundPrice"];
                 net[u"现金"_s] = Decimal::subt(net[u"现金"_s], p[u"refundCashPrice"].toReal(), 2);
@@ -717,7 +741,7 @@ protected:
         }
         for (const Json& sale : store().demo().area(u"memberSales")[u"orders"].toArray()) {
             if (!sale[u"paid"].toBool() || sale[u"payTime"].toString() < start) continue;
-            const QString method = sale[u"payType"].toInt() == 4 ? u"现金"_s : u"微信"_s;
+            const QString method = tradeDayMethod(sale[u"payType"].toInt());
             net[method] = tradeDayAdd(net[method], sale[u"amount"].toReal());
         }
         return net;
@@ -784,9 +808,17 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
 
     // The member's top-up of the first tier, 100 in cash (its bonus of 20 is no cash).
     ASSERT_NO_FATAL_FAILURE(takeMember());
+    const Json memberBefore = *store().demo().findMember(kMemberId);
+    const auto sheetsOf = [&](const Json& member, const QString& name) {
+        qint64 n = 0;
+        for (const Json& c : member[u"coupons"].toArray()) n += c[u"name"].toString() == name ? 1 : 0;
+        return n;
+    };
     terminal().tapText(u"储值"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/customer/member-deposit"_s)) << terminal().route().toStdString();
-    ASSERT_TRUE(terminal().waitText(u"储值满减券"_s)) << shown().toStdString();
+    // The page promises the first top-up's rewards: its bonus, its points and its coupons.
+    for (const QString& promised : {u"储值满减券"_s, u"饮品八五折券"_s})
+        ASSERT_TRUE(terminal().waitText(promised)) << promised.toStdString() << ": " << shown().toStdString();
     terminal().expectNotLoading(u"on the top-up page"_s);
     terminal().tapText(u"现金支付"_s);
     ASSERT_TRUE(terminal().waitText(u"找零"_s)) << shown().toStdString();
@@ -806,6 +838,16 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     for (const QString& line : QStringList{u"充值金额: "_s + QString::number(topUp[u"amount"].toReal(), 'f', 2), u"支付方式: 现金"_s})
         EXPECT_TRUE(topUpTicket().contains(line)) << line.toStdString() << " not in\n" << topUpTicket().toStdString();
     EXPECT_DOUBLE_EQ(topUp[u"amount"].toReal(), 100);
+    // The member got all the page promised: 100 and its bonus of 20, 200 points, the coupons.
+    {
+        const Json memberAfter = *store().demo().findMember(kMemberId);
+        EXPECT_DOUBLE_EQ(Decimal::subt(memberAfter[u"balance"].toReal(), memberBefore[u"balance"].toReal(), 2), 120);
+        EXPECT_EQ(memberAfter[u"credit"].toInt() - memberBefore[u"credit"].toInt(), 200);
+        EXPECT_EQ(sheetsOf(memberAfter, u"储值满减券"_s) - sheetsOf(memberBefore, u"储值满减券"_s), 2);
+        EXPECT_EQ(sheetsOf(memberAfter, u"饮品八五折券"_s) - sheetsOf(memberBefore, u"饮品八五折券"_s), 1);
+        for (const QString& line : {u"赠送: 20.00"_s, u"赠送积分: 200"_s, u"赠送券: 储值满减券 x2"_s})
+            EXPECT_TRUE(topUpTicket().contains(line)) << line.toStdString() << " not in\n" << topUpTicket().toStdString();
+    }
 
     // The gold card (199) paid by the QR code shown: paid at the store's third check.
     terminal().tapText(u"开卡"_s);
@@ -814,8 +856,35 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     terminal().expectNotLoading(u"on the card page"_s);
     terminal().tapText(u"出示收款码"_s);
     ASSERT_TRUE(test::waitFor([&] { return !store().sent(kTradeDayCardPay).isEmpty(); }, kPatience)) << shown().toStdString();
+    // The dialog tells the customer which wallet to scan with: the card is
+    // recorded paid by that one.
+    QString cardMethod;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            auto* qr = terminal().findShown<QrcodePayDialog>();
+            if (qr && !qr->instruction().isEmpty()) {
+                cardMethod = tradeDayQrMethod(qr->qrPayType());
+                EXPECT_TRUE(qr->instruction().contains(cardMethod)) << qr->instruction().toStdString();
+            }
+            return !cardMethod.isEmpty() || terminal().route() == kMenu;
+        },
+        u"the card's pay code"_s));
+    ASSERT_FALSE(cardMethod.isEmpty()) << "the card's pay code was never shown";
     ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
     terminal().expectNotLoading(u"after the card"_s);
+    const Json card = store().demo().area(u"memberSales")[u"orders"].toArray().back();
+    EXPECT_EQ(card[u"kind"].toString(), u"card"_s);
+    EXPECT_EQ(tradeDayMethod(card[u"payType"].toInt()), cardMethod) << Json::write(card).toStdString();
+    // Its ticket names the card and the wallet it was paid by.
+    const auto cardTicket = [&] {
+        for (const QString& job : store().printed())
+            if (job.contains(u"权益卡小票"_s)) return job;
+        return QString();
+    };
+    ASSERT_TRUE(terminal().waitUntil([&] { return !cardTicket().isEmpty(); }, u"the card's ticket"_s))
+        << store().printed().join(u"\n---\n").toStdString();
+    for (const QString& line : QStringList{u"权益卡: 黄金权益卡"_s, u"权益卡金额: 199.00"_s, u"支付方式: "_s + cardMethod})
+        EXPECT_TRUE(cardTicket().contains(line)) << line.toStdString() << " not in\n" << cardTicket().toStdString();
 
     // The split tea refunded in full, each tender in its own row.
     OrderRefundPage* page = refundPageOfFirstLine(splitId, splitNo);
@@ -846,7 +915,7 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     // sales, top-ups and card sales (pay code, on account and deposits none).
     // Cash took the 12, the 7, the item discount sale's 10 and the top-up's
     // 100 and gave the 7 back; the voucher took its 5 and gave it back;
-    // WeChat took the card's 199.
+    // the wallet its pay code was shown for took the card's 199.
     struct MethodCase {
         QString name;
         QString count;
@@ -854,7 +923,7 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     } const methods[] = {
         {u"现金"_s, u"4/1"_s, 122, 22, 100, 0},
         {u"代金券"_s, u"1/1"_s, 0, 0, 0, 0},
-        {u"微信"_s, u"1/0"_s, 199, 0, 0, 199},
+        {cardMethod, u"1/0"_s, 199, 0, 0, 199},
         {u"合计"_s, u"6/2"_s, 321, 22, 100, 199},
     };
     for (const MethodCase& c : methods) {
@@ -898,7 +967,7 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     ASSERT_TRUE(terminal().waitUntil([&] { return handoverReceipts().size() == 2; }, u"the day's hand-over receipt"_s))
         << store().printed().join(u"\n---\n").toStdString();
     const QString receipt = handoverReceipts().last();
-    for (const QString& line : {u"现金：122.00"_s, u"代金券：0.00"_s, u"微信：199.00"_s, u"营业额：321.00"_s, u"备用金：100.00"_s,
+    for (const QString& line : QStringList{u"现金：122.00"_s, u"代金券：0.00"_s, cardMethod + u"：199.00"_s, u"营业额：321.00"_s, u"备用金：100.00"_s,
                                 u"上交金额：222.00"_s})
         EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipt.toStdString();
     // It names the manager who handed over, and its turnover is the sum of its
@@ -1375,6 +1444,52 @@ TEST_F(TradeDay, a_member_sale_with_a_coupon_and_points_is_refunded_in_part_with
     const qint64 pointsSpent = points - member()[u"credit"].toInt();
     EXPECT_GT(paidByBalance, 0) << Json::write(sale).toStdString();
     EXPECT_GT(pointsSpent, 0) << Json::write(sale).toStdString();
+    // The coupon is used up: it is no more among the member's unused ones.
+    const auto ownCoupons = [&] {
+        QList<qint64> ids;
+        const Json held = member();
+        for (const Json& c : held[u"coupons"].toArray()) ids << c[u"id"].toInt();
+        return ids;
+    };
+    EXPECT_FALSE(ownCoupons().contains(7002)) << Json::write(member()[u"coupons"]).toStdString();
+    EXPECT_TRUE(ownCoupons().contains(7001));
+
+    // Its receipt adds up: its lines come to its goods amount, the member
+    // price, the coupon (named) and the points each have their line, and
+    // the goods less them are what the balance paid.
+    ASSERT_TRUE(terminal().waitUntil([&] { return !receipts().isEmpty() && receipts().last().contains(sale[u"orderNo"].toString()); },
+                                     u"the member sale's receipt"_s))
+        << store().printed().join(u"\n---\n").toStdString();
+    {
+        const QStringList receipt = receipts().last().split(u'\n');
+        const auto money = [](double v) -> QString { return u"￥"_s + QString::number(v, 'f', 2); };
+        const auto amountOf = [](const QString& line) {
+            QString last = line.section(u' ', -1);
+            return last.remove(u'￥').toDouble();
+        };
+        double lines = 0, off = 0;
+        int rules = 0;
+        for (const QString& line : receipt) {
+            if (!line.isEmpty() && line.count(u'-') == line.size()) ++rules;
+            else if (rules == 1 && !line.startsWith(u"- ") && !line.startsWith(u"备注")) lines = tradeDayAdd(lines, amountOf(line));
+        }
+        const double goods = sale[u"goodsPrice"].toReal();
+        const double memberPrice = sale[u"memberPriceDiscountInfo"][u"discountPrice"].toReal();
+        ASSERT_EQ(sale[u"coupon"][u"coupons"].size(), 1) << Json::write(sale[u"coupon"]).toStdString();
+        const double coupon = sale[u"coupon"][u"coupons"].at(0)[u"discountPrice"].toReal();
+        const double byPoints = sale[u"credit"][u"discountPrice"].toReal();
+        EXPECT_DOUBLE_EQ(lines, goods) << receipts().last().toStdString();
+        QStringList expected{u"商品金额 "_s + money(goods), u"优惠券 -"_s + money(coupon), u"全场9折 -"_s + money(coupon),
+                             u"积分抵扣 (%1积分) -"_s.arg(sale[u"credit"][u"credit"].toInt()) + money(byPoints),
+                             u"余额 "_s + money(paidByBalance)};
+        if (memberPrice > 0) expected << u"会员价优惠 -"_s + money(memberPrice);
+        for (const QString& line : expected)
+            EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipts().last().toStdString();
+        for (double v : {memberPrice, coupon, byPoints}) off = tradeDayAdd(off, v);
+        EXPECT_DOUBLE_EQ(Decimal::subt(goods, off, 2), paidByBalance);
+        EXPECT_FALSE(std::any_of(receipt.begin(), receipt.end(), [](const QString& l) { return l.startsWith(u"优惠 "); }))
+            << receipts().last().toStdString();
+    }
 
     // One of the two teas refunded.
     OrderRefundPage* page = refundPageOfFirstLine(saleId, sale[u"orderNo"].toString());
@@ -1394,6 +1509,7 @@ TEST_F(TradeDay, a_member_sale_with_a_coupon_and_points_is_refunded_in_part_with
     EXPECT_EQ(pointsBack, pointsSpent / 2) << Json::write(record).toStdString();
     EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), Decimal::add(Decimal::subt(balance, paidByBalance, 2), balanceBack, 2));
     EXPECT_EQ(member()[u"credit"].toInt(), points - pointsSpent + pointsBack);
+    EXPECT_FALSE(ownCoupons().contains(7002)) << "a refund gives no used coupon back";
     terminal().expectSettled(u"after the refund"_s);
 }
 
@@ -1437,11 +1553,18 @@ TEST_F(TradeDay, a_meituan_and_a_douyin_coupon_redeemed_into_a_sale_agree_in_the
     };
     for (const auto& r : recorded) EXPECT_DOUBLE_EQ(r.is, r.expected) << r.figure << ": " << Json::write(sale).toStdString();
 
-    // Its receipt: the goods, what the coupons took off, the 6 in cash.
+    // Its receipt: the goods, each coupon named under its platform's
+    // heading with what it took off (as the detail names them), the 6 in
+    // cash; no discount left unnamed.
     ASSERT_TRUE(terminal().waitUntil([&] { return receipts().size() == 1; }, u"the coupon sale's receipt"_s))
         << store().printed().join(u"\n---\n").toStdString();
-    for (const QString& line : {u"商品金额 ￥60.00"_s, u"优惠 -￥54.00"_s, u"实收 ￥6.00"_s, u"现金 ￥6.00"_s})
-        EXPECT_TRUE(receipts()[0].split(u'\n').contains(line)) << line.toStdString() << " not in\n" << receipts()[0].toStdString();
+    const QStringList couponReceipt = receipts()[0].split(u'\n');
+    for (const QString& line : {u"商品金额 ￥60.00"_s, u"美团/点评团购 -￥12.00"_s, u"美团招牌奶茶套餐 -￥12.00"_s, u"美团代金券 -￥20.00"_s,
+                                u"美团20元代金券 -￥20.00"_s, u"抖音团购 -￥12.00"_s, u"抖音双人奶茶套餐 -￥12.00"_s,
+                                u"抖音代金券 -￥10.00"_s, u"抖音10元代金券 -￥10.00"_s, u"实收 ￥6.00"_s, u"现金 ￥6.00"_s})
+        EXPECT_TRUE(couponReceipt.contains(line)) << line.toStdString() << " not in\n" << receipts()[0].toStdString();
+    EXPECT_FALSE(std::any_of(couponReceipt.begin(), couponReceipt.end(), [](const QString& l) { return l.startsWith(u"优惠 "); }))
+        << receipts()[0].toStdString();
 
     // Its detail: each platform's set coupons and vouchers, each coupon under them.
     terminal().tapText(u"订单管理"_s);
@@ -1500,8 +1623,18 @@ TEST_F(TradeDay, a_meituan_and_a_douyin_coupon_redeemed_into_a_sale_agree_in_the
     };
     for (const auto& g : growths) EXPECT_DOUBLE_EQ(grew(g.before, g.after), g.expected) << g.figure;
 
-    // The hand-over: the counter took the cash only (the platforms hold the
-    // coupons' money), one sale of the shift.
+    // The reconciliation books each coupon kind's revenue under its heading.
+    const struct {
+        QString heading;
+        double revenue;
+    } kinds[] = {{u"美团/点评团购券"_s, 11.45}, {u"美团/点评代金券"_s, 18}, {u"抖音团购券"_s, 9.95}, {u"抖音代金券"_s, 8.8}};
+    for (const auto& k : kinds)
+        EXPECT_DOUBLE_EQ(grew(before.reconciled.value(k.heading), after.reconciled.value(k.heading)), k.revenue)
+            << k.heading.toStdString();
+
+    // The hand-over books each coupon kind as the reports do, under the same
+    // heading and amount, beside the counter's cash: the shift's one sale,
+    // its revenue what the day's reports took in of it.
     const TradeDayFigures f = handoverFigures(u"the shift's figures"_s, false);
     ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(f.kinds.isEmpty()) << "no top-up, card or deposit";
@@ -1510,11 +1643,20 @@ TEST_F(TradeDay, a_meituan_and_a_douyin_coupon_redeemed_into_a_sale_agree_in_the
     EXPECT_EQ(cashRow[1], u"1/0"_s);
     EXPECT_DOUBLE_EQ(tradeDayAmount(cashRow[2]), cash);
     EXPECT_DOUBLE_EQ(tradeDayAmount(cashRow[3]), cash);
-    EXPECT_EQ(f.methods.size(), 2) << "cash and the total only";
-    EXPECT_EQ(f.income, (QStringList{u"￥6"_s, u"￥6"_s, u"￥0"_s}));
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.heading.toStdString());
+        const QStringList row = tradeDayRow(f.methods, k.heading);
+        ASSERT_EQ(row.size(), 9) << row.join(u" | ").toStdString();
+        EXPECT_EQ(row[1], u"1/0"_s);
+        EXPECT_DOUBLE_EQ(tradeDayAmount(row[2]), k.revenue);
+        EXPECT_DOUBLE_EQ(tradeDayAmount(row[3]), k.revenue);
+        EXPECT_DOUBLE_EQ(tradeDayAmount(row[3]), grew(before.reconciled.value(k.heading), after.reconciled.value(k.heading)));
+    }
+    EXPECT_EQ(f.methods.size(), 6) << "cash, the four coupon kinds and the total";
+    EXPECT_EQ(f.income, (QStringList{u"￥54.2"_s, u"￥54.2"_s, u"￥0"_s}));
     ASSERT_FALSE(f.types.isEmpty());
     EXPECT_EQ(f.types.last().value(1), u"1"_s);
-    EXPECT_DOUBLE_EQ(tradeDayAmount(f.types.last().value(3)), cash);
+    EXPECT_DOUBLE_EQ(tradeDayAmount(f.types.last().value(3)), revenue);
     terminal().screenshot(u"trade_day_coupon_handover"_s);
     terminal().expectSettled(u"on the hand-over detail"_s);
 }
