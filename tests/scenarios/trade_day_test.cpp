@@ -55,6 +55,7 @@
 #include "pages/settlement/widgets/credit_right_dialog.h"
 #include "pages/settlement/widgets/coupon_verify_dialogs.h"
 #include "pages/settlement/widgets/qrcode_pay_dialog.h"
+#include "pages/settlement/page/operator/settlement_operator_payment.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "pages/order/widgets/detail/order_detail_price_info.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
@@ -537,7 +538,8 @@ protected:
     // The menu's title bar page takes the order list's place; its route carries no name.
     // Without `otherKinds` the shift took no top-up, card or deposit: the
     // table of the other business shows its placeholder.
-    TradeDayFigures handoverFigures(const QString& step, bool otherKinds = true) {
+    // `method` names a method the shift took (its row is waited for).
+    TradeDayFigures handoverFigures(const QString& step, bool otherKinds = true, const QString& method = QStringLiteral("现金")) {
         TradeDayFigures f;
         if (terminal().route() != kMenu) backToMenu();
         if (HasFatalFailure()) return f;
@@ -548,7 +550,7 @@ protected:
         const bool loaded = terminal().waitUntil(
             [&] {
                 f = figuresShown();
-                return !tradeDayRow(f.methods, u"现金"_s).isEmpty() && (!otherKinds || !f.kinds.isEmpty()) && !f.types.isEmpty();
+                return !tradeDayRow(f.methods, method).isEmpty() && (!otherKinds || !f.kinds.isEmpty()) && !f.types.isEmpty();
             },
             step);
         if (!loaded) terminal().failWithScreenshot(u"trade_day_figures"_s, u"the shift's figures did not show: "_s + shown());
@@ -1511,6 +1513,155 @@ TEST_F(TradeDay, a_member_sale_with_a_coupon_and_points_is_refunded_in_part_with
     EXPECT_EQ(member()[u"credit"].toInt(), points - pointsSpent + pointsBack);
     EXPECT_FALSE(ownCoupons().contains(7002)) << "a refund gives no used coupon back";
     terminal().expectSettled(u"after the refund"_s);
+}
+
+// A member's tea with her 90 % coupon paid by the code the checkout shows.
+// The first code shown is given up (the cashier cancels the collection):
+// its order is closed and the coupon is hers again. The second is switched
+// to the other wallet the store takes before she pays: the order, its
+// receipt, today's reports and the hand-over book the sale under the wallet
+// the dialog named at the end, none under the first, and the coupon is used up.
+TEST_F(TradeDay, a_show_qr_sale_switched_to_another_wallet_is_booked_under_it_and_a_cancelled_one_gives_its_coupon_back) {
+    const QString start = startCleanDay();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(start.isEmpty());
+    TradeDayReports before;
+    ASSERT_NO_FATAL_FAILURE(readReports(before, true));
+    const auto ownCoupons = [&] {
+        QList<qint64> ids;
+        const Json held = *store().demo().findMember(kMemberId);
+        for (const Json& c : held[u"coupons"].toArray()) ids << c[u"id"].toInt();
+        return ids;
+    };
+    ASSERT_TRUE(ownCoupons().contains(7002));
+    ASSERT_NO_FATAL_FAILURE(takeMember());
+    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }, u"the tea"_s))
+        << terminal().bagLines().join(u'\n').toStdString();
+    terminal().tapText(u"收银"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the settlement page"_s);
+    const QString confirmPath = u"api/store/v1/assistant/order/confirm"_s;
+    const auto lastConfirm = [&] { return demo::DemoStore::body(store().sent(confirmPath).last()); };
+    const auto rightTile = [&](EquityType kind) -> KeloIconButton* {
+        auto* rights = terminal().findShown<SettlementOperatorMemberRights>();
+        return rights ? rights->tile(kind) : nullptr;
+    };
+    ASSERT_TRUE(terminal().waitUntil([&] { return rightTile(EquityType::coupon) != nullptr; }, u"the member's rights"_s));
+    terminal().tap(rightTile(EquityType::coupon), u"the coupons tile"_s);
+    CouponsRightDialog* coupons = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (coupons = terminal().findShown<CouponsRightDialog>()) && !coupons->tiles().isEmpty(); },
+                                     u"the coupons dialog"_s));
+    RightTile* tenOff = nullptr;
+    for (RightTile* tile : coupons->tiles())
+        if (tile->content().title == u"全场9折") tenOff = tile;
+    ASSERT_TRUE(tenOff) << shown().toStdString();
+    terminal().tap(tenOff, u"the coupon 全场9折"_s);
+    terminal().tap(coupons->footer()->confirmButton(), u"the coupons' Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return lastConfirm()[u"couponId"].toInt() == 7002 || Json::write(lastConfirm()[u"couponIds"]).contains("7002"); },
+                                     u"the sale confirmed with the coupon"_s))
+        << Json::write(lastConfirm()).toStdString();
+    terminal().expectNotLoading(u"after the coupon"_s);
+
+    // The code shown, as the dialog names its wallet.
+    const auto showCode = [&]() -> QrcodePayDialog* {
+        // The pay tiles take a tap once the last pay road has ended.
+        EXPECT_TRUE(terminal().waitUntil(
+            [&] {
+                auto* panel = terminal().findShown<SettlementOperatorPayment>();
+                return panel && !panel->isPaying();
+            },
+            u"the pay tiles free"_s));
+        terminal().tapText(u"出示收款码"_s);
+        QrcodePayDialog* qr = nullptr;
+        const bool shownCode = terminal().waitUntil(
+            [&] { return (qr = terminal().findShown<QrcodePayDialog>()) && !qr->instruction().isEmpty(); }, u"the pay code"_s);
+        EXPECT_TRUE(shownCode) << shown().toStdString();
+        if (!shownCode) return nullptr;
+        EXPECT_TRUE(qr->instruction().contains(tradeDayQrMethod(qr->qrPayType()))) << qr->instruction().toStdString();
+        return qr;
+    };
+    QrcodePayDialog* first = showCode();
+    ASSERT_TRUE(first);
+    const qint64 given = (*store().demo().allOrders().front())[u"id"].toInt();
+    EXPECT_FALSE(ownCoupons().contains(7002)) << "the waiting order holds the coupon";
+    terminal().tap(first->cancelButton(), u"the code's Cancel"_s);
+    KeloAlertCustom* alert = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (alert = terminal().findShown<KeloAlertCustom>()) != nullptr; }, u"the cancel question"_s));
+    terminal().tap(alert->footer()->cancelButton(), u"Cancel Collection"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<QrcodePayDialog>() == nullptr; }, u"the code gone"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return (*store().demo().findOrder(given))[u"state"].toInt() == -10; }, u"the order closed"_s));
+    terminal().expectNotLoading(u"after the cancel"_s);
+    EXPECT_TRUE(ownCoupons().contains(7002)) << "the closed order gave the coupon back";
+    EXPECT_EQ(terminal().route(), u"/settlement"_s);
+
+    // Shown again and switched to the other wallet, then paid.
+    QrcodePayDialog* second = showCode();
+    ASSERT_TRUE(second);
+    const QString firstWallet = tradeDayQrMethod(second->qrPayType());
+    ASSERT_FALSE(second->switchButtons().isEmpty()) << "the dialog offers another wallet: " << second->instruction().toStdString();
+    const auto [toOther, otherType] = second->switchButtons().front();
+    const QString wallet = tradeDayQrMethod(otherType);
+    ASSERT_NE(wallet, firstWallet);
+    terminal().tap(toOther, u"the switch to "_s + wallet);
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            auto* qr = terminal().findShown<QrcodePayDialog>();
+            return !qr || (qr->qrPayType() == otherType && qr->instruction().contains(wallet));
+        },
+        u"the code for "_s + wallet));
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString() << " " << shown().toStdString();
+    terminal().expectNotLoading(u"after the sale"_s);
+    const Json sale = *store().demo().allOrders().front();
+    ASSERT_NE(sale[u"id"].toInt(), given);
+    EXPECT_TRUE(sale[u"isPaid"].toBool());
+    const double paid = sale[u"shouldPrice"].toReal();
+    // The wallets by the order's keys and the receipt's names.
+    const struct {
+        QString method, key, onReceipt;
+    } wallets[] = {{u"微信"_s, u"wechatPrice"_s, u"微信支付"_s}, {u"支付宝"_s, u"alipayPrice"_s, u"支付宝"_s},
+                   {u"云闪付"_s, u"unionPrice"_s, u"云闪付"_s}};
+    QString onReceipt;
+    for (const auto& w : wallets) {
+        EXPECT_DOUBLE_EQ(sale[QStringView(w.key)].toReal(), w.method == wallet ? paid : 0.0) << w.key.toStdString();
+        if (w.method == wallet) onReceipt = w.onReceipt;
+    }
+    EXPECT_FALSE(ownCoupons().contains(7002)) << "the paid sale used the coupon up";
+    ASSERT_TRUE(terminal().waitUntil([&] { return !receipts().isEmpty() && receipts().last().contains(sale[u"orderNo"].toString()); },
+                                     u"the sale's receipt"_s))
+        << store().printed().join(u"\n---\n").toStdString();
+    const QStringList receipt = receipts().last().split(u'\n');
+    for (const QString& line : QStringList{onReceipt + u" ￥"_s + QString::number(paid, 'f', 2), u"全场9折 -￥"_s + QString::number(
+                                               sale[u"coupon"][u"coupons"].at(0)[u"discountPrice"].toReal(), 'f', 2)})
+        EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipts().last().toStdString();
+
+    // Today's reports: the wallet paid took the sale, the first one nothing.
+    TradeDayReports after;
+    ASSERT_NO_FATAL_FAILURE(readReports(after, false));
+    const auto grew = [](double a, double b) { return Decimal::subt(b, a, 2); };
+    const auto overallOf = [](const TradeDayReports& r, const QString& method) {
+        return method == u"微信" ? r.overall.wechatPrice : method == u"支付宝" ? r.overall.aliPrice : r.overall.unionPrice;
+    };
+    EXPECT_DOUBLE_EQ(grew(overallOf(before, wallet), overallOf(after, wallet)), paid);
+    EXPECT_DOUBLE_EQ(grew(overallOf(before, firstWallet), overallOf(after, firstWallet)), 0);
+    EXPECT_DOUBLE_EQ(grew(before.reconciled.value(wallet), after.reconciled.value(wallet)), paid);
+    EXPECT_DOUBLE_EQ(grew(before.reconciled.value(firstWallet), after.reconciled.value(firstWallet)), 0);
+    EXPECT_DOUBLE_EQ(grew(double(before.overall.payOrderCount), double(after.overall.payOrderCount)), 1) << "the closed order is none";
+
+    // The hand-over: the wallet took it, once; the closed order nowhere.
+    const TradeDayFigures f = handoverFigures(u"the shift's figures"_s, false, wallet);
+    ASSERT_FALSE(HasFailure());
+    const QStringList row = tradeDayRow(f.methods, wallet);
+    ASSERT_EQ(row.size(), 9) << row.join(u" | ").toStdString();
+    EXPECT_EQ(row[1], u"1/0"_s);
+    EXPECT_DOUBLE_EQ(tradeDayAmount(row[2]), paid);
+    EXPECT_DOUBLE_EQ(tradeDayAmount(row[3]), paid);
+    EXPECT_TRUE(tradeDayRow(f.methods, firstWallet).isEmpty());
+    ASSERT_FALSE(f.types.isEmpty());
+    EXPECT_EQ(f.types.last().value(1), u"1"_s);
+    EXPECT_DOUBLE_EQ(tradeDayAmount(f.types.last().value(3)), paid);
+    terminal().screenshot(u"trade_day_show_qr_handover"_s);
+    terminal().expectSettled(u"on the hand-over detail"_s);
 }
 
 // A sale with group-buy coupons, with the store's redemption on: a tea
