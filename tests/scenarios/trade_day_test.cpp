@@ -31,6 +31,8 @@
 #include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 #include "pages/checkstand/menu/components/goods_add/goods_dialog_footer.h"
 #include "pages/checkstand/menu/components/goods_add/goods_price_and_count.h"
+#include "pages/customer/member_info/member_info_card.h"
+#include "pages/finance/daily/daily_summary_page.h"
 #include "pages/finance/finance.h"
 #include "pages/desk/desk_console/desk_item.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
@@ -44,6 +46,7 @@
 #include "widgets/business/inlet_entries.h"
 #include "widgets/common/kelo_keypad.h"
 #include "pages/finance/goods/goods_summary.h"
+#include "pages/finance/group_purchase_reconciliation/group_purchase_reconciliation.h"
 #include "pages/finance/goods/state/goods_summary_state.h"
 #include "pages/finance/overall_business/overall_business_page.h"
 #include "pages/finance/payment/payment_reconciliation.h"
@@ -255,7 +258,8 @@ protected:
         grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.accept"_s, u"CheckstandOrder.refusal"_s,
                                    u"CheckstandOrder.refund"_s, u"CheckstandPay.cashDrawer"_s,
                                    u"CheckstandFinance.businessIncome"_s, u"CheckstandFinance.goodsSummary"_s,
-                                   u"CheckstandFinance.receivables"_s});
+                                   u"CheckstandFinance.receivables"_s, u"CheckstandFinance.dailySummary"_s,
+                                   u"CheckstandFinance.groupPurchaseReconciliation"_s});
         startTerminal(false);
         if (HasFatalFailure() || HasFailure()) return {};
         if (redemption) switchOnRedemption(terminal());
@@ -717,6 +721,160 @@ protected:
     // The new shift's start, as the store keeps it.
     QString shiftStart() { return store().demo().area(u"shift")[u"open"][u"startTime"].toString(); }
 
+    // The checkout's last confirm, as the store got it.
+    Json lastConfirm() { return demo::DemoStore::body(store().sent(u"api/store/v1/assistant/order/confirm"_s).last()); }
+    // The checkout's tile of the member's right `kind`, once shown.
+    KeloIconButton* memberRightTile(EquityType kind) {
+        auto* rights = terminal().findShown<SettlementOperatorMemberRights>();
+        return rights ? rights->tile(kind) : nullptr;
+    }
+    // On the checkout: the member's coupon `title` (hers by `couponId`)
+    // chosen on the coupons tile, and the sale confirmed with it.
+    void useMemberCoupon(const QString& title, qint64 couponId) {
+        ASSERT_TRUE(terminal().waitUntil([&] { return memberRightTile(EquityType::coupon) != nullptr; }, u"the member's rights"_s));
+        terminal().tap(memberRightTile(EquityType::coupon), u"the coupons tile"_s);
+        CouponsRightDialog* coupons = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] { return (coupons = terminal().findShown<CouponsRightDialog>()) && !coupons->tiles().isEmpty(); }, u"the coupons dialog"_s));
+        RightTile* chosen = nullptr;
+        for (RightTile* tile : coupons->tiles())
+            if (tile->content().title == title) chosen = tile;
+        ASSERT_TRUE(chosen) << title.toStdString() << " not offered: " << shown().toStdString();
+        terminal().tap(chosen, u"the coupon "_s + title);
+        terminal().tap(coupons->footer()->confirmButton(), u"the coupons' Confirm"_s);
+        const QByteArray id = QByteArray::number(couponId);
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] { return lastConfirm()[u"couponId"].toInt() == couponId || Json::write(lastConfirm()[u"couponIds"]).contains(id); },
+            u"the sale confirmed with the coupon"_s))
+            << Json::write(lastConfirm()).toStdString();
+        terminal().expectNotLoading(u"after the coupon"_s);
+    }
+    // The coupons the member holds unused, by id.
+    QList<qint64> memberCouponIds() {
+        QList<qint64> ids;
+        const Json held = *store().demo().findMember(kMemberId);
+        for (const Json& c : held[u"coupons"].toArray()) ids << c[u"id"].toInt();
+        return ids;
+    }
+
+    // Today's daily close as its page shows it: the summary, and the
+    // payments tab's rows by method and its total row.
+    struct TradeDayDailyClose {
+        AssistantDailySettlementDataSummaryResp summary;
+        QMap<QString, AssistantDailySettlementDataCollectionItem> pays;
+        AssistantDailySettlementDataCollectionItem total;
+    };
+    // From the menu: the finance page by the menu's button, on the report `tab`.
+    void openFinanceTab(FinancePageType tab, Finance*& finance, const QString& name) {
+        terminal().tapText(u"财务数据"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/finance2"_s)) << terminal().route().toStdString();
+        // The page opens on the report shown last, then turns to the first one: the tap waits for that.
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                finance = terminal().findShown<Finance>();
+                OverallBusiness* first = terminal().findShown<OverallBusiness>();
+                return finance && finance->bodySettled() && first && !first->reply()->isFetching() &&
+                       !first->reply()->refreshTime().isEmpty();
+            },
+            u"the finance page's first report"_s))
+            << shown().toStdString();
+        ASSERT_TRUE(finance->tabButton(tab)) << name.toStdString() << " is not offered";
+        terminal().tap(finance->tabButton(tab), name);
+    }
+    // From a report: back on the menu.
+    void financeToMenu() {
+        ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), kMenu));
+        ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"back on the menu"_s);
+    }
+    // From the menu: today's group-buy reconciliation, then back on the menu.
+    void readGroupBuy(AssistantVerifyCouponBillResp& bill) {
+        Finance* finance = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openFinanceTab(FinancePageType::groupPurchaseReconciliation, finance, u"the Group-Buy tab"_s));
+        GroupPurchaseReconciliation* report = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                report = terminal().findShown<GroupPurchaseReconciliation>();
+                return finance->bodySettled() && report && !report->resp()->busy() && !report->resp()->updateTime.isEmpty();
+            },
+            u"the group-buy reconciliation of today"_s))
+            << shown().toStdString();
+        bill = report->resp()->state();
+        terminal().expectNotLoading(u"on the group-buy reconciliation"_s);
+        ASSERT_NO_FATAL_FAILURE(financeToMenu());
+    }
+    // From the menu: the daily close of today on its payments tab, then back on the menu.
+    void readDailyClose(TradeDayDailyClose& d) {
+        Finance* finance = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openFinanceTab(FinancePageType::dailySummary, finance, u"the Daily Close tab"_s));
+        DailySummary* daily = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                daily = terminal().findShown<DailySummary>();
+                return finance->bodySettled() && daily && !daily->report()->loading() && !daily->report()->busy() &&
+                       !daily->report()->updateTime().isEmpty();
+            },
+            u"the daily close of today"_s))
+            << shown().toStdString();
+        ASSERT_EQ(daily->tabs()->items().size(), 3);
+        terminal().tap(daily->tabs()->items().at(1), u"the Payments tab"_s);
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                DailySummaryReport* report = daily->report();
+                return daily->collectionTable() && report->type()->state() == u"collection" && !report->loading() &&
+                       !report->busy() && !report->collection()->state().payList.isEmpty();
+            },
+            u"the daily close's payments"_s))
+            << shown().toStdString();
+        d.summary = daily->report()->summary()->state();
+        for (const AssistantDailySettlementDataCollectionItem& row : daily->report()->collection()->state().payList)
+            d.pays[row.name] = row;
+        d.total = daily->report()->collection()->state().payListTotal;
+        terminal().expectNotLoading(u"on the daily close"_s);
+        ASSERT_NO_FATAL_FAILURE(financeToMenu());
+    }
+    // What the daily close took in between `before` and `after`, by method:
+    // the sales' money, the top-ups and the cards sold; its total row and its
+    // summary's other collections are their sums.
+    struct TradeDayDailyTakes {
+        QMap<QString, double> sales, topUps, cards;
+    };
+    void expectDailyCloseTookIn(const TradeDayDailyClose& before, const TradeDayDailyClose& after, const TradeDayDailyTakes& took) {
+        const auto grew = [](double a, double b) { return Decimal::subt(b, a, 2); };
+        QSet<QString> methods;
+        for (const QString& m : after.pays.keys()) methods << m;
+        for (const QString& m : before.pays.keys()) methods << m;
+        double sales = 0, others = 0;
+        for (const QString& m : methods) {
+            SCOPED_TRACE(m.toStdString());
+            const AssistantDailySettlementDataCollectionItem was = before.pays.value(m), is = after.pays.value(m);
+            EXPECT_DOUBLE_EQ(grew(was.orderPrice, is.orderPrice), took.sales.value(m)) << "sales";
+            EXPECT_DOUBLE_EQ(grew(was.balancePrice, is.balancePrice), took.topUps.value(m)) << "top-ups";
+            EXPECT_DOUBLE_EQ(grew(was.cardPrice, is.cardPrice), took.cards.value(m)) << "cards";
+        }
+        for (const QMap<QString, double>* kind : {&took.sales, &took.topUps, &took.cards})
+            for (auto it = kind->cbegin(); it != kind->cend(); ++it) {
+                EXPECT_TRUE(methods.contains(it.key())) << it.key().toStdString() << " has no row of the daily close";
+                if (kind == &took.sales) sales = tradeDayAdd(sales, it.value());
+                else others = tradeDayAdd(others, it.value());
+            }
+        EXPECT_DOUBLE_EQ(grew(before.total.orderPrice, after.total.orderPrice), sales) << "the total row's sales";
+        EXPECT_DOUBLE_EQ(grew(before.total.allPrice, after.total.allPrice), tradeDayAdd(sales, others)) << "the total row";
+        EXPECT_DOUBLE_EQ(grew(before.summary.turnoverOtherCollectionPrice, after.summary.turnoverOtherCollectionPrice), others)
+            << "the other collections";
+    }
+    // The top-ups and the cards sold since `start`, by the method the store recorded them paid by.
+    std::pair<QMap<QString, double>, QMap<QString, double>> memberSalesByMethod(const QString& start) {
+        QMap<QString, double> topUps, cards;
+        for (const Json& sale : store().demo().area(u"memberSales")[u"orders"].toArray()) {
+            if (!sale[u"paid"].toBool() || sale[u"payTime"].toString() < start) continue;
+            QMap<QString, double>& into = sale[u"kind"].toString() == u"card" ? cards : topUps;
+            const QString method = tradeDayMethod(sale[u"payType"].toInt());
+            into[method] = tradeDayAdd(into[method], sale[u"amount"].toReal());
+        }
+        return {topUps, cards};
+    }
+
     // What the store's records of the shift took in and gave back, net, by
     // method name: the sales paid since `start` (cash less change, the
     // store's own methods, WeChat), their refund records, and the top-ups
@@ -757,6 +915,8 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     // Today's finance reports before the day's trade.
     TradeDayReports before;
     ASSERT_NO_FATAL_FAILURE(readReports(before, true));
+    TradeDayDailyClose dailyBefore;
+    ASSERT_NO_FATAL_FAILURE(readDailyClose(dailyBefore));
 
     // A tea in cash: 20 handed over for 12, 8 back.
     const Json cashSale = sellTeaForTwenty();
@@ -849,6 +1009,17 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
         EXPECT_EQ(sheetsOf(memberAfter, u"饮品八五折券"_s) - sheetsOf(memberBefore, u"饮品八五折券"_s), 1);
         for (const QString& line : {u"赠送: 20.00"_s, u"赠送积分: 200"_s, u"赠送券: 储值满减券 x2"_s})
             EXPECT_TRUE(topUpTicket().contains(line)) << line.toStdString() << " not in\n" << topUpTicket().toStdString();
+        // Once the payment has ended, the menu's member card holds her new
+        // balance and points (its assets show them wherever it unfolds them).
+        MemberInfoCard* card = nullptr;
+        EXPECT_TRUE(terminal().waitUntil(
+            [&] {
+                card = terminal().findShown<MemberInfoCard>();
+                return card && card->member().balance == memberAfter[u"balance"].toReal() &&
+                       card->member().credit == memberAfter[u"credit"].toInt();
+            },
+            u"the member card's new balance and points"_s))
+            << (card ? Json::write(card->member().toJson()).toStdString() : std::string("no member card"));
     }
 
     // The gold card (199) paid by the QR code shown: paid at the store's third check.
@@ -907,6 +1078,18 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     ASSERT_NO_FATAL_FAILURE(backToMenu());
     ASSERT_NO_FATAL_FAILURE(readReports(after, false));
     ASSERT_NO_FATAL_FAILURE(expectReportsTookIn(before, after, {cashSale, *store().demo().findOrder(splitId), itemSale}, start));
+    // The daily close took the same: the sales' 22 in cash (the voucher's 5
+    // given back), the top-up's 100 in cash, the card's 199 by its wallet;
+    // and on the whole day it agrees with the reports.
+    TradeDayDailyClose dailyAfter;
+    ASSERT_NO_FATAL_FAILURE(readDailyClose(dailyAfter));
+    expectDailyCloseTookIn(dailyBefore, dailyAfter,
+                           {.sales = {{u"现金"_s, 22}, {u"代金券"_s, 0}}, .topUps = {{u"现金"_s, 100}}, .cards = {{cardMethod, 199}}});
+    EXPECT_DOUBLE_EQ(Decimal::subt(dailyAfter.summary.turnoverIncome, dailyBefore.summary.turnoverIncome, 2), 22);
+    EXPECT_DOUBLE_EQ(dailyAfter.summary.turnoverIncome, after.overall.income);
+    EXPECT_DOUBLE_EQ(dailyAfter.total.orderPrice, after.reconciledTotal);
+    EXPECT_DOUBLE_EQ(dailyAfter.total.balancePrice, after.collected.balancePrice);
+    EXPECT_DOUBLE_EQ(dailyAfter.total.cardPrice, after.collected.cardPrice);
 
     // The hand-over of the day, from the menu.
     const TradeDayFigures f = handoverFigures(u"the shift's figures"_s);
@@ -1015,6 +1198,14 @@ TEST_F(TradeDay, a_top_up_and_a_refund_whose_answers_are_lost_are_taken_once_aft
     const Json* held = store().demo().findMember(kMemberId);
     ASSERT_TRUE(held);
     const double balance = (*held)[u"balance"].toReal();
+    const qint64 points = (*held)[u"credit"].toInt();
+    const auto sheets = [&] {
+        qint64 n = 0;
+        for (const Json& c : (*store().demo().findMember(kMemberId))[u"coupons"].toArray())
+            n += c[u"name"].toString() == u"储值满减券" ? 1 : 0;
+        return n;
+    };
+    const qint64 sheetsBefore = sheets();
     terminal().tapText(u"储值"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/customer/member-deposit"_s)) << terminal().route().toStdString();
     ASSERT_TRUE(terminal().waitText(u"储值满减券"_s)) << shown().toStdString();
@@ -1053,6 +1244,9 @@ TEST_F(TradeDay, a_top_up_and_a_refund_whose_answers_are_lost_are_taken_once_aft
     terminal().expectNotLoading(u"after the top-up"_s);
     EXPECT_EQ(paidTopUps(), 1) << Json::write(store().demo().area(u"memberSales")).toStdString();
     EXPECT_DOUBLE_EQ((*store().demo().findMember(kMemberId))[u"balance"].toReal(), balance + 120);
+    // Its 200 points and its two coupons came once too.
+    EXPECT_EQ((*store().demo().findMember(kMemberId))[u"credit"].toInt(), points + 200);
+    EXPECT_EQ(sheets() - sheetsBefore, 2);
 
     // The tea refunded whole in cash: the store records the refund and its
     // answer is lost; the cashier confirms again while the page is there.
@@ -1398,32 +1592,12 @@ TEST_F(TradeDay, a_member_sale_with_a_coupon_and_points_is_refunded_in_part_with
     terminal().tapText(u"收银"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
     terminal().expectNotLoading(u"on the settlement page"_s);
-    const QString confirmPath = u"api/store/v1/assistant/order/confirm"_s;
-    const auto lastConfirm = [&] { return demo::DemoStore::body(store().sent(confirmPath).last()); };
-    const auto rightTile = [&](EquityType kind) -> KeloIconButton* {
-        auto* rights = terminal().findShown<SettlementOperatorMemberRights>();
-        return rights ? rights->tile(kind) : nullptr;
-    };
 
     // The coupon: 全场9折.
-    ASSERT_TRUE(terminal().waitUntil([&] { return rightTile(EquityType::coupon) != nullptr; }, u"the member's rights"_s));
-    terminal().tap(rightTile(EquityType::coupon), u"the coupons tile"_s);
-    CouponsRightDialog* coupons = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (coupons = terminal().findShown<CouponsRightDialog>()) && !coupons->tiles().isEmpty(); },
-                                     u"the coupons dialog"_s));
-    RightTile* tenOff = nullptr;
-    for (RightTile* tile : coupons->tiles())
-        if (tile->content().title == u"全场9折") tenOff = tile;
-    ASSERT_TRUE(tenOff) << shown().toStdString();
-    terminal().tap(tenOff, u"the coupon 全场9折"_s);
-    terminal().tap(coupons->footer()->confirmButton(), u"the coupons' Confirm"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return lastConfirm()[u"couponId"].toInt() == 7002 || Json::write(lastConfirm()[u"couponIds"]).contains("7002"); },
-                                     u"the sale confirmed with the coupon"_s))
-        << Json::write(lastConfirm()).toStdString();
-    terminal().expectNotLoading(u"after the coupon"_s);
+    ASSERT_NO_FATAL_FAILURE(useMemberCoupon(u"全场9折"_s, 7002));
 
     // The points: 1000 of them typed on the dialog's keypad (10 off).
-    terminal().tap(rightTile(EquityType::credit), u"the points tile"_s);
+    terminal().tap(memberRightTile(EquityType::credit), u"the points tile"_s);
     CreditRightDialog* credit = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] { return (credit = terminal().findShown<CreditRightDialog>()) != nullptr; },
                                      u"the points dialog"_s));
@@ -1447,14 +1621,8 @@ TEST_F(TradeDay, a_member_sale_with_a_coupon_and_points_is_refunded_in_part_with
     EXPECT_GT(paidByBalance, 0) << Json::write(sale).toStdString();
     EXPECT_GT(pointsSpent, 0) << Json::write(sale).toStdString();
     // The coupon is used up: it is no more among the member's unused ones.
-    const auto ownCoupons = [&] {
-        QList<qint64> ids;
-        const Json held = member();
-        for (const Json& c : held[u"coupons"].toArray()) ids << c[u"id"].toInt();
-        return ids;
-    };
-    EXPECT_FALSE(ownCoupons().contains(7002)) << Json::write(member()[u"coupons"]).toStdString();
-    EXPECT_TRUE(ownCoupons().contains(7001));
+    EXPECT_FALSE(memberCouponIds().contains(7002)) << Json::write(member()[u"coupons"]).toStdString();
+    EXPECT_TRUE(memberCouponIds().contains(7001));
 
     // Its receipt adds up: its lines come to its goods amount, the member
     // price, the coupon (named) and the points each have their line, and
@@ -1511,7 +1679,7 @@ TEST_F(TradeDay, a_member_sale_with_a_coupon_and_points_is_refunded_in_part_with
     EXPECT_EQ(pointsBack, pointsSpent / 2) << Json::write(record).toStdString();
     EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), Decimal::add(Decimal::subt(balance, paidByBalance, 2), balanceBack, 2));
     EXPECT_EQ(member()[u"credit"].toInt(), points - pointsSpent + pointsBack);
-    EXPECT_FALSE(ownCoupons().contains(7002)) << "a refund gives no used coupon back";
+    EXPECT_FALSE(memberCouponIds().contains(7002)) << "a refund gives no used coupon back";
     terminal().expectSettled(u"after the refund"_s);
 }
 
@@ -1527,13 +1695,9 @@ TEST_F(TradeDay, a_show_qr_sale_switched_to_another_wallet_is_booked_under_it_an
     ASSERT_FALSE(start.isEmpty());
     TradeDayReports before;
     ASSERT_NO_FATAL_FAILURE(readReports(before, true));
-    const auto ownCoupons = [&] {
-        QList<qint64> ids;
-        const Json held = *store().demo().findMember(kMemberId);
-        for (const Json& c : held[u"coupons"].toArray()) ids << c[u"id"].toInt();
-        return ids;
-    };
-    ASSERT_TRUE(ownCoupons().contains(7002));
+    TradeDayDailyClose dailyBefore;
+    ASSERT_NO_FATAL_FAILURE(readDailyClose(dailyBefore));
+    ASSERT_TRUE(memberCouponIds().contains(7002));
     ASSERT_NO_FATAL_FAILURE(takeMember());
     terminal().tapGoods(u"珍珠奶茶"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }, u"the tea"_s))
@@ -1541,27 +1705,7 @@ TEST_F(TradeDay, a_show_qr_sale_switched_to_another_wallet_is_booked_under_it_an
     terminal().tapText(u"收银"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
     terminal().expectNotLoading(u"on the settlement page"_s);
-    const QString confirmPath = u"api/store/v1/assistant/order/confirm"_s;
-    const auto lastConfirm = [&] { return demo::DemoStore::body(store().sent(confirmPath).last()); };
-    const auto rightTile = [&](EquityType kind) -> KeloIconButton* {
-        auto* rights = terminal().findShown<SettlementOperatorMemberRights>();
-        return rights ? rights->tile(kind) : nullptr;
-    };
-    ASSERT_TRUE(terminal().waitUntil([&] { return rightTile(EquityType::coupon) != nullptr; }, u"the member's rights"_s));
-    terminal().tap(rightTile(EquityType::coupon), u"the coupons tile"_s);
-    CouponsRightDialog* coupons = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (coupons = terminal().findShown<CouponsRightDialog>()) && !coupons->tiles().isEmpty(); },
-                                     u"the coupons dialog"_s));
-    RightTile* tenOff = nullptr;
-    for (RightTile* tile : coupons->tiles())
-        if (tile->content().title == u"全场9折") tenOff = tile;
-    ASSERT_TRUE(tenOff) << shown().toStdString();
-    terminal().tap(tenOff, u"the coupon 全场9折"_s);
-    terminal().tap(coupons->footer()->confirmButton(), u"the coupons' Confirm"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return lastConfirm()[u"couponId"].toInt() == 7002 || Json::write(lastConfirm()[u"couponIds"]).contains("7002"); },
-                                     u"the sale confirmed with the coupon"_s))
-        << Json::write(lastConfirm()).toStdString();
-    terminal().expectNotLoading(u"after the coupon"_s);
+    ASSERT_NO_FATAL_FAILURE(useMemberCoupon(u"全场9折"_s, 7002));
 
     // The code shown, as the dialog names its wallet.
     const auto showCode = [&]() -> QrcodePayDialog* {
@@ -1584,7 +1728,7 @@ TEST_F(TradeDay, a_show_qr_sale_switched_to_another_wallet_is_booked_under_it_an
     QrcodePayDialog* first = showCode();
     ASSERT_TRUE(first);
     const qint64 given = (*store().demo().allOrders().front())[u"id"].toInt();
-    EXPECT_FALSE(ownCoupons().contains(7002)) << "the waiting order holds the coupon";
+    EXPECT_FALSE(memberCouponIds().contains(7002)) << "the waiting order holds the coupon";
     terminal().tap(first->cancelButton(), u"the code's Cancel"_s);
     KeloAlertCustom* alert = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] { return (alert = terminal().findShown<KeloAlertCustom>()) != nullptr; }, u"the cancel question"_s));
@@ -1592,7 +1736,7 @@ TEST_F(TradeDay, a_show_qr_sale_switched_to_another_wallet_is_booked_under_it_an
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<QrcodePayDialog>() == nullptr; }, u"the code gone"_s));
     ASSERT_TRUE(terminal().waitUntil([&] { return (*store().demo().findOrder(given))[u"state"].toInt() == -10; }, u"the order closed"_s));
     terminal().expectNotLoading(u"after the cancel"_s);
-    EXPECT_TRUE(ownCoupons().contains(7002)) << "the closed order gave the coupon back";
+    EXPECT_TRUE(memberCouponIds().contains(7002)) << "the closed order gave the coupon back";
     EXPECT_EQ(terminal().route(), u"/settlement"_s);
 
     // Shown again and switched to the other wallet, then paid.
@@ -1626,7 +1770,7 @@ TEST_F(TradeDay, a_show_qr_sale_switched_to_another_wallet_is_booked_under_it_an
         EXPECT_DOUBLE_EQ(sale[QStringView(w.key)].toReal(), w.method == wallet ? paid : 0.0) << w.key.toStdString();
         if (w.method == wallet) onReceipt = w.onReceipt;
     }
-    EXPECT_FALSE(ownCoupons().contains(7002)) << "the paid sale used the coupon up";
+    EXPECT_FALSE(memberCouponIds().contains(7002)) << "the paid sale used the coupon up";
     ASSERT_TRUE(terminal().waitUntil([&] { return !receipts().isEmpty() && receipts().last().contains(sale[u"orderNo"].toString()); },
                                      u"the sale's receipt"_s))
         << store().printed().join(u"\n---\n").toStdString();
@@ -1647,6 +1791,11 @@ TEST_F(TradeDay, a_show_qr_sale_switched_to_another_wallet_is_booked_under_it_an
     EXPECT_DOUBLE_EQ(grew(before.reconciled.value(wallet), after.reconciled.value(wallet)), paid);
     EXPECT_DOUBLE_EQ(grew(before.reconciled.value(firstWallet), after.reconciled.value(firstWallet)), 0);
     EXPECT_DOUBLE_EQ(grew(double(before.overall.payOrderCount), double(after.overall.payOrderCount)), 1) << "the closed order is none";
+    // And so does the daily close.
+    TradeDayDailyClose dailyAfter;
+    ASSERT_NO_FATAL_FAILURE(readDailyClose(dailyAfter));
+    expectDailyCloseTookIn(dailyBefore, dailyAfter, {.sales = {{wallet, paid}}});
+    EXPECT_DOUBLE_EQ(grew(dailyBefore.pays.value(firstWallet).orderPrice, dailyAfter.pays.value(firstWallet).orderPrice), 0);
 
     // The hand-over: the wallet took it, once; the closed order nowhere.
     const TradeDayFigures f = handoverFigures(u"the shift's figures"_s, false, wallet);
@@ -1682,6 +1831,10 @@ TEST_F(TradeDay, a_meituan_and_a_douyin_coupon_redeemed_into_a_sale_agree_in_the
     ASSERT_FALSE(start.isEmpty());
     TradeDayReports before;
     ASSERT_NO_FATAL_FAILURE(readReports(before, true));
+    TradeDayDailyClose dailyBefore;
+    ASSERT_NO_FATAL_FAILURE(readDailyClose(dailyBefore));
+    AssistantVerifyCouponBillResp groupBefore;
+    ASSERT_NO_FATAL_FAILURE(readGroupBuy(groupBefore));
 
     ASSERT_NO_FATAL_FAILURE(sellTheCouponSale());
 
@@ -1782,6 +1935,45 @@ TEST_F(TradeDay, a_meituan_and_a_douyin_coupon_redeemed_into_a_sale_agree_in_the
     for (const auto& k : kinds)
         EXPECT_DOUBLE_EQ(grew(before.reconciled.value(k.heading), after.reconciled.value(k.heading)), k.revenue)
             << k.heading.toStdString();
+
+    // The daily close books them alike, beside the cash.
+    TradeDayDailyClose dailyAfter;
+    ASSERT_NO_FATAL_FAILURE(readDailyClose(dailyAfter));
+    {
+        TradeDayDailyTakes took{.sales = {{u"现金"_s, cash}}};
+        for (const auto& k : kinds) took.sales[k.heading] = k.revenue;
+        expectDailyCloseTookIn(dailyBefore, dailyAfter, took);
+        EXPECT_DOUBLE_EQ(grew(dailyBefore.summary.turnoverIncome, dailyAfter.summary.turnoverIncome), revenue);
+    }
+
+    // The group-buy reconciliation lists each coupon with what it took off
+    // the sale (as its receipt line) and its revenue (as its kind's heading above).
+    AssistantVerifyCouponBillResp groupAfter;
+    ASSERT_NO_FATAL_FAILURE(readGroupBuy(groupAfter));
+    const auto couponRow = [](const AssistantVerifyCouponBillResp& bill, const QString& name) {
+        for (const AssistantVerifyCouponBillListItem& row : bill.list)
+            if (row.couponName == name) return row;
+        return AssistantVerifyCouponBillListItem{};
+    };
+    const struct {
+        QString coupon;
+        double off, revenue;
+    } redeemed[] = {{u"美团招牌奶茶套餐"_s, 12, 11.45}, {u"美团20元代金券"_s, 20, 18}, {u"抖音双人奶茶套餐"_s, 12, 9.95},
+                    {u"抖音10元代金券"_s, 10, 8.8}};
+    double couponsOff = 0, couponsRevenue = 0;
+    for (const auto& c : redeemed) {
+        SCOPED_TRACE(c.coupon.toStdString());
+        const AssistantVerifyCouponBillListItem was = couponRow(groupBefore, c.coupon), is = couponRow(groupAfter, c.coupon);
+        EXPECT_EQ(is.couponName, c.coupon) << "the coupon has its row";
+        EXPECT_DOUBLE_EQ(grew(was.orderDiscountPrice, is.orderDiscountPrice), c.off);
+        EXPECT_DOUBLE_EQ(grew(was.income, is.income), c.revenue);
+        EXPECT_EQ(is.verifyNum - was.verifyNum, 1);
+        couponsOff = tradeDayAdd(couponsOff, c.off);
+        couponsRevenue = tradeDayAdd(couponsRevenue, c.revenue);
+    }
+    EXPECT_DOUBLE_EQ(grew(groupBefore.total.orderDiscountPrice, groupAfter.total.orderDiscountPrice), couponsOff);
+    EXPECT_DOUBLE_EQ(grew(groupBefore.total.income, groupAfter.total.income), couponsRevenue);
+    EXPECT_DOUBLE_EQ(couponsRevenue, Decimal::subt(revenue, cash, 2)) << "the coupons' revenue is the sale's but its cash";
 
     // The hand-over books each coupon kind as the reports do, under the same
     // heading and amount, beside the counter's cash: the shift's one sale,

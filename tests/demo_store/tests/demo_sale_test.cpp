@@ -145,6 +145,15 @@ std::pair<double, qint64> balanceAndPoints(demo::DemoStore& store, qint64 member
 
 constexpr qint64 kMember = 1001;  // balance 200.00, 1500 points, coupons 7001 (5 off from 30) and 7002 (90 %)
 
+// A cashier's refund of `units` units of the order's line `orderGoodsId`, by the original tenders.
+Json lineRefund(qint64 orderId, qint64 orderGoodsId, qint64 units) {
+    return Json::object({{"orderId", orderId},
+                         {"refundData", Json::array({Json::object({{"orderGoodsId", orderGoodsId}, {"refundTotal", units},
+                                                                   {"weightValue", 0.0}})})},
+                         {"refundType", 1}, {"refundReason", "顾客不想要了"}, {"refundChannel", 5},
+                         {"orderPrint", false}, {"refundDiyType", 0}, {"isShop", 0}});
+}
+
 TEST_F(DemoSaleTest, a_confirm_prices_plain_spec_weighed_and_set_meal_lines_with_the_store_discount_and_wipe_zero) {
     add(addRequest(1, 10, 2, u"md5-tea"_s));  // 12.00 x 2
     Json::Object latte = addRequest(9, 92, 1, u"md5-latte"_s);  // large 21.00, with a 3.00 add-on
@@ -1395,11 +1404,7 @@ TEST_F(DemoSaleTest, a_refund_of_one_of_two_cups_gives_the_member_back_the_balan
 
     auto info = await(OrderApi().orderCanRefundInfoGet(orderId));
     ASSERT_TRUE(info && info->data && !info->data->refundGoods.isEmpty());
-    const Json refund = Json::object({{"orderId", orderId},
-                                      {"refundData", Json::array({Json::object({{"orderGoodsId", info->data->refundGoods[0].id},
-                                                                                {"refundTotal", 1}, {"weightValue", 0.0}})})},
-                                      {"refundType", 1}, {"refundReason", "顾客不想要了"}, {"refundChannel", 5},
-                                      {"orderPrint", false}, {"refundDiyType", 0}, {"isShop", 0}});
+    const Json refund = lineRefund(orderId, info->data->refundGoods[0].id, 1);
     auto offered = await(OrderApi().orderRefundDataCalc(refund));
     ASSERT_TRUE(offered && offered->code == 0 && offered->data);
     // 2 x 16.00 member price, less the 5.00 coupon and 500 points (5.00): 22.00 paid, a cup 11.00 and 250 points.
@@ -1457,11 +1462,7 @@ TEST_F(DemoSaleTest, a_member_coupon_a_sale_used_is_used_up_and_an_unpaid_cancel
     // The paid sale given back whole: its cash and its points, not its coupon.
     auto info = await(OrderApi().orderCanRefundInfoGet(orderId));
     ASSERT_TRUE(info && info->data && !info->data->refundGoods.isEmpty());
-    const Json whole = Json::object({{"orderId", orderId},
-                                     {"refundData", Json::array({Json::object({{"orderGoodsId", info->data->refundGoods[0].id},
-                                                                               {"refundTotal", 2}, {"weightValue", 0.0}})})},
-                                     {"refundType", 1}, {"refundReason", "顾客不想要了"}, {"refundChannel", 5},
-                                     {"orderPrint", false}, {"refundDiyType", 0}, {"isShop", 0}});
+    const Json whole = lineRefund(orderId, info->data->refundGoods[0].id, 2);
     auto sent = await(OrderApi().orderRefundSubmit(whole));
     ASSERT_TRUE(sent && sent->code == 0) << (sent ? sent->msg.toStdString() : "");
     EXPECT_EQ(balanceAndPoints(*store, kMember), (std::pair{balance, points + 100}));
