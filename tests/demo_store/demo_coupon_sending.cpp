@@ -88,14 +88,20 @@ public:
     // Sheets given without a send (a member card's purchase gift): the
     // member's list and the coupon's stock, as a send counts them.
     bool give(qint64 memberId, qint64 couponId, qint64 sheets) {
-        Json* member = store_.findMember ? store_.findMember(memberId) : nullptr;
         Json c = couponOf(couponId);
         // A card's gift may name a coupon of the store's member coupon list.
         const Json memberCoupons = store_.seedData(u"member_sales.json"_s, u"api/member/v1/coupon/list");
         if (c.isNull())
             for (const Json& own : memberCoupons[u"list"].toArray())
                 if (own[u"id"].toInt() == couponId) c = own;
-        if (!member || c.isNull() || sheets < 1) return false;
+        return giveRecord(memberId, c, sheets);
+    }
+
+    // Sheets of the coupon `c` (in the brand's form) given without a send.
+    bool giveRecord(qint64 memberId, const Json& c, qint64 sheets) {
+        Json* member = store_.findMember ? store_.findMember(memberId) : nullptr;
+        const qint64 couponId = c.isObject() ? c[u"id"].toInt() : 0;
+        if (!member || !c.isObject() || sheets < 1) return false;
         Json& given = givenCounts();
         const QString key = QString::number(couponId);
         given.set(key, given[key].toInt() + sheets);
@@ -189,6 +195,9 @@ void installCouponSendingRules(DemoStore& store) {
     auto sending = std::make_shared<CouponSending>(store);
     store.giveCoupons = [sending](qint64 memberId, qint64 couponId, qint64 sheets) {
         return sending->give(memberId, couponId, sheets);
+    };
+    store.giveCouponSheets = [sending](qint64 memberId, const Json& coupon, qint64 sheets) {
+        return sending->giveRecord(memberId, coupon, sheets);
     };
     store.on("GET", u"api/member/v1/coupon/list"_s, [sending](const auto& r) { return sending->list(r); });
     store.on("POST", u"api/member/v1/member/coupon-send"_s, [sending](const auto& r) { return sending->send(r); });

@@ -116,7 +116,7 @@ constexpr qint64 kPayBalance = 1, kPayWechat = 2, kPayAlipay = 3, kPayCash = 4, 
 // delivery platform's order was paid to the platform with.
 bool finCustomPay(const FinLedger& l, qint64 payType) {
     return !l.platformPayTypes.contains(payType) && !finGroupBuyPay(payType) && payType != kDepositPayType && payType != kPayBalance && payType != kPayWechat && payType != kPayAlipay && payType != kPayCash &&
-           payType != kPayIcCard && payType != kPayOnAccount;
+           payType != kPayIcCard && payType != kPayOnAccount && payType != kUnionPayType;
 }
 QString finCustomKey(qint64 payType) { return u"pay%1"_s.arg(payType); }
 
@@ -146,7 +146,7 @@ Json finLedgerTotal(const FinLedger& l, qint64 channel, qint64 type) {
         {u"aliPrice", Json(finNet(l, kPayAlipay))}, {u"wechatPrice", Json(finNet(l, kPayWechat))},
         {u"cashPrice", Json(finNet(l, kPayCash))}, {u"balancePrice", Json(finNet(l, kPayBalance))},
         {u"iccardPrice", Json(finNet(l, kPayIcCard))}, {u"onAccountPrice", Json(finNet(l, kPayOnAccount))},
-        {u"douyinPrice", Json(0.0)}, {u"unionPrice", Json(0.0)}, {u"balanceReward", Json(0.0)},
+        {u"douyinPrice", Json(0.0)}, {u"unionPrice", Json(finNet(l, kUnionPayType))}, {u"balanceReward", Json(0.0)},
         {u"reserveDeskDepositDeductPrice", Json(finNet(l, kDepositPayType))}, {u"creditDiscount", Json(l.points)},
         // The group-buy coupons: what their customers paid for them, and the rest of what they took off.
         {u"mtGroupPrice", Json(finNet(l, kMeituanGroupPayType))}, {u"mtGroupDiscount", groupOff(kMeituanGroupPayType)},

@@ -162,6 +162,25 @@ FinCouponPrice finCouponPrice(const DemoStore& store, bool meituan, const QStrin
     return {};
 }
 
+std::map<qint64, FinCouponTender> finCouponTenders(const DemoStore& store, const Json& order) {
+    static const std::map<qint64, QString> names{
+        {kMeituanGroupPayType, u"美团/点评团购券"_s}, {kMeituanVoucherPayType, u"美团/点评代金券"_s},
+        {kDouyinGroupPayType, u"抖音团购券"_s}, {kDouyinVoucherPayType, u"抖音代金券"_s}};
+    std::map<qint64, FinCouponTender> out;
+    for (const qint64 p : {qint64(2), qint64(1)})
+        for (const Json& e : finCouponEntries(order, p)) {
+            const FinCouponPrice price = finCouponPrice(store, p == 2, textOf(e, u"title"));
+            const qint64 kind = p == 2 ? (price.voucher ? kMeituanVoucherPayType : kMeituanGroupPayType)
+                                       : (price.voucher ? kDouyinVoucherPayType : kDouyinGroupPayType);
+            const double offset = realOf(e, u"discountPrice"), income = finCouponIncome(offset, price);
+            FinCouponTender& c = out[kind];
+            c.name = names.at(kind);
+            c.revenue = add(c.revenue, income);
+            c.discount = add(c.discount, sub(offset, income));
+        }
+    return out;
+}
+
 QList<FinCouponLine> finCoupons(DemoStore& store, QDate from, QDate to, qint64 platform, qint64 channel, qint64 type) {
     QList<FinCouponLine> out;
     if (!to.isValid()) to = from;
@@ -235,23 +254,11 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
         for (const Tender& t : tenders) paidMoney = add(paidMoney, t.amount);
         // The group-buy coupons: their revenue a tender of its kind, the rest of what they took off a pay discount.
         std::map<qint64, std::pair<double, double>> coupons;  // tender → revenue, discount
-        for (const qint64 p : {qint64(2), qint64(1)})
-            for (const Json& e : finCouponEntries(order, p)) {
-                const FinCouponPrice price = finCouponPrice(store, p == 2, textOf(e, u"title"));
-                const qint64 kind = p == 2 ? (price.voucher ? kMeituanVoucherPayType : kMeituanGroupPayType)
-                                           : (price.voucher ? kDouyinVoucherPayType : kDouyinGroupPayType);
-                const double offset = realOf(e, u"discountPrice"), income = finCouponIncome(offset, price);
-                auto& [revenue, off] = coupons[kind];
-                revenue = add(revenue, income);
-                off = add(off, sub(offset, income));
-            }
-        static const std::map<qint64, QString> couponNames{
-            {kMeituanGroupPayType, u"美团/点评团购券"_s}, {kMeituanVoucherPayType, u"美团/点评代金券"_s},
-            {kDouyinGroupPayType, u"抖音团购券"_s}, {kDouyinVoucherPayType, u"抖音代金券"_s}};
         double couponOff = 0;
-        for (const auto& [kind, figures] : coupons) {
-            if (figures.first > 0) tenders << Tender{kind, couponNames.at(kind), figures.first};
-            couponOff = add(couponOff, figures.second);
+        for (const auto& [kind, c] : finCouponTenders(store, order)) {
+            coupons[kind] = {c.revenue, c.discount};
+            if (c.revenue > 0) tenders << Tender{kind, c.name, c.revenue};
+            couponOff = add(couponOff, c.discount);
         }
         double paid = 0;
         for (const Tender& t : tenders) paid = add(paid, t.amount);

@@ -159,6 +159,16 @@ struct FinCouponPrice {
 };
 FinCouponPrice finCouponPrice(const DemoStore& store, bool meituan, const QString& title);
 
+// The group-buy coupons an order redeemed, by the tender their revenue
+// comes under (kMeituanGroupPayType ...): its name, the revenue and the
+// rest of what they took off (a pay discount). The ledger, the daily close
+// and the shift's hand-over book them alike.
+struct FinCouponTender {
+    QString name;
+    double revenue = 0, discount = 0;
+};
+std::map<qint64, FinCouponTender> finCouponTenders(const DemoStore& store, const Json& order);
+
 // The group-buy coupons the paid sales of a range redeemed, one row per
 // coupon (platform 1 Douyin, 2 Meituan): the units they paid, what they took
 // off the lines, their list and selling prices. `platform`, `channel` and

@@ -199,9 +199,11 @@ const DemoGiftCardOrder kGiftOrders[] = {
     {9402, "生日礼品卡", 50.0, "现金", -10, 4, "综合卡", 3, "收银POS", "13800000001", 200},
     {9403, "茶饮礼品卡", 88.0, "支付宝", 10, 1, "优惠券卡", 5, "支付宝小程序", "13800000005", 12}};
 
+// An order's number is fixed for the day, whatever the clock says by the
+// time the list or the detail is read: its hours are counted from the day's start.
 template <typename Order>
 QString orderNoOf(const DemoStore& store, const Order& o) {
-    return store.now().addSecs(-3600LL * o.hoursAgo).toString(u"yyyyMMddHHmmss"_s) + QString::number(o.id);
+    return store.now().date().startOfDay().addSecs(-3600LL * o.hoursAgo).toString(u"yyyyMMddHHmmss"_s) + QString::number(o.id);
 }
 
 constexpr QStringView kOrdersArea = u"memberOrders";

@@ -15,8 +15,8 @@
 //
 // State ("memberSales"): {"orders": [{"orderId", "kind" ("deposit"/"card"),
 // "memberId", "amount", "bonus", "cash", "customPayType", "print", "paid",
-// "refused", "payCalls", "checks", "body", and once paid "payType" and
-// "payTime"}]}.
+// "refused", "payCalls", "checks", "qrPayType" (the channel of the code
+// shown), "body", and once paid "payType" and "payTime"}]}.
 #include "demo_order_steps.h"
 
 #include "pages/customer/apis/customer_list_models.h"
@@ -42,6 +42,9 @@ public:
         if (!member(memberId)) return DemoStore::refuse(kSaleRefused, u"会员不存在"_s);
         double amount = 0;
         double bonus = 0;
+        // The points and coupons that go with the amount, as the page showed them.
+        qint64 points = 0;
+        Json coupons = Json::array();  // {"coupon": the coupon in the brand's form, "num"}
         const qint64 tierId = b[u"id"].toInt();
         if (tierId == 0) {
             amount = b[u"customBalancePrice"].toReal();
@@ -50,16 +53,25 @@ public:
                                 (amount < rule[u"minPrice"].toReal() || amount > rule[u"maxPrice"].toReal())))
                 return DemoStore::refuse(kSaleRefused, u"充值金额不在范围内"_s);
             const Json diy = b[u"customBalanceDiyReward"];
-            if (b[u"customRewardMode"].toInt() == 1 && diy[u"balanceReward"][u"open"].toBool())
-                bonus = diy[u"balanceReward"][u"value"].toReal();
+            if (b[u"customRewardMode"].toInt() == 1) {
+                if (diy[u"balanceReward"][u"open"].toBool()) bonus = diy[u"balanceReward"][u"value"].toReal();
+                if (diy[u"creditReward"][u"open"].toBool()) points = diy[u"creditReward"][u"value"].toInt();
+                if (diy[u"couponReward"][u"open"].toBool())
+                    for (const Json& c : diy[u"couponReward"][u"value"].toArray())
+                        coupons.append(Json::object({{u"coupon"_s, brandCoupon(c[u"id"].toInt())}, {u"num"_s, c[u"total"].toInt()}}));
+            }
         } else {
             const Json tier = tierOf(tierId);
             if (tier.isNull()) return DemoStore::refuse(kSaleRefused, u"储值规则不存在"_s);
             amount = tier[u"price"].toReal();
             const Json set = tier[u"joinFirst"].toBool() ? tier[u"firstReward"] : tier[u"reward"];
             if (set[u"balanceReward"][u"open"].toBool()) bonus = set[u"balanceReward"][u"value"].toReal();
+            if (set[u"creditReward"][u"open"].toBool()) points = set[u"creditReward"][u"value"].toInt();
+            if (set[u"couponReward"][u"open"].toBool())
+                for (const Json& c : set[u"couponReward"][u"value"].toArray())
+                    coupons.append(Json::object({{u"coupon"_s, c}, {u"num"_s, c[u"total"].toInt()}}));
         }
-        return submit(u"deposit"_s, memberId, amount, bonus, b);
+        return submit(u"deposit"_s, memberId, amount, bonus, b, points, coupons);
     }
 
     fixture::FixtureReply submitCard(const fixture::RecordedRequest& r) {
@@ -87,6 +99,8 @@ public:
         if ((*order)[u"paid"].toBool()) return DemoStore::ok(payModel(u""_s, true));
         order->set(u"payCalls"_s, (*order)[u"payCalls"].toInt() + 1);
         order->set(u"refused"_s, b[u"authCode"].toString() == QStringView(kRefusedPayCode));
+        // A shown code is paid by its channel, the last pay call's (after a switch).
+        order->set(u"qrPayType"_s, b[u"payMethod"].toInt() == 1 ? qint64(0) : b[u"payType"].toInt());
         store_.changed();
         const bool scanned = b[u"payMethod"].toInt() == 1;
         const QString code = scanned ? QString() : u"weixin://wxpay/demo/"_s + QString::number(b[u"orderId"].toInt());
@@ -144,6 +158,13 @@ public:
             d.memberInfo.mobile = who;
             d.storeData.name = u"演示门店"_s;
             d.userName = u"演示收银员"_s;
+            // What the top-up gave besides its principal.
+            d.reward.balanceReward = {.join = (*o)[u"bonus"].toReal() > 0, .value = (*o)[u"bonus"].toReal()};
+            d.reward.creditReward = {.join = (*o)[u"points"].toInt() > 0, .value = (*o)[u"points"].toInt()};
+            for (const Json& gift : (*o)[u"coupons"].toArray())
+                d.reward.couponReward.value << CouponRewardItem{.id = gift[u"coupon"][u"id"].toInt(), .num = gift[u"num"].toInt(),
+                                                                .name = gift[u"coupon"][u"name"].toString()};
+            d.reward.couponReward.join = !d.reward.couponReward.value.isEmpty();
             return DemoStore::ok(d.toJson());
         }
         MemberCardOrderDetailModel d;
@@ -173,6 +194,14 @@ public:
 
 private:
     Json seed(QStringView pathEnd) const { return store_.seedData(u"member_sales.json"_s, pathEnd); }
+
+    // A coupon of the store's member coupon list (the cashier's own rewards name them by id).
+    Json brandCoupon(qint64 id) const {
+        const Json list = seed(u"api/member/v1/coupon/list");  // held: the loop reads into it
+        for (const Json& c : list[u"list"].toArray())
+            if (c[u"id"].toInt() == id) return c;
+        return Json();
+    }
 
     Json tierOf(qint64 id) const {
         const Json info = seed(u"assistantMemberBalance");  // held: the loop reads into it
@@ -253,7 +282,8 @@ private:
         return nullptr;
     }
 
-    fixture::FixtureReply submit(const QString& kind, qint64 memberId, double amount, double bonus, const Json& body) {
+    fixture::FixtureReply submit(const QString& kind, qint64 memberId, double amount, double bonus, const Json& body,
+                                 qint64 points = 0, const Json& coupons = Json::array()) {
         const qint64 orderId = store_.nextId(u"memberSaleOrderId", 880001);
         const bool counter = body[u"cash"].toBool() || body[u"customPayType"].toInt() != 0;
         Json order = Json::object({{u"orderId"_s, orderId},
@@ -261,6 +291,8 @@ private:
                                    {u"memberId"_s, memberId},
                                    {u"amount"_s, amount},
                                    {u"bonus"_s, bonus},
+                                   {u"points"_s, points},
+                                   {u"coupons"_s, coupons},
                                    {u"cash"_s, body[u"cash"].toBool()},
                                    {u"customPayType"_s, body[u"customPayType"].toInt()},
                                    {u"paid"_s, false},
@@ -278,15 +310,21 @@ private:
         order.set(u"paid"_s, true);
         // When and by what it was paid: the shift counts it among its collections.
         const qint64 custom = order[u"customPayType"].toInt();
-        order.set(u"payType"_s, order[u"cash"].toBool() ? 4 : custom != 0 ? custom : 2);
+        const qint64 qr = order[u"qrPayType"].toInt();
+        order.set(u"payType"_s, order[u"cash"].toBool() ? 4 : custom != 0 ? custom : qr != 0 ? qrChannelOf(qr).payType : 2);
         order.set(u"payTime"_s, store_.now().toString(u"yyyy-MM-dd HH:mm:ss"_s));
         const Json& body = order[u"body"];
         const bool topUp = order[u"kind"].toString() == u"deposit";
         if (topUp ? body[u"print"].toBool() : body[u"isPrint"].toInt() == 1) {
             const Json* who = member(order[u"memberId"].toInt());
-            QStringList lines{u"会员: "_s + (who ? (*who)[u"mobile"].toString() : QString()),
-                              (topUp ? u"充值金额: "_s : u"权益卡金额: "_s) + QString::number(order[u"amount"].toReal(), 'f', 2)};
+            QStringList lines{u"会员: "_s + (who ? (*who)[u"mobile"].toString() : QString())};
+            // A card's ticket names the card sold (or renewed).
+            if (!topUp) lines << (renewal(order) ? u"续卡: "_s : u"权益卡: "_s) + cardTitle(order);
+            lines << (topUp ? u"充值金额: "_s : u"权益卡金额: "_s) + QString::number(order[u"amount"].toReal(), 'f', 2);
             if (order[u"bonus"].toReal() > 0) lines << u"赠送: "_s + QString::number(order[u"bonus"].toReal(), 'f', 2);
+            if (order[u"points"].toInt() > 0) lines << u"赠送积分: "_s + QString::number(order[u"points"].toInt());
+            for (const Json& gift : order[u"coupons"].toArray())
+                lines << u"赠送券: "_s + gift[u"coupon"][u"name"].toString() + u" x"_s + QString::number(gift[u"num"].toInt());
             lines << u"支付方式: "_s + payTypeName(order[u"payType"].toInt()) << u"时间: "_s + order[u"payTime"].toString();
             pushTicket(store_, topUp ? StoreTicket::recharge : StoreTicket::memberCard, lines);
         }
@@ -295,6 +333,11 @@ private:
         if (order[u"kind"].toString() == u"deposit") {
             const double balance = (*m)[u"balance"].toReal() + order[u"amount"].toReal() + order[u"bonus"].toReal();
             m->set(u"balance"_s, balance);
+            // The points and coupons the tier (or the cashier's own rewards) gave.
+            if (const qint64 points = order[u"points"].toInt(); points > 0) m->set(u"credit"_s, (*m)[u"credit"].toInt() + points);
+            if (store_.giveCouponSheets)
+                for (const Json& gift : order[u"coupons"].toArray())
+                    store_.giveCouponSheets(order[u"memberId"].toInt(), gift[u"coupon"], gift[u"num"].toInt());
             // A tier's frozen part is spent only from the next day.
             const double frozen = tierOf(body[u"id"].toInt())[u"frozenPrice"].toReal();
             if (frozen > 0) m->set(u"frozenBalance"_s, (m->find(u"frozenBalance") ? (*m)[u"frozenBalance"].toReal() : 0.0) + frozen);

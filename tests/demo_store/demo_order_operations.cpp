@@ -425,6 +425,7 @@ QString payTypeName(qint64 payType) {
     case 2: return u"微信"_s;
     case 3: return u"支付宝"_s;
     case 4: return u"现金"_s;
+    case kUnionPayType: return u"云闪付"_s;
     case 16384: return u"预付卡"_s;
     case 1048576: return u"挂账"_s;
     default: return u"自定义支付"_s;

@@ -64,6 +64,9 @@ void logOrder(DemoStore& store, Json& order, const QString& logText, const QStri
 // for an account the store does not have.
 const Json* findStaff(QStringView account);
 
+// The store's pay type of UnionPay QuickPass (the QR pay type of its code).
+inline constexpr qint64 kUnionPayType = 8589934592;
+
 // One tender of a paid order: its pay type, name and amount (cash less the
 // change), from the order's tender amounts, else its pay type and amount.
 struct Tender {
@@ -72,6 +75,15 @@ struct Tender {
     double amount;
 };
 QList<Tender> tendersOf(const Json& order);
+// The channel of a shown pay code by the pay call's type (2 WeChat,
+// 8589934592 UnionPay, any other Alipay): the order's key of its amount,
+// the store's pay type and its name.
+struct QrChannel {
+    QString key;
+    qint64 payType;
+    QString name;
+};
+QrChannel qrChannelOf(qint64 qrPayType);
 // What the order was paid, every tender of it with a deposit taken off its
 // bill ("payPrice" of an order is only the part its sale road took).
 double paidAmountOf(const Json& order);

@@ -179,12 +179,66 @@ QList<PrintInfoItemFromMqtt> pushOrderHead(const QString& title, const Json& ord
     return items;
 }
 
+// The discounts of a receipt, each kind under its own heading with what it
+// took off: the member price, the member's coupons (each named), the points,
+// each platform's group-buy coupons and vouchers (each named), then the
+// rest of the order's discount under "优惠".
+QList<PrintInfoItemFromMqtt> pushDiscountItems(const Json& order) {
+    QList<PrintInfoItemFromMqtt> items;
+    double named = 0;
+    const auto heading = [&](const QString& title, double off, const QString& detail = {}) {
+        if (off <= 0) return false;
+        items << pushItem(pushColumns(detail.isEmpty() ? title : title + u' ' + detail, u'-' + pushMoney(off)));
+        named = Decimal::add(named, off, 2);
+        return true;
+    };
+    const auto entries = [&](const Json& block, QStringView key) {
+        for (const Json& e : pushList(block, key))
+            if (const double off = pushNumber(e, u"discountPrice"); off > 0)
+                items << pushItem(pushColumns(u"  "_s + pushText(e, u"title"), u'-' + pushMoney(off)));
+    };
+    heading(u"会员价优惠"_s, pushNumber(order[u"memberPriceDiscountInfo"], u"discountPrice"));
+    const Json& coupon = order[u"coupon"];
+    double couponOff = 0;
+    for (const Json& c : pushList(coupon, u"coupons")) couponOff = Decimal::add(couponOff, pushNumber(c, u"discountPrice"), 2);
+    if (pushList(coupon, u"coupons").empty()) couponOff = pushNumber(coupon[u"coupon"], u"discountPrice");
+    if (heading(u"优惠券"_s, couponOff)) {
+        for (const Json& c : pushList(coupon, u"coupons"))
+            items << pushItem(pushColumns(u"  "_s + pushText(c, u"name"), u'-' + pushMoney(pushNumber(c, u"discountPrice"))));
+        if (pushList(coupon, u"coupons").empty())
+            items << pushItem(pushColumns(u"  "_s + pushText(coupon[u"coupon"], u"name"), u'-' + pushMoney(couponOff)));
+    }
+    const Json& credit = order[u"credit"];
+    heading(u"积分抵扣"_s, pushNumber(credit, u"discountPrice"), u"(%1积分)"_s.arg(pushInt(credit, u"credit")));
+    struct Platform {
+        const char16_t* key;
+        const char16_t* title;
+        const char16_t* entries;
+    };
+    for (const Platform p : {Platform{u"saleMeituanVerifyInfo", u"美团/点评团购", u"meituanVerifyCouponInfo"},
+                             Platform{u"saleMeituanVoucherVerifyInfo", u"美团代金券", u"meituanVerifyCouponInfo"},
+                             Platform{u"saleDouyinVerifyInfo", u"抖音团购", u"douyinVerifyCouponInfo"},
+                             Platform{u"saleDouyinVoucherVerifyInfo", u"抖音代金券", u"douyinVerifyCouponInfo"}}) {
+        const Json& block = order[QStringView(p.key)];
+        if (heading(QString::fromUtf16(p.title), pushNumber(block, u"discountPrice"))) entries(block, QStringView(p.entries));
+    }
+    if (const double rest = Decimal::subt(pushNumber(order, u"discountPrice"), named, 2); rest > 0)
+        items << pushItem(pushColumns(u"优惠"_s, u'-' + pushMoney(rest)));
+    return items;
+}
+
 QList<PrintInfoItemFromMqtt> pushReceiptItems(const QString& title, const Json& order, const Json& submit,
                                           const DemoPushOptions& options) {
     QList<PrintInfoItemFromMqtt> items = pushOrderHead(title, order, submit, options);
+    // Each line at what it sold for before any discount (a member's line
+    // before its member price), so that the lines add up to the goods amount.
+    const Json::Array& sales = pushList(order, u"receiptLineSales");
+    qsizetype index = 0;
     for (const Json& line : pushList(order, u"goods")) {
-        // The line at its own amount: its discount is in the order's "优惠".
-        const double amount = Decimal::add(pushNumber(line, u"subtotal"), pushNumber(line, u"discountPrice"), 2);
+        const double amount = index < qsizetype(sales.size()) && sales[size_t(index)].isNumber()
+                                  ? sales[size_t(index)].toReal()
+                                  : Decimal::add(pushNumber(line, u"subtotal"), pushNumber(line, u"discountPrice"), 2);
+        ++index;
         items << pushItem(pushColumns(pushLineName(line) + u' ' + pushQuantity(line), pushMoney(amount)));
         for (const Json& part : pushList(line, u"subGoods")) items << pushItem(u"  - "_s + pushLineName(part) + u' ' + pushQuantity(part));
         if (const QString remark = pushText(line, u"remark"); !remark.isEmpty()) items << pushItem(u"  备注: "_s + remark);
@@ -192,7 +246,7 @@ QList<PrintInfoItemFromMqtt> pushReceiptItems(const QString& title, const Json& 
     items << pushItem(pushRule());
     items << pushItem(pushColumns(u"商品金额"_s, pushMoney(pushNumber(order, u"goodsPrice"))));
     if (const double fee = pushNumber(order, u"servicePrice"); fee > 0) items << pushItem(pushColumns(u"服务费"_s, pushMoney(fee)));
-    if (const double off = pushNumber(order, u"discountPrice"); off > 0) items << pushItem(pushColumns(u"优惠"_s, u'-' + pushMoney(off)));
+    items << pushDiscountItems(order);
     // What the order came to, whatever paid it ("payPrice" is only the
     // part the sale road took in cash or online).
     const double received = order[u"shouldPrice"].isNumber() ? pushNumber(order, u"shouldPrice") : pushNumber(order, u"payPrice");
@@ -210,6 +264,8 @@ QList<PrintInfoItemFromMqtt> pushReceiptItems(const QString& title, const Json& 
         items << pushItem(pushColumns(u"微信支付"_s, pushMoney(online)));
     if (const double online = pushNumber(order, u"alipayPrice"); online > 0)
         items << pushItem(pushColumns(u"支付宝"_s, pushMoney(online)));
+    if (const double online = pushNumber(order, u"unionPrice"); online > 0)
+        items << pushItem(pushColumns(u"云闪付"_s, pushMoney(online)));
     if (const double credit = pushNumber(order, u"onAccountPrice"); credit > 0)
         items << pushItem(pushColumns(u"挂账"_s, pushMoney(credit)));
     for (const CustomTender& c : customTendersOf(order)) items << pushItem(pushColumns(c.name, pushMoney(c.amount)));

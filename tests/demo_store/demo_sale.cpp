@@ -10,7 +10,9 @@
 //   "pending": {"<order id>": {"submit": the submit request, "cart": its cart
 //              key, "" for a table's checkout, "checks": status checks so far, "payCode": the scanned
 //              code, "paying": the pay call came, "balance" and "points": what
-//              the submit took off the member}} for orders not yet paid.
+//              the submit took off the member, "coupons": the member's coupons
+//              it used up, "payType": the channel of the last pay call}} for
+//              orders not yet paid.
 //
 // A desk's checkout (a confirm or submit with the desk, and the desk order's
 // own cart list, which names the desk but no cart type) prices the desk's
@@ -875,6 +877,10 @@ private:
                 return DemoStore::refuse(kPayMismatchCode, charged.error().message);
             }
 
+        // The member's coupons the bill took are used up with the order: they
+        // leave the member's unused ones and come back only if it is cancelled unpaid.
+        const Json usedCoupons = takeMemberCoupons(memberId, p.bill.couponsUsed);
+
         Json order = orderOf(p, body);
         if (store_.addOrder) order = store_.addOrder(order);
         const qint64 orderId = saleNumber(order, u"id");
@@ -887,6 +893,7 @@ private:
                 if (charges && store_.chargeMember)
                     (void)store_.chargeMember(memberId, -p.bill.balanceUsed, -p.bill.pointsUsed);
                 if (cardPays) (void)store_.chargeIcCard(cardId, -p.bill.icCardUsed);
+                giveMemberCouponsBack(memberId, usedCoupons);
                 if (Json* given = store_.findOrder ? store_.findOrder(orderId) : nullptr) {
                     given->set(u"state"_s, -10);
                     given->set(u"closeType"_s, 8);
@@ -917,7 +924,8 @@ private:
                           Json::object({{u"submit"_s, body}, {u"cart"_s, key}, {u"checks"_s, 0},
                                         {u"payCode"_s, QString()}, {u"paying"_s, false},
                                         {u"balance"_s, p.bill.balanceUsed}, {u"points"_s, p.bill.pointsUsed},
-                                        {u"icCardId"_s, cardId}, {u"icCard"_s, p.bill.icCardUsed}}));
+                                        {u"icCardId"_s, cardId}, {u"icCard"_s, p.bill.icCardUsed},
+                                        {u"coupons"_s, usedCoupons}}));
             store_.changed();
         }
         return DemoStore::ok(Json::object({{u"orderId"_s, orderId}, {u"payFinish"_s, saleSameMoney(p.bill.payPrice, 0)}}));
@@ -1044,6 +1052,11 @@ private:
         }
         order.set(u"remark"_s, body[u"remark"].isString() ? body[u"remark"] : Json(QString()));
         order.set(u"goodsPrice"_s, b.goodsPrice);
+        // What each line sold for before any discount, as its receipt prints
+        // it (the detail shows a member's line at its member price); no answer carries it.
+        Json lineSales = Json::array();
+        for (const Json& line : p.lines) lineSales.append(saleAmount(line, u"totalPrice"));
+        order.set(u"receiptLineSales"_s, std::move(lineSales));
         order.set(u"packPrice"_s, b.packPrice);
         order.set(u"sellPrice"_s, plus(b.goodsPrice, b.packPrice));
         order.set(u"discountPrice"_s, b.preferential());
@@ -1229,6 +1242,36 @@ private:
         store_.changed();
     }
 
+    // The member's unused coupons of `ids`, taken off the member's list (in
+    // the order named); none for a sale without a member.
+    Json takeMemberCoupons(qint64 memberId, const QList<qint64>& ids) {
+        Json taken = Json::array();
+        Json* member = memberId > 0 && store_.findMember ? store_.findMember(memberId) : nullptr;
+        Json* own = member ? member->find(u"coupons") : nullptr;
+        if (!own || !own->isArray() || ids.isEmpty()) return taken;
+        Json::Array& list = own->toArray();
+        for (qint64 id : ids) {
+            const auto it = std::find_if(list.begin(), list.end(), [id](const Json& c) { return saleNumber(c, u"id") == id; });
+            if (it == list.end()) continue;
+            taken.append(*it);
+            list.erase(it);
+        }
+        member->set(u"couponNum"_s, qint64(list.size()));
+        store_.changed();
+        return taken;
+    }
+
+    // Coupons a cancelled unpaid order had used up, unused again.
+    void giveMemberCouponsBack(qint64 memberId, const Json& coupons) {
+        Json* member = memberId > 0 && store_.findMember ? store_.findMember(memberId) : nullptr;
+        if (!member || !coupons.isArray() || coupons.toArray().empty()) return;
+        if (!member->find(u"coupons") || !(*member)[u"coupons"].isArray()) member->set(u"coupons"_s, Json::array());
+        Json::Array& list = member->find(u"coupons")->toArray();
+        for (const Json& c : coupons.toArray()) list.push_back(c);
+        member->set(u"couponNum"_s, qint64(list.size()));
+        store_.changed();
+    }
+
     // --- Payment ----------------------------------------------------------------
 
     Json* pendingOf(qint64 orderId) { return pending().find(QString::number(orderId)); }
@@ -1254,6 +1297,9 @@ private:
         waiting->set(u"paying"_s, true);
         waiting->set(u"payCode"_s, code);
         waiting->set(u"checks"_s, 0);
+        // The channel the customer pays by: a shown code's is the pay call's
+        // (the last one, after a switch); a scanned code's is the wallet's own.
+        waiting->set(u"qrPayType"_s, saleNumber(body, u"payMethod") == 0 ? saleNumber(body, u"payType") : qint64(0));
         store_.changed();
         // A QR payment shows a code the customer scans; the demo's is only text.
         if (saleNumber(body, u"payMethod") == 0) return answer(false, u"kelo-demo://pay/"_s + QString::number(orderId));
@@ -1276,8 +1322,22 @@ private:
         }
         const Json submit = (*waiting)[u"submit"];
         const QString key = (*waiting)[u"cart"].toString();
+        if (const qint64 qr = saleNumber(*waiting, u"qrPayType"); qr != 0) recordQrChannel(orderId, qr);
         paid(orderId, submit, key);
         return answer(true);
+    }
+
+    // The order paid by a code it showed is paid by that code's channel: the
+    // online part moves from WeChat, where the submit put it, to the channel.
+    void recordQrChannel(qint64 orderId, qint64 qrPayType) {
+        const QrChannel channel = qrChannelOf(qrPayType);
+        Json* order = store_.findOrder ? store_.findOrder(orderId) : nullptr;
+        if (!order || channel.key == u"wechatPrice") return;
+        const double online = saleAmount(*order, u"wechatPrice");
+        order->set(u"wechatPrice"_s, 0.0);
+        order->set(channel.key, online);
+        order->set(u"payType"_s, channel.payType);
+        order->set(u"payTypeText"_s, channel.name);
     }
 
     // The checkout gives up an unpaid order: it is closed.
@@ -1303,6 +1363,8 @@ private:
         if (const Json* waiting = pendingOf(orderId); waiting && store_.chargeIcCard)
             if (const double card = saleAmount(*waiting, u"icCard"); card > 0)
                 (void)store_.chargeIcCard(saleNumber(*waiting, u"icCardId"), -card);
+        if (const Json* waiting = pendingOf(orderId))
+            giveMemberCouponsBack(saleNumber((*waiting)[u"submit"], u"memberId"), (*waiting)[u"coupons"]);
         pending().remove(QString::number(orderId));
         order->set(u"state"_s, -10);
         order->set(u"closeType"_s, saleNumber(body, u"closeType"));

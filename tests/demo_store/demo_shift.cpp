@@ -5,6 +5,7 @@
 // open since the start of the day, so the sign-in goes straight to selling;
 // after a hand-over a new one is opened with its petty cash (the open-shift
 // dialog of a store that works in shifts).
+#include "demo_finance_day.h"
 #include "demo_order_steps.h"
 #include "demo_refunds.h"
 
@@ -261,7 +262,8 @@ QHash<qint64, double> refundedWithin(const Json& order, const QList<Tender>& ten
     QHash<qint64, double> back;
     if (records.empty()) {
         if (intOf(order, u"refundState") == 2 && within(order[u"refundTime"].toString()))
-            for (const Tender& t : tenders) back[t.payType] = Decimal::add(back.value(t.payType, 0.0), t.amount, 2);
+            for (const Tender& t : tenders)
+                if (!finGroupBuyPay(t.payType)) back[t.payType] = Decimal::add(back.value(t.payType, 0.0), t.amount, 2);
         return back;
     }
     RefundTally tally;
@@ -294,13 +296,19 @@ Json figures(DemoStore& store, const Json& shift, const QString& end) {
             QList<Tender> tenders = tendersOf(*order);
             if (const double deposit = realOf(*order, u"reserveDeskDepositDeductPrice"); deposit > 0)
                 tenders << Tender{kDepositPayType, u"订金"_s, deposit};
+            // A group-buy coupon's revenue, under its kind's name as the daily
+            // close and the reconciliation book it: the platform pays it, no
+            // refund gives it back.
+            for (const auto& [kind, coupon] : finCouponTenders(store, *order))
+                if (coupon.revenue > 0) tenders << Tender{kind, coupon.name, coupon.revenue};
             const QHash<qint64, double> back = refundedWithin(*order, tenders, start, end);
             if (!paidHere && back.isEmpty()) continue;
             const bool cashier = takenByCashier(*order);
             std::map<qint64, PayRow>& rows = cashier ? pays : nonCashierPays;
             double turnover = 0, paid = 0;
             for (const Tender& t : tenders) {
-                paid = Decimal::add(paid, t.amount, 2);
+                // An order is given back whole when its money is: the coupons' part stays the platform's.
+                if (!finGroupBuyPay(t.payType)) paid = Decimal::add(paid, t.amount, 2);
                 if (!paidHere) continue;
                 turnover = Decimal::add(turnover, t.amount, 2);
                 if (double* spending = spent.of(t.payType)) {
@@ -656,6 +664,12 @@ QString payMethodName(const DemoStore& store, qint64 payType) {
     return payTypeName(payType);
 }
 
+QrChannel qrChannelOf(qint64 qrPayType) {
+    if (qrPayType == 2) return {u"wechatPrice"_s, 2, payTypeName(2)};
+    if (qrPayType == kUnionPayType) return {u"unionPrice"_s, kUnionPayType, payTypeName(kUnionPayType)};
+    return {u"alipayPrice"_s, 3, payTypeName(3)};
+}
+
 QList<Tender> tendersOf(const Json& order) {
     QList<Tender> out;
     auto add = [&](qint64 payType, const QString& name, double amount) {
@@ -663,7 +677,8 @@ QList<Tender> tendersOf(const Json& order) {
     };
     add(4, payTypeName(4), Decimal::subt(order[u"cashPrice"].toReal(), order[u"giveChangePrice"].toReal(), 2));
     static const std::pair<qint64, const char16_t*> others[] = {
-        {2, u"wechatPrice"}, {3, u"alipayPrice"}, {1, u"balancePrice"}, {16384, u"iccardPrice"}, {1048576, u"onAccountPrice"}};
+        {2, u"wechatPrice"}, {3, u"alipayPrice"}, {kUnionPayType, u"unionPrice"}, {1, u"balancePrice"}, {16384, u"iccardPrice"},
+        {1048576, u"onAccountPrice"}};
     for (const auto& [payType, key] : others) add(payType, payTypeName(payType), order[QStringView(key)].toReal());
     // The store's own methods, each under its own type: a split with cash
     // keeps the cash and the method apart.

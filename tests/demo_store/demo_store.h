@@ -190,6 +190,9 @@ public:
     // The coupon sending: gives a member `sheets` sheets of the brand coupon
     // `couponId` in the member's own list (false for an unknown member or coupon).
     std::function<bool(qint64 memberId, qint64 couponId, qint64 sheets)> giveCoupons;
+    // The same for a coupon given by its record in the brand's coupon form
+    // (a top-up tier's reward names its coupons so).
+    std::function<bool(qint64 memberId, const Json& coupon, qint64 sheets)> giveCouponSheets;
     // The picture captchas (the members area hands them out): whether `code`
     // is the one drawn in the captcha `captchaId`; a captcha is good for one
     // answer, right or wrong, so a second try needs a new picture.

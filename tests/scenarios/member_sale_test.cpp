@@ -136,7 +136,8 @@ TEST_F(MemberSale, the_balance_pays_the_sale_after_the_pay_password_typed_on_the
     QStringList lines;
     for (const QString& line : receipt.split(u'\n'))
         if (const QString l = line.simplified(); !l.isEmpty()) lines << l;
-    for (const QString& line : {u"茉莉奶绿 x1 ￥11.00"_s, u"商品金额 ￥13.00"_s, u"优惠 -￥2.00"_s, u"实收 ￥11.00"_s, u"余额 ￥11.00"_s})
+    // It adds up: the line at its price comes to the goods amount, the member price its own line off it.
+    for (const QString& line : {u"茉莉奶绿 x1 ￥13.00"_s, u"商品金额 ￥13.00"_s, u"会员价优惠 -￥2.00"_s, u"实收 ￥11.00"_s, u"余额 ￥11.00"_s})
         EXPECT_TRUE(lines.contains(line)) << line.toStdString() << " not in\n" << lines.join(u'\n').toStdString();
     EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u"现金"); }))
         << lines.join(u'\n').toStdString();

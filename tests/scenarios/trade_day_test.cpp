@@ -31,6 +31,8 @@
 #include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 #include "pages/checkstand/menu/components/goods_add/goods_dialog_footer.h"
 #include "pages/checkstand/menu/components/goods_add/goods_price_and_count.h"
+#include "pages/customer/member_info/member_info_card.h"
+#include "pages/finance/daily/daily_summary_page.h"
 #include "pages/finance/finance.h"
 #include "pages/desk/desk_console/desk_item.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
@@ -44,6 +46,7 @@
 #include "widgets/business/inlet_entries.h"
 #include "widgets/common/kelo_keypad.h"
 #include "pages/finance/goods/goods_summary.h"
+#include "pages/finance/group_purchase_reconciliation/group_purchase_reconciliation.h"
 #include "pages/finance/goods/state/goods_summary_state.h"
 #include "pages/finance/overall_business/overall_business_page.h"
 #include "pages/finance/payment/payment_reconciliation.h"
@@ -54,6 +57,8 @@
 #include "pages/settlement/page/member/settlement_operator_member_rights.h"
 #include "pages/settlement/widgets/credit_right_dialog.h"
 #include "pages/settlement/widgets/coupon_verify_dialogs.h"
+#include "pages/settlement/widgets/qrcode_pay_dialog.h"
+#include "pages/settlement/page/operator/settlement_operator_payment.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "pages/order/widgets/detail/order_detail_price_info.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
@@ -105,6 +110,22 @@ double tradeDayAmount(const QString& text) {
 }
 
 double tradeDayAdd(double a, double b) { return Decimal::add(a, b, 2); }
+
+// The store's name of the method a member sale was recorded paid by.
+QString tradeDayMethod(qint64 payType) {
+    switch (payType) {
+    case 4: return u"现金"_s;
+    case 2: return u"微信"_s;
+    case 3: return u"支付宝"_s;
+    case 8589934592: return u"云闪付"_s;
+    default: return QString::number(payType);
+    }
+}
+
+// The method a shown pay code's channel is recorded as (the dialog's name of it).
+QString tradeDayQrMethod(qint64 qrPayType) {
+    return qrPayType == 2 ? u"微信"_s : qrPayType == 8589934592 ? u"云闪付"_s : u"支付宝"_s;
+}
 
 // The finance reports of today as the finance page shows them.
 struct TradeDayReports {
@@ -237,7 +258,8 @@ protected:
         grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.accept"_s, u"CheckstandOrder.refusal"_s,
                                    u"CheckstandOrder.refund"_s, u"CheckstandPay.cashDrawer"_s,
                                    u"CheckstandFinance.businessIncome"_s, u"CheckstandFinance.goodsSummary"_s,
-                                   u"CheckstandFinance.receivables"_s});
+                                   u"CheckstandFinance.receivables"_s, u"CheckstandFinance.dailySummary"_s,
+                                   u"CheckstandFinance.groupPurchaseReconciliation"_s});
         startTerminal(false);
         if (HasFatalFailure() || HasFailure()) return {};
         if (redemption) switchOnRedemption(terminal());
@@ -520,7 +542,8 @@ protected:
     // The menu's title bar page takes the order list's place; its route carries no name.
     // Without `otherKinds` the shift took no top-up, card or deposit: the
     // table of the other business shows its placeholder.
-    TradeDayFigures handoverFigures(const QString& step, bool otherKinds = true) {
+    // `method` names a method the shift took (its row is waited for).
+    TradeDayFigures handoverFigures(const QString& step, bool otherKinds = true, const QString& method = QStringLiteral("现金")) {
         TradeDayFigures f;
         if (terminal().route() != kMenu) backToMenu();
         if (HasFatalFailure()) return f;
@@ -531,7 +554,7 @@ protected:
         const bool loaded = terminal().waitUntil(
             [&] {
                 f = figuresShown();
-                return !tradeDayRow(f.methods, u"现金"_s).isEmpty() && (!otherKinds || !f.kinds.isEmpty()) && !f.types.isEmpty();
+                return !tradeDayRow(f.methods, method).isEmpty() && (!otherKinds || !f.kinds.isEmpty()) && !f.types.isEmpty();
             },
             step);
         if (!loaded) terminal().failWithScreenshot(u"trade_day_figures"_s, u"the shift's figures did not show: "_s + shown());
@@ -552,7 +575,10 @@ protected:
         for (const Json& o : sales) {
             sold = tradeDayAdd(sold, o[u"goodsPrice"].toReal());
             net[u"现金"_s] = tradeDayAdd(net[u"现金"_s], Decimal::subt(o[u"cashPrice"].toReal(), o[u"giveChangePrice"].toReal(), 2));
-            if (o[u"wechatPrice"].toReal() > 0) net[u"微信"_s] = tradeDayAdd(net[u"微信"_s], o[u"wechatPrice"].toReal());
+            for (const auto& [key, method] : {std::pair{u"wechatPrice", u"微信"}, std::pair{u"alipayPrice", u"支付宝"},
+                                              std::pair{u"unionPrice", u"云闪付"}})
+                if (o[QStringView(key)].toReal() > 0)
+                    net[QString::fromUtf16(method)] = tradeDayAdd(net[QString::fromUtf16(method)], o[QStringView(key)].toReal());
             for (const Json& c : o[u"customPayData"].toArray())
                 net[c[u"customPayName"].toString()] = tradeDayAdd(net[c[u"customPayName"].toString()], c[u"customPayPrice"].toReal());
             for (const Json& g : o[u"goods"].toArray()) units += g[u"total"].toInt(), unitsBack += g[u"refundTotal"].toInt();
@@ -573,7 +599,7 @@ protected:
         for (const Json& sale : store().demo().area(u"memberSales")[u"orders"].toArray()) {
             if (!sale[u"paid"].toBool() || sale[u"payTime"].toString() < start) continue;
             QMap<QString, double>& into = sale[u"kind"].toString() == u"card" ? cards : topUps;
-            const QString method = sale[u"payType"].toInt() == 4 ? u"现金"_s : u"微信"_s;
+            const QString method = tradeDayMethod(sale[u"payType"].toInt());
             into[method] = tradeDayAdd(into[method], sale[u"amount"].toReal());
         }
         double topUpTotal = 0, cardTotal = 0;
@@ -592,6 +618,7 @@ protected:
             {"overall refunds", before.overall.orderExpend, after.overall.orderExpend, refunded},
             {"overall cash", before.overall.cashPrice, after.overall.cashPrice, net.value(u"现金"_s)},
             {"overall WeChat", before.overall.wechatPrice, after.overall.wechatPrice, net.value(u"微信"_s)},
+            {"overall Alipay", before.overall.aliPrice, after.overall.aliPrice, net.value(u"支付宝"_s)},
             {"overall paid orders", double(before.overall.payOrderCount), double(after.overall.payOrderCount),
              double(sales.size())},
             {"overall valid orders", double(before.overall.validOrderCount), double(after.overall.validOrderCount),
@@ -614,7 +641,7 @@ protected:
         for (auto it = net.cbegin(); it != net.cend(); ++it) {
             growths.append({"reconciled sales by " + it.key().toStdString(), row(before, it.key()).orderPrice,
                             row(after, it.key()).orderPrice, it.value()});
-            if (it.key() != u"现金" && it.key() != u"微信")
+            if (it.key() != u"现金" && it.key() != u"微信" && it.key() != u"支付宝" && it.key() != u"云闪付")
                 growths.append({"overall custom " + it.key().toStdString(), before.custom.value(it.key()),
                                 after.custom.value(it.key()), it.value()});
         }
@@ -694,6 +721,160 @@ protected:
     // The new shift's start, as the store keeps it.
     QString shiftStart() { return store().demo().area(u"shift")[u"open"][u"startTime"].toString(); }
 
+    // The checkout's last confirm, as the store got it.
+    Json lastConfirm() { return demo::DemoStore::body(store().sent(u"api/store/v1/assistant/order/confirm"_s).last()); }
+    // The checkout's tile of the member's right `kind`, once shown.
+    KeloIconButton* memberRightTile(EquityType kind) {
+        auto* rights = terminal().findShown<SettlementOperatorMemberRights>();
+        return rights ? rights->tile(kind) : nullptr;
+    }
+    // On the checkout: the member's coupon `title` (hers by `couponId`)
+    // chosen on the coupons tile, and the sale confirmed with it.
+    void useMemberCoupon(const QString& title, qint64 couponId) {
+        ASSERT_TRUE(terminal().waitUntil([&] { return memberRightTile(EquityType::coupon) != nullptr; }, u"the member's rights"_s));
+        terminal().tap(memberRightTile(EquityType::coupon), u"the coupons tile"_s);
+        CouponsRightDialog* coupons = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] { return (coupons = terminal().findShown<CouponsRightDialog>()) && !coupons->tiles().isEmpty(); }, u"the coupons dialog"_s));
+        RightTile* chosen = nullptr;
+        for (RightTile* tile : coupons->tiles())
+            if (tile->content().title == title) chosen = tile;
+        ASSERT_TRUE(chosen) << title.toStdString() << " not offered: " << shown().toStdString();
+        terminal().tap(chosen, u"the coupon "_s + title);
+        terminal().tap(coupons->footer()->confirmButton(), u"the coupons' Confirm"_s);
+        const QByteArray id = QByteArray::number(couponId);
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] { return lastConfirm()[u"couponId"].toInt() == couponId || Json::write(lastConfirm()[u"couponIds"]).contains(id); },
+            u"the sale confirmed with the coupon"_s))
+            << Json::write(lastConfirm()).toStdString();
+        terminal().expectNotLoading(u"after the coupon"_s);
+    }
+    // The coupons the member holds unused, by id.
+    QList<qint64> memberCouponIds() {
+        QList<qint64> ids;
+        const Json held = *store().demo().findMember(kMemberId);
+        for (const Json& c : held[u"coupons"].toArray()) ids << c[u"id"].toInt();
+        return ids;
+    }
+
+    // Today's daily close as its page shows it: the summary, and the
+    // payments tab's rows by method and its total row.
+    struct TradeDayDailyClose {
+        AssistantDailySettlementDataSummaryResp summary;
+        QMap<QString, AssistantDailySettlementDataCollectionItem> pays;
+        AssistantDailySettlementDataCollectionItem total;
+    };
+    // From the menu: the finance page by the menu's button, on the report `tab`.
+    void openFinanceTab(FinancePageType tab, Finance*& finance, const QString& name) {
+        terminal().tapText(u"财务数据"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/finance2"_s)) << terminal().route().toStdString();
+        // The page opens on the report shown last, then turns to the first one: the tap waits for that.
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                finance = terminal().findShown<Finance>();
+                OverallBusiness* first = terminal().findShown<OverallBusiness>();
+                return finance && finance->bodySettled() && first && !first->reply()->isFetching() &&
+                       !first->reply()->refreshTime().isEmpty();
+            },
+            u"the finance page's first report"_s))
+            << shown().toStdString();
+        ASSERT_TRUE(finance->tabButton(tab)) << name.toStdString() << " is not offered";
+        terminal().tap(finance->tabButton(tab), name);
+    }
+    // From a report: back on the menu.
+    void financeToMenu() {
+        ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), kMenu));
+        ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"back on the menu"_s);
+    }
+    // From the menu: today's group-buy reconciliation, then back on the menu.
+    void readGroupBuy(AssistantVerifyCouponBillResp& bill) {
+        Finance* finance = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openFinanceTab(FinancePageType::groupPurchaseReconciliation, finance, u"the Group-Buy tab"_s));
+        GroupPurchaseReconciliation* report = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                report = terminal().findShown<GroupPurchaseReconciliation>();
+                return finance->bodySettled() && report && !report->resp()->busy() && !report->resp()->updateTime.isEmpty();
+            },
+            u"the group-buy reconciliation of today"_s))
+            << shown().toStdString();
+        bill = report->resp()->state();
+        terminal().expectNotLoading(u"on the group-buy reconciliation"_s);
+        ASSERT_NO_FATAL_FAILURE(financeToMenu());
+    }
+    // From the menu: the daily close of today on its payments tab, then back on the menu.
+    void readDailyClose(TradeDayDailyClose& d) {
+        Finance* finance = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openFinanceTab(FinancePageType::dailySummary, finance, u"the Daily Close tab"_s));
+        DailySummary* daily = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                daily = terminal().findShown<DailySummary>();
+                return finance->bodySettled() && daily && !daily->report()->loading() && !daily->report()->busy() &&
+                       !daily->report()->updateTime().isEmpty();
+            },
+            u"the daily close of today"_s))
+            << shown().toStdString();
+        ASSERT_EQ(daily->tabs()->items().size(), 3);
+        terminal().tap(daily->tabs()->items().at(1), u"the Payments tab"_s);
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                DailySummaryReport* report = daily->report();
+                return daily->collectionTable() && report->type()->state() == u"collection" && !report->loading() &&
+                       !report->busy() && !report->collection()->state().payList.isEmpty();
+            },
+            u"the daily close's payments"_s))
+            << shown().toStdString();
+        d.summary = daily->report()->summary()->state();
+        for (const AssistantDailySettlementDataCollectionItem& row : daily->report()->collection()->state().payList)
+            d.pays[row.name] = row;
+        d.total = daily->report()->collection()->state().payListTotal;
+        terminal().expectNotLoading(u"on the daily close"_s);
+        ASSERT_NO_FATAL_FAILURE(financeToMenu());
+    }
+    // What the daily close took in between `before` and `after`, by method:
+    // the sales' money, the top-ups and the cards sold; its total row and its
+    // summary's other collections are their sums.
+    struct TradeDayDailyTakes {
+        QMap<QString, double> sales, topUps, cards;
+    };
+    void expectDailyCloseTookIn(const TradeDayDailyClose& before, const TradeDayDailyClose& after, const TradeDayDailyTakes& took) {
+        const auto grew = [](double a, double b) { return Decimal::subt(b, a, 2); };
+        QSet<QString> methods;
+        for (const QString& m : after.pays.keys()) methods << m;
+        for (const QString& m : before.pays.keys()) methods << m;
+        double sales = 0, others = 0;
+        for (const QString& m : methods) {
+            SCOPED_TRACE(m.toStdString());
+            const AssistantDailySettlementDataCollectionItem was = before.pays.value(m), is = after.pays.value(m);
+            EXPECT_DOUBLE_EQ(grew(was.orderPrice, is.orderPrice), took.sales.value(m)) << "sales";
+            EXPECT_DOUBLE_EQ(grew(was.balancePrice, is.balancePrice), took.topUps.value(m)) << "top-ups";
+            EXPECT_DOUBLE_EQ(grew(was.cardPrice, is.cardPrice), took.cards.value(m)) << "cards";
+        }
+        for (const QMap<QString, double>* kind : {&took.sales, &took.topUps, &took.cards})
+            for (auto it = kind->cbegin(); it != kind->cend(); ++it) {
+                EXPECT_TRUE(methods.contains(it.key())) << it.key().toStdString() << " has no row of the daily close";
+                if (kind == &took.sales) sales = tradeDayAdd(sales, it.value());
+                else others = tradeDayAdd(others, it.value());
+            }
+        EXPECT_DOUBLE_EQ(grew(before.total.orderPrice, after.total.orderPrice), sales) << "the total row's sales";
+        EXPECT_DOUBLE_EQ(grew(before.total.allPrice, after.total.allPrice), tradeDayAdd(sales, others)) << "the total row";
+        EXPECT_DOUBLE_EQ(grew(before.summary.turnoverOtherCollectionPrice, after.summary.turnoverOtherCollectionPrice), others)
+            << "the other collections";
+    }
+    // The top-ups and the cards sold since `start`, by the method the store recorded them paid by.
+    std::pair<QMap<QString, double>, QMap<QString, double>> memberSalesByMethod(const QString& start) {
+        QMap<QString, double> topUps, cards;
+        for (const Json& sale : store().demo().area(u"memberSales")[u"orders"].toArray()) {
+            if (!sale[u"paid"].toBool() || sale[u"payTime"].toString() < start) continue;
+            QMap<QString, double>& into = sale[u"kind"].toString() == u"card" ? cards : topUps;
+            const QString method = tradeDayMethod(sale[u"payType"].toInt());
+            into[method] = tradeDayAdd(into[method], sale[u"amount"].toReal());
+        }
+        return {topUps, cards};
+    }
+
     // What the store's records of the shift took in and gave back, net, by
     // method name: the sales paid since `start` (cash less change, the
     // store's own methods, WeChat), their refund records, and the top-ups
@@ -706,7 +887,10 @@ protected:
             net[u"现金"_s] = tradeDayAdd(net[u"现金"_s], Decimal::subt(o[u"cashPrice"].toReal(), o[u"giveChangePrice"].toReal(), 2));
             for (const Json& c : o[u"customPayData"].toArray())
                 net[c[u"customPayName"].toString()] = tradeDayAdd(net[c[u"customPayName"].toString()], c[u"customPayPrice"].toReal());
-            if (o[u"wechatPrice"].toReal() > 0) net[u"微信"_s] = tradeDayAdd(net[u"微信"_s], o[u"wechatPrice"].toReal());
+            for (const auto& [key, method] : {std::pair{u"wechatPrice", u"微信"}, std::pair{u"alipayPrice", u"支付宝"},
+                                              std::pair{u"unionPrice", u"云闪付"}})
+                if (o[QStringView(key)].toReal() > 0)
+                    net[QString::fromUtf16(method)] = tradeDayAdd(net[QString::fromUtf16(method)], o[QStringView(key)].toReal());
             for (const Json& record : o[u"refundInfo"][u"refundDetail"].toArray()) {
                 const Json& p = record[u"refundPrice"];
                 net[u"现金"_s] = Decimal::subt(net[u"现金"_s], p[u"refundCashPrice"].toReal(), 2);
@@ -717,7 +901,7 @@ protected:
         }
         for (const Json& sale : store().demo().area(u"memberSales")[u"orders"].toArray()) {
             if (!sale[u"paid"].toBool() || sale[u"payTime"].toString() < start) continue;
-            const QString method = sale[u"payType"].toInt() == 4 ? u"现金"_s : u"微信"_s;
+            const QString method = tradeDayMethod(sale[u"payType"].toInt());
             net[method] = tradeDayAdd(net[method], sale[u"amount"].toReal());
         }
         return net;
@@ -731,6 +915,8 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     // Today's finance reports before the day's trade.
     TradeDayReports before;
     ASSERT_NO_FATAL_FAILURE(readReports(before, true));
+    TradeDayDailyClose dailyBefore;
+    ASSERT_NO_FATAL_FAILURE(readDailyClose(dailyBefore));
 
     // A tea in cash: 20 handed over for 12, 8 back.
     const Json cashSale = sellTeaForTwenty();
@@ -784,9 +970,17 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
 
     // The member's top-up of the first tier, 100 in cash (its bonus of 20 is no cash).
     ASSERT_NO_FATAL_FAILURE(takeMember());
+    const Json memberBefore = *store().demo().findMember(kMemberId);
+    const auto sheetsOf = [&](const Json& member, const QString& name) {
+        qint64 n = 0;
+        for (const Json& c : member[u"coupons"].toArray()) n += c[u"name"].toString() == name ? 1 : 0;
+        return n;
+    };
     terminal().tapText(u"储值"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/customer/member-deposit"_s)) << terminal().route().toStdString();
-    ASSERT_TRUE(terminal().waitText(u"储值满减券"_s)) << shown().toStdString();
+    // The page promises the first top-up's rewards: its bonus, its points and its coupons.
+    for (const QString& promised : {u"储值满减券"_s, u"饮品八五折券"_s})
+        ASSERT_TRUE(terminal().waitText(promised)) << promised.toStdString() << ": " << shown().toStdString();
     terminal().expectNotLoading(u"on the top-up page"_s);
     terminal().tapText(u"现金支付"_s);
     ASSERT_TRUE(terminal().waitText(u"找零"_s)) << shown().toStdString();
@@ -806,6 +1000,27 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     for (const QString& line : QStringList{u"充值金额: "_s + QString::number(topUp[u"amount"].toReal(), 'f', 2), u"支付方式: 现金"_s})
         EXPECT_TRUE(topUpTicket().contains(line)) << line.toStdString() << " not in\n" << topUpTicket().toStdString();
     EXPECT_DOUBLE_EQ(topUp[u"amount"].toReal(), 100);
+    // The member got all the page promised: 100 and its bonus of 20, 200 points, the coupons.
+    {
+        const Json memberAfter = *store().demo().findMember(kMemberId);
+        EXPECT_DOUBLE_EQ(Decimal::subt(memberAfter[u"balance"].toReal(), memberBefore[u"balance"].toReal(), 2), 120);
+        EXPECT_EQ(memberAfter[u"credit"].toInt() - memberBefore[u"credit"].toInt(), 200);
+        EXPECT_EQ(sheetsOf(memberAfter, u"储值满减券"_s) - sheetsOf(memberBefore, u"储值满减券"_s), 2);
+        EXPECT_EQ(sheetsOf(memberAfter, u"饮品八五折券"_s) - sheetsOf(memberBefore, u"饮品八五折券"_s), 1);
+        for (const QString& line : {u"赠送: 20.00"_s, u"赠送积分: 200"_s, u"赠送券: 储值满减券 x2"_s})
+            EXPECT_TRUE(topUpTicket().contains(line)) << line.toStdString() << " not in\n" << topUpTicket().toStdString();
+        // Once the payment has ended, the menu's member card holds her new
+        // balance and points (its assets show them wherever it unfolds them).
+        MemberInfoCard* card = nullptr;
+        EXPECT_TRUE(terminal().waitUntil(
+            [&] {
+                card = terminal().findShown<MemberInfoCard>();
+                return card && card->member().balance == memberAfter[u"balance"].toReal() &&
+                       card->member().credit == memberAfter[u"credit"].toInt();
+            },
+            u"the member card's new balance and points"_s))
+            << (card ? Json::write(card->member().toJson()).toStdString() : std::string("no member card"));
+    }
 
     // The gold card (199) paid by the QR code shown: paid at the store's third check.
     terminal().tapText(u"开卡"_s);
@@ -814,8 +1029,35 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     terminal().expectNotLoading(u"on the card page"_s);
     terminal().tapText(u"出示收款码"_s);
     ASSERT_TRUE(test::waitFor([&] { return !store().sent(kTradeDayCardPay).isEmpty(); }, kPatience)) << shown().toStdString();
+    // The dialog tells the customer which wallet to scan with: the card is
+    // recorded paid by that one.
+    QString cardMethod;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            auto* qr = terminal().findShown<QrcodePayDialog>();
+            if (qr && !qr->instruction().isEmpty()) {
+                cardMethod = tradeDayQrMethod(qr->qrPayType());
+                EXPECT_TRUE(qr->instruction().contains(cardMethod)) << qr->instruction().toStdString();
+            }
+            return !cardMethod.isEmpty() || terminal().route() == kMenu;
+        },
+        u"the card's pay code"_s));
+    ASSERT_FALSE(cardMethod.isEmpty()) << "the card's pay code was never shown";
     ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
     terminal().expectNotLoading(u"after the card"_s);
+    const Json card = store().demo().area(u"memberSales")[u"orders"].toArray().back();
+    EXPECT_EQ(card[u"kind"].toString(), u"card"_s);
+    EXPECT_EQ(tradeDayMethod(card[u"payType"].toInt()), cardMethod) << Json::write(card).toStdString();
+    // Its ticket names the card and the wallet it was paid by.
+    const auto cardTicket = [&] {
+        for (const QString& job : store().printed())
+            if (job.contains(u"权益卡小票"_s)) return job;
+        return QString();
+    };
+    ASSERT_TRUE(terminal().waitUntil([&] { return !cardTicket().isEmpty(); }, u"the card's ticket"_s))
+        << store().printed().join(u"\n---\n").toStdString();
+    for (const QString& line : QStringList{u"权益卡: 黄金权益卡"_s, u"权益卡金额: 199.00"_s, u"支付方式: "_s + cardMethod})
+        EXPECT_TRUE(cardTicket().contains(line)) << line.toStdString() << " not in\n" << cardTicket().toStdString();
 
     // The split tea refunded in full, each tender in its own row.
     OrderRefundPage* page = refundPageOfFirstLine(splitId, splitNo);
@@ -836,6 +1078,18 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     ASSERT_NO_FATAL_FAILURE(backToMenu());
     ASSERT_NO_FATAL_FAILURE(readReports(after, false));
     ASSERT_NO_FATAL_FAILURE(expectReportsTookIn(before, after, {cashSale, *store().demo().findOrder(splitId), itemSale}, start));
+    // The daily close took the same: the sales' 22 in cash (the voucher's 5
+    // given back), the top-up's 100 in cash, the card's 199 by its wallet;
+    // and on the whole day it agrees with the reports.
+    TradeDayDailyClose dailyAfter;
+    ASSERT_NO_FATAL_FAILURE(readDailyClose(dailyAfter));
+    expectDailyCloseTookIn(dailyBefore, dailyAfter,
+                           {.sales = {{u"现金"_s, 22}, {u"代金券"_s, 0}}, .topUps = {{u"现金"_s, 100}}, .cards = {{cardMethod, 199}}});
+    EXPECT_DOUBLE_EQ(Decimal::subt(dailyAfter.summary.turnoverIncome, dailyBefore.summary.turnoverIncome, 2), 22);
+    EXPECT_DOUBLE_EQ(dailyAfter.summary.turnoverIncome, after.overall.income);
+    EXPECT_DOUBLE_EQ(dailyAfter.total.orderPrice, after.reconciledTotal);
+    EXPECT_DOUBLE_EQ(dailyAfter.total.balancePrice, after.collected.balancePrice);
+    EXPECT_DOUBLE_EQ(dailyAfter.total.cardPrice, after.collected.cardPrice);
 
     // The hand-over of the day, from the menu.
     const TradeDayFigures f = handoverFigures(u"the shift's figures"_s);
@@ -846,7 +1100,7 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     // sales, top-ups and card sales (pay code, on account and deposits none).
     // Cash took the 12, the 7, the item discount sale's 10 and the top-up's
     // 100 and gave the 7 back; the voucher took its 5 and gave it back;
-    // WeChat took the card's 199.
+    // the wallet its pay code was shown for took the card's 199.
     struct MethodCase {
         QString name;
         QString count;
@@ -854,7 +1108,7 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     } const methods[] = {
         {u"现金"_s, u"4/1"_s, 122, 22, 100, 0},
         {u"代金券"_s, u"1/1"_s, 0, 0, 0, 0},
-        {u"微信"_s, u"1/0"_s, 199, 0, 0, 199},
+        {cardMethod, u"1/0"_s, 199, 0, 0, 199},
         {u"合计"_s, u"6/2"_s, 321, 22, 100, 199},
     };
     for (const MethodCase& c : methods) {
@@ -898,7 +1152,7 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     ASSERT_TRUE(terminal().waitUntil([&] { return handoverReceipts().size() == 2; }, u"the day's hand-over receipt"_s))
         << store().printed().join(u"\n---\n").toStdString();
     const QString receipt = handoverReceipts().last();
-    for (const QString& line : {u"现金：122.00"_s, u"代金券：0.00"_s, u"微信：199.00"_s, u"营业额：321.00"_s, u"备用金：100.00"_s,
+    for (const QString& line : QStringList{u"现金：122.00"_s, u"代金券：0.00"_s, cardMethod + u"：199.00"_s, u"营业额：321.00"_s, u"备用金：100.00"_s,
                                 u"上交金额：222.00"_s})
         EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipt.toStdString();
     // It names the manager who handed over, and its turnover is the sum of its
@@ -944,6 +1198,14 @@ TEST_F(TradeDay, a_top_up_and_a_refund_whose_answers_are_lost_are_taken_once_aft
     const Json* held = store().demo().findMember(kMemberId);
     ASSERT_TRUE(held);
     const double balance = (*held)[u"balance"].toReal();
+    const qint64 points = (*held)[u"credit"].toInt();
+    const auto sheets = [&] {
+        qint64 n = 0;
+        for (const Json& c : (*store().demo().findMember(kMemberId))[u"coupons"].toArray())
+            n += c[u"name"].toString() == u"储值满减券" ? 1 : 0;
+        return n;
+    };
+    const qint64 sheetsBefore = sheets();
     terminal().tapText(u"储值"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/customer/member-deposit"_s)) << terminal().route().toStdString();
     ASSERT_TRUE(terminal().waitText(u"储值满减券"_s)) << shown().toStdString();
@@ -982,6 +1244,9 @@ TEST_F(TradeDay, a_top_up_and_a_refund_whose_answers_are_lost_are_taken_once_aft
     terminal().expectNotLoading(u"after the top-up"_s);
     EXPECT_EQ(paidTopUps(), 1) << Json::write(store().demo().area(u"memberSales")).toStdString();
     EXPECT_DOUBLE_EQ((*store().demo().findMember(kMemberId))[u"balance"].toReal(), balance + 120);
+    // Its 200 points and its two coupons came once too.
+    EXPECT_EQ((*store().demo().findMember(kMemberId))[u"credit"].toInt(), points + 200);
+    EXPECT_EQ(sheets() - sheetsBefore, 2);
 
     // The tea refunded whole in cash: the store records the refund and its
     // answer is lost; the cashier confirms again while the page is there.
@@ -1327,32 +1592,12 @@ TEST_F(TradeDay, a_member_sale_with_a_coupon_and_points_is_refunded_in_part_with
     terminal().tapText(u"收银"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
     terminal().expectNotLoading(u"on the settlement page"_s);
-    const QString confirmPath = u"api/store/v1/assistant/order/confirm"_s;
-    const auto lastConfirm = [&] { return demo::DemoStore::body(store().sent(confirmPath).last()); };
-    const auto rightTile = [&](EquityType kind) -> KeloIconButton* {
-        auto* rights = terminal().findShown<SettlementOperatorMemberRights>();
-        return rights ? rights->tile(kind) : nullptr;
-    };
 
     // The coupon: 全场9折.
-    ASSERT_TRUE(terminal().waitUntil([&] { return rightTile(EquityType::coupon) != nullptr; }, u"the member's rights"_s));
-    terminal().tap(rightTile(EquityType::coupon), u"the coupons tile"_s);
-    CouponsRightDialog* coupons = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (coupons = terminal().findShown<CouponsRightDialog>()) && !coupons->tiles().isEmpty(); },
-                                     u"the coupons dialog"_s));
-    RightTile* tenOff = nullptr;
-    for (RightTile* tile : coupons->tiles())
-        if (tile->content().title == u"全场9折") tenOff = tile;
-    ASSERT_TRUE(tenOff) << shown().toStdString();
-    terminal().tap(tenOff, u"the coupon 全场9折"_s);
-    terminal().tap(coupons->footer()->confirmButton(), u"the coupons' Confirm"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return lastConfirm()[u"couponId"].toInt() == 7002 || Json::write(lastConfirm()[u"couponIds"]).contains("7002"); },
-                                     u"the sale confirmed with the coupon"_s))
-        << Json::write(lastConfirm()).toStdString();
-    terminal().expectNotLoading(u"after the coupon"_s);
+    ASSERT_NO_FATAL_FAILURE(useMemberCoupon(u"全场9折"_s, 7002));
 
     // The points: 1000 of them typed on the dialog's keypad (10 off).
-    terminal().tap(rightTile(EquityType::credit), u"the points tile"_s);
+    terminal().tap(memberRightTile(EquityType::credit), u"the points tile"_s);
     CreditRightDialog* credit = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] { return (credit = terminal().findShown<CreditRightDialog>()) != nullptr; },
                                      u"the points dialog"_s));
@@ -1375,6 +1620,46 @@ TEST_F(TradeDay, a_member_sale_with_a_coupon_and_points_is_refunded_in_part_with
     const qint64 pointsSpent = points - member()[u"credit"].toInt();
     EXPECT_GT(paidByBalance, 0) << Json::write(sale).toStdString();
     EXPECT_GT(pointsSpent, 0) << Json::write(sale).toStdString();
+    // The coupon is used up: it is no more among the member's unused ones.
+    EXPECT_FALSE(memberCouponIds().contains(7002)) << Json::write(member()[u"coupons"]).toStdString();
+    EXPECT_TRUE(memberCouponIds().contains(7001));
+
+    // Its receipt adds up: its lines come to its goods amount, the member
+    // price, the coupon (named) and the points each have their line, and
+    // the goods less them are what the balance paid.
+    ASSERT_TRUE(terminal().waitUntil([&] { return !receipts().isEmpty() && receipts().last().contains(sale[u"orderNo"].toString()); },
+                                     u"the member sale's receipt"_s))
+        << store().printed().join(u"\n---\n").toStdString();
+    {
+        const QStringList receipt = receipts().last().split(u'\n');
+        const auto money = [](double v) -> QString { return u"￥"_s + QString::number(v, 'f', 2); };
+        const auto amountOf = [](const QString& line) {
+            QString last = line.section(u' ', -1);
+            return last.remove(u'￥').toDouble();
+        };
+        double lines = 0, off = 0;
+        int rules = 0;
+        for (const QString& line : receipt) {
+            if (!line.isEmpty() && line.count(u'-') == line.size()) ++rules;
+            else if (rules == 1 && !line.startsWith(u"- ") && !line.startsWith(u"备注")) lines = tradeDayAdd(lines, amountOf(line));
+        }
+        const double goods = sale[u"goodsPrice"].toReal();
+        const double memberPrice = sale[u"memberPriceDiscountInfo"][u"discountPrice"].toReal();
+        ASSERT_EQ(sale[u"coupon"][u"coupons"].size(), 1) << Json::write(sale[u"coupon"]).toStdString();
+        const double coupon = sale[u"coupon"][u"coupons"].at(0)[u"discountPrice"].toReal();
+        const double byPoints = sale[u"credit"][u"discountPrice"].toReal();
+        EXPECT_DOUBLE_EQ(lines, goods) << receipts().last().toStdString();
+        QStringList expected{u"商品金额 "_s + money(goods), u"优惠券 -"_s + money(coupon), u"全场9折 -"_s + money(coupon),
+                             u"积分抵扣 (%1积分) -"_s.arg(sale[u"credit"][u"credit"].toInt()) + money(byPoints),
+                             u"余额 "_s + money(paidByBalance)};
+        if (memberPrice > 0) expected << u"会员价优惠 -"_s + money(memberPrice);
+        for (const QString& line : expected)
+            EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipts().last().toStdString();
+        for (double v : {memberPrice, coupon, byPoints}) off = tradeDayAdd(off, v);
+        EXPECT_DOUBLE_EQ(Decimal::subt(goods, off, 2), paidByBalance);
+        EXPECT_FALSE(std::any_of(receipt.begin(), receipt.end(), [](const QString& l) { return l.startsWith(u"优惠 "); }))
+            << receipts().last().toStdString();
+    }
 
     // One of the two teas refunded.
     OrderRefundPage* page = refundPageOfFirstLine(saleId, sale[u"orderNo"].toString());
@@ -1394,7 +1679,138 @@ TEST_F(TradeDay, a_member_sale_with_a_coupon_and_points_is_refunded_in_part_with
     EXPECT_EQ(pointsBack, pointsSpent / 2) << Json::write(record).toStdString();
     EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), Decimal::add(Decimal::subt(balance, paidByBalance, 2), balanceBack, 2));
     EXPECT_EQ(member()[u"credit"].toInt(), points - pointsSpent + pointsBack);
+    EXPECT_FALSE(memberCouponIds().contains(7002)) << "a refund gives no used coupon back";
     terminal().expectSettled(u"after the refund"_s);
+}
+
+// A member's tea with her 90 % coupon paid by the code the checkout shows.
+// The first code shown is given up (the cashier cancels the collection):
+// its order is closed and the coupon is hers again. The second is switched
+// to the other wallet the store takes before she pays: the order, its
+// receipt, today's reports and the hand-over book the sale under the wallet
+// the dialog named at the end, none under the first, and the coupon is used up.
+TEST_F(TradeDay, a_show_qr_sale_switched_to_another_wallet_is_booked_under_it_and_a_cancelled_one_gives_its_coupon_back) {
+    const QString start = startCleanDay();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(start.isEmpty());
+    TradeDayReports before;
+    ASSERT_NO_FATAL_FAILURE(readReports(before, true));
+    TradeDayDailyClose dailyBefore;
+    ASSERT_NO_FATAL_FAILURE(readDailyClose(dailyBefore));
+    ASSERT_TRUE(memberCouponIds().contains(7002));
+    ASSERT_NO_FATAL_FAILURE(takeMember());
+    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }, u"the tea"_s))
+        << terminal().bagLines().join(u'\n').toStdString();
+    terminal().tapText(u"收银"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the settlement page"_s);
+    ASSERT_NO_FATAL_FAILURE(useMemberCoupon(u"全场9折"_s, 7002));
+
+    // The code shown, as the dialog names its wallet.
+    const auto showCode = [&]() -> QrcodePayDialog* {
+        // The pay tiles take a tap once the last pay road has ended.
+        EXPECT_TRUE(terminal().waitUntil(
+            [&] {
+                auto* panel = terminal().findShown<SettlementOperatorPayment>();
+                return panel && !panel->isPaying();
+            },
+            u"the pay tiles free"_s));
+        terminal().tapText(u"出示收款码"_s);
+        QrcodePayDialog* qr = nullptr;
+        const bool shownCode = terminal().waitUntil(
+            [&] { return (qr = terminal().findShown<QrcodePayDialog>()) && !qr->instruction().isEmpty(); }, u"the pay code"_s);
+        EXPECT_TRUE(shownCode) << shown().toStdString();
+        if (!shownCode) return nullptr;
+        EXPECT_TRUE(qr->instruction().contains(tradeDayQrMethod(qr->qrPayType()))) << qr->instruction().toStdString();
+        return qr;
+    };
+    QrcodePayDialog* first = showCode();
+    ASSERT_TRUE(first);
+    const qint64 given = (*store().demo().allOrders().front())[u"id"].toInt();
+    EXPECT_FALSE(memberCouponIds().contains(7002)) << "the waiting order holds the coupon";
+    terminal().tap(first->cancelButton(), u"the code's Cancel"_s);
+    KeloAlertCustom* alert = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (alert = terminal().findShown<KeloAlertCustom>()) != nullptr; }, u"the cancel question"_s));
+    terminal().tap(alert->footer()->cancelButton(), u"Cancel Collection"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<QrcodePayDialog>() == nullptr; }, u"the code gone"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return (*store().demo().findOrder(given))[u"state"].toInt() == -10; }, u"the order closed"_s));
+    terminal().expectNotLoading(u"after the cancel"_s);
+    EXPECT_TRUE(memberCouponIds().contains(7002)) << "the closed order gave the coupon back";
+    EXPECT_EQ(terminal().route(), u"/settlement"_s);
+
+    // Shown again and switched to the other wallet, then paid.
+    QrcodePayDialog* second = showCode();
+    ASSERT_TRUE(second);
+    const QString firstWallet = tradeDayQrMethod(second->qrPayType());
+    ASSERT_FALSE(second->switchButtons().isEmpty()) << "the dialog offers another wallet: " << second->instruction().toStdString();
+    const auto [toOther, otherType] = second->switchButtons().front();
+    const QString wallet = tradeDayQrMethod(otherType);
+    ASSERT_NE(wallet, firstWallet);
+    terminal().tap(toOther, u"the switch to "_s + wallet);
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            auto* qr = terminal().findShown<QrcodePayDialog>();
+            return !qr || (qr->qrPayType() == otherType && qr->instruction().contains(wallet));
+        },
+        u"the code for "_s + wallet));
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString() << " " << shown().toStdString();
+    terminal().expectNotLoading(u"after the sale"_s);
+    const Json sale = *store().demo().allOrders().front();
+    ASSERT_NE(sale[u"id"].toInt(), given);
+    EXPECT_TRUE(sale[u"isPaid"].toBool());
+    const double paid = sale[u"shouldPrice"].toReal();
+    // The wallets by the order's keys and the receipt's names.
+    const struct {
+        QString method, key, onReceipt;
+    } wallets[] = {{u"微信"_s, u"wechatPrice"_s, u"微信支付"_s}, {u"支付宝"_s, u"alipayPrice"_s, u"支付宝"_s},
+                   {u"云闪付"_s, u"unionPrice"_s, u"云闪付"_s}};
+    QString onReceipt;
+    for (const auto& w : wallets) {
+        EXPECT_DOUBLE_EQ(sale[QStringView(w.key)].toReal(), w.method == wallet ? paid : 0.0) << w.key.toStdString();
+        if (w.method == wallet) onReceipt = w.onReceipt;
+    }
+    EXPECT_FALSE(memberCouponIds().contains(7002)) << "the paid sale used the coupon up";
+    ASSERT_TRUE(terminal().waitUntil([&] { return !receipts().isEmpty() && receipts().last().contains(sale[u"orderNo"].toString()); },
+                                     u"the sale's receipt"_s))
+        << store().printed().join(u"\n---\n").toStdString();
+    const QStringList receipt = receipts().last().split(u'\n');
+    for (const QString& line : QStringList{onReceipt + u" ￥"_s + QString::number(paid, 'f', 2), u"全场9折 -￥"_s + QString::number(
+                                               sale[u"coupon"][u"coupons"].at(0)[u"discountPrice"].toReal(), 'f', 2)})
+        EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipts().last().toStdString();
+
+    // Today's reports: the wallet paid took the sale, the first one nothing.
+    TradeDayReports after;
+    ASSERT_NO_FATAL_FAILURE(readReports(after, false));
+    const auto grew = [](double a, double b) { return Decimal::subt(b, a, 2); };
+    const auto overallOf = [](const TradeDayReports& r, const QString& method) {
+        return method == u"微信" ? r.overall.wechatPrice : method == u"支付宝" ? r.overall.aliPrice : r.overall.unionPrice;
+    };
+    EXPECT_DOUBLE_EQ(grew(overallOf(before, wallet), overallOf(after, wallet)), paid);
+    EXPECT_DOUBLE_EQ(grew(overallOf(before, firstWallet), overallOf(after, firstWallet)), 0);
+    EXPECT_DOUBLE_EQ(grew(before.reconciled.value(wallet), after.reconciled.value(wallet)), paid);
+    EXPECT_DOUBLE_EQ(grew(before.reconciled.value(firstWallet), after.reconciled.value(firstWallet)), 0);
+    EXPECT_DOUBLE_EQ(grew(double(before.overall.payOrderCount), double(after.overall.payOrderCount)), 1) << "the closed order is none";
+    // And so does the daily close.
+    TradeDayDailyClose dailyAfter;
+    ASSERT_NO_FATAL_FAILURE(readDailyClose(dailyAfter));
+    expectDailyCloseTookIn(dailyBefore, dailyAfter, {.sales = {{wallet, paid}}});
+    EXPECT_DOUBLE_EQ(grew(dailyBefore.pays.value(firstWallet).orderPrice, dailyAfter.pays.value(firstWallet).orderPrice), 0);
+
+    // The hand-over: the wallet took it, once; the closed order nowhere.
+    const TradeDayFigures f = handoverFigures(u"the shift's figures"_s, false, wallet);
+    ASSERT_FALSE(HasFailure());
+    const QStringList row = tradeDayRow(f.methods, wallet);
+    ASSERT_EQ(row.size(), 9) << row.join(u" | ").toStdString();
+    EXPECT_EQ(row[1], u"1/0"_s);
+    EXPECT_DOUBLE_EQ(tradeDayAmount(row[2]), paid);
+    EXPECT_DOUBLE_EQ(tradeDayAmount(row[3]), paid);
+    EXPECT_TRUE(tradeDayRow(f.methods, firstWallet).isEmpty());
+    ASSERT_FALSE(f.types.isEmpty());
+    EXPECT_EQ(f.types.last().value(1), u"1"_s);
+    EXPECT_DOUBLE_EQ(tradeDayAmount(f.types.last().value(3)), paid);
+    terminal().screenshot(u"trade_day_show_qr_handover"_s);
+    terminal().expectSettled(u"on the hand-over detail"_s);
 }
 
 // A sale with group-buy coupons, with the store's redemption on: a tea
@@ -1415,6 +1831,10 @@ TEST_F(TradeDay, a_meituan_and_a_douyin_coupon_redeemed_into_a_sale_agree_in_the
     ASSERT_FALSE(start.isEmpty());
     TradeDayReports before;
     ASSERT_NO_FATAL_FAILURE(readReports(before, true));
+    TradeDayDailyClose dailyBefore;
+    ASSERT_NO_FATAL_FAILURE(readDailyClose(dailyBefore));
+    AssistantVerifyCouponBillResp groupBefore;
+    ASSERT_NO_FATAL_FAILURE(readGroupBuy(groupBefore));
 
     ASSERT_NO_FATAL_FAILURE(sellTheCouponSale());
 
@@ -1437,11 +1857,18 @@ TEST_F(TradeDay, a_meituan_and_a_douyin_coupon_redeemed_into_a_sale_agree_in_the
     };
     for (const auto& r : recorded) EXPECT_DOUBLE_EQ(r.is, r.expected) << r.figure << ": " << Json::write(sale).toStdString();
 
-    // Its receipt: the goods, what the coupons took off, the 6 in cash.
+    // Its receipt: the goods, each coupon named under its platform's
+    // heading with what it took off (as the detail names them), the 6 in
+    // cash; no discount left unnamed.
     ASSERT_TRUE(terminal().waitUntil([&] { return receipts().size() == 1; }, u"the coupon sale's receipt"_s))
         << store().printed().join(u"\n---\n").toStdString();
-    for (const QString& line : {u"商品金额 ￥60.00"_s, u"优惠 -￥54.00"_s, u"实收 ￥6.00"_s, u"现金 ￥6.00"_s})
-        EXPECT_TRUE(receipts()[0].split(u'\n').contains(line)) << line.toStdString() << " not in\n" << receipts()[0].toStdString();
+    const QStringList couponReceipt = receipts()[0].split(u'\n');
+    for (const QString& line : {u"商品金额 ￥60.00"_s, u"美团/点评团购 -￥12.00"_s, u"美团招牌奶茶套餐 -￥12.00"_s, u"美团代金券 -￥20.00"_s,
+                                u"美团20元代金券 -￥20.00"_s, u"抖音团购 -￥12.00"_s, u"抖音双人奶茶套餐 -￥12.00"_s,
+                                u"抖音代金券 -￥10.00"_s, u"抖音10元代金券 -￥10.00"_s, u"实收 ￥6.00"_s, u"现金 ￥6.00"_s})
+        EXPECT_TRUE(couponReceipt.contains(line)) << line.toStdString() << " not in\n" << receipts()[0].toStdString();
+    EXPECT_FALSE(std::any_of(couponReceipt.begin(), couponReceipt.end(), [](const QString& l) { return l.startsWith(u"优惠 "); }))
+        << receipts()[0].toStdString();
 
     // Its detail: each platform's set coupons and vouchers, each coupon under them.
     terminal().tapText(u"订单管理"_s);
@@ -1500,8 +1927,57 @@ TEST_F(TradeDay, a_meituan_and_a_douyin_coupon_redeemed_into_a_sale_agree_in_the
     };
     for (const auto& g : growths) EXPECT_DOUBLE_EQ(grew(g.before, g.after), g.expected) << g.figure;
 
-    // The hand-over: the counter took the cash only (the platforms hold the
-    // coupons' money), one sale of the shift.
+    // The reconciliation books each coupon kind's revenue under its heading.
+    const struct {
+        QString heading;
+        double revenue;
+    } kinds[] = {{u"美团/点评团购券"_s, 11.45}, {u"美团/点评代金券"_s, 18}, {u"抖音团购券"_s, 9.95}, {u"抖音代金券"_s, 8.8}};
+    for (const auto& k : kinds)
+        EXPECT_DOUBLE_EQ(grew(before.reconciled.value(k.heading), after.reconciled.value(k.heading)), k.revenue)
+            << k.heading.toStdString();
+
+    // The daily close books them alike, beside the cash.
+    TradeDayDailyClose dailyAfter;
+    ASSERT_NO_FATAL_FAILURE(readDailyClose(dailyAfter));
+    {
+        TradeDayDailyTakes took{.sales = {{u"现金"_s, cash}}};
+        for (const auto& k : kinds) took.sales[k.heading] = k.revenue;
+        expectDailyCloseTookIn(dailyBefore, dailyAfter, took);
+        EXPECT_DOUBLE_EQ(grew(dailyBefore.summary.turnoverIncome, dailyAfter.summary.turnoverIncome), revenue);
+    }
+
+    // The group-buy reconciliation lists each coupon with what it took off
+    // the sale (as its receipt line) and its revenue (as its kind's heading above).
+    AssistantVerifyCouponBillResp groupAfter;
+    ASSERT_NO_FATAL_FAILURE(readGroupBuy(groupAfter));
+    const auto couponRow = [](const AssistantVerifyCouponBillResp& bill, const QString& name) {
+        for (const AssistantVerifyCouponBillListItem& row : bill.list)
+            if (row.couponName == name) return row;
+        return AssistantVerifyCouponBillListItem{};
+    };
+    const struct {
+        QString coupon;
+        double off, revenue;
+    } redeemed[] = {{u"美团招牌奶茶套餐"_s, 12, 11.45}, {u"美团20元代金券"_s, 20, 18}, {u"抖音双人奶茶套餐"_s, 12, 9.95},
+                    {u"抖音10元代金券"_s, 10, 8.8}};
+    double couponsOff = 0, couponsRevenue = 0;
+    for (const auto& c : redeemed) {
+        SCOPED_TRACE(c.coupon.toStdString());
+        const AssistantVerifyCouponBillListItem was = couponRow(groupBefore, c.coupon), is = couponRow(groupAfter, c.coupon);
+        EXPECT_EQ(is.couponName, c.coupon) << "the coupon has its row";
+        EXPECT_DOUBLE_EQ(grew(was.orderDiscountPrice, is.orderDiscountPrice), c.off);
+        EXPECT_DOUBLE_EQ(grew(was.income, is.income), c.revenue);
+        EXPECT_EQ(is.verifyNum - was.verifyNum, 1);
+        couponsOff = tradeDayAdd(couponsOff, c.off);
+        couponsRevenue = tradeDayAdd(couponsRevenue, c.revenue);
+    }
+    EXPECT_DOUBLE_EQ(grew(groupBefore.total.orderDiscountPrice, groupAfter.total.orderDiscountPrice), couponsOff);
+    EXPECT_DOUBLE_EQ(grew(groupBefore.total.income, groupAfter.total.income), couponsRevenue);
+    EXPECT_DOUBLE_EQ(couponsRevenue, Decimal::subt(revenue, cash, 2)) << "the coupons' revenue is the sale's but its cash";
+
+    // The hand-over books each coupon kind as the reports do, under the same
+    // heading and amount, beside the counter's cash: the shift's one sale,
+    // its revenue what the day's reports took in of it.
     const TradeDayFigures f = handoverFigures(u"the shift's figures"_s, false);
     ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(f.kinds.isEmpty()) << "no top-up, card or deposit";
@@ -1510,11 +1986,20 @@ TEST_F(TradeDay, a_meituan_and_a_douyin_coupon_redeemed_into_a_sale_agree_in_the
     EXPECT_EQ(cashRow[1], u"1/0"_s);
     EXPECT_DOUBLE_EQ(tradeDayAmount(cashRow[2]), cash);
     EXPECT_DOUBLE_EQ(tradeDayAmount(cashRow[3]), cash);
-    EXPECT_EQ(f.methods.size(), 2) << "cash and the total only";
-    EXPECT_EQ(f.income, (QStringList{u"￥6"_s, u"￥6"_s, u"￥0"_s}));
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.heading.toStdString());
+        const QStringList row = tradeDayRow(f.methods, k.heading);
+        ASSERT_EQ(row.size(), 9) << row.join(u" | ").toStdString();
+        EXPECT_EQ(row[1], u"1/0"_s);
+        EXPECT_DOUBLE_EQ(tradeDayAmount(row[2]), k.revenue);
+        EXPECT_DOUBLE_EQ(tradeDayAmount(row[3]), k.revenue);
+        EXPECT_DOUBLE_EQ(tradeDayAmount(row[3]), grew(before.reconciled.value(k.heading), after.reconciled.value(k.heading)));
+    }
+    EXPECT_EQ(f.methods.size(), 6) << "cash, the four coupon kinds and the total";
+    EXPECT_EQ(f.income, (QStringList{u"￥54.2"_s, u"￥54.2"_s, u"￥0"_s}));
     ASSERT_FALSE(f.types.isEmpty());
     EXPECT_EQ(f.types.last().value(1), u"1"_s);
-    EXPECT_DOUBLE_EQ(tradeDayAmount(f.types.last().value(3)), cash);
+    EXPECT_DOUBLE_EQ(tradeDayAmount(f.types.last().value(3)), revenue);
     terminal().screenshot(u"trade_day_coupon_handover"_s);
     terminal().expectSettled(u"on the hand-over detail"_s);
 }

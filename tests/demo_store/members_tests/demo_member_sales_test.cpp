@@ -276,6 +276,131 @@ TEST_F(DemoMemberSalesTest, top_ups_cards_and_deposits_print_their_tickets_when_
     ASSERT_EQ(printed.size(), 4);
     EXPECT_TRUE(printed[0].second.contains(u"充值金额: 100.00"_s)) << printed[0].second.join(u'|').toStdString();
     EXPECT_TRUE(printed[1].second.contains(u"权益卡金额: 99.00"_s)) << printed[1].second.join(u'|').toStdString();
+    EXPECT_TRUE(printed[1].second.contains(u"权益卡: 白银权益卡"_s)) << "the card sold: " << printed[1].second.join(u'|').toStdString();
     EXPECT_TRUE(printed[2].second.contains(u"订金: 50.00"_s)) << printed[2].second.join(u'|').toStdString();
     EXPECT_TRUE(printed[3].second.contains(u"退订金: 50.00"_s)) << printed[3].second.join(u'|').toStdString();
+}
+
+// A top-up of the first tier credits all the page promised with it: the
+// first top-up's bonus of 20, its 200 points and its coupons (two of
+// 储值满减券, one of 饮品八五折券), and its detail lists them as its rewards.
+TEST_F(DemoMemberSalesTest, a_tiers_top_up_credits_its_bonus_points_and_coupons_and_its_detail_lists_them) {
+    auto before = await(CustomerApi().memberSearch({.memberId = 1001}, false));
+    ASSERT_TRUE(before && before->data);
+    const auto sheets = [&](const QString& name) {
+        qint64 n = 0;
+        for (const Json& c : (*store->findMember(1001))[u"coupons"].toArray()) n += c[u"name"].toString() == name ? 1 : 0;
+        return n;
+    };
+    auto id = await(MemberDepositApi().depositOrderSubmit(1001, 301, true, false, 0, 0, 0, std::nullopt));
+    ASSERT_TRUE(id && *id > 0);
+    auto after = await(CustomerApi().memberSearch({.memberId = 1001}, false));
+    ASSERT_TRUE(after && after->data);
+    EXPECT_DOUBLE_EQ(after->data->balance - before->data->balance, 120);
+    EXPECT_EQ(after->data->credit - before->data->credit, 200);
+    EXPECT_EQ(sheets(u"储值满减券"_s), 2);
+    EXPECT_EQ(sheets(u"饮品八五折券"_s), 1);
+    EXPECT_EQ(after->data->couponNum - before->data->couponNum, 3);
+    // The coupon of ¥10 off from ¥50 is the member's to use.
+    for (const Json& c : (*store->findMember(1001))[u"coupons"].toArray())
+        if (c[u"name"].toString() == u"储值满减券") {
+            EXPECT_DOUBLE_EQ(c[u"couponPrice"].toReal(), 10);
+            EXPECT_DOUBLE_EQ(c[u"orderLimit"].toReal(), 50);
+        }
+    auto detail = await(CustomerApi().balanceOrderDetail(*id));
+    ASSERT_TRUE(detail && detail->code == 0 && detail->data);
+    const BalanceItemReward& reward = detail->data->reward;
+    EXPECT_TRUE(reward.balanceReward.join);
+    EXPECT_DOUBLE_EQ(reward.balanceReward.value, 20);
+    EXPECT_TRUE(reward.creditReward.join);
+    EXPECT_EQ(reward.creditReward.value, 200);
+    ASSERT_TRUE(reward.couponReward.join);
+    ASSERT_EQ(reward.couponReward.value.size(), 2);
+    EXPECT_EQ(reward.couponReward.value[0].name.value_or(QString()), u"储值满减券"_s);
+    EXPECT_EQ(reward.couponReward.value[0].num, 2);
+}
+
+// A card paid by a code the cashier showed is paid by the channel the code
+// was shown for (the last pay call's, after a switch): the store records
+// it so, and the shift counts it under that method.
+TEST_F(DemoMemberSalesTest, a_card_paid_by_a_shown_code_is_recorded_by_the_codes_channel) {
+    MemberCardApi api;
+    struct Case {
+        qint64 qrPayType;
+        qint64 recorded;
+        QString name;
+    } const cases[] = {{2, 2, u"微信"_s}, {8, 3, u"支付宝"_s}, {1, 3, u"支付宝"_s}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.qrPayType);
+        auto id = await(api.cardOrderSubmit(1001, 402, false, false, false, 0));
+        ASSERT_TRUE(id && *id > 0);
+        // First shown for WeChat, then switched to the case's channel.
+        for (qint64 type : {qint64(2), c.qrPayType})
+            ASSERT_TRUE(await(api.cardOrderPay({{u"orderId"_s, Json(*id)}, {u"payMethod"_s, Json(qint64(0))}, {u"payType"_s, Json(type)}})));
+        const Json::Object check{{u"memberId"_s, Json(qint64(1001))}, {u"orderId"_s, Json(*id)}, {u"isQuery"_s, Json(false)}};
+        bool paid = false;
+        for (int i = 0; i < 3 && !paid; ++i) {
+            auto r = await(api.cardOrderPayCheck(check));
+            paid = r && r->data && r->data->payFinish;
+        }
+        ASSERT_TRUE(paid);
+        const Json& sale = store->area(u"memberSales")[u"orders"].toArray().back();
+        EXPECT_EQ(sale[u"payType"].toInt(), c.recorded);
+        auto detail = await(CustomerApi().memberCardOrderDetailGet(*id));
+        ASSERT_TRUE(detail && detail->data);
+        EXPECT_EQ(detail->data->payTypeText, c.name);
+    }
+}
+
+namespace {
+
+// The store's clock moved on by the test.
+class DemoMemberOrderNumbersTest : public test::DemoAreaTest {
+protected:
+    demo::DemoStoreOptions storeOptions() override {
+        demo::DemoStoreOptions o = DemoAreaTest::storeOptions();
+        o.now = [this] { return now_; };
+        return o;
+    }
+    QDateTime now_ = QDateTime(QDate(2025, 3, 14), QTime(12, 30));
+};
+
+}  // namespace
+
+// The top-up and card orders keep their numbers while the day goes on: the
+// list read now, the list and the detail read an hour and a minute later,
+// name each order alike; so do the sales made at the counter.
+TEST_F(DemoMemberOrderNumbersTest, top_up_and_card_orders_keep_their_numbers_as_the_clock_moves) {
+    CustomerApi api;
+    auto sold = await(MemberDepositApi().depositOrderSubmit(1001, 302, true, false, 0, 0, 0, std::nullopt));
+    ASSERT_TRUE(sold && *sold > 0);
+    auto card = await(MemberCardApi().cardOrderSubmit(1001, 402, true, false, false, 0));
+    ASSERT_TRUE(card && *card > 0);
+    const auto numbers = [&] {
+        QMap<qint64, QString> out;
+        auto stored = await(api.storedOrderListGet(StoredOrderListReq::initial(now_, u"13800000001"_s)));
+        EXPECT_TRUE(stored && stored->code == 0 && stored->data);
+        if (stored && stored->data)
+            for (const auto& o : stored->data->list) out.insert(o.id, o.orderNo);
+        auto cards = await(api.memberCardOrderListGet(MemberCardOrderListReq::initial(now_, u"13800000001"_s)));
+        EXPECT_TRUE(cards && cards->code == 0 && cards->data);
+        if (cards && cards->data)
+            for (const auto& o : cards->data->list) out.insert(-o.id, o.orderNo);
+        return out;
+    };
+    const QMap<qint64, QString> first = numbers();
+    ASSERT_GE(first.size(), 4) << "the seeded orders and the two sold";
+    now_ = now_.addSecs(3660);
+    EXPECT_EQ(numbers(), first);
+    for (auto it = first.cbegin(); it != first.cend(); ++it) {
+        if (it.key() > 0) {
+            auto d = await(api.balanceOrderDetail(it.key()));
+            ASSERT_TRUE(d && d->data);
+            EXPECT_EQ(d->data->orderNo, it.value());
+        } else {
+            auto d = await(api.memberCardOrderDetailGet(-it.key()));
+            ASSERT_TRUE(d && d->code == 0 && d->data);
+            EXPECT_EQ(d->data->orderNo, it.value()) << -it.key();
+        }
+    }
 }

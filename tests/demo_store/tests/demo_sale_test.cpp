@@ -3,6 +3,7 @@
 // the app's models, so what the store says is what the app can read.
 #include "api_test_support.h"
 #include "demo_store/demo_finance_day.h"
+#include "demo_store/demo_push.h"
 #include "demo_store/demo_store.h"
 #include "pages/account/api/handover_api.h"
 #include "pages/checkstand/api/checkstand_api.h"
@@ -125,6 +126,14 @@ protected:
         return r ? *r : OrderPayResult{};
     }
 
+    // The open shift's hand-over figures as the hand-over page reads them.
+    PadCashStoreHandoverPreviewDetailResp shiftFigures() {
+        auto p = await(HandoverApi().padCashStoreHandoverPreview());
+        if (!p || !p->data) return {};
+        auto d = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(p->data->handoverRecordsId));
+        return d && d->data ? *d->data : PadCashStoreHandoverPreviewDetailResp{};
+    }
+
     std::unique_ptr<demo::DemoStore> store;
 };
 
@@ -135,6 +144,15 @@ std::pair<double, qint64> balanceAndPoints(demo::DemoStore& store, qint64 member
 }
 
 constexpr qint64 kMember = 1001;  // balance 200.00, 1500 points, coupons 7001 (5 off from 30) and 7002 (90 %)
+
+// A cashier's refund of `units` units of the order's line `orderGoodsId`, by the original tenders.
+Json lineRefund(qint64 orderId, qint64 orderGoodsId, qint64 units) {
+    return Json::object({{"orderId", orderId},
+                         {"refundData", Json::array({Json::object({{"orderGoodsId", orderGoodsId}, {"refundTotal", units},
+                                                                   {"weightValue", 0.0}})})},
+                         {"refundType", 1}, {"refundReason", "顾客不想要了"}, {"refundChannel", 5},
+                         {"orderPrint", false}, {"refundDiyType", 0}, {"isShop", 0}});
+}
 
 TEST_F(DemoSaleTest, a_confirm_prices_plain_spec_weighed_and_set_meal_lines_with_the_store_discount_and_wipe_zero) {
     add(addRequest(1, 10, 2, u"md5-tea"_s));  // 12.00 x 2
@@ -1054,12 +1072,12 @@ TEST_F(DemoSaleTest, a_member_sale_charges_balance_and_points_once_and_a_cancell
     EXPECT_EQ(detail->data->memberInfo.id, kMember) << "the detail's customer line";
     EXPECT_FALSE(detail->data->memberInfo.mobile.isEmpty());
 
-    // Below the coupon's 30.00 it is offered as not usable and not taken.
+    // The coupon is used up with the sale: a confirm naming it again neither offers nor takes it.
     add(addRequest(1, 10, 1, u"md5-tea"_s));
     const OrderConfirmInterface small = confirm(req);
     ASSERT_EQ(small.code, 0);
-    ASSERT_EQ(small.data->couponNotList.size(), 1);
-    EXPECT_EQ(small.data->couponNotList.first().id, 7001);
+    EXPECT_TRUE(small.data->couponNotList.isEmpty());
+    for (const auto& c : small.data->couponList) EXPECT_NE(c.id, 7001);
     EXPECT_FALSE(small.data->couponDiscount.joinDiscount);
     EXPECT_DOUBLE_EQ(small.data->price.payPrice, 7.0);  // 12.00 less 500 points
     OrderSubmitRequest scan = OrderSubmitRequest::fromConfirmRequest(req);
@@ -1386,11 +1404,7 @@ TEST_F(DemoSaleTest, a_refund_of_one_of_two_cups_gives_the_member_back_the_balan
 
     auto info = await(OrderApi().orderCanRefundInfoGet(orderId));
     ASSERT_TRUE(info && info->data && !info->data->refundGoods.isEmpty());
-    const Json refund = Json::object({{"orderId", orderId},
-                                      {"refundData", Json::array({Json::object({{"orderGoodsId", info->data->refundGoods[0].id},
-                                                                                {"refundTotal", 1}, {"weightValue", 0.0}})})},
-                                      {"refundType", 1}, {"refundReason", "顾客不想要了"}, {"refundChannel", 5},
-                                      {"orderPrint", false}, {"refundDiyType", 0}, {"isShop", 0}});
+    const Json refund = lineRefund(orderId, info->data->refundGoods[0].id, 1);
     auto offered = await(OrderApi().orderRefundDataCalc(refund));
     ASSERT_TRUE(offered && offered->code == 0 && offered->data);
     // 2 x 16.00 member price, less the 5.00 coupon and 500 points (5.00): 22.00 paid, a cup 11.00 and 250 points.
@@ -1402,6 +1416,236 @@ TEST_F(DemoSaleTest, a_refund_of_one_of_two_cups_gives_the_member_back_the_balan
     const auto [balanceAfter, pointsAfter] = balanceAndPoints(*store, kMember);
     EXPECT_EQ(pointsAfter - pointsBefore, offered->data->refundCredit);
     EXPECT_DOUBLE_EQ(Decimal::subt(balanceAfter, balanceBefore, 2), offered->data->refundBalance);
+}
+
+// A member coupon a sale used is used up: it leaves the member's unused
+// coupons and the checkout's list, a confirm naming it again takes nothing
+// off, and a refund of the whole sale gives back the money and the points,
+// not the coupon. A sale cancelled unpaid gives its coupon back.
+TEST_F(DemoSaleTest, a_member_coupon_a_sale_used_is_used_up_and_an_unpaid_cancel_gives_it_back) {
+    const auto ownCoupons = [&] {
+        QList<qint64> ids;
+        for (const Json& c : (*store->findMember(kMember))[u"coupons"].toArray()) ids << c[u"id"].toInt();
+        return ids;
+    };
+    const auto offered = [&](const OrderConfirmInterface& answer) {
+        QList<qint64> ids;
+        for (const auto& c : answer.data->couponList) ids << c.id;
+        return ids;
+    };
+    ASSERT_EQ(ownCoupons(), (QList<qint64>{7001, 7002}));
+    add(addRequest(6, 60, 2, u"md5-mango"_s));  // 32.00 for the member
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    req.memberId = kMember;
+    req.couponId = 7002;
+    req.usedCredit = true;
+    req.usedCreditVal = 100;
+    const OrderConfirmInterface first = confirm(req);
+    ASSERT_EQ(first.code, 0);
+    EXPECT_EQ(first.data->couponDiscount.discountId, 7002);
+    const auto submitted = submit(inCash(req, 50, Decimal::subt(50, first.data->price.payPrice, 2)));
+    ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
+    ASSERT_TRUE(submitted.data->payFinish);
+    const qint64 orderId = submitted.data->orderId;
+    EXPECT_EQ(ownCoupons(), (QList<qint64>{7001})) << "the 90 % coupon is used up";
+    EXPECT_EQ((*store->findMember(kMember))[u"couponNum"].toInt(), 1);
+
+    // The same coupon named again: not offered, nothing taken off.
+    add(addRequest(6, 60, 2, u"md5-mango"_s));
+    const OrderConfirmInterface again = confirm(req);
+    ASSERT_EQ(again.code, 0);
+    EXPECT_FALSE(offered(again).contains(7002));
+    EXPECT_FALSE(again.data->couponDiscount.joinDiscount);
+    EXPECT_DOUBLE_EQ(again.data->price.payPrice, 31.0) << "32.00 less 100 points";
+    const auto [balance, points] = balanceAndPoints(*store, kMember);
+
+    // The paid sale given back whole: its cash and its points, not its coupon.
+    auto info = await(OrderApi().orderCanRefundInfoGet(orderId));
+    ASSERT_TRUE(info && info->data && !info->data->refundGoods.isEmpty());
+    const Json whole = lineRefund(orderId, info->data->refundGoods[0].id, 2);
+    auto sent = await(OrderApi().orderRefundSubmit(whole));
+    ASSERT_TRUE(sent && sent->code == 0) << (sent ? sent->msg.toStdString() : "");
+    EXPECT_EQ(balanceAndPoints(*store, kMember), (std::pair{balance, points + 100}));
+    EXPECT_EQ(ownCoupons(), (QList<qint64>{7001})) << "a refund does not give a used coupon back";
+
+    // A sale with the other coupon, waiting for its scan and cancelled: the coupon is unused again.
+    OrderConfirmReq other = req;
+    other.couponId = 7001;
+    other.usedCredit = false;
+    other.usedCreditVal = 0;
+    const OrderConfirmInterface withOther = confirm(other);
+    ASSERT_EQ(withOther.code, 0);
+    ASSERT_EQ(withOther.data->couponDiscount.discountId, 7001);
+    OrderSubmitRequest scan = OrderSubmitRequest::fromConfirmRequest(other);
+    scan.wechatScanned = true;
+    scan.wechatPrice = withOther.data->price.payPrice;
+    const auto waiting = submit(scan);
+    ASSERT_EQ(waiting.code, 0) << waiting.msg.toStdString();
+    EXPECT_TRUE(ownCoupons().isEmpty());
+    auto cancelled = await(SettlementApi().orderCancel(AssistantOrderCancelReq::unpaidOrder(waiting.data->orderId)));
+    ASSERT_TRUE(cancelled && cancelled->code == 0);
+    EXPECT_EQ(ownCoupons(), (QList<qint64>{7001}));
+    EXPECT_TRUE(offered(confirm(other)).contains(7001));
+}
+
+// The receipt the store prints for an order, each line with its padding run together.
+QStringList receiptOf(const Json& order) {
+    const Json printers = Json::parse(R"([{"id": 1, "ipAddress": "127.0.0.1", "deviceLocation": 1, "type": 0,
+      "paperType": 1, "status": 1, "printTypeLs": [{"name": "收银小票", "printNum": 1}]}])")
+                              .value();
+    const auto jobs = demo::saleJobs(order, Json::object({{u"cashierEquipmentId"_s, u"EQ-1"_s}}), printers, {});
+    QStringList lines;
+    if (jobs.isEmpty()) return lines;
+    const Json items = Json::parse(jobs[0].body.toUtf8()).value();
+    for (const Json& item : items.toArray()) lines << item[u"value"].toString().simplified();
+    return lines;
+}
+
+// The amount at the end of a receipt line ("商品金额 ￥60.00" gives 60, "优惠 -￥2.00" gives -2).
+double receiptAmount(const QString& line) {
+    const QString last = line.section(u' ', -1);
+    QString digits = last;
+    digits.remove(u'￥');
+    return digits.toDouble();
+}
+
+const PadCashStoreHandoverPreviewDetailPayListItem* shiftRow(const PadCashStoreHandoverPreviewDetailResp& d, const QString& name) {
+    for (const auto& r : d.payList)
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+// A member's receipt adds up: its lines at what they sold for before any
+// discount come to its goods amount, the member price, the coupon (named)
+// and the points each have their line, and the goods amount less them is
+// what was received.
+TEST_F(DemoSaleTest, a_member_receipt_adds_up_with_a_line_for_the_member_price_the_coupon_and_the_points) {
+    add(addRequest(6, 60, 2, u"md5-mango"_s));  // 2 x 18.00, 16.00 each for members
+    add(addRequest(1, 10, 1, u"md5-tea"_s));    // 12.00
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    req.memberId = kMember;
+    req.couponId = 7001;
+    req.usedCredit = true;
+    req.usedCreditVal = 500;
+    const double due = confirm(req).data->price.payPrice;
+    const auto submitted = submit(inCash(req, 50, Decimal::subt(50, due, 2)));
+    ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
+    const Json& order = *store->findOrder(submitted.data->orderId);
+    const QStringList receipt = receiptOf(order);
+    const QString text = receipt.join(u'\n');
+    // The goods lines stand between the head's rule and the next one.
+    double lines = 0;
+    int rules = 0;
+    for (const QString& line : receipt) {
+        if (!line.isEmpty() && line.count(u'-') == line.size()) {
+            ++rules;
+            continue;
+        }
+        if (rules == 1 && !line.startsWith(u"- ") && !line.startsWith(u"备注")) lines = Decimal::add(lines, receiptAmount(line), 2);
+    }
+    const double goods = order[u"goodsPrice"].toReal();
+    EXPECT_TRUE(receipt.contains(u"商品金额 ￥%1"_s.arg(goods, 0, 'f', 2))) << text.toStdString();
+    EXPECT_DOUBLE_EQ(lines, goods) << text.toStdString();
+    const double member = order[u"memberPriceDiscountInfo"][u"discountPrice"].toReal();
+    ASSERT_GT(member, 0);
+    for (const QString& line : {u"会员价优惠 -￥%1"_s.arg(member, 0, 'f', 2), u"优惠券 -￥5.00"_s, u"满30减5元 -￥5.00"_s,
+                                u"积分抵扣 (500积分) -￥5.00"_s, u"实收 ￥%1"_s.arg(due, 0, 'f', 2)})
+        EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << text.toStdString();
+    EXPECT_DOUBLE_EQ(Decimal::subt(goods, Decimal::add(Decimal::add(member, 5, 2), 5, 2), 2), due);
+    EXPECT_FALSE(std::any_of(receipt.begin(), receipt.end(), [](const QString& l) { return l.startsWith(u"优惠 "); }))
+        << "no discount is left unnamed: " << text.toStdString();
+}
+
+// A Meituan set coupon is one thing everywhere: the receipt names it under
+// its platform with what it took off, and the hand-over books its revenue
+// under the heading and amount the daily close and the reconciliation book
+// it (what its customer paid the platform), beside the cash.
+TEST_F(DemoSaleTest, a_meituan_set_coupon_is_named_on_the_receipt_and_booked_alike_by_the_hand_over_and_the_reports) {
+    const PadCashStoreHandoverPreviewDetailResp before = shiftFigures();
+    addTwoTeas();  // 24.00
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    req.saleMeituanVerifySelectedCoupon = QList{meituanSetCoupon(u"MT20241219001"_s, u"md5-tea"_s, 6101, u"美团招牌奶茶套餐"_s)};
+    const OrderConfirmInterface answer = confirm(req);
+    ASSERT_EQ(answer.code, 0);
+    const double due = answer.data->price.payPrice;
+    const auto submitted = submit(inCash(req, due, 0));
+    ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
+    const Json& order = *store->findOrder(submitted.data->orderId);
+    const double off = order[u"saleMeituanVerifyInfo"][u"discountPrice"].toReal();
+    ASSERT_GT(off, 0);
+    const QStringList receipt = receiptOf(order);
+    const QString text = receipt.join(u'\n');
+    for (const QString& line : {u"美团/点评团购 -￥%1"_s.arg(off, 0, 'f', 2), u"美团招牌奶茶套餐 -￥%1"_s.arg(off, 0, 'f', 2),
+                                u"实收 ￥%1"_s.arg(due, 0, 'f', 2)})
+        EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << text.toStdString();
+    EXPECT_FALSE(std::any_of(receipt.begin(), receipt.end(), [](const QString& l) { return l.startsWith(u"优惠 "); })) << text.toStdString();
+
+    // The daily close's revenue of the coupon, and the hand-over's row of it.
+    const demo::FinLedger ledger = demo::finLedger(*store, kNow.date(), kNow.date());
+    const auto tender = ledger.tenders.find(demo::kMeituanGroupPayType);
+    ASSERT_NE(tender, ledger.tenders.end());
+    const PadCashStoreHandoverPreviewDetailResp after = shiftFigures();
+    const auto* row = shiftRow(after, tender->second.name);
+    ASSERT_NE(row, nullptr) << "the hand-over books the coupon under " << tender->second.name.toStdString();
+    EXPECT_EQ(row->name, u"美团/点评团购券"_s);
+    EXPECT_DOUBLE_EQ(row->orderPrice, tender->second.pay);
+    EXPECT_DOUBLE_EQ(row->allPrice, tender->second.pay);
+    EXPECT_EQ(row->payNum, 1);
+    const Json recon = backOffice(*store, u"api/brand/v1/finance/business-overview-pay-bill"_s,
+                                  Json::object({{"balanceAndIccard", true}, {"date", Json::array({"2026-12-18", "2026-12-18"})},
+                                                {"isBrand", false}, {"organizationIds", Json::array()}, {"storeIds", Json::array()},
+                                                {"transactionType", -1}}));
+    double reconciled = -1;
+    for (const Json& r : recon[u"data"][u"payList"].toArray())
+        if (r[u"name"].toString() == row->name) reconciled = r[u"orderPrice"].toReal();
+    EXPECT_DOUBLE_EQ(reconciled, row->orderPrice) << Json::write(recon[u"data"][u"payList"]).toStdString();
+    // The sales of the shift took it in as revenue.
+    EXPECT_DOUBLE_EQ(Decimal::subt(after.orderTypeTotal.turnoverPrice, before.orderTypeTotal.turnoverPrice, 2),
+                     Decimal::add(due, tender->second.pay, 2));
+}
+
+// An order paid by a code the checkout showed is paid by the channel the
+// code was shown for: the pay call's type (2 WeChat, 8589934592 UnionPay,
+// any other Alipay, as the dialog names it), the last one after a switch.
+// The order, its receipt and the hand-over say that channel.
+TEST_F(DemoSaleTest, an_order_paid_by_a_shown_code_is_recorded_by_the_codes_channel) {
+    struct Case {
+        QList<qint64> payTypes;  // the pay calls, the last the one paid
+        QString key, receiptName, shiftName;
+    } const cases[] = {
+        {{2}, u"wechatPrice"_s, u"微信支付"_s, u"微信"_s},
+        {{2, 8}, u"alipayPrice"_s, u"支付宝"_s, u"支付宝"_s},
+        {{1}, u"alipayPrice"_s, u"支付宝"_s, u"支付宝"_s},
+        {{8, 8589934592}, u"unionPrice"_s, u"云闪付"_s, u"云闪付"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        const PadCashStoreHandoverPreviewDetailResp before = shiftFigures();
+        add(addRequest(1, 10, 1, u"md5-tea"_s));  // 12.00
+        OrderConfirmReq req = OrderConfirmReq::initial();
+        OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
+        body.wechatPrimaryScan = true;
+        body.wechatPrice = 12.0;
+        const auto submitted = submit(body);
+        ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
+        const qint64 orderId = submitted.data->orderId;
+        for (qint64 type : c.payTypes) {
+            auto pay = await(SettlementApi().orderPay({{u"orderId"_s, orderId}, {u"payMethod"_s, 0}, {u"payType"_s, type}}));
+            ASSERT_TRUE(pay && pay->code == 0);
+        }
+        bool paid = false;
+        for (int i = 0; i < 5 && !paid; ++i) paid = payStatus(orderId).payFinish().value_or(false);
+        ASSERT_TRUE(paid);
+        const Json& order = *store->findOrder(orderId);
+        for (const char16_t* key : {u"wechatPrice", u"alipayPrice", u"unionPrice"})
+            EXPECT_DOUBLE_EQ(order[QStringView(key)].toReal(), c.key == QStringView(key) ? 12.0 : 0.0) << QString::fromUtf16(key).toStdString();
+        EXPECT_TRUE(receiptOf(order).contains(c.receiptName + u" ￥12.00"_s)) << receiptOf(order).join(u'\n').toStdString();
+        const PadCashStoreHandoverPreviewDetailResp after = shiftFigures();
+        const auto* row = shiftRow(after, c.shiftName);
+        ASSERT_NE(row, nullptr);
+        const auto* was = shiftRow(before, c.shiftName);
+        EXPECT_DOUBLE_EQ(Decimal::subt(row->orderPrice, was ? was->orderPrice : 0.0, 2), 12.0);
+    }
 }
 
 // Hourly sales follow the store's clock: today's hours are the hours its
