@@ -113,8 +113,12 @@ TEST_F(CheckstandStates, a_required_item_is_asked_for_added_from_its_list_and_so
         << terminal().bagLines().join(u'\n').toStdString();
     EXPECT_TRUE(terminal().bagLines().contains(u"芝士蛋糕 |  | x 1"_s)) << terminal().bagLines().join(u'\n').toStdString();
     terminal().closeDialog(u"请选择必点商品"_s, u"确定"_s);
+    // The cake's line carries the required tag, and nothing is missing now.
+    EXPECT_TRUE(terminal().waitText(u"必点"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"收银"_s)) << shown().toStdString();
+    terminal().screenshot(u"required_item_in_the_bag"_s);
 
-    // Nothing is missing now: the pay button goes to the settlement.
+    // The pay button goes to the settlement.
     terminal().tapText(u"收银"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString() << " " << shown().toStdString();
     terminal().expectNotLoading(u"on the settlement page"_s);
