@@ -9,14 +9,21 @@
 #include "scenario_test.h"
 #include "store_faults.h"
 
+#include "pages/checkstand/components/cs_order_goods.h"
+#include "pages/checkstand/menu/components/bag/bag_goods_list.h"
+#include "pages/checkstand/menu/components/bag/bag_swipe.h"
 #include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
+#include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
+#include "pages/checkstand/menu/components/goods_add/goods_dialog_footer.h"
 #include "pages/checkstand/menu/components/discount/goods_cash_discount_slider.h"
 #include "pages/checkstand/menu/components/goods_list/goods_item.h"
 #include "pages/checkstand/menu/components/must_goods/must_goods_dialogs.h"
 #include "pages/settlement/page/goods/exchange_goods_dialogs.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_add_minus.h"
+#include "widgets/common/kelo_label.h"
 
+#include <QMap>
 #include <QSet>
 #include <QUrlQuery>
 
@@ -149,9 +156,10 @@ TEST_F(CheckstandStates, a_refused_plan_is_told_and_the_sale_goes_on) {
 }
 
 // The store's item discounts: the coffee's dialog offers "新品八折" (its
-// row reads 8折), the cashier chooses it with the large cup, and the sale is
-// priced and paid at 8 of 10 of 18.00; the confirm and the submit name the
-// store's discount for the line.
+// row reads 8折), the cashier chooses it with the large cup; the tea, added
+// at once, is opened from its bag line, whose dialog offers the tea's two
+// discounts, and takes "立减2元" (￥2). The sale is priced and paid at 14.40
+// and 10.00; the submit names each store discount for its line.
 TEST_F(CheckstandStates, a_store_item_discount_is_chosen_and_the_sale_paid_at_its_price) {
     ASSERT_NO_FATAL_FAILURE(signInTo(u"13833330002"_s));
     const QSet<qint64> before = orderIds();
@@ -171,23 +179,75 @@ TEST_F(CheckstandStates, a_store_item_discount_is_chosen_and_the_sale_paid_at_it
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"美式咖啡 | 大杯 | x 1"_s); },
                                      u"the coffee in the bag"_s))
         << terminal().bagLines().join(u'\n').toStdString();
+
+    // The tea goes in at once; its line's dialog offers the tea's discounts.
+    terminal().tapText(u"奶茶"_s);
+    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); },
+                                     u"the tea in the bag"_s));
+    // The tea's row in the bag: the one whose line reads its name.
+    CsOrderGoodsItem* teaLine = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            teaLine = nullptr;
+            auto* bag = terminal().findShown<BagGoodsList>();
+            if (!bag) return false;
+            for (BagSwipeRow* row : bag->rows()) {
+                auto* item = row->findChild<CsOrderGoodsItem*>();
+                if (!item || !CashierTerminal::shownAndReachable(item)) continue;
+                auto* name = item->findChild<KeloElidedLabel*>(u"lineName"_s);
+                if (name && name->text() == u"珍珠奶茶"_s) teaLine = item;
+            }
+            return teaLine != nullptr;
+        },
+        u"the tea's line"_s));
+    terminal().tap(teaLine, u"the tea's line"_s);
+    GoodsAddDialog* edit = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            edit = terminal().findShown<GoodsAddDialog>();
+            return edit && edit->args().mode == GoodsAddDialogMode::edit && itemDiscountButton(u"￥2"_s) != nullptr;
+        },
+        u"the tea's discounts in its dialog"_s))
+        << shown().toStdString();
+    terminal().expectNotLoading(u"in the tea's dialog"_s);
+    EXPECT_NE(itemDiscountButton(u"8折"_s), nullptr);
+    // The dialog slides in: its button is tapped once it stands still.
+    QPoint last(-1, -1);
+    int still = 0;
+    terminal().waitUntil([&] {
+        CashDiscountItem* b = itemDiscountButton(u"￥2"_s);
+        const QPoint now = b ? b->mapToGlobal(b->rect().center()) : QPoint();
+        still = now == last ? still + 1 : 0;
+        last = now;
+        return still >= 5;
+    }, u"the tea's dialog standing still"_s);
+    terminal().tap(itemDiscountButton(u"￥2"_s), u"the ￥2 discount"_s);
+    terminal().screenshot(u"line_discount_chosen"_s);
+    terminal().tap(edit->footer()->mainButton(), u"the dialog's Edit"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<GoodsAddDialog>() == nullptr; }, u"the dialog closes"_s));
+
     terminal().tapText(u"收银"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
     terminal().expectNotLoading(u"on the settlement page"_s);
-    ASSERT_TRUE(terminal().waitText(u"￥14.4"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"￥24.4"_s)) << shown().toStdString();
     ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
     Json* order = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] { return (order = newOrder(before)) != nullptr; }, u"the order"_s));
-    EXPECT_DOUBLE_EQ((*order)[u"payPrice"].toReal(), 14.4);
+    EXPECT_DOUBLE_EQ((*order)[u"payPrice"].toReal(), 24.4);
     const auto submits = store().sent(QString::fromLatin1(kSubmitPath));
     ASSERT_FALSE(submits.isEmpty());
     const Json submit = demo::DemoStore::body(submits.last());
-    ASSERT_EQ(submit[u"cashierDiscountJoinGoods"].size(), 1) << submits.last().body.toStdString();
-    const Json& entry = submit[u"cashierDiscountJoinGoods"].at(0);
-    EXPECT_EQ(entry[u"cashierDiscountId"].toInt(), 51);
-    EXPECT_EQ(entry[u"discountType"].toInt(), 0);
-    EXPECT_DOUBLE_EQ(entry[u"discountValue"].toReal(), 8.0);
-    EXPECT_EQ(entry[u"goodsNum"].toInt(), 1);
+    ASSERT_EQ(submit[u"cashierDiscountJoinGoods"].size(), 2) << submits.last().body.toStdString();
+    QMap<qint64, Json> byId;
+    for (const Json& e : submit[u"cashierDiscountJoinGoods"].toArray()) byId.insert(e[u"cashierDiscountId"].toInt(), e);
+    ASSERT_TRUE(byId.contains(51) && byId.contains(52)) << submits.last().body.toStdString();
+    EXPECT_EQ(byId[51][u"discountType"].toInt(), 0);
+    EXPECT_DOUBLE_EQ(byId[51][u"discountValue"].toReal(), 8.0);
+    EXPECT_EQ(byId[51][u"goodsNum"].toInt(), 1);
+    EXPECT_EQ(byId[52][u"discountType"].toInt(), 1);
+    EXPECT_DOUBLE_EQ(byId[52][u"discountValue"].toReal(), 2.0);
+    EXPECT_EQ(byId[52][u"goodsNum"].toInt(), 1);
     terminal().expectSettled(u"after the sale"_s);
 }
 
@@ -227,7 +287,8 @@ TEST_F(CheckstandStates, an_add_on_deal_is_taken_at_the_settlement_and_paid) {
     const QSet<qint64> before = orderIds();
     ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
     // The offers were asked for this counter sale: no desk, no member, the takeout scene.
-    ASSERT_FALSE(store().sent(QString::fromLatin1(kExchangePath)).isEmpty());
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(QString::fromLatin1(kExchangePath)).isEmpty(); },
+                                     u"the offers asked for"_s));
     const QUrlQuery asked(store().sent(QString::fromLatin1(kExchangePath)).last().query);
     EXPECT_EQ(asked.queryItemValue(u"scene"_s), u"0"_s);
     EXPECT_EQ(asked.queryItemValue(u"memberId"_s), u"0"_s);
