@@ -7,12 +7,11 @@
 // screen does the work once the input is put right; the store holds what
 // the right input made and nothing of the refused tries.
 #include "demo_seed.h"
+#include "member_steps.h"
 #include "scenario_test.h"
 
 #include "support/desk_number_steps.h"
 
-#include "pages/account/graphical_code_dialog.h"
-#include "pages/customer/member_lookup/member_add_form.h"
 #include "pages/customer/send_coupon/send_coupon_page.h"
 #include "pages/desk/deskno/deskno_editor_dialog.h"
 #include "pages/desk/deskno/deskno_tile_grid.h"
@@ -20,7 +19,6 @@
 #include "utils/preference_store.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_button.h"
-#include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_text_field.h"
 
@@ -62,26 +60,10 @@ TEST_F(BadInput, refused_inputs_are_told_kept_and_done_once_put_right) {
     ASSERT_FALSE(HasFailure());
 
     // The registration of a new customer from the bag, with the SMS code sent.
-    terminal().tapText(u"点击选择客户"_s);
-    for (QChar digit : mobile) terminal().tapKey(QString(digit));
-    terminal().tapKey(u"确定"_s);
-    ASSERT_TRUE(terminal().waitText(u"找不到该客户，是否添加客户"_s)) << shown().toStdString();
-    terminal().tapKey(u"添加客户"_s);
-    MemberAddForm* form = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (form = terminal().findShown<MemberAddForm>()) != nullptr; },
-                                     u"the registration form"_s))
-        << shown().toStdString();
+    MemberAddForm* form = openRegistrationFor(terminal(), mobile);
+    ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->mobileVerify()) << "the demo brand asks for the SMS code";
-    terminal().tapText(u"获取验证码"_s);
-    GraphicalCodeDialog* captcha = nullptr;
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] { return (captcha = terminal().findShown<GraphicalCodeDialog>()) != nullptr && !captcha->picture().isNull(); },
-        u"the captcha"_s))
-        << shown().toStdString();
-    terminal().type(captcha->codeInput(), u"2468"_s);
-    terminal().tapText(u"确定"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<GraphicalCodeDialog>() == nullptr; },
-                                     u"the captcha closed"_s));
+    ASSERT_NO_FATAL_FAILURE(sendRegistrationCode(terminal()));
 
     // A code that is not the one sent: refused, told, the form kept.
     terminal().type(form->codeInput(), u"2222"_s);
@@ -126,13 +108,17 @@ TEST_F(BadInput, refused_inputs_are_told_kept_and_done_once_put_right) {
     terminal().tap(page->rowBox(801), u"the coupon's box"_s);
     KeloFormInput* quantity = page->rowQuantity(801);
     ASSERT_NE(quantity, nullptr);
-    terminal().type(quantity->field()->editor(), QString());
-    terminal().press(Qt::Key_End);
-    terminal().press(Qt::Key_Backspace);
-    terminal().type(u"0"_s);
-    terminal().tap(page->confirmButton(), u"Confirm"_s);
-    ASSERT_TRUE(terminal().waitText(u"您确定发放当前所选优惠券吗？"_s)) << shown().toStdString();
-    terminal().tap(terminal().findText(u"确定"_s), u"the question's Confirm"_s);
+    // The quantity typed over the one shown, then Confirm and the question's Confirm.
+    const auto sendAt = [&](const QString& count) {
+        terminal().type(quantity->field()->editor(), QString());
+        terminal().press(Qt::Key_End);
+        terminal().press(Qt::Key_Backspace);
+        terminal().type(count);
+        terminal().tap(page->confirmButton(), u"Confirm"_s);
+        ASSERT_TRUE(terminal().waitText(u"您确定发放当前所选优惠券吗？"_s)) << shown().toStdString();
+        terminal().tap(terminal().findText(u"确定"_s), u"the question's Confirm"_s);
+    };
+    ASSERT_NO_FATAL_FAILURE(sendAt(u"0"_s));
     ASSERT_TRUE(toastSays(u"发放数量需大于0"_s)) << terminal().toast().toStdString();
     terminal().screenshot(u"zero_coupons_told"_s);
     terminal().expectNotLoading(u"after the refused send"_s);
@@ -147,13 +133,7 @@ TEST_F(BadInput, refused_inputs_are_told_kept_and_done_once_put_right) {
     EXPECT_TRUE((*member)[u"coupons"].toArray().empty()) << Json::write((*member)[u"coupons"]).toStdString();
 
     // One sheet: sent, and the member holds it.
-    terminal().type(quantity->field()->editor(), QString());
-    terminal().press(Qt::Key_End);
-    terminal().press(Qt::Key_Backspace);
-    terminal().type(u"1"_s);
-    terminal().tap(page->confirmButton(), u"Confirm"_s);
-    ASSERT_TRUE(terminal().waitText(u"您确定发放当前所选优惠券吗？"_s)) << shown().toStdString();
-    terminal().tap(terminal().findText(u"确定"_s), u"the question's Confirm"_s);
+    ASSERT_NO_FATAL_FAILURE(sendAt(u"1"_s));
     ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
     ASSERT_EQ(store().sent(kCouponSend).size(), 2);
     member = store().demo().findMember(memberId);
@@ -162,16 +142,7 @@ TEST_F(BadInput, refused_inputs_are_told_kept_and_done_once_put_right) {
     for (const Json& c : (*member)[u"coupons"].toArray()) given += c[u"couponId"].toInt() == 801;
     EXPECT_EQ(given, 1);
 
-    // The coupon dialog closed by its close icon, the drawer by its Choose.
-    KeloDialogHeader* header = nullptr;
-    for (QWidget* top : CashierTerminal::windows())
-        for (KeloDialogHeader* h : top->findChildren<KeloDialogHeader*>())
-            if (h->isVisible() && h->window()->isVisible() && h->closeButton()) header = h;
-    ASSERT_NE(header, nullptr);
-    terminal().tap(header->closeButton(), u"the coupon dialog's close icon"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"优惠券管理"_s) == nullptr; }, u"the dialog closed"_s));
-    terminal().tapText(u"选择客户"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"取消选择"_s) == nullptr; }, u"the drawer closed"_s));
+    ASSERT_NO_FATAL_FAILURE(closeCouponDialogAndDrawer(terminal()));
     terminal().expectSettled(u"back on the menu with the new member"_s);
 }
 

@@ -6,6 +6,9 @@
 
 #include "pages/account/widgets/login_card.h"
 #include "pages/account/widgets/login_input.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_text_field.h"
 
 #include <gtest/gtest.h>
 
