@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <variant>
 
 using namespace Qt::StringLiterals;
@@ -754,6 +755,54 @@ private:
         return out;
     }
 
+    // The add-on lines of a request ("exchangeGoodsData"), each as the store's
+    // deal offers it: its goods and spec, at its exchange price, at most its
+    // limit (or its stock); they join the sale's lines marked as exchange
+    // goods. A line the deal does not offer so is refused. A reverse
+    // checkout's old add-on lines were taken under the deal of their day.
+    std::optional<fixture::FixtureReply> addExchangeLines(const Json& body, QList<Json>& lines) {
+        const Json& taken = body[u"exchangeGoodsData"];
+        if (!taken.isArray() || taken.toArray().empty() || isReverse(body)) return std::nullopt;
+        const Json deal = store_.exchangeOffer ? store_.exchangeOffer() : Json();
+        qint64 lineId = 900000;
+        for (const Json& e : taken.toArray()) {
+            const Json* offer = nullptr;
+            if (deal[u"list"].isArray())
+                for (const Json& o : deal[u"list"].toArray())
+                    if (saleNumber(o, u"goodsId") == saleNumber(e, u"goodsId") && saleNumber(o, u"specId") == saleNumber(e, u"specId"))
+                        offer = &o;
+            const qint64 num = saleNumber(e, u"num");
+            const qint64 limit = offer ? (saleNumber(*offer, u"limitNum") >= 1 && saleNumber(*offer, u"limitNum") <= saleNumber(*offer, u"stock")
+                                              ? saleNumber(*offer, u"limitNum")
+                                              : saleNumber(*offer, u"stock"))
+                                       : 0;
+            const double unit = saleAmount(e, u"unitPrice");
+            if (!offer || num < 1 || num > limit || !saleSameMoney(unit, saleAmount(*offer, u"exchangePrice")) ||
+                !saleSameMoney(saleAmount(e, u"price"), money(Decimal::multi(unit, double(num)))))
+                return DemoStore::refuse(kNoSuchExchangeCode, u"换购商品不可用，请重新选择"_s);
+            const qint64 goodsId = saleNumber(e, u"goodsId");
+            const qint64 specId = saleNumber(e, u"specId");
+            const QString key = u"exchange:%1:%2"_s.arg(goodsId).arg(specId);
+            const Json req = Json::object({{u"goodsId"_s, goodsId}, {u"specId"_s, specId}, {u"num"_s, num},
+                                           {u"weightValue"_s, 0.0}, {u"price"_s, unit}, {u"uuid"_s, key},
+                                           {u"md5"_s, key},
+                                           {u"attrStruct"_s, e[u"attrStruct"].isArray() ? e[u"attrStruct"] : Json::array()},
+                                           {u"ingredientStruct"_s, Json::array()}, {u"type"_s, 0}});
+            auto line = pricedCartLine(menuOf(body), req, ++lineId, 0);
+            if (!line) return DemoStore::refuse(kNoSuchExchangeCode, line.error().message);
+            line->set(u"isExchangeGoods"_s, 1);
+            line->set(u"unitPrice"_s, unit);
+            line->set(u"totalPrice"_s, saleAmount(e, u"price"));
+            Json memberPrice = (*line)[u"memberPrice"];
+            if (memberPrice.isObject()) {
+                memberPrice.set(u"memberPriceUsable"_s, false);
+                line->set(u"memberPrice"_s, std::move(memberPrice));
+            }
+            lines.append(std::move(*line));
+        }
+        return std::nullopt;
+    }
+
     // The cart (or the desk's order) priced under the request; `request` is
     // what it was priced under (a desk's saved discounts in place).
     std::variant<Priced, fixture::FixtureReply> price(const fixture::RecordedRequest& r, const Json& body) {
@@ -783,6 +832,7 @@ private:
         p.atDesk = desk != nullptr;
         if (desk) p.desk = *desk;
         if (p.lines.isEmpty()) return DemoStore::refuse(kEmptyCartCode, u"购物车为空，请先添加商品"_s);
+        if (auto refused = addExchangeLines(body, p.lines)) return *refused;
         Json serviceGoods = desk ? (*desk)[u"serviceGoods"] : Json();
         // A table's order checked out again keeps its fees: as paid until
         // the terminal sends the table's choice back, then as chosen.
@@ -1199,6 +1249,7 @@ private:
         item.set(u"md5"_s, line[u"md5"]);
         item.set(u"unit"_s, line[u"unit"]);
         item.set(u"isTempGoods"_s, line[u"isTempGoods"].toBool() ? 1 : 0);
+        item.set(u"isExchangeGoods"_s, saleNumber(line, u"isExchangeGoods"));
         return item;
     }
 

@@ -586,6 +586,7 @@ Json confirmAnswer(const QList<Json>& lines, const SaleBill& bill, const Json& r
         g.set(u"collocationType"_s, line[u"collocationType"].isNumber() ? line[u"collocationType"] : Json(0));
         g.set(u"unit"_s, line[u"unit"]);
         g.set(u"isTempGoods"_s, priceFlag(line, u"isTempGoods"));
+        g.set(u"isExchangeGoods"_s, priceInt(line, u"isExchangeGoods"));
         g.set(u"discountPrice"_s, discount);
         g.set(u"goodsUnitPrice"_s, f.unit);
         g.set(u"notJoinDiscountPrice"_s, line[u"notJoinDiscountPrice"]);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -32,10 +33,43 @@ inline constexpr qint64 kHandoverPrintType = 5;  // the print engine prints it o
 const QString kBrandName = u"演示品牌"_s;
 const QString kStoreName = u"演示门店"_s;
 
-// The store's one cashier, the account the demo signs in with.
+// The store's cashiers: the account the demo signs in with, and the one
+// who works the shifts of the store that hands over by shift
+// (demo_store_variants.cpp).
 Json staffList() {
-    return Json::array({Json::object(
-        {{u"userId"_s, 3001}, {u"userMobile"_s, u"13800000000"_s}, {u"userName"_s, u"演示收银员"_s}})});
+    return Json::array({Json::object({{u"userId"_s, 3001}, {u"userMobile"_s, u"13800000000"_s}, {u"userName"_s, u"演示收银员"_s}}),
+                        Json::object({{u"userId"_s, 3002}, {u"userMobile"_s, u"13833330004"_s}, {u"userName"_s, u"晚班收银员"_s}})});
+}
+
+// How the signed-in store hands over, as its store record says: the
+// handover type (1 by shift, else by cashier) and mode (0 blind, else open).
+struct HandoverSettings {
+    qint64 type = 0;
+    qint64 mode = 0;
+};
+HandoverSettings handoverSettings(DemoStore& store) {
+    fixture::RecordedRequest get{.method = "GET", .path = u"api/store/v1/store/get"_s};
+    const Json who = store.signedIn ? store.signedIn() : Json();
+    get.query = u"id="_s + QString::number(who.isObject() ? intOf(who, u"storeId") : 0);
+    const std::optional<fixture::FixtureReply> answer = store.respond(get);
+    const Json info = answer ? answer->body[u"data"][u"store"] : Json();
+    return {intOf(info, u"handoverType"), intOf(info, u"handoverMode")};
+}
+
+// The shifts of a store that hands over by shift.
+Json handoverShifts() {
+    return Json::array({Json::object({{u"endNext"_s, false}, {u"name"_s, u"早班"_s}, {u"startTime"_s, u"00:00:00"_s},
+                                      {u"endTime"_s, u"15:00:00"_s}}),
+                        Json::object({{u"endNext"_s, false}, {u"name"_s, u"晚班"_s}, {u"startTime"_s, u"15:00:00"_s},
+                                      {u"endTime"_s, u"23:59:59"_s}})});
+}
+
+// A store that hands over by shift still has yesterday's late shift not
+// handed over (its cashier went home without): one of the unfinished records.
+Json pendingShift(DemoStore& store) {
+    const QString day = store.now().date().addDays(-1).toString(u"yyyy-MM-dd"_s);
+    return Json::object({{u"id"_s, 4990}, {u"startTime"_s, QString(day + u" 15:00:00"_s)}, {u"userId"_s, 3001},
+                         {u"userMobile"_s, u"13800000000"_s}, {u"userName"_s, u"演示收银员"_s}});
 }
 
 const QString kTimeFormat = u"yyyy-MM-dd HH:mm:ss"_s;
@@ -276,9 +310,16 @@ QHash<qint64, double> refundedWithin(const Json& order, const QList<Tender>& ten
     return back;
 }
 
+// Who took an order's money: the cashier it records, else (a seeded order)
+// the shift's.
+qint64 cashierIdOf(const Json& order, const Json& shift) {
+    return order[u"storeUid"].isNumber() ? intOf(order, u"storeUid") : intOf(shift, u"userId");
+}
+
 // The figures of the sales paid (and refunded) from `start` to `end`, as the
-// preview detail and a record's day read them.
-Json figures(DemoStore& store, const Json& shift, const QString& end) {
+// preview detail and a record's day read them; with `onlyCashier`, of that
+// cashier's sales alone (the other business goes to the shift's cashier).
+Json figures(DemoStore& store, const Json& shift, const QString& end, std::optional<qint64> onlyCashier = std::nullopt) {
     const QString start = shift[u"startTime"].toString();
     auto within = [&](const QString& time) { return !time.isEmpty() && time >= start && time <= end; };
     std::map<qint64, PayRow> pays;
@@ -292,6 +333,7 @@ Json figures(DemoStore& store, const Json& shift, const QString& end) {
         for (const Json* order : store.allOrders()) {
             // The mall's orders are paid to the brand online, not taken at the counter.
             if (!(*order)[u"isPaid"].toBool() || intOf(*order, u"isShop") == 1) continue;
+            if (onlyCashier && cashierIdOf(*order, shift) != *onlyCashier) continue;
             const bool paidHere = within((*order)[u"payTime"].toString());
             QList<Tender> tenders = tendersOf(*order);
             if (const double deposit = realOf(*order, u"reserveDeskDepositDeductPrice"); deposit > 0)
@@ -361,6 +403,7 @@ Json figures(DemoStore& store, const Json& shift, const QString& end) {
     // deposits, collected (and deposits given back) in the period.
     std::map<qint64, OutRow> outs;
     for (const OtherTake& take : otherTakes(store)) {
+        if (onlyCashier && *onlyCashier != intOf(shift, u"userId")) break;
         const bool paidHere = within(take.payTime);
         const bool refundedHere = within(take.refundTime);
         if (!paidHere && !refundedHere) continue;
@@ -442,6 +485,46 @@ Json figures(DemoStore& store, const Json& shift, const QString& end) {
     });
 }
 
+// A shift handed over by shift has the collections of each cashier who
+// took money in it (the shift's own first): the by-cashier table.
+Json cashierList(DemoStore& store, const Json& shift, const QString& end) {
+    QList<qint64> ids{intOf(shift, u"userId")};
+    QHash<qint64, QString> names{{ids.first(), shift[u"userName"].toString()}};
+    const QString start = shift[u"startTime"].toString();
+    if (store.allOrders) {
+        QList<const Json*> orders;
+        for (const Json* order : store.allOrders()) orders.prepend(order);  // oldest first
+        for (const Json* order : orders) {
+            const QString paid = (*order)[u"payTime"].toString();
+            if (!(*order)[u"isPaid"].toBool() || !takenByCashier(*order) || paid < start || paid > end) continue;
+            const qint64 id = cashierIdOf(*order, shift);
+            if (ids.contains(id)) continue;
+            ids << id;
+            names.insert(id, (*order)[u"storeName"].toString());
+        }
+    }
+    Json list = Json::array();
+    for (qint64 id : ids) {
+        const Json own = figures(store, shift, end, id);
+        list.append(Json::object({{u"payList"_s, own[u"payList"]},
+                                  {u"payTotal"_s, own[u"payTotal"]},
+                                  {u"userId"_s, id},
+                                  {u"userName"_s, names.value(id)}}));
+    }
+    return list;
+}
+
+// The figures of a shift as the store's handover type shows them; by
+// shift, each cashier's as the shift was opened (`opened`: its cashier is
+// the one of the seed's orders).
+Json shiftFigures(DemoStore& store, const Json& shift, const QString& end, const HandoverSettings& settings,
+                  const Json& opened) {
+    Json day = figures(store, shift, end);
+    day.set(u"handoverType"_s, settings.type);
+    if (settings.type == 1) day.set(u"cashierList"_s, cashierList(store, opened, end));
+    return day;
+}
+
 // Orders of the shift still waiting: new ones not accepted, unpaid ones.
 qint64 countState(DemoStore& store, const QString& start, qint64 state) {
     qint64 n = 0;
@@ -498,8 +581,10 @@ void installOpening(DemoStore& store) {
                                                     {u"userAvatar"_s, QString()},
                                                     {u"userMobile"_s, cashier[u"userMobile"]},
                                                     {u"userName"_s, cashier[u"userName"]},
-                                                    {u"handoverType"_s, 0},
-                                                    {u"handoverShift"_s, Json::array()}}));
+                                                    {u"handoverType"_s, handoverSettings(store).type},
+                                                    {u"handoverShift"_s, handoverSettings(store).type == 1
+                                                                             ? handoverShifts()
+                                                                             : Json::array()}}));
              });
     store.on("POST", u"api/store/v1/assistant/handover/padCashStoreHandoverOpen"_s,
              [&store](const fixture::RecordedRequest& request) {
@@ -521,11 +606,13 @@ void installHandover(DemoStore& store) {
                  const Json shift = open ? *open : staffList().at(0);
                  const QString start = shift[u"startTime"].toString();
                  const Json day = open ? figures(store, shift, now) : Json::object();
+                 const HandoverSettings settings = handoverSettings(store);
                  return DemoStore::ok(Json::object({
                      {u"handoverRecordsId"_s, open ? intOf(shift, u"id") : 0},
                      {u"endTime"_s, now},
                      {u"isCrossDay"_s, open && crossesDay(start, now)},
-                     {u"notHandedNum"_s, 0},
+                     // The earlier shifts not handed over (the store that hands over by shift has one).
+                     {u"notHandedNum"_s, settings.type == 1 ? 1 : 0},
                      {u"nowDate"_s, now.left(10)},
                      {u"startTime"_s, start},
                      {u"storeName"_s, kStoreName},
@@ -535,7 +622,7 @@ void installHandover(DemoStore& store) {
                      {u"nonCashierIncomePrice"_s, day[u"nonCashierIncomePrice"].toReal()},
                      {u"unacceptedOrderNum"_s, open ? countState(store, start, kStateNew) : 0},
                      {u"unsettledOrderNum"_s, open ? countState(store, start, kStateUnpaid) : 0},
-                     {u"handoverType"_s, 0},
+                     {u"handoverType"_s, settings.type},
                      {u"userAvatar"_s, QString()},
                      {u"userId"_s, intOf(shift, u"userId")},
                      {u"userMobile"_s, shift[u"userMobile"].toString()},
@@ -547,7 +634,7 @@ void installHandover(DemoStore& store) {
                  const Json* open = openShift(store);
                  if (!open || queryInt(request, u"handoverRecordsId", 0) != intOf(*open, u"id"))
                      return DemoStore::refuse(kNoSuchRecord, u"交班记录不存在"_s);
-                 return DemoStore::ok(figures(store, *open, storeTime(store)));
+                 return DemoStore::ok(shiftFigures(store, *open, storeTime(store), handoverSettings(store), *open));
              });
     store.on("POST", u"api/store/v1/assistant/handover/padCashStoreHandoverNew"_s,
              [&store](const fixture::RecordedRequest& request) {
@@ -563,7 +650,11 @@ void installHandover(DemoStore& store) {
                  for (QStringView key : {u"userId", u"userMobile", u"userName"}) record.set(key.toString(), by[key]);
                  const QString now = storeTime(store);
                  record.set(u"endTime"_s, now);
-                 record.set(u"figures"_s, figures(store, record, now));
+                 // Handed over as the store hands over now: by shift or by cashier, blind or open.
+                 const HandoverSettings settings = handoverSettings(store);
+                 record.set(u"handoverType"_s, settings.type);
+                 record.set(u"handoverMode"_s, settings.mode);
+                 record.set(u"figures"_s, shiftFigures(store, record, now, settings, *open));
                  for (QStringView key : {u"pettyCash", u"submitAmount"}) record.set(key.toString(), body[key].toReal());
                  for (QStringView key : {u"pettyCashRemark", u"submitAmountRemark"})
                      record.set(key.toString(), body[key].toString());
@@ -598,8 +689,8 @@ void installRecords(DemoStore& store) {
                      all.append(Json::object({{u"duration"_s, durationText(start, end)},
                                               {u"endTime"_s, end},
                                               {u"extremely"_s, QString()},
-                                              {u"handoverMode"_s, 1},
-                                              {u"handoverType"_s, 0},
+                                              {u"handoverMode"_s, intOf(r, u"handoverMode")},
+                                              {u"handoverType"_s, intOf(r, u"handoverType")},
                                               {u"id"_s, intOf(r, u"id")},
                                               {u"incomePrice"_s, day[u"totalIncomePrice"].toReal()},
                                               {u"cashierIncomePrice"_s, day[u"cashierIncomePrice"].toReal()},
@@ -618,6 +709,7 @@ void installRecords(DemoStore& store) {
                  const Json* record = recordOf(store, queryInt(request, u"recordId", 0));
                  if (!record) return DemoStore::refuse(kNoSuchRecord, u"交班记录不存在"_s);
                  Json day = (*record)[u"figures"];
+                 day.remove(u"handoverType"_s);
                  day.set(u"date"_s, (*record)[u"endTime"].toString().left(10));
                  for (QStringView key : {u"pettyCash", u"submitAmount"}) day.set(key.toString(), (*record)[key].toReal());
                  for (QStringView key : {u"pettyCashRemark", u"submitAmountRemark"})
@@ -625,7 +717,7 @@ void installRecords(DemoStore& store) {
                  return DemoStore::ok(Json::object({{u"endTime"_s, (*record)[u"endTime"]},
                                                     {u"list"_s, Json::array({std::move(day)})},
                                                     {u"startTime"_s, (*record)[u"startTime"]},
-                                                    {u"handoverType"_s, 0}}));
+                                                    {u"handoverType"_s, intOf(*record, u"handoverType")}}));
              });
     store.on("POST", u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsPrintNew"_s,
              [&store](const fixture::RecordedRequest& request) {
@@ -636,17 +728,21 @@ void installRecords(DemoStore& store) {
     store.on("GET", u"api/store/v1/assistant/handover/padCashStoreHandoverUnfinishedRecordsList"_s,
              [&store](const fixture::RecordedRequest& request) {
                  Json all = Json::array();
-                 if (const Json* open = openShift(store)) {
-                     const QString start = (*open)[u"startTime"].toString();
+                 const HandoverSettings settings = handoverSettings(store);
+                 QList<Json> unfinished;
+                 if (const Json* open = openShift(store)) unfinished << *open;
+                 if (settings.type == 1) unfinished << pendingShift(store);
+                 for (const Json& shift : unfinished) {
+                     const QString start = shift[u"startTime"].toString();
                      all.append(Json::object({{u"duration"_s, durationText(start, storeTime(store))},
-                                              {u"handoverMode"_s, 1},
-                                              {u"id"_s, intOf(*open, u"id")},
+                                              {u"handoverMode"_s, settings.mode},
+                                              {u"id"_s, intOf(shift, u"id")},
                                               {u"startTime"_s, start},
                                               {u"userAvatar"_s, QString()},
-                                              {u"userId"_s, intOf(*open, u"userId")},
-                                              {u"userMobile"_s, (*open)[u"userMobile"]},
-                                              {u"userName"_s, (*open)[u"userName"]},
-                                              {u"handoverType"_s, 0}}));
+                                              {u"userId"_s, intOf(shift, u"userId")},
+                                              {u"userMobile"_s, shift[u"userMobile"]},
+                                              {u"userName"_s, shift[u"userName"]},
+                                              {u"handoverType"_s, settings.type}}));
                  }
                  return DemoStore::ok(pageOf(all, queryInt(request, u"page", 1), queryInt(request, u"pageSize", 10)));
              });

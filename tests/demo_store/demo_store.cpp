@@ -71,6 +71,7 @@ Result<void> DemoStore::install() {
     installSaveLiquorRules(*this);  // after the goods: it answers the deposit's liquor and hands other spec lists on
     installExpiryLabelRules(*this);
     installManagerAccountRules(*this);  // last: it adds to the account's keys and the store's settings
+    installStoreVariantRules(*this);
     return {};
 }
 

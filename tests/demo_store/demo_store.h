@@ -76,6 +76,7 @@ inline constexpr qint64 kUnknownMemberCode = 300102;  // a member id the store d
 inline constexpr qint64 kNoSuchGoodsCode = 300103;    // a cart add of goods not on the menu
 inline constexpr qint64 kNoSuchCartLineCode = 300104; // a change or removal of a line not in the cart
 inline constexpr qint64 kReverseCountCode = 300105;   // a reverse checkout keeps more of a paid line than is left
+inline constexpr qint64 kNoSuchExchangeCode = 300106; // an add-on line the store's deal does not offer so
 inline constexpr qint64 kPayMismatchCode = 300201;    // the payments do not add up to the amount due
 inline constexpr qint64 kPayRefusedCode = 300202;     // the payment code was refused
 inline constexpr qint64 kNoSuchSaleOrderCode = 300203;  // pay, status or cancel of an unknown order
@@ -254,6 +255,12 @@ public:
     // back-end pushes them.
     std::function<QList<Json>(const QString& title, const QStringList& lines, qint64 printType)> ticketJobs;
     std::function<void(const QList<Json>& jobs)> printJobs;
+    // The add-on deal (超值换购) the signed-in store offers a sale now, as the
+    // exchange-goods list answers it ({"id", "list": the offers, each with
+    // its goodsId, specId, exchangePrice, limitNum and stock ...}); the sale
+    // road prices a confirm's "exchangeGoodsData" by it and refuses a line
+    // it does not offer. Without it no deal is offered.
+    std::function<Json()> exchangeOffer;
 
 signals:
     // A sale was paid: the order as stored and the submit request that made
@@ -338,5 +345,8 @@ void installGoodsSaleRules(DemoStore& store);
 void installFinanceReportRules(DemoStore& store);
 // Finance reports I: overall business, the daily close and its print.
 void installFinanceRules(DemoStore& store);
+// Last: the stores that differ from the seed's by one setting, each seen by an
+// account of its own (a required-items plan, item discounts, an add-on deal).
+void installStoreVariantRules(DemoStore& store);
 
 }  // namespace kelo::demo

@@ -4,6 +4,7 @@
 // its field), confirmed twice over; what the store received, and the member's
 // coupons read again with the new ones among them.
 #include "demo_seed.h"
+#include "member_steps.h"
 #include "scenario_test.h"
 
 #include "pages/customer/send_coupon/send_coupon_page.h"
@@ -98,15 +99,7 @@ TEST_F(CouponSend, two_coupons_sent_to_a_member_from_the_coupon_dialog) {
     EXPECT_EQ(given, 2);
 
     // The coupon dialog closed by its close icon, the member taken for the sale.
-    KeloDialogHeader* header = nullptr;
-    for (QWidget* top : CashierTerminal::windows())
-        for (KeloDialogHeader* h : top->findChildren<KeloDialogHeader*>())
-            if (h->isVisible() && h->window()->isVisible() && h->closeButton()) header = h;
-    ASSERT_NE(header, nullptr);
-    terminal().tap(header->closeButton(), u"the coupon dialog's close icon"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"优惠券管理"_s) == nullptr; }, u"the dialog closed"_s));
-    terminal().tapText(u"选择客户"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"取消选择"_s) == nullptr; }, u"the drawer closed"_s));
+    ASSERT_NO_FATAL_FAILURE(closeCouponDialogAndDrawer(terminal()));
     terminal().expectSettled(u"back on the menu with the member"_s);
 }
 

@@ -187,30 +187,14 @@ TEST_F(MemberSale, a_new_customer_registers_from_the_bag_with_the_sms_code_and_i
     const QString mobile = u"13900000123"_s;
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
-    terminal().tapText(u"点击选择客户"_s);
-    for (QChar digit : mobile) terminal().tapKey(QString(digit));
-    terminal().tapKey(u"确定"_s);
-    ASSERT_TRUE(terminal().waitText(u"找不到该客户，是否添加客户"_s)) << shown().toStdString();
-    terminal().tapKey(u"添加客户"_s);
-    ASSERT_TRUE(test::waitFor([&] { return terminal().findShown<MemberAddForm>() != nullptr; }, kPatience))
-        << shown().toStdString();
-    MemberAddForm* form = terminal().findShown<MemberAddForm>();
+    MemberAddForm* form = openRegistrationFor(terminal(), mobile);
+    ASSERT_NE(form, nullptr);
     // The number searched for is the new member's.
     EXPECT_EQ(form->mobile(), mobile);
     ASSERT_TRUE(form->mobileVerify()) << "the demo brand asks for the SMS code";
 
     // The SMS code is sent once the captcha's code is typed.
-    terminal().tapText(u"获取验证码"_s);
-    ASSERT_TRUE(test::waitFor([&] {
-        GraphicalCodeDialog* d = terminal().findShown<GraphicalCodeDialog>();
-        return d && !d->picture().isNull();
-    }, kPatience)) << shown().toStdString();
-    GraphicalCodeDialog* captcha = terminal().findShown<GraphicalCodeDialog>();
-    terminal().screenshot(u"the_captcha"_s);
-    terminal().type(captcha->codeInput(), u"2468"_s);
-    terminal().tapText(u"确定"_s);
-    ASSERT_TRUE(test::waitFor([&] { return terminal().findShown<GraphicalCodeDialog>() == nullptr; }, kPatience))
-        << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(sendRegistrationCode(terminal()));
     const auto sent = store().sent(u"api/member/v1/member/brandMemberRegisterVerifyCodeSend");
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(demo::DemoStore::body(sent.first())[u"mobile"].toString(), mobile);

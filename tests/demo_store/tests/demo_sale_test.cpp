@@ -5,6 +5,7 @@
 #include "demo_store/demo_finance_day.h"
 #include "demo_store/demo_push.h"
 #include "demo_store/demo_store.h"
+#include "pages/account/api/account_api.h"
 #include "pages/account/api/handover_api.h"
 #include "pages/checkstand/api/checkstand_api.h"
 #include "pages/desk/api/desk_console_api.h"
@@ -1964,4 +1965,64 @@ TEST_F(DemoSaleTest, a_tables_reverse_checkout_keeps_its_fees_and_prices_those_s
         EXPECT_DOUBLE_EQ(priced.data->price.payPrice, 32.0 + c.service);
         EXPECT_EQ(bool(priced.data->serviceGoodsList.serviceType1), c.perGuest);
     }
+}
+
+// The add-on deal of the store 13833330003 offers one 葡式蛋挞 (goods 15,
+// spec 150) at 3.00: a confirm prices a taken tart as an add-on line; a line
+// the deal does not offer so is refused, and so is any add-on line in a
+// store without the deal.
+TEST_F(DemoSaleTest, an_add_on_line_is_priced_at_the_deal_and_one_it_does_not_offer_refused) {
+    struct Case {
+        const char* what;
+        qint64 goodsId, specId, num;
+        double unitPrice, price;
+        bool priced;
+    };
+    const Case cases[] = {
+        {"the deal's tart", 15, 150, 1, 3.0, 3.0, true},
+        {"goods not offered", 13, 130, 1, 3.0, 3.0, false},
+        {"another spec", 15, 151, 1, 3.0, 3.0, false},
+        {"above the limit", 15, 150, 2, 3.0, 6.0, false},
+        {"no units", 15, 150, 0, 3.0, 0.0, false},
+        {"below the deal's price", 15, 150, 1, 1.0, 1.0, false},
+        {"a price that is not the units'", 15, 150, 1, 3.0, 2.0, false},
+    };
+    auto login = await(AccountApi().accountLogin(AccountApi::passwordLoginBody(u"13833330003"_s, u"pw123456"_s)));
+    ASSERT_TRUE(login.ok() && login->code == 0);
+    addTwoTeas();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrderConfirmReq req = OrderConfirmReq::initial();
+        AppConfirmOrderAddExchangeGoods tart;
+        tart.attrStruct = QList<AppConfirmOrderAddExchangeGoodsExtra>{};
+        tart.ingredientStruct = QList<AppConfirmOrderAddExchangeGoodsExtra>{};
+        tart.goodsId = c.goodsId;
+        tart.specId = c.specId;
+        tart.num = c.num;
+        tart.unitPrice = c.unitPrice;
+        tart.price = c.price;
+        tart.type = 0;
+        req.exchangeGoodsData = QList<AppConfirmOrderAddExchangeGoods>{tart};
+        const OrderConfirmInterface answer = confirm(req);
+        if (!c.priced) {
+            EXPECT_EQ(answer.code, demo::kNoSuchExchangeCode) << answer.msg.toStdString();
+            continue;
+        }
+        ASSERT_EQ(answer.code, 0) << answer.msg.toStdString();
+        ASSERT_TRUE(answer.data);
+        EXPECT_DOUBLE_EQ(answer.data->price.payPrice, 27.0);  // two teas and the tart
+        const auto added = std::find_if(answer.data->goods.begin(), answer.data->goods.end(),
+                                        [](const AssistantConfirmOrderGoods& g) { return g.isExchangeGoods == 1; });
+        ASSERT_NE(added, answer.data->goods.end());
+        EXPECT_EQ(added->goodsId, 15);
+        EXPECT_DOUBLE_EQ(added->price, 3.0);
+    }
+    // The seed's store offers no deal: the tart is refused there.
+    auto cashier = await(AccountApi().accountLogin(AccountApi::passwordLoginBody(u"13800000000"_s, u"pw123456"_s)));
+    ASSERT_TRUE(cashier.ok() && cashier->code == 0);
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    AppConfirmOrderAddExchangeGoods tart;
+    tart.goodsId = 15, tart.specId = 150, tart.num = 1, tart.unitPrice = 3.0, tart.price = 3.0, tart.type = 0;
+    req.exchangeGoodsData = QList<AppConfirmOrderAddExchangeGoods>{tart};
+    EXPECT_EQ(confirm(req).code, demo::kNoSuchExchangeCode);
 }

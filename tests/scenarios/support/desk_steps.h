@@ -3,13 +3,12 @@
 // table's tile on the panel, a page or drawer on screen, the scan gun
 // reading a code into the scan dialog, the title bar's General and the
 // store manager's sign-in.
+#include "account_steps.h"
 #include "cashier_terminal.h"
 #include "demo_seed.h"
 #include "desk_number_steps.h"
 #include "sale_steps.h"
 
-#include "pages/account/widgets/login_card.h"
-#include "pages/account/widgets/login_input.h"
 #include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_button.h"
 
@@ -162,19 +161,7 @@ inline void openGeneralSettings(CashierTerminal& terminal) {
 // The store manager signs in on the sign-in page a hand-over left: the menu.
 inline void signInAsTheManager(CashierTerminal& terminal) {
     using namespace Qt::StringLiterals;
-    ASSERT_TRUE(terminal.waitRoute(u"/account/login"_s)) << terminal.route().toStdString();
-    LoginCard* card = nullptr;
-    ASSERT_TRUE(terminal.waitUntil([&] { return (card = terminal.findShown<LoginCard>()) != nullptr; }, u"the login card"_s));
-    // The mobile of the last sign-in stands in the field: cleared first.
-    terminal.tap(card->mobileInput()->field(), u"the mobile field"_s);
-    if (card->mobileInput()->clearButton()->isVisible()) terminal.tap(card->mobileInput()->clearButton(), u"the mobile's clear"_s);
-    terminal.tap(card->mobileInput()->field(), u"the mobile field"_s);
-    terminal.type(u"13800000009"_s);
-    terminal.tap(card->secondInput()->field(), u"the password field"_s);
-    terminal.type(QString::fromUtf16(kCashierPassword));
-    terminal.tap(card->submitButton(), u"the sign-in button"_s);
-    ASSERT_TRUE(terminal.waitRoute(kMenu)) << terminal.route().toStdString();
-    terminal.expectNotLoading(u"after the manager's sign-in"_s);
+    ASSERT_NO_FATAL_FAILURE(signInWith(terminal, u"13800000009"_s));
 }
 
 }  // namespace kelo::scenario

@@ -1,10 +1,16 @@
 #pragma once
 // Steps of the member scenarios: the demo's member taken on the menu by the
-// member drawer's pad, a top-up of the member paid in cash, and the customer
-// page as several scenarios reach it (the seeded member found by mobile on
-// the page's pad, the tiles of the member's assets).
+// member drawer's pad, a top-up of the member paid in cash, a new customer's
+// registration form and its SMS code, the coupon dialog and drawer closed,
+// and the customer page as several scenarios reach it (the seeded member
+// found by mobile on the page's pad, the tiles of the member's assets).
 #include "cashier_terminal.h"
 #include "demo_seed.h"
+
+#include "pages/account/graphical_code_dialog.h"
+#include "pages/customer/member_lookup/member_add_form.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_input.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +58,59 @@ inline void openSeededMember(CashierTerminal& terminal) {
     for (QChar digit : kMemberMobile) terminal.tapKey(QString(digit));
     terminal.tapText(u"确定"_s);
     ASSERT_TRUE(terminal.waitText(u"切换会员"_s)) << terminal.shownTexts().join(u" | ").toStdString();
+}
+
+// From the menu: a mobile no member has, searched on the member drawer's
+// pad, and the drawer's offer to add the customer taken; the registration
+// form (nullptr with a failure when it does not come).
+inline MemberAddForm* openRegistrationFor(CashierTerminal& terminal, const QString& mobile) {
+    using namespace Qt::StringLiterals;
+    terminal.tapText(u"点击选择客户"_s);
+    for (QChar digit : mobile) terminal.tapKey(QString(digit));
+    terminal.tapKey(u"确定"_s);
+    if (!terminal.waitText(u"找不到该客户，是否添加客户"_s)) {
+        ADD_FAILURE() << "no offer to add the customer: " << terminal.shownTexts().join(u" | ").toStdString();
+        return nullptr;
+    }
+    terminal.tapKey(u"添加客户"_s);
+    MemberAddForm* form = nullptr;
+    if (!terminal.waitUntil([&] { return (form = terminal.findShown<MemberAddForm>()) != nullptr; },
+                            u"the registration form"_s))
+        ADD_FAILURE() << "no registration form: " << terminal.shownTexts().join(u" | ").toStdString();
+    return form;
+}
+
+// On the registration form: the SMS code asked for, the captcha's picture
+// answered with the demo's code.
+inline void sendRegistrationCode(CashierTerminal& terminal) {
+    using namespace Qt::StringLiterals;
+    terminal.tapText(u"获取验证码"_s);
+    GraphicalCodeDialog* captcha = nullptr;
+    ASSERT_TRUE(terminal.waitUntil(
+        [&] { return (captcha = terminal.findShown<GraphicalCodeDialog>()) != nullptr && !captcha->picture().isNull(); },
+        u"the captcha"_s))
+        << terminal.shownTexts().join(u" | ").toStdString();
+    terminal.screenshot(u"the_captcha"_s);
+    terminal.type(captcha->codeInput(), u"2468"_s);
+    terminal.tapText(u"确定"_s);
+    ASSERT_TRUE(terminal.waitUntil([&] { return terminal.findShown<GraphicalCodeDialog>() == nullptr; },
+                                   u"the captcha closed"_s))
+        << terminal.shownTexts().join(u" | ").toStdString();
+}
+
+// The member's coupon dialog closed by its close icon, then the member
+// drawer by its Choose Customer: back on the menu with the member.
+inline void closeCouponDialogAndDrawer(CashierTerminal& terminal) {
+    using namespace Qt::StringLiterals;
+    KeloDialogHeader* header = nullptr;
+    for (QWidget* top : CashierTerminal::windows())
+        for (KeloDialogHeader* h : top->findChildren<KeloDialogHeader*>())
+            if (h->isVisible() && h->window()->isVisible() && h->closeButton()) header = h;
+    ASSERT_NE(header, nullptr);
+    terminal.tap(header->closeButton(), u"the coupon dialog's close icon"_s);
+    ASSERT_TRUE(terminal.waitUntil([&] { return terminal.findText(u"优惠券管理"_s) == nullptr; }, u"the dialog closed"_s));
+    terminal.tapText(u"选择客户"_s);
+    ASSERT_TRUE(terminal.waitUntil([&] { return terminal.findText(u"取消选择"_s) == nullptr; }, u"the drawer closed"_s));
 }
 
 // The overview's asset tile `name` ("balance", "credit", "collect" ...) on screen.

@@ -35,6 +35,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSet>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -208,6 +209,8 @@ BagGoodsList::BagGoodsList(QWidget* parent) : QWidget(parent) {
         connect(cartType, &Notifier::changed, stash, parkShown);
         connect(cartType, &Notifier::changed, this, [this] { rebuild(); });
         connect(scope->read(selectedDeskServiceFeeRpProvider), &Notifier::changed, this, [this] { rebuild(); });
+        // The required marks follow the plan.
+        connect(scope->read(mustPlanRpProvider), &Notifier::changed, this, [this] { rebuild(); });
     }
     if (sale_) connect(sale_, &Notifier::changed, this, [this] { rebuild(); });
     // The rows sit before the fee rows and the stretch. A language switch
@@ -335,7 +338,19 @@ void BagGoodsList::rebuildFees(const QList<ServiceFeeForRender>& fees) {
 }
 
 void BagGoodsList::rebuild(bool force) {
-    const QList<GoodsCartStruct> lines = sale_ ? sale_->shoppingBagList : QList<GoodsCartStruct>{};
+    QList<GoodsCartStruct> lines = sale_ ? sale_->shoppingBagList : QList<GoodsCartStruct>{};
+    // The lines of goods (in their spec) the store's required-items plan
+    // names carry its tag.
+    if (ProviderScope* scope = ProviderScope::of(this)) {
+        QSet<QString> named;
+        const GetStoreMustPlanResp& plan = scope->read(mustPlanRpProvider)->state();
+        for (const GetStoreMustPlanGoodsItem& g : plan.goods.value_or(QList<GetStoreMustPlanGoodsItem>{}))
+            named.insert(QString::number(g.goodsId) + u'_' + QString::number(g.specId));
+        for (GoodsCartStruct& l : lines) {
+            if (named.contains(QString::number(l.goodsId) + u'_' + QString::number(l.specId))) l.isRequired = true;
+            else if (l.isRequired.value_or(false)) l.isRequired = false;
+        }
+    }
     const QList<ServiceFeeForRender> fees = shownFees();
     // The lines' JSON texts, written one after the other into one buffer as
     // a JSON list: the comparison key, each row's own key (by where its text

@@ -13,6 +13,7 @@
 #include "pages/checkstand/menu/components/bag/order_stash_dialog.h"
 #include "pages/checkstand/menu/components/bag/order_type_and_code.h"
 #include "pages/checkstand/menu/components/bag/shopping_bag.h"
+#include "pages/checkstand/local/must_plan.h"
 #include "pages/checkstand/api/checkstand_api.h"
 #include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 #include "pages/checkstand/menu/components/goods_add/goods_dialog_footer.h"
@@ -540,6 +541,41 @@ TEST_F(BagTest, a_language_switch_keeps_the_rows_and_sets_their_texts) {
     EXPECT_EQ(list->rows(), before) << "the switch made the rows anew";
     EXPECT_EQ(weighed->text(), CsOrderGoodsItem::countText(lines()[at], true, false).trimmed());
     EXPECT_NE(weighed->text(), inChinese) << "the weight's unit is a word of the language";
+}
+
+// The store's plan names goods 1 in its spec 10: that line carries the
+// required tag ("必点"), the other line none; when the plan goes, the tag goes
+// with it, on the row that stays.
+TEST_F(BagTest, lines_of_goods_the_plan_names_carry_the_required_tag) {
+    bag();
+    GetStoreMustPlanGoodsItem named;
+    named.goodsId = 1;
+    named.specId = 10;
+    named.mustNum = 1;
+    named.mustType = 1;
+    GetStoreMustPlanResp plan;
+    plan.planId = 3;
+    plan.goods = QList<GetStoreMustPlanGoodsItem>{named};
+    scope.read(mustPlanRpProvider)->setState(plan);
+    add(1, 12);
+    add(2, 8);
+    ASSERT_EQ(bag()->goodsList()->rows().size(), 2);
+    const auto tagsOf = [&](qint64 goodsId) {
+        QStringList texts;
+        const QList<BagSwipeRow*> rows = bag()->goodsList()->rows();
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (sale->shoppingBagList.value(i).goodsId == goodsId)
+                for (QLabel* tag : rows[i]->findChildren<QLabel*>(u"lineTag"_s))
+                    if (!tag->isHidden()) texts << tag->text();
+        return texts;
+    };
+    EXPECT_EQ(tagsOf(1), QStringList{u"必点"_s});
+    EXPECT_TRUE(tagsOf(2).isEmpty()) << tagsOf(2).join(u',').toStdString();
+    QPointer<BagSwipeRow> kept = bag()->goodsList()->rows().value(sale->shoppingBagList.value(0).goodsId == 1 ? 0 : 1);
+    scope.read(mustPlanRpProvider)->setState(GetStoreMustPlanResp{});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tagsOf(1).isEmpty()) << tagsOf(1).join(u',').toStdString();
+    EXPECT_TRUE(kept) << "the row was made anew";
 }
 
 TEST_F(BagTest, minus_lowers_removes_and_waits_for_the_reload) {
