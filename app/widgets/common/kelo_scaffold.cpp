@@ -228,6 +228,7 @@ void KeloScaffold::slide(bool end, bool open) {
             QWidget* w = end ? endDrawer_ : drawer_;
             if (!isOpen && w) w->hide();
             scrim_->setVisible(drawerOpen_ || endDrawerOpen_);
+            if (!isOpen && !end) emit drawerClosed();
         });
     }
     anim->stop();
