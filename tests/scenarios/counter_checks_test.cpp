@@ -8,6 +8,7 @@
 // - the failed-print notice waits while the coupon scan dialog is open
 //   (the dialog stays), opens once it closed, and, closed by the cashier,
 //   does not come back five minutes later for the same failed tasks.
+#include "printer_steps.h"
 #include "redemption_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
@@ -33,8 +34,6 @@ namespace kelo::scenario {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-const QString kCounterFailedTasks = u"api/brand/v1/printer/store/brandPrinterTaskList"_s;
 
 class CounterChecks : public ScenarioTest {
 protected:
@@ -78,19 +77,8 @@ protected:
         const QPoint at = badge->mapTo(top, QPoint(3, badge->height() / 2));
         return top->grab().toImage().pixelColor(at).rgb() == KeloColor::danger.rgb();
     }
-    qsizetype failedQueries() {
-        qsizetype n = 0;
-        for (const auto& r : store().sent(kCounterFailedTasks)) n += r.queryValue(u"status") == u"2"_s ? 1 : 0;
-        return n;
-    }
-    // Five minutes on: the notice's check asks for the failed tasks and has
-    // its answer, and the moment the notice would take to open passes.
-    void noticeCheckComes() {
-        const qsizetype before = failedQueries();
-        Clock::startAt(Clock::now().addSecs(301));
-        ASSERT_TRUE(terminal().waitUntil([&] { return failedQueries() > before; }, u"the notice's check"_s));
-        test::spin(std::chrono::milliseconds(3000));
-    }
+    // Five minutes on: the notice's check comes, and the moment the notice would take to open passes.
+    void noticeCheckComes() { failedPrintCheckComes(terminal(), store(), std::chrono::milliseconds(3000)); }
     PrinterFailedLogNotice* notice() { return terminal().findShown<PrinterFailedLogNotice>(); }
 };
 
