@@ -73,6 +73,8 @@ public:
         pushNamed(route, arguments);
     }
     virtual QString currentRoute() const = 0;
+    // True while a dialog or an alert shows over the pages.
+    virtual bool dialogShowing() const { return false; }
     virtual Future<DialogResult> showAlert(const AlertSpec& spec) = 0;
     virtual void showToast(const QString& text, int durationMs = 2000) = 0;
     virtual void showLoading(const QString& text = {}) = 0;

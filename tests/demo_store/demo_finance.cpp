@@ -691,8 +691,10 @@ void installFinanceRules(DemoStore& store) {
             const Json body = DemoStore::body(r);
             if (body[u"orderChannel"].toInt() == kFinanceRefusedChannel)
                 return DemoStore::refuse(kFinanceBusyCode, u"报表服务繁忙，请稍后再试"_s);
-            if (const auto ledger = dayLedger(body)) return DemoStore::ok(fromOrders(*ledger, dayTakes(body)));
-            return DemoStore::ok(make(finDailyWeight(store, body)));
+            // The kinds of collection and discount named in the terminal's language.
+            if (const auto ledger = dayLedger(body))
+                return DemoStore::ok(DemoStore::inLanguageOf(r, fromOrders(*ledger, dayTakes(body))));
+            return DemoStore::ok(DemoStore::inLanguageOf(r, make(finDailyWeight(store, body))));
         };
     };
     const auto salesOnly = [](const FinLedger& l, const FinTakes&) { return finLedgerTurnover(l); };

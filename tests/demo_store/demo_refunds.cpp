@@ -612,7 +612,11 @@ void installRefundRules(DemoStore& store) {
         std::optional<fixture::FixtureReply> refusal;
         Json* order = refundableOrder(store, queryInt(request, u"orderId", 0), refusal);
         if (!order) return *refusal;
-        return DemoStore::ok(canRefundOf(*order));
+        // The brand's reasons and prompt in the terminal's language.
+        Json answer = canRefundOf(*order);
+        for (const char16_t* key : {u"refundRemark", u"refundRemarkDefault"})
+            if (Json* text = answer.find(QStringView(key))) *text = DemoStore::inLanguageOf(request, std::move(*text));
+        return DemoStore::ok(std::move(answer));
     });
     store.on("POST", u"api/order/v1/refund/calc-refund-data"_s, [&store](const fixture::RecordedRequest& request) {
         const Json body = DemoStore::body(request);

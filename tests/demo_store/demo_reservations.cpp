@@ -29,6 +29,7 @@ constexpr qint64 kReserveUnknown = 40410;
 constexpr qint64 kReserveNotOpen = 40910;
 constexpr qint64 kReserveBadRequest = 40010;
 constexpr qint64 kReserveDepositBase = 90000;  // a booking's deposit order id: this plus the booking id
+constexpr qint64 kJin = 2;  // the weight unit code of a jin (500 g)
 
 const QString kReserveBase = u"/api/application/v1/reserveDesk/"_s;
 const QString kReservePayBase = u"api/store/v1/assistant/reserveDesk/"_s;
@@ -111,10 +112,11 @@ public:
         add(booking(6, at(2, "18:00"), 10, 101, u"A01"_s, 11, u"大厅"_s, u"周先生"_s, u"13300133000"_s, 4, 1, 0,
                     {set, nuts}, u"pre-6"_s, u""_s, {u"带宝宝"_s}));
         area.set(u"bookings"_s, std::move(list));
-        // The pre-orders' carts, made by the sale road's own cart add.
+        // The pre-orders' carts, made by the sale road's own cart add; the
+        // nuts were weighed in jin, the unit their booking line names.
         seedCart(u"pre-1"_s, {Json::object({{u"goodsId"_s, 1}, {u"specId"_s, 10}, {u"num"_s, 2}, {u"type"_s, 0}}),
                               Json::object({{u"goodsId"_s, 16}, {u"specId"_s, 160}, {u"num"_s, 1}, {u"type"_s, 2},
-                                            {u"weightValue"_s, 0.5}})});
+                                            {u"weightValue"_s, 0.5}, {u"weightUnit"_s, kJin}})});
         store_.changed();
     }
 

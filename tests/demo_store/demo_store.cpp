@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
 #include <algorithm>
 #include <map>
@@ -193,6 +194,43 @@ Json DemoStore::body(const fixture::RecordedRequest& request) {
     auto parsed = request.bodyJson();
     if (parsed && parsed->isObject()) return std::move(*parsed);
     return Json::object();
+}
+
+namespace {
+
+// The store's own names in English, as the back-end answers a terminal that asks in English.
+const QHash<QString, QString>& englishNames() {
+    static const QHash<QString, QString> names{
+        {u"在线支付"_s, u"Online Pay"_s}, {u"微信"_s, u"WeChat"_s}, {u"支付宝"_s, u"Alipay"_s},
+        {u"云闪付"_s, u"UnionPay"_s}, {u"现金"_s, u"Cash"_s}, {u"余额"_s, u"Balance"_s},
+        {u"余额本金"_s, u"Balance Principal"_s}, {u"预付卡"_s, u"Prepaid Card"_s}, {u"挂账"_s, u"On Account"_s},
+        {u"抖音团购"_s, u"Douyin Group Buy"_s}, {u"美团团购"_s, u"Meituan Group Buy"_s}, {u"订金"_s, u"Deposit"_s},
+        {u"自定义支付"_s, u"Custom Payment"_s}, {u"其他"_s, u"Other"_s}, {u"合计"_s, u"Total"_s},
+        {u"订单优惠"_s, u"Order Discounts"_s}, {u"支付优惠"_s, u"Payment Discounts"_s},
+        {u"订单支出"_s, u"Order Expenses"_s}, {u"优惠券"_s, u"Coupon"_s}, {u"会员价"_s, u"Member Price"_s},
+        {u"收银优惠"_s, u"Cashier Discounts"_s}, {u"抹零"_s, u"Cents Off"_s}, {u"改价"_s, u"Override"_s},
+        {u"整单折扣"_s, u"Order Discount"_s}, {u"微信支付"_s, u"WeChat Pay"_s}, {u"银联"_s, u"UnionPay Card"_s},
+        {u"小程序"_s, u"Mini Program"_s}, {u"收银台扫码"_s, u"Checkstand Scan"_s}, {u"菜品质量问题"_s, u"Food quality"_s},
+        {u"顾客不想要了"_s, u"Changed mind"_s}, {u"上错菜"_s, u"Wrong dish"_s}, {u"出餐太慢"_s, u"Too slow"_s},
+        {u"请选择或填写退款原因"_s, u"Choose or enter a refund reason"_s}};
+    return names;
+}
+
+void putInEnglish(Json& value) {
+    if (value.isString()) {
+        if (auto it = englishNames().constFind(value.toString()); it != englishNames().constEnd()) value = Json(*it);
+    } else if (value.isArray()) {
+        for (Json& v : value.toArray()) putInEnglish(v);
+    } else if (value.isObject()) {
+        for (Json::Member& m : value.toObject()) putInEnglish(m.second);
+    }
+}
+
+}  // namespace
+
+Json DemoStore::inLanguageOf(const fixture::RecordedRequest& request, Json data) {
+    if (request.header("X-Lang").value_or(QByteArray()) == "en-US") putInEnglish(data);
+    return data;
 }
 
 }  // namespace kelo::demo

@@ -121,6 +121,11 @@ public:
     static fixture::FixtureReply refuse(qint64 code, const QString& message);
     // The request body as a JSON object (an object for an empty or broken body).
     static Json body(const fixture::RecordedRequest& request);
+    // `data` in the language the terminal asks for ("X-Lang"): asked in
+    // English, the store's own names of the kinds it reports (tenders,
+    // discounts, refund reasons) read English; what the store's staff named
+    // (their own methods, goods) stays as it was.
+    static Json inLanguageOf(const fixture::RecordedRequest& request, Json data);
     // Answers a request by the store's own rules (the last one added for its
     // method and path wins), without the network: for benchmarks and for
     // callers that drive the store directly. Nothing when no rule matches.

@@ -2,7 +2,8 @@
 // print tasks, and the notice's check comes five minutes on by the clock):
 // - over the goods editor, where the cashier is typing a name, and over the
 //   top-up page it does not open; it opens once the page is left, and the
-//   name typed is whole;
+//   name typed is whole (each page in a run of its own: the notice, once
+//   closed, is not told again of the same failures);
 // - over a sale on screen (a tea in the bag, then the settlement page) it
 //   does not open either, so it takes none of the sale's taps: the sale is
 //   paid once with its one tea, and the notice opens after it.
@@ -12,6 +13,7 @@
 
 #include "goods_steps.h"
 #include "member_steps.h"
+#include "printer_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
 
@@ -31,24 +33,11 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The query of the notice's check: the store's failed print tasks.
-const QString kFailedTasksPath = u"api/brand/v1/printer/store/brandPrinterTaskList"_s;
-
 class FailedNoticeHeld : public ScenarioTest {
 protected:
-    qsizetype failedQueries() {
-        qsizetype n = 0;
-        for (const auto& r : store().sent(kFailedTasksPath)) n += r.queryValue(u"status") == u"2"_s ? 1 : 0;
-        return n;
-    }
     // Five minutes on: the notice's check asks for the failed tasks and
     // has its answer (a moment more for a notice that would open on it).
-    void checkComesAndIsAnswered() {
-        const qsizetype before = failedQueries();
-        Clock::startAt(Clock::now().addSecs(301));
-        ASSERT_TRUE(terminal().waitUntil([&] { return failedQueries() > before; }, u"the notice's check"_s));
-        test::spin(std::chrono::milliseconds(1500));
-    }
+    void checkComesAndIsAnswered() { failedPrintCheckComes(terminal(), store(), std::chrono::milliseconds(1500)); }
     PrinterFailedLogNotice* notice() { return terminal().findShown<PrinterFailedLogNotice>(); }
     bool waitNotice() {
         return terminal().waitUntil([&] { return notice() != nullptr; }, u"the failed-print notice"_s);
@@ -63,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(FailedNoticeHeld, the_notice_does_not_open_over_the_goods_editor_or_the_top_up_page_while_the_cashier_types) {
+TEST_F(FailedNoticeHeld, the_notice_does_not_open_over_the_goods_editor_while_the_cashier_types) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
     terminal().expectNotLoading(u"on the menu"_s);
@@ -88,10 +77,15 @@ TEST_F(FailedNoticeHeld, the_notice_does_not_open_over_the_goods_editor_or_the_t
     ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s)) << terminal().route().toStdString();
     ASSERT_TRUE(waitNotice()) << terminal().shownTexts().join(u" | ").toStdString();
     ASSERT_NO_FATAL_FAILURE(closeNotice());
+}
+
+// A run of its own: closed once, the notice is not told again of the same failures.
+TEST_F(FailedNoticeHeld, the_notice_does_not_open_over_the_top_up_page_and_opens_once_it_is_left) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the menu"_s);
 
     // The top-up page of the demo's member.
-    terminal().openRoute(u"/checkstand/menu"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s));
     ASSERT_NO_FATAL_FAILURE(takeMemberByMobile(terminal()));
     ASSERT_TRUE(terminal().waitText(u"储值"_s));
     terminal().tapText(u"储值"_s);

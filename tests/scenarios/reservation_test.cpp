@@ -149,6 +149,7 @@ TEST_F(Reservations, a_deposit_booking_is_made_and_paid_and_a_pre_ordered_bookin
                      page->operatorBar()->findChild<KeloButton*>(u"reserveSeat"_s); },
         u"the booking shown"_s));
     ASSERT_TRUE(terminal().waitText(u"珍珠奶茶"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"0.5 斤"_s)) << shown().toStdString();
     terminal().screenshot(u"booking_with_pre_order"_s);
     terminal().tap(page->operatorBar()->findChild<KeloButton*>(u"reserveSeat"_s), u"Seat & Serve"_s);
     ASSERT_TRUE(terminal().waitText(u"确认要开台吗？"_s)) << shown().toStdString();
@@ -174,8 +175,18 @@ TEST_F(Reservations, a_deposit_booking_is_made_and_paid_and_a_pre_ordered_bookin
         u"the pre-order in the bag"_s);
     if (!inBag) terminal().failWithScreenshot(u"no_pre_order"_s, u"the bag lacks the pre-order: "_s + terminal().bagLines().join(u", "));
     EXPECT_TRUE(inBag);
+    // The pre-order's nuts keep the booking's unit: half a jin, as the
+    // booking showed them ("0.5 斤"), not half a kilo.
+    const bool inJin = terminal().waitUntil(
+        [&] {
+            for (const QString& line : terminal().bagLines())
+                if (line.startsWith(u"每日坚果"_s)) return line.endsWith(u"x 0.5斤"_s);
+            return false;
+        },
+        u"the nuts in jin"_s);
+    EXPECT_TRUE(inJin) << terminal().bagLines().join(u", ").toStdString();
     // The bag shows the pre-order's own prices: ¥68 of goods and the
-    // table's ¥5 service fee due, nothing saved, the half kilo of nuts at ¥44.
+    // table's ¥5 service fee due, nothing saved, the half jin of nuts at ¥44.
     ASSERT_TRUE(terminal().waitText(u"总额：￥73"_s)) << shown().toStdString();
     EXPECT_TRUE(terminal().waitText(u"共减免：￥0"_s)) << shown().toStdString();
     CheckStandNotifier* sale = terminal().scope()->peek(checkStandNotifierRiver);

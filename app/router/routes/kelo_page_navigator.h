@@ -50,6 +50,7 @@ public:
     void pushReplacementNamed(const QString& route, const QVariant& arguments = {}, bool named = true) override;
     // The name of the top page; dialogs have none.
     QString currentRoute() const override { return currentRouteName(); }
+    bool dialogShowing() const override { return dialogCount() > 0; }
     Future<DialogResult> showAlert(const AlertSpec& spec) override;
     void showToast(const QString& text, int durationMs = 2000) override;
     void showLoading(const QString& text = {}) override;

@@ -1348,6 +1348,8 @@ Future<bool> KeloPrinterManager::connectNewUsbPrinter(const KeloPrinterInstance&
 
 void KeloPrinterManager::printFailedLogNoticeLoop() {
     delete noticeTimer_;
+    // Switched on again or signed in: every failure is told again.
+    noticeDismissed_.clear();
     // The check keeps the application's clock, so a terminal run on a set
     // clock (a test moving it five minutes on) meets its notice when the
     // clock says so; on the real clock it is every five minutes as ever.
@@ -1372,13 +1374,21 @@ Future<bool> KeloPrinterManager::handlePrintFailedLogNotice() {
             self->noticeBusy_ = false;
             return done.resolve(false);
         }
-        if (!self->env_.showFailedNotice) {
+        // Failures that are over leave the ones seen; a notice comes only
+        // for one the cashier has not closed it on yet.
+        self->noticeDismissed_.intersect(*ids);
+        const bool news = !self->noticeDismissed_.contains(*ids);
+        if (!self->env_.showFailedNotice || !news) {
             self->noticeBusy_ = false;
             return done.resolve(false);
         }
         // Later checks do nothing while the notice is open.
-        self->env_.showFailedNotice(*ids).then(self.data(), [self, done](const DialogResult&) {
+        const QSet<qint64> shown = *ids;
+        self->env_.showFailedNotice(shown).then(self.data(), [self, done, shown](const DialogResult& r) {
             self->noticeBusy_ = false;
+            // Closed (its close mark, the way to the details) without the
+            // reprint: those failures were seen and need not come back.
+            if (r != DialogResult(1)) self->noticeDismissed_.unite(shown);
             done.resolve(true);
         });
     });

@@ -1,5 +1,6 @@
 #include "widgets/common/kelo_add_minus.h"
 
+#include "widgets/common/kelo_input_rules.h"
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
@@ -79,7 +80,10 @@ KeloAddAndMinus::KeloAddAndMinus(const KeloAddAndMinusSpec& spec, QWidget* paren
                                         .fontSize = 14,
                                         .fontWeight = 600,
                                         .textAlign = Qt::AlignHCenter,
-                                        .autofocus = true},
+                                        .autofocus = true,
+                                        // A count takes digits only: letters typed on a keyboard
+                                        // never show in it (they would read as 1).
+                                        .formatters = {keloAllowFormatter(QRegularExpression(QStringLiteral("[0-9]")))}},
                                        this);
             field_->setGeometry(middle);
             controller_->selectAll();

@@ -6,10 +6,15 @@ namespace kelo {
 
 namespace {
 constexpr char kSurfaceProperty[] = "keloSurface";
+constexpr char kCoverProperty[] = "keloCoversCompanions";
 }
 
 void markKeloSurface(QWidget* w) {
     if (w) w->setProperty(kSurfaceProperty, true);
+}
+
+void markKeloCompanionCover(QWidget* w) {
+    if (w) w->setProperty(kCoverProperty, true);
 }
 
 QWidget* keloSurfaceOf(QWidget* w) {
@@ -64,12 +69,29 @@ void KeloFloatingAnchor::update() {
         companion_->adjustSize();
         const QRect a(anchor_->mapTo(surface_, QPoint(0, 0)), anchor_->size());
         companion_->move(placer_(a, companion_->size()));
-        companion_->raise();
+        stackInSurface();
         companion_->show();
     } else {
         companion_->hide();
     }
     updating_ = false;
+}
+
+// Over everything of its surface but the layers marked to cover companions
+// (a drawer and its dimmed layer that slide over the page) stacked over its
+// anchor: the companion is never seen through them, and one of a drawer's
+// own buttons stays over its drawer.
+void KeloFloatingAnchor::stackInSurface() {
+    companion_->raise();
+    QWidget* branch = anchor_;
+    while (branch && branch->parentWidget() != surface_) branch = branch->parentWidget();
+    const QObjectList& children = surface_->children();
+    for (qsizetype i = branch ? children.indexOf(branch) + 1 : children.size(); i < children.size(); ++i) {
+        auto* w = qobject_cast<QWidget*>(children.at(i));
+        if (!w || w == companion_ || !w->property(kCoverProperty).toBool()) continue;
+        companion_->stackUnder(w);
+        return;
+    }
 }
 
 bool KeloFloatingAnchor::eventFilter(QObject*, QEvent* event) {

@@ -17,6 +17,9 @@ namespace kelo {
 
 // Marks `w` as a surface: floating companions of widgets inside it live in it.
 void markKeloSurface(QWidget* w);
+// Marks `w`, a child of a surface, as a layer over the surface's floating
+// companions (a drawer slid over the page): they stay under it.
+void markKeloCompanionCover(QWidget* w);
 // The nearest surface that holds `w`, else its window.
 QWidget* keloSurfaceOf(QWidget* w);
 
@@ -42,6 +45,7 @@ protected:
 
 private:
     void rewatch();
+    void stackInSurface();
 
     QPointer<QWidget> anchor_;
     QPointer<QWidget> companion_;

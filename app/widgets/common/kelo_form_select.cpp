@@ -9,6 +9,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHideEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -140,7 +141,8 @@ void placeMenu(QWidget* menu, const QWidget* anchor) {
 class KeloSelectMenu : public QWidget {
 public:
     KeloSelectMenu(QWidget* anchor, int width) : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint) {
-        setAttribute(Qt::WA_TranslucentBackground);
+        // Opaque: the margin around the panel paints the window beneath it.
+        setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_DeleteOnClose);
         auto* outer = new QVBoxLayout(this);
         outer->setContentsMargins(kMenuShadow, kMenuShadow, kMenuShadow, kMenuShadow);
@@ -194,12 +196,41 @@ public:
     std::function<void()> onHidden;
 
 protected:
+    // The margin around the panel, where its shadow falls, shows the window
+    // under the menu as drawn when it opened or moved: a translucent window
+    // turns black where no compositor blends it with what lies below.
+    void showEvent(QShowEvent* event) override {
+        takeBackdrop();
+        QWidget::showEvent(event);
+    }
+    void moveEvent(QMoveEvent* event) override {
+        QWidget::moveEvent(event);
+        if (isVisible()) takeBackdrop();
+    }
     void hideEvent(QHideEvent* event) override {
         QWidget::hideEvent(event);
         if (onHidden) onHidden();
     }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), KeloColor::white);
+        if (!backdrop_.isNull()) p.drawPixmap(backdropAt_, backdrop_);
+    }
 
 private:
+    void takeBackdrop() {
+        backdrop_ = QPixmap();
+        if (QWidget* under = parentWidget() ? parentWidget()->window() : nullptr) {
+            const QRect mine(under->mapFromGlobal(pos()), size());
+            const QRect shown = mine & under->rect();
+            if (!shown.isEmpty()) backdrop_ = under->grab(shown);
+            backdropAt_ = shown.topLeft() - mine.topLeft();
+        }
+        update();
+    }
+
+    QPixmap backdrop_;
+    QPoint backdropAt_;
     QWidget* panel_;
     QScrollArea* scroll_;
     QWidget* column_;

@@ -1,5 +1,6 @@
 #include "widgets/common/kelo_scaffold.h"
 
+#include "widgets/common/kelo_floating.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QCoreApplication>
@@ -155,6 +156,10 @@ KeloScaffold::KeloScaffold(QWidget* body, QWidget* parent)
     : QWidget(parent), column_(new QVBoxLayout(this)), scrim_(new Scrim(this)) {
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
+    // The badges and tips of the page inside live in the frame, under the
+    // drawers and their dimmed layer, which slide over them.
+    markKeloSurface(this);
+    markKeloCompanionCover(scrim_);
     setBody(body);
 }
 
@@ -187,6 +192,7 @@ void KeloScaffold::install(QPointer<QWidget>& slot, bool& open, QWidget* drawer)
     open = false;
     if (drawer) {
         drawer->setParent(this);
+        markKeloCompanionCover(drawer);
         drawer->hide();
     }
 }
@@ -222,6 +228,7 @@ void KeloScaffold::slide(bool end, bool open) {
             QWidget* w = end ? endDrawer_ : drawer_;
             if (!isOpen && w) w->hide();
             scrim_->setVisible(drawerOpen_ || endDrawerOpen_);
+            if (!isOpen && !end) emit drawerClosed();
         });
     }
     anim->stop();

@@ -54,6 +54,9 @@ signals:
     // The left drawer opened (true) or closed (false).
     void drawerChanged(bool open);
     void endDrawerChanged(bool open);
+    // The left drawer has slid shut and is hidden (a drawer put in its place
+    // now shows no slide cut short).
+    void drawerClosed();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -93,11 +93,12 @@ protected:
         store->addOrder(unpaid);
     }
 
-    Json post(const QString& path, const Json& body) {
+    Json post(const QString& path, const Json& body, const QByteArray& lang = {}) {
         fixture::RecordedRequest r;
         r.method = "POST";
         r.path = path;
         r.body = Json::write(body);
+        if (!lang.isEmpty()) r.headers << qMakePair(QByteArrayLiteral("X-Lang"), lang);
         const auto reply = store->respond(r);
         EXPECT_TRUE(reply.has_value()) << path.toStdString();
         if (!reply) return Json();
@@ -275,6 +276,33 @@ TEST_F(DemoFinanceTest, the_hourly_option_refund_and_table_reports_of_today_sum_
         EXPECT_EQ(desks[u"total"][u"diningNum"].toInt(), 3);
         EXPECT_DOUBLE_EQ(desks[u"total"][u"turnover"].toReal(), 30);
     }
+}
+
+// The kinds the daily close reports are the store's own names: in the
+// language the terminal asks for.
+TEST_F(DemoFinanceTest, the_daily_close_names_its_kinds_of_collection_and_discount_in_the_language_asked) {
+    const Json close = Json::object({{"date", kToday}, {"orderChannel", -1}});
+    const auto names = [](const Json& list) {
+        QStringList out;
+        for (const Json& row : list.toArray()) {
+            out << row[u"name"].toString();
+            for (const Json& child : row[u"children"].toArray()) out << child[u"name"].toString();
+        }
+        return out;
+    };
+    const Json zh = post(u"api/store/v1/assistant/data/dailySettlementDataTurnover"_s, close, "zh-CN");
+    const Json en = post(u"api/store/v1/assistant/data/dailySettlementDataTurnover"_s, close, "en-US");
+    EXPECT_TRUE(names(zh[u"turnoverIncomeCompose"]).contains(u"现金"_s)) << names(zh[u"turnoverIncomeCompose"]).join(u", ").toStdString();
+    EXPECT_TRUE(names(en[u"turnoverIncomeCompose"]).contains(u"Cash"_s)) << names(en[u"turnoverIncomeCompose"]).join(u", ").toStdString();
+    EXPECT_EQ(names(zh[u"discountCompose"]), (QStringList{u"订单优惠"_s, u"支付优惠"_s, u"订单支出"_s}));
+    EXPECT_EQ(names(en[u"discountCompose"]), (QStringList{u"Order Discounts"_s, u"Payment Discounts"_s, u"Order Expenses"_s}));
+    // The figures are the same in both.
+    EXPECT_EQ(en[u"salesItemCompose"][u"goodsIncome"].toReal(), zh[u"salesItemCompose"][u"goodsIncome"].toReal());
+    const Json zhPays = post(u"api/store/v1/assistant/data/dailySettlementDataCollection"_s, close, "zh-CN");
+    const Json enPays = post(u"api/store/v1/assistant/data/dailySettlementDataCollection"_s, close, "en-US");
+    EXPECT_TRUE(names(zhPays[u"payList"]).contains(u"现金"_s)) << names(zhPays[u"payList"]).join(u", ").toStdString();
+    EXPECT_TRUE(names(enPays[u"payList"]).contains(u"Cash"_s)) << names(enPays[u"payList"]).join(u", ").toStdString();
+    EXPECT_EQ(enPays[u"payListTotal"][u"orderPrice"].toReal(), zhPays[u"payListTotal"][u"orderPrice"].toReal());
 }
 
 TEST_F(DemoFinanceTest, a_sale_made_now_raises_each_report_by_its_amount) {

@@ -6,6 +6,7 @@
 #include "api_test_support.h"
 #include "demo_store/demo_refunds.h"
 #include "demo_store/demo_store.h"
+#include "i18n/locale_settings.h"
 #include "pages/account/api/handover_api.h"
 #include "pages/checkstand/api/checkstand_api.h"
 #include "pages/order/api/order_api.h"
@@ -109,6 +110,21 @@ TEST_F(DemoRefundTest, each_kind_of_order_splits_a_refund_over_what_paid_it) {
         EXPECT_DOUBLE_EQ(r.refundCreditPrice, c.creditPrice);
         EXPECT_EQ(r.refundCredit, c.credit);
     }
+}
+
+// The brand's refund reasons and their prompt come in the terminal's language.
+TEST_F(DemoRefundTest, the_refund_reasons_and_their_prompt_read_in_the_language_asked) {
+    const qint64 order = idOf(kDeposit);
+    const OrderCanRefundInfoModel zh = canRefund(order);
+    EXPECT_EQ(zh.refundRemark, (QStringList{u"菜品质量问题"_s, u"顾客不想要了"_s, u"上错菜"_s, u"出餐太慢"_s}));
+    EXPECT_EQ(zh.refundRemarkDefault, u"请选择或填写退款原因"_s);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    const OrderCanRefundInfoModel en = canRefund(order);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    EXPECT_EQ(en.refundRemark, (QStringList{u"Food quality"_s, u"Changed mind"_s, u"Wrong dish"_s, u"Too slow"_s}));
+    EXPECT_EQ(en.refundRemarkDefault, u"Choose or enter a refund reason"_s);
+    // Only the words change: the goods offered are the same.
+    EXPECT_EQ(en.refundGoods.size(), zh.refundGoods.size());
 }
 
 TEST_F(DemoRefundTest, a_submitted_refund_becomes_a_record_and_the_next_offers_only_what_is_left) {

@@ -163,6 +163,14 @@ CheckStandMenu::CheckStandMenu(CheckStandMenuArgs args, QWidget* parent)
     connect(scaffold_, &KeloScaffold::drawerChanged, this, [this](bool open) {
         if (!open) QTimer::singleShot(0, this, [this] { scanner_->requestFocus(); });
     });
+    // A drawer that a part of the page asked for (the member, the parked
+    // orders, the order calling) is done once it has slid shut: the swipe
+    // from the left edge opens the side menu again, as it did before.
+    connect(scaffold_, &KeloScaffold::drawerClosed, this, [this] {
+        if (!scope_) return;
+        MenuDrawerKeyRp* key = scope_->read(menuDrawerKeyRpProvider);
+        if (key->state() != MenuDrawerKeys::global) key->setState(MenuDrawerKeys::global);
+    });
 }
 
 CheckStandMenu::~CheckStandMenu() {

@@ -93,6 +93,38 @@ TEST_F(PrinterNoticeTest, hands_the_failed_tasks_to_one_notice_at_a_time) {
     manager.reset();
 }
 
+// The cashier closed the notice (its close mark, the way to the details)
+// without printing the tasks again: the same failures do not bring it back
+// every five minutes; a new failure does, with every failed task; switched
+// on again, every failure is told again.
+TEST_F(PrinterNoticeTest, failures_the_cashier_closed_the_notice_on_do_not_bring_it_back) {
+    start(true);
+    ASSERT_TRUE(test::waitFor([&] { return notices.size() == 1; }, 2s));
+    open[0].resolve(std::nullopt);
+    const int askedBefore = asked;
+    ASSERT_TRUE(test::waitFor([&] { return asked >= askedBefore + 3; }, 2s)) << "the checks go on";
+    EXPECT_EQ(notices.size(), 1) << "the same failures brought the notice back";
+    // One of them is over: still nothing new.
+    failed = QSet<qint64>{31, 7};
+    const int askedThen = asked;
+    ASSERT_TRUE(test::waitFor([&] { return asked >= askedThen + 2; }, 2s));
+    EXPECT_EQ(notices.size(), 1);
+    // A new failure: the notice with every failed task.
+    failed = QSet<qint64>{31, 7, 40};
+    ASSERT_TRUE(test::waitFor([&] { return notices.size() == 2; }, 2s));
+    EXPECT_EQ(notices[1], (QSet<qint64>{7, 31, 40}));
+    open[1].resolve(0);
+    const int askedAfter = asked;
+    ASSERT_TRUE(test::waitFor([&] { return asked >= askedAfter + 2; }, 2s));
+    EXPECT_EQ(notices.size(), 2);
+    // Switched off and on: told again.
+    manager->printFailedLogNoticeStop();
+    manager->printFailedLogNoticeLoop();
+    ASSERT_TRUE(test::waitFor([&] { return notices.size() == 3; }, 2s));
+    open[2].resolve(std::nullopt);
+    manager.reset();
+}
+
 TEST_F(PrinterNoticeTest, nothing_is_shown_when_off_without_failures_without_a_screen_or_after_sign_out) {
     struct Case {
         const char* name;

@@ -121,6 +121,36 @@ TEST(BadInput, a_stepper_takes_any_typed_count_and_shows_its_limits) {
     EXPECT_TRUE(changes.isEmpty());
 }
 
+// A count typed on a keyboard keeps its digits only: letters, a sign or a
+// point never show in the box (a set meal's count once showed "ab1").
+TEST(BadInput, a_steppers_box_keeps_the_digits_typed) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+        int reported;
+    };
+    const Case cases[] = {
+        {"ab1", "1", 1},
+        {"2x5", "25", 25},
+        {"-3", "3", 3},
+        {"1.5", "15", 15},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        auto* stepper = new KeloAddAndMinus({.value = 1, .max = 99, .min = 1, .editable = true, .showValue = true}, &window);
+        test::showWindow(&window, {200, 60});
+        QSignalSpy changes(stepper, &KeloAddAndMinus::changed);
+        QLineEdit* edit = stepper->field()->lineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(stepper->controller()->text(), QString::fromLatin1(c.shown)) << c.typed;
+        ASSERT_FALSE(changes.isEmpty()) << c.typed;
+        EXPECT_EQ(changes.last().at(1).toInt(), c.reported) << c.typed;
+    }
+}
+
 TEST(BadInput, lists_without_entries_show_their_empty_state_and_take_taps) {
     KeloRouteStack stack;
     auto* page = new QWidget;

@@ -1,5 +1,6 @@
 #include "i18n/translations.h"
 #include "utils/format/date_format.h"
+#include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_drawer_header.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
@@ -308,6 +309,48 @@ TEST(KeloScaffold, drawers_slide_in_over_the_page_and_a_tap_outside_closes_them)
     QCoreApplication::processEvents();
     QWidget* under = page.childAt(650, 300);
     EXPECT_TRUE(under == detail || detail->isAncestorOf(under)) << "the drawer, not the new body, takes a tap";
+}
+
+// A red count badge of the page under a drawer: the drawer covers it (the
+// bag's badges once showed through the member drawer), also when its count
+// changes while the drawer is open; it shows again once the drawer closed.
+TEST(KeloScaffold, a_drawer_covers_the_badges_of_the_page) {
+    auto* body = new QWidget;
+    auto* button = new KeloButton({.text = "Park", .badgeCount = 3}, body);
+    button->move(300, 200);
+    KeloScaffold page(body);
+    auto* drawer = new QWidget;
+    drawer->setFixedWidth(600);
+    drawer->setAutoFillBackground(true);
+    auto* own = new KeloButton({.text = "Members", .badgeCount = 2}, drawer);
+    own->move(200, 300);
+    page.setEndDrawer(drawer);
+    test::showWindow(&page, {800, 600});
+    QWidget* badge = button->badgeWidget();
+    ASSERT_NE(badge, nullptr);
+    ASSERT_TRUE(badge->isVisible());
+    // A point of the badge's red, clear of its digits, as the page draws it.
+    const auto redAt = [&page](const QWidget* b) {
+        const QPoint at = b->mapTo(&page, QPoint(3, b->height() / 2));
+        return page.grab().toImage().pixelColor(at).rgb() == KeloColor::danger.rgb();
+    };
+    EXPECT_TRUE(redAt(badge));
+
+    page.openEndDrawer();
+    ASSERT_TRUE(test::waitFor([&] { return drawer->geometry() == QRect(200, 0, 600, 600); }));
+    EXPECT_FALSE(redAt(badge)) << "the badge shows through the drawer";
+    button->setBadgeCount(4);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(redAt(badge)) << "the badge's new count came up through the drawer";
+    // The drawer's own badge shows over the drawer.
+    QWidget* ownBadge = own->badgeWidget();
+    ASSERT_NE(ownBadge, nullptr);
+    EXPECT_TRUE(ownBadge->isVisible());
+    EXPECT_TRUE(redAt(ownBadge));
+
+    page.closeEndDrawer();
+    ASSERT_TRUE(test::waitFor([&] { return !drawer->isVisible(); }));
+    EXPECT_TRUE(redAt(badge));
 }
 
 // A page whose left edge holds a button and, below it, a list that scrolls

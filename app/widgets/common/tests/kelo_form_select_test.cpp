@@ -273,6 +273,35 @@ TEST(KeloFormSelect, a_menu_that_would_pass_the_bottom_opens_above_its_field) {
     }
 }
 
+// The menu is an opaque window whose margin, where the shadow falls, shows
+// the page under it: a translucent window turns black where no compositor
+// blends it (the display settings' language list once had a black frame).
+TEST(KeloFormSelect, the_menus_margin_shows_the_page_under_it_not_black) {
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(0x12, 0x80, 0x40));
+    window.setPalette(palette);
+    auto* anchor = new QWidget(&window);
+    anchor->setGeometry(100, 100, 160, 40);
+    test::showWindow(&window, {600, 500});
+    QWidget* menu = showKeloMenu(anchor, {{QStringLiteral("跟随系统"), false, {}}, {QStringLiteral("简体中文"), true, {}}, {QStringLiteral("English"), false, {}}}, 160);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    EXPECT_FALSE(menu->testAttribute(Qt::WA_TranslucentBackground));
+    const QImage drawn = menu->grab().toImage();
+    for (const QPoint corner : {QPoint(0, 0), QPoint(drawn.width() - 1, 0), QPoint(0, drawn.height() - 1),
+                                QPoint(drawn.width() - 1, drawn.height() - 1)}) {
+        const QColor c = drawn.pixelColor(corner);
+        EXPECT_EQ(c.alpha(), 255) << corner.x() << "," << corner.y();
+        EXPECT_EQ(c.rgb(), QColor(0x12, 0x80, 0x40).rgb()) << corner.x() << "," << corner.y() << " is " << c.name().toStdString();
+    }
+    // The panel itself stays white.
+    EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, 10).rgb(), QColor(Qt::white).rgb());
+    menu->close();
+    test::flushDeletes();
+}
+
 // The owner sets the choices from the pick's own `changed` (a form showing
 // its state anew): the menu closed by the pick stays closed, while a menu
 // that is open shows the new choices.

@@ -460,14 +460,17 @@ TEST_F(MenuPage, the_order_calling_inlet_opens_its_drawer_and_it_closes) {
     ASSERT_TRUE(inlet);
     for (int round = 0; round < 2; ++round) {
         test::tap(inlet);
-        QWidget* drawer = nullptr;
+        QPointer<QWidget> drawer;
         ASSERT_TRUE(test::waitFor([&] {
             drawer = page->findChild<OrderCallingNoticeDrawer*>();
             return drawer && drawer->isVisible() && drawer->geometry().left() == 0 && page->scaffold()->isDrawerOpen();
         })) << "round " << round;
         EXPECT_EQ(page->scaffold()->drawer(), drawer);
         test::tap(page->scaffold(), {page->scaffold()->width() - 40, page->scaffold()->height() / 2});
-        ASSERT_TRUE(test::waitFor([&] { return !page->scaffold()->isDrawerOpen() && !drawer->isVisible(); }))
+        ASSERT_TRUE(test::waitFor([&] { return !page->scaffold()->isDrawerOpen() && (!drawer || !drawer->isVisible()); }))
+            << "round " << round;
+        // Slid shut, the drawer is done: the swipe from the edge opens the side menu again.
+        EXPECT_TRUE(test::waitFor([&] { return scope.read(menuDrawerKeyRpProvider)->state() == MenuDrawerKeys::global; }))
             << "round " << round;
     }
 }

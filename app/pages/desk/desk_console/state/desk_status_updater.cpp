@@ -131,8 +131,25 @@ Future<bool> DeskStatusUpdater::deskStatusChange(qint64 deskId, qint64 type) {
     if (type != 5) return Future<bool>::ready(handle(deskId, type));
     // Tested 3 s later, so this terminal's payment can mark "selfPayed" first.
     Promise<bool> done;
-    afterMs(3000, [this, deskId, type, done] { done.resolve(handle(deskId, type)); });
+    afterMs(3000, [this, deskId, type, done] { handleOnceNoDialog(deskId, type, done, false); });
     return done.future();
+}
+
+// A payment's result dialog ("Paid") closes before its close-up marks
+// "selfPayed": while a dialog shows, the paid desk's event waits, so its
+// notice neither covers the result nor closes it with its OK; once the
+// dialogs are gone it is looked at on a later turn, after the close-up.
+void DeskStatusUpdater::handleOnceNoDialog(qint64 deskId, qint64 type, Promise<bool> done, bool looked) {
+    Navigator* nav = Global::navigator();
+    if (nav && nav->dialogShowing()) {
+        afterMs(250, [this, deskId, type, done] { handleOnceNoDialog(deskId, type, done, false); });
+        return;
+    }
+    if (!looked) {
+        afterMs(0, [this, deskId, type, done] { handleOnceNoDialog(deskId, type, done, true); });
+        return;
+    }
+    done.resolve(handle(deskId, type));
 }
 
 bool DeskStatusUpdater::handle(qint64 deskId, qint64 type) {

@@ -85,6 +85,7 @@ public:
 private:
     void afterMs(int ms, std::function<void()> fn);
     bool handle(qint64 deskId, qint64 type);
+    void handleOnceNoDialog(qint64 deskId, qint64 type, Promise<bool> done, bool looked);
     void notice(qint64 type, const QString& tip);
     void reloadDetail();
 

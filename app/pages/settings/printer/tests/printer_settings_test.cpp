@@ -997,7 +997,10 @@ TEST_F(PrinterSettingsTest, the_failed_print_notice_waits_until_no_dialog_is_ope
 TEST_F(PrinterSettingsTest, the_failed_print_notice_waits_for_work_on_the_page_and_a_sale_on_screen) {
     bool sale = false;
     std::chrono::milliseconds quiet{0};
-    manager->environment().failedTaskIds = [] { return Future<std::optional<QSet<qint64>>>::ready(QSet<qint64>{41}); };
+    // Each round a task more has failed: a notice closed on the failures it
+    // told is not told of them again, a new failure brings it back.
+    QSet<qint64> failed;
+    manager->environment().failedTaskIds = [&failed] { return Future<std::optional<QSet<qint64>>>::ready(failed); };
     manager->environment().showFailedNotice = [&](const QSet<qint64>& ids) {
         return showPrinterFailedLogNotice(ids, {.saleOnScreen = [&sale] { return sale; }, .quiet = quiet, .recheck = 20ms});
     };
@@ -1008,6 +1011,7 @@ TEST_F(PrinterSettingsTest, the_failed_print_notice_waits_for_work_on_the_page_a
     // comes only then, and closes again.
     const auto heldUntil = [&](const char* what, const std::function<void()>& hold, const std::function<void()>& release) {
         SCOPED_TRACE(what);
+        failed.insert(41 + failed.size());
         hold();
         bool shown = false;
         manager->handlePrintFailedLogNotice().then(&receiver, [&](bool r) { shown = r; });

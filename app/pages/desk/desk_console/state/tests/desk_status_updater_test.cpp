@@ -26,7 +26,9 @@ public:
     QList<Promise<DialogResult>> open;
     QStringList removedUntil;
     int pops = 0;
+    bool dialog = false;  // a dialog shows over the pages
     bool hasState() const override { return true; }
+    bool dialogShowing() const override { return dialog; }
     bool hasCurrentContext() const override { return true; }
     void pushNamed(const QString&, const QVariant&) override {}
     void pushNamedAndRemoveUntil(const QString& route, const QVariant&) override { removedUntil << route; }
@@ -82,6 +84,7 @@ protected:
         nav.open.clear();
         nav.removedUntil.clear();
         nav.pops = 0;
+        nav.dialog = false;
         clock = FakeClock{};
         detailReloads = 0;
         while (!held.pending.empty()) held.answer(0, deskListAnswer({{.id = 7}}));
@@ -236,6 +239,41 @@ TEST_F(DeskStatusUpdaterTest, a_notice_closed_without_ok_changes_nothing) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(nav.removedUntil.isEmpty());
     EXPECT_EQ(nav.pops, 0);
+}
+
+// The settlement's "Paid" dialog stays open past the paid desk's 3 s: the
+// event waits for it; the close-up that follows its closing marks
+// "selfPayed", so this terminal's own payment brings no "ready to clear"
+// notice over the result (whose OK closed the result, not the page). A
+// payment elsewhere shows its notice once the dialog is gone.
+TEST_F(DeskStatusUpdaterTest, a_paid_desks_notice_waits_until_the_dialogs_are_closed) {
+    const QString readyToClear = u"当前桌台待清台，请查看"_s;
+    for (bool ownPayment : {true, false}) {
+        SCOPED_TRACE(ownPayment ? "this terminal's payment" : "a payment elsewhere");
+        SetUp();
+        updater->setCartType(2);
+        updater->registerPage(&page, u"/settlement"_s);
+        nav.dialog = true;  // the Paid dialog
+        bool handled = false;
+        (void)updater->deskStatusChange(7, 5).then(&page, [&](bool) { handled = true; });
+        clock.advanceTo(3000);
+        EXPECT_TRUE(nav.alerts.isEmpty()) << "the notice came over the Paid dialog";
+        clock.advanceTo(20000);
+        EXPECT_TRUE(nav.alerts.isEmpty()) << "the notice came over the Paid dialog";
+        // The cashier closes the Paid dialog; the close-up marks its payment.
+        nav.dialog = false;
+        if (ownPayment) updater->selfStatusChangeMark(u"selfPayed"_s);
+        clock.advanceTo(20500);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(handled);
+        if (ownPayment) {
+            EXPECT_TRUE(nav.alerts.isEmpty()) << "this terminal's own payment told as another's";
+        } else {
+            ASSERT_EQ(nav.alerts.size(), 1);
+            EXPECT_EQ(nav.alerts[0].content, readyToClear);
+        }
+        EXPECT_EQ(nav.pops, 0);
+    }
 }
 
 TEST_F(DeskStatusUpdaterTest, a_page_that_is_gone_gets_no_notice) {
