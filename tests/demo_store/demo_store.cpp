@@ -5,6 +5,7 @@
 #include "utils/atomic_file.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 
 #include <algorithm>
@@ -13,6 +14,42 @@
 using namespace Qt::StringLiterals;
 
 namespace kelo::demo {
+
+namespace {
+
+// The texts the back-end words itself (coupon kinds and sources, the refund
+// reason's hint), as an English terminal reads them; names the store wrote
+// stay as written.
+const QHash<QString, QString>& demoEnglishWords() {
+    static const QHash<QString, QString> words{
+        {u"代金券"_s, u"Voucher"_s},          {u"折扣券"_s, u"Discount"_s},
+        {u"满减券"_s, u"Spend & Save"_s},     {u"兑换券"_s, u"Exchange"_s},
+        {u"商品券"_s, u"Item Coupon"_s},      {u"运费券"_s, u"Shipping"_s},
+        {u"换购券"_s, u"Add-on Deal"_s},      {u"核销券"_s, u"Redeemable"_s},
+        {u"买A赠B券"_s, u"Buy A Get B"_s},    {u"商家发放"_s, u"By Store"_s},
+        {u"注册赠送"_s, u"Sign-up Gift"_s},   {u"活动领取"_s, u"Campaign"_s},
+        {u"请选择或填写退款原因"_s, u"Choose or enter a refund reason"_s},
+    };
+    return words;
+}
+
+void demoWordInEnglish(Json& value) {
+    if (value.isArray()) {
+        for (Json& v : value.toArray()) demoWordInEnglish(v);
+        return;
+    }
+    if (!value.isObject()) return;
+    for (auto& [key, v] : value.toObject()) {
+        if ((key == u"couponTypeText" || key == u"formChannelText" || key == u"refundRemarkDefault") && v.isString()) {
+            const auto it = demoEnglishWords().constFind(v.toString());
+            if (it != demoEnglishWords().cend()) v = Json(*it);
+        } else {
+            demoWordInEnglish(v);
+        }
+    }
+}
+
+}  // namespace
 
 DemoStore::DemoStore(fixture::FixtureBackend& backend, DemoStoreOptions options, QObject* parent)
     : QObject(parent), backend_(backend), options_(std::move(options)) {}
@@ -115,7 +152,13 @@ qint64 DemoStore::nextId(QStringView counter, qint64 first) {
 void DemoStore::on(const QByteArray& method, const QString& path, Handler handler) {
     routes_.append({method, fixture::normalizedPath(path)});
     handlers_.append(handler);
-    backend_.addRule({.method = method, .path = path, .respond = std::move(handler)});
+    // The back-end's own words reach an English terminal in English.
+    auto worded = [rule = std::move(handler)](const fixture::RecordedRequest& request) {
+        fixture::FixtureReply reply = rule(request);
+        if (inEnglish(request)) demoWordInEnglish(reply.body);
+        return reply;
+    };
+    backend_.addRule({.method = method, .path = path, .respond = std::move(worded)});
 }
 
 DemoStore::Handler DemoStore::handlerOf(const QByteArray& method, const QString& path) const {
@@ -192,6 +235,11 @@ Json DemoStore::body(const fixture::RecordedRequest& request) {
     auto parsed = request.bodyJson();
     if (parsed && parsed->isObject()) return std::move(*parsed);
     return Json::object();
+}
+
+bool DemoStore::inEnglish(const fixture::RecordedRequest& request) {
+    const std::optional<QByteArray> lang = request.header("X-Lang");
+    return lang && lang->toLower().startsWith("en");
 }
 
 }  // namespace kelo::demo

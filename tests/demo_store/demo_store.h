@@ -124,6 +124,10 @@ public:
     static fixture::FixtureReply refuse(qint64 code, const QString& message);
     // The request body as a JSON object (an object for an empty or broken body).
     static Json body(const fixture::RecordedRequest& request);
+    // Whether the request asks for English ("X-Lang" "en-US"): the back-end
+    // words the texts it makes itself (kinds, sources, durations, hints) in
+    // the terminal's language; what the store wrote stays as written.
+    static bool inEnglish(const fixture::RecordedRequest& request);
     // Answers a request by the store's own rules (the last one added for its
     // method and path wins), without the network: for benchmarks and for
     // callers that drive the store directly. Nothing when no rule matches.
