@@ -280,20 +280,29 @@ TEST_F(SignInChoice, an_older_brands_account_signs_in_to_its_own_brand_and_store
     EXPECT_FALSE(terminal().findText(u"演示门店"_s)) << shown().toStdString();
     terminal().screenshot(u"older_brand_store_info"_s);
 
-    // Its brand name, edited at the counter: that brand keeps it, the seed's stays.
+    // Its brand name, edited at the counter: an empty name is refused at the
+    // editor and nothing is sent; then that brand keeps the new one, the seed's stays.
     terminal().tapText(u"自营品牌"_s);
     KeloFormValueEditor* editor = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] { return (editor = visiblePage<KeloFormValueEditor>()) != nullptr; },
                                      u"the brand name editor"_s));
     terminal().tap(editor->input(), u"the brand name field"_s);
     terminal().press(Qt::Key_End);
+    for (int i = 0; i < 4; ++i) terminal().press(Qt::Key_Backspace);
+    terminal().tapText(u"确定"_s);
+    EXPECT_TRUE(terminal().waitUntil([&] { return !terminal().toast().isEmpty(); }, u"the empty name's notice"_s))
+        << shown().toStdString();
+    EXPECT_TRUE(store().sent(u"api/brand/v1/brand/save-type"_s).isEmpty());
+    ASSERT_EQ(visiblePage<KeloFormValueEditor>(), editor) << "the editor stays";
+    terminal().type(u"Kelo"_s);
+    terminal().press(Qt::Key_End);
     terminal().type(u" Tea"_s);
     terminal().tapText(u"确定"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(u"api/brand/v1/brand/save-type"_s).isEmpty(); },
                                      u"the brand name sent"_s));
-    ASSERT_TRUE(terminal().waitText(u"自营品牌 Tea"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"Kelo Tea"_s)) << shown().toStdString();
     const Json settings = store().demo().area(u"settings");
-    EXPECT_EQ(settings[u"olderStores"][u"2002"][u"brand"][u"brandName"].toString(), u"自营品牌 Tea"_s);
+    EXPECT_EQ(settings[u"olderStores"][u"2002"][u"brand"][u"brandName"].toString(), u"Kelo Tea"_s);
     EXPECT_EQ(settings[u"brand"][u"brandName"].toString(), u"演示品牌"_s);
     terminal().expectNotLoading(u"after the brand name"_s);
 }
