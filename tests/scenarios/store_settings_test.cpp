@@ -4,7 +4,9 @@
 // file), the store phone edited on the store information (saved on the
 // back-end), and on the hardware page a LAN barcode scale added, which takes
 // its label, and goods chosen for it and uploaded into it.
+#include "demo_seed.h"
 #include "desk_steps.h"
+#include "order_list_steps.h"
 #include "scenario_test.h"
 #include "widgets/common/kelo_dialog.h"
 #include "printer_steps.h"
@@ -17,6 +19,8 @@
 
 #include "pages/order/list/order_filter.h"
 #include "pages/order/list/order_list_column.h"
+#include "pages/order/refund/order_refund_page.h"
+#include "pages/order/refund/order_remark_input.h"
 #include "pages/settings/cash/settings_cash.h"
 #include "pages/settings/hardware/barcode_scale/barcode_scale_manage.h"
 #include "pages/settings/models/cash_settings.h"
@@ -313,7 +317,8 @@ TEST_F(StoreSettings, english_chosen_in_the_display_settings_reaches_the_menu_pa
 // A store owner's afternoon in English, from the sign-in's language chip:
 // the title bar says where its other entries are, the member search's
 // results tag the blacklisted member whole, the coupon dialog names the
-// kinds and sources in English, and the printer and order pages follow.
+// kinds and sources in English, the printer and order pages follow, and a
+// paid order's refund hints at its reason in English.
 TEST_F(StoreSettings, the_back_office_reads_in_english_from_the_sign_in_on) {
     ASSERT_NO_FATAL_FAILURE(startTerminal(false));
     ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString();
@@ -424,6 +429,25 @@ TEST_F(StoreSettings, the_back_office_reads_in_english_from_the_sign_in_on) {
     ASSERT_NE(filter, nullptr);
     EXPECT_TRUE(CashierTerminal::shownAndReachable(filter->searchButton()));
     terminal().screenshot(u"en_orders"_s);
+
+    // A paid order's refund: the store's hint for the reason reads English.
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), kPaidOrder));
+    ASSERT_FALSE(HasFailure());
+    terminal().expectNotLoading(u"on the paid order"_s);
+    terminal().tapText(t().order.operator_.refund);
+    OrderRefundPage* refund = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        refund = terminal().findShown<OrderRefundPage>();
+        return refund && refund->flow()->splitCurrent() && refund->reasonInput()->placeholder() == u"Choose or enter a refund reason"_s;
+    }, u"the refund page with the store's hint"_s)) << (refund ? refund->reasonInput()->placeholder().toStdString() : shown().toStdString());
+    const auto asked = store().sent(u"api/order/v1/refund/get-can-refund"_s);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked.last().header("X-Lang").value_or(QByteArray()).startsWith("en"));
+    terminal().expectNotLoading(u"on the refund page"_s);
+    terminal().screenshot(u"en_refund"_s);
+    terminal().tap(refund->cancelButton(), u"the refund's Cancel"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the refund page closed"_s));
+    EXPECT_TRUE(store().sent(u"api/order/v1/refund/submit-refund-data"_s).isEmpty());
     LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
