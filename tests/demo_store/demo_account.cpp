@@ -173,15 +173,30 @@ public:
         return DemoStore::ok(Json::object({{u"startTime"_s, at}}));
     }
 
+    // Who is signed in, and at the store of the account's brand: an older
+    // brand's account works at that brand's one store.
     Json signedIn() {
         const Json u = user();
         const Json& at = area()[u"signInTime"];
+        const OtherBrand* b = otherBrand();
+        const Json storeId = b ? Json(b->storeId) : storeInfo_[u"id"].isNumber() ? storeInfo_[u"id"] : Json(0);
+        const Json storeName = b ? Json(QString::fromUtf16(b->storeName))
+                                 : storeInfo_[u"name"].isString() ? storeInfo_[u"name"] : Json(QString());
         return Json::object({{u"userId"_s, u[u"id"]},
                              {u"userName"_s, u[u"nickname"]},
                              {u"mobile"_s, u[u"mobile"]},
                              {u"signInTime"_s, at.isString() ? at : Json(QString())},
-                             {u"storeId"_s, storeInfo_[u"id"].isNumber() ? storeInfo_[u"id"] : Json(0)},
-                             {u"storeName"_s, storeInfo_[u"name"].isString() ? storeInfo_[u"name"] : Json(QString())}});
+                             {u"storeId"_s, storeId},
+                             {u"storeName"_s, storeName}});
+    }
+
+    static Json olderBrandStore(qint64 storeId) {
+        for (const OtherBrand& b : kOtherBrands)
+            if (b.storeId == storeId)
+                return Json::object({{u"storeId"_s, b.storeId},
+                                     {u"storeName"_s, QString::fromUtf16(b.storeName)},
+                                     {u"brandName"_s, QString::fromUtf16(b.brandName)}});
+        return Json();
     }
 
     // The brand of an older version the signed-in account belongs to, if any.
@@ -244,6 +259,7 @@ private:
 void installAccountRules(DemoStore& store) {
     auto area = std::make_shared<AccountArea>(store);
     store.signedIn = [area] { return area->signedIn(); };
+    store.olderBrandStore = &AccountArea::olderBrandStore;
     store.expireSignIn = [area] { area->expireSignIn(); };
     store.lapsedSignIn = [area](const fixture::RecordedRequest& r) { return area->lapsedSignIn(r); };
     store.on("POST", u"api/user/v1/login-password"_s, [area](const auto& r) { return area->signIn(r); });
@@ -265,9 +281,10 @@ void installAccountRules(DemoStore& store) {
 }
 
 void installManagerAccountRules(DemoStore& store) {
-    // The store manager's account: the cashier's permissions and wipe-zero
-    // and the price change besides, and a store that works in shifts (its
-    // sign-in reminds to open one when none is open).
+    // The store manager's account: the cashier's permissions and wipe-zero,
+    // the price change and the reverse checkout of a paid order besides, and
+    // a store that works in shifts (its sign-in reminds to open one when
+    // none is open).
     auto isManager = [&store] { return store.signedIn && store.signedIn()[u"mobile"].toString() == QStringView(kManagerAccount); };
     if (const DemoStore::Handler keys = store.handlerOf("GET", u"api/brand/v1/manage/managerPrem"_s))
         store.on("GET", u"api/brand/v1/manage/managerPrem"_s, [keys, isManager](const fixture::RecordedRequest& r) {
@@ -275,7 +292,7 @@ void installManagerAccountRules(DemoStore& store) {
             Json* data = reply.body.find(u"data");
             if (!isManager() || !data || !data->isObject()) return reply;
             Json prem = (*data)[u"prem"].isArray() ? (*data)[u"prem"] : Json::array();
-            for (const char16_t* key : {u"CheckstandPay.zero", u"CheckstandPay.changePrice"}) prem.append(QString::fromUtf16(key));
+            for (const char16_t* key : {u"CheckstandPay.zero", u"CheckstandPay.changePrice", u"CheckstandOrder.reverseCheckout"}) prem.append(QString::fromUtf16(key));
             data->set(u"prem"_s, std::move(prem));
             return reply;
         });

@@ -199,7 +199,10 @@ public:
     fixture::FixtureReply categorySelector(const fixture::RecordedRequest& r) {
         Json list = Json::array();
         const std::optional<QList<qint64>> ids = libQueryIds(r);
-        for (Json* c : allCategories(libScopeName(libBrandScope(r)))) {
+        // "showBrand" adds the brand's categories to the store's own.
+        QList<Json*> shown = allCategories(libScopeName(libBrandScope(r)));
+        if (!libBrandScope(r) && r.queryValue(u"showBrand") == u"true") shown = allCategories(libScopeName(true)) + shown;
+        for (Json* c : shown) {
             if (ids && !ids->contains(intOf(*c, u"id"))) continue;
             list.append(Json::object({{u"createTime"_s, Json(u"2026-01-01 09:00:00"_s)}, {u"id"_s, (*c)[u"id"]},
                                       {u"isMustSelect"_s, Json(intOf(*c, u"isMustSelect"))}, {u"name"_s, (*c)[u"name"]},

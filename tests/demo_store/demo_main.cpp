@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
                                           .brokerPort = int(brokerPort),
                                           .brokerUser = parser.value(brokerUserOption),
                                           .brokerPassword = qEnvironmentVariable("KELO_DEMO_BROKER_PASSWORD"),
-                                          .printerPort = int(printerPort)});
+                                          .printerPort = int(printerPort),
+                                          .usbDevice = parser.value(usbDeviceOption)});
     if (auto installed = store.install(); !installed) {
         err << "kelo-demo-store: " << installed.error().message << Qt::endl;
         return 2;

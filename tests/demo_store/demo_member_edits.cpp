@@ -214,7 +214,7 @@ void installMemberEditRules(DemoStore& store) {
 // member's own coupon list, the one the checkout offers; expired and gifted
 // ones beside it) with their deletion; the gift cards (unredeemed, redeemed)
 // with their redemption; and the collect-points activity with its record
-// and the adjustment by hand. Member 1001 holds some of each, the others
+// and the adjustment by hand. Member 1001 holds some of each, 1004 one member card, the others
 // none. Every change is kept, and the member's card count follows the valid
 // cards.
 //
@@ -229,7 +229,6 @@ namespace {
 
 constexpr qint64 kAssetRefused = 104410;
 constexpr qint64 kAssetMissing = 104404;
-constexpr qint64 kAssetMember = 1001;
 
 // The brand's member cards that can be bound (7: two pages of the selector).
 constexpr char kBrandCards[] = R"([
@@ -263,7 +262,10 @@ constexpr char kAssetSeed[] = R"({
     {"id": 5104, "memberId": 1001, "memberCardId": 804, "title": "咖啡周卡", "cardNo": "MC202500011004", "canUse": 2,
      "openTime": "2025-10-01 08:00:00", "expireTime": "2025-10-08 23:59:59", "orderCount": 1, "limitOrder": "7",
      "goodsCount": 1, "limitGoods": "7", "canRenew": false, "thumb": "", "deleteTime": "2025-10-03 18:20:00",
-     "deleteUserName": "演示收银员", "deleteUserMobile": "13000000000"}],
+     "deleteUserName": "演示收银员", "deleteUserMobile": "13000000000"},
+    {"id": 5105, "memberId": 1004, "memberCardId": 801, "title": "月享卡", "cardNo": "MC202400010004", "canUse": 1,
+     "openTime": "2024-02-14 18:00:00", "expireTime": "2030-12-31 23:59:59", "orderCount": 0, "limitOrder": "10",
+     "goodsCount": 0, "limitGoods": "20", "canRenew": true, "thumb": "", "deleteTime": "", "deleteUserName": "", "deleteUserMobile": ""}],
   "coupons": [
     {"id": 7101, "memberId": 1001, "state": 1, "name": "新客立减3元", "couponType": 1, "couponTypeText": "代金券",
      "content": "满15元减3元", "formChannelText": "注册赠送", "remark": "", "storeType": 1, "storeList": [],
@@ -400,23 +402,40 @@ public:
         }
         for (const Json& t : brandCardList()) {
             if (t[u"id"].toInt() != cardId) continue;
-            const qint64 id = store_.nextId(u"memberCardBindingId", 5201);
-            const QDateTime expires = t[u"effectiveType"].toInt() == 1
-                                          ? QDateTime::fromString(t[u"effectiveDate"].toString() + u" 23:59:59"_s, u"yyyy-MM-dd HH:mm:ss"_s)
-                                          : store_.now().addDays(t[u"effectiveDays"].toInt());
-            Json binding = Json::object({{u"id"_s, id}, {u"memberId"_s, memberId}, {u"memberCardId"_s, cardId},
-                                         {u"title"_s, t[u"title"]}, {u"cardNo"_s, u"MC2026%1"_s.arg(id, 8, 10, QChar(u'0'))},
-                                         {u"canUse"_s, 1}, {u"openTime"_s, now()},
-                                         {u"expireTime"_s, expires.toString(u"yyyy-MM-dd HH:mm:ss"_s)},
-                                         {u"orderCount"_s, 0}, {u"limitOrder"_s, t[u"limitOrder"]}, {u"goodsCount"_s, 0},
-                                         {u"limitGoods"_s, t[u"limitGoods"]}, {u"canRenew"_s, true}, {u"thumb"_s, u""_s}, {u"deleteTime"_s, u""_s},
-                                         {u"deleteUserName"_s, u""_s}, {u"deleteUserMobile"_s, u""_s}});
-            list(u"cards").insert(list(u"cards").begin(), std::move(binding));
-            countCards(memberId);
-            store_.changed();
+            addBinding(memberId, t);
             return DemoStore::ok();
         }
         return DemoStore::refuse(kAssetMissing, u"权益卡不存在"_s);
+    }
+
+    // A new valid binding of the card `card` ({id, title, effectiveType,
+    // effectiveDate, effectiveDays, limitOrder, limitGoods}) to the member,
+    // bound by hand or bought at the counter.
+    void addBinding(qint64 memberId, const Json& card) {
+        const qint64 id = store_.nextId(u"memberCardBindingId", 5201);
+        const QDateTime expires = card[u"effectiveType"].toInt() == 1
+                                      ? QDateTime::fromString(card[u"effectiveDate"].toString() + u" 23:59:59"_s, u"yyyy-MM-dd HH:mm:ss"_s)
+                                      : store_.now().addDays(card[u"effectiveDays"].toInt());
+        const auto textOf = [&card](QStringView key) { return card[key].isString() ? card[key] : Json(QString()); };
+        Json binding = Json::object({{u"id"_s, id}, {u"memberId"_s, memberId}, {u"memberCardId"_s, card[u"id"].toInt()},
+                                     {u"title"_s, textOf(u"title")}, {u"cardNo"_s, u"MC2026%1"_s.arg(id, 8, 10, QChar(u'0'))},
+                                     {u"canUse"_s, 1}, {u"openTime"_s, now()},
+                                     {u"expireTime"_s, expires.toString(u"yyyy-MM-dd HH:mm:ss"_s)},
+                                     {u"orderCount"_s, 0}, {u"limitOrder"_s, textOf(u"limitOrder")}, {u"goodsCount"_s, 0},
+                                     {u"limitGoods"_s, textOf(u"limitGoods")}, {u"canRenew"_s, true}, {u"thumb"_s, u""_s}, {u"deleteTime"_s, u""_s},
+                                     {u"deleteUserName"_s, u""_s}, {u"deleteUserMobile"_s, u""_s}});
+        list(u"cards").insert(list(u"cards").begin(), std::move(binding));
+        countCards(memberId);
+        store_.changed();
+    }
+
+    // Every member that holds a binding or a gift card: its counts follow them.
+    void countAll() {
+        QList<qint64> ids;
+        for (QStringView key : {u"cards", u"gifts"})
+            for (const Json& c : list(key))
+                if (!ids.contains(c[u"memberId"].toInt())) ids.append(c[u"memberId"].toInt());
+        for (qint64 id : ids) countCards(id);
     }
 
     fixture::FixtureReply unbind(const fixture::RecordedRequest& r) {
@@ -616,7 +635,8 @@ private:
 void installMemberAssetRules(DemoStore& store) {
     auto assets = std::make_shared<MemberAssets>(store);
     (void)assets->area();  // seeds a store that has no assets yet
-    assets->countCards(kAssetMember);
+    assets->countAll();
+    store.bindMemberCard = [assets](qint64 memberId, const Json& card) { assets->addBinding(memberId, card); };
     store.on("GET", u"api/application/v1/memberCard/manageList"_s, [assets](const auto& r) { return assets->cards(r); });
     store.on("GET", u"api/application/v1/memberCard/list"_s, [assets](const auto& r) { return assets->brandCards(r); });
     store.on("POST", u"api/application/v1/memberCard/manualBindMember"_s, [assets](const auto& r) { return assets->bind(r); });

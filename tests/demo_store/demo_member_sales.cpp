@@ -342,7 +342,16 @@ private:
             const double frozen = tierOf(body[u"id"].toInt())[u"frozenPrice"].toReal();
             if (frozen > 0) m->set(u"frozenBalance"_s, (m->find(u"frozenBalance") ? (*m)[u"frozenBalance"].toReal() : 0.0) + frozen);
         } else {
-            m->set(u"cardNum"_s, (*m)[u"cardNum"].toInt() + 1);
+            // The card bought is bound to the member: the card dialog lists it.
+            const qint64 bought = body[u"memberCardId"].toInt();
+            const Json cards = seed(u"assistantMemberCardList");  // held: the loop reads into it
+            Json card;
+            for (const Json& c : cards[u"list"].toArray())
+                if (c[u"id"].toInt() == bought) card = c;
+            if (store_.bindMemberCard && card.isObject()) store_.bindMemberCard(order[u"memberId"].toInt(), card);
+            else m->set(u"cardNum"_s, (*m)[u"cardNum"].toInt() + 1);
+            m = member(order[u"memberId"].toInt());
+            if (!m) return;
             const Json perks = cardDetailOf(body[u"memberCardId"].toInt());
             if (perks[u"giveBalanceState"].toInt() == 1)
                 m->set(u"balance"_s, (*m)[u"balance"].toReal() + perks[u"giveBalanceValue"].toReal());

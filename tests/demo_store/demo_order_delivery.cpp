@@ -15,6 +15,17 @@ using namespace Qt::StringLiterals;
 
 namespace kelo::demo {
 
+Json pickupPoints() {
+    const auto point = [](qint64 id, const QString& name, const QString& address) {
+        return Json::object({{u"id"_s, id}, {u"name"_s, name}, {u"provinceCityArea"_s, u"上海市 黄浦区"_s},
+                             {u"mapAddress"_s, u"演示路 1 号"_s}, {u"address"_s, address}, {u"status"_s, 1}});
+    };
+    return Json::array({point(1, u"一楼自提点"_s, u"1 楼大堂"_s), point(2, u"二楼自提柜"_s, u"2 楼电梯口"_s),
+                        point(3, u"外卖取餐架"_s, u"1 楼侧门"_s)});
+}
+
+qint64 pickupPointOf(const Json& order) { return intOf(order, u"orderChannel") == 1 ? 1 : 0; }
+
 namespace order_delivery {
 
 // The store's own riders, and the courier platforms a dispatch can call.
@@ -125,8 +136,17 @@ void installDispatch(DemoStore& store) {
                                                     {u"deliveryPrice"_s, 0},
                                                     {u"deliveryType"_s, 0}}));
              });
-    store.on("GET", u"api/application/v1/araeSelfCode/areaSelfCodeList"_s, [](const fixture::RecordedRequest&) {
-        return DemoStore::ok(Json::object({{u"count"_s, 0}, {u"list"_s, Json::array()}}));
+    store.on("GET", u"api/application/v1/araeSelfCode/areaSelfCodeList"_s, [](const fixture::RecordedRequest& r) {
+        const Json all = pickupPoints();
+        const QString name = r.queryValue(u"name").value_or(QString()).trimmed();
+        const std::optional<QString> status = r.queryValue(u"status");
+        Json list = Json::array();
+        for (const Json& p : all.toArray()) {
+            if (!name.isEmpty() && !p[u"name"].toString().contains(name)) continue;
+            if (status && !status->isEmpty() && status->toLongLong() != intOf(p, u"status")) continue;
+            list.append(p);
+        }
+        return DemoStore::ok(pageOf(list, queryInt(r, u"page", 1), queryInt(r, u"pageSize", 999)));
     });
 }
 

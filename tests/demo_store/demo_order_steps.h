@@ -118,6 +118,12 @@ void pushTicket(DemoStore& store, StoreTicket kind, const QStringList& lines, co
 // The name of a delivery kind ("商家配送" for 1, the store's own riders).
 QString deliveryTypeText(qint64 deliveryType);
 
+// The store's area pickup points, as the pickup-code list answers them
+// (demo_order_delivery.cpp), and the point an order is fetched at (0 for
+// none): the mini-program's orders at the first.
+Json pickupPoints();
+qint64 pickupPointOf(const Json& order);
+
 // The board's rules (demo_order_calling.cpp) and the delivery, address,
 // booking-date and refund-amount rules (demo_order_delivery.cpp).
 void installOrderCallingRules(DemoStore& store);

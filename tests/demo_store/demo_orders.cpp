@@ -10,12 +10,14 @@
 // the seeded orders are moved to today by the store's clock, keeping the
 // times between them, since the order list shows one business day. The
 // detail's income pane of a record without one is made from its amounts.
+#include "demo_order_steps.h"
 #include "demo_store.h"
 
 #include "utils/decimal.h"
 
 #include <QDateTime>
 #include <QLocale>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <functional>
@@ -227,6 +229,9 @@ public:
         for (QStringView key : {u"no", u"orderKeyword", u"orderNoMobile", u"memberKeyword", u"memberMobile"})
             if (const QString w = text(key); !w.isEmpty()) words << w;
         const QString goodsName = text(u"goodsName");
+        // The pickup points chosen: the key once for each.
+        QList<qint64> points;
+        for (const QString& v : QUrlQuery(r.query).allQueryItemValues(u"areaCodeId"_s, QUrl::FullyDecoded)) points.append(v.toLongLong());
 
         // The period: ["first", "last"] in the store's time text.
         QString first, last;
@@ -248,6 +253,7 @@ public:
             if (memberId != kOrderFilterAll && memberId > 0 && orderNumberOf(o[u"buyInfo"], u"memberId") != memberId)
                 continue;
             if (!ids.isEmpty() && !ids.contains(orderNumberOf(o, u"id"))) continue;
+            if (!points.isEmpty() && !points.contains(pickupPointOf(o))) continue;
             const QString haystack = orderTextOf(o, u"orderNo") + u' ' + orderTextOf(o, u"code") + u' ' +
                                      orderTextOf(o[u"buyInfo"], u"mobile") + u' ' + orderTextOf(o[u"buyInfo"], u"memberName");
             if (!std::all_of(words.begin(), words.end(), [&haystack](const QString& w) { return haystack.contains(w); }))

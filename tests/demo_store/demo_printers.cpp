@@ -28,6 +28,9 @@ QString statusText(qint64 status) {
     }
 }
 
+// The address the seed gives its USB label printer.
+const QString kSeedUsbAddress = u"/dev/usb/lp0"_s;
+
 // The printers of the seed's printer list, the LAN printer at the loopback
 // address of the options.
 Json seedPrinters(const DemoStore& store) {
@@ -40,11 +43,19 @@ Json seedPrinters(const DemoStore& store) {
 }
 
 // The store's printers as they are now: the seed's at first, then as the
-// terminal adds, edits, renames, switches and deletes them.
+// terminal adds, edits, renames, switches and deletes them. The USB label
+// printer is the device its labels go to: the terminal that finds that
+// device finds its printer (a store kept from a run without one names it
+// at the seed's address still).
 Json& printers(DemoStore& store) {
     Json& area = store.area(u"printers");
     if (!area.find(u"printers") || !area[u"printers"].isArray()) area.set(u"printers"_s, seedPrinters(store));
-    return *area.find(u"printers");
+    Json& list = *area.find(u"printers");
+    if (const QString& device = store.options().usbDevice; !device.isEmpty())
+        for (Json& p : list.toArray())
+            if (intOf(p, u"deviceLocation") == 2 && p[u"ipAddress"].toString() == kSeedUsbAddress)
+                p.set(u"ipAddress"_s, device);
+    return list;
 }
 
 Json* printerOf(DemoStore& store, qint64 id) {

@@ -7,7 +7,8 @@
 // brandLogo}, "customPayments": [brand methods], "offered": [payTypes],
 // "scales": [devices], "scaleGoods": {"<scale id>": [entries]},
 // "hotkeys": {"<scale id>": [entries]}, "uploads": {"<scale id>":
-// {goods, hotkeys, label}}}.
+// {goods, hotkeys, label}}, "olderStores": {"<store id>": {store, brand}}},
+// the last the name, phone and brand of the stores of older brands.
 #include "demo_order_steps.h"
 
 #include <QDateTime>
@@ -90,13 +91,36 @@ public:
 
     Json& area() { return store_.area(u"settings"); }
 
-    // The store as the seed answers it, with the name, phone and brand the
-    // settings saved, and per-weekday hours.
-    fixture::FixtureReply storeGet() {
+    // An older brand's store: null for the seed's. Its name, phone, brand
+    // name and logo are kept in "olderStores" by its id, as its settings
+    // saved them ({"store": {name, storePhone}, "brand": {brandName, brandLogo}}).
+    Json olderStore(qint64 storeId) {
+        return store_.olderBrandStore ? store_.olderBrandStore(storeId) : Json();
+    }
+    Json savedOf(qint64 storeId) {
+        const Json older = olderStore(storeId);
+        if (older.isNull()) return Json::object({{u"store"_s, area()[u"store"]}, {u"brand"_s, area()[u"brand"]}});
+        const Json kept = area()[u"olderStores"][QString::number(storeId)];
+        if (kept.isObject()) return kept;
+        return Json::object({{u"store"_s, Json::object({{u"name"_s, older[u"storeName"]}, {u"storePhone"_s, area()[u"store"][u"storePhone"]}})},
+                             {u"brand"_s, Json::object({{u"brandName"_s, older[u"brandName"]}, {u"brandLogo"_s, QString()}})}});
+    }
+    qint64 signedInStore() {
+        const Json who = store_.signedIn ? store_.signedIn() : Json();
+        return who[u"storeId"].isNumber() ? intOf(who, u"storeId") : 0;
+    }
+
+    // The store asked for as the seed answers it, with the name, phone and
+    // brand its settings saved (an older brand's store answers its own id,
+    // name and brand), and per-weekday hours.
+    fixture::FixtureReply storeGet(const fixture::RecordedRequest& r) {
         Json data = store_.seedData(u"store.json"_s, u"store/v1/store/get");
         Json shop = data[u"store"];
-        shop.set(u"name"_s, area()[u"store"][u"name"]);
-        shop.set(u"storePhone"_s, area()[u"store"][u"storePhone"]);
+        const qint64 asked = r.queryValue(u"id").value_or(QString()).toLongLong();
+        const Json saved = savedOf(asked);
+        if (!olderStore(asked).isNull()) shop.set(u"id"_s, Json(asked));
+        shop.set(u"name"_s, saved[u"store"][u"name"]);
+        shop.set(u"storePhone"_s, saved[u"store"][u"storePhone"]);
         shop.set(u"openingHoursType"_s, Json(qint64(1)));
         shop.set(u"openingHours"_s,
                  Json::object({{u"openingHoursDiyNew"_s,
@@ -113,8 +137,8 @@ public:
                                                                                        {u"startNext"_s, false},
                                                                                        {u"endNext"_s, true}})})}})})}}));
         data.set(u"store"_s, shop);
-        data.set(u"brandName"_s, area()[u"brand"][u"brandName"]);
-        data.set(u"brandLogo"_s, area()[u"brand"][u"brandLogo"]);
+        data.set(u"brandName"_s, saved[u"brand"][u"brandName"]);
+        data.set(u"brandLogo"_s, saved[u"brand"][u"brandLogo"]);
         return DemoStore::ok(data);
     }
 
@@ -126,9 +150,19 @@ public:
         const QString key = brand ? (identify == u"name"_s ? u"brandName"_s : identify == u"logo"_s ? u"brandLogo"_s : QString())
                                   : (identify == u"name"_s ? u"name"_s : identify == u"mobile"_s ? u"storePhone"_s : QString());
         if (key.isEmpty()) return DemoStore::refuse(kBadRequest, u"不支持的字段"_s);
-        Json part = area()[brand ? u"brand" : u"store"];
+        // The signed-in account's store and brand are the ones saved.
+        const qint64 storeId = signedInStore();
+        Json saved = savedOf(storeId);
+        Json part = saved[brand ? u"brand" : u"store"];
         part.set(key, b[u"value"]);
-        area().set(brand ? u"brand"_s : u"store"_s, part);
+        if (olderStore(storeId).isNull()) {
+            area().set(brand ? u"brand"_s : u"store"_s, part);
+        } else {
+            saved.set(brand ? u"brand"_s : u"store"_s, part);
+            Json older = area()[u"olderStores"].isObject() ? area()[u"olderStores"] : Json::object();
+            older.set(QString::number(storeId), saved);
+            area().set(u"olderStores"_s, std::move(older));
+        }
         store_.changed();
         return DemoStore::ok();
     }
@@ -362,7 +396,7 @@ private:
 
 void installSettingsRules(DemoStore& store) {
     auto s = std::make_shared<SettingsArea>(store);
-    store.on("GET", u"api/store/v1/store/get"_s, [s](const auto&) { return s->storeGet(); });
+    store.on("GET", u"api/store/v1/store/get"_s, [s](const auto& r) { return s->storeGet(r); });
     store.on("POST", u"api/store/v1/store/store-save-type"_s, [s](const auto& r) { return s->saveStore(r, false); });
     store.on("POST", u"api/brand/v1/brand/save-type"_s, [s](const auto& r) { return s->saveStore(r, true); });
     const QString pay = u"api/store/v1/assistant/payment/"_s;

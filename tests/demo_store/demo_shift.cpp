@@ -106,9 +106,10 @@ void startShift(DemoStore& store, const QString& startTime, double pettyCash, Js
     store.changed();
 }
 
-QString durationText(const QString& start, const QString& end) {
+// A shift's length as the back-end words it, in the terminal's language.
+QString durationText(const QString& start, const QString& end, bool english) {
     const qint64 minutes = QDateTime::fromString(start, kTimeFormat).secsTo(QDateTime::fromString(end, kTimeFormat)) / 60;
-    return u"%1小时%2分"_s.arg(minutes / 60).arg(minutes % 60);
+    return (english ? u"%1h %2m"_s : u"%1小时%2分"_s).arg(minutes / 60).arg(minutes % 60);
 }
 
 bool crossesDay(const QString& start, const QString& end) { return start.left(10) != end.left(10); }
@@ -686,7 +687,7 @@ void installRecords(DemoStore& store) {
                          continue;
                      const QString start = r[u"startTime"].toString();
                      const Json& day = r[u"figures"];
-                     all.append(Json::object({{u"duration"_s, durationText(start, end)},
+                     all.append(Json::object({{u"duration"_s, durationText(start, end, DemoStore::inEnglish(request))},
                                               {u"endTime"_s, end},
                                               {u"extremely"_s, QString()},
                                               {u"handoverMode"_s, intOf(r, u"handoverMode")},
@@ -734,7 +735,7 @@ void installRecords(DemoStore& store) {
                  if (settings.type == 1) unfinished << pendingShift(store);
                  for (const Json& shift : unfinished) {
                      const QString start = shift[u"startTime"].toString();
-                     all.append(Json::object({{u"duration"_s, durationText(start, storeTime(store))},
+                     all.append(Json::object({{u"duration"_s, durationText(start, storeTime(store), DemoStore::inEnglish(request))},
                                               {u"handoverMode"_s, settings.mode},
                                               {u"id"_s, intOf(shift, u"id")},
                                               {u"startTime"_s, start},

@@ -5,8 +5,8 @@
 #include "utils/atomic_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
+#include <QFile>
 
 #include <algorithm>
 #include <map>
@@ -14,6 +14,54 @@
 using namespace Qt::StringLiterals;
 
 namespace kelo::demo {
+
+namespace {
+
+// The texts the back-end words itself (coupon kinds and sources, the refund
+// reason's hint), as an English terminal reads them; names the store wrote
+// stay as written.
+const QHash<QString, QString>& demoEnglishWords() {
+    static const QHash<QString, QString> words{
+        {u"代金券"_s, u"Voucher"_s},          {u"折扣券"_s, u"Discount"_s},
+        {u"满减券"_s, u"Spend & Save"_s},     {u"兑换券"_s, u"Exchange"_s},
+        {u"商品券"_s, u"Item Coupon"_s},      {u"运费券"_s, u"Shipping"_s},
+        {u"换购券"_s, u"Add-on Deal"_s},      {u"核销券"_s, u"Redeemable"_s},
+        {u"买A赠B券"_s, u"Buy A Get B"_s},    {u"商家发放"_s, u"By Store"_s},
+        {u"注册赠送"_s, u"Sign-up Gift"_s},   {u"活动领取"_s, u"Campaign"_s},
+        {u"请选择或填写退款原因"_s, u"Choose or enter a refund reason"_s},
+        // The kinds the reports name (tenders, discounts) and the refund reasons.
+        {u"在线支付"_s, u"Online Pay"_s}, {u"微信"_s, u"WeChat"_s}, {u"支付宝"_s, u"Alipay"_s},
+        {u"云闪付"_s, u"UnionPay"_s}, {u"现金"_s, u"Cash"_s}, {u"余额"_s, u"Balance"_s},
+        {u"余额本金"_s, u"Balance Principal"_s}, {u"预付卡"_s, u"Prepaid Card"_s}, {u"挂账"_s, u"On Account"_s},
+        {u"抖音团购"_s, u"Douyin Group Buy"_s}, {u"美团团购"_s, u"Meituan Group Buy"_s}, {u"订金"_s, u"Deposit"_s},
+        {u"自定义支付"_s, u"Custom Payment"_s}, {u"其他"_s, u"Other"_s}, {u"合计"_s, u"Total"_s},
+        {u"订单优惠"_s, u"Order Discounts"_s}, {u"支付优惠"_s, u"Payment Discounts"_s},
+        {u"订单支出"_s, u"Order Expenses"_s}, {u"优惠券"_s, u"Coupon"_s}, {u"会员价"_s, u"Member Price"_s},
+        {u"收银优惠"_s, u"Cashier Discounts"_s}, {u"抹零"_s, u"Cents Off"_s}, {u"改价"_s, u"Override"_s},
+        {u"整单折扣"_s, u"Order Discount"_s}, {u"微信支付"_s, u"WeChat Pay"_s}, {u"银联"_s, u"UnionPay Card"_s},
+        {u"小程序"_s, u"Mini Program"_s}, {u"收银台扫码"_s, u"Checkstand Scan"_s}, {u"菜品质量问题"_s, u"Food quality"_s},
+        {u"顾客不想要了"_s, u"Changed mind"_s}, {u"上错菜"_s, u"Wrong dish"_s}, {u"出餐太慢"_s, u"Too slow"_s},
+    };
+    return words;
+}
+
+void demoWordInEnglish(Json& value) {
+    if (value.isArray()) {
+        for (Json& v : value.toArray()) demoWordInEnglish(v);
+        return;
+    }
+    if (!value.isObject()) return;
+    for (auto& [key, v] : value.toObject()) {
+        if ((key == u"couponTypeText" || key == u"formChannelText" || key == u"refundRemarkDefault") && v.isString()) {
+            const auto it = demoEnglishWords().constFind(v.toString());
+            if (it != demoEnglishWords().cend()) v = Json(*it);
+        } else {
+            demoWordInEnglish(v);
+        }
+    }
+}
+
+}  // namespace
 
 DemoStore::DemoStore(fixture::FixtureBackend& backend, DemoStoreOptions options, QObject* parent)
     : QObject(parent), backend_(backend), options_(std::move(options)) {}
@@ -117,7 +165,13 @@ qint64 DemoStore::nextId(QStringView counter, qint64 first) {
 void DemoStore::on(const QByteArray& method, const QString& path, Handler handler) {
     routes_.append({method, fixture::normalizedPath(path)});
     handlers_.append(handler);
-    backend_.addRule({.method = method, .path = path, .respond = std::move(handler)});
+    // The back-end's own words reach an English terminal in English.
+    auto worded = [rule = std::move(handler)](const fixture::RecordedRequest& request) {
+        fixture::FixtureReply reply = rule(request);
+        if (inEnglish(request)) demoWordInEnglish(reply.body);
+        return reply;
+    };
+    backend_.addRule({.method = method, .path = path, .respond = std::move(worded)});
 }
 
 DemoStore::Handler DemoStore::handlerOf(const QByteArray& method, const QString& path) const {
@@ -196,29 +250,16 @@ Json DemoStore::body(const fixture::RecordedRequest& request) {
     return Json::object();
 }
 
-namespace {
-
-// The store's own names in English, as the back-end answers a terminal that asks in English.
-const QHash<QString, QString>& englishNames() {
-    static const QHash<QString, QString> names{
-        {u"在线支付"_s, u"Online Pay"_s}, {u"微信"_s, u"WeChat"_s}, {u"支付宝"_s, u"Alipay"_s},
-        {u"云闪付"_s, u"UnionPay"_s}, {u"现金"_s, u"Cash"_s}, {u"余额"_s, u"Balance"_s},
-        {u"余额本金"_s, u"Balance Principal"_s}, {u"预付卡"_s, u"Prepaid Card"_s}, {u"挂账"_s, u"On Account"_s},
-        {u"抖音团购"_s, u"Douyin Group Buy"_s}, {u"美团团购"_s, u"Meituan Group Buy"_s}, {u"订金"_s, u"Deposit"_s},
-        {u"自定义支付"_s, u"Custom Payment"_s}, {u"其他"_s, u"Other"_s}, {u"合计"_s, u"Total"_s},
-        {u"订单优惠"_s, u"Order Discounts"_s}, {u"支付优惠"_s, u"Payment Discounts"_s},
-        {u"订单支出"_s, u"Order Expenses"_s}, {u"优惠券"_s, u"Coupon"_s}, {u"会员价"_s, u"Member Price"_s},
-        {u"收银优惠"_s, u"Cashier Discounts"_s}, {u"抹零"_s, u"Cents Off"_s}, {u"改价"_s, u"Override"_s},
-        {u"整单折扣"_s, u"Order Discount"_s}, {u"微信支付"_s, u"WeChat Pay"_s}, {u"银联"_s, u"UnionPay Card"_s},
-        {u"小程序"_s, u"Mini Program"_s}, {u"收银台扫码"_s, u"Checkstand Scan"_s}, {u"菜品质量问题"_s, u"Food quality"_s},
-        {u"顾客不想要了"_s, u"Changed mind"_s}, {u"上错菜"_s, u"Wrong dish"_s}, {u"出餐太慢"_s, u"Too slow"_s},
-        {u"请选择或填写退款原因"_s, u"Choose or enter a refund reason"_s}};
-    return names;
+bool DemoStore::inEnglish(const fixture::RecordedRequest& request) {
+    const std::optional<QByteArray> lang = request.header("X-Lang");
+    return lang && lang->toLower().startsWith("en");
 }
+
+namespace {
 
 void putInEnglish(Json& value) {
     if (value.isString()) {
-        if (auto it = englishNames().constFind(value.toString()); it != englishNames().constEnd()) value = Json(*it);
+        if (auto it = demoEnglishWords().constFind(value.toString()); it != demoEnglishWords().constEnd()) value = Json(*it);
     } else if (value.isArray()) {
         for (Json& v : value.toArray()) putInEnglish(v);
     } else if (value.isObject()) {
@@ -229,7 +270,7 @@ void putInEnglish(Json& value) {
 }  // namespace
 
 Json DemoStore::inLanguageOf(const fixture::RecordedRequest& request, Json data) {
-    if (request.header("X-Lang").value_or(QByteArray()) == "en-US") putInEnglish(data);
+    if (inEnglish(request)) putInEnglish(data);
     return data;
 }
 

@@ -57,6 +57,10 @@ struct DemoStoreOptions {
     // The loopback address of the demo's LAN receipt printer as its printer
     // list names it (a test gives its own loopback printer another one).
     QString printerAddress = QStringLiteral("127.0.0.1");
+    // The device of the demo's USB label printer as its printer list names
+    // it: the USB bridge's test device the labels go to (the push's
+    // `usbDevice`); empty keeps the seed's address.
+    QString usbDevice;
     // Refuse a request key that its endpoint's declaration does not name
     // (demo_contract.h), as the scenarios do; the demo run ignores it, as
     // the back-end does.
@@ -121,6 +125,10 @@ public:
     static fixture::FixtureReply refuse(qint64 code, const QString& message);
     // The request body as a JSON object (an object for an empty or broken body).
     static Json body(const fixture::RecordedRequest& request);
+    // Whether the request asks for English ("X-Lang" "en-US"): the back-end
+    // words the texts it makes itself (kinds, sources, durations, hints) in
+    // the terminal's language; what the store wrote stays as written.
+    static bool inEnglish(const fixture::RecordedRequest& request);
     // `data` in the language the terminal asks for ("X-Lang"): asked in
     // English, the store's own names of the kinds it reports (tenders,
     // discounts, refund reasons) read English; what the store's staff named
@@ -232,6 +240,14 @@ public:
     // store and cashier: {"userId", "userName", "mobile", "signInTime" (the
     // terminal's store sign-in, "" before one), "storeId", "storeName"}.
     std::function<Json()> signedIn;
+    // The account area: the store `storeId` of a brand of an older version
+    // ({"storeId", "storeName", "brandName"}), as its accounts see it; null
+    // for the seed's brand's stores.
+    std::function<Json(qint64 storeId)> olderBrandStore;
+    // The member assets area: a member card bought at the counter is bound
+    // to the member ({id, title, effectiveType, effectiveDate, effectiveDays,
+    // limitOrder, limitGoods} of the card), which counts it.
+    std::function<void(qint64 memberId, const Json& card)> bindMemberCard;
     // The account area: the signed-in account's token lapses at the store,
     // as one past its expiry does: every later request that carries it is
     // refused with the back-end's code 101101 before any rule reads it,

@@ -11,6 +11,7 @@
 #include "member_steps.h"
 #include "scenario_test.h"
 
+#include "pages/customer/customer_info/member_overview.h"
 #include "pages/customer/customer_info/widgets/member_asset_dialogs.h"
 #include "pages/customer/customer_info/widgets/member_assets/member_card_manage.h"
 #include "pages/customer/customer_info/widgets/member_assets/member_collect_dialogs.h"
@@ -189,6 +190,32 @@ TEST_F(MemberAssets, collect_points_cards_coupons_and_gift_cards_change_through_
     terminal().screenshot(u"the_redeemed_gift_card"_s);
     ASSERT_NO_FATAL_FAILURE(closeDialog(terminal().findShown<DialogGiftManage>(), u"the gift-card dialog's close mark"_s));
     terminal().expectSettled(u"after the asset dialogs"_s);
+}
+
+TEST_F(MemberAssets, the_rights_card_members_card_tile_counts_the_card_its_dialog_lists) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(openSeededMember(terminal(), u"13800000004"_s));
+    ASSERT_TRUE(terminal().waitText(u"赵一卡"_s)) << shown().toStdString();
+    MemberAssetsPanel* panel = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        panel = terminal().findShown<MemberAssetsPanel>();
+        return panel && tile(u"card"_s) && panel->tileValue(MemberAssetKind::card) == u"1"_s;
+    }, u"the card tile's 1"_s)) << (panel ? panel->tileValue(MemberAssetKind::card).toStdString() : std::string());
+
+    terminal().tap(tile(u"card"_s), u"the member-card tile"_s);
+    ASSERT_TRUE(terminal().waitText(u"权益卡管理"_s)) << shown().toStdString();
+    ASSERT_TRUE(tabReads<DialogCardManage>(0, u"有效卡1"_s)) << shown().toStdString();
+    EXPECT_TRUE(tabReads<DialogCardManage>(1, u"过期卡0"_s));
+    EXPECT_TRUE(tabReads<DialogCardManage>(2, u"已删除0"_s));
+    ASSERT_TRUE(terminal().waitText(u"MC202400010004"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().findText(u"月享卡"_s));
+    const auto asked = store().sent(u"api/application/v1/memberCard/manageList"_s);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last().queryValue(u"memberId").value_or(QString()), u"1004"_s);
+    terminal().expectNotLoading(u"on the card dialog"_s);
+    terminal().screenshot(u"the_rights_card_members_card"_s);
+    ASSERT_NO_FATAL_FAILURE(closeDialog(terminal().findShown<DialogCardManage>(), u"the card dialog's close mark"_s));
 }
 
 TEST_F(MemberAssets, the_balance_dialog_tips_its_frozen_part_on_a_tap_and_its_top_up_reads_the_accounts_again) {

@@ -138,6 +138,11 @@ TEST_F(MemberSales, a_cash_top_up_and_two_cards_by_qr_code_and_in_cash) {
     EXPECT_TRUE(demo::DemoStore::body(store().sent(kCardSubmit).last())[u"cash"].toBool());
     EXPECT_EQ(store().sent(kCardPay).size(), 1);  // the cash card asks for no payment
     EXPECT_EQ(member()[u"cardNum"].toInt(), cards + 2);
+    // Both are bound to the member: its card dialog lists what its tile counts.
+    qint64 bound = 0;
+    for (const Json& c : store().demo().area(u"memberAssets")[u"cards"].toArray())
+        bound += c[u"memberId"].toInt() == kMemberId && c[u"memberCardId"].toInt() == 401 && c[u"canUse"].toInt() == 1;
+    EXPECT_EQ(bound, 2);
     terminal().expectSettled(u"back on the menu"_s);
 }
 

@@ -16,6 +16,7 @@
 
 #include "pages/order/list/order_filter.h"
 #include "pages/order/list/order_list_column.h"
+#include "pages/order/list/order_search.h"
 #include "pages/order/widgets/collect/order_collect_amount_dialogs.h"
 #include "pages/order/widgets/collect/order_collect_dialog.h"
 #include "pages/order/widgets/operator/order_operator.h"
@@ -25,8 +26,15 @@
 #include "utils/clock.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_multi_picker.h"
+#include "widgets/common/kelo_tap_area.h"
 
 #include <QLocale>
+
+#include <QUrlQuery>
+
+#include <algorithm>
 
 namespace kelo::scenario {
 namespace {
@@ -255,6 +263,51 @@ TEST_F(OrderStates, the_platform_refund_request_is_approved_again_after_the_stor
     ASSERT_FALSE(ticket.isEmpty());
     EXPECT_TRUE(ticket.contains(u"订单号: "_s + kPlatformNo)) << ticket.join(u'\n').toStdString();
     EXPECT_TRUE(ticket.contains(u"原因: 少送一杯"_s)) << ticket.join(u'\n').toStdString();
+}
+
+TEST_F(OrderStates, the_pickup_code_filter_offers_the_stores_points_and_lists_the_orders_fetched_at_one) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    terminal().tapText(u"订单管理"_s);
+    ASSERT_TRUE(terminal().waitText(u"订单编号："_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the order list"_s);
+    OrderFilter* filter = terminal().findShown<OrderFilter>();
+    ASSERT_NE(filter, nullptr);
+    // The search and the reset are in view as the list opens, the row unscrolled.
+    EXPECT_TRUE(CashierTerminal::shownAndReachable(filter->searchButton()));
+    EXPECT_TRUE(CashierTerminal::shownAndReachable(filter->resetButton()));
+
+    auto* points = qobject_cast<OrderAreaPickupCodeFilter*>(filter->control(u"areaPickupCode"_s));
+    ASSERT_NE(points, nullptr);
+    terminal().tap(points, u"the pickup-code filter"_s);
+    KeloMultiPickerDialog* picker = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        picker = terminal().findShown<KeloMultiPickerDialog>();
+        return picker && picker->currentOptions().size() == 3;
+    }, u"the pickup points"_s)) << shown().toStdString();
+    EXPECT_EQ(picker->rowTexts(), (QStringList{u"一楼自提点"_s, u"二楼自提柜"_s, u"外卖取餐架"_s}));
+    ASSERT_FALSE(store().sent(u"api/application/v1/araeSelfCode/areaSelfCodeList"_s).isEmpty());
+    terminal().screenshot(u"pickup_points"_s);
+    // The rows are drawn by their tap areas: the first one is 一楼自提点.
+    QList<KeloTapArea*> rows;
+    for (KeloTapArea* row : picker->list()->findChildren<KeloTapArea*>())
+        if (CashierTerminal::shownAndReachable(row) && row->width() > picker->list()->width() / 2) rows << row;
+    std::sort(rows.begin(), rows.end(), [](QWidget* a, QWidget* b) { return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y(); });
+    ASSERT_EQ(rows.size(), 3);
+    terminal().tap(rows.first(), u"the point 一楼自提点"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return picker->selectedIds().size() == 1; }, u"the point ticked"_s));
+    const qsizetype asked = store().sent(kListPath).size();
+    KeloButton* ok = nullptr;
+    for (KeloButton* b : picker->findChildren<KeloButton*>())
+        if (b->text() == u"确定"_s && CashierTerminal::shownAndReachable(b)) ok = b;
+    ASSERT_NE(ok, nullptr);
+    terminal().tap(ok, u"the picker's Confirm"_s);
+    // Only the mini-program's order is fetched at that point.
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kListPath).size() > asked && listedIds() == QList<qint64>{70007}; },
+                                     u"the orders of the point"_s))
+        << shown().toStdString();
+    EXPECT_EQ(QUrlQuery(store().sent(kListPath).last().query).allQueryItemValues(u"areaCodeId"_s), QStringList{u"1"_s});
+    EXPECT_EQ(points->boxText(), u"一楼自提点"_s) << points->boxText().toStdString();
+    terminal().expectNotLoading(u"on the point's orders"_s);
 }
 
 }  // namespace

@@ -141,6 +141,15 @@ TEST_F(PrinterRouting, goods_categories_and_an_area_are_chosen_a_refused_save_ke
         return categories && categories->rowCount() >= 2 && rowBoxes(categories).size() >= 2;
     }, u"the categories"_s)) << shown().toStdString();
     terminal().screenshot(u"category_selector"_s);
+    // Every category the menu sells from (the brand's) is offered beside the store's own.
+    const auto asked = store().sent(u"api/goods/v1/category/selector-list"_s);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last().queryValue(u"showBrand").value_or(QString()), u"true"_s);
+    QList<qint64> offered;
+    for (const QVariantMap& c : categories->rows()) offered << c.value(u"id"_s).toLongLong();
+    for (qint64 menuCategory : {1, 11, 12, 2, 3, 4, 5})
+        EXPECT_TRUE(offered.contains(menuCategory)) << "category " << menuCategory << " is not offered";
+    for (qint64 storeCategory : {101, 111, 112, 102}) EXPECT_TRUE(offered.contains(storeCategory)) << storeCategory;
     terminal().tap(rowBoxes(categories).at(0), u"the first category"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return categories->selection().size() == 1; }, u"one category ticked"_s));
     terminal().tap(rowBoxes(categories).at(1), u"the second category"_s);

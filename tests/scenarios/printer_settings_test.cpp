@@ -3,9 +3,12 @@
 // store's loopback network is added through the picker and the editor, routed
 // to Douyin orders as well, tested until "Connected" with the test print
 // reaching that printer, and a failed task is reprinted from the failed
-// prints tab, its job reaching the store's receipt printer.
+// prints tab, its job reaching the store's receipt printer. With the USB
+// label printer on the bridge's device, a sale's label prints on it and its
+// card reads "已连接".
 #include "scenario_test.h"
 #include "printer_steps.h"
+#include "sale_steps.h"
 
 #include "loopback_printer/loopback_printer.h"
 #include "pages/settings/printer/print_tasks.h"
@@ -23,6 +26,7 @@
 
 #include <QRandomGenerator>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QScrollArea>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -238,6 +242,48 @@ TEST_F(PrinterSettings, a_lan_printer_is_added_routed_and_tested_and_a_failed_ta
     EXPECT_EQ(failed->tasks().size(), failedBefore - 1);
     for (const BrandPrinterTask& task : failed->tasks()) EXPECT_NE(task.taskId, taskId);
     terminal().expectSettled(u"after the printer settings"_s);
+}
+
+class UsbLabelPrinterSettings : public ScenarioTest {
+protected:
+    ScenarioStoreOptions storeOptions() const override { return {.usbLabelPrinter = true}; }
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+};
+
+TEST_F(UsbLabelPrinterSettings, the_usb_label_printer_whose_labels_print_reads_connected) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        for (const QString& label : store().usbPrinted())
+            if (label.contains(u"珍珠奶茶"_s)) return true;
+        return false;
+    }, u"the sale's label on the USB printer"_s)) << store().usbPrinted().join(u"\n---\n").toStdString();
+
+    // The store names the printer at the device its labels went to.
+    const Json list = store().demo().printerList ? store().demo().printerList() : Json();
+    QString address;
+    for (const Json& p : list.toArray())
+        if (p[u"name"].toString() == u"饮品标签机"_s) address = p[u"ipAddress"].toString();
+    EXPECT_EQ(address, store().usbDevice());
+
+    ASSERT_NO_FATAL_FAILURE(openPrinterSettings(terminal()));
+    PrinterCard* label = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        label = nullptr;
+        for (PrinterCard* c : terminal().window()->findChildren<PrinterCard*>())
+            if (c->record().name == u"饮品标签机"_s && c->isVisibleTo(terminal().window())) label = c;
+        return label && label->record().isConnect.value_or(false);
+    }, u"the label printer connected"_s)) << shown().toStdString();
+    auto* conn = label->findChild<QWidget*>(u"PrinterCardConnect"_s);
+    ASSERT_NE(conn, nullptr);
+    QStringList texts;
+    for (QLabel* l : conn->findChildren<QLabel*>()) texts << l->text();
+    if (auto* own = qobject_cast<QLabel*>(conn)) texts << own->text();
+    EXPECT_TRUE(texts.contains(u"已连接"_s)) << texts.join(u", ").toStdString();
+    terminal().screenshot(u"usb_label_printer_connected"_s);
+    terminal().expectNotLoading(u"on the printer list"_s);
 }
 
 }  // namespace

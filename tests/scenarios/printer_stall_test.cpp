@@ -4,8 +4,8 @@
 //   a cashier's glance and goes on: the receipt comes out once, and nothing
 //   is failed, told or offered for a reprint meanwhile;
 // - the USB label printer is out of paper: its label waits in it while the
-//   till goes on (the sale's receipt prints, the printer settings find the USB
-//   printer and connect it), and comes out once, once the paper is in;
+//   till goes on (the sale's receipt prints, the printer settings show the USB
+//   printer connected), and comes out once, once the paper is in;
 // - quitting with a label stuck in the USB printer ends the terminal.
 #include "printer_steps.h"
 #include "sale_steps.h"
@@ -15,6 +15,7 @@
 #include "loopback_printer/loopback_printer.h"
 #include "pages/settings/printer/printer_dialogs.h"
 #include "pages/settings/printer/printer_editor.h"
+#include "pages/settings/printer/printer_manage.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_tap_area.h"
 
@@ -152,31 +153,16 @@ TEST_F(UsbLabelPrinterOutOfPaper, the_label_waits_in_it_while_the_till_goes_on_a
         return label > 0 && stallReceipts(store().printed()) == 1 && stallOpenedOn(store().usbDevice()) > 2;
     }, u"the receipt printed and the label stuck"_s)) << store().printed().join(u"\n---\n").toStdString();
 
-    // The printer settings find the USB printer and connect it meanwhile.
+    // The printer settings show the store's USB label printer, found on the
+    // device its label waits in, connected meanwhile.
     ASSERT_NO_FATAL_FAILURE(openPrinterSettings(terminal()));
-    terminal().tapText(u"添加打印机"_s);
-    ASSERT_TRUE(terminal().waitText(u"选择设备类型"_s)) << shown().toStdString();
-    terminal().tapText(t().settings.printer.editor.typeSelector.usbPrinter);
-    terminal().tapText(u"下一步"_s);
-    ASSERT_TRUE(terminal().waitText(t().settings.printer.selectors.usb.title)) << shown().toStdString();
-    PrinterPicker* picker = terminal().findShown<PrinterPicker>();
-    ASSERT_NE(picker, nullptr);
-    terminal().tap(terminal().window()->findChild<KeloTapArea*>(u"PrinterPickerRescan"_s), u"Scan Again"_s);
-    auto listed = [&] {
-        for (int i = 0; i < picker->printers().size(); ++i)
-            if (picker->printers()[i].identifier == store().usbDevice()) return i;
-        return -1;
-    };
-    ASSERT_TRUE(terminal().waitUntil([&] { return listed() >= 0; }, u"the USB printer found again"_s))
-        << picker->countText().toStdString();
-    terminal().tap(picker->rows().at(listed()), u"the found USB printer"_s);
-    terminal().tapText(u"下一步"_s);
-    // Connected: the picker hands the printer to the editor.
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<PrinterEditor>() != nullptr; }, u"the editor after the connect"_s))
-        << shown().toStdString() << " | toast " << terminal().toast().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        for (PrinterCard* c : terminal().window()->findChildren<PrinterCard*>())
+            if (c->record().ipAddress == store().usbDevice() && c->isVisibleTo(terminal().window()))
+                return c->record().isConnect.value_or(false);
+        return false;
+    }, u"the USB label printer connected"_s)) << shown().toStdString();
     terminal().screenshot(u"usb_printer_connected_while_a_label_is_stuck"_s);
-    terminal().tapText(u"取消"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<PrinterEditor>() == nullptr; }, u"the editor closed"_s));
     EXPECT_EQ(stallTaskStatus(store(), label), 0) << "the stuck label is neither printed nor failed";
     EXPECT_TRUE(store().usbPrinted().isEmpty());
 

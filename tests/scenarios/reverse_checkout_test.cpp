@@ -7,6 +7,7 @@
 // the kept cup at its paid price and the tea at the menu's.
 #include "order_list_steps.h"
 #include "demo_seed.h"
+#include "desk_steps.h"
 #include "scenario_test.h"
 #include "store_faults.h"
 
@@ -231,6 +232,38 @@ TEST_F(ReverseCheckout, a_reverse_checkout_whose_cash_submit_answer_is_lost_is_c
     EXPECT_DOUBLE_EQ(paid[u"goodsPrice"].toReal(), 32.0) << "both cups at their paid price";
     EXPECT_EQ(kicks(), kicksBefore + 1) << "the drawer opened once";
     EXPECT_TRUE(terminal().bagLines().isEmpty()) << terminal().bagLines().join(u'\n').toStdString();
+}
+
+// With the demo's own rights: the store manager is offered the reverse
+// checkout of the paid A003, the store's cashier is not.
+TEST_F(ReverseCheckout, the_demos_store_manager_is_offered_the_reverse_checkout_of_a_paid_order) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(signInAsTheManager(terminal()));
+    // The manager's store works in shifts: the sign-in may ask for the float first.
+    const QString floatHint = u"无备用金时，请输入0"_s;
+    if (terminal().waitText(floatHint, std::chrono::seconds(5))) {
+        terminal().tapKey(u"0"_s);
+        terminal().tapText(u"开班"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(floatHint) == nullptr; }, u"the float dialog closed"_s));
+    }
+    terminal().tapText(u"订单管理"_s);
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), kReopened));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(terminal().waitText(kReopenedNo)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"反结账"_s)) << shown().toStdString();
+    EXPECT_TRUE(reopened()[u"canReverseCheckout"].toBool());
+    terminal().screenshot(u"reverse_checkout_offered"_s);
+    terminal().expectNotLoading(u"on the order's detail"_s);
+}
+
+TEST_F(ReverseCheckout, the_demos_cashier_is_not_offered_the_reverse_checkout) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    terminal().tapText(u"订单管理"_s);
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), kReopened));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(terminal().waitText(kReopenedNo)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the order's detail"_s);
+    EXPECT_EQ(terminal().findText(u"反结账"_s), nullptr) << shown().toStdString();
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 // first store list is refused by the back-end and said so; the brand card
 // stays and a second tap goes on); a password sign-in the back-end asks a
 // picture captcha for (a wrong code is refused and brings a new picture);
-// and an SMS sign-in of an account without a password, which sets one on
-// the password card (entries that differ are refused and the card stays).
+// an SMS sign-in of an account without a password, which sets one on
+// the password card (entries that differ are refused and the card stays);
+// and the account of a brand of version 1, which works in that brand's
+// store, whose name and brand the store information shows and edits.
 #include "demo_seed.h"
+#include "desk_steps.h"
 #include "scenario_test.h"
 #include "store_faults.h"
 
@@ -23,6 +26,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_item.h"
 
 namespace kelo::scenario {
 namespace {
@@ -256,6 +260,51 @@ TEST_F(SignInChoice, an_sms_sign_in_without_a_password_sets_one_on_the_password_
     EXPECT_EQ(bodyOf(saves.last())[u"password"].toString(), u"kelo2027"_s);
     EXPECT_EQ(bodyOf(saves.last())[u"confirmPassword"].toString(), u"kelo2027"_s);
     EXPECT_EQ(bodyOf(store().sent(u"api/user/v1/login-mobile"_s).first())[u"viCode"].toString(), kSmsCode);
+}
+
+TEST_F(SignInChoice, an_older_brands_account_signs_in_to_its_own_brand_and_store_and_edits_that_brand) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(signInWithPassword(u"13811110001"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return onTheMenu(); }, u"the menu of the older brand"_s))
+        << terminal().route().toStdString() << ": " << shown().toStdString();
+    EXPECT_EQ(terminal().preferences()->getInt(u"KELO_STORE_ID"_s).value_or(0), 2002);
+    const auto asked = store().sent(u"api/store/v1/store/get"_s);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last().queryValue(u"id").value_or(QString()), u"2002"_s);
+
+    // The store information names the account's brand and store, not the seed's.
+    ASSERT_NO_FATAL_FAILURE(openGeneralSettings(terminal()));
+    ASSERT_TRUE(terminal().waitText(u"自营品牌"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().findText(u"自营门店"_s)) << shown().toStdString();
+    EXPECT_FALSE(terminal().findText(u"演示品牌"_s)) << shown().toStdString();
+    EXPECT_FALSE(terminal().findText(u"演示门店"_s)) << shown().toStdString();
+    terminal().screenshot(u"older_brand_store_info"_s);
+
+    // Its brand name, edited at the counter: an empty name is refused at the
+    // editor and nothing is sent; then that brand keeps the new one, the seed's stays.
+    terminal().tapText(u"自营品牌"_s);
+    KeloFormValueEditor* editor = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (editor = visiblePage<KeloFormValueEditor>()) != nullptr; },
+                                     u"the brand name editor"_s));
+    terminal().tap(editor->input(), u"the brand name field"_s);
+    terminal().press(Qt::Key_End);
+    for (int i = 0; i < 4; ++i) terminal().press(Qt::Key_Backspace);
+    terminal().tapText(u"确定"_s);
+    EXPECT_TRUE(terminal().waitUntil([&] { return !terminal().toast().isEmpty(); }, u"the empty name's notice"_s))
+        << shown().toStdString();
+    EXPECT_TRUE(store().sent(u"api/brand/v1/brand/save-type"_s).isEmpty());
+    ASSERT_EQ(visiblePage<KeloFormValueEditor>(), editor) << "the editor stays";
+    terminal().type(u"Kelo"_s);
+    terminal().press(Qt::Key_End);
+    terminal().type(u" Tea"_s);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(u"api/brand/v1/brand/save-type"_s).isEmpty(); },
+                                     u"the brand name sent"_s));
+    ASSERT_TRUE(terminal().waitText(u"Kelo Tea"_s)) << shown().toStdString();
+    const Json settings = store().demo().area(u"settings");
+    EXPECT_EQ(settings[u"olderStores"][u"2002"][u"brand"][u"brandName"].toString(), u"Kelo Tea"_s);
+    EXPECT_EQ(settings[u"brand"][u"brandName"].toString(), u"演示品牌"_s);
+    terminal().expectNotLoading(u"after the brand name"_s);
 }
 
 }  // namespace

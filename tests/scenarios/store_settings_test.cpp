@@ -4,10 +4,23 @@
 // file), the store phone edited on the store information (saved on the
 // back-end), and on the hardware page a LAN barcode scale added, which takes
 // its label, and goods chosen for it and uploaded into it.
+#include "demo_seed.h"
 #include "desk_steps.h"
+#include "order_list_steps.h"
 #include "scenario_test.h"
+#include "widgets/common/kelo_dialog.h"
+#include "printer_steps.h"
+#include "member_steps.h"
+#include "pages/customer/customer_info/widgets/member_assets/member_coupon_manage.h"
+#include "pages/account/widgets/login_input.h"
+#include "pages/account/widgets/login_card.h"
+#include "i18n/widgets/language_switcher.h"
 #include "side_menu_steps.h"
 
+#include "pages/order/list/order_filter.h"
+#include "pages/order/list/order_list_column.h"
+#include "pages/order/refund/order_refund_page.h"
+#include "pages/order/refund/order_remark_input.h"
 #include "pages/settings/cash/settings_cash.h"
 #include "pages/settings/hardware/barcode_scale/barcode_scale_manage.h"
 #include "pages/settings/models/cash_settings.h"
@@ -15,6 +28,7 @@
 #include "support/layout_check.h"
 #include "support/test_support.h"
 #include "utils/preference_store.h"
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/checkstand/menu/components/bag/shopping_bag.h"
 #include "pages/checkstand/menu/utils_bar.h"
@@ -23,6 +37,7 @@
 #include "pages/settings/widgets/settings_cards.h"
 
 #include <QScrollArea>
+#include <QTest>
 #include <QScrollBar>
 #include "widgets/business/goods_selector.h"
 #include "widgets/business/windows_title_bar.h"
@@ -297,6 +312,143 @@ TEST_F(StoreSettings, english_chosen_in_the_display_settings_reaches_the_menu_pa
     EXPECT_EQ(languageSwitchChineseLeft(terminal().window()), QStringList()) << "with the side menu open";
 
     terminal().expectSettled(u"the menu in English"_s);
+}
+
+// A store owner's afternoon in English, from the sign-in's language chip:
+// the title bar says where its other entries are, the member search's
+// results tag the blacklisted member whole, the coupon dialog names the
+// kinds and sources in English, the printer and order pages follow, and a
+// paid order's refund hints at its reason in English.
+TEST_F(StoreSettings, the_back_office_reads_in_english_from_the_sign_in_on) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString();
+    LanguageSwitcher* chip = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (chip = terminal().findShown<LanguageSwitcher>()) != nullptr; }, u"the chip"_s));
+    terminal().tap(chip, u"the language chip"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return chip->menu() != nullptr; }, u"the language menu"_s));
+    QWidget* choices = chip->menu();
+    const QStringList entries = keloMenuTexts(choices);
+    const int english = int(entries.indexOf(u"English"_s));
+    ASSERT_GE(english, 0) << entries.join(u" | "_s).toStdString();
+    const QPoint row(choices->width() / 2, choices->height() * (2 * english + 1) / (2 * int(entries.size())));
+    QTest::mouseClick(choices->window()->windowHandle(), Qt::LeftButton, {}, choices->mapTo(choices->window(), row));
+    ASSERT_TRUE(terminal().waitUntil([&] { return t().locale() == AppLocale::en && chip->label() == u"English"_s; },
+                                     u"English chosen"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return chip->size() == chip->sizeHint(); }, u"the chip sized to its label"_s));
+    terminal().screenshot(u"en_sign_in"_s);
+
+    LoginCard* card = terminal().findShown<LoginCard>();
+    ASSERT_NE(card, nullptr);
+    terminal().tap(card->mobileInput()->field(), u"the mobile field"_s);
+    terminal().type(u"13800000000"_s);
+    terminal().tap(card->secondInput()->field(), u"the password field"_s);
+    terminal().type(QString::fromUtf16(kCashierPassword));
+    terminal().tap(card->submitButton(), u"Sign In"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the menu"_s);
+
+    // The title bar: the entries out of view are shown by the row's position line.
+    WindowsTitleBarContainer* bar = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; },
+                                     u"the title bar"_s));
+    terminal().expectNotLoading(u"on the menu's goods"_s);
+    QStringList hidden;
+    for (WindowsTitleBarMenuItem* item : bar->items())
+        if (!CashierTerminal::shownAndReachable(item)) hidden << item->entry().title;
+    if (!hidden.isEmpty()) {
+        QWidget* position = bar->findChild<QWidget*>(u"WindowsTitleBarRowPosition"_s);
+        ASSERT_NE(position, nullptr) << hidden.join(u", ").toStdString() << " are out of view, unannounced";
+        EXPECT_TRUE(position->isVisible()) << hidden.join(u", ").toStdString() << " are out of view, unannounced";
+    }
+    terminal().screenshot(u"en_menu"_s);
+
+    // The member search's results: the blacklisted member's tag whole.
+    bar->featureRow()->horizontalScrollBar()->setValue(0);
+    WindowsTitleBarMenuItem* customers = bar->item(u"/customer/manage"_s);
+    ASSERT_NE(customers, nullptr);
+    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(customers); }, u"Customers in view"_s));
+    terminal().tap(customers, u"the title bar's Customers"_s);
+    ASSERT_TRUE(terminal().waitText(t().customer.customerSelect.mobilePlaceholder)) << shown().toStdString();
+    for (QChar digit : u"0000"_s) terminal().tapKey(QString(digit));
+    terminal().tapText(t().common.confirm);
+    KeloDialogLayout* results = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        for (QWidget* top : CashierTerminal::windows())
+            for (auto* d : top->findChildren<KeloDialogLayout*>(u"customerSearchResultDialog"_s))
+                if (d->isVisible()) results = d;
+        return results != nullptr;
+    }, u"the results"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"13800000003"_s)) << shown().toStdString();
+    EXPECT_TRUE(test::showsText(results, u"Blacklist"_s));
+    test::expectLayoutClean(results, u"the member search's results"_s);
+    terminal().screenshot(u"en_member_results"_s);
+    terminal().tapText(u"13800000001"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return memberAssetTile(u"coupon"_s) != nullptr; }, u"the member's tiles"_s))
+        << shown().toStdString();
+
+    // The coupon dialog: kinds and sources in English, the store's names as written.
+    terminal().tap(memberAssetTile(u"coupon"_s), u"the coupon tile"_s);
+    DialogCouponManage* coupons = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        coupons = terminal().findShown<DialogCouponManage>();
+        return coupons && terminal().findText(u"Voucher"_s) != nullptr;
+    }, u"the coupons"_s)) << shown().toStdString();
+    EXPECT_TRUE(test::showsText(coupons, u"By Store"_s)) << shown().toStdString();
+    EXPECT_TRUE(test::showsText(coupons, u"满30减5元"_s));
+    EXPECT_EQ(terminal().findText(u"代金券"_s), nullptr);
+    EXPECT_EQ(terminal().findText(u"商家发放"_s), nullptr);
+    test::expectLayoutClean(coupons, u"the coupon dialog"_s);
+    terminal().screenshot(u"en_member_coupons"_s);
+    auto* header = coupons->findChild<KeloDialogHeader*>();
+    ASSERT_NE(header, nullptr);
+    terminal().tap(header->closeButton(), u"the coupon dialog's close"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DialogCouponManage>() == nullptr; }, u"closed"_s));
+
+    // The printers and the orders in English.
+    bar = terminal().findShown<WindowsTitleBarContainer>();
+    ASSERT_NE(bar, nullptr);
+    WindowsTitleBarMenuItem* printers = bar->item(u"/printer/manage"_s);
+    ASSERT_NE(printers, nullptr);
+    bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->maximum());
+    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(printers); }, u"Printer in view"_s));
+    terminal().tap(printers, u"the title bar's Printer"_s);
+    ASSERT_TRUE(terminal().waitText(t().settings.printer.list.addPrinter)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the printers"_s);
+    terminal().screenshot(u"en_printers"_s);
+    bar = terminal().findShown<WindowsTitleBarContainer>();
+    ASSERT_NE(bar, nullptr);
+    bar->featureRow()->horizontalScrollBar()->setValue(0);
+    WindowsTitleBarMenuItem* orders = bar->item(u"/order-list"_s);
+    ASSERT_NE(orders, nullptr);
+    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(orders); }, u"Orders in view"_s));
+    terminal().tap(orders, u"the title bar's Orders"_s);
+    ASSERT_TRUE(terminal().waitText(t().order.filter.manageOrders)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the orders"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderItemCard>() != nullptr; }, u"the day's orders"_s));
+    OrderFilter* filter = terminal().findShown<OrderFilter>();
+    ASSERT_NE(filter, nullptr);
+    EXPECT_TRUE(CashierTerminal::shownAndReachable(filter->searchButton()));
+    terminal().screenshot(u"en_orders"_s);
+
+    // A paid order's refund: the store's hint for the reason reads English.
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), kPaidOrder));
+    ASSERT_FALSE(HasFailure());
+    terminal().expectNotLoading(u"on the paid order"_s);
+    terminal().tapText(t().order.operator_.refund);
+    OrderRefundPage* refund = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        refund = terminal().findShown<OrderRefundPage>();
+        return refund && refund->flow()->splitCurrent() && refund->reasonInput()->placeholder() == u"Choose or enter a refund reason"_s;
+    }, u"the refund page with the store's hint"_s)) << (refund ? refund->reasonInput()->placeholder().toStdString() : shown().toStdString());
+    const auto asked = store().sent(u"api/order/v1/refund/get-can-refund"_s);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked.last().header("X-Lang").value_or(QByteArray()).startsWith("en"));
+    terminal().expectNotLoading(u"on the refund page"_s);
+    terminal().screenshot(u"en_refund"_s);
+    terminal().tap(refund->cancelButton(), u"the refund's Cancel"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the refund page closed"_s));
+    EXPECT_TRUE(store().sent(u"api/order/v1/refund/submit-refund-data"_s).isEmpty());
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 }  // namespace

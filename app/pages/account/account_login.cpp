@@ -1,5 +1,7 @@
 #include "pages/account/account_login.h"
 
+#include "i18n/app_locale_service.h"
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "i18n/widgets/language_switcher.h"
 #include "pages/account/account_notifier.h"
@@ -171,6 +173,12 @@ void AccountLogin::open() {
     closeBar_ = new WindowsTitleBarOnlyClose(right_);
     language_ = new LanguageSwitcher(right_);
     language_->show();
+    // The chip's label follows the mode and the locale ("System Default"
+    // runs longer than "跟随系统"): it is sized and placed again after either,
+    // once it has taken its new label.
+    const auto replace = [this] { QTimer::singleShot(0, this, &AccountLogin::placeOverlay); };
+    connect(&AppLocaleService::instance(), &AppLocaleService::changed, this, replace);
+    bindTexts(this, [replace](const Translations&) { replace(); });
     showCard();
 }
 

@@ -195,6 +195,23 @@ TEST_F(DemoMemberEditsTest, bound_cards_are_bound_renewed_and_deleted_and_the_me
     EXPECT_EQ(lookup(1001).cardNum, 3);
 }
 
+// The member's card and gift-card tiles read its record; their dialogs list
+// the bindings and gift cards: for every demo member the two agree.
+TEST_F(DemoMemberEditsTest, every_members_card_and_gift_counts_agree_with_the_lists_their_dialogs_show) {
+    for (qint64 id : {1001, 1002, 1003, 1004, 1005, 1006}) {
+        SCOPED_TRACE(id);
+        auto cards = await(api.memberCardManageListGet({.memberId = id, .page = 1, .pageSize = 20, .canUse = 1}));
+        ASSERT_TRUE(cards && cards->code == 0 && cards->data);
+        auto unredeemed = await(api.memberGiftCardListGet({.memberId = id, .page = 1, .pageSize = 20, .exchangeState = 0}));
+        ASSERT_TRUE(unredeemed && unredeemed->code == 0 && unredeemed->data);
+        const MemberSearchModel member = lookup(id);
+        EXPECT_EQ(member.cardNum, cards->data->canUseCount);
+        EXPECT_EQ(member.cardNum, qint64(cards->data->list.size()));
+        EXPECT_EQ(member.giftCardAllNum, unredeemed->data->canUseCount + unredeemed->data->notUseCount);
+    }
+    EXPECT_EQ(lookup(1004).cardNum, 1) << "the rights-card member holds its card";
+}
+
 TEST_F(DemoMemberEditsTest, a_deleted_coupon_leaves_the_members_list_and_a_gift_card_redeems_once) {
     auto unused = await(api.memberCouponListGet({.memberId = 1001, .page = 1, .pageSize = 20, .state = 0}));
     ASSERT_TRUE(unused && unused->code == 0 && unused->data);

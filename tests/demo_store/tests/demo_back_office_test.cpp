@@ -1,10 +1,13 @@
 // The demo store's back-office data dates itself by the store's clock: the
-// booking stock offers today and the days after it, whatever day it is.
+// booking stock offers today and the days after it, whatever day it is. The
+// texts the back-end words itself come in the terminal's language.
 #include "api_test_support.h"
 #include "demo_store/demo_store.h"
+#include "i18n/locale_settings.h"
 #include "request/kelo_http_manager.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +99,49 @@ TEST_F(DemoBackOfficeTest, the_readme_names_the_codes_a_tester_needs) {
         EXPECT_TRUE(readme.contains(code)) << code.toStdString();
     }
     EXPECT_TRUE(readme.contains(u"SMS code " + codes.first())) << "the take-out's SMS code";
+}
+
+// The request's language ("X-Lang") words the coupon kinds and sources, a
+// shift's length and the refund reason's hint; the store's names stay.
+TEST_F(DemoBackOfficeTest, the_back_ends_own_words_come_in_the_terminals_language) {
+    now = QDateTime(QDate(2027, 3, 14), QTime(10, 5));
+    struct Case {
+        AppLocale locale;
+        QStringList types;
+        QString source;
+        QString hint;
+        QString duration;  // a pattern
+    } cases[] = {
+        {AppLocale::zh, {u"代金券"_s, u"折扣券"_s}, u"商家发放"_s, u"请选择或填写退款原因"_s, u"^\\d+小时\\d+分$"_s},
+        {AppLocale::en, {u"Voucher"_s, u"Discount"_s}, u"By Store"_s, u"Choose or enter a refund reason"_s, u"^\\d+h \\d+m$"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale == AppLocale::en ? "en" : "zh");
+        LocaleSettings::instance().setLocale(c.locale);
+        const Json coupons = get(u"api/member/v1/member/coupon"_s,
+                                 {{u"memberId"_s, Json(1001)}, {u"page"_s, Json(1)}, {u"pageSize"_s, Json(20)}, {u"state"_s, Json(0)}});
+        ASSERT_EQ(coupons[u"code"].toInt(), 0) << Json::write(coupons).toStdString();
+        QStringList types;
+        for (const Json& row : coupons[u"data"][u"list"].toArray()) {
+            types << row[u"couponTypeText"].toString();
+            EXPECT_EQ(row[u"formChannelText"].toString(), c.source);
+        }
+        EXPECT_EQ(types, c.types);
+        EXPECT_EQ(coupons[u"data"][u"list"].toArray().front()[u"name"].toString(), u"满30减5元"_s) << "the store's name stays";
+
+        const Json refund = get(u"api/order/v1/refund/get-can-refund"_s, {{u"orderId"_s, Json(70003)}});
+        ASSERT_EQ(refund[u"code"].toInt(), 0) << Json::write(refund).toStdString();
+        EXPECT_EQ(refund[u"data"][u"refundRemarkDefault"].toString(), c.hint);
+
+        const Json shifts = get(u"api/store/v1/assistant/handover/padCashStoreHandoverUnfinishedRecordsList"_s,
+                                {{u"date"_s, Json::array({u"2027-03-14"_s, u"2027-03-14"_s})}, {u"page"_s, Json(1)},
+                                 {u"pageSize"_s, Json(10)}, {u"userId"_s, Json(0)}});
+        ASSERT_EQ(shifts[u"code"].toInt(), 0) << Json::write(shifts).toStdString();
+        ASSERT_FALSE(shifts[u"data"][u"list"].toArray().empty());
+        const QString duration = shifts[u"data"][u"list"].toArray().front()[u"duration"].toString();
+        EXPECT_TRUE(QRegularExpression(c.duration).match(duration).hasMatch()) << duration.toStdString();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 }  // namespace

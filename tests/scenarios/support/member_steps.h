@@ -51,11 +51,11 @@ inline void topUpFirstTierInCash(CashierTerminal& terminal) {
 
 // From the menu: Customers, the member's mobile on the pad, Confirm; the
 // member's detail with Switch Customer.
-inline void openSeededMember(CashierTerminal& terminal) {
+inline void openSeededMember(CashierTerminal& terminal, const QString& mobile = kMemberMobile) {
     using namespace Qt::StringLiterals;
     terminal.tapText(u"客户管理"_s);
     ASSERT_TRUE(terminal.waitText(kSearchHint)) << terminal.shownTexts().join(u" | ").toStdString();
-    for (QChar digit : kMemberMobile) terminal.tapKey(QString(digit));
+    for (QChar digit : mobile) terminal.tapKey(QString(digit));
     terminal.tapText(u"确定"_s);
     ASSERT_TRUE(terminal.waitText(u"切换会员"_s)) << terminal.shownTexts().join(u" | ").toStdString();
 }

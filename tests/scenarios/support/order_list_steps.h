@@ -5,6 +5,7 @@
 #include "cashier_terminal.h"
 #include "scenario_store.h"
 
+#include "i18n/translations.h"
 #include "pages/order/list/order_list_column.h"
 #include "widgets/common/kelo_listview.h"
 #include "support/test_support.h"
@@ -58,7 +59,8 @@ inline OrderItemCard* orderCardScrolledTo(qint64 orderId) {
 // that detail came would be undone by it, so the step waits for it first.
 inline void selectListedOrder(CashierTerminal& terminal, qint64 orderId) {
     using namespace Qt::StringLiterals;
-    if (!terminal.waitText(u"订单编号："_s)) {
+    // The detail's "订单编号：" in the language shown.
+    if (!terminal.waitText(t().order.detail.orderNo)) {
         terminal.failWithScreenshot(u"no_order_detail"_s, u"the order list opened no order"_s);
         return;
     }

@@ -62,6 +62,7 @@ bool ScenarioStore::start() {
                                          .brokerUser = QLatin1String(test::MosquittoBroker::user),
                                          .brokerPassword = QLatin1String(test::MosquittoBroker::password),
                                          .printerAddress = printerAddress,
+                                         .usbDevice = usbDevice_,
                                          .refuseUndeclaredKeys = true});
     if (auto installed = demo_->install(); !installed) {
         error_ = installed.error().message;

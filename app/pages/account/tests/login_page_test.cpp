@@ -2,6 +2,9 @@
 // opening, the sign-in card with its keys, the captcha loop and the SMS code.
 #include "account_test_support.h"
 #include "support/cashier.h"
+#include "support/layout_check.h"
+#include "i18n/app_locale_service.h"
+#include "i18n/widgets/language_switcher.h"
 #include "pages/account/api/handover_state.h"
 #include "pages/account/graphical_code_dialog.h"
 #include "pages/account/widgets/account_parts.h"
@@ -12,6 +15,7 @@
 #include "widgets/business/kelo_dialog_contact_us.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
@@ -320,6 +324,31 @@ TEST_F(LoginPageTest, an_expired_sms_code_keeps_the_cashier_on_the_card) {
     EXPECT_TRUE(loginCard());
     EXPECT_FALSE(prefs->containsKey(u"KELO_USR_TOKEN"_s));
     EXPECT_EQ(loginCard()->secondInput()->text(), u"1234");
+}
+
+// The language chip keeps its whole label, 58 from the panel's right edge,
+// whichever mode is chosen ("System Default" on an English system is the
+// longest).
+TEST_F(LoginPageTest, the_language_chip_shows_its_whole_label_after_each_choice) {
+    AppLocaleService::instance().setSystemLanguageSource([] { return QStringLiteral("en"); });
+    AppLocaleService::instance().setMode(AppLocaleMode::zh);
+    openLoginPage();
+    LanguageSwitcher* chip = page()->languageSwitcher();
+    ASSERT_NE(chip, nullptr);
+    QWidget* panel = chip->parentWidget();
+    const QStringList labels{u"System Default"_s, u"English"_s, u"简体中文"_s};
+    for (int choice : {0, 2, 1}) {
+        chip->openMenu();
+        ASSERT_TRUE(chip->menu());
+        keloMenuChoose(chip->menu(), choice);
+        const QString wanted = labels[choice == 0 ? 0 : choice == 2 ? 1 : 2];
+        ASSERT_TRUE(test::waitFor([&] { return chip->label() == wanted && !chip->menu(); })) << chip->label().toStdString();
+        ASSERT_TRUE(test::waitFor([&] { return chip->size() == chip->sizeHint(); }))
+            << wanted.toStdString() << ": " << chip->width() << " wide for " << chip->sizeHint().width();
+        EXPECT_EQ(panel->width() - chip->geometry().right() - 1, 58) << wanted.toStdString();
+        test::expectLayoutClean(page(), u"login "_s + wanted);
+    }
+    AppLocaleService::instance().setMode(AppLocaleMode::zh);
 }
 
 TEST_F(LoginPageTest, the_english_line_and_links_follow_a_language_switch) {

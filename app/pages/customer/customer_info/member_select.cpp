@@ -55,16 +55,24 @@ KeloTapArea* selectResultRow(const AssistantMemberList& m, QWidget* parent) {
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(12, 0, 12, 0);
     h->setSpacing(10);
+    // The avatar, with the blacklist tag over its top-left corner: the tag
+    // may reach past the picture's right edge (English runs longer).
+    auto* avatarBox = new QWidget(row);
+    avatarBox->setFixedSize(56, 40);
     auto* avatar = new KeloImage({.thumb = m.avatar, .defaultImg = u"assets/images/common/default.usr.png"_s,
                                   .width = 40, .height = 40, .radius = 20},
-                                 row);
+                                 avatarBox);
+    avatar->move(0, 0);
     if (m.joinBlacklist == 1) {
-        QLabel* tag = keloLabel(t().customer.memberInfoCard.blacklistTag, 10, 400, KeloColor::white, avatar);
+        QLabel* tag = keloLabel(t().customer.memberInfoCard.blacklistTag, 10, 400, KeloColor::white, avatarBox);
+        tag->setObjectName(u"customerSearchBlacklistTag"_s);
         tag->setStyleSheet(u"background: #000000; border-radius: 2px; padding: 0 2px;"_s);
         tag->setFixedHeight(14);
+        tag->adjustSize();
         tag->move(0, 0);
+        tag->raise();
     }
-    h->addWidget(avatar);
+    h->addWidget(avatarBox);
     h->addWidget(keloLabel(m.mobile, 14, 600, KeloColor::text, row));
     if (!m.levelName.isEmpty()) {
         QLabel* level = keloLabel(m.levelName, 10, 400, KeloColor::white, row);

@@ -166,7 +166,31 @@ OrderFilter::OrderFilter(OrderListHolders* holders, const QString& kind, QWidget
     row_->addStretch(1);
     // Kept across republishes: a select may be open, a box pressed.
     rowKids_ = new KeloKeyedChildren(row_, this);
-    column->addWidget(filterSideways(rowHost_, kRowHeight, this));
+    auto* second = new QWidget(this);
+    auto* secondRow = new QHBoxLayout(second);
+    secondRow->setContentsMargins(0, 0, 0, 0);
+    secondRow->setSpacing(0);
+    secondRow->addWidget(filterSideways(rowHost_, kRowHeight, second), 1);
+    // The search and the reset end the row where they stay in view, however
+    // far its selects are scrolled: the search is never behind a scroll.
+    auto* trailing = new QWidget(second);
+    trailing->setObjectName(QStringLiteral("orderFilterTrailing"));
+    trailing->setFixedHeight(kRowHeight);
+    auto* trailingRow = new QHBoxLayout(trailing);
+    trailingRow->setContentsMargins(12, 7, 16, 7);
+    trailingRow->setSpacing(12);
+    search_ = makeSearchButton();
+    trailingRow->addWidget(search_);
+    reset_ = new KeloButton({.type = KeloButtonType::outline, .text = t().order.filter.reset, .size = {80, 38},
+                             .fontSize = 14, .isOutlineLight = true},
+                            trailing);
+    reset_->setObjectName(QStringLiteral("orderReset"));
+    connect(reset_, &KeloButton::tapped, this, [this] {
+        if (holders_) holders_->req()->reset();
+    });
+    trailingRow->addWidget(reset_);
+    secondRow->addWidget(trailing);
+    column->addWidget(second);
 
     if (holders_) {
         connect(holders_->req(), &Notifier::changed, this, &OrderFilter::rebuild);
@@ -275,8 +299,7 @@ void OrderFilter::rebuildTabs() {
 void OrderFilter::rebuildRow() {
     controls_.clear();
     refundRequest_ = nullptr;
-    reset_ = nullptr;
-    search_ = nullptr;
+    reset_->setText(t().order.filter.reset);
     // Each control of the row, keyed by what it is and what it offers: a
     // control whose key stays is kept and only shows the query's new value.
     struct Entry {
@@ -297,8 +320,6 @@ void OrderFilter::rebuildRow() {
         for (int i = 0; i < entries.size(); ++i)
             if (!entries[i].control.isEmpty()) controls_.append({entries[i].control, rowKids_->at(i)});
         refundRequest_ = qobject_cast<KeloButton*>(rowKids_->child(QStringLiteral("refundRequest")));
-        reset_ = qobject_cast<KeloButton*>(rowKids_->child(QStringLiteral("reset")));
-        search_ = rowKids_->child(QStringLiteral("search"));
     };
     if (!holders_) {
         place();
@@ -428,19 +449,6 @@ void OrderFilter::rebuildRow() {
                         auto* calendar = static_cast<KeloCalendarFilter*>(w);
                         if (calendar->dates() != dates) calendar->setDates(dates);
                     }});
-    entries.append({QStringLiteral("search"), {}, [this] { return makeSearchButton(); }, {}});
-    const QString resetText = tf.reset;
-    entries.append({QStringLiteral("reset"), {},
-                    [this, resetText] {
-                        auto* reset = new KeloButton({.type = KeloButtonType::outline, .text = resetText,
-                                                      .size = {80, 38}, .fontSize = 14, .isOutlineLight = true});
-                        reset->setObjectName(QStringLiteral("orderReset"));
-                        connect(reset, &KeloButton::tapped, this, [this] {
-                            if (holders_) holders_->req()->reset();
-                        });
-                        return reset;
-                    },
-                    [resetText](QWidget* w) { static_cast<KeloButton*>(w)->setText(resetText); }});
     place();
 }
 

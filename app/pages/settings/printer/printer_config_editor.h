@@ -131,6 +131,7 @@ public:
                              QWidget* parent = nullptr);
     const QList<qint64>& selection() const { return selection_; }
     int rowCount() const { return int(rows_.size()); }
+    const QList<QVariantMap>& rows() const { return rows_; }
     void setSelection(const QList<qint64>& ids);
     void confirm();
     QString countText() const;

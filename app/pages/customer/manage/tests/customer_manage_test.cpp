@@ -375,7 +375,8 @@ TEST_F(CustomerManageTest, without_search_permission_nothing_searches_and_the_ca
 }
 
 TEST_F(CustomerManageTest, screenshots_of_the_search_the_result_dialog_the_alert_and_every_record_tab) {
-    const QList<MemberSearchModel> two{pageMember(1, u"13800000001"_s, u"甲"_s), pageMember(2, u"13900000001"_s, u"乙"_s)};
+    QList<MemberSearchModel> two{pageMember(1, u"13800000001"_s, u"甲"_s), pageMember(2, u"13900000001"_s, u"乙"_s)};
+    two[1].joinBlacklist = 1;  // its tag reads whole over the avatar in either language
     matches = two;
     answerMatches();
     inBothLanguages(u"customer_manage_search"_s, [&] {
@@ -390,6 +391,7 @@ TEST_F(CustomerManageTest, screenshots_of_the_search_the_result_dialog_the_alert
         ASSERT_NE(results, nullptr);
         EXPECT_EQ(results->objectName(), u"customerSearchResultDialog"_s);
         for (const MemberSearchModel& m : two) EXPECT_TRUE(test::showsText(results, m.mobile)) << m.mobile.toStdString();
+        EXPECT_TRUE(test::showsText(results, t().customer.memberInfoCard.blacklistTag));
     });
     navigator->pop();
     matches.clear();

@@ -12,6 +12,9 @@
 #include "widgets/common/kelo_multi_picker.h"
 #include "widgets/common/kelo_text_field.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 using namespace kelo;
 using namespace order_list_test;
 
@@ -91,6 +94,36 @@ TEST_F(OrderFilterTest, tabs_follow_permissions_and_the_mall_and_platform_views_
     EXPECT_EQ(f->refundRequestButton(), nullptr);
     EXPECT_EQ(f->resetButton()->size(), QSize(80, 38));
     EXPECT_EQ(f->searchButton()->size(), QSize(38, 38));
+}
+
+// The row of selects scrolls sideways at 1024 wide; the search and the
+// reset stay whole in view wherever it is scrolled, in either language.
+TEST_F(OrderFilterTest, the_search_and_the_reset_stay_in_view_while_the_row_scrolls) {
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        SCOPED_TRACE(locale == AppLocale::en ? "en" : "zh");
+        LocaleSettings::instance().setLocale(locale);
+        OrderFilter* f = openList()->filter();
+        settle();
+        QScrollArea* row = nullptr;
+        for (QScrollArea* area : f->findChildren<QScrollArea*>())
+            if (area->widget() && area->widget()->isAncestorOf(f->control(QStringLiteral("payMethod")))) row = area;
+        ASSERT_NE(row, nullptr);
+        ASSERT_GT(row->horizontalScrollBar()->maximum(), 0) << "the selects are wider than the bar";
+        for (int at : {0, row->horizontalScrollBar()->maximum()}) {
+            row->horizontalScrollBar()->setValue(at);
+            settle();
+            for (QWidget* w : {f->searchButton(), static_cast<QWidget*>(f->resetButton())}) {
+                ASSERT_NE(w, nullptr);
+                EXPECT_TRUE(w->isVisibleTo(navigator.get()));
+                EXPECT_EQ(w->visibleRegion().boundingRect(), w->rect()) << w->objectName().toStdString() << " at " << at;
+                const QRect inWindow(w->mapTo(navigator.get(), QPoint()), w->size());
+                EXPECT_TRUE(navigator->rect().contains(inWindow)) << w->objectName().toStdString();
+            }
+        }
+        navigator->pop();
+        test::flushDeletes();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 TEST_F(OrderFilterTest, without_the_store_permission_only_the_platform_tab_shows) {

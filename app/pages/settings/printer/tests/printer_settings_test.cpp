@@ -181,6 +181,36 @@ TEST_F(PrinterSettingsTest, cards_follow_the_rows_fallbacks) {
     }
 }
 
+// A store without printers is told so in the list's own words; the end row
+// ("No more orders") follows cards only, in either language.
+TEST_F(PrinterSettingsTest, an_empty_printer_list_says_it_has_no_printer_and_the_end_row_follows_cards_only) {
+    for (AppLocale locale : locales()) {
+        SCOPED_TRACE(lang(locale).toStdString());
+        LocaleSettings::instance().setLocale(locale);
+        for (bool none : {true, false}) {
+            if (none) answerPrinters({});
+            else answerPrinters({printerRowJson(1, 1, u"127.0.0.9"_s, u"前台小票机"_s)});
+            const qsizetype asked = sent(u"api/brand/v1/printer/store/brandPrinterList"_s).size();
+            auto* page = place(new SettingsPrinterManage(host), true);
+            page->setFixedSize(1024, 768);
+            auto* list = page->findChild<PrinterList*>();
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(test::waitFor([&] {
+                return sent(u"api/brand/v1/printer/store/brandPrinterList"_s).size() > asked && list->cards().size() == (none ? 0 : 1);
+            }));
+            test::spin(100ms);
+            QWidget* empty = list->findChild<QWidget*>(u"PrinterListEmpty"_s);
+            ASSERT_NE(empty, nullptr);
+            EXPECT_EQ(empty->isVisible(), none);
+            EXPECT_EQ(bool(test::showsText(list, t().settings.printer.list.empty)), none);
+            EXPECT_EQ(bool(test::showsText(list, t().settings.printer.list.noMore)), !none) << "the end row under the cards only";
+            if (none) shot(u"printer_list_empty_"_s + lang(locale));
+            delete page;
+            test::flushDeletes();
+        }
+    }
+}
+
 TEST_F(PrinterSettingsTest, a_status_change_edits_its_card_without_a_reload_and_a_second_tap_sends_nothing) {
     LocaleSettings::instance().setLocale(AppLocale::en);
     auto* list = place(new PrinterList(host), true);
