@@ -64,6 +64,11 @@ protected:
         PrintTaskProcessor* tasks = engine ? engine->printTaskProcessor() : nullptr;
         return tasks && tasks->idle() && tasks->queuedIds().isEmpty();
     }
+    // The broker has confirmed `times` subscriptions of the print topic (one
+    // per connection of a terminal): a job published before that is lost.
+    bool printTopicSubscribed(int times) {
+        return test::waitFor([&] { return store().broker().log().count(kPrintTopic + u" (QoS"_s) >= times; }, kPatience);
+    }
     bool pushConnected() {
         KeloMqttClient* push = terminal().scope()->peek(keloMqttClient);
         return push && push->isConnected();
@@ -226,6 +231,7 @@ SCENARIO_STEP(print_jobs_faults_again) {
 TEST_F(PrintJobsFaults, a_receipt_pushed_again_after_a_restart_the_same_day_does_not_print_again) {
     auto first = runTerminal(u"print_jobs_faults_print_once"_s);
     ASSERT_EQ(first->report(), QStringList{u"signed in"_s}) << first->output().toStdString();
+    ASSERT_TRUE(printTopicSubscribed(1)) << store().broker().log().right(4000).toStdString();
     const QByteArray job = receiptJob(u"重启前的小票"_s);
     const qint64 task = taskOf(job);
     ASSERT_TRUE(store().broker().publish(kPrintTopic, job));
@@ -235,6 +241,7 @@ TEST_F(PrintJobsFaults, a_receipt_pushed_again_after_a_restart_the_same_day_does
 
     auto second = runTerminal(u"print_jobs_faults_again"_s);
     ASSERT_EQ(second->report(), QStringList{u"connected"_s}) << second->output().toStdString();
+    ASSERT_TRUE(printTopicSubscribed(2)) << store().broker().log().right(4000).toStdString();
     ASSERT_TRUE(store().broker().publish(kPrintTopic, job));
     const QByteArray probe = receiptJob(u"重启后的小票"_s);
     ASSERT_TRUE(store().broker().publish(kPrintTopic, probe));
