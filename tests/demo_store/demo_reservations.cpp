@@ -112,9 +112,13 @@ public:
                     {set, nuts}, u"pre-6"_s, u""_s, {u"带宝宝"_s}));
         area.set(u"bookings"_s, std::move(list));
         // The pre-orders' carts, made by the sale road's own cart add.
-        seedCart(u"pre-1"_s, {Json::object({{u"goodsId"_s, 1}, {u"specId"_s, 10}, {u"num"_s, 2}, {u"type"_s, 0}}),
+        // Each line named as every cart add names it, by its uuid and md5,
+        // so the checkout of the seated table finds its lines again.
+        seedCart(u"pre-1"_s, {Json::object({{u"goodsId"_s, 1}, {u"specId"_s, 10}, {u"num"_s, 2}, {u"type"_s, 0},
+                                            {u"uuid"_s, u"pre-1:1:10"_s}, {u"md5"_s, u"pre-1-md5-1"_s}}),
                               Json::object({{u"goodsId"_s, 16}, {u"specId"_s, 160}, {u"num"_s, 1}, {u"type"_s, 2},
-                                            {u"weightValue"_s, 0.5}})});
+                                            {u"weightValue"_s, 0.5}, {u"uuid"_s, u"pre-1:16:160"_s},
+                                            {u"md5"_s, u"pre-1-md5-2"_s}})});
         store_.changed();
     }
 
