@@ -366,10 +366,14 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
             const qint64 backUnits = given - onlyUnits;  // returned with the money
             const QString name = textOf(g, u"goodsName");
             const qint64 id = intOf(g, u"goodsId");
+            // One line a goods: by id, and a line that names only its goods
+            // (a seeded one) is the goods of that name, so a goods sold by
+            // both is not listed twice.
             auto it = std::find_if(l.lines.begin(), l.lines.end(), [&](const FinGoodsLine& x) {
-                return id ? x.goodsId == id : x.name == name;
+                return (id && x.goodsId == id) || ((!id || !x.goodsId) && x.name == name);
             });
             if (it == l.lines.end()) it = l.lines.insert(l.lines.end(), FinGoodsLine{.goodsId = id, .name = name});
+            if (!it->goodsId) it->goodsId = id;
             it->num += units - backUnits;
             it->refundNum += backUnits;
             it->refundOnlyNum += onlyUnits;

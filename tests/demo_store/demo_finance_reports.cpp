@@ -348,7 +348,8 @@ public:
                 if (!chosen.isEmpty() && !chosen.contains(g.goodsId)) continue;
                 // Into the goods' (first) row: by id, else by name (a seeded line names only its goods).
                 auto it = std::find_if(rows.begin(), rows.end(), [&](const Json& row) {
-                    return g.goodsId ? row[u"goodsId"].toInt() == g.goodsId : row[u"goodsName"].toString() == g.name;
+                    const qint64 id = row[u"goodsId"].toInt();
+                    return (g.goodsId && id == g.goodsId) || ((!g.goodsId || !id) && row[u"goodsName"].toString() == g.name);
                 });
                 if (it == rows.end()) {
                     Json row = goodsRow(g.goodsId, g.name, u""_s, 0, 0, saleType);

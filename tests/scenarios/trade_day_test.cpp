@@ -46,7 +46,9 @@
 #include "utils/preference_store.h"
 #include "widgets/business/inlet_entries.h"
 #include "widgets/common/kelo_keypad.h"
+#include "pages/finance/business_data/business_data_page.h"
 #include "pages/finance/goods/goods_summary.h"
+#include "pages/finance/group_purchase_reconciliation/group_purchase_reconciliation.h"
 #include "pages/finance/goods/state/goods_summary_state.h"
 #include "pages/finance/overall_business/overall_business_page.h"
 #include "pages/finance/payment/payment_reconciliation.h"
@@ -2089,6 +2091,174 @@ TEST_F(TradeDayLedger, a_line_a_whole_a_refund_only_and_a_partial_refund_reach_t
     EXPECT_GT(after.goods[u"goodsPayPriceRate"].toReal(), 0);
     EXPECT_GT(after.goods[u"refundOnlyCountRate"].toReal(), 0);
     terminal().expectSettled(u"after the refunds"_s);
+}
+
+// ---- Today's goods sales and coupons as the finance pages show them -------
+
+// What the finance pages show of today: the goods sales' card and the first
+// page of its goods table (its total row first), the group-buy
+// reconciliation and the business data.
+struct TradeDayFinancePages {
+    GoodsSummaryOverview card;
+    QList<Json::Object> goodsRows;
+    AssistantVerifyCouponBillResp coupons;
+    BusinessDataResp business;
+};
+
+class TradeDayPages : public TradeDayLedger {
+protected:
+    // From the menu: the three pages of today, then back on the menu. The
+    // shell opens the first report the account may see by itself, the
+    // group-buy reconciliation; the other two tabs are tapped once it is in.
+    void readPages(TradeDayFinancePages& out, bool first) {
+        if (first) {
+            ASSERT_NO_FATAL_FAILURE(openFinanceFromSideMenu(terminal()));
+        } else {
+            terminal().tapText(u"财务数据"_s);
+            ASSERT_TRUE(terminal().waitRoute(u"/finance2"_s)) << terminal().route().toStdString();
+        }
+        Finance* finance = nullptr;
+        GroupPurchaseReconciliation* coupons = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                finance = terminal().findShown<Finance>();
+                coupons = terminal().findShown<GroupPurchaseReconciliation>();
+                return finance && coupons && !coupons->resp()->updateTime.isEmpty() && !coupons->resp()->busy();
+            },
+            u"the group-buy reconciliation of today"_s))
+            << shown().toStdString();
+        terminal().expectNotLoading(u"on the group-buy reconciliation"_s);
+        out.coupons = coupons->resp()->state();
+
+        terminal().tap(finance->tabButton(FinancePageType::goodsSummary), u"the Goods Sales tab"_s);
+        GoodsSummary* goods = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                goods = terminal().findShown<GoodsSummary>();
+                return goods && !goods->state()->overview()->loading() &&
+                       !goods->state()->overview()->updateTimeText.isEmpty() && !goods->state()->detail()->loading() &&
+                       goods->state()->detail()->rowCount() > 1;
+            },
+            u"the goods sales of today"_s))
+            << shown().toStdString();
+        terminal().expectNotLoading(u"on the goods sales"_s);
+        out.card = goods->state()->overview()->state();
+        for (int i = 0; i < goods->state()->detail()->rowCount(); ++i) out.goodsRows << goods->state()->detail()->rowObject(i);
+
+        terminal().tap(finance->tabButton(FinancePageType::businessData), u"the Business Data tab"_s);
+        BusinessData* business = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                business = terminal().findShown<BusinessData>();
+                return business && !business->report()->updateTime().isEmpty() && !business->report()->loading();
+            },
+            u"the business data of today"_s))
+            << shown().toStdString();
+        terminal().expectNotLoading(u"on the business data"_s);
+        out.business = business->report()->reply()->state();
+        ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), kMenu));
+        ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"back on the menu"_s);
+    }
+};
+
+// The sale of five teas with a Meituan and a Douyin set coupon and voucher
+// (the rest in cash), read on the finance pages before and after. The goods
+// table's first page lists every goods sold today: its rows' units add up
+// to its total row, and the total row is the card's items sold, sales and
+// revenue; the teas' row grew by the five and its shares are of the day's
+// sums. The group-buy reconciliation counts each coupon the sale redeemed
+// (its units, what it took off, what its customer paid the platform), and
+// the day's coupons bring in what the business data lists under the
+// platforms' coupons, Meituan's among them.
+TEST_F(TradeDayPages, todays_goods_sales_list_the_goods_sold_and_the_group_buy_reconciliation_the_coupons_the_business_data_lists) {
+    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandFinance.goodsSummary"_s, u"CheckstandFinance.businessData"_s,
+                               u"CheckstandFinance.groupPurchaseReconciliation"_s});
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(switchOnRedemption(terminal()));
+    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
+    TradeDayFinancePages before;
+    ASSERT_NO_FATAL_FAILURE(readPages(before, true));
+    ASSERT_NO_FATAL_FAILURE(sellTheCouponSale());
+    TradeDayFinancePages after;
+    ASSERT_NO_FATAL_FAILURE(readPages(after, false));
+
+    // The goods table: its first page, the total row first.
+    const auto row = [](const TradeDayFinancePages& p, const QString& name) -> Json {
+        for (qsizetype i = 1; i < p.goodsRows.size(); ++i)
+            if (Json(p.goodsRows[i])[u"goodsName"].toString() == name) return Json(p.goodsRows[i]);
+        return Json::object();
+    };
+    for (const TradeDayFinancePages* p : {&before, &after}) {
+        SCOPED_TRACE(p == &before ? "before the sale" : "after the sale");
+        ASSERT_GT(p->goodsRows.size(), 1);
+        const Json total(p->goodsRows.first());
+        qint64 units = 0, ordered = 0;
+        double shares = 0;
+        for (qsizetype i = 1; i < p->goodsRows.size(); ++i) {
+            const Json r(p->goodsRows[i]);
+            units += r[u"saleNum"].toInt();
+            ordered += r[u"total"].toInt();
+            shares += r[u"salePriceRate"].toReal();
+        }
+        QStringList names;
+        for (qsizetype i = 1; i < p->goodsRows.size(); ++i) names << Json(p->goodsRows[i])[u"goodsName"].toString();
+        EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << "a goods listed twice: "
+                                                                                  << names.join(u" | ").toStdString();
+        EXPECT_EQ(units, total[u"saleNum"].toInt()) << "every goods sold is on the first page";
+        EXPECT_EQ(ordered, total[u"total"].toInt());
+        EXPECT_NEAR(shares, 100, 0.1) << "the first page holds every share of the sales";
+        EXPECT_EQ(total[u"saleNum"].toInt(), p->card.sellCount);
+        EXPECT_DOUBLE_EQ(total[u"salePrice"].toReal(), p->card.sellPrice);
+        EXPECT_DOUBLE_EQ(total[u"revenuePrice"].toReal(), p->card.payPrice);
+    }
+    const Json teaBefore = row(before, u"珍珠奶茶"_s), teaAfter = row(after, u"珍珠奶茶"_s);
+    EXPECT_EQ(teaAfter[u"saleNum"].toInt() - teaBefore[u"saleNum"].toInt(), 5);
+    EXPECT_DOUBLE_EQ(Decimal::subt(teaAfter[u"salePrice"].toReal(), teaBefore[u"salePrice"].toReal(), 2), 60);
+    EXPECT_EQ(after.card.sellCount - before.card.sellCount, 5);
+    EXPECT_GT(teaAfter[u"salePriceRate"].toReal(), 0);
+    EXPECT_GT(teaAfter[u"saleRate"].toReal(), 0);
+
+    // The group-buy reconciliation: each coupon the sale redeemed, once.
+    const auto coupon = [](const TradeDayFinancePages& p, const QString& name) {
+        for (const AssistantVerifyCouponBillListItem& c : p.coupons.list)
+            if (c.couponName == name) return c;
+        return AssistantVerifyCouponBillListItem{};
+    };
+    const struct {
+        const char* name;
+        double off, income;
+    } redeemed[] = {{"美团招牌奶茶套餐", 12, 11.45}, {"美团20元代金券", 20, 18}, {"抖音双人奶茶套餐", 12, 9.95}, {"抖音10元代金券", 10, 8.8}};
+    double income = 0;
+    for (const auto& c : redeemed) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        const AssistantVerifyCouponBillListItem was = coupon(before, name), is = coupon(after, name);
+        ASSERT_EQ(is.couponName, name);
+        EXPECT_EQ(is.verifySheetNum - was.verifySheetNum, 1);
+        EXPECT_DOUBLE_EQ(Decimal::subt(is.orderDiscountPrice, was.orderDiscountPrice, 2), c.off);
+        EXPECT_DOUBLE_EQ(Decimal::subt(is.income, was.income, 2), c.income);
+        income = tradeDayAdd(income, c.income);
+    }
+    EXPECT_EQ(after.coupons.verifySheetNum - before.coupons.verifySheetNum, 4);
+    EXPECT_DOUBLE_EQ(Decimal::subt(after.coupons.income, before.coupons.income, 2), income);
+
+    // The business data's coupon rows, by platform: what the day's coupons brought in.
+    const auto listed = [](const TradeDayFinancePages& p, const QString& prefix) {
+        double sum = 0;
+        for (const AssistantTurnoverPayList& pay : p.business.payTurnover)
+            if (pay.name.startsWith(prefix) && (pay.name.endsWith(u"团购券"_s) || pay.name.endsWith(u"代金券"_s)))
+                sum = tradeDayAdd(sum, pay.turnover);
+        return sum;
+    };
+    EXPECT_DOUBLE_EQ(Decimal::subt(listed(after, u"美团"_s), listed(before, u"美团"_s), 2), 11.45 + 18);
+    EXPECT_DOUBLE_EQ(Decimal::subt(listed(after, u"抖音"_s), listed(before, u"抖音"_s), 2), tradeDayAdd(9.95, 8.8));
+    for (const TradeDayFinancePages* p : {&before, &after}) {
+        SCOPED_TRACE(p == &before ? "before the sale" : "after the sale");
+        EXPECT_DOUBLE_EQ(p->coupons.income, tradeDayAdd(listed(*p, u"美团"_s), listed(*p, u"抖音"_s)))
+            << "the reconciliation brings in what the business data lists of the coupons";
+    }
+    terminal().expectSettled(u"back on the menu"_s);
 }
 
 }  // namespace
