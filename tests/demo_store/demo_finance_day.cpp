@@ -3,6 +3,7 @@
 
 #include "demo_order_steps.h"
 #include "demo_refunds.h"
+#include "demo_sale_pricing.h"
 
 #include "utils/decimal.h"
 
@@ -54,6 +55,15 @@ Json::Array finCouponEntries(const Json& order, qint64 p) {
         if (entries->isArray())
             for (const Json& e : entries->toArray()) out.push_back(e);
     return out;
+}
+
+// The menu's goods of a name (0 when none): the menu is read once per seed folder.
+qint64 finMenuIdOf(const DemoStore& store, const QString& name) {
+    static std::map<QString, DemoMenu> menus;
+    const QString folder = store.options().seedFolder;
+    auto it = menus.find(folder);
+    if (it == menus.end()) it = menus.emplace(folder, DemoMenu::fromSeedFolder(folder)).first;
+    return it->second.idOfName(name);
 }
 
 // What a unit's coupon brought in: its selling price, at most what it took off.
@@ -365,15 +375,13 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
             onlyPriceLeft = sub(onlyPriceLeft, onlyPrice);
             const qint64 backUnits = given - onlyUnits;  // returned with the money
             const QString name = textOf(g, u"goodsName");
-            const qint64 id = intOf(g, u"goodsId");
-            // One line a goods: by id, and a line that names only its goods
-            // (a seeded one) is the goods of that name, so a goods sold by
-            // both is not listed twice.
+            // A line that names only its goods (a seeded one) is the menu's
+            // goods of that name, so a goods sold by both is one line.
+            const qint64 id = intOf(g, u"goodsId") ? intOf(g, u"goodsId") : finMenuIdOf(store, name);
             auto it = std::find_if(l.lines.begin(), l.lines.end(), [&](const FinGoodsLine& x) {
-                return (id && x.goodsId == id) || ((!id || !x.goodsId) && x.name == name);
+                return id ? x.goodsId == id : x.name == name;
             });
             if (it == l.lines.end()) it = l.lines.insert(l.lines.end(), FinGoodsLine{.goodsId = id, .name = name});
-            if (!it->goodsId) it->goodsId = id;
             it->num += units - backUnits;
             it->refundNum += backUnits;
             it->refundOnlyNum += onlyUnits;

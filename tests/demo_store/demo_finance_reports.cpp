@@ -346,11 +346,13 @@ public:
         if (saleType != 2)
             for (const FinGoodsLine& g : ledger.lines) {
                 if (!chosen.isEmpty() && !chosen.contains(g.goodsId)) continue;
-                // Into the goods' (first) row: by id, else by name (a seeded line names only its goods).
+                // Into the goods' (first) row: by id, else by name (the goods
+                // library lists under ids of its own goods the menu sells).
                 auto it = std::find_if(rows.begin(), rows.end(), [&](const Json& row) {
-                    const qint64 id = row[u"goodsId"].toInt();
-                    return (g.goodsId && id == g.goodsId) || ((!g.goodsId || !id) && row[u"goodsName"].toString() == g.name);
+                    return g.goodsId && row[u"goodsId"].toInt() == g.goodsId;
                 });
+                if (it == rows.end())
+                    it = std::find_if(rows.begin(), rows.end(), [&](const Json& row) { return row[u"goodsName"].toString() == g.name; });
                 if (it == rows.end()) {
                     Json row = goodsRow(g.goodsId, g.name, u""_s, 0, 0, saleType);
                     for (const char16_t* k : {u"discountPrice", u"revenuePrice", u"salePrice"}) row.set(QString::fromUtf16(k), Json(0.0));
