@@ -668,6 +668,17 @@ protected:
         EXPECT_DOUBLE_EQ(after.collected.allPrice, tradeDayAdd(after.collected.orderPrice, after.collected.unOrderPrice));
     }
 
+    // The store's answer's data to a POST of `body` to `path`, which it takes.
+    Json storeAnswer(const QString& path, const Json& body) {
+        fixture::RecordedRequest r;
+        r.method = "POST";
+        r.path = path;
+        r.body = Json::write(body);
+        const auto reply = store().demo().respond(r);
+        EXPECT_TRUE(reply && reply->body[u"code"].toInt() == 0) << path.toStdString();
+        return reply ? reply->body[u"data"] : Json();
+    }
+
     // Today's overall business and payment reconciliation as the store
     // answers the requests their pages send (all channels and types, every
     // business type, spending counted in as the store's setting is at first).
@@ -677,15 +688,7 @@ protected:
     TradeDayAnswers todaysAnswers() {
         const QString today = store().demo().now().date().toString(u"yyyy-MM-dd"_s);
         const Json days = Json::array({today, today});
-        const auto post = [&](const QString& path, const Json& body) {
-            fixture::RecordedRequest r;
-            r.method = "POST";
-            r.path = path;
-            r.body = Json::write(body);
-            const auto reply = store().demo().respond(r);
-            EXPECT_TRUE(reply && reply->body[u"code"].toInt() == 0) << path.toStdString();
-            return reply ? reply->body[u"data"] : Json();
-        };
+        const auto post = [this](const QString& path, const Json& body) { return storeAnswer(path, body); };
         return {post(u"api/brand/v1/finance/business-turnover-list"_s,
                      Json::object({{"discountType", Json()}, {"expendType", Json()}, {"requestExport", Json()},
                                    {"incomeType", Json()}, {"isBrand", false}, {"isMonth", false}, {"orderChannel", -1},
@@ -1623,15 +1626,7 @@ protected:
     TradeDayLedgerReports todaysReports() {
         const QString today = store().demo().now().date().toString(u"yyyy-MM-dd"_s);
         const Json days = Json::array({today, today});
-        const auto post = [&](const QString& path, const Json& body) {
-            fixture::RecordedRequest r;
-            r.method = "POST";
-            r.path = path;
-            r.body = Json::write(body);
-            const auto reply = store().demo().respond(r);
-            EXPECT_TRUE(reply && reply->body[u"code"].toInt() == 0) << path.toStdString();
-            return reply ? reply->body[u"data"] : Json();
-        };
+        const auto post = [this](const QString& path, const Json& body) { return storeAnswer(path, body); };
         const Json range = Json::object({{"date", days}, {"orderChannel", -1}, {"orderType", -1}});
         TradeDayLedgerReports out;
         out.overall = post(u"api/brand/v1/finance/business-turnover-list"_s,
@@ -1666,15 +1661,9 @@ protected:
                 return {};
             }
         }
-        terminal().tapText(u"收银"_s);
-        if (!terminal().waitRoute(u"/settlement"_s)) {
-            ADD_FAILURE() << terminal().route().toStdString();
-            return {};
-        }
-        terminal().expectNotLoading(u"on the settlement page"_s);
-        payDueInCash(terminal());
-        if (HasFatalFailure()) return {};
-        return *store().demo().allOrders().front();
+        bagToSettlement(terminal());
+        if (!HasFatalFailure()) payDueInCash(terminal());
+        return HasFatalFailure() ? Json() : *store().demo().allOrders().front();
     }
 
     // The refund page closed after its Confirm: the order as the store keeps it.
@@ -1801,27 +1790,13 @@ TEST_F(TradeDayLedger, a_seated_booking_is_served_from_its_deposit_with_its_good
     EXPECT_TRUE(kitchenTickets().first().contains(u"每日坚果"_s)) << kitchenTickets().first().toStdString();
 
     // Bill, Checkout: the checkout lists the goods, the deposit pays them, 27 back.
-    const auto onScreen = [&](const QString& name) -> QWidget* {
-        DeskDetailPage* detail = terminal().findShown<DeskDetailPage>();
-        if (!detail) return nullptr;
-        for (QWidget* w : detail->findChildren<QWidget*>(name))
-            if (CashierTerminal::shownAndReachable(w)) return w;
-        return nullptr;
-    };
-    ASSERT_TRUE(terminal().waitUntil([&] { return onScreen(u"deskBill"_s) != nullptr; }, u"the table's Bill"_s));
-    terminal().tap(onScreen(u"deskBill"_s), u"Bill"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return onScreen(u"deskCheckout"_s) != nullptr; }, u"the table's Checkout"_s));
-    terminal().tap(onScreen(u"deskCheckout"_s), u"Checkout"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
-    terminal().expectNotLoading(u"on the settlement page"_s);
+    const auto onScreen = [&](const QString& name) { return shownOnTheTableScreen(terminal(), name); };
+    ASSERT_NO_FATAL_FAILURE(billAndCheckoutTheTable(terminal()));
     ASSERT_TRUE(terminal().waitText(u"结账（找零￥27）"_s)) << shown().toStdString();
     for (const QString& goods : {u"珍珠奶茶"_s, u"每日坚果"_s})
         EXPECT_TRUE(terminal().waitText(goods)) << goods.toStdString() << " not on the checkout: " << shown().toStdString();
     terminal().screenshot(u"trade_day_booking_checkout"_s);
-    ASSERT_NO_FATAL_FAILURE(settleWithNothingDue(terminal()));
-    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
-    ASSERT_TRUE(terminal().waitUntil([&] { return onScreen(u"deskClear"_s) != nullptr; }, u"the table paid"_s));
-    terminal().expectNotLoading(u"on the paid table"_s);
+    ASSERT_NO_FATAL_FAILURE(settleTheTableWithNothingDue(terminal()));
     const Json paid = *store().demo().allOrders().front();
     EXPECT_TRUE(paid[u"isPaid"].toBool());
     EXPECT_DOUBLE_EQ(paid[u"reserveDeskDepositDeductPrice"].toReal(), 73) << Json::write(paid).toStdString();
@@ -2110,13 +2085,8 @@ protected:
     // From the menu: the three pages of today, then back on the menu. The
     // shell opens the first report the account may see by itself, the
     // group-buy reconciliation; the other two tabs are tapped once it is in.
-    void readPages(TradeDayFinancePages& out, bool first) {
-        if (first) {
-            ASSERT_NO_FATAL_FAILURE(openFinanceFromSideMenu(terminal()));
-        } else {
-            terminal().tapText(u"财务数据"_s);
-            ASSERT_TRUE(terminal().waitRoute(u"/finance2"_s)) << terminal().route().toStdString();
-        }
+    void readPages(TradeDayFinancePages& out) {
+        ASSERT_NO_FATAL_FAILURE(openFinanceFromSideMenu(terminal()));
         Finance* finance = nullptr;
         GroupPurchaseReconciliation* coupons = nullptr;
         ASSERT_TRUE(terminal().waitUntil(
@@ -2178,10 +2148,10 @@ TEST_F(TradeDayPages, todays_goods_sales_list_the_goods_sold_and_the_group_buy_r
     ASSERT_NO_FATAL_FAILURE(switchOnRedemption(terminal()));
     ASSERT_NO_FATAL_FAILURE(terminal().signIn());
     TradeDayFinancePages before;
-    ASSERT_NO_FATAL_FAILURE(readPages(before, true));
+    ASSERT_NO_FATAL_FAILURE(readPages(before));
     ASSERT_NO_FATAL_FAILURE(sellTheCouponSale());
     TradeDayFinancePages after;
-    ASSERT_NO_FATAL_FAILURE(readPages(after, false));
+    ASSERT_NO_FATAL_FAILURE(readPages(after));
 
     // The goods table: its first page, the total row first.
     const auto row = [](const TradeDayFinancePages& p, const QString& name) -> Json {
