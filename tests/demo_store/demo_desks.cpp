@@ -388,6 +388,15 @@ public:
         order->state = desk_state::waitPay;
         desk->set(u"order"_s, order->toJson());
         recount(*desk);
+        // The batch goes to the kitchen now, the table's first as its
+        // kitchen ticket, a later one as dishes added; the table pays after
+        // eating, and its checkout prints no kitchen ticket again.
+        QStringList kitchen = ticketHead(*order);
+        for (const AssistantAddGoodsItem& dish : batch.addGoods)
+            kitchen << ticketDish(dish) + (dish.waitCall == 1 ? u" [叫起]"_s : QString());
+        if (!req->remark.isEmpty()) kitchen << u"整单备注: "_s + req->remark;
+        pushTicket(store_, order->addGoodsOrder.size() == 1 ? StoreTicket::kitchenOrder : StoreTicket::dishAdd, kitchen,
+                   req->cashierEquipmentId.value_or(QString()));
         return changed(*desk);
     }
 

@@ -453,8 +453,8 @@ double finTakeAll(const FinTakeRow& t) { return Decimal::add(Decimal::add(t.topU
 
 Json finLedgerSummary(const FinLedger& l, const FinTakes& takes) {
     Json out = finDailySummary(0);
-    qint64 back = 0;
-    for (const FinGoodsLine& g : l.lines) back += g.refundNum;
+    qint64 back = 0, onlyBack = 0;
+    for (const FinGoodsLine& g : l.lines) back += g.refundNum, onlyBack += g.refundOnlyNum;
     double nonCollected = 0;
     for (qint64 payType : {kPayBalance, kPayIcCard, kPayOnAccount, kDepositPayType})
         nonCollected = Decimal::add(nonCollected, finNet(l, payType), 2);
@@ -473,7 +473,7 @@ Json finLedgerSummary(const FinLedger& l, const FinTakes& takes) {
         {u"cashRealPrice", Json(Decimal::subt(cashIn, cashBack, 2))}, {u"cashRefundPrice", Json(cashBack)},
         {u"discountAfterAveragePrice", Json(finRatio(l.income(), double(l.validOrders)))},
         {u"discountBeforeAveragePrice", Json(finRatio(l.turnover(), double(l.validOrders)))},
-        {u"goodsOnlyRefundCount", Json(qint64(0))}, {u"goodsRefundCount", Json(back)},
+        {u"goodsOnlyRefundCount", Json(onlyBack)}, {u"goodsRefundCount", Json(back + onlyBack)},
         {u"goodsRefundReturnCount", Json(back)}, {u"goodsSalesCount", Json(l.itemsSold)},
         {u"iccardPrice", Json(finNet(l, kPayIcCard))}, {u"nonCollectionPrice", Json(nonCollected)},
         {u"onAccountPrice", Json(finNet(l, kPayOnAccount))},
@@ -577,11 +577,15 @@ Json finLedgerCollection(const FinLedger& l, const FinTakes& takes) {
 }
 
 Json finLedgerGoods(const FinLedger& l, const Json& body) {
-    const auto list = [&](qint64 sortType, bool refunds) {
+    // 0 the goods sold, 1 those given back with the goods returned, 2 those whose money alone went back.
+    const auto list = [&](qint64 sortType, int kind) {
         QList<std::pair<QString, std::pair<qint64, double>>> rows;
         for (const FinGoodsLine& g : l.lines) {
-            if (refunds && g.refundNum == 0) continue;
-            rows << std::pair{g.name, refunds ? std::pair{g.refundNum, g.refund} : std::pair{g.num + g.refundNum, g.sale}};
+            const std::pair<qint64, double> v = kind == 0   ? std::pair{g.num + g.refundNum, g.sale}
+                                                : kind == 1 ? std::pair{g.refundNum, Decimal::subt(g.refund, g.refundOnly, 2)}
+                                                            : std::pair{g.refundOnlyNum, g.refundOnly};
+            if (kind != 0 && v.first == 0) continue;
+            rows << std::pair{g.name, v};
         }
         std::stable_sort(rows.begin(), rows.end(), [sortType](const auto& a, const auto& b) {
             return sortType == 2 ? a.second.second > b.second.second : a.second.first > b.second.first;
@@ -591,14 +595,14 @@ Json finLedgerGoods(const FinLedger& l, const Json& body) {
             out.push_back(Json::object({{u"name"_s, name}, {u"num"_s, v.first}, {u"price"_s, v.second}}));
         return Json(std::move(out));
     };
-    qint64 back = 0;
-    for (const FinGoodsLine& g : l.lines) back += g.refundNum;
+    qint64 back = 0, onlyBack = 0;
+    for (const FinGoodsLine& g : l.lines) back += g.refundNum, onlyBack += g.refundOnlyNum;
     return Json::object(
-        {{"goodsOnlyRefund", Json::array()},
-         {"goodsRank", list(body[u"goodsRankSortType"].toInt(), false)},
-         {"goodsRefundReturn", list(body[u"goodsRefundReturnSortType"].toInt(), true)},
+        {{"goodsOnlyRefund", list(body[u"goodsOnlyRefundSortType"].toInt(), 2)},
+         {"goodsRank", list(body[u"goodsRankSortType"].toInt(), 0)},
+         {"goodsRefundReturn", list(body[u"goodsRefundReturnSortType"].toInt(), 1)},
          {"goodsSummary", Json::object({{"goodsDiscountPrice", l.goodsDiscount()},
-                                        {"goodsIncomePrice", l.goodsIncome()}, {"goodsOnlyRefundCount", qint64(0)},
+                                        {"goodsIncomePrice", l.goodsIncome()}, {"goodsOnlyRefundCount", onlyBack},
                                         {"goodsOrderCount", l.payOrders}, {"goodsRefundReturnCount", back},
                                         {"goodsSalesCount", l.itemsSold}, {"goodsSalesPrice", l.goods}})}});
 }

@@ -3,6 +3,7 @@
 
 #include "demo_order_steps.h"
 #include "demo_refunds.h"
+#include "demo_sale_pricing.h"
 
 #include "utils/decimal.h"
 
@@ -54,6 +55,15 @@ Json::Array finCouponEntries(const Json& order, qint64 p) {
         if (entries->isArray())
             for (const Json& e : entries->toArray()) out.push_back(e);
     return out;
+}
+
+// The menu's goods of a name (0 when none): the menu is read once per seed folder.
+qint64 finMenuIdOf(const DemoStore& store, const QString& name) {
+    static std::map<QString, DemoMenu> menus;
+    const QString folder = store.options().seedFolder;
+    auto it = menus.find(folder);
+    if (it == menus.end()) it = menus.emplace(folder, DemoMenu::fromSeedFolder(folder)).first;
+    return it->second.idOfName(name);
 }
 
 // What a unit's coupon brought in: its selling price, at most what it took off.
@@ -338,8 +348,19 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
             desk.service = add(desk.service, service);
             if (refund > 0) ++desk.refunds, desk.refund = add(desk.refund, refund);
         }
-        // How the order was given back: the goods returned, or the money only.
-        const qint64 refundKind = wholeSeeded || realOf(info, u"refundGoodsPrice") > 0 ? 2 : 1;
+        // The units its refund records gave the money only back on (a
+        // refund only: the goods stay sold), by line name and spec, with
+        // what went back on them; any other unit given back was returned.
+        QHash<QString, std::pair<qint64, double>> refundOnly;
+        const auto lineKey = [](const Json& g) -> QString { return textOf(g, u"goodsName") + u'\x1f' + textOf(g, u"optionName"); };
+        if (!wholeSeeded)
+            for (const Json& record : order[u"refundInfo"][u"refundDetail"].toArray())
+                if (intOf(record, u"refundType") == 1)
+                    for (const Json& back : record[u"refundGoods"].toArray()) {
+                        auto& [n, price] = refundOnly[lineKey(back)];
+                        n += intOf(back, u"refundTotal");
+                        price = add(price, realOf(back, u"refundPrice"));
+                    }
         // The goods: each line its share of the order's discount (the last
         // one the rest, so the shares add up), and what was given back on it.
         double shared = 0;
@@ -351,22 +372,35 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
                                                       : 0.0;
             shared = add(shared, share);
             const qint64 units = intOf(g, u"total");
-            const qint64 backUnits = wholeSeeded ? units : std::min(units, intOf(g, u"refundTotal"));
+            const qint64 given = wholeSeeded ? units : std::min(units, intOf(g, u"refundTotal"));
             const double lineBack = wholeSeeded ? sub(sale, share) : realOf(g, u"refundPrice");
+            // Of the units given back, those of a refund only stay sold.
+            auto& [onlyLeft, onlyPriceLeft] = refundOnly[lineKey(g)];
+            const qint64 onlyUnits = std::min(given, onlyLeft);
+            const double onlyPrice = onlyUnits > 0 ? std::min(lineBack, onlyPriceLeft) : 0.0;
+            onlyLeft -= onlyUnits;
+            onlyPriceLeft = sub(onlyPriceLeft, onlyPrice);
+            const qint64 backUnits = given - onlyUnits;  // returned with the money
             const QString name = textOf(g, u"goodsName");
-            const qint64 id = intOf(g, u"goodsId");
+            // A line that names only its goods (a seeded one) is the menu's
+            // goods of that name, so a goods sold by both is one line.
+            const qint64 id = intOf(g, u"goodsId") ? intOf(g, u"goodsId") : finMenuIdOf(store, name);
             auto it = std::find_if(l.lines.begin(), l.lines.end(), [&](const FinGoodsLine& x) {
                 return id ? x.goodsId == id : x.name == name;
             });
             if (it == l.lines.end()) it = l.lines.insert(l.lines.end(), FinGoodsLine{.goodsId = id, .name = name});
             it->num += units - backUnits;
             it->refundNum += backUnits;
+            it->refundOnlyNum += onlyUnits;
+            it->refundOnly = add(it->refundOnly, onlyPrice);
             it->sale = add(it->sale, sale);
             it->discount = add(it->discount, share);
             it->refund = add(it->refund, lineBack);
             ++it->orders;
             l.goodsRefund = add(l.goodsRefund, lineBack);
             l.itemsSold += units - backUnits;
+            l.unitsOrdered += units;
+            l.typeUnits[intOf(order, u"orderType")] += units - backUnits;
             hour.units += units - backUnits;
             // The line's spec, attributes and add-ons, each with the line's figures.
             auto carry = [&](QList<FinOptionLine>& into, const QString& group, const QString& option) {
@@ -384,9 +418,12 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
             carry(l.options, u"规格"_s, spec);
             for (const Json& a : g[u"attribute"].toArray()) carry(l.options, u"属性"_s, a.isString() ? a.toString() : QString());
             for (const Json& a : g[u"ingredient"].toArray()) carry(l.addOns, u"小料"_s, a.isString() ? a.toString() : QString());
+            if (onlyUnits > 0)
+                l.refundLines << FinRefundLine{.goodsId = id, .name = name, .option = spec, .refundType = 1,
+                                               .sold = units, .back = onlyUnits, .price = onlyPrice};
             if (backUnits > 0)
-                l.refundLines << FinRefundLine{.goodsId = id, .name = name, .option = spec, .refundType = refundKind,
-                                               .sold = units, .back = backUnits, .price = lineBack};
+                l.refundLines << FinRefundLine{.goodsId = id, .name = name, .option = spec, .refundType = 2,
+                                               .sold = units, .back = backUnits, .price = sub(lineBack, onlyPrice)};
         }
     }
     // Each slice's revenue from its own sums.

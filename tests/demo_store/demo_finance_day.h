@@ -42,8 +42,10 @@ struct FinTender {
 struct FinGoodsLine {
     qint64 goodsId = 0;
     QString name;
-    qint64 num = 0;        // units sold less units given back
-    qint64 refundNum = 0;  // units given back
+    qint64 num = 0;        // units sold less units given back with the goods returned (a refund only keeps them sold)
+    qint64 refundNum = 0;  // units given back with the goods returned
+    qint64 refundOnlyNum = 0;  // units whose money alone was given back
+    double refundOnly = 0;     // what was given back on them
     double sale = 0;       // before discounts
     double discount = 0;   // its share of the orders' discounts
     double refund = 0;     // given back on it
@@ -56,7 +58,7 @@ struct FinSlice {
     double discount = 0;
     double income = 0;
     qint64 orders = 0;
-    qint64 units = 0;  // goods units sold less those given back
+    qint64 units = 0;  // goods units sold less those given back with the goods returned
 };
 
 // One spec, attribute or add-on of the lines sold: the lines that carried it.
@@ -64,7 +66,7 @@ struct FinOptionLine {
     QString group;  // 规格, 属性, 小料
     QString name;
     qint64 num = 0;
-    qint64 refundNum = 0;
+    qint64 refundNum = 0;  // with the goods returned
     double sale = 0;
     double discount = 0;
     double refund = 0;
@@ -117,7 +119,10 @@ struct FinLedger {
     // the pay types they came under (no means of payment of the store's).
     std::map<qint64, double> platforms;
     std::set<qint64> platformPayTypes;
-    qint64 itemsSold = 0;                 // units sold less units given back
+    qint64 itemsSold = 0;                 // units sold less units given back with the goods returned
+    qint64 unitsOrdered = 0;              // units sold, before any refund
+    // The goods units sold by order type, less those given back with the goods returned.
+    std::map<qint64, qint64> typeUnits;
 
     double turnover() const;   // sales
     double discount() const;   // order discount + pay discount + order expense

@@ -231,10 +231,52 @@ public:
         plus(u"payPrice"_s, ledger.goodsIncome());
         plus(u"goodsPayPrice"_s, ledger.goodsIncome());
         plus(u"refundPrice"_s, ledger.goodsRefund);
-        qint64 back = 0;
-        for (const FinGoodsLine& g : ledger.lines) back += g.refundNum;
-        out.set(u"refundGoodsCount"_s, Json(out[u"refundGoodsCount"].toInt() + back));
-        out.set(u"refundCount"_s, Json(out[u"refundCount"].toInt() + ledger.refundOrders));
+        // Packaging's revenue: what it brought in less the refunds not given back on lines.
+        plus(u"packagePayPrice"_s, Decimal::subt(ledger.pack, ledger.feeRefund(), 2));
+        // The units given back, by kind: a refund only keeps its goods sold.
+        qint64 returned = 0, onlyBack = 0;
+        double onlyPrice = 0, onlyListPrice = 0;
+        for (const FinGoodsLine& g : ledger.lines) {
+            returned += g.refundNum;
+            onlyBack += g.refundOnlyNum;
+            onlyPrice = Decimal::add(onlyPrice, g.refundOnly, 2);
+            const qint64 ordered = g.num + g.refundNum;
+            if (ordered > 0 && g.refundOnlyNum > 0)
+                onlyListPrice = Decimal::add(onlyListPrice, Decimal::div(Decimal::multi(g.sale, double(g.refundOnlyNum)), double(ordered), 2), 2);
+        }
+        const auto count = [&out](const QString& key, qint64 v) { out.set(key, Json(out[key].toInt() + v)); };
+        count(u"refundGoodsCount"_s, returned);
+        count(u"refundOnlyCount"_s, onlyBack);
+        count(u"refundCount"_s, returned + onlyBack);
+        plus(u"refundOnlyPrice"_s, onlyPrice);
+        plus(u"refundOnlyOriginalPrice"_s, onlyListPrice);
+        // The units sold by order type.
+        const auto typeUnits = [&ledger](qint64 type) {
+            const auto it = ledger.typeUnits.find(type);
+            return it == ledger.typeUnits.end() ? qint64(0) : it->second;
+        };
+        const std::pair<const char16_t*, qint64> byType[] = {{u"eatinCount", 2}, {u"selffetchCount", 0}, {u"takeoutCount", 1},
+                                                              {u"thirdTakeoutCount", 5}, {u"thirdSelffetchCount", 6}};
+        for (const auto& [key, type] : byType) count(QString::fromUtf16(key), typeUnits(type));
+        // Every share of its sums: the order types' of the units sold, the
+        // revenue's parts of the revenue, the refunds' of the units ordered.
+        const auto share = [](double part, double whole) { return whole > 0 ? finRound(100.0 * part / whole) : 0.0; };
+        double typed = 0;
+        for (const auto& [key, type] : byType) typed += out[QStringView(key)].toReal();
+        for (const auto& [key, rate] : {std::pair{u"eatinCount", u"eatinRate"}, {u"selffetchCount", u"selffetchRate"},
+                                        {u"takeoutCount", u"takeoutRate"}, {u"thirdTakeoutCount", u"thirdTakeoutRate"},
+                                        {u"thirdSelffetchCount", u"thirdSelffetchRate"}})
+            out.set(QString::fromUtf16(rate), Json(share(out[QStringView(key)].toReal(), typed)));
+        const double revenue = out[u"goodsPayPrice"].toReal() + out[u"ingredientPayPrice"].toReal() + out[u"packagePayPrice"].toReal();
+        for (const auto& [key, rate] : {std::pair{u"goodsPayPrice", u"goodsPayPriceRate"},
+                                        {u"ingredientPayPrice", u"ingredientPayPriceRate"},
+                                        {u"packagePayPrice", u"packagePayPriceRate"}})
+            out.set(QString::fromUtf16(rate), Json(share(out[QStringView(key)].toReal(), revenue)));
+        const double ordered = out[u"sellCount"].toReal() + out[u"refundGoodsCount"].toReal();
+        for (const auto& [key, rate] : {std::pair{u"refundCount", u"refundCountRate"},
+                                        {u"refundGoodsCount", u"refundGoodsCountRate"},
+                                        {u"refundOnlyCount", u"refundOnlyCountRate"}})
+            out.set(QString::fromUtf16(rate), Json(share(out[QStringView(key)].toReal(), ordered)));
         // The discount's share of the sales, of the sums.
         const double sold = out[u"sellPrice"].toReal();
         out.set(u"discountRate"_s, Json(sold > 0 ? finRound(100.0 * out[u"discountPrice"].toReal() / sold) : 0.0));
@@ -304,10 +346,13 @@ public:
         if (saleType != 2)
             for (const FinGoodsLine& g : ledger.lines) {
                 if (!chosen.isEmpty() && !chosen.contains(g.goodsId)) continue;
-                // Into the goods' (first) row: by id, else by name (a seeded line names only its goods).
+                // Into the goods' (first) row: by id, else by name (the goods
+                // library lists under ids of its own goods the menu sells).
                 auto it = std::find_if(rows.begin(), rows.end(), [&](const Json& row) {
-                    return g.goodsId ? row[u"goodsId"].toInt() == g.goodsId : row[u"goodsName"].toString() == g.name;
+                    return g.goodsId && row[u"goodsId"].toInt() == g.goodsId;
                 });
+                if (it == rows.end())
+                    it = std::find_if(rows.begin(), rows.end(), [&](const Json& row) { return row[u"goodsName"].toString() == g.name; });
                 if (it == rows.end()) {
                     Json row = goodsRow(g.goodsId, g.name, u""_s, 0, 0, saleType);
                     for (const char16_t* k : {u"discountPrice", u"revenuePrice", u"salePrice"}) row.set(QString::fromUtf16(k), Json(0.0));
@@ -326,13 +371,16 @@ public:
                 plus(u"revenuePrice", g.revenue());
                 count(u"saleNum", g.num);
                 count(u"refundTotal", g.refundNum);
-                count(u"refundAllTotalNum", g.refundNum);
+                count(u"refundOnlyTotal", g.refundOnlyNum);
+                count(u"refundAllTotalNum", g.refundNum + g.refundOnlyNum);
                 count(u"total", g.num + g.refundNum);
                 count(u"relevanceOrderNum", g.orders);
                 const qint64 n = row[u"saleNum"].toInt();
                 row.set(u"discountBeforeAveragePrice"_s, Json(n ? finRound(row[u"salePrice"].toReal() / n) : 0.0));
                 row.set(u"discountAfterAveragePrice"_s, Json(n ? finRound(row[u"revenuePrice"].toReal() / n) : 0.0));
             }
+        // Unsorted, the goods sold come first, those listed at 0 after them.
+        std::stable_partition(rows.begin(), rows.end(), [](const Json& row) { return row[u"total"].toInt() > 0; });
         for (const auto& [key, rate] : {std::pair{u"saleNum", u"saleRate"}, {u"salePrice", u"salePriceRate"},
                                         {u"revenuePrice", u"revenuePriceRate"}, {u"discountPrice", u"discountPriceRate"},
                                         {u"total", u"totalRate"}}) {
@@ -607,7 +655,7 @@ public:
             Json& row = *it;
             auto count = [&row](const QString& key, qint64 v) { row.set(key, Json(row[key].toInt() + v)); };
             count(u"total"_s, b.sold);
-            count(u"saleNum"_s, b.sold - b.back);
+            count(u"saleNum"_s, b.refundType == 1 ? b.sold : b.sold - b.back);  // a refund only keeps its goods sold
             count(u"refundTotal"_s, b.back);
             count(b.refundType == 1 ? u"refundOnlyTotal"_s : u"refundGoodsTotal"_s, b.back);
             row.set(u"refundTotalPrice"_s, Json(Decimal::add(row[u"refundTotalPrice"].toReal(), b.price, 2)));

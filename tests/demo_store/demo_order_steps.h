@@ -107,6 +107,8 @@ enum class StoreTicket {
     memberCard,
     refund,
     kitchenTotal,   // the kitchen summary ticket of a table's order, printed again
+    kitchenOrder,   // the kitchen ticket of a table's first dishes, as they are sent
+    dishAdd,        // the kitchen ticket of dishes added to a table's order
     kitchenSplit,   // a kitchen split ticket (one dish) of a table's order, printed again
     guestBill,      // the bill of one batch of a table's order
     preBill,        // the pre-bill of a table's order

@@ -117,17 +117,47 @@ Json incomeOf(const Json& order, const Json& shape) {
     const Json& refunds = order[u"refundPriceInfo"];
     const double refundOnly = orderAmountOf(refunds, u"refundOnlyPrice");
     const double refundPart = orderAmountOf(refunds, u"refundPartPrice");
-    income.set(u"goodsPrice"_s, goods);
-    income.set(u"turnoverPrice"_s, turnover);
+    // What went back with its goods returned is no sale any more: it comes
+    // off the goods (the rest of it off the packaging), so the rows still
+    // add up to the revenue and the revenue to what the tenders kept.
+    const double returned = std::max(0.0, Decimal::subt(orderAmountOf(refunds, u"refundPrice"), Decimal::add(refundOnly, refundPart), 2));
+    const double goodsBack = std::min(returned, orderAmountOf(refunds, u"refundGoodsPrice"));
+    income.set(u"goodsPrice"_s, Decimal::subt(goods, goodsBack, 2));
+    income.set(u"packPrice"_s, Decimal::subt(orderAmountOf(order, u"packPrice"), Decimal::subt(returned, goodsBack, 2), 2));
+    income.set(u"turnoverPrice"_s, Decimal::subt(turnover, returned, 2));
     income.set(u"refundOnlyPrice"_s, refundOnly);
     income.set(u"refundPartPrice"_s, refundPart);
-    income.set(u"incomePrice"_s, Decimal::subt(Decimal::subt(turnover, orderAmountOf(order, u"discountPrice")),
+    income.set(u"incomePrice"_s, Decimal::subt(Decimal::subt(Decimal::subt(turnover, returned, 2), orderAmountOf(order, u"discountPrice")),
                                                Decimal::add(refundOnly, refundPart), 2));
-    // Cash brings in what was handed over less the change; the balance pays
-    // with its principal.
-    income.set(u"cashPrice"_s, Decimal::subt(orderAmountOf(order, u"cashPrice"), orderAmountOf(order, u"giveChangePrice"), 2));
+    // What each tender brought in, less what the refunds gave back on it:
+    // cash what was handed over less the change, the balance its principal.
+    const auto kept = [&refunds](double paid, QStringView refundKey) {
+        return Decimal::subt(paid, orderAmountOf(refunds, refundKey), 2);
+    };
+    income.set(u"cashPrice"_s, kept(Decimal::subt(orderAmountOf(order, u"cashPrice"), orderAmountOf(order, u"giveChangePrice"), 2), u"cashPrice"));
+    for (const QString& key : {u"wechatPrice"_s, u"alipayPrice"_s, u"douyinPrice"_s, u"unionPrice"_s, u"onAccountPrice"_s,
+                               u"reserveDeskDepositDeductPrice"_s})
+        if (income[key].isNumber()) income.set(key, kept(income[key].toReal(), key));
     const Json& balance = order[u"balance"];
-    income.set(u"balance"_s, balance.isObject() ? orderAmountOf(balance, u"balance") : orderAmountOf(order, u"balancePrice"));
+    const double principal = balance.isObject() ? orderAmountOf(balance, u"balance") : orderAmountOf(order, u"balancePrice");
+    income.set(u"balance"_s, Decimal::subt(principal, refunds[u"balance"].isObject() ? orderAmountOf(refunds[u"balance"], u"balance") : 0.0, 2));
+    if (income[u"iccardInfo"].isObject() && refunds[u"iccardInfo"].isObject()) {
+        Json card = income[u"iccardInfo"];
+        card.set(u"price"_s, Decimal::subt(orderAmountOf(card, u"price"), orderAmountOf(refunds[u"iccardInfo"], u"price"), 2));
+        income.set(u"iccardInfo"_s, std::move(card));
+    }
+    if (income[u"customPayData"].isArray() && refunds[u"customPayData"].isArray()) {
+        Json customs = income[u"customPayData"];
+        double sum = 0;
+        for (Json& c : customs.toArray()) {
+            for (const Json& back : refunds[u"customPayData"].toArray())
+                if (back[u"customPayType"].toInt() == c[u"customPayType"].toInt())
+                    c.set(u"customPayPrice"_s, Decimal::subt(orderAmountOf(c, u"customPayPrice"), orderAmountOf(back, u"customPayPrice"), 2));
+            sum = Decimal::add(sum, orderAmountOf(c, u"customPayPrice"), 2);
+        }
+        income.set(u"customPayData"_s, std::move(customs));
+        income.set(u"customPayPrice"_s, sum);
+    }
     return income;
 }
 

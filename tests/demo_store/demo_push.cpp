@@ -333,7 +333,8 @@ QList<PrintInfoFromMqtt> saleJobs(const Json& order, const Json& submit, const J
             out << pushJob(use, order, submit, type, pushReceiptItems(receiptType(), order, submit, options), options);
     }
     const qint64 kitchen = KeloPrintTemplate::code(KeloPrintTplType::kitchenTotal);
-    if (!pushList(order, u"goods").empty())
+    // A table's dishes went to the kitchen as they were sent: its bill prints none.
+    if (!pushList(order, u"goods").empty() && pushInt(order, u"deskOrderId") <= 0)
         for (const PushPrinterUse& use : pushPrintersFor(printers, kitchenType(), options))
             out << pushJob(use, order, submit, kitchen, pushKitchenItems(kitchenType(), order, submit, options), options);
     out << pushLabelJobs(order, submit, printers, options);
@@ -406,6 +407,8 @@ void pushTicket(DemoStore& store, StoreTicket kind, const QStringList& lines, co
         {StoreTicket::refund, {u"退款小票", KeloPrintTplType::kitchenRefund}},
         {StoreTicket::kitchenTotal, {u"厨打总单(补打)", KeloPrintTplType::kitchenTotal}},
         {StoreTicket::kitchenSplit, {u"厨打分单(补打)", KeloPrintTplType::kitchenSub}},
+        {StoreTicket::kitchenOrder, {u"厨打总单", KeloPrintTplType::kitchenTotal}},
+        {StoreTicket::dishAdd, {u"加菜总单", KeloPrintTplType::dishAddTotal}},
         {StoreTicket::guestBill, {u"堂食客单", KeloPrintTplType::guest}},
         {StoreTicket::preBill, {u"堂食预结单", KeloPrintTplType::eatInPreSettle}},
         {StoreTicket::deskTransfer, {u"转台单", KeloPrintTplType::deskTransfer}},

@@ -112,11 +112,15 @@ public:
         add(booking(6, at(2, "18:00"), 10, 101, u"A01"_s, 11, u"大厅"_s, u"周先生"_s, u"13300133000"_s, 4, 1, 0,
                     {set, nuts}, u"pre-6"_s, u""_s, {u"带宝宝"_s}));
         area.set(u"bookings"_s, std::move(list));
-        // The pre-orders' carts, made by the sale road's own cart add; the
-        // nuts were weighed in jin, the unit their booking line names.
-        seedCart(u"pre-1"_s, {Json::object({{u"goodsId"_s, 1}, {u"specId"_s, 10}, {u"num"_s, 2}, {u"type"_s, 0}}),
+        // The pre-orders' carts, made by the sale road's own cart add. Each
+        // line named as every cart add names it, by its uuid and md5, so the
+        // checkout of the seated table finds its lines again; the nuts were
+        // weighed in jin, the unit their booking line names.
+        seedCart(u"pre-1"_s, {Json::object({{u"goodsId"_s, 1}, {u"specId"_s, 10}, {u"num"_s, 2}, {u"type"_s, 0},
+                                            {u"uuid"_s, u"pre-1:1:10"_s}, {u"md5"_s, u"pre-1-md5-1"_s}}),
                               Json::object({{u"goodsId"_s, 16}, {u"specId"_s, 160}, {u"num"_s, 1}, {u"type"_s, 2},
-                                            {u"weightValue"_s, 0.5}, {u"weightUnit"_s, kJin}})});
+                                            {u"weightValue"_s, 0.5}, {u"weightUnit"_s, kJin}, {u"uuid"_s, u"pre-1:16:160"_s},
+                                            {u"md5"_s, u"pre-1-md5-2"_s}})});
         store_.changed();
     }
 

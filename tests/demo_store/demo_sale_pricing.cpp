@@ -342,6 +342,12 @@ const Json* DemoMenu::tile(qint64 goodsId) const {
     return found == tiles_.end() ? nullptr : &found->second;
 }
 
+qint64 DemoMenu::idOfName(const QString& name) const {
+    for (const auto& [id, goods] : details_)
+        if (priceText(goods, u"name") == name) return id;
+    return 0;
+}
+
 Result<Json> pricedCartLine(const DemoMenu& menu, const Json& request, qint64 lineId, qint64 memberId) {
     const qint64 goodsId = priceInt(request, u"goodsId");
     const bool custom = goodsId == -100 || priceFlag(request, u"isTempGoods");

@@ -26,6 +26,8 @@ public:
     const Json* detailByCode(const QString& productSn) const;
     // The goods tile of the goods list; nullptr when unknown.
     const Json* tile(qint64 goodsId) const;
+    // The id of the goods of that name on the menu; 0 when none is so named.
+    qint64 idOfName(const QString& name) const;
     bool isEmpty() const { return details_.empty(); }
     // The name of the store's open-item setting (checkstand.json's answer),
     // which names every open item; empty when the seed has none.

@@ -34,6 +34,9 @@
 #include "pages/customer/member_info/member_info_card.h"
 #include "pages/finance/daily/daily_summary_page.h"
 #include "pages/finance/finance.h"
+#include "pages/reserve/desk_ls/reserve_desk_detail.h"
+#include "pages/reserve/desk_ls/reserve_desk_ls.h"
+#include "pages/reserve/state/reserve_list_state.h"
 #include "pages/desk/desk_console/desk_item.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/desk/desk_detail/widgets/desk_deposit_pay_dialogs.h"
@@ -45,6 +48,7 @@
 #include "utils/preference_store.h"
 #include "widgets/business/inlet_entries.h"
 #include "widgets/common/kelo_keypad.h"
+#include "pages/finance/business_data/business_data_page.h"
 #include "pages/finance/goods/goods_summary.h"
 #include "pages/finance/group_purchase_reconciliation/group_purchase_reconciliation.h"
 #include "pages/finance/goods/state/goods_summary_state.h"
@@ -66,6 +70,9 @@
 #include "widgets/common/kelo_dialog.h"
 #include "pages/order/refund/order_refund_page.h"
 #include "pages/order/refund/refund_add_minus.h"
+#include "widgets/common/kelo_form_input.h"
+#include "pages/order/refund/partial/partial_refund_tender_table.h"
+#include "pages/order/refund/partial/order_refund_partial.h"
 #include "support/test_support.h"
 #include "utils/decimal.h"
 #include "widgets/common/kelo_button.h"
@@ -581,8 +588,11 @@ protected:
                     net[QString::fromUtf16(method)] = tradeDayAdd(net[QString::fromUtf16(method)], o[QStringView(key)].toReal());
             for (const Json& c : o[u"customPayData"].toArray())
                 net[c[u"customPayName"].toString()] = tradeDayAdd(net[c[u"customPayName"].toString()], c[u"customPayPrice"].toReal());
-            for (const Json& g : o[u"goods"].toArray()) units += g[u"total"].toInt(), unitsBack += g[u"refundTotal"].toInt();
+            for (const Json& g : o[u"goods"].toArray()) units += g[u"total"].toInt();
             for (const Json& record : o[u"refundInfo"][u"refundDetail"].toArray()) {
+                // Goods given back with their return are sold no more; a refund only keeps them sold.
+                if (record[u"refundType"].toInt() == 2)
+                    for (const Json& g : record[u"refundGoods"].toArray()) unitsBack += g[u"refundTotal"].toInt();
                 const Json& p = record[u"refundPrice"];
                 refunded = tradeDayAdd(refunded, p[u"refundPayPrice"].toReal());
                 net[u"现金"_s] = Decimal::subt(net[u"现金"_s], p[u"refundCashPrice"].toReal(), 2);
@@ -684,6 +694,17 @@ protected:
         EXPECT_DOUBLE_EQ(after.collected.allPrice, tradeDayAdd(after.collected.orderPrice, after.collected.unOrderPrice));
     }
 
+    // The store's answer's data to a POST of `body` to `path`, which it takes.
+    Json storeAnswer(const QString& path, const Json& body) {
+        fixture::RecordedRequest r;
+        r.method = "POST";
+        r.path = path;
+        r.body = Json::write(body);
+        const auto reply = store().demo().respond(r);
+        EXPECT_TRUE(reply && reply->body[u"code"].toInt() == 0) << path.toStdString();
+        return reply ? reply->body[u"data"] : Json();
+    }
+
     // Today's overall business and payment reconciliation as the store
     // answers the requests their pages send (all channels and types, every
     // business type, spending counted in as the store's setting is at first).
@@ -693,15 +714,7 @@ protected:
     TradeDayAnswers todaysAnswers() {
         const QString today = store().demo().now().date().toString(u"yyyy-MM-dd"_s);
         const Json days = Json::array({today, today});
-        const auto post = [&](const QString& path, const Json& body) {
-            fixture::RecordedRequest r;
-            r.method = "POST";
-            r.path = path;
-            r.body = Json::write(body);
-            const auto reply = store().demo().respond(r);
-            EXPECT_TRUE(reply && reply->body[u"code"].toInt() == 0) << path.toStdString();
-            return reply ? reply->body[u"data"] : Json();
-        };
+        const auto post = [this](const QString& path, const Json& body) { return storeAnswer(path, body); };
         return {post(u"api/brand/v1/finance/business-turnover-list"_s,
                      Json::object({{"discountType", Json()}, {"expendType", Json()}, {"requestExport", Json()},
                                    {"incomeType", Json()}, {"isBrand", false}, {"isMonth", false}, {"orderChannel", -1},
@@ -2080,6 +2093,626 @@ TEST_F(TradeDay, the_coupon_sale_refunded_in_full_gives_back_only_the_cash_paid_
     EXPECT_DOUBLE_EQ(refunded[u"refundPriceInfo"][u"refundPrice"].toReal(), 6);
     EXPECT_DOUBLE_EQ(refunded[u"refundPriceInfo"][u"cashPrice"].toReal(), 6);
     terminal().expectSettled(u"after the refund"_s);
+}
+
+// ---- Today's reports against the test's own ledger ------------------------
+
+// Today's reports as the store answers the finance pages' requests: the
+// overall business's total, the hourly sales, the business data, the goods
+// overview, the goods report's tea row and total row, the area and table
+// summary by table.
+struct TradeDayLedgerReports {
+    Json overall, hourly, business, goods, tea, goodsTotal, tables;
+};
+
+class TradeDayLedger : public TradeDay {
+protected:
+    TradeDayLedgerReports todaysReports() {
+        const QString today = store().demo().now().date().toString(u"yyyy-MM-dd"_s);
+        const Json days = Json::array({today, today});
+        const auto post = [this](const QString& path, const Json& body) { return storeAnswer(path, body); };
+        const Json range = Json::object({{"date", days}, {"orderChannel", -1}, {"orderType", -1}});
+        TradeDayLedgerReports out;
+        out.overall = post(u"api/brand/v1/finance/business-turnover-list"_s,
+                           Json::object({{"isBrand", false}, {"isMonth", false}, {"orderChannel", -1}, {"orderType", -1},
+                                         {"page", 1}, {"pageSize", 9999999}, {"time", days}}))[u"total"];
+        out.hourly = post(u"api/store/v1/assistant/data/goodsTimeTurnover"_s, range);
+        out.business = post(u"api/store/v1/assistant/data/assistantBusinessData"_s, range)[u"turnover"];
+        out.goods = post(u"api/store/v1/assistant/data/goodsTurnoverData"_s, range);
+        const auto goodsReport = [&](const Json& goodsIds) {
+            return post(u"api/brand/v1/report/report-goods-sale-data-goods-comprehensive-aggregate"_s,
+                        Json::object({{"startTime", today}, {"endTime", today}, {"goodsId", goodsIds}, {"isBrand", 0},
+                                      {"optionMarge", 1}, {"orderChannel", Json::array()}, {"orderType", Json::array()},
+                                      {"page", 1}, {"pageSize", 20}, {"saleType", 4}, {"sort", ""}, {"sortType", 0},
+                                      {"storeId", Json::array()}}));
+        };
+        out.goodsTotal = goodsReport(Json::array())[u"total"];
+        // The tea's row: the report of the tea alone (goods 1).
+        const Json tea = goodsReport(Json::array({1}));
+        if (!tea[u"list"].toArray().empty()) out.tea = tea[u"list"].at(0);
+        out.tables = post(u"api/brand/v1/finance/area-desk-turnover-list"_s,
+                          Json::object({{"storeId", kStoreId}, {"time", days}, {"deskIds", Json::array()}, {"page", 1},
+                                        {"pageSize", 30}, {"dimension", 1}, {"timeType", 3}}));
+        return out;
+    }
+
+    // Teas in the bag, paid in cash at the checkout: the order.
+    Json sellTeas(int n) {
+        for (int i = 1; i <= n; ++i) {
+            terminal().tapGoods(u"珍珠奶茶"_s);
+            if (!terminal().waitUntil([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x %1"_s.arg(i)); }, u"the teas"_s)) {
+                ADD_FAILURE() << terminal().bagLines().join(u'\n').toStdString();
+                return {};
+            }
+        }
+        bagToSettlement(terminal());
+        if (!HasFatalFailure()) payDueInCash(terminal());
+        return HasFatalFailure() ? Json() : *store().demo().allOrders().front();
+    }
+
+    // The refund page closed after its Confirm: the order as the store keeps it.
+    Json confirmRefund(OrderRefundPage* page, qint64 orderId, qsizetype records) {
+        terminal().tap(page->confirmButton(), u"Confirm"_s);
+        if (!terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the refund page closes"_s))
+            ADD_FAILURE() << store().sent(u"api/order/v1/refund/submit-refund-data"_s).size() << " submits; toast "
+                          << terminal().toast().toStdString() << "; " << shown().toStdString();
+        terminal().waitUntil([&] { return (*store().demo().findOrder(orderId))[u"refundInfo"][u"refundDetail"].size() == records; },
+                             u"the refund recorded"_s);
+        terminal().expectNotLoading(u"after the refund"_s);
+        return *store().demo().findOrder(orderId);
+    }
+
+    // The shown rows of the order detail's price panel, "title = amount".
+    QStringList priceRows() {
+        QStringList out;
+        if (auto* panel = terminal().findShown<OrderDetailPriceInfo>())
+            for (SettlementInfoItem* row : panel->findChildren<SettlementInfoItem*>())
+                if (row->isVisible() && !row->isEmptyRow()) out << row->title() + u" = "_s + row->valueText();
+        return out;
+    }
+};
+
+// ---- The table booked with a deposit, seated and served from it ----------
+
+// Tonight's booking of V01 (its deposit of 100 paid in cash, two teas and
+// half a kilo of nuts pre-ordered) seated from the bookings page: the bag
+// totals the pre-order and the table's service fee, the dishes go to the
+// kitchen as they are sent, the checkout lists them and the deposit pays
+// them, its change given back; the booking then shows its deposit used and
+// no kitchen ticket is printed again at the checkout.
+TEST_F(TradeDayLedger, a_seated_booking_is_served_from_its_deposit_with_its_goods_in_bag_kitchen_checkout_and_booking) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
+    constexpr qint64 booking = 1;
+    const auto bookingRecord = [&]() -> Json {
+        for (const Json& b : store().demo().area(u"reservations")[u"bookings"].toArray())
+            if (b[u"id"].toInt() == booking) return b;
+        return Json();
+    };
+    ASSERT_DOUBLE_EQ(bookingRecord()[u"deposit"].toReal(), 100);
+    const auto kitchenTickets = [&] {
+        QStringList found;
+        for (const QString& job : store().printed())
+            if (job.contains(u"厨打总单"_s) || job.contains(u"加菜总单"_s) || job.contains(u"厨房总单"_s)) found << job;
+        return found;
+    };
+
+    // The panel's Reserve, tonight's booking, Seat & Serve.
+    QWidget* reserve = waitNamedIn(terminal(), terminal().window(), u"deskReserveEntry"_s);
+    ASSERT_NE(reserve, nullptr);
+    terminal().tap(reserve, u"the panel's Reserve"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"reserve/desk-list"_s)) << terminal().route().toStdString();
+    ReserveDeskLs* page = waitShownOf<ReserveDeskLs>(terminal(), u"the bookings page"_s);
+    ASSERT_NE(page, nullptr);
+    QWidget* card = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        card = page->cardOf(booking);
+        return card && CashierTerminal::shownAndReachable(card) &&
+               !page->scope()->read(reserveDeskDetailRpProvider)->loading();
+    }, u"tonight's booking"_s));
+    terminal().expectNotLoading(u"on the bookings page"_s);
+    terminal().tap(card, u"tonight's booking"_s);
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return page->scope()->read(reserveDeskDetailRpProvider)->orderId == booking &&
+                     page->operatorBar()->findChild<KeloButton*>(u"reserveSeat"_s); },
+        u"the booking shown"_s));
+    terminal().tap(page->operatorBar()->findChild<KeloButton*>(u"reserveSeat"_s), u"Seat & Serve"_s);
+    ASSERT_TRUE(terminal().waitText(u"确认要开台吗？"_s)) << shown().toStdString();
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the menu serving V01"_s);
+
+    // The bag: the pre-order's lines, 24 and 44, and the table's service
+    // fee of 5; its total is theirs, once the pre-order's cart is read back.
+    CheckStandNotifier* sale = terminal().scope()->peek(checkStandNotifierRiver);
+    ASSERT_NE(sale, nullptr);
+    const auto bagSum = [&] {
+        double sum = 0;
+        for (const GoodsCartStruct& line : sale->shoppingBagList) sum = tradeDayAdd(sum, CsOrderGoodsItem::lineAmount(line, u"checkstand"_s));
+        return sum;
+    };
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            const QString lines = terminal().bagLines().join(u'\n');
+            return lines.contains(u"珍珠奶茶"_s) && lines.contains(u"每日坚果"_s) && bagSum() == 68;
+        },
+        u"the pre-order in the bag"_s))
+        << terminal().bagLines().join(u'\n').toStdString();
+    terminal().expectNotLoading(u"with the pre-order in the bag"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return sale->bagTotals.totalPrice == 73; }, u"the bag's total of 73"_s))
+        << sale->bagTotals.totalPrice << " | " << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"总额：￥73"_s)) << shown().toStdString();
+    EXPECT_TRUE(kitchenTickets().isEmpty()) << kitchenTickets().join(u"\n---\n").toStdString();
+
+    // Bad input: the store refuses the first Send Order. Nothing went to the
+    // kitchen; the bag keeps its lines and the cashier sends again.
+    const QString sendPath = u"api/store/v1/assistant/order/add-desk-order"_s;
+    injectFault(store(), "POST", sendPath, StoreFault::refusal);
+    terminal().tapText(u"下单"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(sendPath).size() == 1; }, u"the refused Send Order"_s));
+    terminal().expectNotLoading(u"after the refused Send Order"_s);
+    EXPECT_TRUE(kitchenTickets().isEmpty()) << kitchenTickets().join(u"\n---\n").toStdString();
+    ASSERT_EQ(terminal().route(), kMenu) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            const QString lines = terminal().bagLines().join(u'\n');
+            return lines.contains(u"珍珠奶茶"_s) && lines.contains(u"每日坚果"_s);
+        },
+        u"the pre-order still in the bag"_s))
+        << terminal().bagLines().join(u'\n').toStdString();
+
+    // Send Order: the dishes go to the kitchen now, on the table's kitchen ticket.
+    const TradeDayLedgerReports before = todaysReports();
+    terminal().tapText(u"下单"_s);
+    terminal().expectNotLoading(u"after sending the pre-order"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return kitchenTickets().size() == 1; }, u"the kitchen ticket of V01"_s))
+        << store().printed().join(u"\n---\n").toStdString();
+    const QStringList kitchen = printedJobLines(kitchenTickets().first());
+    for (const QString& line : {u"厨打总单"_s, u"桌台: V01"_s, u"珍珠奶茶 x2"_s})
+        EXPECT_TRUE(kitchen.contains(line)) << line.toStdString() << " not in\n" << kitchen.join(u'\n').toStdString();
+    EXPECT_TRUE(kitchenTickets().first().contains(u"每日坚果"_s)) << kitchenTickets().first().toStdString();
+
+    // Bill, Checkout: the checkout lists the goods, the deposit pays them, 27 back.
+    const auto onScreen = [&](const QString& name) { return shownOnTheTableScreen(terminal(), name); };
+    ASSERT_NO_FATAL_FAILURE(billAndCheckoutTheTable(terminal()));
+    ASSERT_TRUE(terminal().waitText(u"结账（找零￥27）"_s)) << shown().toStdString();
+    for (const QString& goods : {u"珍珠奶茶"_s, u"每日坚果"_s})
+        EXPECT_TRUE(terminal().waitText(goods)) << goods.toStdString() << " not on the checkout: " << shown().toStdString();
+    terminal().screenshot(u"trade_day_booking_checkout"_s);
+    ASSERT_NO_FATAL_FAILURE(settleTheTableWithNothingDue(terminal()));
+    const Json paid = *store().demo().allOrders().front();
+    EXPECT_TRUE(paid[u"isPaid"].toBool());
+    EXPECT_DOUBLE_EQ(paid[u"reserveDeskDepositDeductPrice"].toReal(), 73) << Json::write(paid).toStdString();
+    EXPECT_EQ(paid[u"goods"].toArray().size(), 2u) << Json::write(paid).toStdString();
+    // Its dishes were in the kitchen already: the checkout printed no kitchen ticket.
+    ASSERT_TRUE(terminal().waitUntil([&] { return receipts().size() == 1; }, u"the table's receipt"_s))
+        << store().printed().join(u"\n---\n").toStdString();
+    EXPECT_EQ(kitchenTickets().size(), 1) << kitchenTickets().join(u"\n---\n").toStdString();
+
+    // Today's reports took the table's sale in: one valid order of 73 in the
+    // overall business, the hourly sales and the business data alike, paid
+    // by the deposit; the table summary's V01 with its sale and its six guests.
+    {
+        const TradeDayLedgerReports after = todaysReports();
+        const auto grew = [](const Json& a, const Json& b, QStringView key) { return Decimal::subt(b[key].toReal(), a[key].toReal(), 2); };
+        const auto v01 = [](const TradeDayLedgerReports& r) {
+            for (const Json& row : r.tables[u"list"].toArray())
+                if (row[u"deskName"].toString() == u"V01") return row;
+            return Json::object();
+        };
+        const struct {
+            const char* figure;
+            double grown, expected;
+        } growths[] = {
+            {"overall sales", grew(before.overall, after.overall, u"turnover"), 73},
+            {"overall revenue", grew(before.overall, after.overall, u"income"), 73},
+            {"overall deposit spent", grew(before.overall, after.overall, u"reserveDeskDepositDeductPrice"), 73},
+            {"overall valid orders", grew(before.overall, after.overall, u"validOrderCount"), 1},
+            {"hourly valid orders", grew(before.hourly, after.hourly, u"orderNum"), 1},
+            {"hourly sales", grew(before.hourly, after.hourly, u"salesAmount"), 73},
+            {"business data valid orders", grew(before.business, after.business, u"validOrderCount"), 1},
+            {"business data revenue", grew(before.business, after.business, u"turnover"), 73},
+            {"V01's sales", grew(v01(before), v01(after), u"turnover"), 73},
+            {"V01's revenue", grew(v01(before), v01(after), u"actualIncome"), 73},
+            {"V01's orders", grew(v01(before), v01(after), u"orderCount"), 1},
+            {"V01's guests", grew(v01(before), v01(after), u"diningNum"), 6},
+            {"the tables' sales", grew(before.tables[u"total"], after.tables[u"total"], u"turnover"), 73},
+        };
+        for (const auto& g : growths) EXPECT_DOUBLE_EQ(g.grown, g.expected) << g.figure;
+        EXPECT_EQ(after.hourly[u"orderNum"].toInt(), after.overall[u"validOrderCount"].toInt());
+        EXPECT_EQ(after.business[u"validOrderCount"].toInt(), after.overall[u"validOrderCount"].toInt());
+    }
+
+    // The booking: its deposit used on the bill, the rest given back.
+    EXPECT_DOUBLE_EQ(bookingRecord()[u"depositDeductPrice"].toReal(), 73) << Json::write(bookingRecord()).toStdString();
+    EXPECT_DOUBLE_EQ(bookingRecord()[u"refundPrice"].toReal(), 27);
+    EXPECT_DOUBLE_EQ(bookingRecord()[u"surplusDeposit"].toReal(), 0);
+    // The table screen's Back: the bookings it was seated from.
+    terminal().tap(onScreen(u"deskDetailBack"_s), u"the table screen's Back"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"reserve/desk-list"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"back on the bookings"_s);
+    page = waitShownOf<ReserveDeskLs>(terminal(), u"the bookings page again"_s);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        card = page->cardOf(booking);
+        return card && CashierTerminal::shownAndReachable(card) &&
+               !page->scope()->read(reserveDeskDetailRpProvider)->loading();
+    }, u"the seated booking"_s));
+    terminal().tap(card, u"the seated booking"_s);
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            ReserveDeskDetailRp* rp = page->scope()->read(reserveDeskDetailRpProvider);
+            return rp->orderId == booking && rp->detail && !rp->loading();
+        },
+        u"the seated booking shown"_s));
+    const ReserveDeskDetailRp* shownBooking = page->scope()->read(reserveDeskDetailRpProvider);
+    EXPECT_DOUBLE_EQ(shownBooking->detail->depositDeductPrice, 73);
+    EXPECT_DOUBLE_EQ(shownBooking->detail->surplusDeposit, 0);
+    EXPECT_TRUE(terminal().waitText(u"订金抵扣"_s)) << shown().toStdString();
+    terminal().screenshot(u"trade_day_booking_used"_s);
+    terminal().expectSettled(u"on the seated booking"_s);
+}
+
+// Four cash sales of the tea (12 each), each refunded its own way on the
+// order page: one tea of two given back with its return, a one-tea sale
+// given back whole, one tea of two refunded only (the money, not the goods)
+// and 12 of a 24 sale refunded as an amount. Today's reports grew by what
+// the test's own ledger of the four says: the overall business, the hourly
+// sales and the business data count the same valid orders; the goods
+// overview, the goods report's row and total row count a returned tea no
+// more, a tea refunded only still sold and among the refund-only units, and
+// every share of the goods overview is of its sums. The order refunded in
+// part reads the same revenue as the cash it kept.
+TEST_F(TradeDayLedger, a_line_a_whole_a_refund_only_and_a_partial_refund_reach_todays_reports_each_as_its_kind) {
+    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.refund"_s, u"CheckstandOrder.refundPart"_s,
+                               u"CheckstandPay.cashDrawer"_s});
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    const TradeDayLedgerReports before = todaysReports();
+
+    const Json returned = sellTeas(2);
+    ASSERT_FALSE(HasFailure());
+    const Json whole = sellTeas(1);
+    ASSERT_FALSE(HasFailure());
+    const Json refundOnly = sellTeas(2);
+    ASSERT_FALSE(HasFailure());
+    const Json part = sellTeas(2);
+    ASSERT_FALSE(HasFailure());
+
+    // One tea of two, with its return.
+    const qint64 returnedId = returned[u"id"].toInt();
+    OrderRefundPage* page = refundPageOfFirstLine(returnedId, returned[u"orderNo"].toString());
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(HasFailure());
+    terminal().tapText(u"退款退货，回补商品库存"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return page->flow()->refundType() == 2; }, u"the refund with the return"_s));
+    // Bad input: the store refuses the first Confirm; nothing is given back
+    // and the page stays for the cashier to confirm again.
+    const QString refundPath = u"api/order/v1/refund/submit-refund-data"_s;
+    injectFault(store(), "POST", refundPath, StoreFault::refusal);
+    terminal().tap(page->confirmButton(), u"Confirm, refused"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(refundPath).size() == 1; }, u"the refused refund"_s));
+    terminal().expectNotLoading(u"after the refused refund"_s);
+    // The page has read the order's records again and knows it was not taken.
+    ASSERT_TRUE(terminal().waitUntil([&] { return !page->flow()->submitting(); }, u"the refusal settled"_s));
+    ASSERT_TRUE(terminal().findShown<OrderRefundPage>() == page) << shown().toStdString();
+    EXPECT_TRUE((*store().demo().findOrder(returnedId))[u"refundInfo"][u"refundDetail"].toArray().empty());
+    Json done = confirmRefund(page, returnedId, 1);
+    EXPECT_EQ(done[u"refundInfo"][u"refundDetail"].at(0)[u"refundType"].toInt(), 2) << Json::write(done[u"refundInfo"]).toStdString();
+
+    // The one-tea sale whole, refunded only.
+    ASSERT_NO_FATAL_FAILURE(backToMenu());
+    const qint64 wholeId = whole[u"id"].toInt();
+    page = refundPageOfFirstLine(wholeId, whole[u"orderNo"].toString());
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(page->flow()->refundType(), 1) << "a refund only, as the store's rule proposes";
+    done = confirmRefund(page, wholeId, 1);
+    EXPECT_EQ(done[u"state"].toInt(), -10) << "refunded whole: closed";
+
+    // One tea of two refunded only.
+    ASSERT_NO_FATAL_FAILURE(backToMenu());
+    const qint64 onlyId = refundOnly[u"id"].toInt();
+    page = refundPageOfFirstLine(onlyId, refundOnly[u"orderNo"].toString());
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(page->flow()->refundType(), 1);
+    done = confirmRefund(page, onlyId, 1);
+    EXPECT_EQ(done[u"refundInfo"][u"refundDetail"].at(0)[u"refundType"].toInt(), 1);
+
+    // 12 of the last sale's 24, as an amount, in cash; the page opened and
+    // cancelled once first (bad input: nothing is given back by it).
+    ASSERT_NO_FATAL_FAILURE(backToMenu());
+    const qint64 partId = part[u"id"].toInt();
+    store().demo().findOrder(partId)->set(u"canRefundPartPrice"_s, true);
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list"_s);
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), partId));
+    ASSERT_TRUE(terminal().waitText(part[u"orderNo"].toString())) << shown().toStdString();
+    terminal().expectNotLoading(u"on the order's detail"_s);
+    OrderRefundPartial* partial = nullptr;
+    const auto openPartial = [&] {
+        terminal().tapText(u"退款"_s);
+        terminal().tapText(u"部分退款"_s);
+        return terminal().waitUntil([&] {
+            partial = terminal().findShown<OrderRefundPartial>();
+            return partial && partial->calcSucceeded() && partial->tenderTable()->input(u"refundCash"_s);
+        }, u"the partial refund page"_s);
+    };
+    ASSERT_TRUE(openPartial()) << shown().toStdString();
+    terminal().tap(partial->cancelButton(), u"the partial refund's Cancel"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPartial>() == nullptr; },
+                                     u"the cancelled partial refund page closes"_s))
+        << shown().toStdString();
+    terminal().expectNotLoading(u"after the cancelled partial refund"_s);
+    EXPECT_TRUE(store().sent(u"api/order/v1/refund/submit-part-refund-data"_s).isEmpty());
+    ASSERT_TRUE(openPartial()) << shown().toStdString();
+    ASSERT_EQ(partial->partRefundType(), 0) << "an amount";
+    KeloFormInput* cash = partial->tenderTable()->input(u"refundCash"_s);
+    terminal().tap(cash, u"the cash amount"_s);
+    terminal().press(cash, Qt::Key_End);
+    for (qsizetype i = cash->text().size(); i > 0; --i) terminal().press(cash, Qt::Key_Backspace);
+    terminal().type(cash, u"12"_s);
+    terminal().press(Qt::Key_Return);
+    ASSERT_TRUE(terminal().waitUntil([&] { return partial->amounts().total == 12; }, u"the amount of 12"_s));
+    terminal().tapText(u"上错菜"_s);
+    terminal().tap(partial->confirmButton(), u"Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPartial>() == nullptr; },
+                                     u"the partial refund page closes"_s))
+        << shown().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return (*store().demo().findOrder(partId))[u"refundInfo"][u"refundDetail"].size() == 1; },
+                                     u"the partial refund recorded"_s));
+    terminal().expectNotLoading(u"after the partial refund"_s);
+    // Its detail, reloaded: the revenue is what the cash kept, 12.
+    EXPECT_TRUE(terminal().waitUntil([&] {
+        const QStringList rows = priceRows();
+        return rows.contains(u"营业收入 = ￥12"_s) && rows.contains(u"现金 = ￥12"_s);
+    }, u"the revenue and the cash of the order refunded in part"_s))
+        << priceRows().join(u" | ").toStdString();
+    terminal().screenshot(u"trade_day_partial_refund_revenue"_s);
+
+    // The test's ledger of the four sales: what they sold, kept and gave back.
+    const QList<Json> sales{*store().demo().findOrder(returnedId), *store().demo().findOrder(wholeId),
+                            *store().demo().findOrder(onlyId), *store().demo().findOrder(partId)};
+    double sold = 0, kept = 0, refunded = 0;
+    qint64 ordered = 0, back = 0, onlyBack = 0, valid = 0;
+    for (const Json& o : sales) {
+        sold = tradeDayAdd(sold, o[u"goodsPrice"].toReal());
+        double given = 0;
+        for (const Json& g : o[u"goods"].toArray()) ordered += g[u"total"].toInt();
+        for (const Json& record : o[u"refundInfo"][u"refundDetail"].toArray()) {
+            given = tradeDayAdd(given, record[u"refundPrice"][u"refundPayPrice"].toReal());
+            // With the goods returned (2) or the money only (1); an amount (3) gives no units back.
+            const qint64 kind = record[u"refundType"].toInt();
+            for (const Json& g : record[u"refundGoods"].toArray()) {
+                if (kind == 2) back += g[u"refundTotal"].toInt();
+                if (kind == 1) onlyBack += g[u"refundTotal"].toInt();
+            }
+        }
+        const double paid = Decimal::subt(o[u"cashPrice"].toReal(), o[u"giveChangePrice"].toReal(), 2);
+        refunded = tradeDayAdd(refunded, given);
+        kept = tradeDayAdd(kept, Decimal::subt(paid, given, 2));
+        if (given < paid) ++valid;
+    }
+    EXPECT_DOUBLE_EQ(sold, 84);
+    EXPECT_DOUBLE_EQ(refunded, 48);
+    EXPECT_EQ(ordered, 7);
+    EXPECT_EQ(back, 1);
+    EXPECT_EQ(onlyBack, 2);
+    EXPECT_EQ(valid, 3);
+
+    const TradeDayLedgerReports after = todaysReports();
+    const auto grew = [](const Json& a, const Json& b, QStringView key) { return Decimal::subt(b[key].toReal(), a[key].toReal(), 2); };
+    const struct {
+        const char* figure;
+        double grown, expected;
+    } growths[] = {
+        {"overall sales", grew(before.overall, after.overall, u"turnover"), sold},
+        {"overall revenue", grew(before.overall, after.overall, u"income"), kept},
+        {"overall refunds", grew(before.overall, after.overall, u"orderExpend"), refunded},
+        {"overall cash", grew(before.overall, after.overall, u"cashPrice"), kept},
+        {"overall paid orders", grew(before.overall, after.overall, u"payOrderCount"), 4},
+        {"overall valid orders", grew(before.overall, after.overall, u"validOrderCount"), double(valid)},
+        {"overall items sold", grew(before.overall, after.overall, u"goodsCount"), double(ordered - back)},
+        {"hourly valid orders", grew(before.hourly, after.hourly, u"orderNum"), double(valid)},
+        {"hourly sales", grew(before.hourly, after.hourly, u"salesAmount"), sold},
+        {"hourly revenue", grew(before.hourly, after.hourly, u"salesIncome"), kept},
+        {"hourly items sold", grew(before.hourly, after.hourly, u"salesQuantity"), double(ordered - back)},
+        {"business data valid orders", grew(before.business, after.business, u"validOrderCount"), double(valid)},
+        {"business data paid orders", grew(before.business, after.business, u"payCount"), 4},
+        {"business data revenue", grew(before.business, after.business, u"turnover"), kept},
+        {"business data refunds", grew(before.business, after.business, u"refundPrice"), refunded},
+        {"goods sales", grew(before.goods, after.goods, u"sellPrice"), sold},
+        {"goods items sold", grew(before.goods, after.goods, u"sellCount"), double(ordered - back)},
+        {"goods returned", grew(before.goods, after.goods, u"refundGoodsCount"), double(back)},
+        {"goods refunded only", grew(before.goods, after.goods, u"refundOnlyCount"), double(onlyBack)},
+        {"goods refunded units", grew(before.goods, after.goods, u"refundCount"), double(back + onlyBack)},
+        {"goods refund-only amount", grew(before.goods, after.goods, u"refundOnlyPrice"), 24},
+        {"the tea's items sold", grew(before.tea, after.tea, u"saleNum"), double(ordered - back)},
+        {"the tea's units ordered", grew(before.tea, after.tea, u"total"), double(ordered)},
+        {"the tea's returns", grew(before.tea, after.tea, u"refundTotal"), double(back)},
+        {"the tea's refunds only", grew(before.tea, after.tea, u"refundOnlyTotal"), double(onlyBack)},
+        {"the tea's sales", grew(before.tea, after.tea, u"salePrice"), sold},
+    };
+    for (const auto& g : growths) EXPECT_DOUBLE_EQ(g.grown, g.expected) << g.figure;
+    // The reports agree with each other on the whole day.
+    EXPECT_EQ(after.hourly[u"orderNum"].toInt(), after.overall[u"validOrderCount"].toInt());
+    EXPECT_EQ(after.business[u"validOrderCount"].toInt(), after.overall[u"validOrderCount"].toInt());
+    EXPECT_DOUBLE_EQ(after.goodsTotal[u"salePrice"].toReal(), after.goods[u"sellPrice"].toReal());
+    EXPECT_EQ(after.goodsTotal[u"saleNum"].toInt(), after.goods[u"sellCount"].toInt());
+    EXPECT_DOUBLE_EQ(after.goodsTotal[u"revenuePrice"].toReal(), after.goods[u"payPrice"].toReal());
+    EXPECT_GT(after.tea[u"salePriceRate"].toReal(), 0);
+    const double typed = after.goods[u"eatinCount"].toReal() + after.goods[u"selffetchCount"].toReal() +
+                         after.goods[u"takeoutCount"].toReal() + after.goods[u"thirdTakeoutCount"].toReal() +
+                         after.goods[u"thirdSelffetchCount"].toReal();
+    EXPECT_DOUBLE_EQ(typed, after.goods[u"sellCount"].toReal()) << "every unit sold is of an order type";
+    EXPECT_GT(after.goods[u"goodsPayPriceRate"].toReal(), 0);
+    EXPECT_GT(after.goods[u"refundOnlyCountRate"].toReal(), 0);
+    terminal().expectSettled(u"after the refunds"_s);
+}
+
+// ---- Today's goods sales and coupons as the finance pages show them -------
+
+// What the finance pages show of today: the goods sales' card and the first
+// page of its goods table (its total row first), the group-buy
+// reconciliation and the business data.
+struct TradeDayFinancePages {
+    GoodsSummaryOverview card;
+    QList<Json::Object> goodsRows;
+    AssistantVerifyCouponBillResp coupons;
+    BusinessDataResp business;
+};
+
+class TradeDayPages : public TradeDayLedger {
+protected:
+    // From the menu: the three pages of today, then back on the menu. The
+    // shell opens the first report the account may see by itself, the
+    // group-buy reconciliation; the other two tabs are tapped once it is in.
+    void readPages(TradeDayFinancePages& out) {
+        ASSERT_NO_FATAL_FAILURE(openFinanceFromSideMenu(terminal()));
+        Finance* finance = nullptr;
+        GroupPurchaseReconciliation* coupons = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                finance = terminal().findShown<Finance>();
+                coupons = terminal().findShown<GroupPurchaseReconciliation>();
+                return finance && coupons && !coupons->resp()->updateTime.isEmpty() && !coupons->resp()->busy();
+            },
+            u"the group-buy reconciliation of today"_s))
+            << shown().toStdString();
+        terminal().expectNotLoading(u"on the group-buy reconciliation"_s);
+        out.coupons = coupons->resp()->state();
+
+        terminal().tap(finance->tabButton(FinancePageType::goodsSummary), u"the Goods Sales tab"_s);
+        GoodsSummary* goods = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                goods = terminal().findShown<GoodsSummary>();
+                return goods && !goods->state()->overview()->loading() &&
+                       !goods->state()->overview()->updateTimeText.isEmpty() && !goods->state()->detail()->loading() &&
+                       goods->state()->detail()->rowCount() > 1;
+            },
+            u"the goods sales of today"_s))
+            << shown().toStdString();
+        terminal().expectNotLoading(u"on the goods sales"_s);
+        out.card = goods->state()->overview()->state();
+        for (int i = 0; i < goods->state()->detail()->rowCount(); ++i) out.goodsRows << goods->state()->detail()->rowObject(i);
+
+        terminal().tap(finance->tabButton(FinancePageType::businessData), u"the Business Data tab"_s);
+        BusinessData* business = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                business = terminal().findShown<BusinessData>();
+                return business && !business->report()->updateTime().isEmpty() && !business->report()->loading();
+            },
+            u"the business data of today"_s))
+            << shown().toStdString();
+        terminal().expectNotLoading(u"on the business data"_s);
+        out.business = business->report()->reply()->state();
+        ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), kMenu));
+        ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"back on the menu"_s);
+    }
+};
+
+// The sale of five teas with a Meituan and a Douyin set coupon and voucher
+// (the rest in cash), read on the finance pages before and after. The goods
+// table's first page lists every goods sold today: its rows' units add up
+// to its total row, and the total row is the card's items sold, sales and
+// revenue; the teas' row grew by the five and its shares are of the day's
+// sums. The group-buy reconciliation counts each coupon the sale redeemed
+// (its units, what it took off, what its customer paid the platform), and
+// the day's coupons bring in what the business data lists under the
+// platforms' coupons, Meituan's among them.
+TEST_F(TradeDayPages, todays_goods_sales_list_the_goods_sold_and_the_group_buy_reconciliation_the_coupons_the_business_data_lists) {
+    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandFinance.goodsSummary"_s, u"CheckstandFinance.businessData"_s,
+                               u"CheckstandFinance.groupPurchaseReconciliation"_s});
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(switchOnRedemption(terminal()));
+    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
+    TradeDayFinancePages before;
+    ASSERT_NO_FATAL_FAILURE(readPages(before));
+    ASSERT_NO_FATAL_FAILURE(sellTheCouponSale());
+    TradeDayFinancePages after;
+    ASSERT_NO_FATAL_FAILURE(readPages(after));
+
+    // The goods table: its first page, the total row first.
+    const auto row = [](const TradeDayFinancePages& p, const QString& name) -> Json {
+        for (qsizetype i = 1; i < p.goodsRows.size(); ++i)
+            if (Json(p.goodsRows[i])[u"goodsName"].toString() == name) return Json(p.goodsRows[i]);
+        return Json::object();
+    };
+    for (const TradeDayFinancePages* p : {&before, &after}) {
+        SCOPED_TRACE(p == &before ? "before the sale" : "after the sale");
+        ASSERT_GT(p->goodsRows.size(), 1);
+        const Json total(p->goodsRows.first());
+        qint64 units = 0, ordered = 0;
+        double shares = 0;
+        for (qsizetype i = 1; i < p->goodsRows.size(); ++i) {
+            const Json r(p->goodsRows[i]);
+            units += r[u"saleNum"].toInt();
+            ordered += r[u"total"].toInt();
+            shares += r[u"salePriceRate"].toReal();
+        }
+        QStringList names;
+        for (qsizetype i = 1; i < p->goodsRows.size(); ++i) names << Json(p->goodsRows[i])[u"goodsName"].toString();
+        EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << "a goods listed twice: "
+                                                                                  << names.join(u" | ").toStdString();
+        EXPECT_EQ(units, total[u"saleNum"].toInt()) << "every goods sold is on the first page";
+        EXPECT_EQ(ordered, total[u"total"].toInt());
+        EXPECT_NEAR(shares, 100, 0.1) << "the first page holds every share of the sales";
+        EXPECT_EQ(total[u"saleNum"].toInt(), p->card.sellCount);
+        EXPECT_DOUBLE_EQ(total[u"salePrice"].toReal(), p->card.sellPrice);
+        EXPECT_DOUBLE_EQ(total[u"revenuePrice"].toReal(), p->card.payPrice);
+    }
+    const Json teaBefore = row(before, u"珍珠奶茶"_s), teaAfter = row(after, u"珍珠奶茶"_s);
+    EXPECT_EQ(teaAfter[u"saleNum"].toInt() - teaBefore[u"saleNum"].toInt(), 5);
+    EXPECT_DOUBLE_EQ(Decimal::subt(teaAfter[u"salePrice"].toReal(), teaBefore[u"salePrice"].toReal(), 2), 60);
+    EXPECT_EQ(after.card.sellCount - before.card.sellCount, 5);
+    EXPECT_GT(teaAfter[u"salePriceRate"].toReal(), 0);
+    EXPECT_GT(teaAfter[u"saleRate"].toReal(), 0);
+
+    // The group-buy reconciliation: each coupon the sale redeemed, once.
+    const auto coupon = [](const TradeDayFinancePages& p, const QString& name) {
+        for (const AssistantVerifyCouponBillListItem& c : p.coupons.list)
+            if (c.couponName == name) return c;
+        return AssistantVerifyCouponBillListItem{};
+    };
+    const struct {
+        const char* name;
+        double off, income;
+    } redeemed[] = {{"美团招牌奶茶套餐", 12, 11.45}, {"美团20元代金券", 20, 18}, {"抖音双人奶茶套餐", 12, 9.95}, {"抖音10元代金券", 10, 8.8}};
+    double income = 0;
+    for (const auto& c : redeemed) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        const AssistantVerifyCouponBillListItem was = coupon(before, name), is = coupon(after, name);
+        ASSERT_EQ(is.couponName, name);
+        EXPECT_EQ(is.verifySheetNum - was.verifySheetNum, 1);
+        EXPECT_DOUBLE_EQ(Decimal::subt(is.orderDiscountPrice, was.orderDiscountPrice, 2), c.off);
+        EXPECT_DOUBLE_EQ(Decimal::subt(is.income, was.income, 2), c.income);
+        income = tradeDayAdd(income, c.income);
+    }
+    EXPECT_EQ(after.coupons.verifySheetNum - before.coupons.verifySheetNum, 4);
+    EXPECT_DOUBLE_EQ(Decimal::subt(after.coupons.income, before.coupons.income, 2), income);
+
+    // The business data's coupon rows, by platform: what the day's coupons brought in.
+    const auto listed = [](const TradeDayFinancePages& p, const QString& prefix) {
+        double sum = 0;
+        for (const AssistantTurnoverPayList& pay : p.business.payTurnover)
+            if (pay.name.startsWith(prefix) && (pay.name.endsWith(u"团购券"_s) || pay.name.endsWith(u"代金券"_s)))
+                sum = tradeDayAdd(sum, pay.turnover);
+        return sum;
+    };
+    EXPECT_DOUBLE_EQ(Decimal::subt(listed(after, u"美团"_s), listed(before, u"美团"_s), 2), 11.45 + 18);
+    EXPECT_DOUBLE_EQ(Decimal::subt(listed(after, u"抖音"_s), listed(before, u"抖音"_s), 2), tradeDayAdd(9.95, 8.8));
+    for (const TradeDayFinancePages* p : {&before, &after}) {
+        SCOPED_TRACE(p == &before ? "before the sale" : "after the sale");
+        EXPECT_DOUBLE_EQ(p->coupons.income, tradeDayAdd(listed(*p, u"美团"_s), listed(*p, u"抖音"_s)))
+            << "the reconciliation brings in what the business data lists of the coupons";
+    }
+    terminal().expectSettled(u"back on the menu"_s);
 }
 
 }  // namespace

@@ -513,6 +513,25 @@ TEST_F(DemoSeededDayTest, every_report_of_the_seeded_day_equals_the_sum_of_its_o
     EXPECT_DOUBLE_EQ(day[u"orderTypeTotal"][u"turnoverPrice"].toReal(), s.revenue());
 }
 
+// The seeded day's valid orders, its paid ones less those refunded whole,
+// are one count in the overall business, the hourly sales (whose slots add
+// up to it), the business data and the daily close.
+TEST_F(DemoSeededDayTest, every_report_of_the_seeded_day_counts_the_same_valid_orders) {
+    const Json range = Json::array({kToday, kToday});
+    const qint64 overall = post(u"api/brand/v1/finance/business-turnover-list"_s, overallBody(range))[u"total"][u"validOrderCount"].toInt();
+    const Json hourly = post(u"api/store/v1/assistant/data/goodsTimeTurnover"_s, dayRangeBody(range));
+    qint64 bySlot = 0;
+    for (const Json& slot : hourly[u"list"].toArray()) bySlot += slot[u"orderNum"].toInt();
+    const Json mix = post(u"api/store/v1/assistant/data/assistantBusinessData"_s, dayRangeBody(range));
+    const Json close = post(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s,
+                            Json::object({{"date", kToday}, {"orderChannel", -1}}));
+    ASSERT_GT(overall, 5);
+    EXPECT_EQ(hourly[u"orderNum"].toInt(), overall);
+    EXPECT_EQ(bySlot, overall);
+    EXPECT_EQ(mix[u"turnover"][u"validOrderCount"].toInt(), overall);
+    EXPECT_EQ(close[u"validOrderCount"].toInt(), overall);
+}
+
 }  // namespace demo_finance
 
 namespace demo_finance {

@@ -281,6 +281,127 @@ TEST_F(DemoRefundTest, a_split_tender_sale_offers_what_it_was_paid_and_refunds_e
     EXPECT_DOUBLE_EQ(done.refundPrice, 24);
 }
 
+// Two teas (24) paid in cash, then one of them given back by each kind of
+// refund: with the goods returned, the money only, or an amount of the
+// order. The order's revenue is what its cash kept; today's goods sales
+// count a returned tea no more, a tea refunded only still sold and among
+// the refund-only units, and the daily close's goods say the same.
+TEST_F(DemoRefundTest, each_kind_of_refund_leaves_the_revenue_what_the_cash_kept_and_counts_its_units_by_kind) {
+    struct Case {
+        const char* kind;
+        qint64 refundType;  // 2 with the goods returned, 1 the money only, 0 a partial refund of an amount
+        qint64 sold, returned, refundOnly;
+    } cases[] = {{"the goods returned", 2, 1, 1, 0}, {"the money only", 1, 2, 0, 1}, {"an amount of the order", 0, 2, 0, 0}};
+    const QString today = u"2026-12-18"_s;
+    const auto post = [&](const QString& path, const Json& body) {
+        fixture::RecordedRequest r;
+        r.method = "POST";
+        r.path = path;
+        r.body = Json::write(body);
+        const auto reply = store->respond(r);
+        EXPECT_TRUE(reply && reply->body[u"code"].toInt() == 0) << path.toStdString();
+        return reply ? reply->body[u"data"] : Json();
+    };
+    const auto overview = [&] {
+        return post(u"api/store/v1/assistant/data/goodsTurnoverData"_s,
+                    Json::object({{"date", Json::array({today, today})}, {"orderChannel", -1}, {"orderType", -1}}));
+    };
+    const auto teaRow = [&] {
+        const Json report = post(u"api/brand/v1/report/report-goods-sale-data-goods-comprehensive-aggregate"_s,
+                                 Json::object({{"startTime", today}, {"endTime", today}, {"goodsId", Json::array({1})},
+                                               {"isBrand", 0}, {"optionMarge", 1}, {"orderChannel", Json::array()},
+                                               {"orderType", Json::array()}, {"page", 1}, {"pageSize", 20},
+                                               {"saleType", 4}, {"sort", ""}, {"sortType", 0}, {"storeId", Json::array()}}));
+        return report[u"list"].toArray().empty() ? Json() : report[u"list"].at(0);
+    };
+    const auto closeGoods = [&] {
+        return post(u"api/store/v1/assistant/data/dailySettlementDataGoods"_s,
+                    Json::object({{"date", today}, {"orderChannel", -1}, {"goodsRankSortType", 1},
+                                  {"goodsOnlyRefundSortType", 1}, {"goodsRefundReturnSortType", 1}}))[u"goodsSummary"];
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto added = await(CheckstandApi().goodsAddToCart(
+            {{u"channel"_s, 0}, {u"goodsId"_s, 1}, {u"num"_s, 2}, {u"weightValue"_s, 0.0}, {u"specId"_s, 10},
+             {u"uuid"_s, u"101:1:10"_s}, {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
+             {u"type"_s, 0}, {u"md5"_s, u"md5-tea"_s}, {u"price"_s, 12}, {u"uuidStrForMd5"_s, u"md5-tea"_s},
+             {u"randomSalt"_s, u""_s}, {u"number"_s, 0}, {u"printerId"_s, 0}, {u"isTempGoods"_s, false}}));
+        ASSERT_TRUE(added.ok() && added->code == 0);
+        OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(OrderConfirmReq::initial());
+        body.cash = true;
+        body.cashPrice = 24.0;
+        auto submitted = await(SettlementApi().orderSubmitV2(body));
+        ASSERT_TRUE(submitted.ok() && submitted->code == 0 && submitted->data) << (submitted ? submitted->msg.toStdString() : "");
+        const qint64 orderId = submitted->data->orderId;
+        const Json before = overview(), teaBefore = teaRow(), closeBefore = closeGoods();
+
+        if (c.refundType == 0) {
+            RefundPartialSubmitReq req;
+            req.orderId = orderId;
+            req.partRefundType = 0;
+            req.refundCashPrice = 12;
+            req.refundReason = u"少收一杯"_s;
+            ASSERT_EQ(await(OrderApi().orderPartialRefundSubmit(req))->code, 0);
+        } else {
+            ASSERT_EQ(await(OrderApi().orderRefundSubmit(fullBody(orderId, {1}, {{"refundType", c.refundType}})))->code, 0);
+        }
+        auto detail = await(OrderApi().orderDetailGet(orderId, true));
+        ASSERT_TRUE(detail && detail->data);
+        const OrderDetailIncomePriceInfo& income = detail->data->incomePriceInfo;
+        EXPECT_DOUBLE_EQ(income.incomePrice, 12);
+        EXPECT_DOUBLE_EQ(income.cashPrice, 12);
+        // The pane's rows add up to its revenue.
+        EXPECT_DOUBLE_EQ(Decimal::subt(Decimal::subt(income.turnoverPrice, income.discountPrice, 2),
+                                       Decimal::add(income.refundOnlyPrice, income.refundPartPrice, 2), 2),
+                         income.incomePrice);
+
+        const Json after = overview(), teaAfter = teaRow(), closeAfter = closeGoods();
+        const auto grew = [](const Json& a, const Json& b, QStringView key) { return b[key].toInt() - a[key].toInt(); };
+        EXPECT_EQ(grew(before, after, u"sellCount"), -c.returned);
+        EXPECT_EQ(grew(before, after, u"refundGoodsCount"), c.returned);
+        EXPECT_EQ(grew(before, after, u"refundOnlyCount"), c.refundOnly);
+        EXPECT_EQ(grew(before, after, u"refundCount"), c.returned + c.refundOnly);
+        EXPECT_DOUBLE_EQ(Decimal::subt(after[u"refundOnlyPrice"].toReal(), before[u"refundOnlyPrice"].toReal(), 2),
+                         c.refundOnly ? 12.0 : 0.0);
+        EXPECT_EQ(grew(teaBefore, teaAfter, u"saleNum"), -c.returned);
+        EXPECT_EQ(grew(teaBefore, teaAfter, u"refundTotal"), c.returned);
+        EXPECT_EQ(grew(teaBefore, teaAfter, u"refundOnlyTotal"), c.refundOnly);
+        EXPECT_EQ(grew(teaBefore, teaAfter, u"total"), 0);
+        EXPECT_EQ(grew(closeBefore, closeAfter, u"goodsSalesCount"), -c.returned);
+        EXPECT_EQ(grew(closeBefore, closeAfter, u"goodsRefundReturnCount"), c.returned);
+        EXPECT_EQ(grew(closeBefore, closeAfter, u"goodsOnlyRefundCount"), c.refundOnly);
+        // The sale itself added two units ordered to the tea's row.
+        EXPECT_GE(teaAfter[u"total"].toInt(), 2);
+    }
+}
+
+// The goods overview of today from its orders: the units by order type,
+// the revenue's parts and the refunds each with its share, none at 0 when
+// there is something to share.
+TEST_F(DemoRefundTest, todays_goods_overview_shares_its_units_revenue_and_refunds_out) {
+    const QString today = u"2026-12-18"_s;
+    fixture::RecordedRequest r;
+    r.method = "POST";
+    r.path = u"api/store/v1/assistant/data/goodsTurnoverData"_s;
+    r.body = Json::write(Json::object({{"date", Json::array({today, today})}, {"orderChannel", -1}, {"orderType", -1}}));
+    const auto reply = store->respond(r);
+    ASSERT_TRUE(reply && reply->body[u"code"].toInt() == 0);
+    const Json o = reply->body[u"data"];
+    ASSERT_GT(o[u"sellCount"].toInt(), 0);
+    const qint64 typed = o[u"eatinCount"].toInt() + o[u"selffetchCount"].toInt() + o[u"takeoutCount"].toInt() +
+                         o[u"thirdTakeoutCount"].toInt() + o[u"thirdSelffetchCount"].toInt();
+    EXPECT_EQ(typed, o[u"sellCount"].toInt()) << "every unit sold is of one order type";
+    const double typeShares = o[u"eatinRate"].toReal() + o[u"selffetchRate"].toReal() + o[u"takeoutRate"].toReal() +
+                              o[u"thirdTakeoutRate"].toReal() + o[u"thirdSelffetchRate"].toReal();
+    EXPECT_NEAR(typeShares, 100, 0.05);
+    EXPECT_DOUBLE_EQ(o[u"goodsPayPrice"].toReal(), o[u"payPrice"].toReal());
+    EXPECT_GT(o[u"goodsPayPriceRate"].toReal(), 0);
+    EXPECT_NEAR(o[u"goodsPayPriceRate"].toReal() + o[u"ingredientPayPriceRate"].toReal() + o[u"packagePayPriceRate"].toReal(), 100, 0.05);
+    if (o[u"refundCount"].toInt() > 0) {
+        EXPECT_GT(o[u"refundCountRate"].toReal(), 0);
+    }
+}
+
 // The refund pages show what the order was paid, every tender of it, and
 // a refund made lists each tender it gave back on the order's refund tab,
 // the store's own methods by name.

@@ -690,6 +690,10 @@ TEST_F(DemoSaleTest, a_desks_deposit_pays_its_bill_and_the_surplus_is_given_back
                                                                  .price = c.deposit, .remark = QString(), .sex = 1}));
         ASSERT_TRUE(deposit && deposit->code == 0);
         sendTwoTeasTo(c.desk);
+        // The teas went to the kitchen as they were sent; the checkout prints no kitchen ticket again.
+        ASSERT_EQ(printed.size(), 1);
+        EXPECT_TRUE(printed[0].startsWith(u"厨打总单|"_s)) << printed[0].toStdString();
+        printed.clear();
 
         OrderConfirmReq req = OrderConfirmReq::initial();
         req.deskId = c.desk;

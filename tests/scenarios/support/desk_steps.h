@@ -13,6 +13,7 @@
 #include "widgets/common/kelo_button.h"
 
 #include "pages/desk/desk_console/desk_item.h"
+#include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/desk/desk_detail/widgets/desk_deposit_pay_dialogs.h"
 #include "pages/desk/desk_detail/widgets/desk_deposit_settlement_dialog.h"
 #include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
@@ -28,6 +29,8 @@
 
 #include <QScrollBar>
 #include <QTest>
+
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,36 @@ inline DeskItem* shownDeskTile(const QString& title) {
         for (DeskItem* item : top->findChildren<DeskItem*>())
             if (item->desk()->title == title && CashierTerminal::shownAndReachable(item)) found = item;
     return found;
+}
+
+// The table screen's widget named `name` the cashier can reach (nullptr when none).
+inline QWidget* shownOnTheTableScreen(CashierTerminal& terminal, const QString& name) {
+    DeskDetailPage* page = terminal.findShown<DeskDetailPage>();
+    if (!page) return nullptr;
+    for (QWidget* w : page->findChildren<QWidget*>(name))
+        if (CashierTerminal::shownAndReachable(w)) return w;
+    return nullptr;
+}
+
+// On the table screen: Bill, then Checkout, the settlement page loaded.
+inline void billAndCheckoutTheTable(CashierTerminal& terminal) {
+    using namespace Qt::StringLiterals;
+    for (const auto& [name, what] : {std::pair{u"deskBill"_s, u"Bill"_s}, std::pair{u"deskCheckout"_s, u"Checkout"_s}}) {
+        ASSERT_TRUE(terminal.waitUntil([&] { return shownOnTheTableScreen(terminal, name) != nullptr; }, u"the table's "_s + what));
+        terminal.tap(shownOnTheTableScreen(terminal, name), what);
+    }
+    ASSERT_TRUE(terminal.waitRoute(u"/settlement"_s)) << terminal.route().toStdString();
+    terminal.expectNotLoading(u"on the settlement page"_s);
+}
+
+// On a table's checkout with nothing due: settled, back on the table's
+// screen, which offers to clear the paid table.
+inline void settleTheTableWithNothingDue(CashierTerminal& terminal) {
+    using namespace Qt::StringLiterals;
+    ASSERT_NO_FATAL_FAILURE(settleWithNothingDue(terminal));
+    ASSERT_TRUE(terminal.waitRoute(kDeskDetail)) << terminal.route().toStdString();
+    ASSERT_TRUE(terminal.waitUntil([&] { return shownOnTheTableScreen(terminal, u"deskClear"_s) != nullptr; }, u"the table paid"_s));
+    terminal.expectNotLoading(u"on the paid table"_s);
 }
 
 // The free table's tile tapped: its open dialog (nullptr, with a failure,

@@ -26,14 +26,20 @@ inline bool checkoutTakesTaps() {
     return false;
 }
 
+// The bag's Checkout: the settlement page loaded.
+inline void bagToSettlement(CashierTerminal& terminal) {
+    using namespace Qt::StringLiterals;
+    terminal.tapText(u"收银"_s);
+    ASSERT_TRUE(terminal.waitRoute(u"/settlement"_s)) << terminal.route().toStdString();
+    terminal.expectNotLoading(u"on the settlement page"_s);
+}
+
 inline void teaToSettlement(CashierTerminal& terminal) {
     using namespace Qt::StringLiterals;
     terminal.tapGoods(u"珍珠奶茶"_s);
     ASSERT_TRUE(test::waitFor([&] { return terminal.bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }))
         << terminal.bagLines().join(u'\n').toStdString();
-    terminal.tapText(u"收银"_s);
-    ASSERT_TRUE(terminal.waitRoute(u"/settlement"_s)) << terminal.route().toStdString();
-    terminal.expectNotLoading(u"on the settlement page"_s);
+    ASSERT_NO_FATAL_FAILURE(bagToSettlement(terminal));
 }
 
 // On the settlement page with a member chosen: the balance dialog with the

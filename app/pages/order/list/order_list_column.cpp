@@ -45,6 +45,11 @@ const QColor kOrderBookingFill{0xFE, 0xF3, 0xE6};
 const QColor kOrderDeskFill{0x47, 0x87, 0xF0};
 const QColor kOrderVoidGrey{0xC9, 0xCD, 0xD4};
 
+// Whether the row's amount is what was paid: an order past waiting for
+// its payment that was paid. A pay-later table's order is made before it
+// is paid, and until then its amount is what is due.
+bool orderRowShowsPaid(const OrderListItem& row) { return row.state != 0 && row.isPaid; }
+
 struct OrderSourceMark {
     KeloGlyph icon;
     QColor colour;
@@ -207,7 +212,7 @@ QStringList OrderItemCard::texts() const {
     const QString booking = orderBookingLineText(row_);
     if (!booking.isEmpty()) out << booking;
     else if (!row_.storeDeskTitle.isEmpty()) out << tr.tableName(row_.storeDeskTitle);
-    out << (row_.state != 0 ? tr.paymentAmount : tr.amountDue)
+    out << (orderRowShowsPaid(row_) ? tr.paymentAmount : tr.amountDue)
         << CurrencyFormat::formatByRef(ProviderScope::of(this), row_.shouldPrice);
     if (row_.buyInfo.memberId > 0 || row_.vazovevSource.value_or(0) > 0) out << row_.buyInfo.mobile;
     out << tr.orderNoShort(row_.orderNo.size() > 6 ? row_.orderNo.right(6) : row_.orderNo);
@@ -280,7 +285,7 @@ void OrderItemCard::paintEvent(QPaintEvent*) {
         p.drawText(QRect(x, y2, w, 24), Qt::AlignLeft | Qt::AlignVCenter, keloElide(regular13, row_.areaCodeTitle, w));
         x += w + 6;
     }
-    const QString label = row_.state != 0 ? tr.paymentAmount : tr.amountDue;
+    const QString label = orderRowShowsPaid(row_) ? tr.paymentAmount : tr.amountDue;
     const QString amount = CurrencyFormat::formatByRef(ProviderScope::of(this), row_.shouldPrice);
     const int amountW = keloTextWidth(bold14, amount);
     const int labelW = keloTextWidth(regular13, label);

@@ -297,6 +297,31 @@ TEST_F(OrderListPageTest, cards_show_codes_and_short_texts_whole) {
     EXPECT_EQ(orderBookingLineText(booked), QStringLiteral("12/20 10:00-11:00"));
 }
 
+// An order reads what it was paid once it is paid; before that, what is
+// due: a pay-later table's order being made (state 20) is not paid yet.
+TEST_F(OrderListPageTest, a_card_reads_paid_only_for_a_paid_order_and_due_for_an_unpaid_one) {
+    struct Case {
+        const char* what;
+        qint64 state;
+        bool paid;
+        QString label;
+    } const cases[] = {
+        {"a paid order being made", 20, true, QStringLiteral("支付金额：")},
+        {"a pay-later order being made, unpaid", 20, false, QStringLiteral("应付金额：")},
+        {"an order waiting for its payment", 0, false, QStringLiteral("应付金额：")},
+        {"a completed order", 40, true, QStringLiteral("支付金额：")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrderListItem row = orderRow(1);
+        row.state = c.state;
+        row.isPaid = c.paid;
+        const OrderItemCard card(row, false);
+        const QStringList texts = card.texts();
+        EXPECT_TRUE(texts.contains(c.label)) << texts.join(u" | ").toStdString();
+    }
+}
+
 TEST_F(OrderListPageTest, a_buyer_s_picture_is_fetched_once_and_drawn_round_in_place_of_the_default) {
     QImage red(40, 40, QImage::Format_ARGB32);
     red.fill(QColor(0xE0, 0x10, 0x10));
