@@ -342,7 +342,42 @@ double recordCollected(const DemoStore& store, Json& order, const Json& payData)
     return others;
 }
 
+// A collected order paid in full: paid by `payType`, done when it was
+// served before it was paid, and told to the terminal.
+void settleCollect(DemoStore& store, Json& order, qint64 payType) {
+    order.set(u"isPaid"_s, true);
+    order.set(u"payTime"_s, storeTime(store));
+    order.set(u"payType"_s, payType);
+    order.set(u"payTypeText"_s, payMethodName(store, payType));
+    // An order paid after the meal is done once it is paid.
+    if (intOf(order, u"payMode") == 1) {
+        order.set(u"state"_s, kStateCompleted);
+        order.set(u"finishTime"_s, storeTime(store));
+    }
+    logOrder(store, order, u"收款"_s);
+    store.changed();
+    const Json copy = order;
+    emit store.orderChanged(copy);
+    emit store.orderPaid(copy, Json::object({{u"orderId"_s, intOf(copy, u"id")},
+                                             {u"payPrint"_s, copy[u"collectPrint"].toBool() ? 1 : 0}}));
+}
+
 void installCollect(DemoStore& store) {
+    store.owesCollect = [&store](qint64 orderId) {
+        const Json* order = store.findOrder ? store.findOrder(orderId) : nullptr;
+        return order && owesPayLater(*order) && (*order)[u"collectDue"].isNumber();
+    };
+    // The rest of a collection paid online (by WeChat or Alipay): the order is paid.
+    store.collectOnline = [&store](qint64 orderId, qint64 payType) {
+        Json* order = store.findOrder ? store.findOrder(orderId) : nullptr;
+        if (!order || !owesPayLater(*order)) return;
+        const double rest = std::max(0.0, Decimal::subt((*order)[u"collectDue"].toReal(), (*order)[u"collectedPrice"].toReal(), 2));
+        const QString key = payType == 3 ? u"alipayPrice"_s : u"wechatPrice"_s;
+        order->set(key, Decimal::add((*order)[key].toReal(), rest, 2));
+        order->set(u"collectedPrice"_s, Decimal::add((*order)[u"collectedPrice"].toReal(), rest, 2));
+        settleCollect(store, *order, payType == 3 ? 3 : 2);
+    };
+
     store.on("GET", u"api/store/v1/assistant/order/after-pay-info"_s, [&store](const fixture::RecordedRequest& request) {
         const qint64 orderId = queryInt(request, u"orderId", 0);
         Json* order = store.findOrder ? store.findOrder(orderId) : nullptr;
@@ -392,24 +427,11 @@ void installCollect(DemoStore& store) {
         order->set(u"collectedOthers"_s, others);
         order->set(u"payPrice"_s, std::max(0.0, Decimal::subt(due, others, 2)));
         const bool finished = (*order)[u"collectedPrice"].toReal() >= due;
+        // A receipt is asked for once: an online rest prints on its payment.
+        order->set(u"collectPrint"_s, body[u"printReceipt"].toBool());
         if (finished) {
             const Json& first = body[u"payData"].at(0);
-            const qint64 payType = first.isObject() ? intOf(first, u"payType") : 4;
-            order->set(u"isPaid"_s, true);
-            order->set(u"payTime"_s, storeTime(store));
-            order->set(u"payType"_s, payType);
-            order->set(u"payTypeText"_s, payMethodName(store, payType));
-            // An order paid after the meal is done once it is paid.
-            if (intOf(*order, u"payMode") == 1) {
-                order->set(u"state"_s, kStateCompleted);
-                order->set(u"finishTime"_s, storeTime(store));
-            }
-            logOrder(store, *order, u"收款"_s);
-            store.changed();
-            const Json copy = *order;
-            emit store.orderChanged(copy);
-            emit store.orderPaid(copy, Json::object({{u"orderId"_s, intOf(copy, u"id")},
-                                                     {u"payPrint"_s, body[u"printReceipt"].toBool() ? 1 : 0}}));
+            settleCollect(store, *order, first.isObject() ? intOf(first, u"payType") : 4);
         } else {
             store.changed();
         }

@@ -1341,8 +1341,12 @@ private:
                                                {u"payFinish"_s, finished}}));
         };
         if (isPaid(orderId)) return answer(true);
+        // The rest of an order collected after the meal is paid by this road too.
+        if (!pendingOf(orderId) && store_.owesCollect && store_.owesCollect(orderId))
+            pending().set(QString::number(orderId), Json::object({{u"collect"_s, true}}));
         Json* waiting = pendingOf(orderId);
         if (!waiting) return DemoStore::refuse(kNoSuchSaleOrderCode, u"订单不存在或已关闭"_s);
+        if ((*waiting)[u"collect"].toBool()) waiting->set(u"collectPayType"_s, saleNumber(body, u"payType"));
         const QString code = body[u"authCode"].isString() ? body[u"authCode"].toString().trimmed() : QString();
         if (code == QStringView(kRefusedPayCode)) return DemoStore::refuse(kPayRefusedCode, u"付款码无效，支付失败"_s);
         waiting->set(u"paying"_s, true);
@@ -1370,6 +1374,12 @@ private:
         if (checks <= store_.options().payChecksUntilPaid) {
             store_.changed();
             return answer(false);
+        }
+        if ((*waiting)[u"collect"].toBool()) {
+            const qint64 payType = saleNumber(*waiting, u"collectPayType");
+            pending().remove(QString::number(orderId));
+            if (store_.collectOnline) store_.collectOnline(orderId, payType);
+            return answer(true);
         }
         const Json submit = (*waiting)[u"submit"];
         const QString key = (*waiting)[u"cart"].toString();

@@ -230,6 +230,10 @@ public:
     // be reversed: the error's code is the refusal's envelope code (digits),
     // its message the refusal's message.
     std::function<Result<void>(qint64 orderId, qint64 newOrderId)> reverseOrder;
+    // Whether the order owes the rest of a collection begun at the terminal
+    // (paid later online through the sale road's pay), and that rest paid.
+    std::function<bool(qint64 orderId)> owesCollect;
+    std::function<void(qint64 orderId, qint64 payType)> collectOnline;
     // The return step of a reverse checkout (the sale road's order cancel
     // with closeType 10; its body): the paid order's payment goes back, the
     // returned units are recorded on its lines, and the order stays open for
