@@ -49,11 +49,13 @@
 #include "widgets/common/kelo_theme.h"
 
 #include <sys/resource.h>
+#include <time.h>
 #include <QApplication>
 #include <QCursor>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QScreen>
@@ -92,14 +94,27 @@ public:
                 longestAtMs_ = double(now) / 1e6;
             }
             if (tileSeen_) longestSinceTileMs_ = std::max(longestSinceTileMs_, gapMs);
+            // The same gap in the UI thread's own CPU time: on a busy machine
+            // the wall gap holds the time other programs had the core too.
+            const qint64 cpu = threadCpuNs();
+            const double busyMs = double(cpu - lastCpu_) / 1e6;
+            lastCpu_ = cpu;
+            if (busyMs > longestBusyMs_) {
+                longestBusyMs_ = busyMs;
+                longestBusyAtMs_ = double(now) / 1e6;
+            }
+            if (tileSeen_) longestBusySinceTileMs_ = std::max(longestBusySinceTileMs_, busyMs);
         });
         clock_.start();
+        lastCpu_ = threadCpuNs();
         ticks_.start();
         qApp->installEventFilter(this);
     }
     void report() const {
         std::printf("longest-loop-gap-ms=%.1f\nlongest-loop-gap-at-ms=%.0f\nlongest-loop-gap-since-first-goods-tile-ms=%.1f\n",
                     longestMs_, longestAtMs_, longestSinceTileMs_);
+        std::printf("longest-loop-busy-ms=%.1f\nlongest-loop-busy-at-ms=%.0f\nlongest-loop-busy-since-first-goods-tile-ms=%.1f\n",
+                    longestBusyMs_, longestBusyAtMs_, longestBusySinceTileMs_);
     }
 
 protected:
@@ -119,7 +134,17 @@ private:
     double longestMs_ = 0;
     double longestAtMs_ = 0;
     double longestSinceTileMs_ = 0;
+    qint64 lastCpu_ = 0;
+    double longestBusyMs_ = 0;
+    double longestBusyAtMs_ = 0;
+    double longestBusySinceTileMs_ = 0;
     bool tileSeen_ = false;
+
+    static qint64 threadCpuNs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
 };
 
 // Measurement hooks of scripts/measure-startup: print when the root view has
@@ -283,12 +308,24 @@ void appRunner(QWidget* window, ProviderScope* scope, std::shared_ptr<Preference
         qCInfo(lcStartup).noquote() << "language" << locale.languageCode();
         scope->overrideWith(sharedPreferencesProvider, store);
         wireAppState(scope, store.get());
-        auto* root = new KeloCheckStand(scope, window);
-        window->layout()->addWidget(root);
-        root->show();
-        root->setFocus();
-        reportStartupProbe(root);
-        qCInfo(lcStartup) << "root view open after" << clock.elapsed() << "ms";
+        // Before the root view: with a saved sign-in it builds the menu page
+        // at once, and that turn of the loop is one the probe must see.
+        reportStartupProbe(window);
+        // The first text measured in the process loads the font database
+        // and the fallback font of Chinese (7-10 ms on one core); in a turn
+        // of its own, so the turn that builds the root view (with a saved
+        // sign-in the whole menu page) does not hold it as well.
+        QTimer::singleShot(0, window, [window, scope, clock] {
+            const QFontMetrics metrics(KeloTheme::font(14, 400));
+            (void)metrics.horizontalAdvance(t().common.appNameKelo);
+            QTimer::singleShot(0, window, [window, scope, clock] {
+                auto* root = new KeloCheckStand(scope, window);
+                window->layout()->addWidget(root);
+                root->show();
+                root->setFocus();
+                qCInfo(lcStartup) << "root view open after" << clock.elapsed() << "ms";
+            });
+        });
     });
 }
 
