@@ -87,23 +87,14 @@ public:
         ticks_.setInterval(1);
         connect(&ticks_, &QTimer::timeout, this, [this] {
             const qint64 now = clock_.nsecsElapsed();
-            const double gapMs = double(now - last_) / 1e6;
+            const double atMs = double(now) / 1e6;
+            wall_.note(double(now - last_) / 1e6, atMs, tileSeen_);
             last_ = now;
-            if (gapMs > longestMs_) {
-                longestMs_ = gapMs;
-                longestAtMs_ = double(now) / 1e6;
-            }
-            if (tileSeen_) longestSinceTileMs_ = std::max(longestSinceTileMs_, gapMs);
             // The same gap in the UI thread's own CPU time: on a busy machine
             // the wall gap holds the time other programs had the core too.
             const qint64 cpu = threadCpuNs();
-            const double busyMs = double(cpu - lastCpu_) / 1e6;
+            busy_.note(double(cpu - lastCpu_) / 1e6, atMs, tileSeen_);
             lastCpu_ = cpu;
-            if (busyMs > longestBusyMs_) {
-                longestBusyMs_ = busyMs;
-                longestBusyAtMs_ = double(now) / 1e6;
-            }
-            if (tileSeen_) longestBusySinceTileMs_ = std::max(longestBusySinceTileMs_, busyMs);
         });
         clock_.start();
         lastCpu_ = threadCpuNs();
@@ -112,9 +103,9 @@ public:
     }
     void report() const {
         std::printf("longest-loop-gap-ms=%.1f\nlongest-loop-gap-at-ms=%.0f\nlongest-loop-gap-since-first-goods-tile-ms=%.1f\n",
-                    longestMs_, longestAtMs_, longestSinceTileMs_);
+                    wall_.ms, wall_.atMs, wall_.sinceTileMs);
         std::printf("longest-loop-busy-ms=%.1f\nlongest-loop-busy-at-ms=%.0f\nlongest-loop-busy-since-first-goods-tile-ms=%.1f\n",
-                    longestBusyMs_, longestBusyAtMs_, longestBusySinceTileMs_);
+                    busy_.ms, busy_.atMs, busy_.sinceTileMs);
     }
 
 protected:
@@ -130,14 +121,24 @@ protected:
 private:
     QTimer ticks_;
     QElapsedTimer clock_;
+    // The longest of the gaps noted, when it ended, and the longest since
+    // the first goods tile.
+    struct Longest {
+        double ms = 0;
+        double atMs = 0;
+        double sinceTileMs = 0;
+        void note(double gapMs, double nowMs, bool tileSeen) {
+            if (gapMs > ms) {
+                ms = gapMs;
+                atMs = nowMs;
+            }
+            if (tileSeen) sinceTileMs = std::max(sinceTileMs, gapMs);
+        }
+    };
     qint64 last_ = 0;
-    double longestMs_ = 0;
-    double longestAtMs_ = 0;
-    double longestSinceTileMs_ = 0;
     qint64 lastCpu_ = 0;
-    double longestBusyMs_ = 0;
-    double longestBusyAtMs_ = 0;
-    double longestBusySinceTileMs_ = 0;
+    Longest wall_;
+    Longest busy_;
     bool tileSeen_ = false;
 
     static qint64 threadCpuNs() {
