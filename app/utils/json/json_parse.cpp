@@ -7,8 +7,10 @@
 #include "utils/json/text_reader.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <optional>
 #include <thread>
@@ -32,20 +34,86 @@ struct StopTable {
 };
 constexpr StopTable kStop;
 
-// FNV-1a over UTF-16 code units; ASCII bytes hash like their code units, so
-// a plain ASCII key is hashed straight from its bytes.
+// A key's hash for the repeated-key check must be the same however the key
+// was written: a key whose text is all ASCII is hashed from those bytes
+// (escaped or not), any other over its UTF-16 code units (FNV-1a).
+quint32 byteHash(const char* p, qsizetype n);
+
 quint32 unitHash(const QString& s) {
+    const qsizetype n = s.size();
+    const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
+    if (std::all_of(u, u + n, [](char16_t c) { return c < 0x80; })) {
+        QVarLengthArray<char, 64> bytes(n);
+        for (qsizetype i = 0; i < n; ++i) bytes[i] = char(u[i]);
+        return byteHash(bytes.constData(), n);
+    }
     quint32 h = 2166136261u;
     for (const QChar c : s) h = (h ^ c.unicode()) * 16777619u;
     return h;
 }
 
-quint32 byteHash(const char* p, qsizetype n) {
-    quint32 h = 2166136261u;
-    for (qsizetype i = 0; i < n; ++i) h = (h ^ quint8(p[i])) * 16777619u;
-    return h;
+inline quint64 load64(const char* p) {
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+inline quint32 load32(const char* p) {
+    quint32 w;
+    std::memcpy(&w, p, 4);
+    return w;
 }
 
+// Keys and short values are hashed for every member of every record: a word
+// at a time (the last word overlapping the one before it) rather than a
+// multiply per byte.
+quint32 byteHash(const char* p, qsizetype n) {
+    constexpr quint64 kMul = 0x9E3779B97F4A7C15ull;
+    quint64 h = quint64(n) * kMul;
+    if (n >= 8) {
+        const char* last = p + n - 8;
+        for (; p < last; p += 8) h = (h ^ load64(p)) * kMul, h ^= h >> 29;
+        h = (h ^ load64(last)) * kMul;
+    } else if (n >= 4) {
+        h = (h ^ (quint64(load32(p)) | quint64(load32(p + n - 4)) << 32)) * kMul;
+    } else if (n > 0) {
+        h = (h ^ (quint64(quint8(p[0])) | quint64(quint8(p[n / 2])) << 8 | quint64(quint8(p[n - 1])) << 16)) * kMul;
+    }
+    h ^= h >> 32;
+    return quint32(h);
+}
+
+// a[0, n) == b[0, n) for a short text (at most the cache's 32 bytes), by words.
+inline bool sameShortBytes(const char* a, const char* b, qsizetype n) {
+    if (n >= 8) {
+        const qsizetype lastAt = n - 8;
+        for (qsizetype i = 0; i < lastAt; i += 8)
+            if (load64(a + i) != load64(b + i)) return false;
+        return load64(a + lastAt) == load64(b + lastAt);
+    }
+    if (n >= 4) return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// Where the plain ASCII run of a text ends: the first quote, backslash,
+// control character or non-ASCII byte from p on, eight bytes a step while
+// eight are left (then end, or a byte the caller looks at one by one).
+inline const char* plainRunEnd(const char* p, const char* end) {
+    constexpr quint64 kOnes = 0x0101010101010101ull;
+    constexpr quint64 kHigh = 0x8080808080808080ull;
+    while (end - p >= 8) {
+        const quint64 w = load64(p);
+        const quint64 q = w ^ (kOnes * '"');
+        const quint64 b = w ^ (kOnes * '\\');
+        // Each term marks its lowest matching byte exactly (a borrow can only
+        // mark bytes above it), so the lowest mark of all is the first stop.
+        const quint64 stops = (w | ((q - kOnes) & ~q) | ((b - kOnes) & ~b) | ((w - kOnes * 0x20) & ~w)) & kHigh;
+        if (stops) return p + (std::countr_zero(stops) >> 3);
+        p += 8;
+    }
+    return p;
+}
 // Keys repeat across the records of a list, and so do short values (units,
 // states, spec names): a text whose raw bytes were seen before is shared
 // instead of decoded and allocated again.
@@ -56,7 +124,7 @@ public:
 
     const QString* lookup(const char* p, qsizetype n, quint32 hash) const {
         const Slot& s = slots_[hash & (Slots - 1)];
-        if (s.hash != hash || s.len != n || std::memcmp(s.raw, p, size_t(n)) != 0 || s.text.isNull()) return nullptr;
+        if (s.hash != hash || s.len != n || !sameShortBytes(s.raw, p, n) || s.text.isNull()) return nullptr;
         return &s.text;
     }
     void store(const char* p, qsizetype n, quint32 hash, const QString& text) {
@@ -420,6 +488,7 @@ private:
         bool ascii = true;
         // The raw text up to the closing quote, unless an escape or a control
         // character comes first.
+        p_ = plainRunEnd(p_, end_);
         while (p_ < end_) {
             const quint8 c = quint8(*p_);
             if (!kStop.stop[c]) {
@@ -781,6 +850,7 @@ bool TextReader::key(QByteArrayView& raw, QString& decoded, bool& plain) {
     if (p.p_ == p.end_ || *p.p_ != '"') return false;
     const char* start = ++p.p_;
     // Keys are plain ASCII nearly always: matched by their bytes, never made texts.
+    p.p_ = plainRunEnd(p.p_, p.end_);
     while (p.p_ < p.end_ && !kStop.stop[quint8(*p.p_)]) ++p.p_;
     plain = p.p_ < p.end_ && *p.p_ == '"';
     if (plain) {

@@ -169,6 +169,75 @@ TEST(JsonParse, large_object_with_many_keys_stays_fast_and_merges_repeats) {
     EXPECT_EQ(m->toObject()[300].first, u"k300");
 }
 
+TEST(JsonParse, small_object_merges_a_repeated_key_however_it_is_written) {
+    // Plain, escaped and non-ASCII writings of one key, and keys long enough
+    // to be hashed by words.
+    const struct {
+        const char* text;
+        const char16_t* key;
+    } cases[] = {
+        {R"({"key":1,"a":0,"\u006bey":2})", u"key"},
+        {R"({"中文":1,"a":0,"\u4e2d\u6587":2})", u"中文"},
+        {R"({"memberPriceUsable":1,"a":0,"memberPrice\u0055sable":2})", u"memberPriceUsable"},
+        {R"({"abcdefgh":1,"a":0,"abcdefgh":2})", u"abcdefgh"},
+        {R"({"x":1,"a":0,"\u0078":2})", u"x"},
+    };
+    for (const auto& c : cases) {
+        auto r = Json::parse(QByteArrayView(c.text));
+        ASSERT_TRUE(r) << c.text;
+        ASSERT_EQ(r->size(), 2) << c.text;
+        EXPECT_EQ(r->toObject()[0].first, QString::fromUtf16(c.key)) << c.text;
+        EXPECT_EQ(r->toObject()[0].second.toInt(), 2) << c.text;
+    }
+    // Keys that differ only after their eighth byte, or in their length, stay apart.
+    auto apart = Json::parse(R"({"abcdefghA":1,"abcdefghB":2,"abcdefgh":3,"abcdefg":4})");
+    ASSERT_TRUE(apart);
+    EXPECT_EQ(apart->size(), 4);
+}
+
+TEST(JsonParse, a_text_ends_or_decodes_at_its_first_special_byte_wherever_it_stands) {
+    // The quote, an escape, a control character or a non-ASCII character at
+    // every place of a text of up to twenty bytes, with text on both sides.
+    for (int at = 0; at <= 20; ++at) {
+        const QByteArray before(at, 'a');
+        const QByteArray after(20 - at, 'b');
+        const struct {
+            QByteArray inner;
+            QString value;  // empty: the text is refused
+        } cases[] = {
+            {before + R"(\")" + after, QString::fromLatin1(before + '"' + after)},
+            {before + R"(\\)" + after, QString::fromLatin1(before + '\\' + after)},
+            {before + R"(\u0041)" + after, QString::fromLatin1(before + 'A' + after)},
+            {before + R"(\u00e9)" + after, QString::fromLatin1(before) + u"é" + QString::fromLatin1(after)},
+            {before + "中" + after, QString::fromLatin1(before) + u"中" + QString::fromLatin1(after)},
+            {before + '\x01' + after, QString()},
+            {before + '\n' + after, QString()},
+            {before + '\x7f' + after, QString::fromLatin1(before + '\x7f' + after)},
+            {before + " ~!" + after, QString::fromLatin1(before + " ~!" + after)},
+        };
+        for (const auto& c : cases) {
+            const QByteArray alone = '"' + c.inner + '"';
+            const QByteArray inObject = "{\"k\":\"" + c.inner + "\",\"" + c.inner + "\":1}";
+            for (const QByteArray& text : {alone, inObject}) {
+                auto r = Json::parse(text);
+                if (c.value.isEmpty()) {
+                    EXPECT_FALSE(r) << text.constData();
+                    continue;
+                }
+                ASSERT_TRUE(r) << text.constData();
+                if (r->isString()) {
+                    EXPECT_EQ(r->toString(), c.value) << text.constData();
+                } else {
+                    EXPECT_EQ((*r)[u"k"].toString(), c.value) << text.constData();
+                    EXPECT_EQ(r->toObject()[1].first, c.value) << text.constData();
+                }
+            }
+        }
+    }
+    // Unterminated at every length.
+    for (int n = 0; n <= 20; ++n) EXPECT_FALSE(Json::parse(QByteArray('"' + QByteArray(n, 'a')))) << n;
+}
+
 namespace {
 // A list answer whose items have texts holding commas, brackets, braces,
 // quotes and escapes, nested lists, a "list" key deeper down and one beside

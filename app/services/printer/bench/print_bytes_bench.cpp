@@ -1,9 +1,13 @@
-// Byte generation budgets: a 40-line Chinese receipt under 0.2 ms, with one
+// Byte generation budgets: a 40-line Chinese receipt under 0.2 ms, and from
+// its job's body (the JSON text of its items, read first) under 12 µs, a
+// twentieth of esc-pos-encoder with iconv-lite making the same receipt on the
+// machine measured (about 250 µs a receipt, see docs/benchmarks.md); with one
 // QR code within 5 ms; a 1000 × 1000 picture reduced to a 575-dot raster
 // within 30 ms; a label with 10 items and a 320 × 240 bitmap within 10 ms
 // (the fastest of five runs; with --check-budgets the program fails when a
 // budget is exceeded).
 #include "services/printer/kelo_print_data_processor.h"
+#include "utils/json/model.h"
 
 #include "bench_budgets.h"
 
@@ -52,6 +56,27 @@ void escReceiptOf(benchmark::State& state, bool withQr) {
 void BM_EscReceipt(benchmark::State& state) { escReceiptOf(state, false); }
 BENCHMARK(BM_EscReceipt)->Apply(kelo::bench::withMin);
 
+// A pushed job's whole receipt: its body read into items, then the bytes.
+void BM_EscReceiptFromJob(benchmark::State& state) {
+    QByteArray body("[");
+    for (const PrintInfoItemFromMqtt& item : receipt(false)) {
+        if (body.size() > 1) body.append(',');
+        body.append(json::toText(item));
+    }
+    body.append(']');
+    const QString text = QString::fromUtf8(body);
+    for (auto _ : state) {
+        auto items = print_data::itemsOf(text);
+        if (!items) {
+            state.SkipWithError("the body does not read");
+            return;
+        }
+        auto bytes = esc_printer::printDataGet(1, 1, {}, {}, *items, {});
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_EscReceiptFromJob)->Apply(kelo::bench::withMin);
+
 void BM_EscReceiptWithQr(benchmark::State& state) { escReceiptOf(state, true); }
 BENCHMARK(BM_EscReceiptWithQr)->Apply(kelo::bench::withMin);
 
@@ -92,6 +117,7 @@ int main(int argc, char** argv) {
     QLoggingCategory::setFilterRules(QStringLiteral("kelo.printer.debug=false\nkelo.printer.info=false"));
     return kelo::bench::runWithBudgets(argc, argv,
                                        {{"BM_EscReceipt", 0.2},
+                                        {"BM_EscReceiptFromJob", 0.012},
                                         {"BM_EscReceiptWithQr", 5.0},
                                         {"BM_ReceiptPicture", 30.0},
                                         {"BM_LabelWithBitmap", 10.0}});
