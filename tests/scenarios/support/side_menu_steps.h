@@ -32,8 +32,15 @@ inline void swipeAcross(CashierTerminal& terminal, QPoint from, QPoint to) {
 // stands open, nullptr (and a failure) when it never does.
 inline GlobalMenu* openSideMenu(CashierTerminal& terminal) {
     using namespace Qt::StringLiterals;
-    test::waitFor([&] { return terminal.window()->findChild<GlobalMenu*>() != nullptr; }, kPatience);
+    // The page under the left edge has its side drawer (a page just pushed
+    // places it a few turns after it shows; the page it replaced may still
+    // hold one of its own).
     const int y = terminal.window()->height() / 2;
+    test::waitFor([&] {
+        for (QWidget* w = terminal.window()->childAt(4, y); w; w = w->parentWidget())
+            if (auto* frame = qobject_cast<KeloScaffold*>(w); frame && frame->drawer()) return true;
+        return false;
+    }, kPatience);
     swipeAcross(terminal, {4, y}, {320, y + 6});
     GlobalMenu* menu = nullptr;
     const bool open = terminal.waitUntil(

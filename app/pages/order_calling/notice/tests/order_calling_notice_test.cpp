@@ -146,7 +146,7 @@ TEST_F(OrderCallingNoticeTest, the_inlet_opens_todays_first_page_whatever_was_sh
     EXPECT_EQ(scope->read(menuDrawerKeyRpProvider)->state(), MenuDrawerKeys::orderCallingNotice);
     EXPECT_TRUE(h->scaffold->isDrawerOpen());
     ASSERT_TRUE(waitFor([&] { return sent(kCallingListPath).size() == 1 && !repo()->loading; }));
-    const auto& r = sent(kCallingListPath).first();
+    const auto r = sent(kCallingListPath).first();
     EXPECT_EQ(query(r, "page"), u"1");
     EXPECT_EQ(query(r, "pageSize"), u"20");
     EXPECT_EQ(query(r, "status"), u"-1");

@@ -13,7 +13,7 @@ TEST_F(OrderCallingStateTest, the_board_loads_the_whole_day_in_one_request_with_
     repo()->setDrawerFlag();
     EXPECT_TRUE(await(repo()->fetch()));
     ASSERT_EQ(sent(kCallingListPath).size(), 1);
-    const auto& r = sent(kCallingListPath).first();
+    const auto r = sent(kCallingListPath).first();
     EXPECT_EQ(query(r, "startTime"), u"2026-03-05 00:00:00");
     EXPECT_EQ(query(r, "endTime"), u"2026-03-05 23:59:59");
     EXPECT_EQ(query(r, "page"), u"0");
@@ -41,7 +41,7 @@ TEST_F(OrderCallingStateTest, the_drawer_pages_twenty_at_a_time_until_every_orde
     for (const Step& s : steps) {
         SCOPED_TRACE(s.page);
         EXPECT_TRUE(await(repo()->fetch()));
-        const auto& r = sent(kCallingListPath).last();
+        const auto r = sent(kCallingListPath).last();
         EXPECT_EQ(query(r, "page"), QString::number(s.page));
         EXPECT_EQ(query(r, "pageSize"), u"20");
         EXPECT_EQ(repo()->state().list.size(), s.rows);
@@ -83,7 +83,7 @@ TEST_F(OrderCallingStateTest, one_list_request_at_a_time_and_pushes_are_skipped_
 TEST_F(OrderCallingStateTest, past_pickup_asks_for_everything_up_to_the_end_of_yesterday) {
     repo()->resetPage();
     EXPECT_TRUE(await(repo()->fetch({.history = true})));
-    const auto& r = sent(kCallingListPath).last();
+    const auto r = sent(kCallingListPath).last();
     EXPECT_EQ(query(r, "startTime"), u"");
     EXPECT_EQ(query(r, "endTime"), u"2026-03-04 23:59:59");
     EXPECT_TRUE(repo()->historyMode);
@@ -100,7 +100,7 @@ TEST_F(OrderCallingStateTest, a_refresh_puts_every_filter_back_and_says_so) {
     EXPECT_EQ(req()->state().keywords.value_or(QString()), u"A12");
 
     EXPECT_TRUE(await(repo()->fetch({.isRefresh = true})));
-    const auto& r = sent(kCallingListPath).last();
+    const auto r = sent(kCallingListPath).last();
     EXPECT_EQ(query(r, "orderType"), u"-1");
     EXPECT_EQ(query(r, "keywords"), u"");
     EXPECT_EQ(req()->state().orderType, -1);
@@ -171,7 +171,7 @@ TEST_F(OrderCallingStateTest, filters_change_the_query_in_place_and_load_single_
         EXPECT_EQ(published, 1);
         EXPECT_FALSE(repo()->pagedMode);
         ASSERT_TRUE(waitFor([&] { return sent(kCallingListPath).size() == before + 1 && !repo()->loading; }));
-        const auto& r = sent(kCallingListPath).last();
+        const auto r = sent(kCallingListPath).last();
         EXPECT_EQ(query(r, "status"), QString::number(c.wantStatus));
         EXPECT_EQ(query(r, "page"), u"0");
         EXPECT_EQ(query(r, "startTime"), u"2026-03-06 00:00:00");
@@ -227,7 +227,7 @@ TEST_F(OrderCallingStateTest, finish_all_takes_todays_unfinished_orders_and_relo
     EXPECT_EQ(sent(kCallingListPath).size(), lists + 1);
     runDelayed();
     ASSERT_TRUE(waitFor([&] { return sent(kCallingListPath).size() == lists + 2 && !repo()->loading; }));
-    const auto& reload = sent(kCallingListPath).last();
+    const auto reload = sent(kCallingListPath).last();
     EXPECT_EQ(query(reload, "page"), u"1");
     EXPECT_EQ(query(reload, "pageSize"), u"20");
     EXPECT_EQ(query(reload, "orderType"), u"-1");  // refreshed with the defaults

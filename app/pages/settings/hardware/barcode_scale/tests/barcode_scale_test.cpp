@@ -160,7 +160,7 @@ TEST_F(BarcodeScaleTest, the_thirteen_calls_send_their_paths_and_bodies) {
     const auto goods = await(api.barcodeScaleGoodsListGet({.id = 1, .page = 3, .pageSize = 20}));
     ASSERT_TRUE(goods && goods->data);
     EXPECT_EQ(goods->data->list.size(), 5) << "45 goods: page 3 holds 5";
-    const auto& req = backend.requestsTo(QString(kBase + u"goodsList"_s)).last();
+    const auto req = backend.requestsTo(QString(kBase + u"goodsList"_s)).last();
     EXPECT_EQ(req.queryValue(u"id"), u"1"_s);
     EXPECT_EQ(req.queryValue(u"page"), u"3"_s);
     EXPECT_EQ(req.queryValue(u"pageSize"), u"20"_s);
