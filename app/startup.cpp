@@ -49,13 +49,11 @@
 #include "widgets/common/kelo_theme.h"
 
 #include <sys/resource.h>
-#include <time.h>
 #include <QApplication>
 #include <QCursor>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFontMetrics>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QScreen>
@@ -87,25 +85,21 @@ public:
         ticks_.setInterval(1);
         connect(&ticks_, &QTimer::timeout, this, [this] {
             const qint64 now = clock_.nsecsElapsed();
-            const double atMs = double(now) / 1e6;
-            wall_.note(double(now - last_) / 1e6, atMs, tileSeen_);
+            const double gapMs = double(now - last_) / 1e6;
             last_ = now;
-            // The same gap in the UI thread's own CPU time: on a busy machine
-            // the wall gap holds the time other programs had the core too.
-            const qint64 cpu = threadCpuNs();
-            busy_.note(double(cpu - lastCpu_) / 1e6, atMs, tileSeen_);
-            lastCpu_ = cpu;
+            if (gapMs > longestMs_) {
+                longestMs_ = gapMs;
+                longestAtMs_ = double(now) / 1e6;
+            }
+            if (tileSeen_) longestSinceTileMs_ = std::max(longestSinceTileMs_, gapMs);
         });
         clock_.start();
-        lastCpu_ = threadCpuNs();
         ticks_.start();
         qApp->installEventFilter(this);
     }
     void report() const {
         std::printf("longest-loop-gap-ms=%.1f\nlongest-loop-gap-at-ms=%.0f\nlongest-loop-gap-since-first-goods-tile-ms=%.1f\n",
-                    wall_.ms, wall_.atMs, wall_.sinceTileMs);
-        std::printf("longest-loop-busy-ms=%.1f\nlongest-loop-busy-at-ms=%.0f\nlongest-loop-busy-since-first-goods-tile-ms=%.1f\n",
-                    busy_.ms, busy_.atMs, busy_.sinceTileMs);
+                    longestMs_, longestAtMs_, longestSinceTileMs_);
     }
 
 protected:
@@ -121,31 +115,11 @@ protected:
 private:
     QTimer ticks_;
     QElapsedTimer clock_;
-    // The longest of the gaps noted, when it ended, and the longest since
-    // the first goods tile.
-    struct Longest {
-        double ms = 0;
-        double atMs = 0;
-        double sinceTileMs = 0;
-        void note(double gapMs, double nowMs, bool tileSeen) {
-            if (gapMs > ms) {
-                ms = gapMs;
-                atMs = nowMs;
-            }
-            if (tileSeen) sinceTileMs = std::max(sinceTileMs, gapMs);
-        }
-    };
     qint64 last_ = 0;
-    qint64 lastCpu_ = 0;
-    Longest wall_;
-    Longest busy_;
+    double longestMs_ = 0;
+    double longestAtMs_ = 0;
+    double longestSinceTileMs_ = 0;
     bool tileSeen_ = false;
-
-    static qint64 threadCpuNs() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-    }
 };
 
 // Measurement hooks of scripts/measure-startup: print when the root view has
@@ -309,24 +283,12 @@ void appRunner(QWidget* window, ProviderScope* scope, std::shared_ptr<Preference
         qCInfo(lcStartup).noquote() << "language" << locale.languageCode();
         scope->overrideWith(sharedPreferencesProvider, store);
         wireAppState(scope, store.get());
-        // Before the root view: with a saved sign-in it builds the menu page
-        // at once, and that turn of the loop is one the probe must see.
-        reportStartupProbe(window);
-        // The first text measured in the process loads the font database
-        // and the fallback font of Chinese (7-10 ms on one core); in a turn
-        // of its own, so the turn that builds the root view (with a saved
-        // sign-in the whole menu page) does not hold it as well.
-        QTimer::singleShot(0, window, [window, scope, clock] {
-            const QFontMetrics metrics(KeloTheme::font(14, 400));
-            (void)metrics.horizontalAdvance(t().common.appNameKelo);
-            QTimer::singleShot(0, window, [window, scope, clock] {
-                auto* root = new KeloCheckStand(scope, window);
-                window->layout()->addWidget(root);
-                root->show();
-                root->setFocus();
-                qCInfo(lcStartup) << "root view open after" << clock.elapsed() << "ms";
-            });
-        });
+        auto* root = new KeloCheckStand(scope, window);
+        window->layout()->addWidget(root);
+        root->show();
+        root->setFocus();
+        reportStartupProbe(root);
+        qCInfo(lcStartup) << "root view open after" << clock.elapsed() << "ms";
     });
 }
 

@@ -136,9 +136,26 @@ CheckStandMenu::CheckStandMenu(CheckStandMenuArgs args, QWidget* parent)
     goodsList_ = new GoodsList(utilsBar_, strip_, panelStack_);
     panels_.insert(QStringLiteral("goodsList"), goodsList_);
     panelStack_->addWidget(goodsList_);
-    // The other panels come in turns of their own once the page is shown
-    // (see makeSidePanels): made here with the rest, the page held the
-    // loop of a signed-in start for tens of milliseconds.
+    auto* search = new SearchGoodsList(panelStack_);
+    panels_.insert(QStringLiteral("searchList"), search);
+    panelStack_->addWidget(search);
+    auto* discounts = new CashDiscountList(panelStack_);
+    panels_.insert(QStringLiteral("cashDiscount"), discounts);
+    panelStack_->addWidget(discounts);
+    // The Douyin button of the discount panel redeems a Douyin coupon.
+    discounts->setTiktokVerifyAction([this] { thirdPartyCouponVerifyButtonClick(this, {.couponType = ThirdPartyCouponType::tiktok}); });
+    auto* tiktok = new TiktokCouponVerifyGoodsLs(panelStack_);
+    panels_.insert(QStringLiteral("tiktokVerifyList"), tiktok);
+    panelStack_->addWidget(tiktok);
+    auto* meituan = new MeituanCouponVerifyGoodsLs(panelStack_);
+    panels_.insert(QStringLiteral("meituanVerifyList"), meituan);
+    panelStack_->addWidget(meituan);
+    auto* mall = new IntegralMallVerifyDetail(panelStack_);
+    panels_.insert(QStringLiteral("integralMallVerifyDetail"), mall);
+    panelStack_->addWidget(mall);
+    auto* coupon = new CouponVerifyDetail(panelStack_);
+    panels_.insert(QStringLiteral("couponVerifyDetail"), coupon);
+    panelStack_->addWidget(coupon);
 
     scaffold_ = new KeloScaffold(body, this);
     scaffold_->setBackgroundColor(KeloColor::white);
@@ -195,82 +212,15 @@ void CheckStandMenu::showEvent(QShowEvent* event) {
     started_ = true;
     scope_ = ProviderScope::of(this);
     if (!scope_) return;
-    // The start after the page is shown, so the navigator is not re-entered
-    // while it is still pushing this page. With the menu already in (a later
-    // opening) the page is ready at its start, so its parts are all there;
-    // over a served desk the start registers the page for the desk's pushes,
-    // which may come at once.
-    CheckStandNotifier* s = sale();
-    if ((s && s->menuInitialized) || args_.origin == QStringLiteral("/desk/panel")) {
-        placeBag();
-        placeDiscountStrip();
-        QTimer::singleShot(0, this, &CheckStandMenu::start);
-        return;
-    }
-    // The first opening at the counter waits for the menu behind the loading
-    // view: the bag, the discount strip and the start each come in a turn of
-    // their own. Made in one turn, they held the loop of a signed-in start
-    // for 20-30 ms.
-    QTimer::singleShot(0, this, [this] {
-        placeBag();
-        inLaterTurn(this, [this] {
-            placeDiscountStrip();
-            inLaterTurn(this, [this] { start(); });
-        });
-    });
-}
-
-// The side panels in the order they are made, one a turn.
-const QStringList& CheckStandMenu::sidePanelKeys() {
-    static const QStringList keys{QStringLiteral("searchList"),          QStringLiteral("cashDiscount"),
-                                  QStringLiteral("tiktokVerifyList"),    QStringLiteral("meituanVerifyList"),
-                                  QStringLiteral("integralMallVerifyDetail"), QStringLiteral("couponVerifyDetail")};
-    return keys;
-}
-
-QWidget* CheckStandMenu::panel(const QString& key) {
-    if (QWidget* made = panels_.value(key)) return made;
-    return sidePanelKeys().contains(key) ? makePanel(key) : nullptr;
-}
-
-QWidget* CheckStandMenu::makePanel(const QString& key) {
-    QWidget* made = nullptr;
-    if (key == u"searchList") {
-        made = new SearchGoodsList(panelStack_);
-    } else if (key == u"cashDiscount") {
-        auto* discounts = new CashDiscountList(panelStack_);
-        // The Douyin button of the discount panel redeems a Douyin coupon.
-        discounts->setTiktokVerifyAction([this] { thirdPartyCouponVerifyButtonClick(this, {.couponType = ThirdPartyCouponType::tiktok}); });
-        made = discounts;
-    } else if (key == u"tiktokVerifyList") {
-        made = new TiktokCouponVerifyGoodsLs(panelStack_);
-    } else if (key == u"meituanVerifyList") {
-        made = new MeituanCouponVerifyGoodsLs(panelStack_);
-    } else if (key == u"integralMallVerifyDetail") {
-        made = new IntegralMallVerifyDetail(panelStack_);
-    } else if (key == u"couponVerifyDetail") {
-        made = new CouponVerifyDetail(panelStack_);
-    }
-    if (!made) return nullptr;
-    panels_.insert(key, made);
-    panelStack_->addWidget(made);
-    return made;
-}
-
-// Made once each and kept; one a turn, so none holds the loop with another.
-// A panel asked for before its turn is made then (panel()).
-void CheckStandMenu::makeSidePanels() {
-    for (const QString& key : sidePanelKeys()) {
-        if (panels_.contains(key)) continue;
-        makePanel(key);
-        inLaterTurn(this, [this] { makeSidePanels(); });
-        return;
-    }
+    placeScopedParts();
+    // After the page is shown, so the navigator is not re-entered while it is
+    // still pushing this page.
+    QTimer::singleShot(0, this, &CheckStandMenu::start);
 }
 
 // The bag and the quick-pay bar read the sale state when they are made, so
 // they are made once the page sits in the application's scope.
-void CheckStandMenu::placeBag() {
+void CheckStandMenu::placeScopedParts() {
     // A bag's open item opens the open-item dialog for editing.
     BagGoodsList::setEditLine(&editUnNumberedGoodsLine);
     QWidget* row = bag_->parentWidget();
@@ -279,10 +229,7 @@ void CheckStandMenu::placeBag() {
     delete row->layout()->replaceWidget(bag_, bag);
     bag_->deleteLater();
     bag_ = bag;
-}
-
-// The strip: the quick-pay shortcuts and the store's order discounts.
-void CheckStandMenu::placeDiscountStrip() {
+    // The strip: the quick-pay shortcuts and the store's order discounts.
     auto* stripRow = static_cast<QHBoxLayout*>(strip_->layout());
     stripRow->setContentsMargins(0, 0, 0, 0);
     auto* slider = new CashDiscountSlider(strip_);
@@ -305,7 +252,6 @@ void CheckStandMenu::start() {
     // mode: it is built again for this sale (a reverse checkout offers fewer
     // entries).
     utilsBar_->rebuild();
-    inLaterTurn(this, [this] { makeSidePanels(); });
     connect(s, &Notifier::changed, this, &CheckStandMenu::scheduleRebuild);
     // The drawer of a new key is in place at once: the inlet that sets the
     // key opens the drawer right after (the order-calling notice).
@@ -460,8 +406,7 @@ void CheckStandMenu::rebuild() {
     }
 
     scannerInput_->setKey(s->goodsPanelKey);
-    QWidget* panel = this->panel(s->goodsPanelKey);
-    if (!panel) panel = goodsList_;
+    QWidget* panel = panels_.value(s->goodsPanelKey, goodsList_);
     if (panelStack_->currentWidget() != panel) {
         openRedemptionPanel(panel);
         PanelTransition::switchTo(panelStack_, panel);

@@ -55,9 +55,8 @@ public:
 
     bool isReady() const { return ready_; }
     const CheckStandMenuArgs& args() const { return args_; }
-    // The panel of a goods panel key (made once: with the page, in a turn
-    // after it, or when first asked for); none for an unknown key.
-    QWidget* panel(const QString& key);
+    // The panel of a goods panel key (made once, with the page).
+    QWidget* panel(const QString& key) const { return panels_.value(key); }
     QWidget* currentPanel() const;
     QWidget* bag() const { return bag_; }
     GoodsList* goodsList() const { return goodsList_; }
@@ -76,11 +75,7 @@ protected:
 
 private:
     void start();
-    void placeBag();
-    void placeDiscountStrip();
-    static const QStringList& sidePanelKeys();
-    QWidget* makePanel(const QString& key);
-    void makeSidePanels();
+    void placeScopedParts();
     void rebuild();
     void placeDrawer();
     void revealInTurns();

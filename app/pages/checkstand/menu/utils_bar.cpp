@@ -37,11 +37,8 @@ UtilsBar::UtilsBar(QWidget* parent) : QWidget(parent) {
     left_ = new KeloKeyedChildren(left, this);
     right_ = new KeloKeyedChildren(right, this);
     // The entries set their own captions on a new language; the bar keeps
-    // them and only reads again which of them it shows. The first entries
-    // come with the first rebuild(), once the bar knows its sale (the menu
-    // page's start): made with the bar, they were made for no sale, in the
-    // page's first turn.
-    onLocaleChanged(this, [this](const Translations&) { rebuild(); });
+    // them and only reads again which of them it shows.
+    bindTexts(this, [this](const Translations&) { rebuild(); });
 }
 
 void UtilsBar::showEvent(QShowEvent* event) {
