@@ -203,9 +203,16 @@ void installAddress(DemoStore& store) {
         const QString name = body[u"name"].toString().trimmed();
         if (address.isEmpty() || name.isEmpty()) return DemoStore::refuse(kBadRequest, u"请填写收货人和地址"_s);
         if (!isMobile(body[u"mobile"].toString())) return DemoStore::refuse(kBadRequest, u"请输入正确的手机号"_s);
+        // The region as the seed writes it: province, city and district run together.
         QString area;
-        for (const Region& r : kRegions)
-            if (r.code == intOf(body, u"addressArea")) area = QString::fromUtf16(r.name);
+        for (qint64 code = intOf(body, u"addressArea"); code != 0;) {
+            const Region* found = nullptr;
+            for (const Region& r : kRegions)
+                if (r.code == code) found = &r;
+            if (!found) break;
+            area.prepend(QString::fromUtf16(found->name));
+            code = found->parent;
+        }
         order->set(u"addressInfo"_s, Json::object({{u"address"_s, address},
                                                    {u"addressNumber"_s, body[u"addressNumber"].toString()},
                                                    {u"mobile"_s, body[u"mobile"].toString()},
@@ -230,6 +237,16 @@ void installAddress(DemoStore& store) {
         const QString date = body[u"goodsBookingDate"].toString();
         const QDate day = QDate::fromString(date, u"yyyy-MM-dd"_s);
         if (!day.isValid() || day < store.now().date()) return DemoStore::refuse(kBadRequest, u"请选择今天或以后的日期"_s);
+        const QString slot = body[u"goodsBookingTimeInterval"].toString().trimmed();
+        if (slot.isEmpty()) return DemoStore::refuse(kBadRequest, u"请选择预订时间段"_s);
+        // Only a day and slot the order offers.
+        if (const Json& offered = (*order)[u"goodsBookingTime"]; offered.isArray()) {
+            bool open = false;
+            for (const Json& d : offered.toArray())
+                if (d[u"bookingDate"].toString() == date)
+                    for (const Json& s : d[u"bookingTimeInterval"].toArray()) open = open || s.toString() == slot;
+            if (!open) return DemoStore::refuse(kBadRequest, u"该时间段不可预订"_s);
+        }
         order->set(u"goodsBookingDate"_s, date);
         order->set(u"goodsBookingTimeInterval"_s, body[u"goodsBookingTimeInterval"].toString());
         logOrder(store, *order, u"修改预订日期"_s);

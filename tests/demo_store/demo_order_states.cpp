@@ -1,6 +1,7 @@
 // Orders in states of the order pages that the other seeds do not reach:
 // two goods-booking orders of the mini-program (goods booked for tomorrow
-// in a time slot, one pickup being made, one delivery done), which only the
+// in a time slot, one pickup being made, one delivery done; each may move
+// to one of the next three days), which only the
 // goods-booking list shows; a pay-later counter order, made and ready,
 // whose payment the cashier collects from the order list; and a Meituan
 // order whose refund the platform asks for and whose refund by the store
@@ -35,6 +36,16 @@ Json stateOrderDetailGoods(const Json& lines, qint64 orderNumber) {
     return out;
 }
 
+// The days and slots a goods booking may move to: the three days from
+// tomorrow, each with the store's morning and afternoon slots.
+Json bookableDays(const DemoStore& store) {
+    Json days = Json::array();
+    for (int ahead = 1; ahead <= 3; ++ahead)
+        days.append(Json::object({{u"bookingDate"_s, QLocale::c().toString(store.now().date().addDays(ahead), u"yyyy-MM-dd"_s)},
+                                  {u"bookingTimeInterval"_s, Json::array({Json(u"10:00-11:00"_s), Json(u"14:00-15:00"_s)})}}));
+    return days;
+}
+
 void seedStateOrders(DemoStore& store) {
     if (!store.addOrder || !store.allOrders) return;
     QSet<QString> known;
@@ -57,7 +68,10 @@ void seedStateOrders(DemoStore& store) {
         order.set(u"createTime"_s, created);
         order.set(u"orderTime"_s, created);
         if (order[u"isPaid"].toBool()) order.set(u"payTime"_s, at(minutesAgo - 1));
-        if (intOf(order, u"isGoodsBooking") == 1) order.set(u"goodsBookingDate"_s, tomorrow);
+        if (intOf(order, u"isGoodsBooking") == 1) {
+            order.set(u"goodsBookingDate"_s, tomorrow);
+            order.set(u"goodsBookingTime"_s, bookableDays(store));
+        }
         if (order.find(u"finishTime")) order.set(u"finishTime"_s, at(minutesAgo - 5));
         // The platform asked for the refund a few minutes ago.
         if (Json* v = order.find(u"vazovevOrder"); v && v->isObject()) v->set(u"vazovevOrderApplyRefundTime"_s, at(3));

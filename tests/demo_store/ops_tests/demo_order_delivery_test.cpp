@@ -74,16 +74,20 @@ TEST_F(DemoOpsTest, the_address_and_the_booking_date_change_only_where_the_order
         SCOPED_TRACE(c.name);
         EXPECT_EQ(await(api.orderUpdateAddress(c.req))->code, c.code);
     }
-    EXPECT_EQ(order(1)[u"addressInfo"][u"provinceCityArea"].toString(), u"西湖区"_s);
+    EXPECT_EQ(order(1)[u"addressInfo"][u"provinceCityArea"].toString(), u"浙江省杭州市西湖区"_s);
     EXPECT_EQ(order(1)[u"receiveAddress"].toString(), u"文一路 1 号"_s);
 
-    auto date = [&](qint64 id, const QString& day) {
-        return await(api.updateGoodsBookingDate({.goodsBookingDate = day, .goodsBookingTimeInterval = u"10:00-12:00"_s,
+    auto date = [&](qint64 id, const QString& day, const QString& slot = u"10:00-12:00"_s) {
+        return await(api.updateGoodsBookingDate({.goodsBookingDate = day, .goodsBookingTimeInterval = slot,
                                                  .orderId = id}))
             ->code;
     };
+    const QString booked = order(3)[u"goodsBookingDate"].toString();
     EXPECT_EQ(date(1, u"2025-03-15"_s), demo::kStateNotAllowed);  // not a booking
     EXPECT_EQ(date(3, u"2025-03-13"_s), demo::kBadRequest);       // a past day
+    EXPECT_EQ(date(3, u"0-00-"_s), demo::kBadRequest);            // no day chosen
+    EXPECT_EQ(date(3, u"2025-03-15"_s, u" "_s), demo::kBadRequest);  // no slot chosen
+    EXPECT_EQ(order(3)[u"goodsBookingDate"].toString(), booked) << "unchanged by the refusals";
     EXPECT_EQ(date(3, u"2025-03-15"_s), 0);
     EXPECT_EQ(order(3)[u"goodsBookingDate"].toString(), u"2025-03-15"_s);
 }

@@ -193,8 +193,6 @@ QString GoodsBookingDialog::chosenDate() const {
     return QString::number(chosenYear_) + u'-' + zeroAdd(QString::number(chosenMonth_)) + u'-' + zeroAdd(chosenDay_);
 }
 
-bool GoodsBookingDialog::canConfirm() const { return !chosenDay_.isEmpty() && !chosenSlot_.isEmpty(); }
-
 QWidget* GoodsBookingDialog::slotBox(int index) const { return slotBoxes_->at(index); }
 
 GoodsBookingDialog::CellLook GoodsBookingDialog::cellLook(int index) const {
@@ -267,12 +265,12 @@ void GoodsBookingDialog::showSlots() {
 }
 
 void GoodsBookingDialog::refresh() {
-    footer()->setConfirmDisabled(!canConfirm() || sending_);
+    footer()->setConfirmDisabled(sending_);
     grid_->update();
 }
 
 void GoodsBookingDialog::confirm() {
-    if (!canConfirm() || sending_) return;
+    if (sending_) return;
     sending_ = true;
     refresh();
     const OrderUpdateGoodsBookingDateReq req{

@@ -5,8 +5,8 @@
 // change sent with OrderApi::updateGoodsBookingDate. Closes with 1 after a
 // successful change.
 //
-// Confirm stays disabled until a day and a slot are chosen: without them the
-// back-end would receive the date "0-00-" or an empty slot.
+// Confirm sends the choice as it stands (the back-end judges a missing day
+// or slot) and is greyed only while a change is on its way.
 #include "pages/order/models/order_detail_models.h"
 #include "utils/clock.h"
 #include "widgets/common/kelo_dialog.h"
@@ -61,7 +61,6 @@ public:
     const QStringList& timeSlots() const { return slots_; }
     QString chosenSlot() const { return chosenSlot_; }
     QString chosenDate() const;  // what Confirm sends as the date
-    bool canConfirm() const;
     GoodsBookingDayGrid* grid() const { return grid_; }
     KeloFormSelect* monthSelect() const { return monthSelect_; }
     KeloFormSelect* yearSelect() const { return yearSelect_; }

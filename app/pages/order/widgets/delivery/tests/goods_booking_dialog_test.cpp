@@ -120,22 +120,19 @@ TEST_F(GoodsBookingDialogTest, a_day_then_a_slot_is_sent_and_closes_with_true) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->shownMonth(), 3);
     EXPECT_EQ(d->shownYear(), 2025);
-    EXPECT_TRUE(d->footer()->confirmButton()->isButtonDisabled()) << "nothing chosen";
+    EXPECT_EQ(d->chosenDate(), QStringLiteral("0-00-")) << "nothing chosen";
     tapCellOnScreen(d, indexOf(d, 3, 11));  // not offered
     EXPECT_TRUE(d->timeSlots().isEmpty());
     tapCellOnScreen(d, indexOf(d, 3, 12));
     EXPECT_EQ(d->timeSlots(), (QStringList{QStringLiteral("10:00-11:00"), QStringLiteral("14:00-15:00")}));
     EXPECT_EQ(d->cellLook(indexOf(d, 3, 12)), GoodsBookingDialog::CellLook::chosen);
     EXPECT_EQ(d->cellLook(indexOf(d, 3, 14)), GoodsBookingDialog::CellLook::plain);
-    EXPECT_TRUE(d->footer()->confirmButton()->isButtonDisabled()) << "a day without a slot";
-    d->confirm();
-    spin(std::chrono::milliseconds(50));
-    EXPECT_TRUE(backend.requestsTo(kBookingPath).isEmpty());
     ASSERT_NE(d->slotBox(1), nullptr);
     tapNow(d->slotBox(1));
     EXPECT_EQ(d->chosenSlot(), QStringLiteral("14:00-15:00"));
     ASSERT_FALSE(d->footer()->confirmButton()->isButtonDisabled());
     tapNow(d->footer()->confirmButton());
+    EXPECT_TRUE(d->footer()->confirmButton()->isButtonDisabled()) << "greyed while the change goes";
     d->confirm();  // a second confirm while sending
     ASSERT_TRUE(waitFor([&] { return closed; }));
     EXPECT_EQ(result, DialogResult(1));
@@ -175,7 +172,6 @@ TEST_F(GoodsBookingDialogTest, the_chosen_slot_and_day_number_stay_across_days_a
     EXPECT_EQ(d->timeSlots(), QStringList{QStringLiteral("09:00-10:00")});
     EXPECT_EQ(d->chosenSlot(), QStringLiteral("10:00-11:00")) << "kept although the new day lacks it";
     EXPECT_EQ(d->chosenDate(), QStringLiteral("2025-02-28"));
-    EXPECT_TRUE(d->canConfirm());
     // Back on 12 March, then April: 12 April carries the chosen look by its number,
     // but it is not offered, so it stays unavailable; with April offered it shows chosen.
     d->tapCell(indexOf(d, 3, 12));
@@ -222,9 +218,35 @@ TEST_F(GoodsBookingDialogTest, an_order_without_booking_days_offers_nothing) {
         d->tapCell(i);
     }
     EXPECT_TRUE(d->timeSlots().isEmpty());
-    EXPECT_FALSE(d->canConfirm());
-    EXPECT_TRUE(d->footer()->confirmButton()->isButtonDisabled());
     EXPECT_TRUE(backend.requestsTo(kBookingPath).isEmpty());
+}
+
+// Nothing is checked before sending: no day sends "0-00-", a day without a
+// slot the empty slot; each refusal keeps the dialog, its choice and Confirm.
+TEST_F(GoodsBookingDialogTest, an_incomplete_choice_is_sent_as_it_stands_and_a_refusal_keeps_the_dialog) {
+    backend.addRule({.method = "POST", .path = kBookingPath, .body = Json::object({{"code", 500}, {"msg", "bad"}})});
+    auto* d = open(bookingOrder(kOffered));
+    ASSERT_NE(d, nullptr);
+    struct Step {
+        int day;  // of March; 0: none chosen
+        const char* sent;
+    };
+    const Step steps[] = {
+        {0, R"({"goodsBookingDate":"0-00-","goodsBookingTimeInterval":"","orderId":9001})"},
+        {12, R"({"goodsBookingDate":"2025-03-12","goodsBookingTimeInterval":"","orderId":9001})"},
+    };
+    qsizetype sent = 0;
+    for (const Step& step : steps) {
+        if (step.day) tapCellOnScreen(d, indexOf(d, 3, step.day));
+        ASSERT_FALSE(d->footer()->confirmButton()->isButtonDisabled()) << step.day;
+        tapNow(d->footer()->confirmButton());
+        ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kBookingPath).size() == sent + 1; })) << step.day;
+        ++sent;
+        EXPECT_EQ(lastBody(kBookingPath), QByteArray(step.sent));
+        ASSERT_TRUE(waitFor([&] { return !d->footer()->confirmButton()->isButtonDisabled(); })) << step.day;
+        EXPECT_FALSE(closed) << step.day;
+    }
+    EXPECT_EQ(d->cellLook(indexOf(d, 3, 12)), GoodsBookingDialog::CellLook::chosen) << "the day stays chosen";
 }
 
 TEST_F(GoodsBookingDialogTest, screenshots) {
