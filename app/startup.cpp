@@ -49,6 +49,7 @@
 #include "widgets/common/kelo_theme.h"
 
 #include <sys/resource.h>
+#include <time.h>
 #include <QApplication>
 #include <QCursor>
 #include <QDateTime>
@@ -85,21 +86,23 @@ public:
         ticks_.setInterval(1);
         connect(&ticks_, &QTimer::timeout, this, [this] {
             const qint64 now = clock_.nsecsElapsed();
-            const double gapMs = double(now - last_) / 1e6;
+            const double atMs = double(now) / 1e6;
+            wall_.take(double(now - last_) / 1e6, atMs, tileSeen_);
             last_ = now;
-            if (gapMs > longestMs_) {
-                longestMs_ = gapMs;
-                longestAtMs_ = double(now) / 1e6;
-            }
-            if (tileSeen_) longestSinceTileMs_ = std::max(longestSinceTileMs_, gapMs);
+            // The same gap in the UI thread's own CPU time: on a busy machine
+            // the wall gap holds the time other programs had the core too.
+            const qint64 cpu = threadCpuNs();
+            busy_.take(double(cpu - lastCpu_) / 1e6, atMs, tileSeen_);
+            lastCpu_ = cpu;
         });
         clock_.start();
+        lastCpu_ = threadCpuNs();
         ticks_.start();
         qApp->installEventFilter(this);
     }
     void report() const {
-        std::printf("longest-loop-gap-ms=%.1f\nlongest-loop-gap-at-ms=%.0f\nlongest-loop-gap-since-first-goods-tile-ms=%.1f\n",
-                    longestMs_, longestAtMs_, longestSinceTileMs_);
+        wall_.print("gap");
+        busy_.print("busy");
     }
 
 protected:
@@ -113,13 +116,37 @@ protected:
     }
 
 private:
+    // The longest of one kind of gap, when it was, and the longest since the first tile.
+    struct Longest {
+        double ms = 0;
+        double atMs = 0;
+        double sinceTileMs = 0;
+        void take(double gapMs, double nowMs, bool tileSeen) {
+            if (gapMs > ms) {
+                ms = gapMs;
+                atMs = nowMs;
+            }
+            if (tileSeen) sinceTileMs = std::max(sinceTileMs, gapMs);
+        }
+        void print(const char* kind) const {
+            std::printf("longest-loop-%s-ms=%.1f\nlongest-loop-%s-at-ms=%.0f\nlongest-loop-%s-since-first-goods-tile-ms=%.1f\n",
+                        kind, ms, kind, atMs, kind, sinceTileMs);
+        }
+    };
+
     QTimer ticks_;
     QElapsedTimer clock_;
     qint64 last_ = 0;
-    double longestMs_ = 0;
-    double longestAtMs_ = 0;
-    double longestSinceTileMs_ = 0;
+    qint64 lastCpu_ = 0;
+    Longest wall_;
+    Longest busy_;
     bool tileSeen_ = false;
+
+    static qint64 threadCpuNs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
 };
 
 // Measurement hooks of scripts/measure-startup: print when the root view has
@@ -283,11 +310,13 @@ void appRunner(QWidget* window, ProviderScope* scope, std::shared_ptr<Preference
         qCInfo(lcStartup).noquote() << "language" << locale.languageCode();
         scope->overrideWith(sharedPreferencesProvider, store);
         wireAppState(scope, store.get());
+        // Before the root view: it builds the first page in this turn, and
+        // the probe must see this turn too.
+        reportStartupProbe(window);
         auto* root = new KeloCheckStand(scope, window);
         window->layout()->addWidget(root);
         root->show();
         root->setFocus();
-        reportStartupProbe(root);
         qCInfo(lcStartup) << "root view open after" << clock.elapsed() << "ms";
     });
 }
