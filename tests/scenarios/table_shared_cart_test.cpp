@@ -210,10 +210,15 @@ TEST_F(TableSharedCart, sends_and_the_checkout_take_only_this_terminals_lines_ou
     ASSERT_TRUE(terminal().waitUntil([&] {
         return !detail->isLoading() && detail->state().deskInfo.id == kHallTable && detail->state().state == 2;
     }, u"A01's order"_s));
+    // The page lays its dishes out a turn after the order is read.
     QStringList dishes;
-    for (QLabel* l : terminal().findShown<DeskDetailPage>()->findChildren<QLabel*>(u"deskDishName"_s)) dishes << l->text();
-    dishes.sort();
-    EXPECT_EQ(dishes, (QStringList{u"珍珠奶茶"_s, u"茉莉奶绿"_s}));
+    const bool listed = terminal().waitUntil([&] {
+        dishes.clear();
+        for (QLabel* l : terminal().findShown<DeskDetailPage>()->findChildren<QLabel*>(u"deskDishName"_s)) dishes << l->text();
+        dishes.sort();
+        return dishes == QStringList{u"珍珠奶茶"_s, u"茉莉奶绿"_s};
+    }, u"A01's dishes"_s);
+    EXPECT_TRUE(listed) << dishes.join(u", ").toStdString();
     EXPECT_DOUBLE_EQ(detail->state().payPrice, tableAtStore()[u"order"][u"payPrice"].toReal());
     EXPECT_DOUBLE_EQ(tableAtStore()[u"price"].toReal(), 42.0);
 
