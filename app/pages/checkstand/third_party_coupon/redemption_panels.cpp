@@ -266,47 +266,84 @@ void CouponVerifyDetail::goBack() { redemptionPanelGoBack(this, couponVerifyConf
 
 namespace {
 
-// The goods box: picture 60 × 60, name, "x 1", and the spec below the name.
-QWidget* mallGoodsBox(const QString& thumb, const QString& name, const QString& spec, bool soldOut, QWidget* parent) {
-    auto* box = new RedemptionBox(parent);
-    box->grey = soldOut;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(12, 12, 16, 12);
-    row->setSpacing(12);
-    auto* picture = new KeloImage({.thumb = thumb, .width = 60, .height = 60, .radius = 4}, box);
-    row->addWidget(picture, 0, Qt::AlignTop);
-    if (soldOut) {
-        // The veil and the dark band over the picture.
-        auto* veil = new QWidget(picture);
-        veil->setGeometry(0, 0, 60, 60);
-        veil->setAttribute(Qt::WA_StyledBackground, true);
-        veil->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.5); border-radius: 4px;"));
-        QLabel* band = keloLabel(t().checkstand.goodsPanel.soldOut, 11, 500, KeloColor::white, picture);
-        band->setObjectName(QStringLiteral("soldOutBand"));
-        band->setAlignment(Qt::AlignCenter);
-        band->setGeometry(0, 42, 60, 18);
-        band->setAutoFillBackground(true);
-        QPalette pal = band->palette();
-        pal.setColor(QPalette::Window, QColor::fromRgba(0x99000000));
-        band->setPalette(pal);
+// The goods box: picture 60 × 60, name, "x 1", and the spec below the name
+// (a box made without a spec has none). A new answer shows in the same box.
+class MallGoodsBox : public RedemptionBox {
+public:
+    MallGoodsBox(const QString& thumb, bool withSpec, QWidget* parent) : RedemptionBox(parent) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 12, 16, 12);
+        row->setSpacing(12);
+        picture_ = new KeloImage({.thumb = thumb, .width = 60, .height = 60, .radius = 4}, this);
+        row->addWidget(picture_, 0, Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(4);
+        name_ = new KeloElidedLabel(QString(), KeloTheme::font(15, 600), KeloColor::text, this);
+        name_->setObjectName(QStringLiteral("mallGoodsName"));
+        texts->addWidget(name_);
+        if (withSpec) {
+            spec_ = keloLabel(QString(), 13, 400, KeloColor::secondaryText, this);
+            spec_->setWordWrap(true);
+            spec_->setMaximumHeight(spec_->fontMetrics().lineSpacing() * 2 + 2);
+            texts->addWidget(spec_);
+        }
+        texts->addStretch(1);
+        row->addLayout(texts, 1);
+        count_ = keloLabel(QStringLiteral("x 1"), 15, 400, KeloColor::text, this);
+        row->addWidget(count_, 0, Qt::AlignTop);
     }
-    const QColor textColor = soldOut ? kSoldOutText : KeloColor::text;
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    auto* nameLabel = new KeloElidedLabel(name, KeloTheme::font(15, 600), textColor, box);
-    nameLabel->setObjectName(QStringLiteral("mallGoodsName"));
-    texts->addWidget(nameLabel);
-    if (!spec.isNull()) {
-        QLabel* specLabel = keloLabel(spec, 13, 400, soldOut ? kSoldOutText : KeloColor::secondaryText, box);
-        specLabel->setWordWrap(true);
-        specLabel->setMaximumHeight(specLabel->fontMetrics().lineSpacing() * 2 + 2);
-        texts->addWidget(specLabel);
+
+    void setGoods(const QString& thumb, const QString& name, const QString& spec, bool soldOut) {
+        // The same picture is not fetched again.
+        if (picture_->spec().thumb != thumb) picture_->setThumb(thumb);
+        name_->setText(name);
+        if (spec_) spec_->setText(spec);
+        if (grey != soldOut || !shown_) setSoldOut(soldOut);
+        shown_ = true;
     }
-    texts->addStretch(1);
-    row->addLayout(texts, 1);
-    row->addWidget(keloLabel(QStringLiteral("x 1"), 15, 400, textColor, box), 0, Qt::AlignTop);
-    return box;
-}
+
+private:
+    void setSoldOut(bool soldOut) {
+        grey = soldOut;
+        const QColor textColor = soldOut ? kSoldOutText : KeloColor::text;
+        name_->setColor(textColor);
+        recolor(count_, textColor);
+        if (spec_) recolor(spec_, soldOut ? kSoldOutText : KeloColor::secondaryText);
+        // The veil and the dark band over the picture, there only while sold out.
+        delete veil_;
+        delete band_;
+        if (soldOut) {
+            veil_ = new QWidget(picture_);
+            veil_->setGeometry(0, 0, 60, 60);
+            veil_->setAttribute(Qt::WA_StyledBackground, true);
+            veil_->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.5); border-radius: 4px;"));
+            band_ = keloLabel(t().checkstand.goodsPanel.soldOut, 11, 500, KeloColor::white, picture_);
+            band_->setObjectName(QStringLiteral("soldOutBand"));
+            band_->setAlignment(Qt::AlignCenter);
+            band_->setGeometry(0, 42, 60, 18);
+            band_->setAutoFillBackground(true);
+            QPalette pal = band_->palette();
+            pal.setColor(QPalette::Window, QColor::fromRgba(0x99000000));
+            band_->setPalette(pal);
+            veil_->show();
+            band_->show();
+        }
+        update();
+    }
+    static void recolor(QLabel* label, const QColor& color) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, color);
+        label->setPalette(pal);
+    }
+
+    KeloImage* picture_ = nullptr;
+    KeloElidedLabel* name_ = nullptr;
+    QLabel* spec_ = nullptr;
+    QLabel* count_ = nullptr;
+    QPointer<QWidget> veil_;
+    QPointer<QLabel> band_;
+    bool shown_ = false;
+};
 
 // One option value: the recommended icon, then its name.
 class MallOptionButton : public KeloTapArea {
@@ -358,20 +395,25 @@ private:
 
 // A label-value row of the order: the label and "：" right-aligned in a
 // column of `labelWidth` (84, or the widest label of the rows), then the value.
-QWidget* mallInfoRow(const QString& label, const QString& value, int labelWidth, QWidget* parent) {
-    auto* row = new QWidget(parent);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
-    QLabel* l = keloLabel(label + QStringLiteral("："), 14, 400, KeloColor::secondaryText, row);
-    l->setFixedWidth(labelWidth);
-    l->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    h->addWidget(l, 0, Qt::AlignTop);
-    QLabel* v = keloLabel(value, 14, 400, KeloColor::text, row);
-    v->setWordWrap(true);
-    h->addWidget(v, 1);
-    return row;
-}
+class MallInfoRow : public QWidget {
+public:
+    MallInfoRow(const QString& label, int labelWidth, QWidget* parent) : QWidget(parent) {
+        auto* h = new QHBoxLayout(this);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(8);
+        QLabel* l = keloLabel(label + QStringLiteral("："), 14, 400, KeloColor::secondaryText, this);
+        l->setFixedWidth(labelWidth);
+        l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        h->addWidget(l, 0, Qt::AlignTop);
+        value_ = keloLabel(QString(), 14, 400, KeloColor::text, this);
+        value_->setWordWrap(true);
+        h->addWidget(value_, 1);
+    }
+    void setValue(const QString& value) { value_->setText(value); }
+
+private:
+    QLabel* value_ = nullptr;
+};
 
 }  // namespace
 
@@ -467,7 +509,7 @@ void IntegralMallVerifyDetail::redraw() {
 
     // The order's content is made again only when its groups (or the
     // language) changed; a refresh that brings a new stock, time or order
-    // line puts new goods boxes and rows in their places and leaves the value
+    // line shows in the goods boxes and rows there are and leaves the value
     // buttons, and a press on one, alone. A pick marks the buttons there are.
     const MallChosenValues& values = picks->state();
     // What the buttons show: each group's name, its values' names and marks.
@@ -480,32 +522,17 @@ void IntegralMallVerifyDetail::redraw() {
     CreditShopVerifyDetailResp rest = order;
     rest.goods.attributeList.clear();
     const QString restShown = QString::fromUtf8(json::toText(rest));
-    const QFontMetrics labels(KeloTheme::font(14));
-    int labelWidth = 84;
-    for (const QString& l : {d.purchaseTime, d.redeemPoints, d.orderNo})
-        labelWidth = qMax(labelWidth, labels.horizontalAdvance(l + QStringLiteral("：")) + 2);
-    const auto makeGoodsBox = [&] { return mallGoodsBox(order.goods.thumb, order.goods.name, order.goods.specName, soldOut, content_); };
-    const auto makeOrderBox = [&] { return mallGoodsBox(order.goodsThumb, order.goodsName, QString(), false, content_); };
-    const auto makeInfoRows = [&] {
-        return QList<QWidget*>{mallInfoRow(d.purchaseTime, order.payTime, labelWidth, content_),
-                               mallInfoRow(d.redeemPoints, d.pointsValue(QString::number(order.payCredit)), labelWidth, content_),
-                               mallInfoRow(d.orderNo, order.orderNo, labelWidth, content_)};
+    // The order's own lines, shown in the boxes and rows there are.
+    const auto showOrder = [&] {
+        static_cast<MallGoodsBox*>(goodsBox_)->setGoods(order.goods.thumb, order.goods.name, order.goods.specName, soldOut);
+        static_cast<MallGoodsBox*>(orderBox_)->setGoods(order.goodsThumb, order.goodsName, QString(), false);
+        const QStringList rowValues{order.payTime, d.pointsValue(QString::number(order.payCredit)), order.orderNo};
+        for (int i = 0; i < infoRows_.size(); ++i) static_cast<MallInfoRow*>(infoRows_[i])->setValue(rowValues.value(i));
     };
     if (content_ && content_->property("mallGroups").toStringList() == groupsShown) {
         if (content_->property("mallOrder").toString() != restShown) {
             content_->setProperty("mallOrder", restShown);
-            auto* col = static_cast<QVBoxLayout*>(content_->layout());
-            // Each in the place of the one before, which goes hidden.
-            const auto replace = [col](QWidget*& old, QWidget* next) {
-                col->insertWidget(col->indexOf(old), next);
-                old->hide();
-                old->deleteLater();
-                old = next;
-            };
-            replace(goodsBox_, makeGoodsBox());
-            replace(orderBox_, makeOrderBox());
-            const QList<QWidget*> rows = makeInfoRows();
-            for (int i = 0; i < rows.size() && i < infoRows_.size(); ++i) replace(infoRows_[i], rows[i]);
+            showOrder();
         }
         for (int g = 0; g < order.goods.attributeList.size() && g < valueButtons_.size(); ++g) {
             const std::optional<CreditShopVerifyDetailGoodsExtraStruct> pick = g < values.size() ? values[g] : std::nullopt;
@@ -524,7 +551,7 @@ void IntegralMallVerifyDetail::redraw() {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
     col->addWidget(keloLabel(d.redeemGoods, 16, 600, KeloColor::text, content_));
-    goodsBox_ = makeGoodsBox();
+    goodsBox_ = new MallGoodsBox(order.goods.thumb, true, content_);
     col->addWidget(goodsBox_);
     for (int g = 0; g < order.goods.attributeList.size(); ++g) {
         const CreditShopVerifyDetailGoodsExtraList& group = order.goods.attributeList[g];
@@ -548,10 +575,16 @@ void IntegralMallVerifyDetail::redraw() {
     col->addWidget(new DashedLine(content_));
     col->addSpacing(4);
     col->addWidget(keloLabel(d.orderDetail, 16, 600, KeloColor::text, content_));
-    orderBox_ = makeOrderBox();
+    orderBox_ = new MallGoodsBox(order.goodsThumb, false, content_);
     col->addWidget(orderBox_);
-    infoRows_ = makeInfoRows();
+    const QFontMetrics labels(KeloTheme::font(14));
+    int labelWidth = 84;
+    for (const QString& l : {d.purchaseTime, d.redeemPoints, d.orderNo})
+        labelWidth = qMax(labelWidth, labels.horizontalAdvance(l + QStringLiteral("：")) + 2);
+    infoRows_ = {new MallInfoRow(d.purchaseTime, labelWidth, content_), new MallInfoRow(d.redeemPoints, labelWidth, content_),
+                 new MallInfoRow(d.orderNo, labelWidth, content_)};
     for (QWidget* row : infoRows_) col->addWidget(row);
+    showOrder();
     col->addStretch(1);
     body_->addWidget(content_);
 }

@@ -121,7 +121,7 @@ private:
     QLabel* stale_;
     QVBoxLayout* body_;
     QWidget* content_ = nullptr;
-    QWidget* goodsBox_ = nullptr;   // the goods, its spec and stock
+    QWidget* goodsBox_ = nullptr;   // the goods, its spec and stock (shown in place)
     QWidget* orderBox_ = nullptr;   // the order's line
     QList<QWidget*> infoRows_;      // time, points, order number
     QList<QList<QWidget*>> valueButtons_;
