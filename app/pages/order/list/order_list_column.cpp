@@ -361,30 +361,55 @@ OrderSwipeRow::OrderSwipeRow(OrderItemCard* card, bool offerNullify, bool nullif
     : QWidget(parent), card_(card) {
     setFixedSize(OrderItemCard::kSize);
     card_->setParent(this);
-    if (offerNullify) {
-        action_ = new KeloTapArea(this);
-        action_->setObjectName(QStringLiteral("orderNullifyAction"));
-        action_->setAutoFillBackground(true);
-        QPalette pal = action_->palette();
-        pal.setColor(QPalette::Window, nullified ? kOrderVoidGrey : KeloColor::danger);
-        action_->setPalette(pal);
-        // The row lies on the list's viewport, whose base role would fill the pane white.
-        action_->setBackgroundRole(QPalette::Window);
-        auto* v = new QVBoxLayout(action_);
-        v->setContentsMargins(2, 0, 2, 0);
-        auto* text = keloLabel(nullified ? t().order.list.nullified : t().order.list.nullify, 14, 400, Qt::white, action_);
-        text->setAlignment(Qt::AlignCenter);
-        text->setWordWrap(true);
-        v->addWidget(text);
-        action_->lower();
-        if (!nullified) connect(action_, &KeloTapArea::tapped, this, &OrderSwipeRow::nullifyTapped);
-        card_->installEventFilter(this);
-    }
     slide_ = new QPropertyAnimation(card_, "pos", this);
     slide_->setDuration(kSlideMs);
     slide_->setEasingCurve(QEasingCurve::OutCubic);
     // Closed, the pane is hidden: the card's rounded corners would show its colour.
-    if (action_) connect(slide_, &QPropertyAnimation::finished, this, [this] { action_->setVisible(open_); });
+    connect(slide_, &QPropertyAnimation::finished, this, [this] {
+        if (action_) action_->setVisible(open_);
+    });
+    setNullifyAction(offerNullify, nullified);
+}
+
+// The void pane follows the order in place: the row, and a press on its
+// card, stay when the order is voided or the right to void changes.
+void OrderSwipeRow::setNullifyAction(bool offer, bool nullified) {
+    if (!offer) {
+        if (action_) {
+            setOpen(false);
+            card_->removeEventFilter(this);
+            delete action_;
+            action_ = nullptr;
+            actionText_ = nullptr;
+        }
+        return;
+    }
+    if (!action_) {
+        action_ = new KeloTapArea(this);
+        action_->setObjectName(QStringLiteral("orderNullifyAction"));
+        action_->setAutoFillBackground(true);
+        // The row lies on the list's viewport, whose base role would fill the pane white.
+        action_->setBackgroundRole(QPalette::Window);
+        auto* v = new QVBoxLayout(action_);
+        v->setContentsMargins(2, 0, 2, 0);
+        actionText_ = keloLabel(QString(), 14, 400, Qt::white, action_);
+        actionText_->setAlignment(Qt::AlignCenter);
+        actionText_->setWordWrap(true);
+        v->addWidget(actionText_);
+        action_->lower();
+        connect(action_, &KeloTapArea::tapped, this, [this] {
+            if (!nullified_) emit nullifyTapped();
+        });
+        card_->installEventFilter(this);
+        nullified_ = !nullified;  // so the look below is set
+    }
+    if (nullified_ != nullified) {
+        nullified_ = nullified;
+        QPalette pal = action_->palette();
+        pal.setColor(QPalette::Window, nullified ? kOrderVoidGrey : KeloColor::danger);
+        action_->setPalette(pal);
+        actionText_->setText(nullified ? t().order.list.nullified : t().order.list.nullify);
+    }
     place();
 }
 
@@ -551,13 +576,14 @@ QString OrderList::entryKey(int index) const {
     }
     const int r = index - banner;
     if (r >= rows.size()) return QStringLiteral("footer");
-    const OrderListItem& row = rows[r];
-    // The void action is made with the row: whether it is offered, and its
-    // colour, are part of what the row is.
-    ProviderScope* scope = holders_->scope();
+    // The void pane is updated in place (OrderSwipeRow::setNullifyAction).
+    return QStringLiteral("order:%1").arg(rows[r].id);
+}
+
+bool OrderList::offersNullify(const OrderListItem& row) const {
+    ProviderScope* scope = holders_ ? holders_->scope() : nullptr;
     const AccountPermRp* perms = scope ? scope->read(accountPermRpProvider) : nullptr;
-    const bool offer = orderCanOfferNullify(row, perms && perms->has(QStringLiteral("CheckstandOrder.nullify")));
-    return QStringLiteral("order:%1:%2:%3").arg(row.id).arg(int(offer)).arg(int(row.isNullify == 1));
+    return orderCanOfferNullify(row, perms && perms->has(QStringLiteral("CheckstandOrder.nullify")));
 }
 
 void OrderList::updateEntry(QWidget* item, int index) {
@@ -571,6 +597,7 @@ void OrderList::updateEntry(QWidget* item, int index) {
     const auto& rows = holders_->list()->state();
     if (!swipe || r < 0 || r >= rows.size()) return;
     swipe->card()->setRow(rows[r], holders_->detail()->orderId() == rows[r].id);
+    swipe->setNullifyAction(offersNullify(rows[r]), rows[r].isNullify == 1);
 }
 
 QWidget* OrderList::buildEntry(int index) {
@@ -600,10 +627,7 @@ QWidget* OrderList::buildEntry(int index) {
     connect(card, &KeloTapArea::tapped, this, [this, id] {
         if (holders_) (void)holders_->detail()->fetch(id);
     });
-    ProviderScope* scope = holders_->scope();
-    const AccountPermRp* perms = scope ? scope->read(accountPermRpProvider) : nullptr;
-    const bool offer = orderCanOfferNullify(row, perms && perms->has(QStringLiteral("CheckstandOrder.nullify")));
-    auto* swipe = new OrderSwipeRow(card, offer, row.isNullify == 1);
+    auto* swipe = new OrderSwipeRow(card, offersNullify(row), row.isNullify == 1);
     swipe->setObjectName(QStringLiteral("%1_%2").arg(id).arg(index));
     connect(swipe, &OrderSwipeRow::opened, this, [this](OrderSwipeRow* opened) {
         if (openRow_ && openRow_ != opened) openRow_->setOpen(false);

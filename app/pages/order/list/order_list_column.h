@@ -16,6 +16,8 @@ class QStackedLayout;
 
 class QPropertyAnimation;
 
+class QLabel;
+
 namespace kelo {
 
 class KeloListview;
@@ -68,6 +70,8 @@ public:
     KeloTapArea* action() const { return action_; }
     bool isOpen() const { return open_; }
     void setOpen(bool open);
+    // Offered or not, and voided or not: the pane shown behind the card.
+    void setNullifyAction(bool offer, bool nullified);
 
 signals:
     void opened(kelo::OrderSwipeRow* row);
@@ -81,6 +85,8 @@ private:
     void place();
     OrderItemCard* card_;
     KeloTapArea* action_ = nullptr;
+    QLabel* actionText_ = nullptr;
+    bool nullified_ = false;
     bool open_ = false;
     std::optional<QPoint> press_;
     QPropertyAnimation* slide_ = nullptr;
@@ -117,6 +123,7 @@ private:
     void rebuild();
     QWidget* buildEntry(int index);
     QString entryKey(int index) const;
+    bool offersNullify(const OrderListItem& row) const;
     void updateEntry(QWidget* item, int index);
     int bannerCount() const;
 
