@@ -138,7 +138,11 @@ TEST_F(MqttClientTest, refused_credentials_end_the_attempt_and_report_it) {
         EXPECT_NE(h.lastHint.find(QString::fromLatin1(key)), nullptr) << key;
     }
     EXPECT_EQ(h.lastHint.find(u"brandId")->toInt(), 12);
-    // A refusal of the credentials is not asked again.
+    // A refusal of the credentials is not asked again. The broker logs the
+    // refusal when it drops the socket, which can be after the client has
+    // read the answer.
+    EXPECT_TRUE(waitFor([&] { return broker.countInLog(QStringLiteral("not authorised")) >= 1; }))
+        << broker.log().toStdString();
     EXPECT_EQ(broker.countInLog(QStringLiteral("not authorised")), 1) << broker.log().toStdString();
     const QByteArray secret = "wrong";
     EXPECT_FALSE(Json::write(h.lastHint).contains(secret));
