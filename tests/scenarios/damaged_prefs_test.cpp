@@ -59,6 +59,7 @@ TEST_F(DamagedPreferences, the_terminal_starts_on_the_sign_in_page_with_no_copy_
     ASSERT_NO_FATAL_FAILURE(startTerminal(false));
     ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString();
     terminal().screenshot(u"signed_out_after_a_damaged_file"_s);
+    terminal().waitUntil([&] { return filesBesidePrefs().filter(u".tmp."_s).isEmpty(); }, u"no write in flight"_s);
     const QStringList files = filesBesidePrefs();
     EXPECT_TRUE(files.isEmpty() || files == QStringList{u"shared_preferences.json"_s}) << files.join(u", "_s).toStdString();
     QFile now(appData() + u"/shared_preferences.json"_s);
@@ -67,7 +68,10 @@ TEST_F(DamagedPreferences, the_terminal_starts_on_the_sign_in_page_with_no_copy_
     }
 
     terminal().signIn();
-    EXPECT_EQ(filesBesidePrefs(), QStringList{u"shared_preferences.json"_s});
+    // The sign-in's own writes go through a temporary file beside it.
+    EXPECT_TRUE(terminal().waitUntil([&] { return filesBesidePrefs() == QStringList{u"shared_preferences.json"_s}; },
+                                     u"the preference file alone"_s))
+        << filesBesidePrefs().join(u", "_s).toStdString();
     EXPECT_EQ(terminal().parkedCount(), 1) << "the parked sale of the earlier run";
     terminal().expectSettled(u"signed in again"_s);
 }

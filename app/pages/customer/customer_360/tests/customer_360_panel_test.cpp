@@ -239,8 +239,10 @@ TEST_F(PanelTest, a_reread_keeps_the_cards_marked_loading_with_the_scroll_and_a_
     bool markedLoading = false;
     const auto scrolled = test::scrollThenReload(bar, 120, [&] {
         p->retryOperation();
-        test::settleInput();
+        // Seen before the answer can be read: on a loaded machine it may
+        // come within the next turn.
         markedLoading = content && content->loading() && content->loadingMark() && content->loadingMark()->isVisible();
+        test::settleInput();
     }, [&] { return p->operationDetail()->hasValue(); });
     EXPECT_TRUE(markedLoading) << "the cards show that the analysis is read again";
     EXPECT_EQ(scrolled.after, 120) << "the scroll stays where the cashier left it";
