@@ -58,8 +58,7 @@ TEST_F(FailedNoticeHeld, the_notice_does_not_open_over_the_goods_editor_while_th
     terminal().expectNotLoading(u"on the menu"_s);
 
     // The goods editor, a name half typed.
-    terminal().tapText(u"商品管理"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s));
+    ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
     StoreGoodsEditor* page = nullptr;
     ASSERT_NO_FATAL_FAILURE(openNewStoreGoods(terminal(), u"多规格商品"_s, page));
     auto* basic = page->form()->findChild<StoreGoodsBasicEditor*>();

@@ -60,8 +60,7 @@ TEST_F(GoodsEditor, a_store_item_is_created_from_new_item_and_edited_with_its_st
     global->cashSettingsInfoSet();
     terminal().signIn();
     ASSERT_FALSE(HasFailure());
-    terminal().tapText(u"商品管理"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s));
+    ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
     StoreGoodsEditor* page = nullptr;
     ASSERT_NO_FATAL_FAILURE(openNewStoreGoods(terminal(), u"多规格商品"_s, page));
     EXPECT_EQ(page->title(), u"新建门店商品"_s);

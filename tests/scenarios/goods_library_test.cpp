@@ -41,8 +41,7 @@ protected:
 TEST_F(GoodsLibrary, brand_goods_are_sorted_a_spec_is_created_store_goods_deleted_and_new_item_opens) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
-    terminal().tapText(u"商品管理"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s));
+    ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
     ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsPageTab::brand, u"Brand Goods"_s));
     ASSERT_TRUE(terminal().waitText(u"商品排序"_s)) << shown().toStdString();
     ASSERT_TRUE(terminal().waitText(u"商品组"_s)) << "brand scope has the product group tab: " << shown().toStdString();

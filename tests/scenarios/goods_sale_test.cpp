@@ -9,6 +9,7 @@
 #include "pages/goods/remark/goods_remark.h"
 #include "widgets/common/kelo_text_field.h"
 #include "support/sale_steps.h"
+#include "support/goods_steps.h"
 
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -53,8 +54,7 @@ protected:
 TEST_F(GoodsSale, a_spec_goods_sold_out_on_two_channels_an_add_on_off_sale_and_a_sync_item_saved) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
-    terminal().tapText(u"商品管理"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s)) << terminal().route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
     ASSERT_TRUE(terminal().waitText(u"美式咖啡"_s)) << shown().toStdString();
     ASSERT_TRUE(terminal().waitText(u"大杯"_s)) << shown().toStdString();
     terminal().expectNotLoading(u"on the sold-out tab"_s);

@@ -126,8 +126,7 @@ protected:
     void startAtNewGoods(const QString& kind, StoreGoodsEditor*& page) {
         ASSERT_NO_FATAL_FAILURE(startTerminal());
         ASSERT_FALSE(HasFailure());
-        terminal().tapText(u"商品管理"_s);
-        ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s));
+        ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
         ASSERT_NO_FATAL_FAILURE(openNewStoreGoods(terminal(), kind, page));
     }
 };
@@ -231,8 +230,7 @@ TEST_F(GoodsToMenu, a_goods_made_in_the_library_is_synced_to_the_menu_and_sold_a
 TEST_F(GoodsToMenu, a_store_price_and_a_sold_off_spec_set_in_the_sale_control_reach_the_menu) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
-    terminal().tapText(u"商品管理"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s));
+    ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
     // The sold-out tab: the americano's medium cup sold off for today.
     ASSERT_TRUE(terminal().waitText(u"美式咖啡"_s)) << shown().toStdString();
     ASSERT_TRUE(terminal().waitText(u"中杯"_s)) << shown().toStdString();

@@ -11,6 +11,7 @@
 #include "pages/goods/store_goods/editor/store_goods_editor.h"
 #include "pages/goods/store_goods/editor/widgets/store_goods_basic_editor.h"
 #include "pages/goods/store_goods/widgets/store_normal_goods.h"
+#include "widgets/business/cs_inlet_button.h"
 #include "widgets/common/kelo_form_select.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,22 @@ inline QWidget* widgetOnRow(const CashierTerminal& terminal, const QString& rowT
             if (y >= from && y < from + w->height()) return w;
         }
     return nullptr;
+}
+
+// Opens the goods page from the menu's tool bar. The title bar's tab of the
+// same name shows the page too, without its route, and is on screen before
+// the menu's tool bar is: the tool bar's entry is waited for by its class.
+inline void openGoodsManageFromMenu(CashierTerminal& terminal) {
+    using namespace Qt::StringLiterals;
+    CsInletButton* entry = nullptr;
+    ASSERT_TRUE(terminal.waitUntil([&] {
+        for (QWidget* top : CashierTerminal::windows())
+            for (CsInletButton* b : top->findChildren<CsInletButton*>())
+                if (b->caption() == u"商品管理"_s && CashierTerminal::shownAndReachable(b)) entry = b;
+        return entry != nullptr;
+    }, u"the menu's goods entry"_s));
+    terminal.tap(entry, u"the menu's 商品管理"_s);
+    ASSERT_TRUE(terminal.waitRoute(u"/goods/manage"_s)) << terminal.route().toStdString();
 }
 
 // Taps the goods page's tab `tab`; its entries are drawn, not labels.
