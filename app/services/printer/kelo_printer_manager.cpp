@@ -688,7 +688,14 @@ Future<bool> KeloPrinterManager::login() {
     flushPrintReceipts();
     printerLsGet();
     addListener();
-    if (env_.printFailedNotice && env_.printFailedNotice()) printFailedLogNoticeLoop();
+    // Started again for the same store without a sign-out (the goods page
+    // reads the store's state again when it opens): the check keeps running,
+    // so one under way still shows its notice and the failures closed stay closed.
+    const QString noticeStore = u"%1.%2"_s.arg(brandId).arg(storeId);
+    if (env_.printFailedNotice && env_.printFailedNotice() && !(noticeTimer_ && noticeStore_ == noticeStore)) {
+        printFailedLogNoticeLoop();
+        noticeStore_ = noticeStore;
+    }
     qCInfo(lcPrinter) << "print engine started for store" << storeId;
     return Future<bool>::ready(true);
 }

@@ -410,6 +410,7 @@ private:
     // The failed tasks the cashier was shown and closed the notice on without
     // printing them again: a later check opens the notice only for others.
     QSet<qint64> noticeDismissed_;
+    QString noticeStore_;  // "brand.store" the running check is for
 };
 
 // The print engine of the process.

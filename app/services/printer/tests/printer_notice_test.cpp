@@ -53,6 +53,10 @@ protected:
         env.failedNoticeInterval = every;
         env.failedTaskIds = [this] {
             ++asked;
+            if (holdAnswers) {
+                held << Promise<std::optional<QSet<qint64>>>();
+                return held.last().future();
+            }
             return Future<std::optional<QSet<qint64>>>::ready(failed);
         };
         // The notice stays open until the test closes it.
@@ -72,6 +76,8 @@ protected:
     std::unique_ptr<KeloPrinterManager> manager;
     std::optional<QSet<qint64>> failed = QSet<qint64>{31, 7, 12};
     int asked = 0;
+    bool holdAnswers = false;
+    QList<Promise<std::optional<QSet<qint64>>>> held;
 };
 
 TEST_F(PrinterNoticeTest, hands_the_failed_tasks_to_one_notice_at_a_time) {
@@ -163,6 +169,36 @@ TEST_F(PrinterNoticeTest, nothing_is_shown_when_off_without_failures_without_a_s
     ASSERT_TRUE(test::waitFor([&] { return notices.size() == 1; }, 2s));
     manager->printFailedLogNoticeStop();
     EXPECT_FALSE(manager->failedNoticeRunning());
+}
+
+// Started again for the same store without a sign-out (the goods page reads
+// the store's state again as it opens): a check under way still shows its
+// notice, and failures the cashier closed it on stay closed. A sign-out and a
+// new sign-in tells them again.
+TEST_F(PrinterNoticeTest, a_start_again_for_the_same_store_keeps_the_check_under_way) {
+    holdAnswers = true;
+    start(true);
+    ASSERT_TRUE(test::waitFor([&] { return held.size() == 1; }, 2s));
+    manager->login();
+    // Later checks would be held too: a notice can come only from the first.
+    failed = QSet<qint64>{5};
+    held[0].resolve(failed);
+    ASSERT_TRUE(test::waitFor([&] { return notices.size() == 1; }, 2s)) << "the check under way was dropped";
+    EXPECT_EQ(notices[0], QSet<qint64>{5});
+    EXPECT_EQ(held.size(), 1) << "a second check ran beside the first";
+    holdAnswers = false;
+    open[0].resolve(std::nullopt);
+    // Closed on task 5: a start again keeps it closed.
+    manager->login();
+    const int askedBefore = asked;
+    ASSERT_TRUE(test::waitFor([&] { return asked >= askedBefore + 2; }, 2s));
+    EXPECT_EQ(notices.size(), 1);
+    manager->logout();
+    manager->login();
+    ASSERT_TRUE(test::waitFor([&] { return notices.size() == 2; }, 2s)) << "a new sign-in tells every failure again";
+    open[1].resolve(std::nullopt);
+    manager.reset();
+    for (const auto& p : held) p.resolve(std::nullopt);
 }
 
 // The check keeps the application's clock: on a clock that stands still
