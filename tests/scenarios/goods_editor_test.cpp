@@ -51,8 +51,6 @@ protected:
 };
 
 TEST_F(GoodsEditor, a_store_item_is_created_from_new_item_and_edited_with_its_stock_synced) {
-    // Pictures come from the store's own attachment host, never the release one.
-    qputenv("KELO_ATTACH_BASE", store().apiBase().toUtf8());
     ASSERT_NO_FATAL_FAILURE(startTerminal(false));
     // The custom item entry under the goods, as the store settings page saves it.
     GlobalNotifier* global = terminal().scope()->read(globalNotifierRiver);

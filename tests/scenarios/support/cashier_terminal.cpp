@@ -193,6 +193,10 @@ bool CashierTerminal::start() {
     qputenv("XDG_CONFIG_HOME", (home_ + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_CACHE_HOME", (home_ + QStringLiteral("/cache")).toUtf8());
     qputenv("KELO_API_BASE", apiBase_.toUtf8());
+    // Pictures and attachments from the demo store too, as scripts/run has
+    // them: the shipped storage's host name would be looked up on the
+    // machine's name server, off loopback.
+    qputenv("KELO_ATTACH_BASE", apiBase_.toUtf8());
     // The update check asks the demo store, never the real update service.
     qputenv("KELO_UPDATE_BASE", (apiBase_ + QStringLiteral("/")).toUtf8());
     // A scenario may confine the search to a loopback network of its own.
