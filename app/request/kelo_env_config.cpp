@@ -84,6 +84,11 @@ EnvConfig KeloEnvConfig::withAttachBaseOverride(EnvConfig config, const QString&
     return config;
 }
 
+QString KeloEnvConfig::defaultGoodsThumb() {
+    return withAttachBaseOverride(releaseConfig(), qEnvironmentVariable("KELO_ATTACH_BASE")).attachBase +
+           QStringLiteral("/tea/images/sam_default/default.goods_thumb.png");
+}
+
 KeloEnvConfig::KeloEnvConfig() {
     const QString name = buildEnvName().isEmpty() ? defaultEnvName.toString() : buildEnvName();
     chosen_ = withAttachBaseOverride(withApiBaseOverride(configFor(name), qEnvironmentVariable("KELO_API_BASE")),

@@ -60,6 +60,9 @@ public:
     static EnvConfig withApiBaseOverride(EnvConfig config, const QString& override);
     // The same for the attachment base.
     static EnvConfig withAttachBaseOverride(EnvConfig config, const QString& override);
+    // The default goods picture, on the release storage whatever the build's
+    // environment (KELO_ATTACH_BASE, when set, moves it as it moves the rest).
+    static QString defaultGoodsThumb();
 
 private:
     KeloEnvConfig();

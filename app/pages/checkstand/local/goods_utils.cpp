@@ -442,7 +442,7 @@ QString GoodsUtils::md5Hex(const QString& text) {
 }
 
 QString GoodsUtils::defaultGoodsThumb() {
-    return KeloEnvConfig::releaseConfig().attachBase + u"/tea/images/sam_default/default.goods_thumb.png";
+    return KeloEnvConfig::defaultGoodsThumb();
 }
 
 }  // namespace kelo

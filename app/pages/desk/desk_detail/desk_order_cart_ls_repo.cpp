@@ -173,7 +173,7 @@ QList<GoodsCartStruct> DeskOrderCartLsRepo::discountMixToGoodsLs(CartListModel& 
         line.totalPrice = amount;
         line.realPrice = amount;
         if (line.goodsId == -100)
-            line.goodsThumb = KeloEnvConfig::releaseConfig().attachBase + u"/tea/images/sam_default/default.goods_thumb.png";
+            line.goodsThumb = KeloEnvConfig::defaultGoodsThumb();
         keep(std::move(line));
     }
     return out;

@@ -37,11 +37,7 @@ qint64 goodsEditorStoreId(ProviderScope* scope) {
     return prefs ? prefs->getInt(u"KELO_STORE_ID"_s).value_or(0) : 0;
 }
 
-QString storeGoodsDefaultThumb() {
-    const EnvConfig env =
-        KeloEnvConfig::withAttachBaseOverride(KeloEnvConfig::releaseConfig(), qEnvironmentVariable("KELO_ATTACH_BASE"));
-    return env.attachBase + u"/tea/images/sam_default/default.goods_thumb.png"_s;
-}
+QString storeGoodsDefaultThumb() { return KeloEnvConfig::defaultGoodsThumb(); }
 
 std::optional<double> storeGoodsSpecPrice(const Json& price) {
     if (price.isNumber()) return price.toReal();
