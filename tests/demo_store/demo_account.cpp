@@ -25,6 +25,16 @@
 // (code 101009); and 13822220003 has no password yet, so its SMS sign-in
 // asks for one until it is set (set-password, 6 to 20 characters, both
 // entries the same).
+//
+// A new store registered at the terminal is kept ("registered": {mobile,
+// password, storeName, industryId, brandId, storeId} in the order made): the
+// code sent to its mobile for the registration (send-message, scene 2, after
+// the picture captcha) must come back, the industry must be one of the
+// create/init tree's sub-industries, and a mobile that already has an
+// account is refused with 101001. Its account then signs in with the
+// password it set (another is refused) and sees its own brand of version 1
+// with its one store, named as registered. Every SMS code sent is the demo's
+// "1357".
 #include "demo_order_steps.h"
 
 using namespace Qt::StringLiterals;
@@ -81,6 +91,32 @@ const QString kNoPasswordAccount = u"13822220003"_s;
 constexpr qint64 kCaptchaWantedCode = 101009;
 constexpr qint64 kPasswordRefusedCode = 101010;
 constexpr qint64 kSignInLapsedCode = 101101;
+constexpr qint64 kAccountExistsCode = 101001;
+constexpr qint64 kWrongPasswordCode = 101002;
+constexpr qint64 kSmsCodeWrongCode = 101003;
+
+// The SMS code the demo "sends" for every scene.
+const QString kAccountSmsCode = u"1357"_s;
+// The first ids given to a registered store's brand and store.
+constexpr qint64 kFirstRegisteredBrandId = 1101;
+constexpr qint64 kFirstRegisteredStoreId = 2101;
+
+// A brand of an account of its own and its one store.
+struct OwnBrand {
+    qint64 brandId;
+    QString brandName;
+    qint64 storeId;
+    QString storeName;
+    qint64 version;
+};
+
+// The sub-industry `value` among the tree's children.
+bool isSubIndustry(const Json& tree, qint64 value) {
+    for (const Json& industry : tree.isArray() ? tree.toArray() : Json::Array())
+        for (const Json& sub : industry[u"children"].isArray() ? industry[u"children"].toArray() : Json::Array())
+            if (sub[u"value"].isNumber() && sub[u"value"].toInt() == value) return true;
+    return false;
+}
 
 // A brand or store of the choice lists.
 Json choiceItem(qint64 id, const QString& name, qint64 version) {
@@ -116,6 +152,8 @@ public:
             if (!store_.takeCaptcha || !store_.takeCaptcha(id, code))
                 return DemoStore::refuse(kCaptchaWantedCode, u"图形验证码错误，请重新输入"_s);
         }
+        if (const Json* own = registered(mobile); own && byPassword && body[u"password"].toString() != (*own)[u"password"].toString())
+            return DemoStore::refuse(kWrongPasswordCode, u"账号或密码错误"_s);
         const bool needPassword = !byPassword && mobile == kNoPasswordAccount && !area()[u"passwordSet"].toBool();
         const Json* staff = findStaff(mobile);
         area().set(u"user"_s, userOf(staff ? *staff
@@ -139,6 +177,76 @@ public:
         store_.changed();
         return DemoStore::ok();
     }
+
+    // An SMS code for `mobile` and its scene (1 sign-in, 2 registration),
+    // sent once the picture captcha is right.
+    fixture::FixtureReply sendMessage(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const QString mobile = body[u"mobile"].isString() ? body[u"mobile"].toString().trimmed() : QString();
+        if (mobile.isEmpty()) return DemoStore::refuse(kBadRequest, u"请输入手机号"_s);
+        const QString id = body[u"captchaId"].isString() ? body[u"captchaId"].toString() : QString();
+        const QString code = body[u"captchaCode"].isString() ? body[u"captchaCode"].toString() : QString();
+        if (!store_.takeCaptcha || !store_.takeCaptcha(id, code))
+            return DemoStore::refuse(kCaptchaWantedCode, u"图形验证码错误，请重新输入"_s);
+        Json codes = area()[u"smsCodes"].isObject() ? area()[u"smsCodes"] : Json::object();
+        codes.set(smsKey(body[u"scene"].toInt(), mobile), kAccountSmsCode);
+        area().set(u"smsCodes"_s, std::move(codes));
+        store_.changed();
+        return DemoStore::ok();
+    }
+
+    // A new store with its brand and its owner's account, signed in at once.
+    fixture::FixtureReply registerUser(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const QString storeName = body[u"storeName"].toString();
+        const QString mobile = body[u"mobile"].toString().trimmed();
+        const QString password = body[u"password"].toString();
+        const qint64 industryId = body[u"industryId"].toInt();
+        if (storeName.trimmed().isEmpty()) return DemoStore::refuse(kBadRequest, u"请输入门店名称"_s);
+        if (!isSubIndustry(store_.seedData(u"account_shift.json"_s, u"brand/v1/create/init")[u"industryList"], industryId))
+            return DemoStore::refuse(kBadRequest, u"请选择行业"_s);
+        if (mobile.size() != 11 || !mobile.startsWith(u'1')) return DemoStore::refuse(kBadRequest, u"请输入正确的手机号码"_s);
+        if (hasAccount(mobile)) return DemoStore::refuse(kAccountExistsCode, u"该手机号已注册"_s);
+        Json codes = area()[u"smsCodes"].isObject() ? area()[u"smsCodes"] : Json::object();
+        const QString key = smsKey(2, mobile);
+        if (!codes[key].isString() || codes[key].toString() != body[u"viCode"].toString())
+            return DemoStore::refuse(kSmsCodeWrongCode, u"短信验证码错误"_s);
+        if (password.size() < 6 || password.size() > 20) return DemoStore::refuse(kBadRequest, u"请设置 6-20 位登录密码"_s);
+        codes.remove(key);
+        area().set(u"smsCodes"_s, std::move(codes));
+        const qint64 brandId = store_.nextId(u"registeredBrand", kFirstRegisteredBrandId);
+        const qint64 storeId = store_.nextId(u"registeredStore", kFirstRegisteredStoreId);
+        Json list = area()[u"registered"].isArray() ? area()[u"registered"] : Json::array();
+        list.append(Json::object({{u"mobile"_s, mobile}, {u"password"_s, password}, {u"storeName"_s, storeName},
+                                  {u"industryId"_s, industryId}, {u"brandId"_s, brandId}, {u"storeId"_s, storeId}}));
+        area().set(u"registered"_s, std::move(list));
+        area().set(u"user"_s, userOf(Json::object({{u"userId"_s, 0}, {u"userMobile"_s, mobile}, {u"userName"_s, mobile}})));
+        store_.changed();
+        return DemoStore::ok(Json::object({{u"accessExpire"_s, 604800},
+                                           {u"accessToken"_s, currentToken()},
+                                           {u"brandId"_s, brandId},
+                                           {u"refreshAfter"_s, 302400},
+                                           {u"storeId"_s, storeId}}));
+    }
+
+    // The registered account of `mobile`, if any.
+    const Json* registered(const QString& mobile) {
+        const Json& list = area()[u"registered"];
+        if (!list.isArray()) return nullptr;
+        for (const Json& a : list.toArray())
+            if (a[u"mobile"].toString() == mobile) return &a;
+        return nullptr;
+    }
+
+    // A mobile that signs in already: staff, the demo's own accounts, a registered one.
+    bool hasAccount(const QString& mobile) {
+        if (findStaff(mobile) || registered(mobile)) return true;
+        for (const OtherBrand& b : kOtherBrands)
+            if (mobile == QStringView(b.account)) return true;
+        return mobile == kAreaManagerAccount || mobile == kCaptchaAccount || mobile == kNoPasswordAccount;
+    }
+
+    static QString smsKey(qint64 scene, const QString& mobile) { return QString::number(scene) + u':' + mobile; }
 
     // The token a sign-in hands out now.
     QString currentToken() {
@@ -178,10 +286,9 @@ public:
     Json signedIn() {
         const Json u = user();
         const Json& at = area()[u"signInTime"];
-        const OtherBrand* b = otherBrand();
+        const std::optional<OwnBrand> b = ownBrand();
         const Json storeId = b ? Json(b->storeId) : storeInfo_[u"id"].isNumber() ? storeInfo_[u"id"] : Json(0);
-        const Json storeName = b ? Json(QString::fromUtf16(b->storeName))
-                                 : storeInfo_[u"name"].isString() ? storeInfo_[u"name"] : Json(QString());
+        const Json storeName = b ? Json(b->storeName) : storeInfo_[u"name"].isString() ? storeInfo_[u"name"] : Json(QString());
         return Json::object({{u"userId"_s, u[u"id"]},
                              {u"userName"_s, u[u"nickname"]},
                              {u"mobile"_s, u[u"mobile"]},
@@ -190,21 +297,31 @@ public:
                              {u"storeName"_s, storeName}});
     }
 
-    static Json olderBrandStore(qint64 storeId) {
+    Json olderBrandStore(qint64 storeId) {
         for (const OtherBrand& b : kOtherBrands)
             if (b.storeId == storeId)
                 return Json::object({{u"storeId"_s, b.storeId},
                                      {u"storeName"_s, QString::fromUtf16(b.storeName)},
                                      {u"brandName"_s, QString::fromUtf16(b.brandName)}});
+        const Json& list = area()[u"registered"];
+        for (const Json& a : list.isArray() ? list.toArray() : Json::Array())
+            if (a[u"storeId"].toInt() == storeId)
+                return Json::object({{u"storeId"_s, storeId}, {u"storeName"_s, a[u"storeName"]}, {u"brandName"_s, a[u"storeName"]}});
         return Json();
     }
 
-    // The brand of an older version the signed-in account belongs to, if any.
-    const OtherBrand* otherBrand() {
+    // The brand of an older version the signed-in account belongs to, if any:
+    // one of the demo's or a registered store's, named as its store.
+    std::optional<OwnBrand> ownBrand() {
         const Json mobile = user()[u"mobile"];
+        if (!mobile.isString()) return std::nullopt;
         for (const OtherBrand& b : kOtherBrands)
-            if (mobile.isString() && mobile.toString() == QStringView(b.account)) return &b;
-        return nullptr;
+            if (mobile.toString() == QStringView(b.account))
+                return OwnBrand{b.brandId, QString::fromUtf16(b.brandName), b.storeId, QString::fromUtf16(b.storeName), b.version};
+        if (const Json* a = registered(mobile.toString()))
+            return OwnBrand{(*a)[u"brandId"].toInt(), (*a)[u"storeName"].toString(), (*a)[u"storeId"].toInt(),
+                            (*a)[u"storeName"].toString(), 1};
+        return std::nullopt;
     }
 
     bool areaManager() { return user()[u"mobile"].toString() == kAreaManagerAccount; }
@@ -217,10 +334,10 @@ public:
             return DemoStore::ok(Json::object({{u"brandNum"_s, 2}, {u"count"_s, 2}, {u"list"_s, std::move(list)},
                                                {u"selfCreateCount"_s, 0}}));
         }
-        const OtherBrand* b = otherBrand();
+        const std::optional<OwnBrand> b = ownBrand();
         if (!b) return DemoStore::ok(store_.seedData(u"account.json"_s, u"brand/v1/list"));
         const Json brand = Json::object({{u"id"_s, b->brandId}, {u"industry"_s, u"茶饮"_s}, {u"isTry"_s, 0},
-                                         {u"logo"_s, Json()}, {u"name"_s, QString::fromUtf16(b->brandName)},
+                                         {u"logo"_s, Json()}, {u"name"_s, b->brandName},
                                          {u"brandVersion"_s, b->version}});
         return DemoStore::ok(Json::object(
             {{u"brandNum"_s, 1}, {u"count"_s, 1}, {u"list"_s, Json::array({brand})}, {u"selfCreateCount"_s, 1}}));
@@ -236,10 +353,10 @@ public:
             list.append(choiceItem(kSecondStoreId, u"演示二店"_s, 2));
             return DemoStore::ok(Json::object({{u"count"_s, qint64(list.size())}, {u"list"_s, std::move(list)}}));
         }
-        const OtherBrand* b = otherBrand();
+        const std::optional<OwnBrand> b = ownBrand();
         if (!b) return DemoStore::ok(store_.seedData(u"account.json"_s, u"brand/v1/store-list"));
         const Json shop = Json::object({{u"id"_s, b->storeId}, {u"industry"_s, u"茶饮"_s}, {u"isTry"_s, 0},
-                                        {u"logo"_s, Json()}, {u"name"_s, QString::fromUtf16(b->storeName)},
+                                        {u"logo"_s, Json()}, {u"name"_s, b->storeName},
                                         {u"brandVersion"_s, b->version}});
         return DemoStore::ok(Json::object({{u"count"_s, 1}, {u"list"_s, Json::array({shop})}}));
     }
@@ -259,7 +376,7 @@ private:
 void installAccountRules(DemoStore& store) {
     auto area = std::make_shared<AccountArea>(store);
     store.signedIn = [area] { return area->signedIn(); };
-    store.olderBrandStore = &AccountArea::olderBrandStore;
+    store.olderBrandStore = [area](qint64 storeId) { return area->olderBrandStore(storeId); };
     store.expireSignIn = [area] { area->expireSignIn(); };
     store.lapsedSignIn = [area](const fixture::RecordedRequest& r) { return area->lapsedSignIn(r); };
     store.on("POST", u"api/user/v1/login-password"_s, [area](const auto& r) { return area->signIn(r); });
@@ -269,6 +386,8 @@ void installAccountRules(DemoStore& store) {
     store.on("GET", u"api/brand/v1/list"_s, [area](const auto&) { return area->brandList(); });
     store.on("GET", u"api/brand/v1/store-list"_s, [area](const auto& r) { return area->storeList(r); });
     store.on("POST", u"api/user/v1/set-password"_s, [area](const auto& r) { return area->setPassword(r); });
+    store.on("POST", u"api/user/v1/send-message"_s, [area](const auto& r) { return area->sendMessage(r); });
+    store.on("POST", u"api/store/v1/assistant/user/register-user"_s, [area](const auto& r) { return area->registerUser(r); });
     store.on("GET", u"api/store/v1/assistant/user/get-info"_s, [area](const auto&) { return DemoStore::ok(area->user()); });
     // The update service: the terminal runs the newest version. Its answer is
     // the bare record, not the back-end's envelope.

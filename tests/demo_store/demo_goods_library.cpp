@@ -5,8 +5,8 @@
 //
 // Each record carries its catalogue ("scope": "brand" or "store"); a list
 // request names its catalogue with isStoreAddBrand. The add-on categories'
-// list is the goods sale control's (its seed, installed after this area),
-// whose ids the add-ons here use. Goods rows keep, beside
+// list is answered here for the goods sale control too (its ids are those of
+// the control's seed). Goods rows keep, beside
 // what the lists answer, the categories, specs, attributes and add-ons that
 // use them, so the linked-goods filters answer. A category name already used
 // in its catalogue is refused (the store's one refused save), as is a
@@ -755,7 +755,8 @@ public:
     fixture::FixtureReply ingredientSave(const fixture::RecordedRequest& r, bool create) {
         const Json body = DemoStore::body(r);
         const Json& data = body[u"data"];
-        if (textOf(data, u"name").isEmpty()) return DemoStore::refuse(400, u"加料名称不能为空"_s);
+        // A name of blanks is no name to the back-end.
+        if (textOf(data, u"name").trimmed().isEmpty()) return DemoStore::refuse(400, u"加料名称不能为空"_s);
         const qint64 id = create ? nextId() : intOf(data, u"id");
         Json* i = create ? nullptr : ingredient(id);
         if (!create && !i) return DemoStore::refuse(kLibNotFound, u"加料不存在"_s);
@@ -1052,9 +1053,10 @@ void installGoodsLibraryRules(DemoStore& store) {
         post(g + kind + u"/delete"_s, [area, key](R r) { return area->optionDelete(key, r); });
         post(g + kind + u"/set-stick"_s, [area, key](R r) { return area->optionStick(key, r); });
     }
-    // The goods sale control answers the add-on categories when it is installed.
-    if (!store.handlerOf("GET", g + u"ingredient-category/get-list"_s))
-        get(g + u"ingredient-category/get-list"_s, [area](R r) { return area->ingredientCategoryList(r); });
+    // The add-on categories are the library's (the goods sale control's
+    // answer, installed before, knew only its seed): a category made here
+    // is listed at once.
+    get(g + u"ingredient-category/get-list"_s, [area](R r) { return area->ingredientCategoryList(r); });
     get(g + u"ingredient/get-list"_s, [area](R r) { return area->ingredientList(r); });
     get(g + u"ingredient/get"_s, [area](R r) { return area->ingredientGet(r); });
     post(g + u"ingredient/create"_s, [area](R r) { return area->ingredientSave(r, true); });

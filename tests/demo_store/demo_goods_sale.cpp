@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -157,10 +158,14 @@ Json stockRows(const Json& goods, qint64 channel, const Json& seed, const Json& 
     return Json(std::move(rows));
 }
 
+// A stock figure as the back-end writes it: whole numbers without a fraction.
+Json saleStockFigure(double v) { return v == std::floor(v) ? Json(qint64(v)) : Json(v); }
+
 // A menu goods as the channel's state sells it: the detail's specs take
-// the store's prices and a sold-off spec has no stock left; the goods list's
-// entry takes the prices of its specs and no stock once every spec is sold
-// off. Goods the control does not hold stay as they are.
+// the store's prices and stock (a sold-off spec has none left); the goods
+// list's entry takes the prices of its specs, their stock shown once every
+// spec has a limited stock, and no stock once every spec is sold off. Goods
+// the control does not hold stay as they are.
 bool sellAs(const Json& state, Json& goods) {
     const qint64 id = intOf(goods, u"id");
     const Json* own = nullptr;
@@ -179,6 +184,10 @@ bool sellAs(const Json& state, Json& goods) {
             const Json* sold = specOf(intOf(s, u"specId"));
             if (!sold) continue;
             s.set(u"price"_s, Json((*sold)[u"price"].toReal()));
+            if (intOf(*sold, u"stockType") == 1) {
+                s.set(u"stockType"_s, Json(1));
+                s.set(u"stock"_s, saleStockFigure((*sold)[u"stock"].toReal()));
+            }
             if (intOf(*sold, u"sellOff") != 0) {
                 s.set(u"stockType"_s, Json(1));
                 s.set(u"stock"_s, Json(0.0));
@@ -188,15 +197,22 @@ bool sellAs(const Json& state, Json& goods) {
     }
     if (specs.empty()) return true;
     double low = specs.front()[u"price"].toReal(), high = low;
-    bool allSold = true;
+    bool allSold = true, allLimited = true;
+    double left = 0;
     for (const Json& s : specs) {
         low = std::min(low, s[u"price"].toReal());
         high = std::max(high, s[u"price"].toReal());
         allSold = allSold && intOf(s, u"sellOff") != 0;
+        allLimited = allLimited && intOf(s, u"stockType") == 1;
+        left += s[u"stock"].toReal();
     }
     goods.set(u"minPrice"_s, Json(low));
     goods.set(u"maxPrice"_s, Json(high));
     goods.set(u"realPrice"_s, Json(low));
+    if (allLimited) {
+        goods.set(u"stock"_s, saleStockFigure(left));
+        goods.set(u"showStock"_s, Json(1));
+    }
     if (allSold) goods.set(u"stock"_s, Json(0));
     return true;
 }
@@ -360,6 +376,8 @@ void installGoodsSaleRules(DemoStore& store) {
                             s.set(QString::fromUtf16(k), row[k]);
             }
         });
+        // The menus show the stock left: the terminals refetch the goods.
+        emit store.goodsChanged(changedGoods(data));
         return DemoStore::ok();
     });
 
@@ -429,6 +447,10 @@ void installGoodsSaleRules(DemoStore& store) {
 
     store.on("POST", u"api/goods/v1/store/goods/set-price"_s, [&store, seed](const fixture::RecordedRequest& r) {
         const Json data = DemoStore::body(r)[u"data"];
+        // The store takes a store price of a cent up to 99999.99, or none.
+        for (const Json& row : data[u"storeSpec"].toArray())
+            if (const double p = row[u"storePrice"].toReal(); row[u"storePrice"].isNumber() && (p < 0 || p > 99999.99))
+                return DemoStore::refuse(kBadRequest, u"商品价格需在0~99999.99之间"_s);
         forChannels(store, seed, data, [&](Json& state) {
             Json* g = goodsById(state, intOf(data, u"goodsId"));
             if (!g) return;

@@ -185,6 +185,21 @@ public:
         return out;
     }
 
+    // A holder as the checkout's search lists one: every holder of the demo
+    // is a person of the store's own staff (department and identity 1).
+    Json checkoutItem(const Json& p) {
+        const double usedAmount = used(p[u"id"].toInt());
+        return Json::object({{u"departmentType"_s, qint64(1)},
+                             {u"id"_s, p[u"id"].toInt()},
+                             {u"identityType"_s, qint64(1)},
+                             {u"mobile"_s, p[u"mobile"].toString()},
+                             {u"name"_s, p[u"name"].toString()},
+                             {u"openPayPassword"_s, p[u"openPayPassword"].toInt()},
+                             {u"remark"_s, p[u"remark"].toString()},
+                             {u"surplusAmount"_s, cents(p[u"amount"].toReal() - usedAmount)},
+                             {u"usedAmount"_s, usedAmount}});
+    }
+
     QList<Json*> openCharges(qint64 personId) {
         QList<Json*> out;
         for (Json& c : list(u"charges"_s).toArray())
@@ -303,6 +318,53 @@ void OnAccountArea::install() {
         page.set(u"personOnAccount"_s, qint64(1));
         return DemoStore::ok(std::move(page));
     });
+    // The checkout's search: every holder whose name holds the keywords or
+    // whose mobile ends with them, with the credit each has left.
+    get(kOnAccountAssistant + u"person-list"_s, [this, self](R r) {
+        const QString keywords = queryText(r, u"keywords"_s);
+        Json found = Json::array();
+        for (const Json& p : list(u"persons"_s).toArray())
+            if (!keywords.isEmpty() && (p[u"name"].toString().contains(keywords) || p[u"mobile"].toString().endsWith(keywords)))
+                found.append(checkoutItem(p));
+        return DemoStore::ok(Json::object({{u"list"_s, std::move(found)}}));
+    });
+    store_.onAccountLeft = [this, self](qint64 personId) -> std::optional<double> {
+        const Json* p = person(personId);
+        if (!p) return std::nullopt;
+        return cents((*p)[u"amount"].toReal() - used(personId));
+    };
+    // A sale put on a holder's account is one more charge of the holder,
+    // under the sale's order; taken back, the charge goes.
+    store_.chargeOnAccount = [this, self](qint64 personId, double amount, const Json& order) -> Result<void> {
+        const Json* p = person(personId);
+        if (!p) return Error::argument(u"挂账人不存在"_s);
+        const qint64 orderId = order[u"id"].toInt();
+        if (amount < 0) {
+            Json::Array& charges = list(u"charges"_s).toArray();
+            for (auto it = charges.begin(); it != charges.end(); ++it)
+                if ((*it)[u"orderId"].toInt() == orderId && (*it)[u"personId"].toInt() == personId) {
+                    charges.erase(it);
+                    break;
+                }
+            addRecord(personId, 1, orderId, order[u"orderNo"].toString(), cents(-amount), 0, 0, 0,
+                      store_.now().toString(u"yyyy-MM-dd HH:mm:ss"_s));
+            store_.changed();
+            return {};
+        }
+        if (amount > cents((*p)[u"amount"].toReal() - used(personId)) + 0.001) return Error::argument(u"剩余可挂账额度不足"_s);
+        const QString now = store_.now().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        list(u"charges"_s).append(Json::object({{u"id"_s, store_.nextId(u"onAccountCharge", 9001)},
+                                                {u"personId"_s, personId},
+                                                {u"orderId"_s, orderId},
+                                                {u"orderNo"_s, order[u"orderNo"].toString()},
+                                                {u"createTime"_s, now},
+                                                {u"price"_s, cents(amount)},
+                                                {u"repaymentPrice"_s, 0.0},
+                                                {u"remark"_s, QString()}}));
+        addRecord(personId, 0, orderId, order[u"orderNo"].toString(), cents(amount), 0, cents(amount), 0, now);
+        store_.changed();
+        return {};
+    };
     get(kOnAccount + u"person-detail"_s, [this, self](R r) {
         const Json* p = person(queryInt(r, u"id", 0));
         if (!p) return DemoStore::refuse(kAccountNotFound, u"挂账人不存在"_s);

@@ -373,7 +373,8 @@ void installPrinterEdits(DemoStore& store) {
     // A new printer (no id) or an edit; the list row follows the configuration.
     store.on("POST", u"api/brand/v1/printer/store/brandPrinterSave"_s, [&store](const fixture::RecordedRequest& request) {
         Json config = DemoStore::body(request)[u"data"];
-        if (!config.isObject() || config[u"name"].toString().isEmpty())
+        // A name of blanks is no name to the back-end.
+        if (!config.isObject() || config[u"name"].toString().trimmed().isEmpty())
             return DemoStore::refuse(kBadRequest, u"打印机名称不能为空"_s);
         qint64 id = intOf(config, u"id");
         Json* existing = id > 0 ? printerOf(store, id) : nullptr;

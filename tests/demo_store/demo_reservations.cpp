@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -301,6 +302,10 @@ public:
         const QDateTime at = QDateTime::fromString(body[u"reserveTime"].toString(), kSecond);
         if (!at.isValid() || body[u"mobile"].toString().isEmpty() || body[u"seats"].toInt() < 1)
             return DemoStore::refuse(kReserveBadRequest, u"预订信息不完整"_s);
+        // The contact's phone is a mobile number: eleven digits from a 1.
+        static const QRegularExpression mobileNumber(u"^1\\d{10}$"_s);
+        if (!mobileNumber.match(body[u"mobile"].toString()).hasMatch())
+            return DemoStore::refuse(kReserveBadRequest, u"请输入正确的联系电话"_s);
         const qint64 orderId = body[u"orderId"].toInt();
         Json* b = orderId > 0 ? byId(orderId) : nullptr;
         if (orderId > 0 && !b) return DemoStore::refuse(kReserveUnknown, u"预订单不存在"_s);

@@ -55,6 +55,7 @@ constexpr qint64 kSalePayTypeBalance = 3;
 constexpr qint64 kSalePayTypeCash = 4;
 constexpr qint64 kSalePayTypeCustom = 5;
 constexpr qint64 kSalePayTypeIcCard = 16384;
+constexpr qint64 kSalePayTypeOnAccount = 1048576;
 // The order type of a meal eaten in, and the channel of the orders the
 // checkstand takes (the order list's source "收银POS").
 constexpr qint64 kSaleOrderTypeDineIn = 2;
@@ -860,6 +861,15 @@ private:
                 p.depositSurplus = std::max(0.0, minus(amount, p.bill.due));
                 p.bill.payPrice = std::max(0.0, minus(p.bill.payPrice, p.depositUsed));
             }
+        // What the request puts on a holder's account, at most the credit
+        // the holder has left and what the other payments leave.
+        if (const qint64 personId = saleNumber(p.request, u"onAccountPersonId"); personId > 0 && store_.onAccountLeft)
+            if (const std::optional<double> left = store_.onAccountLeft(personId)) {
+                p.bill.onAccountPersonId = personId;
+                p.bill.onAccountUsed =
+                    std::max(0.0, std::min({saleAmount(p.request, u"onAccountPrice"), *left, p.bill.payPrice}));
+                p.bill.payPrice = minus(p.bill.payPrice, p.bill.onAccountUsed);
+            }
         return p;
     }
 
@@ -935,15 +945,19 @@ private:
         if (store_.addOrder) order = store_.addOrder(order);
         const qint64 orderId = saleNumber(order, u"id");
         if (p.depositUsed > 0) useDeposit(p, orderId);
+        // A sale refused after its payments were taken gives them back: the
+        // member's balance and points, the card's money and the coupons.
+        const auto giveBack = [&] {
+            if (charges && store_.chargeMember) (void)store_.chargeMember(memberId, -p.bill.balanceUsed, -p.bill.pointsUsed);
+            if (cardPays) (void)store_.chargeIcCard(cardId, -p.bill.icCardUsed);
+            giveMemberCouponsBack(memberId, usedCoupons);
+        };
         // A reverse checkout replaces the paid order it reopened: that one is
         // closed now. When it cannot be (closed meanwhile, voided, unknown)
         // the new order is given up as a cancelled checkout would be.
         if (const qint64 reversed = saleNumber(body, u"reverseCheckoutOrderId"); reversed > 0 && store_.reverseOrder) {
             if (auto closed = store_.reverseOrder(reversed, orderId); !closed) {
-                if (charges && store_.chargeMember)
-                    (void)store_.chargeMember(memberId, -p.bill.balanceUsed, -p.bill.pointsUsed);
-                if (cardPays) (void)store_.chargeIcCard(cardId, -p.bill.icCardUsed);
-                giveMemberCouponsBack(memberId, usedCoupons);
+                giveBack();
                 if (Json* given = store_.findOrder ? store_.findOrder(orderId) : nullptr) {
                     given->set(u"state"_s, -10);
                     given->set(u"closeType"_s, 8);
@@ -954,6 +968,17 @@ private:
             }
             reversing().remove(cartKey(r, body));
         }
+        // The holder's account takes its part with the order.
+        const bool onAccount = p.bill.onAccountUsed > 0 && store_.chargeOnAccount;
+        if (onAccount)
+            if (auto charged = store_.chargeOnAccount(p.bill.onAccountPersonId, p.bill.onAccountUsed, order); !charged) {
+                giveBack();
+                if (Json* given = store_.findOrder ? store_.findOrder(orderId) : nullptr) {
+                    given->set(u"state"_s, -10);
+                    store_.changed();
+                }
+                return DemoStore::refuse(kPayMismatchCode, charged.error().message);
+            }
         // What the table's deposit held beyond its bill goes back at this
         // checkout, with its refund receipt when the cashier asked for it.
         if (p.depositSurplus > 0 && saleNumber(body, u"depositPrint") == 1)
@@ -975,6 +1000,8 @@ private:
                                         {u"payCode"_s, QString()}, {u"paying"_s, false},
                                         {u"balance"_s, p.bill.balanceUsed}, {u"points"_s, p.bill.pointsUsed},
                                         {u"icCardId"_s, cardId}, {u"icCard"_s, p.bill.icCardUsed},
+                                        {u"onAccountPersonId"_s, p.bill.onAccountPersonId},
+                                        {u"onAccount"_s, p.bill.onAccountUsed},
                                         {u"coupons"_s, usedCoupons}}));
             store_.changed();
         }
@@ -1002,7 +1029,7 @@ private:
         const SaleBill& b = p.bill;
         const QString now = QLocale::c().toString(store_.now(), u"yyyy-MM-dd HH:mm:ss"_s);
         const bool cash = body[u"cash"].toBool();
-        const double customPaid = minus(minus(minus(minus(b.due, p.depositUsed), b.balanceUsed), b.icCardUsed),
+        const double customPaid = minus(minus(minus(minus(minus(b.due, p.depositUsed), b.balanceUsed), b.icCardUsed), b.onAccountUsed),
                                         plus(paysOnline(body) ? b.payPrice : 0.0,
                                              cash ? minus(saleAmount(body, u"cashPrice"), saleAmount(body, u"giveChangePrice")) : 0.0));
         qint64 payType = kSalePayTypeCash;
@@ -1026,6 +1053,9 @@ private:
         } else if (!cash && b.balanceUsed > 0) {
             payType = kSalePayTypeBalance;
             payText = u"余额"_s;
+        } else if (!cash && b.onAccountUsed > 0 && b.icCardUsed <= 0 && customPaid <= 0) {
+            payType = kSalePayTypeOnAccount;
+            payText = u"挂账"_s;
         } else if (!cash && b.icCardUsed > 0 && customPaid <= 0) {
             payType = kSalePayTypeIcCard;
             payText = u"预付卡"_s;
@@ -1147,7 +1177,7 @@ private:
         // What the sale road took (cash, online): the order detail adds the
         // balance, the prepaid card and the custom methods to it for "Paid".
         order.set(u"payPrice"_s, std::max(0.0, minus(minus(minus(b.due, p.depositUsed), b.balanceUsed),
-                                                    plus(b.icCardUsed, std::max(0.0, customPaid)))));
+                                                    plus(plus(b.icCardUsed, b.onAccountUsed), std::max(0.0, customPaid)))));
         order.set(u"reserveDeskDepositDeductPrice"_s, p.depositUsed);
         order.set(u"orderIncome"_s, b.due);
         order.set(u"cashPrice"_s, cash ? saleAmount(body, u"cashPrice") : 0.0);
@@ -1160,6 +1190,7 @@ private:
                                               {u"joinBalance"_s, b.balanceUsed > 0},
                                               {u"name"_s, u"余额"_s}}));
         order.set(u"iccardPrice"_s, b.icCardUsed);
+        order.set(u"onAccountPrice"_s, b.onAccountUsed);
         order.set(u"iccardInfo"_s, Json::object({{u"name"_s, u"预付卡"_s}, {u"price"_s, b.icCardUsed}}));
         order.set(u"customPayName"_s, customName);
         order.set(u"customPayPrice"_s, std::max(0.0, customPaid));
@@ -1424,6 +1455,9 @@ private:
         if (const Json* waiting = pendingOf(orderId); waiting && store_.chargeIcCard)
             if (const double card = saleAmount(*waiting, u"icCard"); card > 0)
                 (void)store_.chargeIcCard(saleNumber(*waiting, u"icCardId"), -card);
+        if (const Json* waiting = pendingOf(orderId); waiting && store_.chargeOnAccount)
+            if (const double credit = saleAmount(*waiting, u"onAccount"); credit > 0)
+                (void)store_.chargeOnAccount(saleNumber(*waiting, u"onAccountPersonId"), -credit, *order);
         if (const Json* waiting = pendingOf(orderId))
             giveMemberCouponsBack(saleNumber((*waiting)[u"submit"], u"memberId"), (*waiting)[u"coupons"]);
         pending().remove(QString::number(orderId));

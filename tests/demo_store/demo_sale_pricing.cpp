@@ -732,6 +732,13 @@ Json confirmAnswer(const QList<Json>& lines, const SaleBill& bill, const Json& r
                                                  {u"availableDenom"_s, priceReal(bill.icCard, u"availableDenom")},
                                                  {u"cardId"_s, priceInt(bill.icCard, u"cardId")},
                                                  {u"usedDenom"_s, bill.icCardUsed}}));
+    if (bill.onAccountPersonId > 0)
+        data.set(u"onAccountData"_s, Json::object({{u"canDiscount"_s, true},
+                                                    {u"canDiscountPrice"_s, bill.onAccountUsed},
+                                                    {u"personId"_s, bill.onAccountPersonId},
+                                                    {u"remark"_s, request[u"onAccountRemark"].isString()
+                                                                      ? request[u"onAccountRemark"].toString()
+                                                                      : QString()}}));
     return data;
 }
 

@@ -95,6 +95,8 @@ struct SaleBill {
     double balanceLimit = 0;    // the most the balance may pay
     double icCardUsed = 0;      // paid by the prepaid card the request names
     Json icCard;                // that card as icCardOf gives it; null: none
+    double onAccountUsed = 0;   // put on the account of the request's on-account holder
+    qint64 onAccountPersonId = 0;
     double payPrice = 0;        // still to pay after the payments the request names
     qint64 count = 0;           // items
     Json cashierDiscountGoods = Json::array();   // per item discount: id, name, amount, lines

@@ -74,6 +74,9 @@ Json pendingShift(DemoStore& store) {
 
 const QString kTimeFormat = u"yyyy-MM-dd HH:mm:ss"_s;
 
+// The largest amount a hand-over's figures may hold.
+constexpr double kLargestAmount = 9999999.99;
+
 Json& shiftArea(DemoStore& store) { return store.area(u"shift"); }
 
 // The open shift, nullptr when none is open.
@@ -645,6 +648,9 @@ void installHandover(DemoStore& store) {
                      return DemoStore::refuse(kNoSuchRecord, u"交班记录不存在或已交班"_s);
                  if (!body[u"submitAmount"].isNumber() || body[u"submitAmount"].toReal() < 0)
                      return DemoStore::refuse(kBadRequest, u"请输入正确的上交金额"_s);
+                 // The back-end keeps amounts below ten million.
+                 if (body[u"submitAmount"].toReal() > kLargestAmount || body[u"pettyCash"].toReal() > kLargestAmount)
+                     return DemoStore::refuse(kBadRequest, u"上交金额超出范围"_s);
                  Json record = *open;
                  // The record and its receipt name the one who handed the shift over.
                  const Json by = cashierOf(store);

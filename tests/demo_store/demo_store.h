@@ -224,6 +224,12 @@ public:
     // nothing, for an unknown card or one that cannot pay that much.
     std::function<Json(qint64 cardId)> icCardOf;
     std::function<Result<void>(qint64 cardId, double amount)> chargeIcCard;
+    // The on-account holders: what a holder may still be charged (no value
+    // for an unknown holder), and the charge of a sale put on the holder's
+    // account (a negative amount takes it back), which fails, changing
+    // nothing, for an unknown holder or one without that much credit left.
+    std::function<std::optional<double>(qint64 personId)> onAccountLeft;
+    std::function<Result<void>(qint64 personId, double amount, const Json& order)> chargeOnAccount;
     // The order operations: closes the paid order that a reverse checkout
     // replaces by the new order (the sale road calls it at a submit with
     // reverseCheckoutOrderId); fails, changing nothing, when the order cannot

@@ -13,7 +13,10 @@
 //                (handoverType 1), blind (handoverMode 0): its cashier
 //                晚班收银员 shares the shift
 //                with 演示收银员, and yesterday's late shift is still not
-//                handed over (demo_shift.cpp answers by the store's setting).
+//                handed over (demo_shift.cpp answers by the store's setting);
+//   13833330005  a cashier who may put a sale on a holder's account (the
+//                permission CheckstandPay.onAccount): the settlement
+//                offers 挂账消费 (holders in demo_on_account.cpp).
 //
 // Each setting is answered where the back-end answers it: the plan by the
 // plan endpoint, the discounts by the cashier-discount settings, the deal by
@@ -30,6 +33,7 @@ const QString kMustPlanAccount = u"13833330001"_s;
 const QString kItemDiscountAccount = u"13833330002"_s;
 const QString kExchangeAccount = u"13833330003"_s;
 const QString kByShiftAccount = u"13833330004"_s;
+const QString kOnAccountSaleAccount = u"13833330005"_s;
 
 bool signedInAs(const DemoStore& store, const QString& mobile) {
     return store.signedIn && store.signedIn()[u"mobile"].toString() == mobile;
@@ -120,6 +124,17 @@ void installStoreVariantRules(DemoStore& store) {
     store.on("GET", u"api/store/v1/assistant/exchangeGoods/list"_s, [&store, noDeal](const fixture::RecordedRequest&) {
         return DemoStore::ok(signedInAs(store, kExchangeAccount) ? addOnDeal() : noDeal);
     });
+
+    if (const DemoStore::Handler keys = store.handlerOf("GET", u"api/brand/v1/manage/managerPrem"_s))
+        store.on("GET", u"api/brand/v1/manage/managerPrem"_s, [keys, &store](const fixture::RecordedRequest& r) {
+            fixture::FixtureReply reply = keys(r);
+            Json* data = reply.body.find(u"data");
+            if (!signedInAs(store, kOnAccountSaleAccount) || !data || !data->isObject()) return reply;
+            Json prem = (*data)[u"prem"].isArray() ? (*data)[u"prem"] : Json::array();
+            prem.append(u"CheckstandPay.onAccount"_s);
+            data->set(u"prem"_s, std::move(prem));
+            return reply;
+        });
 
     if (const DemoStore::Handler info = store.handlerOf("GET", u"api/store/v1/store/get"_s))
         store.on("GET", u"api/store/v1/store/get"_s, [info, &store](const fixture::RecordedRequest& r) {

@@ -46,19 +46,6 @@ protected:
         ASSERT_FALSE(HasFailure());
         ASSERT_NO_FATAL_FAILURE(signInWith(terminal(), mobile));
     }
-    QSet<qint64> orderIds() {
-        QSet<qint64> ids;
-        for (Json* o : store().demo().allOrders()) ids.insert((*o)[u"id"].toInt());
-        return ids;
-    }
-    // The one order the store made since `before` (nullptr until there is one).
-    Json* newOrder(const QSet<qint64>& before) {
-        Json* found = nullptr;
-        int count = 0;
-        for (Json* o : store().demo().allOrders())
-            if (!before.contains((*o)[u"id"].toInt())) found = o, ++count;
-        return count == 1 ? found : nullptr;
-    }
     static QStringList goodsNames(const Json& order) {
         QStringList names;
         for (const Json& g : order[u"goods"].toArray()) names << g[u"goodsName"].toString();
@@ -96,7 +83,7 @@ TEST_F(CheckstandStates, a_required_item_is_asked_for_added_from_its_list_and_so
     terminal().closeDialog(u"请选择必点商品"_s, u"取消"_s);
 
     // The tea alone: the pay button warns, and its list adds the cake.
-    const QSet<qint64> before = orderIds();
+    const QSet<qint64> before = orderIds(store());
     terminal().tapGoods(u"珍珠奶茶"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().size() == 1; }, u"the tea in the bag"_s));
     // The pay button says what is missing, and warns.
@@ -131,7 +118,7 @@ TEST_F(CheckstandStates, a_required_item_is_asked_for_added_from_its_list_and_so
     terminal().expectNotLoading(u"on the settlement page"_s);
     ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
     Json* order = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (order = newOrder(before)) != nullptr; }, u"the order"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return (order = newOrder(store(), before)) != nullptr; }, u"the order"_s));
     EXPECT_EQ(goodsNames(*order), (QStringList{u"珍珠奶茶"_s, u"芝士蛋糕"_s}));
     EXPECT_DOUBLE_EQ((*order)[u"payPrice"].toReal(), 34.0);
     terminal().expectSettled(u"after the sale"_s);
@@ -145,12 +132,12 @@ TEST_F(CheckstandStates, a_refused_plan_is_told_and_the_sale_goes_on) {
     EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"服务繁忙，请稍后再试"_s); },
                                      u"the refused plan told"_s))
         << terminal().toast().toStdString();
-    const QSet<qint64> before = orderIds();
+    const QSet<qint64> before = orderIds(store());
     ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
     EXPECT_EQ(terminal().findText(u"当前购物车中未选择必点商品"_s), nullptr);
     ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
     Json* order = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (order = newOrder(before)) != nullptr; }, u"the order"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return (order = newOrder(store(), before)) != nullptr; }, u"the order"_s));
     EXPECT_EQ(goodsNames(*order), QStringList{u"珍珠奶茶"_s});
     terminal().expectSettled(u"after the sale"_s);
 }
@@ -162,7 +149,7 @@ TEST_F(CheckstandStates, a_refused_plan_is_told_and_the_sale_goes_on) {
 // and 10.00; the submit names each store discount for its line.
 TEST_F(CheckstandStates, a_store_item_discount_is_chosen_and_the_sale_paid_at_its_price) {
     ASSERT_NO_FATAL_FAILURE(signInTo(u"13833330002"_s));
-    const QSet<qint64> before = orderIds();
+    const QSet<qint64> before = orderIds(store());
     terminal().tapText(u"咖啡"_s);
     terminal().tapGoods(u"美式咖啡"_s);
     CashDiscountItem* eightTenths = nullptr;
@@ -233,7 +220,7 @@ TEST_F(CheckstandStates, a_store_item_discount_is_chosen_and_the_sale_paid_at_it
     ASSERT_TRUE(terminal().waitText(u"￥24.4"_s)) << shown().toStdString();
     ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
     Json* order = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (order = newOrder(before)) != nullptr; }, u"the order"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return (order = newOrder(store(), before)) != nullptr; }, u"the order"_s));
     EXPECT_DOUBLE_EQ((*order)[u"payPrice"].toReal(), 24.4);
     const auto submits = store().sent(QString::fromLatin1(kSubmitPath));
     ASSERT_FALSE(submits.isEmpty());
@@ -259,7 +246,7 @@ TEST_F(CheckstandStates, malformed_discount_settings_are_told_and_the_goods_sold
                 {.times = -1});
     ASSERT_NO_FATAL_FAILURE(signInTo(u"13833330002"_s));
     EXPECT_TRUE(terminal().waitUntil([&] { return !terminal().toast().isEmpty(); }, u"the bad settings told"_s));
-    const QSet<qint64> before = orderIds();
+    const QSet<qint64> before = orderIds(store());
     terminal().tapText(u"咖啡"_s);
     terminal().tapGoods(u"美式咖啡"_s);
     ASSERT_TRUE(terminal().waitText(u"大杯"_s)) << shown().toStdString();
@@ -273,7 +260,7 @@ TEST_F(CheckstandStates, malformed_discount_settings_are_told_and_the_goods_sold
     terminal().expectNotLoading(u"on the settlement page"_s);
     ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
     Json* order = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (order = newOrder(before)) != nullptr; }, u"the order"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return (order = newOrder(store(), before)) != nullptr; }, u"the order"_s));
     EXPECT_DOUBLE_EQ((*order)[u"payPrice"].toReal(), 18.0);
     terminal().expectSettled(u"after the sale"_s);
 }
@@ -284,7 +271,7 @@ TEST_F(CheckstandStates, malformed_discount_settings_are_told_and_the_goods_sold
 // submit the deal's id, and the order holds the tart as an add-on line.
 TEST_F(CheckstandStates, an_add_on_deal_is_taken_at_the_settlement_and_paid) {
     ASSERT_NO_FATAL_FAILURE(signInTo(u"13833330003"_s));
-    const QSet<qint64> before = orderIds();
+    const QSet<qint64> before = orderIds(store());
     ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
     // The offers were asked for this counter sale: no desk, no member, the takeout scene.
     ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(QString::fromLatin1(kExchangePath)).isEmpty(); },
@@ -322,7 +309,7 @@ TEST_F(CheckstandStates, an_add_on_deal_is_taken_at_the_settlement_and_paid) {
     ASSERT_TRUE(terminal().waitUntil(checkoutTakesTaps, u"the bill ready to be paid"_s));
     ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
     Json* order = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (order = newOrder(before)) != nullptr; }, u"the order"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return (order = newOrder(store(), before)) != nullptr; }, u"the order"_s));
     EXPECT_EQ(goodsNames(*order), (QStringList{u"珍珠奶茶"_s, u"葡式蛋挞"_s}));
     EXPECT_DOUBLE_EQ((*order)[u"payPrice"].toReal(), 15.0);
     for (const Json& g : (*order)[u"goods"].toArray())
@@ -338,7 +325,7 @@ TEST_F(CheckstandStates, an_add_on_deal_is_taken_at_the_settlement_and_paid) {
 TEST_F(CheckstandStates, refused_add_on_offers_are_told_and_the_sale_paid_without_them) {
     ASSERT_NO_FATAL_FAILURE(signInTo(u"13833330003"_s));
     injectFault(store(), "GET", QString::fromLatin1(kExchangePath), StoreFault::refusal, {.times = -1});
-    const QSet<qint64> before = orderIds();
+    const QSet<qint64> before = orderIds(store());
     ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
     EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"服务繁忙，请稍后再试"_s); },
                                      u"the refused offers told"_s))
@@ -347,7 +334,7 @@ TEST_F(CheckstandStates, refused_add_on_offers_are_told_and_the_sale_paid_withou
     ASSERT_TRUE(terminal().waitUntil(checkoutTakesTaps, u"the bill ready to be paid"_s));
     ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
     Json* order = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (order = newOrder(before)) != nullptr; }, u"the order"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return (order = newOrder(store(), before)) != nullptr; }, u"the order"_s));
     EXPECT_EQ(goodsNames(*order), QStringList{u"珍珠奶茶"_s});
     EXPECT_DOUBLE_EQ((*order)[u"payPrice"].toReal(), 12.0);
     terminal().expectSettled(u"after the sale"_s);

@@ -296,22 +296,6 @@ TEST_F(CounterSale, sign_in_fill_the_bag_and_pay_cash_with_change) {
     terminal().screenshot(u"the_sale_in_the_order_list"_s);
 }
 
-// The ids of the orders the store holds now.
-QSet<qint64> orderIds(ScenarioStore& store) {
-    QSet<qint64> ids;
-    for (Json* o : store.demo().allOrders()) ids.insert((*o)[u"id"].toInt());
-    return ids;
-}
-
-// The one order the store made since `before`, or nullptr.
-Json* newOrder(ScenarioStore& store, const QSet<qint64>& before) {
-    Json* found = nullptr;
-    int count = 0;
-    for (Json* o : store.demo().allOrders())
-        if (!before.contains((*o)[u"id"].toInt())) found = o, ++count;
-    return count == 1 ? found : nullptr;
-}
-
 // "少冰" for one customer's tea: the remark goes with that order only; the
 // next customer's tea, the same line again, is made as it is.
 TEST_F(CounterSale, a_goods_remark_goes_with_its_own_sale_only) {

@@ -6,6 +6,8 @@
 // the counter, a bag line gets a quick remark that the order carries.
 #include "scenario_test.h"
 
+#include "support/goods_steps.h"
+
 #include "pages/goods/remark/goods_remark.h"
 #include "widgets/common/kelo_text_field.h"
 #include "support/sale_steps.h"
@@ -28,24 +30,9 @@ protected:
         auto body = sent.last().bodyJson();
         return body ? *body : Json();
     }
-    // The button showing `button` on the list row that shows `rowText`: a
-    // list holds that button on many rows, and the cashier taps the one on
-    // the row meant.
-    QWidget* buttonOnRow(const QString& rowText, const QString& button) {
-        QWidget* cell = terminal().findText(rowText);
-        if (!cell) return nullptr;
-        const int y = cell->mapToGlobal(cell->rect().center()).y();
-        for (QWidget* top : CashierTerminal::windows())
-            for (KeloButton* b : top->findChildren<KeloButton*>()) {
-                if (b->text() != button || !CashierTerminal::shownAndReachable(b)) continue;
-                const int from = b->mapToGlobal(QPoint(0, 0)).y();
-                if (y >= from && y < from + b->height()) return b;
-            }
-        return nullptr;
-    }
     void tapOnRow(const QString& rowText, const QString& button) {
         QWidget* b = nullptr;
-        ASSERT_TRUE(terminal().waitUntil([&] { return (b = buttonOnRow(rowText, button)) != nullptr; },
+        ASSERT_TRUE(terminal().waitUntil([&] { return (b = buttonOnRow(terminal(), rowText, button)) != nullptr; },
                                          button + u" on the row of "_s + rowText));
         terminal().tap(b, button + u" on the row of "_s + rowText);
     }

@@ -1,13 +1,18 @@
 // The shift hand-over after a sale: from the staff account button through
 // the hand-over page to the sign-in page, with the hand-over receipt printed
-// once on the store's receipt printer.
+// once on the store's receipt printer; a cash out beyond what the store
+// keeps is refused first, told, and the page stays to be put right.
 #include "sale_steps.h"
 #include "demo_seed.h"
 #include "scenario_test.h"
 #include "store_faults.h"
 
+#include "pages/account/shift/handover_detail.h"
 #include "support/test_support.h"
 #include "utils/preference_store.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_text_field.h"
 
 #include <algorithm>
 
@@ -63,6 +68,46 @@ TEST_F(Handover, after_a_sale_the_shift_is_handed_over_and_its_receipt_printed_o
     EXPECT_GE(shiftCash, 12.0) << shown().toStdString();
     terminal().screenshot(u"handover_detail"_s);
 
+    // A cash out of a thousand million, with its note: the store refuses
+    // it, the cashier reads why, and the page stays with what was entered.
+    auto* detail = terminal().findShown<HandoverDetail>();
+    ASSERT_NE(detail, nullptr);
+    const auto enterCashOut = [&](const QString& amount) {
+        terminal().tap(detail->submitAmountBox(), u"the cash-out box"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<PettyCashDialog>() != nullptr; }, u"the cash-out keypad"_s));
+        for (QChar key : amount) terminal().tapKey(QString(key));
+        terminal().tapText(u"确定"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<PettyCashDialog>() == nullptr; }, u"the keypad closed"_s));
+    };
+    ASSERT_NO_FATAL_FAILURE(enterCashOut(u"1000000000"_s));
+    HandoverPriceRemarkDialog* note = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (note = terminal().findShown<HandoverPriceRemarkDialog>()) != nullptr; },
+                                     u"the cash-out note"_s));
+    terminal().tap(note->field(), u"the note field"_s);
+    terminal().type(u"盘点"_s);
+    terminal().tap(note->footer()->confirmButton(), u"the note's Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<HandoverPriceRemarkDialog>() == nullptr; }, u"the note closed"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return detail->cardAmounts().join(u" ").contains(u"1,000,000,000"_s) ||
+                                                  detail->cardAmounts().join(u" ").contains(u"1000000000"_s); },
+                                     u"the cash out shown"_s)) << detail->cardAmounts().join(u" | ").toStdString();
+    const QString handoverPath = u"api/store/v1/assistant/handover/padCashStoreHandoverNew"_s;
+    terminal().tapText(u"确认交班"_s);
+    terminal().tapText(u"交班并退出"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"上交金额超出范围"_s); }, u"the refusal told"_s))
+        << terminal().toast().toStdString();
+    terminal().screenshot(u"handover_cash_out_refused"_s);
+    terminal().expectNotLoading(u"after the refused hand-over"_s);
+    EXPECT_EQ(terminal().route(), u"/handover/detail"_s);
+    ASSERT_EQ(terminal().findShown<HandoverDetail>(), detail);
+    ASSERT_EQ(store().sent(handoverPath).size(), 1);
+    const Json refused = bodyOf(store().sent(handoverPath).first());
+    EXPECT_DOUBLE_EQ(refused[u"submitAmount"].toReal(), 1000000000.0);
+    EXPECT_EQ(refused[u"submitAmountRemark"].toString(), u"盘点"_s);
+    EXPECT_TRUE(store().demo().area(u"shift"_s)[u"open"].isObject()) << "the shift stays open";
+
+    // Put right: the cash taken in, as the shift counts it.
+    ASSERT_NO_FATAL_FAILURE(enterCashOut(QString::number(shiftCash)));
+    EXPECT_EQ(terminal().findShown<HandoverPriceRemarkDialog>(), nullptr) << "the amount expected needs no note";
     terminal().tapText(u"确认交班"_s);
     terminal().tapText(u"交班并退出"_s);
     terminal().expectNotLoading(u"after the hand-over"_s);
@@ -74,8 +119,9 @@ TEST_F(Handover, after_a_sale_the_shift_is_handed_over_and_its_receipt_printed_o
     // One hand-over reached the back-end, with its receipt asked for; the
     // receipt printed once with the shift's figures.
     const auto handovers = store().sent(u"api/store/v1/assistant/handover/padCashStoreHandoverNew");
-    ASSERT_EQ(handovers.size(), 1);
-    EXPECT_TRUE(handovers.first().body.contains(R"("isPrint":true)")) << handovers.first().body.toStdString();
+    ASSERT_EQ(handovers.size(), 2);
+    EXPECT_TRUE(handovers.last().body.contains(R"("isPrint":true)")) << handovers.last().body.toStdString();
+    EXPECT_DOUBLE_EQ(bodyOf(handovers.last())[u"submitAmount"].toReal(), shiftCash);
     const auto handoverReceipts = [&] {
         QStringList found;
         for (const QString& job : store().printed())

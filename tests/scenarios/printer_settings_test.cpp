@@ -1,6 +1,7 @@
 // The printer settings through the real start-up on the demo store: from the
 // title bar's "Printer", a LAN receipt printer that the search found on the
-// store's loopback network is added through the picker and the editor, routed
+// store's loopback network is added through the picker and the editor (a
+// name of blanks refused by the store and told, the editor kept), routed
 // to Douyin orders as well, tested until "Connected" with the test print
 // reaching that printer, and a failed task is reprinted from the failed
 // prints tab, its job reaching the store's receipt printer. With the USB
@@ -111,15 +112,38 @@ TEST_F(PrinterSettings, a_lan_printer_is_added_routed_and_tested_and_a_failed_ta
     auto* name = editor->findChild<KeloFormInput*>(u"PrinterEditorNameInput"_s);
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), sinkAddress);
+    // First a name of blanks: the editor lets it through, the store refuses
+    // it, the cashier reads why and the editor stays with what was typed.
+    const qsizetype printersBefore = store().demo().area(u"printers"_s)[u"printers"].size();
     terminal().tap(name, u"the name field"_s);
+    // The name erased key by key (whether the tap selected it depends on
+    // when the field took the focus), then the blanks typed.
     terminal().press(name, Qt::Key_End);
-    terminal().type(name, u" Bar2"_s);
+    for (qsizetype n = name->text().size(); n > 0; --n) terminal().press(name, Qt::Key_Backspace);
+    ASSERT_TRUE(name->text().isEmpty()) << name->text().toStdString();
+    terminal().type(name, u"   "_s);
+    ASSERT_EQ(name->text(), u"   "_s);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"打印机名称不能为空"_s); }, u"the blank name told"_s))
+        << terminal().toast().toStdString();
+    terminal().screenshot(u"printer_blank_name_told"_s);
+    terminal().expectNotLoading(u"after the refused printer"_s);
+    ASSERT_EQ(terminal().findShown<PrinterEditor>(), editor) << shown().toStdString();
+    EXPECT_EQ(name->text(), u"   "_s);
+    ASSERT_EQ(store().sent(printerPath(u"brandPrinterSave")).size(), 1);
+    EXPECT_EQ(store().sent(printerPath(u"brandPrinterSave"))[0].bodyJson().value()[u"data"][u"name"].toString(), u"   "_s);
+    EXPECT_EQ(store().demo().area(u"printers"_s)[u"printers"].size(), printersBefore);
+    // Put right: the address and " Bar2".
+    terminal().press(name, Qt::Key_End);
+    for (int i = 0; i < 3; ++i) terminal().press(name, Qt::Key_Backspace);
+    terminal().type(name, sinkAddress + u" Bar2"_s);
     terminal().screenshot(u"printer_editor"_s);
     terminal().tapText(u"确定"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return card(sinkAddress + u" Bar2"_s) != nullptr; }, u"the new printer's card"_s)) << shown().toStdString();
     const auto saves = store().sent(printerPath(u"brandPrinterSave"));
-    ASSERT_EQ(saves.size(), 1);
-    const Json saved = saves[0].bodyJson().value()[u"data"];
+    ASSERT_EQ(saves.size(), 2);
+    EXPECT_EQ(store().demo().area(u"printers"_s)[u"printers"].size(), printersBefore + 1);
+    const Json saved = saves[1].bodyJson().value()[u"data"];
     EXPECT_EQ(saved[u"ipAddress"].toString(), sinkAddress);
     EXPECT_EQ(saved[u"name"].toString(), sinkAddress + u" Bar2"_s);
     EXPECT_EQ(saved[u"deviceLocation"].toInt(), 1);

@@ -102,9 +102,25 @@ TEST_F(Reservations, a_deposit_booking_is_made_and_paid_and_a_pre_ordered_bookin
     terminal().tap(form->deskTile(kFreeRoom), u"the table V03"_s);
     terminal().type(named(form, u"reserveContactInput"_s), u"Lin"_s);
     terminal().tap(named(form, u"reserveSexMs"_s), u"Ms."_s);
-    terminal().type(named(form, u"reservePhoneInput"_s), u"13812345678"_s);
+    // A phone number cut short: the form says why before anything is
+    // sent, and stays with all that was typed.
+    terminal().type(named(form, u"reservePhoneInput"_s), u"1381234"_s);
     terminal().type(named(form, u"reserveDepositInput"_s), u"50"_s);
     ASSERT_TRUE(terminal().waitText(u"确定（￥50）"_s)) << shown().toStdString();
+    const qsizetype bookingsBefore = store().demo().area(u"reservations"_s)[u"bookings"].size();
+    terminal().tap(form->confirmButton(), u"the form's Confirm with a short phone"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"请填写正确的联系人电话"_s); }, u"the short phone told"_s))
+        << terminal().toast().toStdString();
+    terminal().screenshot(u"booking_short_phone_told"_s);
+    terminal().expectNotLoading(u"after the refused booking"_s);
+    ASSERT_EQ(terminal().findShown<ReserveBookingForm>(), form) << shown().toStdString();
+    EXPECT_EQ(form->booking()->state().mobile, u"1381234"_s);
+    EXPECT_EQ(form->booking()->state().seats, 6);
+    EXPECT_EQ(form->booking()->state().time.value_or(QString()), u"18:30"_s);
+    EXPECT_TRUE(store().sent(QString(kBase + u"reserve-desk-order-create"_s)).isEmpty());
+    EXPECT_EQ(store().demo().area(u"reservations"_s)[u"bookings"].size(), bookingsBefore);
+    // Put right: the rest of the number, and the booking goes through.
+    terminal().type(named(form, u"reservePhoneInput"_s), u"5678"_s);
     terminal().screenshot(u"booking_form"_s);
     terminal().tap(form->confirmButton(), u"the form's Confirm"_s);
 
@@ -112,6 +128,7 @@ TEST_F(Reservations, a_deposit_booking_is_made_and_paid_and_a_pre_ordered_bookin
     ASSERT_TRUE(terminal().waitRoute(u"/settlement-reserve-order"_s)) << shown().toStdString();
     const auto created = store().sent(QString(kBase + u"reserve-desk-order-create"_s));
     ASSERT_EQ(created.size(), 1);
+    EXPECT_EQ(store().demo().area(u"reservations"_s)[u"bookings"].size(), bookingsBefore + 1);
     const Json booking = bodyOf(created.last());
     EXPECT_EQ(booking[u"deskId"].toInt(), kFreeRoom);
     EXPECT_EQ(booking[u"seats"].toInt(), 6);

@@ -5,8 +5,11 @@
 // picture captcha for (a wrong code is refused and brings a new picture);
 // an SMS sign-in of an account without a password, which sets one on
 // the password card (entries that differ are refused and the card stays);
-// and the account of a brand of version 1, which works in that brand's
-// store, whose name and brand the store information shows and edits.
+// the account of a brand of version 1, which works in that brand's
+// store, whose name and brand the store information shows and edits; and a
+// new store registered on the registration card (a mobile that has an
+// account and a wrong SMS code refused, the form kept), whose account then
+// signs out and in again with the password it set.
 #include "demo_seed.h"
 #include "desk_steps.h"
 #include "scenario_test.h"
@@ -22,11 +25,15 @@
 #include "pages/account/widgets/login_input.h"
 #include "pages/account/widgets/login_pieces.h"
 #include "pages/account/widgets/pwdset_card.h"
+#include "pages/account/widgets/register_card.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_item.h"
+#include "widgets/common/kelo_tree_select.h"
+#include "widgets/business/windows_title_bar.h"
+#include "widgets/common/kelo_checkbox.h"
 
 namespace kelo::scenario {
 namespace {
@@ -41,6 +48,7 @@ const QString kWithoutPassword = u"13822220003"_s;
 const QString kCaptchaCode = u"2468"_s;
 const QString kSmsCode = u"1357"_s;
 const QString kPasswordPath = u"api/user/v1/login-password"_s;
+const QString kRegisterPath = u"api/store/v1/assistant/user/register-user"_s;
 
 class SignInChoice : public ScenarioTest {
 protected:
@@ -87,6 +95,18 @@ protected:
             return dialog && !dialog->picture().isNull() && !dialog->captcha()->state().captchaId.isEmpty();
         }, u"the picture captcha"_s);
         return dialog;
+    }
+
+    // Send Code tapped: the picture captcha comes, its code is typed and
+    // confirmed, and the dialog goes (the SMS is sent then).
+    void sendCodeAfterCaptcha(QWidget* sendLink) {
+        terminal().tap(sendLink, u"Send Code"_s);
+        GraphicalCodeDialog* dialog = captchaWithPicture();
+        ASSERT_NE(dialog, nullptr) << shown().toStdString();
+        terminal().type(dialog->codeInput(), kCaptchaCode);
+        terminal().tap(dialog->footer()->confirmButton(), u"Confirm the captcha"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<GraphicalCodeDialog>() == nullptr; },
+                                         u"the captcha closes"_s));
     }
 
     bool onTheMenu() { return terminal().route() == kMenu && terminal().signedIn(); }
@@ -212,13 +232,7 @@ TEST_F(SignInChoice, an_sms_sign_in_without_a_password_sets_one_on_the_password_
     ASSERT_TRUE(terminal().waitUntil([&] { return card->secondInput() && card->secondInput()->sendLink(); }, u"the SMS field"_s));
 
     // The SMS code goes out after the picture captcha.
-    terminal().tap(card->secondInput()->sendLink(), u"Send Code"_s);
-    GraphicalCodeDialog* dialog = captchaWithPicture();
-    ASSERT_NE(dialog, nullptr) << shown().toStdString();
-    terminal().type(dialog->codeInput(), kCaptchaCode);
-    terminal().tap(dialog->footer()->confirmButton(), u"Confirm the captcha"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<GraphicalCodeDialog>() == nullptr; },
-                                     u"the captcha closes"_s));
+    ASSERT_NO_FATAL_FAILURE(sendCodeAfterCaptcha(card->secondInput()->sendLink()));
     ASSERT_EQ(store().sent(u"api/user/v1/send-message"_s).size(), 1);
     terminal().tap(card->secondInput()->field(), u"the SMS code field"_s);
     terminal().type(kSmsCode);
@@ -305,6 +319,156 @@ TEST_F(SignInChoice, an_older_brands_account_signs_in_to_its_own_brand_and_store
     EXPECT_EQ(settings[u"olderStores"][u"2002"][u"brand"][u"brandName"].toString(), u"Kelo Tea"_s);
     EXPECT_EQ(settings[u"brand"][u"brandName"].toString(), u"演示品牌"_s);
     terminal().expectNotLoading(u"after the brand name"_s);
+}
+
+TEST_F(SignInChoice, a_new_store_registers_on_the_registration_card_and_its_account_signs_in_again) {
+    const QString mobile = u"13866660001"_s;
+    const QString storeName = u"Kelo 新茶铺"_s;
+    const QString password = u"kelo2027x"_s;
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString();
+    LoginCard* card = loginCard();
+    ASSERT_NE(card, nullptr);
+    terminal().tap(card->links()->registerLink(), u"the registration link"_s);
+    RegisterCard* reg = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (reg = terminal().findShown<RegisterCard>()) && !reg->loading(); },
+                                     u"the registration card"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"新用户注册"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the registration card"_s);
+
+    // The form filled as the owner does, first with the mobile of the
+    // store's cashier; the code field takes a code the store never sent.
+    const auto typeInto = [&](QWidget* field, const QString& text, const QString& what) {
+        terminal().tap(field, what);
+        terminal().type(text);
+    };
+    typeInto(reg->storeNameInput()->field(), storeName, u"the store name"_s);
+    terminal().tap(reg->industrySelect()->field(), u"the industry field"_s);
+    KeloTreeSelectSheet* sheet = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        sheet = reg->industrySelect()->sheet();
+        return sheet && CashierTerminal::shownAndReachable(sheet) && sheet->secondColumn()->rowAt(0);
+    }, u"the industry picker"_s));
+    EXPECT_EQ(sheet->firstColumn()->labels(), (QStringList{u"餐饮"_s, u"零售"_s}));
+    EXPECT_EQ(sheet->secondColumn()->labels(), (QStringList{u"茶饮"_s, u"咖啡"_s}));
+    terminal().tap(sheet->secondColumn()->rowAt(0), u"the sub-industry 茶饮"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return reg->industrySelect()->text() == u"餐饮/茶饮"_s; }, u"the industry chosen"_s))
+        << reg->industrySelect()->text().toStdString();
+    typeInto(reg->mobileInput()->field(), u"13800000000"_s, u"the mobile"_s);
+    typeInto(reg->smsInput()->field(), kSmsCode, u"the SMS code"_s);
+    typeInto(reg->passwordInput()->field(), password, u"the password"_s);
+    terminal().tap(reg->pact()->acceptBox(), u"the agreement's box"_s);
+    ASSERT_TRUE(reg->pact()->acceptBox()->isChecked());
+
+    // That mobile has an account: the dialog says so; Cancel keeps the form.
+    terminal().tap(reg->registerButton(), u"Register"_s);
+    ASSERT_TRUE(terminal().waitText(u"当前账号已存在"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().findText(u"请返回登录页面使用密码登录"_s)) << shown().toStdString();
+    terminal().screenshot(u"register_account_exists"_s);
+    auto* exists = terminal().findShown<UsrExistDialog>();
+    ASSERT_NE(exists, nullptr);
+    terminal().tap(exists->footer()->cancelButton(), u"the dialog's Cancel"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().findShown<UsrExistDialog>(); }, u"the dialog closed"_s));
+    ASSERT_EQ(terminal().findShown<RegisterCard>(), reg) << shown().toStdString();
+    EXPECT_EQ(reg->storeNameInput()->text(), storeName);
+    EXPECT_EQ(reg->mobileInput()->text(), u"13800000000"_s);
+    EXPECT_EQ(reg->passwordInput()->text(), password);
+    ASSERT_EQ(store().sent(kRegisterPath).size(), 1);
+    EXPECT_FALSE(store().demo().area(u"account"_s)[u"registered"_s].isArray());
+
+    // The new mobile, and its code sent after the picture captcha.
+    terminal().tap(reg->mobileInput()->field(), u"the mobile"_s);
+    for (int i = 0; i < 11; ++i) terminal().press(Qt::Key_Backspace);
+    terminal().type(mobile);
+    ASSERT_EQ(reg->mobileInput()->text(), mobile);
+    ASSERT_NO_FATAL_FAILURE(sendCodeAfterCaptcha(reg->smsInput()->sendLink()));
+    const auto codes = store().sent(u"api/user/v1/send-message"_s);
+    ASSERT_EQ(codes.size(), 1);
+    EXPECT_EQ(bodyOf(codes.first())[u"mobile"].toString(), mobile);
+    EXPECT_EQ(bodyOf(codes.first())[u"scene"].toInt(), 2);
+
+    // A code that is not the one sent: the store's message, the form kept.
+    terminal().tap(reg->smsInput()->field(), u"the SMS code"_s);
+    for (int i = 0; i < 4; ++i) terminal().press(Qt::Key_Backspace);
+    terminal().type(u"2222"_s);
+    terminal().tap(reg->registerButton(), u"Register with a wrong code"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"短信验证码错误"_s); }, u"the wrong code's notice"_s))
+        << terminal().toast().toStdString();
+    terminal().expectNotLoading(u"after the refused registration"_s);
+    ASSERT_EQ(terminal().findShown<RegisterCard>(), reg) << shown().toStdString();
+    EXPECT_EQ(reg->smsInput()->text(), u"2222"_s);
+    EXPECT_EQ(reg->mobileInput()->text(), mobile);
+    ASSERT_EQ(store().sent(kRegisterPath).size(), 2);
+    EXPECT_FALSE(store().demo().area(u"account"_s)[u"registered"_s].isArray());
+
+    // The right code: the new store is registered and its menu opens.
+    for (int i = 0; i < 4; ++i) terminal().press(Qt::Key_Backspace);
+    terminal().type(kSmsCode);
+    terminal().tap(reg->registerButton(), u"Register"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return onTheMenu(); }, u"the new store's menu"_s))
+        << terminal().route().toStdString() << ": " << shown().toStdString();
+    terminal().expectNotLoading(u"after the registration"_s);
+    const auto tries = store().sent(kRegisterPath);
+    ASSERT_EQ(tries.size(), 3);
+    const Json sentForm = bodyOf(tries.last());
+    EXPECT_EQ(sentForm[u"storeName"].toString(), storeName);
+    EXPECT_EQ(sentForm[u"industryId"].toInt(), 11);
+    EXPECT_EQ(sentForm[u"mobile"].toString(), mobile);
+    EXPECT_EQ(sentForm[u"viCode"].toString(), kSmsCode);
+    EXPECT_EQ(sentForm[u"password"].toString(), password);
+    const Json registered = store().demo().area(u"account"_s)[u"registered"_s];
+    ASSERT_TRUE(registered.isArray());
+    ASSERT_EQ(registered.toArray().size(), 1u);
+    const Json& account = registered.toArray().front();
+    EXPECT_EQ(account[u"mobile"].toString(), mobile);
+    EXPECT_EQ(account[u"storeName"].toString(), storeName);
+    EXPECT_EQ(account[u"industryId"].toInt(), 11);
+    const qint64 newStore = account[u"storeId"].toInt();
+    EXPECT_NE(newStore, kStoreId);
+    EXPECT_EQ(terminal().preferences()->getInt(u"KELO_STORE_ID"_s).value_or(0), newStore);
+    EXPECT_EQ(terminal().preferences()->getInt(u"KELO_BRAND_ID"_s).value_or(0), account[u"brandId"].toInt());
+    EXPECT_EQ(terminal().preferences()->getInt(u"KELO_BRAND_VERSION"_s).value_or(0), 1);
+    const auto checks = store().sent(u"api/store/v1/assistant/handover/padCashStoreCheck"_s);
+    ASSERT_FALSE(checks.isEmpty());
+    EXPECT_EQ(checks.last().queryValue(u"storeId").value_or(QString()), QString::number(newStore));
+    // The store information is the new store's.
+    ASSERT_NO_FATAL_FAILURE(openGeneralSettings(terminal()));
+    ASSERT_TRUE(terminal().waitText(storeName)) << shown().toStdString();
+    EXPECT_FALSE(terminal().findText(u"演示门店"_s)) << shown().toStdString();
+
+    // Signed out, the account signs in with the password it set (another is refused).
+    WindowsTitleBarCloseButton* close = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (close = terminal().findShown<WindowsTitleBarCloseButton>()) != nullptr; },
+                                     u"the close button"_s));
+    terminal().tap(close, u"the close button"_s);
+    terminal().tapText(u"退出登录"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << shown().toStdString();
+    card = loginCard();
+    ASSERT_NE(card, nullptr);
+    terminal().tap(card->mobileInput()->field(), u"the mobile field"_s);
+    if (card->mobileInput()->clearButton()->isVisible()) terminal().tap(card->mobileInput()->clearButton(), u"the mobile's clear"_s);
+    terminal().tap(card->mobileInput()->field(), u"the mobile field"_s);
+    terminal().type(mobile);
+    terminal().tap(card->secondInput()->field(), u"the password field"_s);
+    terminal().type(u"kelo2028x"_s);
+    terminal().tap(card->submitButton(), u"Sign In with another password"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"账号或密码错误"_s); }, u"the refusal's notice"_s))
+        << terminal().toast().toStdString();
+    terminal().expectNotLoading(u"after the refused sign-in"_s);
+    ASSERT_EQ(terminal().route(), u"/account/login"_s);
+    for (int i = 0; i < 9; ++i) terminal().press(card->secondInput()->field(), Qt::Key_Backspace);
+    terminal().type(password);
+    terminal().tap(card->submitButton(), u"Sign In"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return onTheMenu(); }, u"the menu after the sign-in"_s))
+        << terminal().route().toStdString() << ": " << shown().toStdString();
+    terminal().expectNotLoading(u"after the sign-in"_s);
+    const auto signIns = store().sent(kPasswordPath);
+    ASSERT_EQ(signIns.size(), 2);
+    EXPECT_EQ(bodyOf(signIns.last())[u"password"].toString(), password);
+    EXPECT_EQ(terminal().preferences()->getInt(u"KELO_STORE_ID"_s).value_or(0), newStore);
+    const auto stores = store().sent(u"api/brand/v1/store-list"_s);
+    ASSERT_FALSE(stores.isEmpty());
+    EXPECT_EQ(stores.last().queryValue(u"brandId").value_or(QString()), QString::number(account[u"brandId"].toInt()));
 }
 
 }  // namespace

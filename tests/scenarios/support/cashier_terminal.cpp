@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QAbstractSpinBox>
 #include <QLineEdit>
@@ -499,7 +500,24 @@ void CashierTerminal::type(QWidget* field, const QString& text) {
         return;
     }
     lastField_ = input;
-    QTest::keyClicks(input, text);
+    // Letters and digits are keys; Chinese comes from the input method,
+    // which hands the field a finished string (there is no key for it, and
+    // a key click of one fails inside the test library).
+    qsizetype from = 0;
+    while (from < text.size()) {
+        const bool ascii = text.at(from).unicode() < 0x80;
+        qsizetype to = from;
+        while (to < text.size() && (text.at(to).unicode() < 0x80) == ascii) ++to;
+        const QString run = text.mid(from, to - from);
+        if (ascii) {
+            QTest::keyClicks(input, run);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(run);
+            QCoreApplication::sendEvent(input, &commit);
+        }
+        from = to;
+    }
     QCoreApplication::processEvents();
 }
 

@@ -98,6 +98,7 @@ public:
     // Key presses into the field last tapped (or `field`), as the cashier
     // types into the field just touched; never into whatever holds the
     // focus of the moment, which a loaded offscreen run does not keep.
+    // Chinese goes in as the input method commits it.
     void type(const QString& text);
     void type(QWidget* field, const QString& text);
     void press(Qt::Key key);

@@ -27,6 +27,7 @@
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_text_field.h"
 
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 

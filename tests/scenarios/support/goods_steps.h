@@ -1,32 +1,41 @@
 #pragma once
 // The goods pages' steps that several scenarios take: a tab of the goods
-// page's tab column, a new store goods opened in the goods editor from
-// Store Goods' New Item, its name and category typed in, and the widget of
-// an object name on a list's row.
+// page's tab column, a tab of the goods library's bar, a new store goods
+// opened in the goods editor from Store Goods' New Item, its name and
+// category typed in, the widget of an object name (or the button of a text)
+// on a list's row, and a field's text typed over.
 #include "cashier_terminal.h"
 #include "desk_number_steps.h"  // shownNamed
 
 #include "pages/goods/manage/goods_manage_page.h"
+#include "pages/goods/store_goods/store_goods_manage.h"
 #include "pages/goods/store_goods/editor/kit/goods_cate_selector.h"
 #include "pages/goods/store_goods/editor/store_goods_editor.h"
 #include "pages/goods/store_goods/editor/widgets/store_goods_basic_editor.h"
 #include "pages/goods/store_goods/widgets/store_normal_goods.h"
 #include "widgets/business/cs_inlet_button.h"
+#include "widgets/business/inlet_entries.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_text_field.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kelo::scenario {
 
-// The widget named `objectName` on the list row that shows `rowText`: a
-// list holds one on every row, and the cashier taps the one meant.
-inline QWidget* widgetOnRow(const CashierTerminal& terminal, const QString& rowText, const QString& objectName) {
+// The widget of type W that `pick` takes on the list row that shows
+// `rowText`: a list holds one on every row, and the cashier taps the one meant.
+template <typename W = QWidget>
+W* onRow(const CashierTerminal& terminal, const QString& rowText, const std::function<bool(W*)>& pick) {
     QWidget* cell = terminal.findText(rowText);
     if (!cell) return nullptr;
     const int y = cell->mapToGlobal(cell->rect().center()).y();
     for (QWidget* top : CashierTerminal::windows())
-        for (QWidget* w : top->findChildren<QWidget*>(objectName)) {
-            if (!CashierTerminal::shownAndReachable(w)) continue;
+        for (W* w : top->findChildren<W*>()) {
+            if (!pick(w) || !CashierTerminal::shownAndReachable(w)) continue;
             const int from = w->mapToGlobal(QPoint(0, 0)).y();
             if (y >= from && y < from + w->height()) return w;
         }
@@ -47,6 +56,61 @@ inline void openGoodsManageFromMenu(CashierTerminal& terminal) {
     }, u"the menu's goods entry"_s));
     terminal.tap(entry, u"the menu's 商品管理"_s);
     ASSERT_TRUE(terminal.waitRoute(u"/goods/manage"_s)) << terminal.route().toStdString();
+}
+
+// The widget named `objectName` on the list row that shows `rowText`.
+inline QWidget* widgetOnRow(const CashierTerminal& terminal, const QString& rowText, const QString& objectName) {
+    return onRow<QWidget>(terminal, rowText, [&](QWidget* w) { return w->objectName() == objectName; });
+}
+
+// The button reading `text` on the list row that shows `rowText`.
+inline KeloButton* buttonOnRow(const CashierTerminal& terminal, const QString& rowText, const QString& text) {
+    return onRow<KeloButton>(terminal, rowText, [&](KeloButton* b) { return b->text() == text; });
+}
+
+// Waits for the widget that `find` gives, then taps it.
+inline void tapWhenShown(CashierTerminal& terminal, const std::function<QWidget*()>& find, const QString& what) {
+    QWidget* w = nullptr;
+    ASSERT_TRUE(terminal.waitUntil([&] { return (w = find()) != nullptr; }, what)) << terminal.shownTexts().join(u" | ").toStdString();
+    terminal.tap(w, what);
+}
+
+// The text of `field` (a text field, or a box around one) erased key by
+// key, then `text` typed.
+inline void typeOver(CashierTerminal& terminal, QWidget* field, const QString& text) {
+    ASSERT_NE(field, nullptr);
+    auto* editor = qobject_cast<KeloTextField*>(field);
+    if (!editor) editor = field->findChild<KeloTextField*>();
+    ASSERT_NE(editor, nullptr) << "no text field in " << field->objectName().toStdString();
+    for (qsizetype n = editor->text().size(); n > 0; --n) terminal.press(field, Qt::Key_Backspace);
+    ASSERT_TRUE(editor->text().isEmpty()) << "left in the field: " << editor->text().toStdString();
+    terminal.type(field, text);
+}
+
+// Taps the goods library's tab `type` on the shown library (store or brand goods).
+inline void openLibraryTab(CashierTerminal& terminal, StoreGoodsType type, const QString& what) {
+    using namespace Qt::StringLiterals;
+    StoreGoods* library = nullptr;
+    ASSERT_TRUE(terminal.waitUntil([&] {
+        library = terminal.findShown<StoreGoods>();
+        return library && library->shownTabs().contains(type);
+    }, what + u" in the library's bar"_s));
+    terminal.tap(library->tabs()[library->shownTabs().indexOf(type)], what);
+    ASSERT_TRUE(terminal.waitUntil([&] { return library->currentTab() == type && library->panel(); }, what + u" shown"_s));
+}
+
+// From the goods pages to the menu, reloaded by its Data Sync entry as the
+// cashier does after changing goods (the menu does not wait for the store's
+// push of the change).
+inline void menuSynced(CashierTerminal& terminal) {
+    using namespace Qt::StringLiterals;
+    terminal.tapText(u"点单收银"_s);
+    GoodsDataSyncWidget* sync = nullptr;
+    ASSERT_TRUE(terminal.waitUntil([&] { return (sync = terminal.findShown<GoodsDataSyncWidget>()) != nullptr; },
+                                   u"the Sync entry"_s));
+    terminal.tap(sync, u"Sync"_s);
+    ASSERT_TRUE(terminal.waitText(u"数据同步成功"_s)) << terminal.shownTexts().join(u" | ").toStdString();
+    terminal.closeDialog(u"数据同步成功"_s, u"返回"_s);
 }
 
 // Taps the goods page's tab `tab`; its entries are drawn, not labels.

@@ -1,7 +1,7 @@
 #pragma once
 // The steps of a small counter sale that several scenarios begin with: one
 // pearl milk tea in the bag and the settlement page open, then the amount
-// due paid in cash as it stands.
+// due paid in cash as it stands; and the order the store made of it.
 #include "cashier_terminal.h"
 #include "scenario_store.h"
 
@@ -11,6 +11,8 @@
 #include "widgets/common/kelo_code_scanner.h"
 
 #include <gtest/gtest.h>
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -109,6 +111,22 @@ inline QStringList waitPrintedTicket(CashierTerminal& terminal, const ScenarioSt
     }, u"the ticket "_s + title);
     if (!printed) ADD_FAILURE() << store.printed().join(u"\n---\n").toStdString();
     return ticket;
+}
+
+// The ids of the orders the store holds now.
+inline QSet<qint64> orderIds(ScenarioStore& store) {
+    QSet<qint64> ids;
+    for (Json* o : store.demo().allOrders()) ids.insert((*o)[u"id"].toInt());
+    return ids;
+}
+
+// The one order the store made since `before` (nullptr until there is one).
+inline Json* newOrder(ScenarioStore& store, const QSet<qint64>& before) {
+    Json* found = nullptr;
+    int count = 0;
+    for (Json* o : store.demo().allOrders())
+        if (!before.contains((*o)[u"id"].toInt())) found = o, ++count;
+    return count == 1 ? found : nullptr;
 }
 
 inline void payDueInCash(CashierTerminal& terminal) {
