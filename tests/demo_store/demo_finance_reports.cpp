@@ -842,7 +842,7 @@ public:
         if (days > 0) {
             if (dimension == 1)
                 for (int i = 1; i <= 40; ++i)
-                    rows << row(u"%1%2"_s.arg(i <= 20 ? u'A' : u'B').arg(i), i % 5 == 0 ? u""_s : (i <= 20 ? u"大厅"_s : u"包间"_s),
+                    rows << row(u"%1%2"_s.arg(QChar(i <= 20 ? u'A' : u'B')).arg(i), i % 5 == 0 ? u""_s : (i <= 20 ? u"大厅"_s : u"包间"_s),
                                 i <= 20 ? u"一楼"_s : u"二楼"_s, i, 1);
             else if (dimension == 2)
                 for (const auto& [area, floor] : {std::pair{u"大厅"_s, u"一楼"_s}, {u"包间"_s, u"二楼"_s}, {u""_s, u"一楼"_s}})

@@ -3,13 +3,15 @@
 // its second page and sorted by a header tap, the category table filtered by
 // one category from its picker, and the Hourly Sales tab drawing its line
 // chart of the day's slots, switched to revenue, and Payment Reconciliation
-// with the included-in-total setting switched off after its confirmation.
+// with the included-in-total setting switched off after its confirmation,
+// and Area / Table paged by table over the last 30 days, then by area.
 // A member's top-up in cash made at the menu afterwards shows in the
 // reconciliation's top-up collections when it is read again.
 #include "finance_steps.h"
 #include "member_steps.h"
 #include "scenario_test.h"
 
+#include "pages/finance/desk/desk_summary.h"
 #include "pages/finance/finance.h"
 #include "pages/finance/goods/goods_summary.h"
 #include "pages/finance/goods/widgets/finance_goods_selectors.h"
@@ -18,13 +20,18 @@
 #include "pages/finance/overall_business/widgets/overall_business_composition_card.h"
 #include "pages/finance/payment/payment_reconciliation.h"
 #include "pages/finance/timespan/time_span_summary.h"
+#include "pages/finance/widgets/finance_filter.h"
 #include "support/test_support.h"
+#include "utils/clock.h"
+#include "utils/decimal.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_multi_picker.h"
 #include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tabs.h"
+#include "widgets/common/kelo_tap_area.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -182,6 +189,92 @@ TEST_F(GoodsAndHourlySales, goods_sales_pages_sorts_and_filters_by_a_category_an
     EXPECT_TRUE(terminal().waitText(u"改为计入"_s)) << shown().toStdString();
     terminal().expectNotLoading(u"after the setting switched"_s);
     EXPECT_DOUBLE_EQ(recon->resp()->state().payListTotal.balancePrice, 0);
+
+    // Area / Table: today's tables first, then the last 30 days by table,
+    // 30 rows a page and the rest on scrolling to the end; then by area,
+    // whose columns drop the table and whose area-less row reads Unassigned.
+    const QString deskTurnover = u"api/brand/v1/finance/area-desk-turnover-list"_s;
+    terminal().tap(finance->tabButton(FinancePageType::deskSummary), u"the Area / Table tab"_s);
+    DeskSummary* desks = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            desks = terminal().findShown<DeskSummary>();
+            return desks && store().sent(deskTurnover).size() == 1 && !desks->resp()->loading() && desks->grid();
+        },
+        u"the area and table summary"_s))
+        << shown().toStdString();
+    const QString today = kelo::Clock::today().toString(u"yyyy-MM-dd"_s);
+    const Json firstDesks = store().sent(deskTurnover).first().bodyJson().value();
+    EXPECT_EQ(Json::write(firstDesks[u"time"]), ("[\"" + today + "\",\"" + today + "\"]").toUtf8());
+    EXPECT_EQ(Json::write(firstDesks[u"deskIds"]), "[]");
+    EXPECT_EQ(firstDesks[u"page"].toInt(), 1);
+    EXPECT_EQ(firstDesks[u"pageSize"].toInt(), 30);
+    EXPECT_EQ(firstDesks[u"dimension"].toInt(), 1);
+    EXPECT_EQ(firstDesks[u"timeType"].toInt(), 3);
+    EXPECT_EQ(desks->grid()->cellText(0, u"sn"_s), u"合计"_s);
+    KeloButtonRadioGroup* range = desks->findChild<FinanceFilter*>()->quickButtons();
+    QTest::mouseClick(range, Qt::LeftButton, {}, range->segmentRect(3).center());
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return store().sent(deskTurnover).size() == 2 && !desks->resp()->loading() && desks->grid()->rowCount() == 31; },
+        u"the last 30 days' first page"_s))
+        << shown().toStdString();
+    const Json month = store().sent(deskTurnover).last().bodyJson().value();
+    EXPECT_EQ(month[u"time"].at(0).toString(), kelo::Clock::today().addDays(-29).toString(u"yyyy-MM-dd"_s));
+    EXPECT_EQ(month[u"time"].at(1).toString(), today);
+    // The store's table A5 has no area.
+    const auto rowOf = [&](const QString& desk) {
+        for (int i = 1; i < desks->grid()->rowCount(); ++i)
+            if (desks->grid()->cellText(i, u"deskName"_s) == desk) return i;
+        return -1;
+    };
+    ASSERT_GT(rowOf(u"A5"_s), 0) << shown().toStdString();
+    EXPECT_EQ(desks->grid()->cellText(rowOf(u"A5"_s), u"areaName"_s), u"未分区域"_s);
+    EXPECT_EQ(desks->grid()->cellText(rowOf(u"A5"_s), u"sn"_s), QString::number(rowOf(u"A5"_s)));
+    const qint64 tables = desks->resp()->state().count;
+    ASSERT_GT(tables, 30);
+    QScrollBar* deskRows = desks->grid()->scrollController();
+    ASSERT_NE(deskRows, nullptr);
+    deskRows->setValue(deskRows->maximum());
+    ASSERT_TRUE(terminal().waitUntil([&] { return desks->grid()->rowCount() == tables + 1 && !desks->resp()->loading(); },
+                                     u"the second page"_s))
+        << shown().toStdString();
+    EXPECT_EQ(store().sent(deskTurnover).last().bodyJson().value()[u"page"].toInt(), 2);
+    EXPECT_EQ(desks->grid()->cellText(31, u"sn"_s), u"31"_s);
+    // The totals row is the store's total: the sum of every table's sales.
+    double sales = 0;
+    for (const AreaDeskTurnoverListItem& row : desks->resp()->state().list) sales = Decimal::add(sales, row.turnover, 2);
+    EXPECT_EQ(desks->grid()->cellText(0, u"turnover"_s), deskSummaryCellText(u"turnover"_s, QVariant(sales)));
+    deskRows->setValue(deskRows->maximum());
+    ASSERT_TRUE(terminal().waitText(u"已经到底了"_s)) << shown().toStdString();
+    EXPECT_EQ(store().sent(deskTurnover).size(), 3u) << "no page after the last";
+    // The picture once the tab's fade is over and the body paints for itself.
+    ASSERT_TRUE(terminal().waitUntil([&] { return finance->bodySettled(); }, u"the summary's body painted"_s));
+    terminal().screenshot(u"area_table_by_table"_s);
+    auto* dimension = desks->findChild<KeloFormSelect*>(u"deskSummaryDimension"_s);
+    ASSERT_NE(dimension, nullptr);
+    terminal().tap(dimension, u"the dimension select"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return dimension->menu() != nullptr; }, u"the dimensions' menu"_s));
+    ASSERT_EQ(dimension->menuTexts(), (QStringList{u"按桌台"_s, u"按区域"_s, u"按楼层"_s}));
+    const QList<KeloTapArea*> dimensions = dimension->menu()->findChildren<KeloTapArea*>();
+    ASSERT_EQ(dimensions.size(), 3);
+    terminal().tap(dimensions.at(1), u"By Area"_s);
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            return store().sent(deskTurnover).size() == 4 && !desks->resp()->loading() && desks->grid() &&
+                   desks->grid()->rowCount() == desks->resp()->state().list.size() + 1;
+        },
+        u"the summary by area"_s))
+        << shown().toStdString();
+    EXPECT_EQ(store().sent(deskTurnover).last().bodyJson().value()[u"dimension"].toInt(), 2);
+    EXPECT_EQ(store().sent(deskTurnover).last().bodyJson().value()[u"page"].toInt(), 1);
+    EXPECT_EQ(DeskSummary::columnKeys(2).mid(0, 3), (QStringList{u"sn"_s, u"areaName"_s, u"floorName"_s}));
+    QStringList areas;
+    for (int i = 1; i < desks->grid()->rowCount(); ++i) areas << desks->grid()->cellText(i, u"areaName"_s);
+    EXPECT_TRUE(areas.contains(u"大厅"_s) && areas.contains(u"包间"_s) && areas.contains(u"未分区域"_s))
+        << areas.join(u", ").toStdString();
+    EXPECT_TRUE(desks->grid()->cellText(1, u"deskName"_s).isEmpty()) << "no table column by area";
+    terminal().expectNotLoading(u"on the area summary"_s);
+    terminal().screenshot(u"area_table_by_area"_s);
 
     // A member's top-up in cash, made at the menu meanwhile: the report read
     // again takes it in among today's top-up collections, in cash.
