@@ -1,10 +1,12 @@
 // The bag across a restart of the terminal: the process is killed with
 // goods in the bag, starts again and finds the bag as it was (a quit signs
 // the cashier out, and the bag goes with that session); a parked order recalled before the restart is neither lost nor
-// back in the parked list.
+// back in the parked list. The menu that a saved sign-in opens at once
+// offers the finance entry once the account's permissions are read.
 #include "scenario_test.h"
 
 #include "pages/checkstand/menu/components/bag/bag_goods_price.h"
+#include "pages/checkstand/menu/utils_bar.h"
 #include "support/test_support.h"
 
 namespace kelo::scenario {
@@ -42,6 +44,13 @@ SCENARIO_STEP(read_bag) {
     test::waitFor([&] { return !terminal.bagLines().isEmpty(); }, 10s);
     report = terminal.bagLines();
     report << u"parked " + QString::number(terminal.parkedCount());
+    const bool finance = test::waitFor(
+        [&] {
+            auto* bar = terminal.findShown<UtilsBar>();
+            return bar && bar->entryNames().contains(u"FinanceWidget"_s);
+        },
+        kPatience);
+    report << (finance ? u"finance entry"_s : u"no finance entry"_s);
 }
 
 SCENARIO_STEP(park_and_recall) {
@@ -80,7 +89,8 @@ TEST_P(BagAcrossRestart, the_bag_is_as_it_was) {
     // and the cashier signing in finds it empty. A killed session is the
     // same session still and finds its bag.
     const QStringList expected = GetParam() == ChildTerminal::End::quit ? QStringList{} : filled;
-    EXPECT_EQ(second->report(), expected + QStringList{u"parked 0"_s}) << second->output().toStdString();
+    const QStringList after{u"parked 0"_s, u"finance entry"_s};
+    EXPECT_EQ(second->report(), expected + after) << second->output().toStdString();
     second->quit();
 }
 
@@ -96,7 +106,7 @@ TEST_F(ScenarioTest, a_parked_order_recalled_before_a_restart_is_in_the_bag_and_
     first->kill();
 
     auto second = runTerminal(u"read_bag"_s);
-    EXPECT_EQ(second->report(), recalled) << second->output().toStdString();
+    EXPECT_EQ(second->report(), recalled + QStringList{u"finance entry"_s}) << second->output().toStdString();
     second->quit();
 }
 

@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace kelo {
 
 UtilsBar::UtilsBar(QWidget* parent) : QWidget(parent) {
@@ -55,7 +57,17 @@ void UtilsBar::showEvent(QShowEvent* event) {
     connect(scope->read(globalNotifierRiver), &Notifier::changed, this, [this, scopeRef] {
         if (scopeRef && ThirdPartyCouponVerifyWidget::shownFor(scopeRef) != redeemShown_) rebuild();
     });
-    if (ThirdPartyCouponVerifyWidget::shownFor(scope) != redeemShown_) rebuild();
+    // So may the account's permission keys: the finance entry follows them.
+    connect(scope->read(accountPermRpProvider), &Notifier::changed, this, [this, scopeRef] {
+        if (scopeRef && financeAllowed(scopeRef) != financeShown_) rebuild();
+    });
+    if (ThirdPartyCouponVerifyWidget::shownFor(scope) != redeemShown_ || financeAllowed(scope) != financeShown_) rebuild();
+}
+
+bool UtilsBar::financeAllowed(ProviderScope* scope) {
+    if (!scope) return false;
+    const QList<QString>& keys = scope->read(accountPermRpProvider)->state();
+    return std::any_of(keys.begin(), keys.end(), [](const QString& k) { return k.contains(u"CheckstandFinance"); });
 }
 
 QStringList UtilsBar::entryNames() const { return left_->keys() + right_->keys(); }
@@ -66,10 +78,8 @@ void UtilsBar::rebuild() {
     CheckStandNotifier* sale = scope ? scope->read(checkStandNotifierRiver) : nullptr;
     const bool preOrder = sale && sale->deskInService.isPreOrder.value_or(false);
     const bool reverse = sale && sale->isSettlementReverse;
-    bool finance = false;
-    if (scope)
-        for (const QString& perm : scope->read(accountPermRpProvider)->state())
-            if (perm.contains(QStringLiteral("CheckstandFinance"))) finance = true;
+    const bool finance = financeAllowed(scope);
+    financeShown_ = finance;
     // The redemption entry takes no room while the store's switch is off.
     const bool redeem = ThirdPartyCouponVerifyWidget::shownFor(scope);
     redeemShown_ = redeem;

@@ -10,6 +10,7 @@
 namespace kelo {
 
 class KeloKeyedChildren;
+class ProviderScope;
 
 class UtilsBar : public QWidget {
     Q_OBJECT
@@ -26,9 +27,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Whether the signed-in account holds a "CheckstandFinance" key.
+    static bool financeAllowed(ProviderScope* scope);
+
     KeloKeyedChildren* left_;   // the entries before the free space
     KeloKeyedChildren* right_;  // and those after it
     bool redeemShown_ = false;
+    bool financeShown_ = false;
     bool watchingSettings_ = false;
 };
 

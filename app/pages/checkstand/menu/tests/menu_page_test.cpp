@@ -608,6 +608,20 @@ TEST_F(MenuPage, the_tool_bar_follows_reverse_checkout_pre_order_and_finance) {
     scope.read(globalNotifierRiver)->cashSettings.thirdCouponVerify = true;
     emit scope.read(globalNotifierRiver)->changed();
     EXPECT_TRUE(page->utilsBar()->entryNames().contains(u"ThirdPartyCouponVerifyWidget"_s));
+    // So may the account's permission keys: the finance entry comes and goes
+    // with them, the entries that stay keep their widgets.
+    sale()->isSettlementReverse = false;
+    sale()->deskInService.isPreOrder = false;
+    scope.read(accountPermRpProvider)->setState({});
+    page->utilsBar()->rebuild();
+    QPointer<QWidget> goods = page->utilsBar()->findChild<QWidget*>(u"GoodsManageWidget"_s);
+    ASSERT_TRUE(goods);
+    scope.read(accountPermRpProvider)->setState({u"CheckstandFinance.businessIncome"_s});
+    EXPECT_TRUE(page->utilsBar()->entryNames().contains(u"FinanceWidget"_s));
+    scope.read(accountPermRpProvider)->setState({u"CheckstandOrder.view"_s});
+    EXPECT_FALSE(page->utilsBar()->entryNames().contains(u"FinanceWidget"_s));
+    test::flushDeletes();
+    EXPECT_EQ(page->utilsBar()->findChild<QWidget*>(u"GoodsManageWidget"_s), goods.data());
     // Opened for a reverse checkout, the page builds its bar for it.
     navigator->pop();
     test::flushDeletes();
